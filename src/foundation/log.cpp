@@ -1,0 +1,40 @@
+#include "foundation/log.h"
+
+#include <cstdio>
+
+namespace quorvane {
+namespace {
+std::function<void(const std::string&)>& captureHook() {
+    static std::function<void(const std::string&)> hook;
+    return hook;
+}
+}  // namespace
+
+std::string Log::format(std::string_view component, std::string_view message) {
+    std::string text;
+    text.reserve(component.size() + message.size() + 3);
+    text += '[';
+    text += component;
+    text += "] ";
+    text += message;
+    return text;
+}
+
+void Log::line(std::string_view component, std::string_view message) {
+    std::string text = format(component, message);
+    if (auto& hook = captureHook()) {
+        hook(text);
+        return;
+    }
+    std::fputs(text.c_str(), stdout);
+    std::fputc('\n', stdout);
+    std::fflush(stdout);
+}
+
+std::function<void(const std::string&)> Log::setCaptureHook(std::function<void(const std::string&)> hook) {
+    auto previous = std::move(captureHook());
+    captureHook() = std::move(hook);
+    return previous;
+}
+
+}  // namespace quorvane

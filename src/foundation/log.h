@@ -1,0 +1,27 @@
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace quorvane {
+
+// A per-object log slot: owners of a match object set it to receive its diagnostic lines; without one the
+// object stays silent.
+using LogCallback = std::function<void(const std::string&)>;
+
+// Console diagnostics: every line begins with the component's name in square brackets
+// ("[TurnManager] Phase changed"). Tests may capture the lines instead of printing them.
+class Log {
+public:
+    // Prints "[component] message" (or hands it to the capture hook).
+    static void line(std::string_view component, std::string_view message);
+
+    // The full line "[component] message".
+    static std::string format(std::string_view component, std::string_view message);
+
+    // While set, lines go to the hook instead of the console. Returns the previous hook.
+    static std::function<void(const std::string&)> setCaptureHook(std::function<void(const std::string&)> hook);
+};
+
+}  // namespace quorvane
