@@ -1,0 +1,92 @@
+#include "foundation/completer.h"
+
+#include <QCoreApplication>
+#include <gtest/gtest.h>
+
+#include "foundation/log.h"
+#include "foundation/task_guard.h"
+#include "support/virtual_time.h"
+
+namespace quorvane {
+namespace {
+
+QCoro::Task<void> awaitInto(const Completer<int>& completer, std::vector<std::string>& trace, std::string name) {
+    int value = co_await completer.future();
+    trace.push_back(name + "=" + std::to_string(value));
+}
+
+TEST(Completer, WaitersResumeOnALaterTurnInTheOrderTheyWaited) {
+    std::vector<std::string> trace;
+    Completer<int> completer;
+    auto first = awaitInto(completer, trace, "a");
+    auto second = awaitInto(completer, trace, "b");
+
+    EXPECT_TRUE(completer.complete(7));
+    trace.push_back("completed");
+    EXPECT_FALSE(completer.complete(8));  // refused, no effect
+    EXPECT_FALSE(completer.fail("late"));
+    QCoreApplication::processEvents();
+
+    EXPECT_EQ(trace, (std::vector<std::string>{"completed", "a=7", "b=7"}));
+    // Awaiting after completion gives the same value at once.
+    EXPECT_EQ(testing::runTask([&]() -> QCoro::Task<int> { co_return co_await completer.future(); }()), 7);
+}
+
+TEST(Completer, FailureAndAbandonmentReachEveryWaiter) {
+    Completer<void> failing;
+    failing.fail("no peer");
+    auto awaitVoid = [](const Completer<void>& c) -> QCoro::Task<std::string> {
+        try {
+            co_await c.future();
+            co_return "ok";
+        } catch (const std::exception& error) {
+            co_return error.what();
+        }
+    };
+    EXPECT_EQ(testing::runTask(awaitVoid(failing)), "no peer");
+
+    std::string seen;
+    auto abandoned = std::make_unique<Completer<void>>();
+    auto waiter = [](const Completer<void>& c, std::string& out) -> QCoro::Task<void> {
+        try {
+            co_await c.future();
+        } catch (const CompleterAbandoned& error) {
+            out = error.what();
+        }
+    }(*abandoned, seen);
+    abandoned.reset();
+    QCoreApplication::processEvents();
+    EXPECT_NE(seen.find("abandoned"), std::string::npos);
+}
+
+TEST(TaskGuard, ContinuationsStopOnceTheOwnerIsGone) {
+    testing::VirtualTime time;
+    int steps = 0;
+    auto guard = std::make_unique<TaskGuard>();
+    auto body = [](TaskGuard& g, int& counter) -> QCoro::Task<void> {
+        for (int i = 0; i < 5; ++i) {
+            co_await g(Clock::instance().delay(100));
+            ++counter;
+        }
+    };
+    std::vector<std::string> printed;
+    auto previousHook = Log::setCaptureHook([&](const std::string& line) { printed.push_back(line); });
+    spawnDetached(body(*guard, steps), "Test");
+    time.clock().advance(250);
+    EXPECT_EQ(steps, 2);
+    guard.reset();
+    time.clock().advance(1000);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(steps, 2);
+    EXPECT_TRUE(printed.empty());  // a cancelled task ends quietly
+
+    spawnDetached([]() -> QCoro::Task<void> {
+        throw std::runtime_error("boom");
+        co_return;
+    }(), "Test");
+    Log::setCaptureHook(previousHook);
+    EXPECT_EQ(printed, (std::vector<std::string>{"[Test] Unhandled error: boom"}));
+}
+
+}  // namespace
+}  // namespace quorvane
