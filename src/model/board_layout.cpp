@@ -10,20 +10,13 @@ namespace {
 
 using board_layout::kBoardSize;
 
-constexpr std::array<Position, 12> kPlayer1Walls{{{12, 4},
-                                                  {13, 4},
-                                                  {14, 4},
-                                                  {12, 10},
-                                                  {13, 10},
-                                                  {14, 10},
-                                                  {11, 5},
-                                                  {11, 6},
-                                                  {11, 8},
-                                                  {11, 9},
-                                                  {11, 4},
-                                                  {11, 10}}};
-constexpr std::array<Position, 12> kPlayer2Walls{
-    {{0, 4}, {1, 4}, {2, 4}, {0, 10}, {1, 10}, {2, 10}, {3, 5}, {3, 6}, {3, 8}, {3, 9}, {3, 4}, {3, 10}}};
+// Starting wall cells in placement order. Column 7 of rows 3 and 11 stays open: the gate of each base.
+// clang-format off
+constexpr std::array<Position, 12> kPlayer1Walls{{{12, 4}, {13, 4}, {14, 4}, {12, 10}, {13, 10}, {14, 10},
+                                                  {11, 5}, {11, 6}, {11, 8}, {11, 9}, {11, 4}, {11, 10}}};
+constexpr std::array<Position, 12> kPlayer2Walls{{{0, 4}, {1, 4}, {2, 4}, {0, 10}, {1, 10}, {2, 10},
+                                                  {3, 5}, {3, 6}, {3, 8}, {3, 9}, {3, 4}, {3, 10}}};
+// clang-format on
 
 const std::array<Position, 12>& wallsOf(Player seat) {
     return seat == Player::player1 ? kPlayer1Walls : kPlayer2Walls;
@@ -83,9 +76,12 @@ TileType getTileTypeForPosition(int row, int col) {
 BoardTiles createBoardTiles() {
     BoardTiles tiles;
     tiles.reserve(kBoardSize * kBoardSize);
-    for (int row = 0; row < kBoardSize; ++row)
-        for (int col = 0; col < kBoardSize; ++col)
-            tiles.emplace(Position{row, col}, Tile({row, col}, getTileTypeForPosition(row, col)));
+    for (int row = 0; row < kBoardSize; ++row) {
+        for (int col = 0; col < kBoardSize; ++col) {
+            const Position cell{row, col};
+            tiles.try_emplace(cell, cell, getTileTypeForPosition(row, col));
+        }
+    }
     for (Position cell : kBridgeCells)
         tiles[cell].upgrade = TileUpgrade::woodBridge();
     for (Position cell : kBushCells)

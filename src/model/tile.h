@@ -40,6 +40,7 @@ struct Tile {
     bool hasTrap() const { return !traps.empty(); }
     // Some trap here was set by the other seat.
     bool hasEnemyTrap(Player player) const;
+    // The first trap `player` set here, or null; valid until the tile's traps change.
     const TileTrap* getTrapForPlayer(Player player) const;
 
     // Refused (false) when `player`'s trap already lies here: each seat has at most one trap per tile.
