@@ -50,6 +50,15 @@ std::optional<Record> optionalRecord(const Json& object, std::string_view key) {
     return readRecord<Record>(json::require(object, key), key);
 }
 
+// A nested record read only when its value is a JSON object; anything else (a text, a number, null) is
+// ignored rather than an error.
+template <typename Record>
+std::optional<Record> recordIfObject(const Json& object, std::string_view key) {
+    auto entry = object.find(key);
+    if (entry == object.end() || !entry->is_object()) return std::nullopt;
+    return readRecord<Record>(*entry, key);
+}
+
 // A list of nested records; an element's error reads "effects[2].trigger".
 template <typename Record>
 std::vector<Record> asRecordList(const Json& value, std::string_view what) {
