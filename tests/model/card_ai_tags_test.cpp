@@ -53,15 +53,22 @@ TEST(AITagsMeaning, CastConditions) {
     EXPECT_FALSE(belowHalf.holdsFor(champion(10, 20)));
     EXPECT_TRUE(belowHalf.holdsFor(AIConditionFacts{}));  // no enemy champion on the board
 
+    auto board = [](int flow, int allies, int opponentSockets) {
+        AIConditionFacts facts;
+        facts.ownFlow = flow;
+        facts.ownUnitCount = allies;
+        facts.opponentOccupiedSockets = opponentSockets;
+        return facts;
+    };
     EXPECT_TRUE(AIConditions::fromJson(Json::object()).holdsFor(AIConditionFacts{}));
     AIConditions impossible = AIConditions::fromJson(Json::parse(R"({"min_allies": 2, "max_allies": 1})"));
     for (int allies = 0; allies < 4; ++allies)
-        EXPECT_FALSE(impossible.holdsFor(AIConditionFacts{.ownUnitCount = allies}));
+        EXPECT_FALSE(impossible.holdsFor(board(0, allies, 0)));
 
     AIConditions flowAndSockets = AIConditions::fromJson(Json::parse(R"({"min_flow": 3, "opponent_has_sockets": true})"));
-    EXPECT_FALSE(flowAndSockets.holdsFor(AIConditionFacts{.ownFlow = 3}));
-    EXPECT_FALSE(flowAndSockets.holdsFor(AIConditionFacts{.ownFlow = 2, .opponentOccupiedSockets = 1}));
-    EXPECT_TRUE(flowAndSockets.holdsFor(AIConditionFacts{.ownFlow = 3, .opponentOccupiedSockets = 1}));
+    EXPECT_FALSE(flowAndSockets.holdsFor(board(3, 0, 0)));
+    EXPECT_FALSE(flowAndSockets.holdsFor(board(2, 0, 1)));
+    EXPECT_TRUE(flowAndSockets.holdsFor(board(3, 0, 1)));
 }
 
 TEST(AITagsJson, WritesEveryKeyAndReadsBack) {
