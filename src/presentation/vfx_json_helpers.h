@@ -28,10 +28,6 @@ std::string enumText(E value) {
     return std::string(enumName(value));
 }
 
-// Integer fields take JSON integers only (2.5 and 2.0 both fail) and must fit an int.
-int readInt32(const Json& object, std::string_view key, int fallback);
-std::optional<int> optionalInt32(const Json& object, std::string_view key);
-
 // Runs `read` and prefixes a format error with `where` ("layers[2]", "particles").
 template <typename Reader>
 auto within(std::string_view where, Reader&& read) -> decltype(read()) {

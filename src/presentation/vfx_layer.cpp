@@ -54,14 +54,14 @@ VfxLayer VfxLayer::fromJson(const Json& object) {
     l.delay = json::readNumber(object, "delay", l.delay);
     l.duration = json::readNumber(object, "duration", l.duration);
     l.loop = json::readBool(object, "loop", l.loop);
-    l.loopCount = vfx_json::readInt32(object, "loop_count", l.loopCount);
+    l.loopCount = json::readInt(object, "loop_count", l.loopCount);
     if (auto it = object.find("colors"); it != object.end() && it->is_array())
         l.colors = vfx_json::within("colors", [&] { return readColorStops(*it); });
     l.opacity = json::readNumber(object, "opacity", l.opacity);
     l.scale = json::readNumber(object, "scale", l.scale);
     l.rotation = json::readNumber(object, "rotation", l.rotation);
     l.spriteSheet = json::optionalString(object, "sprite_sheet");
-    l.frameCount = vfx_json::optionalInt32(object, "frame_count");
+    l.frameCount = json::optionalInt(object, "frame_count");
     l.frameRate = json::optionalNumber(object, "frame_rate");
     l.particles = optionalNested<VfxParticleConfig>(object, "particles");
     l.screen = optionalNested<VfxScreenConfig>(object, "screen");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
@@ -26,13 +27,13 @@ struct VfxLayer {
     double delay = 0.0;
     double duration = 1.0;
     bool loop = false;
-    int loopCount = 0;
+    std::int64_t loopCount = 0;
     std::vector<VfxColor> colors;
     double opacity = 1.0;
     double scale = 1.0;
     double rotation = 0.0;
     std::optional<std::string> spriteSheet;
-    std::optional<int> frameCount;
+    std::optional<std::int64_t> frameCount;
     std::optional<double> frameRate;
     std::optional<VfxParticleConfig> particles;
     std::optional<VfxScreenConfig> screen;

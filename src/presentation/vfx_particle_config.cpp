@@ -7,7 +7,7 @@ namespace quorvane {
 VfxParticleConfig VfxParticleConfig::fromJson(const Json& object) {
     json::requireObject(object, "");
     VfxParticleConfig c;
-    c.count = vfx_json::readInt32(object, "count", c.count);
+    c.count = json::readInt(object, "count", c.count);
     c.lifetime = json::readNumber(object, "lifetime", c.lifetime);
     c.lifetimeVariance = json::readNumber(object, "lifetime_variance", c.lifetimeVariance);
     c.speed = json::readNumber(object, "speed", c.speed);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 #include "foundation/json.h"
 #include "presentation/vfx_enums.h"
 
@@ -8,7 +10,7 @@ namespace quorvane {
 // The particle emitter of an effect layer: every particle is emitted once, when the layer starts.
 // Times in seconds, lengths in pixels, angles in degrees (0 points right, 90 down).
 struct VfxParticleConfig {
-    int count = 10;
+    std::int64_t count = 10;
     double lifetime = 1.0;
     double lifetimeVariance = 0.2;
     double speed = 100.0;
