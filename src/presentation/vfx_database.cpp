@@ -6,6 +6,7 @@
 
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
+#include "presentation/vfx_json_helpers.h"
 
 namespace quorvane {
 namespace {
@@ -31,7 +32,7 @@ void loadDefinitionFile(std::string_view path, std::string_view listKey, std::st
             try {
                 record = Record::fromJson((*list)[i]);
             } catch (const JsonFormatError& error) {
-                throw error.within(std::string(listKey) + "[" + std::to_string(i) + "]");
+                throw error.within(vfx_json::indexedKey(listKey, i));
             }
             std::string id = record.id;
             store(std::move(record));

@@ -20,7 +20,7 @@ VfxDefinition VfxDefinition::fromJson(const Json& object) {
             const Json& entry = (*it)[i];
             if (!entry.is_object()) continue;
             d.layers.push_back(
-                vfx_json::within("layers[" + std::to_string(i) + "]", [&] { return VfxLayer::fromJson(entry); }));
+                vfx_json::within(vfx_json::indexedKey("layers", i), [&] { return VfxLayer::fromJson(entry); }));
         }
     }
     d.id = json::readString(object, "id", d.id);
@@ -29,7 +29,7 @@ VfxDefinition VfxDefinition::fromJson(const Json& object) {
     if (json::has(object, "tags")) {
         const Json& tags = json::requireArray(object, "tags");
         for (std::size_t i = 0; i < tags.size(); ++i)
-            d.tags.push_back(json::asString(tags[i], "tags[" + std::to_string(i) + "]"));
+            d.tags.push_back(json::asString(tags[i], vfx_json::indexedKey("tags", i)));
     }
     d.totalDuration = json::readNumber(object, "total_duration", d.totalDuration);
     d.requiresSource = json::readBool(object, "requires_source", d.requiresSource);

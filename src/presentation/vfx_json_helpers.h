@@ -28,6 +28,15 @@ std::string enumText(E value) {
     return std::string(enumName(value));
 }
 
+// "layers[2]": where a list entry sits, for error keys.
+inline std::string indexedKey(std::string_view list, std::size_t index) {
+    std::string key(list);
+    key += '[';
+    key += std::to_string(index);
+    key += ']';
+    return key;
+}
+
 // Runs `read` and prefixes a format error with `where` ("layers[2]", "particles").
 template <typename Reader>
 auto within(std::string_view where, Reader&& read) -> decltype(read()) {

@@ -12,7 +12,7 @@ std::vector<VfxColor> readColorStops(const Json& list) {
     std::vector<VfxColor> stops;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
-        vfx_json::within("[" + std::to_string(i) + "]", [&] {
+        vfx_json::within(vfx_json::indexedKey("", i), [&] {
             if (entry.is_object()) {
                 stops.push_back(VfxColor::fromJson(entry));
             } else if (entry.is_string()) {
