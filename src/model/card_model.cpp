@@ -1,0 +1,164 @@
+#include "model/card_model.h"
+
+#include <algorithm>
+#include <array>
+
+#include "model/card_json_io.h"
+
+namespace quorvane {
+using cardjson::orNull;
+using cardjson::recordOrNull;
+
+namespace {
+
+constexpr std::array<std::string_view, 9> kUnitTargets{
+    "unit",          "enemy_unit",        "ally_unit",        "target_enemy",         "target_ally",
+    "target_enemy_unit", "target_ally_unit", "equipped_unit", "any_non_champion_unit"};
+
+constexpr std::array<std::string_view, 4> kTilePlacementTargets{
+    "empty_tile_deploy_or_builder", "river_tile_unit_adjacent", "grass_tile_adjacent", "empty_tile_in_vision"};
+
+template <std::size_t N>
+bool among(const std::array<std::string_view, N>& texts, std::string_view text) {
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+}  // namespace
+
+CardModel CardModel::fromJson(const Json& object) {
+    json::requireObject(object, "");
+    CardModel card;
+    card.id = json::requireString(object, "id");
+    card.name = json::requireString(object, "name");
+    card.type = json::requireString(object, "type");
+    card.subtype = json::optionalString(object, "subtype");
+    card.unitSubtypes = cardjson::optionalTextList(object, "unit_subtypes");
+    card.karma = json::requireString(object, "karma");
+    card.cost = cardjson::requireInt(object, "cost");
+    card.rarity = json::requireString(object, "rarity");
+    card.suit = json::optionalString(object, "suit");
+    card.stats = cardjson::optionalRecord<CardStats>(object, "stats");
+    card.effects = cardjson::asRecordList<CardEffect>(json::require(object, "effects"), "effects");
+    card.description = json::requireString(object, "description");
+    card.flavorText = json::optionalString(object, "flavor_text");
+    card.artist = json::optionalString(object, "artist");
+    card.cardNumber = json::requireString(object, "card_number");
+    card.isMajorArcana = json::optionalBool(object, "is_major_arcana");
+    card.specialCondition = cardjson::optionalObject(object, "special_condition");
+    card.lore = json::optionalString(object, "lore");
+    card.strategyNotes = cardjson::optionalTextList(object, "strategy_notes");
+    card.deckLimit = cardjson::optionalInt(object, "deck_limit");
+    card.isStartingUnit = json::optionalBool(object, "is_starting_unit");
+    card.aiTags = cardjson::optionalRecord<AITags>(object, "ai_tags");
+    card.vfxConfig = cardjson::optionalObject(object, "vfx_config");
+    card.art = cardjson::optionalRecord<CardArt>(object, "art");
+    card.socketConfig = cardjson::optionalRecord<LumenarSocketConfig>(object, "socket_config");
+    card.itemConfig = cardjson::optionalRecord<ItemConfig>(object, "item_config");
+    card.castCost = cardjson::optionalRecord<CastCost>(object, "cast_cost");
+    card.material = json::optionalString(object, "material");
+    card.basicAttackManifests = cardjson::optionalTextList(object, "basicAttackManifests");
+    card.trapConfig = cardjson::optionalRecord<TrapConfig>(object, "trap_config");
+    return card;
+}
+
+std::shared_ptr<const CardModel> CardModel::sharedFromJson(const Json& object) {
+    return std::make_shared<const CardModel>(fromJson(object));
+}
+
+Json CardModel::toJson() const {
+    Json object = Json::object();
+    object["id"] = id;
+    object["name"] = name;
+    object["type"] = type;
+    object["subtype"] = orNull(subtype);
+    object["unit_subtypes"] = orNull(unitSubtypes);
+    object["karma"] = karma;
+    object["cost"] = cost;
+    object["rarity"] = rarity;
+    object["suit"] = orNull(suit);
+    object["stats"] = recordOrNull(stats);
+    object["effects"] = cardjson::recordList(effects);
+    object["description"] = description;
+    object["flavor_text"] = orNull(flavorText);
+    object["artist"] = orNull(artist);
+    object["card_number"] = cardNumber;
+    object["is_major_arcana"] = orNull(isMajorArcana);
+    object["special_condition"] = orNull(specialCondition);
+    object["lore"] = orNull(lore);
+    object["strategy_notes"] = orNull(strategyNotes);
+    object["deck_limit"] = orNull(deckLimit);
+    object["is_starting_unit"] = orNull(isStartingUnit);
+    object["ai_tags"] = recordOrNull(aiTags);
+    object["vfx_config"] = orNull(vfxConfig);
+    object["art"] = recordOrNull(art);
+    object["socket_config"] = recordOrNull(socketConfig);
+    object["item_config"] = recordOrNull(itemConfig);
+    object["cast_cost"] = recordOrNull(castCost);
+    object["material"] = orNull(material);
+    object["basicAttackManifests"] = orNull(basicAttackManifests);
+    object["trap_config"] = recordOrNull(trapConfig);
+    return object;
+}
+
+bool CardModel::isUnit() const { return type == "unit" || (isMajorArcana.value_or(false) && stats); }
+
+std::vector<std::string> CardModel::effectiveBasicAttackManifests() const {
+    if (stats && !stats->basicAttackManifests.empty()) return stats->basicAttackManifests;
+    return basicAttackManifests.value_or(std::vector<std::string>{});
+}
+
+std::optional<std::string> CardModel::vfxConfigText(std::string_view key) const {
+    if (!vfxConfig) return std::nullopt;
+    auto entry = vfxConfig->find(key);
+    if (entry == vfxConfig->end() || !entry->is_string()) return std::nullopt;
+    return entry->get<std::string>();
+}
+
+std::optional<std::string> CardModel::impactVfxId() const { return vfxConfigText("impact_vfx_id"); }
+std::optional<std::string> CardModel::equipVfxId() const { return vfxConfigText("equip_vfx_id"); }
+std::optional<std::string> CardModel::unequipVfxId() const { return vfxConfigText("unequip_vfx_id"); }
+
+std::optional<std::string> CardModel::targetingRequirement() const {
+    if (effects.empty()) return std::nullopt;
+    return effects.front().target;
+}
+
+bool CardModel::requiresUnitTarget() const {
+    return std::any_of(effects.begin(), effects.end(),
+                       [](const CardEffect& effect) { return effect.target && among(kUnitTargets, *effect.target); });
+}
+
+bool CardModel::requiresTilePlacement() const {
+    return std::any_of(effects.begin(), effects.end(), [](const CardEffect& effect) {
+        return effect.trigger == "on_play" && effect.target && among(kTilePlacementTargets, *effect.target);
+    });
+}
+
+bool CardModel::anyOnPlayEffectTargets(std::string_view target) const {
+    return std::any_of(effects.begin(), effects.end(), [target](const CardEffect& effect) {
+        return effect.trigger == "on_play" && effect.target == target;
+    });
+}
+
+bool CardModel::requiresVisibleTileTarget() const { return anyOnPlayEffectTargets("target_visible_tile"); }
+bool CardModel::requiresDualLumenarSocketTarget() const {
+    return anyOnPlayEffectTargets("target_two_lumenar_sockets");
+}
+bool CardModel::requiresLumenarSocketTarget() const { return anyOnPlayEffectTargets("target_lumenar_socket"); }
+bool CardModel::requiresFaceUpLumenarSocketTarget() const {
+    return anyOnPlayEffectTargets("target_face_up_lumenar_socket");
+}
+bool CardModel::requiresSwapTarget() const { return anyOnPlayEffectTargets("target_two_non_champion_units"); }
+
+std::string CardModel::suitSymbol() const {
+    std::optional<std::string> name = suit ? suit : (stats ? stats->suit : std::nullopt);
+    if (name == "diamonds") return "\u2666";
+    if (name == "clubs") return "\u2663";
+    if (name == "spades") return "\u2660";
+    if (name == "hearts") return "\u2665";
+    return "?";
+}
+
+bool CardModel::hasSuit() const { return suit || (stats && stats->suit); }
+
+}  // namespace quorvane

@@ -1,0 +1,167 @@
+#include "model/card_model.h"
+
+#include <fstream>
+#include <functional>
+#include <sstream>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+namespace quorvane {
+namespace {
+
+Json fixture(const std::string& name) {
+    std::ifstream in(std::string(QUORVANE_TEST_DATA_DIR) + "/cards/" + name);
+    std::stringstream text;
+    text << in.rdbuf();
+    return json::parse(text.str(), name);
+}
+
+// The minimal valid card with `change` applied to its JSON.
+Json spellWith(const std::function<void(Json&)>& change) {
+    Json object = fixture("minimal_spell.json");
+    change(object);
+    return object;
+}
+
+std::string errorKeyOf(const Json& object) {
+    try {
+        CardModel::fromJson(object);
+    } catch (const JsonFormatError& error) {
+        return error.key();
+    }
+    return "<read succeeded>";
+}
+
+TEST(CardModelJson, WritesAllKeysInOrderAndReadsBackTheSameCard) {
+    CardModel card = CardModel::fromJson(fixture("full_unit.json"));
+    Json written = card.toJson();
+
+    std::vector<std::string> keys;
+    for (const auto& item : written.items()) keys.push_back(item.key());
+    const std::vector<std::string> expected{
+        "id", "name", "type", "subtype", "unit_subtypes", "karma", "cost", "rarity", "suit", "stats", "effects",
+        "description", "flavor_text", "artist", "card_number", "is_major_arcana", "special_condition", "lore",
+        "strategy_notes", "deck_limit", "is_starting_unit", "ai_tags", "vfx_config", "art", "socket_config",
+        "item_config", "cast_cost", "material", "basicAttackManifests", "trap_config"};
+    EXPECT_EQ(keys, expected);
+    EXPECT_TRUE(written["lore"].is_null());
+    EXPECT_TRUE(written["trap_config"].is_null());
+
+    CardModel again = CardModel::fromJson(written);
+    // The text form tells integers from reals (2 from 2.0), which JSON value equality does not.
+    EXPECT_EQ(again.toJson().dump(), written.dump());
+    EXPECT_EQ(again.stats, card.stats);
+    EXPECT_EQ(again.effects, card.effects);
+    EXPECT_EQ(again.aiTags, card.aiTags);
+    EXPECT_EQ(again.castCost, card.castCost);
+    EXPECT_EQ(again.vfxConfig, card.vfxConfig);
+}
+
+TEST(CardModelJson, NumbersKeepTheirKindsWhenWritten) {
+    CardModel card = CardModel::fromJson(fixture("full_unit.json"));
+    Json written = card.toJson();
+    const Json& effect = written["effects"][0];
+    EXPECT_EQ(effect["cost_config"]["amount"].dump(), "2");          // integer read from 2.5
+    EXPECT_EQ(effect["vfx"]["scale"].dump(), "1.0");                  // real default
+    EXPECT_EQ(effect["vfx"]["custom_position"].dump(), R"({"x":1.0,"y":0.5})");
+    EXPECT_EQ(effect["value"].dump(), "2");                           // carried as read
+    EXPECT_EQ(written["stats"]["weaponEffectiveness"].dump(), "1");  // integer read from 1.9
+}
+
+TEST(CardModelJson, OmittedOptionalKeysTakeTheirDefaults) {
+    CardModel card = CardModel::fromJson(fixture("minimal_spell.json"));
+    EXPECT_FALSE(card.stats.has_value());
+    EXPECT_TRUE(card.effects.empty());
+    EXPECT_FALSE(card.lore.has_value());
+    Json written = card.toJson();
+    EXPECT_TRUE(written["lore"].is_null());
+    EXPECT_EQ(CardModel::fromJson(written).toJson().dump(), written.dump());
+}
+
+TEST(CardModelJson, IntegersAcceptRealsAndTruncateTowardZero) {
+    EXPECT_EQ(CardModel::fromJson(spellWith([](Json& o) { o["cost"] = 2.9; })).cost, 2);
+    EXPECT_EQ(CardModel::fromJson(spellWith([](Json& o) { o["cost"] = -2.9; })).cost, -2);
+    EXPECT_EQ(CardModel::fromJson(spellWith([](Json& o) { o["stats"] = {{"hp", 12.7}}; })).stats->hp, 12);
+}
+
+TEST(CardModelJson, BadInputFailsTheWholeReadNamingTheKey) {
+    struct Case {
+        const char* label;
+        std::function<void(Json&)> change;
+        const char* key;
+    };
+    const Case cases[] = {
+        {"missing id", [](Json& o) { o.erase("id"); }, "id"},
+        {"missing name", [](Json& o) { o.erase("name"); }, "name"},
+        {"missing type", [](Json& o) { o.erase("type"); }, "type"},
+        {"missing karma", [](Json& o) { o.erase("karma"); }, "karma"},
+        {"null cost", [](Json& o) { o["cost"] = nullptr; }, "cost"},
+        {"missing rarity", [](Json& o) { o.erase("rarity"); }, "rarity"},
+        {"missing effects", [](Json& o) { o.erase("effects"); }, "effects"},
+        {"missing description", [](Json& o) { o.erase("description"); }, "description"},
+        {"missing card number", [](Json& o) { o.erase("card_number"); }, "card_number"},
+        {"text cost", [](Json& o) { o["cost"] = "2"; }, "cost"},
+        {"real too large for an integer", [](Json& o) { o["cost"] = 1e300; }, "cost"},
+        {"integer too large", [](Json& o) { o["deck_limit"] = 4294967296LL; }, "deck_limit"},
+        {"number suit", [](Json& o) { o["suit"] = 3; }, "suit"},
+        {"text flag", [](Json& o) { o["is_major_arcana"] = "yes"; }, "is_major_arcana"},
+        {"number in a text list", [](Json& o) { o["strategy_notes"] = {"a", 1}; }, "strategy_notes[1]"},
+        {"text where an object goes", [](Json& o) { o["special_condition"] = "x"; }, "special_condition"},
+        {"effects not a list", [](Json& o) { o["effects"] = Json::object(); }, "effects"},
+        {"stats without hp", [](Json& o) { o["stats"] = {{"atk", 1}}; }, "stats.hp"},
+        {"stats hp beyond range", [](Json& o) { o["stats"] = {{"hp", -1e12}}; }, "stats.hp"},
+        {"attack config without gfx type",
+         [](Json& o) { o["stats"] = Json::parse(R"({"hp": 3, "manifestAttackConfigs": {"fire": {"range": 2}}})"); },
+         "stats.manifestAttackConfigs.fire.gfx_type"},
+        {"effect without id",
+         [](Json& o) { o["effects"] = Json::parse(R"([{"trigger": "on_play", "effect": "x"}, {"trigger": "on_play"}])"); },
+         "effects[1].effect"},
+        {"invalid chained effect",
+         [](Json& o) {
+             o["effects"] = Json::parse(
+                 R"([{"trigger": "a", "effect": "b", "chained_effects": [{"trigger": "c", "effect": "d",
+                     "chained_effects": [{"effect": "e"}]}]}])");
+         },
+         "effects[0].chained_effects[0].chained_effects[0].trigger"},
+        {"real stat change",
+         [](Json& o) {
+             o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "stat_mods": {"stat_changes": {"atk": 1.0}}}])");
+         },
+         "effects[0].stat_mods.stat_changes.atk"},
+        {"stat mods without changes",
+         [](Json& o) { o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "stat_mods": {}}])"); },
+         "effects[0].stat_mods.stat_changes"},
+        {"vfx without duration",
+         [](Json& o) { o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "vfx": {"vfx_id": "x"}}])"); },
+         "effects[0].vfx.duration_ms"},
+        {"custom position with a text",
+         [](Json& o) {
+             o["effects"] = Json::parse(
+                 R"([{"trigger": "a", "effect": "b", "vfx": {"vfx_id": "x", "duration_ms": 1, "custom_position": {"x": "1"}}}])");
+         },
+         "effects[0].vfx.custom_position.x"},
+        {"projectile without type",
+         [](Json& o) { o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "projectile": {}}])"); },
+         "effects[0].projectile.type"},
+        {"cast cost without type", [](Json& o) { o["cast_cost"] = {{"count", 1}}; }, "cast_cost.type"},
+        {"ai tags with a number synergy", [](Json& o) { o["ai_tags"] = {{"synergies", {"x", 3}}}; }, "ai_tags.synergies[1]"},
+        {"art without path", [](Json& o) { o["art"] = {{"isTemp", true}}; }, "art.imagePath"},
+        {"trap triggers not a list", [](Json& o) { o["trap_config"] = {{"triggers", "onSummon"}}; }, "trap_config.triggers"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.label);
+        EXPECT_EQ(errorKeyOf(spellWith(c.change)), c.key);
+    }
+}
+
+TEST(CardModelJson, SharedReadsAreDistinctCards) {
+    Json object = fixture("minimal_spell.json");
+    auto first = CardModel::sharedFromJson(object);
+    auto second = CardModel::sharedFromJson(object);
+    EXPECT_NE(first, second);
+    EXPECT_EQ(first->id, second->id);
+}
+
+}  // namespace
+}  // namespace quorvane
