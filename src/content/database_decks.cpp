@@ -35,8 +35,8 @@ StoredDeck parseDeckRow(const DbRow& row) {
         if (!contents.is_array()) throw JsonFormatError("", "expected an array, found " + jsonKindName(contents));
         for (const Json& entry : contents) {
             json::requireObject(entry, "entry");
-            deck.cardCounts[json::requireString(entry, "card_id")] =
-                static_cast<int>(json::requireInt(entry, "quantity"));
+            std::string cardId = json::requireString(entry, "card_id");
+            deck.cardCounts[cardId] = static_cast<int>(json::requireInt(entry, "quantity"));
         }
     } catch (const JsonFormatError& error) {
         throw error.within("deck_contents");
