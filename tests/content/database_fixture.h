@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
@@ -37,6 +38,8 @@ protected:
             std::filesystem::copy_file(std::filesystem::path(QUORVANE_SOURCE_ROOT) / asset, assetsRoot_ / asset);
         previousBundle_ = AssetBundle::setInstance(std::make_shared<AssetBundle>(assetsRoot_));
         AppPaths::setLocalAppDataOverride(root_ / "appdata");
+        QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
+        QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
         QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
                            QString::fromStdString((root_ / "settings").string()));
         previousHook_ = Log::setCaptureHook([this](const std::string& line) { lines_.push_back(line); });
