@@ -86,10 +86,11 @@ std::string printedMap(const tsl::ordered_map<std::string, int>& map) {
 
 CardLoaderService& CardLoaderService::instance() {
     static CardLoaderService service(DatabaseHelper::instance());
+    service.database_ = &DatabaseHelper::instance();  // the process-wide store may have been reset (tests)
     return service;
 }
 
-CardLoaderService::CardLoaderService(DatabaseHelper& database) : database_(database) {}
+CardLoaderService::CardLoaderService(DatabaseHelper& database) : database_(&database) {}
 
 std::vector<std::string> CardLoaderService::discoverCardFiles(std::string_view folder) {
     std::vector<std::string> files;
@@ -123,7 +124,7 @@ bool CardLoaderService::needsRefresh() {
 
 void CardLoaderService::clearCards() {
     Log::line(kLog, "Clearing existing cards...");
-    database_.deleteAllCards();
+    database_->deleteAllCards();
     Log::line(kLog, "All cards cleared");
 }
 
@@ -140,7 +141,7 @@ int CardLoaderService::loadAllCards(bool clearExisting) {
     int skipped = 0;
     std::vector<std::string> errors;
     // One transaction for the whole import: fast, and a failed reload never leaves the pool half cleared.
-    database_.runInTransaction([&] {
+    database_->runInTransaction([&] {
         if (clearExisting) clearCards();
         for (const CardFolder& folder : kCardFolders) {
             Log::line(kLog, "Loading " + std::string(folder.title) + " cards...");
@@ -151,12 +152,12 @@ int CardLoaderService::loadAllCards(bool clearExisting) {
                 try {
                     std::string text = AssetBundle::instance().readText(file);
                     CardModel card = CardModel::fromJson(decodeCardObject(text, fileNameOf(file)));
-                    if (database_.containsCard(card.id)) {
+                    if (database_->containsCard(card.id)) {
                         Log::line(kLog, "Skipping " + card.id + " (already exists)");
                         ++skipped;
                         continue;
                     }
-                    database_.insert("local_card_definitions", cardRow(card, text));
+                    database_->insert("local_card_definitions", cardRow(card, text));
                     Log::line(kLog, "Loaded: " + card.id + " - " + card.name);
                     ++loaded;
                 } catch (const std::exception& error) {
@@ -212,10 +213,10 @@ int CardLoaderService::loadCardsFromJsonStrings(const tsl::ordered_map<std::stri
     }
 
     int stored = 0;
-    database_.runInTransaction([&] {
+    database_->runInTransaction([&] {
         clearCards();
         for (const auto& [card, text] : decoded) {
-            database_.insert("local_card_definitions", cardRow(*card, *text));
+            database_->insert("local_card_definitions", cardRow(*card, *text));
             ++stored;
         }
     });
@@ -225,7 +226,7 @@ int CardLoaderService::loadCardsFromJsonStrings(const tsl::ordered_map<std::stri
 
 std::vector<std::shared_ptr<const CardModel>> CardLoaderService::getAllCards() {
     std::vector<std::shared_ptr<const CardModel>> cards;
-    for (const DbRow& row : database_.getAllCards()) {
+    for (const DbRow& row : database_->getAllCards()) {
         try {
             cards.push_back(cardFromRow(row));
         } catch (const std::exception& error) {
@@ -236,12 +237,12 @@ std::vector<std::shared_ptr<const CardModel>> CardLoaderService::getAllCards() {
 }
 
 std::shared_ptr<const CardModel> CardLoaderService::getCardById(std::string_view cardId) {
-    std::optional<DbRow> row = database_.getCardById(cardId);
+    std::optional<DbRow> row = database_->getCardById(cardId);
     if (!row) return nullptr;
     return cardFromRow(*row);
 }
 
-std::int64_t CardLoaderService::getCardCount() { return database_.getCardCount(); }
+std::int64_t CardLoaderService::getCardCount() { return database_->getCardCount(); }
 
 std::vector<std::string> CardLoaderService::validateCards() {
     Log::line(kLog, "Validating cards...");

@@ -65,7 +65,7 @@ private:
     void clearCards();
     std::optional<std::string> readPackagedVersion();
 
-    DatabaseHelper& database_;
+    DatabaseHelper* database_;
 };
 
 // A map printed as "{key: value, key: value}" for the start-up summary.

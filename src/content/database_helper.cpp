@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <map>
 #include <memory>
 #include <system_error>
 
@@ -60,6 +61,35 @@ bool isLockedError(std::string_view text) {
 }
 
 std::string sqlErrorText(const QSqlError& error) { return error.text().toStdString(); }
+
+// The store files this process holds locked. A second helper of this process on the same file shares the
+// lock: only other processes count as "another running copy".
+std::map<fs::path, std::weak_ptr<DatabaseFileLock>>& heldLocks() {
+    static std::map<fs::path, std::weak_ptr<DatabaseFileLock>> locks;
+    return locks;
+}
+
+std::shared_ptr<DatabaseFileLock> lockStoreFile(const fs::path& file) {
+    std::error_code error;
+    fs::path key = fs::weakly_canonical(file, error);
+    if (error) key = file;
+    auto& locks = heldLocks();
+    if (auto it = locks.find(key); it != locks.end()) {
+        if (auto shared = it->second.lock()) return shared;
+        locks.erase(it);
+    }
+    std::optional<DatabaseFileLock> lock;
+    switch (DatabaseFileLock::tryAcquire(file, lock)) {
+        case DatabaseFileLock::Outcome::heldElsewhere:
+            throw DatabaseError("unable to open database file: " + file.string() +
+                                " is in use by another running copy of the client");
+        case DatabaseFileLock::Outcome::unavailable: return nullptr;  // SQLite reports the actual problem
+        case DatabaseFileLock::Outcome::acquired: break;
+    }
+    auto shared = std::make_shared<DatabaseFileLock>(std::move(*lock));
+    locks[key] = shared;
+    return shared;
+}
 
 }  // namespace
 
@@ -155,10 +185,7 @@ void DatabaseHelper::open() {
 }
 
 void DatabaseHelper::openFile(const fs::path& file) {
-    std::optional<DatabaseFileLock> lock;
-    if (DatabaseFileLock::tryAcquire(file, lock) == DatabaseFileLock::Outcome::heldElsewhere)
-        throw DatabaseError("unable to open database file: " + file.string() +
-                            " is in use by another running copy of the client");
+    std::shared_ptr<DatabaseFileLock> lock = lockStoreFile(file);
 
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(QString::fromStdString(file.string()));

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -165,7 +166,7 @@ private:
     std::filesystem::path openedFile_;
     bool usesFallback_ = false;
     bool open_ = false;
-    std::optional<DatabaseFileLock> lock_;
+    std::shared_ptr<DatabaseFileLock> lock_;  // shared by the helpers of this process on one file
 };
 
 }  // namespace quorvane

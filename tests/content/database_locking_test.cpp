@@ -45,6 +45,14 @@ TEST_F(DatabaseLockingTest, StoreHeldByAnotherCopyMakesThisRunUseItsOwnFallbackF
     EXPECT_TRUE(store.loadDeck("Fallback deck"));
 }
 
+TEST_F(DatabaseLockingTest, TwoHelpersOfOneProcessShareThePrimaryFile) {
+    DatabaseHelper first(databasesFolder_);
+    first.saveDeck({{"a", 60}}, std::nullopt, "Shared", "hero", std::nullopt, {});
+    DatabaseHelper second(databasesFolder_);
+    EXPECT_TRUE(second.loadDeck("Shared"));
+    EXPECT_FALSE(second.usesFallback());
+}
+
 TEST_F(DatabaseLockingTest, OpeningThePrimaryFileRemovesOnlyUnusedFallbackFiles) {
     std::filesystem::create_directories(databasesFolder_);
     auto write = [&](const char* name) { std::ofstream(databasesFolder_ / name) << "x"; };
