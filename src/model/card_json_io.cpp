@@ -4,6 +4,13 @@
 
 namespace quorvane::cardjson {
 
+std::string elementKey(std::size_t index) {
+    std::string key = "[";
+    key += std::to_string(index);
+    key += ']';
+    return key;
+}
+
 int requireInt(const Json& object, std::string_view key) { return json::requireIntFromNumber(object, key); }
 
 int readInt(const Json& object, std::string_view key, int fallback) {
@@ -28,7 +35,7 @@ std::vector<std::string> asTextList(const Json& value, std::string_view what) {
     texts.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         if (!value[i].is_string())
-            throw JsonFormatError(std::string(what) + "[" + std::to_string(i) + "]",
+            throw JsonFormatError(std::string(what) + elementKey(i),
                                   "expected string, found " + jsonKindName(value[i]));
         texts.push_back(value[i].get<std::string>());
     }

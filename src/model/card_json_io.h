@@ -34,6 +34,9 @@ std::optional<Json> optionalObject(const Json& object, std::string_view key);
 // Any JSON value carried as read; absent or null gives none.
 std::optional<Json> optionalAny(const Json& object, std::string_view key);
 
+// The key of a list element in error texts: "[2]".
+std::string elementKey(std::size_t index);
+
 // Reads one nested record with `Record::fromJson`, naming `what` in front of any error.
 template <typename Record>
 Record readRecord(const Json& value, std::string_view what) {
@@ -50,6 +53,15 @@ std::optional<Record> optionalRecord(const Json& object, std::string_view key) {
     return readRecord<Record>(json::require(object, key), key);
 }
 
+// A nested record read only when its value is a JSON object; anything else (a text, a number, null) is
+// ignored rather than an error.
+template <typename Record>
+std::optional<Record> recordIfObject(const Json& object, std::string_view key) {
+    auto entry = object.find(key);
+    if (entry == object.end() || !entry->is_object()) return std::nullopt;
+    return readRecord<Record>(*entry, key);
+}
+
 // A list of nested records; an element's error reads "effects[2].trigger".
 template <typename Record>
 std::vector<Record> asRecordList(const Json& value, std::string_view what) {
@@ -59,7 +71,7 @@ std::vector<Record> asRecordList(const Json& value, std::string_view what) {
     records.reserve(value.size());
     for (std::size_t i = 0; i < value.size(); ++i) {
         try {
-            records.push_back(readRecord<Record>(value[i], "[" + std::to_string(i) + "]"));
+            records.push_back(readRecord<Record>(value[i], elementKey(i)));
         } catch (const JsonFormatError& error) {
             throw error.within(what);
         }

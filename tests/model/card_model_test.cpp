@@ -165,3 +165,142 @@ TEST(CardModelJson, SharedReadsAreDistinctCards) {
 
 }  // namespace
 }  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+CardModel cardFrom(const char* extraJson) {
+    Json object = Json::parse(R"({"id": "c", "name": "C", "type": "spell", "karma": "neutral", "cost": 1,
+                                  "rarity": "common", "effects": [], "description": "", "card_number": "1"})");
+    Json extra = Json::parse(extraJson);
+    for (const auto& [key, value] : extra.items()) object[key] = value;
+    return CardModel::fromJson(object);
+}
+
+TEST(CardModelKinds, PredicatesFollowTypeRarityAndStats) {
+    struct Case {
+        const char* json;
+        bool unit, item, equipment, socket, trap, relic, token;
+    };
+    const Case cases[] = {
+        {R"({"type": "unit"})", true, false, false, false, false, false, false},
+        {R"({"type": "spell", "is_major_arcana": true, "stats": {"hp": 5}})", true, false, false, false, false, false, false},
+        {R"({"type": "spell", "is_major_arcana": true})", false, false, false, false, false, false, false},
+        {R"({"type": "spell", "is_major_arcana": false, "stats": {"hp": 5}})", false, false, false, false, false, false, false},
+        {R"({"type": "item"})", false, true, false, false, false, false, false},
+        {R"({"type": "equipment", "item_config": {}})", false, true, true, false, false, false, false},
+        {R"({"type": "item", "item_config": {"possessed": true}})", false, true, false, false, false, false, false},
+        {R"({"type": "socket"})", false, false, false, true, false, false, false},
+        {R"({"type": "lumenar_socket"})", false, false, false, true, false, false, false},
+        {R"({"type": "trap"})", false, false, false, false, true, false, false},
+        {R"({"type": "relic"})", false, false, false, false, false, true, false},
+        {R"({"type": "unit", "rarity": "token"})", true, false, false, false, false, false, true},
+        {R"({"type": "token", "rarity": "common"})", false, false, false, false, false, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        CardModel card = cardFrom(c.json);
+        EXPECT_EQ(card.isUnit(), c.unit);
+        EXPECT_EQ(card.isItem(), c.item);
+        EXPECT_EQ(card.isEquipment(), c.equipment);
+        EXPECT_EQ(card.isSocket(), c.socket);
+        EXPECT_EQ(card.isTrap(), c.trap);
+        EXPECT_EQ(card.isRelic(), c.relic);
+        EXPECT_EQ(card.isToken(), c.token);
+    }
+}
+
+TEST(CardModelTargeting, TheFirstEffectNamesTheTargetAndOnPlayEffectsAskForPlacement) {
+    CardModel none = cardFrom("{}");
+    EXPECT_FALSE(none.targetingRequirement().has_value());
+    EXPECT_FALSE(none.requiresUnitTarget() || none.requiresTilePlacement() || none.requiresVisibleTileTarget() ||
+                 none.requiresDualLumenarSocketTarget() || none.requiresLumenarSocketTarget() ||
+                 none.requiresFaceUpLumenarSocketTarget() || none.requiresSwapTarget());
+
+    CardModel untargetedFirst = cardFrom(R"({"effects": [{"trigger": "on_play", "effect": "draw_cards"},
+                                                         {"trigger": "passive", "effect": "x", "target": "ally_unit"}]})");
+    EXPECT_FALSE(untargetedFirst.targetingRequirement().has_value());
+    EXPECT_TRUE(untargetedFirst.requiresUnitTarget());  // any trigger counts for unit targets
+
+    struct Case {
+        const char* trigger;
+        const char* target;
+        bool (CardModel::*predicate)() const;
+        bool expected;
+    };
+    const Case cases[] = {
+        {"on_play", "target_enemy_unit", &CardModel::requiresUnitTarget, true},
+        {"on_play", "any_unit", &CardModel::requiresUnitTarget, false},
+        {"on_play", "grass_tile_adjacent", &CardModel::requiresTilePlacement, true},
+        {"passive", "grass_tile_adjacent", &CardModel::requiresTilePlacement, false},
+        {"on_play", "target_visible_tile", &CardModel::requiresVisibleTileTarget, true},
+        {"on_play", "target_two_lumenar_sockets", &CardModel::requiresDualLumenarSocketTarget, true},
+        {"on_play", "target_lumenar_socket", &CardModel::requiresLumenarSocketTarget, true},
+        {"on_play", "target_face_up_lumenar_socket", &CardModel::requiresFaceUpLumenarSocketTarget, true},
+        {"on_summon", "target_face_up_lumenar_socket", &CardModel::requiresFaceUpLumenarSocketTarget, false},
+        {"on_play", "target_two_non_champion_units", &CardModel::requiresSwapTarget, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.trigger) + " " + c.target);
+        Json effects = Json::array({{{"trigger", c.trigger}, {"effect", "x"}, {"target", c.target}}});
+        CardModel card = cardFrom(Json{{"effects", effects}}.dump().c_str());
+        EXPECT_EQ(card.targetingRequirement(), c.target);
+        EXPECT_EQ((card.*c.predicate)(), c.expected);
+    }
+}
+
+TEST(CardModelQueries, SuitFallsBackToStatsAndUnknownNamesShowAQuestionMark) {
+    struct Case {
+        const char* json;
+        const char* symbol;
+        bool hasSuit;
+    };
+    const Case cases[] = {
+        {R"({"suit": "diamonds"})", "\u2666", true},
+        {R"({"suit": "spades", "stats": {"hp": 1, "suit": "hearts"}})", "\u2660", true},
+        {R"({"stats": {"hp": 1, "suit": "clubs"}})", "\u2663", true},
+        {R"({"suit": "Hearts"})", "?", true},
+        {"{}", "?", false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        CardModel card = cardFrom(c.json);
+        EXPECT_EQ(card.suitSymbol(), c.symbol);
+        EXPECT_EQ(card.hasSuit(), c.hasSuit);
+    }
+}
+
+TEST(CardModelQueries, BasicAttackKindsPreferANonEmptyStatsList) {
+    using Kinds = std::vector<std::string>;
+    EXPECT_EQ(cardFrom(R"({"stats": {"hp": 1, "basicAttackManifests": []}, "basicAttackManifests": ["fire"]})")
+                  .effectiveBasicAttackManifests(),
+              Kinds{"fire"});
+    EXPECT_EQ(cardFrom(R"({"stats": {"hp": 1, "basicAttackManifests": ["void"]}, "basicAttackManifests": ["fire"]})")
+                  .effectiveBasicAttackManifests(),
+              Kinds{"void"});
+    EXPECT_EQ(cardFrom("{}").effectiveBasicAttackManifests(), Kinds{});
+}
+
+TEST(CardModelQueries, CastCostAndVfxLookupsAnswerWithoutTheOptionalParts) {
+    CardModel plain = cardFrom("{}");
+    EXPECT_FALSE(plain.requiresTribute() || plain.requiresDiscard() || plain.hasCastCost());
+    EXPECT_FALSE(plain.impactVfxId().has_value());
+    EXPECT_TRUE(plain.effectiveUnitSubtypes().empty());
+    EXPECT_FALSE(plain.hasUnitSubtypes());
+
+    CardModel tribute = cardFrom(R"({"cast_cost": {"type": "sacrifice_units"}, "unit_subtypes": [],
+                                     "vfx_config": {"impact_vfx_id": "hit", "equip_vfx_id": 4}})");
+    EXPECT_TRUE(tribute.requiresTribute());
+    EXPECT_TRUE(tribute.hasCastCost());
+    EXPECT_FALSE(tribute.requiresDiscard());
+    EXPECT_FALSE(tribute.hasUnitSubtypes());
+    EXPECT_EQ(tribute.impactVfxId(), "hit");
+    EXPECT_FALSE(tribute.equipVfxId().has_value());  // not a text
+    EXPECT_FALSE(tribute.unequipVfxId().has_value());
+
+    EXPECT_FALSE(cardFrom(R"({"cast_cost": {"type": "discard_cards", "count": 0}})").hasCastCost());
+    EXPECT_TRUE(cardFrom(R"({"cast_cost": {"type": "discard_cards", "count": 2}})").requiresDiscard());
+}
+
+}  // namespace
+}  // namespace quorvane
