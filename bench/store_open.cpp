@@ -22,12 +22,17 @@ using quorvane::Json;
 
 constexpr int kPoolSize = 200;
 
-// A unit card of the size the designers write: stats, two effects, AI hints and art.
+// A unit card of the size the designers write: stats, two effects, texts and art.
 std::string cardText(int index) {
-    std::string id = "bench_card_" + std::to_string(index);
+    const std::string number = std::to_string(index);
+    std::string id = "bench_card_";
+    id += number;
+    std::string cardNumber = "B";
+    cardNumber += number;
+    cardNumber += "/200";
     Json card = {
         {"id", id},
-        {"name", "Bench Card " + std::to_string(index)},
+        {"name", "Bench Card " + number},
         {"type", "unit"},
         {"karma", index % 2 ? "white" : "black"},
         {"cost", index % 6},
@@ -40,7 +45,7 @@ std::string cardText(int index) {
           {{"trigger", "on_death"}, {"effect", "draw_cards"}, {"value", 1}, {"description", "Draw a card."}}}},
         {"description", "A sturdy unit used to measure the card import."},
         {"flavor_text", "Measured, not played."},
-        {"card_number", "B" + std::to_string(index) + "/200"},
+        {"card_number", cardNumber},
         {"art", {{"imagePath", "assets/card_art/bench.png"}, {"isTemp", true}}},
     };
     return card.dump(2);
