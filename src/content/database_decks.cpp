@@ -1,0 +1,144 @@
+// Saved decks and the local player row of the store.
+#include <QSqlQuery>
+#include <nlohmann/json.hpp>
+
+#include "content/database_helper.h"
+#include "content/database_sql.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kMinimumDeckCards = 60;
+constexpr int kMaximumDeckCards = 100;
+
+std::optional<std::string> nonEmptyText(const Json& value) {
+    if (value.is_null()) return std::nullopt;
+    std::string text = value.is_string() ? value.get<std::string>() : value.dump();
+    if (text.empty()) return std::nullopt;
+    return text;
+}
+
+std::string textOf(const Json& value) {
+    if (value.is_null()) return {};
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+StoredDeck parseDeckRow(const DbRow& row) {
+    StoredDeck deck;
+    deck.deckId = row.at("deck_id").get<std::int64_t>();
+    deck.deckName = textOf(row.at("deck_name"));
+    deck.kingCardId = textOf(row.at("king_card_id"));
+    deck.castleCardId = nonEmptyText(row.at("castle_card_id"));
+    deck.relicCardIds = nonEmptyText(row.at("relic_card_ids"));
+    try {
+        Json contents = json::parse(textOf(row.at("deck_contents")), "deck_contents");
+        if (!contents.is_array()) throw JsonFormatError("", "expected an array, found " + jsonKindName(contents));
+        for (const Json& entry : contents) {
+            json::requireObject(entry, "entry");
+            std::string cardId = json::requireString(entry, "card_id");
+            deck.cardCounts[cardId] = static_cast<int>(json::requireInt(entry, "quantity"));
+        }
+    } catch (const JsonFormatError& error) {
+        throw error.within("deck_contents");
+    }
+    if (auto slots = nonEmptyText(row.at("socket_slots"))) {
+        Json list = json::parse(*slots, "socket_slots");
+        if (!list.is_array()) throw JsonFormatError("socket_slots", "expected an array, found " + jsonKindName(list));
+        std::vector<std::string> socketSlots;
+        for (const Json& slot : list) socketSlots.push_back(json::asString(slot, "socket_slots"));
+        deck.socketSlots = std::move(socketSlots);
+    }
+    const Json& total = row.at("total_cards");
+    deck.totalCards = total.is_number_integer() ? total.get<int>() : 0;
+    const Json& valid = row.at("is_valid");
+    deck.isValid = valid.is_number_integer() && valid.get<std::int64_t>() == 1;
+    deck.createdAt = textOf(row.at("created_at"));
+    deck.updatedAt = textOf(row.at("updated_at"));
+    return deck;
+}
+
+}  // namespace
+
+std::int64_t DatabaseHelper::saveDeck(const DeckCardCounts& cardCounts, const std::optional<std::string>& castleCardId,
+                                      std::string_view deckName, std::string_view kingCardId,
+                                      const std::optional<std::string>& relicCardIds,
+                                      const std::vector<std::string>& socketSlots) {
+    Json contents = Json::array();
+    int totalCards = 0;
+    for (const auto& [cardId, quantity] : cardCounts) {
+        contents.push_back(Json{{"card_id", cardId}, {"quantity", quantity}});
+        totalCards += quantity;
+    }
+    bool isValid = totalCards >= kMinimumDeckCards && totalCards <= kMaximumDeckCards;
+    std::string now = localIsoTimestamp();
+    std::vector<Json> values = {std::string(deckName),    std::string(kingCardId),  castleCardId.value_or(""),
+                                relicCardIds.value_or(""), contents.dump(),          Json(socketSlots).dump(),
+                                totalCards,                isValid ? 1 : 0,          now};
+
+    std::int64_t deckId = 0;
+    runInTransaction([&] {
+        QSqlDatabase db = database();
+        QSqlQuery existing =
+            sql::run(db, "SELECT deck_id FROM local_decks WHERE deck_name = ?", {std::string(deckName)});
+        if (existing.next()) {
+            deckId = existing.value(0).toLongLong();
+            existing.finish();
+            std::vector<Json> arguments = values;
+            arguments.emplace_back(std::string(deckName));
+            sql::run(db,
+                     "UPDATE local_decks SET deck_name = ?, king_card_id = ?, castle_card_id = ?, relic_card_ids = ?, "
+                     "deck_contents = ?, socket_slots = ?, total_cards = ?, is_valid = ?, updated_at = ? "
+                     "WHERE deck_name = ?",
+                     arguments);
+            return;
+        }
+        std::vector<Json> arguments = values;
+        arguments.emplace_back(now);  // created_at
+        QSqlQuery inserted = sql::run(db,
+                                      "INSERT INTO local_decks (deck_name, king_card_id, castle_card_id, "
+                                      "relic_card_ids, deck_contents, socket_slots, total_cards, is_valid, "
+                                      "updated_at, created_at) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+                                      arguments);
+        deckId = inserted.lastInsertId().toLongLong();
+    });
+    return deckId;
+}
+
+std::optional<StoredDeck> DatabaseHelper::loadDeckWhere(const char* where, const Json& argument) {
+    auto rows = query("local_decks", {where, {argument}, {}, 1});
+    if (rows.empty()) return std::nullopt;
+    return parseDeckRow(rows.front());
+}
+
+std::optional<StoredDeck> DatabaseHelper::loadDeck(std::string_view deckName) {
+    return loadDeckWhere("deck_name = ?", std::string(deckName));
+}
+
+std::optional<StoredDeck> DatabaseHelper::loadDeckById(std::int64_t deckId) {
+    return loadDeckWhere("deck_id = ?", deckId);
+}
+
+std::vector<DbRow> DatabaseHelper::getAllDecks() {
+    return query("local_decks", {{}, {}, "updated_at DESC", std::nullopt});
+}
+
+int DatabaseHelper::deleteDeck(std::string_view deckName) {
+    return sql::run(database(), "DELETE FROM local_decks WHERE deck_name = ?", {std::string(deckName)})
+        .numRowsAffected();
+}
+
+void DatabaseHelper::upsertLocalPlayer(const DbRow& values) {
+    if (!getLocalPlayer()) {
+        insert("local_player", values);
+        return;
+    }
+    update(values, json::requireString(values, "player_id"));
+}
+
+std::optional<DbRow> DatabaseHelper::getLocalPlayer() {
+    auto rows = query("local_player", {{}, {}, {}, 1});
+    if (rows.empty()) return std::nullopt;
+    return std::move(rows.front());
+}
+
+}  // namespace quorvane
