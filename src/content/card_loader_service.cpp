@@ -1,11 +1,11 @@
 #include "content/card_loader_service.h"
 
-#include <QSettings>
 #include <nlohmann/json.hpp>
 
 #include "content/database_helper.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
+#include "foundation/preference_store.h"
 #include "model/card_model.h"
 
 namespace quorvane {
@@ -109,14 +109,11 @@ std::optional<std::string> CardLoaderService::readPackagedVersion() {
 
 bool CardLoaderService::needsRefresh() {
     std::optional<std::string> packaged = readPackagedVersion();
-    QSettings settings;
-    if (!packaged || settings.status() != QSettings::NoError) {
+    if (!packaged) {
         Log::line(kLog, "No version file found, skipping version check");
         return false;
     }
-    QVariant stored = settings.value(QString::fromUtf8(kVersionPreference.data(), kVersionPreference.size()));
-    std::optional<std::string> storedText;
-    if (stored.isValid() && !stored.isNull()) storedText = stored.toString().toStdString();
+    std::optional<std::string> storedText = PreferenceStore::instance().getString(std::string(kVersionPreference));
     if (storedText == packaged) return false;
     Log::line(kLog, "Version changed: " + storedText.value_or("null") + " -> " + *packaged);
     return true;
@@ -181,11 +178,8 @@ int CardLoaderService::loadAllCards(bool clearExisting) {
 
     if (clearExisting) {
         if (std::optional<std::string> version = readPackagedVersion()) {
-            QSettings settings;
-            settings.setValue(QString::fromUtf8(kVersionPreference.data(), kVersionPreference.size()),
-                              QString::fromStdString(*version));
-            settings.sync();
-            if (settings.status() == QSettings::NoError) Log::line(kLog, "Stored version updated: " + *version);
+            PreferenceStore::instance().setString(std::string(kVersionPreference), *version);
+            Log::line(kLog, "Stored version updated: " + *version);
         }
     }
     return loaded;

@@ -1,6 +1,5 @@
 #include "content/card_loader_service.h"
 
-#include <QSettings>
 #include <nlohmann/json.hpp>
 
 #include "content/database_initializer.h"
@@ -60,7 +59,7 @@ protected:
         return ids;
     }
 
-    static QVariant storedVersion() { return QSettings().value("card_version"); }
+    static std::optional<std::string> storedVersion() { return PreferenceStore::instance().getString("card_version"); }
 
     std::unique_ptr<DatabaseHelper> store_;
 };
@@ -80,7 +79,7 @@ TEST_F(CardLoaderTest, FirstImportStoresEveryPackagedCardAndTheVersion) {
     EXPECT_EQ(row["is_major_arcana"], 0);
     EXPECT_EQ(row["is_available"], 1);
     EXPECT_EQ(store_->getCardById("fool").value()["is_major_arcana"], 1);
-    EXPECT_EQ(storedVersion().toString(), "v1");
+    EXPECT_EQ(storedVersion(), "v1");
 
     const std::vector<std::string> expectedOrder = {
         "[CardLoader] Starting card loading... (web: false)",
@@ -134,7 +133,7 @@ TEST_F(CardLoaderTest, NewPackagedVersionClearsAndReloadsEverything) {
     EXPECT_TRUE(logged("[CardLoader] Version changed: v1 -> v2"));
     EXPECT_EQ(storedIds(), (std::vector<std::string>{"fool", "spark", "wands_02"}));
     EXPECT_EQ(loader.getCardById("wands_02")->name, "Two of Wands, revised");
-    EXPECT_EQ(storedVersion().toString(), "v2");
+    EXPECT_EQ(storedVersion(), "v2");
     EXPECT_FALSE(loader.needsRefresh());
 }
 
@@ -179,7 +178,7 @@ TEST_F(CardLoaderTest, WithoutAVersionFileNothingIsClearedAndNoVersionStored) {
     EXPECT_TRUE(logged("[CardLoader] No version file found, skipping version check"));
     EXPECT_EQ(loader.loadAllCards(), 4);
     EXPECT_EQ(loader.getCardCount(), 5);
-    EXPECT_FALSE(storedVersion().isValid());
+    EXPECT_FALSE(storedVersion().has_value());
 }
 
 TEST_F(CardLoaderTest, DevelopmentSyncReplacesTheStoredCards) {
@@ -197,7 +196,7 @@ TEST_F(CardLoaderTest, DevelopmentSyncReplacesTheStoredCards) {
     EXPECT_TRUE(logged("[CardLoader] DEV SYNC - Loading 3 cards from disk"));
     EXPECT_EQ(linesStartingWith("[CardLoader] ERROR loading broken: ").size(), 1u);
     EXPECT_TRUE(logged("[CardLoader] DEV SYNC complete: 2 cards loaded from disk"));
-    EXPECT_EQ(storedVersion().toString(), "v1");
+    EXPECT_EQ(storedVersion(), "v1");
 
     // The next start keeps the synced cards and adds back only the packaged ids they lacked.
     EXPECT_EQ(loader.loadAllCards(), 3);

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include <QCoreApplication>
-#include <QSettings>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -21,6 +20,7 @@
 #include "foundation/app_paths.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
+#include "foundation/preference_store.h"
 
 namespace quorvane::testing {
 
@@ -40,8 +40,7 @@ protected:
         AppPaths::setLocalAppDataOverride(root_ / "appdata");
         QCoreApplication::setOrganizationName(QStringLiteral("Quorvane"));
         QCoreApplication::setApplicationName(QStringLiteral("Quorvane"));
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
-                           QString::fromStdString((root_ / "settings").string()));
+        previousPreferences_ = PreferenceStore::setInstance(std::make_shared<MemoryPreferenceStore>());
         previousHook_ = Log::setCaptureHook([this](const std::string& line) { lines_.push_back(line); });
     }
 
@@ -50,6 +49,7 @@ protected:
         Log::setCaptureHook(std::move(previousHook_));
         AssetBundle::setInstance(std::move(previousBundle_));
         AppPaths::setLocalAppDataOverride({});
+        PreferenceStore::setInstance(std::move(previousPreferences_));
     }
 
     // Writes a file into the asset folder and rescans it.
@@ -135,6 +135,7 @@ protected:
 
 private:
     std::function<void(const std::string&)> previousHook_;
+    std::shared_ptr<PreferenceStore> previousPreferences_;
     std::shared_ptr<AssetBundle> previousBundle_;
 };
 
