@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 
 namespace quorvane {
 
@@ -33,9 +32,9 @@ std::string AnimationConfig::speedLabel() const {
     if (m >= 2.0) return "0.5x Slow";
     if (m >= 1.5) return "0.67x Slow";
     if (m >= 0.9 && m <= 1.1) return "Normal";
-    char factor[32];
-    std::snprintf(factor, sizeof factor, "%.1f", 1.0 / m);
-    return std::string(factor) + "x Fast";
+    // One decimal, a half rounded away from zero (1 / 0.8 = 1.25 gives "1.3").
+    const long long tenths = std::llround(1.0 / m * 10.0);
+    return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10) + "x Fast";
 }
 
 }  // namespace quorvane
