@@ -161,6 +161,9 @@ void ManagementLogClient::watch(QWebSocket* socket) {
 
 void ManagementLogClient::onSocketEnded(QWebSocket* socket, std::optional<std::string> error) {
     if (socket == opening_.get()) {
+        // A refused connection may report itself as closed before it reports the error.
+        if (!error && socket->error() != QAbstractSocket::UnknownSocketError)
+            error = socket->errorString().toStdString();
         if (openResult_) openResult_->complete(OpenResult(error.value_or("the connection closed during the handshake")));
         return;
     }
