@@ -106,5 +106,22 @@ TEST_F(AvatarServiceTest, SavingMakesTheLoadoutCurrentAndStoresItsText) {
     EXPECT_EQ(AvatarService::instance().currentLoadout(), loadout);
 }
 
+TEST_F(AvatarServiceTest, PackagedContentLoadsWithBothBodiesAndEveryImage) {
+    auto packaged = std::make_shared<AssetBundle>(QUORVANE_SOURCE_ROOT);
+    AssetBundle::setInstance(packaged);
+    AvatarService& service = AvatarService::instance();
+    testing::runTask(service.initialize());
+
+    const AvatarConfig& config = service.config();
+    ASSERT_EQ(config.bodyTypes.size(), 2u);
+    EXPECT_EQ(config.getBodyConfig(AvatarBodyType::female)->bodyType, AvatarBodyType::female);
+    EXPECT_EQ(config.defaultSlotZOrder.size(), allEnumValues<AvatarSlot>().size());
+    for (const AvatarBodyConfig& body : config.bodyTypes) EXPECT_TRUE(packaged->contains(body.assetPath));
+    for (AvatarSlot slot : {AvatarSlot::hair, AvatarSlot::top, AvatarSlot::bottom, AvatarSlot::shoes, AvatarSlot::eyes,
+                            AvatarSlot::mouth, AvatarSlot::background})
+        EXPECT_GE(service.getItemsForSlot(slot).size(), 2u) << enumName(slot);
+    for (const auto& [id, item] : service.items()) EXPECT_TRUE(packaged->contains(item.assetPath)) << id;
+}
+
 }  // namespace
 }  // namespace quorvane
