@@ -1,32 +1,24 @@
-#include <memory>
+#include <QTimer>
 
-#include <QApplication>
-
-#include "content/app_mode_config.h"
-#include "content/management_log_client.h"
-#include "content/management_log_client_commands.h"
-#include "foundation/log.h"
 #include "foundation/task_guard.h"
 #include "ui/main_window.h"
+#include "ui/shell/client_application.h"
+#include "ui/shell/startup.h"
 
 int main(int argc, char** argv) {
-    QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Quorvane"));
-    QApplication::setOrganizationName(QStringLiteral("Quorvane"));
-    quorvane::AppModeConfig::initialize();
-
+    quorvane::ClientApplication application(argc, argv);
     quorvane::MainWindow window;
-    window.showCentred();
-    quorvane::Log::line("App", "Window shown");
+    quorvane::Startup startup(window);
 
-    // The development log channel: optional, retried in the background, never holding up start-up.
-    auto logClient = std::make_shared<quorvane::ManagementLogClient>("quorvane_client", "Quorvane Client");
-    logClient->setCommandHandler(
-        quorvane::makeManagementCommandHandler(*logClient, quorvane::AppModeConfig::current()));
-    quorvane::ManagementLogClient::setInstance(logClient);
-    quorvane::spawnDetached(logClient->connect(), "GameClient");
-
-    const int exitCode = QApplication::exec();
-    quorvane::ManagementLogClient::setInstance(nullptr);
-    return exitCode;
+    quorvane::spawnDetached(
+        [&]() -> QCoro::Task<void> {
+            co_await startup.run();
+            try {
+                startup.runRootView([&] { window.setFocus(); });
+            } catch (...) {
+                QCoreApplication::exit(1);
+            }
+        }(),
+        "GameClient");
+    return quorvane::ClientApplication::exec();
 }

@@ -1,0 +1,33 @@
+#include "ui/shell/client_application.h"
+
+#include <QtGlobal>
+
+#include "content/management_log_client.h"
+#include "foundation/log.h"
+
+namespace quorvane {
+
+ClientApplication::ClientApplication(int& argc, char** argv) : QApplication(argc, argv) {
+    setApplicationName(QStringLiteral("Quorvane"));
+    setOrganizationName(QStringLiteral("Quorvane"));
+}
+
+bool ClientApplication::notify(QObject* receiver, QEvent* event) {
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const std::exception& error) {
+        reportUiError(error.what());
+    } catch (...) {
+        reportUiError("unknown error");
+    }
+    return false;
+}
+
+void ClientApplication::reportUiError(const std::string& what) {
+    Log::line("GameClient", "User interface error: " + what);
+    if (ManagementLogClient* client = ManagementLogClient::instance())
+        client->log(ManagementLogLevel::error, "UI error: " + what);
+    qWarning("User interface error: %s", what.c_str());
+}
+
+}  // namespace quorvane

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QApplication>
+
+namespace quorvane {
+
+// The client's application object. An error raised inside an event handler (building, laying out or
+// painting a view) is printed, sent to the development log and handed on to Qt's own report, instead of
+// ending the program.
+class ClientApplication : public QApplication {
+    Q_OBJECT
+
+public:
+    ClientApplication(int& argc, char** argv);
+
+    bool notify(QObject* receiver, QEvent* event) override;
+
+    // Prints and reports one user-interface error.
+    static void reportUiError(const std::string& what);
+};
+
+}  // namespace quorvane
