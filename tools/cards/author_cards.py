@@ -332,7 +332,7 @@ unit("unit_white_025", "Field Medic", "white", 2, "common", "hearts", stats(7, {
 ])
 unit("unit_white_026", "Longbow Ranger", "white", 3, "uncommon", "spades",
      stats(7, {"stab": 3}, reach=3, manifestAttackConfigs={
-         "stab": {"range": 3, "is_projectile": True, "gfx_type": "arrow", "sound_type": "arrow"}}), [
+         "stab": {"range": 3, "is_projectile": True, "gfx_type": "arrow"}}), [
          fx("on_hit", "apply_debuff", "Pinning Shot: its target loses 1 move next turn.",
             value={"name": "Pinned", "category": "debuff", "duration_mode": "turnBased", "duration": 1,
                    "stat_modifiers": {"move": -1}, "icon_id": "debuff_slow"}),
