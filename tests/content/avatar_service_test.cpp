@@ -24,7 +24,10 @@ protected:
     void useBundle(const std::string& name) {
         auto bundle = std::make_shared<AssetBundle>(std::string(QUORVANE_TEST_DATA_DIR) + "/avatar/" + name);
         auto previous = AssetBundle::setInstance(bundle);
-        if (!previousBundle_) previousBundle_ = previous;
+        if (!savedPreviousBundle_) {
+            previousBundle_ = previous;
+            savedPreviousBundle_ = true;
+        }
     }
     static std::vector<std::string> ids(const AvatarItemRegistry& items) {
         std::vector<std::string> result;
@@ -38,6 +41,7 @@ protected:
 private:
     std::shared_ptr<PreferenceStore> previousStore_;
     std::shared_ptr<AssetBundle> previousBundle_;
+    bool savedPreviousBundle_ = false;
 };
 
 TEST_F(AvatarServiceTest, LoadsEveryAvatarManifestSkippingWhatIsBroken) {

@@ -9,7 +9,13 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <QTemporaryDir>
+
+#include "content/card_loader_service.h"
+#include "content/database_helper.h"
 #include "content/packaged_card_pool.h"
+#include "foundation/log.h"
+#include "foundation/preference_store.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/enum_names.h"
 #include "model/builtin_cards.h"
@@ -50,37 +56,33 @@ TEST(CardPool, CardVersionIsPackaged) {
     EXPECT_FALSE(version.empty());
 }
 
-// The stock castles cost 10 (they are placed, never paid for) and the wall has no effects; every other
-// card imports without a validation warning.
-TEST(CardPool, ImportValidationReportsOnlyTheAcceptedWarnings) {
+// A fresh store imports the whole packaged pool through the real import: no error line, and the only
+// validation warnings are the accepted ones (the stock castles cost 10 since they are placed, never paid
+// for, and the wall has no effects).
+TEST(CardPool, AFreshStoreImportsThePoolWithOnlyTheAcceptedWarnings) {
+    QTemporaryDir folder;
+    auto previousBundle = AssetBundle::setInstance(std::make_shared<AssetBundle>(QUORVANE_SOURCE_ROOT));
+    auto previousPreferences = PreferenceStore::setInstance(std::make_shared<MemoryPreferenceStore>());
+    std::vector<std::string> printed;
+    auto previousHook = Log::setCaptureHook([&](const std::string& line) { printed.push_back(line); });
+    int loaded = 0;
     std::vector<std::string> problems;
-    for (const PackagedCard& entry : pool().cards) {
-        auto cardProblems = importValidationProblems(*entry.card);
-        problems.insert(problems.end(), cardProblems.begin(), cardProblems.end());
+    {
+        DatabaseHelper database(std::filesystem::path(folder.path().toStdString()));
+        CardLoaderService loader(database);
+        loaded = loader.loadAllCards();
+        problems = loader.validateCards();
     }
+    Log::setCaptureHook(previousHook);
+    PreferenceStore::setInstance(previousPreferences);
+    AssetBundle::setInstance(previousBundle);
+
+    EXPECT_EQ(loaded, int(pool().cards.size()));
+    for (const std::string& line : printed) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
     std::sort(problems.begin(), problems.end());
     EXPECT_EQ(problems, (std::vector<std::string>{"castle_jack_diamonds: Invalid cost 10",
                                                   "castle_queen_clubs: Invalid cost 10",
                                                   "token_wall: No effects defined"}));
-}
-
-TEST(CardPool, ValidationCatchesTheFaultsItLooksFor) {
-    const Json good = Json::parse(R"({"id": "x", "name": "X", "type": "unit", "karma": "white", "cost": 2,
-        "rarity": "common", "stats": {"hp": 3}, "effects": [{"trigger": "passive", "effect": "flying"}],
-        "description": "", "card_number": "U01/001"})");
-    EXPECT_TRUE(importValidationProblems(CardModel::fromJson(good)).empty());
-    struct Case {
-        const char* patch;
-        const char* problem;
-    };
-    for (const Case& c : {Case{R"({"cost": 6})", "x: Invalid cost 6"}, Case{R"({"cost": -1})", "x: Invalid cost -1"},
-                          Case{R"({"stats": null})", "x: Unit missing stats"},
-                          Case{R"({"effects": []})", "x: No effects defined"}, Case{R"({"name": ""})", "x: Missing name"},
-                          Case{R"({"is_major_arcana": true})", "x: Major Arcana missing special condition"}}) {
-        Json card = good;
-        card.merge_patch(Json::parse(c.patch));
-        EXPECT_EQ(importValidationProblems(CardModel::fromJson(card)), std::vector<std::string>{c.problem}) << c.patch;
-    }
 }
 
 TEST(CardPool, PackagedStockCardsMatchTheBuiltInOnes) {

@@ -53,15 +53,5 @@ std::vector<const CardModel*> PackagedCardPool::where(const std::function<bool(c
     return result;
 }
 
-std::vector<std::string> importValidationProblems(const CardModel& card) {
-    std::vector<std::string> problems;
-    if (card.name.empty()) problems.push_back(card.id + ": Missing name");
-    if (card.cost < 0 || card.cost > 5) problems.push_back(card.id + ": Invalid cost " + std::to_string(card.cost));
-    if (card.type == "unit" && !card.stats) problems.push_back(card.id + ": Unit missing stats");
-    if (card.effects.empty()) problems.push_back(card.id + ": No effects defined");
-    if (card.isMajorArcana.value_or(false) && !card.specialCondition)
-        problems.push_back(card.id + ": Major Arcana missing special condition");
-    return problems;
-}
 
 }  // namespace quorvane::testing

@@ -32,7 +32,5 @@ struct PackagedCardPool {
     std::vector<const CardModel*> where(const std::function<bool(const CardModel&)>& predicate) const;
 };
 
-// The problems the card import's validation reports for one card ("<id>: Invalid cost 10").
-std::vector<std::string> importValidationProblems(const CardModel& card);
 
 }  // namespace quorvane::testing
