@@ -1,15 +1,34 @@
 #include "ai/scored_option.h"
 
+#include <cmath>
 #include <cstdio>
+#include <cstring>
 
 #include <nlohmann/json.hpp>
 
 namespace quorvane {
 
 std::string formatScore(double value) {
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.1f", value);
-    return buffer;
+    if (!std::isfinite(value)) return std::to_string(value);
+    // printf rounds exact ties to even ("%.1f" of 0.25 is "0.2"); scores round halves away from zero
+    // ("0.3"). A long expansion is exact far past the second decimal, so that digit decides the rounding.
+    char expansion[400];
+    std::snprintf(expansion, sizeof expansion, "%.40f", std::fabs(value));
+    const std::size_t point = std::strchr(expansion, '.') - expansion;
+    std::string kept(expansion, point + 2);  // integer digits, the point and one decimal
+    if (expansion[point + 2] >= '5') {
+        std::size_t i = kept.size();
+        while (i-- > 0) {
+            if (kept[i] == '.') continue;
+            if (kept[i] != '9') {
+                ++kept[i];
+                break;
+            }
+            kept[i] = '0';
+            if (i == 0) kept.insert(kept.begin(), '1');
+        }
+    }
+    return (std::signbit(value) ? "-" : "") + kept;
 }
 
 std::string formatTerm(std::string_view name, double value) {
