@@ -28,7 +28,7 @@ std::string formatScore(double value) {
             if (i == 0) kept.insert(kept.begin(), '1');
         }
     }
-    return (std::signbit(value) ? "-" : "") + kept;
+    return (value < 0 ? "-" : "") + kept;  // a negative zero prints as "0.0"
 }
 
 std::string formatTerm(std::string_view name, double value) {
