@@ -33,36 +33,38 @@ enum class DurationMode { permanent, turnBased, battleBased, endOfTurn, untilAct
 //   BuffDebuffInstance{.type = BuffDebuffType::buff, .category = BuffDebuffCategory::magical,
 //                      .name = "Rage", .durationMode = DurationMode::turnBased, .remainingDuration = 3,
 //                      .statModifiers = {{"atk", 2}}}
+//
+// (Members without another default carry `{}` so that designated initialisers may leave them out.)
 struct BuffDebuffInstance {
     std::string id = generateBuffDebuffId();
     BuffDebuffType type = BuffDebuffType::buff;
     BuffDebuffCategory category = BuffDebuffCategory::physical;
-    std::string name;  // instances of equal name merge on a unit
-    std::optional<std::string> description;
-    std::optional<std::string> sourceCardId;  // "aura:<card id>" for what the aura rules give
-    std::optional<std::string> sourceName;
-    std::optional<std::string> iconId;  // "buff_aura", "buff_power", "debuff_weak", ...
+    std::string name{};  // instances of equal name merge on a unit
+    std::optional<std::string> description{};
+    std::optional<std::string> sourceCardId{};  // "aura:<card id>" for what the aura rules give
+    std::optional<std::string> sourceName{};
+    std::optional<std::string> iconId{};  // "buff_aura", "buff_power", "debuff_weak", ...
     DurationMode durationMode = DurationMode::permanent;
-    std::optional<std::int64_t> remainingDuration;  // turns or battle phases left
-    std::optional<std::int64_t> maxDuration;        // the duration given at creation
+    std::optional<std::int64_t> remainingDuration{};  // turns or battle phases left
+    std::optional<std::int64_t> maxDuration{};        // the duration given at creation
     std::int64_t stacks = 1;
-    std::optional<std::int64_t> maxStacks;  // none: no limit
+    std::optional<std::int64_t> maxStacks{};  // none: no limit
     bool canBeDispelled = true;
-    StatMap statModifiers;         // per stack; the unit reads the seven flat stat names
-    StatMap manifestAtkModifiers;  // per stack, by damage kind
-    StatMap manifestDefModifiers;  // per stack, by damage kind
-    std::vector<std::string> grantedAbilities;
-    std::vector<std::string> removedAbilities;
-    std::optional<std::int64_t> dotDamage;  // per turn and per stack
-    std::optional<std::string> dotManifest;
+    StatMap statModifiers{};         // per stack; the unit reads the seven flat stat names
+    StatMap manifestAtkModifiers{};  // per stack, by damage kind
+    StatMap manifestDefModifiers{};  // per stack, by damage kind
+    std::vector<std::string> grantedAbilities{};
+    std::vector<std::string> removedAbilities{};
+    std::optional<std::int64_t> dotDamage{};  // per turn and per stack
+    std::optional<std::string> dotManifest{};
     bool visibleToEnemy = true;
-    std::optional<CombatCondition> combatCondition;
+    std::optional<CombatCondition> combatCondition{};
     std::int64_t appliedTurn = 0;
     std::int64_t appliedBattlePhase = 0;
-    std::optional<std::string> applyVfxId;
-    std::optional<std::string> tickVfxId;
-    std::optional<std::string> expireVfxId;
-    std::optional<std::string> onExpireEffect;  // carried and written only
+    std::optional<std::string> applyVfxId{};
+    std::optional<std::string> tickVfxId{};
+    std::optional<std::string> expireVfxId{};
+    std::optional<std::string> onExpireEffect{};  // carried and written only
 
     // The modifier maps with every value multiplied by `stacks`, keys in the same order.
     StatMap getEffectiveStatModifiers() const;

@@ -21,14 +21,14 @@ struct EquippedItem {
     // The starting counters; `remainingUses` defaults to the configuration's "uses", −1 without one.
     struct Options {
         std::int64_t currentCooldown = 0;
-        std::optional<std::int64_t> remainingUses;
+        std::optional<std::int64_t> remainingUses{};
         std::int64_t killStacks = 0;
     };
 
-    std::shared_ptr<const CardModel> card;
+    std::shared_ptr<const CardModel> card{};
     std::int64_t currentCooldown = 0;  // turns until it can be activated again
     std::int64_t remainingUses = -1;   // −1: unlimited
-    std::optional<std::int64_t> possessedHp;  // a possessed item's own HP
+    std::optional<std::int64_t> possessedHp{};  // a possessed item's own HP
     std::int64_t killStacks = 0;
 
     explicit EquippedItem(std::shared_ptr<const CardModel> itemCard) : EquippedItem(std::move(itemCard), Options{}) {}

@@ -23,13 +23,13 @@ enum class ShieldType { decaying, timed, permanent };
 struct ShieldOptions {
     std::int64_t value = 1;
     std::int64_t appliedBattlePhase = 0;
-    std::optional<std::string> displayName;
-    std::optional<std::string> sourceCardId;
-    std::optional<std::vector<std::string>> manifestFilter;
-    StatMap grantedStats;
-    StatMap grantedManifestAtk;
-    StatMap grantedManifestDef;
-    std::vector<std::string> grantedAbilities;
+    std::optional<std::string> displayName{};
+    std::optional<std::string> sourceCardId{};
+    std::optional<std::vector<std::string>> manifestFilter{};
+    StatMap grantedStats{};
+    StatMap grantedManifestAtk{};
+    StatMap grantedManifestDef{};
+    std::vector<std::string> grantedAbilities{};
 };
 
 // A pool of damage absorption on one unit, optionally limited to some damage kinds, granting statistics
@@ -40,15 +40,15 @@ struct ShieldInstance {
     ShieldType type = ShieldType::permanent;
     std::int64_t currentValue = 0;  // damage it can still absorb
     std::int64_t maxValue = 0;      // its value at creation
-    std::optional<std::int64_t> remainingDuration;  // battle phases left; timed shields only
-    std::optional<std::vector<std::string>> manifestFilter;  // absent: absorbs every kind
+    std::optional<std::int64_t> remainingDuration{};  // battle phases left; timed shields only
+    std::optional<std::vector<std::string>> manifestFilter{};  // absent: absorbs every kind
     std::int64_t appliedBattlePhase = 0;
-    std::optional<std::string> sourceCardId;
-    std::optional<std::string> displayName;
-    StatMap grantedStats;  // the unit reads the seven flat stat names
-    StatMap grantedManifestAtk;
-    StatMap grantedManifestDef;
-    std::vector<std::string> grantedAbilities;
+    std::optional<std::string> sourceCardId{};
+    std::optional<std::string> displayName{};
+    StatMap grantedStats{};  // the unit reads the seven flat stat names
+    StatMap grantedManifestAtk{};
+    StatMap grantedManifestDef{};
+    std::vector<std::string> grantedAbilities{};
 
     static ShieldInstance createPermanentShield(ShieldOptions options);
     static ShieldInstance createTimedShield(ShieldOptions options, std::int64_t duration);

@@ -51,28 +51,28 @@ struct SocketBonus {
     std::int64_t visionRange = 0;
     std::int64_t move = 0;
     std::int64_t speed = 0;
-    std::vector<std::string> grantedAbilities;
-    StatMap manifestAtk;
-    StatMap manifestDef;
+    std::vector<std::string> grantedAbilities{};
+    StatMap manifestAtk{};
+    StatMap manifestDef{};
 
     bool operator==(const SocketBonus&) const = default;
 };
 
 // What the equipped items give; the only layer that changes effectiveness. Rebuilt by the unit.
 struct ItemBonus : FlatStatBonus {
-    StatMap manifestAtk;
-    StatMap manifestDef;
-    StatMap effectiveness;
-    std::vector<std::string> grantedAbilities;
+    StatMap manifestAtk{};
+    StatMap manifestDef{};
+    StatMap effectiveness{};
+    std::vector<std::string> grantedAbilities{};
 
     bool operator==(const ItemBonus&) const = default;
 };
 
 // What the active shields grant while they last, at full value. Rebuilt by the unit.
 struct ShieldBonus : FlatStatBonus {
-    StatMap manifestAtk;
-    StatMap manifestDef;
-    std::vector<std::string> grantedAbilities;
+    StatMap manifestAtk{};
+    StatMap manifestDef{};
+    std::vector<std::string> grantedAbilities{};
 
     bool operator==(const ShieldBonus&) const = default;
 };
@@ -80,10 +80,10 @@ struct ShieldBonus : FlatStatBonus {
 // The sum of the effective modifiers of every buff and debuff, and the abilities they grant or take
 // away. Rebuilt by the unit.
 struct BuffBonus : FlatStatBonus {
-    StatMap manifestAtk;
-    StatMap manifestDef;
-    std::vector<std::string> grantedAbilities;
-    std::vector<std::string> removedAbilities;
+    StatMap manifestAtk{};
+    StatMap manifestDef{};
+    std::vector<std::string> grantedAbilities{};
+    std::vector<std::string> removedAbilities{};
 
     bool operator==(const BuffBonus&) const = default;
 };
@@ -105,8 +105,8 @@ struct PermanentBonus {
     std::int64_t hp = 0;
     std::int64_t speed = 0;
     std::int64_t move = 0;
-    StatMap manifestAtk;
-    StatMap manifestDef;
+    StatMap manifestAtk{};
+    StatMap manifestDef{};
 
     bool operator==(const PermanentBonus&) const = default;
 };

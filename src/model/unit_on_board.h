@@ -30,14 +30,14 @@ struct UnitPlacement {
     std::int64_t zIndex = 10;
     bool blocksMovement = false;
     bool blocksVision = false;
-    std::optional<std::int64_t> visionRange;  // wins over the card's vision range
+    std::optional<std::int64_t> visionRange{};  // wins over the card's vision range
 };
 
 // One entry of `calculateDoT`: damage a debuff deals at its carrier's turn start.
 struct DamageOverTimeEntry {
     std::int64_t damage = 0;
-    std::string debuffId;
-    std::optional<std::string> manifest;  // the damage kind; none for untyped damage over time
+    std::string debuffId{};
+    std::optional<std::string> manifest{};  // the damage kind; none for untyped damage over time
 
     bool operator==(const DamageOverTimeEntry&) const = default;
 };

@@ -20,28 +20,28 @@ struct UnitCardSpec {
     std::string id = "unit_test";
     std::string name = "Test Unit";
     std::string karma = "neutral";
-    std::optional<std::string> subtype;
+    std::optional<std::string> subtype{};
     int hp = 10;
-    std::optional<int> atk;
-    std::optional<int> def;
-    std::optional<int> speed;
-    std::optional<int> move;
-    std::optional<int> attackRange;
-    std::optional<int> visionRange;
-    std::optional<int> level;
-    tsl::ordered_map<std::string, int> manifestAtk;
-    tsl::ordered_map<std::string, int> manifestDef;
-    std::vector<std::string> basicAttackManifests;
-    std::optional<std::string> retaliateManifest;
+    std::optional<int> atk{};
+    std::optional<int> def{};
+    std::optional<int> speed{};
+    std::optional<int> move{};
+    std::optional<int> attackRange{};
+    std::optional<int> visionRange{};
+    std::optional<int> level{};
+    tsl::ordered_map<std::string, int> manifestAtk{};
+    tsl::ordered_map<std::string, int> manifestDef{};
+    std::vector<std::string> basicAttackManifests{};
+    std::optional<std::string> retaliateManifest{};
     bool isHeroUnit = false;
-    std::optional<std::string> heroRank;
+    std::optional<std::string> heroRank{};
     bool isCastle = false;
     bool isStructure = false;
     int itemSlots = 0;
-    std::vector<std::string> itemSlotTypes;
+    std::vector<std::string> itemSlotTypes{};
     int width = 1;
     int height = 1;
-    std::vector<CardEffect> effects;
+    std::vector<CardEffect> effects{};
 };
 
 // A unit card built from the spec; `adjust` may change anything else before the card is shared.
@@ -60,15 +60,15 @@ CardEffect makeEffect(std::string trigger, std::string effectId, std::optional<J
 // An item card ("equipment") with an item configuration and effects.
 struct ItemCardSpec {
     std::string id = "item_test";
-    std::optional<std::string> slotType;
-    std::optional<int> uses;
+    std::optional<std::string> slotType{};
+    std::optional<int> uses{};
     bool consumable = false;
-    std::optional<int> cooldownTurns;
-    std::optional<int> activateCost;
+    std::optional<int> cooldownTurns{};
+    std::optional<int> activateCost{};
     bool possessed = false;
-    std::optional<int> possessedHp;
-    std::optional<std::vector<std::string>> unitRestrictions;
-    std::vector<CardEffect> effects;
+    std::optional<int> possessedHp{};
+    std::optional<std::vector<std::string>> unitRestrictions{};
+    std::vector<CardEffect> effects{};
 };
 std::shared_ptr<const CardModel> makeItemCard(const ItemCardSpec& spec = {});
 
