@@ -26,12 +26,13 @@ struct EquippedItem {
     };
 
     std::shared_ptr<const CardModel> card{};
-    std::int64_t currentCooldown = 0;  // turns until it can be activated again
-    std::int64_t remainingUses = -1;   // −1: unlimited
+    std::int64_t currentCooldown = 0;           // turns until it can be activated again
+    std::int64_t remainingUses = -1;            // −1: unlimited
     std::optional<std::int64_t> possessedHp{};  // a possessed item's own HP
     std::int64_t killStacks = 0;
 
-    explicit EquippedItem(std::shared_ptr<const CardModel> itemCard) : EquippedItem(std::move(itemCard), Options{}) {}
+    explicit EquippedItem(std::shared_ptr<const CardModel> itemCard)
+        : EquippedItem(std::move(itemCard), Options{}) {}
     EquippedItem(std::shared_ptr<const CardModel> itemCard, Options options);
 
     // Off cooldown, not used up, and the configuration defines an "activate_cost".

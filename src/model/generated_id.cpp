@@ -12,7 +12,7 @@ namespace {
 // The last instant handed out under one prefix; the next one is the clock's reading, or one microsecond
 // after the last when the clock has not moved past it.
 class IdInstants {
-public:
+  public:
     std::int64_t next(std::int64_t nowMicros) {
         std::int64_t previous = last_.load(std::memory_order_relaxed);
         std::int64_t chosen = 0;
@@ -22,7 +22,7 @@ public:
         return chosen;
     }
 
-private:
+  private:
     std::atomic<std::int64_t> last_{INT64_MIN};
 };
 

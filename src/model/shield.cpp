@@ -43,7 +43,8 @@ ShieldInstance ShieldInstance::createDecayingShield(ShieldOptions options) {
 }
 
 bool ShieldInstance::absorbs(std::optional<std::string_view> kind) const {
-    if (!manifestFilter) return true;
+    if (!manifestFilter)
+        return true;
     return kind && contains(*manifestFilter, *kind);
 }
 
@@ -54,12 +55,14 @@ bool ShieldInstance::hasBonuses() const {
 
 bool ShieldInstance::tickBattlePhase() {
     switch (type) {
-        case ShieldType::permanent: return false;
+        case ShieldType::permanent:
+            return false;
         case ShieldType::decaying:
             currentValue -= 1;
             return currentValue <= 0;
         case ShieldType::timed:
-            if (!remainingDuration) return false;
+            if (!remainingDuration)
+                return false;
             *remainingDuration -= 1;
             return *remainingDuration <= 0;
     }
@@ -68,8 +71,10 @@ bool ShieldInstance::tickBattlePhase() {
 
 std::string ShieldInstance::durationDisplay() const {
     switch (type) {
-        case ShieldType::permanent: return "Permanent";
-        case ShieldType::decaying: return std::to_string(currentValue) + " (decays)";
+        case ShieldType::permanent:
+            return "Permanent";
+        case ShieldType::decaying:
+            return std::to_string(currentValue) + " (decays)";
         case ShieldType::timed:
             return remainingDuration ? std::to_string(*remainingDuration) + " phases" : "∞";
     }
@@ -92,10 +97,14 @@ Json ShieldInstance::toJson() const {
     object["appliedBattlePhase"] = appliedBattlePhase;
     object["sourceCardId"] = orNull(sourceCardId);
     object["displayName"] = orNull(displayName);
-    if (!grantedStats.empty()) object["grantedStats"] = statMapToJson(grantedStats);
-    if (!grantedManifestAtk.empty()) object["grantedManifestAtk"] = statMapToJson(grantedManifestAtk);
-    if (!grantedManifestDef.empty()) object["grantedManifestDef"] = statMapToJson(grantedManifestDef);
-    if (!grantedAbilities.empty()) object["grantedAbilities"] = grantedAbilities;
+    if (!grantedStats.empty())
+        object["grantedStats"] = statMapToJson(grantedStats);
+    if (!grantedManifestAtk.empty())
+        object["grantedManifestAtk"] = statMapToJson(grantedManifestAtk);
+    if (!grantedManifestDef.empty())
+        object["grantedManifestDef"] = statMapToJson(grantedManifestDef);
+    if (!grantedAbilities.empty())
+        object["grantedAbilities"] = grantedAbilities;
     return object;
 }
 
@@ -105,7 +114,8 @@ std::string ShieldInstance::toString() const {
         kinds = "universal";
     } else {
         for (const auto& kind : *manifestFilter) {
-            if (!kinds.empty()) kinds += '+';
+            if (!kinds.empty())
+                kinds += '+';
             kinds += kind;
         }
     }

@@ -38,9 +38,9 @@ struct ShieldOptions {
 struct ShieldInstance {
     std::string id = generateShieldId();
     ShieldType type = ShieldType::permanent;
-    std::int64_t currentValue = 0;  // damage it can still absorb
-    std::int64_t maxValue = 0;      // its value at creation
-    std::optional<std::int64_t> remainingDuration{};  // battle phases left; timed shields only
+    std::int64_t currentValue = 0;                             // damage it can still absorb
+    std::int64_t maxValue = 0;                                 // its value at creation
+    std::optional<std::int64_t> remainingDuration{};           // battle phases left; timed shields only
     std::optional<std::vector<std::string>> manifestFilter{};  // absent: absorbs every kind
     std::int64_t appliedBattlePhase = 0;
     std::optional<std::string> sourceCardId{};

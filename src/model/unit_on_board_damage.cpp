@@ -13,16 +13,20 @@ namespace {
 
 void removeFirst(std::vector<std::string>& list, std::string_view text) {
     auto it = std::find(list.begin(), list.end(), text);
-    if (it != list.end()) list.erase(it);
+    if (it != list.end())
+        list.erase(it);
 }
 
 // One step of the shield walk: how much of `remaining` a shield of `value` takes.
-std::int64_t absorbedBy(std::int64_t value, std::int64_t remaining) { return remaining > value ? value : remaining; }
+std::int64_t absorbedBy(std::int64_t value, std::int64_t remaining) {
+    return remaining > value ? value : remaining;
+}
 
 }  // namespace
 
 std::int64_t UnitOnBoard::takeDamage(std::int64_t amount) {
-    if (isDamageImmune()) return 0;
+    if (isDamageImmune())
+        return 0;
     // Only the base defence counts here, and every hit deals at least 1.
     const std::int64_t damage = std::max<std::int64_t>(amount - def, 1);
     currentHp = std::max<std::int64_t>(currentHp - damage, 0);
@@ -30,13 +34,15 @@ std::int64_t UnitOnBoard::takeDamage(std::int64_t amount) {
 }
 
 std::int64_t UnitOnBoard::takeRawDamage(std::int64_t amount) {
-    if (isDamageImmune()) return 0;
+    if (isDamageImmune())
+        return 0;
     currentHp = std::max<std::int64_t>(currentHp - amount, 0);
     return amount;
 }
 
 std::int64_t UnitOnBoard::applyDamage(std::int64_t amount) {
-    if (isDamageImmune()) return 0;
+    if (isDamageImmune())
+        return 0;
     currentHp = std::max<std::int64_t>(currentHp - amount, 0);
     if (amount > 0) {
         removeFirst(statusEffects, "Stealthed");
@@ -46,31 +52,39 @@ std::int64_t UnitOnBoard::applyDamage(std::int64_t amount) {
 }
 
 std::int64_t UnitOnBoard::processShieldedDamage(std::int64_t amount, std::optional<std::string_view> kind) {
-    if (shields.empty() || amount < 1) return amount;
+    if (shields.empty() || amount < 1)
+        return amount;
     std::int64_t remaining = amount;
     std::vector<std::string> emptied;
     for (ShieldInstance& shield : shields) {
-        if (remaining < 1) break;
-        if (!shield.absorbs(kind)) continue;
+        if (remaining < 1)
+            break;
+        if (!shield.absorbs(kind))
+            continue;
         const std::int64_t taken = absorbedBy(shield.currentValue, remaining);
         remaining -= taken;
         shield.currentValue -= taken;
-        if (shield.currentValue <= 0) emptied.push_back(shield.id);
+        if (shield.currentValue <= 0)
+            emptied.push_back(shield.id);
     }
     if (!emptied.empty()) {
-        std::erase_if(shields, [&emptied](const ShieldInstance& shield) { return contains(emptied, shield.id); });
+        std::erase_if(shields,
+                      [&emptied](const ShieldInstance& shield) { return contains(emptied, shield.id); });
         recalculateShieldBonuses();
     }
     return remaining;
 }
 
-std::pair<std::int64_t, std::int64_t> UnitOnBoard::previewShieldedDamage(std::int64_t amount,
-                                                                         std::optional<std::string_view> kind) const {
-    if (shields.empty() || amount < 1) return {0, amount};
+std::pair<std::int64_t, std::int64_t> UnitOnBoard::previewShieldedDamage(
+    std::int64_t amount, std::optional<std::string_view> kind) const {
+    if (shields.empty() || amount < 1)
+        return {0, amount};
     std::int64_t remaining = amount;
     for (const ShieldInstance& shield : shields) {
-        if (remaining < 1) break;
-        if (shield.absorbs(kind)) remaining -= absorbedBy(shield.currentValue, remaining);
+        if (remaining < 1)
+            break;
+        if (shield.absorbs(kind))
+            remaining -= absorbedBy(shield.currentValue, remaining);
     }
     return {amount - remaining, remaining};
 }
@@ -84,15 +98,20 @@ void UnitOnBoard::heal(std::int64_t amount, bool allowOverheal) {
 }
 
 void UnitOnBoard::processOnDamaged(std::optional<std::string_view> kind) {
-    if (!kind || currentHp < 1) return;
+    if (!kind || currentHp < 1)
+        return;
     for (const CardEffect& effect : card->effects) {
-        if (effect.trigger != "on_damaged" || effect.effect != "rune_absorption" || !effect.valueMap) continue;
+        if (effect.trigger != "on_damaged" || effect.effect != "rune_absorption" || !effect.valueMap)
+            continue;
         const Json& values = *effect.valueMap;
         auto types = values.find("absorb_types");
-        if (types == values.end() || !types->is_array()) continue;
-        const bool absorbs = std::any_of(types->begin(), types->end(),
-                                         [&](const Json& type) { return type.is_string() && type.get<std::string>() == *kind; });
-        if (!absorbs) continue;
+        if (types == values.end() || !types->is_array())
+            continue;
+        const bool absorbs = std::any_of(types->begin(), types->end(), [&](const Json& type) {
+            return type.is_string() && type.get<std::string>() == *kind;
+        });
+        if (!absorbs)
+            continue;
         std::int64_t healAmount = 1;
         auto amount = values.find("heal_amount");
         if (amount != values.end() && amount->is_number())
@@ -105,9 +124,11 @@ void UnitOnBoard::processOnDamaged(std::optional<std::string_view> kind) {
 std::vector<DamageOverTimeEntry> UnitOnBoard::calculateDoT() const {
     std::vector<DamageOverTimeEntry> entries;
     for (const auto& debuff : debuffs) {
-        if (!debuff.dotDamage || *debuff.dotDamage < 1) continue;
+        if (!debuff.dotDamage || *debuff.dotDamage < 1)
+            continue;
         const std::int64_t damage = *debuff.dotDamage * debuff.stacks;
-        if (damage > 0) entries.push_back({damage, debuff.id, debuff.dotManifest});
+        if (damage > 0)
+            entries.push_back({damage, debuff.id, debuff.dotManifest});
     }
     return entries;
 }

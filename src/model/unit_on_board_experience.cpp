@@ -4,13 +4,7 @@
 #include "model/unit_on_board.h"
 
 namespace quorvane {
-namespace {
-
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool UnitOnBoard::canLevelUp() const {
     const auto& stats = card->stats;
@@ -18,13 +12,15 @@ bool UnitOnBoard::canLevelUp() const {
 }
 
 std::array<std::int64_t, 5> UnitOnBoard::expThresholds() const {
-    if (!card->stats) return {0, 10, 25, 50, 100};
+    if (!card->stats)
+        return {0, 10, 25, 50, 100};
     const std::int64_t step = card->stats->expToLevel();
     return {step, 2 * step, 3 * step, 4 * step, 5 * step};
 }
 
 std::int64_t UnitOnBoard::expForNextLevel() const {
-    if (level > 4) return 0;
+    if (level > 4)
+        return 0;
     // Level 1 needs the second total, and so on; a level below 1 reads the first.
     const std::int64_t index = level < 0 ? 0 : level;
     return expThresholds()[static_cast<std::size_t>(index)];
@@ -32,7 +28,8 @@ std::int64_t UnitOnBoard::expForNextLevel() const {
 
 bool UnitOnBoard::gainExp(std::int64_t amount) {
     const auto& stats = card->stats;
-    if (!stats || !stats->isHeroUnit || stats->isCastle) return false;
+    if (!stats || !stats->isHeroUnit || stats->isCastle)
+        return false;
     exp += amount;
     bool leveled = false;
     while (canLevelUp() && exp >= expForNextLevel()) {
@@ -43,7 +40,8 @@ bool UnitOnBoard::gainExp(std::int64_t amount) {
 }
 
 void UnitOnBoard::levelUp() {
-    if (!canLevelUp()) return;
+    if (!canLevelUp())
+        return;
     if (auto gains = card->stats->getGainsForLevel()) {
         for (const auto& [key, value] : *gains) {
             if (key == "hp") {
@@ -59,10 +57,10 @@ void UnitOnBoard::levelUp() {
                 move += value;
             } else if (key == "visionRange") {
                 visionRange += value;
-            } else if (endsWith(key, "Atk")) {
+            } else if (std::string_view(key).ends_with("Atk")) {
                 const std::string_view kind = std::string_view(key).substr(0, key.size() - 3);
                 setManifestAtk(kind, getManifestAtk(kind) + value);
-            } else if (endsWith(key, "Def")) {
+            } else if (std::string_view(key).ends_with("Def")) {
                 const std::string_view kind = std::string_view(key).substr(0, key.size() - 3);
                 setManifestDef(kind, getManifestDef(kind) + value);
             }

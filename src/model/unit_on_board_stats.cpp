@@ -8,49 +8,46 @@
 namespace quorvane {
 namespace {
 
-bool endsWith(std::string_view text, std::string_view suffix) {
-    return text.size() >= suffix.size() && text.substr(text.size() - suffix.size()) == suffix;
-}
-
 std::string_view withoutSuffix(std::string_view text, std::size_t length) {
     return text.substr(0, text.size() - length);
 }
 
 void addAll(StatMap& target, const StatMap& source) {
-    for (const auto& [key, value] : source) addStat(target, key, value);
+    for (const auto& [key, value] : source)
+        addStat(target, key, value);
 }
 
 // An item effect's phase condition: "sun" and "moon" restrict it to their phase; anything else applies.
 bool passesPhase(const CardEffect& effect, bool isSunPhase) {
-    if (!effect.phaseCondition) return true;
-    if (*effect.phaseCondition == "sun") return isSunPhase;
-    if (*effect.phaseCondition == "moon") return !isSunPhase;
+    if (!effect.phaseCondition)
+        return true;
+    if (*effect.phaseCondition == "sun")
+        return isSunPhase;
+    if (*effect.phaseCondition == "moon")
+        return !isSunPhase;
     return true;
 }
 
-// The stat map of an item effect: flat names, then "<kind>Atk", "<kind>Def", "<kind>Effectiveness" and
-// "<kind>Eff". Only JSON integers count; the suffixes are case-sensitive, so "atk" is a flat name only.
-void addItemValue(ItemBonus& layer, const Json& value) {
-    if (!value.is_object()) return;
+// A stat map of an item effect, each integer times `multiplier`: the flat names, then "<kind>Atk",
+// "<kind>Def" and, for equip and passive values, "<kind>Effectiveness" and "<kind>Eff". Only JSON
+// integers count; the suffixes are case-sensitive, so "atk" is a flat name only.
+void addItemValue(ItemBonus& layer, const Json& value, std::int64_t multiplier, bool withEffectiveness) {
+    if (!value.is_object())
+        return;
     for (const auto& [key, entry] : value.items()) {
-        if (!entry.is_number_integer()) continue;
-        const std::int64_t amount = entry.get<std::int64_t>();
-        if (layer.addNamed(key, amount)) continue;
-        if (endsWith(key, "Atk")) addStat(layer.manifestAtk, withoutSuffix(key, 3), amount);
-        else if (endsWith(key, "Def")) addStat(layer.manifestDef, withoutSuffix(key, 3), amount);
-        else if (endsWith(key, "Effectiveness")) addStat(layer.effectiveness, withoutSuffix(key, 13), amount);
-        else if (endsWith(key, "Eff")) addStat(layer.effectiveness, withoutSuffix(key, 3), amount);
-    }
-}
-
-// A kill-stack value: each integer counts once per stack; effectiveness keys do not apply here.
-void addKillStackValue(ItemBonus& layer, const Json& value, std::int64_t stacks) {
-    for (const auto& [key, entry] : value.items()) {
-        if (!entry.is_number_integer()) continue;
-        const std::int64_t amount = stacks * entry.get<std::int64_t>();
-        if (layer.addNamed(key, amount)) continue;
-        if (endsWith(key, "Atk")) addStat(layer.manifestAtk, withoutSuffix(key, 3), amount);
-        else if (endsWith(key, "Def")) addStat(layer.manifestDef, withoutSuffix(key, 3), amount);
+        if (!entry.is_number_integer())
+            continue;
+        const std::int64_t amount = multiplier * entry.get<std::int64_t>();
+        if (layer.addNamed(key, amount))
+            continue;
+        if (std::string_view(key).ends_with("Atk"))
+            addStat(layer.manifestAtk, withoutSuffix(key, 3), amount);
+        else if (std::string_view(key).ends_with("Def"))
+            addStat(layer.manifestDef, withoutSuffix(key, 3), amount);
+        else if (withEffectiveness && std::string_view(key).ends_with("Effectiveness"))
+            addStat(layer.effectiveness, withoutSuffix(key, 13), amount);
+        else if (withEffectiveness && std::string_view(key).ends_with("Eff"))
+            addStat(layer.effectiveness, withoutSuffix(key, 3), amount);
     }
 }
 
@@ -58,14 +55,20 @@ void addKillStackValue(ItemBonus& layer, const Json& value, std::int64_t stacks)
 // conditioned buff's attack counts against the defenders that meet its condition, through
 // `getCombatConditionalManifestAtk`, and must not be counted a second time for every defender.
 // Debuffs are never consulted for conditional attack, so theirs always counts.
-bool buffCountsInLayerAttack(const BuffDebuffInstance& buff) { return !buff.combatCondition; }
+bool buffCountsInLayerAttack(const BuffDebuffInstance& buff) {
+    return !buff.combatCondition;
+}
 
 void applyModifier(BuffBonus& layer, const BuffDebuffInstance& instance, bool countManifestAtk) {
-    for (const auto& [key, value] : instance.getEffectiveStatModifiers()) layer.addNamed(key, value);
-    if (countManifestAtk) addAll(layer.manifestAtk, instance.getEffectiveManifestAtkModifiers());
+    for (const auto& [key, value] : instance.getEffectiveStatModifiers())
+        layer.addNamed(key, value);
+    if (countManifestAtk)
+        addAll(layer.manifestAtk, instance.getEffectiveManifestAtkModifiers());
     addAll(layer.manifestDef, instance.getEffectiveManifestDefModifiers());
-    for (const auto& ability : instance.grantedAbilities) addUnique(layer.grantedAbilities, ability);
-    for (const auto& ability : instance.removedAbilities) addUnique(layer.removedAbilities, ability);
+    for (const auto& ability : instance.grantedAbilities)
+        addUnique(layer.grantedAbilities, ability);
+    for (const auto& ability : instance.removedAbilities)
+        addUnique(layer.removedAbilities, ability);
 }
 
 }  // namespace
@@ -81,15 +84,19 @@ std::int64_t UnitOnBoard::effectiveDefWithItems() const {
 }
 
 std::int64_t UnitOnBoard::effectiveSpeedWithItems() const {
-    return speed + socketBonus.speed + itemBonus.speed + shieldBonus.speed + buffBonus.speed + permanentBonus.speed;
+    return speed + socketBonus.speed + itemBonus.speed + shieldBonus.speed + buffBonus.speed +
+           permanentBonus.speed;
 }
 
 std::int64_t UnitOnBoard::capForWaterlogged(std::int64_t value) const {
-    if (isWaterlogged() && !hasFlying() && !hasHover() && !hasWaterMovement()) return std::min<std::int64_t>(value, 1);
+    if (isWaterlogged() && !hasFlying() && !hasHover() && !hasWaterMovement())
+        return std::min<std::int64_t>(value, 1);
     return value;
 }
 
-std::int64_t UnitOnBoard::effectiveMove() const { return capForWaterlogged(move + socketBonus.move); }
+std::int64_t UnitOnBoard::effectiveMove() const {
+    return capForWaterlogged(move + socketBonus.move);
+}
 
 std::int64_t UnitOnBoard::effectiveMoveWithItems() const {
     return capForWaterlogged(effectiveMove() + itemBonus.move + shieldBonus.move + buffBonus.move +
@@ -97,15 +104,15 @@ std::int64_t UnitOnBoard::effectiveMoveWithItems() const {
 }
 
 std::int64_t UnitOnBoard::getEffectiveManifestAtk(std::string_view kind) const {
-    return statOf(manifestAtk, kind) + statOf(socketBonus.manifestAtk, kind) + statOf(itemBonus.manifestAtk, kind) +
-           statOf(shieldBonus.manifestAtk, kind) + statOf(buffBonus.manifestAtk, kind) +
-           statOf(permanentBonus.manifestAtk, kind);
+    return statOf(manifestAtk, kind) + statOf(socketBonus.manifestAtk, kind) +
+           statOf(itemBonus.manifestAtk, kind) + statOf(shieldBonus.manifestAtk, kind) +
+           statOf(buffBonus.manifestAtk, kind) + statOf(permanentBonus.manifestAtk, kind);
 }
 
 std::int64_t UnitOnBoard::getEffectiveManifestDef(std::string_view kind) const {
-    return statOf(manifestDef, kind) + statOf(socketBonus.manifestDef, kind) + statOf(itemBonus.manifestDef, kind) +
-           statOf(shieldBonus.manifestDef, kind) + statOf(buffBonus.manifestDef, kind) +
-           statOf(permanentBonus.manifestDef, kind);
+    return statOf(manifestDef, kind) + statOf(socketBonus.manifestDef, kind) +
+           statOf(itemBonus.manifestDef, kind) + statOf(shieldBonus.manifestDef, kind) +
+           statOf(buffBonus.manifestDef, kind) + statOf(permanentBonus.manifestDef, kind);
 }
 
 StatMap UnitOnBoard::effectiveManifestAtk() const {
@@ -134,7 +141,9 @@ StatMap UnitOnBoard::effectiveEffectiveness() const {
     return result;
 }
 
-std::int64_t UnitOnBoard::maxHp() const { return (card->stats ? card->stats->hp : currentHp) + permanentBonus.hp; }
+std::int64_t UnitOnBoard::maxHp() const {
+    return (card->stats ? card->stats->hp : currentHp) + permanentBonus.hp;
+}
 
 // ---- Layer upkeep ----
 
@@ -144,13 +153,15 @@ void UnitOnBoard::recalculateItemBonuses(bool isSunPhase) {
         for (const CardEffect& effect : item.card->effects) {
             const bool inPhase = passesPhase(effect, isSunPhase);
             const std::string& trigger = effect.trigger;
-            if ((trigger == "on_equip" || trigger == "passive" || trigger == "passive_while_equipped") && inPhase &&
-                effect.value)
-                addItemValue(itemBonus, *effect.value);
-            if (trigger == "on_equipped_unit_kills" && item.killStacks > 0 && effect.value && effect.value->is_object())
-                addKillStackValue(itemBonus, *effect.value, item.killStacks);
+            if ((trigger == "on_equip" || trigger == "passive" || trigger == "passive_while_equipped") &&
+                inPhase && effect.value)
+                addItemValue(itemBonus, *effect.value, 1, true);
+            if (trigger == "on_equipped_unit_kills" && item.killStacks > 0 && effect.value &&
+                effect.value->is_object())
+                addItemValue(itemBonus, *effect.value, item.killStacks, false);
             if (inPhase && effect.abilities)
-                for (const auto& ability : *effect.abilities) addUnique(itemBonus.grantedAbilities, ability);
+                for (const auto& ability : *effect.abilities)
+                    addUnique(itemBonus.grantedAbilities, ability);
         }
     }
 }
@@ -158,17 +169,21 @@ void UnitOnBoard::recalculateItemBonuses(bool isSunPhase) {
 void UnitOnBoard::recalculateShieldBonuses() {
     shieldBonus = ShieldBonus{};
     for (const ShieldInstance& shield : shields) {
-        for (const auto& [key, value] : shield.grantedStats) shieldBonus.addNamed(key, value);
+        for (const auto& [key, value] : shield.grantedStats)
+            shieldBonus.addNamed(key, value);
         addAll(shieldBonus.manifestAtk, shield.grantedManifestAtk);
         addAll(shieldBonus.manifestDef, shield.grantedManifestDef);
-        for (const auto& ability : shield.grantedAbilities) addUnique(shieldBonus.grantedAbilities, ability);
+        for (const auto& ability : shield.grantedAbilities)
+            addUnique(shieldBonus.grantedAbilities, ability);
     }
 }
 
 void UnitOnBoard::recalculateBuffDebuffBonuses() {
     buffBonus = BuffBonus{};
-    for (const auto& buff : buffs) applyModifier(buffBonus, buff, buffCountsInLayerAttack(buff));
-    for (const auto& debuff : debuffs) applyModifier(buffBonus, debuff, true);
+    for (const auto& buff : buffs)
+        applyModifier(buffBonus, buff, buffCountsInLayerAttack(buff));
+    for (const auto& debuff : debuffs)
+        applyModifier(buffBonus, debuff, true);
 }
 
 void UnitOnBoard::clearAuraBonuses() {
@@ -183,7 +198,8 @@ void UnitOnBoard::clearAuraBonuses() {
 
 // ---- Combat queries ----
 
-std::int64_t UnitOnBoard::getCombatConditionalManifestAtk(std::string_view kind, const UnitOnBoard& defender) const {
+std::int64_t UnitOnBoard::getCombatConditionalManifestAtk(std::string_view kind,
+                                                          const UnitOnBoard& defender) const {
     std::int64_t total = 0;
     for (const auto& buff : buffs)
         if (buff.combatCondition && buff.combatCondition->isMet(defender))
@@ -193,8 +209,10 @@ std::int64_t UnitOnBoard::getCombatConditionalManifestAtk(std::string_view kind,
 
 std::optional<std::string> UnitOnBoard::selectBestManifestForTarget(Position cell) const {
     std::vector<std::string> inRange = getManifestsInRange(cell);
-    if (inRange.empty()) return std::nullopt;
-    if (inRange.size() == 1) return inRange.front();
+    if (inRange.empty())
+        return std::nullopt;
+    if (inRange.size() == 1)
+        return inRange.front();
     std::optional<std::string> best;
     std::int64_t bestAttack = 0;
     for (auto& kind : inRange) {
@@ -210,7 +228,8 @@ std::optional<std::string> UnitOnBoard::selectBestManifestForTarget(Position cel
 std::optional<std::string> UnitOnBoard::selectRetaliateManifest(Position attackerCell) const {
     if (card->stats && card->stats->retaliateManifest) {
         const std::string& preferred = *card->stats->retaliateManifest;
-        if (contains(getManifestsInRange(attackerCell), preferred)) return preferred;
+        if (contains(getManifestsInRange(attackerCell), preferred))
+            return preferred;
     }
     return selectBestManifestForTarget(attackerCell);
 }

@@ -39,8 +39,12 @@ TEST(CombatConditionTest, EachFieldTestsTheDefender) {
         {"lacks status", {.targetHasStatus = "burning"}, false},
         {"not status, present", {.targetNotStatus = "immobilized"}, false},
         {"not status, absent", {.targetNotStatus = "burning"}, true},
-        {"all of them", {.targetKarma = "black", .targetType = "unit", .targetMinHpPercent = 0.5,
-                         .targetNotStatus = "burning"}, true},
+        {"all of them",
+         {.targetKarma = "black",
+          .targetType = "unit",
+          .targetMinHpPercent = 0.5,
+          .targetNotStatus = "burning"},
+         true},
         {"one failing field fails all", {.targetKarma = "black", .targetHasStatus = "burning"}, false},
     };
     for (const Case& c : cases) {
@@ -63,8 +67,8 @@ TEST(CombatConditionTest, NoMaximumHpFailsOnlyHpBounds) {
     EXPECT_TRUE((CombatCondition{.targetType = "unit"}).isMet(fallen));
     // A card without karma never meets a karma test.
     fallen.currentHp = 1;
-    EXPECT_FALSE((CombatCondition{.targetKarma = ""}).isMet(UnitOnBoard(
-        testing::makeUnitCard({.karma = ""}), "k", Player::player1, {0, 0})));
+    EXPECT_FALSE((CombatCondition{.targetKarma = ""})
+                     .isMet(UnitOnBoard(testing::makeUnitCard({.karma = ""}), "k", Player::player1, {0, 0})));
 }
 
 TEST(CombatConditionTest, JsonReadAndWrite) {
@@ -75,7 +79,8 @@ TEST(CombatConditionTest, JsonReadAndWrite) {
     EXPECT_FALSE(condition.targetType.has_value());
     EXPECT_EQ(condition.targetMinHpPercent, 1.0);
     const Json written = condition.toJson();
-    EXPECT_EQ(written.dump(), R"({"target_karma":"white","target_min_hp_percent":1.0,"target_not_status":"burning"})");
+    EXPECT_EQ(written.dump(),
+              R"({"target_karma":"white","target_min_hp_percent":1.0,"target_not_status":"burning"})");
     EXPECT_EQ(CombatCondition::fromJson(Json::object()).toJson(), Json::object());
 
     struct Bad {
@@ -95,12 +100,17 @@ TEST(CombatConditionTest, JsonReadAndWrite) {
 
 TEST(CombatConditionTest, TextForm) {
     EXPECT_EQ(CombatCondition{}.toString(), "always");
-    EXPECT_EQ((CombatCondition{.targetKarma = "black", .targetType = "champion", .targetSubtype = "undead",
-                               .targetMinHpPercent = 0.25, .targetMaxHpPercent = 0.755,
-                               .targetHasStatus = "stunned", .targetNotStatus = "flying"})
-                  .toString(),
-              "vs black karma, vs champion, vs undead, target HP >= 25%, target HP <= 75%, target has stunned, "
-              "target not flying");
+    EXPECT_EQ(
+        (CombatCondition{.targetKarma = "black",
+                         .targetType = "champion",
+                         .targetSubtype = "undead",
+                         .targetMinHpPercent = 0.25,
+                         .targetMaxHpPercent = 0.755,
+                         .targetHasStatus = "stunned",
+                         .targetNotStatus = "flying"})
+            .toString(),
+        "vs black karma, vs champion, vs undead, target HP >= 25%, target HP <= 75%, target has stunned, "
+        "target not flying");
 }
 
 }  // namespace

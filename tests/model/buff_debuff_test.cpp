@@ -19,7 +19,8 @@ using testing::makeUnit;
 
 std::vector<std::string> keysOf(const Json& object) {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
     return keys;
 }
 
@@ -87,19 +88,23 @@ TEST(BuffDebuffText, DurationLabelsAndTextForm) {
         const char* label;
     };
     const Case cases[] = {
-        {DurationMode::permanent, 2, "∞"},        {DurationMode::turnBased, 3, "3T"},
-        {DurationMode::stacking, std::nullopt, "?T"}, {DurationMode::battleBased, std::nullopt, "?B"},
-        {DurationMode::battleBased, 2, "2B"},     {DurationMode::endOfTurn, 1, "EOT"},
+        {DurationMode::permanent, 2, "∞"},
+        {DurationMode::turnBased, 3, "3T"},
+        {DurationMode::stacking, std::nullopt, "?T"},
+        {DurationMode::battleBased, std::nullopt, "?B"},
+        {DurationMode::battleBased, 2, "2B"},
+        {DurationMode::endOfTurn, 1, "EOT"},
         {DurationMode::untilAction, std::nullopt, "Act"},
     };
     for (const Case& c : cases) {
         BuffDebuffInstance buff{.name = "B", .durationMode = c.mode, .remainingDuration = c.remaining};
         EXPECT_EQ(buff.durationDisplay(), c.label);
     }
-    EXPECT_EQ((BuffDebuffInstance{.name = "Rage", .durationMode = DurationMode::turnBased, .remainingDuration = 3,
-                                  .stacks = 2})
-                  .toString(),
-              "BuffDebuff(Rage x2 (3T))");
+    EXPECT_EQ(
+        (BuffDebuffInstance{
+             .name = "Rage", .durationMode = DurationMode::turnBased, .remainingDuration = 3, .stacks = 2})
+            .toString(),
+        "BuffDebuff(Rage x2 (3T))");
     EXPECT_EQ((BuffDebuffInstance{.name = "Blessing"}).toString(), "BuffDebuff(Blessing)");
 }
 
@@ -119,9 +124,10 @@ TEST(BuffDebuffModifiers, EffectiveModifiersMultiplyByStacksButJsonKeepsThePerSt
 }
 
 TEST(BuffDebuffJson, MinimalAndFullObjectsInTheDocumentedOrder) {
-    BuffDebuffInstance minimal{.id = "bd_1_2", .type = BuffDebuffType::debuff,
-                               .category = BuffDebuffCategory::curse, .name = "Hex"};
-    EXPECT_EQ(minimal.toJson(), Json::parse(R"({"id": "bd_1_2", "type": "debuff", "category": "curse", "name": "Hex",
+    BuffDebuffInstance minimal{
+        .id = "bd_1_2", .type = BuffDebuffType::debuff, .category = BuffDebuffCategory::curse, .name = "Hex"};
+    EXPECT_EQ(minimal.toJson(),
+              Json::parse(R"({"id": "bd_1_2", "type": "debuff", "category": "curse", "name": "Hex",
         "durationMode": "permanent", "stacks": 1, "canBeDispelled": true, "visibleToEnemy": true,
         "appliedTurn": 0, "appliedBattlePhase": 0})"));
 
@@ -155,22 +161,46 @@ TEST(BuffDebuffJson, MinimalAndFullObjectsInTheDocumentedOrder) {
                             .expireVfxId = "e",
                             .onExpireEffect = "explode"};
     const Json json = full.toJson();
-    EXPECT_EQ(keysOf(json),
-              (std::vector<std::string>{"id", "type", "category", "name", "description", "sourceCardId", "sourceName",
-                                        "iconId", "durationMode", "remainingDuration", "maxDuration", "stacks",
-                                        "maxStacks", "canBeDispelled", "statModifiers", "manifestAtkModifiers",
-                                        "manifestDefModifiers", "grantedAbilities", "removedAbilities", "dotDamage",
-                                        "dotManifest", "visibleToEnemy", "combatCondition", "appliedTurn",
-                                        "appliedBattlePhase", "applyVfxId", "tickVfxId", "expireVfxId",
-                                        "onExpireEffect"}));
+    EXPECT_EQ(keysOf(json), (std::vector<std::string>{"id",
+                                                      "type",
+                                                      "category",
+                                                      "name",
+                                                      "description",
+                                                      "sourceCardId",
+                                                      "sourceName",
+                                                      "iconId",
+                                                      "durationMode",
+                                                      "remainingDuration",
+                                                      "maxDuration",
+                                                      "stacks",
+                                                      "maxStacks",
+                                                      "canBeDispelled",
+                                                      "statModifiers",
+                                                      "manifestAtkModifiers",
+                                                      "manifestDefModifiers",
+                                                      "grantedAbilities",
+                                                      "removedAbilities",
+                                                      "dotDamage",
+                                                      "dotManifest",
+                                                      "visibleToEnemy",
+                                                      "combatCondition",
+                                                      "appliedTurn",
+                                                      "appliedBattlePhase",
+                                                      "applyVfxId",
+                                                      "tickVfxId",
+                                                      "expireVfxId",
+                                                      "onExpireEffect"}));
     EXPECT_EQ(json["durationMode"], "turnBased");
     EXPECT_EQ(json["visibleToEnemy"], true);
     EXPECT_EQ(json["combatCondition"], Json::parse(R"({"target_type": "unit"})"));
 }
 
 TEST(BuffDebuffFogCopy, CopyOwnsItsCollections) {
-    BuffDebuffInstance buff{.name = "Zeal", .statModifiers = {{"atk", 1}}, .grantedAbilities = {"flying"},
-                            .visibleToEnemy = false, .combatCondition = CombatCondition{.targetKarma = "black"}};
+    BuffDebuffInstance buff{.name = "Zeal",
+                            .statModifiers = {{"atk", 1}},
+                            .grantedAbilities = {"flying"},
+                            .visibleToEnemy = false,
+                            .combatCondition = CombatCondition{.targetKarma = "black"}};
     BuffDebuffInstance copy = buff.copyForFog();
     buff.statModifiers["atk"] = 5;
     buff.grantedAbilities.push_back("hover");

@@ -72,9 +72,9 @@ TEST(ItemSlots, WhichSlotAcceptsWhichItem) {
         bool accepted;
     };
     const Case cases[] = {
-        {0, "weapon", true},   {0, "armor", false}, {0, std::nullopt, true}, {1, "armor", true},
-        {1, std::nullopt, true}, {0, "any", false},  {1, "any", true},        {3, std::nullopt, false},
-        {-1, std::nullopt, false},
+        {0, "weapon", true}, {0, "armor", false},      {0, std::nullopt, true},
+        {1, "armor", true},  {1, std::nullopt, true},  {0, "any", false},
+        {1, "any", true},    {3, std::nullopt, false}, {-1, std::nullopt, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "slot " << c.index << " item " << c.itemType.value_or("(none)"));
@@ -169,7 +169,8 @@ TEST(EquippedItemTest, StartingCountersFromTheConfiguration) {
     EXPECT_FALSE(plain.possessedHp.has_value());  // only a possessed item has HP of its own
     EXPECT_EQ(plain.getDestinationOnUnequip(), ItemDestination::scrap);
 
-    EquippedItem given(makeItemCard({.uses = 2}), {.currentCooldown = 1, .remainingUses = 7, .killStacks = 2});
+    EquippedItem given(makeItemCard({.uses = 2}),
+                       {.currentCooldown = 1, .remainingUses = 7, .killStacks = 2});
     EXPECT_EQ(given.currentCooldown, 1);
     EXPECT_EQ(given.remainingUses, 7);
     EXPECT_EQ(given.killStacks, 2);
@@ -215,7 +216,8 @@ TEST(EquippedItemTest, KillStacksStopAtTheFirstKillEffectsMaximum) {
     EquippedItem item(makeItemCard({.effects = {makeEffect("passive", "x"), capped, later}}));
     EXPECT_TRUE(item.hasOnKillEffect());
     EXPECT_EQ(item.maxKillStacks(), 3);
-    while (item.canGainKillStacks()) ++item.killStacks;
+    while (item.canGainKillStacks())
+        ++item.killStacks;
     EXPECT_EQ(item.killStacks, 3);
 
     EquippedItem unlimited(makeItemCard({.effects = {makeEffect("on_equipped_unit_kills", "stack")}}));

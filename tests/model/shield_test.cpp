@@ -22,7 +22,8 @@ TEST(ShieldFactories, EachKindStartsFull) {
     EXPECT_EQ(timed.remainingDuration, 4);
     EXPECT_FALSE(timed.hasBonuses());
 
-    ShieldInstance decaying = ShieldInstance::createDecayingShield({.value = 3, .manifestFilter = {{"fire"}}});
+    ShieldInstance decaying =
+        ShieldInstance::createDecayingShield({.value = 3, .manifestFilter = {{"fire"}}});
     EXPECT_EQ(decaying.type, ShieldType::decaying);
     EXPECT_FALSE(decaying.isUniversal());
     EXPECT_NE(decaying.id, timed.id);
@@ -60,14 +61,19 @@ TEST(ShieldTicks, EachKindCountsDownItsOwnWay) {
 TEST(ShieldJson, NineKeysAlwaysAndGrantsWhenPresent) {
     ShieldInstance plain = ShieldInstance::createPermanentShield({.value = 4, .appliedBattlePhase = 2});
     plain.id = "shield_1_2";
-    EXPECT_EQ(plain.toJson().dump(),
-              R"({"id":"shield_1_2","type":"permanent","currentValue":4,"maxValue":4,"remainingDuration":null,)"
-              R"("manifestFilter":null,"appliedBattlePhase":2,"sourceCardId":null,"displayName":null})");
+    EXPECT_EQ(
+        plain.toJson().dump(),
+        R"({"id":"shield_1_2","type":"permanent","currentValue":4,"maxValue":4,"remainingDuration":null,)"
+        R"("manifestFilter":null,"appliedBattlePhase":2,"sourceCardId":null,"displayName":null})");
 
-    ShieldInstance granting = ShieldInstance::createTimedShield(
-        {.value = 3, .displayName = "Ward", .sourceCardId = "spell_1", .manifestFilter = {{"fire", "shock"}},
-         .grantedStats = {{"def", 1}}, .grantedManifestDef = {{"fire", 2}}, .grantedAbilities = {"taunt"}},
-        2);
+    ShieldInstance granting = ShieldInstance::createTimedShield({.value = 3,
+                                                                 .displayName = "Ward",
+                                                                 .sourceCardId = "spell_1",
+                                                                 .manifestFilter = {{"fire", "shock"}},
+                                                                 .grantedStats = {{"def", 1}},
+                                                                 .grantedManifestDef = {{"fire", 2}},
+                                                                 .grantedAbilities = {"taunt"}},
+                                                                2);
     granting.id = "shield_3_4";
     EXPECT_EQ(granting.toJson().dump(),
               R"({"id":"shield_3_4","type":"timed","currentValue":3,"maxValue":3,"remainingDuration":2,)"
@@ -77,7 +83,8 @@ TEST(ShieldJson, NineKeysAlwaysAndGrantsWhenPresent) {
 }
 
 TEST(ShieldText, NamesValueKindAndFilter) {
-    ShieldInstance shield = ShieldInstance::createPermanentShield({.value = 8, .manifestFilter = {{"slash", "stab"}}});
+    ShieldInstance shield =
+        ShieldInstance::createPermanentShield({.value = 8, .manifestFilter = {{"slash", "stab"}}});
     shield.id = "shield_1_2";
     shield.currentValue = 5;
     EXPECT_EQ(shield.toString(), "Shield(shield_1_2: 5/8 permanent [slash+stab])");

@@ -58,7 +58,8 @@ UnitOnBoard shieldedUnit() {
     UnitOnBoard unit = makeUnit({.hp = 10});
     unit.addShield(ShieldInstance::createPermanentShield(
         {.value = 5, .displayName = "B", .manifestFilter = {{"fire"}}, .grantedStats = {{"def", 2}}}));
-    unit.addShield(ShieldInstance::createPermanentShield({.value = 3, .displayName = "A", .grantedStats = {{"atk", 1}}}));
+    unit.addShield(ShieldInstance::createPermanentShield(
+        {.value = 3, .displayName = "A", .grantedStats = {{"atk", 1}}}));
     return unit;
 }
 
@@ -84,7 +85,8 @@ TEST(UnitShieldAbsorption, NewestFirstWithKindFilters) {
         SCOPED_TRACE(c.label);
         UnitOnBoard unit = shieldedUnit();
         std::optional<std::string_view> kind;
-        if (c.kind) kind = *c.kind;
+        if (c.kind)
+            kind = *c.kind;
         const auto preview = unit.previewShieldedDamage(c.amount, kind);
         EXPECT_EQ(unit.shields[0].currentValue, 3);  // the preview changes nothing
         const std::int64_t remaining = unit.processShieldedDamage(c.amount, kind);
@@ -92,7 +94,8 @@ TEST(UnitShieldAbsorption, NewestFirstWithKindFilters) {
         EXPECT_EQ(preview, std::make_pair(c.amount - c.remaining, c.remaining));
 
         std::vector<std::pair<std::string, std::int64_t>> left;
-        for (const auto& shield : unit.shields) left.emplace_back(*shield.displayName, shield.currentValue);
+        for (const auto& shield : unit.shields)
+            left.emplace_back(*shield.displayName, shield.currentValue);
         EXPECT_EQ(left, c.shieldsLeft);
         // The shield layer follows the shields that are left.
         std::int64_t expectedAtk = 0, expectedDef = 0;
@@ -168,7 +171,8 @@ TEST(UnitHealing, RuneAbsorptionHealsFromListedKinds) {
         UnitOnBoard unit = makeUnit({.hp = 10, .effects = {rune, noList, otherTrigger, plainRune}});
         unit.currentHp = c.hp;
         std::optional<std::string_view> kind;
-        if (c.kind) kind = *c.kind;
+        if (c.kind)
+            kind = *c.kind;
         unit.processOnDamaged(kind);
         EXPECT_EQ(unit.currentHp, c.after);
     }
@@ -176,14 +180,19 @@ TEST(UnitHealing, RuneAbsorptionHealsFromListedKinds) {
 
 TEST(UnitDamageOverTime, OneEntryPerDamagingDebuffTimesItsStacks) {
     UnitOnBoard unit = makeUnit();
-    unit.addDebuff({.id = "bd_poison", .type = BuffDebuffType::debuff, .name = "Venom", .stacks = 3,
-                    .dotDamage = 2, .dotManifest = "poison"});
+    unit.addDebuff({.id = "bd_poison",
+                    .type = BuffDebuffType::debuff,
+                    .name = "Venom",
+                    .stacks = 3,
+                    .dotDamage = 2,
+                    .dotManifest = "poison"});
     unit.addDebuff({.id = "bd_none", .type = BuffDebuffType::debuff, .name = "Inert", .dotDamage = 0});
-    unit.addDebuff({.id = "bd_weak", .type = BuffDebuffType::debuff, .name = "Weak", .statModifiers = {{"atk", -1}}});
+    unit.addDebuff(
+        {.id = "bd_weak", .type = BuffDebuffType::debuff, .name = "Weak", .statModifiers = {{"atk", -1}}});
     unit.addDebuff({.id = "bd_bleed", .type = BuffDebuffType::debuff, .name = "Bleed", .dotDamage = 1});
     unit.addBuff({.id = "bd_buff", .name = "Thorns", .dotDamage = 5});  // buffs deal no damage over time
-    EXPECT_EQ(unit.calculateDoT(), (std::vector<DamageOverTimeEntry>{{6, "bd_poison", "poison"},
-                                                                     {1, "bd_bleed", std::nullopt}}));
+    EXPECT_EQ(unit.calculateDoT(),
+              (std::vector<DamageOverTimeEntry>{{6, "bd_poison", "poison"}, {1, "bd_bleed", std::nullopt}}));
 }
 
 }  // namespace

@@ -13,7 +13,10 @@ using testing::makeUnit;
 
 BuffDebuffInstance buff(std::string id, std::string name, DurationMode mode = DurationMode::permanent,
                         std::optional<std::int64_t> remaining = std::nullopt) {
-    return {.id = std::move(id), .name = std::move(name), .durationMode = mode, .remainingDuration = remaining,
+    return {.id = std::move(id),
+            .name = std::move(name),
+            .durationMode = mode,
+            .remainingDuration = remaining,
             .statModifiers = {{"atk", 1}}};
 }
 
@@ -33,7 +36,8 @@ TEST(UnitBuffs, SameNameMergesStacksAndRefreshesTheDuration) {
         std::optional<std::int64_t> maxStacks;
         std::int64_t stacks;
     };
-    for (const Case& c : {Case{"up to 3", 3, 2}, Case{"no limit", std::nullopt, 2}, Case{"non-stacking", 1, 1}}) {
+    for (const Case& c :
+         {Case{"up to 3", 3, 2}, Case{"no limit", std::nullopt, 2}, Case{"non-stacking", 1, 1}}) {
         SCOPED_TRACE(c.label);
         UnitOnBoard unit = makeUnit({.atk = 0});
         BuffDebuffInstance first = buff("bd_first", "Rage", DurationMode::turnBased, 3);
@@ -100,7 +104,8 @@ TEST(UnitBuffs, DispelAndCleanseTakeOnlyDispellableInstancesOfTheCategory) {
     BuffDebuffInstance brawn = buff("bd_brawn", "Brawn");
     BuffDebuffInstance arcane2 = buff("bd_arcane2", "Arcane Ward");
     arcane2.category = BuffDebuffCategory::magical;
-    for (auto* instance : {&sealed, &arcane, &brawn, &arcane2}) unit.addBuff(*instance);
+    for (auto* instance : {&sealed, &arcane, &brawn, &arcane2})
+        unit.addBuff(*instance);
     BuffDebuffInstance venom = debuff("bd_venom", "Venom");
     venom.category = BuffDebuffCategory::poison;
     unit.addDebuff(venom);
@@ -127,8 +132,10 @@ TEST(UnitBuffs, EndOfTurnExpiry) {
 
     EXPECT_EQ(unit.expireEndOfTurnBuffs(), (Ids{"bd_act0", "bd_turn_unset", "bd_battle0", "bd_eot"}));
     Ids left;
-    for (const auto& instance : unit.buffs) left.push_back(instance.id);
-    for (const auto& instance : unit.debuffs) left.push_back(instance.id);
+    for (const auto& instance : unit.buffs)
+        left.push_back(instance.id);
+    for (const auto& instance : unit.debuffs)
+        left.push_back(instance.id);
     EXPECT_EQ(left, (Ids{"bd_perm", "bd_act", "bd_turn2", "bd_stack"}));
     EXPECT_EQ(unit.buffBonus.atk, 3);
     EXPECT_EQ(unit.buffBonus.def, -1);
@@ -146,7 +153,8 @@ TEST(UnitBuffs, TurnAndBattlePhaseTicks) {
     EXPECT_EQ(unit.tickBuffsDebuffsBattlePhase(), Ids{"bd_battle1"});
     EXPECT_EQ(unit.tickBuffsDebuffsTurn(), Ids{"bd_stack2"});
     EXPECT_EQ(unit.tickBuffsDebuffsBattlePhase(), Ids{"bd_battle2"});
-    for (int phase = 0; phase < 5; ++phase) EXPECT_TRUE(unit.tickBuffsDebuffsBattlePhase().empty());
+    for (int phase = 0; phase < 5; ++phase)
+        EXPECT_TRUE(unit.tickBuffsDebuffsBattlePhase().empty());
     ASSERT_EQ(unit.buffs.size(), 1u);
     EXPECT_EQ(unit.buffs[0].id, "bd_battle_unset");
     EXPECT_EQ(unit.buffBonus.atk, 1);
@@ -155,10 +163,10 @@ TEST(UnitBuffs, TurnAndBattlePhaseTicks) {
 
 TEST(UnitShields, NewestFirstTicksAndBreakdown) {
     UnitOnBoard unit = makeUnit();
-    unit.addShield(ShieldInstance::createPermanentShield({.value = 4, .displayName = "Old", .grantedStats = {{"def", 1}}}));
-    unit.addShield(ShieldInstance::createTimedShield({.value = 2, .displayName = "Timed", .manifestFilter = {{"fire"}},
-                                                      .grantedStats = {{"def", 2}}},
-                                                     1));
+    unit.addShield(ShieldInstance::createPermanentShield(
+        {.value = 4, .displayName = "Old", .grantedStats = {{"def", 1}}}));
+    unit.addShield(ShieldInstance::createTimedShield(
+        {.value = 2, .displayName = "Timed", .manifestFilter = {{"fire"}}, .grantedStats = {{"def", 2}}}, 1));
     unit.addShield(ShieldInstance::createDecayingShield({.value = 3, .displayName = "Fading"}));
     ASSERT_EQ(unit.shields.size(), 3u);
     EXPECT_EQ(*unit.shields[0].displayName, "Fading");
@@ -174,9 +182,10 @@ TEST(UnitShields, NewestFirstTicksAndBreakdown) {
 
     const auto breakdown = unit.getShieldBreakdown();
     ASSERT_EQ(breakdown.size(), 1u);
-    EXPECT_EQ(breakdown[0].dump(), R"({"id":")" + unit.shields[0].id +
-                                       R"(","type":"permanent","value":4,"maxValue":4,"isUniversal":true,)"
-                                       R"("manifestFilter":null,"duration":"Permanent","displayName":"Old"})");
+    EXPECT_EQ(breakdown[0].dump(),
+              R"({"id":")" + unit.shields[0].id +
+                  R"(","type":"permanent","value":4,"maxValue":4,"isUniversal":true,)"
+                  R"("manifestFilter":null,"duration":"Permanent","displayName":"Old"})");
 
     // A lone permanent shield that does not expire leaves the layer as it is.
     unit.shieldBonus.atk = 42;  // a marker a rebuild would clear
@@ -185,8 +194,13 @@ TEST(UnitShields, NewestFirstTicksAndBreakdown) {
 }
 
 TEST(UnitFogCopy, SnapshotSharesNothingMutable) {
-    UnitOnBoard unit = makeUnit({.hp = 12, .atk = 2, .manifestAtk = {{"slash", 2}}, .basicAttackManifests = {"slash"},
-                                 .itemSlots = 2, .width = 2, .height = 2},
+    UnitOnBoard unit = makeUnit({.hp = 12,
+                                 .atk = 2,
+                                 .manifestAtk = {{"slash", 2}},
+                                 .basicAttackManifests = {"slash"},
+                                 .itemSlots = 2,
+                                 .width = 2,
+                                 .height = 2},
                                 "u9", Player::player2, {3, 3},
                                 {.category = UnitCategory::champion, .zIndex = 15, .blocksMovement = true});
     CardEffect kill = makeEffect("on_equipped_unit_kills", "stack", Json::parse(R"({"atk": 1})"));
@@ -248,7 +262,10 @@ TEST(UnitFogCopy, SnapshotSharesNothingMutable) {
 
 TEST(UnitBuffState, VerificationMatchesTheLayerAndSpotsADrift) {
     UnitOnBoard unit = makeUnit();
-    unit.addDebuff({.type = BuffDebuffType::debuff, .name = "Blunt", .stacks = 2, .manifestAtkModifiers = {{"crush", -1}}});
+    unit.addDebuff({.type = BuffDebuffType::debuff,
+                    .name = "Blunt",
+                    .stacks = 2,
+                    .manifestAtkModifiers = {{"crush", -1}}});
     unit.addBuff({.name = "Flame", .manifestAtkModifiers = {{"fire", 2}}});
     EXPECT_TRUE(unit.debugVerifyBuffState());
     unit.buffs[0].stacks = 3;  // changed behind the unit's back

@@ -40,8 +40,14 @@ TEST(UnitConstruction, CardWithoutStatsGivesTheFixedDefaults) {
 }
 
 TEST(UnitConstruction, StatsAndPlacementArguments) {
-    auto card = makeUnitCard({.hp = 12, .atk = 3, .def = 2, .speed = 4, .move = 3, .attackRange = 2,
-                              .level = 2, .manifestAtk = {{"slash", 2}, {"fire", 1}},
+    auto card = makeUnitCard({.hp = 12,
+                              .atk = 3,
+                              .def = 2,
+                              .speed = 4,
+                              .move = 3,
+                              .attackRange = 2,
+                              .level = 2,
+                              .manifestAtk = {{"slash", 2}, {"fire", 1}},
                               .basicAttackManifests = {"slash"}},
                              [](CardModel& c) {
                                  c.stats->zodiacSign = "leo";
@@ -50,7 +56,8 @@ TEST(UnitConstruction, StatsAndPlacementArguments) {
                                  c.stats->weaponEffectiveness = 1;
                                  c.stats->healingEffectiveness = 0;
                              });
-    UnitOnBoard unit(card, "c1", Player::player1, {13, 7}, {.category = UnitCategory::champion, .zIndex = 15});
+    UnitOnBoard unit(card, "c1", Player::player1, {13, 7},
+                     {.category = UnitCategory::champion, .zIndex = 15});
     EXPECT_EQ(unit.category, UnitCategory::champion);
     EXPECT_EQ(unit.zIndex, 15);
     EXPECT_EQ(unit.currentHp, 12);
@@ -64,8 +71,11 @@ TEST(UnitConstruction, StatsAndPlacementArguments) {
     EXPECT_EQ(unit.getManifestAtk("stab"), 0);
 
     UnitOnBoard wall(card, "player1_wall_0", Player::player1, {10, 3},
-                     {.category = UnitCategory::building, .zIndex = 5, .blocksMovement = true,
-                      .blocksVision = true, .visionRange = 1});
+                     {.category = UnitCategory::building,
+                      .zIndex = 5,
+                      .blocksMovement = true,
+                      .blocksVision = true,
+                      .visionRange = 1});
     EXPECT_EQ(wall.visionRange, 1);
     EXPECT_TRUE(wall.blocksMovement);
     EXPECT_TRUE(wall.blocksVision);
@@ -82,8 +92,7 @@ TEST(UnitConstruction, CardSuitWinsOverTheStatsSuitAndACardIsRequired) {
 
 TEST(UnitFootprint, LargeUnitsCoverAndReachFromEveryCell) {
     UnitOnBoard big = makeUnit({.width = 2, .height = 2});  // anchored at (7,7): rows and columns 7..8
-    EXPECT_EQ(big.getOccupiedPositions(),
-              (std::vector<Position>{{7, 7}, {7, 8}, {8, 7}, {8, 8}}));
+    EXPECT_EQ(big.getOccupiedPositions(), (std::vector<Position>{{7, 7}, {7, 8}, {8, 7}, {8, 8}}));
     EXPECT_TRUE(big.occupiesPosition({8, 8}));
     EXPECT_FALSE(big.occupiesPosition({6, 7}));
 
@@ -91,7 +100,8 @@ TEST(UnitFootprint, LargeUnitsCoverAndReachFromEveryCell) {
         Position cell;
         std::int64_t distance;
     };
-    for (const Case& c : {Case{{9, 9}, 2}, Case{{8, 9}, 1}, Case{{6, 8}, 1}, Case{{7, 10}, 2}, Case{{10, 7}, 2}}) {
+    for (const Case& c :
+         {Case{{9, 9}, 2}, Case{{8, 9}, 1}, Case{{6, 8}, 1}, Case{{7, 10}, 2}, Case{{10, 7}, 2}}) {
         SCOPED_TRACE(c.cell.toString());
         EXPECT_EQ(big.attackDistanceTo(c.cell), c.distance);
     }
@@ -137,7 +147,8 @@ TEST(UnitStatuses, AbilitiesComeFromEverySourceAndRemovalWins) {
         {"status removed by a debuff",
          [](UnitOnBoard& u) {
              u.addStatusEffect("damage_immune");
-             u.addDebuff({.type = BuffDebuffType::debuff, .name = "Expose", .removedAbilities = {"damage_immune"}});
+             u.addDebuff(
+                 {.type = BuffDebuffType::debuff, .name = "Expose", .removedAbilities = {"damage_immune"}});
          },
          false},
     };
@@ -172,7 +183,12 @@ TEST(UnitTurnFlags, WhoCanMove) {
         {"tapped with move left", [](UnitOnBoard& u) { u.isTapped = true; }, false},
         {"building", [](UnitOnBoard& u) { u.category = UnitCategory::building; }, false},
         {"no move points", [](UnitOnBoard& u) { u.move = 0; }, false},
-        {"move from an item", [](UnitOnBoard& u) { u.move = 0; u.itemBonus.move = 1; }, true},
+        {"move from an item",
+         [](UnitOnBoard& u) {
+             u.move = 0;
+             u.itemBonus.move = 1;
+         },
+         true},
         {"attacked only", [](UnitOnBoard& u) { u.hasAttacked = true; }, true},
     };
     for (const Case& c : cases) {
@@ -195,8 +211,10 @@ TEST(UnitAttacks, WhoCanDeclareAttacks) {
         {"range 0", {.atk = 5, .attackRange = 0}, false},
         {"kinds with a basic attack", {.manifestAtk = {{"fire", 2}}, .basicAttackManifests = {"fire"}}, true},
         {"kinds without a basic attack list, whatever the flat attack",
-         {.atk = 5, .manifestAtk = {{"fire", 2}}}, false},
-        {"basic kind without attack", {.atk = 5, .manifestAtk = {{"fire", 2}}, .basicAttackManifests = {"slash"}},
+         {.atk = 5, .manifestAtk = {{"fire", 2}}},
+         false},
+        {"basic kind without attack",
+         {.atk = 5, .manifestAtk = {{"fire", 2}}, .basicAttackManifests = {"slash"}},
          false},
     };
     for (const Case& c : cases) {
@@ -210,11 +228,12 @@ TEST(UnitAttacks, KindsInRangeFollowEachKindsReach) {
                                    .basicAttackManifests = {"slash", "fire", "stab"}},
                                   "a1", Player::player1, {7, 7});
     // slash and stab reach 1 (the stats' attack range); fire is configured to reach 3.
-    auto card = makeUnitCard({.manifestAtk = {{"slash", 1}, {"fire", 1}}, .basicAttackManifests = {"slash", "fire"}},
-                             [](CardModel& c) {
-                                 c.stats->manifestAttackConfigs =
-                                     tsl::ordered_map<std::string, ManifestAttackConfig>{{"fire", {3, true, "bolt", {}}}};
-                             });
+    auto card = makeUnitCard(
+        {.manifestAtk = {{"slash", 1}, {"fire", 1}}, .basicAttackManifests = {"slash", "fire"}},
+        [](CardModel& c) {
+            c.stats->manifestAttackConfigs =
+                tsl::ordered_map<std::string, ManifestAttackConfig>{{"fire", {3, true, "bolt", {}}}};
+        });
     UnitOnBoard mage(card, "m1", Player::player1, {7, 7});
     EXPECT_EQ(mage.getAttackRangeForManifest("fire"), 3);
     EXPECT_EQ(mage.getAttackRangeForManifest("slash"), 1);
@@ -227,8 +246,9 @@ TEST(UnitAttacks, KindsInRangeFollowEachKindsReach) {
 }
 
 TEST(UnitPassives, PassiveEffectIdsBecomeStatusesOnce) {
-    UnitOnBoard unit = makeUnit({.effects = {makeEffect("passive", "flying"), makeEffect("on_play", "draw_cards"),
-                                             makeEffect("passive", "")}});
+    UnitOnBoard unit =
+        makeUnit({.effects = {makeEffect("passive", "flying"), makeEffect("on_play", "draw_cards"),
+                              makeEffect("passive", "")}});
     unit.addStatusEffect("flying");
     unit.applyCardPassives();
     unit.applyCardPassives();

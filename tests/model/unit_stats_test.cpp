@@ -25,7 +25,8 @@ std::shared_ptr<const CardModel> passiveItem(const char* valueJson, std::optiona
 TEST(UnitEffectiveStats, EveryStatLayerAddsAndAurasDoNot) {
     UnitOnBoard unit = makeUnit({.atk = 3, .def = 1, .speed = 2, .itemSlots = 1});
     ASSERT_TRUE(unit.equipItem(passiveItem(R"({"atk": 2, "def": 1})"), 0, kSun));
-    unit.addShield(ShieldInstance::createPermanentShield({.value = 5, .grantedStats = {{"atk", 1}, {"speed", 3}}}));
+    unit.addShield(
+        ShieldInstance::createPermanentShield({.value = 5, .grantedStats = {{"atk", 1}, {"speed", 3}}}));
     unit.addBuff({.name = "Rage", .stacks = 2, .statModifiers = {{"atk", 1}}});
     unit.addDebuff({.type = BuffDebuffType::debuff, .name = "Weak", .statModifiers = {{"atk", -1}}});
     unit.socketBonus.def = 2;
@@ -57,7 +58,8 @@ TEST(UnitEffectiveStats, WaterloggedCapsMoveUnlessTheUnitFliesHoversOrSwims) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         auto card = makeUnitCard({.move = 3}, [&](CardModel& card) {
-            if (c.waterMovement) card.stats->movementTerrain = std::vector<std::string>{"water"};
+            if (c.waterMovement)
+                card.stats->movementTerrain = std::vector<std::string>{"water"};
         });
         UnitOnBoard unit(card, "u", Player::player1, {7, 7});
         unit.statusEffects = c.statuses;
@@ -178,7 +180,9 @@ TEST(UnitBuffLayer, ConditionalAttackCountsOnlyAgainstDefendersThatMeetIt) {
     EXPECT_TRUE(attacker.debugVerifyBuffState());
 
     // Debuffs are never conditional attack: theirs counts in the layer, condition or not.
-    attacker.addDebuff({.type = BuffDebuffType::debuff, .name = "Dull", .manifestAtkModifiers = {{"slash", -1}},
+    attacker.addDebuff({.type = BuffDebuffType::debuff,
+                        .name = "Dull",
+                        .manifestAtkModifiers = {{"slash", -1}},
                         .combatCondition = CombatCondition{.targetKarma = "black"}});
     EXPECT_EQ(attacker.getEffectiveManifestAtk("slash"), 2);
     EXPECT_EQ(attacker.getCombatConditionalManifestAtk("slash", wicked), 6);
@@ -189,7 +193,9 @@ TEST(UnitBuffLayer, ClearingAurasDropsOnlyAuraModifiers) {
     UnitOnBoard unit = makeUnit({.atk = 1});
     unit.auraBonus = {.healPerTurn = 2, .damageReduction = 1};
     unit.addBuff({.name = "Banner", .sourceCardId = "aura:unit_white_007", .statModifiers = {{"atk", 2}}});
-    unit.addDebuff({.type = BuffDebuffType::debuff, .name = "Dread", .sourceCardId = "aura:unit_black_003",
+    unit.addDebuff({.type = BuffDebuffType::debuff,
+                    .name = "Dread",
+                    .sourceCardId = "aura:unit_black_003",
                     .statModifiers = {{"atk", -1}}});
     unit.addBuff({.name = "Blessing", .sourceCardId = "spell_white_aura", .statModifiers = {{"atk", 1}}});
     unit.addBuff({.name = "Plain", .statModifiers = {{"atk", 1}}});
@@ -225,19 +231,21 @@ TEST(UnitAttackChoice, BestKindForATarget) {
 }
 
 TEST(UnitAttackChoice, RetaliationPrefersTheCardsKindOnlyWhenItReaches) {
-    auto card = makeUnitCard({.manifestAtk = {{"slash", 1}, {"fire", 4}, {"stab", 2}},
-                              .basicAttackManifests = {"slash", "fire", "stab"},
-                              .retaliateManifest = "stab"},
-                             [](CardModel& c) {
-                                 c.stats->manifestAttackConfigs = tsl::ordered_map<std::string, ManifestAttackConfig>{
-                                     {"fire", {3, true, "bolt", {}}}};
-                             });
+    auto card = makeUnitCard(
+        {.manifestAtk = {{"slash", 1}, {"fire", 4}, {"stab", 2}},
+         .basicAttackManifests = {"slash", "fire", "stab"},
+         .retaliateManifest = "stab"},
+        [](CardModel& c) {
+            c.stats->manifestAttackConfigs =
+                tsl::ordered_map<std::string, ManifestAttackConfig>{{"fire", {3, true, "bolt", {}}}};
+        });
     UnitOnBoard unit(card, "r", Player::player1, {7, 7});
     EXPECT_EQ(unit.selectRetaliateManifest({7, 8}), "stab");  // adjacent: the preferred kind reaches
     EXPECT_EQ(unit.selectRetaliateManifest({7, 9}), "fire");  // only fire reaches
     EXPECT_EQ(unit.selectRetaliateManifest({7, 12}), std::nullopt);
 
-    UnitOnBoard plain = makeUnit({.manifestAtk = {{"slash", 1}, {"fire", 4}}, .basicAttackManifests = {"slash", "fire"}});
+    UnitOnBoard plain =
+        makeUnit({.manifestAtk = {{"slash", 1}, {"fire", 4}}, .basicAttackManifests = {"slash", "fire"}});
     EXPECT_EQ(plain.selectRetaliateManifest({7, 8}), "fire");
 }
 

@@ -9,7 +9,8 @@ CardStats::PerKind perKind(const tsl::ordered_map<std::string, int>& values) {
     CardStats::PerKind result{};
     for (const auto& [kind, value] : values) {
         auto index = manifestKindIndex(kind);
-        if (!index) throw std::invalid_argument("not a damage kind: " + kind);
+        if (!index)
+            throw std::invalid_argument("not a damage kind: " + kind);
         result[*index] = value;
     }
     return result;
@@ -17,7 +18,8 @@ CardStats::PerKind perKind(const tsl::ordered_map<std::string, int>& values) {
 
 }  // namespace
 
-std::shared_ptr<const CardModel> makeUnitCard(const UnitCardSpec& spec, const std::function<void(CardModel&)>& adjust) {
+std::shared_ptr<const CardModel> makeUnitCard(const UnitCardSpec& spec,
+                                              const std::function<void(CardModel&)>& adjust) {
     auto card = std::make_shared<CardModel>();
     card->id = spec.id;
     card->name = spec.name;
@@ -48,7 +50,8 @@ std::shared_ptr<const CardModel> makeUnitCard(const UnitCardSpec& spec, const st
     stats.width = spec.width;
     stats.height = spec.height;
     card->stats = std::move(stats);
-    if (adjust) adjust(*card);
+    if (adjust)
+        adjust(*card);
     return card;
 }
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <tsl/ordered_map.h>
+#include <nlohmann/json.hpp>
 
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
@@ -51,8 +51,8 @@ std::shared_ptr<const CardModel> makeUnitCard(const UnitCardSpec& spec = {},
 std::shared_ptr<const CardModel> makeCardWithoutStats(std::string id = "unit_bare");
 
 // A unit made from a new card of the spec.
-UnitOnBoard makeUnit(const UnitCardSpec& spec = {}, std::string instanceId = "u1", Player owner = Player::player1,
-                     Position anchor = {7, 7}, UnitPlacement placement = {});
+UnitOnBoard makeUnit(const UnitCardSpec& spec = {}, std::string instanceId = "u1",
+                     Player owner = Player::player1, Position anchor = {7, 7}, UnitPlacement placement = {});
 
 // One card effect with a trigger, an effect id and an optional "value".
 CardEffect makeEffect(std::string trigger, std::string effectId, std::optional<Json> value = std::nullopt);
