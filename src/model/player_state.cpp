@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "foundation/random.h"
+#include "model/unit_on_board.h"
 #include "rules/flow_system.h"
 
 namespace quorvane {
@@ -74,6 +75,10 @@ std::optional<std::string> PlayerState::mulligan(Random& random) {
 int PlayerState::cardsToDiscard() const {
     return hand.size() > kHandLimit ? static_cast<int>(hand.size() - kHandLimit) : 0;
 }
+
+bool PlayerState::isDead() const { return champion && champion->currentHp < 1; }
+
+bool PlayerState::castleDestroyed() const { return castle && castle->currentHp < 1; }
 
 LumenarTurnResult PlayerState::startLumenarTurn(int turn) {
     cardsDrawnThisTurn = 0;

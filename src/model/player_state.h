@@ -14,6 +14,7 @@
 namespace quorvane {
 
 class Random;
+class UnitOnBoard;
 
 // What the start of a seat's turn did to its Flow.
 struct LumenarTurnResult {
@@ -41,6 +42,10 @@ struct PlayerState {
     std::vector<CardRef> deck;  // the draw pile; index 0 is the top
     std::vector<CardRef> hand;
     std::vector<CardRef> scrapPile;  // the discard pile; cards are appended
+    // The champion and castle once they stand on the board (null before set-up). Shared with the board,
+    // so that a fallen champion can still be asked about after it has left the board.
+    std::shared_ptr<UnitOnBoard> champion;
+    std::shared_ptr<UnitOnBoard> castle;
     int cardsDrawnThisTurn = 0;
     int flow = 0;
     int flowCap = 0;
@@ -70,6 +75,10 @@ struct PlayerState {
     std::optional<std::string> mulligan(Random& random);
     // How many cards the seat must discard at the end of its turn.
     int cardsToDiscard() const;
+    // The champion stands (or stood) on the board and has no HP left. A champion not yet placed is alive.
+    bool isDead() const;
+    // The castle stands (or stood) on the board and has no HP left.
+    bool castleDestroyed() const;
     // Updates Flow and its cap at the start of each of the seat's turns; `turn` is the six-cycle period
     // (see calculateFlowCap). The first call only sets the cap.
     LumenarTurnResult startLumenarTurn(int turn);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <stdexcept>
 
@@ -67,13 +68,15 @@ PokerHandResult evaluateHand(const std::vector<PokerCard>& cards) {
     for (const PokerCard& card : cards) ranks.push_back(card.rank);
     std::sort(ranks.begin(), ranks.end(), std::greater<>());
 
-    // Walked from the highest rank down, so the first rank found with a given count is the highest.
+    // Walked from the highest rank down: wherever a rank with n cards is asked for, the highest is taken.
     std::map<int, int, std::greater<>> counts;
     for (int rank : ranks) ++counts[rank];
-    auto rankWithCount = [&](int count, std::optional<int> except = std::nullopt) -> std::optional<int> {
+    // The ranks held by exactly `count` cards, highest first.
+    auto ranksWithCount = [&](int count) {
+        std::vector<int> found;
         for (const auto& [rank, n] : counts)
-            if (n == count && rank != except) return rank;
-        return std::nullopt;
+            if (n == count) found.push_back(rank);
+        return found;
     };
     auto ranksOtherThan = [&](std::initializer_list<int> excluded) {
         std::vector<int> rest;
@@ -93,33 +96,36 @@ PokerHandResult evaluateHand(const std::vector<PokerCard>& cards) {
         if (ranks[i] != ranks[i - 1] - 1) straight = false;
 
     const int high = ranks.front();
-    const std::optional<int> four = rankWithCount(4);
-    const std::optional<int> three = rankWithCount(3);
-    const std::optional<int> pair = rankWithCount(2);
-    const std::optional<int> secondPair = pair ? rankWithCount(2, pair) : std::nullopt;
+    const std::vector<int> fours = ranksWithCount(4);
+    const std::vector<int> threes = ranksWithCount(3);
+    const std::vector<int> pairs = ranksWithCount(2);
 
     if (flush && straight)
         return {PokerHandRank::straightFlush, {high}, "Straight Flush (" + std::to_string(high) + " high)"};
-    if (four) {
-        const std::vector<int> rest = ranksOtherThan({*four});
-        return {PokerHandRank::fourOfAKind, withKickers({*four}, {rest.front()}),
-                "Four of a Kind (" + rankName(*four) + "s)"};
+    if (!fours.empty()) {
+        const int four = fours.front();
+        return {PokerHandRank::fourOfAKind, {four, ranksOtherThan({four}).front()},
+                "Four of a Kind (" + rankName(four) + "s)"};
     }
-    if (three && pair)
-        return {PokerHandRank::fullHouse, {*three, *pair},
-                "Full House (" + rankName(*three) + "s full of " + rankName(*pair) + "s)"};
+    if (!threes.empty() && !pairs.empty())
+        return {PokerHandRank::fullHouse, {threes.front(), pairs.front()},
+                "Full House (" + rankName(threes.front()) + "s full of " + rankName(pairs.front()) + "s)"};
     if (flush) return {PokerHandRank::flush, ranks, "Flush (" + suitName(cards.front().suit) + ")"};
     if (straight) return {PokerHandRank::straight, {high}, "Straight (" + std::to_string(high) + " high)"};
-    if (three)
-        return {PokerHandRank::threeOfAKind, withKickers({*three}, ranksOtherThan({*three})),
-                "Three of a Kind (" + rankName(*three) + "s)"};
-    if (pair && secondPair) {
-        const std::vector<int> rest = ranksOtherThan({*pair, *secondPair});
-        return {PokerHandRank::twoPair, withKickers({*pair, *secondPair}, {rest.front()}),
-                "Two Pair (" + rankName(*pair) + "s and " + rankName(*secondPair) + "s)"};
+    if (!threes.empty()) {
+        const int three = threes.front();
+        return {PokerHandRank::threeOfAKind, withKickers({three}, ranksOtherThan({three})),
+                "Three of a Kind (" + rankName(three) + "s)"};
     }
-    if (pair)
-        return {PokerHandRank::onePair, withKickers({*pair}, ranksOtherThan({*pair})), "Pair of " + rankName(*pair) + "s"};
+    if (pairs.size() == 2) {
+        const int highPair = pairs[0], lowPair = pairs[1];
+        return {PokerHandRank::twoPair, {highPair, lowPair, ranksOtherThan({highPair, lowPair}).front()},
+                "Two Pair (" + rankName(highPair) + "s and " + rankName(lowPair) + "s)"};
+    }
+    if (!pairs.empty()) {
+        const int pair = pairs.front();
+        return {PokerHandRank::onePair, withKickers({pair}, ranksOtherThan({pair})), "Pair of " + rankName(pair) + "s"};
+    }
     return {PokerHandRank::highCard, ranks, "High Card (" + rankName(high) + ")"};
 }
 

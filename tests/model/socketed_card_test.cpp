@@ -12,7 +12,7 @@ namespace quorvane {
 namespace {
 
 struct CardSpec {
-    std::string type = "socket";
+    const char* type;
     std::optional<LumenarSocketConfig> config;
 };
 
