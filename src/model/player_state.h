@@ -46,7 +46,7 @@ struct PlayerState {
     // so that a fallen champion can still be asked about after it has left the board.
     std::shared_ptr<UnitOnBoard> champion;
     std::shared_ptr<UnitOnBoard> castle;
-    int cardsDrawnThisTurn = 0;
+    int cardsDrawnThisTurn = 0;  // counted by drawCard, cleared at each turn start
     int flow = 0;
     int flowCap = 0;
     int gold = 0;

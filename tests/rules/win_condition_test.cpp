@@ -52,6 +52,7 @@ TEST(WinCondition, EveryWayAMatchCanStandOrEnd) {
          GameOverResult::victory(Player::player2, "Ana's Castle was destroyed!")},
         {"both champions", 0, 40, 0, 40, GameOverResult::draw()},
         {"one champion and the other castle", 0, 40, 30, 0, GameOverResult::draw()},
+        {"one castle and the other champion", 30, 0, 0, 40, GameOverResult::draw()},
         {"both castles", 30, 0, 30, 0, GameOverResult::draw()},
     };
     for (const Case& c : cases) {
