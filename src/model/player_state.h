@@ -1,0 +1,110 @@
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/card_model.h"
+#include "model/game_enums.h"
+#include "model/socketed_card.h"
+
+namespace quorvane {
+
+class Random;
+class UnitOnBoard;
+
+// What the start of a seat's turn did to its Flow.
+struct LumenarTurnResult {
+    bool flowExhausted = false;  // the deck was empty and the Flow cap fell to 0 at this turn start
+
+    bool operator==(const LumenarTurnResult&) const = default;
+};
+
+// One seat's side of a match: its cards, its Flow and gold, its mulligan and its five socket slots.
+//
+// The game state owns both seats' states; the turn loop, the executors, the effect chain, the computer
+// player and the views read and change the fields directly. Cards are shared by reference, so removing
+// a card from the hand removes that very record.
+struct PlayerState {
+    static constexpr std::size_t kHandLimit = 6;
+    static constexpr std::size_t kSocketSlotCount = 5;
+
+    using CardRef = std::shared_ptr<const CardModel>;
+
+    Player player = Player::player1;
+    std::string name;   // shown in log lines and game-over texts, part of socket instance ids
+    CardRef championCard;
+    CardRef castleCard;  // null: the seat's default castle
+    CardRef relicCard;   // null: no relic; set when the match is set up
+    std::vector<CardRef> deck;  // the draw pile; index 0 is the top
+    std::vector<CardRef> hand;
+    std::vector<CardRef> scrapPile;  // the discard pile; cards are appended
+    // The champion and castle once they stand on the board (null before set-up). Shared with the board,
+    // so that a fallen champion can still be asked about after it has left the board.
+    std::shared_ptr<UnitOnBoard> champion;
+    std::shared_ptr<UnitOnBoard> castle;
+    int cardsDrawnThisTurn = 0;  // counted by drawCard, cleared at each turn start
+    int flow = 0;
+    int flowCap = 0;
+    int gold = 0;
+    int startingFlowBonus = 0;  // added to Flow once when the game-start effects are done
+    bool isFirstTurn = true;    // until the seat's first turn start
+    bool mulliganUsed = false;  // also: the seat is done with the mulligan phase
+    std::array<std::optional<SocketedCard>, kSocketSlotCount> sockets;
+
+    // The deck comes already shuffled by the match.
+    PlayerState(Player player, std::string name, CardRef championCard, CardRef castleCard, std::vector<CardRef> deck);
+
+    // Cards and resources.
+
+    // Moves the top card of the deck to the end of the hand and returns it; null on an empty deck.
+    CardRef drawCard();
+    // Moves the card's first occurrence in the hand to the scrap pile; false (and no change) when the
+    // card is not in the hand. Cards are taken by value so that callers may pass a hand entry itself.
+    bool discardCard(CardRef card);
+    void addGold(int amount);
+    // Gold never goes below 0, and a negative amount gains nothing.
+    void spendGold(int amount);
+    // Flow is held within 0 and the cap, so any spend also cuts a Flow above the cap back to it.
+    void spendFlow(int amount);
+    // Once per match for 1 Flow: the hand goes back under the deck, the deck is shuffled and four new
+    // cards are drawn. The player-facing reason when refused.
+    std::optional<std::string> mulligan(Random& random);
+    // How many cards the seat must discard at the end of its turn.
+    int cardsToDiscard() const;
+    // The champion stands (or stood) on the board and has no HP left. A champion not yet placed is alive.
+    bool isDead() const;
+    // The castle stands (or stood) on the board and has no HP left.
+    bool castleDestroyed() const;
+    // Updates Flow and its cap at the start of each of the seat's turns; `turn` is the six-cycle period
+    // (see calculateFlowCap). The first call only sets the cap.
+    LumenarTurnResult startLumenarTurn(int turn);
+
+    // Socket slots.
+
+    // Puts a card from the hand into an empty slot (0 to 4); false (and no change) when the index is out
+    // of range, the slot is taken or the card is not in the hand. Trigger cards always go face down.
+    bool socketCard(CardRef card, int slotIndex, int turn, std::optional<bool> faceUp = std::nullopt);
+    // The filled slots in slot order; the pointers reach the slots themselves.
+    std::vector<SocketedCard*> getSocketedCards();
+    std::vector<const SocketedCard*> getSocketedCards() const;
+    int occupiedSocketCount() const;
+    int emptySocketCount() const;
+    bool hasEmptySocketSlot() const;
+    // -1 when all slots are filled.
+    int firstEmptySlotIndex() const;
+    // false for an empty slot, else the socketed card's own answer; throws std::out_of_range for an index
+    // outside 0 to 4.
+    bool toggleSocketEnabled(int slotIndex);
+    void exitAllSocketCooldowns();
+    void resetSocketsTurnState();
+    // The socketed cards that may fire now, in slot order.
+    std::vector<SocketedCard*> getReadyTriggers(int turn);
+    // The continuous socketed cards lying face up, in slot order.
+    std::vector<SocketedCard*> getActiveContinuousSockets();
+};
+
+}  // namespace quorvane
