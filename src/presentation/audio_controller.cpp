@@ -177,9 +177,12 @@ QCoro::Task<std::optional<VoiceHandle>> AudioController::playSfx(std::string sfx
 }
 
 QCoro::Task<AudioSourcePtr> AudioController::loadSource(std::string path) {
-    if (auto cached = sources_.find(path); cached != sources_.end()) {
+    // Kept out of an if-statement's initialiser: the compiler mishandles those in coroutine frames.
+    AudioSourcePtr cached;
+    if (auto it = sources_.find(path); it != sources_.end()) cached = it->second;
+    if (cached) {
         log("Using cached source: " + path);
-        co_return cached->second;
+        co_return cached;
     }
     log("Loading new audio source: " + path);
     try {

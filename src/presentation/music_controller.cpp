@@ -228,9 +228,12 @@ QCoro::Task<void> MusicController::fadeOutCurrent(std::int64_t ms) {
 }
 
 QCoro::Task<AudioSourcePtr> MusicController::loadSource(std::string path) {
-    if (auto cached = trackSources_.find(path); cached != trackSources_.end()) {
+    // Kept out of an if-statement's initialiser: the compiler mishandles those in coroutine frames.
+    AudioSourcePtr cached;
+    if (auto it = trackSources_.find(path); it != trackSources_.end()) cached = it->second;
+    if (cached) {
         log("Using cached source: " + path);
-        co_return cached->second;
+        co_return cached;
     }
     log("Loading music source: " + path);
     try {
