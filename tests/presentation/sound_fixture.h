@@ -69,6 +69,9 @@ protected:
         std::ofstream(file) << text;
     }
 
+    // Lists files added by write() since the bundle was made.
+    void rescanAssets() { AssetBundle::setInstance(std::make_shared<AssetBundle>(root_)); }
+
     // Starts the facade with the log captured from here on.
     void start() { runTask(SoundManager::instance().init()); }
 
