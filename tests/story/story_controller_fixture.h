@@ -23,6 +23,10 @@ protected:
     void SetUp() override {
         previousClock_ = Clock::setInstance(clock_);
         controller_ = std::make_unique<StoryController>();
+        wireCallbacks();
+    }
+
+    void wireCallbacks() {
         auto& c = *controller_;
         c.onCharacterChange = [this](const std::string& id, const std::string& expression, const std::string& position,
                                      bool visible) {
