@@ -135,24 +135,34 @@ TEST(PackagedStory, ScriptsUseOnlyNamesTheProgramKnows) {
         std::vector<std::string> conditions;
         std::set<std::string> beatIds;
         for (const StoryBeat* beat : allBeats(episode)) {
-            if (beat->id) EXPECT_TRUE(beatIds.insert(*beat->id).second) << "beat id used twice: " << *beat->id;
+            if (beat->id) {
+                EXPECT_TRUE(beatIds.insert(*beat->id).second) << "beat id used twice: " << *beat->id;
+            }
             if (beat->setFlag) flagsSet.insert(*beat->setFlag);
             if (beat->condition) conditions.push_back(*beat->condition);
             for (const auto& choice : beat->choices.value_or(std::vector<StoryChoice>{})) {
                 if (choice.setFlag) flagsSet.insert(*choice.setFlag);
                 if (choice.condition) conditions.push_back(*choice.condition);
             }
-            for (const auto& who : {beat->speaker, beat->character})
-                if (who) EXPECT_TRUE(characters.contains(*who)) << *who;
-            if (beat->background) EXPECT_TRUE(backgrounds.contains(*beat->background)) << *beat->background;
-            if (beat->type == BeatType::tutorialHighlight)
+            for (const auto& who : {beat->speaker, beat->character}) {
+                if (who) {
+                    EXPECT_TRUE(characters.contains(*who)) << *who;
+                }
+            }
+            if (beat->background) {
+                EXPECT_TRUE(backgrounds.contains(*beat->background)) << *beat->background;
+            }
+            if (beat->type == BeatType::tutorialHighlight) {
                 EXPECT_TRUE(highlightTargets.contains(beat->target.value_or(""))) << beat->target.value_or("none");
-            if (beat->type == BeatType::dialogue || beat->type == BeatType::narrator)
+            }
+            if (beat->type == BeatType::dialogue || beat->type == BeatType::narrator) {
                 EXPECT_TRUE(beat->text && !beat->text->empty()) << beat->id.value_or("a beat") << " has no line";
-            if (beat->actionParams)
-                for (const char* key : {"cardId", "card_id"})
-                    if (beat->actionParams->contains(key))
-                        EXPECT_TRUE(cardExists((*beat->actionParams)[key].get<std::string>()));
+            }
+            for (const char* key : {"cardId", "card_id"}) {
+                if (beat->actionParams && beat->actionParams->contains(key)) {
+                    EXPECT_TRUE(cardExists((*beat->actionParams)[key].get<std::string>()));
+                }
+            }
         }
         for (const auto& condition : conditions) {
             std::string_view name = condition;
@@ -161,14 +171,18 @@ TEST(PackagedStory, ScriptsUseOnlyNamesTheProgramKnows) {
             EXPECT_TRUE(flagsSet.contains(std::string(name.substr(5)))) << condition << " tests a flag nothing sets";
         }
         for (const StoryScene& scene : episode.scenes) {
-            if (scene.background) EXPECT_TRUE(backgrounds.contains(*scene.background)) << *scene.background;
+            if (scene.background) {
+                EXPECT_TRUE(backgrounds.contains(*scene.background)) << *scene.background;
+            }
             if (scene.type != SceneType::battle) continue;
             ASSERT_TRUE(scene.battleConfig) << scene.id;
             EXPECT_TRUE(opponents.contains(scene.battleConfig->opponent)) << scene.battleConfig->opponent;
-            for (const auto& card : scene.battleConfig->forceStartingHand.value_or(std::vector<std::string>{}))
+            for (const auto& card : scene.battleConfig->forceStartingHand.value_or(std::vector<std::string>{})) {
                 EXPECT_TRUE(cardExists(card)) << card;
-            for (const auto& battleBeat : scene.battleBeats)
+            }
+            for (const auto& battleBeat : scene.battleBeats) {
                 EXPECT_TRUE(firing.contains(battleBeat.trigger.type)) << battleBeat.id << " never fires";
+            }
         }
     }
 }

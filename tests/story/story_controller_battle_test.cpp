@@ -177,7 +177,7 @@ TEST_F(StoryBattleBeatsTest, AVictoryPlaysItsBeatsAndMovesOnToTheNextScene) {
 
 TEST_F(StoryBattleBeatsTest, TheLastBattleSceneEndsTheEpisodeWithTheMatchResult) {
     // Without defeat beats the episode ends at once; with them, after them; either way as a defeat.
-    for (const std::string postBattle : {std::string("null"), R"({"victory": [], "defeat": [)" + enter("lost") + "]}"}) {
+    for (const std::string& postBattle : {std::string("null"), R"({"victory": [], "defeat": [)" + enter("lost") + "]}"}) {
         startBattle("[]", postBattle);
         controller_->onBattleComplete(false);
         settle();

@@ -49,10 +49,9 @@ TEST(StoryScript, BeatTypesAcceptBothSpellingsAndWarnOnUnknownOnes) {
     for (const auto& c : cases) {
         LogCapture log;
         EXPECT_EQ(StoryBeat::fromJson(parse(c.beat)).type, c.type) << c.beat;
-        if (*c.warning)
-            EXPECT_EQ(log.lines(), std::vector<std::string>{c.warning}) << c.beat;
-        else
-            EXPECT_TRUE(log.lines().empty()) << c.beat;
+        const std::vector<std::string> expected =
+            *c.warning ? std::vector<std::string>{c.warning} : std::vector<std::string>{};
+        EXPECT_EQ(log.lines(), expected) << c.beat;
     }
 }
 
