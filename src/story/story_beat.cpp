@@ -1,0 +1,129 @@
+#include "story/story_beat.h"
+
+#include "foundation/log.h"
+#include "story/story_json.h"
+
+namespace quorvane {
+namespace {
+
+BeatType readBeatType(const Json& object) {
+    std::optional<std::string> name = json::optionalString(object, "type");
+    if (name) {
+        if (auto type = enumFromScriptName<BeatType>(*name)) return *type;
+    }
+    Log::line("StoryBeat", "WARNING: Unknown beat type \"" + name.value_or("null") + "\", defaulting to dialogue");
+    return BeatType::dialogue;
+}
+
+}  // namespace
+
+StoryChoice StoryChoice::fromJson(const Json& object) {
+    json::requireObject(object, "");
+    StoryChoice choice;
+    choice.text = json::requireString(object, "text");
+    choice.nextBeat = json::optionalString(object, "nextBeat");
+    choice.setFlag = json::optionalString(object, storyjson::aliasedKey(object, "setFlag", "flag"));
+    choice.condition = json::optionalString(object, "condition");
+    return choice;
+}
+
+Json StoryChoice::toJson() const {
+    Json object = Json::object();
+    object["text"] = text;
+    object["nextBeat"] = storyjson::orNull(nextBeat);
+    object["setFlag"] = storyjson::orNull(setFlag);
+    object["condition"] = storyjson::orNull(condition);
+    return object;
+}
+
+StoryBeat StoryBeat::fromJson(const Json& object) {
+    using json::optionalInt;
+    using json::optionalNumber;
+    using json::optionalString;
+    using storyjson::aliasedKey;
+    using storyjson::optionalObject;
+
+    json::requireObject(object, "");
+    StoryBeat beat;
+    beat.id = optionalString(object, "id");
+    beat.type = readBeatType(object);
+    beat.speaker = optionalString(object, "speaker");
+    beat.expression = optionalString(object, "expression");
+    beat.text = optionalString(object, "text");
+    beat.textEffect = optionalString(object, "textEffect");
+    beat.choices = cardjson::optionalRecordList<StoryChoice>(object, "choices");
+    beat.nextBeat = optionalString(object, "nextBeat");
+    beat.action = optionalString(object, "action");
+    beat.actionParams = optionalObject(object, "actionParams");
+    beat.target = optionalString(object, "target");
+    beat.filter = optionalString(object, "filter");
+    beat.waitAction = optionalString(object, "waitAction");
+    beat.background = optionalString(object, "background");
+    beat.character = optionalString(object, "character");
+    beat.position = optionalString(object, "position");
+    beat.effectType = optionalString(object, "effectType");
+    beat.effectParams = optionalObject(object, "effectParams");
+    beat.illustrationPath = optionalString(object, "illustrationPath");
+    beat.illustrationCaption = optionalString(object, "illustrationCaption");
+    beat.illustrationPosition = json::readString(object, "illustrationPosition", "center");
+    beat.illustrationScale = optionalNumber(object, "illustrationScale");
+    beat.illustrationTransition = json::readString(object, "illustrationTransition", "fade");
+    beat.focusTarget = optionalString(object, "focusTarget");
+    beat.focusParams = optionalObject(object, "focusParams");
+    beat.focusZoom = optionalNumber(object, "focusZoom");
+    beat.focusDurationMs = optionalInt(object, "focusDurationMs");
+    beat.displayDurationMs = optionalInt(object, "displayDurationMs");
+    beat.commentaryStyle = optionalString(object, "commentaryStyle");
+    beat.emoteUnitId = optionalString(object, aliasedKey(object, "emoteUnitId", "emote_unit_id"));
+    beat.emoteType = optionalString(object, aliasedKey(object, "emoteType", "emote_type"));
+    beat.emotePlayer = optionalString(object, aliasedKey(object, "emotePlayer", "emote_player"));
+    beat.autoAdvanceMs = optionalInt(object, aliasedKey(object, "autoAdvanceMs", "auto_advance_ms"));
+    beat.pauseGame = json::readBool(object, "pauseGame", false);
+    beat.condition = optionalString(object, "condition");
+    beat.setFlag = optionalString(object, "setFlag");
+    return beat;
+}
+
+Json StoryBeat::toJson() const {
+    using storyjson::orNull;
+    Json object = Json::object();
+    object["id"] = orNull(id);
+    object["type"] = enumName(type);
+    object["speaker"] = orNull(speaker);
+    object["expression"] = orNull(expression);
+    object["text"] = orNull(text);
+    object["textEffect"] = orNull(textEffect);
+    object["choices"] = cardjson::recordListOrNull(choices);
+    object["nextBeat"] = orNull(nextBeat);
+    object["action"] = orNull(action);
+    object["actionParams"] = orNull(actionParams);
+    object["target"] = orNull(target);
+    object["filter"] = orNull(filter);
+    object["waitAction"] = orNull(waitAction);
+    object["background"] = orNull(background);
+    object["character"] = orNull(character);
+    object["position"] = orNull(position);
+    object["effectType"] = orNull(effectType);
+    object["effectParams"] = orNull(effectParams);
+    object["illustrationPath"] = orNull(illustrationPath);
+    object["illustrationCaption"] = orNull(illustrationCaption);
+    object["illustrationPosition"] = illustrationPosition;
+    object["illustrationScale"] = orNull(illustrationScale);
+    object["illustrationTransition"] = illustrationTransition;
+    object["focusTarget"] = orNull(focusTarget);
+    object["focusParams"] = orNull(focusParams);
+    object["focusZoom"] = orNull(focusZoom);
+    object["focusDurationMs"] = orNull(focusDurationMs);
+    object["displayDurationMs"] = orNull(displayDurationMs);
+    object["commentaryStyle"] = orNull(commentaryStyle);
+    object["emoteUnitId"] = orNull(emoteUnitId);
+    object["emoteType"] = orNull(emoteType);
+    object["emotePlayer"] = orNull(emotePlayer);
+    object["autoAdvanceMs"] = orNull(autoAdvanceMs);
+    object["pauseGame"] = pauseGame;
+    object["condition"] = orNull(condition);
+    object["setFlag"] = orNull(setFlag);
+    return object;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,154 @@
+#include "story/story_progress_service.h"
+
+#include <exception>
+#include <memory>
+
+#include <nlohmann/json.hpp>
+
+#include "content/database_helper.h"
+#include "content/database_sql.h"
+#include "foundation/log.h"
+
+namespace quorvane {
+namespace {
+
+constexpr std::string_view kComponent = "StoryProgress";
+
+std::unique_ptr<StoryProgressService>& processInstance() {
+    static std::unique_ptr<StoryProgressService> service;
+    return service;
+}
+
+std::string errorText(const std::exception& error) { return error.what(); }
+
+}  // namespace
+
+StoryProgressService& StoryProgressService::instance() {
+    auto& service = processInstance();
+    if (!service) service = std::make_unique<StoryProgressService>(DatabaseHelper::instance());
+    return *service;
+}
+
+void StoryProgressService::resetForTests() { processInstance().reset(); }
+
+StoryProgressService::StoryProgressService(DatabaseHelper& store) : store_(store) {}
+
+QCoro::Task<void> StoryProgressService::initialize() {
+    if (!initialized_) load();
+    co_return;
+}
+
+void StoryProgressService::load() {
+    try {
+        auto rows = store_.query("story_state", {"state_id = 1", {}, {}, std::nullopt});
+        if (rows.empty()) {
+            state_ = StoryState::initial();
+            saveCurrent();
+        } else {
+            const Json& data = rows.front()["state_data"];
+            std::string text = data.is_string() ? data.get<std::string>() : std::string();
+            if (text.empty() || text == "{}") {
+                state_ = StoryState::initial();
+            } else {
+                // A stored state that fails to read must not be replaced by this run's progress.
+                savingHeldBack_ = true;
+                state_ = StoryState::fromJson(json::parse(text, "story_state.state_data"));
+                savingHeldBack_ = false;
+            }
+        }
+    } catch (const std::exception& error) {
+        Log::line(kComponent, "Error loading state: " + errorText(error));
+        state_ = StoryState::initial();
+    }
+    initialized_ = true;
+    Log::line(kComponent,
+              "Initialized with state: " + std::to_string(state_->episodeProgress.size()) + " episodes tracked");
+}
+
+QCoro::Task<StoryState> StoryProgressService::getState() {
+    co_await initialize();
+    co_return state_ ? *state_ : StoryState::initial();
+}
+
+void StoryProgressService::setCurrent(StoryState state) {
+    state_ = std::move(state);
+    queueSave();
+}
+
+QCoro::Task<void> StoryProgressService::updateState(StoryState state) {
+    setCurrent(std::move(state));
+    co_return;
+}
+
+QCoro::Task<StoryState> StoryProgressService::startEpisode(std::string episodeId) {
+    StoryState next = (co_await getState()).startEpisode(episodeId);
+    setCurrent(next);
+    co_return next;
+}
+
+QCoro::Task<StoryState> StoryProgressService::completeEpisode(std::string episodeId, bool victory) {
+    StoryState next = (co_await getState()).completeEpisode(episodeId, victory);
+    setCurrent(next);
+    if (victory) {
+        co_await unlockAchievement("first_victory");
+        if (episodeId == "ep_01_awakening") co_await unlockAchievement("tutorial_complete");
+        if (episodeId.find("fool") != std::string::npos) co_await unlockAchievement("fool_defeated");
+    }
+    co_return next;
+}
+
+QCoro::Task<void> StoryProgressService::unlockAchievement(std::string achievementId) {
+    const std::string now = formatStoryDateTime(storyNow());
+    // Only a locked achievement changes, so an unlock keeps its first time.
+    QSqlQuery update = sql::run(store_.database(),
+                                "UPDATE story_achievements SET is_unlocked = 1, unlocked_at = ? "
+                                "WHERE achievement_id = ? AND is_unlocked = 0",
+                                {Json(now), Json(achievementId)});
+    if (update.numRowsAffected() == 0 &&
+        store_.query("story_achievements", {"achievement_id = ?", {Json(achievementId)}, {}, 1}).empty()) {
+        // A store whose schema did not seed this achievement still records it.
+        store_.insert("story_achievements",
+                      Json{{"achievement_id", achievementId}, {"is_unlocked", 1}, {"unlocked_at", now}});
+    }
+    Log::line(kComponent, "Achievement unlocked: " + achievementId);
+    co_return;
+}
+
+void StoryProgressService::queueSave() {
+    savePending_ = true;
+    saveTimer_.startSingleShot(kSaveDelayMs, [this] {
+        if (savePending_ && state_) saveCurrent();
+    });
+}
+
+void StoryProgressService::saveCurrent() {
+    if (savingHeldBack_) {
+        Log::line(kComponent, "Save held back: the stored state could not be read and is kept as it is");
+        return;
+    }
+    try {
+        const StoryState& state = *state_;
+        Json values = Json::object();
+        values["state_data"] = state.toJson().dump();
+        values["current_episode_id"] = state.currentPosition ? Json(state.currentPosition->episodeId) : Json();
+        values["total_episodes_completed"] = state.completedEpisodeCount();
+        values["updated_at"] = formatStoryDateTime(storyNow());
+        QSqlQuery update = sql::run(store_.database(),
+                                    "UPDATE story_state SET state_data = ?, current_episode_id = ?, "
+                                    "total_episodes_completed = ?, updated_at = ? WHERE state_id = 1",
+                                    {values["state_data"], values["current_episode_id"],
+                                     values["total_episodes_completed"], values["updated_at"]});
+        if (update.numRowsAffected() == 0) {
+            Json row = Json::object();
+            row["state_id"] = 1;
+            for (const auto& [column, value] : values.items()) row[column] = value;
+            store_.insert("story_state", row);
+        }
+        Log::line(kComponent, "State saved");
+        savePending_ = false;
+    } catch (const std::exception& error) {
+        Log::line(kComponent, "Error saving state: " + errorText(error));
+    }
+}
+
+}  // namespace quorvane
