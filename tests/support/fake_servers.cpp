@@ -129,10 +129,14 @@ RecordingWebSocketClient::RecordingWebSocketClient() {
 
 bool RecordingWebSocketClient::open(const QUrl& url) {
     bool failed = false;
-    auto connection = connect(&socket_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this, [&failed] { failed = true; });
+    bool opened = false;
+    auto onError = connect(&socket_, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+                           [&failed] { failed = true; });
+    auto onOpen = connect(&socket_, &QWebSocket::connected, this, [&opened] { opened = true; });
     socket_.open(url);
-    bool opened = waitUntil([&] { return failed || socket_.state() == QAbstractSocket::ConnectedState; }) && !failed;
-    disconnect(connection);
+    waitUntil([&] { return failed || opened; });
+    disconnect(onError);
+    disconnect(onOpen);
     return opened;
 }
 
