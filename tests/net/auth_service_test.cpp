@@ -81,19 +81,20 @@ TEST_F(AuthServiceTest, LoginKeepsTheTokenOnlyInTheSecureStore) {
 TEST_F(AuthServiceTest, LoginAndRegistrationFailuresBecomeResults) {
     struct Case {
         bool registering;
-        FakeHttpServer::Reply reply;
-        std::string error;  // exact, or a prefix when it ends in ": "
+        int status;
+        const char* body;
+        std::string_view error;  // exact, or a prefix when it ends in ": "
     };
     const std::vector<Case> cases{
-        {false, {401, R"({"error":"Invalid username or password"})"}, "Invalid username or password"},
-        {false, {400, "{}"}, "Login failed"},
-        {true, {409, R"({"message":"taken"})"}, "Registration failed"},
-        {false, {500, "<html>oops</html>"}, "Connection error: "},
-        {false, {200, R"({"token":5,"user":{}})"}, "Connection error: "},
+        {false, 401, R"({"error":"Invalid username or password"})", "Invalid username or password"},
+        {false, 400, "{}", "Login failed"},
+        {true, 409, R"({"message":"taken"})", "Registration failed"},
+        {false, 500, "<html>oops</html>", "Connection error: "},
+        {false, 200, R"({"token":5,"user":{}})", "Connection error: "},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reply.body);
-        server.on("POST", c.registering ? "/api/auth/register" : "/api/auth/login", c.reply);
+        SCOPED_TRACE(c.body);
+        server.on("POST", c.registering ? "/api/auth/register" : "/api/auth/login", {c.status, c.body});
         AuthResult result = runTask(c.registering ? auth.registerAccount("ann", "a@b.c", "pw") : auth.login("ann", "pw"));
         EXPECT_FALSE(result.success);
         ASSERT_TRUE(result.error);
@@ -153,22 +154,23 @@ TEST_F(AuthServiceTest, AuthenticatedCallsNeedALogin) {
 TEST_F(AuthServiceTest, ActiveGameNeedsAFullPositiveReply) {
     logIn();
     struct Case {
-        FakeHttpServer::Reply reply;
+        int status;
+        const char* body;
         std::optional<ActiveGameInfo> expected;
     };
     const std::vector<Case> cases{
-        {{200, R"({"hasActiveGame":true,"gameId":"g","matchId":"m","gameServerUrl":"ws://gs","roomId":"r","playerNumber":2.0,"gameToken":"t"})"},
+        {200, R"({"hasActiveGame":true,"gameId":"g","matchId":"m","gameServerUrl":"ws://gs","roomId":"r","playerNumber":2.0,"gameToken":"t"})",
          ActiveGameInfo{"ws://gs", "r", 2, "t"}},
-        {{200, R"({"hasActiveGame":true,"gameId":"g","matchId":"m","gameServerUrl":"ws://gs","roomId":"r","playerNumber":1})"},
+        {200, R"({"hasActiveGame":true,"gameId":"g","matchId":"m","gameServerUrl":"ws://gs","roomId":"r","playerNumber":1})",
          ActiveGameInfo{"ws://gs", "r", 1, std::nullopt}},
-        {{200, R"({"hasActiveGame":false})"}, std::nullopt},
-        {{200, R"({"hasActiveGame":true,"gameServerUrl":"ws://gs","roomId":"r","playerNumber":1})"}, std::nullopt},
-        {{500, R"({"hasActiveGame":true})"}, std::nullopt},
-        {{200, "nonsense"}, std::nullopt},
+        {200, R"({"hasActiveGame":false})", std::nullopt},
+        {200, R"({"hasActiveGame":true,"gameServerUrl":"ws://gs","roomId":"r","playerNumber":1})", std::nullopt},
+        {500, R"({"hasActiveGame":true})", std::nullopt},
+        {200, "nonsense", std::nullopt},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.reply.body);
-        server.on("GET", "/api/matches/active", c.reply);
+        SCOPED_TRACE(c.body);
+        server.on("GET", "/api/matches/active", {c.status, c.body});
         EXPECT_EQ(runTask(auth.checkActiveGame()), c.expected);
     }
 }
@@ -219,18 +221,19 @@ TEST_F(AuthServiceTest, DeckOfAKnownNameIsUpdatedInPlace) {
 
 TEST(AuthServiceErrors, ServerErrorTextsAreReadInOrder) {
     struct Case {
-        HttpReply reply;
-        std::string message;
+        int status;
+        const char* body;
+        const char* message;
     };
     const std::vector<Case> cases{
-        {{400, R"({"error":"Bad deck","title":"t"})"}, "Bad deck"},
-        {{400, R"({"errors":{"a":["x"]},"title":"t"})"}, "a: x"},
-        {{400, R"({"title":"Validation failed"})"}, "Validation failed"},
-        {{500, R"({})"}, "Server error (500)"},
-        {{502, "Bad gateway"}, "Server error (502): Bad gateway"},
-        {{400, R"({"errors":{"a":"x"}})"}, R"(Server error (400): {"errors":{"a":"x"}})"},
+        {400, R"({"error":"Bad deck","title":"t"})", "Bad deck"},
+        {400, R"({"errors":{"a":["x"]},"title":"t"})", "a: x"},
+        {400, R"({"title":"Validation failed"})", "Validation failed"},
+        {500, R"({})", "Server error (500)"},
+        {502, "Bad gateway", "Server error (502): Bad gateway"},
+        {400, R"({"errors":{"a":"x"}})", R"(Server error (400): {"errors":{"a":"x"}})"},
     };
-    for (const auto& c : cases) EXPECT_EQ(AuthService::parseServerError(c.reply), c.message) << c.reply.body;
+    for (const auto& c : cases) EXPECT_EQ(AuthService::parseServerError({c.status, c.body}), c.message) << c.body;
 }
 
 }  // namespace

@@ -85,19 +85,20 @@ TEST_F(LobbyServiceTest, CreateJoinAndCancel) {
 }
 
 TEST(LobbyServiceErrors, RefusalTextsComeFromTheReply) {
-    std::string longBody(300, 'x');
     struct Case {
-        HttpReply reply;
-        std::string message;
+        int status;
+        const char* body;
+        const char* message;
     };
     const std::vector<Case> cases{
-        {{409, R"({"error":"Lobby is full"})"}, "Lobby is full"},
-        {{400, R"({"message":"m"})"}, "Unknown error (400)"},
-        {{500, longBody}, "Server error (500): " + std::string(200, 'x') + "..."},
-        {{502, "short"}, "Server error (502): short"},
-        {{400, R"({"error":7})"}, R"(Server error (400): {"error":7})"},
+        {409, R"({"error":"Lobby is full"})", "Lobby is full"},
+        {400, R"({"message":"m"})", "Unknown error (400)"},
+        {502, "short", "Server error (502): short"},
+        {400, R"({"error":7})", R"(Server error (400): {"error":7})"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LobbyService::parseError(c.reply), c.message);
+    for (const auto& c : cases) EXPECT_EQ(LobbyService::parseError({c.status, c.body}), c.message);
+    // A long body is cut to its first 200 characters.
+    EXPECT_EQ(LobbyService::parseError({500, std::string(300, 'x')}), "Server error (500): " + std::string(200, 'x') + "...");
 }
 
 class MatchmakingTest : public OnlineServiceTest {
@@ -171,18 +172,20 @@ TEST_F(MatchmakingTest, JoinFailuresBecomeTheErrorStatus) {
     EXPECT_TRUE(server.requests().empty());
 
     logIn();
+    const std::string longBody(250, 'e');
     struct Case {
-        FakeHttpServer::Reply reply;
+        int status;
+        const char* body;
         std::string error;
     };
     const std::vector<Case> cases{
-        {{400, R"({"error":"Deck not found"})"}, "Deck not found"},
-        {{403, R"({})"}, "Failed to join queue (403)"},
-        {{500, std::string(250, 'e')}, "Server error (500): " + std::string(200, 'e') + "..."},
+        {400, R"({"error":"Deck not found"})", "Deck not found"},
+        {403, R"({})", "Failed to join queue (403)"},
+        {500, longBody.c_str(), "Server error (500): " + longBody.substr(0, 200) + "..."},
     };
     for (const auto& c : cases) {
         events.clear();
-        server.on("POST", "/api/matchmaking/queue", c.reply);
+        server.on("POST", "/api/matchmaking/queue", {c.status, c.body});
         EXPECT_FALSE(runTask(service.joinQueue("d1")));
         EXPECT_EQ(events, (std::vector<std::string>{"joining", "error", "error " + c.error}));
         EXPECT_EQ(service.status(), MatchmakingStatus::error);
