@@ -1,0 +1,22 @@
+#include "net/account_records.h"
+
+#include <nlohmann/json.hpp>
+
+namespace quorvane {
+
+UserProfile UserProfile::fromJson(const Json& json) {
+    json::requireString(json, "userId");
+    json::requireString(json, "username");
+    json::optionalString(json, "displayName");
+    json::optionalString(json, "email");
+    json::optionalNumber(json, "peakElo");
+    UserProfile profile;
+    profile.currentElo = json::readIntFromNumber(json, "currentElo", 1000);
+    profile.rankTier = json::readString(json, "rankTier", "Bronze");
+    profile.totalMatchesPlayed = json::readIntFromNumber(json, "totalMatchesPlayed", 0);
+    profile.totalWins = json::readIntFromNumber(json, "totalWins", 0);
+    profile.totalLosses = json::readIntFromNumber(json, "totalLosses", 0);
+    return profile;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,200 @@
+#include "net/game_action_message.h"
+
+#include <utility>
+
+#include <nlohmann/json.hpp>
+
+#include "net/message_fields.h"
+
+namespace quorvane {
+
+using namespace message_fields;
+
+Json GameActionMessage::toJson() const {
+    Json json = Json::object();
+    json["type"] = kType;
+    json["action"] = action;
+    putIfSet(json, "card_index", cardIndex);
+    putIfSet(json, "position", position);
+    putIfSet(json, "unit_id", unitId);
+    putIfSet(json, "to", to);
+    putIfSet(json, "attacker_id", attackerId);
+    putIfSet(json, "defender_id", defenderId);
+    putIfSet(json, "attack_type", attackType);
+    putIfSet(json, "slot_index", slotIndex);
+    putIfSet(json, "card_id", cardId);
+    putIfSet(json, "target_unit_id_2", targetUnitId2);
+    putIfSet(json, "target_socket_owner", targetSocketOwner);
+    putIfSet(json, "target_socket_owner_2", targetSocketOwner2);
+    putIfSet(json, "slot_index_2", slotIndex2);
+    putIfSet(json, "face_up", faceUp);
+    putIfSet(json, "discarded_card_indices", discardedCardIndices);
+    return json;
+}
+
+GameActionMessage GameActionMessage::fromJson(const Json& json) {
+    GameActionMessage message;
+    message.action = json::requireString(json, "action");
+    message.cardIndex = optionalNumber(json, "card_index");
+    message.position = optionalCell(json, "position");
+    message.unitId = json::optionalString(json, "unit_id");
+    message.to = optionalCell(json, "to");
+    message.attackerId = json::optionalString(json, "attacker_id");
+    message.defenderId = json::optionalString(json, "defender_id");
+    message.attackType = json::optionalString(json, "attack_type");
+    message.slotIndex = optionalNumber(json, "slot_index");
+    message.cardId = json::optionalString(json, "card_id");
+    message.targetUnitId2 = json::optionalString(json, "target_unit_id_2");
+    message.targetSocketOwner = json::optionalString(json, "target_socket_owner");
+    message.targetSocketOwner2 = json::optionalString(json, "target_socket_owner_2");
+    message.slotIndex2 = optionalNumber(json, "slot_index_2");
+    message.faceUp = json::optionalBool(json, "face_up");
+    message.discardedCardIndices = optionalNumberList(json, "discarded_card_indices");
+    return message;
+}
+
+GameActionMessage GameActionMessage::summon(std::string cardId, std::optional<int> cardIndex, int row, int col) {
+    GameActionMessage message{.action = "summon", .cardIndex = cardIndex, .position = Position(row, col)};
+    message.cardId = std::move(cardId);
+    return message;
+}
+
+GameActionMessage GameActionMessage::castSpell(std::string cardId, int cardIndex, const CastSpellTargets& targets) {
+    GameActionMessage message{.action = "cast_spell", .cardIndex = cardIndex};
+    if (targets.targetRow && targets.targetCol) message.position = Position(*targets.targetRow, *targets.targetCol);
+    message.unitId = targets.targetUnitId;
+    message.slotIndex = targets.targetSocketSlot;
+    message.cardId = std::move(cardId);
+    message.targetUnitId2 = targets.targetUnitId2;
+    message.targetSocketOwner = targets.targetSocketOwner;
+    message.targetSocketOwner2 = targets.targetSocketOwner2;
+    message.slotIndex2 = targets.targetSocketSlot2;
+    message.discardedCardIndices = targets.discardedCardIndices;
+    return message;
+}
+
+GameActionMessage GameActionMessage::attack(std::string attackerId, std::string defenderId,
+                                            std::optional<std::string> attackType) {
+    return {.action = "attack",
+            .attackerId = std::move(attackerId),
+            .defenderId = std::move(defenderId),
+            .attackType = std::move(attackType)};
+}
+
+GameActionMessage GameActionMessage::move(std::string unitId, int row, int col) {
+    return {.action = "move", .unitId = std::move(unitId), .to = Position(row, col)};
+}
+
+GameActionMessage GameActionMessage::endPhase() { return {.action = "end_phase"}; }
+
+GameActionMessage GameActionMessage::socket(std::string cardId, int cardIndex, int slotIndex, bool faceUp) {
+    GameActionMessage message{.action = "socket", .cardIndex = cardIndex, .slotIndex = slotIndex};
+    message.cardId = std::move(cardId);
+    message.faceUp = faceUp;
+    return message;
+}
+
+GameActionMessage GameActionMessage::placeChampion(int row, int col) {
+    GameActionMessage message{.action = "place_champion", .position = Position(row, col)};
+    message.cardId = "champion";
+    return message;
+}
+
+GameActionMessage GameActionMessage::placeCastle(int row, int col) {
+    GameActionMessage message{.action = "place_castle", .position = Position(row, col)};
+    message.cardId = "castle";
+    return message;
+}
+
+GameActionMessage GameActionMessage::fromActionResult(const ActionResultMessage& result) {
+    GameActionMessage message;
+    message.action = result.action;
+    message.cardIndex = result.cardIndex;
+    message.position = result.position;
+    message.unitId = result.unitId;
+    message.to = result.to;
+    message.attackerId = result.attackerId;
+    message.defenderId = result.defenderId;
+    message.attackType = result.attackType;
+    message.slotIndex = result.slotIndex;
+    message.cardId = result.cardId;
+    message.targetUnitId2 = result.targetUnitId2;
+    message.targetSocketOwner = result.targetSocketOwner;
+    message.targetSocketOwner2 = result.targetSocketOwner2;
+    message.slotIndex2 = result.slotIndex2;
+    message.faceUp = result.faceUp;
+    message.discardedCardIndices = result.discardedCardIndices;
+    return message;
+}
+
+namespace {
+std::string orNull(const std::optional<std::string>& text) { return text ? *text : "null"; }
+std::string orNull(const std::optional<int>& number) { return number ? std::to_string(*number) : "null"; }
+std::string orNull(const std::optional<Position>& cell) {
+    if (!cell) return "null";
+    return "{row: " + std::to_string(cell->row) + ", col: " + std::to_string(cell->col) + "}";
+}
+}  // namespace
+
+std::string GameActionMessage::toString() const {
+    return "GameActionMessage(action: " + action + ", cardIndex: " + orNull(cardIndex) +
+           ", position: " + orNull(position) + ", unitId: " + orNull(unitId) + ", to: " + orNull(to) +
+           ", attackerId: " + orNull(attackerId) + ", defenderId: " + orNull(defenderId) + ")";
+}
+
+Json ActionResultMessage::toJson() const {
+    Json json = Json::object();
+    json["type"] = kType;
+    json["player"] = player;
+    json["action"] = action;
+    json["result"] = result;
+    putIfSet(json, "reason", reason);
+    putIfSet(json, "card_index", cardIndex);
+    putIfSet(json, "position", position);
+    putIfSet(json, "unit_id", unitId);
+    putIfSet(json, "to", to);
+    putIfSet(json, "attacker_id", attackerId);
+    putIfSet(json, "defender_id", defenderId);
+    putIfSet(json, "attack_type", attackType);
+    putIfSet(json, "slot_index", slotIndex);
+    putIfSet(json, "card_id", cardId);
+    putIfSet(json, "target_unit_id_2", targetUnitId2);
+    putIfSet(json, "target_socket_owner", targetSocketOwner);
+    putIfSet(json, "target_socket_owner_2", targetSocketOwner2);
+    putIfSet(json, "slot_index_2", slotIndex2);
+    putIfSet(json, "instance_id", instanceId);
+    putIfSet(json, "damage", damage);
+    putIfSet(json, "target_destroyed", targetDestroyed);
+    putIfSet(json, "face_up", faceUp);
+    putIfSet(json, "discarded_card_indices", discardedCardIndices);
+    return json;
+}
+
+ActionResultMessage ActionResultMessage::fromJson(const Json& json) {
+    ActionResultMessage message;
+    message.player = requireNumber(json, "player");
+    message.action = json::requireString(json, "action");
+    message.result = json::requireString(json, "result");
+    message.reason = json::optionalString(json, "reason");
+    message.cardIndex = optionalNumber(json, "card_index");
+    message.position = optionalCell(json, "position");
+    message.unitId = json::optionalString(json, "unit_id");
+    message.to = optionalCell(json, "to");
+    message.attackerId = json::optionalString(json, "attacker_id");
+    message.defenderId = json::optionalString(json, "defender_id");
+    message.attackType = json::optionalString(json, "attack_type");
+    message.slotIndex = optionalNumber(json, "slot_index");
+    message.cardId = json::optionalString(json, "card_id");
+    message.targetUnitId2 = json::optionalString(json, "target_unit_id_2");
+    message.targetSocketOwner = json::optionalString(json, "target_socket_owner");
+    message.targetSocketOwner2 = json::optionalString(json, "target_socket_owner_2");
+    message.slotIndex2 = optionalNumber(json, "slot_index_2");
+    message.instanceId = json::optionalString(json, "instance_id");
+    message.damage = optionalNumber(json, "damage");
+    message.targetDestroyed = json::optionalBool(json, "target_destroyed");
+    message.faceUp = json::optionalBool(json, "face_up");
+    message.discardedCardIndices = optionalNumberList(json, "discarded_card_indices");
+    return message;
+}
+
+}  // namespace quorvane

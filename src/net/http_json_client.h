@@ -1,0 +1,40 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+
+class QNetworkAccessManager;
+
+namespace quorvane {
+
+// A server's answer, whatever its status.
+struct HttpReply {
+    int status = 0;
+    std::string body;
+};
+
+// Sends HTTP requests with JSON bodies. A reply with any HTTP status is returned as it is; only a request
+// that got no HTTP answer at all (refused, unreachable, cut) throws, with the transport's error text.
+class HttpJsonClient {
+public:
+    using Headers = std::vector<std::pair<std::string, std::string>>;
+
+    HttpJsonClient();
+    ~HttpJsonClient();
+    HttpJsonClient(const HttpJsonClient&) = delete;
+    HttpJsonClient& operator=(const HttpJsonClient&) = delete;
+
+    // `method` is "GET", "POST", "PUT" or "DELETE".
+    QCoro::Task<HttpReply> send(std::string method, std::string url, Headers headers,
+                                std::optional<std::string> body = std::nullopt);
+
+private:
+    std::unique_ptr<QNetworkAccessManager> manager_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,162 @@
+#include "net/lan_discovery.h"
+
+#include <QNetworkDatagram>
+#include <QNetworkInterface>
+#include <QUdpSocket>
+#include <nlohmann/json.hpp>
+
+#include "foundation/log.h"
+#include "net/game_message.h"
+#include "net/network_error.h"
+
+namespace quorvane {
+namespace {
+constexpr std::string_view kTag = "LanDiscovery";
+constexpr const char* kAnnouncedVersion = "0.1.0";
+}  // namespace
+
+LanDiscovery::LanDiscovery(LanDiscoveryConfig config, Clock* clock, QObject* parent)
+    : QObject(parent),
+      config_(std::move(config)),
+      clock_(clock ? *clock : Clock::instance()),
+      announceTimer_(clock_),
+      sweepTimer_(clock_) {}
+
+LanDiscovery::~LanDiscovery() { dispose(); }
+
+void LanDiscovery::startBroadcasting(const std::string& hostName, const std::string& roomId) {
+    stopBroadcasting();
+    auto socket = std::make_unique<QUdpSocket>();
+    if (!socket->bind(config_.bindAddress, 0)) {
+        std::string error = socket->errorString().toStdString();
+        Log::line(kTag, "Failed to start broadcasting: " + error);
+        throw NetworkError(error);
+    }
+    // The announcement never changes while the host waits: encode it once.
+    LanAnnounce announce{hostName, config_.announcedHostPort, kAnnouncedVersion, 1, 2, roomId};
+    announcement_ = QByteArray::fromStdString(GameMessage(announce).encode());
+    announceSocket_ = std::move(socket);
+    sendBroadcast();
+    announceTimer_.startPeriodic(kAnnouncePeriodMs, [this] { sendBroadcast(); });
+    Log::line(kTag, "Broadcasting on UDP " + std::to_string(config_.discoveryPort) + ": " + hostName);
+}
+
+void LanDiscovery::stopBroadcasting() {
+    announceTimer_.cancel();
+    announceSocket_.reset();
+}
+
+void LanDiscovery::sendBroadcast() {
+    if (!announceSocket_) return;
+    if (announceSocket_->writeDatagram(announcement_, config_.broadcastAddress, config_.discoveryPort) < 0)
+        Log::line(kTag, "Broadcast send error: " + announceSocket_->errorString().toStdString());
+}
+
+void LanDiscovery::startDiscovery() {
+    stopDiscovery();
+    auto socket = std::make_unique<QUdpSocket>();
+    if (!socket->bind(config_.bindAddress, config_.discoveryPort,
+                      QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
+        std::string error = socket->errorString().toStdString();
+        Log::line(kTag, "Failed to start discovery: " + error);
+        throw NetworkError(error);
+    }
+    listenSocket_ = std::move(socket);
+    connect(listenSocket_.get(), &QUdpSocket::readyRead, this, &LanDiscovery::readDatagrams);
+    sweepTimer_.startPeriodic(kSweepPeriodMs, [this] { cleanupStaleGames(); });
+    Log::line(kTag, "Listening for LAN games on UDP " + std::to_string(listeningPort()));
+}
+
+void LanDiscovery::stopDiscovery() {
+    sweepTimer_.cancel();
+    listenSocket_.reset();
+    games_.clear();
+}
+
+void LanDiscovery::dispose() {
+    stopBroadcasting();
+    stopDiscovery();
+    closed_ = true;
+}
+
+quint16 LanDiscovery::listeningPort() const { return listenSocket_ ? listenSocket_->localPort() : 0; }
+
+std::vector<LanGameInfo> LanDiscovery::games() const {
+    std::vector<LanGameInfo> list;
+    list.reserve(games_.size());
+    for (const auto& [roomId, info] : games_) list.push_back(info);
+    return list;
+}
+
+void LanDiscovery::readDatagrams() {
+    while (listenSocket_ && listenSocket_->hasPendingDatagrams()) {
+        QNetworkDatagram datagram = listenSocket_->receiveDatagram();
+        if (datagram.isValid()) handleDatagram(datagram.data(), datagram.senderAddress());
+    }
+}
+
+void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& sender) {
+    LanAnnounce announce;
+    try {
+        // The parser refuses ill-formed UTF-8 as well as anything that is not JSON.
+        Json json = Json::parse(data.constData(), data.constData() + data.size());
+        if (!json.is_object()) return;
+        auto type = json.find("type");
+        if (type == json.end() || !type->is_string() || *type != LanAnnounce::kType) return;
+        announce = LanAnnounce::fromJson(json);
+    } catch (const std::exception&) {
+        return;  // a bad datagram is dropped without a word
+    }
+    QHostAddress address = sender;
+    bool mapped = false;
+    quint32 ipv4 = address.toIPv4Address(&mapped);
+    if (mapped) address = QHostAddress(ipv4);
+    LanGameInfo info{announce.hostName, address.toString().toStdString(), announce.port, announce.roomId,
+                     clock_.nowMicros()};
+    auto existing = games_.find(info.roomId);
+    if (existing == games_.end()) {
+        Log::line(kTag, "Discovered game: " + info.hostName + " at " + info.address + ":" + std::to_string(info.port));
+        games_.emplace(info.roomId, std::move(info));
+    } else {
+        existing.value() = std::move(info);
+    }
+    emitGames();
+}
+
+void LanDiscovery::cleanupStaleGames() {
+    std::int64_t now = clock_.nowMicros();
+    std::vector<std::string> stale;
+    for (const auto& [roomId, info] : games_)
+        if (now - info.lastSeenMicros > kExpiryMicros) stale.push_back(roomId);
+    if (stale.empty()) return;
+    for (const auto& roomId : stale) games_.erase(roomId);
+    emitGames();
+}
+
+void LanDiscovery::emitGames() {
+    if (closed_) return;
+    // Listeners receive the list on a later turn, after the publishing step has returned.
+    QMetaObject::invokeMethod(
+        this,
+        [this, list = games()] {
+            if (!closed_) Q_EMIT discoveredGames(list);
+        },
+        Qt::QueuedConnection);
+}
+
+std::vector<std::string> LanDiscovery::getLocalIpAddresses() {
+    std::vector<std::string> addresses;
+    try {
+        for (const QNetworkInterface& interface : QNetworkInterface::allInterfaces())
+            for (const QNetworkAddressEntry& entry : interface.addressEntries()) {
+                QHostAddress ip = entry.ip();
+                if (ip.protocol() == QAbstractSocket::IPv4Protocol && !ip.isLoopback())
+                    addresses.push_back(ip.toString().toStdString());
+            }
+    } catch (const std::exception& error) {
+        Log::line(kTag, std::string("Failed to get local IPs: ") + error.what());
+    }
+    return addresses;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,83 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QHostAddress>
+#include <QObject>
+#include <tsl/ordered_map.h>
+
+#include "foundation/clock.h"
+#include "net/lan_game_info.h"
+
+class QUdpSocket;
+
+namespace quorvane {
+
+// Where LAN announcements go and where they are heard. Tests point everything at 127.0.0.1.
+struct LanDiscoveryConfig {
+    QHostAddress bindAddress = QHostAddress(QHostAddress::AnyIPv4);
+    QHostAddress broadcastAddress = QHostAddress(QHostAddress::Broadcast);
+    quint16 discoveryPort = 41234;  // announcements are sent to and heard on it (0: any free port to listen on)
+    quint16 announcedHostPort = 41235;
+};
+
+// Finds LAN games without a server. A host announces its game as a "lan_announce" datagram every 2 s; a
+// joining machine listens, keeps one entry per room id (in the order rooms were first heard), drops
+// entries silent for more than 10 s, and publishes the whole list through discoveredGames() after every
+// announcement and every sweep that removed something. Lists are delivered on a later turn of the event
+// loop. The announcing and the listening halves are independent.
+class LanDiscovery : public QObject {
+    Q_OBJECT
+
+public:
+    static constexpr std::int64_t kAnnouncePeriodMs = 2000;
+    static constexpr std::int64_t kSweepPeriodMs = 3000;
+    static constexpr std::int64_t kExpiryMicros = 10'000'000;
+
+    explicit LanDiscovery(LanDiscoveryConfig config = {}, Clock* clock = nullptr, QObject* parent = nullptr);
+    ~LanDiscovery() override;
+
+    // Starts (or restarts) announcing; the first announcement leaves at once. Throws NetworkError when
+    // the socket cannot be set up.
+    void startBroadcasting(const std::string& hostName, const std::string& roomId);
+    void stopBroadcasting();
+
+    // Starts (or restarts, with an empty list) listening. Throws NetworkError when the port cannot be bound.
+    void startDiscovery();
+    // Stops listening and forgets every game, without publishing.
+    void stopDiscovery();
+
+    // Stops both halves; nothing is published afterwards.
+    void dispose();
+
+    // The port actually listened on (useful when the configured port is 0); 0 while not listening.
+    quint16 listeningPort() const;
+    std::vector<LanGameInfo> games() const;
+
+    // This machine's IPv4 addresses other than loopback, interface by interface. Never throws.
+    static std::vector<std::string> getLocalIpAddresses();
+
+Q_SIGNALS:
+    void discoveredGames(const std::vector<quorvane::LanGameInfo>& games);
+
+private:
+    void sendBroadcast();
+    void readDatagrams();
+    void handleDatagram(const QByteArray& data, const QHostAddress& sender);
+    void cleanupStaleGames();
+    void emitGames();
+
+    LanDiscoveryConfig config_;
+    Clock& clock_;
+    std::unique_ptr<QUdpSocket> announceSocket_;
+    QByteArray announcement_;
+    ScopedTimer announceTimer_;
+    std::unique_ptr<QUdpSocket> listenSocket_;
+    ScopedTimer sweepTimer_;
+    tsl::ordered_map<std::string, LanGameInfo> games_;
+    bool closed_ = false;
+};
+
+}  // namespace quorvane

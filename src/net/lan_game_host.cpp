@@ -1,0 +1,201 @@
+#include "net/lan_game_host.h"
+
+#include <QRandomGenerator>
+#include <QWebSocket>
+#include <QWebSocketServer>
+#include <nlohmann/json.hpp>
+
+#include "foundation/clock.h"
+#include "foundation/log.h"
+#include "net/network_error.h"
+
+namespace quorvane {
+namespace {
+constexpr std::string_view kTag = "LanGameHost";
+constexpr std::size_t kMaxNameLength = 32;
+// A socket being closed is given this long to finish the closing handshake before it is cut.
+constexpr std::int64_t kCloseGraceMs = 2000;
+
+std::string trimmed(const std::string& text) {
+    auto first = text.find_first_not_of(" \t\r\n\f\v");
+    if (first == std::string::npos) return {};
+    auto last = text.find_last_not_of(" \t\r\n\f\v");
+    return text.substr(first, last - first + 1);
+}
+
+// The first `count` characters (code points, not bytes) of a UTF-8 text.
+std::string firstCharacters(const std::string& text, std::size_t count) {
+    QString wide = QString::fromStdString(text);
+    if (static_cast<std::size_t>(wide.size()) <= count) return text;
+    return wide.left(static_cast<qsizetype>(count)).toStdString();
+}
+
+// Closes a socket nobody holds any more and deletes it once closed (or after a grace period).
+void closeAndDiscard(QWebSocket* socket) {
+    if (!socket) return;
+    socket->disconnect();
+    socket->setParent(nullptr);  // it must outlive the server that accepted it while it closes
+    QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
+    QPointer<QWebSocket> guard(socket);
+    socket->close();
+    Clock::instance().singleShot(kCloseGraceMs, [guard] {
+        if (guard) {
+            guard->abort();
+            guard->deleteLater();
+        }
+    });
+}
+}  // namespace
+
+LanGameHost::LanGameHost(LanHostConfig config, QObject* parent)
+    : QObject(parent), config_(std::move(config)), roomId_(generateRoomId()), port_(config_.port) {}
+
+LanGameHost::~LanGameHost() {
+    for (auto& connection : clientSubscription_) QObject::disconnect(connection);
+    if (client_) client_->abort();
+}
+
+std::string LanGameHost::generateRoomId() {
+    static constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+    std::string id;
+    for (int i = 0; i < 6; ++i) id += alphabet[QRandomGenerator::global()->bounded(static_cast<int>(alphabet.size()))];
+    return id;
+}
+
+void LanGameHost::startHosting() {
+    if (hosting_) {
+        Log::line(kTag, "Already hosting");
+        return;
+    }
+    auto server = std::make_unique<QWebSocketServer>(QStringLiteral("Quorvane LAN host"), QWebSocketServer::NonSecureMode);
+    if (!server->listen(config_.bindAddress, config_.port)) {
+        std::string error = server->errorString().toStdString();
+        Log::line(kTag, "Failed to start hosting: " + error);
+        hosting_ = false;
+        throw NetworkError(error);
+    }
+    server_ = std::move(server);
+    port_ = server_->serverPort();
+    hosting_ = true;
+    connect(server_.get(), &QWebSocketServer::newConnection, this, &LanGameHost::handleNewConnection);
+    // A request that is not a proper upgrade is answered by the server itself; the host only logs it.
+    connect(server_.get(), &QWebSocketServer::serverError, this, [this](QWebSocketProtocol::CloseCode) {
+        Log::line(kTag, "Server error: " + server_->errorString().toStdString());
+    });
+    connect(server_.get(), &QWebSocketServer::acceptError, this, [this](QAbstractSocket::SocketError) {
+        Log::line(kTag, "Server error: " + server_->errorString().toStdString());
+    });
+    Log::line(kTag, "Hosting on port " + std::to_string(port_) + " (room: " + roomId_ + ")");
+}
+
+void LanGameHost::handleNewConnection() {
+    while (server_ && server_->hasPendingConnections()) {
+        QWebSocket* socket = server_->nextPendingConnection();
+        if (client_) {
+            Log::line(kTag, "Rejecting connection: already have a client");
+            socket->sendTextMessage(QString::fromStdString(GameMessage(JoinRejected{"Game is full"}).encode()));
+            closeAndDiscard(socket);
+            continue;
+        }
+        Log::line(kTag, "New WebSocket connection");
+        client_ = socket;
+        clientSubscription_ = {
+            connect(socket, &QWebSocket::textMessageReceived, this, &LanGameHost::handleClientMessage),
+            connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+                    [this, socket](QAbstractSocket::SocketError) {
+                        Log::line(kTag, "Client error: " + socket->errorString().toStdString());
+                        handleClientDisconnect();
+                    }),
+            connect(socket, &QWebSocket::disconnected, this,
+                    [this] {
+                        Log::line(kTag, "Client disconnected");
+                        handleClientDisconnect();
+                    }),
+        };
+    }
+}
+
+void LanGameHost::handleClientMessage(const QString& text) {
+    std::optional<GameMessage> message;
+    try {
+        message.emplace(GameMessage::decode(text.toStdString()));
+    } catch (const std::exception& error) {
+        Log::line(kTag, std::string("Error parsing client message: ") + error.what());
+        return;
+    }
+    if (auto* request = message->getIf<JoinRequest>()) {
+        handleJoinRequest(*request);
+    } else if (auto* action = message->getIf<GameActionMessage>()) {
+        if (onGameAction) onGameAction(*action);
+    } else if (message->is<PlayerReady>()) {
+        // The host takes both decks from its own match set-up.
+    } else if (message->is<PingMessage>()) {
+        sendRaw(PongMessage{});
+    } else if (auto* unitTurn = message->getIf<UnitTurnMessage>()) {
+        Log::line(kTag, "Client sent UnitTurnMessage for " + unitTurn->unitId +
+                            " (CLIENT waiting for HOST to act with this unit)");
+    } else {
+        Log::line(kTag, "Unhandled client message: " + std::string(message->className()));
+    }
+}
+
+void LanGameHost::handleJoinRequest(const JoinRequest& request) {
+    std::string name = trimmed(firstCharacters(request.playerName, kMaxNameLength));
+    if (name.empty()) name = "Player";
+    clientName_ = name;
+    Log::line(kTag, "Player joined: " + name + " (version: " + request.version + ")");
+    sendRaw(JoinAccepted{2, roomId_});
+    if (onPlayerJoined) onPlayerJoined(name);
+}
+
+void LanGameHost::sendToClient(const GameMessage& message) {
+    if (!client_) {
+        Log::line(kTag, "Cannot send: no client connected");
+        return;
+    }
+    sendRaw(message);
+}
+
+void LanGameHost::sendRaw(const GameMessage& message) {
+    if (!client_) return;
+    if (!client_->isValid()) {
+        Log::line(kTag, "Send error: " + client_->errorString().toStdString());
+        handleClientDisconnect();
+        return;
+    }
+    client_->sendTextMessage(QString::fromStdString(message.encode()));
+}
+
+void LanGameHost::releaseClient(bool close) {
+    for (auto& connection : clientSubscription_) QObject::disconnect(connection);
+    clientSubscription_.clear();
+    QWebSocket* socket = client_;
+    client_ = nullptr;
+    if (!socket) return;
+    if (close) {
+        closeAndDiscard(socket);
+    } else {
+        socket->deleteLater();
+    }
+}
+
+void LanGameHost::handleClientDisconnect() {
+    releaseClient(false);
+    auto name = std::exchange(clientName_, std::nullopt);
+    if (name) Log::line(kTag, "Client \"" + *name + "\" disconnected");
+    if (onClientDisconnected) onClientDisconnected();
+}
+
+void LanGameHost::stopHosting() {
+    hosting_ = false;
+    releaseClient(true);
+    clientName_.reset();
+    if (server_) {
+        server_->close();
+        server_.release()->deleteLater();
+    }
+    port_ = config_.port;
+    Log::line(kTag, "Stopped hosting");
+}
+
+}  // namespace quorvane

@@ -1,0 +1,127 @@
+#include "net/matchmaking_service.h"
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/log.h"
+#include "net/auth_service.h"
+#include "net/server_error_text.h"
+
+namespace quorvane {
+namespace {
+constexpr std::string_view kTag = "Matchmaking";
+
+// The reply's "error", or the fallback for a JSON object without one; a body that is not a JSON object
+// (or an "error" that is not a text) gives "Server error (<status>): <shortened body>".
+std::string joinError(const HttpReply& reply) {
+    std::string status = std::to_string(reply.status);
+    try {
+        Json json = json::parse(reply.body, "reply");
+        json::requireObject(json, "reply");
+        return json::readString(json, "error", "Failed to join queue (" + status + ")");
+    } catch (const JsonFormatError&) {
+        return "Server error (" + status + "): " + shortenedBody(reply.body);
+    }
+}
+}  // namespace
+
+MatchmakingService::MatchmakingService(AuthService& auth, Clock* clock)
+    : auth_(auth), clock_(clock ? *clock : Clock::instance()), pollTimer_(clock_) {}
+
+MatchmakingService::~MatchmakingService() = default;
+
+QCoro::Task<bool> MatchmakingService::joinQueue(std::string deckId) {
+    if (!auth_.isAuthenticated()) {
+        setError("Not authenticated");
+        co_return false;
+    }
+    setStatus(MatchmakingStatus::joining);
+    Log::line(kTag, "Joining queue with deck: " + deckId);
+    try {
+        Json body = Json::object();
+        body["deckId"] = deckId;
+        HttpReply reply = co_await guard_(auth_.authenticatedPost("/api/matchmaking/queue", std::move(body)));
+        Log::line(kTag, "Join queue response: " + std::to_string(reply.status));
+        if (reply.status == 409) Log::line(kTag, "Already in queue, resuming search");
+        if (reply.status == 200 || reply.status == 409) {
+            setStatus(MatchmakingStatus::searching);
+            startPolling();
+            co_return true;
+        }
+        Log::line(kTag, "Join queue failed (" + std::to_string(reply.status) + "): " + reply.body);
+        setError(joinError(reply));
+        co_return false;
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::line(kTag, std::string("Connection error: ") + error.what());
+        setError(std::string("Connection error: ") + error.what());
+        co_return false;
+    }
+}
+
+QCoro::Task<void> MatchmakingService::leaveQueue() {
+    stopPolling();
+    if (auth_.isAuthenticated()) {
+        try {
+            co_await guard_(auth_.authenticatedDelete("/api/matchmaking/queue"));
+        } catch (const TaskCancelled&) {
+            throw;
+        } catch (const std::exception& error) {
+            Log::line(kTag, std::string("Error leaving queue: ") + error.what());
+        }
+    }
+    setStatus(MatchmakingStatus::idle);
+}
+
+void MatchmakingService::startPolling() {
+    // Each tick polls on its own: a slow reply does not hold back the next tick.
+    pollTimer_.startPeriodic(kPollPeriodMs, [this] { spawnDetached(pollStatus(), std::string(kTag)); });
+}
+
+QCoro::Task<void> MatchmakingService::pollStatus() {
+    if (status_ != MatchmakingStatus::searching || !auth_.isAuthenticated()) co_return;
+    try {
+        HttpReply reply = co_await guard_(auth_.sendWithCurrentToken("GET", "/api/matchmaking/status"));
+        if (reply.status == 401) {
+            stopPolling();
+            setError("Session expired — please log in again");
+            co_return;
+        }
+        if (reply.status != 200) co_return;
+        Json json = json::parse(reply.body, "status");
+        std::string state = json::requireString(json, "status");
+        if (state == "matched") {
+            stopPolling();
+            auto match = json::readNested(json, "match", [](const Json& inner) { return MatchFoundInfo::fromJson(inner); });
+            setStatus(MatchmakingStatus::matched);
+            if (onMatchFound) onMatchFound(match);
+        } else if (state == "searching") {
+            json::optionalNumber(json, "queuePosition");
+            json::optionalNumber(json, "waitTimeSeconds");
+            currentEloRange_ = json::optionalIntFromNumber(json, "currentEloRange");
+            if (onStatusChanged) onStatusChanged(status_);
+        } else if (state == "not_in_queue") {
+            stopPolling();
+            setStatus(MatchmakingStatus::idle);
+        }
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        Log::line(kTag, std::string("Poll error: ") + error.what());
+    }
+}
+
+void MatchmakingService::setStatus(MatchmakingStatus status) {
+    status_ = status;
+    error_.reset();
+    if (onStatusChanged) onStatusChanged(status);
+}
+
+void MatchmakingService::setError(std::string text) {
+    error_ = text;
+    status_ = MatchmakingStatus::error;
+    if (onStatusChanged) onStatusChanged(status_);
+    if (onError) onError(text);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,174 @@
+#include "net/lan_game_host.h"
+
+#include <set>
+
+#include <QCoreApplication>
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include "net/log_capture.h"
+#include "net/network_error.h"
+#include "support/fake_servers.h"
+
+namespace quorvane {
+namespace {
+
+using testing::RecordingWebSocketClient;
+using testing::waitUntil;
+
+Json lastJson(const RecordingWebSocketClient& client) { return Json::parse(client.received().back()); }
+
+class LanGameHostTest : public ::testing::Test {
+protected:
+    LanGameHostTest() : host(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0}) {
+        host.onPlayerJoined = [this](const std::string& name) { joined.push_back(name); };
+        host.onClientDisconnected = [this] { ++disconnects; };
+        host.onGameAction = [this](const GameActionMessage& action) { actions.push_back(action); };
+        host.startHosting();
+    }
+    ~LanGameHostTest() override { host.stopHosting(); }
+
+    QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1/any/path").arg(host.port())); }
+
+    std::unique_ptr<RecordingWebSocketClient> connectClient() {
+        auto client = std::make_unique<RecordingWebSocketClient>();
+        EXPECT_TRUE(client->open(url()));
+        EXPECT_TRUE(waitUntil([&] { return host.hasClient(); }));
+        return client;
+    }
+
+    // Sends and waits for the host's answer.
+    Json request(RecordingWebSocketClient& client, const GameMessage& message) {
+        auto before = client.received().size();
+        client.send(message.encode());
+        EXPECT_TRUE(client.waitForMessages(before + 1));
+        return lastJson(client);
+    }
+
+    testing::LogCapture log;
+    LanGameHost host;
+    std::vector<std::string> joined;
+    std::vector<GameActionMessage> actions;
+    int disconnects = 0;
+};
+
+TEST_F(LanGameHostTest, JoinIsAcceptedForSeatTwoWithATidiedName) {
+    auto client = connectClient();
+    struct Case {
+        std::string sent;
+        std::string kept;
+    };
+    const std::vector<Case> names{
+        {"Ann", "Ann"},
+        {std::string(31, 'x') + "  " + std::string(7, 'y'), std::string(31, 'x')},  // cut to 32, then trimmed
+        {"   ", "Player"},
+        {"", "Player"},
+    };
+    for (const auto& c : names) {
+        Json answer = request(*client, JoinRequest{c.sent, "7.7.7"});
+        EXPECT_EQ(answer, Json::parse(GameMessage(JoinAccepted{2, host.roomId()}).encode()));
+        EXPECT_EQ(joined.back(), c.kept);
+    }
+    EXPECT_EQ(host.clientName(), "Player");
+    EXPECT_EQ(log.count("[LanGameHost] Player joined: Ann (version: 7.7.7)"), 1);
+}
+
+TEST_F(LanGameHostTest, ClientMessagesAreDispatchedByType) {
+    auto client = connectClient();
+    // Actions pass on even before a join request.
+    client->send(GameMessage(GameActionMessage::move("u1", 3, 4)).encode());
+    EXPECT_EQ(request(*client, PingMessage{}), Json::parse(R"({"type":"pong"})"));
+    ASSERT_EQ(actions.size(), 1u);
+    EXPECT_EQ(actions[0], GameActionMessage::move("u1", 3, 4));
+
+    client->send(GameMessage(PlayerReady{"c", "k", {}}).encode());
+    client->send(GameMessage(ActionResultMessage{.player = 1, .action = "move", .result = "success"}).encode());
+    client->send(GameMessage(UnitTurnMessage{"player2_unit_1"}).encode());
+    client->send("{broken");
+    client->send(R"({"type":"join_accepted","player_number":1.5,"room_id":"x"})");
+    request(*client, PingMessage{});  // everything before it has been handled
+    EXPECT_EQ(log.count("[LanGameHost] Unhandled client message: ActionResultMessage"), 1);
+    EXPECT_EQ(log.count("[LanGameHost] Client sent UnitTurnMessage for player2_unit_1 (CLIENT waiting for HOST to "
+                        "act with this unit)"),
+              1);
+    int parseErrors = 0;
+    for (const auto& line : log.lines()) parseErrors += line.rfind("[LanGameHost] Error parsing client message: ", 0) == 0;
+    EXPECT_EQ(parseErrors, 2);
+    EXPECT_TRUE(client->isOpen());
+    EXPECT_EQ(actions.size(), 1u);
+}
+
+TEST_F(LanGameHostTest, SecondConnectionIsTurnedAwayAndTheFirstStays) {
+    auto first = connectClient();
+    request(*first, JoinRequest{"Ann", "0.1.0"});
+    RecordingWebSocketClient second;
+    ASSERT_TRUE(second.open(url()));
+    ASSERT_TRUE(second.waitForMessages(1));
+    EXPECT_EQ(lastJson(second), Json::parse(R"({"type":"join_rejected","reason":"Game is full"})"));
+    EXPECT_TRUE(second.waitForClose());
+    EXPECT_EQ(request(*first, PingMessage{})["type"], "pong");
+    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(host.clientName(), "Ann");
+}
+
+TEST_F(LanGameHostTest, LostClientFreesTheSlotForAnotherJoin) {
+    auto first = connectClient();
+    request(*first, JoinRequest{"Ann", "0.1.0"});
+    first->socket().abort();
+    ASSERT_TRUE(waitUntil([&] { return disconnects == 1; }));
+    EXPECT_FALSE(host.hasClient());
+    EXPECT_EQ(log.count("[LanGameHost] Client \"Ann\" disconnected"), 1);
+
+    host.sendToClient(PingMessage{});
+    EXPECT_EQ(log.count("[LanGameHost] Cannot send: no client connected"), 1);
+
+    auto second = connectClient();
+    EXPECT_EQ(request(*second, JoinRequest{"Bob", "0.1.0"})["room_id"], host.roomId());
+    host.sendToClient(GameOverMessage{1, "Castle destroyed"});
+    ASSERT_TRUE(second->waitForMessages(2));
+    EXPECT_EQ(lastJson(*second)["type"], "game_over");
+    EXPECT_EQ(disconnects, 1);
+}
+
+TEST_F(LanGameHostTest, StoppingClosesTheClientWithoutReportingIt) {
+    auto client = connectClient();
+    host.startHosting();
+    EXPECT_EQ(log.count("[LanGameHost] Already hosting"), 1);
+    host.stopHosting();
+    EXPECT_TRUE(client->waitForClose());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(disconnects, 0);
+    EXPECT_FALSE(host.isHosting());
+
+    // A stopped host starts again with the same room.
+    std::string room = host.roomId();
+    host.startHosting();
+    RecordingWebSocketClient again;
+    ASSERT_TRUE(again.open(url()));
+    EXPECT_EQ(request(again, JoinRequest{"Cy", "0.1.0"})["room_id"], room);
+}
+
+TEST(LanGameHost, BindFailureIsRaisedAndTheHostStaysIdle) {
+    LanGameHost first(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0});
+    first.startHosting();
+    LanGameHost second(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = first.port()});
+    testing::LogCapture log;
+    EXPECT_THROW(second.startHosting(), NetworkError);
+    EXPECT_FALSE(second.isHosting());
+    EXPECT_TRUE(log.containsPrefix("[LanGameHost] Failed to start hosting: "));
+}
+
+TEST(LanGameHost, RoomIdsAreSixLowerCaseLettersOrDigits) {
+    std::set<std::string> seen;
+    for (int i = 0; i < 200; ++i) {
+        std::string id = LanGameHost::generateRoomId();
+        ASSERT_EQ(id.size(), 6u);
+        for (char c : id) EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) << id;
+        seen.insert(id);
+    }
+    EXPECT_GT(seen.size(), 190u);  // drawn afresh, not fixed
+}
+
+}  // namespace
+}  // namespace quorvane
