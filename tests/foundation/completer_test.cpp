@@ -90,3 +90,23 @@ TEST(TaskGuard, ContinuationsStopOnceTheOwnerIsGone) {
 
 }  // namespace
 }  // namespace quorvane
+
+namespace quorvane {
+namespace {
+
+TEST(RunTask, ATaskThatThrowsHandsItsErrorToTheCaller) {
+    auto failsAtOnce = []() -> QCoro::Task<int> {
+        throw std::runtime_error("at once");
+        co_return 0;
+    };
+    auto failsLater = []() -> QCoro::Task<void> {
+        co_await Clock::instance().delay(10);
+        throw std::runtime_error("later");
+    };
+    testing::VirtualTime time;
+    EXPECT_THROW(testing::runTask(failsAtOnce()), std::runtime_error);
+    EXPECT_THROW(testing::runTask(failsLater()), std::runtime_error);
+}
+
+}  // namespace
+}  // namespace quorvane

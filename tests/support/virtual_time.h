@@ -1,6 +1,9 @@
 #pragma once
 
+#include <exception>
 #include <memory>
+#include <optional>
+#include <type_traits>
 
 #include <QCoro/QCoroTask>
 
@@ -22,11 +25,42 @@ private:
     std::shared_ptr<Clock> previous_;
 };
 
-// Runs the event loop until the task finishes and returns its result (virtual timers jump ahead
-// whenever the loop is idle).
+namespace detail {
+// Ends normally whatever the task does, keeping its error: waiting on a task that throws would never
+// return.
+template <typename T>
+QCoro::Task<std::optional<T>> captured(QCoro::Task<T> task, std::exception_ptr& error) {
+    try {
+        co_return std::optional<T>(co_await std::move(task));
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return std::nullopt;
+}
+
+inline QCoro::Task<bool> capturedVoid(QCoro::Task<void> task, std::exception_ptr& error) {
+    try {
+        co_await std::move(task);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    co_return true;
+}
+}  // namespace detail
+
+// Runs the event loop until the task finishes and returns its result, or throws its error (virtual
+// timers jump ahead whenever the loop is idle).
 template <typename T>
 T runTask(QCoro::Task<T> task) {
-    return QCoro::waitFor(std::move(task));
+    std::exception_ptr error;
+    if constexpr (std::is_void_v<T>) {
+        QCoro::waitFor(detail::capturedVoid(std::move(task), error));
+        if (error) std::rethrow_exception(error);
+    } else {
+        std::optional<T> result = QCoro::waitFor(detail::captured(std::move(task), error));
+        if (error) std::rethrow_exception(error);
+        return std::move(*result);
+    }
 }
 
 }  // namespace quorvane::testing
