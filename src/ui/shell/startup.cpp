@@ -20,6 +20,8 @@
 #include "content/ui_settings.h"
 #include "foundation/log.h"
 #include "foundation/task_guard.h"
+#include "presentation/sound_manager.h"
+#include "presentation/vfx_controller.h"
 #include "presentation/vfx_database.h"
 #include "ui/window_controller_qt.h"
 
@@ -168,10 +170,21 @@ QCoro::Task<void> Startup::startServices() {
                      []() -> QCoro::Task<void> {
                          print("Initializing VFX database...");
                          VfxDatabase::instance().initialize();
+                         vfxController().initialize();
                          std::string count = std::to_string(VfxDatabase::instance().allVfx().size());
                          devLog(ManagementLogLevel::info, "VFX database initialized: " + count + " effects loaded");
                          print("VFX database initialized: " + count + " effects");
                          co_return;
+                     });
+
+    co_await guarded({"WARNING: Audio initialization failed: ", ManagementLogLevel::warning,
+                      "Audio initialization failed: "},
+                     []() -> QCoro::Task<void> {
+                         print("Initializing audio system...");
+                         co_await SoundManager::instance().init();
+                         std::string count = std::to_string(SoundManager::instance().allSpots().size());
+                         devLog(ManagementLogLevel::info, "Audio system initialized: " + count + " sound spots loaded");
+                         print("Audio system initialized: " + count + " sound spots");
                      });
 
     co_await guarded({"WARNING: Avatar initialization failed: ", ManagementLogLevel::warning,
