@@ -1,0 +1,239 @@
+#include "decks/deck_builder_controller.h"
+
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "content/database_helper.h"
+#include "decks/random_deck.h"
+#include "foundation/log.h"
+#include "foundation/random.h"
+#include "model/card_model.h"
+
+namespace quorvane {
+namespace {
+
+constexpr std::string_view kLog = "DeckBuilderController";
+
+// C++ exceptions carry no stack trace; the line is kept so that every failure report has the same shape.
+void printFailure(const std::string& what, const std::exception& error) {
+    Log::line(kLog, "ERROR " + what + ": " + error.what());
+    Log::line(kLog, "Stack trace: not available");
+}
+
+}  // namespace
+
+DeckBuilderController::DeckBuilderController(QObject* parent)
+    : DeckBuilderController(DatabaseHelper::instance(), parent) {}
+
+DeckBuilderController::DeckBuilderController(DatabaseHelper& database, QObject* parent)
+    : QObject(parent), database_(&database), cardLoader_(database), allCards_(std::make_shared<const CardPool>()) {}
+
+DeckBuilderController::~DeckBuilderController() = default;
+
+void DeckBuilderController::initialize() {
+    isLoading_ = true;
+    errorMessage_.reset();
+    Q_EMIT changed();
+    try {
+        allCards_ = std::make_shared<const CardPool>(cardLoader_.getAllCards());
+        draft_.emplace(allCards_);
+
+        // Reopen the deck the player worked on last.
+        std::vector<DbRow> decks = database_->getAllDecks();
+        if (!decks.empty()) {
+            const DbRow& latest = decks.front();
+            auto name = latest.find("deck_name");
+            if (name != latest.end() && name->is_string()) {
+                const std::string deckName = name->get<std::string>();
+                if (loadDeck(deckName)) Log::line(kLog, "Auto-loaded deck: " + deckName);
+            }
+        }
+        applyFilters();
+        isLoading_ = false;
+        Q_EMIT changed();
+    } catch (const std::exception& error) {
+        printFailure("loading cards", error);
+        errorMessage_ = std::string("Failed to load cards: ") + error.what();
+        isLoading_ = false;
+        Q_EMIT changed();
+    }
+}
+
+void DeckBuilderController::retry() { initialize(); }
+
+void DeckBuilderController::applyFilters() {
+    filteredCards_ = filterAndSortCards(*allCards_, filters_);
+    Q_EMIT changed();
+}
+
+void DeckBuilderController::setSearchQuery(const std::string& query) {
+    filters_.searchQuery = query;
+    applyFilters();
+}
+
+void DeckBuilderController::setTypeFilter(std::optional<std::string> type) {
+    filters_.type = std::move(type);
+    applyFilters();
+}
+
+void DeckBuilderController::setKarmaFilter(std::optional<std::string> karma) {
+    filters_.karma = std::move(karma);
+    applyFilters();
+}
+
+void DeckBuilderController::setSuitFilter(std::optional<std::string> suit) {
+    filters_.suit = std::move(suit);
+    applyFilters();
+}
+
+void DeckBuilderController::setCostFilter(std::optional<int> cost) {
+    filters_.cost = cost;
+    applyFilters();
+}
+
+void DeckBuilderController::setRarityFilter(std::optional<std::string> rarity) {
+    filters_.rarity = std::move(rarity);
+    applyFilters();
+}
+
+void DeckBuilderController::setSort(const std::string& sortBy, std::optional<bool> ascending) {
+    filters_.sortBy = sortBy;
+    if (ascending) filters_.ascending = *ascending;
+    applyFilters();
+}
+
+void DeckBuilderController::toggleSortDirection() {
+    filters_.ascending = !filters_.ascending;
+    applyFilters();
+}
+
+void DeckBuilderController::clearFilters() {
+    filters_.clear();
+    applyFilters();
+}
+
+template <typename Edit>
+void DeckBuilderController::editDraft(Edit&& edit) {
+    if (draft_) edit(*draft_);
+    hasUnsavedChanges_ = true;
+    Q_EMIT changed();
+}
+
+bool DeckBuilderController::addCard(const CardModel& card) {
+    if (!draft_ || !draft_->addCard(card)) return false;
+    hasUnsavedChanges_ = true;
+    Q_EMIT changed();
+    return true;
+}
+
+bool DeckBuilderController::removeCard(const std::string& cardId) {
+    if (!draft_ || !draft_->removeCard(cardId)) return false;
+    hasUnsavedChanges_ = true;
+    Q_EMIT changed();
+    return true;
+}
+
+void DeckBuilderController::removeAllCopies(const std::string& cardId) {
+    editDraft([&](DeckDraft& draft) { draft.removeAllCopies(cardId); });
+}
+
+void DeckBuilderController::clearDeckCards() {
+    editDraft([](DeckDraft& draft) { draft.clearAllCards(); });
+}
+
+void DeckBuilderController::selectChampion(std::optional<std::string> cardId) {
+    editDraft([&](DeckDraft& draft) { draft.selectedChampionId = std::move(cardId); });
+}
+
+void DeckBuilderController::selectCastle(std::optional<std::string> cardId) {
+    editDraft([&](DeckDraft& draft) { draft.selectedCastleId = std::move(cardId); });
+}
+
+void DeckBuilderController::selectRelic(std::optional<std::string> cardId) {
+    editDraft([&](DeckDraft& draft) { draft.selectedRelicId = std::move(cardId); });
+}
+
+void DeckBuilderController::setDeckName(const std::string& name) {
+    editDraft([&](DeckDraft& draft) { draft.deckName = name; });
+}
+
+void DeckBuilderController::newDeck() {
+    draft_.emplace(allCards_);
+    hasUnsavedChanges_ = false;
+    Q_EMIT changed();
+}
+
+void DeckBuilderController::buildRandomDeck() {
+    if (!draft_) return;
+    Random random;  // seeded from the system: random decks are not meant to be reproduced
+    composeRandomDeck(*draft_, random);
+    hasUnsavedChanges_ = true;
+    Q_EMIT changed();
+}
+
+void DeckBuilderController::showCardPreview(std::shared_ptr<const CardModel> card) {
+    previewCard_ = std::move(card);
+    isPreviewVisible_ = true;
+    Q_EMIT changed();
+}
+
+void DeckBuilderController::hideCardPreview() {
+    isPreviewVisible_ = false;
+    Q_EMIT changed();
+}
+
+bool DeckBuilderController::loadDeck(const std::string& deckName) {
+    try {
+        std::optional<StoredDeck> stored = database_->loadDeck(deckName);
+        if (!stored) return false;
+        DeckDraft draft(allCards_, stored->deckName);
+        // A deck saved without a champion stores the empty text.
+        if (!stored->kingCardId.empty()) draft.selectedChampionId = stored->kingCardId;
+        draft.selectedCastleId = stored->castleCardId;
+        draft.selectedRelicId = stored->relicCardIds;
+        draft.cardCounts = stored->cardCounts;
+        draft_ = std::move(draft);
+        hasUnsavedChanges_ = false;
+        Q_EMIT changed();
+        return true;
+    } catch (const std::exception& error) {
+        printFailure("loading deck", error);
+        return false;
+    }
+}
+
+bool DeckBuilderController::saveDeck() {
+    if (!draft_ || !draft_->canSave()) return false;
+    try {
+        database_->saveDeck(draft_->cardCounts, draft_->selectedCastleId, draft_->deckName,
+                            draft_->selectedChampionId.value_or(""), draft_->selectedRelicId, {});
+    } catch (const std::exception& error) {
+        printFailure("saving deck", error);
+        return false;
+    }
+    hasUnsavedChanges_ = false;
+    Q_EMIT changed();
+    return true;
+}
+
+std::vector<DbRow> DeckBuilderController::getAllDecks() {
+    try {
+        return database_->getAllDecks();
+    } catch (const std::exception& error) {
+        Log::line(kLog, std::string("ERROR getting decks: ") + error.what());
+        return {};
+    }
+}
+
+bool DeckBuilderController::deleteDeck(const std::string& deckName) {
+    try {
+        database_->deleteDeck(deckName);
+        return true;
+    } catch (const std::exception& error) {
+        Log::line(kLog, std::string("ERROR deleting deck: ") + error.what());
+        return false;
+    }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,117 @@
+#include "decks/random_deck.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "decks/card_filters.h"
+#include "foundation/random.h"
+#include "model/card_model.h"
+
+namespace quorvane {
+namespace {
+
+constexpr double kUnitShare = 0.6;
+constexpr double kSpellShare = 0.25;
+constexpr double kItemShare = 0.05;
+constexpr int kSizeSpread = 40;
+constexpr int kMaxUnitCopies = 3;
+constexpr int kMaxSpellCopies = 2;
+constexpr int kMaxSocketCopies = 2;
+constexpr std::string_view kKillRewardTrigger = "on_equipped_unit_kills";
+constexpr std::string_view kRandomDeckName = "Random Deck";
+
+int roundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
+
+bool isHeroOrCastle(const CardModel& card) { return card.stats && (card.stats->isHeroUnit || card.stats->isCastle); }
+
+bool rewardsKills(const CardModel& card) {
+    return std::any_of(card.effects.begin(), card.effects.end(),
+                       [](const CardEffect& effect) { return effect.trigger == kKillRewardTrigger; });
+}
+
+std::optional<std::string> firstIdAfterShuffle(CardPool cards, Random& random) {
+    random.shuffle(cards);
+    if (cards.empty()) return std::nullopt;
+    return cards.front()->id;
+}
+
+// Walks the cards in order, giving each as many copies as the quota still needs, at most `maxCopies` and
+// never beyond its copy limit, until the quota is met.
+void takeCopies(DeckDraft& draft, const CardPool& cards, int quota, int maxCopies) {
+    int added = 0;
+    for (const auto& card : cards) {
+        if (added >= quota) break;
+        const int copies = std::min({maxCopies, quota - added, copyLimit(*card)});
+        if (copies <= 0) continue;
+        draft.cardCounts[card->id] = copies;
+        added += copies;
+    }
+}
+
+bool anyCanTakeACopy(const DeckDraft& draft, const CardPool& cards) {
+    return std::any_of(cards.begin(), cards.end(), [&](const auto& card) { return draft.canAddCard(*card); });
+}
+
+}  // namespace
+
+RandomDeckQuotas RandomDeckQuotas::forSize(int deckSize) {
+    RandomDeckQuotas quotas;
+    quotas.units = roundHalfAway(kUnitShare * deckSize);
+    quotas.spells = roundHalfAway(kSpellShare * deckSize);
+    quotas.items = roundHalfAway(kItemShare * deckSize);
+    quotas.sockets = deckSize - quotas.units - quotas.spells - quotas.items;
+    return quotas;
+}
+
+int randomDeckSize(double r) {
+    const int size = roundHalfAway(r * r * r * kSizeSpread) + DeckDraft::kMinimumCards;
+    return std::clamp(size, DeckDraft::kMinimumCards, DeckDraft::kMaximumCards);
+}
+
+void composeRandomDeck(DeckDraft& draft, Random& random) {
+    // The random draws happen in this order: champion, castle, relic, the four kind lists, the size, the
+    // two item groups, then the fill.
+    draft.clear();
+    draft.selectedChampionId = firstIdAfterShuffle(draft.availableHeroes(), random);
+    draft.selectedCastleId = firstIdAfterShuffle(draft.availableCastles(), random);
+    draft.selectedRelicId = firstIdAfterShuffle(draft.availableRelics(), random);
+
+    CardPool units, spells, sockets, items;
+    for (const auto& card : draft.allCards()) {
+        if (!isBrowsableCard(*card)) continue;
+        // Independent tests: a major-arcana spell with stats is both a unit and a spell.
+        if (card->isUnit() && !isHeroOrCastle(*card)) units.push_back(card);
+        if (card->type == "spell") spells.push_back(card);
+        if (card->isSocket()) sockets.push_back(card);
+        if (card->isItem()) items.push_back(card);
+    }
+    random.shuffle(units);
+    random.shuffle(spells);
+    random.shuffle(sockets);
+    random.shuffle(items);
+
+    const int deckSize = randomDeckSize(random.nextDouble());
+    const RandomDeckQuotas quotas = RandomDeckQuotas::forSize(deckSize);
+
+    takeCopies(draft, units, quotas.units, kMaxUnitCopies);
+    takeCopies(draft, spells, quotas.spells, kMaxSpellCopies);
+
+    CardPool killRewardItems, otherItems;
+    for (const auto& item : items) (rewardsKills(*item) ? killRewardItems : otherItems).push_back(item);
+    random.shuffle(killRewardItems);
+    random.shuffle(otherItems);
+    killRewardItems.insert(killRewardItems.end(), otherItems.begin(), otherItems.end());
+    takeCopies(draft, killRewardItems, quotas.items, 1);
+
+    takeCopies(draft, sockets, quotas.sockets, kMaxSocketCopies);
+
+    // A thin pool leaves the deck short: top it up to the minimum with unit copies while any unit has room.
+    while (draft.totalCards() < DeckDraft::kMinimumCards && anyCanTakeACopy(draft, units)) {
+        const auto& unit = units[static_cast<std::size_t>(random.nextInt(static_cast<int>(units.size())))];
+        draft.addCard(*unit);
+    }
+
+    draft.deckName = std::string(kRandomDeckName);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "decks/deck_draft.h"
+#include "model/card_model.h"
+
+// The deck tests build cards and filters with designated initializers naming only the traits a case
+// needs; every other member keeps its default on purpose.
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+
+namespace quorvane::testing {
+
+// The few traits of a card that deck building looks at.
+struct DeckCardSpec {
+    std::string id;
+    std::string type = "unit";
+    std::string name;  // the id when empty
+    int cost = 1;
+    std::string karma = "neutral";
+    std::string rarity = "common";
+    std::string description;
+    bool withStats = true;  // units, heroes and castles have stats; most other kinds do not
+    std::optional<std::string> suit;  // the suit of the stats
+    bool hero = false;
+    bool castle = false;
+    bool majorArcana = false;
+    std::optional<int> deckLimit;
+    std::vector<std::string> effectTriggers;
+};
+
+inline std::shared_ptr<const CardModel> deckCard(const DeckCardSpec& spec) {
+    auto card = std::make_shared<CardModel>();
+    card->id = spec.id;
+    card->name = spec.name.empty() ? spec.id : spec.name;
+    card->type = spec.type;
+    card->cost = spec.cost;
+    card->karma = spec.karma;
+    card->rarity = spec.rarity;
+    card->description = spec.description;
+    card->cardNumber = "T00/000";
+    if (spec.withStats) {
+        CardStats stats;
+        stats.hp = 10;
+        stats.suit = spec.suit;
+        stats.isHeroUnit = spec.hero;
+        stats.isCastle = spec.castle;
+        card->stats = std::move(stats);
+    }
+    if (spec.majorArcana) card->isMajorArcana = true;
+    card->deckLimit = spec.deckLimit;
+    for (const auto& trigger : spec.effectTriggers) {
+        CardEffect effect;
+        effect.trigger = trigger;
+        effect.effect = "draw_cards";
+        card->effects.push_back(std::move(effect));
+    }
+    return card;
+}
+
+inline std::shared_ptr<const CardPool> poolOf(CardPool cards) {
+    return std::make_shared<const CardPool>(std::move(cards));
+}
+
+// `count` cards "<prefix>01", "<prefix>02", ... made from `base`.
+inline void addCards(CardPool& pool, const std::string& prefix, int count, DeckCardSpec base) {
+    for (int i = 1; i <= count; ++i) {
+        base.id = prefix + (i < 10 ? "0" : "") + std::to_string(i);
+        base.name.clear();
+        pool.push_back(deckCard(base));
+    }
+}
+
+}  // namespace quorvane::testing
