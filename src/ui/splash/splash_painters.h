@@ -14,6 +14,10 @@ namespace quorvane::splash {
 // The painters of the splash scene's layers. Each is a pure function of its records, the canvas size and
 // the animation values it is given (each 0..1 over one period of its controller).
 
+// Which parts a painter draws: everything, only the soft (blurred) parts, or only the crisp ones. The
+// splash screen paints the soft parts into a half-resolution layer, where blur loses nothing.
+enum class PaintPass { all, soft, crisp };
+
 // A filled circle of radius r softened like a Gaussian mask blur of standard deviation sigma (a crisp
 // circle for sigma 0), in `color` (whose alpha counts).
 void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma);
@@ -21,14 +25,26 @@ void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QCo
 void paintNebulae(QPainter& painter, QSizeF size, const std::vector<SplashNebula>& nebulae, double t);
 void paintDistantSun(QPainter& painter, QSizeF size, double twinkle);
 void paintStarClusters(QPainter& painter, QSizeF size, const std::vector<SplashStarCluster>& clusters, double twinkle);
-void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double twinkle);
+void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double twinkle,
+                    PaintPass pass = PaintPass::all);
 void paintConstellations(QPainter& painter, QSizeF size, const std::vector<SplashConstellation>& placements,
-                         double twinkle, double planet);
+                         double twinkle, double planet, PaintPass pass = PaintPass::all);
 void paintShootingStars(QPainter& painter, QSizeF size, const std::vector<SplashShootingStar>& stars, double t);
 void paintPlanet(QPainter& painter, QSizeF size, double planet);
 // Paints the moons behind the planet (behind = true) or those in front of it.
 void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<SplashMoon>& moons, double orbit,
-                        double twinkle, bool behind);
+                        double twinkle, bool behind, PaintPass pass = PaintPass::all);
+
+// Draws the soft circles and the crisp parts of one pass.
+struct PassPainter {
+    QPainter& painter;
+    PaintPass pass;
+    bool soft() const { return pass != PaintPass::crisp; }
+    bool crisp() const { return pass != PaintPass::soft; }
+    void circle(QPointF centre, double radius, const QColor& color, double sigma) const {
+        if (sigma > 0 ? soft() : crisp()) paintSoftCircle(painter, centre, radius, color, sigma);
+    }
+};
 
 // Geometry the painters share, exposed for checks without a canvas.
 

@@ -72,11 +72,13 @@ void drawNumeral(QPainter& painter, QPointF centre, double r, const SplashMoon& 
     painter.restore();
 }
 
-void drawDysnomia(QPainter& painter, QPointF centre, double r, double k, double m) {
-    paintSoftCircle(painter, centre, 4 * r, withAlpha(argb(0xFFFF0000), 0.15 * k * m), 3.5 * r);
-    paintSoftCircle(painter, centre, 2.5 * r, withAlpha(argb(0xFF8B0000), 0.25 * k * m), 2 * r);
-    paintSoftCircle(painter, centre, 1.5 * r, withAlpha(argb(0xFF8B0000), 0.35 * k * m), 0.8 * r);
-    paintSoftCircle(painter, centre, r, argb(0xFF0A0A0A), 0);
+void drawDysnomia(const PassPainter& pen, QPointF centre, double r, double k, double m) {
+    QPainter& painter = pen.painter;
+    pen.circle(centre, 4 * r, withAlpha(argb(0xFFFF0000), 0.15 * k * m), 3.5 * r);
+    pen.circle(centre, 2.5 * r, withAlpha(argb(0xFF8B0000), 0.25 * k * m), 2 * r);
+    pen.circle(centre, 1.5 * r, withAlpha(argb(0xFF8B0000), 0.35 * k * m), 0.8 * r);
+    pen.circle(centre, r, argb(0xFF0A0A0A), 0);
+    if (!pen.crisp()) return;
     QRadialGradient rim(centre, 1.02 * r);
     rim.setColorAt(0.0, Qt::transparent);
     rim.setColorAt(0.85, Qt::transparent);
@@ -178,7 +180,8 @@ double numeralFontScale(int length) {
 }
 
 void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<SplashMoon>& moons, double orbit,
-                        double twinkle, bool behind) {
+                        double twinkle, bool behind, PaintPass pass) {
+    PassPainter pen{painter, pass};
     for (const SplashMoon& moon : moons) {
         MoonPose pose = moonPose(moon, size, orbit);
         if (pose.behind != behind || pose.offCanvas) continue;
@@ -187,13 +190,14 @@ void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<Splash
         double m = pose.behind ? 0.5 : 1.0;
         QPointF at = pose.centre;
         if (moon.index == kDysnomiaIndex) {
-            drawDysnomia(painter, at, r, k, m);
+            drawDysnomia(pen, at, r, k, m);
             continue;
         }
         const QColor& c = moon.color;
-        paintSoftCircle(painter, at, 3.5 * r, withAlpha(c, 0.16 * k * m), 3 * r);
-        paintSoftCircle(painter, at, 2 * r, withAlpha(c, 0.32 * k * m), 1.5 * r);
-        paintSoftCircle(painter, at, 1.3 * r, withAlpha(lerp(c, Qt::white, 0.3), 0.448 * k * m), 0.5 * r);
+        pen.circle(at, 3.5 * r, withAlpha(c, 0.16 * k * m), 3 * r);
+        pen.circle(at, 2 * r, withAlpha(c, 0.32 * k * m), 1.5 * r);
+        pen.circle(at, 1.3 * r, withAlpha(lerp(c, Qt::white, 0.3), 0.448 * k * m), 0.5 * r);
+        if (!pen.crisp()) continue;
         QRadialGradient body = boxGradient(at, r, -0.4, -0.4);
         body.setColorAt(0.0, lerp(c, Qt::white, 0.6));
         body.setColorAt(0.3, lerp(c, Qt::white, 0.2));

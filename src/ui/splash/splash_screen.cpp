@@ -162,29 +162,40 @@ void SplashScreen::resizeEvent(QResizeEvent*) {
     update();
 }
 
+QImage SplashScreen::softLayer(QSizeF size, const std::function<void(QPainter&)>& paint) const {
+    QImage image((size / 2).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter layer(&image);
+    layer.setRenderHint(QPainter::Antialiasing);
+    layer.scale(0.5, 0.5);
+    paint(layer);
+    return image;
+}
+
 void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
-    QSize pixels = size.toSize();
-    double nebulaKey = frameKey(nebula_.value(), 240);
-    double sunKey = frameKey(starTwinkle_.value(), 90);
-    if (backdropCache_.size() != pixels || backdropKey_[0] != nebulaKey || backdropKey_[1] != sunKey) {
-        backdropCache_ = QImage(pixels, QImage::Format_ARGB32_Premultiplied);
-        backdropCache_.fill(argb(kBackground));
-        QPainter layer(&backdropCache_);
-        layer.setRenderHint(QPainter::Antialiasing);
-        splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey);
-        splash::paintDistantSun(layer, size, sunKey);
+    double nebulaKey = frameKey(nebula_.value(), 60);
+    double sunKey = frameKey(starTwinkle_.value(), 60);
+    if (backdropCache_.isNull() || backdropCache_.size() != (size / 2).toSize() || backdropKey_[0] != nebulaKey ||
+        backdropKey_[1] != sunKey) {
+        backdropCache_ = softLayer(size, [&](QPainter& layer) {
+            splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey);
+            splash::paintDistantSun(layer, size, sunKey);
+        });
         backdropKey_[0] = nebulaKey;
         backdropKey_[1] = sunKey;
     }
-    painter.drawImage(0, 0, backdropCache_);
+    painter.drawImage(QRectF(QPointF(0, 0), size), backdropCache_);
 }
 
 void SplashScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QSizeF size = this->size();
+    QRectF full(QPointF(0, 0), size);
     painter.fillRect(rect(), argb(kBackground));
     ExitValues exit = exitValues(exit_.value());
+    using splash::PaintPass;
 
     painter.save();
     QPointF centre(size.width() / 2, size.height() / 2);
@@ -193,11 +204,18 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     painter.translate(-centre);
     paintBackdrop(painter, size);
     double twinkle = starTwinkle_.value();
-    splash::paintStarClusters(painter, size, scene_.clusters, twinkle);
-    splash::paintStarField(painter, size, scene_.stars, twinkle);
-    splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet_.value());
-    splash::paintOrbitingMoons(painter, size, scene_.moons, orbit_.value(), twinkle, true);
-    double planetKey = frameKey(planet_.value(), 1200);
+    double orbit = orbit_.value();
+    double planet = planet_.value();
+    painter.drawImage(full, softLayer(size, [&](QPainter& layer) {
+        splash::paintStarClusters(layer, size, scene_.clusters, twinkle);
+        splash::paintStarField(layer, size, scene_.stars, twinkle, PaintPass::soft);
+        splash::paintConstellations(layer, size, scene_.constellations, twinkle, planet, PaintPass::soft);
+        splash::paintOrbitingMoons(layer, size, scene_.moons, orbit, twinkle, true, PaintPass::soft);
+    }));
+    splash::paintStarField(painter, size, scene_.stars, twinkle, PaintPass::crisp);
+    splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet, PaintPass::crisp);
+    splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, true, PaintPass::crisp);
+    double planetKey = frameKey(planet, 300);
     if (planetCache_.size() != this->size() || planetKey_ != planetKey) {
         planetCache_ = QImage(this->size(), QImage::Format_ARGB32_Premultiplied);
         planetCache_.fill(Qt::transparent);
@@ -207,7 +225,10 @@ void SplashScreen::paintEvent(QPaintEvent*) {
         planetKey_ = planetKey;
     }
     painter.drawImage(0, 0, planetCache_);
-    splash::paintOrbitingMoons(painter, size, scene_.moons, orbit_.value(), twinkle, false);
+    painter.drawImage(full, softLayer(size, [&](QPainter& layer) {
+        splash::paintOrbitingMoons(layer, size, scene_.moons, orbit, twinkle, false, PaintPass::soft);
+    }));
+    splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, false, PaintPass::crisp);
     splash::paintShootingStars(painter, size, scene_.shootingStars, shootingStar_.value());
     painter.restore();
 

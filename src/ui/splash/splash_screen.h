@@ -86,7 +86,9 @@ private:
     Random random_;
     SplashScene scene_;
 
-    // Slow layers are cached and repainted only when their (frame-rounded) animation values change.
+    // Slow layers are cached and repainted only when their (frame-rounded) animation values change; soft
+    // (blurred) parts are painted at half resolution, where the blur loses nothing.
+    QImage softLayer(QSizeF size, const std::function<void(QPainter&)>& paint) const;
     QImage backdropCache_;
     double backdropKey_[2] = {-1, -1};
     QImage planetCache_;

@@ -43,7 +43,8 @@ void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QCo
     }
     // The profile of a blurred disc: half the complementary error function across the rim, capped by the
     // peak a disc small against the blur still reaches at its centre.
-    double outer = radius + 3.0 * sigma;
+    // Two sigma outside the rim about 2 % of the colour is left: the fade ends there.
+    double outer = radius + 2.0 * sigma;
     double peak = 1.0 - std::exp(-(radius * radius) / (2.0 * sigma * sigma));
     QRadialGradient gradient(centre, outer);
     constexpr int kStops = 10;
@@ -140,16 +141,17 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t) {
     paintSoftCircle(painter, c, 0.4 * u, withAlpha(Qt::white, 0.95 * p), 0.2 * u);
 }
 
-void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double t) {
+void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double t, PaintPass pass) {
+    PassPainter pen{painter, pass};
     QColor violet = argb(0xFFB388FF);
     for (const SplashStar& star : stars) {
         double s = std::sin(kTwoPi * star.twinkleSpeed * t + star.twinklePhase);
         QColor k = lerp(Qt::white, violet, star.tint);
         double a = star.brightness * (0.3 + 0.7 * (s + 1) / 2);
         QPointF at(star.x * size.width(), star.y * size.height());
-        paintSoftCircle(painter, at, 3 * star.size, withAlpha(k, 0.2 * a), 2 * star.size);
-        paintSoftCircle(painter, at, 1.5 * star.size, withAlpha(k, 0.5 * a), star.size);
-        paintSoftCircle(painter, at, 0.5 * star.size, withAlpha(k, a), 0);
+        pen.circle(at, 3 * star.size, withAlpha(k, 0.2 * a), 2 * star.size);
+        pen.circle(at, 1.5 * star.size, withAlpha(k, 0.5 * a), star.size);
+        pen.circle(at, 0.5 * star.size, withAlpha(k, a), 0);
     }
 }
 
@@ -196,7 +198,8 @@ struct PlacedFigure {
 }  // namespace
 
 void paintConstellations(QPainter& painter, QSizeF size, const std::vector<SplashConstellation>& placements,
-                         double t, double q) {
+                         double t, double q, PaintPass pass) {
+    PassPainter pen{painter, pass};
     double w = size.width();
     double l = (std::sin(kTwoPi * q) + 1.0) / 2.0;
     double night = 1.0 - l;
@@ -229,13 +232,14 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
         if (accented) {
             double hh = figure->box * (0.6 + 0.4 * k);
             for (int n = 3; n >= 0; --n) {
-                paintSoftCircle(painter, figure->origin, (1 + 0.3 * n) * hh, withAlpha(accent, 0.08 * k / (n + 1)),
+                pen.circle(figure->origin, (1 + 0.3 * n) * hh, withAlpha(accent, 0.08 * k / (n + 1)),
                                 0.4 * hh);
             }
         }
 
         int starCount = static_cast<int>(pattern.stars.size());
         for (const StarConnection& line : pattern.connections) {
+            if (!pen.crisp()) break;
             if (line.from < 0 || line.to < 0 || line.from >= starCount || line.to >= starCount) continue;
             const auto& a = pattern.stars[static_cast<std::size_t>(line.from)];
             const auto& b = pattern.stars[static_cast<std::size_t>(line.to)];
@@ -256,8 +260,8 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
             double o = magnitudeToOpacity(star.magnitude) * e * 0.8;
             double r = magnitudeToSize(star.magnitude) * 0.7 * unit;
             QPointF at = figure->place(star.x, star.y);
-            paintSoftCircle(painter, at, 2.5 * r, withAlpha(color, 0.3 * o), 2 * r);
-            paintSoftCircle(painter, at, 0.8 * r, withAlpha(color, 0.7 * o), 0);
+            pen.circle(at, 2.5 * r, withAlpha(color, 0.3 * o), 2 * r);
+            pen.circle(at, 0.8 * r, withAlpha(color, 0.7 * o), 0);
         }
 
         for (const ConstellationStarData& star : pattern.stars) {
@@ -269,13 +273,13 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
                 wgt *= 1 + 0.5 * k;
             }
             QPointF at = figure->place(star.x, star.y);
-            paintSoftCircle(painter, at, 3.5 * r, withAlpha(color, 0.2 * wgt), 2.5 * r);
-            paintSoftCircle(painter, at, 1.8 * r, withAlpha(color, 0.5 * wgt), 1.2 * r);
-            paintSoftCircle(painter, at, 0.6 * r, withAlpha(color, 0.9 * wgt), 0);
+            pen.circle(at, 3.5 * r, withAlpha(color, 0.2 * wgt), 2.5 * r);
+            pen.circle(at, 1.8 * r, withAlpha(color, 0.5 * wgt), 1.2 * r);
+            pen.circle(at, 0.6 * r, withAlpha(color, 0.9 * wgt), 0);
             if (star.magnitude < 2.0 || accented) {
                 QColor sparkle = accented ? accent : QColor(Qt::white);
                 double b = accented ? 0.8 * (isPisces ? night : l) : (2.0 - star.magnitude) / 2.0;
-                paintSoftCircle(painter, at, 0.3 * r, withAlpha(sparkle, wgt * b * 0.7), 0.2 * r);
+                if (pen.crisp()) paintSoftCircle(painter, at, 0.3 * r, withAlpha(sparkle, wgt * b * 0.7), 0.2 * r);
             }
         }
 
@@ -296,8 +300,8 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
                         QPointF at = p + (qq - p) * phi;
                         double f = std::sin(std::numbers::pi * phi) * (0.8 * l + 0.2) * 0.9;
                         QColor color = lerp(argb(0xFFFFD700), argb(0xFF00CED1), phi);
-                        paintSoftCircle(painter, at, 2, withAlpha(color, 0.6 * f), 2.5);
-                        paintSoftCircle(painter, at, 0.8, withAlpha(color, f), 0);
+                        pen.circle(at, 2, withAlpha(color, 0.6 * f), 2.5);
+                        pen.circle(at, 0.8, withAlpha(color, f), 0);
                     }
                 }
             }
