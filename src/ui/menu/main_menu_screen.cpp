@@ -163,7 +163,7 @@ void MainMenuScreen::paintEvent(QPaintEvent*) {
     const double columnWidth = std::min(450.0, w - 32.0);
     const double left = (w - columnWidth) / 2;
     const double versionHeight = 28 * s;
-    const double top = 24 * s;
+    const double top = 16 * s;
     const double bottomPad = 72 * s;
     const bool debugBlock = AppModeConfig::showDebugSection();
     const double parts = 7.0 + (debugBlock ? 3.0 : 1.0);
@@ -174,10 +174,10 @@ void MainMenuScreen::paintEvent(QPaintEvent*) {
     {
         QRectF header(left, y, columnWidth, 2 * unit);
         double iconSize = std::clamp(64 * s, 28.0, 64.0);
-        double circle = iconSize * 1.5;
+        double circle = iconSize * 1.25;
         double titleSize = std::max(16.0, 34 * s);
         double badgeHeight = mode == AppMode::demo ? 22 * s + 6 : 0;
-        double blockHeight = circle + 12 * s + titleSize * 1.3 + badgeHeight;
+        double blockHeight = circle + 8 * s + titleSize * 1.3 + badgeHeight;
         double by = header.center().y() - blockHeight / 2;
         QPointF logoCentre(header.center().x(), by + circle / 2);
 
@@ -206,7 +206,7 @@ void MainMenuScreen::paintEvent(QPaintEvent*) {
         titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 6 * s);
         painter.setFont(titleFont);
         painter.setPen(argb(0xFFEDE7F6));
-        QRectF titleRect(left, by + circle + 12 * s + entry.titleSlide, columnWidth, titleSize * 1.3);
+        QRectF titleRect(left, by + circle + 8 * s + entry.titleSlide, columnWidth, titleSize * 1.3);
         painter.drawText(titleRect, Qt::AlignCenter, i18n("app.title").toUpper());
         if (mode == AppMode::demo) {
             QFont badgeFont = font();
