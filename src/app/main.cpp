@@ -1,12 +1,16 @@
 #include <QTimer>
+#include <QVBoxLayout>
 
 #include "foundation/task_guard.h"
 #include "ui/main_window.h"
 #include "ui/shell/client_application.h"
+#include "ui/shell/root_view.h"
 #include "ui/shell/startup.h"
+#include "ui/theme.h"
 
 int main(int argc, char** argv) {
     quorvane::ClientApplication application(argc, argv);
+    quorvane::theme::apply(application);
     quorvane::MainWindow window;
     quorvane::Startup startup(window);
 
@@ -14,7 +18,14 @@ int main(int argc, char** argv) {
         [&]() -> QCoro::Task<void> {
             co_await startup.run();
             try {
-                startup.runRootView([&] { window.setFocus(); });
+                startup.runRootView([&] {
+                    auto* layout = new QVBoxLayout(&window);
+                    layout->setContentsMargins(0, 0, 0, 0);
+                    auto* root = new quorvane::MyApp(&window);
+                    layout->addWidget(root);
+                    root->show();
+                    root->setFocus();
+                });
             } catch (...) {
                 QCoreApplication::exit(1);
             }

@@ -1,0 +1,77 @@
+#pragma once
+
+#include <QString>
+#include <array>
+#include <string>
+#include <vector>
+
+#include "content/app_mode_config.h"
+
+namespace quorvane {
+
+// The view logic of the main menu, callable without a window.
+
+// One large mode button: translated label and subtitle, icon, accent colour (ARGB), the route it pushes
+// (empty for the gameplay demo, which opens the game setup dialog) and which entry animation (1..6)
+// brings it in.
+struct MenuButtonSpec {
+    std::string labelKey;
+    std::string subtitleKey;
+    char16_t icon;
+    quint32 accent;
+    std::string route;
+    int entryAnimation;
+    bool isGameplayDemo = false;
+};
+
+// One small button of the developer block: a fixed label, icon, accent and route.
+struct SmallMenuButtonSpec {
+    const char* label;
+    char16_t icon;
+    quint32 accent;
+    const char* route;
+};
+
+namespace menu_accent {
+inline constexpr quint32 blue = 0xFF2196F3;
+inline constexpr quint32 purple = 0xFF9C27B0;
+inline constexpr quint32 orange = 0xFFFF9800;
+inline constexpr quint32 green = 0xFF4CAF50;
+inline constexpr quint32 teal = 0xFF009688;
+inline constexpr quint32 grey = 0xFF9E9E9E;
+inline constexpr quint32 deepPurple = 0xFF673AB7;
+inline constexpr quint32 cyan = 0xFF00BCD4;
+}  // namespace menu_accent
+
+// The mode buttons of a build: six in debug and release, seven in demo (the gameplay demo first and the
+// story demo in place of the story mode; the seventh comes in with the sixth).
+std::vector<MenuButtonSpec> mainMenuButtons(AppMode mode);
+
+// The developer block's small buttons: "AI vs AI" and "Scenarios" side by side, then "Online Bot Test".
+const std::array<SmallMenuButtonSpec, 3>& developerButtons();
+
+// The scale factor s of the menu: the safe-area height over 800, held within 0.5..1.
+double mainMenuScale(double safeHeight);
+inline bool showsSubtitles(double scale) { return scale > 0.6; }
+
+// The version line: the translated version, followed by "-demo" in the demo build only.
+QString mainMenuVersionLine(AppMode mode);
+
+// Values of the entry animations at entry-controller value t.
+struct MenuEntryValues {
+    double logoFade, logoScale, titleFade, titleSlide;
+    std::array<double, 6> buttons;
+    double debugSection;
+};
+MenuEntryValues menuEntryValues(double t);
+
+// Values of the exit animations at exit-controller value t.
+struct MenuExitValues {
+    double debugFade, buttonsFade, uiFade;
+};
+MenuExitValues menuExitValues(double t);
+
+// The top colour of the background gradient for the background controller's value.
+quint32 menuBackgroundTop(double background);
+
+}  // namespace quorvane

@@ -1,0 +1,160 @@
+#include "ui/settings/settings_widgets.h"
+
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QPushButton>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "foundation/clock.h"
+#include "ui/shell/router.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+
+QString settingsPageStyle() {
+    return QStringLiteral(
+        "QWidget#settingsPage { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1A1033, stop:1 #0B0B12); }"
+        "QLabel { color: #E6E0E9; background: transparent; }"
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"
+        "QCheckBox::indicator { width: 44px; height: 24px; border-radius: 12px; background: #49454F; }"
+        "QCheckBox::indicator:checked { background: #7E57C2; }"
+        "QSlider::groove:horizontal { height: 4px; background: #49454F; border-radius: 2px; }"
+        "QSlider::sub-page:horizontal { background: #B39DDB; border-radius: 2px; }"
+        "QSlider::handle:horizontal { background: #D0BCFF; width: 16px; height: 16px; margin: -6px 0; border-radius: 8px; }"
+        "QComboBox { background: #2B2930; color: #E6E0E9; border: 1px solid #49454F; border-radius: 6px; padding: 4px 10px; }");
+}
+
+SettingsTitleBar::SettingsTitleBar(const QString& title, QWidget* page) {
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("SettingsTitleBar { background: #1D1B20; }"
+                                 "QToolButton { color: #E6E0E9; background: transparent; border: none; padding: 6px; }"
+                                 "QToolButton:hover { background: #322F35; border-radius: 18px; }"));
+    setFixedHeight(56);
+    layout_ = new QHBoxLayout(this);
+    layout_->setContentsMargins(8, 0, 8, 0);
+    auto* back = new QToolButton(this);
+    back->setFont(theme::iconFont(24));
+    back->setText(theme::icon(theme::icons::arrowBack));
+    back->setToolTip(QStringLiteral("Back"));
+    back->setCursor(Qt::PointingHandCursor);
+    QPointer<QWidget> target = page;
+    connect(back, &QToolButton::clicked, this, [target] {
+        if (!target) return;
+        if (Router* router = Router::of(target)) router->pop();
+    });
+    auto* label = new QLabel(title, this);
+    label->setTextFormat(Qt::PlainText);
+    label->setStyleSheet(QStringLiteral("font-size: 22px; color: #E6E0E9;"));
+    layout_->addWidget(back);
+    layout_->addSpacing(8);
+    layout_->addWidget(label, 1);
+}
+
+QWidget* SettingsTitleBar::addAction(char16_t icon, const QString& tooltip, std::function<void()> action) {
+    auto* button = new QToolButton(this);
+    button->setFont(theme::iconFont(24));
+    button->setText(theme::icon(icon));
+    button->setToolTip(tooltip);
+    button->setCursor(Qt::PointingHandCursor);
+    connect(button, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
+    layout_->addWidget(button);
+    return button;
+}
+
+SettingsSection::SettingsSection(char16_t icon, const QString& title, QColor color) {
+    QColor headerColor = color.isValid() ? color : theme::argb(0xFFBDBDBD);
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* header = new QHBoxLayout();
+    auto* iconLabel = new QLabel(theme::icon(icon), this);
+    iconLabel->setFont(theme::iconFont(22));
+    auto* titleLabel = new QLabel(title, this);
+    QString colorCss = QStringLiteral("color: %1;").arg(headerColor.name());
+    iconLabel->setStyleSheet(colorCss);
+    titleLabel->setStyleSheet(colorCss + QStringLiteral(" font-size: 18pt; font-weight: bold;"));
+    header->addWidget(iconLabel);
+    header->addWidget(titleLabel, 1);
+    layout->addLayout(header);
+    auto* card = new QWidget(this);
+    card->setObjectName(QStringLiteral("settingsCard"));
+    card->setAttribute(Qt::WA_StyledBackground);
+    card->setStyleSheet(QStringLiteral("QWidget#settingsCard { background: rgba(43, 41, 48, 220); border-radius: 12px; }"));
+    rows_ = new QVBoxLayout(card);
+    rows_->setContentsMargins(0, 4, 0, 4);
+    rows_->setSpacing(0);
+    layout->addWidget(card);
+}
+
+SettingsTile::SettingsTile(char16_t icon, const QString& title, const QString& subtitle) {
+    layout_ = new QHBoxLayout(this);
+    layout_->setContentsMargins(16, 10, 16, 10);
+    layout_->setSpacing(16);
+    icon_ = new QLabel(this);
+    icon_->setFont(theme::iconFont(24));
+    icon_->setStyleSheet(QStringLiteral("color: #CAC4D0;"));
+    icon_->setFixedWidth(28);
+    setIcon(icon);
+    title_ = new QLabel(title, this);
+    title_->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+    subtitle_ = new QLabel(subtitle, this);
+    subtitle_->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    texts_ = new QVBoxLayout();
+    texts_->setSpacing(2);
+    texts_->addWidget(title_);
+    texts_->addWidget(subtitle_);
+    layout_->addWidget(icon_);
+    layout_->addLayout(texts_, 1);
+    setMinimumHeight(56);
+}
+
+void SettingsTile::setIcon(char16_t icon) { icon_->setText(theme::icon(icon)); }
+
+void SettingsTile::setSubtitleWidget(QWidget* widget) {
+    subtitle_->hide();
+    widget->setParent(this);
+    texts_->addWidget(widget);
+}
+
+void SettingsTile::setTrailing(QWidget* widget) {
+    widget->setParent(this);
+    layout_->addWidget(widget);
+}
+
+void SettingsTile::setTapAction(std::function<void()> action) {
+    tapAction_ = std::move(action);
+    setCursor(tapAction_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+}
+
+void SettingsTile::tap() {
+    if (tapAction_) tapAction_();
+}
+
+void SettingsTile::mouseReleaseEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap();
+}
+
+QCheckBox* makeSwitch(QWidget* parent) {
+    auto* box = new QCheckBox(parent);
+    box->setCursor(Qt::PointingHandCursor);
+    return box;
+}
+
+void showMessageBar(QWidget* page, const QString& text) {
+    auto* bar = new QLabel(text, page);
+    bar->setTextFormat(Qt::PlainText);
+    bar->setObjectName(QStringLiteral("messageBar"));
+    bar->setStyleSheet(QStringLiteral("background: #323232; color: white; padding: 14px 16px; font-size: 14px;"));
+    bar->setGeometry(0, page->height() - 48, page->width(), 48);
+    bar->show();
+    bar->raise();
+    QPointer<QLabel> guard = bar;
+    Clock::instance().singleShot(2000, [guard] {
+        if (guard) guard->deleteLater();
+    });
+}
+
+}  // namespace quorvane

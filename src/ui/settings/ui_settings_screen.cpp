@@ -1,0 +1,314 @@
+#include "ui/settings/ui_settings_screen.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QSlider>
+#include <QVBoxLayout>
+#include <cmath>
+
+#include "ui/settings/layout_preview.h"
+#include "ui/settings/settings_widgets.h"
+#include "ui/shell/dev_log.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+constexpr quint32 kBlue = 0xFF2196F3;
+constexpr quint32 kGreen = 0xFF4CAF50;
+constexpr quint32 kRed = 0xFFF44336;
+constexpr quint32 kOrange = 0xFFFF9800;
+constexpr quint32 kTeal = 0xFF009688;
+constexpr quint32 kPurple = 0xFF9C27B0;
+constexpr quint32 kLightGreen = 0xFF8BC34A;
+constexpr quint32 kDarkGreen = 0xFF388E3C;
+
+// Sliders move in tenths of their unit.
+constexpr double kSliderSteps = 10.0;
+
+QString rgba(quint32 color, double alpha) {
+    QColor c = theme::argb(color);
+    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(static_cast<int>(alpha * 255));
+}
+
+// A section: icon and title, an optional subtitle, then a rounded translucent box for its controls.
+QWidget* makeSection(char16_t icon, const QString& title, const QString& subtitle, QVBoxLayout*& content) {
+    auto* section = new QWidget();
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* header = new QHBoxLayout();
+    auto* iconLabel = new QLabel(theme::icon(icon));
+    iconLabel->setFont(theme::iconFont(20));
+    iconLabel->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    auto* titleLabel = new QLabel(title);
+    titleLabel->setStyleSheet(QStringLiteral("color: #E0E0E0; font-size: 16pt; font-weight: bold;"));
+    header->addWidget(iconLabel);
+    header->addSpacing(8);
+    header->addWidget(titleLabel, 1);
+    layout->addLayout(header);
+    if (!subtitle.isEmpty()) {
+        layout->addSpacing(4);
+        auto* sub = new QLabel(subtitle);
+        sub->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12pt;"));
+        layout->addWidget(sub);
+    }
+    layout->addSpacing(12);
+    auto* box = new QWidget();
+    box->setObjectName(QStringLiteral("sectionBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(QStringLiteral("QWidget#sectionBox { background: rgba(20, 20, 28, 170); border-radius: 8px; }"));
+    content = new QVBoxLayout(box);
+    content->setContentsMargins(12, 12, 12, 12);
+    content->setSpacing(16);
+    layout->addWidget(box);
+    return section;
+}
+
+}  // namespace
+
+LayoutSlider::LayoutSlider(quint32 color, const QString& label, double minimum, double maximum, bool pixels,
+                           bool highlighted, std::function<void(double)> onChange)
+    : minimum_(minimum), pixels_(pixels), onChange_(std::move(onChange)) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(4);
+    auto* header = new QHBoxLayout();
+    auto* square = new QLabel();
+    square->setFixedSize(12, 12);
+    square->setStyleSheet(QStringLiteral("background: %1; border-radius: 2px;").arg(theme::argb(color).name()));
+    auto* name = new QLabel(label);
+    name->setStyleSheet(QStringLiteral("color: white;") + (highlighted ? QStringLiteral(" font-weight: bold;") : ""));
+    chip_ = new QLabel();
+    chip_->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 2px 8px;")
+                             .arg(rgba(color, 0.3)));
+    header->addWidget(square);
+    header->addSpacing(8);
+    header->addWidget(name, 1);
+    header->addWidget(chip_);
+    layout->addLayout(header);
+    slider_ = new QSlider(Qt::Horizontal);
+    slider_->setRange(static_cast<int>(std::lround(minimum * kSliderSteps)),
+                      static_cast<int>(std::lround(maximum * kSliderSteps)));
+    int track = highlighted ? 6 : 4;
+    slider_->setStyleSheet(
+        QStringLiteral("QSlider::groove:horizontal { height: %1px; background: %2; border-radius: %3px; }"
+                       "QSlider::sub-page:horizontal { background: %4; border-radius: %3px; }"
+                       "QSlider::handle:horizontal { background: %4; width: 16px; height: 16px; margin: -%5px 0;"
+                       " border-radius: 8px; }")
+            .arg(track)
+            .arg(rgba(color, 0.3))
+            .arg(track / 2)
+            .arg(theme::argb(color).name())
+            .arg((16 - track) / 2));
+    connect(slider_, &QSlider::valueChanged, this, [this](int step) {
+        if (!updating_ && onChange_) onChange_(step / kSliderSteps);
+    });
+    layout->addWidget(slider_);
+}
+
+void LayoutSlider::setValue(double value) {
+    updating_ = true;
+    slider_->setValue(static_cast<int>(std::lround(value * kSliderSteps)));
+    updating_ = false;
+    chip_->setText(layoutSliderValueText(value, pixels_));
+}
+
+QString LayoutSlider::valueText() const { return chip_->text(); }
+
+void LayoutSlider::dragTo(double value) {
+    if (onChange_) onChange_(value);
+}
+
+UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscreenAware_(this) {
+    setObjectName(QStringLiteral("settingsPage"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(settingsPageStyle());
+    UISettings& settings = UISettings::instance();
+
+    auto* page = new QVBoxLayout(this);
+    page->setContentsMargins(0, 0, 0, 0);
+    page->setSpacing(0);
+    auto* titleBar = new SettingsTitleBar(QStringLiteral("UI Layout Settings"), this);
+    titleBar->addAction(theme::icons::refresh, QStringLiteral("Reset to Default"), [this] { resetToDefault(); });
+    titleBar->addAction(theme::icons::save, QStringLiteral("Save Settings"),
+                        [this] { spawnDetached(saveSettings(), "UISettingsScreen"); });
+    page->addWidget(titleBar);
+
+    auto* body = new QHBoxLayout();
+    body->setContentsMargins(0, 0, 0, 0);
+    body->setSpacing(0);
+    page->addLayout(body, 1);
+
+    auto* left = new QWidget();
+    auto* leftLayout = new QVBoxLayout(left);
+    leftLayout->setContentsMargins(16, 16, 16, 16);
+    leftLayout->setSpacing(0);
+    auto* heading = new QLabel(QStringLiteral("Live Preview"));
+    heading->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: white;"));
+    auto* hint = new QLabel(QStringLiteral("Shows how your game screen will look"));
+    hint->setStyleSheet(QStringLiteral("font-size: 12pt; color: #9E9E9E;"));
+    leftLayout->addWidget(heading);
+    leftLayout->addSpacing(8);
+    leftLayout->addWidget(hint);
+    leftLayout->addSpacing(16);
+    leftLayout->addWidget(new LayoutPreview(), 1);
+    body->addWidget(left, 4);
+
+    auto* divider = new QWidget();
+    divider->setFixedWidth(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QStringLiteral("background: #616161;"));
+    body->addWidget(divider);
+
+    auto* scroll = new QScrollArea();
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    auto* right = new QWidget();
+    auto* column = new QVBoxLayout(right);
+    column->setContentsMargins(16, 16, 16, 32);
+    column->setSpacing(24);
+    scroll->setWidget(right);
+    body->addWidget(scroll, 5);
+
+    // Presets.
+    QVBoxLayout* content = nullptr;
+    column->addWidget(makeSection(theme::icons::dashboardCustomize, QStringLiteral("Presets"), {}, content));
+    auto* grid = new QGridLayout();
+    grid->setSpacing(8);
+    int index = 0;
+    for (UIPreset preset : allEnumValues<UIPreset>()) {
+        auto* chip = new QPushButton(presetChipLabel(preset));
+        chip->setCursor(preset == UIPreset::custom ? Qt::ArrowCursor : Qt::PointingHandCursor);
+        if (preset != UIPreset::custom) {
+            connect(chip, &QPushButton::clicked, this, [preset] {
+                if (UISettings::instance().preset() == preset) return;
+                UISettings::instance().applyPreset(preset);
+            });
+        }
+        chips_[preset] = chip;
+        grid->addWidget(chip, index / 3, index % 3);
+        ++index;
+    }
+    content->addLayout(grid);
+    description_ = new QLabel();
+    description_->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12pt; font-style: italic;"));
+    content->addWidget(description_);
+
+    auto addSlider = [this](QVBoxLayout* into, quint32 color, const QString& label, double min, double max, bool px,
+                            bool highlighted, std::function<void(double)> change) {
+        auto* slider = new LayoutSlider(color, label, min, max, px, highlighted, std::move(change));
+        sliders_[label] = slider;
+        into->addWidget(slider);
+    };
+
+    column->addWidget(makeSection(theme::icons::swapHoriz, QStringLiteral("Horizontal Layout"),
+                                  QStringLiteral("Adjust panel widths (balanced automatically)"), content));
+    addSlider(content, kBlue, QStringLiteral("Info Panel"), 8, 25, false, false,
+              [&settings](double v) { settings.setInfoPanelPercent(v); });
+    addSlider(content, kGreen, QStringLiteral("Game Board"), 40, 80, false, true,
+              [&settings](double v) { settings.setBoardPercent(v); });
+    addSlider(content, kRed, QStringLiteral("Player Panel"), 8, 25, false, false,
+              [&settings](double v) { settings.setPlayerPanelPercent(v); });
+    addSlider(content, kOrange, QStringLiteral("Action Panel"), 120, 300, true, false,
+              [&settings](double v) { settings.setActionPanelWidth(v); });
+
+    column->addWidget(makeSection(theme::icons::swapVert, QStringLiteral("Vertical Layout"),
+                                  QStringLiteral("Adjust game area vs hand area heights"), content));
+    addSlider(content, kTeal, QStringLiteral("Game Area"), 60, 85, false, false,
+              [&settings](double v) { settings.setGameAreaPercent(v); });
+    addSlider(content, kPurple, QStringLiteral("Hand Area"), 15, 40, false, false,
+              [&settings](double v) { settings.setHandAreaPercent(v); });
+
+    column->addWidget(makeSection(theme::icons::tune, QStringLiteral("Advanced"), {}, content));
+    auto* lockRow = new QHBoxLayout();
+    auto* lockTexts = new QVBoxLayout();
+    auto* lockTitle = new QLabel(QStringLiteral("Lock Board Aspect Ratio"));
+    lockTitle->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+    lockSubtitle_ = new QLabel();
+    lockSubtitle_->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    lockTexts->addWidget(lockTitle);
+    lockTexts->addWidget(lockSubtitle_);
+    lockRow->addLayout(lockTexts, 1);
+    lockSwitch_ = makeSwitch();
+    connect(lockSwitch_, &QCheckBox::clicked, this, [&settings](bool on) { settings.setLockAspectRatio(on); });
+    lockRow->addWidget(lockSwitch_);
+    content->addLayout(lockRow);
+    unlockedSliders_ = new QWidget();
+    auto* unlocked = new QVBoxLayout(unlockedSliders_);
+    unlocked->setContentsMargins(0, 0, 0, 0);
+    unlocked->setSpacing(16);
+    addSlider(unlocked, kLightGreen, QStringLiteral("Board Width"), 40, 80, false, false,
+              [&settings](double v) { settings.setBoardWidthPercent(v); });
+    addSlider(unlocked, kDarkGreen, QStringLiteral("Board Height"), 40, 80, false, false,
+              [&settings](double v) { settings.setBoardHeightPercent(v); });
+    content->addWidget(unlockedSliders_);
+    column->addStretch(1);
+
+    connect(&settings, &UISettings::changed, this, &UISettingsScreen::onSettingsChanged);
+    devLogInfo("UI Settings screen opened");
+    refresh();
+}
+
+UISettingsScreen::~UISettingsScreen() {
+    // Whatever changed since the last save is written when the screen closes.
+    if (unsavedChanges_) spawnDetached(UISettings::instance().save(), "UISettingsScreen");
+}
+
+LayoutSlider* UISettingsScreen::slider(const QString& label) const {
+    auto it = sliders_.find(label);
+    return it == sliders_.end() ? nullptr : it->second;
+}
+
+void UISettingsScreen::onSettingsChanged() {
+    unsavedChanges_ = true;
+    refresh();
+}
+
+void UISettingsScreen::refresh() {
+    const UISettings& settings = UISettings::instance();
+    for (auto& [preset, chip] : chips_) {
+        bool selected = settings.preset() == preset;
+        chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: #2196F3; color: white; font-weight: bold;"
+                                                      " border: none; border-radius: 16px; padding: 6px 14px; }")
+                                     : QStringLiteral("QPushButton { background: #424242; color: #E0E0E0;"
+                                                      " border: none; border-radius: 16px; padding: 6px 14px; }"));
+    }
+    QString description = presetDescription(settings.preset());
+    description_->setText(description);
+    description_->setVisible(settings.preset() != UIPreset::custom);
+
+    sliders_.at("Info Panel")->setValue(settings.infoPanelPercent());
+    sliders_.at("Game Board")->setValue(settings.boardPercent());
+    sliders_.at("Player Panel")->setValue(settings.playerPanelPercent());
+    sliders_.at("Action Panel")->setValue(settings.actionPanelWidth());
+    sliders_.at("Game Area")->setValue(settings.gameAreaPercent());
+    sliders_.at("Hand Area")->setValue(settings.handAreaPercent());
+    sliders_.at("Board Width")->setValue(settings.boardWidthPercent());
+    sliders_.at("Board Height")->setValue(settings.boardHeightPercent());
+
+    bool locked = settings.lockAspectRatio();
+    lockSwitch_->setChecked(locked);
+    lockSubtitle_->setText(locked ? QStringLiteral("Board maintains square shape")
+                                  : QStringLiteral("Width and height can differ"));
+    unlockedSliders_->setVisible(!locked);
+    update();
+}
+
+QCoro::Task<void> UISettingsScreen::saveSettings() {
+    co_await guard_(UISettings::instance().save());
+    unsavedChanges_ = false;
+    showMessageBar(this, QStringLiteral("Settings saved"));
+}
+
+void UISettingsScreen::resetToDefault() {
+    UISettings::instance().reset();
+    unsavedChanges_ = true;
+    showMessageBar(this, QStringLiteral("Reset to default layout"));
+}
+
+}  // namespace quorvane

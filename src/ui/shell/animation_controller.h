@@ -1,0 +1,53 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QObject>
+
+namespace quorvane {
+
+// A view animation's 0..1 value over a duration, advanced by the shared frame ticker (about 60 times a
+// second). Runs once forward, repeats (jumping from 1 back to 0) or ping-pongs (1 back to 0 and forward
+// again). Each advance emits ticked(); views repaint on it.
+class AnimationController : public QObject {
+    Q_OBJECT
+
+public:
+    enum class Mode { once, repeat, pingPong };
+
+    AnimationController(int durationMs, QObject* parent = nullptr);
+    ~AnimationController() override;
+
+    int durationMs() const { return durationMs_; }
+    double value() const { return value_; }
+    bool isRunning() const { return running_; }
+
+    // Starts from 0 (or from the current value for once) in the given mode.
+    void start(Mode mode);
+    void stop();
+
+    // Tests and paused screens: set the value directly (stops the controller).
+    void setValue(double value);
+
+    // Runs a once-forward animation to its end at once (value 1, ticked(), finished()).
+    void jumpToEnd();
+
+    // The value `elapsedMs` after starting from 0 in `mode`.
+    static double valueAt(Mode mode, double elapsedMs, int durationMs);
+
+Q_SIGNALS:
+    void ticked();
+    void finished();
+
+private:
+    void advance();
+
+    int durationMs_;
+    double value_ = 0.0;
+    double startValue_ = 0.0;
+    bool running_ = false;
+    Mode mode_ = Mode::once;
+    QElapsedTimer elapsed_;
+    QMetaObject::Connection tick_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,66 @@
+#include "ui/shell/root_view.h"
+
+#include <QTimer>
+
+#include "content/app_mode_config.h"
+#include "content/launch_config.h"
+#include "foundation/log.h"
+#include "ui/menu/main_menu_screen.h"
+#include "ui/settings/settings_screen.h"
+#include "ui/shell/dev_log.h"
+#include "ui/shell/fullscreen_handler.h"
+#include "ui/shell/localization.h"
+#include "ui/shell/router.h"
+#include "ui/shell/stream_cursor_overlay.h"
+#include "ui/splash/splash_screen.h"
+
+namespace quorvane {
+
+MyApp::MyApp(QWidget* parent) : QWidget(parent) {
+    Log::line("GameClient", "Building MyApp widget");
+    devLogInfo("Building app UI with routes");
+    devLogInfo("Launch setting: " + displayForm(LaunchConfig::current()));
+    devLogInfo("App mode: " + std::string(AppModeConfig::displayName()));
+
+    router_ = new Router(this);
+    registerRoutes(*router_);
+    cursorOverlay_ = new StreamCursorOverlay(this);
+    cursorOverlay_->raise();
+
+    fullscreenHandler_ = std::make_unique<FullscreenHandler>(window());
+
+    std::string first(LaunchConfig::initialRoute());
+    if (!router_->pushNamed(first)) {
+        // A build whose first screen does not exist yet opens the default flow instead of a blank window.
+        router_->pushNamed("/splash");
+    }
+}
+
+MyApp::~MyApp() = default;
+
+void MyApp::registerRoutes(Router& router) {
+    router.registerRoute("/splash", [](const std::any&) { return new SplashScreen(); });
+    router.registerRoute("/main-menu", [](const std::any&) { return new MainMenuScreen(); });
+    router.registerRoute("/settings", [](const std::any&) { return new SettingsScreen(); });
+}
+
+const std::vector<std::string>& MyApp::allRouteNames() {
+    static const std::vector<std::string> names = {
+        "/splash",       "/main-menu", "/lan-mode", "/online-mode",   "/story-mode",     "/deck-builder",
+        "/settings",     "/gameplay",  "/ai-vs-ai", "/scenario-test", "/online-bot-test", "/avatar-builder",
+        "/debug-gameplay"};
+    return names;
+}
+
+void MyApp::resizeEvent(QResizeEvent*) {
+    router_->setGeometry(rect());
+    cursorOverlay_->setGeometry(rect());
+}
+
+void MyApp::showEvent(QShowEvent*) {
+    window()->setWindowTitle(i18n("app.title"));
+    // Fullscreen changes count only after the first frame has been drawn.
+    QTimer::singleShot(0, this, [this] { fullscreenHandler_->setFirstFrameDrawn(); });
+}
+
+}  // namespace quorvane

@@ -1,0 +1,85 @@
+#pragma once
+
+#include <QPointF>
+#include <QSizeF>
+#include <optional>
+#include <vector>
+
+#include "ui/splash/splash_scene.h"
+
+class QPainter;
+
+namespace quorvane::splash {
+
+// The painters of the splash scene's layers. Each is a pure function of its records, the canvas size and
+// the animation values it is given (each 0..1 over one period of its controller).
+
+// Which parts a painter draws: everything, only the soft (blurred) parts, or only the crisp ones. The
+// splash screen paints the soft parts into a half-resolution layer, where blur loses nothing.
+enum class PaintPass { all, soft, crisp };
+
+// A filled circle of radius r softened like a Gaussian mask blur of standard deviation sigma (a crisp
+// circle for sigma 0), in `color` (whose alpha counts).
+void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma);
+
+void paintNebulae(QPainter& painter, QSizeF size, const std::vector<SplashNebula>& nebulae, double t);
+void paintDistantSun(QPainter& painter, QSizeF size, double twinkle);
+void paintStarClusters(QPainter& painter, QSizeF size, const std::vector<SplashStarCluster>& clusters, double twinkle);
+void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double twinkle,
+                    PaintPass pass = PaintPass::all);
+void paintConstellations(QPainter& painter, QSizeF size, const std::vector<SplashConstellation>& placements,
+                         double twinkle, double planet, PaintPass pass = PaintPass::all);
+void paintShootingStars(QPainter& painter, QSizeF size, const std::vector<SplashShootingStar>& stars, double t);
+void paintPlanet(QPainter& painter, QSizeF size, double planet);
+// Paints the moons behind the planet (behind = true) or those in front of it.
+void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<SplashMoon>& moons, double orbit,
+                        double twinkle, bool behind, PaintPass pass = PaintPass::all);
+
+// Draws the soft circles and the crisp parts of one pass.
+struct PassPainter {
+    QPainter& painter;
+    PaintPass pass;
+    bool soft() const { return pass != PaintPass::crisp; }
+    bool crisp() const { return pass != PaintPass::soft; }
+    void circle(QPointF centre, double radius, const QColor& color, double sigma) const {
+        if (sigma > 0 ? soft() : crisp()) paintSoftCircle(painter, centre, radius, color, sigma);
+    }
+};
+
+// Geometry the painters share, exposed for checks without a canvas.
+
+// The distant sun's lens flare centres that lie on the canvas.
+std::vector<QPointF> visibleLensFlareCentres(QSizeF size);
+
+// Where a shooting star's head and tail end are at value t, or nothing outside its visible window.
+struct ShootingStarPose {
+    QPointF head;
+    QPointF tail;
+    double opacity;
+};
+std::optional<ShootingStarPose> shootingStarPose(const SplashShootingStar& star, QSizeF size, double t);
+
+// The planet: radius 0.25 W, centre (0.1 W, H + 0.4 R).
+double planetRadius(QSizeF size);
+QPointF planetCentre(QSizeF size);
+
+// A moon's place at orbit value o: drawn by the back layer when behind, not drawn at all when off canvas.
+struct MoonPose {
+    QPointF centre;
+    double angle;
+    bool behind;
+    bool offCanvas;
+    double radius;
+};
+MoonPose moonPose(const SplashMoon& moon, QSizeF size, double orbit);
+
+// The twinkle of a moon at twinkle value t; the numeral shows while it exceeds 0.75 (in front only).
+double moonTwinkle(const SplashMoon& moon, double twinkle);
+
+// The font scale of a moon numeral by its length in characters.
+double numeralFontScale(int length);
+
+double magnitudeToOpacity(double magnitude);
+double magnitudeToSize(double magnitude);
+
+}  // namespace quorvane::splash

@@ -1,0 +1,215 @@
+#include <QPainter>
+#include <QPainterPath>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/random.h"
+#include "ui/splash/splash_painters.h"
+#include "ui/theme.h"
+
+namespace quorvane::splash {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+using theme::argb;
+using theme::lerp;
+using theme::withAlpha;
+
+// A radial gradient over the square of half-side `half` about `centre`, its focus at the alignment point
+// (ax, ay) of that square.
+QRadialGradient boxGradient(QPointF centre, double half, double ax, double ay) {
+    QPointF focus = centre + QPointF(ax * half, ay * half);
+    return QRadialGradient(focus, half);
+}
+
+void drawNumeral(QPainter& painter, QPointF centre, double r, const SplashMoon& moon, double intensity) {
+    QString text = QString::fromStdString(moon.numeral);
+    double scale = numeralFontScale(static_cast<int>(text.size()));
+    QColor c = moon.color;
+    painter.save();
+    QPainterPath clip;
+    clip.addEllipse(centre, 0.95 * r, 0.95 * r);
+    painter.setClipPath(clip);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+
+    auto centred = [&](const QFont& font) {
+        QPainterPath path;
+        path.addText(0, 0, font, text);
+        QRectF box = path.boundingRect();
+        return path.translated(centre - box.center());
+    };
+
+    // Glow: the numeral in the moon's colour, widened and faint, stands in for the blurred layer.
+    QFont glowFont = theme::displayFont(1.4 * r * scale, 400);
+    glowFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
+    QPainterPath glow = centred(glowFont);
+    painter.setPen(QPen(withAlpha(c, 0.25 * intensity), 0.24 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(withAlpha(c, 0.7 * intensity));
+    painter.drawPath(glow);
+
+    QFont crispFont = theme::displayFont(0.9 * 1.4 * r * scale, 600);
+    crispFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
+    QPainterPath crisp = centred(crispFont);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(withAlpha(Qt::black, 0.3 * intensity));
+    painter.drawPath(crisp.translated(0.5, 0.8));
+    painter.setPen(QPen(withAlpha(c, 0.9 * intensity), 0.1 * r));
+    painter.setBrush(withAlpha(Qt::white, 0.95 * intensity));
+    painter.drawPath(crisp);
+
+    QRadialGradient rim(centre, 0.95 * r);
+    rim.setColorAt(0.0, Qt::transparent);
+    rim.setColorAt(0.65, Qt::transparent);
+    rim.setColorAt(0.88, withAlpha(c, 0.07 * intensity));
+    rim.setColorAt(1.0, withAlpha(c, 0.18 * intensity));
+    painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(rim);
+    painter.drawEllipse(centre, 0.95 * r, 0.95 * r);
+    painter.restore();
+}
+
+void drawDysnomia(const PassPainter& pen, QPointF centre, double r, double k, double m) {
+    QPainter& painter = pen.painter;
+    pen.circle(centre, 4 * r, withAlpha(argb(0xFFFF0000), 0.15 * k * m), 3.5 * r);
+    pen.circle(centre, 2.5 * r, withAlpha(argb(0xFF8B0000), 0.25 * k * m), 2 * r);
+    pen.circle(centre, 1.5 * r, withAlpha(argb(0xFF8B0000), 0.35 * k * m), 0.8 * r);
+    pen.circle(centre, r, argb(0xFF0A0A0A), 0);
+    if (!pen.crisp()) return;
+    QRadialGradient rim(centre, 1.02 * r);
+    rim.setColorAt(0.0, Qt::transparent);
+    rim.setColorAt(0.85, Qt::transparent);
+    rim.setColorAt(1.0, withAlpha(argb(0xFF8B0000), 0.6 * k * m));
+    painter.setBrush(rim);
+    painter.drawEllipse(centre, 1.02 * r, 1.02 * r);
+    paintSoftCircle(painter, centre + QPointF(-0.3 * r, -0.3 * r), 0.15 * r, withAlpha(argb(0xFF330000), 0.4 * k * m),
+                    0.1 * r);
+}
+
+}  // namespace
+
+double planetRadius(QSizeF size) { return 0.25 * size.width(); }
+
+QPointF planetCentre(QSizeF size) { return {0.1 * size.width(), size.height() + 0.4 * planetRadius(size)}; }
+
+void paintPlanet(QPainter& painter, QSizeF size, double q) {
+    double h = size.height();
+    double r = planetRadius(size);
+    QPointF p = planetCentre(size);
+    double c = (std::sin(kTwoPi * q) + 1.0) / 2.0;
+    QColor f1 = lerp(argb(0xFF2D1B4E), argb(0xFFF3E5F5), c);
+    QColor f2 = lerp(argb(0xFF1A0F2E), argb(0xFFE1BEE7), c);
+    QColor f3 = lerp(argb(0xFF0D0816), argb(0xFFCE93D8), c);
+    QColor glow = lerp(argb(0xFF7C4DFF), Qt::white, c);
+    double f = 0.8 + 0.4 * c;
+
+    for (int n = 5; n >= 0; --n) {
+        double rn = r * (1 + 0.15 * n);
+        paintSoftCircle(painter, p, rn, withAlpha(glow, (0.03 + 0.05 * c) * f / (n + 1)), 0.3 * rn);
+    }
+    paintSoftCircle(painter, p, 1.05 * r, withAlpha(glow, (0.15 + 0.15 * c) * f), 0.1 * r);
+
+    QRadialGradient body = boxGradient(p, r, -0.3, -0.3);
+    body.setColorAt(0.0, f1);
+    body.setColorAt(0.5, f2);
+    body.setColorAt(1.0, f3);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(body);
+    painter.drawEllipse(p, r, r);
+
+    Random spots(42);
+    QColor spotColor = withAlpha(lerp(argb(0xFF1A0F2E), argb(0xFFCE93D8), c), 0.3 - 0.15 * c);
+    for (int i = 0; i < 12; ++i) {
+        double d1 = spots.nextDouble(), d2 = spots.nextDouble(), d3 = spots.nextDouble();
+        double angle = kTwoPi * d1;
+        double distance = 0.8 * r * d2;
+        double s = 0.02 * r + 0.08 * r * d3;
+        QPointF at = p + QPointF(std::cos(angle), std::sin(angle)) * distance;
+        if (at.y() >= h + s) continue;
+        paintSoftCircle(painter, at, s, spotColor, 0.5 * s);
+    }
+
+    QColor band = withAlpha(lerp(argb(0xFF3D2066), argb(0xFFB39DDB), c), 0.15);
+    for (int j = 0; j < 4; ++j) {
+        double y = p.y() - 0.6 * r + 0.25 * r * j;
+        if (y >= h) continue;
+        double half = std::sqrt(std::max(r * r - (y - p.y()) * (y - p.y()), 0.0));
+        if (half <= 0) continue;
+        QPainterPath path(QPointF(p.x() - half, y));
+        path.quadTo(QPointF(p.x(), y + 0.02 * r), QPointF(p.x() + half, y));
+        painter.strokePath(path, QPen(band, 0.02 * r));
+    }
+
+    QPainterPath highlight;
+    QRectF circle(p.x() - r, p.y() - r, 2 * r, 2 * r);
+    // Qt measures arc angles counter-clockwise in degrees; the rim runs from -0.8π through 0.6π clockwise
+    // on screen (y down), i.e. from 144° through -108° in Qt's terms.
+    highlight.arcMoveTo(circle, 144.0);
+    highlight.arcTo(circle, 144.0, -108.0);
+    painter.strokePath(highlight, QPen(withAlpha(lerp(argb(0xFFE1BEE7), Qt::white, c), 0.08 + 0.15 * c), 0.03 * r));
+}
+
+MoonPose moonPose(const SplashMoon& moon, QSizeF size, double orbit) {
+    double w = size.width(), h = size.height();
+    QPointF p = planetCentre(size);
+    double phi = kTwoPi * orbit * moon.speed + moon.startAngle;
+    double d = (moon.orbitRadius + 1.0) * 0.25 * w;
+    QPointF at(p.x() + d * std::cos(phi), p.y() + d * std::sin(phi) * (1.0 + moon.tilt));
+    MoonPose pose{};
+    pose.centre = at;
+    pose.angle = phi;
+    pose.behind = std::sin(phi) > 0.3;
+    pose.offCanvas = at.x() < -50 || at.x() > w + 50 || at.y() < -50 || at.y() > h + 50;
+    pose.radius = moon.size * w * (0.8 + 0.2 * (1.0 - std::sin(phi))) * 1.5;
+    return pose;
+}
+
+double moonTwinkle(const SplashMoon& moon, double t) {
+    return 0.7 + 0.3 * std::sin(kTwoPi * t * (1.0 + 0.1 * moon.index) + moon.startAngle);
+}
+
+double numeralFontScale(int length) {
+    if (length <= 3) return 1.0;
+    if (length <= 5) return 0.85;
+    if (length <= 7) return 0.7;
+    if (length <= 9) return 0.55;
+    return 0.45;
+}
+
+void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<SplashMoon>& moons, double orbit,
+                        double twinkle, bool behind, PaintPass pass) {
+    PassPainter pen{painter, pass};
+    for (const SplashMoon& moon : moons) {
+        MoonPose pose = moonPose(moon, size, orbit);
+        if (pose.behind != behind || pose.offCanvas) continue;
+        double r = pose.radius;
+        double k = moonTwinkle(moon, twinkle);
+        double m = pose.behind ? 0.5 : 1.0;
+        QPointF at = pose.centre;
+        if (moon.index == kDysnomiaIndex) {
+            drawDysnomia(pen, at, r, k, m);
+            continue;
+        }
+        const QColor& c = moon.color;
+        pen.circle(at, 3.5 * r, withAlpha(c, 0.16 * k * m), 3 * r);
+        pen.circle(at, 2 * r, withAlpha(c, 0.32 * k * m), 1.5 * r);
+        pen.circle(at, 1.3 * r, withAlpha(lerp(c, Qt::white, 0.3), 0.448 * k * m), 0.5 * r);
+        if (!pen.crisp()) continue;
+        QRadialGradient body = boxGradient(at, r, -0.4, -0.4);
+        body.setColorAt(0.0, lerp(c, Qt::white, 0.6));
+        body.setColorAt(0.3, lerp(c, Qt::white, 0.2));
+        body.setColorAt(0.7, c);
+        body.setColorAt(1.0, lerp(c, Qt::black, 0.3));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(body);
+        painter.drawEllipse(at, r, r);
+        paintSoftCircle(painter, at + QPointF(-0.35 * r, -0.35 * r), 0.25 * r, withAlpha(Qt::white, 0.8 * k * m),
+                        0.2 * r);
+        if (k > 0.75 && !pose.behind && !moon.numeral.empty()) drawNumeral(painter, at, r, moon, (k - 0.75) / 0.25);
+    }
+}
+
+}  // namespace quorvane::splash

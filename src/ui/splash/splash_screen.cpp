@@ -1,0 +1,367 @@
+#include "ui/splash/splash_screen.h"
+
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QPushButton>
+#include <QVBoxLayout>
+#include <algorithm>
+#include <cmath>
+
+#include "content/app_mode_config.h"
+#include "foundation/log.h"
+#include "ui/menu/main_menu_screen.h"
+#include "ui/shell/dev_log.h"
+#include "ui/shell/easing.h"
+#include "ui/shell/localization.h"
+#include "ui/shell/router.h"
+#include "ui/splash/splash_painters.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+using theme::argb;
+using theme::withAlpha;
+using Mode = AnimationController::Mode;
+
+constexpr quint32 kBackground = 0xFF030308;
+
+// A slow layer's animation value rounded to its frame, so that its cache is reused between frames in
+// which it would not visibly change.
+double frameKey(double value, int steps) { return std::round(value * steps) / steps; }
+
+}  // namespace
+
+SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent), navigateTimer_(Clock::instance()) {
+    setFocusPolicy(Qt::StrongFocus);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    starTwinkle_.start(Mode::repeat);
+    titleGlow_.start(Mode::pingPong);
+    pressButton_.start(Mode::pingPong);
+    shootingStar_.start(Mode::repeat);
+    nebula_.start(Mode::pingPong);
+    planet_.start(Mode::repeat);
+    orbit_.start(Mode::repeat);
+    // Every controller repaints the screen; the shared frame ticker advances them together, and Qt merges
+    // the update requests of one frame into a single paint.
+    for (AnimationController* controller : {&starTwinkle_, &titleGlow_, &pressButton_, &fadeIn_, &shootingStar_,
+                                            &nebula_, &planet_, &orbit_, &exit_}) {
+        connect(controller, &AnimationController::ticked, this, qOverload<>(&QWidget::update));
+    }
+    scene_ = SplashScene::generate(random_);
+    navigateToMenu_ = [this] { navigateToMainMenu(); };
+    spawnDetached(initializeApp(), "SplashScreen");
+}
+
+SplashScreen::~SplashScreen() = default;
+
+QCoro::Task<void> SplashScreen::initializeApp() {
+    std::string failure;
+    try {
+        devLogInfo("Splash screen initializing");
+        co_await guard_(Clock::instance().delay(kPauseMs));
+        devLogInfo("Initialization complete, ready for input");
+        isLoading_ = false;
+        isReady_ = true;
+        fadeIn_.start(Mode::once);
+        setFocus();
+        update();
+        co_return;
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        failure = error.what();
+    }
+    Log::line("SplashScreen", "ERROR: " + failure + "\n(no stack trace)");
+    devLog(ManagementLogLevel::error, "Initialization failed: " + failure);
+    if (!guard_.isDisposed()) showErrorDialog(QString::fromStdString(failure));
+}
+
+void SplashScreen::showErrorDialog(const QString& error) {
+    if (errorDialog_) errorDialog_->deleteLater();
+    // An in-window modal panel: it covers the screen (clicks outside the box do not close it).
+    auto* shade = new QWidget(this);
+    shade->setAttribute(Qt::WA_StyledBackground);
+    shade->setStyleSheet(QStringLiteral("background: rgba(0,0,0,150);"));
+    shade->setGeometry(rect());
+    auto* box = new QWidget(shade);
+    box->setStyleSheet(QStringLiteral("background: #2B2930; border-radius: 12px; color: #E6E0E9;"));
+    auto* layout = new QVBoxLayout(box);
+    auto* title = new QLabel(i18n("errors.unknown"), box);
+    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
+    auto* text = new QLabel(i18n("errors.unknown") + QStringLiteral(": ") + error, box);
+    text->setTextFormat(Qt::PlainText);
+    text->setWordWrap(true);
+    auto* retry = new QPushButton(i18n("common.retry"), box);
+    layout->addWidget(title);
+    layout->addWidget(text);
+    layout->addWidget(retry, 0, Qt::AlignRight);
+    box->setFixedWidth(400);
+    box->adjustSize();
+    box->move((width() - box->width()) / 2, (height() - box->height()) / 2);
+    connect(retry, &QPushButton::clicked, this, [this] {
+        errorDialog_->deleteLater();
+        errorDialog_ = nullptr;
+        isLoading_ = true;
+        isReady_ = false;
+        update();
+        spawnDetached(initializeApp(), "SplashScreen");
+    });
+    errorDialog_ = shade;
+    shade->show();
+}
+
+double SplashScreen::contentScale(double height) { return std::clamp(height / 600.0, 0.5, 1.0); }
+
+SplashScreen::ExitValues SplashScreen::exitValues(double t) {
+    return {tweenValue(t, 1.0, 0.0, 0.0, 0.3, easing::easeOut), tweenValue(t, 1.0, 0.0, 0.0, 0.6, easing::easeInOut),
+            tweenValue(t, 1.0, 1.08, 0.0, 0.8, easing::easeInOut), tweenValue(t, 1.0, 0.7, 0.0, 0.8, easing::easeIn)};
+}
+
+bool SplashScreen::handleKeyEvent(const QKeyEvent& event) {
+    if (event.type() != QEvent::KeyPress || event.isAutoRepeat()) return false;
+    if (event.key() == Qt::Key_F11) return false;
+    bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
+    if (enter && (event.modifiers() & Qt::AltModifier)) return false;
+    if (!isReady_ || isExiting_) return false;
+    onInputDetected();
+    return true;
+}
+
+void SplashScreen::keyPressEvent(QKeyEvent* event) {
+    if (handleKeyEvent(*event)) {
+        event->accept();
+    } else {
+        event->ignore();
+    }
+}
+
+void SplashScreen::mousePressEvent(QMouseEvent* event) {
+    if (event->button() == Qt::LeftButton) onInputDetected();
+}
+
+void SplashScreen::onInputDetected() {
+    if (!isReady_ || isExiting_) return;
+    isExiting_ = true;
+    devLogInfo("Input detected, starting exit animation");
+    exit_.start(Mode::once);
+    update();
+    navigateTimer_.startSingleShot(kNavigateDelayMs, [this] {
+        if (navigateToMenu_) navigateToMenu_();
+    });
+}
+
+void SplashScreen::navigateToMainMenu() {
+    if (Router* router = Router::of(this)) router->replaceWithFade(new MainMenuScreen(), "/main-menu");
+}
+
+void SplashScreen::resizeEvent(QResizeEvent*) {
+    if (errorDialog_) errorDialog_->setGeometry(rect());
+    update();
+}
+
+QImage SplashScreen::softLayer(QSizeF size, const std::function<void(QPainter&)>& paint) const {
+    QImage image((size / 2).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter layer(&image);
+    layer.setRenderHint(QPainter::Antialiasing);
+    layer.scale(0.5, 0.5);
+    paint(layer);
+    return image;
+}
+
+void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
+    double nebulaKey = frameKey(nebula_.value(), 60);
+    double sunKey = frameKey(starTwinkle_.value(), 60);
+    if (backdropCache_.isNull() || backdropCache_.size() != (size / 2).toSize() || backdropKey_[0] != nebulaKey ||
+        backdropKey_[1] != sunKey) {
+        backdropCache_ = softLayer(size, [&](QPainter& layer) {
+            splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey);
+            splash::paintDistantSun(layer, size, sunKey);
+        });
+        backdropKey_[0] = nebulaKey;
+        backdropKey_[1] = sunKey;
+    }
+    painter.drawImage(QRectF(QPointF(0, 0), size), backdropCache_);
+}
+
+void SplashScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    QSizeF size = this->size();
+    QRectF full(QPointF(0, 0), size);
+    painter.fillRect(rect(), argb(kBackground));
+    ExitValues exit = exitValues(exit_.value());
+    using splash::PaintPass;
+
+    painter.save();
+    QPointF centre(size.width() / 2, size.height() / 2);
+    painter.translate(centre);
+    painter.scale(exit.planetZoom, exit.planetZoom);
+    painter.translate(-centre);
+    paintBackdrop(painter, size);
+    double twinkle = starTwinkle_.value();
+    double orbit = orbit_.value();
+    double planet = planet_.value();
+    painter.drawImage(full, softLayer(size, [&](QPainter& layer) {
+        splash::paintStarClusters(layer, size, scene_.clusters, twinkle);
+        splash::paintStarField(layer, size, scene_.stars, twinkle, PaintPass::soft);
+        splash::paintConstellations(layer, size, scene_.constellations, twinkle, planet, PaintPass::soft);
+        splash::paintOrbitingMoons(layer, size, scene_.moons, orbit, twinkle, true, PaintPass::soft);
+    }));
+    splash::paintStarField(painter, size, scene_.stars, twinkle, PaintPass::crisp);
+    splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet, PaintPass::crisp);
+    splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, true, PaintPass::crisp);
+    double planetKey = frameKey(planet, 300);
+    if (planetCache_.size() != this->size() || planetKey_ != planetKey) {
+        planetCache_ = QImage(this->size(), QImage::Format_ARGB32_Premultiplied);
+        planetCache_.fill(Qt::transparent);
+        QPainter layer(&planetCache_);
+        layer.setRenderHint(QPainter::Antialiasing);
+        splash::paintPlanet(layer, size, planetKey);
+        planetKey_ = planetKey;
+    }
+    painter.drawImage(0, 0, planetCache_);
+    painter.drawImage(full, softLayer(size, [&](QPainter& layer) {
+        splash::paintOrbitingMoons(layer, size, scene_.moons, orbit, twinkle, false, PaintPass::soft);
+    }));
+    splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, false, PaintPass::crisp);
+    splash::paintShootingStars(painter, size, scene_.shootingStars, shootingStar_.value());
+    painter.restore();
+
+    // Vignette: darkening towards the edges, tightening during the exit.
+    QColor background = argb(kBackground);
+    QRadialGradient vignette(centre, std::max(1.0, exit.vignette * std::min(size.width(), size.height())));
+    vignette.setColorAt(0.0, Qt::transparent);
+    vignette.setColorAt(0.6, withAlpha(background, 0.3));
+    vignette.setColorAt(1.0, withAlpha(background, 0.85));
+    painter.fillRect(rect(), vignette);
+
+    paintForeground(painter, size);
+}
+
+void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
+    ExitValues exit = exitValues(exit_.value());
+    double u = contentScale(size.height());
+    double g = titleGlow_.value();
+
+    double logoSize = std::clamp(120.0 * u, 40.0, 120.0);
+    double titleSize = std::clamp(44.0 * u, 18.0, 44.0);
+    double slot = 80.0 * u;
+    double columnHeight = logoSize + 24 * u + titleSize * 1.3 + 64 * u + slot;
+    QPointF centre(size.width() / 2, size.height() / 2);
+
+    painter.save();
+    painter.setOpacity(exit.uiFade);
+    double shrink = 1.0 - 0.05 * exit_.value();
+    painter.translate(centre);
+    painter.scale(shrink, shrink);
+    painter.translate(-centre);
+
+    double y = centre.y() - columnHeight / 2;
+    // Logo with its glow.
+    QPointF logoCentre(centre.x(), y + logoSize / 2);
+    double glowAlpha = (0.5 + 0.5 * g) * 0.6;
+    double blur = (50 + 30 * g) * logoSize / 120;
+    double spread = (10 + 10 * g) * logoSize / 120;
+    splash::paintSoftCircle(painter, logoCentre, logoSize / 2 + spread, withAlpha(argb(0xFF7E57C2), glowAlpha),
+                            blur / 2);
+    painter.setFont(theme::iconFont(logoSize));
+    painter.setPen(theme::lerp(argb(0xFFB39DDB), Qt::white, 0.5 * g));
+    painter.drawText(QRectF(logoCentre.x() - logoSize, logoCentre.y() - logoSize, 2 * logoSize, 2 * logoSize),
+                     Qt::AlignCenter, theme::icon(theme::icons::stars));
+    y += logoSize + 24 * u;
+
+    // Title: capitals with a white band sweeping across.
+    QFont titleFont = font();
+    titleFont.setPixelSize(static_cast<int>(std::lround(titleSize)));
+    titleFont.setBold(true);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 10 * u);
+    QString title = i18n("app.title").toUpper();
+    QPainterPath titlePath;
+    titlePath.addText(0, 0, titleFont, title);
+    QRectF box = titlePath.boundingRect();
+    double fit = std::min(1.0, (size.width() * 0.9) / std::max(1.0, box.width()));
+    QTransform place;
+    place.translate(centre.x(), y + titleSize * 0.65);
+    place.scale(fit, fit);
+    place.translate(-box.center().x(), -box.center().y());
+    QPainterPath placed = place.map(titlePath);
+    QRectF placedBox = placed.boundingRect();
+    double x = 2 * g - 0.5;
+    QLinearGradient shimmer(placedBox.topLeft(), placedBox.topRight());
+    shimmer.setColorAt(std::clamp(x - 0.3, 0.0, 1.0), argb(0xFFE1BEE7));
+    shimmer.setColorAt(std::clamp(x, 0.0, 1.0), Qt::white);
+    shimmer.setColorAt(std::clamp(x + 0.3, 0.0, 1.0), argb(0xFFE1BEE7));
+    painter.fillPath(placed, shimmer);
+    y += titleSize * 1.3 + 64 * u;
+
+    // The slot: loading line, or the prompt.
+    QRectF slotRect(0, y, size.width(), slot);
+    if (isLoading_) {
+        double turn = std::fmod(starTwinkle_.value() * 3.0, 1.0);
+        QRectF spinner(centre.x() - 14, slotRect.center().y() - 24, 28, 28);
+        painter.setPen(QPen(argb(0xFF9575CD), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(spinner, static_cast<int>(-turn * 360 * 16), 100 * 16);
+        QFont loading = font();
+        loading.setPixelSize(14);
+        loading.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        painter.setFont(loading);
+        painter.setPen(argb(0xFFB39DDB));
+        painter.drawText(QRectF(0, spinner.bottom() + 8, size.width(), 20), Qt::AlignHCenter | Qt::AlignTop,
+                         i18n("splash.loading"));
+    } else {
+        double p = pressButton_.value();
+        QFont prompt = font();
+        prompt.setPixelSize(18);
+        prompt.setWeight(QFont::DemiBold);
+        prompt.setLetterSpacing(QFont::AbsoluteSpacing, 3);
+        painter.save();
+        painter.setOpacity(painter.opacity() * fadeIn_.value() * exit.buttonFade);
+        painter.translate(slotRect.center());
+        painter.scale(1 + 0.02 * p, 1 + 0.02 * p);
+        painter.setFont(prompt);
+        painter.setPen(withAlpha(Qt::white, 0.7 + 0.3 * p));
+        painter.drawText(QRectF(-size.width() / 2, -slot / 2, size.width(), slot), Qt::AlignCenter,
+                         i18n("splash.press_any_button"));
+        painter.restore();
+    }
+    painter.restore();
+
+    // Version label, bottom right.
+    painter.save();
+    painter.setOpacity(exit.uiFade);
+    QFont versionFont = font();
+    versionFont.setPixelSize(12);
+    QFontMetricsF metrics(versionFont);
+    double right = size.width() - 16;
+    double bottom = size.height() - 16;
+    double textWidth = metrics.horizontalAdvance(versionText());
+    painter.setFont(versionFont);
+    painter.setPen(argb(0xFF616161));
+    painter.drawText(QRectF(right - textWidth, bottom - metrics.height(), textWidth, metrics.height()),
+                     Qt::AlignRight | Qt::AlignVCenter, versionText());
+    if (AppModeConfig::isDemo()) {
+        QFont badgeFont = font();
+        badgeFont.setPixelSize(11);
+        badgeFont.setBold(true);
+        badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        QFontMetricsF badgeMetrics(badgeFont);
+        double bw = badgeMetrics.horizontalAdvance(QStringLiteral("DEMO")) + 20;
+        double bh = badgeMetrics.height() + 6;
+        QRectF badge(right - textWidth - 8 - bw, bottom - (metrics.height() + bh) / 2, bw, bh);
+        painter.setPen(QPen(withAlpha(argb(0xFF9575CD), 0.5), 1));
+        painter.setBrush(withAlpha(argb(0xFF512DA8), 0.7));
+        painter.drawRoundedRect(badge, 4, 4);
+        painter.setFont(badgeFont);
+        painter.setPen(argb(0xFFB39DDB));
+        painter.drawText(badge, Qt::AlignCenter, QStringLiteral("DEMO"));
+    }
+    painter.restore();
+}
+
+}  // namespace quorvane

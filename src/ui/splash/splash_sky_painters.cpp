@@ -1,0 +1,340 @@
+#include <QLinearGradient>
+#include <QPainter>
+#include <QRadialGradient>
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "foundation/random.h"
+#include "ui/splash/constellation_data.h"
+#include "ui/splash/splash_painters.h"
+#include "ui/theme.h"
+
+namespace quorvane::splash {
+namespace {
+
+constexpr double kTwoPi = 2.0 * std::numbers::pi;
+
+using theme::argb;
+using theme::lerp;
+using theme::withAlpha;
+
+QColor scaledAlpha(QColor color, double factor) { return withAlpha(color, color.alphaF() * factor); }
+
+// A gradient line between two points, with the stops given in order.
+void paintGradientLine(QPainter& painter, QPointF from, QPointF to, double width,
+                       std::initializer_list<std::pair<double, QColor>> stops) {
+    QLinearGradient gradient(from, to);
+    for (const auto& [at, color] : stops) gradient.setColorAt(at, color);
+    painter.setPen(QPen(QBrush(gradient), width, Qt::SolidLine, Qt::RoundCap));
+    painter.drawLine(from, to);
+    painter.setPen(Qt::NoPen);
+}
+
+}  // namespace
+
+void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma) {
+    if (radius <= 0.0 || color.alpha() == 0) return;
+    painter.setPen(Qt::NoPen);
+    if (sigma <= 0.0) {
+        painter.setBrush(color);
+        painter.drawEllipse(centre, radius, radius);
+        return;
+    }
+    // The profile of a blurred disc: half the complementary error function across the rim, capped by the
+    // peak a disc small against the blur still reaches at its centre.
+    // Two sigma outside the rim about 2 % of the colour is left: the fade ends there.
+    double outer = radius + 2.0 * sigma;
+    double peak = 1.0 - std::exp(-(radius * radius) / (2.0 * sigma * sigma));
+    QRadialGradient gradient(centre, outer);
+    constexpr int kStops = 10;
+    for (int k = 0; k <= kStops; ++k) {
+        double d = outer * k / kStops;
+        double a = std::min(peak, 0.5 * std::erfc((d - radius) / (sigma * std::numbers::sqrt2)));
+        gradient.setColorAt(static_cast<double>(k) / kStops, scaledAlpha(color, a));
+    }
+    painter.setBrush(gradient);
+    painter.drawEllipse(centre, outer, outer);
+}
+
+void paintNebulae(QPainter& painter, QSizeF size, const std::vector<SplashNebula>& nebulae, double t) {
+    double w = size.width(), h = size.height();
+    for (const SplashNebula& nebula : nebulae) {
+        double s = std::sin(nebula.phase + kTwoPi * t);
+        for (int n = 3; n >= 0; --n) {
+            double r = nebula.radius * (0.9 + 0.1 * s) * w * (1.0 + 0.3 * n);
+            paintSoftCircle(painter, {nebula.x * w, nebula.y * h}, r,
+                            withAlpha(nebula.color, (0.08 + 0.04 * s) / (n + 1)), r / 2.0);
+        }
+    }
+}
+
+std::vector<QPointF> visibleLensFlareCentres(QSizeF size) {
+    double w = size.width(), h = size.height();
+    QPointF c(0.85 * w, 0.12 * h);
+    QPointF toCentre = QPointF(w / 2, h / 2) - c;
+    double length = std::hypot(toCentre.x(), toCentre.y());
+    QPointF d = length > 0 ? toCentre / length : QPointF();
+    std::vector<QPointF> centres;
+    for (double distance : {0.15, 0.3, 0.5, 0.7, 0.85}) {
+        QPointF at = c + d * 0.4 * w * distance;
+        if (at.x() < 0 || at.x() > w || at.y() < 0 || at.y() > h) continue;
+        centres.push_back(at);
+    }
+    return centres;
+}
+
+void paintDistantSun(QPainter& painter, QSizeF size, double t) {
+    double w = size.width(), h = size.height();
+    QPointF c(0.85 * w, 0.12 * h);
+    double u = 0.018 * w;
+    double p = 0.9 + 0.1 * std::sin(kTwoPi * t);
+    QColor light = argb(0xFFFFF8E1);
+
+    for (int n = 8; n >= 0; --n) {
+        double r = (15 + 8 * n) * u;
+        paintSoftCircle(painter, c, r, withAlpha(light, 0.012 * p / (n + 1)), 0.6 * r);
+    }
+
+    QRadialGradient wash(c, 1.2 * std::min(w, h));
+    wash.setColorAt(0.0, withAlpha(argb(0xFFFFF3E0), 0.04 * p));
+    wash.setColorAt(0.3, withAlpha(argb(0xFFFFE0B2), 0.02 * p));
+    wash.setColorAt(1.0, Qt::transparent);
+    painter.fillRect(QRectF(QPointF(0, 0), size), wash);
+
+    QPointF toCentre = QPointF(w / 2, h / 2) - c;
+    double length = std::hypot(toCentre.x(), toCentre.y());
+    QPointF d = length > 0 ? toCentre / length : QPointF();
+    static constexpr double distances[] = {0.15, 0.3, 0.5, 0.7, 0.85};
+    static constexpr double sizes[] = {0.4, 0.25, 0.6, 0.2, 0.35};
+    static constexpr quint32 colors[] = {0xFFFFEB3B, 0xFFFF9800, 0xFFE1BEE7, 0xFF81D4FA, 0xFFFFCC80};
+    for (int i = 0; i < 5; ++i) {
+        QPointF at = c + d * 0.4 * w * distances[i];
+        if (at.x() < 0 || at.x() > w || at.y() < 0 || at.y() > h) continue;
+        double v = sizes[i] * u * p;
+        paintSoftCircle(painter, at, 3 * v, withAlpha(argb(colors[i]), 0.15 * p), 2 * v);
+        paintSoftCircle(painter, at, v, withAlpha(argb(colors[i]), 0.25 * p), v);
+    }
+
+    for (int j = 0; j < 12; ++j) {
+        double theta = kTwoPi * j / 12.0 + 0.3 * t;
+        double len = (20 + 8 * std::sin(3 * theta + 4 * t)) * u;
+        QPointF end = c + QPointF(std::cos(theta), std::sin(theta)) * len;
+        paintGradientLine(painter, c, end, 0.3 * u,
+                          {{0.0, withAlpha(light, 0.08 * p)}, {0.4, withAlpha(light, 0.02 * p)}, {1.0, Qt::transparent}});
+    }
+
+    for (int n = 4; n >= 0; --n) {
+        double r = (1.5 + 1.2 * n) * u;
+        paintSoftCircle(painter, c, r, withAlpha(light, 0.2 * p / (n + 1)), 0.4 * r);
+    }
+
+    QRadialGradient disc(c, u);
+    disc.setColorAt(0.0, Qt::white);
+    disc.setColorAt(0.3, argb(0xFFFFFDE7));
+    disc.setColorAt(0.7, argb(0xFFFFEB3B));
+    disc.setColorAt(1.0, argb(0xFFFF9800));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(disc);
+    painter.drawEllipse(c, u, u);
+
+    paintSoftCircle(painter, c, 0.4 * u, withAlpha(Qt::white, 0.95 * p), 0.2 * u);
+}
+
+void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double t, PaintPass pass) {
+    PassPainter pen{painter, pass};
+    QColor violet = argb(0xFFB388FF);
+    for (const SplashStar& star : stars) {
+        double s = std::sin(kTwoPi * star.twinkleSpeed * t + star.twinklePhase);
+        QColor k = lerp(Qt::white, violet, star.tint);
+        double a = star.brightness * (0.3 + 0.7 * (s + 1) / 2);
+        QPointF at(star.x * size.width(), star.y * size.height());
+        pen.circle(at, 3 * star.size, withAlpha(k, 0.2 * a), 2 * star.size);
+        pen.circle(at, 1.5 * star.size, withAlpha(k, 0.5 * a), star.size);
+        pen.circle(at, 0.5 * star.size, withAlpha(k, a), 0);
+    }
+}
+
+void paintStarClusters(QPainter& painter, QSizeF size, const std::vector<SplashStarCluster>& clusters, double t) {
+    for (const SplashStarCluster& cluster : clusters) {
+        // Reseeded every frame so that the same members appear in every frame.
+        Random members(static_cast<std::uint64_t>(cluster.seed));
+        QPointF centre(cluster.x * size.width(), cluster.y * size.height());
+        for (int j = 0; j < cluster.starCount; ++j) {
+            double r1 = members.nextDouble(), r2 = members.nextDouble(), r3 = members.nextDouble();
+            double r4 = members.nextDouble(), r5 = members.nextDouble();
+            double distance = r1 * r2 * cluster.radius * size.width();
+            double angle = kTwoPi * r3 + kTwoPi * cluster.rotationSpeed * t;
+            double radius = r4 + 0.3;
+            double twinkle = std::sin(kTwoPi * t * (r5 + 1) + j);
+            paintSoftCircle(painter, centre + QPointF(std::cos(angle), std::sin(angle)) * distance, radius,
+                            withAlpha(Qt::white, (0.5 + 0.5 * twinkle) * cluster.brightness * 0.6), 1.0);
+        }
+    }
+}
+
+double magnitudeToOpacity(double magnitude) {
+    double mc = std::clamp(magnitude, 0.0, 5.5);
+    return 0.4 + 0.6 * (5.5 - mc) / 5.5;
+}
+
+double magnitudeToSize(double magnitude) { return (6.0 - std::clamp(magnitude, 0.0, 5.5)) / 2.0; }
+
+namespace {
+
+struct PlacedFigure {
+    const ConstellationPattern* pattern;
+    QPointF origin;
+    double box;
+    double rotation;
+
+    QPointF place(double sx, double sy) const {
+        double dx = (sx - 0.5) * box, dy = (sy - 0.5) * box;
+        return origin + QPointF(dx * std::cos(rotation) - dy * std::sin(rotation),
+                                dx * std::sin(rotation) + dy * std::cos(rotation));
+    }
+};
+
+}  // namespace
+
+void paintConstellations(QPainter& painter, QSizeF size, const std::vector<SplashConstellation>& placements,
+                         double t, double q, PaintPass pass) {
+    PassPainter pen{painter, pass};
+    double w = size.width();
+    double l = (std::sin(kTwoPi * q) + 1.0) / 2.0;
+    double night = 1.0 - l;
+    const auto& patterns = constellationPatterns();
+    auto figureOf = [&](const SplashConstellation& c) -> std::optional<PlacedFigure> {
+        auto it = patterns.find(c.key);
+        if (it == patterns.end()) return std::nullopt;
+        return PlacedFigure{&it->second, {c.x * w, c.y * size.height()}, c.scale * w, c.rotation};
+    };
+
+    for (const SplashConstellation& placement : placements) {
+        std::optional<PlacedFigure> figure = figureOf(placement);
+        if (!figure) continue;
+        const ConstellationPattern& pattern = *figure->pattern;
+        double e = 0.25 + 0.1 * std::sin(placement.phase + kTwoPi * t);
+        bool isPisces = placement.key == "pisces";
+        bool isAquarius = placement.key == "aquarius";
+        bool accented = isPisces || isAquarius;
+        QColor accent;
+        double k = 0.0;
+        if (isPisces) {
+            accent = lerp(argb(0xFFFFD700), argb(0xFFFF8C00), night);
+            k = night;
+        } else if (isAquarius) {
+            accent = lerp(argb(0xFF87CEEB), argb(0xFFE0FFFF), l);
+            k = l;
+        }
+        if (accented) e *= 0.6 + 0.4 * k;
+
+        if (accented) {
+            double hh = figure->box * (0.6 + 0.4 * k);
+            for (int n = 3; n >= 0; --n) {
+                pen.circle(figure->origin, (1 + 0.3 * n) * hh, withAlpha(accent, 0.08 * k / (n + 1)),
+                                0.4 * hh);
+            }
+        }
+
+        int starCount = static_cast<int>(pattern.stars.size());
+        for (const StarConnection& line : pattern.connections) {
+            if (!pen.crisp()) break;
+            if (line.from < 0 || line.to < 0 || line.from >= starCount || line.to >= starCount) continue;
+            const auto& a = pattern.stars[static_cast<std::size_t>(line.from)];
+            const auto& b = pattern.stars[static_cast<std::size_t>(line.to)];
+            QColor color = lerp(spectralColor(a.spectralClass), spectralColor(b.spectralClass), 0.5);
+            double alpha = 0.24 * e;
+            if (accented) {
+                color = lerp(color, accent, 0.5 * k);
+                alpha *= 1 + 0.8 * k;
+            }
+            painter.setPen(QPen(withAlpha(color, alpha), 0.6, Qt::SolidLine, Qt::RoundCap));
+            painter.drawLine(figure->place(a.x, a.y), figure->place(b.x, b.y));
+        }
+        painter.setPen(Qt::NoPen);
+
+        double unit = 0.018 * figure->box;
+        for (const ConstellationStarData& star : pattern.extraStars) {
+            QColor color = spectralColor(star.spectralClass);
+            double o = magnitudeToOpacity(star.magnitude) * e * 0.8;
+            double r = magnitudeToSize(star.magnitude) * 0.7 * unit;
+            QPointF at = figure->place(star.x, star.y);
+            pen.circle(at, 2.5 * r, withAlpha(color, 0.3 * o), 2 * r);
+            pen.circle(at, 0.8 * r, withAlpha(color, 0.7 * o), 0);
+        }
+
+        for (const ConstellationStarData& star : pattern.stars) {
+            double wgt = magnitudeToOpacity(star.magnitude) * e;
+            double r = magnitudeToSize(star.magnitude) * unit;
+            QColor color = spectralColor(star.spectralClass);
+            if (accented) {
+                color = lerp(color, accent, 0.6 * k);
+                wgt *= 1 + 0.5 * k;
+            }
+            QPointF at = figure->place(star.x, star.y);
+            pen.circle(at, 3.5 * r, withAlpha(color, 0.2 * wgt), 2.5 * r);
+            pen.circle(at, 1.8 * r, withAlpha(color, 0.5 * wgt), 1.2 * r);
+            pen.circle(at, 0.6 * r, withAlpha(color, 0.9 * wgt), 0);
+            if (star.magnitude < 2.0 || accented) {
+                QColor sparkle = accented ? accent : QColor(Qt::white);
+                double b = accented ? 0.8 * (isPisces ? night : l) : (2.0 - star.magnitude) / 2.0;
+                if (pen.crisp()) paintSoftCircle(painter, at, 0.3 * r, withAlpha(sparkle, wgt * b * 0.7), 0.2 * r);
+            }
+        }
+
+        if (isPisces) {
+            // A flow of light from each Pisces star towards a partner star of Aquarius.
+            auto aquarius = std::find_if(placements.begin(), placements.end(),
+                                         [](const SplashConstellation& c) { return c.key == "aquarius"; });
+            std::optional<PlacedFigure> target = aquarius == placements.end() ? std::nullopt : figureOf(*aquarius);
+            if (target && !target->pattern->stars.empty() && starCount > 0) {
+                std::size_t m = target->pattern->stars.size();
+                for (int j = 0; j < starCount; ++j) {
+                    const auto& from = pattern.stars[static_cast<std::size_t>(j)];
+                    const auto& to = target->pattern->stars[static_cast<std::size_t>(j) % m];
+                    QPointF p = figure->place(from.x, from.y);
+                    QPointF qq = target->place(to.x, to.y);
+                    for (int kk = 0; kk < 2; ++kk) {
+                        double phi = std::fmod(static_cast<double>(j) / starCount + 0.5 * kk + 0.5 * t, 1.0);
+                        QPointF at = p + (qq - p) * phi;
+                        double f = std::sin(std::numbers::pi * phi) * (0.8 * l + 0.2) * 0.9;
+                        QColor color = lerp(argb(0xFFFFD700), argb(0xFF00CED1), phi);
+                        pen.circle(at, 2, withAlpha(color, 0.6 * f), 2.5);
+                        pen.circle(at, 0.8, withAlpha(color, f), 0);
+                    }
+                }
+            }
+        }
+    }
+}
+
+std::optional<ShootingStarPose> shootingStarPose(const SplashShootingStar& star, QSizeF size, double t) {
+    double tau = std::fmod(t - star.delay, 1.0);
+    if (tau < 0) tau += 1.0;
+    if (tau > star.duration) return std::nullopt;
+    double q = tau / star.duration;
+    double a = star.brightness;
+    if (q < 0.1) a *= q / 0.1;
+    if (q > 0.7) a *= (1.0 - q) / 0.3;
+    double theta = star.angle * std::numbers::pi / 2.0;
+    double len = star.length * size.width();
+    QPointF dir(std::cos(theta), std::sin(theta));
+    QPointF head = QPointF(star.startX * size.width(), star.startY * size.height()) + dir * 1.5 * q * len;
+    QPointF tail = head - dir * 0.4 * len * (1.0 - 0.5 * q);
+    return ShootingStarPose{head, tail, a};
+}
+
+void paintShootingStars(QPainter& painter, QSizeF size, const std::vector<SplashShootingStar>& stars, double t) {
+    for (const SplashShootingStar& star : stars) {
+        std::optional<ShootingStarPose> pose = shootingStarPose(star, size, t);
+        if (!pose) continue;
+        paintGradientLine(painter, pose->head, pose->tail, 2,
+                          {{0.0, withAlpha(Qt::white, pose->opacity)},
+                           {0.3, withAlpha(Qt::white, 0.5 * pose->opacity)},
+                           {1.0, Qt::transparent}});
+        paintSoftCircle(painter, pose->head, 2, withAlpha(Qt::white, pose->opacity), 3);
+    }
+}
+
+}  // namespace quorvane::splash

@@ -1,0 +1,92 @@
+#include "ui/theme.h"
+
+#include <QApplication>
+#include <QFontDatabase>
+#include <QPalette>
+#include <QStyleFactory>
+#include <algorithm>
+#include <cmath>
+#include <filesystem>
+
+#include "foundation/asset_bundle.h"
+#include "foundation/log.h"
+
+namespace quorvane::theme {
+
+QColor withAlpha(QColor color, double alpha) {
+    color.setAlphaF(static_cast<float>(std::clamp(alpha, 0.0, 1.0)));
+    return color;
+}
+
+QColor lerp(const QColor& a, const QColor& b, double f) {
+    auto mix = [f](float x, float y) { return std::clamp(x + (y - x) * static_cast<float>(f), 0.0f, 1.0f); };
+    QColor out;
+    out.setRgbF(mix(a.redF(), b.redF()), mix(a.greenF(), b.greenF()), mix(a.blueF(), b.blueF()),
+                mix(a.alphaF(), b.alphaF()));
+    return out;
+}
+
+void apply(QApplication& application) {
+    application.setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
+    // A dark scheme around the deep purple seed: near-black surfaces, light text, purple accents.
+    QColor seed = argb(kSeed);
+    QColor primary = argb(0xFFD0BCFF);
+    QPalette palette;
+    palette.setColor(QPalette::Window, argb(0xFF141218));
+    palette.setColor(QPalette::WindowText, argb(0xFFE6E0E9));
+    palette.setColor(QPalette::Base, argb(0xFF1D1B20));
+    palette.setColor(QPalette::AlternateBase, argb(0xFF211F26));
+    palette.setColor(QPalette::ToolTipBase, argb(0xFF322F35));
+    palette.setColor(QPalette::ToolTipText, argb(0xFFE6E0E9));
+    palette.setColor(QPalette::Text, argb(0xFFE6E0E9));
+    palette.setColor(QPalette::PlaceholderText, argb(0xFF938F99));
+    palette.setColor(QPalette::Button, argb(0xFF2B2930));
+    palette.setColor(QPalette::ButtonText, argb(0xFFE6E0E9));
+    palette.setColor(QPalette::BrightText, Qt::white);
+    palette.setColor(QPalette::Highlight, seed);
+    palette.setColor(QPalette::HighlightedText, Qt::white);
+    palette.setColor(QPalette::Link, primary);
+    palette.setColor(QPalette::Disabled, QPalette::Text, argb(0xFF6B6770));
+    palette.setColor(QPalette::Disabled, QPalette::ButtonText, argb(0xFF6B6770));
+    application.setPalette(palette);
+    loadFonts();
+}
+
+void loadFonts() {
+    static bool loaded = false;
+    if (loaded) return;
+    loaded = true;
+    try {
+        AssetBundle& bundle = AssetBundle::instance();
+        for (const std::string& key : bundle.list("assets/fonts/")) {
+            if (!key.ends_with(".woff") && !key.ends_with(".ttf") && !key.ends_with(".otf")) continue;
+            QString path = QString::fromStdString(bundle.filePath(key).string());
+            if (QFontDatabase::addApplicationFont(path) < 0) Log::line("Theme", "Could not load font " + key);
+        }
+    } catch (const std::exception& error) {
+        Log::line("Theme", std::string("Could not load fonts: ") + error.what());
+    }
+    // The icon font comes from the system's font package; register it by path when fontconfig misses it.
+    if (!QFontDatabase::families().contains(QStringLiteral("Material Icons"))) {
+        const char* path = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
+        if (std::filesystem::exists(path)) QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+    }
+}
+
+QFont displayFont(double pixelSize, int weight) {
+    loadFonts();
+    QFont font(QString::fromUtf8(kDisplayFamily));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    font.setWeight(static_cast<QFont::Weight>(weight));
+    return font;
+}
+
+QFont iconFont(double pixelSize) {
+    loadFonts();
+    QFont font(QStringLiteral("Material Icons"));
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
+    font.setStyleStrategy(QFont::NoFontMerging);
+    return font;
+}
+
+}  // namespace quorvane::theme

@@ -1,0 +1,164 @@
+#include "ui/menu/main_menu_screen.h"
+
+#include "ui/shell/localization.h"
+#include "ui/shell/router.h"
+#include "ui_test_fixture.h"
+
+namespace quorvane {
+namespace {
+
+std::vector<std::string> routesOf(AppMode mode) {
+    std::vector<std::string> routes;
+    for (const MenuButtonSpec& button : mainMenuButtons(mode)) routes.push_back(button.route);
+    return routes;
+}
+
+TEST(MainMenuModelTest, ModeButtonsDependOnTheBuild) {
+    std::vector<std::string> regular = {"/lan-mode", "/online-mode", "/story-mode", "/deck-builder", "/avatar-builder",
+                                        "/settings"};
+    EXPECT_EQ(routesOf(AppMode::debug), regular);
+    EXPECT_EQ(routesOf(AppMode::release), regular);
+
+    std::vector<MenuButtonSpec> demo = mainMenuButtons(AppMode::demo);
+    ASSERT_EQ(demo.size(), 7u);
+    EXPECT_TRUE(demo[0].isGameplayDemo);
+    EXPECT_EQ(demo[3].labelKey, "main_menu.story_demo");
+    EXPECT_EQ(demo[5].entryAnimation, 6);
+    EXPECT_EQ(demo[6].entryAnimation, 6);  // settings comes in with the sixth button
+}
+
+TEST(MainMenuModelTest, ScaleHidesSubtitlesAtOrBelowFourHundredEighty) {
+    struct Case {
+        double height, scale;
+        bool subtitles;
+    };
+    for (Case c : {Case{300, 0.5, false}, Case{400, 0.5, false}, Case{480, 0.6, false}, Case{481, 0.60125, true},
+                   Case{800, 1.0, true}, Case{1200, 1.0, true}}) {
+        EXPECT_DOUBLE_EQ(mainMenuScale(c.height), c.scale) << c.height;
+        EXPECT_EQ(showsSubtitles(mainMenuScale(c.height)), c.subtitles) << c.height;
+    }
+}
+
+TEST(MainMenuModelTest, OnlyTheDemoVersionLineHasASuffix) {
+    QString version = i18n("app.version");
+    EXPECT_EQ(mainMenuVersionLine(AppMode::debug), version);
+    EXPECT_EQ(mainMenuVersionLine(AppMode::release), version);
+    EXPECT_EQ(mainMenuVersionLine(AppMode::demo), version + "-demo");
+}
+
+TEST(MainMenuModelTest, EntryAndExitAnimationsFollowTheirIntervals) {
+    MenuEntryValues start = menuEntryValues(0.0);
+    EXPECT_EQ(start.logoScale, 0.8);
+    EXPECT_EQ(start.titleSlide, 15.0);
+    MenuEntryValues mid = menuEntryValues(0.5);
+    EXPECT_EQ(mid.buttons[0], 1.0);   // button 1 ends at 0.5
+    EXPECT_EQ(mid.buttons[5], 0.0);   // button 6 runs 0.5..0.75
+    EXPECT_GT(menuEntryValues(0.6).buttons[5], 0.0);
+    EXPECT_EQ(mid.debugSection, 0.0);
+    EXPECT_EQ(menuEntryValues(0.9).debugSection, 1.0);
+    MenuExitValues exit = menuExitValues(0.5);
+    EXPECT_EQ(exit.debugFade, 0.0);
+    EXPECT_EQ(exit.buttonsFade, 0.0);
+    EXPECT_GT(exit.uiFade, 0.0);
+    EXPECT_EQ(menuExitValues(0.7).uiFade, 0.0);
+}
+
+class MainMenuScreenTest : public testing::UiTest {
+protected:
+    MainMenuScreenTest() { time.clock().setAutoAdvance(false); }
+
+    // Lays the menu out (its clickable areas follow its last paint).
+    void layOut(MainMenuScreen& menu) {
+        menu.resize(1280, 720);
+        menu.grab();
+    }
+    bool hasTarget(const MainMenuScreen& menu, const QString& label) {
+        for (const auto& target : menu.targets()) {
+            if (target.label == label) return true;
+        }
+        return false;
+    }
+};
+
+TEST_F(MainMenuScreenTest, ReturnToStarsLeavesOnce400MillisecondsAfterTheFirstTap) {
+    MainMenuScreen menu;
+    int navigations = 0;
+    menu.setNavigateToSplash([&] { ++navigations; });
+    layOut(menu);
+    ASSERT_TRUE(menu.activate("Return to Stars"));
+    EXPECT_TRUE(menu.isExiting());
+    time.clock().advance(200);
+    menu.activate("Return to Stars");  // a second tap during the exit
+    time.clock().advance(199);
+    EXPECT_EQ(navigations, 0);
+    time.clock().advance(1);
+    EXPECT_EQ(navigations, 1);
+    time.clock().advance(1000);
+    EXPECT_EQ(navigations, 1);
+}
+
+TEST_F(MainMenuScreenTest, DeveloperBlockOnlyInDebugBuilds) {
+    for (AppMode mode : {AppMode::debug, AppMode::release, AppMode::demo}) {
+        AppModeConfig::setCurrentForTesting(mode);
+        MainMenuScreen menu;
+        layOut(menu);
+        EXPECT_EQ(hasTarget(menu, "AI vs AI"), mode == AppMode::debug) << enumName(mode);
+        EXPECT_EQ(hasTarget(menu, i18n("debug.gameplay")), mode == AppMode::debug) << enumName(mode);
+        EXPECT_EQ(hasTarget(menu, i18n("main_menu.gameplay_demo")), mode == AppMode::demo) << enumName(mode);
+    }
+}
+
+TEST_F(MainMenuScreenTest, MuteSwitchesFlipAndChangeTheirTooltips) {
+    MainMenuScreen menu;
+    layOut(menu);
+    ASSERT_TRUE(menu.activate("Mute Music"));
+    EXPECT_TRUE(SoundControls::instance().isMusicMuted());
+    EXPECT_FALSE(SoundControls::instance().isSfxMuted());
+    layOut(menu);
+    EXPECT_TRUE(hasTarget(menu, "Unmute Music"));
+    EXPECT_TRUE(hasTarget(menu, "Mute Sound Effects"));
+}
+
+TEST_F(MainMenuScreenTest, ModeButtonsPushTheirRoutesAndUnknownScreensStayOnTheMenu) {
+    Router router;
+    router.resize(1280, 720);
+    router.registerRoute("/main-menu", [](const std::any&) { return new MainMenuScreen(); });
+    router.registerRoute("/settings", [](const std::any&) {
+        auto* page = new QWidget();
+        page->setObjectName("settings page");
+        return page;
+    });
+    router.pushNamed("/main-menu");
+    auto* menu = static_cast<MainMenuScreen*>(router.currentPage());
+    menu->grab();
+    menu->activate(i18n("main_menu.lan_play"));
+    EXPECT_EQ(router.currentRouteName(), "/main-menu");
+    menu->activate(i18n("main_menu.settings"));
+    EXPECT_EQ(router.currentRouteName(), "/settings");
+    router.pop();
+    EXPECT_EQ(router.currentPage(), menu);  // the menu as it was
+}
+
+TEST_F(MainMenuScreenTest, TheLogoAndButtonsAppearOnlyAfterTheEntryRuns) {
+    MainMenuScreen menu;
+    menu.resize(1280, 720);
+    QImage before = menu.grab().toImage();
+    menu.entryController().setValue(1.0);
+    QImage after = menu.grab().toImage();
+    // The first large button's accent (blue) shows at its left icon area once it has come in.
+    auto blueness = [](const QImage& image) {
+        int count = 0;
+        for (int y = 120; y < 260; ++y) {
+            for (int x = 415; x < 470; ++x) {
+                QColor c(image.pixel(x, y));
+                if (c.blue() > 180 && c.red() < 100) ++count;
+            }
+        }
+        return count;
+    };
+    EXPECT_EQ(blueness(before), 0);
+    EXPECT_GT(blueness(after), 10);
+}
+
+}  // namespace
+}  // namespace quorvane

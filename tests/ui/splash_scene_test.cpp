@@ -1,0 +1,152 @@
+#include <QImage>
+#include <QPainter>
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+#include <gtest/gtest.h>
+
+#include "foundation/random.h"
+#include "ui/splash/constellation_data.h"
+#include "ui/splash/splash_painters.h"
+#include "ui/splash/splash_scene.h"
+
+namespace quorvane {
+namespace {
+
+TEST(SplashSceneTest, GeneratesTheFixedCountsWithDysnomiaLastAndTheShuffledSpeeds) {
+    Random random(7);
+    SplashScene scene = SplashScene::generate(random);
+    EXPECT_EQ(scene.stars.size(), 100u);
+    EXPECT_EQ(scene.shootingStars.size(), 3u);
+    EXPECT_EQ(scene.nebulae.size(), 3u);
+    EXPECT_EQ(scene.clusters.size(), 5u);
+    ASSERT_EQ(scene.moons.size(), 23u);
+    ASSERT_EQ(scene.constellations.size(), 12u);
+
+    const SplashMoon& dysnomia = scene.moons.back();
+    EXPECT_EQ(dysnomia.index, kDysnomiaIndex);
+    EXPECT_TRUE(dysnomia.numeral.empty());
+    EXPECT_EQ(dysnomia.speed, -3.0);
+    EXPECT_EQ(dysnomia.orbitRadius, 0.35);
+    EXPECT_EQ(dysnomia.color, QColor::fromRgba(0xFF8B0000));
+
+    std::multiset<double> speeds;
+    for (int i = 0; i < kDysnomiaIndex; ++i) speeds.insert(scene.moons[static_cast<std::size_t>(i)].speed);
+    EXPECT_EQ(speeds.count(1.0), 7u);
+    EXPECT_EQ(speeds.count(2.0), 8u);
+    EXPECT_EQ(speeds.count(3.0), 7u);
+    EXPECT_EQ(scene.moons[13].numeral, "XIII");
+    EXPECT_EQ(scene.moons[13].color, QColor::fromRgba(0xFF000000));
+    for (const SplashShootingStar& star : scene.shootingStars) {
+        EXPECT_GE(star.angle, 0.3);
+        EXPECT_LT(star.angle, 0.8);
+    }
+    for (const SplashStarCluster& cluster : scene.clusters) {
+        EXPECT_GE(cluster.starCount, 10);
+        EXPECT_LE(cluster.starCount, 24);
+    }
+}
+
+TEST(SplashSceneTest, TwoVisitsDifferInTheirRandomPartsAndAgreeOnTheFixedOnes) {
+    Random first(1), second(2);
+    SplashScene a = SplashScene::generate(first);
+    SplashScene b = SplashScene::generate(second);
+    EXPECT_NE(a.stars[0].x, b.stars[0].x);
+    EXPECT_NE(a.constellations[0].scale, b.constellations[0].scale);
+    EXPECT_NE(a.moons[0].size, b.moons[0].size);
+    for (std::size_t i = 0; i < a.moons.size(); ++i) {
+        EXPECT_EQ(a.moons[i].orbitRadius, b.moons[i].orbitRadius);
+        EXPECT_EQ(a.moons[i].startAngle, b.moons[i].startAngle);
+        EXPECT_EQ(a.moons[i].tilt, b.moons[i].tilt);
+    }
+    for (std::size_t i = 0; i < a.constellations.size(); ++i) {
+        EXPECT_EQ(a.constellations[i].key, b.constellations[i].key);
+        EXPECT_EQ(a.constellations[i].x, b.constellations[i].x);
+    }
+    EXPECT_NEAR(a.moons[1].startAngle, (3.0 - std::sqrt(5.0)) * M_PI, 1e-12);  // the golden angle
+}
+
+TEST(ConstellationDataTest, EveryPlacementHasAFigureWhoseLinesJoinItsOwnStars) {
+    const auto& patterns = constellationPatterns();
+    EXPECT_EQ(patterns.size(), 12u);
+    for (const ConstellationPlacement& placement : constellationPlacements()) {
+        auto it = patterns.find(placement.key);
+        ASSERT_NE(it, patterns.end()) << placement.key;
+        int stars = static_cast<int>(it->second.stars.size());
+        for (const StarConnection& line : it->second.connections) {
+            EXPECT_LT(line.from, stars) << placement.key;
+            EXPECT_LT(line.to, stars) << placement.key;
+        }
+    }
+    EXPECT_EQ(patterns.at("taurus").extraStars.size(), 7u);
+    EXPECT_EQ(patterns.at("cancer").extraStars.size(), 1u);
+}
+
+TEST(ConstellationDataTest, SpectralColoursGoByTheFirstLetter) {
+    struct Case {
+        const char* spectralClass;
+        quint32 color;
+    };
+    for (Case c : {Case{"O5", 0xFF9BB0FF}, Case{"B7", 0xFFAABFFF}, Case{"A", 0xFFCAD7FF}, Case{"K5", 0xFFFFD2A1},
+                   Case{"M", 0xFFFFCC6F}, Case{"X1", 0xFFF8F7FF}, Case{"", 0xFFF8F7FF}}) {
+        EXPECT_EQ(spectralColor(c.spectralClass), QColor::fromRgba(c.color)) << c.spectralClass;
+    }
+}
+
+TEST(SplashPaintersTest, AShootingStarShowsOnlyInsideItsWindowTakenModuloThePeriod) {
+    SplashShootingStar star{0.5, 0.2, 0.5, 0.2, 0.5, 2.0 / 3.0, 1.0};
+    QSizeF size(1000, 500);
+    struct Case {
+        double t;
+        bool visible;
+    };
+    for (Case c : {Case{0.7, true}, Case{0.95, true}, Case{0.1, true}, Case{0.2, false}, Case{0.5, false}}) {
+        EXPECT_EQ(splash::shootingStarPose(star, size, c.t).has_value(), c.visible) << c.t;
+    }
+    // Fading in at the start of its window, and the streak shortens as it travels.
+    auto early = splash::shootingStarPose(star, size, 2.0 / 3.0 + 0.01);
+    auto late = splash::shootingStarPose(star, size, 2.0 / 3.0 + 0.3);
+    ASSERT_TRUE(early && late);
+    EXPECT_LT(early->opacity, 0.5);
+    auto length = [](const splash::ShootingStarPose& p) { return std::hypot(p.head.x() - p.tail.x(), p.head.y() - p.tail.y()); };
+    EXPECT_GT(length(*early), length(*late));
+}
+
+TEST(SplashPaintersTest, MoonsSwitchLayersPastSineOfPointThreeAndGrowOnTheNearSide) {
+    SplashMoon moon{0, "0", QColor::fromRgba(0xFF9B59B6), 0.5, 0.0, 1.0, 0.0, 0.02};
+    QSizeF size(1280, 720);
+    // At orbit value o the angle is 2π·o; sin(angle) > 0.3 is behind the planet.
+    splash::MoonPose front = splash::moonPose(moon, size, 0.75);   // angle 3π/2: sin = -1
+    splash::MoonPose behind = splash::moonPose(moon, size, 0.25);  // angle π/2: sin = 1
+    EXPECT_FALSE(front.behind);
+    EXPECT_TRUE(behind.behind);
+    EXPECT_GT(front.radius, behind.radius);
+    EXPECT_TRUE(behind.offCanvas);  // below the bottom edge, around the hidden half of the planet
+    EXPECT_FALSE(splash::moonPose(moon, size, std::asin(0.29) / (2 * M_PI)).behind);
+    EXPECT_TRUE(splash::moonPose(moon, size, std::asin(0.31) / (2 * M_PI)).behind);
+}
+
+TEST(SplashPaintersTest, NumeralFontShrinksWithLength) {
+    struct Case {
+        int length;
+        double scale;
+    };
+    for (Case c : {Case{1, 1.0}, Case{3, 1.0}, Case{4, 0.85}, Case{6, 0.7}, Case{9, 0.55}, Case{12, 0.45}}) {
+        EXPECT_EQ(splash::numeralFontScale(c.length), c.scale) << c.length;
+    }
+}
+
+TEST(SplashPaintersTest, ThePlanetLightsTheLowerLeftCornerAndOnlyThere) {
+    QImage image(400, 300, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    splash::paintPlanet(painter, image.size(), 0.25);  // full day face
+    painter.end();
+    EXPECT_GT(QColor(image.pixel(20, 295)).lightness(), 120);
+    EXPECT_LT(QColor(image.pixel(390, 10)).lightness(), 10);
+}
+
+}  // namespace
+}  // namespace quorvane
