@@ -23,6 +23,7 @@
 #include "presentation/sound_manager.h"
 #include "presentation/vfx_controller.h"
 #include "presentation/vfx_database.h"
+#include "ui/shell/sound_manager_controls.h"
 #include "ui/window_controller_qt.h"
 
 namespace quorvane {
@@ -182,6 +183,7 @@ QCoro::Task<void> Startup::startServices() {
                      []() -> QCoro::Task<void> {
                          print("Initializing audio system...");
                          co_await SoundManager::instance().init();
+                         SoundControls::setInstance(std::make_shared<SoundManagerControls>());
                          std::string count = std::to_string(SoundManager::instance().allSpots().size());
                          devLog(ManagementLogLevel::info, "Audio system initialized: " + count + " sound spots loaded");
                          print("Audio system initialized: " + count + " sound spots");
