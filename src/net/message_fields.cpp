@@ -123,4 +123,10 @@ void putIfSet(Json& object, const char* key, const std::optional<JsonBlob>& valu
     if (value) object[key] = value->json();
 }
 
+Json withType(std::string_view type) {
+    Json json = Json::object();
+    json["type"] = type;
+    return json;
+}
+
 }  // namespace quorvane::message_fields

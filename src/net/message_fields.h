@@ -36,6 +36,8 @@ std::optional<std::vector<int>> optionalNumberList(const Json& object, std::stri
 std::optional<JsonBlob> optionalObject(const Json& object, std::string_view key);
 
 Json cellJson(Position cell);
+// A new message object holding only its "type".
+Json withType(std::string_view type);
 
 // Write the key only when the value is set.
 void putIfSet(Json& object, const char* key, const std::optional<std::string>& value);

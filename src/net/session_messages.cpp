@@ -8,14 +8,6 @@ namespace quorvane {
 
 using namespace message_fields;
 
-namespace {
-Json withType(std::string_view type) {
-    Json json = Json::object();
-    json["type"] = type;
-    return json;
-}
-}  // namespace
-
 Json JoinRequest::toJson() const {
     Json json = withType(kType);
     json["player_name"] = playerName;
