@@ -1,0 +1,229 @@
+#include "model/game_state.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "content/board_map_registry.h"
+#include "foundation/log.h"
+#include "foundation/random.h"
+#include "model/builtin_cards.h"
+#include "model/footprint.h"
+#include "rules/passive_ability_system.h"
+
+namespace quorvane {
+namespace {
+
+bool isOnBoard(Position cell) {
+    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 &&
+           cell.col < board_layout::kBoardSize;
+}
+
+std::string listText(const std::vector<std::string>& items) {
+    std::string text = "[";
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        if (i > 0)
+            text += ", ";
+        text += items[i];
+    }
+    return text + "]";
+}
+
+std::string mapText(const StatMap& map) {
+    std::string text = "{";
+    bool first = true;
+    for (const auto& [kind, value] : map) {
+        if (!first)
+            text += ", ";
+        first = false;
+        text += kind + ": " + std::to_string(value);
+    }
+    return text + "}";
+}
+
+void printPlacementDiagnostics(const UnitOnBoard& unit) {
+    auto line = [](const std::string& message) { Log::line("GameState", message); };
+    line("=== ATTACK CAPABILITY DEBUG ===");
+    line("Placed unit: " + unit.card->name);
+    line("  attackRange: " + std::to_string(unit.attackRange));
+    line("  basicAttackManifests: " + listText(unit.basicAttackManifests));
+    line(std::string("  hasManifestStats: ") + (unit.hasManifestStats() ? "true" : "false"));
+    line("  currentManifestAtk: " + mapText(unit.manifestAtk));
+    if (!unit.basicAttackManifests.empty()) {
+        line("  Manifest ATK values:");
+        for (const std::string& kind : unit.basicAttackManifests)
+            line("    - " + kind + ": " + std::to_string(unit.getEffectiveManifestAtk(kind)));
+    }
+    line(std::string("  ✓ canDeclareAttacks: ") + (unit.canDeclareAttacks() ? "true" : "false"));
+    line("=== END DEBUG ===");
+}
+
+// A unit standing on water gets "waterlogged" unless it flies, hovers or moves on water; leaving the
+// water takes the status away again. A larger unit is waterlogged when any cell it covers is water.
+void updateWaterloggedStatus(UnitOnBoard& unit, const BoardTiles& tiles) {
+    bool onWater = false;
+    for (Position cell : unit.getOccupiedPositions()) {
+        auto tile = tiles.find(cell);
+        if (tile != tiles.end() && tile->second.causesWaterlogged()) {
+            onWater = true;
+            break;
+        }
+    }
+    const bool staysDry =
+        PassiveAbilitySystem::hasFlying(unit) || PassiveAbilitySystem::hasHover(unit) || unit.hasWaterMovement();
+    if (onWater && !staysDry) {
+        unit.addStatusEffect("waterlogged");
+        return;
+    }
+    auto found = std::find(unit.statusEffects.begin(), unit.statusEffects.end(), "waterlogged");
+    if (found != unit.statusEffects.end())
+        unit.statusEffects.erase(found);
+}
+
+const UnitRef kNoUnit{};
+
+}  // namespace
+
+GameState::GameState(PlayerState player1State, PlayerState player2State)
+    : player1(std::move(player1State)),
+      player2(std::move(player2State)),
+      tiles(createMatchBoard(MapLoader::instance().mapData())),
+      random(std::make_shared<Random>()) {}
+
+// ---- Queries ----
+
+const Tile* GameState::getTile(Position position) const {
+    auto found = tiles.find(position);
+    return found == tiles.end() ? nullptr : &found->second;
+}
+
+Tile* GameState::getTile(Position position) {
+    auto found = tiles.find(position);
+    return found == tiles.end() ? nullptr : &found.value();
+}
+
+std::vector<UnitRef> GameState::getPlayerUnits(Player seat) const {
+    std::vector<UnitRef> units;
+    for (const UnitRef& unit : allUnits())
+        if (unit->owner == seat)
+            units.push_back(unit);
+    return units;
+}
+
+const UnitRef& GameState::getUnitAt(Position position) const {
+    auto found = unitsByPosition.find(position);
+    return found == unitsByPosition.end() ? kNoUnit : found->second;
+}
+
+const UnitRef& GameState::getUnitById(const std::string& instanceId) const {
+    auto found = unitsById.find(instanceId);
+    return found == unitsById.end() ? kNoUnit : found->second;
+}
+
+bool GameState::isValidSetupPosition(Position position, Player seat) const {
+    return quorvane::isValidSetupPosition(unitsByPosition, seat, position, tiles);
+}
+
+bool GameState::isInStartingBase(int row, int col, Player seat) const {
+    return isInDeploymentZone(Position(row, col), seat);
+}
+
+bool GameState::isSunCycle() const {
+    return (turnNumber - 1) % 6 < 3;
+}
+
+bool GameState::isVisibleTo(Position position, Player seat) const {
+    auto found = visiblePositions.find(seat);
+    return found != visiblePositions.end() && found->second.contains(position);
+}
+
+// ---- Changes ----
+
+bool GameState::cellsAreFree(const std::vector<Position>& cells, const std::string* ignoredId) const {
+    for (Position cell : cells) {
+        if (!isOnBoard(cell))
+            return false;
+        const Tile* tile = getTile(cell);
+        if (!tile || !tile->canBeEntered())
+            return false;
+        const UnitRef& occupant = getUnitAt(cell);
+        if (occupant && (!ignoredId || occupant->instanceId != *ignoredId))
+            return false;
+    }
+    return true;
+}
+
+void GameState::indexUnit(const UnitRef& unit) {
+    for (Position cell : unit->getOccupiedPositions())
+        unitsByPosition[cell] = unit;
+    unitsById[unit->instanceId] = unit;
+}
+
+void GameState::unindexUnit(const UnitOnBoard& unit) {
+    for (Position cell : unit.getOccupiedPositions()) {
+        auto found = unitsByPosition.find(cell);
+        if (found != unitsByPosition.end() && found->second.get() == &unit)
+            unitsByPosition.erase(found);
+    }
+    unitsById.erase(unit.instanceId);
+}
+
+bool GameState::placeUnit(const UnitRef& unit, Position position) {
+    unit->position = position;
+    if (!cellsAreFree(unit->getOccupiedPositions(), nullptr))
+        return false;
+    indexUnit(unit);
+    printPlacementDiagnostics(*unit);
+    return true;
+}
+
+bool GameState::moveUnit(const UnitRef& unit, Position position) {
+    if (unit->hasMoved || unit->move <= 0 || !getTile(position))
+        return false;
+    if (unit->width > 1 || unit->height > 1) {
+        const auto cells = computeFootprint(position, static_cast<int>(unit->width), static_cast<int>(unit->height));
+        if (!cellsAreFree(cells, &unit->instanceId))
+            return false;
+    } else if (!cellsAreFree({position}, nullptr)) {
+        // A 1 by 1 unit cannot "move" onto the cell it stands on: its own cell counts as occupied.
+        return false;
+    }
+    for (Position cell : unit->getOccupiedPositions())
+        unitsByPosition.erase(cell);
+    unit->position = position;
+    for (Position cell : unit->getOccupiedPositions())
+        unitsByPosition[cell] = unit;
+    unit->hasMoved = true;
+    updateWaterloggedStatus(*unit, tiles);
+    return true;
+}
+
+void GameState::removeUnit(const UnitRef& unit) {
+    if (!unit)
+        return;
+    unindexUnit(*unit);
+    if (unit->category != UnitCategory::building)
+        getPlayerState(unit->owner).scrapPile.push_back(unit->card);
+}
+
+void GameState::placeStartingWalls(std::shared_ptr<const CardModel> wallCard) {
+    if (!wallCard)
+        wallCard = builtinWallCard();
+    const UnitPlacement wallPlacement{UnitCategory::building, 5, true, true, 1};
+    for (const board_layout::StartingWall& wall : startingWalls()) {
+        auto unit = std::make_shared<UnitOnBoard>(wallCard, wall.id, wall.seat, wall.cell, wallPlacement);
+        indexUnit(unit);
+    }
+}
+
+void GameState::recalculateAllUnitBonuses() {
+    const bool sun = isSunCycle();
+    for (const UnitRef& unit : allUnits())
+        if (unit->hasItemSlots() && !unit->equippedItems.empty())
+            unit->recalculateItemBonuses(sun);
+}
+
+std::string GameState::generateInstanceId(const std::string& prefix) {
+    return prefix + "_" + std::to_string(++instanceCounter_);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,68 @@
+#include "model/game_state.h"
+
+#include "model/card_model.h"
+#include "presentation/game_action_log.h"
+#include "rules/combat_system.h"
+#include "rules/passive_ability_system.h"
+
+namespace quorvane {
+
+bool GameState::attack(const UnitRef& attacker, const UnitRef& defender, const std::optional<std::string>& manifest) {
+    if (!attacker || !defender || !canAttack(*attacker, *defender))
+        return false;
+    const bool firstStrike = PassiveAbilitySystem::hasFirstStrike(*attacker);
+    const bool doubleStrike = PassiveAbilitySystem::hasDoubleStrike(*attacker);
+
+    std::int64_t damage = 0;
+    std::string kind;
+    if (manifest) {
+        damage = calculateSingleManifestDamage(*attacker, *defender, *manifest);
+        kind = *manifest;
+    } else {
+        damage = calculateBasicAttackDamage(*attacker, *defender);
+        const DamageBreakdown breakdown = getBasicAttackDamageBreakdown(*attacker, *defender);
+        kind = breakdown.empty() ? std::string(kPhysicalDamage) : breakdown.begin()->first;
+    }
+    const std::int64_t dealt = defender->processShieldedDamage(doubleStrike ? damage * 2 : damage, kind);
+    // The counter is reckoned before the defender is hit, from the defender as it stands now.
+    const std::int64_t counter = calculateCounterDamage(*defender, *attacker);
+    const std::string counterKind = counterManifestOf(*defender);
+
+    defender->applyDamage(dealt);
+    defender->processOnDamaged(kind);
+
+    // A first strike that fells the defender leaves it no counter-attack at all, so the attacker's
+    // shields are not drawn on either.
+    const bool counterLands = counter >= 1 && (!firstStrike || defender->currentHp > 0);
+    if (counterLands) {
+        const std::int64_t counterDealt = attacker->processShieldedDamage(counter, counterKind);
+        if (counterDealt > 0) {
+            attacker->applyDamage(counterDealt);
+            attacker->processOnDamaged(counterKind);
+        }
+    }
+    attacker->hasAttacked = true;
+
+    if (defender->currentHp < 1)
+        removeUnit(defender);
+    if (attacker->currentHp < 1)
+        removeUnit(attacker);
+    return true;
+}
+
+std::optional<std::string> GameState::demolishWall(const UnitRef& wall, Player seat) {
+    if (wall->owner != seat)
+        return "Not your wall";
+    if (wall->card->id != "token_wall")
+        return "Not a wall";
+    if (phase != GamePhase::mainPhase)
+        return "Can only demolish during Main Phase";
+    unindexUnit(*wall);
+    const std::string text = "Wall demolished at " + wall->position.toString();
+    log.push_back(text);
+    if (structuredLog)
+        structuredLog->log(ActionCategory::other, text, GameActionExtras{.isPlayer1 = seat == Player::player1});
+    return std::nullopt;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,105 @@
+#include "model/game_state.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <limits>
+
+#include <nlohmann/json.hpp>
+
+#include "model/builtin_cards.h"
+#include "model/card_model.h"
+
+namespace quorvane {
+namespace {
+
+// A reduction's amount: an integer as itself, a real truncated toward zero, a text holding an integer;
+// anything else 0.
+std::int64_t reductionAmount(const CardEffect& effect) {
+    if (!effect.value)
+        return 0;
+    const Json& value = *effect.value;
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
+    if (value.is_number_float()) {
+        const double real = value.get<double>();
+        return std::isfinite(real) ? static_cast<std::int64_t>(std::trunc(real)) : 0;
+    }
+    if (value.is_string()) {
+        const std::string text = value.get<std::string>();
+        try {
+            std::size_t used = 0;
+            const long long parsed = std::stoll(text, &used);
+            return used == text.size() ? parsed : 0;
+        } catch (const std::exception&) {
+            return 0;
+        }
+    }
+    return 0;
+}
+
+bool costReductionTargets(const std::string& target, const CardModel& card) {
+    if (card.type != "spell")
+        return false;
+    if (target == "white_spells")
+        return card.karma == "white";
+    if (target == "black_spells")
+        return card.karma == "black";
+    return target == "all_spells" || target == "spells";
+}
+
+}  // namespace
+
+std::shared_ptr<const CardModel> GameState::getCastleCardForPlayer(Player seat) const {
+    const PlayerState& state = getPlayerState(seat);
+    return state.castleCard ? state.castleCard : builtinCastleCardFor(seat);
+}
+
+int GameState::getEffectiveCost(const CardModel& card, Player seat) const {
+    std::int64_t total = 0;
+    for (const UnitRef& unit : allUnits()) {
+        if (unit->owner != seat || unit->currentHp <= 0)
+            continue;
+        for (const CardEffect& effect : unit->card->effects) {
+            if (effect.trigger != "passive")
+                continue;
+            if (effect.effect == "spell_cost_reduction" && card.type == "spell")
+                total += reductionAmount(effect);
+            else if (effect.effect == "cost_reduction" && effect.target && costReductionTargets(*effect.target, card))
+                total += std::llabs(reductionAmount(effect));
+        }
+    }
+    if (total < 1)
+        return card.cost;
+    // A card printed below 1 Flow keeps its printed cost: a reduction never makes a card dearer.
+    const std::int64_t reducedCost = std::max<std::int64_t>(card.cost - total, 1);
+    return static_cast<int>(std::min<std::int64_t>(reducedCost, card.cost));
+}
+
+bool GameState::isPossessedItemEquipped(const std::string& cardId, Player seat) const {
+    for (const UnitRef& unit : allUnits()) {
+        if (unit->owner != seat)
+            continue;
+        for (const auto& [slot, item] : unit->equippedItems)
+            if (item.card && item.card->id == cardId && item.card->itemConfig && item.card->itemConfig->possessed)
+                return true;
+    }
+    return false;
+}
+
+GameOverResult GameState::checkGameOver() const {
+    return quorvane::checkGameOver(player1, player2);
+}
+
+bool GameState::isGameOver() const {
+    return quorvane::isGameOver(player1, player2);
+}
+
+std::optional<Player> GameState::getWinner() const {
+    return quorvane::getWinner(player1, player2);
+}
+
+std::optional<std::string> GameState::getGameOverReason() const {
+    return checkGameOver().reason;
+}
+
+}  // namespace quorvane

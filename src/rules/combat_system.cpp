@@ -1,0 +1,214 @@
+#include "rules/combat_system.h"
+
+#include <algorithm>
+
+#include "foundation/log.h"
+#include "model/card_model.h"
+#include "model/damage_kind.h"
+#include "model/unit_on_board.h"
+#include "rules/passive_ability_system.h"
+
+namespace quorvane {
+namespace {
+
+bool attacksByManifest(const UnitOnBoard& unit) {
+    return unit.hasManifestStats() && !unit.basicAttackManifests.empty();
+}
+
+std::int64_t plainDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
+    return std::max<std::int64_t>(attacker.effectiveAtkWithItems() - defender.effectiveDefWithItems(), 1);
+}
+
+std::int64_t manifestDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender, const std::string& kind) {
+    const std::int64_t atk =
+        attacker.getEffectiveManifestAtk(kind) + attacker.getCombatConditionalManifestAtk(kind, defender);
+    return std::max<std::int64_t>(atk - defender.getEffectiveManifestDef(kind), 1);
+}
+
+// The basic attack's choice: the kind (none when no kind reaches) and its damage.
+std::pair<std::optional<std::string>, std::int64_t> bestBasicAttack(const UnitOnBoard& attacker,
+                                                                    const UnitOnBoard& defender) {
+    std::optional<std::string> best;
+    std::int64_t bestDamage = 0;
+    for (const std::string& kind : attacker.getManifestsInRange(defender.position)) {
+        const std::int64_t damage = manifestDamage(attacker, defender, kind);
+        if (!best || damage > bestDamage) {
+            best = kind;
+            bestDamage = damage;
+        }
+    }
+    return {best, bestDamage};
+}
+
+// Flat aura reduction: a hit that does damage is lowered by it, but never below 1.
+std::int64_t reduced(std::int64_t damage, std::int64_t reduction) {
+    if (damage > 0 && reduction > 0)
+        return std::max<std::int64_t>(damage - reduction, 1);
+    return damage;
+}
+
+const char* boolText(bool value) {
+    return value ? "true" : "false";
+}
+
+void refuse(const UnitOnBoard& attacker, const std::string& reason) {
+    Log::line("CombatSystem", "canAttack FAILED: " + attacker.card->name + reason);
+}
+
+// Steps shared by both predictions once the damage of one hit and its kind are known.
+CombatResult predictFrom(const UnitOnBoard& attacker, const UnitOnBoard& defender, std::int64_t damage,
+                         const std::string& kind) {
+    CombatResult result;
+    result.firstStrike = PassiveAbilitySystem::hasFirstStrike(attacker);
+    result.doubleStrike = PassiveAbilitySystem::hasDoubleStrike(attacker);
+    result.attackCount = PassiveAbilitySystem::getAttackCount(attacker);
+    const bool lifesteal = PassiveAbilitySystem::hasLifesteal(attacker);
+
+    damage = reduced(damage * result.attackCount, defender.auraBonus.damageReduction);
+    if (!defender.shields.empty()) {
+        auto [absorbed, remaining] = defender.previewShieldedDamage(damage, kind);
+        result.defenderShielded = absorbed;
+        result.toDefender = remaining;
+    } else {
+        result.toDefender = damage;
+    }
+    result.defenderDied = defender.currentHp - result.toDefender <= 0;
+    result.lifesteal = lifesteal && result.toDefender > 0 ? result.toDefender : 0;
+
+    if (!(result.firstStrike && result.defenderDied)) {
+        std::int64_t counter = reduced(calculateCounterDamage(defender, attacker), attacker.auraBonus.damageReduction);
+        if (!attacker.shields.empty() && counter > 0) {
+            auto [absorbed, remaining] = attacker.previewShieldedDamage(counter, counterManifestOf(defender));
+            result.attackerShielded = absorbed;
+            counter = remaining;
+        }
+        result.toAttacker = counter;
+    }
+    result.attackerDied = attacker.currentHp + result.lifesteal - result.toAttacker <= 0;
+    return result;
+}
+
+}  // namespace
+
+std::string CombatResult::toString() const {
+    return "CombatResult(toDefender: " + std::to_string(toDefender) + ", toAttacker: " + std::to_string(toAttacker) +
+           ", defenderDied: " + boolText(defenderDied) + ", attackerDied: " + boolText(attackerDied) +
+           ", defenderShielded: " + std::to_string(defenderShielded) +
+           ", attackerShielded: " + std::to_string(attackerShielded) + ", firstStrike: " + boolText(firstStrike) +
+           ", doubleStrike: " + boolText(doubleStrike) + ", lifesteal: " + std::to_string(lifesteal) + ")";
+}
+
+std::int64_t calculateBasicAttackDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
+    if (!attacksByManifest(attacker))
+        return plainDamage(attacker, defender);
+    return bestBasicAttack(attacker, defender).second;
+}
+
+DamageBreakdown getBasicAttackDamageBreakdown(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
+    DamageBreakdown breakdown;
+    if (!attacksByManifest(attacker)) {
+        breakdown.emplace(std::string(kPhysicalDamage), plainDamage(attacker, defender));
+        return breakdown;
+    }
+    auto [kind, damage] = bestBasicAttack(attacker, defender);
+    if (kind)
+        breakdown.emplace(*kind, damage);
+    return breakdown;
+}
+
+std::int64_t calculateSingleManifestDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender,
+                                           const std::string& manifest) {
+    return std::max<std::int64_t>(
+        attacker.getEffectiveManifestAtk(manifest) - defender.getEffectiveManifestDef(manifest), 1);
+}
+
+DamageBreakdown getAttackDamageOptions(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
+    DamageBreakdown options;
+    if (!attacksByManifest(attacker)) {
+        options.emplace(std::string(kPhysicalDamage), plainDamage(attacker, defender));
+        return options;
+    }
+    for (const std::string& kind : attacker.basicAttackManifests)
+        options.emplace(kind, calculateSingleManifestDamage(attacker, defender, kind));
+    return options;
+}
+
+bool hasMultipleAttackOptions(const UnitOnBoard& unit) {
+    return unit.hasManifestStats() && unit.basicAttackManifests.size() >= 2;
+}
+
+std::optional<std::string> getSelectedManifestForAttack(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
+    if (!attacksByManifest(attacker))
+        return std::nullopt;
+    return attacker.selectBestManifestForTarget(defender.position);
+}
+
+std::int64_t calculateCounterDamage(const UnitOnBoard& striker, const UnitOnBoard& target) {
+    if (striker.category == UnitCategory::building)
+        return 0;
+    if (!striker.hasManifestStats()) {
+        const bool inRange = striker.position.attackDistanceTo(target.position) <= striker.attackRange;
+        if (inRange && striker.effectiveAtkWithItems() > 0)
+            return plainDamage(striker, target);
+        return 0;
+    }
+    if (!striker.selectRetaliateManifest(target.position))
+        return 0;
+    return calculateBasicAttackDamage(striker, target);
+}
+
+bool canAttack(const UnitOnBoard& attacker, const UnitOnBoard& target) {
+    if (attacker.hasAttacked) {
+        refuse(attacker, " hasAttacked=true");
+        return false;
+    }
+    const int distance = attacker.position.attackDistanceTo(target.position);
+    if (distance == 0 || distance > attacker.attackRange) {
+        refuse(attacker, " at " + attacker.position.toString() + " → " + target.card->name + " at " +
+                             target.position.toString() + ", attackDistance=" + std::to_string(distance) +
+                             ", attackRange=" + std::to_string(attacker.attackRange));
+        return false;
+    }
+    if (!attacker.hasManifestStats()) {
+        const std::int64_t atk = attacker.effectiveAtkWithItems();
+        if (atk > 0)
+            return true;
+        refuse(attacker, " effectiveAtk=" + std::to_string(atk));
+        return false;
+    }
+    if (attacker.basicAttackManifests.empty()) {
+        refuse(attacker, " has no attack manifests");
+        return false;
+    }
+    for (const std::string& kind : attacker.basicAttackManifests)
+        if (attacker.getEffectiveManifestAtk(kind) > 0)
+            return true;
+    refuse(attacker, " has no attack power");
+    return false;
+}
+
+CombatResult predictCombat(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
+    DamageBreakdown breakdown = getBasicAttackDamageBreakdown(attacker, defender);
+    const std::string kind = breakdown.empty() ? std::string(kPhysicalDamage) : breakdown.begin()->first;
+    CombatResult result = predictFrom(attacker, defender, calculateBasicAttackDamage(attacker, defender), kind);
+    result.damageBreakdown = std::move(breakdown);
+    return result;
+}
+
+CombatResult predictCombatWithManifest(const UnitOnBoard& attacker, const UnitOnBoard& defender,
+                                       const std::string& manifest) {
+    const std::int64_t damage = calculateSingleManifestDamage(attacker, defender, manifest);
+    CombatResult result = predictFrom(attacker, defender, damage, manifest);
+    // The breakdown carries the damage after the attack count and the flat reduction.
+    const int count = PassiveAbilitySystem::getAttackCount(attacker);
+    result.damageBreakdown.emplace(manifest, reduced(damage * count, defender.auraBonus.damageReduction));
+    return result;
+}
+
+std::string counterManifestOf(const UnitOnBoard& striker) {
+    if (attacksByManifest(striker))
+        return striker.basicAttackManifests.front();
+    return std::string(kPhysicalDamage);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include <tsl/ordered_map.h>
+
+namespace quorvane {
+
+class UnitOnBoard;
+
+// Damage per damage kind ("slash", ..., or "physical" for plain attack-minus-defence damage).
+using DamageBreakdown = tsl::ordered_map<std::string, std::int64_t>;
+
+// The predicted outcome of one attack and its counter-attack.
+struct CombatResult {
+    std::int64_t toDefender = 0;  // after the attack count, the flat aura reduction and shields
+    std::int64_t toAttacker = 0;  // the counter after reduction and shields; 0 when none lands
+    bool defenderDied = false;
+    bool attackerDied = false;  // lifesteal counts before the counter
+    DamageBreakdown damageBreakdown;  // the kind used and its damage; empty when no kind reached
+    std::int64_t defenderShielded = 0;
+    std::int64_t attackerShielded = 0;
+    bool firstStrike = false;
+    bool doubleStrike = false;
+    std::int64_t lifesteal = 0;
+    int attackCount = 1;
+
+    // "CombatResult(toDefender: 5, toAttacker: 0, ...)"
+    std::string toString() const;
+
+    bool operator==(const CombatResult&) const = default;
+};
+
+// The combat formulas. Every function reads the two units and changes nothing (canAttack prints its
+// reason for a refusal). A unit "attacks by manifest" when it has per-kind attack values and a
+// non-empty basic-attack list; otherwise it deals plain "physical" damage. Distances are attack
+// distances between anchor cells (a diagonal step counts 2).
+
+// Damage of one basic-attack hit: the best kind that reaches the defender (the earlier kind on a tie),
+// 0 when none reaches; plain damage for a unit that does not attack by manifest. At least 1 otherwise.
+std::int64_t calculateBasicAttackDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender);
+// The kind calculateBasicAttackDamage chose and its damage, as one entry; empty when none reaches.
+DamageBreakdown getBasicAttackDamageBreakdown(const UnitOnBoard& attacker, const UnitOnBoard& defender);
+// One hit with the given kind, without range test or combat-conditional attack; at least 1.
+std::int64_t calculateSingleManifestDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender,
+                                           const std::string& manifest);
+// Damage per basic-attack kind (in or out of range), for choosing one.
+DamageBreakdown getAttackDamageOptions(const UnitOnBoard& attacker, const UnitOnBoard& defender);
+bool hasMultipleAttackOptions(const UnitOnBoard& unit);
+std::optional<std::string> getSelectedManifestForAttack(const UnitOnBoard& attacker, const UnitOnBoard& defender);
+// What the attacked unit (striker) strikes back at its attacker (target) with; buildings never do.
+std::int64_t calculateCounterDamage(const UnitOnBoard& striker, const UnitOnBoard& target);
+bool canAttack(const UnitOnBoard& attacker, const UnitOnBoard& target);
+CombatResult predictCombat(const UnitOnBoard& attacker, const UnitOnBoard& defender);
+CombatResult predictCombatWithManifest(const UnitOnBoard& attacker, const UnitOnBoard& defender,
+                                       const std::string& manifest);
+
+// The kind of a unit's counter-attack for shields and numbers: its first basic-attack kind when it
+// attacks by manifest, else "physical".
+std::string counterManifestOf(const UnitOnBoard& striker);
+
+}  // namespace quorvane

@@ -1,0 +1,285 @@
+#include "model/game_state.h"
+
+#include <gtest/gtest.h>
+
+#include "foundation/log.h"
+#include "model/builtin_cards.h"
+#include "presentation/game_action_log.h"
+#include "support/match_fixture.h"
+
+namespace quorvane {
+namespace {
+
+using testing::MatchFixture;
+using testing::PlacedUnit;
+using testing::UnitCardSpec;
+
+// Silences the placement diagnostics for the length of a test.
+class QuietLog {
+public:
+    QuietLog() : previous_(Log::setCaptureHook([](const std::string&) {})) {}
+    ~QuietLog() { Log::setCaptureHook(previous_); }
+
+private:
+    std::function<void(const std::string&)> previous_;
+};
+
+UnitRef makeRef(UnitCardSpec spec, std::string id, Player owner = Player::player1,
+                UnitPlacement placement = {}) {
+    return std::make_shared<UnitOnBoard>(testing::makeUnitCard(spec), std::move(id), owner, Position{0, 0},
+                                         placement);
+}
+
+class GameStateTest : public ::testing::Test {
+protected:
+    QuietLog quiet;
+    MatchFixture match;
+    GameState& state = match.state();
+};
+
+TEST_F(GameStateTest, FreshStateStartsInMulliganOnTheBuiltInBoard) {
+    EXPECT_EQ(state.tiles.size(), 225u);
+    EXPECT_EQ(state.phase, GamePhase::mulligan);
+    EXPECT_EQ(state.turnNumber, 1);
+    EXPECT_EQ(state.currentPlayer, Player::player1);
+    EXPECT_TRUE(state.unitsById.empty());
+    EXPECT_EQ(state.getTile({15, 0}), nullptr);
+    ASSERT_NE(state.getTile({7, 7}), nullptr);
+    EXPECT_TRUE(state.getTile({7, 7})->hasBridge());
+}
+
+TEST_F(GameStateTest, PlacedUnitIsIndexedByEveryFootprintCellAndById) {
+    auto giant = makeRef({.width = 2, .height = 2}, "giant");
+    ASSERT_TRUE(state.placeUnit(giant, {5, 5}));
+    for (Position cell : giant->getOccupiedPositions())
+        EXPECT_EQ(state.getUnitAt(cell), giant) << cell;
+    EXPECT_EQ(giant->getOccupiedPositions().size(), 4u);
+    EXPECT_EQ(state.getUnitById("giant"), giant);
+    EXPECT_EQ(state.getUnitAt({4, 4}), nullptr);
+    EXPECT_EQ(state.getUnitById("nobody"), nullptr);
+}
+
+TEST_F(GameStateTest, RefusedPlacementsIndexNothingButKeepTheNewAnchor) {
+    match.place({.at = {4, 4}, .id = "occupant"});
+    state.getTile({2, 2})->type = TileType::blocked;
+    state.tiles.erase(Position{3, 3});
+
+    struct Case {
+        const char* name;
+        UnitCardSpec card;
+        Position at;
+    };
+    const Case cases[] = {
+        {"2x2 past the corner", {.width = 2, .height = 2}, {14, 14}},
+        {"onto another unit", {}, {4, 4}},
+        {"2x2 overlapping another unit", {.width = 2, .height = 2}, {3, 4}},
+        {"onto a blocked tile", {}, {2, 2}},
+        {"onto a cell without tile", {}, {3, 3}},
+        {"off the board", {}, {-1, 0}},
+    };
+    for (const Case& c : cases) {
+        auto unit = makeRef(c.card, "refused");
+        EXPECT_FALSE(state.placeUnit(unit, c.at)) << c.name;
+        EXPECT_EQ(unit->position, c.at) << c.name;
+        EXPECT_EQ(state.getUnitById("refused"), nullptr) << c.name;
+    }
+    EXPECT_EQ(state.unitsById.size(), 1u);
+    EXPECT_EQ(state.unitsByPosition.size(), 1u);
+}
+
+TEST_F(GameStateTest, PlacementPrintsTheAttackCapabilityBlock) {
+    std::vector<std::string> lines;
+    auto previous = Log::setCaptureHook([&](const std::string& line) { lines.push_back(line); });
+    match.place({.card = {.name = "Archer", .attackRange = 2, .manifestAtk = {{"stab", 3}},
+                          .basicAttackManifests = {"stab"}}});
+    Log::setCaptureHook(previous);
+    const std::vector<std::string> expected = {
+        "[GameState] === ATTACK CAPABILITY DEBUG ===",
+        "[GameState] Placed unit: Archer",
+        "[GameState]   attackRange: 2",
+        "[GameState]   basicAttackManifests: [stab]",
+        "[GameState]   hasManifestStats: true",
+        "[GameState]   currentManifestAtk: {stab: 3}",
+        "[GameState]   Manifest ATK values:",
+        "[GameState]     - stab: 3",
+        "[GameState]   ✓ canDeclareAttacks: true",
+        "[GameState] === END DEBUG ===",
+    };
+    EXPECT_EQ(lines, expected);
+}
+
+TEST_F(GameStateTest, MoveUnitRefusals) {
+    auto mover = match.place({.card = {.move = 2}, .at = {5, 5}});
+    auto wall = match.place({.card = {.move = 0}, .at = {5, 7}});
+    auto moved = match.place({.card = {.move = 2}, .at = {9, 9}});
+    moved->hasMoved = true;
+    match.place({.at = {5, 6}, .id = "blocker"});
+    state.getTile({4, 5})->type = TileType::blocked;
+
+    EXPECT_FALSE(state.moveUnit(mover, {5, 5})) << "own cell counts as occupied";
+    EXPECT_FALSE(state.moveUnit(mover, {5, 6})) << "occupied";
+    EXPECT_FALSE(state.moveUnit(mover, {4, 5})) << "blocked";
+    EXPECT_FALSE(state.moveUnit(mover, {5, 15})) << "off the board";
+    EXPECT_FALSE(state.moveUnit(wall, {6, 7})) << "move 0";
+    EXPECT_FALSE(state.moveUnit(moved, {9, 8})) << "already moved";
+    EXPECT_EQ(mover->position, (Position{5, 5}));
+    EXPECT_FALSE(mover->hasMoved);
+    EXPECT_EQ(state.getUnitAt({5, 5}), mover);
+}
+
+TEST_F(GameStateTest, MoveUnitReindexesAndMarksTheUnitMoved) {
+    auto mover = match.place({.card = {.move = 2}, .at = {5, 5}});
+    ASSERT_TRUE(state.moveUnit(mover, {5, 3}));
+    EXPECT_EQ(mover->position, (Position{5, 3}));
+    EXPECT_TRUE(mover->hasMoved);
+    EXPECT_EQ(state.getUnitAt({5, 5}), nullptr);
+    EXPECT_EQ(state.getUnitAt({5, 3}), mover);
+}
+
+TEST_F(GameStateTest, LargeUnitMayMoveOntoItsOwnCells) {
+    auto giant = match.place({.card = {.move = 1, .width = 2, .height = 2}, .at = {5, 5}});
+    ASSERT_TRUE(state.moveUnit(giant, {5, 6}));
+    EXPECT_EQ(state.unitsByPosition.size(), 4u);
+    for (Position cell : giant->getOccupiedPositions())
+        EXPECT_EQ(state.getUnitAt(cell), giant);
+    EXPECT_EQ(state.getUnitAt({5, 5}), nullptr);
+
+    match.place({.at = {5, 8}, .id = "in_the_way"});
+    giant->hasMoved = false;
+    EXPECT_FALSE(state.moveUnit(giant, {5, 7}));
+}
+
+TEST_F(GameStateTest, WaterloggedComesWithTheRiverAndGoesOnLand) {
+    struct Case {
+        const char* name;
+        std::vector<CardEffect> effects;
+        bool waterlogged;
+    };
+    const Case cases[] = {
+        {"walker", {}, true},
+        {"flyer", {testing::makeEffect("passive", "flying")}, false},
+        {"hoverer", {testing::makeEffect("passive", "hover")}, false},
+    };
+    for (const Case& c : cases) {
+        MatchFixture local;
+        auto unit = local.place({.card = {.move = 2, .effects = c.effects}, .at = {8, 3}});
+        ASSERT_TRUE(local->moveUnit(unit, {7, 3})) << c.name;
+        EXPECT_EQ(unit->isWaterlogged(), c.waterlogged) << c.name;
+        unit->hasMoved = false;
+        ASSERT_TRUE(local->moveUnit(unit, {6, 3})) << c.name;
+        EXPECT_FALSE(unit->isWaterlogged()) << c.name;
+    }
+    MatchFixture bridge;
+    auto walker = bridge.place({.card = {.move = 2}, .at = {8, 7}});
+    ASSERT_TRUE(bridge->moveUnit(walker, {7, 7}));
+    EXPECT_FALSE(walker->isWaterlogged()) << "a wood bridge keeps units dry";
+}
+
+TEST_F(GameStateTest, RemoveUnitScrapsEverythingButBuildings) {
+    auto champion = match.placeChampion(Player::player1, {13, 7});
+    auto castle = match.placeCastle(Player::player2, {1, 7});
+    auto soldier = match.place({.owner = Player::player2, .at = {5, 5}});
+    state.removeUnit(champion);
+    state.removeUnit(castle);
+    state.removeUnit(soldier);
+    EXPECT_TRUE(state.unitsById.empty());
+    EXPECT_TRUE(state.unitsByPosition.empty());
+    EXPECT_EQ(state.player1.scrapPile, std::vector{champion->card});
+    EXPECT_EQ(state.player2.scrapPile, std::vector{soldier->card});
+}
+
+TEST_F(GameStateTest, StartingWallsAreNamedAndIndexedPlayer1First) {
+    state.placeStartingWalls();
+    EXPECT_EQ(state.unitsById.size(), 24u);
+    EXPECT_EQ(state.unitsByPosition.size(), 24u);
+    std::vector<std::string> ids;
+    for (const UnitRef& unit : state.allUnits())
+        ids.push_back(unit->instanceId);
+    EXPECT_EQ(ids.front(), "player1_wall_0");
+    EXPECT_EQ(ids[11], "player1_wall_11");
+    EXPECT_EQ(ids[12], "player2_wall_12");
+    EXPECT_EQ(ids.back(), "player2_wall_23");
+
+    const UnitRef& wall = state.getUnitAt({12, 4});
+    ASSERT_NE(wall, nullptr);
+    EXPECT_EQ(wall->instanceId, "player1_wall_0");
+    EXPECT_EQ(wall->card->id, "token_wall");
+    EXPECT_EQ(wall->category, UnitCategory::building);
+    EXPECT_EQ(wall->zIndex, 5);
+    EXPECT_TRUE(wall->blocksMovement);
+    EXPECT_TRUE(wall->blocksVision);
+    EXPECT_EQ(wall->visionRange, 1);
+    EXPECT_EQ(state.getPlayerUnits(Player::player2).size(), 12u);
+}
+
+TEST_F(GameStateTest, StartingWallsUseTheGivenWallCard) {
+    auto card = testing::makeUnitCard({.id = "token_wall", .name = "Pool Wall", .hp = 12});
+    state.placeStartingWalls(card);
+    EXPECT_EQ(state.getUnitById("player2_wall_23")->card, card);
+}
+
+TEST_F(GameStateTest, DemolishWallChecksOwnerCardAndPhaseInThatOrder) {
+    state.placeStartingWalls();
+    auto castle = match.placeCastle(Player::player1, {13, 7});
+    const UnitRef ownWall = state.getUnitById("player1_wall_0");
+    const UnitRef enemyWall = state.getUnitById("player2_wall_12");
+
+    match.phase(GamePhase::battlePhase);
+    EXPECT_EQ(state.demolishWall(enemyWall, Player::player1), "Not your wall");
+    EXPECT_EQ(state.demolishWall(castle, Player::player1), "Not a wall");
+    EXPECT_EQ(state.demolishWall(ownWall, Player::player1), "Can only demolish during Main Phase");
+    EXPECT_EQ(state.unitsById.size(), 25u);
+
+    GameActionLog actions;
+    state.structuredLog = &actions;
+    match.phase(GamePhase::mainPhase);
+    EXPECT_EQ(state.demolishWall(ownWall, Player::player1), std::nullopt);
+    EXPECT_EQ(state.getUnitAt({12, 4}), nullptr);
+    EXPECT_EQ(state.getUnitById("player1_wall_0"), nullptr);
+    EXPECT_TRUE(state.player1.scrapPile.empty());
+    EXPECT_EQ(state.log.back(), "Wall demolished at Position(12, 4)");
+    ASSERT_EQ(actions.actions().size(), 1u);
+    EXPECT_EQ(actions.actions().back().category, ActionCategory::other);
+    EXPECT_EQ(actions.actions().back().message, "Wall demolished at Position(12, 4)");
+}
+
+TEST_F(GameStateTest, DemolishWallWithoutActionLogStillWritesTheTextLog) {
+    state.placeStartingWalls();
+    match.phase(GamePhase::mainPhase);
+    EXPECT_EQ(state.demolishWall(state.getUnitById("player2_wall_12"), Player::player2), std::nullopt);
+    EXPECT_EQ(state.log.size(), 1u);
+}
+
+TEST_F(GameStateTest, InstanceIdsShareOneCounterAcrossPrefixes) {
+    EXPECT_EQ(state.generateInstanceId("trap"), "trap_1");
+    EXPECT_EQ(state.generateInstanceId("player1_unit"), "player1_unit_2");
+    EXPECT_EQ(state.generateInstanceId("trap"), "trap_3");
+}
+
+TEST_F(GameStateTest, PlayerUnitsIsACopyInBoardOrderWithTheDead) {
+    auto a = match.place({.owner = Player::player2, .at = {1, 1}});
+    match.place({.owner = Player::player1, .at = {1, 2}});
+    auto b = match.place({.owner = Player::player2, .at = {1, 3}});
+    b->currentHp = 0;
+    auto units = state.getPlayerUnits(Player::player2);
+    EXPECT_EQ(units, (std::vector<UnitRef>{a, b}));
+    for (const UnitRef& unit : units)
+        state.removeUnit(unit);  // changing the board while walking the copy is allowed
+    EXPECT_EQ(state.unitsById.size(), 1u);
+}
+
+TEST_F(GameStateTest, SeatLookupsAndSetupQueries) {
+    match.current(Player::player2);
+    EXPECT_EQ(&state.getCurrentPlayerState(), &state.player2);
+    EXPECT_EQ(&state.getPlayerState(Player::player1), &state.player1);
+    EXPECT_EQ(state.getWallPositions(Player::player1).size(), 12u);
+    EXPECT_TRUE(state.isInStartingBase(13, 7, Player::player1));
+    EXPECT_FALSE(state.isInStartingBase(13, 7, Player::player2));
+    EXPECT_TRUE(state.isValidSetupPosition({1, 7}, Player::player2));
+    match.place({.owner = Player::player2, .at = {1, 7}});
+    EXPECT_FALSE(state.isValidSetupPosition({1, 7}, Player::player2));
+    EXPECT_FALSE(state.isValidSetupPosition({7, 7}, Player::player2));
+}
+
+}  // namespace
+}  // namespace quorvane
