@@ -2,7 +2,7 @@
 
 #include "model/footprint.h"
 #include "model/unit_on_board.h"
-#include "rules/movement_keywords.h"
+#include "rules/passive_ability_system.h"
 
 namespace quorvane {
 namespace {
@@ -37,7 +37,7 @@ MoveValidation validateMoveToTile(const Tile& target, const UnitOnBoard* occupan
 
 StatusUpdate getStatusUpdateAfterMove(const UnitOnBoard& unit, const Tile& anchorTile, const BoardTiles& tiles) {
     StatusUpdate update;
-    const bool staysDry = movement_keywords::hasFlying(unit) || movement_keywords::hasHover(unit) ||
+    const bool staysDry = PassiveAbilitySystem::hasFlying(unit) || PassiveAbilitySystem::hasHover(unit) ||
                           unit.hasWaterMovement();
     if (endsOnWater(unit, anchorTile, tiles) && !staysDry)
         update.statusesToAdd.emplace_back(kWaterlogged);

@@ -7,7 +7,8 @@
 #include "foundation/enum_names.h"
 #include "model/card_model.h"
 #include "model/footprint.h"
-#include "rules/movement_keywords.h"
+#include "model/game_state.h"
+#include "rules/passive_ability_system.h"
 
 namespace quorvane {
 namespace {
@@ -46,6 +47,8 @@ PathResult buildPathResult(const std::vector<SearchNode>& nodes, int last) {
 
 }  // namespace
 
+Pathfinder::Pathfinder(const GameState& state) : Pathfinder(state.tiles, state.unitsByPosition) {}
+
 Pathfinder::Pathfinder(const BoardTiles& tiles) {
     for (const auto& [position, tile] : tiles)
         if (isOnBoard(position))
@@ -57,7 +60,7 @@ void Pathfinder::setOccupant(Position cell, const UnitOnBoard* unit) {
         return;
     Cell& slot = cells_[static_cast<std::size_t>(indexOf(cell))];
     slot.occupant = unit;
-    slot.occupantFlies = movement_keywords::hasFlying(*unit);
+    slot.occupantFlies = PassiveAbilitySystem::hasFlying(*unit);
     slot.occupantBlocksMovement = unit->blocksMovement;
     const auto& stats = unit->card->stats;
     slot.occupantIsImmobileStructure = stats && stats->isStructure && !stats->canMove;
@@ -72,7 +75,7 @@ bool Pathfinder::isFootprintOnBoard(Position anchor, int width, int height) {
 
 Pathfinder::Mover Pathfinder::moverFor(const UnitOnBoard& unit) const {
     Mover mover{unit};
-    mover.flies = movement_keywords::hasFlying(unit);
+    mover.flies = PassiveAbilitySystem::hasFlying(unit);
     mover.isSingleCell = unit.width == 1 && unit.height == 1;
     if (auto terrain = unit.movementTerrain()) {
         mover.hasTerrainList = true;
