@@ -1,5 +1,6 @@
 #include "rules/pathfinder.h"
 
+#include <algorithm>
 #include <initializer_list>
 #include <memory>
 #include <string_view>
@@ -9,6 +10,8 @@
 #include <gtest/gtest.h>
 
 #include "model/card_model.h"
+#include "model/game_state.h"
+#include "support/match_fixture.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {
@@ -279,6 +282,21 @@ TEST(Pathfinder, FindPathAnswersAndRefusals) {
     EXPECT_EQ(around.path.size(), 8u);
     for (std::size_t i = 1; i < around.path.size(); ++i)
         EXPECT_EQ(around.path[i].distanceTo(around.path[i - 1]), 1);
+}
+
+TEST(Pathfinder, OverAMatchTheStartingWallsLeaveOnlyTheGate) {
+    testing::MatchFixture match(testing::MatchFixture::Options{.startingWalls = true});
+    const UnitRef unit = match.place({.card = {.move = 2}, .at = {12, 7}});
+    const auto reachable = Pathfinder(match.state()).getReachablePositions(*unit);
+    EXPECT_TRUE(reachable.contains({10, 7}));
+    EXPECT_FALSE(reachable.contains({11, 6}));
+    EXPECT_FALSE(reachable.contains({10, 6}));
+
+    const UnitRef corner = match.place({.card = {.move = 2}, .at = {13, 5}});
+    const PathResult out = Pathfinder(match.state()).findPath(*corner, {10, 5});
+    ASSERT_TRUE(out.found);
+    EXPECT_EQ(out.cost, 7);
+    EXPECT_NE(std::find(out.path.begin(), out.path.end(), Position(11, 7)), out.path.end());
 }
 
 }  // namespace
