@@ -31,7 +31,7 @@ std::unique_ptr<GameState> boardWithTwentyUnits() {
     state->placeStartingWalls();
     const auto card = unitCard(3, 3);
     const Position mine[] = {{8, 1}, {8, 4}, {8, 10}, {9, 3}, {9, 9}, {9, 12}, {10, 2}, {10, 11}, {12, 6}, {13, 8}};
-    const Position theirs[] = {{6, 1}, {6, 5}, {6, 9}, {5, 3}, {5, 12}, {4, 7}, {4, 11}, {2, 6}, {1, 8}, {5, 8}};
+    const Position theirs[] = {{6, 1}, {6, 5}, {6, 9}, {5, 3}, {5, 12}, {4, 2}, {4, 11}, {2, 6}, {1, 8}, {5, 8}};
     int n = 0;
     for (Position cell : mine)
         state->placeUnit(std::make_shared<UnitOnBoard>(card, "p1_" + std::to_string(n++), Player::player1, cell), cell);
