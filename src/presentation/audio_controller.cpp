@@ -19,9 +19,10 @@ constexpr std::string_view kComponent = "AudioController";
 
 void log(const std::string& message) { Log::line(kComponent, message); }
 
+// Never destroyed at exit: its audio objects must not outlive the Qt application's teardown.
 std::unique_ptr<AudioController>& slot() {
-    static std::unique_ptr<AudioController> controller;
-    return controller;
+    static auto* controller = new std::unique_ptr<AudioController>();
+    return *controller;
 }
 
 const char* boolText(bool value) { return value ? "true" : "false"; }

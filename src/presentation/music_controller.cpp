@@ -16,9 +16,10 @@ constexpr std::string_view kComponent = "MusicController";
 
 void log(const std::string& message) { Log::line(kComponent, message); }
 
+// Never destroyed at exit: its audio objects must not outlive the Qt application's teardown.
 std::unique_ptr<MusicController>& slot() {
-    static std::unique_ptr<MusicController> controller;
-    return controller;
+    static auto* controller = new std::unique_ptr<MusicController>();
+    return *controller;
 }
 
 AudioEngine& engine() { return AudioController::instance().engine(); }

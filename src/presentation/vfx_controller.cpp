@@ -26,8 +26,9 @@ std::optional<std::string> textAt(const Json& config, const char* key) {
 }  // namespace
 
 VfxController& vfxController() {
-    static VfxController controller;
-    return controller;
+    // Lives until the program ends and is never destroyed: its timer's clock may be gone by then.
+    static auto* controller = new VfxController();
+    return *controller;
 }
 
 VfxController::VfxController(QObject* parent) : QObject(parent) {}

@@ -177,13 +177,14 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
         instance.id = "aura_heal_" + source.instanceId + "_" + target.instanceId;
         instance.category = BuffDebuffCategory::spiritual;
         instance.name = "Healing Aura";
-        instance.description = "+" + std::to_string(amount) + " HP per turn from " + sourceName;
+        instance.description = std::string("+").append(std::to_string(amount)).append(" HP per turn from ").append(sourceName);
         instance.iconId = "buff_regen";
     } else if (id == "aura_damage_reduction") {
         target.auraBonus.damageReduction += amount;
         instance.id = "aura_dr_" + source.instanceId + "_" + target.instanceId;
         instance.name = "Protection Aura";
-        instance.description = "-" + std::to_string(amount) + " damage taken from " + sourceName;
+        instance.description =
+            std::string("-").append(std::to_string(amount)).append(" damage taken from ").append(sourceName);
         instance.iconId = "buff_shield";
     } else if (id == "aura_def_boost" || id == "aura_def") {
         instance.name = "Defensive Aura";

@@ -75,6 +75,13 @@ StatMap numericEntries(const Json* value) {
     return result;
 }
 
+// "+3"; built by appending, which also keeps GCC 12 from a false overlap warning on "+" + text.
+std::string plus(std::int64_t value) {
+    std::string text = "+";
+    text += std::to_string(value);
+    return text;
+}
+
 std::string upper(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
@@ -302,7 +309,9 @@ std::string OnKillSystem::formatBuffs(const Gains& gains) {
     for (const auto& [key, value] : gains) {
         if (!text.empty())
             text += ", ";
-        text += (value >= 0 ? "+" : "") + std::to_string(value) + " " + labelOf(key);
+        text += value >= 0 ? plus(value) : std::to_string(value);
+        text += " ";
+        text += labelOf(key);
     }
     return text;
 }
@@ -376,14 +385,16 @@ OnKillSystem::ApplyBuffInfo OnKillSystem::applyBuffFromEffect(UnitOnBoard& kille
 
     std::vector<std::string> parts;
     for (const auto& [kind, amount] : buff.manifestAtkModifiers)
-        parts.push_back("+" + std::to_string(amount) + " " + kind + " ATK");
+        parts.push_back(plus(amount) + " " + kind + " ATK");
     for (const auto& [kind, amount] : buff.manifestDefModifiers)
-        parts.push_back("+" + std::to_string(amount) + " " + kind + " DEF");
+        parts.push_back(plus(amount) + " " + kind + " DEF");
     for (const auto& [stat, amount] : buff.statModifiers)
-        parts.push_back("+" + std::to_string(amount) + " " + upper(stat));
+        parts.push_back(plus(amount) + " " + upper(stat));
     std::string description;
-    for (std::size_t i = 0; i < parts.size(); ++i)
-        description += (i == 0 ? " (" : ", ") + parts[i];
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        description += i == 0 ? " (" : ", ";
+        description += parts[i];
+    }
     if (!parts.empty())
         description += ")";
     const std::string durationPart = duration ? " for " + std::to_string(*duration) + " turns" : "";

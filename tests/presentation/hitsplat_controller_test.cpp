@@ -9,6 +9,13 @@
 namespace quorvane {
 namespace {
 
+// "+name" or "-id", built without operator+ on a literal, which trips a false -Wrestrict in GCC 12.
+std::string tagged(char tag, const std::string& text) {
+    std::string result(1, tag);
+    result += text;
+    return result;
+}
+
 using testing::runFor;
 
 // Records both signals in arrival order: "+<display text>" for a new number, "-<id>" for a removal.
@@ -16,9 +23,9 @@ class HitsplatControllerTest : public ::testing::Test {
 protected:
     HitsplatControllerTest() {
         QObject::connect(&controller, &HitsplatController::hitsplatStream,
-                         [this](const HitsplatEvent& event) { events.push_back("+" + event.displayText()); });
+                         [this](const HitsplatEvent& event) { events.push_back(tagged('+', event.displayText())); });
         QObject::connect(&controller, &HitsplatController::removalStream,
-                         [this](const std::string& id) { events.push_back("-" + id); });
+                         [this](const std::string& id) { events.push_back(tagged('-', id)); });
     }
 
     testing::VirtualTime time;

@@ -85,8 +85,10 @@ TEST(CombatDamage, KindsOutOfRangeGiveNothingThoughTheAttackIsAllowed) {
     // The unit's range reaches two cells, but its slash attack reaches only one.
     auto card = makeUnitCard(manifestCard({{"slash", 4}}, {"slash"}, [](UnitCardSpec& s) { s.attackRange = 2; }),
                              [](CardModel& c) {
+                                 ManifestAttackConfig slash;
+                                 slash.gfxType = "slash";
                                  c.stats->manifestAttackConfigs =
-                                     tsl::ordered_map<std::string, ManifestAttackConfig>{{"slash", {.gfxType = "slash"}}};
+                                     tsl::ordered_map<std::string, ManifestAttackConfig>{{"slash", slash}};
                              });
     UnitOnBoard attacker(card, "reach", Player::player1, {7, 7});
     auto defender = unitAt({.name = "Target", .hp = 10}, {5, 7}, Player::player2);
