@@ -33,10 +33,15 @@ std::unique_ptr<GameState> boardWithTwentyUnits() {
     const Position mine[] = {{8, 1}, {8, 4}, {8, 10}, {9, 3}, {9, 9}, {9, 12}, {10, 2}, {10, 11}, {12, 6}, {13, 8}};
     const Position theirs[] = {{6, 1}, {6, 5}, {6, 9}, {5, 3}, {5, 12}, {4, 2}, {4, 11}, {2, 6}, {1, 8}, {5, 8}};
     int n = 0;
+    const auto add = [&](Player seat, Position cell) {
+        std::string id = "u";
+        id += std::to_string(n++);
+        state->placeUnit(std::make_shared<UnitOnBoard>(card, std::move(id), seat, cell), cell);
+    };
     for (Position cell : mine)
-        state->placeUnit(std::make_shared<UnitOnBoard>(card, "p1_" + std::to_string(n++), Player::player1, cell), cell);
+        add(Player::player1, cell);
     for (Position cell : theirs)
-        state->placeUnit(std::make_shared<UnitOnBoard>(card, "p2_" + std::to_string(n++), Player::player2, cell), cell);
+        add(Player::player2, cell);
     return state;
 }
 

@@ -34,14 +34,18 @@ std::unique_ptr<GameState> boardWithTwentyUnits() {
     const Position mine[] = {{8, 1}, {8, 4}, {8, 10}, {9, 3}, {9, 9}, {9, 12}, {10, 2}, {10, 11}, {12, 6}, {13, 8}};
     const Position theirs[] = {{6, 1}, {6, 5}, {6, 9}, {5, 3}, {5, 12}, {4, 2}, {4, 11}, {2, 6}, {1, 8}, {5, 8}};
     int n = 0;
+    const auto add = [&](Player seat, Position cell) {
+        // Every third unit is a scout with a longer sight.
+        std::string id = "u";
+        id += std::to_string(n);
+        auto unit = std::make_shared<UnitOnBoard>(n % 3 == 0 ? scout : card, std::move(id), seat, cell);
+        ++n;
+        state->placeUnit(unit, cell);
+    };
     for (Position cell : mine)
-        state->placeUnit(std::make_shared<UnitOnBoard>(n % 3 ? card : scout, "p1_" + std::to_string(n++),
-                                                       Player::player1, cell),
-                         cell);
+        add(Player::player1, cell);
     for (Position cell : theirs)
-        state->placeUnit(std::make_shared<UnitOnBoard>(n % 3 ? card : scout, "p2_" + std::to_string(n++),
-                                                       Player::player2, cell),
-                         cell);
+        add(Player::player2, cell);
     state->phase = GamePhase::mainPhase;
     return state;
 }

@@ -28,7 +28,7 @@ class PathBoard {
     PathBoard() {
         for (int row = 0; row < 15; ++row)
             for (int col = 0; col < 15; ++col)
-                tiles.insert({Position{row, col}, Tile(Position{row, col}, TileType::grass)});
+                tiles.try_emplace(Position{row, col}, Position{row, col}, TileType::grass);
     }
 
     // Paints the rows from `topLeft` on; a blank leaves the cell as it is.
@@ -47,8 +47,9 @@ class PathBoard {
 
     UnitOnBoard& add(Position anchor, Player owner = Player::player1, UnitCardSpec spec = {},
                      UnitPlacement placement = {}, const std::function<void(CardModel&)>& adjust = {}) {
-        auto unit = std::make_unique<UnitOnBoard>(makeUnitCard(spec, adjust),
-                                                  "u" + std::to_string(units.size() + 1), owner, anchor, placement);
+        std::string id = "u";
+        id += std::to_string(units.size() + 1);
+        auto unit = std::make_unique<UnitOnBoard>(makeUnitCard(spec, adjust), std::move(id), owner, anchor, placement);
         for (Position cell : unit->getOccupiedPositions())
             cells[cell] = unit.get();
         units.push_back(std::move(unit));
