@@ -9,15 +9,16 @@
 
 #include <QPointer>
 #include <tsl/ordered_map.h>
-#include <tsl/ordered_set.h>
 
 #include "model/board_layout.h"
 #include "model/card_model.h"
+#include "model/fog_memory.h"
 #include "model/game_enums.h"
 #include "model/player_state.h"
 #include "model/position.h"
 #include "model/tile.h"
 #include "model/unit_on_board.h"
+#include "model/vision_position_set.h"
 #include "rules/win_condition.h"
 
 namespace quorvane {
@@ -42,7 +43,6 @@ class GameState {
 public:
     using UnitsById = tsl::ordered_map<std::string, UnitRef>;
     using UnitsByPosition = std::unordered_map<Position, UnitRef, PositionHash>;
-    using PositionSet = tsl::ordered_set<Position, PositionHash>;
 
     PlayerState player1;
     PlayerState player2;
@@ -58,6 +58,17 @@ public:
     QPointer<GameActionLog> structuredLog;
     // The cells each seat sees as of its last vision pass; empty until one ran.
     std::unordered_map<Player, PositionSet> visiblePositions;
+    // ---- Vision and fog memory (game_state_vision.cpp) ----
+    // The bush cells each seat sees into because one of its units stands in the same bush patch.
+    std::unordered_map<Player, PositionSet> bushVision;
+    // The building last seen on each cell (the live unit), as the opponent saw it; only ever added to.
+    std::unordered_map<Position, UnitRef, PositionHash> lastKnownBuildings;
+    // A fog copy of each unit from the last time its opponent saw a cell of it; only ever replaced.
+    std::unordered_map<std::string, std::shared_ptr<const UnitOnBoard>> lastKnownUnitStates;
+    // Per seat and unit id, the turn at which the seat last saw the unit (not concealed).
+    std::unordered_map<Player, std::unordered_map<std::string, int>> lastSeenTurns;
+    // Per unit id, its anchor when its opponent last saw it.
+    std::unordered_map<std::string, Position> lastKnownPositions;
 
     // Builds the board from the board map loaded at start-up (the built-in board when none was loaded).
     GameState(PlayerState player1State, PlayerState player2State);
@@ -90,6 +101,43 @@ public:
 
     // Whether the cell is among those the seat saw in its last vision pass.
     bool isVisibleTo(Position position, Player seat) const;
+
+    // ---- Vision, fog memory and concealment (game_state_vision.cpp) ----
+    // Callers refresh both seats after every change of units, tiles or upgrades, at the start of the
+    // match and when the Sun and Moon change; nothing here runs by itself.
+
+    // Recomputes the seat's visible cells and bush vision, records what it sees of the enemy in the fog
+    // memory, then reveals enemy traps to its trap-detecting units.
+    void calculateVision(Player seat);
+    void calculateTrapVisibility(Player seat);
+    // The seat's visible cells; empty before its first vision pass.
+    const PositionSet& getVisiblePositions(Player seat) const;
+    // Hidden from the seat by stealth, invisibility or a bush, although its cell may be visible.
+    bool isUnitConcealed(const UnitOnBoard& unit, Player seat) const;
+    // A stealthed or invisible unit is currently spotted by its opponent.
+    bool isStealthOrInvisibilityRevealed(const UnitOnBoard& unit) const;
+    // The opponent's units whose anchor the seat sees and that are not concealed, in allUnits() order.
+    std::vector<UnitRef> getVisibleEnemyUnits(Player seat) const;
+    UnitVisibilityState getUnitVisibilityState(const UnitOnBoard& unit, Player seat) const;
+    bool hasLastKnownState(const std::string& instanceId) const;
+    // The unit's fog copy, or null.
+    std::shared_ptr<const UnitOnBoard> getLastKnownUnitState(const std::string& instanceId) const;
+    // The building remembered on the cell, or null.
+    UnitRef getLastKnownBuilding(Position position) const;
+    // A building of the other seat is remembered on the cell and the seat does not see the cell now.
+    bool isBuildingFogged(Position position, Player seat) const;
+    // The opponent's living champion when the seat sees its anchor and it is not concealed; else null.
+    UnitRef getVisibleEnemyChampion(Player seat) const;
+    // The opponent's standing castle when the seat sees its anchor (castles do not hide); else null.
+    UnitRef getVisibleEnemyCastle(Player seat) const;
+    // The fog copy of the opponent's champion (castle) while it is not visible; else null.
+    std::shared_ptr<const UnitOnBoard> getLastKnownEnemyChampion(Player seat) const;
+    std::shared_ptr<const UnitOnBoard> getLastKnownEnemyCastle(Player seat) const;
+    std::optional<int> getUnitLastSeenTurn(const std::string& instanceId, Player seat) const;
+    // 0 when the seat never saw the unit; otherwise fading with the turns since it last did.
+    double getFoggedUnitConfidence(const std::string& instanceId, Player seat) const;
+    // The enemy units the computer player of the seat knows of: those it sees, then remembered ones.
+    std::vector<AIUnitMemory> getKnownEnemyUnitsForAI(Player seat) const;
 
     // The seat's chosen castle card, or a new default castle card for the seat.
     std::shared_ptr<const CardModel> getCastleCardForPlayer(Player seat) const;

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <climits>
+#include <cstdint>
+
+#include "model/board_layout.h"
+#include "model/position.h"
+#include "model/unit_on_board.h"
+
+namespace quorvane {
+
+// A unit's sight: its own vision range plus what sockets, items, shields and buffs add (auras and
+// permanent gains never change sight).
+std::int64_t totalVisionRange(const UnitOnBoard& unit);
+// How far the unit spots stealthed enemies: the card's value plus items, shields and buffs.
+std::int64_t stealthVisionRange(const UnitOnBoard& unit);
+// How far the unit spots invisible enemies: the card's value plus items, shields and buffs.
+std::int64_t invisibilityVisionRange(const UnitOnBoard& unit);
+// The card's "highVision": how tall the things are that the unit sees over (0 without stats).
+int highVisionOf(const UnitOnBoard& unit);
+// At night a unit without night vision sees one cell less, but a range of 1 or less stays as it is.
+std::int64_t nightAdjustedVisionRange(const UnitOnBoard& unit, bool isMoonCycle);
+// Some effect of the unit's card has the trigger or the effect id "trap_detection".
+bool hasTrapDetection(const UnitOnBoard& unit);
+
+// What stops sight on the current board, indexed once so that the line-of-sight walks of a vision
+// refresh do no map look-ups. A cell blocks a viewer with high vision h when it has no tile, when it is
+// a bush (terrain or upgrade) and h ≤ 0, or when a unit that blocks vision stands there whose card's
+// high vision is at least h (the viewer's own walls included). Blocked terrain does not stop sight.
+class VisionBlockers {
+  public:
+    VisionBlockers() { cells_.fill(Cell{}); }
+
+    void setTile(Position cell, const Tile& tile) {
+        if (!isBoardCell(cell))
+            return;
+        Cell& slot = cells_[index(cell)];
+        slot.hasTile = true;
+        slot.bush = tile.blocksVision();
+    }
+    void setOccupant(Position cell, const UnitOnBoard& unit) {
+        if (isBoardCell(cell) && unit.blocksVision) {
+            Cell& slot = cells_[index(cell)];
+            slot.blockerHeight = std::max(slot.blockerHeight, highVisionOf(unit));
+        }
+    }
+
+    bool blocks(Position cell, int highVision) const {
+        if (!isBoardCell(cell))
+            return true;  // no tile there
+        const Cell& slot = cells_[index(cell)];
+        return !slot.hasTile || (slot.bush && highVision <= 0) || slot.blockerHeight >= highVision;
+    }
+    bool isBush(Position cell) const { return isBoardCell(cell) && cells_[index(cell)].bush; }
+    bool hasTile(Position cell) const { return isBoardCell(cell) && cells_[index(cell)].hasTile; }
+
+  private:
+    static constexpr int kSize = board_layout::kBoardSize;
+    struct Cell {
+        bool hasTile = false;
+        bool bush = false;
+        int blockerHeight = INT_MIN;  // highest high vision of a vision-blocking unit here
+    };
+    static bool isBoardCell(Position cell) {
+        return cell.row >= 0 && cell.row < kSize && cell.col >= 0 && cell.col < kSize;
+    }
+    static std::size_t index(Position cell) { return static_cast<std::size_t>(cell.row * kSize + cell.col); }
+
+    std::array<Cell, kSize * kSize> cells_;
+};
+
+}  // namespace quorvane

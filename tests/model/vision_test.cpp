@@ -1,0 +1,259 @@
+#include <functional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "model/game_state.h"
+#include "rules/line_of_sight.h"
+#include "support/match_fixture.h"
+
+namespace quorvane {
+namespace {
+
+using testing::makeEffect;
+using testing::makeUnitCard;
+using testing::MatchFixture;
+using testing::UnitCardSpec;
+
+constexpr Player kMe = Player::player1;
+constexpr Player kEnemy = Player::player2;
+const UnitPlacement kWall{UnitCategory::building, 5, true, true, 1};
+
+// A match on an all-grass board in the main phase of a Sun cycle.
+struct VisionMatch {
+    MatchFixture match;
+
+    VisionMatch() {
+        for (auto it = match->tiles.begin(); it != match->tiles.end(); ++it)
+            it.value() = Tile(it->first, TileType::grass);
+        match.phase(GamePhase::mainPhase);
+    }
+    void bush(std::vector<Position> cells) {
+        for (Position cell : cells)
+            match->tiles[cell].type = TileType::bush;
+    }
+    UnitRef unit(Player owner, Position at, int vision, const std::function<void(CardModel&)>& adjust = {},
+                 UnitPlacement placement = {}) {
+        return match.place({.cardRef = makeUnitCard(UnitCardSpec{.visionRange = vision}, adjust),
+                            .owner = owner,
+                            .at = at,
+                            .placement = placement});
+    }
+    const PositionSet& see(Player seat = kMe) {
+        match->calculateVision(seat);
+        return match->getVisiblePositions(seat);
+    }
+};
+
+std::function<void(CardModel&)> highVision(int value) {
+    return [value](CardModel& card) { card.stats->highVision = value; };
+}
+
+TEST(Vision, SetUpPhasesShowTheBaseUntilTheDrawPhase) {
+    MatchFixture match(MatchFixture::Options{.startingWalls = true});
+    match.phase(GamePhase::mulligan);
+    match->calculateVision(kMe);
+    const PositionSet base = getSetupPhaseVisibility(kMe);
+    {
+        const PositionSet& seen = match->getVisiblePositions(kMe);
+        ASSERT_GT(seen.size(), base.size());
+        EXPECT_EQ(std::vector<Position>(seen.begin(), seen.begin() + 15), base.inOrder());
+        EXPECT_TRUE(seen.contains({11, 3}));  // next to the wall at (11,4)
+        EXPECT_FALSE(seen.contains({9, 7}));
+    }
+
+    // From the draw phase on only the units see: the walls (range 1) leave the middle of the base dark.
+    match.phase(GamePhase::drawPhase);
+    match->calculateVision(kMe);
+    EXPECT_FALSE(match->isVisibleTo({14, 7}, kMe));
+    EXPECT_FALSE(match->isVisibleTo({13, 6}, kMe));
+    EXPECT_TRUE(match->isVisibleTo({12, 5}, kMe));
+
+    match.phase(GamePhase::setup);
+    match.placeChampion(kMe, {13, 7}, UnitCardSpec{.visionRange = 3});
+    match->calculateVision(kMe);
+    EXPECT_TRUE(match->isVisibleTo({10, 7}, kMe));  // through the gate
+    EXPECT_FALSE(match->isVisibleTo({9, 7}, kMe));
+    EXPECT_TRUE(match->getVisiblePositions(kEnemy).empty());
+}
+
+TEST(Vision, NightShortensSightUnlessTheUnitSeesAtNight) {
+    const auto nightVision = [](CardModel& card) { card.stats->nightVision = true; };
+    struct Case {
+        const char* label;
+        int turn, vision;
+        std::function<void(CardModel&)> adjust;
+        int seenRange;
+    };
+    const std::vector<Case> cases{
+        {"sun", 3, 3, {}, 3},
+        {"moon", 4, 3, {}, 2},
+        {"last moon cycle", 6, 3, {}, 2},
+        {"sun again", 7, 3, {}, 3},
+        {"moon, night vision", 4, 3, nightVision, 3},
+        {"moon, range 1 stays", 5, 1, {}, 1},
+        {"moon, range 0 sees its own cell", 5, 0, {}, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        VisionMatch board;
+        board.match.turn(c.turn);
+        board.unit(kMe, {7, 7}, c.vision, c.adjust);
+        const PositionSet& seen = board.see();
+        EXPECT_EQ(seen.size(), static_cast<std::size_t>((2 * c.seenRange + 1) * (2 * c.seenRange + 1)));
+        EXPECT_TRUE(seen.contains({7, 7 + c.seenRange}));
+        EXPECT_FALSE(seen.contains({7, 8 + c.seenRange}));
+    }
+}
+
+TEST(Vision, WallsBushesAndHighVision) {
+    struct Case {
+        const char* label;
+        int viewerHighVision;
+        bool bushBetween;
+        std::optional<Player> wallOwner;
+        int wallHighVision;
+        bool seesBehind;
+    };
+    const std::vector<Case> cases{
+        {"open ground", 0, false, {}, 0, true},
+        {"enemy wall", 0, false, kEnemy, 0, false},
+        {"own wall", 0, false, kMe, 0, false},
+        {"high viewer over a low wall", 1, false, kEnemy, 0, true},
+        {"high viewer, wall as high", 1, false, kEnemy, 1, false},
+        {"bush", 0, true, {}, 0, false},
+        {"high viewer over a bush", 1, true, {}, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        VisionMatch board;
+        board.unit(kMe, {7, 7}, 3, highVision(c.viewerHighVision));
+        if (c.bushBetween)
+            board.bush({{7, 8}});
+        if (c.wallOwner) {
+            UnitPlacement blind = kWall;
+            blind.visionRange = 0;  // an own wall would otherwise see past itself
+            board.unit(*c.wallOwner, {7, 8}, 0, highVision(c.wallHighVision), blind);
+        }
+        const PositionSet& seen = board.see();
+        EXPECT_TRUE(seen.contains({7, 8}));  // the blocking cell itself is seen
+        EXPECT_EQ(seen.contains({7, 9}), c.seesBehind);
+        EXPECT_TRUE(seen.contains({6, 8}));  // diagonal neighbours always
+    }
+
+    // Blocked terrain does not stop sight; a cell without a tile does.
+    VisionMatch board;
+    board.unit(kMe, {7, 7}, 3);
+    board.match->tiles[{7, 8}].type = TileType::blocked;
+    board.match->tiles.erase(Position{8, 7});
+    const PositionSet& seen = board.see();
+    EXPECT_TRUE(seen.contains({7, 9}));
+    EXPECT_TRUE(seen.contains({8, 7}));
+    EXPECT_FALSE(seen.contains({9, 7}));
+}
+
+TEST(Vision, UnitsInABushSeeTheWholePatch) {
+    VisionMatch board;
+    // A patch running diagonally away from the unit, and one bush cell that is not part of it.
+    board.bush({{7, 7}, {8, 8}, {9, 9}, {10, 10}, {10, 12}});
+    UnitRef feral = board.unit(kMe, {7, 7}, 3);
+    feral->addStatusEffect("feral");
+    const PositionSet& seen = board.see();
+    EXPECT_EQ(seen.inOrder(), (std::vector<Position>{{7, 7}, {8, 8}, {9, 9}, {10, 10}}));
+    EXPECT_EQ(board.match->bushVision[kMe].inOrder(), seen.inOrder());
+
+    feral->statusEffects.clear();
+    const PositionSet& sighted = board.see();
+    EXPECT_TRUE(sighted.contains({10, 10}));  // past the bush at (8,8) only through the patch
+    EXPECT_FALSE(sighted.contains({10, 12}));
+    EXPECT_TRUE(sighted.contains({7, 10}));
+}
+
+TEST(Vision, ConcealmentByBushStealthAndInvisibility) {
+    const auto stealthSight = [](int range) {
+        return [range](CardModel& card) { card.stats->stealthVisionRange = range; };
+    };
+    const auto invisibilitySight = [](int range) {
+        return [range](CardModel& card) { card.stats->invisibilityVisionRange = range; };
+    };
+    struct Case {
+        const char* label;
+        Position viewerAt;
+        std::function<void(CardModel&)> viewerCard;
+        const char* enemyStatus;  // nullptr: none
+        bool enemyInBush;
+        bool concealed;
+    };
+    const std::vector<Case> cases{
+        {"open ground", {7, 5}, {}, nullptr, false, false},
+        {"bush, two cells away", {7, 5}, {}, nullptr, true, true},
+        {"bush, adjacent", {7, 6}, {}, nullptr, true, false},
+        {"stealthed, two cells away", {7, 5}, {}, "Stealthed", false, true},
+        {"stealthed, adjacent", {7, 6}, {}, "Stealthed", false, false},
+        {"stealthed, within stealth sight", {7, 5}, stealthSight(2), "Stealthed", false, false},
+        {"stealthed in a bush, spotted two away", {7, 5}, stealthSight(2), "Stealthed", true, true},
+        {"invisible, adjacent", {7, 6}, {}, "Invisible", false, true},
+        {"invisible, adjacent, stealth sight", {7, 6}, stealthSight(5), "Invisible", false, true},
+        {"invisible, within invisibility sight", {7, 5}, invisibilitySight(2), "Invisible", false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        VisionMatch board;
+        if (c.enemyInBush)
+            board.bush({{7, 7}});
+        board.unit(kMe, c.viewerAt, 4, c.viewerCard);
+        UnitRef enemy = board.unit(kEnemy, {7, 7}, 1);
+        if (c.enemyStatus)
+            enemy->addStatusEffect(c.enemyStatus);
+        board.see();
+        EXPECT_TRUE(board.match->isVisibleTo({7, 7}, kMe));
+        EXPECT_EQ(board.match->isUnitConcealed(*enemy, kMe), c.concealed);
+        EXPECT_FALSE(board.match->isUnitConcealed(*enemy, kEnemy));
+        EXPECT_EQ(board.match->getVisibleEnemyUnits(kMe).size(), c.concealed ? 0u : 1u);
+        EXPECT_EQ(board.match->getUnitVisibilityState(*enemy, kMe) == UnitVisibilityState::visible, !c.concealed);
+        if (c.enemyStatus) {
+            EXPECT_EQ(board.match->isStealthOrInvisibilityRevealed(*enemy), !c.concealed || c.enemyInBush);
+        }
+    }
+}
+
+TEST(Vision, ABushPatchSharedWithTheEnemyRevealsIt) {
+    VisionMatch board;
+    board.bush({{7, 7}, {7, 8}, {7, 9}});
+    UnitRef enemy = board.unit(kEnemy, {7, 7}, 1);
+    board.unit(kMe, {7, 9}, 1);
+    board.see();
+    EXPECT_TRUE(board.match->bushVision[kMe].contains({7, 7}));
+    EXPECT_FALSE(board.match->isUnitConcealed(*enemy, kMe));
+    EXPECT_FALSE(board.match->isStealthOrInvisibilityRevealed(*enemy));  // neither stealthed nor invisible
+}
+
+TEST(Vision, TrapDetectionRevealsEnemyTrapsWithinItsRange) {
+    VisionMatch board;
+    const auto detector = [](CardModel& card) { card.effects.push_back(makeEffect("passive", "trap_detection")); };
+    board.unit(kMe, {7, 7}, 2, detector);
+    board.unit(kMe, {7, 3}, 5);  // sees further, but detects nothing
+    const auto setTrap = [&](Position cell, Player owner) {
+        TileTrap trap;
+        trap.id = "trap_" + cell.toString();
+        trap.owner = owner;
+        board.match->tiles[cell].addTrap(trap);
+    };
+    setTrap({7, 9}, kEnemy);
+    setTrap({7, 10}, kEnemy);
+    setTrap({7, 6}, kMe);
+    board.see();
+    EXPECT_TRUE(board.match->getTile({7, 9})->traps[0].isRevealed);
+    EXPECT_FALSE(board.match->getTile({7, 10})->traps[0].isRevealed);
+    EXPECT_FALSE(board.match->getTile({7, 6})->traps[0].isRevealed);
+
+    // The other seat's detector reveals the first seat's trap and leaves its own alone.
+    board.unit(kEnemy, {5, 6}, 2, detector);
+    board.see(kEnemy);
+    EXPECT_TRUE(board.match->getTile({7, 6})->traps[0].isRevealed);
+    EXPECT_FALSE(board.match->getTile({7, 10})->traps[0].isRevealed);
+}
+
+}  // namespace
+}  // namespace quorvane
