@@ -43,10 +43,12 @@ std::ostream& operator<<(std::ostream& out, const Position& position);
 
 struct PositionHash {
     std::size_t operator()(const Position& position) const noexcept {
-        // Both coordinates in one 64-bit key, so that nearby cells never collide.
+        // Both coordinates in one 64-bit key, so that no two cells collide, folded so that the low bits
+        // (which pick the bucket of a power-of-two table) hold row * 16 ^ col: the 225 board cells then
+        // spread over distinct buckets.
         auto key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(position.row)) << 32) |
                    static_cast<std::uint32_t>(position.col);
-        return std::hash<std::uint64_t>{}(key);
+        return static_cast<std::size_t>(key ^ (key >> 28));
     }
 };
 

@@ -28,15 +28,8 @@ struct PathResult {
     bool operator==(const PathResult&) const = default;
 };
 
-// Spreads board cells evenly over the buckets of a power-of-two table.
-struct BoardCellHash {
-    std::size_t operator()(const Position& cell) const noexcept {
-        return static_cast<std::size_t>(static_cast<unsigned>(cell.row) * 16u + static_cast<unsigned>(cell.col));
-    }
-};
-
 // The anchor cells a unit may end its move on, in the order they were found, each with its path.
-using ReachablePositions = tsl::ordered_map<Position, PathResult, BoardCellHash>;
+using ReachablePositions = tsl::ordered_map<Position, PathResult, PositionHash>;
 
 // Where one unit can go on the current board. Built over a board for one query and dropped afterwards;
 // it copies nothing but a cell index of the board and keeps no state between queries.

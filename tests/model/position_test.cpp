@@ -57,6 +57,13 @@ TEST(Position, TextFormAndHashing) {
         for (int col = -1; col <= 15; ++col)
             hashes.insert(std::hash<Position>{}({row, col}));
     EXPECT_EQ(hashes.size(), 17u * 17u);
+
+    // Power-of-two tables pick buckets from the low bits: the 225 board cells land in distinct buckets
+    // of a 256-bucket table.
+    std::unordered_set<std::size_t> buckets;
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 15; ++col) buckets.insert(std::hash<Position>{}({row, col}) & 255u);
+    EXPECT_EQ(buckets.size(), 225u);
 }
 
 TEST(Footprint, CellsRowByRowAroundTheAnchor) {
