@@ -8,7 +8,7 @@
 #include "foundation/random.h"
 #include "model/builtin_cards.h"
 #include "model/footprint.h"
-#include "rules/passive_ability_system.h"
+#include "rules/movement_system.h"
 
 namespace quorvane {
 namespace {
@@ -55,28 +55,6 @@ void printPlacementDiagnostics(const UnitOnBoard& unit) {
     }
     line(std::string("  ✓ canDeclareAttacks: ") + (unit.canDeclareAttacks() ? "true" : "false"));
     line("=== END DEBUG ===");
-}
-
-// A unit standing on water gets "waterlogged" unless it flies, hovers or moves on water; leaving the
-// water takes the status away again. A larger unit is waterlogged when any cell it covers is water.
-void updateWaterloggedStatus(UnitOnBoard& unit, const BoardTiles& tiles) {
-    bool onWater = false;
-    for (Position cell : unit.getOccupiedPositions()) {
-        auto tile = tiles.find(cell);
-        if (tile != tiles.end() && tile->second.causesWaterlogged()) {
-            onWater = true;
-            break;
-        }
-    }
-    const bool staysDry =
-        PassiveAbilitySystem::hasFlying(unit) || PassiveAbilitySystem::hasHover(unit) || unit.hasWaterMovement();
-    if (onWater && !staysDry) {
-        unit.addStatusEffect("waterlogged");
-        return;
-    }
-    auto found = std::find(unit.statusEffects.begin(), unit.statusEffects.end(), "waterlogged");
-    if (found != unit.statusEffects.end())
-        unit.statusEffects.erase(found);
 }
 
 const UnitRef kNoUnit{};
@@ -183,9 +161,11 @@ bool GameState::moveUnit(const UnitRef& unit, Position position) {
         const auto cells = computeFootprint(position, static_cast<int>(unit->width), static_cast<int>(unit->height));
         if (!cellsAreFree(cells, &unit->instanceId))
             return false;
-    } else if (!cellsAreFree({position}, nullptr)) {
+    } else {
         // A 1 by 1 unit cannot "move" onto the cell it stands on: its own cell counts as occupied.
-        return false;
+        const UnitRef& occupant = getUnitAt(position);
+        if (!validateMoveToTile(*getTile(position), occupant.get(), *unit).isValid)
+            return false;
     }
     for (Position cell : unit->getOccupiedPositions())
         unitsByPosition.erase(cell);
@@ -193,7 +173,12 @@ bool GameState::moveUnit(const UnitRef& unit, Position position) {
     for (Position cell : unit->getOccupiedPositions())
         unitsByPosition[cell] = unit;
     unit->hasMoved = true;
-    updateWaterloggedStatus(*unit, tiles);
+    const StatusUpdate update = getStatusUpdateAfterMove(*unit, *getTile(position), tiles);
+    for (const std::string& status : update.statusesToAdd)
+        if (std::find(unit->statusEffects.begin(), unit->statusEffects.end(), status) == unit->statusEffects.end())
+            unit->statusEffects.push_back(status);
+    for (const std::string& status : update.statusesToRemove)
+        std::erase(unit->statusEffects, status);
     return true;
 }
 
