@@ -15,7 +15,7 @@
 namespace quorvane::testing {
 
 // The few traits of a card that deck building looks at.
-struct DeckCardSpec {
+struct DeckCardRecipe {
     std::string id;
     std::string type = "unit";
     std::string name;  // the id when empty
@@ -32,27 +32,27 @@ struct DeckCardSpec {
     std::vector<std::string> effectTriggers;
 };
 
-inline std::shared_ptr<const CardModel> deckCard(const DeckCardSpec& spec) {
+inline std::shared_ptr<const CardModel> deckCard(const DeckCardRecipe& recipe) {
     auto card = std::make_shared<CardModel>();
-    card->id = spec.id;
-    card->name = spec.name.empty() ? spec.id : spec.name;
-    card->type = spec.type;
-    card->cost = spec.cost;
-    card->karma = spec.karma;
-    card->rarity = spec.rarity;
-    card->description = spec.description;
+    card->id = recipe.id;
+    card->name = recipe.name.empty() ? recipe.id : recipe.name;
+    card->type = recipe.type;
+    card->cost = recipe.cost;
+    card->karma = recipe.karma;
+    card->rarity = recipe.rarity;
+    card->description = recipe.description;
     card->cardNumber = "T00/000";
-    if (spec.withStats) {
+    if (recipe.withStats) {
         CardStats stats;
         stats.hp = 10;
-        stats.suit = spec.suit;
-        stats.isHeroUnit = spec.hero;
-        stats.isCastle = spec.castle;
+        stats.suit = recipe.suit;
+        stats.isHeroUnit = recipe.hero;
+        stats.isCastle = recipe.castle;
         card->stats = std::move(stats);
     }
-    if (spec.majorArcana) card->isMajorArcana = true;
-    card->deckLimit = spec.deckLimit;
-    for (const auto& trigger : spec.effectTriggers) {
+    if (recipe.majorArcana) card->isMajorArcana = true;
+    card->deckLimit = recipe.deckLimit;
+    for (const auto& trigger : recipe.effectTriggers) {
         CardEffect effect;
         effect.trigger = trigger;
         effect.effect = "draw_cards";
@@ -66,7 +66,7 @@ inline std::shared_ptr<const CardPool> poolOf(CardPool cards) {
 }
 
 // `count` cards "<prefix>01", "<prefix>02", ... made from `base`.
-inline void addCards(CardPool& pool, const std::string& prefix, int count, DeckCardSpec base) {
+inline void addCards(CardPool& pool, const std::string& prefix, int count, DeckCardRecipe base) {
     for (int i = 1; i <= count; ++i) {
         base.id = prefix + (i < 10 ? "0" : "") + std::to_string(i);
         base.name.clear();

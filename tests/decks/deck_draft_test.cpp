@@ -95,7 +95,7 @@ TEST_F(DeckDraftTest, CardsMissingFromThePoolCountTowardTheSizeOnly) {
 TEST(DeckDraftCopyLimits, AddCardStopsAtTheCopyLimit) {
     struct Case {
         const char* what;
-        testing::DeckCardSpec spec;
+        testing::DeckCardRecipe recipe;
         int limit;
     };
     const Case cases[] = {
@@ -105,7 +105,7 @@ TEST(DeckDraftCopyLimits, AddCardStopsAtTheCopyLimit) {
         {"deck limit zero", {.id = "d", .deckLimit = 0}, 0},
     };
     for (const auto& c : cases) {
-        auto card = deckCard(c.spec);
+        auto card = deckCard(c.recipe);
         DeckDraft draft(poolOf({card}));
         int added = 0;
         while (added < 10 && draft.addCard(*card)) ++added;

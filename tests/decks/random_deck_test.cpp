@@ -11,7 +11,7 @@ namespace {
 
 using testing::addCards;
 using testing::deckCard;
-using testing::DeckCardSpec;
+using testing::DeckCardRecipe;
 using testing::poolOf;
 
 TEST(RandomDeckSize, QuotasSplitTheSize) {

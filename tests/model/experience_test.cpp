@@ -13,7 +13,7 @@ using Thresholds = std::array<std::int64_t, 5>;
 TEST(Experience, ThresholdsFollowTheCardLevel) {
     struct Case {
         const char* label;
-        testing::UnitCardSpec spec;
+        testing::UnitCardRecipe recipe;
         Thresholds thresholds;
         std::int64_t next;
     };
@@ -27,7 +27,7 @@ TEST(Experience, ThresholdsFollowTheCardLevel) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        UnitOnBoard unit = makeUnit(c.spec);
+        UnitOnBoard unit = makeUnit(c.recipe);
         EXPECT_EQ(unit.expThresholds(), c.thresholds);
         EXPECT_EQ(unit.expForNextLevel(), c.next);
     }

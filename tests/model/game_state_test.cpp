@@ -12,7 +12,7 @@ namespace {
 
 using testing::MatchFixture;
 using testing::PlacedUnit;
-using testing::UnitCardSpec;
+using testing::UnitCardRecipe;
 
 // Silences the placement diagnostics for the length of a test.
 class QuietLog {
@@ -24,9 +24,9 @@ private:
     std::function<void(const std::string&)> previous_;
 };
 
-UnitRef makeRef(UnitCardSpec spec, std::string id, Player owner = Player::player1,
+UnitRef makeRef(UnitCardRecipe recipe, std::string id, Player owner = Player::player1,
                 UnitPlacement placement = {}) {
-    return std::make_shared<UnitOnBoard>(testing::makeUnitCard(spec), std::move(id), owner, Position{0, 0},
+    return std::make_shared<UnitOnBoard>(testing::makeUnitCard(recipe), std::move(id), owner, Position{0, 0},
                                          placement);
 }
 
@@ -66,7 +66,7 @@ TEST_F(GameStateTest, RefusedPlacementsIndexNothingButKeepTheNewAnchor) {
 
     struct Case {
         const char* name;
-        UnitCardSpec card;
+        UnitCardRecipe card;
         Position at;
     };
     const Case cases[] = {

@@ -8,13 +8,13 @@
 namespace quorvane {
 namespace {
 
-using testing::ItemCardSpec;
+using testing::ItemCardRecipe;
 using testing::makeCardWithoutStats;
 using testing::makeEffect;
 using testing::makeItemCard;
 using testing::makeUnit;
 using testing::makeUnitCard;
-using testing::UnitCardSpec;
+using testing::UnitCardRecipe;
 
 constexpr bool kSun = true;
 
@@ -115,7 +115,7 @@ TEST(ItemEquip, UnitRestrictions) {
     struct Case {
         const char* label;
         std::vector<std::string> restrictions;
-        UnitCardSpec unit;
+        UnitCardRecipe unit;
         bool allowed;
     };
     const Case cases[] = {
@@ -132,10 +132,10 @@ TEST(ItemEquip, UnitRestrictions) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        UnitCardSpec spec = c.unit;
-        spec.itemSlots = 1;
+        UnitCardRecipe recipe = c.unit;
+        recipe.itemSlots = 1;
         auto item = makeItemCard({.unitRestrictions = c.restrictions});
-        EXPECT_EQ(makeUnit(spec).canEquipItem(*item), c.allowed);
+        EXPECT_EQ(makeUnit(recipe).canEquipItem(*item), c.allowed);
     }
 }
 

@@ -11,17 +11,17 @@
 namespace quorvane {
 namespace {
 
-struct CardSpec {
+struct CardRecipe {
     const char* type;
     std::optional<LumenarSocketConfig> config;
 };
 
-std::shared_ptr<const CardModel> makeCard(const CardSpec& spec) {
+std::shared_ptr<const CardModel> makeCard(const CardRecipe& recipe) {
     auto card = std::make_shared<CardModel>();
     card->id = "card_id";
     card->name = "Ember Lens";
-    card->type = spec.type;
-    card->socketConfig = spec.config;
+    card->type = recipe.type;
+    card->socketConfig = recipe.config;
     return card;
 }
 
@@ -38,12 +38,12 @@ LumenarSocketConfig continuous() {
     return config;
 }
 
-SocketedCard socketed(const CardSpec& spec) { return SocketedCard("P_socket_0_1", makeCard(spec), Player::player1, 0, 1); }
+SocketedCard socketed(const CardRecipe& recipe) { return SocketedCard("P_socket_0_1", makeCard(recipe), Player::player1, 0, 1); }
 
 TEST(SocketedCard, KindsFollowTheSocketConfiguration) {
     struct Case {
         const char* label;
-        CardSpec spec;
+        CardRecipe recipe;
         bool isTrigger, isContinuous, isOneShot, isSocket;
         std::string display;
     };
@@ -55,7 +55,7 @@ TEST(SocketedCard, KindsFollowTheSocketConfiguration) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        SocketedCard card = socketed(c.spec);
+        SocketedCard card = socketed(c.recipe);
         EXPECT_EQ(card.isTrigger(), c.isTrigger);
         EXPECT_EQ(card.isContinuous(), c.isContinuous);
         EXPECT_EQ(card.isOneShot(), c.isOneShot);
@@ -77,7 +77,7 @@ TEST(SocketedCard, StartsInCooldownEnabledAndFaceDown) {
 TEST(SocketedCard, CanTriggerOnlyWhenEveryConditionHolds) {
     struct Case {
         const char* label;
-        CardSpec spec;
+        CardRecipe recipe;
         bool enabled, faceUp, cooldown;
         int triggersThisTurn;
         bool expected;
@@ -95,7 +95,7 @@ TEST(SocketedCard, CanTriggerOnlyWhenEveryConditionHolds) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        SocketedCard card = socketed(c.spec);
+        SocketedCard card = socketed(c.recipe);
         card.isEnabled = c.enabled;
         card.isFaceUp = c.faceUp;
         card.isInCooldown = c.cooldown;

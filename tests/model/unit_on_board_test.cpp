@@ -11,7 +11,7 @@ using testing::makeCardWithoutStats;
 using testing::makeEffect;
 using testing::makeUnit;
 using testing::makeUnitCard;
-using testing::UnitCardSpec;
+using testing::UnitCardRecipe;
 
 TEST(UnitConstruction, CardWithoutStatsGivesTheFixedDefaults) {
     UnitOnBoard unit(makeCardWithoutStats(), "bare_1", Player::player2, {3, 4});
@@ -202,7 +202,7 @@ TEST(UnitTurnFlags, WhoCanMove) {
 TEST(UnitAttacks, WhoCanDeclareAttacks) {
     struct Case {
         const char* label;
-        UnitCardSpec spec;
+        UnitCardRecipe recipe;
         bool expected;
     };
     const Case cases[] = {
@@ -219,7 +219,7 @@ TEST(UnitAttacks, WhoCanDeclareAttacks) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        EXPECT_EQ(makeUnit(c.spec).canDeclareAttacks(), c.expected);
+        EXPECT_EQ(makeUnit(c.recipe).canDeclareAttacks(), c.expected);
     }
 }
 

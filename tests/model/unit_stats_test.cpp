@@ -7,7 +7,7 @@
 namespace quorvane {
 namespace {
 
-using testing::ItemCardSpec;
+using testing::ItemCardRecipe;
 using testing::makeEffect;
 using testing::makeItemCard;
 using testing::makeUnit;

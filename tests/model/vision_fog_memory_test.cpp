@@ -11,7 +11,7 @@ namespace quorvane {
 namespace {
 
 using testing::MatchFixture;
-using testing::UnitCardSpec;
+using testing::UnitCardRecipe;
 
 constexpr Player kMe = Player::player1;
 constexpr Player kEnemy = Player::player2;
@@ -26,7 +26,7 @@ MatchFixture grassMatch() {
 }
 
 UnitRef place(MatchFixture& match, Player owner, Position at, int vision, std::string name = "Test Unit") {
-    return match.place({.card = UnitCardSpec{.name = std::move(name), .visionRange = vision}, .owner = owner, .at = at});
+    return match.place({.card = UnitCardRecipe{.name = std::move(name), .visionRange = vision}, .owner = owner, .at = at});
 }
 
 TEST(FogMemory, ConfidenceFadesWithTheTurnsSinceLastSeen) {
@@ -124,7 +124,7 @@ TEST(FogMemory, AConcealedEnemyLeavesAFogCopyButIsNotCountedAsSeen) {
 TEST(FogMemory, BuildingsChampionsAndCastles) {
     MatchFixture match = grassMatch();
     UnitRef watcher = place(match, kMe, {7, 3}, 3);
-    UnitRef ownCastle = match.placeCastle(kMe, {7, 1}, UnitCardSpec{.visionRange = 0});
+    UnitRef ownCastle = match.placeCastle(kMe, {7, 1}, UnitCardRecipe{.visionRange = 0});
     UnitRef castle = match.placeCastle(kEnemy, {6, 5});
     UnitRef champion = match.placeChampion(kEnemy, {8, 5});
 

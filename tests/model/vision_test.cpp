@@ -14,7 +14,7 @@ namespace {
 using testing::makeEffect;
 using testing::makeUnitCard;
 using testing::MatchFixture;
-using testing::UnitCardSpec;
+using testing::UnitCardRecipe;
 
 constexpr Player kMe = Player::player1;
 constexpr Player kEnemy = Player::player2;
@@ -35,7 +35,7 @@ struct VisionMatch {
     }
     UnitRef unit(Player owner, Position at, int vision, const std::function<void(CardModel&)>& adjust = {},
                  UnitPlacement placement = {}) {
-        return match.place({.cardRef = makeUnitCard(UnitCardSpec{.visionRange = vision}, adjust),
+        return match.place({.cardRef = makeUnitCard(UnitCardRecipe{.visionRange = vision}, adjust),
                             .owner = owner,
                             .at = at,
                             .placement = placement});
@@ -71,7 +71,7 @@ TEST(Vision, SetUpPhasesShowTheBaseUntilTheDrawPhase) {
     EXPECT_TRUE(match->isVisibleTo({12, 5}, kMe));
 
     match.phase(GamePhase::setup);
-    match.placeChampion(kMe, {13, 7}, UnitCardSpec{.visionRange = 3});
+    match.placeChampion(kMe, {13, 7}, UnitCardRecipe{.visionRange = 3});
     match->calculateVision(kMe);
     EXPECT_TRUE(match->isVisibleTo({10, 7}, kMe));  // through the gate
     EXPECT_FALSE(match->isVisibleTo({9, 7}, kMe));

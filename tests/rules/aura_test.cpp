@@ -11,7 +11,7 @@ namespace quorvane {
 namespace {
 
 using testing::makeEffect;
-using testing::UnitCardSpec;
+using testing::UnitCardRecipe;
 
 CardEffect aura(std::string id, std::optional<Json> value, std::optional<std::string> target = std::nullopt,
                 std::optional<Json> radius = std::nullopt) {
@@ -21,10 +21,10 @@ CardEffect aura(std::string id, std::optional<Json> value, std::optional<std::st
     return effect;
 }
 
-std::shared_ptr<UnitOnBoard> unit(std::string id, Position at, Player owner = Player::player1, UnitCardSpec spec = {}) {
-    spec.id = "card_" + id;
-    spec.name = "Card " + id;
-    return std::make_shared<UnitOnBoard>(testing::makeUnitCard(spec), id, owner, at);
+std::shared_ptr<UnitOnBoard> unit(std::string id, Position at, Player owner = Player::player1, UnitCardRecipe recipe = {}) {
+    recipe.id = "card_" + id;
+    recipe.name = "Card " + id;
+    return std::make_shared<UnitOnBoard>(testing::makeUnitCard(recipe), id, owner, at);
 }
 
 std::shared_ptr<UnitOnBoard> source(std::vector<CardEffect> effects, Position at = {7, 7}) {

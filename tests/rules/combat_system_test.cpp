@@ -13,7 +13,7 @@ namespace {
 using testing::makeEffect;
 using testing::makeUnit;
 using testing::makeUnitCard;
-using testing::UnitCardSpec;
+using testing::UnitCardRecipe;
 
 // Captures the console lines of one test.
 class CapturedLog {
@@ -26,16 +26,16 @@ private:
     std::function<void(const std::string&)> previous_;
 };
 
-UnitOnBoard unitAt(UnitCardSpec spec, Position at, Player owner = Player::player1, UnitPlacement placement = {}) {
-    return makeUnit(spec, spec.name, owner, at, placement);
+UnitOnBoard unitAt(UnitCardRecipe recipe, Position at, Player owner = Player::player1, UnitPlacement placement = {}) {
+    return makeUnit(recipe, recipe.name, owner, at, placement);
 }
 
-UnitCardSpec manifestCard(tsl::ordered_map<std::string, int> atk, std::vector<std::string> kinds,
-                          std::function<void(UnitCardSpec&)> adjust = {}) {
-    UnitCardSpec spec{.name = "Striker", .hp = 10, .manifestAtk = std::move(atk), .basicAttackManifests = std::move(kinds)};
+UnitCardRecipe manifestCard(tsl::ordered_map<std::string, int> atk, std::vector<std::string> kinds,
+                          std::function<void(UnitCardRecipe&)> adjust = {}) {
+    UnitCardRecipe recipe{.name = "Striker", .hp = 10, .manifestAtk = std::move(atk), .basicAttackManifests = std::move(kinds)};
     if (adjust)
-        adjust(spec);
-    return spec;
+        adjust(recipe);
+    return recipe;
 }
 
 ShieldInstance shieldOf(std::int64_t value) {
@@ -55,7 +55,7 @@ TEST(CombatDamage, BestManifestInRangeWithTiesToTheEarlierKind) {
     auto defender = unitAt({.name = "Target", .manifestDef = {{"stab", 1}}}, {6, 7}, Player::player2);
     struct Case {
         const char* name;
-        UnitCardSpec attacker;
+        UnitCardRecipe attacker;
         DamageBreakdown expected;
     };
     const Case cases[] = {
@@ -83,7 +83,7 @@ TEST(CombatDamage, ConditionalManifestAttackCountsOnlyInTheBasicAttack) {
 
 TEST(CombatDamage, KindsOutOfRangeGiveNothingThoughTheAttackIsAllowed) {
     // The unit's range reaches two cells, but its slash attack reaches only one.
-    auto card = makeUnitCard(manifestCard({{"slash", 4}}, {"slash"}, [](UnitCardSpec& s) { s.attackRange = 2; }),
+    auto card = makeUnitCard(manifestCard({{"slash", 4}}, {"slash"}, [](UnitCardRecipe& s) { s.attackRange = 2; }),
                              [](CardModel& c) {
                                  ManifestAttackConfig slash;
                                  slash.gfxType = "slash";
@@ -130,7 +130,7 @@ TEST(CombatCounter, WhoStrikesBack) {
         {"manifest in range", unitAt(manifestCard({{"crush", 5}}, {"crush"}), {6, 7}, Player::player2), 5},
         {"manifest out of range", unitAt(manifestCard({{"crush", 5}}, {"crush"}), {5, 7}, Player::player2), 0},
         {"manifest stats without basic attacks",
-         unitAt(manifestCard({{"crush", 5}}, {}, [](UnitCardSpec& s) { s.atk = 4; }), {6, 7}, Player::player2), 0},
+         unitAt(manifestCard({{"crush", 5}}, {}, [](UnitCardRecipe& s) { s.atk = 4; }), {6, 7}, Player::player2), 0},
     };
     for (Case& c : cases)
         EXPECT_EQ(calculateCounterDamage(c.striker, attacker), c.expected) << c.name;
@@ -156,9 +156,9 @@ TEST(CombatCanAttack, RefusalsPrintTheirReason) {
          "[CombatSystem] canAttack FAILED: Diag at Position(7, 8) → Target at Position(6, 7), attackDistance=2, attackRange=1"},
         {"no attack", unitAt({.name = "Meek", .atk = 0}, {7, 7}), {6, 7}, false,
          "[CombatSystem] canAttack FAILED: Meek effectiveAtk=0"},
-        {"no manifests", unitAt(manifestCard({{"slash", 3}}, {}, [](UnitCardSpec& s) { s.name = "Idle"; }), {7, 7}),
+        {"no manifests", unitAt(manifestCard({{"slash", 3}}, {}, [](UnitCardRecipe& s) { s.name = "Idle"; }), {7, 7}),
          {6, 7}, false, "[CombatSystem] canAttack FAILED: Idle has no attack manifests"},
-        {"no power", unitAt(manifestCard({{"slash", 3}}, {"fire"}, [](UnitCardSpec& s) { s.name = "Cold"; }), {7, 7}),
+        {"no power", unitAt(manifestCard({{"slash", 3}}, {"fire"}, [](UnitCardRecipe& s) { s.name = "Cold"; }), {7, 7}),
          {6, 7}, false, "[CombatSystem] canAttack FAILED: Cold has no attack power"},
     };
     for (Case& c : cases) {

@@ -14,7 +14,7 @@ namespace {
 using testing::makeEffect;
 using testing::makeUnit;
 using testing::makeUnitCard;
-using testing::UnitCardSpec;
+using testing::UnitCardRecipe;
 
 Tile tileAt(Position cell, TileType type, bool bridged = false) {
     Tile tile(cell, type);
@@ -59,7 +59,7 @@ TEST(MovementSystem, WaterloggedAfterAMove) {
     struct Case {
         const char* label;
         Tile anchorTile;
-        UnitCardSpec spec;
+        UnitCardRecipe recipe;
         std::function<void(CardModel&)> adjust;
         const char* status;  // granted by an item, a buff, ...
         bool waterlogged;
@@ -84,7 +84,7 @@ TEST(MovementSystem, WaterloggedAfterAMove) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
-        UnitOnBoard unit(makeUnitCard(c.spec, c.adjust), "u1", Player::player1, c.anchorTile.position);
+        UnitOnBoard unit(makeUnitCard(c.recipe, c.adjust), "u1", Player::player1, c.anchorTile.position);
         if (c.status)
             unit.addStatusEffect(c.status);
         const StatusUpdate update = getStatusUpdateAfterMove(unit, c.anchorTile, tiles);

@@ -19,7 +19,7 @@ namespace {
 
 using testing::makeEffect;
 using testing::makeUnitCard;
-using testing::UnitCardSpec;
+using testing::UnitCardRecipe;
 
 // A 15 by 15 grass board on which tests paint terrain and place units.
 //   '.' grass   '~' river   '=' river with a wood bridge   'o' ocean   '#' blocked   'x' no tile
@@ -45,18 +45,18 @@ class PathBoard {
             paintCell({row, col}, terrain);
     }
 
-    UnitOnBoard& add(Position anchor, Player owner = Player::player1, UnitCardSpec spec = {},
+    UnitOnBoard& add(Position anchor, Player owner = Player::player1, UnitCardRecipe recipe = {},
                      UnitPlacement placement = {}, const std::function<void(CardModel&)>& adjust = {}) {
         std::string id = "u";
         id += std::to_string(units.size() + 1);
-        auto unit = std::make_unique<UnitOnBoard>(makeUnitCard(spec, adjust), std::move(id), owner, anchor, placement);
+        auto unit = std::make_unique<UnitOnBoard>(makeUnitCard(recipe, adjust), std::move(id), owner, anchor, placement);
         for (Position cell : unit->getOccupiedPositions())
             cells[cell] = unit.get();
         units.push_back(std::move(unit));
         return *units.back();
     }
     UnitOnBoard& mover(Position anchor, int move, const std::function<void(CardModel&)>& adjust = {}) {
-        return add(anchor, Player::player1, UnitCardSpec{.move = move}, {}, adjust);
+        return add(anchor, Player::player1, UnitCardRecipe{.move = move}, {}, adjust);
     }
 
     Pathfinder pathfinder() const { return Pathfinder(tiles, cells); }
@@ -114,13 +114,13 @@ TEST(Pathfinder, OpenBoardListsTheDiamondOfTheMoveInSearchOrder) {
 
 TEST(Pathfinder, WhoStandsInTheWay) {
     // The only cell at distance 2 straight up is reached through (6,7), where the occupant stands.
-    UnitCardSpec structure{.isStructure = true};
+    UnitCardRecipe structure{.isStructure = true};
     const auto mobile = [](CardModel& card) { card.stats->canMove = true; };
     const UnitPlacement wall{UnitCategory::building, 5, true, true, 1};
     struct Case {
         const char* label;
         Player owner;
-        UnitCardSpec spec;
+        UnitCardRecipe recipe;
         UnitPlacement placement;
         std::function<void(CardModel&)> adjust;
         bool moverFlies;
@@ -146,7 +146,7 @@ TEST(Pathfinder, WhoStandsInTheWay) {
         UnitOnBoard& unit = board.mover({7, 7}, 2);
         if (c.moverFlies)
             unit.addStatusEffect("flying");
-        UnitOnBoard& occupant = board.add({6, 7}, c.owner, c.spec, c.placement, c.adjust);
+        UnitOnBoard& occupant = board.add({6, 7}, c.owner, c.recipe, c.placement, c.adjust);
         if (c.occupantFlies)
             occupant.addStatusEffect("flying");
         const auto reachable = board.pathfinder().getReachablePositions(unit);
@@ -162,7 +162,7 @@ TEST(Pathfinder, FlyingFromACardPassive) {
     PathBoard board;
     board.paint({5, 6}, {"# #", "# #"});
     const UnitOnBoard& unit = board.add({7, 7}, Player::player1,
-                                        UnitCardSpec{.move = 2, .effects = {makeEffect("passive", "flying")}});
+                                        UnitCardRecipe{.move = 2, .effects = {makeEffect("passive", "flying")}});
     board.add({6, 7}, Player::player2);
     EXPECT_TRUE(board.pathfinder().getReachablePositions(unit).contains({5, 7}));
 }
@@ -236,12 +236,12 @@ TEST(Pathfinder, MovementTerrainListRestrictsEveryStep) {
 TEST(Pathfinder, LargeUnitOverlapsItsOwnFootprintAndStaysOnTheBoard) {
     PathBoard board;
     // A 2 by 2 unit anchored at (1,1) covers rows 1-2 and columns 1-2.
-    const UnitOnBoard& unit = board.add({1, 1}, Player::player1, UnitCardSpec{.move = 1, .width = 2, .height = 2});
+    const UnitOnBoard& unit = board.add({1, 1}, Player::player1, UnitCardRecipe{.move = 1, .width = 2, .height = 2});
     const auto reachable = board.pathfinder().getReachablePositions(unit);
     EXPECT_EQ(keysOf(reachable), (std::vector<Position>{{0, 1}, {2, 1}, {1, 0}, {1, 2}}));
 
     const UnitOnBoard& corner =
-        board.add({13, 13}, Player::player1, UnitCardSpec{.move = 2, .width = 2, .height = 2});
+        board.add({13, 13}, Player::player1, UnitCardRecipe{.move = 2, .width = 2, .height = 2});
     const auto edge = board.pathfinder().getReachablePositions(corner);
     EXPECT_FALSE(edge.contains({14, 13}));  // row 15 is off the board
     EXPECT_TRUE(edge.contains({12, 13}));

@@ -23,7 +23,7 @@ UnitRef MatchFixture::place(PlacedUnit unit) {
     return placed;
 }
 
-UnitRef MatchFixture::placeChampion(Player seat, Position at, UnitCardSpec card) {
+UnitRef MatchFixture::placeChampion(Player seat, Position at, UnitCardRecipe card) {
     auto champion = place({.card = std::move(card),
                            .owner = seat,
                            .at = at,
@@ -32,7 +32,7 @@ UnitRef MatchFixture::placeChampion(Player seat, Position at, UnitCardSpec card)
     return champion;
 }
 
-UnitRef MatchFixture::placeCastle(Player seat, Position at, UnitCardSpec card) {
+UnitRef MatchFixture::placeCastle(Player seat, Position at, UnitCardRecipe card) {
     card.isCastle = true;
     card.isStructure = true;
     auto castle = place({.card = std::move(card),

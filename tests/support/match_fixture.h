@@ -13,7 +13,7 @@ namespace quorvane::testing {
 // What MatchFixture::place puts on the board: a unit of a new card made from `card`, or of `cardRef`
 // when given.
 struct PlacedUnit {
-    UnitCardSpec card{};
+    UnitCardRecipe card{};
     std::shared_ptr<const CardModel> cardRef{};
     Player owner = Player::player1;
     Position at{7, 7};
@@ -46,9 +46,9 @@ public:
     // so that a broken set-up fails loudly.
     UnitRef place(PlacedUnit unit);
     // Places the unit as the seat's champion (category champion) and records it on the player state.
-    UnitRef placeChampion(Player seat, Position at, UnitCardSpec card = {});
+    UnitRef placeChampion(Player seat, Position at, UnitCardRecipe card = {});
     // Places the unit as the seat's castle (category building) and records it on the player state.
-    UnitRef placeCastle(Player seat, Position at, UnitCardSpec card = {});
+    UnitRef placeCastle(Player seat, Position at, UnitCardRecipe card = {});
 
     MatchFixture& hand(Player seat, std::vector<std::shared_ptr<const CardModel>> cards);
     MatchFixture& deck(Player seat, std::vector<std::shared_ptr<const CardModel>> cards);

@@ -18,37 +18,37 @@ CardStats::PerKind perKind(const tsl::ordered_map<std::string, int>& values) {
 
 }  // namespace
 
-std::shared_ptr<const CardModel> makeUnitCard(const UnitCardSpec& spec,
+std::shared_ptr<const CardModel> makeUnitCard(const UnitCardRecipe& recipe,
                                               const std::function<void(CardModel&)>& adjust) {
     auto card = std::make_shared<CardModel>();
-    card->id = spec.id;
-    card->name = spec.name;
+    card->id = recipe.id;
+    card->name = recipe.name;
     card->type = "unit";
-    card->karma = spec.karma;
+    card->karma = recipe.karma;
     card->rarity = "common";
-    card->subtype = spec.subtype;
-    card->effects = spec.effects;
+    card->subtype = recipe.subtype;
+    card->effects = recipe.effects;
     CardStats stats;
-    stats.hp = spec.hp;
-    stats.atk = spec.atk;
-    stats.def = spec.def;
-    stats.speed = spec.speed;
-    stats.move = spec.move;
-    stats.attackRange = spec.attackRange;
-    stats.visionRange = spec.visionRange;
-    stats.level = spec.level;
-    stats.kindAtk = perKind(spec.manifestAtk);
-    stats.kindDef = perKind(spec.manifestDef);
-    stats.basicAttackManifests = spec.basicAttackManifests;
-    stats.retaliateManifest = spec.retaliateManifest;
-    stats.isHeroUnit = spec.isHeroUnit;
-    stats.heroRank = spec.heroRank;
-    stats.isCastle = spec.isCastle;
-    stats.isStructure = spec.isStructure;
-    stats.itemSlots = spec.itemSlots;
-    stats.itemSlotTypes = spec.itemSlotTypes;
-    stats.width = spec.width;
-    stats.height = spec.height;
+    stats.hp = recipe.hp;
+    stats.atk = recipe.atk;
+    stats.def = recipe.def;
+    stats.speed = recipe.speed;
+    stats.move = recipe.move;
+    stats.attackRange = recipe.attackRange;
+    stats.visionRange = recipe.visionRange;
+    stats.level = recipe.level;
+    stats.kindAtk = perKind(recipe.manifestAtk);
+    stats.kindDef = perKind(recipe.manifestDef);
+    stats.basicAttackManifests = recipe.basicAttackManifests;
+    stats.retaliateManifest = recipe.retaliateManifest;
+    stats.isHeroUnit = recipe.isHeroUnit;
+    stats.heroRank = recipe.heroRank;
+    stats.isCastle = recipe.isCastle;
+    stats.isStructure = recipe.isStructure;
+    stats.itemSlots = recipe.itemSlots;
+    stats.itemSlotTypes = recipe.itemSlotTypes;
+    stats.width = recipe.width;
+    stats.height = recipe.height;
     card->stats = std::move(stats);
     if (adjust)
         adjust(*card);
@@ -65,9 +65,9 @@ std::shared_ptr<const CardModel> makeCardWithoutStats(std::string id) {
     return card;
 }
 
-UnitOnBoard makeUnit(const UnitCardSpec& spec, std::string instanceId, Player owner, Position anchor,
+UnitOnBoard makeUnit(const UnitCardRecipe& recipe, std::string instanceId, Player owner, Position anchor,
                      UnitPlacement placement) {
-    return UnitOnBoard(makeUnitCard(spec), std::move(instanceId), owner, anchor, placement);
+    return UnitOnBoard(makeUnitCard(recipe), std::move(instanceId), owner, anchor, placement);
 }
 
 CardEffect makeEffect(std::string trigger, std::string effectId, std::optional<Json> value) {
@@ -78,23 +78,23 @@ CardEffect makeEffect(std::string trigger, std::string effectId, std::optional<J
     return effect;
 }
 
-std::shared_ptr<const CardModel> makeItemCard(const ItemCardSpec& spec) {
+std::shared_ptr<const CardModel> makeItemCard(const ItemCardRecipe& recipe) {
     auto card = std::make_shared<CardModel>();
-    card->id = spec.id;
-    card->name = spec.id;
+    card->id = recipe.id;
+    card->name = recipe.id;
     card->type = "equipment";
     card->karma = "neutral";
     card->rarity = "common";
-    card->effects = spec.effects;
+    card->effects = recipe.effects;
     ItemConfig config;
-    config.slotType = spec.slotType;
-    config.uses = spec.uses;
-    config.consumable = spec.consumable;
-    config.cooldownTurns = spec.cooldownTurns;
-    config.activateCost = spec.activateCost;
-    config.possessed = spec.possessed;
-    config.possessedHp = spec.possessedHp;
-    config.unitRestrictions = spec.unitRestrictions;
+    config.slotType = recipe.slotType;
+    config.uses = recipe.uses;
+    config.consumable = recipe.consumable;
+    config.cooldownTurns = recipe.cooldownTurns;
+    config.activateCost = recipe.activateCost;
+    config.possessed = recipe.possessed;
+    config.possessedHp = recipe.possessedHp;
+    config.unitRestrictions = recipe.unitRestrictions;
     card->itemConfig = std::move(config);
     return card;
 }

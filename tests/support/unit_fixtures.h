@@ -16,7 +16,7 @@ namespace quorvane::testing {
 
 // A few statistics of a unit card; everything else keeps the card record's defaults. Per-kind values
 // are given as {"slash", 2}.
-struct UnitCardSpec {
+struct UnitCardRecipe {
     std::string id = "unit_test";
     std::string name = "Test Unit";
     std::string karma = "neutral";
@@ -44,21 +44,21 @@ struct UnitCardSpec {
     std::vector<CardEffect> effects{};
 };
 
-// A unit card built from the spec; `adjust` may change anything else before the card is shared.
-std::shared_ptr<const CardModel> makeUnitCard(const UnitCardSpec& spec = {},
+// A unit card built from the recipe; `adjust` may change anything else before the card is shared.
+std::shared_ptr<const CardModel> makeUnitCard(const UnitCardRecipe& recipe = {},
                                               const std::function<void(CardModel&)>& adjust = {});
 // A unit card without a stats record.
 std::shared_ptr<const CardModel> makeCardWithoutStats(std::string id = "unit_bare");
 
-// A unit made from a new card of the spec.
-UnitOnBoard makeUnit(const UnitCardSpec& spec = {}, std::string instanceId = "u1",
+// A unit made from a new card of the recipe.
+UnitOnBoard makeUnit(const UnitCardRecipe& recipe = {}, std::string instanceId = "u1",
                      Player owner = Player::player1, Position anchor = {7, 7}, UnitPlacement placement = {});
 
 // One card effect with a trigger, an effect id and an optional "value".
 CardEffect makeEffect(std::string trigger, std::string effectId, std::optional<Json> value = std::nullopt);
 
 // An item card ("equipment") with an item configuration and effects.
-struct ItemCardSpec {
+struct ItemCardRecipe {
     std::string id = "item_test";
     std::optional<std::string> slotType{};
     std::optional<int> uses{};
@@ -70,6 +70,6 @@ struct ItemCardSpec {
     std::optional<std::vector<std::string>> unitRestrictions{};
     std::vector<CardEffect> effects{};
 };
-std::shared_ptr<const CardModel> makeItemCard(const ItemCardSpec& spec = {});
+std::shared_ptr<const CardModel> makeItemCard(const ItemCardRecipe& recipe = {});
 
 }  // namespace quorvane::testing

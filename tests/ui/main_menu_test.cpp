@@ -9,7 +9,7 @@ namespace {
 
 std::vector<std::string> routesOf(AppMode mode) {
     std::vector<std::string> routes;
-    for (const MenuButtonSpec& button : mainMenuButtons(mode)) routes.push_back(button.route);
+    for (const MenuButtonEntry& button : mainMenuButtons(mode)) routes.push_back(button.route);
     return routes;
 }
 
@@ -19,7 +19,7 @@ TEST(MainMenuModelTest, ModeButtonsDependOnTheBuild) {
     EXPECT_EQ(routesOf(AppMode::debug), regular);
     EXPECT_EQ(routesOf(AppMode::release), regular);
 
-    std::vector<MenuButtonSpec> demo = mainMenuButtons(AppMode::demo);
+    std::vector<MenuButtonEntry> demo = mainMenuButtons(AppMode::demo);
     ASSERT_EQ(demo.size(), 7u);
     EXPECT_TRUE(demo[0].isGameplayDemo);
     EXPECT_EQ(demo[3].labelKey, "main_menu.story_demo");

@@ -8,7 +8,7 @@
 
 namespace quorvane {
 
-std::vector<MenuButtonSpec> mainMenuButtons(AppMode mode) {
+std::vector<MenuButtonEntry> mainMenuButtons(AppMode mode) {
     namespace icons = theme::icons;
     using namespace menu_accent;
     if (mode == AppMode::demo) {
@@ -35,8 +35,8 @@ std::vector<MenuButtonSpec> mainMenuButtons(AppMode mode) {
     };
 }
 
-const std::array<SmallMenuButtonSpec, 3>& developerButtons() {
-    static const std::array<SmallMenuButtonSpec, 3> buttons = {{
+const std::array<SmallMenuButtonEntry, 3>& developerButtons() {
+    static const std::array<SmallMenuButtonEntry, 3> buttons = {{
         {"AI vs AI", theme::icons::robot, menu_accent::purple, "/ai-vs-ai"},
         {"Scenarios", theme::icons::flask, menu_accent::teal, "/scenario-test"},
         {"Online Bot Test", theme::icons::tethering, menu_accent::cyan, "/online-bot-test"},

@@ -14,7 +14,7 @@ namespace quorvane {
 // One large mode button: translated label and subtitle, icon, accent colour (ARGB), the route it pushes
 // (empty for the gameplay demo, which opens the game setup dialog) and which entry animation (1..6)
 // brings it in.
-struct MenuButtonSpec {
+struct MenuButtonEntry {
     std::string labelKey;
     std::string subtitleKey;
     char16_t icon;
@@ -25,7 +25,7 @@ struct MenuButtonSpec {
 };
 
 // One small button of the developer block: a fixed label, icon, accent and route.
-struct SmallMenuButtonSpec {
+struct SmallMenuButtonEntry {
     const char* label;
     char16_t icon;
     quint32 accent;
@@ -45,10 +45,10 @@ inline constexpr quint32 cyan = 0xFF00BCD4;
 
 // The mode buttons of a build: six in debug and release, seven in demo (the gameplay demo first and the
 // story demo in place of the story mode; the seventh comes in with the sixth).
-std::vector<MenuButtonSpec> mainMenuButtons(AppMode mode);
+std::vector<MenuButtonEntry> mainMenuButtons(AppMode mode);
 
 // The developer block's small buttons: "AI vs AI" and "Scenarios" side by side, then "Online Bot Test".
-const std::array<SmallMenuButtonSpec, 3>& developerButtons();
+const std::array<SmallMenuButtonEntry, 3>& developerButtons();
 
 // The scale factor s of the menu: the safe-area height over 800, held within 0.5..1.
 double mainMenuScale(double safeHeight);

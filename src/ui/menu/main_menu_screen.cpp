@@ -265,20 +265,20 @@ void MainMenuScreen::paintEvent(QPaintEvent*) {
 
     // Mode buttons.
     {
-        std::vector<MenuButtonSpec> buttons = mainMenuButtons(mode);
+        std::vector<MenuButtonEntry> buttons = mainMenuButtons(mode);
         double area = 5 * unit;
         double slot = area / static_cast<double>(buttons.size());
         double buttonHeight = std::min(slot - 8 * s, 76 * s);
         for (std::size_t i = 0; i < buttons.size(); ++i) {
-            const MenuButtonSpec& spec = buttons[i];
-            double v = entry.buttons[static_cast<std::size_t>(spec.entryAnimation - 1)];
+            const MenuButtonEntry& button = buttons[i];
+            double v = entry.buttons[static_cast<std::size_t>(button.entryAnimation - 1)];
             QRectF box(left, y + slot * static_cast<double>(i) + (slot - buttonHeight) / 2 + (1 - v) * 20 * s,
                        columnWidth, buttonHeight);
-            QString label = i18n(spec.labelKey);
-            drawLargeButton(box, label, i18n(spec.subtitleKey), spec.icon, styleFor(spec.accent, spec.isGameplayDemo),
+            QString label = i18n(button.labelKey);
+            drawLargeButton(box, label, i18n(button.subtitleKey), button.icon, styleFor(button.accent, button.isGameplayDemo),
                             buttonsOpacity * v);
-            std::string route = spec.route;
-            bool demo = spec.isGameplayDemo;
+            std::string route = button.route;
+            bool demo = button.isGameplayDemo;
             targets_.push_back({box, label, {}, [this, route, label, demo] {
                                     if (demo) {
                                         openGameModeDialog(true);
@@ -322,8 +322,8 @@ void MainMenuScreen::paintEvent(QPaintEvent*) {
                         styleFor(menu_accent::orange, false), opacity);
         targets_.push_back({large, debugLabel, {}, [this] { openGameModeDialog(false); }});
 
-        auto drawSmall = [&](QRectF box, const SmallMenuButtonSpec& spec) {
-            ButtonStyle style = styleFor(spec.accent, false);
+        auto drawSmall = [&](QRectF box, const SmallMenuButtonEntry& button) {
+            ButtonStyle style = styleFor(button.accent, false);
             painter.save();
             painter.setOpacity(opacity);
             painter.setPen(QPen(style.outline, 1.5));
@@ -336,14 +336,14 @@ void MainMenuScreen::paintEvent(QPaintEvent*) {
             double lh = QFontMetricsF(labelFont).height();
             double total = iconSize + 2 + lh;
             double ty = box.center().y() - total / 2;
-            drawIcon(painter, QRectF(box.left(), ty, box.width(), iconSize), spec.icon, style.content, iconSize);
+            drawIcon(painter, QRectF(box.left(), ty, box.width(), iconSize), button.icon, style.content, iconSize);
             painter.setFont(labelFont);
             painter.setPen(style.content);
             painter.drawText(QRectF(box.left(), ty + iconSize + 2, box.width(), lh), Qt::AlignCenter,
-                             QString::fromUtf8(spec.label));
+                             QString::fromUtf8(button.label));
             painter.restore();
-            QString label = QString::fromUtf8(spec.label);
-            std::string route = spec.route;
+            QString label = QString::fromUtf8(button.label);
+            std::string route = button.route;
             targets_.push_back({box, label, {}, [this, route, label] { navigateTo(route, label); }});
         };
         const auto& small = developerButtons();
