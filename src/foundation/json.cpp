@@ -1,5 +1,6 @@
 #include "foundation/json.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -176,7 +177,42 @@ const Json& requireObjectAt(const Json& object, std::string_view key) {
     return value;
 }
 
+namespace {
+
+// The deepest nesting of arrays and objects in the text, stopping as soon as it passes `limit`; brackets
+// inside strings do not count. Malformed text is left to the parser.
+int nestingDepth(std::string_view text, int limit) {
+    int depth = 0;
+    int deepest = 0;
+    bool inString = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (inString) {
+            if (c == '\\')
+                ++i;
+            else if (c == '"')
+                inString = false;
+            continue;
+        }
+        if (c == '"') {
+            inString = true;
+        } else if (c == '[' || c == '{') {
+            deepest = std::max(deepest, ++depth);
+            if (deepest > limit)
+                return deepest;
+        } else if (c == ']' || c == '}') {
+            --depth;
+        }
+    }
+    return deepest;
+}
+
+}  // namespace
+
 Json parse(std::string_view text, std::string_view what) {
+    if (nestingDepth(text, kMaxNestingDepth) > kMaxNestingDepth)
+        throw JsonFormatError(std::string(what), "nested deeper than " + std::to_string(kMaxNestingDepth) +
+                                                     " levels");
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& error) {

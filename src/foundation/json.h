@@ -87,7 +87,11 @@ auto readNested(const Json& object, std::string_view key, Reader&& read) -> decl
     }
 }
 
-// Parses text into JSON; a syntax error becomes a JsonFormatError naming `what`.
+// The deepest nesting of arrays and objects that parse() accepts; no document of the game comes near it.
+inline constexpr int kMaxNestingDepth = 128;
+
+// The one way to read JSON text from outside. A syntax error, or nesting deeper than kMaxNestingDepth,
+// becomes a JsonFormatError naming `what`.
 Json parse(std::string_view text, std::string_view what);
 
 }  // namespace json

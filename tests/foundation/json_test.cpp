@@ -73,5 +73,27 @@ TEST(JsonReaders, MalformedTextIsAFormatError) {
     EXPECT_EQ(json::parse(R"({"b":1,"a":2})", "x").dump(), R"({"b":1,"a":2})");
 }
 
+TEST(JsonReaders, NestingBeyondTheLimitIsRefusedWithoutRecursing) {
+    const int deep = 100000;
+    for (const auto& [open, close] : {std::pair{'[', ']'}, std::pair{'{', '}'}}) {
+        std::string text;
+        for (int i = 0; i < deep; ++i)
+            text += open == '[' ? std::string("[") : std::string("{\"a\":");
+        text += "1";
+        text += std::string(deep, close);
+        try {
+            json::parse(text, "message");
+            ADD_FAILURE() << "accepted " << deep << " levels";
+        } catch (const JsonFormatError& error) {
+            EXPECT_EQ(error.key(), "message");
+            EXPECT_NE(error.problem().find("nested deeper than"), std::string::npos);
+        }
+    }
+    // Exactly at the limit is fine, and brackets inside strings do not count.
+    std::string atLimit = std::string(json::kMaxNestingDepth, '[') + std::string(json::kMaxNestingDepth, ']');
+    EXPECT_NO_THROW(json::parse(atLimit, "x"));
+    EXPECT_NO_THROW(json::parse("{\"a\": \"" + std::string(1000, '[') + "\\\"\"}", "x"));
+}
+
 }  // namespace
 }  // namespace quorvane
