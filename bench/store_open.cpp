@@ -15,6 +15,7 @@
 #include "content/database_helper.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
+#include "build_paths.h"
 
 namespace {
 namespace fs = std::filesystem;

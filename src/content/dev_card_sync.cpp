@@ -7,6 +7,7 @@
 
 #include "foundation/json.h"
 #include "foundation/log.h"
+#include "build_paths.h"
 
 namespace quorvane {
 namespace fs = std::filesystem;

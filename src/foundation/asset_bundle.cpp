@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/log.h"
+#include "build_paths.h"
 
 namespace quorvane {
 namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 #include "foundation/asset_bundle.h"
 #include "foundation/preference_store.h"
 #include "support/virtual_time.h"
+#include "build_paths.h"
 
 namespace quorvane {
 namespace {

@@ -12,6 +12,7 @@
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
 #include "model/board_layout.h"
+#include "build_paths.h"
 
 namespace quorvane {
 namespace {

@@ -20,6 +20,7 @@
 #include "foundation/enum_names.h"
 #include "model/builtin_cards.h"
 #include "model/game_enums.h"
+#include "build_paths.h"
 
 namespace quorvane::testing {
 namespace {

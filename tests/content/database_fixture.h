@@ -21,6 +21,7 @@
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
 #include "foundation/preference_store.h"
+#include "build_paths.h"
 
 namespace quorvane::testing {
 

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "database_fixture.h"
+#include "build_paths.h"
 
 namespace quorvane {
 namespace {

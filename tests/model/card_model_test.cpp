@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
+#include "build_paths.h"
 
 namespace quorvane {
 namespace {
