@@ -2,7 +2,9 @@
 
 #include <memory>
 
+#include "foundation/clock.h"
 #include "foundation/log.h"
+#include "foundation/random.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
 #include "rules/aura_system.h"
@@ -36,7 +38,8 @@ std::shared_ptr<const CardModel> soldierCard(bool withAura) {
 // A board with the 24 walls and 40 units, one in four carrying an aura.
 std::unique_ptr<GameState> crowdedBoard() {
     auto previous = Log::setCaptureHook([](const std::string&) {});
-    auto state = std::make_unique<GameState>(PlayerState(Player::player1, "A", nullptr, nullptr, {}),
+    auto state = std::make_unique<GameState>(std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(1)),
+                                             PlayerState(Player::player1, "A", nullptr, nullptr, {}),
                                              PlayerState(Player::player2, "B", nullptr, nullptr, {}));
     state->placeStartingWalls();
     for (int i = 0; i < 40; ++i) {

@@ -3,6 +3,8 @@
 #include <memory>
 #include <string>
 
+#include "foundation/clock.h"
+#include "foundation/random.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
 #include "model/player_state.h"
@@ -26,7 +28,8 @@ std::shared_ptr<const CardModel> unitCard(int move, int vision) {
 
 // The built-in board with both seats' starting walls and 20 units, ten a side, spread over each half.
 std::unique_ptr<GameState> boardWithTwentyUnits() {
-    auto state = std::make_unique<GameState>(PlayerState(Player::player1, "A", nullptr, nullptr, {}),
+    auto state = std::make_unique<GameState>(std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(1)),
+                                             PlayerState(Player::player1, "A", nullptr, nullptr, {}),
                                              PlayerState(Player::player2, "B", nullptr, nullptr, {}));
     state->placeStartingWalls();
     const auto card = unitCard(3, 3);

@@ -3,9 +3,12 @@
 #include <memory>
 #include <string>
 
+#include "foundation/clock.h"
+#include "foundation/random.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
 #include "model/player_state.h"
+#include "rules/vision_pass.h"
 
 namespace {
 using namespace quorvane;
@@ -26,7 +29,8 @@ std::shared_ptr<const CardModel> unitCard(int vision) {
 // The built-in board with both seats' starting walls and 20 units, ten a side, close enough to see
 // one another, so that the fog memory is written on every refresh.
 std::unique_ptr<GameState> boardWithTwentyUnits() {
-    auto state = std::make_unique<GameState>(PlayerState(Player::player1, "A", nullptr, nullptr, {}),
+    auto state = std::make_unique<GameState>(std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(1)),
+                                             PlayerState(Player::player1, "A", nullptr, nullptr, {}),
                                              PlayerState(Player::player2, "B", nullptr, nullptr, {}));
     state->placeStartingWalls();
     const auto card = unitCard(3);
@@ -54,8 +58,8 @@ std::unique_ptr<GameState> boardWithTwentyUnits() {
 void BM_VisionRefreshBothSeats(benchmark::State& benchState) {
     auto state = boardWithTwentyUnits();
     for (auto _ : benchState) {
-        state->calculateVision(Player::player1);
-        state->calculateVision(Player::player2);
+        calculateVision(*state, Player::player1);
+        calculateVision(*state, Player::player2);
         benchmark::DoNotOptimize(state->visiblePositions);
     }
     benchState.counters["seen_p1"] = static_cast<double>(state->getVisiblePositions(Player::player1).size());

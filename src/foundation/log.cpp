@@ -1,5 +1,6 @@
 #include "foundation/log.h"
 
+#include <atomic>
 #include <cstdio>
 
 namespace quorvane {
@@ -8,7 +9,13 @@ std::function<void(const std::string&)>& captureHook() {
     static std::function<void(const std::string&)> hook;
     return hook;
 }
+
+std::atomic<bool> linesEnabled{true};
 }  // namespace
+
+bool Log::enabled() { return linesEnabled.load(std::memory_order_relaxed); }
+
+void Log::setEnabled(bool enabled) { linesEnabled.store(enabled, std::memory_order_relaxed); }
 
 std::string Log::format(std::string_view component, std::string_view message) {
     std::string text;
@@ -21,6 +28,8 @@ std::string Log::format(std::string_view component, std::string_view message) {
 }
 
 void Log::line(std::string_view component, std::string_view message) {
+    if (!enabled())
+        return;
     std::string text = format(component, message);
     if (auto& hook = captureHook()) {
         hook(text);

@@ -14,8 +14,13 @@ using LogCallback = std::function<void(const std::string&)>;
 // ("[TurnManager] Phase changed"). Tests may capture the lines instead of printing them.
 class Log {
 public:
-    // Prints "[component] message" (or hands it to the capture hook).
+    // Prints "[component] message" (or hands it to the capture hook); nothing at all while switched off.
     static void line(std::string_view component, std::string_view message);
+
+    // Console lines are on unless switched off (a soak of many matches); the check comes before any
+    // formatting, so lines cost next to nothing while off.
+    static bool enabled();
+    static void setEnabled(bool enabled);
 
     // The full line "[component] message".
     static std::string format(std::string_view component, std::string_view message);

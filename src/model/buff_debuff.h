@@ -11,7 +11,6 @@
 #include "foundation/enum_names.h"
 #include "foundation/json.h"
 #include "model/buff_debuff_condition.h"
-#include "model/generated_id.h"
 #include "model/unit_bonus.h"
 
 namespace quorvane {
@@ -28,15 +27,16 @@ enum class DurationMode { permanent, turnBased, battleBased, endOfTurn, untilAct
 
 // One buff or debuff on one unit: flat and per-kind stat changes per stack, abilities granted or taken
 // away, damage over time and an optional combat condition. Owned and changed by the unit that carries
-// it; made by code only (a JSON writer, no reader). Give the fields by name:
+// it; made by code only (a JSON writer, no reader). Its id comes from the match's id source
+// (MatchIdSource::nextBuffDebuffId). Give the fields by name:
 //
-//   BuffDebuffInstance{.type = BuffDebuffType::buff, .category = BuffDebuffCategory::magical,
-//                      .name = "Rage", .durationMode = DurationMode::turnBased, .remainingDuration = 3,
+//   BuffDebuffInstance{.id = context.ids.nextBuffDebuffId(), .type = BuffDebuffType::buff,
+//                      .category = BuffDebuffCategory::magical, .name = "Rage", .durationMode = DurationMode::turnBased, .remainingDuration = 3,
 //                      .statModifiers = {{"atk", 2}}}
 //
 // (Members without another default carry `{}` so that designated initialisers may leave them out.)
 struct BuffDebuffInstance {
-    std::string id = generateBuffDebuffId();
+    std::string id{};
     BuffDebuffType type = BuffDebuffType::buff;
     BuffDebuffCategory category = BuffDebuffCategory::physical;
     std::string name{};  // instances of equal name merge on a unit

@@ -1,7 +1,6 @@
 #include "model/card_activation_manager.h"
 
 #include "foundation/clock.h"
-#include "foundation/log.h"
 #include "model/game_state.h"
 
 namespace quorvane {
@@ -75,10 +74,12 @@ QCoro::Task<void> CardActivationManager::waitForDisplayComplete() {
         co_return;
     auto wake = std::make_shared<Completer<void>>();
     display->waiters.push_back(wake);
-    Clock& clock = Clock::instance();
-    const TimerId cap = clock.singleShot(kDisplayWaitCapMs, [weak = std::weak_ptr<Completer<void>>(wake)] {
-        if (auto waiter = weak.lock(); waiter && waiter->complete())
-            Log::line("CardActivationManager", "waitForDisplayComplete timed out after 5s");
+    Clock& clock = context_.clock;
+    // The timer holds its own copy of the log slot: the manager may be gone when it fires.
+    const TimerId cap = clock.singleShot(kDisplayWaitCapMs, [log = context_.diagnostics,
+                                                             weak = std::weak_ptr<Completer<void>>(wake)] {
+        if (auto waiter = weak.lock(); waiter && waiter->complete() && log)
+            log(Log::format("CardActivationManager", "waitForDisplayComplete timed out after 5s"));
     });
     auto woken = wake->future();
     co_await woken;

@@ -11,15 +11,18 @@
 
 #include "foundation/completer.h"
 #include "model/card_activation.h"
+#include "model/match_context.h"
 
 namespace quorvane {
 
 // The card plays of one match as they are shown to both players: the activation on display and those
 // waiting behind it, oldest first. A display ends when the showing side signals it; whoever must wait
-// for it (the computer player) waits at most kDisplayWaitCapMs.
+// for it (the computer player) waits at most kDisplayWaitCapMs, on the match's clock.
 class CardActivationManager {
 public:
     static constexpr std::int64_t kDisplayWaitCapMs = 5000;
+
+    explicit CardActivationManager(const MatchContext& context) : context_(context) {}
 
     // Run synchronously when an activation becomes current and when the current one is resolved.
     std::function<void(const CardActivation&)> onActivationStarted;
@@ -58,6 +61,7 @@ private:
 
     void beginDisplay(CardActivation activation);
 
+    const MatchContext& context_;
     std::optional<CardActivation> current_;
     std::deque<CardActivation> pending_;
     std::shared_ptr<DisplayCompletion> display_;

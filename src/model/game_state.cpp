@@ -3,12 +3,7 @@
 #include <algorithm>
 #include <sstream>
 
-#include "content/board_map_registry.h"
-#include "foundation/log.h"
-#include "foundation/random.h"
 #include "model/builtin_cards.h"
-#include "model/footprint.h"
-#include "rules/movement_system.h"
 
 namespace quorvane {
 namespace {
@@ -40,8 +35,10 @@ std::string mapText(const StatMap& map) {
     return text + "}";
 }
 
-void printPlacementDiagnostics(const UnitOnBoard& unit) {
-    auto line = [](const std::string& message) { Log::line("GameState", message); };
+void printPlacementDiagnostics(const UnitOnBoard& unit, const MatchContext& context) {
+    if (!context.diagnostics)
+        return;
+    auto line = [&context](const std::string& message) { context.diagnose("GameState", message); };
     line("=== ATTACK CAPABILITY DEBUG ===");
     line("Placed unit: " + unit.card->name);
     line("  attackRange: " + std::to_string(unit.attackRange));
@@ -61,11 +58,11 @@ const UnitRef kNoUnit{};
 
 }  // namespace
 
-GameState::GameState(PlayerState player1State, PlayerState player2State)
+GameState::GameState(std::shared_ptr<MatchContext> matchContext, PlayerState player1State, PlayerState player2State)
     : player1(std::move(player1State)),
       player2(std::move(player2State)),
-      tiles(createMatchBoard(MapLoader::instance().mapData())),
-      random(std::make_shared<Random>()) {}
+      tiles(createMatchBoard(matchContext->boardMap)),
+      context(std::move(matchContext)) {}
 
 // ---- Queries ----
 
@@ -114,6 +111,22 @@ bool GameState::isVisibleTo(Position position, Player seat) const {
     return found != visiblePositions.end() && found->second.contains(position);
 }
 
+std::shared_ptr<const CardModel> GameState::getCastleCardForPlayer(Player seat) const {
+    const PlayerState& state = getPlayerState(seat);
+    return state.castleCard ? state.castleCard : builtinCastleCardFor(seat);
+}
+
+bool GameState::isPossessedItemEquipped(const std::string& cardId, Player seat) const {
+    for (const UnitRef& unit : allUnits()) {
+        if (unit->owner != seat)
+            continue;
+        for (const auto& [slot, item] : unit->equippedItems)
+            if (item.card && item.card->id == cardId && item.card->itemConfig && item.card->itemConfig->possessed)
+                return true;
+    }
+    return false;
+}
+
 // ---- Changes ----
 
 bool GameState::cellsAreFree(const std::vector<Position>& cells, const std::string* ignoredId) const {
@@ -150,35 +163,7 @@ bool GameState::placeUnit(const UnitRef& unit, Position position) {
     if (!cellsAreFree(unit->getOccupiedPositions(), nullptr))
         return false;
     indexUnit(unit);
-    printPlacementDiagnostics(*unit);
-    return true;
-}
-
-bool GameState::moveUnit(const UnitRef& unit, Position position) {
-    if (unit->hasMoved || unit->move <= 0 || !getTile(position))
-        return false;
-    if (unit->width > 1 || unit->height > 1) {
-        const auto cells = computeFootprint(position, static_cast<int>(unit->width), static_cast<int>(unit->height));
-        if (!cellsAreFree(cells, &unit->instanceId))
-            return false;
-    } else {
-        // A 1 by 1 unit cannot "move" onto the cell it stands on: its own cell counts as occupied.
-        const UnitRef& occupant = getUnitAt(position);
-        if (!validateMoveToTile(*getTile(position), occupant.get(), *unit).isValid)
-            return false;
-    }
-    for (Position cell : unit->getOccupiedPositions())
-        unitsByPosition.erase(cell);
-    unit->position = position;
-    for (Position cell : unit->getOccupiedPositions())
-        unitsByPosition[cell] = unit;
-    unit->hasMoved = true;
-    const StatusUpdate update = getStatusUpdateAfterMove(*unit, *getTile(position), tiles);
-    for (const std::string& status : update.statusesToAdd)
-        if (std::find(unit->statusEffects.begin(), unit->statusEffects.end(), status) == unit->statusEffects.end())
-            unit->statusEffects.push_back(status);
-    for (const std::string& status : update.statusesToRemove)
-        std::erase(unit->statusEffects, status);
+    printPlacementDiagnostics(*unit, *context);
     return true;
 }
 

@@ -7,38 +7,36 @@
 #include <unordered_map>
 #include <vector>
 
-#include <QPointer>
 #include <tsl/ordered_map.h>
 
 #include "model/board_layout.h"
 #include "model/card_model.h"
 #include "model/fog_memory.h"
 #include "model/game_enums.h"
+#include "model/match_context.h"
 #include "model/player_state.h"
 #include "model/position.h"
 #include "model/tile.h"
 #include "model/unit_on_board.h"
 #include "model/vision_position_set.h"
-#include "rules/win_condition.h"
 
 namespace quorvane {
-
-class GameActionLog;
-class Random;
 
 using UnitRef = std::shared_ptr<UnitOnBoard>;
 
 // The whole mutable state of one match: the board, every unit on it (indexed by each cell it covers and
-// by instance id), both seats, whose turn it is, the phase, the cycle counter, the match's text log and
-// its random generator.
+// by instance id), both seats, whose turn it is, the phase, the cycle counter, the match's text log,
+// vision and fog memory, and the match's context (clock, generator, ids, sinks).
 //
 // The rules, the executors, the turn loop, the computer player and the views read and change it in
 // place; there is one per match and it is never copied. Units are shared with the player states (champion
 // and castle) and with whoever holds a reference to them, so a unit taken off the board can still be
 // asked about.
 //
-// The members are spread over game_state.cpp (board and units), game_state_combat.cpp (the plain attack
-// and wall demolition) and game_state_costs.cpp (costs, castles, items, game over).
+// It holds the data, its indexes and its queries (game_state.cpp, and game_state_vision.cpp for vision
+// and fog memory); what resolves lives in the rules: the attack (rules/attack_resolution.h), moves
+// (rules/unit_move.h), vision passes (rules/vision_pass.h), costs (rules/cost_rules.h), wall demolition
+// (rules/wall_demolition.h) and game over (rules/win_condition.h).
 class GameState {
 public:
     using UnitsById = tsl::ordered_map<std::string, UnitRef>;
@@ -53,9 +51,8 @@ public:
     GamePhase phase = GamePhase::mulligan;
     int turnNumber = 1;  // counts cycles: both seats' turns and the shared battle phases
     std::vector<std::string> log;
-    std::shared_ptr<Random> random;  // never null; the match replaces it by its own seeded generator
-    // The match's action log, while the match controller has one; entries are written only while set.
-    QPointer<GameActionLog> structuredLog;
+    // The match's clock, seeded generator, id source, action sink and board map; never null.
+    std::shared_ptr<MatchContext> context;
     // The cells each seat sees as of its last vision pass; empty until one ran.
     std::unordered_map<Player, PositionSet> visiblePositions;
     // ---- Vision and fog memory (game_state_vision.cpp) ----
@@ -70,8 +67,8 @@ public:
     // Per unit id, its anchor when its opponent last saw it.
     std::unordered_map<std::string, Position> lastKnownPositions;
 
-    // Builds the board from the board map loaded at start-up (the built-in board when none was loaded).
-    GameState(PlayerState player1State, PlayerState player2State);
+    // Builds the board from the context's board map (the built-in board when it has none).
+    GameState(std::shared_ptr<MatchContext> matchContext, PlayerState player1State, PlayerState player2State);
     GameState(const GameState&) = delete;
     GameState& operator=(const GameState&) = delete;
 
@@ -103,13 +100,8 @@ public:
     bool isVisibleTo(Position position, Player seat) const;
 
     // ---- Vision, fog memory and concealment (game_state_vision.cpp) ----
-    // Callers refresh both seats after every change of units, tiles or upgrades, at the start of the
-    // match and when the Sun and Moon change; nothing here runs by itself.
+    // As of the last vision pass (rules/vision_pass.h); nothing here recomputes them.
 
-    // Recomputes the seat's visible cells and bush vision, records what it sees of the enemy in the fog
-    // memory, then reveals enemy traps to its trap-detecting units.
-    void calculateVision(Player seat);
-    void calculateTrapVisibility(Player seat);
     // The seat's visible cells; empty before its first vision pass.
     const PositionSet& getVisiblePositions(Player seat) const;
     // Hidden from the seat by stealth, invisibility or a bush, although its cell may be visible.
@@ -141,33 +133,16 @@ public:
 
     // The seat's chosen castle card, or a new default castle card for the seat.
     std::shared_ptr<const CardModel> getCastleCardForPlayer(Player seat) const;
-    // The card's Flow cost for the seat after the cost reductions of the seat's living units.
-    int getEffectiveCost(const CardModel& card, Player seat) const;
     // Some unit of the seat carries a possessed item with that card id.
     bool isPossessedItemEquipped(const std::string& cardId, Player seat) const;
-
-    bool isGameOver() const;
-    std::optional<Player> getWinner() const;
-    std::optional<std::string> getGameOverReason() const;
-    GameOverResult checkGameOver() const;
 
     // ---- Changes ----
 
     // Sets the unit's anchor to `position` (also when refused), then indexes it when every cell of its
     // footprint lies on the board, has an enterable tile and is free.
     bool placeUnit(const UnitRef& unit, Position position);
-    // Moves a unit that has not moved yet and has move left; checks neither path, distance, phase, turn
-    // nor owner. Updates the "waterlogged" status for the new cell.
-    bool moveUnit(const UnitRef& unit, Position position);
     // Takes the unit off the board; its card goes to its owner's scrap pile unless it is a building.
     void removeUnit(const UnitRef& unit);
-    // The plain resolution of one attack: damage, shields, counter-attack, first and double strike, and
-    // the removal of the fallen. False (and no change) when the attack is not allowed. `manifest` picks
-    // the damage kind; none lets the basic attack choose.
-    bool attack(const UnitRef& attacker, const UnitRef& defender,
-                const std::optional<std::string>& manifest = std::nullopt);
-    // None on success, else the player-facing reason.
-    std::optional<std::string> demolishWall(const UnitRef& wall, Player seat);
     // Both seats' 12 walls, without the placement tests. A null card uses the built-in wall.
     void placeStartingWalls(std::shared_ptr<const CardModel> wallCard = nullptr);
     // Rebuilds the item bonus layer of every unit that carries items, for the current Sun or Moon.
@@ -175,10 +150,15 @@ public:
     // "<prefix>_<n>" with one counter for every prefix of the match.
     std::string generateInstanceId(const std::string& prefix);
 
+    // ---- Index upkeep, for the rules that move units ----
+
+    // Every cell lies on the board, has an enterable tile and is free (or held by the unit `ignoredId`).
+    bool cellsAreFree(const std::vector<Position>& cells, const std::string* ignoredId) const;
+    // Takes the unit out of both indexes, with no scrap pile.
+    void unindexUnit(const UnitOnBoard& unit);
+
 private:
     void indexUnit(const UnitRef& unit);
-    void unindexUnit(const UnitOnBoard& unit);
-    bool cellsAreFree(const std::vector<Position>& cells, const std::string* ignoredId) const;
 
     int instanceCounter_ = 0;
 };

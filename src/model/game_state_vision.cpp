@@ -5,7 +5,6 @@
 #include <cstdint>
 
 #include "model/vision_rules.h"
-#include "rules/line_of_sight.h"
 
 namespace quorvane {
 namespace {
@@ -14,11 +13,6 @@ const PositionSet kNothingSeen{};
 
 std::int64_t chebyshev(Position a, Position b) {
     return a.chebyshevDistanceTo(b);
-}
-
-bool isBoardCell(Position cell) {
-    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 &&
-           cell.col < board_layout::kBoardSize;
 }
 
 // Some unit of `seat` spots `unit`'s stealth: it stands next to it, or its stealth vision reaches it.
@@ -44,90 +38,6 @@ bool seatRevealsInvisibility(const Units& units, Player seat, const UnitOnBoard&
 }
 
 }  // namespace
-
-void GameState::calculateVision(Player seat) {
-    VisionBlockers blockers;
-    for (const auto& [cell, tile] : tiles)
-        blockers.setTile(cell, tile);
-    for (const auto& [cell, unit] : unitsByPosition)
-        blockers.setOccupant(cell, *unit);
-
-    PositionSet visible;
-    if (phase == GamePhase::mulligan || phase == GamePhase::setup)
-        visible = getSetupPhaseVisibility(seat);
-
-    const bool moon = !isSunCycle();
-    for (const UnitRef& unit : allUnits()) {
-        if (unit->owner != seat || unit->hasStatus("hostile_to_all") || unit->hasStatus("feral"))
-            continue;
-        const auto range = nightAdjustedVisionRange(*unit, moon);
-        const int highVision = highVisionOf(*unit);
-        const auto blocks = [&blockers, highVision](Position cell) { return blockers.blocks(cell, highVision); };
-        visitCellsInSight(unit->position, static_cast<int>(std::clamp<std::int64_t>(range, -1, board_layout::kBoardSize)),
-                          blocks, [&visible](Position cell) { visible.insert(cell); });
-    }
-
-    // A unit inside a bush sees its whole bush patch (8-neighbourhood), also while it adds no vision
-    // otherwise (a feral unit).
-    PositionSet patch;
-    std::vector<Position> queue;
-    for (const UnitRef& unit : allUnits()) {
-        const Position start = unit->position;
-        if (unit->owner != seat || !blockers.isBush(start) || patch.contains(start))
-            continue;
-        queue.assign(1, start);
-        for (std::size_t head = 0; head < queue.size(); ++head) {
-            const Position cell = queue[head];
-            if (!patch.insert(cell) || !blockers.hasTile(cell) || !blockers.isBush(cell))
-                continue;
-            visible.insert(cell);
-            for (Position next : cell.allNeighbors())
-                if (isBoardCell(next) && !patch.contains(next) && blockers.isBush(next))
-                    queue.push_back(next);
-        }
-    }
-    bushVision[seat] = std::move(patch);
-    PositionSet& stored = visiblePositions[seat] = std::move(visible);
-
-    // Fog memory: what the seat sees of the other side now. A unit the seat sees but that is concealed
-    // from it still leaves a fog copy, but does not count as seen for the computer player's memory.
-    std::vector<const UnitOnBoard*> recorded;
-    for (Position cell : stored) {
-        auto found = unitsByPosition.find(cell);
-        if (found == unitsByPosition.end() || found->second->owner == seat)
-            continue;
-        const UnitRef& unit = found->second;
-        if (unit->category == UnitCategory::building)
-            lastKnownBuildings[cell] = unit;
-        if (std::find(recorded.begin(), recorded.end(), unit.get()) != recorded.end())
-            continue;  // a larger unit seen on several cells is copied once
-        recorded.push_back(unit.get());
-        lastKnownUnitStates[unit->instanceId] = std::make_shared<const UnitOnBoard>(unit->copyForFog());
-        if (!isUnitConcealed(*unit, seat)) {
-            lastSeenTurns[seat][unit->instanceId] = turnNumber;
-            lastKnownPositions[unit->instanceId] = unit->position;
-        }
-    }
-
-    calculateTrapVisibility(seat);
-}
-
-void GameState::calculateTrapVisibility(Player seat) {
-    const PositionSet& visible = getVisiblePositions(seat);
-    for (const UnitRef& unit : allUnits()) {
-        if (unit->owner != seat || !hasTrapDetection(*unit))
-            continue;
-        const auto reach = totalVisionRange(*unit);
-        for (Position cell : visible) {
-            if (chebyshev(cell, unit->position) > reach)
-                continue;
-            if (Tile* tile = getTile(cell))
-                for (TileTrap& trap : tile->traps)
-                    if (trap.owner != seat)
-                        trap.isRevealed = true;
-        }
-    }
-}
 
 const PositionSet& GameState::getVisiblePositions(Player seat) const {
     auto found = visiblePositions.find(seat);

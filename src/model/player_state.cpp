@@ -6,7 +6,6 @@
 
 #include "foundation/random.h"
 #include "model/unit_on_board.h"
-#include "rules/flow_system.h"
 
 namespace quorvane {
 namespace {
@@ -79,20 +78,6 @@ int PlayerState::cardsToDiscard() const {
 bool PlayerState::isDead() const { return champion && champion->currentHp < 1; }
 
 bool PlayerState::castleDestroyed() const { return castle && castle->currentHp < 1; }
-
-LumenarTurnResult PlayerState::startLumenarTurn(int turn) {
-    cardsDrawnThisTurn = 0;
-    if (isFirstTurn) {
-        // The opening Flow was dealt with the hand; the first turn only sets the cap.
-        isFirstTurn = false;
-        flowCap = calculateFlowCap(turn);
-        return {};
-    }
-    const FlowTurnResult result = calculateFlowAtTurnStart(flow, flowCap, turn, static_cast<int>(deck.size()));
-    flow = result.flow;
-    flowCap = result.flowCap;
-    return {result.flowDepleted};
-}
 
 bool PlayerState::socketCard(CardRef card, int slotIndex, int turn, std::optional<bool> faceUp) {
     if (slotIndex < 0 || slotIndex >= static_cast<int>(kSocketSlotCount)) return false;

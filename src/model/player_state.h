@@ -16,13 +16,6 @@ namespace quorvane {
 class Random;
 class UnitOnBoard;
 
-// What the start of a seat's turn did to its Flow.
-struct LumenarTurnResult {
-    bool flowExhausted = false;  // the deck was empty and the Flow cap fell to 0 at this turn start
-
-    bool operator==(const LumenarTurnResult&) const = default;
-};
-
 // One seat's side of a match: its cards, its Flow and gold, its mulligan and its five socket slots.
 //
 // The game state owns both seats' states; the turn loop, the executors, the effect chain, the computer
@@ -79,9 +72,6 @@ struct PlayerState {
     bool isDead() const;
     // The castle stands (or stood) on the board and has no HP left.
     bool castleDestroyed() const;
-    // Updates Flow and its cap at the start of each of the seat's turns; `turn` is the six-cycle period
-    // (see calculateFlowCap). The first call only sets the cap.
-    LumenarTurnResult startLumenarTurn(int turn);
 
     // Socket slots.
 

@@ -10,7 +10,6 @@
 
 #include "foundation/enum_names.h"
 #include "foundation/json.h"
-#include "model/generated_id.h"
 #include "model/unit_bonus.h"
 
 namespace quorvane {
@@ -34,9 +33,10 @@ struct ShieldOptions {
 
 // A pool of damage absorption on one unit, optionally limited to some damage kinds, granting statistics
 // and abilities while it lasts. Owned and changed by the unit that carries it; made by code only (a JSON
-// writer, no reader). Two shields from the same card are two entries: shields do not stack.
+// writer, no reader). Two shields from the same card are two entries: shields do not stack. Its id comes
+// from the match's id source (MatchIdSource::nextShieldId); the factories leave it to the caller.
 struct ShieldInstance {
-    std::string id = generateShieldId();
+    std::string id{};
     ShieldType type = ShieldType::permanent;
     std::int64_t currentValue = 0;                             // damage it can still absorb
     std::int64_t maxValue = 0;                                 // its value at creation

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "foundation/log.h"
 #include "model/card_model.h"
 #include "model/damage_kind.h"
 #include "model/unit_on_board.h"
@@ -51,9 +50,6 @@ const char* boolText(bool value) {
     return value ? "true" : "false";
 }
 
-void refuse(const UnitOnBoard& attacker, const std::string& reason) {
-    Log::line("CombatSystem", "canAttack FAILED: " + attacker.card->name + reason);
-}
 
 // Steps shared by both predictions once the damage of one hit and its kind are known.
 CombatResult predictFrom(const UnitOnBoard& attacker, const UnitOnBoard& defender, std::int64_t damage,
@@ -159,31 +155,24 @@ std::int64_t calculateCounterDamage(const UnitOnBoard& striker, const UnitOnBoar
 
 bool canAttack(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     if (attacker.hasAttacked) {
-        refuse(attacker, " hasAttacked=true");
         return false;
     }
     const int distance = attacker.position.attackDistanceTo(target.position);
     if (distance == 0 || distance > attacker.attackRange) {
-        refuse(attacker, " at " + attacker.position.toString() + " → " + target.card->name + " at " +
-                             target.position.toString() + ", attackDistance=" + std::to_string(distance) +
-                             ", attackRange=" + std::to_string(attacker.attackRange));
         return false;
     }
     if (!attacker.hasManifestStats()) {
         const std::int64_t atk = attacker.effectiveAtkWithItems();
         if (atk > 0)
             return true;
-        refuse(attacker, " effectiveAtk=" + std::to_string(atk));
         return false;
     }
     if (attacker.basicAttackManifests.empty()) {
-        refuse(attacker, " has no attack manifests");
         return false;
     }
     for (const std::string& kind : attacker.basicAttackManifests)
         if (attacker.getEffectiveManifestAtk(kind) > 0)
             return true;
-    refuse(attacker, " has no attack power");
     return false;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "model/player_state.h"
+
 namespace quorvane {
 
 int calculateFlowGain(int turn) { return std::clamp(turn, 1, 5); }
@@ -26,6 +28,21 @@ FlowTurnResult calculateFlowAtTurnStartDeckOut(int flow, int flowCap) {
     if (flowCap <= 1) return FlowTurnResult::depleted();
     const int cap = flowCap - 1;
     return FlowTurnResult::normal(std::clamp(flow, 0, cap), cap);
+}
+
+LumenarTurnResult startLumenarTurn(PlayerState& player, int turn) {
+    player.cardsDrawnThisTurn = 0;
+    if (player.isFirstTurn) {
+        // The opening Flow was dealt with the hand; the first turn only sets the cap.
+        player.isFirstTurn = false;
+        player.flowCap = calculateFlowCap(turn);
+        return {};
+    }
+    const FlowTurnResult result =
+        calculateFlowAtTurnStart(player.flow, player.flowCap, turn, static_cast<int>(player.deck.size()));
+    player.flow = result.flow;
+    player.flowCap = result.flowCap;
+    return {result.flowDepleted};
 }
 
 }  // namespace quorvane

@@ -2,6 +2,8 @@
 
 namespace quorvane {
 
+struct PlayerState;
+
 // A seat's Flow and Flow cap after the start of one of its turns.
 struct FlowTurnResult {
     int flow = 0;
@@ -29,5 +31,16 @@ FlowTurnResult calculateFlowAtTurnStart(int flow, int flowCap, int turn, int dec
 // A turn start with an empty deck: no gain, the cap falls by one and Flow is cut down to it; a cap that
 // would fall to 0 or below leaves the seat depleted with no Flow at all.
 FlowTurnResult calculateFlowAtTurnStartDeckOut(int flow, int flowCap);
+
+// What the start of a seat's turn did to its Flow.
+struct LumenarTurnResult {
+    bool flowExhausted = false;  // the deck was empty and the Flow cap fell to 0 at this turn start
+
+    bool operator==(const LumenarTurnResult&) const = default;
+};
+
+// Updates the seat's Flow and its cap at the start of each of its turns; `turn` is the six-cycle period
+// (see calculateFlowCap). The first call only sets the cap.
+LumenarTurnResult startLumenarTurn(PlayerState& player, int turn);
 
 }  // namespace quorvane

@@ -362,6 +362,7 @@ OnKillSystem::ApplyBuffInfo OnKillSystem::applyBuffFromEffect(UnitOnBoard& kille
     }
 
     BuffDebuffInstance buff{
+        .id = ids_.nextBuffDebuffId(),
         .type = BuffDebuffType::buff,
         .category = category,
         .name = name,

@@ -9,6 +9,7 @@
 
 #include "foundation/json.h"
 #include "foundation/log.h"
+#include "model/match_id_source.h"
 
 namespace quorvane {
 
@@ -39,13 +40,15 @@ struct OnKillResult {
     bool hasEffects() const;
 };
 
-// The killer's "on_kill" card effects and the victim's kill gold. One per match; its diagnostic lines
-// go to the log callback, prefixed "[OnKillSystem] ".
+// The killer's "on_kill" card effects and the victim's kill gold. One per match; the buffs it gives take
+// their ids from the match's id source, and its diagnostic lines go to the log callback, prefixed
+// "[OnKillSystem] ".
 class OnKillSystem {
 public:
     using Gains = tsl::ordered_map<std::string, std::int64_t>;
 
-    explicit OnKillSystem(LogCallback logCallback = {}) : log_(std::move(logCallback)) {}
+    explicit OnKillSystem(MatchIdSource& ids, LogCallback logCallback = {})
+        : ids_(ids), log_(std::move(logCallback)) {}
 
     OnKillResult processOnKillEffects(UnitOnBoard& killer, const UnitOnBoard& victim, std::int64_t turn);
 
@@ -70,6 +73,7 @@ private:
     static void applyStatBonus(UnitOnBoard& killer, const std::string& key, std::int64_t amount);
     void logLine(const std::string& text) const;
 
+    MatchIdSource& ids_;
     LogCallback log_;
 };
 

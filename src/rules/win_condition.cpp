@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "model/game_state.h"
 #include "model/player_state.h"
 
 namespace quorvane {
@@ -27,6 +28,22 @@ std::optional<Player> getWinner(const PlayerState& player1, const PlayerState& p
 
 bool isGameOver(const PlayerState& player1, const PlayerState& player2) {
     return player1.isDead() || player2.isDead() || player1.castleDestroyed() || player2.castleDestroyed();
+}
+
+GameOverResult checkGameOver(const GameState& state) {
+    return checkGameOver(state.player1, state.player2);
+}
+
+std::optional<Player> getWinner(const GameState& state) {
+    return getWinner(state.player1, state.player2);
+}
+
+bool isGameOver(const GameState& state) {
+    return isGameOver(state.player1, state.player2);
+}
+
+std::optional<std::string> getGameOverReason(const GameState& state) {
+    return checkGameOver(state).reason;
 }
 
 }  // namespace quorvane

@@ -8,6 +8,7 @@
 
 namespace quorvane {
 
+class GameState;
 struct PlayerState;
 
 // Whether the match has ended, who won and why.
@@ -31,5 +32,11 @@ std::optional<std::string> checkPlayerLoss(const PlayerState& player);
 GameOverResult checkGameOver(const PlayerState& player1, const PlayerState& player2);
 std::optional<Player> getWinner(const PlayerState& player1, const PlayerState& player2);
 bool isGameOver(const PlayerState& player1, const PlayerState& player2);
+
+// The same questions asked of a whole match.
+GameOverResult checkGameOver(const GameState& state);
+std::optional<Player> getWinner(const GameState& state);
+bool isGameOver(const GameState& state);
+std::optional<std::string> getGameOverReason(const GameState& state);
 
 }  // namespace quorvane

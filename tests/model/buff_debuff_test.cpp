@@ -8,9 +8,9 @@
 
 #include "foundation/virtual_clock.h"
 
+#include "model/match_id_source.h"
 #include "model/unit_on_board.h"
 #include "support/unit_fixtures.h"
-#include "support/virtual_time.h"
 
 namespace quorvane {
 namespace {
@@ -213,38 +213,37 @@ TEST(BuffDebuffFogCopy, CopyOwnsItsCollections) {
     EXPECT_EQ(copy.combatCondition, buff.combatCondition);
 }
 
-TEST(GeneratedIds, KeepTheirFormAndNeverRepeatWhileTheClockStandsStill) {
-    testing::VirtualTime time;  // the clock does not move between the calls below
+TEST(MatchIds, KeepTheirFormAndNeverRepeatWhileTheClockStandsStill) {
+    VirtualClock clock;  // does not move between the calls below
+    MatchIdSource ids(clock);
     const std::regex buffForm(R"(bd_\d+_\d{1,3})");
     const std::regex shieldForm(R"(shield_\d+_\d{1,3})");
-    std::set<std::string> ids;
+    std::set<std::string> seen;
     for (int i = 0; i < 2500; ++i) {
-        std::string buffId = generateBuffDebuffId();
-        std::string shieldId = generateShieldId();
+        std::string buffId = ids.nextBuffDebuffId();
+        std::string shieldId = ids.nextShieldId();
         ASSERT_TRUE(std::regex_match(buffId, buffForm)) << buffId;
         ASSERT_TRUE(std::regex_match(shieldId, shieldForm)) << shieldId;
-        ASSERT_TRUE(ids.insert(buffId).second) << buffId;
-        ASSERT_TRUE(ids.insert(shieldId).second) << shieldId;
+        ASSERT_TRUE(seen.insert(buffId).second) << buffId;
+        ASSERT_TRUE(seen.insert(shieldId).second) << shieldId;
     }
     // Two buffs made one after the other can be told apart and removed one by one.
     UnitOnBoard unit = makeUnit();
-    const std::string first = unit.addBuff({.name = "A"}).id;
-    const std::string second = unit.addBuff({.name = "B"}).id;
+    const std::string first = unit.addBuff({.id = ids.nextBuffDebuffId(), .name = "A"}).id;
+    const std::string second = unit.addBuff({.id = ids.nextBuffDebuffId(), .name = "B"}).id;
     ASSERT_NE(first, second);
     ASSERT_TRUE(unit.removeBuff(first));
     ASSERT_EQ(unit.buffs.size(), 1u);
     EXPECT_EQ(unit.buffs.front().name, "B");
 }
 
-TEST(GeneratedIds, FollowTheClock) {
-    // A clock in the year 2100 is later than any id handed out before, so the id reads its time.
+TEST(MatchIds, FollowTheMatchClock) {
     constexpr std::int64_t kYear2100 = 4102444800123456LL;
-    auto previous = Clock::setInstance(std::make_shared<VirtualClock>(kYear2100));
-    const std::string id = generateShieldId();
-    const std::string next = generateShieldId();
-    Clock::setInstance(previous);
-    EXPECT_EQ(id, "shield_4102444800123_456");
-    EXPECT_EQ(next, "shield_4102444800123_457");
+    VirtualClock clock(kYear2100);
+    MatchIdSource ids(clock);
+    EXPECT_EQ(ids.nextShieldId(), "shield_4102444800123_456");
+    EXPECT_EQ(ids.nextShieldId(), "shield_4102444800123_457");
+    EXPECT_EQ(ids.nextBuffDebuffId(), "bd_4102444800123_456") << "each prefix counts on its own";
 }
 
 }  // namespace

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include "foundation/log.h"
 #include "support/match_fixture.h"
 #include "support/virtual_time.h"
 
@@ -19,13 +18,11 @@ std::shared_ptr<const CardModel> card(std::string id) {
 
 class CardActivationTest : public ::testing::Test {
 protected:
-    CardActivationTest()
-        : previous_(Log::setCaptureHook([this](const std::string& line) { lines.push_back(line); })) {
+    CardActivationTest() {
+        context.diagnostics = [this](const std::string& line) { lines.push_back(line); };
         manager.onActivationStarted = [this](const CardActivation& a) { events.push_back("start " + a.card->id); };
         manager.onActivationResolved = [this](const CardActivation& a) { events.push_back("resolve " + a.card->id); };
     }
-    ~CardActivationTest() override { Log::setCaptureHook(previous_); }
-
     // The virtual time that passes while the wait runs.
     std::int64_t timedWait() {
         const std::int64_t start = time.clock().nowMs();
@@ -33,11 +30,11 @@ protected:
         return time.clock().nowMs() - start;
     }
 
-    std::function<void(const std::string&)> previous_;
     std::vector<std::string> lines;
     std::vector<std::string> events;
     VirtualTime time;
-    CardActivationManager manager;
+    MatchContext context{time.clock(), nullptr};
+    CardActivationManager manager{context};
 };
 
 TEST_F(CardActivationTest, ActivationsQueueAndResolveInOrder) {

@@ -6,6 +6,8 @@
 
 #include "foundation/log.h"
 #include "model/builtin_cards.h"
+#include "rules/cost_rules.h"
+#include "rules/win_condition.h"
 #include "support/match_fixture.h"
 
 namespace quorvane {
@@ -59,7 +61,7 @@ TEST_F(GameStateCostTest, ReductionsOfLivingOwnUnits) {
     for (const Case& c : cases) {
         MatchFixture match;
         match.place({.card = {.effects = c.effects}, .at = {9, 9}});
-        EXPECT_EQ(match->getEffectiveCost(*c.card, Player::player1), c.expected) << c.name;
+        EXPECT_EQ(getEffectiveCost(match.state(), *c.card, Player::player1), c.expected) << c.name;
     }
 }
 
@@ -68,7 +70,7 @@ TEST_F(GameStateCostTest, DeadAndEnemyUnitsReduceNothing) {
     auto dead = match.place({.card = {.effects = {reduction("spell_cost_reduction", 2)}}, .at = {9, 9}});
     dead->currentHp = 0;
     match.place({.card = {.effects = {reduction("spell_cost_reduction", 2)}}, .owner = Player::player2, .at = {3, 3}});
-    EXPECT_EQ(match->getEffectiveCost(*makeSpellCard(4), Player::player1), 4);
+    EXPECT_EQ(getEffectiveCost(match.state(), *makeSpellCard(4), Player::player1), 4);
 }
 
 TEST_F(GameStateCostTest, DefaultCastleIsANewCardPerCallUnlessOneWasChosen) {
@@ -116,13 +118,13 @@ TEST_F(GameStateCostTest, GameOverFollowsChampionsAndCastles) {
     MatchFixture match;
     auto champion = match.placeChampion(Player::player1, {13, 7});
     match.placeCastle(Player::player2, {1, 7});
-    EXPECT_FALSE(match->isGameOver());
-    EXPECT_EQ(match->getWinner(), std::nullopt);
+    EXPECT_FALSE(isGameOver(match.state()));
+    EXPECT_EQ(getWinner(match.state()), std::nullopt);
     champion->currentHp = 0;
-    EXPECT_TRUE(match->isGameOver());
-    EXPECT_EQ(match->getWinner(), Player::player2);
-    EXPECT_EQ(match->getGameOverReason(), "Alice's Champion was defeated!");
-    EXPECT_TRUE(match->checkGameOver().isOver);
+    EXPECT_TRUE(isGameOver(match.state()));
+    EXPECT_EQ(getWinner(match.state()), Player::player2);
+    EXPECT_EQ(getGameOverReason(match.state()), "Alice's Champion was defeated!");
+    EXPECT_TRUE(checkGameOver(match.state()).isOver);
 }
 
 }  // namespace

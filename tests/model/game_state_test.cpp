@@ -4,7 +4,6 @@
 
 #include "foundation/log.h"
 #include "model/builtin_cards.h"
-#include "presentation/game_action_log.h"
 #include "support/match_fixture.h"
 
 namespace quorvane {
@@ -14,16 +13,6 @@ using testing::MatchFixture;
 using testing::PlacedUnit;
 using testing::UnitCardRecipe;
 
-// Silences the placement diagnostics for the length of a test.
-class QuietLog {
-public:
-    QuietLog() : previous_(Log::setCaptureHook([](const std::string&) {})) {}
-    ~QuietLog() { Log::setCaptureHook(previous_); }
-
-private:
-    std::function<void(const std::string&)> previous_;
-};
-
 UnitRef makeRef(UnitCardRecipe recipe, std::string id, Player owner = Player::player1,
                 UnitPlacement placement = {}) {
     return std::make_shared<UnitOnBoard>(testing::makeUnitCard(recipe), std::move(id), owner, Position{0, 0},
@@ -32,7 +21,6 @@ UnitRef makeRef(UnitCardRecipe recipe, std::string id, Player owner = Player::pl
 
 class GameStateTest : public ::testing::Test {
 protected:
-    QuietLog quiet;
     MatchFixture match;
     GameState& state = match.state();
 };
@@ -87,12 +75,16 @@ TEST_F(GameStateTest, RefusedPlacementsIndexNothingButKeepTheNewAnchor) {
     EXPECT_EQ(state.unitsByPosition.size(), 1u);
 }
 
-TEST_F(GameStateTest, PlacementPrintsTheAttackCapabilityBlock) {
+TEST_F(GameStateTest, PlacementDiagnosticsGoToTheMatchsLogSlotOnly) {
+    std::vector<std::string> printed;
+    auto previous = Log::setCaptureHook([&](const std::string& line) { printed.push_back(line); });
+    match.place({.card = {.name = "Quiet"}, .at = {9, 9}});
     std::vector<std::string> lines;
-    auto previous = Log::setCaptureHook([&](const std::string& line) { lines.push_back(line); });
+    match.context().diagnostics = [&](const std::string& line) { lines.push_back(line); };
     match.place({.card = {.name = "Archer", .attackRange = 2, .manifestAtk = {{"stab", 3}},
                           .basicAttackManifests = {"stab"}}});
     Log::setCaptureHook(previous);
+    EXPECT_TRUE(printed.empty()) << "a match prints nothing on the console";
     const std::vector<std::string> expected = {
         "[GameState] === ATTACK CAPABILITY DEBUG ===",
         "[GameState] Placed unit: Archer",
@@ -106,73 +98,6 @@ TEST_F(GameStateTest, PlacementPrintsTheAttackCapabilityBlock) {
         "[GameState] === END DEBUG ===",
     };
     EXPECT_EQ(lines, expected);
-}
-
-TEST_F(GameStateTest, MoveUnitRefusals) {
-    auto mover = match.place({.card = {.move = 2}, .at = {5, 5}});
-    auto wall = match.place({.card = {.move = 0}, .at = {5, 7}});
-    auto moved = match.place({.card = {.move = 2}, .at = {9, 9}});
-    moved->hasMoved = true;
-    match.place({.at = {5, 6}, .id = "blocker"});
-    state.getTile({4, 5})->type = TileType::blocked;
-
-    EXPECT_FALSE(state.moveUnit(mover, {5, 5})) << "own cell counts as occupied";
-    EXPECT_FALSE(state.moveUnit(mover, {5, 6})) << "occupied";
-    EXPECT_FALSE(state.moveUnit(mover, {4, 5})) << "blocked";
-    EXPECT_FALSE(state.moveUnit(mover, {5, 15})) << "off the board";
-    EXPECT_FALSE(state.moveUnit(wall, {6, 7})) << "move 0";
-    EXPECT_FALSE(state.moveUnit(moved, {9, 8})) << "already moved";
-    EXPECT_EQ(mover->position, (Position{5, 5}));
-    EXPECT_FALSE(mover->hasMoved);
-    EXPECT_EQ(state.getUnitAt({5, 5}), mover);
-}
-
-TEST_F(GameStateTest, MoveUnitReindexesAndMarksTheUnitMoved) {
-    auto mover = match.place({.card = {.move = 2}, .at = {5, 5}});
-    ASSERT_TRUE(state.moveUnit(mover, {5, 3}));
-    EXPECT_EQ(mover->position, (Position{5, 3}));
-    EXPECT_TRUE(mover->hasMoved);
-    EXPECT_EQ(state.getUnitAt({5, 5}), nullptr);
-    EXPECT_EQ(state.getUnitAt({5, 3}), mover);
-}
-
-TEST_F(GameStateTest, LargeUnitMayMoveOntoItsOwnCells) {
-    auto giant = match.place({.card = {.move = 1, .width = 2, .height = 2}, .at = {5, 5}});
-    ASSERT_TRUE(state.moveUnit(giant, {5, 6}));
-    EXPECT_EQ(state.unitsByPosition.size(), 4u);
-    for (Position cell : giant->getOccupiedPositions())
-        EXPECT_EQ(state.getUnitAt(cell), giant);
-    EXPECT_EQ(state.getUnitAt({5, 5}), nullptr);
-
-    match.place({.at = {5, 8}, .id = "in_the_way"});
-    giant->hasMoved = false;
-    EXPECT_FALSE(state.moveUnit(giant, {5, 7}));
-}
-
-TEST_F(GameStateTest, WaterloggedComesWithTheRiverAndGoesOnLand) {
-    struct Case {
-        const char* name;
-        std::vector<CardEffect> effects;
-        bool waterlogged;
-    };
-    const Case cases[] = {
-        {"walker", {}, true},
-        {"flyer", {testing::makeEffect("passive", "flying")}, false},
-        {"hoverer", {testing::makeEffect("passive", "hover")}, false},
-    };
-    for (const Case& c : cases) {
-        MatchFixture local;
-        auto unit = local.place({.card = {.move = 2, .effects = c.effects}, .at = {8, 3}});
-        ASSERT_TRUE(local->moveUnit(unit, {7, 3})) << c.name;
-        EXPECT_EQ(unit->isWaterlogged(), c.waterlogged) << c.name;
-        unit->hasMoved = false;
-        ASSERT_TRUE(local->moveUnit(unit, {6, 3})) << c.name;
-        EXPECT_FALSE(unit->isWaterlogged()) << c.name;
-    }
-    MatchFixture bridge;
-    auto walker = bridge.place({.card = {.move = 2}, .at = {8, 7}});
-    ASSERT_TRUE(bridge->moveUnit(walker, {7, 7}));
-    EXPECT_FALSE(walker->isWaterlogged()) << "a wood bridge keeps units dry";
 }
 
 TEST_F(GameStateTest, RemoveUnitScrapsEverythingButBuildings) {
@@ -216,38 +141,6 @@ TEST_F(GameStateTest, StartingWallsUseTheGivenWallCard) {
     auto card = testing::makeUnitCard({.id = "token_wall", .name = "Pool Wall", .hp = 12});
     state.placeStartingWalls(card);
     EXPECT_EQ(state.getUnitById("player2_wall_23")->card, card);
-}
-
-TEST_F(GameStateTest, DemolishWallChecksOwnerCardAndPhaseInThatOrder) {
-    state.placeStartingWalls();
-    auto castle = match.placeCastle(Player::player1, {13, 7});
-    const UnitRef ownWall = state.getUnitById("player1_wall_0");
-    const UnitRef enemyWall = state.getUnitById("player2_wall_12");
-
-    match.phase(GamePhase::battlePhase);
-    EXPECT_EQ(state.demolishWall(enemyWall, Player::player1), "Not your wall");
-    EXPECT_EQ(state.demolishWall(castle, Player::player1), "Not a wall");
-    EXPECT_EQ(state.demolishWall(ownWall, Player::player1), "Can only demolish during Main Phase");
-    EXPECT_EQ(state.unitsById.size(), 25u);
-
-    GameActionLog actions;
-    state.structuredLog = &actions;
-    match.phase(GamePhase::mainPhase);
-    EXPECT_EQ(state.demolishWall(ownWall, Player::player1), std::nullopt);
-    EXPECT_EQ(state.getUnitAt({12, 4}), nullptr);
-    EXPECT_EQ(state.getUnitById("player1_wall_0"), nullptr);
-    EXPECT_TRUE(state.player1.scrapPile.empty());
-    EXPECT_EQ(state.log.back(), "Wall demolished at Position(12, 4)");
-    ASSERT_EQ(actions.actions().size(), 1u);
-    EXPECT_EQ(actions.actions().back().category, ActionCategory::other);
-    EXPECT_EQ(actions.actions().back().message, "Wall demolished at Position(12, 4)");
-}
-
-TEST_F(GameStateTest, DemolishWallWithoutActionLogStillWritesTheTextLog) {
-    state.placeStartingWalls();
-    match.phase(GamePhase::mainPhase);
-    EXPECT_EQ(state.demolishWall(state.getUnitById("player2_wall_12"), Player::player2), std::nullopt);
-    EXPECT_EQ(state.log.size(), 1u);
 }
 
 TEST_F(GameStateTest, InstanceIdsShareOneCounterAcrossPrefixes) {

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/random.h"
+#include "rules/flow_system.h"
 
 namespace quorvane {
 namespace {
@@ -309,18 +310,18 @@ TEST(PlayerState, TurnStartSetsTheCapFirstThenFollowsTheFlowRules) {
     PlayerState player = makePlayer(cards("d", 5));
     player.flow = 3;
     player.drawCard();
-    EXPECT_EQ(player.startLumenarTurn(1), LumenarTurnResult{false});
+    EXPECT_EQ(startLumenarTurn(player, 1), LumenarTurnResult{false});
     EXPECT_FALSE(player.isFirstTurn);
     EXPECT_EQ(player.flow, 3);  // the first turn grants nothing
     EXPECT_EQ(player.flowCap, 10);
     EXPECT_EQ(player.cardsDrawnThisTurn, 0);
 
-    EXPECT_EQ(player.startLumenarTurn(1), LumenarTurnResult{false});
+    EXPECT_EQ(startLumenarTurn(player, 1), LumenarTurnResult{false});
     EXPECT_EQ(player.flow, 4);
     EXPECT_EQ(player.flowCap, 10);
 
     player.flow = 12;
-    player.startLumenarTurn(2);
+    startLumenarTurn(player, 2);
     EXPECT_EQ(player.flow, 11);
     EXPECT_EQ(player.flowCap, 11);
 }
@@ -337,7 +338,7 @@ TEST(PlayerState, TurnStartWithAnEmptyDeckWearsTheCapDown) {
         player.isFirstTurn = false;
         player.flow = c.flow;
         player.flowCap = c.flowCap;
-        EXPECT_EQ(player.startLumenarTurn(1).flowExhausted, c.exhausted);
+        EXPECT_EQ(startLumenarTurn(player, 1).flowExhausted, c.exhausted);
         EXPECT_EQ(player.flow, c.expectedFlow);
         EXPECT_EQ(player.flowCap, c.expectedCap);
     }

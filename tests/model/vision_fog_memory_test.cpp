@@ -5,6 +5,8 @@
 
 #include "model/fog_memory.h"
 #include "model/game_state.h"
+#include "rules/vision_pass.h"
+#include "rules/unit_move.h"
 #include "support/match_fixture.h"
 
 namespace quorvane {
@@ -50,7 +52,7 @@ TEST(FogMemory, AnEnemyThatLeavesSightIsRememberedAsLastSeen) {
     EXPECT_TRUE(match->getKnownEnemyUnitsForAI(kMe).empty());
     EXPECT_EQ(match->getFoggedUnitConfidence(scout->instanceId, kMe), 0.0);
 
-    match->calculateVision(kMe);
+    calculateVision(match.state(), kMe);
     EXPECT_EQ(match->getUnitVisibilityState(*scout, kMe), UnitVisibilityState::visible);
     EXPECT_EQ(match->getUnitLastSeenTurn(scout->instanceId, kMe), 1);
     EXPECT_FALSE(match->getUnitLastSeenTurn(lurker->instanceId, kMe).has_value());
@@ -60,10 +62,10 @@ TEST(FogMemory, AnEnemyThatLeavesSightIsRememberedAsLastSeen) {
     EXPECT_EQ(known[0].toString(), "AIUnitMemory(Scout @ Position(7, 5), VISIBLE)");
 
     // It walks off and is hurt out of sight; three turns later the seat looks again.
-    ASSERT_TRUE(match->moveUnit(scout, {7, 12}));
+    ASSERT_TRUE(moveUnit(match.state(), scout, {7, 12}));
     scout->currentHp = 3;
     match.turn(4);
-    match->calculateVision(kMe);
+    calculateVision(match.state(), kMe);
 
     EXPECT_EQ(match->getUnitVisibilityState(*scout, kMe), UnitVisibilityState::fogged);
     EXPECT_EQ(match->getUnitVisibilityState(*lurker, kMe), UnitVisibilityState::unknown);
@@ -93,10 +95,10 @@ TEST(FogMemory, VisibleEnemiesComeFirstThenRememberedOnes) {
     UnitRef watcher = place(match, kMe, {7, 3}, 2);
     UnitRef first = place(match, kEnemy, {7, 5}, 1, "First");
     UnitRef second = place(match, kEnemy, {8, 5}, 1, "Second");
-    match->calculateVision(kMe);
-    ASSERT_TRUE(match->moveUnit(first, {7, 12}));
+    calculateVision(match.state(), kMe);
+    ASSERT_TRUE(moveUnit(match.state(), first, {7, 12}));
     match.turn(2);
-    match->calculateVision(kMe);
+    calculateVision(match.state(), kMe);
 
     const auto known = match->getKnownEnemyUnitsForAI(kMe);
     ASSERT_EQ(known.size(), 2u);
@@ -113,7 +115,7 @@ TEST(FogMemory, AConcealedEnemyLeavesAFogCopyButIsNotCountedAsSeen) {
     match->tiles[{7, 5}].type = TileType::bush;
     place(match, kMe, {7, 3}, 3);
     UnitRef hidden = place(match, kEnemy, {7, 5}, 1);
-    match->calculateVision(kMe);
+    calculateVision(match.state(), kMe);
     ASSERT_TRUE(match->isVisibleTo({7, 5}, kMe));
     EXPECT_TRUE(match->hasLastKnownState(hidden->instanceId));
     EXPECT_EQ(match->getUnitVisibilityState(*hidden, kMe), UnitVisibilityState::fogged);
@@ -129,7 +131,7 @@ TEST(FogMemory, BuildingsChampionsAndCastles) {
     UnitRef champion = match.placeChampion(kEnemy, {8, 5});
 
     EXPECT_EQ(match->getLastKnownEnemyChampion(kMe), nullptr);  // never seen
-    match->calculateVision(kMe);
+    calculateVision(match.state(), kMe);
     EXPECT_EQ(match->getLastKnownBuilding({6, 5}), castle);
     EXPECT_EQ(match->getLastKnownBuilding({8, 5}), nullptr);  // a champion is no building
     EXPECT_FALSE(match->isBuildingFogged({6, 5}, kMe));        // visible now
@@ -141,20 +143,20 @@ TEST(FogMemory, BuildingsChampionsAndCastles) {
     // In a bush two cells away the champion hides; the castle does not.
     match->tiles[{8, 5}].type = TileType::bush;
     match->tiles[{6, 5}].type = TileType::bush;
-    match->calculateVision(kMe);
+    calculateVision(match.state(), kMe);
     EXPECT_EQ(match->getVisibleEnemyChampion(kMe), nullptr);
     EXPECT_EQ(match->getVisibleEnemyCastle(kMe), castle);
     ASSERT_NE(match->getLastKnownEnemyChampion(kMe), nullptr);
     EXPECT_EQ(match->getLastKnownEnemyChampion(kMe)->instanceId, champion->instanceId);
 
     // The watcher walks away: the castle's cell is fogged, also after the castle falls.
-    ASSERT_TRUE(match->moveUnit(watcher, {14, 0}));
-    match->calculateVision(kMe);
+    ASSERT_TRUE(moveUnit(match.state(), watcher, {14, 0}));
+    calculateVision(match.state(), kMe);
     EXPECT_TRUE(match->isBuildingFogged({6, 5}, kMe));
     EXPECT_EQ(match->getVisibleEnemyCastle(kMe), nullptr);
     ASSERT_NE(match->getLastKnownEnemyCastle(kMe), nullptr);
     match->removeUnit(castle);
-    match->calculateVision(kMe);
+    calculateVision(match.state(), kMe);
     EXPECT_TRUE(match->isBuildingFogged({6, 5}, kMe));
     EXPECT_EQ(match->getLastKnownBuilding({6, 5}), castle);
 

@@ -6,6 +6,7 @@
 
 #include "model/game_state.h"
 #include "rules/line_of_sight.h"
+#include "rules/vision_pass.h"
 #include "support/match_fixture.h"
 
 namespace quorvane {
@@ -41,7 +42,7 @@ struct VisionMatch {
                             .placement = placement});
     }
     const PositionSet& see(Player seat = kMe) {
-        match->calculateVision(seat);
+        calculateVision(match.state(), seat);
         return match->getVisiblePositions(seat);
     }
 };
@@ -53,7 +54,7 @@ std::function<void(CardModel&)> highVision(int value) {
 TEST(Vision, SetUpPhasesShowTheBaseUntilTheDrawPhase) {
     MatchFixture match(MatchFixture::Options{.startingWalls = true});
     match.phase(GamePhase::mulligan);
-    match->calculateVision(kMe);
+    calculateVision(match.state(), kMe);
     const PositionSet base = getSetupPhaseVisibility(kMe);
     {
         const PositionSet& seen = match->getVisiblePositions(kMe);
@@ -65,14 +66,14 @@ TEST(Vision, SetUpPhasesShowTheBaseUntilTheDrawPhase) {
 
     // From the draw phase on only the units see: the walls (range 1) leave the middle of the base dark.
     match.phase(GamePhase::drawPhase);
-    match->calculateVision(kMe);
+    calculateVision(match.state(), kMe);
     EXPECT_FALSE(match->isVisibleTo({14, 7}, kMe));
     EXPECT_FALSE(match->isVisibleTo({13, 6}, kMe));
     EXPECT_TRUE(match->isVisibleTo({12, 5}, kMe));
 
     match.phase(GamePhase::setup);
     match.placeChampion(kMe, {13, 7}, UnitCardRecipe{.visionRange = 3});
-    match->calculateVision(kMe);
+    calculateVision(match.state(), kMe);
     EXPECT_TRUE(match->isVisibleTo({10, 7}, kMe));  // through the gate
     EXPECT_FALSE(match->isVisibleTo({9, 7}, kMe));
     EXPECT_TRUE(match->getVisiblePositions(kEnemy).empty());

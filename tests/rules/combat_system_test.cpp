@@ -136,39 +136,33 @@ TEST(CombatCounter, WhoStrikesBack) {
         EXPECT_EQ(calculateCounterDamage(c.striker, attacker), c.expected) << c.name;
 }
 
-TEST(CombatCanAttack, RefusalsPrintTheirReason) {
+// The computer player asks canAttack in its inner loops: a refusal is an answer, not a console line.
+TEST(CombatCanAttack, RefusalsAreQuiet) {
     auto target = unitAt({.name = "Target"}, {6, 7}, Player::player2);
     struct Case {
         const char* name;
         UnitOnBoard attacker;
         Position targetAt;
         bool allowed;
-        std::string line;
     };
     auto attacked = unitAt({.name = "Tired", .atk = 3}, {7, 7});
     attacked.hasAttacked = true;
     Case cases[] = {
-        {"allowed", unitAt({.name = "Able", .atk = 3}, {7, 7}), {6, 7}, true, ""},
-        {"already attacked", std::move(attacked), {6, 7}, false, "[CombatSystem] canAttack FAILED: Tired hasAttacked=true"},
-        {"distance 0", unitAt({.name = "Same", .atk = 3}, {6, 7}), {6, 7}, false,
-         "[CombatSystem] canAttack FAILED: Same at Position(6, 7) → Target at Position(6, 7), attackDistance=0, attackRange=1"},
-        {"diagonal counts two", unitAt({.name = "Diag", .atk = 3}, {7, 8}), {6, 7}, false,
-         "[CombatSystem] canAttack FAILED: Diag at Position(7, 8) → Target at Position(6, 7), attackDistance=2, attackRange=1"},
-        {"no attack", unitAt({.name = "Meek", .atk = 0}, {7, 7}), {6, 7}, false,
-         "[CombatSystem] canAttack FAILED: Meek effectiveAtk=0"},
+        {"allowed", unitAt({.name = "Able", .atk = 3}, {7, 7}), {6, 7}, true},
+        {"already attacked", std::move(attacked), {6, 7}, false},
+        {"distance 0", unitAt({.name = "Same", .atk = 3}, {6, 7}), {6, 7}, false},
+        {"diagonal counts two", unitAt({.name = "Diag", .atk = 3}, {7, 8}), {6, 7}, false},
+        {"no attack", unitAt({.name = "Meek", .atk = 0}, {7, 7}), {6, 7}, false},
         {"no manifests", unitAt(manifestCard({{"slash", 3}}, {}, [](UnitCardRecipe& s) { s.name = "Idle"; }), {7, 7}),
-         {6, 7}, false, "[CombatSystem] canAttack FAILED: Idle has no attack manifests"},
+         {6, 7}, false},
         {"no power", unitAt(manifestCard({{"slash", 3}}, {"fire"}, [](UnitCardRecipe& s) { s.name = "Cold"; }), {7, 7}),
-         {6, 7}, false, "[CombatSystem] canAttack FAILED: Cold has no attack power"},
+         {6, 7}, false},
     };
     for (Case& c : cases) {
         target.position = c.targetAt;
         CapturedLog log;
         EXPECT_EQ(canAttack(c.attacker, target), c.allowed) << c.name;
-        if (c.allowed)
-            EXPECT_TRUE(log.lines.empty()) << c.name;
-        else
-            EXPECT_EQ(log.lines, std::vector<std::string>{c.line}) << c.name;
+        EXPECT_TRUE(log.lines.empty()) << c.name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "foundation/virtual_clock.h"
 #include "model/card_model.h"
 #include "support/unit_fixtures.h"
 
@@ -26,7 +27,9 @@ UnitOnBoard killerWith(std::vector<CardEffect> effects) {
 class OnKillTest : public ::testing::Test {
 protected:
     std::vector<std::string> lines;
-    OnKillSystem system{[this](const std::string& line) { lines.push_back(line); }};
+    VirtualClock clock;
+    MatchIdSource ids{clock};
+    OnKillSystem system{ids, [this](const std::string& line) { lines.push_back(line); }};
 
     UnitOnBoard victim(int gold, Player owner = Player::player2) {
         auto card = testing::makeUnitCard({.id = "goblin", .name = "Goblin"},
@@ -188,7 +191,9 @@ TEST(OnKillFormat, LabelsAndSigns) {
 }
 
 TEST(OnKillWithoutCallback, StaysSilent) {
-    OnKillSystem silent;
+    VirtualClock clock;
+    MatchIdSource ids(clock);
+    OnKillSystem silent(ids);
     auto killer = killerWith({onKill("rampage")});
     auto prey = makeUnit({.name = "Prey"}, "p", Player::player2);
     EXPECT_EQ(silent.processOnKillEffects(killer, prey, 1).extraAttacks, 1);

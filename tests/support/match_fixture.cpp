@@ -2,13 +2,18 @@
 
 #include <stdexcept>
 
+#include "foundation/clock.h"
 #include "foundation/enum_names.h"
+#include "foundation/random.h"
 
 namespace quorvane::testing {
 
 MatchFixture::MatchFixture(Options options)
-    : state_(std::make_unique<GameState>(PlayerState(Player::player1, options.player1Name, nullptr, nullptr, {}),
-                                         PlayerState(Player::player2, options.player2Name, nullptr, nullptr, {}))) {
+    : state_(std::make_unique<GameState>(
+          std::make_shared<MatchContext>(options.clock ? *options.clock : Clock::instance(),
+                                         std::make_shared<Random>(options.seed)),
+          PlayerState(Player::player1, options.player1Name, nullptr, nullptr, {}),
+          PlayerState(Player::player2, options.player2Name, nullptr, nullptr, {}))) {
     if (options.startingWalls)
         state_->placeStartingWalls();
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -22,7 +23,9 @@ struct PlacedUnit {
 };
 
 // A small builder of match states for engine tests: a fresh GameState on the built-in board (no walls
-// unless asked for), with helpers to place units, hand out cards and set Flow, phase and turn.
+// unless asked for) with its own MatchContext (a seeded generator, the process clock unless another is
+// given, no action sink and silent diagnostics), with helpers to place units, hand out cards and set
+// Flow, phase and turn.
 //
 //   MatchFixture match;
 //   auto knight = match.place({.card = {.atk = 3}, .at = {7, 7}});
@@ -34,6 +37,8 @@ public:
         bool startingWalls = false;
         std::string player1Name = "Alice";
         std::string player2Name = "Bob";
+        std::uint64_t seed = 1;
+        Clock* clock = nullptr;  // null: the process clock (a test's VirtualTime when it installed one)
     };
 
     MatchFixture() : MatchFixture(Options{}) {}
@@ -41,6 +46,7 @@ public:
 
     GameState& state() { return *state_; }
     GameState* operator->() { return state_.get(); }
+    MatchContext& context() { return *state_->context; }
 
     // Places the unit with GameState::placeUnit; throws std::logic_error when the placement is refused,
     // so that a broken set-up fails loudly.

@@ -1,4 +1,4 @@
-#include "model/game_state.h"
+#include "rules/cost_rules.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "model/builtin_cards.h"
 #include "model/card_model.h"
 
 namespace quorvane {
@@ -49,14 +48,9 @@ bool costReductionTargets(const std::string& target, const CardModel& card) {
 
 }  // namespace
 
-std::shared_ptr<const CardModel> GameState::getCastleCardForPlayer(Player seat) const {
-    const PlayerState& state = getPlayerState(seat);
-    return state.castleCard ? state.castleCard : builtinCastleCardFor(seat);
-}
-
-int GameState::getEffectiveCost(const CardModel& card, Player seat) const {
+int getEffectiveCost(const GameState& state, const CardModel& card, Player seat) {
     std::int64_t total = 0;
-    for (const UnitRef& unit : allUnits()) {
+    for (const UnitRef& unit : state.allUnits()) {
         if (unit->owner != seat || unit->currentHp <= 0)
             continue;
         for (const CardEffect& effect : unit->card->effects) {
@@ -73,33 +67,6 @@ int GameState::getEffectiveCost(const CardModel& card, Player seat) const {
     // A card printed below 1 Flow keeps its printed cost: a reduction never makes a card dearer.
     const std::int64_t reducedCost = std::max<std::int64_t>(card.cost - total, 1);
     return static_cast<int>(std::min<std::int64_t>(reducedCost, card.cost));
-}
-
-bool GameState::isPossessedItemEquipped(const std::string& cardId, Player seat) const {
-    for (const UnitRef& unit : allUnits()) {
-        if (unit->owner != seat)
-            continue;
-        for (const auto& [slot, item] : unit->equippedItems)
-            if (item.card && item.card->id == cardId && item.card->itemConfig && item.card->itemConfig->possessed)
-                return true;
-    }
-    return false;
-}
-
-GameOverResult GameState::checkGameOver() const {
-    return quorvane::checkGameOver(player1, player2);
-}
-
-bool GameState::isGameOver() const {
-    return quorvane::isGameOver(player1, player2);
-}
-
-std::optional<Player> GameState::getWinner() const {
-    return quorvane::getWinner(player1, player2);
-}
-
-std::optional<std::string> GameState::getGameOverReason() const {
-    return checkGameOver().reason;
 }
 
 }  // namespace quorvane

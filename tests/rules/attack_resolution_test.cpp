@@ -1,9 +1,7 @@
-#include "model/game_state.h"
+#include "rules/attack_resolution.h"
 
 #include <gtest/gtest.h>
 
-#include "foundation/log.h"
-#include "model/generated_id.h"
 #include "model/shield.h"
 #include "support/match_fixture.h"
 
@@ -13,38 +11,34 @@ namespace {
 using testing::MatchFixture;
 using testing::makeEffect;
 
-ShieldInstance shieldOf(std::int64_t value) {
+ShieldInstance shieldOf(MatchFixture& match, std::int64_t value) {
     ShieldInstance shield;
-    shield.id = generateShieldId();
+    shield.id = match.context().ids.nextShieldId();
     shield.type = ShieldType::permanent;
     shield.currentValue = value;
     shield.maxValue = value;
     return shield;
 }
 
-class GameStateAttackTest : public ::testing::Test {
+class AttackResolutionTest : public ::testing::Test {
 protected:
-    GameStateAttackTest() : previous_(Log::setCaptureHook([](const std::string&) {})) {}
-    ~GameStateAttackTest() override { Log::setCaptureHook(previous_); }
-
-    std::function<void(const std::string&)> previous_;
     MatchFixture match;
     GameState& state = match.state();
 };
 
-TEST_F(GameStateAttackTest, BothSidesTakeDamageWithoutFirstStrike) {
+TEST_F(AttackResolutionTest, BothSidesTakeDamageWithoutFirstStrike) {
     auto attacker = match.place({.card = {.hp = 10, .atk = 5, .def = 1}, .at = {7, 4}});
     auto defender = match.place({.card = {.hp = 10, .atk = 4, .def = 2}, .owner = Player::player2, .at = {6, 4}});
-    ASSERT_TRUE(state.attack(attacker, defender));
+    ASSERT_TRUE(attack(state, attacker, defender));
     EXPECT_EQ(defender->currentHp, 7);  // 5 - 2
     EXPECT_EQ(attacker->currentHp, 7);  // 4 - 1
     EXPECT_TRUE(attacker->hasAttacked);
 }
 
-TEST_F(GameStateAttackTest, MutualKillRemovesDefenderThenAttacker) {
+TEST_F(AttackResolutionTest, MutualKillRemovesDefenderThenAttacker) {
     auto attacker = match.place({.card = {.hp = 2, .atk = 5}, .at = {7, 4}});
     auto defender = match.place({.card = {.hp = 2, .atk = 5}, .owner = Player::player2, .at = {6, 4}});
-    ASSERT_TRUE(state.attack(attacker, defender));
+    ASSERT_TRUE(attack(state, attacker, defender));
     EXPECT_TRUE(state.unitsById.empty());
     EXPECT_EQ(state.player2.scrapPile, std::vector{defender->card});
     EXPECT_EQ(state.player1.scrapPile, std::vector{attacker->card});
@@ -52,40 +46,40 @@ TEST_F(GameStateAttackTest, MutualKillRemovesDefenderThenAttacker) {
 
 // A first strike that kills leaves the defender no counter: the attacker takes no damage and its shields
 // are not drawn on either.
-TEST_F(GameStateAttackTest, LethalFirstStrikeCostsTheAttackerNothing) {
+TEST_F(AttackResolutionTest, LethalFirstStrikeCostsTheAttackerNothing) {
     auto attacker = match.place(
         {.card = {.hp = 5, .atk = 6, .effects = {makeEffect("passive", "first_strike")}}, .at = {7, 4}});
-    attacker->addShield(shieldOf(3));
+    attacker->addShield(shieldOf(match, 3));
     auto defender = match.place({.card = {.hp = 4, .atk = 9}, .owner = Player::player2, .at = {6, 4}});
-    ASSERT_TRUE(state.attack(attacker, defender));
+    ASSERT_TRUE(attack(state, attacker, defender));
     EXPECT_EQ(state.getUnitById(defender->instanceId), nullptr);
     EXPECT_EQ(attacker->currentHp, 5);
     ASSERT_EQ(attacker->shields.size(), 1u);
     EXPECT_EQ(attacker->shields.front().currentValue, 3);
 }
 
-TEST_F(GameStateAttackTest, FirstStrikeThatDoesNotKillIsCounteredThroughShields) {
+TEST_F(AttackResolutionTest, FirstStrikeThatDoesNotKillIsCounteredThroughShields) {
     auto attacker = match.place(
         {.card = {.hp = 5, .atk = 2, .effects = {makeEffect("passive", "first_strike")}}, .at = {7, 4}});
-    attacker->addShield(shieldOf(3));
+    attacker->addShield(shieldOf(match, 3));
     auto defender = match.place({.card = {.hp = 10, .atk = 4}, .owner = Player::player2, .at = {6, 4}});
-    ASSERT_TRUE(state.attack(attacker, defender));
+    ASSERT_TRUE(attack(state, attacker, defender));
     EXPECT_EQ(defender->currentHp, 8);
     EXPECT_TRUE(attacker->shields.empty());  // 3 of the counter of 4 absorbed
     EXPECT_EQ(attacker->currentHp, 4);
 }
 
-TEST_F(GameStateAttackTest, DoubleStrikeDoublesTheHitBeforeShields) {
+TEST_F(AttackResolutionTest, DoubleStrikeDoublesTheHitBeforeShields) {
     auto attacker = match.place(
         {.card = {.hp = 10, .atk = 4, .effects = {makeEffect("passive", "double_strike")}}, .at = {7, 4}});
     auto defender = match.place({.card = {.hp = 20, .atk = 0}, .owner = Player::player2, .at = {6, 4}});
-    defender->addShield(shieldOf(5));
-    ASSERT_TRUE(state.attack(attacker, defender));
+    defender->addShield(shieldOf(match, 5));
+    ASSERT_TRUE(attack(state, attacker, defender));
     EXPECT_EQ(defender->currentHp, 17);  // 8 - 5 absorbed
     EXPECT_EQ(attacker->currentHp, 10);  // no attack power: no counter
 }
 
-TEST_F(GameStateAttackTest, ChosenManifestAndBasicAttackPickTheirKinds) {
+TEST_F(AttackResolutionTest, ChosenManifestAndBasicAttackPickTheirKinds) {
     auto attacker = match.place({.card = {.hp = 10,
                                           .manifestAtk = {{"slash", 4}, {"fire", 6}},
                                           .basicAttackManifests = {"slash", "fire"}},
@@ -93,25 +87,25 @@ TEST_F(GameStateAttackTest, ChosenManifestAndBasicAttackPickTheirKinds) {
     auto defender = match.place({.card = {.hp = 30, .manifestDef = {{"fire", 5}}},
                                  .owner = Player::player2,
                                  .at = {6, 4}});
-    ASSERT_TRUE(state.attack(attacker, defender));
+    ASSERT_TRUE(attack(state, attacker, defender));
     EXPECT_EQ(defender->currentHp, 26);  // slash 4 beats fire 6 - 5
     attacker->hasAttacked = false;
-    ASSERT_TRUE(state.attack(attacker, defender, std::string("fire")));
+    ASSERT_TRUE(attack(state, attacker, defender, std::string("fire")));
     EXPECT_EQ(defender->currentHp, 25);
 }
 
-TEST_F(GameStateAttackTest, RefusedAttackChangesNothing) {
+TEST_F(AttackResolutionTest, RefusedAttackChangesNothing) {
     auto attacker = match.place({.card = {.hp = 10, .atk = 5}, .at = {7, 4}});
     auto far = match.place({.card = {.hp = 10, .atk = 5}, .owner = Player::player2, .at = {3, 4}});
-    EXPECT_FALSE(state.attack(attacker, far));
+    EXPECT_FALSE(attack(state, attacker, far));
     EXPECT_FALSE(attacker->hasAttacked);
     EXPECT_EQ(far->currentHp, 10);
 }
 
-TEST_F(GameStateAttackTest, BuildingsNeverStrikeBack) {
+TEST_F(AttackResolutionTest, BuildingsNeverStrikeBack) {
     auto attacker = match.place({.card = {.hp = 10, .atk = 3}, .at = {12, 7}});
     auto castle = match.placeCastle(Player::player2, {11, 7}, {.hp = 25, .atk = 9});
-    ASSERT_TRUE(state.attack(attacker, castle));
+    ASSERT_TRUE(attack(state, attacker, castle));
     EXPECT_EQ(castle->currentHp, 22);
     EXPECT_EQ(attacker->currentHp, 10);
 }

@@ -1,13 +1,13 @@
-#include "model/game_state.h"
+#include "rules/attack_resolution.h"
 
 #include "model/card_model.h"
-#include "presentation/game_action_log.h"
 #include "rules/combat_system.h"
 #include "rules/passive_ability_system.h"
 
 namespace quorvane {
 
-bool GameState::attack(const UnitRef& attacker, const UnitRef& defender, const std::optional<std::string>& manifest) {
+bool attack(GameState& state, const UnitRef& attacker, const UnitRef& defender,
+            const std::optional<std::string>& manifest) {
     if (!attacker || !defender || !canAttack(*attacker, *defender))
         return false;
     const bool firstStrike = PassiveAbilitySystem::hasFirstStrike(*attacker);
@@ -44,25 +44,10 @@ bool GameState::attack(const UnitRef& attacker, const UnitRef& defender, const s
     attacker->hasAttacked = true;
 
     if (defender->currentHp < 1)
-        removeUnit(defender);
+        state.removeUnit(defender);
     if (attacker->currentHp < 1)
-        removeUnit(attacker);
+        state.removeUnit(attacker);
     return true;
-}
-
-std::optional<std::string> GameState::demolishWall(const UnitRef& wall, Player seat) {
-    if (wall->owner != seat)
-        return "Not your wall";
-    if (wall->card->id != "token_wall")
-        return "Not a wall";
-    if (phase != GamePhase::mainPhase)
-        return "Can only demolish during Main Phase";
-    unindexUnit(*wall);
-    const std::string text = "Wall demolished at " + wall->position.toString();
-    log.push_back(text);
-    if (structuredLog)
-        structuredLog->log(ActionCategory::other, text, GameActionExtras{.isPlayer1 = seat == Player::player1});
-    return std::nullopt;
 }
 
 }  // namespace quorvane

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <string>
+
+#include <QPointer>
+
+#include "model/match_event_sink.h"
+#include "presentation/game_action_log.h"
+
+namespace quorvane {
+
+// Hands a match's player-visible actions to its GameActionLog, as "other" entries on the acting seat's
+// side. Entries are dropped once the log is gone.
+class ActionLogSink : public MatchEventSink {
+public:
+    explicit ActionLogSink(GameActionLog* log) : log_(log) {}
+
+    void logAction(const std::string& message, Player seat) override;
+
+private:
+    QPointer<GameActionLog> log_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,38 @@
+#include "rules/unit_move.h"
+
+#include <algorithm>
+
+#include "model/footprint.h"
+#include "rules/movement_system.h"
+
+namespace quorvane {
+
+bool moveUnit(GameState& state, const UnitRef& unit, Position position) {
+    if (unit->hasMoved || unit->move <= 0 || !state.getTile(position))
+        return false;
+    if (unit->width > 1 || unit->height > 1) {
+        const auto cells = computeFootprint(position, static_cast<int>(unit->width), static_cast<int>(unit->height));
+        if (!state.cellsAreFree(cells, &unit->instanceId))
+            return false;
+    } else {
+        // A 1 by 1 unit cannot "move" onto the cell it stands on: its own cell counts as occupied.
+        const UnitRef& occupant = state.getUnitAt(position);
+        if (!validateMoveToTile(*state.getTile(position), occupant.get(), *unit).isValid)
+            return false;
+    }
+    for (Position cell : unit->getOccupiedPositions())
+        state.unitsByPosition.erase(cell);
+    unit->position = position;
+    for (Position cell : unit->getOccupiedPositions())
+        state.unitsByPosition[cell] = unit;
+    unit->hasMoved = true;
+    const StatusUpdate update = getStatusUpdateAfterMove(*unit, *state.getTile(position), state.tiles);
+    for (const std::string& status : update.statusesToAdd)
+        if (std::find(unit->statusEffects.begin(), unit->statusEffects.end(), status) == unit->statusEffects.end())
+            unit->statusEffects.push_back(status);
+    for (const std::string& status : update.statusesToRemove)
+        std::erase(unit->statusEffects, status);
+    return true;
+}
+
+}  // namespace quorvane

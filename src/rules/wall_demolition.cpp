@@ -1,0 +1,23 @@
+#include "rules/wall_demolition.h"
+
+#include "model/card_model.h"
+#include "model/match_event_sink.h"
+
+namespace quorvane {
+
+std::optional<std::string> demolishWall(GameState& state, const UnitRef& wall, Player seat) {
+    if (wall->owner != seat)
+        return "Not your wall";
+    if (wall->card->id != "token_wall")
+        return "Not a wall";
+    if (state.phase != GamePhase::mainPhase)
+        return "Can only demolish during Main Phase";
+    state.unindexUnit(*wall);
+    const std::string text = "Wall demolished at " + wall->position.toString();
+    state.log.push_back(text);
+    if (state.context->events)
+        state.context->events->logAction(text, seat);
+    return std::nullopt;
+}
+
+}  // namespace quorvane
