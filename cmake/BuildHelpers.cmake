@@ -34,7 +34,10 @@ endfunction()
 # therefore given the QT_<module>_LIB definitions of its kind. Other differences (a -f option, a -D of
 # its own that the headers test) make the compiler ignore the precompiled header and read the headers
 # as usual; -Winvalid-pch says so.
-option(QUORVANE_PCH "Build with precompiled headers (OFF: check that every file includes what it uses)" ON)
+# Off by default: measured on the Debug build, a file's compile time is mostly spent instantiating the JSON
+# and coroutine templates, which a precompiled header does not save, and loading the ~200 MB header
+# costs about what parsing the headers did.
+option(QUORVANE_PCH "Build with precompiled headers" OFF)
 if(QUORVANE_PCH)
   target_compile_options(quorvane_options INTERFACE -Winvalid-pch)
 endif()
