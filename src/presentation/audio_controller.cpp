@@ -38,7 +38,7 @@ public:
     }
     QCoro::Task<AudioSourcePtr> loadAsset(std::string) override {
         throw refused();
-        co_return nullptr;
+        co_return AudioSourcePtr{};
     }
     QCoro::Task<VoiceHandle> play(AudioSourcePtr, double, bool) override {
         throw refused();
