@@ -8,6 +8,7 @@
 
 #include <QCoreApplication>
 #include <QSettings>
+#include <QSqlDatabase>
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 

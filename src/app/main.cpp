@@ -1,7 +1,11 @@
+#include <memory>
+
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "audio/qt_audio_engine.h"
 #include "foundation/task_guard.h"
+#include "presentation/audio_controller.h"
 #include "ui/main_window.h"
 #include "ui/shell/client_application.h"
 #include "ui/shell/root_view.h"
@@ -10,6 +14,7 @@
 
 int main(int argc, char** argv) {
     quorvane::ClientApplication application(argc, argv);
+    quorvane::AudioController::setEngineFactory([] { return std::make_unique<quorvane::QtAudioEngine>(); });
     quorvane::theme::apply(application);
     quorvane::MainWindow window;
     quorvane::Startup startup(window);

@@ -10,13 +10,14 @@
 #include <string_view>
 #include <vector>
 
-#include <QSqlDatabase>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
 #include <tsl/ordered_map.h>
 
 #include "content/database_file_lock.h"
 #include "foundation/json.h"
+
+class QSqlDatabase;
 
 namespace quorvane {
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QSqlDatabase>
 #include <nlohmann/json.hpp>
 
 #include "content/card_loader_service.h"

@@ -8,7 +8,6 @@
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
 #include "presentation/music_controller.h"
-#include "presentation/qt_audio_engine.h"
 #include "presentation/real_text.h"
 #include "presentation/vfx_database.h"
 
@@ -24,6 +23,37 @@ std::unique_ptr<AudioController>& slot() {
     static auto* controller = new std::unique_ptr<AudioController>();
     return *controller;
 }
+
+std::function<std::unique_ptr<AudioEngine>()>& engineFactory() {
+    static std::function<std::unique_ptr<AudioEngine>()> factory;
+    return factory;
+}
+
+// The engine of a client built without sound: it never starts.
+class NoAudioEngine : public AudioEngine {
+public:
+    QCoro::Task<void> start() override {
+        throw refused();
+        co_return;
+    }
+    QCoro::Task<AudioSourcePtr> loadAsset(std::string) override {
+        throw refused();
+        co_return AudioSourcePtr{};
+    }
+    QCoro::Task<VoiceHandle> play(AudioSourcePtr, double, bool) override {
+        throw refused();
+        co_return 0;
+    }
+    QCoro::Task<void> stop(VoiceHandle) override { co_return; }
+    void setRelativePlaySpeed(VoiceHandle, double) override {}
+    void setVolume(VoiceHandle, double) override {}
+    void fadeVolume(VoiceHandle, double, std::int64_t) override {}
+    bool isValidVoiceHandle(VoiceHandle) override { return false; }
+    std::int64_t lengthMs(const AudioSourcePtr&) override { throw refused(); }
+
+private:
+    static AudioEngineError refused() { return AudioEngineError("no audio engine in this build"); }
+};
 
 const char* boolText(bool value) { return value ? "true" : "false"; }
 
@@ -48,8 +78,15 @@ AudioController::AudioController(std::unique_ptr<AudioEngine> engine) : engine_(
 
 AudioController& AudioController::instance() {
     auto& controller = slot();
-    if (!controller) controller = std::make_unique<AudioController>(std::make_unique<QtAudioEngine>());
+    if (!controller) {
+        auto& factory = engineFactory();
+        controller = std::make_unique<AudioController>(factory ? factory() : std::make_unique<NoAudioEngine>());
+    }
     return *controller;
+}
+
+void AudioController::setEngineFactory(std::function<std::unique_ptr<AudioEngine>()> factory) {
+    engineFactory() = std::move(factory);
 }
 
 void AudioController::resetForTesting(std::unique_ptr<AudioEngine> engine) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -26,8 +27,11 @@ public:
 
     explicit AudioController(std::unique_ptr<AudioEngine> engine);
 
-    // Created on first use over the QtMultimedia engine.
+    // Created on first use over an engine of the factory set below; without one, over an engine that
+    // never starts, so that every sound is refused.
     static AudioController& instance();
+    // The client sets the platform's engine before the first use of instance().
+    static void setEngineFactory(std::function<std::unique_ptr<AudioEngine>()> factory);
     // Tests: replaces the process-wide instance with a fresh one over `engine`.
     static void resetForTesting(std::unique_ptr<AudioEngine> engine);
 

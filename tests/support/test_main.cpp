@@ -1,11 +1,10 @@
-#include <QApplication>
+#include <QCoreApplication>
 #include <gtest/gtest.h>
 
-// Every test executable runs inside one Qt application on the offscreen platform, so that event-loop,
-// network and widget tests need no display.
+// Every headless test program runs inside one Qt core application, so that event-loop and network tests
+// have an event loop; nothing here needs a display.
 int main(int argc, char** argv) {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    QCoreApplication application(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

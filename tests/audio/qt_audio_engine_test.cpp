@@ -5,8 +5,8 @@
 #include <QMediaDevices>
 #include <gtest/gtest.h>
 
-#include "presentation/qt_audio_engine.h"
-#include "presentation_test_support.h"
+#include "audio/qt_audio_engine.h"
+#include "presentation/presentation_test_support.h"
 
 namespace quorvane {
 namespace {

@@ -1,4 +1,4 @@
-#include "presentation/qt_audio_engine.h"
+#include "audio/qt_audio_engine.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "audio/qt_audio_engine.h"
 #include "foundation/asset_bundle.h"
 #include "presentation/audio_controller.h"
 #include "presentation/music_controller.h"
-#include "presentation/qt_audio_engine.h"
+#include "presentation/presentation_test_support.h"
 #include "presentation/sound_manager.h"
 #include "presentation/vfx_database.h"
-#include "presentation_test_support.h"
 
 namespace quorvane {
 namespace {
