@@ -67,6 +67,7 @@ std::string escapeFor(char32_t c) {
 std::string outsideText(std::string_view text) {
     std::string safe;
     safe.reserve(std::min(text.size(), kMaxOutsideTextBytes));
+    std::size_t cutAt = 0;  // the longest whole-character prefix that leaves room for the cut mark
     for (std::size_t i = 0; i < text.size();) {
         char32_t c = 0;
         std::size_t length = decodeAt(text, i, c);
@@ -81,14 +82,13 @@ std::string outsideText(std::string_view text) {
         } else {
             piece = text.substr(i, length);
         }
-        // Room is kept for the cut mark whenever more text follows.
-        const bool last = i + length == text.size();
-        const std::size_t room = kMaxOutsideTextBytes - (last ? 0 : kCutMark.size());
-        if (safe.size() + piece.size() > room) {
+        if (safe.size() + piece.size() > kMaxOutsideTextBytes) {
+            safe.resize(cutAt);
             safe += kCutMark;
             return safe;
         }
         safe += piece;
+        if (safe.size() + kCutMark.size() <= kMaxOutsideTextBytes) cutAt = safe.size();
         i += length;
     }
     return safe;
