@@ -212,19 +212,21 @@ int nestingDepth(std::string_view text, int limit) {
 // when the value is not inside an object. Only called for text that fails to parse.
 std::string keyWhereParsingStops(std::string_view text) {
     std::vector<std::string> keys;  // one per open object or array
+    auto track = [&keys](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start: keys.emplace_back(); break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end: keys.pop_back(); break;
+            case Json::parse_event_t::key: keys.back() = parsed.get<std::string>(); break;
+            case Json::parse_event_t::value: break;
+        }
+        return true;
+    };
     try {
-        [[maybe_unused]] Json partial = Json::parse(text.begin(), text.end(), [&keys](int, Json::parse_event_t event, Json& parsed) {
-            switch (event) {
-                case Json::parse_event_t::object_start:
-                case Json::parse_event_t::array_start: keys.emplace_back(); break;
-                case Json::parse_event_t::object_end:
-                case Json::parse_event_t::array_end: keys.pop_back(); break;
-                case Json::parse_event_t::key: keys.back() = parsed.get<std::string>(); break;
-                case Json::parse_event_t::value: break;
-            }
-            return true;
-        });
+        [[maybe_unused]] Json partial = Json::parse(text.begin(), text.end(), track);
     } catch (const nlohmann::json::exception&) {
+        // Expected: the text is known to fail, and `keys` holds where it stopped.
     }
     std::string path;
     for (const std::string& key : keys) {

@@ -37,7 +37,8 @@ AuthService::~AuthService() = default;
 AuthService& AuthService::instance() {
     auto& service = sharedService();
     if (!service)
-        service = std::make_shared<AuthService>(baseUrlForAppMode(AppModeConfig::current(), PreferenceStore::instance()));
+        service = std::make_shared<AuthService>(
+            baseUrlForAppMode(AppModeConfig::current(), PreferenceStore::instance()));
     return *service;
 }
 
@@ -169,8 +170,10 @@ QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
         throw NetworkError("Deck must have 60-100 cards (has " + std::to_string(total) + ")");
     std::vector<std::string> cardIds;
     cardIds.reserve(static_cast<std::size_t>(total));
-    for (const auto& [cardId, count] : counts.items())
-        cardIds.insert(cardIds.end(), static_cast<std::size_t>(std::max(0, json::asIntFromNumber(count, cardId))), cardId);
+    for (const auto& [cardId, count] : counts.items()) {
+        const int copies = std::max(0, json::asIntFromNumber(count, cardId));
+        cardIds.insert(cardIds.end(), static_cast<std::size_t>(copies), cardId);
+    }
 
     std::optional<std::string> existingId;
     HttpReply list = co_await authenticatedGet("/api/decks");

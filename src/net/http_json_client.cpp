@@ -12,8 +12,8 @@ namespace {
 
 // Scheme, host and port: a request's headers (the login token among them) go to this origin only.
 bool sameOrigin(const QUrl& a, const QUrl& b) {
-    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 &&
-           a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+    const auto port = [](const QUrl& url) { return url.port(url.scheme() == QLatin1String("https") ? 443 : 80); };
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
 }
 
 }  // namespace
@@ -35,14 +35,15 @@ QCoro::Task<HttpReply> HttpJsonClient::send(std::string method, std::string url,
     std::unique_ptr<QNetworkReply> reply(
         manager_->sendCustomRequest(request, QByteArray::fromStdString(method), payload));
     QNetworkReply* watched = reply.get();
-    QObject::connect(watched, &QNetworkReply::redirected, watched, [watched, target, &refusedRedirect](const QUrl& next) {
-        if (sameOrigin(target, target.resolved(next))) {
-            Q_EMIT watched->redirectAllowed();
-        } else {
-            refusedRedirect = true;
-            watched->abort();
-        }
-    });
+    QObject::connect(watched, &QNetworkReply::redirected, watched,
+                     [watched, target, &refusedRedirect](const QUrl& next) {
+                         if (sameOrigin(target, target.resolved(next))) {
+                             Q_EMIT watched->redirectAllowed();
+                         } else {
+                             refusedRedirect = true;
+                             watched->abort();
+                         }
+                     });
     co_await reply.get();
     if (refusedRedirect) throw NetworkError("the server redirected the request to another address");
     QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
