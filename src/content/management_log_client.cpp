@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/log.h"
+#include "foundation/outside_text.h"
 
 namespace quorvane {
 namespace {
@@ -93,6 +94,8 @@ QCoro::Task<void> ManagementLogClient::connect() {
     auto result = std::make_shared<Completer<OpenResult>>();
     openResult_ = result;
     opening_.reset(new QWebSocket());
+    opening_->setMaxAllowedIncomingFrameSize(kMaxIncomingFrameBytes);
+    opening_->setMaxAllowedIncomingMessageSize(kMaxIncomingFrameBytes);
     watch(opening_.get());
     opening_->open(QUrl(QString::fromStdString(url)));
     OpenResult failure = co_await guard_(result->future());
@@ -117,7 +120,7 @@ QCoro::Task<void> ManagementLogClient::connect() {
         }
     }
     if (failure) {
-        print("Failed to connect: " + *failure);
+        print("Failed to connect: " + outsideText(*failure));
         scheduleReconnect();
     }
 }
@@ -168,7 +171,7 @@ void ManagementLogClient::onSocketEnded(QWebSocket* socket, std::optional<std::s
         return;
     }
     if (socket != socket_.get()) return;
-    print(error ? "WebSocket error: " + *error : std::string("WebSocket connection closed"));
+    print(error ? "WebSocket error: " + outsideText(*error) : std::string("WebSocket connection closed"));
     connectionLost();  // drops the socket, so nothing more is heard from it
 }
 
@@ -242,28 +245,34 @@ void ManagementLogClient::send(const Json& frame, std::string_view failurePrefix
     }
 }
 
+ManagementLogClient::Frame ManagementLogClient::readFrame(std::string_view text) {
+    const Json message = json::parse(text, "message");
+    json::requireObject(message, "message");
+    Frame frame{json::optionalString(message, "type"), std::nullopt};
+    if (frame.type == "command") frame.command = json::optionalString(message, "command");
+    return frame;
+}
+
 void ManagementLogClient::handleFrame(const QString& text) {
     try {
-        const Json message = json::parse(text.toStdString(), "message");
-        json::requireObject(message, "message");
-        const std::optional<std::string> type = json::optionalString(message, "type");
-        if (type == "register_ack") {
+        const Frame frame = readFrame(text.toStdString());
+        if (frame.type == "register_ack") {
             print("✓ Registration acknowledged");
             sendStatus("running");
-        } else if (type == "command") {
-            if (auto command = json::optionalString(message, "command")) {
-                print("Received command: " + *command);
+        } else if (frame.type == "command") {
+            if (frame.command) {
+                print("Received command: " + outsideText(*frame.command));
                 if (onCommand_) {
                     CommandHandler handler = onCommand_;  // the handler may replace itself
-                    handler(*command);
+                    handler(*frame.command);
                 }
             }
-        } else if (type == "pong") {
+        } else if (frame.type == "pong") {
         } else {
-            print("Unknown message type: " + type.value_or("null"));
+            print("Unknown message type: " + outsideText(frame.type.value_or("null")));
         }
     } catch (const std::exception& error) {
-        print(std::string("Failed to handle message: ") + error.what());
+        print("Failed to handle message: " + outsideText(error.what()));
     }
 }
 

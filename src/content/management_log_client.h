@@ -39,7 +39,8 @@ struct EnumTraits<ManagementLogLevel> {
 // failed or lost connection is retried 5 s later, again and again, until disconnect().
 //
 // Any local program can pretend to be the service, so the client only ever talks to a loopback address
-// and sends nothing secret; what a command may do is up to the handler.
+// and sends nothing secret; what a command may do is up to the handler. Frames from the service are
+// limited in size, and what the client prints of them is escaped (outsideText).
 class ManagementLogClient {
 public:
     using CommandHandler = std::function<void(const std::string& command)>;
@@ -48,6 +49,16 @@ public:
     static constexpr int kDefaultPort = 9000;
     static constexpr std::int64_t kPingIntervalMs = 30'000;
     static constexpr std::int64_t kReconnectDelayMs = 5'000;
+    // The largest frame (and message) taken from the service; its frames are a few dozen bytes.
+    static constexpr std::uint64_t kMaxIncomingFrameBytes = 256 * 1024;
+
+    // One frame from the service: its "type" and, for a "command", its "command" (none when absent).
+    // Throws JsonFormatError for text that is not a JSON object or a "type"/"command" that is not text.
+    struct Frame {
+        std::optional<std::string> type;
+        std::optional<std::string> command;
+    };
+    static Frame readFrame(std::string_view text);
 
     // A disconnected client. Throws std::invalid_argument when `host` is not a loopback address.
     ManagementLogClient(std::string serviceId, std::string serviceName, int servicePort = 0,

@@ -4,6 +4,7 @@
 
 #include "foundation/clock.h"
 #include "foundation/log.h"
+#include "foundation/outside_text.h"
 #include "foundation/task_guard.h"
 
 namespace quorvane {
@@ -17,7 +18,7 @@ void quitApplication(int exitCode) { QCoreApplication::exit(exitCode); }
 ManagementLogClient::CommandHandler makeManagementCommandHandler(ManagementLogClient& client, AppMode mode,
                                                                  ProcessExit exitProcess) {
     return [&client, mode, exitProcess = std::move(exitProcess)](const std::string& command) {
-        Log::line(kComponent, "Received command from Management GUI: " + command);
+        Log::line(kComponent, "Received command from Management GUI: " + outsideText(command));
         client.log(ManagementLogLevel::info, "Received command: " + command);
         if (command == "stop") {
             if (mode != AppMode::debug) {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -207,6 +208,35 @@ int nestingDepth(std::string_view text, int limit) {
     return deepest;
 }
 
+// The key of the value at which parsing `text` fails, as a dotted path ("match.playerNumber"); empty
+// when the value is not inside an object. Only called for text that fails to parse.
+std::string keyWhereParsingStops(std::string_view text) {
+    std::vector<std::string> keys;  // one per open object or array
+    auto track = [&keys](int, Json::parse_event_t event, Json& parsed) {
+        switch (event) {
+            case Json::parse_event_t::object_start:
+            case Json::parse_event_t::array_start: keys.emplace_back(); break;
+            case Json::parse_event_t::object_end:
+            case Json::parse_event_t::array_end: keys.pop_back(); break;
+            case Json::parse_event_t::key: keys.back() = parsed.get<std::string>(); break;
+            case Json::parse_event_t::value: break;
+        }
+        return true;
+    };
+    try {
+        [[maybe_unused]] Json partial = Json::parse(text.begin(), text.end(), track);
+    } catch (const nlohmann::json::exception&) {
+        // Expected: the text is known to fail, and `keys` holds where it stopped.
+    }
+    std::string path;
+    for (const std::string& key : keys) {
+        if (key.empty()) continue;
+        if (!path.empty()) path += '.';
+        path += key;
+    }
+    return path;
+}
+
 }  // namespace
 
 Json parse(std::string_view text, std::string_view what) {
@@ -217,6 +247,9 @@ Json parse(std::string_view text, std::string_view what) {
         return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& error) {
         throw JsonFormatError(std::string(what), std::string("malformed JSON: ") + error.what());
+    } catch (const nlohmann::json::exception&) {
+        // A number too large for any type (1e400): refused like a value of the wrong kind, naming its key.
+        throw JsonFormatError(keyWhereParsingStops(text), "number out of range").within(what);
     }
 }
 

@@ -1,8 +1,11 @@
 #include "net/auth_service.h"
 
+#include <algorithm>
+
 #include <nlohmann/json.hpp>
 
 #include "foundation/log.h"
+#include "foundation/outside_text.h"
 #include "foundation/preference_store.h"
 #include "foundation/secure_store.h"
 #include "net/network_error.h"
@@ -13,7 +16,6 @@ constexpr std::string_view kTag = "AuthService";
 constexpr const char* kTokenKey = "auth_token";
 constexpr const char* kUserIdKey = "auth_user_id";
 constexpr const char* kUsernameKey = "auth_username";
-constexpr const char* kReleaseServer = "https://accounts.quorvane.net";
 
 std::shared_ptr<AuthService>& sharedService() {
     static std::shared_ptr<AuthService> service;
@@ -34,7 +36,9 @@ AuthService::~AuthService() = default;
 
 AuthService& AuthService::instance() {
     auto& service = sharedService();
-    if (!service) service = std::make_shared<AuthService>(baseUrlForAppMode("debug"));
+    if (!service)
+        service = std::make_shared<AuthService>(
+            baseUrlForAppMode(AppModeConfig::current(), PreferenceStore::instance()));
     return *service;
 }
 
@@ -44,8 +48,14 @@ std::shared_ptr<AuthService> AuthService::setInstance(std::shared_ptr<AuthServic
     return previous;
 }
 
-std::string AuthService::baseUrlForAppMode(std::string_view appModeName) {
-    return appModeName == "debug" ? "http://localhost:5000" : kReleaseServer;
+std::string AuthService::baseUrlForAppMode(AppMode mode, const PreferenceStore& preferences) {
+    if (mode == AppMode::debug) return "http://localhost:5000";
+    std::optional<std::string> configured = preferences.getString(kServerUrlPreference);
+    if (!configured) return kDefaultServerUrl;
+    if (configured->starts_with("https://") && configured->size() > std::string_view("https://").size())
+        return *configured;
+    Log::line(kTag, "Ignoring the account server address " + outsideText(*configured) + ": it must use https://");
+    return kDefaultServerUrl;
 }
 
 SecureStore& AuthService::secureStore() const { return secureStore_ ? *secureStore_ : SecureStore::instance(); }
@@ -57,13 +67,18 @@ QCoro::Task<void> AuthService::initialize() {
         token_ = stored.value;
         username_ = preferences().getString(kUsernameKey);
         if (token_) {
-            bool profileRead = true;
+            // Only the server's refusal of the token ends the login; while it cannot be reached, the
+            // stored login is kept for a later try.
+            bool rejected = false;
             try {
                 co_await getProfile();
-            } catch (const std::exception&) {
-                profileRead = false;
+            } catch (const NetworkError& error) {
+                rejected = error.isRejectedLogin();
+                if (!rejected) Log::line(kTag, "Could not read the profile: " + outsideText(error.what()));
+            } catch (const std::exception& error) {
+                Log::line(kTag, "Could not read the profile: " + outsideText(error.what()));
             }
-            if (!profileRead) co_await logout();
+            if (rejected) co_await logout();
         }
     } catch (const std::exception& error) {
         Log::line(kTag, std::string("Could not restore the login: ") + error.what());
@@ -88,19 +103,17 @@ QCoro::Task<AuthResult> AuthService::registerAccount(std::string username, std::
 QCoro::Task<AuthResult> AuthService::submitCredentials(std::string path, Json body, std::string fallbackError) {
     try {
         HttpReply reply = co_await http_.send("POST", baseUrl_ + path, kJsonOnly, body.dump());
-        Json json = json::parse(reply.body, "reply");
-        json::requireObject(json, "reply");
-        if (reply.status != 200)
-            co_return AuthResult{false, json::readString(json, "error", fallbackError)};
-        std::string token = json::requireString(json, "token");
-        const Json& user = json::requireObjectAt(json, "user");
-        std::string name = json::requireString(user, "username");
-        std::string userId = json::requireString(user, "userId");
-        co_await saveAuth(std::move(token), std::move(userId), std::move(name));
-        profile_ = UserProfile::fromJson(user);
+        if (reply.status != 200) {
+            Json json = json::parse(reply.body, "reply");
+            json::requireObject(json, "reply");
+            co_return AuthResult{false, outsideText(json::readString(json, "error", fallbackError))};
+        }
+        LoginReply login = readLoginReply(reply.body);
+        co_await saveAuth(std::move(login.token), std::move(login.userId), std::move(login.username));
+        profile_ = login.profile;
         co_return AuthResult{true, std::nullopt};
     } catch (const std::exception& error) {
-        co_return AuthResult{false, std::string("Connection error: ") + error.what()};
+        co_return AuthResult{false, "Connection error: " + outsideText(error.what())};
     }
 }
 
@@ -123,7 +136,7 @@ QCoro::Task<void> AuthService::logout() {
 
 QCoro::Task<UserProfile> AuthService::getProfile() {
     HttpReply reply = co_await authenticatedGet("/api/auth/profile");
-    if (reply.status != 200) throw ServiceError("Failed to get profile: " + std::to_string(reply.status));
+    if (reply.status != 200) throw NetworkError("Failed to get profile: " + std::to_string(reply.status), reply.status);
     profile_ = UserProfile::fromJson(json::parse(reply.body, "profile"));
     co_return *profile_;
 }
@@ -133,47 +146,38 @@ QCoro::Task<std::optional<ActiveGameInfo>> AuthService::checkActiveGame() {
     try {
         HttpReply reply = co_await authenticatedGet("/api/matches/active");
         if (reply.status != 200) co_return std::nullopt;
-        Json json = json::parse(reply.body, "reply");
-        if (!json.is_object() || !json::readBool(json, "hasActiveGame", false)) co_return std::nullopt;
-        json::requireString(json, "gameId");
-        json::requireString(json, "matchId");
-        co_return ActiveGameInfo{json::requireString(json, "gameServerUrl"), json::requireString(json, "roomId"),
-                                 json::requireIntFromNumber(json, "playerNumber"),
-                                 json::optionalString(json, "gameToken")};
+        co_return readActiveGame(reply.body);
     } catch (const std::exception&) {
         co_return std::nullopt;
     }
 }
 
 QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
-    if (!token_) throw ServiceError("Not authenticated");
+    if (!token_) throw NetworkError("Not authenticated");
     std::string name = json::readString(deck, "deck_name", "Unnamed Deck");
     std::string championId = json::readString(deck, "king_card_id", "");
-    if (championId.empty()) throw ServiceError("Deck has no champion selected");
+    if (championId.empty()) throw NetworkError("Deck has no champion selected");
     std::string castleId = json::readString(deck, "castle_card_id", "");
-    if (castleId.empty()) throw ServiceError("Deck has no castle selected");
+    if (castleId.empty()) throw NetworkError("Deck has no castle selected");
 
+    // The size comes from the counts alone: a count far above the limit never becomes a list.
+    static const Json kNoCounts = Json::object();
+    const Json& counts = json::has(deck, "card_counts") ? json::requireObjectAt(deck, "card_counts") : kNoCounts;
+    std::int64_t total = 0;
+    for (const auto& [cardId, count] : counts.items())
+        total += std::max(0, json::asIntFromNumber(count, "card_counts." + cardId));
+    if (total < kMinDeckCards || total > kMaxDeckCards)
+        throw NetworkError("Deck must have 60-100 cards (has " + std::to_string(total) + ")");
     std::vector<std::string> cardIds;
-    if (json::has(deck, "card_counts")) {
-        const Json& counts = json::requireObjectAt(deck, "card_counts");
-        for (const auto& [cardId, count] : counts.items()) {
-            int copies = json::asIntFromNumber(count, "card_counts." + cardId);
-            for (int i = 0; i < copies; ++i) cardIds.push_back(cardId);
-        }
+    cardIds.reserve(static_cast<std::size_t>(total));
+    for (const auto& [cardId, count] : counts.items()) {
+        const int copies = std::max(0, json::asIntFromNumber(count, cardId));
+        cardIds.insert(cardIds.end(), static_cast<std::size_t>(copies), cardId);
     }
-    if (cardIds.size() < 60 || cardIds.size() > 100)
-        throw ServiceError("Deck must have 60-100 cards (has " + std::to_string(cardIds.size()) + ")");
 
     std::optional<std::string> existingId;
     HttpReply list = co_await authenticatedGet("/api/decks");
-    if (list.status == 200) {
-        for (const Json& entry : json::parse(list.body, "decks")) {
-            if (json::readString(entry, "deckName", "") == name) {
-                existingId = json::requireString(entry, "deckId");
-                break;
-            }
-        }
-    }
+    if (list.status == 200) existingId = readDeckId(list.body, name);
 
     Json body = Json::object();
     body["deckName"] = name;
@@ -195,12 +199,12 @@ QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
         reply = co_await authenticatedPut("/api/decks/" + *existingId, std::move(body));
     else
         reply = co_await authenticatedPost("/api/decks", std::move(body));
-    if (reply.status != 200 && reply.status != 201) throw ServiceError(parseServerError(reply));
+    if (reply.status != 200 && reply.status != 201) throw NetworkError(parseServerError(reply), reply.status);
     co_return json::requireString(json::parse(reply.body, "deck"), "deckId");
 }
 
 QCoro::Task<HttpReply> AuthService::authenticated(std::string method, std::string path, std::optional<std::string> body) {
-    if (!token_) throw ServiceError("Not authenticated");
+    if (!token_) throw NetworkError("Not authenticated");
     co_return co_await sendWithCurrentToken(std::move(method), std::move(path), std::move(body));
 }
 
@@ -244,13 +248,41 @@ std::string AuthService::parseServerError(const HttpReply& reply) {
                     first = false;
                 }
             }
-            return message;
+            return outsideText(message);
         }
-        if (json::has(json, "title")) return json::requireString(json, "title");
+        if (json::has(json, "title")) return outsideText(json::requireString(json, "title"));
         return "Server error (" + status + ")";
     } catch (const std::exception&) {
-        return "Server error (" + status + "): " + reply.body;
+        return "Server error (" + status + "): " + outsideText(reply.body);
     }
+}
+
+AuthService::LoginReply AuthService::readLoginReply(std::string_view body) {
+    Json json = json::parse(body, "reply");
+    json::requireObject(json, "reply");
+    std::string token = json::requireString(json, "token");
+    return json::readNested(json, "user", [&token](const Json& user) {
+        json::requireObject(user, "");
+        return LoginReply{token, json::requireString(user, "userId"), json::requireString(user, "username"),
+                          UserProfile::fromJson(user)};
+    });
+}
+
+std::optional<ActiveGameInfo> AuthService::readActiveGame(std::string_view body) {
+    Json json = json::parse(body, "reply");
+    if (!json.is_object() || !json::readBool(json, "hasActiveGame", false)) return std::nullopt;
+    json::requireString(json, "gameId");
+    json::requireString(json, "matchId");
+    return ActiveGameInfo{json::requireString(json, "gameServerUrl"), json::requireString(json, "roomId"),
+                          json::requireIntFromNumber(json, "playerNumber"), json::optionalString(json, "gameToken")};
+}
+
+std::optional<std::string> AuthService::readDeckId(std::string_view body, std::string_view deckName) {
+    Json json = json::parse(body, "decks");
+    if (!json.is_array()) throw JsonFormatError("decks", "expected array, found " + jsonKindName(json));
+    for (const Json& entry : json)
+        if (json::readString(entry, "deckName", "") == deckName) return json::requireString(entry, "deckId");
+    return std::nullopt;
 }
 
 }  // namespace quorvane

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -7,6 +8,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "content/app_mode_config.h"
 #include "foundation/json.h"
 #include "net/account_records.h"
 #include "net/http_json_client.h"
@@ -28,12 +30,21 @@ public:
                          PreferenceStore* preferences = nullptr);
     ~AuthService();
 
+    // The preference that holds the account server's address for the demo and release builds.
+    static constexpr const char* kServerUrlPreference = "account_server_url";
+    static constexpr const char* kDefaultServerUrl = "https://accounts.quorvane.net";
+    // The deck sizes the server takes; an upload outside them is refused before any card list is built.
+    static constexpr std::int64_t kMinDeckCards = 60;
+    static constexpr std::int64_t kMaxDeckCards = 100;
+
     // The process-wide instance, created on first use with the address of the build's app mode.
     static AuthService& instance();
     // Installs an instance (tests, or start-up with another address); returns the previous one.
     static std::shared_ptr<AuthService> setInstance(std::shared_ptr<AuthService> service);
-    // "http://localhost:5000" for "debug"; the public account server over HTTPS for "demo" and "release".
-    static std::string baseUrlForAppMode(std::string_view appModeName);
+    // "http://localhost:5000" in the debug mode. In the demo and release modes the preference
+    // kServerUrlPreference (kDefaultServerUrl when unset), which must be an "https://" address: any other
+    // value is logged and the default is used, so the login never travels unencrypted.
+    static std::string baseUrlForAppMode(AppMode mode, const PreferenceStore& preferences);
 
     const std::string& baseUrl() const { return baseUrl_; }
     const std::optional<std::string>& token() const { return token_; }
@@ -41,24 +52,26 @@ public:
     const std::optional<UserProfile>& profile() const { return profile_; }
     bool isAuthenticated() const { return token_.has_value(); }
 
-    // Reads the stored login again (every call); with a token, asks for the profile and logs out when that
-    // fails. Never fails.
+    // Reads the stored login again (every call); with a token, asks for the profile and logs out when the
+    // server rejects the token (401 or 403). A server that cannot be reached or fails otherwise keeps the
+    // stored login. Never fails.
     QCoro::Task<void> initialize();
     // Never fail: every problem becomes an AuthResult with its error text.
     QCoro::Task<AuthResult> login(std::string username, std::string password);
     QCoro::Task<AuthResult> registerAccount(std::string username, std::string email, std::string password);
     QCoro::Task<void> logout();
 
-    // Throws ServiceError "Not authenticated" / "Failed to get profile: <status>".
+    // Throws NetworkError "Not authenticated" / "Failed to get profile: <status>" (carrying the status).
     QCoro::Task<UserProfile> getProfile();
     // A running game to rejoin, or none (also on any failure).
     QCoro::Task<std::optional<ActiveGameInfo>> checkActiveGame();
     // Uploads a saved deck record (keys "deck_name", "king_card_id", "castle_card_id", "card_counts",
     // "socket_slots"), updating the server's deck of the same name when there is one; returns the
-    // server's deck id. Throws ServiceError with the player-facing text.
+    // server's deck id. Throws NetworkError with the player-facing text; a deck of more than kMaxDeckCards
+    // is refused from its counts alone.
     QCoro::Task<std::string> syncDeckToServer(Json deck);
 
-    // Requests to baseUrl + path with the bearer token; the reply whatever its status. Throw ServiceError
+    // Requests to baseUrl + path with the bearer token; the reply whatever its status. Throw NetworkError
     // "Not authenticated" without sending anything while logged out.
     QCoro::Task<HttpReply> authenticatedGet(std::string path);
     QCoro::Task<HttpReply> authenticatedPost(std::string path, Json body);
@@ -71,6 +84,20 @@ public:
     // The message of a refused request: the reply's "error", its "errors" by field, its "title", or
     // "Server error (<status>)"; "Server error (<status>): <body>" when the body cannot be read.
     static std::string parseServerError(const HttpReply& reply);
+
+    // Readers of the server's replies, as pure functions of the body text. Each throws JsonFormatError
+    // naming the key when the body does not have the expected shape.
+    struct LoginReply {
+        std::string token;
+        std::string userId;
+        std::string username;
+        UserProfile profile;
+    };
+    static LoginReply readLoginReply(std::string_view body);
+    // A running game from a 200 reply of "/api/matches/active"; none when "hasActiveGame" is not true.
+    static std::optional<ActiveGameInfo> readActiveGame(std::string_view body);
+    // The id of the first deck named `deckName` in a 200 reply of "/api/decks".
+    static std::optional<std::string> readDeckId(std::string_view body, std::string_view deckName);
 
 private:
     QCoro::Task<AuthResult> submitCredentials(std::string path, Json body, std::string fallbackError);

@@ -1,13 +1,22 @@
 #include "net/http_json_client.h"
 
-#include <stdexcept>
-
 #include <QCoro/QCoroNetworkReply>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
 
+#include "net/network_error.h"
+
 namespace quorvane {
+namespace {
+
+// Scheme, host and port: a request's headers (the login token among them) go to this origin only.
+bool sameOrigin(const QUrl& a, const QUrl& b) {
+    const auto port = [](const QUrl& url) { return url.port(url.scheme() == QLatin1String("https") ? 443 : 80); };
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
+}
+
+}  // namespace
 
 HttpJsonClient::HttpJsonClient() : manager_(std::make_unique<QNetworkAccessManager>()) {}
 
@@ -15,15 +24,30 @@ HttpJsonClient::~HttpJsonClient() = default;
 
 QCoro::Task<HttpReply> HttpJsonClient::send(std::string method, std::string url, Headers headers,
                                             std::optional<std::string> body) {
-    QNetworkRequest request(QUrl(QString::fromStdString(url)));
+    const QUrl target(QString::fromStdString(url));
+    QNetworkRequest request(target);
+    // Redirects are followed only within the origin of the request; see the redirected() handler.
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::UserVerifiedRedirectPolicy);
     for (const auto& [name, value] : headers)
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     QByteArray payload = body ? QByteArray::fromStdString(*body) : QByteArray();
+    bool refusedRedirect = false;  // outlives the reply, whose handler sets it
     std::unique_ptr<QNetworkReply> reply(
         manager_->sendCustomRequest(request, QByteArray::fromStdString(method), payload));
+    QNetworkReply* watched = reply.get();
+    QObject::connect(watched, &QNetworkReply::redirected, watched,
+                     [watched, target, &refusedRedirect](const QUrl& next) {
+                         if (sameOrigin(target, target.resolved(next))) {
+                             Q_EMIT watched->redirectAllowed();
+                         } else {
+                             refusedRedirect = true;
+                             watched->abort();
+                         }
+                     });
     co_await reply.get();
+    if (refusedRedirect) throw NetworkError("the server redirected the request to another address");
     QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) throw std::runtime_error(reply->errorString().toStdString());
+    if (!status.isValid()) throw NetworkError(reply->errorString().toStdString());
     co_return HttpReply{status.toInt(), reply->readAll().toStdString()};
 }
 

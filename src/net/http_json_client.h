@@ -19,7 +19,9 @@ struct HttpReply {
 };
 
 // Sends HTTP requests with JSON bodies. A reply with any HTTP status is returned as it is; only a request
-// that got no HTTP answer at all (refused, unreachable, cut) throws, with the transport's error text.
+// that got no HTTP answer at all (refused, unreachable, cut) throws NetworkError with the transport's
+// error text. A redirect is followed only to the same scheme, host and port: the headers, the login token
+// among them, never reach another server; a redirect elsewhere throws NetworkError.
 class HttpJsonClient {
 public:
     using Headers = std::vector<std::pair<std::string, std::string>>;

@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/log.h"
+#include "foundation/outside_text.h"
 #include "net/game_message.h"
 #include "net/network_error.h"
 
@@ -71,6 +72,9 @@ void LanDiscovery::stopDiscovery() {
     sweepTimer_.cancel();
     listenSocket_.reset();
     games_.clear();
+    // A list not yet delivered is dropped with the games.
+    deliveryPending_ = false;
+    ++deliveryGeneration_;
 }
 
 void LanDiscovery::dispose() {
@@ -95,25 +99,34 @@ void LanDiscovery::readDatagrams() {
     }
 }
 
-void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& sender) {
-    LanAnnounce announce;
+std::optional<LanAnnounce> LanDiscovery::parseAnnouncement(const QByteArray& datagram) {
     try {
-        // The parser refuses ill-formed UTF-8 as well as anything that is not JSON.
-        Json json = Json::parse(data.constData(), data.constData() + data.size());
-        if (!json.is_object()) return;
+        // The reader refuses ill-formed UTF-8 and deep nesting as well as anything that is not JSON.
+        Json json = json::parse(std::string_view(datagram.constData(), static_cast<std::size_t>(datagram.size())),
+                                "announcement");
+        if (!json.is_object()) return std::nullopt;
         auto type = json.find("type");
-        if (type == json.end() || !type->is_string() || *type != LanAnnounce::kType) return;
-        announce = LanAnnounce::fromJson(json);
+        if (type == json.end() || !type->is_string() || *type != LanAnnounce::kType) return std::nullopt;
+        LanAnnounce announce = LanAnnounce::fromJson(json);
+        if (announce.port < 1 || announce.port > 65535) return std::nullopt;
+        announce.hostName = outsideText(firstCharacters(announce.hostName, kMaxHostNameCharacters));
+        return announce;
     } catch (const std::exception&) {
-        return;  // a bad datagram is dropped without a word
+        return std::nullopt;
     }
+}
+
+void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& sender) {
+    std::optional<LanAnnounce> announce = parseAnnouncement(data);
+    if (!announce) return;  // a bad datagram is dropped without a word
+    auto existing = games_.find(announce->roomId);
+    if (existing == games_.end() && games_.size() >= kMaxGames) return;
     QHostAddress address = sender;
     bool mapped = false;
     quint32 ipv4 = address.toIPv4Address(&mapped);
     if (mapped) address = QHostAddress(ipv4);
-    LanGameInfo info{announce.hostName, address.toString().toStdString(), announce.port, announce.roomId,
+    LanGameInfo info{announce->hostName, address.toString().toStdString(), announce->port, announce->roomId,
                      clock_.nowMicros()};
-    auto existing = games_.find(info.roomId);
     if (existing == games_.end()) {
         Log::line(kTag, "Discovered game: " + info.hostName + " at " + info.address + ":" + std::to_string(info.port));
         games_.emplace(info.roomId, std::move(info));
@@ -134,14 +147,18 @@ void LanDiscovery::cleanupStaleGames() {
 }
 
 void LanDiscovery::emitGames() {
-    if (closed_) return;
-    // Listeners receive the list on a later turn, after the publishing step has returned.
+    if (closed_ || deliveryPending_) return;
+    // Listeners receive the list on a later turn, after the publishing step has returned; one delivery
+    // carries everything published before it.
+    deliveryPending_ = true;
     QMetaObject::invokeMethod(
-        this,
-        [this, list = games()] {
-            if (!closed_) Q_EMIT discoveredGames(list);
-        },
-        Qt::QueuedConnection);
+        this, [this, generation = deliveryGeneration_] { deliverGames(generation); }, Qt::QueuedConnection);
+}
+
+void LanDiscovery::deliverGames(std::uint64_t generation) {
+    if (generation != deliveryGeneration_) return;
+    deliveryPending_ = false;
+    if (!closed_) Q_EMIT discoveredGames(games());
 }
 
 std::vector<std::string> LanDiscovery::getLocalIpAddresses() {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 
 #include "foundation/clock.h"
 #include "net/lan_game_info.h"
+#include "net/session_messages.h"
 
 class QUdpSocket;
 
@@ -24,10 +26,12 @@ struct LanDiscoveryConfig {
 };
 
 // Finds LAN games without a server. A host announces its game as a "lan_announce" datagram every 2 s; a
-// joining machine listens, keeps one entry per room id (in the order rooms were first heard), drops
-// entries silent for more than 10 s, and publishes the whole list through discoveredGames() after every
-// announcement and every sweep that removed something. Lists are delivered on a later turn of the event
-// loop. The announcing and the listening halves are independent.
+// joining machine listens, keeps one entry per room id (in the order rooms were first heard, at most
+// kMaxGames of them), drops entries silent for more than 10 s, and publishes the whole list through
+// discoveredGames() after every announcement and every sweep that removed something. Lists are delivered
+// on a later turn of the event loop; everything heard within one turn is published as one list, so a
+// flood of announcements costs in proportion to the rooms kept, not to the datagrams received. The
+// announcing and the listening halves are independent.
 class LanDiscovery : public QObject {
     Q_OBJECT
 
@@ -35,6 +39,15 @@ public:
     static constexpr std::int64_t kAnnouncePeriodMs = 2000;
     static constexpr std::int64_t kSweepPeriodMs = 3000;
     static constexpr std::int64_t kExpiryMicros = 10'000'000;
+    // Rooms kept at once; announcements of further rooms are dropped until some expire.
+    static constexpr std::size_t kMaxGames = 1024;
+    // Characters of an announced host name that are kept.
+    static constexpr std::size_t kMaxHostNameCharacters = 1024;
+
+    // The announcement in one datagram, or none when the datagram holds anything else: bytes that are not
+    // a UTF-8 JSON object, another "type", an unreadable "lan_announce", or a port outside 1-65535. The
+    // host name is cut to kMaxHostNameCharacters and made safe to show (outsideText). Never throws.
+    static std::optional<LanAnnounce> parseAnnouncement(const QByteArray& datagram);
 
     explicit LanDiscovery(LanDiscoveryConfig config = {}, Clock* clock = nullptr, QObject* parent = nullptr);
     ~LanDiscovery() override;
@@ -46,7 +59,7 @@ public:
 
     // Starts (or restarts, with an empty list) listening. Throws NetworkError when the port cannot be bound.
     void startDiscovery();
-    // Stops listening and forgets every game, without publishing.
+    // Stops listening and forgets every game, without publishing (a list not yet delivered is dropped).
     void stopDiscovery();
 
     // Stops both halves; nothing is published afterwards.
@@ -68,6 +81,7 @@ private:
     void handleDatagram(const QByteArray& data, const QHostAddress& sender);
     void cleanupStaleGames();
     void emitGames();
+    void deliverGames(std::uint64_t generation);
 
     LanDiscoveryConfig config_;
     Clock& clock_;
@@ -78,6 +92,8 @@ private:
     ScopedTimer sweepTimer_;
     tsl::ordered_map<std::string, LanGameInfo> games_;
     bool closed_ = false;
+    bool deliveryPending_ = false;
+    std::uint64_t deliveryGeneration_ = 0;  // a delivery queued before the last stop is void
 };
 
 }  // namespace quorvane

@@ -7,6 +7,8 @@
 
 #include "foundation/clock.h"
 #include "foundation/log.h"
+#include "foundation/outside_text.h"
+#include "net/message_limits.h"
 #include "net/network_error.h"
 
 namespace quorvane {
@@ -21,13 +23,6 @@ std::string trimmed(const std::string& text) {
     if (first == std::string::npos) return {};
     auto last = text.find_last_not_of(" \t\r\n\f\v");
     return text.substr(first, last - first + 1);
-}
-
-// The first `count` characters (code points, not bytes) of a UTF-8 text.
-std::string firstCharacters(const std::string& text, std::size_t count) {
-    QString wide = QString::fromStdString(text);
-    if (static_cast<std::size_t>(wide.size()) <= count) return text;
-    return wide.left(static_cast<qsizetype>(count)).toStdString();
 }
 
 // Closes a socket nobody holds any more and deletes it once closed (or after a grace period).
@@ -91,6 +86,7 @@ void LanGameHost::startHosting() {
 void LanGameHost::handleNewConnection() {
     while (server_ && server_->hasPendingConnections()) {
         QWebSocket* socket = server_->nextPendingConnection();
+        limitIncomingSize(*socket);
         if (client_) {
             Log::line(kTag, "Rejecting connection: already have a client");
             socket->sendTextMessage(QString::fromStdString(GameMessage(JoinRejected{"Game is full"}).encode()));
@@ -120,7 +116,7 @@ void LanGameHost::handleClientMessage(const QString& text) {
     try {
         message.emplace(GameMessage::decode(text.toStdString()));
     } catch (const std::exception& error) {
-        Log::line(kTag, std::string("Error parsing client message: ") + error.what());
+        Log::line(kTag, "Error parsing client message: " + outsideText(error.what()));
         return;
     }
     if (auto* request = message->getIf<JoinRequest>()) {
@@ -132,7 +128,7 @@ void LanGameHost::handleClientMessage(const QString& text) {
     } else if (message->is<PingMessage>()) {
         sendRaw(PongMessage{});
     } else if (auto* unitTurn = message->getIf<UnitTurnMessage>()) {
-        Log::line(kTag, "Client sent UnitTurnMessage for " + unitTurn->unitId +
+        Log::line(kTag, "Client sent UnitTurnMessage for " + outsideText(unitTurn->unitId) +
                             " (CLIENT waiting for HOST to act with this unit)");
     } else {
         Log::line(kTag, "Unhandled client message: " + std::string(message->className()));
@@ -140,10 +136,10 @@ void LanGameHost::handleClientMessage(const QString& text) {
 }
 
 void LanGameHost::handleJoinRequest(const JoinRequest& request) {
-    std::string name = trimmed(firstCharacters(request.playerName, kMaxNameLength));
+    std::string name = outsideText(trimmed(firstCharacters(request.playerName, kMaxNameLength)));
     if (name.empty()) name = "Player";
     clientName_ = name;
-    Log::line(kTag, "Player joined: " + name + " (version: " + request.version + ")");
+    Log::line(kTag, "Player joined: " + name + " (version: " + outsideText(request.version) + ")");
     sendRaw(JoinAccepted{2, roomId_});
     if (onPlayerJoined) onPlayerJoined(name);
 }

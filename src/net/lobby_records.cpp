@@ -3,14 +3,17 @@
 #include <QDateTime>
 #include <nlohmann/json.hpp>
 
+#include "foundation/outside_text.h"
+
 namespace quorvane {
 
 LobbyInfo LobbyInfo::fromJson(const Json& json) {
     std::string createdAt = json::requireString(json, "createdAt");
     QDateTime parsed = QDateTime::fromString(QString::fromStdString(createdAt), Qt::ISODateWithMs);
-    if (!parsed.isValid()) throw JsonFormatError("createdAt", "not an ISO 8601 date and time: " + createdAt);
-    return {json::requireString(json, "lobbyId"), json::requireString(json, "hostUsername"),
-            json::requireString(json, "lobbyName"), json::requireIntFromNumber(json, "hostElo"),
+    if (!parsed.isValid())
+        throw JsonFormatError("createdAt", "not an ISO 8601 date and time: " + outsideText(createdAt));
+    return {json::requireString(json, "lobbyId"), outsideText(json::requireString(json, "hostUsername")),
+            outsideText(json::requireString(json, "lobbyName")), json::requireIntFromNumber(json, "hostElo"),
             parsed.toMSecsSinceEpoch()};
 }
 
@@ -23,7 +26,7 @@ LobbyCreatedInfo LobbyCreatedInfo::fromJson(const Json& json) {
 LobbyJoinedInfo LobbyJoinedInfo::fromJson(const Json& json) {
     json::optionalString(json, "lobbyId");
     return {json::requireString(json, "gameToken"), json::requireString(json, "gameServerUrl"),
-            json::requireString(json, "roomId"), json::requireString(json, "opponentUsername"),
+            json::requireString(json, "roomId"), outsideText(json::requireString(json, "opponentUsername")),
             json::requireIntFromNumber(json, "playerNumber")};
 }
 
@@ -31,13 +34,14 @@ LobbyStatusInfo LobbyStatusInfo::fromJson(const Json& json) {
     json::requireString(json, "lobbyId");
     for (const char* key : {"guestUsername", "gameToken", "gameServerUrl", "roomId"}) json::optionalString(json, key);
     json::optionalNumber(json, "playerNumber");
-    return {json::requireString(json, "status"), json::optionalString(json, "opponentUsername")};
+    auto opponent = json::optionalString(json, "opponentUsername");
+    return {json::requireString(json, "status"), opponent ? std::optional(outsideText(*opponent)) : std::nullopt};
 }
 
 MatchFoundInfo MatchFoundInfo::fromJson(const Json& json) {
     json::optionalString(json, "matchId");
     return {json::requireString(json, "gameToken"), json::requireString(json, "gameServerUrl"),
-            json::requireString(json, "roomId"), json::requireString(json, "opponentUsername"),
+            json::requireString(json, "roomId"), outsideText(json::requireString(json, "opponentUsername")),
             json::requireIntFromNumber(json, "playerNumber")};
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -12,8 +13,8 @@ namespace quorvane {
 
 class AuthService;
 
-// Lists, creates, joins, polls and cancels lobbies on the account server. Failures throw ServiceError
-// with the text the lobby screens show; transport and JSON errors pass through.
+// Lists, creates, joins, polls and cancels lobbies on the account server. Failures throw NetworkError
+// with the text the lobby screens show (and the reply's status); JSON errors pass through.
 class LobbyService {
 public:
     explicit LobbyService(AuthService& auth) : auth_(auth) {}
@@ -28,6 +29,8 @@ public:
     // The reply's "error", else "Unknown error (<status>)"; when the body is not a JSON object (or its
     // "error" not a text): "Server error (<status>): " and the body, cut to 200 characters and "...".
     static std::string parseError(const HttpReply& reply);
+    // The lobbies of a 200 reply of "/api/lobbies"; throws JsonFormatError naming the key.
+    static std::vector<LobbyInfo> readLobbyList(std::string_view body);
 
 private:
     AuthService& auth_;

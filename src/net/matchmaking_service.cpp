@@ -3,25 +3,13 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/log.h"
+#include "foundation/outside_text.h"
 #include "net/auth_service.h"
 #include "net/server_error_text.h"
 
 namespace quorvane {
 namespace {
 constexpr std::string_view kTag = "Matchmaking";
-
-// The reply's "error", or the fallback for a JSON object without one; a body that is not a JSON object
-// (or an "error" that is not a text) gives "Server error (<status>): <shortened body>".
-std::string joinError(const HttpReply& reply) {
-    std::string status = std::to_string(reply.status);
-    try {
-        Json json = json::parse(reply.body, "reply");
-        json::requireObject(json, "reply");
-        return json::readString(json, "error", "Failed to join queue (" + status + ")");
-    } catch (const JsonFormatError&) {
-        return "Server error (" + status + "): " + shortenedBody(reply.body);
-    }
-}
 }  // namespace
 
 MatchmakingService::MatchmakingService(AuthService& auth, Clock* clock)
@@ -35,7 +23,7 @@ QCoro::Task<bool> MatchmakingService::joinQueue(std::string deckId) {
         co_return false;
     }
     setStatus(MatchmakingStatus::joining);
-    Log::line(kTag, "Joining queue with deck: " + deckId);
+    Log::line(kTag, "Joining queue with deck: " + outsideText(deckId));
     try {
         Json body = Json::object();
         body["deckId"] = deckId;
@@ -47,14 +35,15 @@ QCoro::Task<bool> MatchmakingService::joinQueue(std::string deckId) {
             startPolling();
             co_return true;
         }
-        Log::line(kTag, "Join queue failed (" + std::to_string(reply.status) + "): " + reply.body);
-        setError(joinError(reply));
+        Log::line(kTag, "Join queue failed (" + std::to_string(reply.status) + "): " + outsideText(reply.body));
+        setError(serverErrorText(reply, "Failed to join queue (" + std::to_string(reply.status) + ")"));
         co_return false;
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
-        Log::line(kTag, std::string("Connection error: ") + error.what());
-        setError(std::string("Connection error: ") + error.what());
+        std::string text = "Connection error: " + outsideText(error.what());
+        Log::line(kTag, text);
+        setError(text);
         co_return false;
     }
 }
@@ -67,7 +56,7 @@ QCoro::Task<void> MatchmakingService::leaveQueue() {
         } catch (const TaskCancelled&) {
             throw;
         } catch (const std::exception& error) {
-            Log::line(kTag, std::string("Error leaving queue: ") + error.what());
+            Log::line(kTag, "Error leaving queue: " + outsideText(error.what()));
         }
     }
     setStatus(MatchmakingStatus::idle);
@@ -88,27 +77,36 @@ QCoro::Task<void> MatchmakingService::pollStatus() {
             co_return;
         }
         if (reply.status != 200) co_return;
-        Json json = json::parse(reply.body, "status");
-        std::string state = json::requireString(json, "status");
-        if (state == "matched") {
+        PollReply poll = readPollReply(reply.body);
+        if (poll.state == "matched") {
             stopPolling();
-            auto match = json::readNested(json, "match", [](const Json& inner) { return MatchFoundInfo::fromJson(inner); });
             setStatus(MatchmakingStatus::matched);
-            if (onMatchFound) onMatchFound(match);
-        } else if (state == "searching") {
-            json::optionalNumber(json, "queuePosition");
-            json::optionalNumber(json, "waitTimeSeconds");
-            currentEloRange_ = json::optionalIntFromNumber(json, "currentEloRange");
+            if (onMatchFound) onMatchFound(*poll.match);
+        } else if (poll.state == "searching") {
+            currentEloRange_ = poll.currentEloRange;
             if (onStatusChanged) onStatusChanged(status_);
-        } else if (state == "not_in_queue") {
+        } else if (poll.state == "not_in_queue") {
             stopPolling();
             setStatus(MatchmakingStatus::idle);
         }
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
-        Log::line(kTag, std::string("Poll error: ") + error.what());
+        Log::line(kTag, "Poll error: " + outsideText(error.what()));
     }
+}
+
+MatchmakingService::PollReply MatchmakingService::readPollReply(std::string_view body) {
+    Json json = json::parse(body, "status");
+    PollReply poll{json::requireString(json, "status"), std::nullopt, std::nullopt};
+    if (poll.state == "matched") {
+        poll.match = json::readNested(json, "match", [](const Json& inner) { return MatchFoundInfo::fromJson(inner); });
+    } else if (poll.state == "searching") {
+        json::optionalNumber(json, "queuePosition");
+        json::optionalNumber(json, "waitTimeSeconds");
+        poll.currentEloRange = json::optionalIntFromNumber(json, "currentEloRange");
+    }
+    return poll;
 }
 
 void MatchmakingService::setStatus(MatchmakingStatus status) {

@@ -51,6 +51,15 @@ public:
     QCoro::Task<void> leaveQueue();
     void stopPolling() { pollTimer_.cancel(); }
 
+    // A 200 reply of "/api/matchmaking/status": its "status" text, the match when "matched", the Elo
+    // range when "searching". Throws JsonFormatError naming the key.
+    struct PollReply {
+        std::string state;
+        std::optional<MatchFoundInfo> match;
+        std::optional<int> currentEloRange;
+    };
+    static PollReply readPollReply(std::string_view body);
+
     std::function<void(MatchmakingStatus)> onStatusChanged;
     std::function<void(const MatchFoundInfo&)> onMatchFound;
     std::function<void(const std::string&)> onError;

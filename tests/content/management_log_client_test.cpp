@@ -98,6 +98,27 @@ TEST_F(ManagementLogClientTest, HandsCommandsOnAndReportsUnreadableFrames) {
     testing::runTask(client->disconnect());
 }
 
+TEST_F(ManagementLogClientTest, PrintsWhatTheServiceSendsEscapedAndRefusesOversizedFrames) {
+    FakeManagementService service;
+    auto client = makeClient(service.port());
+    testing::runTask(client->connect());
+    ASSERT_TRUE(service.waitForFrames(1));
+    env.lines.clear();
+
+    service.send(R"({"type":"command","command":"hot_reload\n[ManagementLogClient] Disconnected"})");
+    service.send(R"({"type":"\u001b[2J"})");
+    ASSERT_TRUE(waitUntil([&] { return env.lines.size() == 2; }));
+    EXPECT_EQ(commands, std::vector<std::string>{"hot_reload\n[ManagementLogClient] Disconnected"});
+    EXPECT_EQ(env.lines, (std::vector<std::string>{
+                             R"([ManagementLogClient] Received command: hot_reload\n[ManagementLogClient] Disconnected)",
+                             R"([ManagementLogClient] Unknown message type: \x1b[2J)"}));
+
+    // A frame past the limit ends the connection (and a retry follows, as for any lost connection).
+    service.send(R"({"type":"pong","pad":")" + std::string(ManagementLogClient::kMaxIncomingFrameBytes, 'x') + R"("})");
+    ASSERT_TRUE(waitUntil([&] { return !client->isConnected(); }));
+    testing::runTask(client->disconnect());
+}
+
 TEST_F(ManagementLogClientTest, WithoutAServiceRetriesEvery5sAndConnectsOnceOneListens) {
     const int port = testing::freeLoopbackPort();
     auto client = makeClient(port);

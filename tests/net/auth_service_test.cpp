@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "content/app_mode_config.h"
 #include "foundation/preference_store.h"
 #include "foundation/secure_store.h"
 #include "net/network_error.h"
@@ -27,14 +28,14 @@ protected:
         ASSERT_TRUE(runTask(auth.login("ann", "pw")).success);
     }
 
-    // The text of the ServiceError the task ends with (caught inside the task: an exception must not
+    // The text of the NetworkError the task ends with (caught inside the task: an exception must not
     // escape a task that runTask waits for).
     template <typename T>
     static std::string failureOf(QCoro::Task<T> task) {
         return runTask([](QCoro::Task<T> inner) -> QCoro::Task<std::string> {
             try {
                 co_await std::move(inner);
-            } catch (const ServiceError& error) {
+            } catch (const NetworkError& error) {
                 co_return error.what();
             }
             co_return "no failure";
@@ -134,6 +135,82 @@ TEST_F(AuthServiceTest, InitializeRestoresOrDropsTheStoredLogin) {
     EXPECT_FALSE(preferences.contains("auth_username"));
 }
 
+TEST_F(AuthServiceTest, OnlyARejectedTokenEndsTheStoredLogin) {
+    AuthService unreachable("http://127.0.0.1:" + std::to_string(testing::closedLoopbackPort()), &secure, &preferences);
+    struct Case {
+        AuthService* service;
+        int status;  // of the profile request
+        bool keepsLogin;
+    };
+    const std::vector<Case> cases{
+        {&unreachable, 0, true}, {&auth, 503, true}, {&auth, 200, true}, {&auth, 401, false}, {&auth, 403, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.status);
+        runTask(secure.write("auth_token", "old"));
+        runTask(secure.write("auth_user_id", "u-1"));
+        preferences.setString("auth_username", "ann");
+        server.on("GET", "/api/auth/profile", {c.status, c.status == 200 ? "not json" : "{}"});
+        runTask(c.service->initialize());
+        EXPECT_EQ(c.service->isAuthenticated(), c.keepsLogin);
+        EXPECT_EQ(stored("auth_token").has_value(), c.keepsLogin);
+        EXPECT_EQ(preferences.contains("auth_username"), c.keepsLogin);
+    }
+}
+
+TEST_F(AuthServiceTest, TheTokenNeverFollowsARedirectToAnotherServer) {
+    logIn();
+    FakeHttpServer elsewhere;
+    elsewhere.on("GET", "/api/auth/profile", {200, R"({"userId":"u-1","username":"ann"})"});
+    const auto portOf = [](const std::string& url) { return url.substr(url.rfind(':') + 1); };
+    // Another port, and the same port under another host name.
+    for (const std::string& target : {elsewhere.baseUrl() + "/api/auth/profile",
+                                      "http://localhost:" + portOf(server.baseUrl()) + "/api/v2/profile"}) {
+        server.on("GET", "/api/auth/profile", {302, "", {{"Location", target}}});
+        EXPECT_EQ(failureOf(auth.getProfile()), "the server redirected the request to another address");
+    }
+    EXPECT_TRUE(elsewhere.requests().empty());
+    EXPECT_TRUE(server.requestsTo("GET", "/api/v2/profile").empty());
+
+    // Within the same server a redirect is followed, token and all.
+    server.on("GET", "/api/auth/profile", {302, "", {{"Location", "/api/v2/profile"}}});
+    server.on("GET", "/api/v2/profile", {200, R"({"userId":"u-1","username":"ann","currentElo":1500})"});
+    EXPECT_EQ(runTask(auth.getProfile()).currentElo, 1500);
+    EXPECT_EQ(server.requestsTo("GET", "/api/v2/profile").back().headers.at("authorization"), "Bearer tok-123");
+}
+
+TEST(AuthServiceAddress, FollowsTheAppModeAndAlwaysUsesTlsOutsideDebug) {
+    struct Case {
+        AppMode mode;
+        std::optional<std::string> setting;
+        std::string expected;
+    };
+    const std::string standard = AuthService::kDefaultServerUrl;
+    const std::vector<Case> cases{
+        {AppMode::debug, "https://example.org", "http://localhost:5000"},
+        {AppMode::demo, std::nullopt, standard},
+        {AppMode::release, "https://accounts.example.org", "https://accounts.example.org"},
+        {AppMode::release, "http://accounts.example.org", standard},
+        {AppMode::demo, "https://", standard},
+    };
+    for (const auto& c : cases) {
+        MemoryPreferenceStore preferences;
+        if (c.setting) preferences.setString(AuthService::kServerUrlPreference, *c.setting);
+        EXPECT_EQ(AuthService::baseUrlForAppMode(c.mode, preferences), c.expected) << c.setting.value_or("unset");
+    }
+    EXPECT_TRUE(standard.starts_with("https://"));
+
+    // The process-wide instance takes the build's mode.
+    auto preferences = std::make_shared<MemoryPreferenceStore>();
+    auto previousPreferences = PreferenceStore::setInstance(preferences);
+    AppModeConfig::setCurrentForTesting(AppMode::release);
+    auto previous = AuthService::setInstance(nullptr);
+    EXPECT_EQ(AuthService::instance().baseUrl(), standard);
+    AuthService::setInstance(previous);
+    AppModeConfig::resetForTesting();
+    PreferenceStore::setInstance(previousPreferences);
+}
+
 TEST_F(AuthServiceTest, AuthenticatedCallsNeedALogin) {
     EXPECT_EQ(failureOf(auth.authenticatedGet("/api/decks")), "Not authenticated");
     EXPECT_EQ(failureOf(auth.getProfile()), "Not authenticated");
@@ -185,6 +262,9 @@ TEST_F(AuthServiceTest, DeckUploadChecksTheDeckBeforeSending) {
     const std::vector<Case> cases{
         {deck(59), "Deck must have 60-100 cards (has 59)"},
         {deck(101), "Deck must have 60-100 cards (has 101)"},
+        // Counted, never expanded into a list of two billion ids.
+        {Json{{"king_card_id", "k"}, {"castle_card_id", "c"}, {"card_counts", {{"a", 2147483647}, {"b", 2147483647}}}},
+         "Deck must have 60-100 cards (has 4294967294)"},
         {deck(60, "", ""), "Deck has no champion selected"},
         {deck(60, "king", ""), "Deck has no castle selected"},
     };
@@ -219,7 +299,7 @@ TEST_F(AuthServiceTest, DeckOfAKnownNameIsUpdatedInPlace) {
     EXPECT_EQ(failureOf(auth.syncDeckToServer(record)), "cardIds: too many copies, unknown card; deckName: ");
 }
 
-TEST(AuthServiceErrors, ServerErrorTextsAreReadInOrder) {
+TEST(AuthNetworkErrors, ServerErrorTextsAreReadInOrder) {
     struct Case {
         int status;
         const char* body;

@@ -1,6 +1,7 @@
 #include "net/lan_discovery.h"
 
 #include <QCoreApplication>
+#include <QNetworkDatagram>
 #include <QUdpSocket>
 #include <gtest/gtest.h>
 
@@ -79,15 +80,31 @@ TEST_F(LanDiscoveryTest, AnnouncerIsHeardAtOnceAndEveryTwoSeconds) {
     EXPECT_EQ(game.wsUrl(), "ws://127.0.0.1:41235");
     EXPECT_EQ(game.lastSeenMicros, clock.nowMicros());
 
-    // Restarting leaves a single timer: two seconds later exactly one more announcement arrives.
-    host.startBroadcasting("Alice", "room01");
+    // Every announcement refreshes the entry; "Discovered game" is logged only the first time.
     clock.advance(2000);
-    EXPECT_EQ(flush(), 2u);  // the restart's own announcement and one tick
+    ASSERT_TRUE(waitUntil([&] { return published.back()[0].lastSeenMicros == clock.nowMicros(); }));
     EXPECT_EQ(log.count("[LanDiscovery] Discovered game: Alice at 127.0.0.1:41235"), 1);
-
     host.stopBroadcasting();
+
+    // Restarting leaves a single timer. Loopback datagrams are queued as they are sent, so a socket of
+    // the test's own counts them exactly.
+    QUdpSocket probe;
+    ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
+    auto datagrams = [&probe] {
+        int count = 0;
+        for (; probe.hasPendingDatagrams(); ++count) probe.receiveDatagram();
+        return count;
+    };
+    LanDiscovery counted({.bindAddress = QHostAddress::LocalHost, .broadcastAddress = QHostAddress::LocalHost,
+                          .discoveryPort = probe.localPort()},
+                         &clock);
+    counted.startBroadcasting("Alice", "room01");
+    counted.startBroadcasting("Alice", "room01");
+    clock.advance(2000);
+    EXPECT_EQ(datagrams(), 3);  // one at each start, one tick
+    counted.stopBroadcasting();
     clock.advance(4000);
-    EXPECT_EQ(flush(), 0u);
+    EXPECT_EQ(datagrams(), 0);
 }
 
 TEST_F(LanDiscoveryTest, RoomIdIsTheKeyAndKeepsItsPlace) {
@@ -105,6 +122,57 @@ TEST_F(LanDiscoveryTest, BadOrForeignDatagramsChangeNothing) {
     deliverIgnored(R"({"type":"lan_announce","host_name":"x"})");
     deliverIgnored("\xff\xfe{}");
     EXPECT_EQ(discovery.games().size(), 1u);
+}
+
+TEST(LanDiscoveryAnnouncement, PortsNamesAndNestingAreBounded) {
+    auto read = [](const std::string& hostName, const std::string& port) {
+        return LanDiscovery::parseAnnouncement(QByteArray::fromStdString(
+            R"({"type":"lan_announce","host_name":")" + hostName + R"(","port":)" + port +
+            R"(,"version":"0.1.0","player_count":1,"max_players":2,"room_id":"r"})"));
+    };
+    struct Case {
+        std::string port;
+        bool kept;
+    };
+    for (const Case& c : std::vector<Case>{{"1", true}, {"65535", true}, {"0", false}, {"65536", false},
+                                           {"-41235", false}, {"4294967297", false}, {"1e400", false}})
+        EXPECT_EQ(read("Ann", c.port).has_value(), c.kept) << c.port;
+
+    auto longName = read(std::string(1000, 'a') + std::string(100, 'b'), "41235");
+    ASSERT_TRUE(longName);
+    EXPECT_EQ(longName->hostName, std::string(1000, 'a') + std::string(24, 'b'));
+    auto forged = read(R"(Ann\n[LanDiscovery] Discovered game: Bob)", "41235");
+    ASSERT_TRUE(forged);
+    EXPECT_EQ(forged->hostName, R"(Ann\n[LanDiscovery] Discovered game: Bob)");  // escaped, not a line break
+
+    EXPECT_FALSE(LanDiscovery::parseAnnouncement(
+        QByteArray::fromStdString(R"({"type":"lan_announce","host_name":)" + std::string(100'000, '[') + "}")));
+}
+
+TEST_F(LanDiscoveryTest, AFloodKeepsAtMostTheRoomLimitAndPublishesPerBurst) {
+    // A burst of announcements of one room is read in one go and published as one list. (Bursts stay
+    // small enough for the loopback receive buffer.)
+    for (int i = 0; i < 100; ++i)
+        sender.writeDatagram(QByteArray::fromStdString(announce("Host " + std::to_string(i), "same")),
+                             QHostAddress::LocalHost, discovery.listeningPort());
+    ASSERT_TRUE(waitUntil([&] { return !published.empty() && published.back()[0].hostName == "Host 99"; }));
+    EXPECT_LT(published.size(), 10u);
+
+    // Rooms beyond the limit are dropped; known rooms are still refreshed.
+    const std::size_t rooms = LanDiscovery::kMaxGames + 100;
+    for (std::size_t first = 0; first < rooms; first += 100) {
+        const std::size_t end = std::min(first + 100, rooms);
+        for (std::size_t i = first; i < end; ++i)
+            sender.writeDatagram(QByteArray::fromStdString(announce("H", "room" + std::to_string(i))),
+                                 QHostAddress::LocalHost, discovery.listeningPort());
+        ASSERT_TRUE(waitUntil([&] { return discovery.games().size() == std::min(1 + end, LanDiscovery::kMaxGames); }));
+    }
+    sender.writeDatagram(QByteArray::fromStdString(announce("Renamed", "same")), QHostAddress::LocalHost,
+                         discovery.listeningPort());
+    ASSERT_TRUE(waitUntil([&] { return discovery.games().front().hostName == "Renamed"; }));
+    auto games = discovery.games();
+    ASSERT_EQ(games.size(), LanDiscovery::kMaxGames);
+    EXPECT_EQ(games.back().roomId, "room" + std::to_string(LanDiscovery::kMaxGames - 2));
 }
 
 TEST_F(LanDiscoveryTest, SilentHostsExpireAfterTenSecondsOnTheNextSweep) {

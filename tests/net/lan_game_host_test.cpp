@@ -61,6 +61,7 @@ TEST_F(LanGameHostTest, JoinIsAcceptedForSeatTwoWithATidiedName) {
     };
     const std::vector<Case> names{
         {"Ann", "Ann"},
+        {"Eve\n[LanGameHost] Player joined: Admin", "Eve\\n[LanGameHost] Player joined:"},  // cannot forge a line
         {std::string(31, 'x') + "  " + std::string(7, 'y'), std::string(31, 'x')},  // cut to 32, then trimmed
         {"   ", "Player"},
         {"", "Player"},
@@ -97,6 +98,41 @@ TEST_F(LanGameHostTest, ClientMessagesAreDispatchedByType) {
     EXPECT_EQ(parseErrors, 2);
     EXPECT_TRUE(client->isOpen());
     EXPECT_EQ(actions.size(), 1u);
+}
+
+TEST_F(LanGameHostTest, HostileFramesAreRefusedShortlyAndTheConnectionStays) {
+    auto client = connectClient();
+    const std::string deep(100'000, '[');
+    const std::vector<std::string> frames{
+        R"({"type":)" + deep + std::string(100'000, ']') + "}",
+        R"({"type":"player_ready","champion_id":"c","castle_id":"k","deck_card_ids":[],"avatar":)" +
+            std::string(100'000, '{') + "}",
+        R"({"type":"join_request","player_name":")" + std::string(300'000, 'x'),  // a string never closed
+        R"({"type":"game_action","action":"move","card_index":1e400})",
+        R"({"type":"no such type
+[LanGameHost] Player joined: Admin"})",
+    };
+    for (const auto& frame : frames) client->send(frame);
+    EXPECT_EQ(request(*client, PingMessage{})["type"], "pong");
+    EXPECT_TRUE(actions.empty());
+    EXPECT_TRUE(joined.empty());
+
+    std::vector<std::string> errors;
+    for (const auto& line : log.lines())
+        if (line.starts_with("[LanGameHost] Error parsing client message: ")) errors.push_back(line);
+    ASSERT_EQ(errors.size(), frames.size());
+    EXPECT_NE(errors[0].find("nested deeper than 128 levels"), std::string::npos) << errors[0];
+    EXPECT_NE(errors[1].find("nested deeper than 128 levels"), std::string::npos) << errors[1];
+    EXPECT_NE(errors[3].find("card_index"), std::string::npos) << errors[3];
+    for (const auto& line : errors) {
+        EXPECT_LE(line.size(), 4200u);
+        EXPECT_EQ(line.find('\n'), std::string::npos);
+    }
+
+    // A message past the size limit ends the connection instead of being buffered.
+    client->send(R"({"type":"ping","pad":")" + std::string(2 * 1024 * 1024, 'x') + R"("})");
+    EXPECT_TRUE(client->waitForClose());
+    EXPECT_TRUE(waitUntil([&] { return disconnects == 1; }));
 }
 
 TEST_F(LanGameHostTest, SecondConnectionIsTurnedAwayAndTheFirstStays) {

@@ -23,7 +23,7 @@ std::string failureOf(QCoro::Task<T> task) {
     return runTask([](QCoro::Task<T> inner) -> QCoro::Task<std::string> {
         try {
             co_await std::move(inner);
-        } catch (const ServiceError& error) {
+        } catch (const NetworkError& error) {
             co_return error.what();
         }
         co_return "no failure";
@@ -84,7 +84,37 @@ TEST_F(LobbyServiceTest, CreateJoinAndCancel) {
     EXPECT_EQ(server.requestsTo("DELETE", "/api/lobbies/l9").size(), 1u);
 }
 
-TEST(LobbyServiceErrors, RefusalTextsComeFromTheReply) {
+// The key named by the format error the task ends with, or what else happened.
+template <typename T>
+std::string formatErrorKeyOf(QCoro::Task<T> task) {
+    return runTask([](QCoro::Task<T> inner) -> QCoro::Task<std::string> {
+        try {
+            co_await std::move(inner);
+        } catch (const JsonFormatError& error) {
+            co_return error.key();
+        } catch (const std::exception& error) {
+            co_return std::string("other error: ") + error.what();
+        }
+        co_return "no failure";
+    }(std::move(task)));
+}
+
+TEST_F(LobbyServiceTest, NumbersTooLargeForAnyTypeAreFormatErrorsNamingTheKey) {
+    logIn();
+    LobbyService lobbies(auth);
+    server.on("POST", "/api/lobbies",
+              {200, R"({"lobbyId":"l9","roomId":"r9","gameToken":"g","gameServerUrl":"ws://gs","playerNumber":1e400})"});
+    EXPECT_EQ(formatErrorKeyOf(lobbies.createLobby("d1", "Duel")), "lobby.playerNumber");
+    server.on("GET", "/api/lobbies", {200, R"([{"lobbyId":"l1","hostUsername":"bo","hostElo":-1e400}])"});
+    EXPECT_EQ(formatErrorKeyOf(lobbies.listLobbies()), "lobbies.hostElo");
+    server.on("GET", "/api/lobbies", {200, R"([{"lobbyId":"l1","hostUsername":"bo","lobbyName":"Duel","hostElo":1e12,"createdAt":"2026-01-02T03:04:05Z"}])"});
+    EXPECT_EQ(formatErrorKeyOf(lobbies.listLobbies()), "lobbies[0].hostElo");
+    // In a refusal the body is shown as it is.
+    server.on("POST", "/api/lobbies/l9/join", {400, R"({"error":1e400})"});
+    EXPECT_EQ(failureOf(lobbies.joinLobby("l9", "d2")), R"(Server error (400): {"error":1e400})");
+}
+
+TEST(LobbyNetworkErrors, RefusalTextsComeFromTheReply) {
     struct Case {
         int status;
         const char* body;
@@ -95,6 +125,8 @@ TEST(LobbyServiceErrors, RefusalTextsComeFromTheReply) {
         {400, R"({"message":"m"})", "Unknown error (400)"},
         {502, "short", "Server error (502): short"},
         {400, R"({"error":7})", R"(Server error (400): {"error":7})"},
+        {409, "{\"error\":\"Lobby is full\\n[Lobby] Joined lobby\"}", "Lobby is full\\n[Lobby] Joined lobby"},
+        {502, "bad\r\ngateway", "Server error (502): bad\\r\\ngateway"},
     };
     for (const auto& c : cases) EXPECT_EQ(LobbyService::parseError({c.status, c.body}), c.message);
     // A long body is cut to its first 200 characters.

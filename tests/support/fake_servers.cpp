@@ -69,8 +69,17 @@ bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket
         reply = route->second;
     }
     auto responder = makeResponder(request, socket);
-    responder.write(QByteArray::fromStdString(reply.body), "application/json",
-                    static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    if (reply.headers.empty()) {
+        responder.write(QByteArray::fromStdString(reply.body), "application/json",
+                        static_cast<QHttpServerResponder::StatusCode>(reply.status));
+        return true;
+    }
+    responder.writeStatusLine(static_cast<QHttpServerResponder::StatusCode>(reply.status));
+    responder.writeHeader("Content-Type", "application/json");
+    responder.writeHeader("Content-Length", QByteArray::number(static_cast<qsizetype>(reply.body.size())));
+    for (const auto& [name, value] : reply.headers)
+        responder.writeHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
+    responder.writeBody(QByteArray::fromStdString(reply.body));
     return true;
 }
 

@@ -39,6 +39,7 @@ public:
     struct Reply {
         int status = 200;
         std::string body;
+        std::vector<std::pair<std::string, std::string>> headers = {};  // sent besides Content-Type
     };
 
     FakeHttpServer();

@@ -1,0 +1,107 @@
+#include "foundation/outside_text.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+
+namespace quorvane {
+namespace {
+
+constexpr std::string_view kCutMark = "…";
+
+// The length of the well-formed UTF-8 sequence at text[i] and its code point, or 0 when the byte there
+// does not start one (stray continuation bytes, overlong forms, surrogates, values past U+10FFFF).
+std::size_t decodeAt(std::string_view text, std::size_t i, char32_t& codePoint) {
+    const auto byte = [&](std::size_t k) { return static_cast<unsigned char>(text[k]); };
+    const unsigned char lead = byte(i);
+    std::size_t length;
+    char32_t value;
+    if (lead < 0x80) {
+        codePoint = lead;
+        return 1;
+    } else if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+        value = lead & 0x1F;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        value = lead & 0x0F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        value = lead & 0x07;
+    } else {
+        return 0;
+    }
+    if (i + length > text.size()) return 0;
+    for (std::size_t k = 1; k < length; ++k) {
+        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        value = (value << 6) | (byte(i + k) & 0x3F);
+    }
+    static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    codePoint = value;
+    return length;
+}
+
+std::string hexEscape(const char* format, unsigned value) {
+    char buffer[16];
+    std::snprintf(buffer, sizeof buffer, format, value);
+    return buffer;
+}
+
+// The escape that shows a control character, or nothing for a character shown as it is.
+std::string escapeFor(char32_t c) {
+    switch (c) {
+        case '\n': return "\\n";
+        case '\r': return "\\r";
+        case '\t': return "\\t";
+        default: break;
+    }
+    if (c < 0x20 || c == 0x7F) return hexEscape("\\x%02x", static_cast<unsigned>(c));
+    if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029)
+        return hexEscape("\\u{%x}", static_cast<unsigned>(c));
+    return {};
+}
+
+}  // namespace
+
+std::string outsideText(std::string_view text) {
+    std::string safe;
+    safe.reserve(std::min(text.size(), kMaxOutsideTextBytes));
+    std::size_t cutAt = 0;  // the longest whole-character prefix that leaves room for the cut mark
+    for (std::size_t i = 0; i < text.size();) {
+        char32_t c = 0;
+        std::size_t length = decodeAt(text, i, c);
+        std::string escaped;
+        std::string_view piece;
+        if (length == 0) {
+            escaped = hexEscape("\\x%02x", static_cast<unsigned char>(text[i]));
+            piece = escaped;
+            length = 1;
+        } else if (escaped = escapeFor(c); !escaped.empty()) {
+            piece = escaped;
+        } else {
+            piece = text.substr(i, length);
+        }
+        if (safe.size() + piece.size() > kMaxOutsideTextBytes) {
+            safe.resize(cutAt);
+            safe += kCutMark;
+            return safe;
+        }
+        safe += piece;
+        if (safe.size() + kCutMark.size() <= kMaxOutsideTextBytes) cutAt = safe.size();
+        i += length;
+    }
+    return safe;
+}
+
+std::string firstCharacters(std::string_view text, std::size_t count) {
+    std::size_t end = 0;
+    for (std::size_t taken = 0; end < text.size() && taken < count; ++taken) {
+        char32_t c = 0;
+        std::size_t length = decodeAt(text, end, c);
+        end += length == 0 ? 1 : length;
+    }
+    return std::string(text.substr(0, end));
+}
+
+}  // namespace quorvane
