@@ -77,6 +77,7 @@ public:
 
     // ---- Queries ----
 
+    // None off the board (rows and columns 0 to 14) or where the board has no tile.
     const Tile* getTile(Position position) const;
     Tile* getTile(Position position);
     // The units of `unitsById` in order, as a live view: do not add or remove units while walking it.
@@ -153,16 +154,17 @@ public:
 
     // ---- Changes ----
 
-    // Sets the unit's anchor to `position` (also when refused), then indexes it when every cell of its
-    // footprint lies on the board, has an enterable tile and is free.
+    // Refuses a unit that is already on the board (or whose id is); otherwise sets the unit's anchor to
+    // `position` (also when refused), then indexes it when every cell of its footprint lies on the
+    // board, has an enterable tile and is free.
     bool placeUnit(const UnitRef& unit, Position position);
     // Moves a unit that has not moved yet and has move left; checks neither path, distance, phase, turn
     // nor owner. Updates the "waterlogged" status for the new cell.
     bool moveUnit(const UnitRef& unit, Position position);
     // Takes the unit off the board; its card goes to its owner's scrap pile unless it is a building.
     void removeUnit(const UnitRef& unit);
-    // The plain resolution of one attack: damage, shields, counter-attack, first and double strike, and
-    // the removal of the fallen. False (and no change) when the attack is not allowed. `manifest` picks
+    // The plain resolution of one attack: damage, the aura damage reduction, shields, lifesteal, the
+    // counter-attack, first and double strike, and the removal of the fallen. False (and no change) when the attack is not allowed. `manifest` picks
     // the damage kind; none lets the basic attack choose.
     bool attack(const UnitRef& attacker, const UnitRef& defender,
                 const std::optional<std::string>& manifest = std::nullopt);
