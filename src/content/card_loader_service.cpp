@@ -7,6 +7,7 @@
 #include "foundation/log.h"
 #include "foundation/preference_store.h"
 #include "model/card_model.h"
+#include "model/unknown_effect_ids.h"
 
 namespace quorvane {
 namespace {
@@ -44,6 +45,14 @@ Json decodeCardObject(std::string_view text, std::string_view what) {
     Json object = json::parse(text, what);
     if (!object.is_object()) throw JsonFormatError("", "expected a card object, found " + jsonKindName(object));
     return object;
+}
+
+// A trigger or effect id that no rule knows does not keep a card out of the pool: the card's other
+// effects work, and that effect never acts. The card and the key are named so the file can be mended.
+void reportUnknownEffectIds(const CardModel& card) {
+    for (const UnknownEffectId& unknown : findUnknownEffectIds(card))
+        Log::line(kLog, "WARNING: " + card.id + " " + unknown.key + ": unknown id " +
+                            Json(unknown.id).dump(-1, ' ', true, Json::error_handler_t::replace));
 }
 
 DbRow cardRow(const CardModel& card, std::string_view text) {
@@ -156,6 +165,7 @@ int CardLoaderService::loadAllCards(bool clearExisting) {
                     }
                     database_->insert("local_card_definitions", cardRow(card, text));
                     Log::line(kLog, "Loaded: " + card.id + " - " + card.name);
+                    reportUnknownEffectIds(card);
                     ++loaded;
                 } catch (const std::exception& error) {
                     errors.push_back(fileNameOf(file) + ": " + error.what());
@@ -211,6 +221,7 @@ int CardLoaderService::loadCardsFromJsonStrings(const tsl::ordered_map<std::stri
         clearCards();
         for (const auto& [card, text] : decoded) {
             database_->insert("local_card_definitions", cardRow(*card, *text));
+            reportUnknownEffectIds(*card);
             ++stored;
         }
     });

@@ -211,6 +211,6 @@ std::optional<tsl::ordered_map<std::string, int>> CardStats::getGainsForLevel() 
     return tsl::ordered_map<std::string, int>{{"atk", 1}, {"def", 1}, {"hp", 2}};
 }
 
-int CardStats::expToLevel() const { return isHeroUnit && level ? *level * 10 : 0; }
+int CardStats::expToLevel() const { return isHeroUnit ? level.value_or(1) * 10 : 0; }
 
 }  // namespace quorvane

@@ -91,7 +91,8 @@ struct CardStats {
     std::string effectiveAttackVfxId() const;
     // A champion's gains per level ({"atk": 1, "def": 1, "hp": 2}); none for other cards.
     std::optional<tsl::ordered_map<std::string, int>> getGainsForLevel() const;
-    // Experience a champion needs for its next level (level × 10); 0 for others or without a level.
+    // Experience a champion needs for its next level (level × 10, a card without a level counting as
+    // level 1); 0 for other cards.
     int expToLevel() const;
     bool hasWaterMovement() const { return movementTerrain && !movementTerrain->empty(); }
     bool hasPlacementTerrain() const { return placementTerrain && !placementTerrain->empty(); }

@@ -67,11 +67,16 @@ GameState::GameState(std::shared_ptr<MatchContext> matchContext, PlayerState pla
 // ---- Queries ----
 
 const Tile* GameState::getTile(Position position) const {
+    // A map file may hold cells beyond the board; they are not part of it.
+    if (!isOnBoard(position))
+        return nullptr;
     auto found = tiles.find(position);
     return found == tiles.end() ? nullptr : &found->second;
 }
 
 Tile* GameState::getTile(Position position) {
+    if (!isOnBoard(position))
+        return nullptr;
     auto found = tiles.find(position);
     return found == tiles.end() ? nullptr : &found.value();
 }
@@ -159,6 +164,10 @@ void GameState::unindexUnit(const UnitOnBoard& unit) {
 }
 
 bool GameState::placeUnit(const UnitRef& unit, Position position) {
+    // A unit on the board moves through moveUnit; placing it again would leave its old cells behind.
+    // Nor may a second unit take an id in use.
+    if (unitsById.contains(unit->instanceId))
+        return false;
     unit->position = position;
     if (!cellsAreFree(unit->getOccupiedPositions(), nullptr))
         return false;

@@ -74,6 +74,7 @@ public:
 
     // ---- Queries ----
 
+    // None off the board (rows and columns 0 to 14) or where the board has no tile.
     const Tile* getTile(Position position) const;
     Tile* getTile(Position position);
     // The units of `unitsById` in order, as a live view: do not add or remove units while walking it.
@@ -138,8 +139,9 @@ public:
 
     // ---- Changes ----
 
-    // Sets the unit's anchor to `position` (also when refused), then indexes it when every cell of its
-    // footprint lies on the board, has an enterable tile and is free.
+    // Refuses a unit that is already on the board (or whose id is); otherwise sets the unit's anchor to
+    // `position` (also when refused), then indexes it when every cell of its footprint lies on the
+    // board, has an enterable tile and is free.
     bool placeUnit(const UnitRef& unit, Position position);
     // Takes the unit off the board; its card goes to its owner's scrap pile unless it is a building.
     void removeUnit(const UnitRef& unit);

@@ -125,8 +125,9 @@ class UnitOnBoard {
     bool hasStealth() const;
     bool isInvisible() const { return hasStatus("Invisible"); }
     bool isBerserked() const { return hasStatus("berserk") || hasStatus("feral"); }
-    bool hasFlying() const { return hasStatus("flying"); }
-    bool hasHover() const { return hasStatus("hover"); }
+    // From the status list only, and like every ability not while a buff or debuff removes it.
+    bool hasFlying() const { return hasStatus("flying") && !contains(buffBonus.removedAbilities, "flying"); }
+    bool hasHover() const { return hasStatus("hover") && !contains(buffBonus.removedAbilities, "hover"); }
     bool isWaterlogged() const { return hasStatus("waterlogged"); }
     // From the statuses or any granted-ability list, unless a buff or debuff removed it.
     bool hasAnyAbility(std::string_view name) const;

@@ -11,7 +11,7 @@ bool attack(GameState& state, const UnitRef& attacker, const UnitRef& defender,
     if (!attacker || !defender || !canAttack(*attacker, *defender))
         return false;
     const bool firstStrike = PassiveAbilitySystem::hasFirstStrike(*attacker);
-    const bool doubleStrike = PassiveAbilitySystem::hasDoubleStrike(*attacker);
+    const int attackCount = PassiveAbilitySystem::getAttackCount(*attacker);
 
     std::int64_t damage = 0;
     std::string kind;
@@ -23,13 +23,16 @@ bool attack(GameState& state, const UnitRef& attacker, const UnitRef& defender,
         const DamageBreakdown breakdown = getBasicAttackDamageBreakdown(*attacker, *defender);
         kind = breakdown.empty() ? std::string(kPhysicalDamage) : breakdown.begin()->first;
     }
-    const std::int64_t dealt = defender->processShieldedDamage(doubleStrike ? damage * 2 : damage, kind);
-    // The counter is reckoned before the defender is hit, from the defender as it stands now.
-    const std::int64_t counter = calculateCounterDamage(*defender, *attacker);
-    const std::string counterKind = counterManifestOf(*defender);
+    damage = reducedByAura(damage * attackCount, *defender);
+    // The counter is reckoned before the defender is hit, from the defender as it stands now, and lands
+    // as the kind whose damage it deals.
+    const std::int64_t counter = reducedByAura(calculateCounterDamage(*defender, *attacker), *attacker);
+    const std::string counterKind = counterManifestOf(*defender, *attacker);
 
+    const std::int64_t dealt = defender->processShieldedDamage(damage, kind);
     defender->applyDamage(dealt);
     defender->processOnDamaged(kind);
+    PassiveAbilitySystem::applyLifesteal(*attacker, dealt);
 
     // A first strike that fells the defender leaves it no counter-attack at all, so the attacker's
     // shields are not drawn on either.

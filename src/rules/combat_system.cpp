@@ -39,13 +39,6 @@ std::pair<std::optional<std::string>, std::int64_t> bestBasicAttack(const UnitOn
     return {best, bestDamage};
 }
 
-// Flat aura reduction: a hit that does damage is lowered by it, but never below 1.
-std::int64_t reduced(std::int64_t damage, std::int64_t reduction) {
-    if (damage > 0 && reduction > 0)
-        return std::max<std::int64_t>(damage - reduction, 1);
-    return damage;
-}
-
 const char* boolText(bool value) {
     return value ? "true" : "false";
 }
@@ -60,7 +53,7 @@ CombatResult predictFrom(const UnitOnBoard& attacker, const UnitOnBoard& defende
     result.attackCount = PassiveAbilitySystem::getAttackCount(attacker);
     const bool lifesteal = PassiveAbilitySystem::hasLifesteal(attacker);
 
-    damage = reduced(damage * result.attackCount, defender.auraBonus.damageReduction);
+    damage = reducedByAura(damage * result.attackCount, defender);
     if (!defender.shields.empty()) {
         auto [absorbed, remaining] = defender.previewShieldedDamage(damage, kind);
         result.defenderShielded = absorbed;
@@ -72,9 +65,9 @@ CombatResult predictFrom(const UnitOnBoard& attacker, const UnitOnBoard& defende
     result.lifesteal = lifesteal && result.toDefender > 0 ? result.toDefender : 0;
 
     if (!(result.firstStrike && result.defenderDied)) {
-        std::int64_t counter = reduced(calculateCounterDamage(defender, attacker), attacker.auraBonus.damageReduction);
+        std::int64_t counter = reducedByAura(calculateCounterDamage(defender, attacker), attacker);
         if (!attacker.shields.empty() && counter > 0) {
-            auto [absorbed, remaining] = attacker.previewShieldedDamage(counter, counterManifestOf(defender));
+            auto [absorbed, remaining] = attacker.previewShieldedDamage(counter, counterManifestOf(defender, attacker));
             result.attackerShielded = absorbed;
             counter = remaining;
         }
@@ -114,8 +107,8 @@ DamageBreakdown getBasicAttackDamageBreakdown(const UnitOnBoard& attacker, const
 
 std::int64_t calculateSingleManifestDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender,
                                            const std::string& manifest) {
-    return std::max<std::int64_t>(
-        attacker.getEffectiveManifestAtk(manifest) - defender.getEffectiveManifestDef(manifest), 1);
+    // A kind chosen by hand hits as hard as the same kind picked by the basic attack.
+    return manifestDamage(attacker, defender, manifest);
 }
 
 DamageBreakdown getAttackDamageOptions(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
@@ -170,10 +163,11 @@ bool canAttack(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     if (attacker.basicAttackManifests.empty()) {
         return false;
     }
+    bool hasPower = false;
     for (const std::string& kind : attacker.basicAttackManifests)
-        if (attacker.getEffectiveManifestAtk(kind) > 0)
-            return true;
-    return false;
+        hasPower = hasPower || attacker.getEffectiveManifestAtk(kind) > 0;
+    // The unit's range may reach further than any of its kinds; such an attack could deal nothing.
+    return hasPower && !attacker.getManifestsInRange(target.position).empty();
 }
 
 CombatResult predictCombat(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
@@ -190,14 +184,21 @@ CombatResult predictCombatWithManifest(const UnitOnBoard& attacker, const UnitOn
     CombatResult result = predictFrom(attacker, defender, damage, manifest);
     // The breakdown carries the damage after the attack count and the flat reduction.
     const int count = PassiveAbilitySystem::getAttackCount(attacker);
-    result.damageBreakdown.emplace(manifest, reduced(damage * count, defender.auraBonus.damageReduction));
+    result.damageBreakdown.emplace(manifest, reducedByAura(damage * count, defender));
     return result;
 }
 
-std::string counterManifestOf(const UnitOnBoard& striker) {
-    if (attacksByManifest(striker))
-        return striker.basicAttackManifests.front();
-    return std::string(kPhysicalDamage);
+std::int64_t reducedByAura(std::int64_t damage, const UnitOnBoard& target) {
+    const std::int64_t reduction = target.auraBonus.damageReduction;
+    if (damage > 0 && reduction > 0)
+        return std::max<std::int64_t>(damage - reduction, 1);
+    return damage;
+}
+
+std::string counterManifestOf(const UnitOnBoard& striker, const UnitOnBoard& target) {
+    // The counter deals the striker's best basic attack against the target, so it lands as that kind.
+    const DamageBreakdown breakdown = getBasicAttackDamageBreakdown(striker, target);
+    return breakdown.empty() ? std::string(kPhysicalDamage) : breakdown.begin()->first;
 }
 
 }  // namespace quorvane

@@ -43,22 +43,31 @@ struct CombatResult {
 std::int64_t calculateBasicAttackDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender);
 // The kind calculateBasicAttackDamage chose and its damage, as one entry; empty when none reaches.
 DamageBreakdown getBasicAttackDamageBreakdown(const UnitOnBoard& attacker, const UnitOnBoard& defender);
-// One hit with the given kind, without range test or combat-conditional attack; at least 1.
+// One hit with the given kind, with the attack that conditioned buffs add against this defender, but
+// without range test; at least 1.
 std::int64_t calculateSingleManifestDamage(const UnitOnBoard& attacker, const UnitOnBoard& defender,
                                            const std::string& manifest);
-// Damage per basic-attack kind (in or out of range), for choosing one.
+// Damage per basic-attack kind (in or out of range) as calculateSingleManifestDamage gives it, for
+// choosing one.
 DamageBreakdown getAttackDamageOptions(const UnitOnBoard& attacker, const UnitOnBoard& defender);
 bool hasMultipleAttackOptions(const UnitOnBoard& unit);
 std::optional<std::string> getSelectedManifestForAttack(const UnitOnBoard& attacker, const UnitOnBoard& defender);
 // What the attacked unit (striker) strikes back at its attacker (target) with; buildings never do.
 std::int64_t calculateCounterDamage(const UnitOnBoard& striker, const UnitOnBoard& target);
+// Whether the attacker may attack the target now: it has not attacked, the target is within its attack
+// range, and it has attack power (for a unit that attacks by manifest: some kind with attack, and some
+// kind whose own range reaches the target).
 bool canAttack(const UnitOnBoard& attacker, const UnitOnBoard& target);
 CombatResult predictCombat(const UnitOnBoard& attacker, const UnitOnBoard& defender);
 CombatResult predictCombatWithManifest(const UnitOnBoard& attacker, const UnitOnBoard& defender,
                                        const std::string& manifest);
 
-// The kind of a unit's counter-attack for shields and numbers: its first basic-attack kind when it
-// attacks by manifest, else "physical".
-std::string counterManifestOf(const UnitOnBoard& striker);
+// A hit on the target after its aura damage reduction: a hit above 0 is lowered by it, but not below 1.
+std::int64_t reducedByAura(std::int64_t damage, const UnitOnBoard& target);
+
+// The kind of the counter-attack the striker answers its attacker (target) with, for shields, numbers
+// and on-damaged reactions: the kind of its best basic attack against the target, the one whose damage
+// the counter deals; "physical" for plain damage or when no kind reaches.
+std::string counterManifestOf(const UnitOnBoard& striker, const UnitOnBoard& target);
 
 }  // namespace quorvane

@@ -6,6 +6,9 @@
 namespace quorvane {
 
 bool PassiveAbilitySystem::hasPassive(const UnitOnBoard& unit, std::string_view keyword) {
+    // A buff or debuff that takes the ability away wins over every source, the card's own passives too.
+    if (contains(unit.buffBonus.removedAbilities, keyword))
+        return false;
     for (const CardEffect& effect : unit.card->effects)
         if (effect.trigger == "passive" && effect.effect == keyword)
             return true;
@@ -13,7 +16,8 @@ bool PassiveAbilitySystem::hasPassive(const UnitOnBoard& unit, std::string_view 
 }
 
 std::int64_t PassiveAbilitySystem::applyLifesteal(UnitOnBoard& unit, std::int64_t damageDealt) {
-    if (damageDealt < 1 || !hasLifesteal(unit))
+    // A unit already at or above its maximum gains nothing; healing would bring an overhealed unit down.
+    if (damageDealt < 1 || !hasLifesteal(unit) || unit.currentHp >= unit.maxHp())
         return 0;
     const std::int64_t before = unit.currentHp;
     unit.heal(damageDealt);

@@ -12,8 +12,8 @@ class UnitOnBoard;
 // an ability list granted by sockets, items, shields or buffs.
 class PassiveAbilitySystem {
 public:
-    // The card's own passive effects count first, so a debuff that removes an ability cannot hide a
-    // keyword the card itself grants.
+    // A buff or debuff that removes the keyword wins; otherwise the card's own passive effects, the
+    // statuses and the granted ability lists count.
     static bool hasPassive(const UnitOnBoard& unit, std::string_view keyword);
 
     static bool hasFlying(const UnitOnBoard& unit) { return hasPassive(unit, "flying"); }
@@ -26,7 +26,8 @@ public:
     // Hits of one basic attack: 2 with double strike, else 1.
     static int getAttackCount(const UnitOnBoard& unit) { return hasDoubleStrike(unit) ? 2 : 1; }
 
-    // Heals a lifestealing unit by the damage it dealt, up to its maximum HP; the HP actually gained.
+    // Heals a lifestealing unit by the damage it dealt, up to its maximum HP; the HP actually gained
+    // (never negative: a unit above its maximum keeps its HP).
     static std::int64_t applyLifesteal(UnitOnBoard& unit, std::int64_t damageDealt);
 };
 

@@ -161,6 +161,27 @@ TEST_F(CardLoaderTest, BrokenCardFilesAreReportedByFileAndKeyWhileTheOthersLoad)
     EXPECT_EQ(linesStartingWith("[CardLoader] ERROR loading ").size(), 4u);
 }
 
+// An effect whose trigger or id no rule knows is reported by card and key; the card is still imported.
+TEST_F(CardLoaderTest, UnknownEffectIdsAreReportedByCardAndKeyAndTheCardLoads) {
+    const Json effects = Json::array(
+        {Json{{"trigger", "on_play"}, {"effect", "draw_cards"}},
+         Json{{"trigger", "on_sneeze"},
+              {"effect", "draw_cards"},
+              {"chained_effects", Json::array({Json{{"trigger", "on_play"}, {"effect", "teleport_home"}}})}}});
+    writeCard("minor_arcana/odd.json", "odd", "Odd", {{"effects", effects}});
+    CardLoaderService loader(*store_);
+    EXPECT_EQ(loader.loadAllCards(), 5);
+    ASSERT_NE(loader.getCardById("odd"), nullptr);
+    EXPECT_EQ(linesStartingWith("[CardLoader] WARNING: "),
+              (std::vector<std::string>{
+                  R"([CardLoader] WARNING: odd effects[1].trigger: unknown id "on_sneeze")",
+                  R"([CardLoader] WARNING: odd effects[1].chained_effects[0].effect: unknown id "teleport_home")"}));
+
+    lines_.clear();
+    EXPECT_EQ(loader.loadCardsFromJsonStrings({{"odd", cardText("odd", "Odd", {{"effects", effects}})}}), 1);
+    EXPECT_EQ(linesStartingWith("[CardLoader] WARNING: odd ").size(), 2u);
+}
+
 TEST_F(CardLoaderTest, DiscoveryTakesJsonFilesWhosePathBeginsWithTheFolder) {
     writeAsset("assets/cards/tokens_extra/late.json", cardText("late", "Late"));
     writeAsset("assets/cards/tokens/.card_version.json", "{}");

@@ -57,9 +57,9 @@ TEST(CardPool, CardVersionIsPackaged) {
     EXPECT_FALSE(version.empty());
 }
 
-// A fresh store imports the whole packaged pool through the real import: no error line, and the only
-// validation warnings are the accepted ones (the stock castles cost 10 since they are placed, never paid
-// for, and the wall has no effects).
+// A fresh store imports the whole packaged pool through the real import: no error or warning line (so no
+// unknown trigger or effect id), and the only validation problems are the accepted ones (the stock
+// castles cost 10 since they are placed, never paid for, and the wall has no effects).
 TEST(CardPool, AFreshStoreImportsThePoolWithOnlyTheAcceptedWarnings) {
     QTemporaryDir folder;
     auto previousBundle = AssetBundle::setInstance(std::make_shared<AssetBundle>(QUORVANE_SOURCE_ROOT));
@@ -79,7 +79,10 @@ TEST(CardPool, AFreshStoreImportsThePoolWithOnlyTheAcceptedWarnings) {
     AssetBundle::setInstance(previousBundle);
 
     EXPECT_EQ(loaded, int(pool().cards.size()));
-    for (const std::string& line : printed) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    for (const std::string& line : printed) {
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+        EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;  // every trigger and effect id is known
+    }
     std::sort(problems.begin(), problems.end());
     EXPECT_EQ(problems, (std::vector<std::string>{"castle_jack_diamonds: Invalid cost 10",
                                                   "castle_queen_clubs: Invalid cost 10",

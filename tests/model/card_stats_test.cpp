@@ -67,7 +67,7 @@ TEST(CardStatsLevels, OnlyChampionsGainLevels) {
     CardStats hero = statsFrom(R"({"hp": 20, "isHeroUnit": true, "level": 2})");
     EXPECT_EQ(hero.expToLevel(), 20);
     EXPECT_EQ(hero.getGainsForLevel(), (IntMap{{"atk", 1}, {"def", 1}, {"hp", 2}}));
-    EXPECT_EQ(statsFrom(R"({"hp": 20, "isHeroUnit": true})").expToLevel(), 0);
+    EXPECT_EQ(statsFrom(R"({"hp": 20, "isHeroUnit": true})").expToLevel(), 10);  // no level reads as 1
     CardStats plain = statsFrom(R"({"hp": 20, "level": 3})");
     EXPECT_EQ(plain.expToLevel(), 0);
     EXPECT_FALSE(plain.getGainsForLevel().has_value());

@@ -22,7 +22,7 @@ TEST(Experience, ThresholdsFollowTheCardLevel) {
         {"level 2 hero", {.level = 2, .isHeroUnit = true}, {20, 40, 60, 80, 100}, 60},
         {"level 3 hero", {.level = 3, .isHeroUnit = true}, {30, 60, 90, 120, 150}, 120},
         {"level 5 hero", {.level = 5, .isHeroUnit = true}, {50, 100, 150, 200, 250}, 0},
-        {"hero without level", {.isHeroUnit = true}, {0, 0, 0, 0, 0}, 0},
+        {"hero without level counts as level 1", {.isHeroUnit = true}, {10, 20, 30, 40, 50}, 20},
         {"plain unit", {.level = 2}, {0, 0, 0, 0, 0}, 0},
     };
     for (const Case& c : cases) {
@@ -75,10 +75,13 @@ TEST(Experience, OnlyHeroesThatAreNoCastlesGain) {
     EXPECT_EQ(hero.expValueOnKill(), 30);
 }
 
-TEST(Experience, HeroWithoutLevelReachesTheTopAtItsFirstGain) {
+// A hero card without "level" grows like a level-1 hero instead of jumping to the top at once.
+TEST(Experience, HeroWithoutLevelGrowsLikeALevelOneHero) {
     UnitOnBoard hero = makeUnit({.isHeroUnit = true});
-    EXPECT_TRUE(hero.gainExp(0));
-    EXPECT_EQ(hero.level, 5);
+    EXPECT_FALSE(hero.gainExp(0));
+    EXPECT_EQ(hero.level, 1);
+    EXPECT_TRUE(hero.gainExp(25));
+    EXPECT_EQ(hero.level, 2);
 }
 
 TEST(Experience, LevelUpRaisesCurrentAndMaximumHp) {

@@ -4,6 +4,7 @@
 
 #include "foundation/log.h"
 #include "model/builtin_cards.h"
+#include "rules/unit_move.h"
 #include "support/match_fixture.h"
 
 namespace quorvane {
@@ -73,6 +74,34 @@ TEST_F(GameStateTest, RefusedPlacementsIndexNothingButKeepTheNewAnchor) {
     }
     EXPECT_EQ(state.unitsById.size(), 1u);
     EXPECT_EQ(state.unitsByPosition.size(), 1u);
+}
+
+// Placing a unit that stands on the board again must not leave its old cells pointing at it.
+TEST_F(GameStateTest, PlacingAUnitAlreadyOnTheBoardIsRefused) {
+    auto knight = match.place({.at = {5, 5}, .id = "knight"});
+    EXPECT_FALSE(state.placeUnit(knight, {9, 9}));
+    EXPECT_EQ(knight->position, (Position{5, 5}));
+    EXPECT_EQ(state.getUnitAt({9, 9}), nullptr);
+    auto twin = makeRef({}, "knight");
+    EXPECT_FALSE(state.placeUnit(twin, {9, 9})) << "an id in use";
+    EXPECT_EQ(state.getUnitById("knight"), knight);
+
+    ASSERT_TRUE(moveUnit(state, knight, {5, 6}));
+    state.removeUnit(knight);
+    EXPECT_TRUE(state.unitsByPosition.empty());
+    EXPECT_TRUE(state.unitsById.empty());
+    EXPECT_TRUE(state.placeUnit(knight, {9, 9})) << "off the board it may be placed again";
+}
+
+// The board is rows and columns 0 to 14, whatever cells a map file listed.
+TEST_F(GameStateTest, CellsBeyondTheBoardHaveNoTile) {
+    for (Position cell : {Position{15, 3}, Position{3, -1}, Position{-1, -1}})
+        state.tiles.insert_or_assign(cell, Tile(cell, TileType::grass));
+    const GameState& view = state;
+    for (Position cell : {Position{15, 3}, Position{3, -1}, Position{-1, -1}}) {
+        EXPECT_EQ(state.getTile(cell), nullptr) << cell;
+        EXPECT_EQ(view.getTile(cell), nullptr) << cell;
+    }
 }
 
 TEST_F(GameStateTest, PlacementDiagnosticsGoToTheMatchsLogSlotOnly) {

@@ -47,13 +47,16 @@ TEST(UnitEffectiveStats, WaterloggedCapsMoveUnlessTheUnitFliesHoversOrSwims) {
         bool waterMovement;
         std::int64_t move;
         std::int64_t moveWithItems;
+        std::vector<std::string> removedAbilities;
     };
     const Case cases[] = {
-        {"dry", {}, false, 3, 4},
-        {"waterlogged", {"waterlogged"}, false, 1, 1},
-        {"waterlogged but flying", {"waterlogged", "flying"}, false, 3, 4},
-        {"waterlogged but hovering", {"waterlogged", "hover"}, false, 3, 4},
-        {"waterlogged with water movement", {"waterlogged"}, true, 3, 4},
+        {"dry", {}, false, 3, 4, {}},
+        {"waterlogged", {"waterlogged"}, false, 1, 1, {}},
+        {"waterlogged but flying", {"waterlogged", "flying"}, false, 3, 4, {}},
+        {"waterlogged but hovering", {"waterlogged", "hover"}, false, 3, 4, {}},
+        {"waterlogged with water movement", {"waterlogged"}, true, 3, 4, {}},
+        {"waterlogged, flying and hovering taken away", {"waterlogged", "flying", "hover"}, false, 1, 1,
+         {"flying", "hover"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -63,6 +66,7 @@ TEST(UnitEffectiveStats, WaterloggedCapsMoveUnlessTheUnitFliesHoversOrSwims) {
         });
         UnitOnBoard unit(card, "u", Player::player1, {7, 7});
         unit.statusEffects = c.statuses;
+        unit.buffBonus.removedAbilities = c.removedAbilities;
         unit.itemBonus.move = 1;
         EXPECT_EQ(unit.effectiveMove(), c.move);
         EXPECT_EQ(unit.effectiveMoveWithItems(), c.moveWithItems);

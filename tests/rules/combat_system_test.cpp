@@ -70,18 +70,26 @@ TEST(CombatDamage, BestManifestInRangeWithTiesToTheEarlierKind) {
     }
 }
 
-TEST(CombatDamage, ConditionalManifestAttackCountsOnlyInTheBasicAttack) {
-    auto attacker = unitAt(manifestCard({{"slash", 3}}, {"slash"}), {7, 7});
-    auto defender = unitAt({.name = "Dark", .karma = "black"}, {6, 7}, Player::player2);
+// A buff "slash +3, 2 stacks, against black karma" counts once, whether the kind is picked by the basic
+// attack, chosen by hand or listed among the options: 2 + 3 x 2 - 1 = 7.
+TEST(CombatDamage, ConditionalManifestAttackCountsForAChosenKindToo) {
+    auto attacker = unitAt(manifestCard({{"slash", 2}, {"fire", 1}}, {"slash", "fire"}), {7, 7});
+    auto dark = unitAt({.name = "Dark", .karma = "black", .manifestDef = {{"slash", 1}}}, {6, 7}, Player::player2);
+    auto light = unitAt({.name = "Light", .karma = "white", .manifestDef = {{"slash", 1}}}, {6, 7}, Player::player2);
     attacker.addBuff(BuffDebuffInstance{.name = "Bane",
-                                        .manifestAtkModifiers = {{"slash", 2}},
+                                        .stacks = 2,
+                                        .manifestAtkModifiers = {{"slash", 3}},
                                         .combatCondition = CombatCondition{.targetKarma = "black"}});
-    EXPECT_EQ(calculateBasicAttackDamage(attacker, defender), 5);
-    EXPECT_EQ(calculateSingleManifestDamage(attacker, defender, "slash"), 3);
-    EXPECT_EQ(getAttackDamageOptions(attacker, defender), (DamageBreakdown{{"slash", 3}}));
+    EXPECT_EQ(calculateBasicAttackDamage(attacker, dark), 7);
+    EXPECT_EQ(calculateSingleManifestDamage(attacker, dark, "slash"), 7);
+    EXPECT_EQ(getAttackDamageOptions(attacker, dark), (DamageBreakdown{{"slash", 7}, {"fire", 1}}));
+    EXPECT_EQ(predictCombatWithManifest(attacker, dark, "slash").toDefender, 7);
+    // The condition decides: against a white defender the buff adds nothing.
+    EXPECT_EQ(calculateSingleManifestDamage(attacker, light, "slash"), 1);
+    EXPECT_EQ(calculateBasicAttackDamage(attacker, light), 1);
 }
 
-TEST(CombatDamage, KindsOutOfRangeGiveNothingThoughTheAttackIsAllowed) {
+TEST(CombatDamage, AnAttackNoKindCanReachIsRefused) {
     // The unit's range reaches two cells, but its slash attack reaches only one.
     auto card = makeUnitCard(manifestCard({{"slash", 4}}, {"slash"}, [](UnitCardRecipe& s) { s.attackRange = 2; }),
                              [](CardModel& c) {
@@ -94,7 +102,10 @@ TEST(CombatDamage, KindsOutOfRangeGiveNothingThoughTheAttackIsAllowed) {
     auto defender = unitAt({.name = "Target", .hp = 10}, {5, 7}, Player::player2);
     defender.auraBonus.damageReduction = 3;
     defender.addShield(shieldOf(2));
-    EXPECT_TRUE(canAttack(attacker, defender));
+    CapturedLog log;
+    EXPECT_FALSE(canAttack(attacker, defender));
+    EXPECT_EQ(log.lines, std::vector<std::string>{
+                             "[CombatSystem] canAttack FAILED: Striker has no attack manifest in range of Target"});
     EXPECT_EQ(calculateBasicAttackDamage(attacker, defender), 0);
     EXPECT_TRUE(getBasicAttackDamageBreakdown(attacker, defender).empty());
     EXPECT_EQ(getSelectedManifestForAttack(attacker, defender), std::nullopt);
@@ -102,6 +113,10 @@ TEST(CombatDamage, KindsOutOfRangeGiveNothingThoughTheAttackIsAllowed) {
     EXPECT_EQ(result.toDefender, 0);
     EXPECT_EQ(result.defenderShielded, 0);
     EXPECT_TRUE(result.damageBreakdown.empty());
+
+    // One cell closer the slash reaches.
+    defender.position = {6, 7};
+    EXPECT_TRUE(canAttack(attacker, defender));
 }
 
 TEST(CombatDamage, AttackOptionsListEveryKindAndMultipleOptionsNeedTwo) {
@@ -131,9 +146,35 @@ TEST(CombatCounter, WhoStrikesBack) {
         {"manifest out of range", unitAt(manifestCard({{"crush", 5}}, {"crush"}), {5, 7}, Player::player2), 0},
         {"manifest stats without basic attacks",
          unitAt(manifestCard({{"crush", 5}}, {}, [](UnitCardRecipe& s) { s.atk = 4; }), {6, 7}, Player::player2), 0},
+        {"plain diagonal neighbour is two steps away", unitAt({.name = "E", .atk = 4}, {6, 8}, Player::player2), 0},
+        {"plain with range 2 on the diagonal",
+         unitAt({.name = "F", .atk = 4, .attackRange = 2}, {6, 8}, Player::player2), 3},
     };
     for (Case& c : cases)
         EXPECT_EQ(calculateCounterDamage(c.striker, attacker), c.expected) << c.name;
+}
+
+// The retaliation kind only decides whether the striker answers at all; the answer is its best basic
+// attack against the attacker, and lands as that kind.
+TEST(CombatCounter, RetaliationKindGatesTheCounterWhichStrikesWithTheBestKind) {
+    auto attacker = unitAt({.name = "Attacker", .hp = 20, .manifestDef = {{"fire", 1}}}, {7, 7});
+    auto withRetaliation = [](Position at) {
+        return unitAt(manifestCard({{"slash", 2}, {"fire", 6}}, {"slash", "fire"},
+                                   [](UnitCardRecipe& s) { s.retaliateManifest = "slash"; }),
+                      at, Player::player2);
+    };
+    auto adjacent = withRetaliation({6, 7});
+    EXPECT_EQ(adjacent.selectRetaliateManifest(attacker.position), "slash");
+    EXPECT_EQ(calculateCounterDamage(adjacent, attacker), 5);  // fire 6 - 1, not slash 2
+    EXPECT_EQ(counterManifestOf(adjacent, attacker), "fire");
+
+    auto distant = withRetaliation({5, 7});
+    EXPECT_EQ(calculateCounterDamage(distant, attacker), 0);
+    EXPECT_EQ(counterManifestOf(distant, attacker), "physical");
+
+    // A plain striker answers with physical damage whatever kinds it lists.
+    auto plain = unitAt({.name = "Plain", .atk = 3, .basicAttackManifests = {"fire"}}, {6, 7}, Player::player2);
+    EXPECT_EQ(counterManifestOf(plain, attacker), "physical");
 }
 
 // The computer player asks canAttack in its inner loops: a refusal is an answer, not a console line.

@@ -11,13 +11,27 @@ namespace {
 using testing::makeEffect;
 using testing::makeUnit;
 
-TEST(PassiveAbilities, CardPassiveOutranksARemovingDebuff) {
-    auto unit = makeUnit({.effects = {makeEffect("passive", "lifesteal")}});
+// A buff or debuff that removes an ability wins over every source, the card's own passive included.
+TEST(PassiveAbilities, ARemovingDebuffOutranksEverySource) {
+    auto unit = makeUnit({.effects = {makeEffect("passive", "lifesteal"), makeEffect("passive", "first_strike"),
+                                      makeEffect("passive", "double_strike")}});
     unit.applyCardPassives();
-    unit.addDebuff(BuffDebuffInstance{.type = BuffDebuffType::debuff, .name = "Drain Ward",
-                                      .removedAbilities = {"lifesteal"}});
-    EXPECT_FALSE(unit.hasAnyAbility("lifesteal"));
+    unit.addStatusEffect("flying");
+    unit.addBuff(BuffDebuffInstance{.name = "Wings", .grantedAbilities = {"hover"}});
     EXPECT_TRUE(PassiveAbilitySystem::hasLifesteal(unit));
+    EXPECT_EQ(PassiveAbilitySystem::getAttackCount(unit), 2);
+    unit.addDebuff(BuffDebuffInstance{.type = BuffDebuffType::debuff, .name = "Drain Ward",
+                                      .removedAbilities = {"lifesteal", "first_strike", "double_strike", "flying",
+                                                           "hover"}});
+    EXPECT_FALSE(PassiveAbilitySystem::hasLifesteal(unit));
+    EXPECT_FALSE(PassiveAbilitySystem::hasFirstStrike(unit));
+    EXPECT_FALSE(PassiveAbilitySystem::hasDoubleStrike(unit));
+    EXPECT_EQ(PassiveAbilitySystem::getAttackCount(unit), 1);
+    EXPECT_FALSE(PassiveAbilitySystem::hasFlying(unit));
+    EXPECT_FALSE(PassiveAbilitySystem::hasHover(unit));
+    unit.currentHp = 5;
+    EXPECT_EQ(PassiveAbilitySystem::applyLifesteal(unit, 3), 0);
+    EXPECT_EQ(unit.currentHp, 5);
 }
 
 TEST(PassiveAbilities, StatusesAndGrantedAbilitiesCount) {
@@ -51,6 +65,7 @@ TEST(PassiveAbilities, LifestealHealsUpToTheMaximum) {
         {"3 below the maximum, 5 dealt", true, 7, 5, 3},
         {"no damage", true, 7, 0, 0},
         {"without lifesteal", false, 7, 5, 0},
+        {"above the maximum keeps its HP", true, 14, 5, 0},
     };
     for (const Case& c : cases) {
         auto unit = makeUnit({.hp = 10, .effects = c.lifesteal ? std::vector{makeEffect("passive", "lifesteal")}
