@@ -1,10 +1,10 @@
 #pragma once
 
+#include <QLabel>
 #include <QWidget>
 #include <functional>
 
 class QCheckBox;
-class QLabel;
 class QVBoxLayout;
 class QHBoxLayout;
 
