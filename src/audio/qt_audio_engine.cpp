@@ -1,7 +1,6 @@
 #include "audio/qt_audio_engine.h"
 
 #include <algorithm>
-#include <cstring>
 #include <filesystem>
 
 #include <QAudioDevice>
@@ -11,6 +10,7 @@
 #include <QUrl>
 
 #include "foundation/asset_bundle.h"
+#include "presentation/wav_reader.h"
 
 namespace quorvane {
 namespace {
@@ -21,16 +21,6 @@ struct QtSource : AudioSource {
     QUrl url;
     std::optional<std::int64_t> lengthMs;
 };
-
-std::uint32_t readLe32(std::span<const std::byte> bytes, std::size_t at) {
-    std::uint32_t value = 0;
-    for (int i = 3; i >= 0; --i) value = (value << 8) | std::to_integer<std::uint32_t>(bytes[at + static_cast<std::size_t>(i)]);
-    return value;
-}
-
-bool tagAt(std::span<const std::byte> bytes, std::size_t at, const char* tag) {
-    return at + 4 <= bytes.size() && std::memcmp(bytes.data() + at, tag, 4) == 0;
-}
 
 }  // namespace
 
@@ -47,20 +37,7 @@ QCoro::Task<void> QtAudioEngine::start() {
 }
 
 std::optional<std::int64_t> QtAudioEngine::wavLengthMs(std::span<const std::byte> bytes) {
-    if (bytes.size() < 12 || !tagAt(bytes, 0, "RIFF") || !tagAt(bytes, 8, "WAVE")) return std::nullopt;
-    std::uint32_t byteRate = 0;
-    std::size_t at = 12;
-    while (at + 8 <= bytes.size()) {
-        std::uint32_t size = readLe32(bytes, at + 4);
-        if (tagAt(bytes, at, "fmt ") && at + 16 <= bytes.size()) byteRate = readLe32(bytes, at + 8 + 8);
-        if (tagAt(bytes, at, "data")) {
-            if (byteRate == 0) return std::nullopt;
-            std::uint64_t available = std::min<std::uint64_t>(size, bytes.size() - (at + 8));
-            return static_cast<std::int64_t>(available * 1000 / byteRate);
-        }
-        at += 8 + size + (size & 1);  // chunks are padded to an even length
-    }
-    return std::nullopt;
+    return readWavLengthMs(bytes);
 }
 
 QCoro::Task<AudioSourcePtr> QtAudioEngine::loadAsset(std::string assetKey) {

@@ -13,6 +13,7 @@ AnimationConfig& AnimationConfig::instance() {
 void AnimationConfig::resetForTesting() { instance().speedMultiplier_ = 1.0; }
 
 void AnimationConfig::setSpeedMultiplier(double multiplier) {
+    if (!std::isfinite(multiplier)) return;  // no speed: a NaN would pass the clamp and every scaled wait
     double clamped = std::clamp(multiplier, kMinMultiplier, kMaxMultiplier);
     if (clamped == speedMultiplier_) return;
     speedMultiplier_ = clamped;

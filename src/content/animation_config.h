@@ -25,7 +25,7 @@ public:
     static void resetForTesting();
 
     double speedMultiplier() const { return speedMultiplier_; }
-    // Clamps to 0.0625..2.0; notifies when the stored value changes.
+    // Clamps to 0.0625..2.0; notifies when the stored value changes. A value that is not finite is refused.
     void setSpeedMultiplier(double multiplier);
 
     // round(ms x multiplier), halves away from zero.

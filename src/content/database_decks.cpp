@@ -1,4 +1,6 @@
 // Saved decks and the local player row of the store.
+#include <limits>
+
 #include <QSqlQuery>
 #include <nlohmann/json.hpp>
 
@@ -36,7 +38,10 @@ StoredDeck parseDeckRow(const DbRow& row) {
         for (const Json& entry : contents) {
             json::requireObject(entry, "entry");
             std::string cardId = json::requireString(entry, "card_id");
-            deck.cardCounts[cardId] = static_cast<int>(json::requireInt(entry, "quantity"));
+            std::int64_t quantity = json::requireInt(entry, "quantity");
+            if (quantity < 0 || quantity > kMaxStoredCardQuantity)
+                throw JsonFormatError("quantity", "out of range: " + std::to_string(quantity));
+            deck.cardCounts[cardId] = static_cast<int>(quantity);
         }
     } catch (const JsonFormatError& error) {
         throw error.within("deck_contents");
@@ -49,7 +54,13 @@ StoredDeck parseDeckRow(const DbRow& row) {
         deck.socketSlots = std::move(socketSlots);
     }
     const Json& total = row.at("total_cards");
-    deck.totalCards = total.is_number_integer() ? total.get<int>() : 0;
+    deck.totalCards = 0;
+    if (total.is_number_integer()) {
+        std::int64_t stored = json::asInt(total, "total_cards");
+        if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max())
+            throw JsonFormatError("total_cards", "out of range: " + std::to_string(stored));
+        deck.totalCards = static_cast<int>(stored);
+    }
     const Json& valid = row.at("is_valid");
     deck.isValid = valid.is_number_integer() && valid.get<std::int64_t>() == 1;
     deck.createdAt = textOf(row.at("created_at"));
@@ -64,8 +75,11 @@ std::int64_t DatabaseHelper::saveDeck(const DeckCardCounts& cardCounts, const st
                                       const std::optional<std::string>& relicCardIds,
                                       const std::vector<std::string>& socketSlots) {
     Json contents = Json::array();
-    int totalCards = 0;
+    std::int64_t totalCards = 0;  // wide: a long list of bounded quantities can still pass an int
     for (const auto& [cardId, quantity] : cardCounts) {
+        if (quantity < 0 || quantity > kMaxStoredCardQuantity)
+            throw DatabaseError("Deck \"" + std::string(deckName) + "\": " + std::to_string(quantity) +
+                                " copies of " + cardId + " is outside 0 to " + std::to_string(kMaxStoredCardQuantity));
         contents.push_back(Json{{"card_id", cardId}, {"quantity", quantity}});
         totalCards += quantity;
     }

@@ -1,5 +1,6 @@
 #include "content/database_helper.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <map>
@@ -43,9 +44,21 @@ std::unique_ptr<DatabaseHelper>& sharedHelper() {
     return helper;
 }
 
+// The shared store is closed while Qt's connection registry and SQL drivers still exist: when the
+// application object goes (a normal quit). Left to the static's destructor it would close after them.
+void closeSharedHelper() { sharedHelper().reset(); }
+
 QString nextConnectionName() {
     static int counter = 0;
     return QStringLiteral("quorvane_store_%1").arg(++counter);
+}
+
+// Only names the store gives its own fallback files: "quorvane_" + digits + ".db".
+bool isFallbackFileName(std::string_view name) {
+    if (!name.starts_with(kFallbackPrefix) || !name.ends_with(kFallbackSuffix)) return false;
+    std::string_view digits = name.substr(kFallbackPrefix.size());
+    digits.remove_suffix(kFallbackSuffix.size());
+    return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
 std::string fallbackFileName() {
@@ -119,7 +132,13 @@ const std::vector<std::string>& DatabaseHelper::migrationAssets() {
 
 DatabaseHelper& DatabaseHelper::instance() {
     auto& helper = sharedHelper();
-    if (!helper) helper = std::make_unique<DatabaseHelper>();
+    if (!helper) {
+        helper = std::make_unique<DatabaseHelper>();
+        if (QCoreApplication::instance()) {
+            qRemovePostRoutine(closeSharedHelper);
+            qAddPostRoutine(closeSharedHelper);
+        }
+    }
     return *helper;
 }
 
@@ -151,6 +170,11 @@ DatabaseHelper::DatabaseHelper(fs::path databasesFolder)
     : folder_(std::move(databasesFolder)), connectionName_(nextConnectionName()) {}
 
 DatabaseHelper::~DatabaseHelper() { closeConnection(); }
+
+std::optional<std::string> DatabaseHelper::fallbackNotice() const {
+    if (!usesFallback_) return std::nullopt;
+    return std::string(kFallbackNotice);
+}
 
 fs::path DatabaseHelper::databasesFolder() const { return folder_ ? *folder_ : factoryDatabasesFolder(); }
 
@@ -267,8 +291,7 @@ void DatabaseHelper::removeUnusedFallbackFiles(const fs::path& folder) {
         if (!fs::is_directory(folder)) return;
         for (const auto& entry : fs::directory_iterator(folder)) {
             std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file() || !name.starts_with(kFallbackPrefix) || !name.ends_with(kFallbackSuffix))
-                continue;
+            if (!entry.is_regular_file() || !isFallbackFileName(name)) continue;
             // A fallback file that another running copy still works on stays.
             if (DatabaseFileLock::removeIfUnused(entry.path()))
                 Log::line(kLog, "Cleaned up fallback database: " + name);

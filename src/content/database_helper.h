@@ -33,6 +33,10 @@ using DbRow = Json;
 // Card id to quantity, in the order the deck builder listed them.
 using DeckCardCounts = tsl::ordered_map<std::string, int>;
 
+// The most copies of one card a stored deck may hold: far above any card's copy limit, and small enough
+// that no deck's total can overflow. A stored quantity outside 0 to this is a malformed deck row.
+inline constexpr int kMaxStoredCardQuantity = 1000;
+
 // A saved deck as read back from `local_decks`.
 struct StoredDeck {
     std::int64_t deckId = 0;
@@ -88,7 +92,8 @@ public:
     // Migration scripts in the order they run: migration N is entry N - 1.
     static const std::vector<std::string>& migrationAssets();
 
-    // The process-wide store, over the folder set up by `initializeDatabaseFactory`.
+    // The process-wide store, over the folder set up by `initializeDatabaseFactory`. It is closed when the
+    // Qt application object is destroyed.
     static DatabaseHelper& instance();
     // Tests: closes the process-wide store and forgets the factory set-up, so the next test starts clean.
     static void resetForTests();
@@ -111,6 +116,12 @@ public:
     // The file this run works on: the primary file, or this run's fallback file. Empty before the open.
     const std::filesystem::path& openedFile() const { return openedFile_; }
     bool usesFallback() const { return usesFallback_; }
+    // For the player while this run works on its fallback file: what it saves there is deleted by the next
+    // run that gets the store. None while the store itself is in use.
+    static constexpr std::string_view kFallbackNotice =
+        "Another copy of Quorvane is using your saved data. Decks and progress saved in this window "
+        "will not be kept after it closes.";
+    std::optional<std::string> fallbackNotice() const;
 
     // Card rows (`local_card_definitions`).
     std::optional<DbRow> getCardById(std::string_view cardId);

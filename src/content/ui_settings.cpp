@@ -59,10 +59,13 @@ PresetLayout layoutOf(UIPreset preset) {
     throw std::runtime_error(std::string("\"") + key + "\" does not hold " + expected);
 }
 
-double readReal(const PreferenceStore& store, const char* key, double fallback) {
+// A stored size that is not finite gives the default; any other is kept within its control's range.
+double readReal(const PreferenceStore& store, const char* key, double fallback, double min, double max) {
     if (!store.contains(key)) return fallback;
-    if (auto value = store.getDouble(key)) return *value;
-    wrongType(key, "a real number");
+    auto value = store.getDouble(key);
+    if (!value) wrongType(key, "a real number");
+    if (!std::isfinite(*value)) return fallback;
+    return std::clamp(*value, min, max);
 }
 
 bool readBool(const PreferenceStore& store, const char* key, bool fallback) {
@@ -104,15 +107,15 @@ QCoro::Task<void> UISettings::load() {
     try {
         const UISettingsDefaults defaults = UISettingsDefaults::forCurrentMode();
         const PreferenceStore& store = PreferenceStore::instance();
-        infoPanelPercent_ = readReal(store, kInfoPanelKey, defaults.infoPanelPercent);
-        boardPercent_ = readReal(store, kBoardKey, defaults.boardPercent);
-        playerPanelPercent_ = readReal(store, kPlayerPanelKey, defaults.playerPanelPercent);
-        actionPanelWidth_ = readReal(store, kActionPanelKey, defaults.actionPanelWidth);
-        gameAreaPercent_ = readReal(store, kGameAreaKey, defaults.gameAreaPercent);
-        handAreaPercent_ = readReal(store, kHandAreaKey, defaults.handAreaPercent);
+        infoPanelPercent_ = readReal(store, kInfoPanelKey, defaults.infoPanelPercent, kSidePanelMin, kSidePanelMax);
+        boardPercent_ = readReal(store, kBoardKey, defaults.boardPercent, kBoardMin, kBoardMax);
+        playerPanelPercent_ = readReal(store, kPlayerPanelKey, defaults.playerPanelPercent, kSidePanelMin, kSidePanelMax);
+        actionPanelWidth_ = readReal(store, kActionPanelKey, defaults.actionPanelWidth, kActionPanelMin, kActionPanelMax);
+        gameAreaPercent_ = readReal(store, kGameAreaKey, defaults.gameAreaPercent, kGameAreaMin, kGameAreaMax);
+        handAreaPercent_ = readReal(store, kHandAreaKey, defaults.handAreaPercent, kHandAreaMin, kHandAreaMax);
         lockAspectRatio_ = readBool(store, kLockKey, defaults.lockAspectRatio);
-        boardWidthPercent_ = readReal(store, kBoardWidthKey, defaults.boardWidthPercent);
-        boardHeightPercent_ = readReal(store, kBoardHeightKey, defaults.boardHeightPercent);
+        boardWidthPercent_ = readReal(store, kBoardWidthKey, defaults.boardWidthPercent, kBoardMin, kBoardMax);
+        boardHeightPercent_ = readReal(store, kBoardHeightKey, defaults.boardHeightPercent, kBoardMin, kBoardMax);
         preset_ = allEnumValues<UIPreset>()[readIndex(store, kPresetKey, 0, 5)];
         streamCursorEnabled_ = readBool(store, kStreamCursorKey, defaults.streamCursorEnabled);
         cursorStyle_ = allEnumValues<CursorStyle>()[readIndex(store, kCursorStyleKey,

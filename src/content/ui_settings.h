@@ -85,7 +85,8 @@ public:
     void setWindowController(std::shared_ptr<WindowController> window) { window_ = std::move(window); }
 
     // Reads every key (absent keys take their defaults), enters fullscreen when that was saved, and in the
-    // demo mode turns the stream cursor off. A failure is printed; the keys read so far keep their values.
+    // demo mode turns the stream cursor off. A stored size is kept within its setter's range, and one that
+    // is not finite takes its default. A failure is printed; the keys read so far keep their values.
     QCoro::Task<void> load();
     // Writes the thirteen keys. A failure is printed, never passed on.
     QCoro::Task<void> save();

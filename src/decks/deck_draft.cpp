@@ -1,6 +1,7 @@
 #include "decks/deck_draft.h"
 
 #include <algorithm>
+#include <limits>
 
 #include <QString>
 #include <nlohmann/json.hpp>
@@ -101,9 +102,10 @@ CardPool DeckDraft::availableRelics() const {
 }
 
 int DeckDraft::totalCards() const {
-    int total = 0;
+    // Summed wide and capped: the counts of a loaded deck are bounded one by one, not as a sum.
+    std::int64_t total = 0;
     for (const auto& [id, count] : cardCounts) total += count;
-    return total;
+    return static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
 }
 
 bool DeckDraft::canSave() const { return !QString::fromStdString(deckName).trimmed().isEmpty(); }

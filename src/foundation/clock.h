@@ -26,18 +26,24 @@ public:
     // Cancels a pending timer; unknown or finished ids are ignored.
     virtual void cancel(TimerId id) = 0;
 
+    // A delay never leaves its coroutine parked for good: when its timer is dropped without firing (the
+    // wait was cancelled, or the clock destroyed), the coroutine resumes on a later turn of the event loop
+    // and the await throws TaskCancelled.
     class DelayAwaiter {
     public:
-        DelayAwaiter(Clock& clock, std::int64_t ms) : clock_(clock), ms_(ms) {}
+        struct Wait;
+
+        DelayAwaiter(Clock& clock, std::int64_t ms) : clock_(&clock), ms_(ms) {}
         bool await_ready() const noexcept { return false; }
-        void await_suspend(std::coroutine_handle<> handle) {
-            clock_.singleShot(ms_, [handle] { handle.resume(); });
-        }
-        void await_resume() const noexcept {}
+        void await_suspend(std::coroutine_handle<> handle);
+        void await_resume() const;
+        // Stops waiting: the timer is cancelled and the coroutine resumes later, as cancelled.
+        void cancelWait();
 
     private:
-        Clock& clock_;
+        Clock* clock_;
         std::int64_t ms_;
+        std::shared_ptr<Wait> wait_;
     };
 
     // `co_await clock.delay(200);` resumes on a later turn of the event loop after 200 ms.

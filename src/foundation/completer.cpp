@@ -6,8 +6,9 @@
 namespace quorvane::detail {
 
 void resumeLater(std::coroutine_handle<> handle) {
-    QMetaObject::invokeMethod(
-        QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+    // Without an application (it is gone at exit) there is no later turn of the event loop.
+    if (QCoreApplication* application = QCoreApplication::instance())
+        QMetaObject::invokeMethod(application, [handle] { handle.resume(); }, Qt::QueuedConnection);
 }
 
 }  // namespace quorvane::detail

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <coroutine>
 #include <exception>
 #include <memory>
@@ -51,7 +52,18 @@ public:
     explicit CompleterAwaiter(std::shared_ptr<CompleterState<T>> state) : state_(std::move(state)) {}
 
     bool await_ready() const noexcept { return state_->done(); }
-    void await_suspend(std::coroutine_handle<> handle) { state_->waiters.push_back(handle); }
+    void await_suspend(std::coroutine_handle<> handle) {
+        handle_ = handle;
+        state_->waiters.push_back(handle);
+    }
+    // Stops waiting (a guard was disposed): the coroutine resumes on a later turn of the event loop
+    // whether or not the completer ever completes.
+    void cancelWait() {
+        auto found = std::find(state_->waiters.begin(), state_->waiters.end(), handle_);
+        if (found == state_->waiters.end()) return;  // already woken
+        state_->waiters.erase(found);
+        resumeLater(handle_);
+    }
     T await_resume() const {
         if (state_->error) std::rethrow_exception(state_->error);
         if constexpr (!std::is_void_v<T>) return *state_->value;
@@ -59,6 +71,7 @@ public:
 
 private:
     std::shared_ptr<CompleterState<T>> state_;
+    std::coroutine_handle<> handle_;
 };
 
 }  // namespace detail
@@ -112,8 +125,10 @@ public:
 
     bool isCompleted() const { return state_ && state_->done(); }
 
-    // An awaitable of the result: `T value = co_await completer.future();`
-    detail::CompleterAwaiter<T> future() const { return detail::CompleterAwaiter<T>(state_); }
+    // An awaitable of the result: `T value = co_await completer.future();`. It does not keep the
+    // completer alive.
+    using Future = detail::CompleterAwaiter<T>;
+    Future future() const { return Future(state_); }
 
 private:
     void abandon() {

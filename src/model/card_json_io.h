@@ -29,9 +29,11 @@ std::optional<std::vector<std::string>> optionalTextList(const Json& object, std
 std::vector<std::string> readTextList(const Json& object, std::string_view key,
                                       std::vector<std::string> fallback);
 
-// A JSON object carried as read; absent or null gives none.
+// A JSON object carried as read; absent or null gives none. Like every card number, each number inside it
+// must lie within the 32-bit integer range (the rules read these values as ints and add them up); one
+// outside fails the read, named by its path ("value.atk").
 std::optional<Json> optionalObject(const Json& object, std::string_view key);
-// Any JSON value carried as read; absent or null gives none.
+// Any JSON value carried as read, with its numbers bounded as above; absent or null gives none.
 std::optional<Json> optionalAny(const Json& object, std::string_view key);
 
 // The key of a list element in error texts: "[2]".

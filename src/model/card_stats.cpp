@@ -1,5 +1,6 @@
 #include "model/card_stats.h"
 
+#include "model/board_layout.h"
 #include "model/card_json_io.h"
 
 namespace quorvane {
@@ -41,6 +42,15 @@ tsl::ordered_map<std::string, ManifestAttackConfig> readAttackConfigs(const Json
     for (const auto& [kind, config] : value.items())
         configs.insert_or_assign(kind, cardjson::readRecord<ManifestAttackConfig>(config, kind));
     return configs;
+}
+
+// A unit covers 1 to 15 cells in each direction: anything else cannot stand on the board.
+int readFootprintSide(const Json& object, std::string_view key) {
+    const int side = cardjson::readInt(object, key, 1);
+    if (side < 1 || side > board_layout::kBoardSize)
+        throw JsonFormatError(std::string(key), "out of range: " + std::to_string(side) + " is not within 1 to " +
+                                                    std::to_string(board_layout::kBoardSize));
+    return side;
 }
 
 }  // namespace
@@ -106,8 +116,8 @@ CardStats CardStats::fromJson(const Json& object) {
     stats.stealthVisionRange = cardjson::readInt(object, "stealthVisionRange", 0);
     stats.invisibilityVisionRange = cardjson::readInt(object, "invisibilityVisionRange", 0);
     stats.nightVision = json::readBool(object, "nightVision", false);
-    stats.width = cardjson::readInt(object, "width", 1);
-    stats.height = cardjson::readInt(object, "height", 1);
+    stats.width = readFootprintSide(object, "width");
+    stats.height = readFootprintSide(object, "height");
     stats.canRotate = json::readBool(object, "canRotate", false);
     stats.goldOnKill = cardjson::readInt(object, "gold_on_kill", 0);
     return stats;

@@ -8,7 +8,7 @@ namespace quorvane {
 
 // The cells a unit of `width` columns by `height` rows covers when anchored at `anchor`, row by row.
 // An odd size is centred on the anchor; an even size puts the anchor in the upper or left cell of the
-// middle pair. Cells off the board are listed too; a size below 1 (other than 1 by 1) covers nothing.
+// middle pair. Cells off the board are listed too; a side below 1 or longer than the board covers nothing.
 std::vector<Position> computeFootprint(Position anchor, int width, int height);
 
 // Whether `cell` is one of the cells of computeFootprint(anchor, width, height), without building it.

@@ -25,9 +25,11 @@ struct WaitState {
     bool timedOut = false;
 };
 
-QCoro::Task<void> settle(std::shared_ptr<WaitState> state, AnimationQueue::Registration completion) {
+// Holds only the completion's future, not the completion itself: a registration nobody completes is then
+// abandoned once the queue and its caller let go of it, and this watcher ends instead of keeping it alive.
+QCoro::Task<void> settle(std::shared_ptr<WaitState> state, Completer<void>::Future completion) {
     try {
-        co_await completion->future();
+        co_await completion;
     } catch (...) {
         if (!state->firstError) state->firstError = std::current_exception();
     }
@@ -75,7 +77,8 @@ QCoro::Task<void> AnimationQueue::waitForAllAnimations() {
 
     auto state = std::make_shared<WaitState>();
     state->pending = entries_.size();
-    for (const auto& [key, entry] : entries_) spawnDetached(settle(state, entry.completion), "AnimationQueue");
+    for (const auto& [key, entry] : entries_)
+        spawnDetached(settle(state, entry.completion->future()), "AnimationQueue");
 
     Clock& clock = Clock::instance();
     TimerId cap = clock.singleShot(kWaitCapMs, [weak = std::weak_ptr<WaitState>(state)] {

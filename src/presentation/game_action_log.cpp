@@ -20,6 +20,8 @@ void GameActionLog::setPlayerNames(std::optional<std::string> player1, std::opti
 }
 
 void GameActionLog::log(ActionCategory category, std::string message, GameActionExtras extras) {
+    // A snapshot still holds the current storage: append to a copy and leave the snapshot's as it is.
+    if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<GameAction>>(*entries_);
     entries_->push_back(GameAction{category, std::move(message), std::move(extras.details), extras.isPlayer1,
                                    std::move(extras.card), std::move(extras.cards)});
     Q_EMIT changed();

@@ -12,13 +12,14 @@
 
 namespace quorvane {
 
-// A read-only view of the log's first entries, fixed when it was taken. Entries are never changed once
-// logged, so a view shares the log's storage instead of copying it; later entries stay outside it.
+// The log's entries as they were when it was taken: a copy of its own, so that a reference into it stays
+// valid however many entries are logged later. Copies are cheap: the log hands out its storage and copies
+// it only when it next appends while a snapshot still holds it.
 class GameActionSnapshot {
 public:
     GameActionSnapshot() = default;
-    GameActionSnapshot(std::shared_ptr<const std::vector<GameAction>> entries, std::size_t count)
-        : entries_(std::move(entries)), count_(count) {}
+    explicit GameActionSnapshot(std::shared_ptr<const std::vector<GameAction>> entries)
+        : entries_(std::move(entries)), count_(entries_ ? entries_->size() : 0) {}
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
@@ -69,7 +70,7 @@ public:
     explicit GameActionLog(QObject* parent = nullptr);
 
     // The entries logged so far, oldest first.
-    GameActionSnapshot actions() const { return GameActionSnapshot(entries_, entries_->size()); }
+    GameActionSnapshot actions() const { return GameActionSnapshot(entries_); }
 
     // The seat from whose side entries are worded ("You" and "Enemy"); none shows both sides as
     // "P1" and "P2".
@@ -80,7 +81,7 @@ public:
     const std::optional<std::string>& player2Name() const { return player2Name_; }
     void setPlayerNames(std::optional<std::string> player1, std::optional<std::string> player2);
 
-    // The one writer: appends an entry and notifies.
+    // The one writer: appends an entry and notifies. Snapshots taken before keep what they hold.
     void log(ActionCategory category, std::string message, GameActionExtras extras = {});
 
     void logEffect(const std::string& text, bool isPlayer1, CardModelPtr card);

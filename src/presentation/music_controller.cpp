@@ -149,6 +149,8 @@ void MusicController::scheduleNextTrack(const AudioSourcePtr& source, const std:
     cancelTrackTimer();
     try {
         std::int64_t length = engine().lengthMs(source);
+        // A track that claims no length would be followed at once, and the next one too, without end.
+        if (length <= 0) throw AudioEngineError("track length " + std::to_string(length) + "ms");
         std::int64_t wait = length;
         if (length > kTrackCrossfadeMs) {
             wait = length - kTrackCrossfadeMs;

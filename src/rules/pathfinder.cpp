@@ -5,6 +5,7 @@
 #include <queue>
 
 #include "foundation/enum_names.h"
+#include "model/board_layout.h"
 #include "model/card_model.h"
 #include "model/footprint.h"
 #include "model/game_state.h"
@@ -43,6 +44,13 @@ PathResult buildPathResult(const std::vector<SearchNode>& nodes, int last) {
     for (int index = last; index >= 0; index = nodes[static_cast<std::size_t>(index)].parent)
         *slot++ = nodes[static_cast<std::size_t>(index)].position;
     return result;
+}
+
+// Only a unit whose sides are 1 to 15 cells has a footprint on the board; the searches index the board
+// by the cells they step on and must never be handed another one.
+bool hasBoardSize(const UnitOnBoard& unit) {
+    return unit.width >= 1 && unit.height >= 1 && unit.width <= board_layout::kBoardSize &&
+           unit.height <= board_layout::kBoardSize;
 }
 
 }  // namespace
@@ -144,6 +152,8 @@ bool Pathfinder::isWaterForMovement(Position cell) const {
 PathResult Pathfinder::findPath(const UnitOnBoard& unit, Position destination) const {
     if (unit.position == destination)
         return PathResult::alreadyThere();
+    if (!hasBoardSize(unit))
+        return PathResult::notFound();
     const int width = static_cast<int>(unit.width);
     const int height = static_cast<int>(unit.height);
     if (!isFootprintOnBoard(destination, width, height))
@@ -220,6 +230,8 @@ PathResult Pathfinder::findPath(const UnitOnBoard& unit, Position destination) c
 
 ReachablePositions Pathfinder::getReachablePositions(const UnitOnBoard& unit) const {
     ReachablePositions reachable;
+    if (!hasBoardSize(unit))
+        return reachable;
     const Mover mover = moverFor(unit);
     const auto move = unit.effectiveMoveWithItems();
 

@@ -1,5 +1,8 @@
 #include "content/animation_config.h"
 
+#include <cmath>
+#include <limits>
+
 #include <gtest/gtest.h>
 
 namespace quorvane {
@@ -16,6 +19,14 @@ TEST(AnimationConfig, ClampsTheMultiplierAndNotifiesOnlyOnChange) {
     EXPECT_EQ(notifications, 1);
     config.setSpeedMultiplier(3);
     EXPECT_EQ(config.speedMultiplier(), 2.0);
+    EXPECT_EQ(notifications, 2);
+
+    // A multiplier that is not finite is refused: the speed and every scaled wait stay as they were.
+    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+        config.setSpeedMultiplier(bad);
+        EXPECT_EQ(config.speedMultiplier(), 2.0) << bad;
+    }
+    EXPECT_EQ(config.getScaledDuration(100).count(), 200);
     EXPECT_EQ(notifications, 2);
 }
 

@@ -99,5 +99,41 @@ TEST_F(DatabaseDecksTest, UnknownDecksAndMalformedRows) {
     }
 }
 
+TEST_F(DatabaseDecksTest, QuantitiesAndTotalsOutsideTheirBoundsAreRefused) {
+    struct Case {
+        const char* contents;
+        Json total;
+        const char* errorKey;  // none: the deck loads
+    };
+    const Case cases[] = {
+        {R"([{"card_id": "a", "quantity": 0}, {"card_id": "b", "quantity": 1000}])", 1000, nullptr},
+        {R"([{"card_id": "a", "quantity": -1}])", 0, "deck_contents.quantity"},
+        {R"([{"card_id": "a", "quantity": 1001}])", 0, "deck_contents.quantity"},
+        {R"([{"card_id": "a", "quantity": 4294967297}])", 1, "deck_contents.quantity"},  // 2^32 + 1
+        {R"([{"card_id": "a", "quantity": 60}])", std::int64_t(1) << 40, "total_cards"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.contents);
+        store_->insert("local_decks", Json{{"deck_name", "Stored"}, {"deck_contents", c.contents},
+                                           {"total_cards", c.total}});
+        if (!c.errorKey) {
+            EXPECT_EQ(store_->loadDeck("Stored").value().cardCounts.at("b"), 1000);
+        } else {
+            try {
+                store_->loadDeck("Stored");
+                ADD_FAILURE() << "the row must not load";
+            } catch (const JsonFormatError& error) {
+                EXPECT_EQ(error.key(), c.errorKey);
+            }
+        }
+        store_->deleteDeck("Stored");
+    }
+
+    // Saving refuses what loading would refuse, and never sums into an overflow.
+    EXPECT_THROW(store_->saveDeck({{"a", 1001}}, std::nullopt, "Big", "hero", std::nullopt, {}), DatabaseError);
+    EXPECT_THROW(store_->saveDeck({{"a", -1}}, std::nullopt, "Negative", "hero", std::nullopt, {}), DatabaseError);
+    EXPECT_TRUE(store_->getAllDecks().empty());
+}
+
 }  // namespace
 }  // namespace quorvane

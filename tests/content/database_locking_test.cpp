@@ -28,6 +28,7 @@ TEST_F(DatabaseLockingTest, StoreHeldByAnotherCopyMakesThisRunUseItsOwnFallbackF
     EXPECT_TRUE(store.usesFallback());
     EXPECT_EQ(store.openedFile(), ownFallbackFile());
     EXPECT_TRUE(logged("[DatabaseHelper] Primary database locked, using fallback: " + ownFallbackFile().string()));
+    EXPECT_EQ(store.fallbackNotice(), std::string(DatabaseHelper::kFallbackNotice));
     EXPECT_FALSE(store.loadDeck("Kept"));  // the primary file was not touched
     // Existence, size and statistics still describe the primary file.
     EXPECT_TRUE(store.databaseExists());
@@ -39,6 +40,7 @@ TEST_F(DatabaseLockingTest, StoreHeldByAnotherCopyMakesThisRunUseItsOwnFallbackF
     {
         DatabaseHelper later(databasesFolder_);
         EXPECT_FALSE(later.usesFallback());
+        EXPECT_EQ(later.fallbackNotice(), std::nullopt);
         EXPECT_TRUE(later.loadDeck("Kept"));
     }
     EXPECT_TRUE(std::filesystem::exists(ownFallbackFile()));
@@ -60,6 +62,11 @@ TEST_F(DatabaseLockingTest, OpeningThePrimaryFileRemovesOnlyUnusedFallbackFiles)
     write("quorvane_222.db");          // a running copy still works on it
     write("quorvane_111.db-journal");  // not a store file
     write("quorvane.db.bak");
+    // The player's own files that merely look like fallback files.
+    write("quorvane_backup.db");
+    write("quorvane_.db");
+    write("quorvane_12a.db");
+    write("quorvane_-5.db");
     std::filesystem::create_directories(databasesFolder_ / "quorvane_333.db");  // a folder, not a file
     std::optional<DatabaseFileLock> runningCopy;
     ASSERT_EQ(DatabaseFileLock::tryAcquire(databasesFolder_ / "quorvane_222.db", runningCopy),
@@ -74,6 +81,8 @@ TEST_F(DatabaseLockingTest, OpeningThePrimaryFileRemovesOnlyUnusedFallbackFiles)
     EXPECT_TRUE(std::filesystem::exists(databasesFolder_ / "quorvane_111.db-journal"));
     EXPECT_TRUE(std::filesystem::exists(databasesFolder_ / "quorvane.db.bak"));
     EXPECT_TRUE(std::filesystem::exists(databasesFolder_ / "quorvane_333.db"));
+    for (const char* name : {"quorvane_backup.db", "quorvane_.db", "quorvane_12a.db", "quorvane_-5.db"})
+        EXPECT_TRUE(std::filesystem::exists(databasesFolder_ / name)) << name;
     EXPECT_EQ(linesStartingWith("[DatabaseHelper] Cleaned up").size(), 1u);
 }
 

@@ -1,8 +1,10 @@
 #include "content/ui_settings.h"
 
+#include <limits>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -198,7 +200,7 @@ TEST_F(UISettingsTest, SaveAndLoadRoundTripEveryKey) {
     EXPECT_FALSE(loaded.isFullscreen());
 }
 
-TEST_F(UISettingsTest, LoadGivesDefaultsClampsIndicesAndTakesRealsAsStored) {
+TEST_F(UISettingsTest, LoadGivesDefaultsAndClampsIndices) {
     testing::runTask(settings.load());
     EXPECT_EQ(settings.boardWidthPercent(), 50);  // the default after load, not the initial 62
     EXPECT_EQ(settings.preset(), UIPreset::balanced);
@@ -213,11 +215,41 @@ TEST_F(UISettingsTest, LoadGivesDefaultsClampsIndicesAndTakesRealsAsStored) {
                                IndexCase{3, 1, UIPreset::streamerMode, CursorStyle::crosshair}}) {
         store_->setInt("ui_preset", c.preset);
         store_->setInt("ui_cursor_style", c.cursor);
-        store_->setDouble("ui_board_percent", 99.5);  // out of the setters' range: kept as stored
         testing::runTask(settings.load());
         EXPECT_EQ(settings.preset(), c.expectedPreset);
         EXPECT_EQ(settings.cursorStyle(), c.expectedCursor);
-        EXPECT_EQ(settings.boardPercent(), 99.5);
+    }
+}
+
+TEST_F(UISettingsTest, StoredSizesAreKeptInTheirControlsRangesAndNonFiniteOnesGiveTheDefault) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct SizeCase {
+        const char* key;
+        double (UISettings::*read)() const;
+        double tooLow, low, high, fallback;  // a value below the range, the range, the default
+    };
+    const SizeCase cases[] = {
+        {"ui_info_panel_percent", &UISettings::infoPanelPercent, 2, 8, 25, 17.5},
+        {"ui_board_percent", &UISettings::boardPercent, 10, 40, 80, 50},
+        {"ui_player_panel_percent", &UISettings::playerPanelPercent, -4, 8, 25, 17.5},
+        {"ui_action_panel_width", &UISettings::actionPanelWidth, 0, 120, 300, 200},
+        {"ui_game_area_percent", &UISettings::gameAreaPercent, 5, 60, 85, 84},
+        {"ui_hand_area_percent", &UISettings::handAreaPercent, 1, 15, 40, 16},
+        {"ui_board_width_percent", &UISettings::boardWidthPercent, 0, 40, 80, 50},
+        {"ui_board_height_percent", &UISettings::boardHeightPercent, -1e300, 40, 80, 50},
+    };
+    for (const SizeCase& c : cases) {
+        SCOPED_TRACE(c.key);
+        for (auto [stored, expected] : {std::pair{c.tooLow, c.low}, std::pair{c.high + 1000, c.high},
+                                        std::pair{(c.low + c.high) / 2, (c.low + c.high) / 2},
+                                        std::pair{nan, c.fallback}, std::pair{inf, c.fallback},
+                                        std::pair{-inf, c.fallback}}) {
+            store_->setDouble(c.key, stored);
+            testing::runTask(settings.load());
+            EXPECT_EQ((settings.*c.read)(), expected) << stored;
+        }
+        store_->remove(c.key);
     }
 }
 

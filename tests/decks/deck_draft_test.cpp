@@ -1,3 +1,5 @@
+#include <limits>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -90,6 +92,13 @@ TEST_F(DeckDraftTest, CardsMissingFromThePoolCountTowardTheSizeOnly) {
     EXPECT_TRUE(draft.validationIssues().empty());
     EXPECT_EQ(draft.typeDistribution().size(), 2u);
     EXPECT_EQ(draft.karmaDistribution().at("neutral"), 21);
+}
+
+TEST_F(DeckDraftTest, TotalOfHugeCountsStopsAtTheLargestInt) {
+    DeckDraft draft = completeDraft();
+    draft.cardCounts = {{"unit", std::numeric_limits<int>::max()}, {"spell", 2}};
+    EXPECT_EQ(draft.totalCards(), std::numeric_limits<int>::max());
+    EXPECT_EQ(draft.errors().front().code, "DECK_TOO_LARGE");
 }
 
 TEST(DeckDraftCopyLimits, AddCardStopsAtTheCopyLimit) {

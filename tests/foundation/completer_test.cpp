@@ -5,6 +5,7 @@
 
 #include "foundation/log.h"
 #include "foundation/task_guard.h"
+#include "foundation/virtual_clock.h"
 #include "support/virtual_time.h"
 
 namespace quorvane {
@@ -86,6 +87,58 @@ TEST(TaskGuard, ContinuationsStopOnceTheOwnerIsGone) {
     }(), "Test");
     Log::setCaptureHook(previousHook);
     EXPECT_EQ(printed, (std::vector<std::string>{"[Test] Unhandled error: boom"}));
+}
+
+// Sets its flag when the coroutine frame that holds it goes away.
+struct EndMarker {
+    bool& ended;
+    ~EndMarker() { ended = true; }
+};
+
+QCoro::Task<void> parkOnGuardedDelay(const TaskGuard& guard, bool& ended) {
+    EndMarker marker{ended};
+    co_await guard(Clock::instance().delay(60000));
+}
+
+QCoro::Task<void> parkOnGuardedFuture(const TaskGuard& guard, const Completer<void>& completer, bool& ended) {
+    EndMarker marker{ended};
+    co_await guard(completer.future());
+}
+
+QCoro::Task<void> parkOnDelay(bool& ended) {
+    EndMarker marker{ended};
+    co_await Clock::instance().delay(60000);
+}
+
+TEST(TaskGuard, ParkedTasksEndWhenTheOwnerIsDisposedOrTheClockGoes) {
+    // Time moves only when told to: nothing here may wait for a timer to fire.
+    auto clock = std::make_shared<VirtualClock>(1767225600000000LL, false);
+    auto previousClock = Clock::setInstance(clock);
+    std::vector<std::string> printed;
+    auto previousHook = Log::setCaptureHook([&](const std::string& line) { printed.push_back(line); });
+
+    TaskGuard guard;
+    Completer<void> neverCompleted;
+    bool delayEnded = false, futureEnded = false, plainEnded = false;
+    spawnDetached(parkOnGuardedDelay(guard, delayEnded), "Test");
+    spawnDetached(parkOnGuardedFuture(guard, neverCompleted, futureEnded), "Test");
+    spawnDetached(parkOnDelay(plainEnded), "Test");
+    EXPECT_EQ(clock->pendingTimers(), 2u);
+
+    guard.dispose();
+    EXPECT_EQ(clock->pendingTimers(), 1u);  // the guarded delay's timer went with it
+    EXPECT_FALSE(delayEnded);               // the tasks end on a later turn, not inside dispose()
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(delayEnded);
+    EXPECT_TRUE(futureEnded);
+    EXPECT_FALSE(plainEnded);
+
+    Clock::setInstance(previousClock);
+    clock.reset();  // a task still waits on it
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(plainEnded);
+    Log::setCaptureHook(previousHook);
+    EXPECT_TRUE(printed.empty());  // every one of them ended quietly
 }
 
 }  // namespace

@@ -52,7 +52,6 @@ TEST(CardEffectValues, EffectiveIntValueReadsIntegersAndIntegerTexts) {
         {R"({"value": " 3"})", std::nullopt},
         {R"({"value": "+-3"})", std::nullopt},
         {R"({"value": "99999999999"})", std::nullopt},
-        {R"({"value": 99999999999})", std::nullopt},
         {R"({"value": 3.0})", std::nullopt},
         {R"({"value": true})", std::nullopt},
         {R"({"value": [3]})", std::nullopt},

@@ -112,6 +112,27 @@ TEST(CardModelJson, BadInputFailsTheWholeReadNamingTheKey) {
         {"effects not a list", [](Json& o) { o["effects"] = Json::object(); }, "effects"},
         {"stats without hp", [](Json& o) { o["stats"] = {{"atk", 1}}; }, "stats.hp"},
         {"stats hp beyond range", [](Json& o) { o["stats"] = {{"hp", -1e12}}; }, "stats.hp"},
+        // A unit must fit on the board.
+        {"stats width 0", [](Json& o) { o["stats"] = {{"hp", 3}, {"width", 0}}; }, "stats.width"},
+        {"stats width 100000", [](Json& o) { o["stats"] = {{"hp", 3}, {"width", 100000}}; }, "stats.width"},
+        {"stats height beyond the board", [](Json& o) { o["stats"] = {{"hp", 3}, {"height", 16}}; }, "stats.height"},
+        {"stats height negative", [](Json& o) { o["stats"] = {{"hp", 3}, {"height", -1}}; }, "stats.height"},
+        // Numbers that the rules read from an effect's free values must fit an int.
+        {"effect value beyond an int",
+         [](Json& o) { o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "value": 99999999999}])"); },
+         "effects[0].value"},
+        {"buff value beyond an int",
+         [](Json& o) { o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "value": {"atk": 1e300}}])"); },
+         "effects[0].value.atk"},
+        {"radius beyond an int",
+         [](Json& o) { o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "radius": -3000000000}])"); },
+         "effects[0].radius"},
+        {"conditional value beyond an int",
+         [](Json& o) {
+             o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "conditional_values": [
+                 {"condition": {"min": [1, 18446744073709551615]}, "value": 1}]}])");
+         },
+         "effects[0].conditional_values[0].condition.min[1]"},
         {"attack config without gfx type",
          [](Json& o) { o["stats"] = Json::parse(R"({"hp": 3, "manifestAttackConfigs": {"fire": {"range": 2}}})"); },
          "stats.manifestAttackConfigs.fire.gfx_type"},

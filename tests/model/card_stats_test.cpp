@@ -95,6 +95,10 @@ TEST(CardStatsJson, DefaultsAndKeyCount) {
     EXPECT_EQ(written.begin().key(), "atk");
     EXPECT_EQ((--written.end()).key(), "gold_on_kill");
     EXPECT_EQ(CardStats::fromJson(written), stats);
+
+    CardStats widest = statsFrom(R"({"hp": 3, "width": 15, "height": 15.9})");
+    EXPECT_EQ(widest.width, 15);
+    EXPECT_EQ(widest.height, 15);
 }
 
 }  // namespace

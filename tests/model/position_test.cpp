@@ -81,12 +81,17 @@ TEST(Footprint, CellsRowByRowAroundTheAnchor) {
         {{0, 0}, 3, 3, {{-1, -1}, {-1, 0}, {-1, 1}, {0, -1}, {0, 0}, {0, 1}, {1, -1}, {1, 0}, {1, 1}}},
         {{5, 5}, 0, 3, {}},
         {{5, 5}, 2, -1, {}},
+        // Longer than the board: nothing, rather than a list as long as the size asks.
+        {{7, 7}, 16, 1, {}},
+        {{7, 7}, 100000, 100000, {}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.anchor.toString() + " " + std::to_string(c.width) + "x" + std::to_string(c.height));
         EXPECT_EQ(computeFootprint(c.anchor, c.width, c.height), c.cells);
     }
     EXPECT_TRUE(isInFootprint({-1, -1}, {0, 0}, 3, 3));
+    EXPECT_FALSE(isInFootprint({7, 7}, {7, 7}, 16, 1));
+    EXPECT_EQ(computeFootprint({7, 7}, 15, 15).size(), 225u);
 }
 
 TEST(Footprint, MembershipTestAgreesWithTheCellList) {

@@ -134,6 +134,21 @@ TEST(GameActionLogTest, SnapshotKeepsItsLengthAndEveryEntryNotifiesOnce) {
     EXPECT_EQ(counted, 1000u);
 }
 
+TEST(GameActionLogTest, ReferenceIntoASnapshotOutlivesLaterEntries) {
+    GameActionLog log;
+    log.logSummon("Squire", "Position(13, 7)", true, card("Squire"));
+    GameActionSnapshot snapshot = log.actions();
+    const GameAction& first = snapshot.front();
+    // Enough entries for any storage to be moved.
+    for (int i = 0; i < 500; ++i) log.log(ActionCategory::effect, "entry " + std::to_string(i));
+
+    EXPECT_EQ(first.message, "P1 summoned Squire");
+    EXPECT_EQ(first.card->name, "Squire");
+    EXPECT_EQ(snapshot.size(), 1u);
+    EXPECT_EQ(&snapshot.front(), &first);
+    EXPECT_EQ(log.actions().size(), 501u);
+}
+
 TEST(GameActionLogTest, EntryColourFollowsTheCategoryPosition) {
     auto colourOf = [](ActionCategory category) {
         GameAction entry;

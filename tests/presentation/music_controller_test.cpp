@@ -115,6 +115,20 @@ TEST_F(MusicControllerTest, ShortOrUnmeasurableTracksAreFollowedAtTheirEnd) {
     EXPECT_EQ(engine->voices.size(), voices + 1);
 }
 
+TEST_F(MusicControllerTest, TrackWithoutLengthIsPolledNotFollowedAtOnce) {
+    engine->lengths = {{"assets/audio/music/a.wav", 0}, {"assets/audio/music/b.wav", 0}};
+    engine->voiceLimit = 50;
+    start();
+    runTask(sound().setMusicContext("gameplay_battle"));
+    runFor(5000);
+    EXPECT_EQ(engine->voices.size(), 1u);
+    EXPECT_TRUE(log.contains("[MusicController] Could not get track length, falling back to poll: track length 0ms"));
+    // The engine ends such a voice at once: the next track follows at the next poll, one a second.
+    engine->at(*music().currentVoice()).stopped = true;
+    runFor(1000);
+    EXPECT_EQ(engine->voices.size(), 2u);
+}
+
 TEST_F(MusicControllerTest, MutedMusicStartsSilentAndFollowsVolumeChanges) {
     engine->lengths = {{"assets/audio/music/a.wav", 10000}, {"assets/audio/music/b.wav", 10000}};
     start();

@@ -64,6 +64,7 @@ public:
     std::set<std::string> failingAssets;
     std::map<std::string, std::int64_t> lengths;  // by asset key; absent: length unknown
     bool failPlay = false;
+    std::size_t voiceLimit = 1000;  // more voices than this: refused, so a runaway player stops
 
     // What the engine saw.
     int loads = 0;
@@ -81,7 +82,7 @@ public:
         co_return source;
     }
     QCoro::Task<VoiceHandle> play(AudioSourcePtr source, double volume, bool loop) override {
-        if (failPlay) throw AudioEngineError("voice refused");
+        if (failPlay || voices.size() >= voiceLimit) throw AudioEngineError("voice refused");
         VoiceHandle handle = next_++;
         voices[handle] = Voice{static_cast<Source&>(*source).key, volume, loop, std::nullopt, false, {}};
         co_return handle;

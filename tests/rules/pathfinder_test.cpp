@@ -5,6 +5,7 @@
 #include <memory>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -252,6 +253,20 @@ TEST(Pathfinder, LargeUnitOverlapsItsOwnFootprintAndStaysOnTheBoard) {
     board.paint({3, 1}, {"#"});
     const auto blocked = board.pathfinder().getReachablePositions(unit);
     EXPECT_EQ(keysOf(blocked), (std::vector<Position>{{1, 0}, {1, 2}}));
+}
+
+TEST(Pathfinder, UnitWithoutABoardSizeGoesNowhere) {
+    // The card reader refuses such sizes; a unit that has one anyway must not send the search off the board.
+    for (auto [width, height] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{-2, 3}, std::pair{16, 1}, std::pair{1, 100000}}) {
+        SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
+        PathBoard board;
+        UnitOnBoard& unit = board.mover({0, 0}, 3);
+        unit.width = width;
+        unit.height = height;
+        EXPECT_TRUE(board.pathfinder().getReachablePositions(unit).empty());
+        EXPECT_FALSE(board.pathfinder().findPath(unit, {0, 2}).found);
+        EXPECT_FALSE(board.pathfinder().findPath(unit, {-1, 0}).found);
+    }
 }
 
 TEST(Pathfinder, FindPathAnswersAndRefusals) {
