@@ -196,7 +196,7 @@ QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
     // (No co_await inside a conditional expression: the compiler mishandles its temporaries.)
     HttpReply reply;
     if (existingId)
-        reply = co_await authenticatedPut("/api/decks/" + *existingId, std::move(body));
+        reply = co_await authenticatedPut("/api/decks/" + urlPathSegment(*existingId), std::move(body));
     else
         reply = co_await authenticatedPost("/api/decks", std::move(body));
     if (reply.status != 200 && reply.status != 201) throw NetworkError(parseServerError(reply), reply.status);

@@ -4,10 +4,15 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QNetworkRequest>
+#include <QUrl>
 
 #include "net/network_error.h"
 
 namespace quorvane {
+
+std::string urlPathSegment(std::string_view id) {
+    return QUrl::toPercentEncoding(QString::fromUtf8(id.data(), static_cast<qsizetype>(id.size()))).toStdString();
+}
 namespace {
 
 // Scheme, host and port: a request's headers (the login token among them) go to this origin only.

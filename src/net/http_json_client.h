@@ -3,6 +3,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -17,6 +18,10 @@ struct HttpReply {
     int status = 0;
     std::string body;
 };
+
+// An id from outside as one segment of a request path: every byte but letters, digits and "-._~" is
+// percent-encoded, so that "/" or ".." in an id cannot reach another path of the server.
+std::string urlPathSegment(std::string_view id);
 
 // Sends HTTP requests with JSON bodies. A reply with any HTTP status is returned as it is; only a request
 // that got no HTTP answer at all (refused, unreachable, cut) throws NetworkError with the transport's

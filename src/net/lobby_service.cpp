@@ -5,6 +5,7 @@
 #include "foundation/log.h"
 #include "foundation/outside_text.h"
 #include "net/auth_service.h"
+#include "net/http_json_client.h"
 #include "net/network_error.h"
 #include "net/server_error_text.h"
 
@@ -55,7 +56,7 @@ QCoro::Task<LobbyJoinedInfo> LobbyService::joinLobby(std::string lobbyId, std::s
     Log::line(kTag, "Joining lobby " + outsideText(lobbyId) + " with deck " + outsideText(deckId));
     Json body = Json::object();
     body["deckId"] = deckId;
-    HttpReply reply = co_await auth_.authenticatedPost("/api/lobbies/" + lobbyId + "/join", std::move(body));
+    HttpReply reply = co_await auth_.authenticatedPost("/api/lobbies/" + urlPathSegment(lobbyId) + "/join", std::move(body));
     if (reply.status != 200) {
         std::string message = parseError(reply);
         Log::line(kTag, "Join failed: " + message);
@@ -67,7 +68,7 @@ QCoro::Task<LobbyJoinedInfo> LobbyService::joinLobby(std::string lobbyId, std::s
 }
 
 QCoro::Task<LobbyStatusInfo> LobbyService::getLobbyStatus(std::string lobbyId) {
-    HttpReply reply = co_await auth_.sendWithCurrentToken("GET", "/api/lobbies/" + lobbyId);
+    HttpReply reply = co_await auth_.sendWithCurrentToken("GET", "/api/lobbies/" + urlPathSegment(lobbyId));
     if (reply.status != 200)
         throw NetworkError("Failed to get lobby status (" + std::to_string(reply.status) + ")", reply.status);
     co_return LobbyStatusInfo::fromJson(json::parse(reply.body, "lobby"));
@@ -75,7 +76,7 @@ QCoro::Task<LobbyStatusInfo> LobbyService::getLobbyStatus(std::string lobbyId) {
 
 QCoro::Task<void> LobbyService::cancelLobby(std::string lobbyId) {
     Log::line(kTag, "Cancelling lobby " + outsideText(lobbyId));
-    co_await auth_.authenticatedDelete("/api/lobbies/" + lobbyId);
+    co_await auth_.authenticatedDelete("/api/lobbies/" + urlPathSegment(lobbyId));
 }
 
 std::string LobbyService::parseError(const HttpReply& reply) {

@@ -5,6 +5,7 @@
 #include "foundation/secure_store.h"
 #include "foundation/virtual_clock.h"
 #include "net/auth_service.h"
+#include "net/http_json_client.h"
 #include "net/lobby_service.h"
 #include "net/matchmaking_service.h"
 #include "net/network_error.h"
@@ -82,6 +83,15 @@ TEST_F(LobbyServiceTest, CreateJoinAndCancel) {
     server.on("DELETE", "/api/lobbies/l9", {500, "ignored"});
     runTask(lobbies.cancelLobby("l9"));
     EXPECT_EQ(server.requestsTo("DELETE", "/api/lobbies/l9").size(), 1u);
+}
+
+// Ids from the server are one path segment each: they cannot point a request at another path.
+TEST_F(LobbyServiceTest, LobbyIdsStayInsideTheirPathSegment) {
+    logIn();
+    LobbyService lobbies(auth);
+    runTask(lobbies.cancelLobby("../auth/profile?x=1 #"));
+    EXPECT_EQ(server.requestsTo("DELETE", "/api/lobbies/..%2Fauth%2Fprofile%3Fx%3D1%20%23").size(), 1u);
+    EXPECT_EQ(urlPathSegment("l-9_a.b~"), "l-9_a.b~");
 }
 
 // The key named by the format error the task ends with, or what else happened.

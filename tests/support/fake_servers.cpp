@@ -55,7 +55,7 @@ std::vector<FakeHttpServer::Request> FakeHttpServer::requestsTo(const std::strin
 }
 
 bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    Request recorded{methodName(request.method()), request.url().path().toStdString(), {}, request.body().toStdString()};
+    Request recorded{methodName(request.method()), request.url().path(QUrl::FullyEncoded).toStdString(), {}, request.body().toStdString()};
     for (const auto& [name, value] : request.headers())
         recorded.headers[name.toLower().toStdString()] = value.toStdString();
     requests_.push_back(recorded);
