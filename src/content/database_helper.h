@@ -45,6 +45,10 @@ struct StoredDeck {
     bool isValid = false;
     std::string createdAt;
     std::string updatedAt;
+
+    // Reads one row of `local_decks`. Throws JsonFormatError for deck contents or socket slots that are
+    // not well-formed lists.
+    static StoredDeck fromRow(const DbRow& row);
 };
 
 // Optional parts of a generic query. `where` and `orderBy` are program text with "?" placeholders; every

@@ -242,16 +242,23 @@ void ManagementLogClient::send(const Json& frame, std::string_view failurePrefix
     }
 }
 
+ManagementLogClient::Frame ManagementLogClient::readFrame(std::string_view text) {
+    const Json message = json::parse(text, "message");
+    json::requireObject(message, "message");
+    Frame frame;
+    frame.type = json::optionalString(message, "type");
+    if (frame.type == "command") frame.command = json::optionalString(message, "command");
+    return frame;
+}
+
 void ManagementLogClient::handleFrame(const QString& text) {
     try {
-        const Json message = json::parse(text.toStdString(), "message");
-        json::requireObject(message, "message");
-        const std::optional<std::string> type = json::optionalString(message, "type");
+        const auto [type, command] = readFrame(text.toStdString());
         if (type == "register_ack") {
             print("✓ Registration acknowledged");
             sendStatus("running");
         } else if (type == "command") {
-            if (auto command = json::optionalString(message, "command")) {
+            if (command) {
                 print("Received command: " + *command);
                 if (onCommand_) {
                     CommandHandler handler = onCommand_;  // the handler may replace itself

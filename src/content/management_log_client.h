@@ -61,6 +61,14 @@ public:
     static ManagementLogClient* instance();
     static std::shared_ptr<ManagementLogClient> setInstance(std::shared_ptr<ManagementLogClient> client);
 
+    // What the client acts on in a frame from the service: its type, and the command of a "command" frame.
+    struct Frame {
+        std::optional<std::string> type;
+        std::optional<std::string> command;
+    };
+    // Throws JsonFormatError for text that is not a JSON object or a key of the wrong kind.
+    static Frame readFrame(std::string_view text);
+
     // Receives each command the service sends.
     void setCommandHandler(CommandHandler handler) { onCommand_ = std::move(handler); }
 

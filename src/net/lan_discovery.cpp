@@ -95,18 +95,23 @@ void LanDiscovery::readDatagrams() {
     }
 }
 
-void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& sender) {
-    LanAnnounce announce;
+std::optional<LanAnnounce> LanDiscovery::readAnnouncement(std::string_view datagram) {
     try {
         // The parser refuses ill-formed UTF-8 as well as anything that is not JSON.
-        Json json = Json::parse(data.constData(), data.constData() + data.size());
-        if (!json.is_object()) return;
+        Json json = Json::parse(datagram.begin(), datagram.end());
+        if (!json.is_object()) return std::nullopt;
         auto type = json.find("type");
-        if (type == json.end() || !type->is_string() || *type != LanAnnounce::kType) return;
-        announce = LanAnnounce::fromJson(json);
+        if (type == json.end() || !type->is_string() || *type != LanAnnounce::kType) return std::nullopt;
+        return LanAnnounce::fromJson(json);
     } catch (const std::exception&) {
-        return;  // a bad datagram is dropped without a word
+        return std::nullopt;
     }
+}
+
+void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& sender) {
+    std::optional<LanAnnounce> read = readAnnouncement(std::string_view(data.constData(), data.size()));
+    if (!read) return;  // a bad datagram is dropped without a word
+    const LanAnnounce& announce = *read;
     QHostAddress address = sender;
     bool mapped = false;
     quint32 ipv4 = address.toIPv4Address(&mapped);

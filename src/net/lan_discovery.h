@@ -1,7 +1,9 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <QHostAddress>
@@ -10,6 +12,7 @@
 
 #include "foundation/clock.h"
 #include "net/lan_game_info.h"
+#include "net/session_messages.h"
 
 class QUdpSocket;
 
@@ -55,6 +58,10 @@ public:
     // The port actually listened on (useful when the configured port is 0); 0 while not listening.
     quint16 listeningPort() const;
     std::vector<LanGameInfo> games() const;
+
+    // The announcement one datagram carries; nothing for anything else (not JSON, not a "lan_announce"
+    // object, a key of the wrong kind). Never throws.
+    static std::optional<LanAnnounce> readAnnouncement(std::string_view datagram);
 
     // This machine's IPv4 addresses other than loopback, interface by interface. Never throws.
     static std::vector<std::string> getLocalIpAddresses();
