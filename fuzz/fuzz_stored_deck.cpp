@@ -1,7 +1,7 @@
 // A saved deck read back from the local store. The input is the row's deck_contents text, then, after the
 // first newline, its socket_slots text (null without a newline); the other columns hold ordinary values.
+#include "fuzz_support.h"  // first: the store's header needs the whole JSON header before it
 #include "content/database_helper.h"
-#include "fuzz_support.h"
 
 using namespace quorvane;
 
