@@ -125,7 +125,9 @@ public:
     // Generic row operations. `table` must be one of the store's tables and the keys of `values` plain
     // column names; values are bound. `insert` replaces a row that conflicts with the new one.
     std::int64_t insert(std::string_view table, const DbRow& values);
-    std::vector<DbRow> query(std::string_view table, const DbQuery& options = {});
+    std::vector<DbRow> query(std::string_view table, const DbQuery& options);
+    // (An overload, not a default argument: clang would need the whole JSON header for that here.)
+    std::vector<DbRow> query(std::string_view table);
     // Updates the `local_player` rows whose player_id is `playerId`; returns the number changed.
     int update(const DbRow& values, std::string_view playerId);
 
