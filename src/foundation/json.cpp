@@ -217,6 +217,9 @@ Json parse(std::string_view text, std::string_view what) {
         return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& error) {
         throw JsonFormatError(std::string(what), std::string("malformed JSON: ") + error.what());
+    } catch (const nlohmann::json::out_of_range& error) {
+        // A number beyond the range of a double ("1e400").
+        throw JsonFormatError(std::string(what), std::string("malformed JSON: ") + error.what());
     }
 }
 
