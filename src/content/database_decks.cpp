@@ -25,7 +25,9 @@ std::string textOf(const Json& value) {
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
-StoredDeck parseDeckRow(const DbRow& row) {
+}  // namespace
+
+StoredDeck StoredDeck::fromRow(const DbRow& row) {
     StoredDeck deck;
     deck.deckId = row.at("deck_id").get<std::int64_t>();
     deck.deckName = textOf(row.at("deck_name"));
@@ -67,8 +69,6 @@ StoredDeck parseDeckRow(const DbRow& row) {
     deck.updatedAt = textOf(row.at("updated_at"));
     return deck;
 }
-
-}  // namespace
 
 std::int64_t DatabaseHelper::saveDeck(const DeckCardCounts& cardCounts, const std::optional<std::string>& castleCardId,
                                       std::string_view deckName, std::string_view kingCardId,
@@ -121,7 +121,7 @@ std::int64_t DatabaseHelper::saveDeck(const DeckCardCounts& cardCounts, const st
 std::optional<StoredDeck> DatabaseHelper::loadDeckWhere(const char* where, const Json& argument) {
     auto rows = query("local_decks", {where, {argument}, {}, 1});
     if (rows.empty()) return std::nullopt;
-    return parseDeckRow(rows.front());
+    return StoredDeck::fromRow(rows.front());
 }
 
 std::optional<StoredDeck> DatabaseHelper::loadDeck(std::string_view deckName) {

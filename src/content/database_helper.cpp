@@ -343,6 +343,8 @@ std::int64_t DatabaseHelper::insert(std::string_view table, const DbRow& values)
     return query.lastInsertId().toLongLong();
 }
 
+std::vector<DbRow> DatabaseHelper::query(std::string_view table) { return query(table, DbQuery{}); }
+
 std::vector<DbRow> DatabaseHelper::query(std::string_view table, const DbQuery& options) {
     sql::requireStoreTable(table);
     std::string statement = "SELECT * FROM " + std::string(table);

@@ -50,6 +50,10 @@ struct StoredDeck {
     bool isValid = false;
     std::string createdAt;
     std::string updatedAt;
+
+    // Reads one row of `local_decks`. Throws JsonFormatError for deck contents or socket slots that are
+    // not well-formed lists.
+    static StoredDeck fromRow(const DbRow& row);
 };
 
 // Optional parts of a generic query. `where` and `orderBy` are program text with "?" placeholders; every
@@ -133,7 +137,9 @@ public:
     // Generic row operations. `table` must be one of the store's tables and the keys of `values` plain
     // column names; values are bound. `insert` replaces a row that conflicts with the new one.
     std::int64_t insert(std::string_view table, const DbRow& values);
-    std::vector<DbRow> query(std::string_view table, const DbQuery& options = {});
+    std::vector<DbRow> query(std::string_view table, const DbQuery& options);
+    // (An overload, not a default argument: clang would need the whole JSON header for that here.)
+    std::vector<DbRow> query(std::string_view table);
     // Updates the `local_player` rows whose player_id is `playerId`; returns the number changed.
     int update(const DbRow& values, std::string_view playerId);
 

@@ -58,6 +58,8 @@ Json fromSqlValue(const QVariant& value) {
     }
 }
 
+QSqlQuery run(const QSqlDatabase& db, std::string_view statement) { return run(db, statement, {}); }
+
 QSqlQuery run(const QSqlDatabase& db, std::string_view statement, const std::vector<Json>& arguments) {
     QSqlQuery query(db);
     query.setForwardOnly(true);

@@ -23,7 +23,9 @@ QVariant toSqlValue(const Json& value);
 Json fromSqlValue(const QVariant& value);
 
 // Prepares `statement`, binds `arguments` in order and runs it; throws DatabaseError naming the statement.
-QSqlQuery run(const QSqlDatabase& db, std::string_view statement, const std::vector<Json>& arguments = {});
+QSqlQuery run(const QSqlDatabase& db, std::string_view statement, const std::vector<Json>& arguments);
+// (An overload, not a default argument: clang would need the whole JSON header for that here.)
+QSqlQuery run(const QSqlDatabase& db, std::string_view statement);
 // Every remaining row of an executed query.
 std::vector<DbRow> readRows(QSqlQuery& query);
 

@@ -70,6 +70,9 @@ TEST(JsonReaders, WrongKindsAndMissingKeysNameTheKey) {
 
 TEST(JsonReaders, MalformedTextIsAFormatError) {
     EXPECT_THROW(json::parse("{\"a\": ", "cards/x.json"), JsonFormatError);
+    // A number too large for a double is refused the same way, not with the parser's own exception.
+    for (const char* text : {"[1e309]", "-1e400", "{\"a\": 1e99999}"})
+        EXPECT_THROW(json::parse(text, "x"), JsonFormatError) << text;
     EXPECT_EQ(json::parse(R"({"b":1,"a":2})", "x").dump(), R"({"b":1,"a":2})");
 }
 
