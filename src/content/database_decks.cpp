@@ -36,7 +36,7 @@ StoredDeck parseDeckRow(const DbRow& row) {
         for (const Json& entry : contents) {
             json::requireObject(entry, "entry");
             std::string cardId = json::requireString(entry, "card_id");
-            deck.cardCounts[cardId] = static_cast<int>(json::requireInt(entry, "quantity"));
+            deck.cardCounts[cardId] = json::requireInt32(entry, "quantity");
         }
     } catch (const JsonFormatError& error) {
         throw error.within("deck_contents");

@@ -138,7 +138,7 @@ QCoro::Task<std::optional<ActiveGameInfo>> AuthService::checkActiveGame() {
         json::requireString(json, "gameId");
         json::requireString(json, "matchId");
         co_return ActiveGameInfo{json::requireString(json, "gameServerUrl"), json::requireString(json, "roomId"),
-                                 json::requireIntFromNumber(json, "playerNumber"),
+                                 json::requireTruncatedInt32(json, "playerNumber"),
                                  json::optionalString(json, "gameToken")};
     } catch (const std::exception&) {
         co_return std::nullopt;
@@ -157,7 +157,7 @@ QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
     if (json::has(deck, "card_counts")) {
         const Json& counts = json::requireObjectAt(deck, "card_counts");
         for (const auto& [cardId, count] : counts.items()) {
-            int copies = json::asIntFromNumber(count, "card_counts." + cardId);
+            int copies = json::asTruncatedInt32(count, "card_counts." + cardId);
             for (int i = 0; i < copies; ++i) cardIds.push_back(cardId);
         }
     }

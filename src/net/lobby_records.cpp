@@ -10,27 +10,27 @@ LobbyInfo LobbyInfo::fromJson(const Json& json) {
     QDateTime parsed = QDateTime::fromString(QString::fromStdString(createdAt), Qt::ISODateWithMs);
     if (!parsed.isValid()) throw JsonFormatError("createdAt", "not an ISO 8601 date and time: " + createdAt);
     return {json::requireString(json, "lobbyId"), json::requireString(json, "hostUsername"),
-            json::requireString(json, "lobbyName"), json::requireIntFromNumber(json, "hostElo"),
+            json::requireString(json, "lobbyName"), json::requireTruncatedInt32(json, "hostElo"),
             parsed.toMSecsSinceEpoch()};
 }
 
 LobbyCreatedInfo LobbyCreatedInfo::fromJson(const Json& json) {
     return {json::requireString(json, "lobbyId"), json::requireString(json, "roomId"),
             json::requireString(json, "gameToken"), json::requireString(json, "gameServerUrl"),
-            json::requireIntFromNumber(json, "playerNumber")};
+            json::requireTruncatedInt32(json, "playerNumber")};
 }
 
 LobbyJoinedInfo LobbyJoinedInfo::fromJson(const Json& json) {
     json::optionalString(json, "lobbyId");
     return {json::requireString(json, "gameToken"), json::requireString(json, "gameServerUrl"),
             json::requireString(json, "roomId"), json::requireString(json, "opponentUsername"),
-            json::requireIntFromNumber(json, "playerNumber")};
+            json::requireTruncatedInt32(json, "playerNumber")};
 }
 
 LobbyStatusInfo LobbyStatusInfo::fromJson(const Json& json) {
     json::requireString(json, "lobbyId");
     for (const char* key : {"guestUsername", "gameToken", "gameServerUrl", "roomId"}) json::optionalString(json, key);
-    json::optionalNumber(json, "playerNumber");
+    json::optionalReal(json, "playerNumber");
     return {json::requireString(json, "status"), json::optionalString(json, "opponentUsername")};
 }
 
@@ -38,7 +38,7 @@ MatchFoundInfo MatchFoundInfo::fromJson(const Json& json) {
     json::optionalString(json, "matchId");
     return {json::requireString(json, "gameToken"), json::requireString(json, "gameServerUrl"),
             json::requireString(json, "roomId"), json::requireString(json, "opponentUsername"),
-            json::requireIntFromNumber(json, "playerNumber")};
+            json::requireTruncatedInt32(json, "playerNumber")};
 }
 
 }  // namespace quorvane

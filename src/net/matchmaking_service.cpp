@@ -96,9 +96,9 @@ QCoro::Task<void> MatchmakingService::pollStatus() {
             setStatus(MatchmakingStatus::matched);
             if (onMatchFound) onMatchFound(match);
         } else if (state == "searching") {
-            json::optionalNumber(json, "queuePosition");
-            json::optionalNumber(json, "waitTimeSeconds");
-            currentEloRange_ = json::optionalIntFromNumber(json, "currentEloRange");
+            json::optionalReal(json, "queuePosition");
+            json::optionalReal(json, "waitTimeSeconds");
+            currentEloRange_ = json::optionalTruncatedInt32(json, "currentEloRange");
             if (onStatusChanged) onStatusChanged(status_);
         } else if (state == "not_in_queue") {
             stopPolling();
