@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "foundation/json.h"
 #include "foundation/preference_store.h"
 #include "foundation/secure_store.h"
 #include "foundation/virtual_clock.h"
@@ -82,6 +83,23 @@ TEST_F(LobbyServiceTest, CreateJoinAndCancel) {
     server.on("DELETE", "/api/lobbies/l9", {500, "ignored"});
     runTask(lobbies.cancelLobby("l9"));
     EXPECT_EQ(server.requestsTo("DELETE", "/api/lobbies/l9").size(), 1u);
+}
+
+TEST_F(LobbyServiceTest, AReplyThatDoesNotFitIsAFormatErrorNamingTheKey) {
+    logIn();
+    LobbyService lobbies(auth);
+    for (const char* playerNumber : {"1e400", "4294967296"}) {
+        SCOPED_TRACE(playerNumber);
+        server.on("POST", "/api/lobbies",
+                  {200, std::string(R"({"lobbyId":"l9","roomId":"r9","gameToken":"g","gameServerUrl":"ws://gs","playerNumber":)") +
+                            playerNumber + "}"});
+        try {
+            runTask(lobbies.createLobby("d1", "Duel"));
+            ADD_FAILURE() << "accepted";
+        } catch (const JsonFormatError& error) {
+            EXPECT_NE(error.key().find("playerNumber"), std::string::npos) << error.key();
+        }
+    }
 }
 
 TEST(LobbyServiceErrors, RefusalTextsComeFromTheReply) {
