@@ -1,6 +1,6 @@
 #include "ai/ai_character.h"
 
-#include "ai/personality_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
@@ -33,16 +33,16 @@ std::string_view CharacterArchetypeJson::toJson(CharacterArchetype archetype) {
 
 AICharacter AICharacter::fromJson(const Json& value) {
     AICharacter character;
-    if (!personalityjson::objectOrNull(value)) return character;
+    if (!json::objectOrNull(value)) return character;
     character.name = json::readString(value, "name", character.name);
     character.title = json::readString(value, "title", character.title);
     character.archetype = CharacterArchetypeJson::fromJson(json::optionalString(value, "archetype"));
     character.gender = json::readString(value, "gender", character.gender);
     character.age = json::readString(value, "age", character.age);
-    character.appearance = personalityjson::readNullablePart<CharacterAppearance>(value, "appearance");
-    character.personality = personalityjson::readNullablePart<CharacterPersonalityTraits>(value, "personality");
-    character.lore = personalityjson::readNullablePart<CharacterLore>(value, "lore");
-    character.voiceLines = personalityjson::readNullablePart<CharacterVoiceLines>(value, "voiceLines");
+    character.appearance = json::readRecord<CharacterAppearance>(json::valueOrNull(value, "appearance"), "appearance");
+    character.personality = json::readRecord<CharacterPersonalityTraits>(json::valueOrNull(value, "personality"), "personality");
+    character.lore = json::readRecord<CharacterLore>(json::valueOrNull(value, "lore"), "lore");
+    character.voiceLines = json::readRecord<CharacterVoiceLines>(json::valueOrNull(value, "voiceLines"), "voiceLines");
     return character;
 }
 

@@ -1,19 +1,19 @@
 #include "ai/ai_character_parts.h"
 
-#include "ai/personality_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
 
 std::vector<std::string> texts(const Json& object, std::string_view key) {
-    return cardjson::readTextList(object, key, {});
+    return json::readStringList(object, key, {});
 }
 
 }  // namespace
 
 CharacterAppearance CharacterAppearance::fromJson(const Json& value) {
     CharacterAppearance appearance;
-    if (!personalityjson::objectOrNull(value)) return appearance;
+    if (!json::objectOrNull(value)) return appearance;
     appearance.avatarPath = json::readString(value, "avatarPath", appearance.avatarPath);
     appearance.portraitPath = json::readString(value, "portraitPath", appearance.portraitPath);
     appearance.primaryColor = json::readString(value, "primaryColor", appearance.primaryColor);
@@ -36,7 +36,7 @@ Json CharacterAppearance::toJson() const {
 
 CharacterPersonalityTraits CharacterPersonalityTraits::fromJson(const Json& value) {
     CharacterPersonalityTraits traits;
-    if (!personalityjson::objectOrNull(value)) return traits;
+    if (!json::objectOrNull(value)) return traits;
     traits.traits = texts(value, "traits");
     traits.likes = texts(value, "likes");
     traits.dislikes = texts(value, "dislikes");
@@ -55,7 +55,7 @@ Json CharacterPersonalityTraits::toJson() const {
 
 CharacterLore CharacterLore::fromJson(const Json& value) {
     CharacterLore lore;
-    if (!personalityjson::objectOrNull(value)) return lore;
+    if (!json::objectOrNull(value)) return lore;
     lore.shortBio = json::readString(value, "shortBio", lore.shortBio);
     lore.backstory = json::readString(value, "backstory", lore.backstory);
     lore.motivation = json::readString(value, "motivation", lore.motivation);
@@ -74,7 +74,7 @@ Json CharacterLore::toJson() const {
 
 CharacterVoiceLines CharacterVoiceLines::fromJson(const Json& value) {
     CharacterVoiceLines lines;
-    if (!personalityjson::objectOrNull(value)) return lines;
+    if (!json::objectOrNull(value)) return lines;
     lines.greeting = texts(value, "greeting");
     lines.turnStart = texts(value, "turnStart");
     lines.attacking = texts(value, "attacking");

@@ -2,13 +2,10 @@
 
 #include <QDateTime>
 
-#include "ai/personality_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
-
-using personalityjson::readNullablePart;
-using personalityjson::readRequiredPart;
 
 // The legacy documents of the five original personalities are recognised by id; every other id reads as
 // a medium-difficulty strategist without tags.
@@ -41,7 +38,7 @@ std::string nowIso8601() {
 
 AIPersonality AIPersonality::fromJson(const Json& document) {
     json::requireObject(document, "");
-    const std::optional<std::int64_t> version = json::optionalInt(document, "version");
+    const std::optional<std::int64_t> version = json::optionalInt64(document, "version");
     if (version.value_or(1) < 2) return fromJsonV1(document);
 
     AIPersonality personality;
@@ -50,8 +47,8 @@ AIPersonality AIPersonality::fromJson(const Json& document) {
     personality.enabled = json::readBool(document, "enabled", personality.enabled);
     personality.createdAt = json::optionalString(document, "createdAt");
     json::optionalString(document, "updatedAt");  // checked for its type, not kept
-    personality.character = readNullablePart<AICharacter>(document, "character");
-    personality.meta = readNullablePart<AIPersonalityMeta>(document, "meta");
+    personality.character = json::readRecord<AICharacter>(json::valueOrNull(document, "character"), "character");
+    personality.meta = json::readRecord<AIPersonalityMeta>(json::valueOrNull(document, "meta"), "meta");
     personality.readSections(document);
     return personality;
 }
@@ -78,16 +75,16 @@ AIPersonality AIPersonality::fromJsonV1(const Json& document) {
 }
 
 void AIPersonality::readSections(const Json& document) {
-    strategy = readRequiredPart<StrategyConfig>(document, "strategy");
-    targeting = readRequiredPart<TargetingConfig>(document, "targeting");
-    positioning = readRequiredPart<PositioningConfig>(document, "positioning");
-    economy = readRequiredPart<EconomyConfig>(document, "economy");
-    cardPreferences = readRequiredPart<CardPreferencesConfig>(document, "cardPreferences");
-    riskTolerance = readRequiredPart<RiskToleranceConfig>(document, "riskTolerance");
-    timing = readRequiredPart<TimingConfig>(document, "timing");
-    const Json& territoryValue = personalityjson::entryOrNull(document, "territory");
+    strategy = json::readRecord<StrategyConfig>(json::requireObjectAt(document, "strategy"), "strategy");
+    targeting = json::readRecord<TargetingConfig>(json::requireObjectAt(document, "targeting"), "targeting");
+    positioning = json::readRecord<PositioningConfig>(json::requireObjectAt(document, "positioning"), "positioning");
+    economy = json::readRecord<EconomyConfig>(json::requireObjectAt(document, "economy"), "economy");
+    cardPreferences = json::readRecord<CardPreferencesConfig>(json::requireObjectAt(document, "cardPreferences"), "cardPreferences");
+    riskTolerance = json::readRecord<RiskToleranceConfig>(json::requireObjectAt(document, "riskTolerance"), "riskTolerance");
+    timing = json::readRecord<TimingConfig>(json::requireObjectAt(document, "timing"), "timing");
+    const Json& territoryValue = json::valueOrNull(document, "territory");
     territory = territoryValue.is_null() ? TerritoryConfig{}
-                                         : cardjson::readRecord<TerritoryConfig>(territoryValue, "territory");
+                                         : json::readRecord<TerritoryConfig>(territoryValue, "territory");
 }
 
 Json AIPersonality::toJson() const {

@@ -1,22 +1,22 @@
 #include "ai/ai_personality_meta.h"
 
-#include "ai/personality_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
 AIPersonalityMeta AIPersonalityMeta::fromJson(const Json& value) {
     AIPersonalityMeta meta;
-    if (!personalityjson::objectOrNull(value)) return meta;
-    meta.difficulty = personalityjson::readStrictInt(value, "difficulty", meta.difficulty);
-    meta.recommendedFor = cardjson::readTextList(value, "recommendedFor", {});
-    meta.counters = cardjson::readTextList(value, "counters", {});
-    meta.counteredBy = cardjson::readTextList(value, "counteredBy", {});
-    meta.tags = cardjson::readTextList(value, "tags", {});
+    if (!json::objectOrNull(value)) return meta;
+    meta.difficulty = json::readInt32(value, "difficulty", meta.difficulty);
+    meta.recommendedFor = json::readStringList(value, "recommendedFor", {});
+    meta.counters = json::readStringList(value, "counters", {});
+    meta.counteredBy = json::readStringList(value, "counteredBy", {});
+    meta.tags = json::readStringList(value, "tags", {});
     meta.unlockCondition = json::optionalString(value, "unlockCondition");
     meta.isUnlocked = json::readBool(value, "isUnlocked", meta.isUnlocked);
     if (json::has(value, "storyChapter"))
-        meta.storyChapter = cardjson::asStrictInt(json::require(value, "storyChapter"), "storyChapter");
-    meta.statAccuracy = json::readNumber(value, "statAccuracy", meta.difficulty / 5.0);
+        meta.storyChapter = json::asInt32(json::require(value, "storyChapter"), "storyChapter");
+    meta.statAccuracy = json::readReal(value, "statAccuracy", meta.difficulty / 5.0);
     return meta;
 }
 
@@ -27,9 +27,9 @@ Json AIPersonalityMeta::toJson() const {
     object["counters"] = counters;
     object["counteredBy"] = counteredBy;
     object["tags"] = tags;
-    object["unlockCondition"] = cardjson::orNull(unlockCondition);
+    object["unlockCondition"] = json::orNull(unlockCondition);
     object["isUnlocked"] = isUnlocked;
-    object["storyChapter"] = cardjson::orNull(storyChapter);
+    object["storyChapter"] = json::orNull(storyChapter);
     object["statAccuracy"] = statAccuracy;
     return object;
 }

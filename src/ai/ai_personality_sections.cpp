@@ -2,29 +2,19 @@
 
 #include <algorithm>
 
-#include "ai/personality_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
 
 double number(const Json& object, std::string_view key, double fallback) {
-    return json::readNumber(object, key, fallback);
+    return json::readReal(object, key, fallback);
 }
 
 // The first of two spellings that is present and not null.
 double numberEitherKey(const Json& object, std::string_view key, std::string_view olderKey, double fallback) {
-    if (json::has(object, key)) return json::requireNumber(object, key);
-    return json::readNumber(object, olderKey, fallback);
-}
-
-std::vector<int> strictIntList(const Json& object, std::string_view key, std::vector<int> fallback) {
-    if (!json::has(object, key)) return fallback;
-    const Json& list = json::requireArray(object, key);
-    std::vector<int> values;
-    values.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        values.push_back(cardjson::asStrictInt(list[i], std::string(key) + cardjson::elementKey(i)));
-    return values;
+    if (json::has(object, key)) return json::requireReal(object, key);
+    return json::readReal(object, olderKey, fallback);
 }
 
 bool containsName(const std::vector<std::string>& names, AIRole role) {
@@ -52,7 +42,7 @@ StrategyConfig StrategyConfig::fromJson(const Json& object) {
     config.threatMapAwareness = number(object, "threatMapAwareness", config.threatMapAwareness);
     config.stealthPlanningWeight = number(object, "stealthPlanningWeight", config.stealthPlanningWeight);
     config.goalPersistence = number(object, "goalPersistence", config.goalPersistence);
-    config.goalMaxTurns = json::readIntFromNumber(object, "goalMaxTurns", config.goalMaxTurns);
+    config.goalMaxTurns = json::readTruncatedInt32(object, "goalMaxTurns", config.goalMaxTurns);
     return config;
 }
 
@@ -132,7 +122,7 @@ EconomyConfig EconomyConfig::fromJson(const Json& object) {
     EconomyConfig config;
     config.flowEfficiencyTarget = number(object, "flowEfficiencyTarget", config.flowEfficiencyTarget);
     config.saveForBigUnits = json::readBool(object, "saveForBigUnits", config.saveForBigUnits);
-    config.maxFlowToHold = personalityjson::readStrictInt(object, "maxFlowToHold", config.maxFlowToHold);
+    config.maxFlowToHold = json::readInt32(object, "maxFlowToHold", config.maxFlowToHold);
     config.preferCheapUnits = json::readBool(object, "preferCheapUnits", config.preferCheapUnits);
     return config;
 }
@@ -152,8 +142,8 @@ CardPreferencesConfig CardPreferencesConfig::fromJson(const Json& object) {
     config.unitPriority = number(object, "unitPriority", config.unitPriority);
     config.spellPriority = number(object, "spellPriority", config.spellPriority);
     config.trapPriority = number(object, "trapPriority", config.trapPriority);
-    config.preferredRoles = cardjson::readTextList(object, "preferredRoles", {});
-    config.avoidedRoles = cardjson::readTextList(object, "avoidedRoles", {});
+    config.preferredRoles = json::readStringList(object, "preferredRoles", {});
+    config.avoidedRoles = json::readStringList(object, "avoidedRoles", {});
     return config;
 }
 
@@ -193,7 +183,7 @@ TimingConfig TimingConfig::fromJson(const Json& object) {
     config.earlyGameAggression = number(object, "earlyGameAggression", config.earlyGameAggression);
     config.midGameAggression = number(object, "midGameAggression", config.midGameAggression);
     config.lateGameAggression = number(object, "lateGameAggression", config.lateGameAggression);
-    config.turnThresholds = strictIntList(object, "turnThresholds", config.turnThresholds);
+    config.turnThresholds = json::readInt32List(object, "turnThresholds", config.turnThresholds);
     return config;
 }
 

@@ -1,14 +1,12 @@
 #include "content/avatar_config.h"
 
-#include <limits>
-
 #include <nlohmann/json.hpp>
 
 namespace quorvane {
 
 AvatarAnchorPoint AvatarAnchorPoint::fromJson(const Json& json) {
     json::requireObject(json, "anchor");
-    return {json::requireString(json, "slot"), json::requireNumber(json, "x"), json::requireNumber(json, "y")};
+    return {json::requireString(json, "slot"), json::requireReal(json, "x"), json::requireReal(json, "y")};
 }
 
 Json AvatarAnchorPoint::toJson() const {
@@ -48,8 +46,8 @@ Json AvatarBodyConfig::toJson() const {
 AvatarConfig AvatarConfig::fromJson(const Json& json) {
     json::requireObject(json, "avatar configuration");
     AvatarConfig config;
-    config.canvasWidth = json::readIntFromNumber(json, "canvas_width", 512);
-    config.canvasHeight = json::readIntFromNumber(json, "canvas_height", 1024);
+    config.canvasWidth = json::readTruncatedInt32(json, "canvas_width", 512);
+    config.canvasHeight = json::readTruncatedInt32(json, "canvas_height", 1024);
     const Json& bodies = json::requireArray(json, "body_types");
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         try {
@@ -61,12 +59,9 @@ AvatarConfig AvatarConfig::fromJson(const Json& json) {
     const Json& zOrders = json::requireObjectAt(json, "default_slot_z_order");
     for (const auto& [slotName, zOrder] : zOrders.items()) {
         const std::string key = "default_slot_z_order." + slotName;
-        const std::int64_t wide = json::asInt(zOrder, key);
-        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-            throw JsonFormatError(key, "integer out of range");
-        config.defaultSlotZOrder.insert_or_assign(slotName, static_cast<int>(wide));
+        config.defaultSlotZOrder.insert_or_assign(slotName, json::asInt32(zOrder, key));
     }
-    config.portraitCropFraction = json::readNumber(json, "portrait_crop_fraction", 0.4);
+    config.portraitCropFraction = json::readReal(json, "portrait_crop_fraction", 0.4);
     return config;
 }
 

@@ -3,26 +3,7 @@
 #include <nlohmann/json.hpp>
 
 namespace quorvane {
-namespace {
-
-// An optional list whose elements must all be texts; absent or null gives no list.
-std::optional<std::vector<std::string>> optionalTextList(const Json& json, std::string_view key) {
-    if (!json::has(json, key)) return std::nullopt;
-    const Json& list = json::require(json, key);
-    if (!list.is_array()) throw JsonFormatError(std::string(key), "expected array, found " + jsonKindName(list));
-    std::vector<std::string> texts;
-    texts.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        texts.push_back(json::asString(list[i], std::string(key) + "[" + std::to_string(i) + "]"));
-    return texts;
-}
-
-template <typename T>
-Json orNull(const std::optional<T>& value) {
-    return value ? Json(*value) : Json(nullptr);
-}
-
-}  // namespace
+using json::orNull;
 
 AvatarItem AvatarItem::fromJson(const Json& json) {
     json::requireObject(json, "item");
@@ -31,11 +12,11 @@ AvatarItem AvatarItem::fromJson(const Json& json) {
     item.name = json::requireString(json, "name");
     item.slot = avatarSlotFromName(json::requireString(json, "slot"));
     item.assetPath = json::requireString(json, "asset_path");
-    item.defaultZOrder = json::readIntFromNumber(json, "default_z_order", 0);
-    item.zOrderOverride = json::optionalIntFromNumber(json, "z_order_override");
-    item.offsetX = json::readNumber(json, "offset_x", 0.0);
-    item.offsetY = json::readNumber(json, "offset_y", 0.0);
-    if (auto names = optionalTextList(json, "hide_slots")) {
+    item.defaultZOrder = json::readTruncatedInt32(json, "default_z_order", 0);
+    item.zOrderOverride = json::optionalTruncatedInt32(json, "z_order_override");
+    item.offsetX = json::readReal(json, "offset_x", 0.0);
+    item.offsetY = json::readReal(json, "offset_y", 0.0);
+    if (auto names = json::optionalStringList(json, "hide_slots")) {
         std::vector<AvatarSlot> slots;
         slots.reserve(names->size());
         for (const std::string& name : *names) slots.push_back(avatarSlotFromName(name));
@@ -45,7 +26,7 @@ AvatarItem AvatarItem::fromJson(const Json& json) {
     item.isAnimated = json::readBool(json, "is_animated", false);
     item.animationAssetPath = json::optionalString(json, "animation_asset_path");
     item.thumbnailPath = json::optionalString(json, "thumbnail_path");
-    item.tags = optionalTextList(json, "tags");
+    item.tags = json::optionalStringList(json, "tags");
     return item;
 }
 

@@ -6,8 +6,8 @@ namespace quorvane {
 
 AvatarCropRect AvatarCropRect::fromJson(const Json& json) {
     json::requireObject(json, "crop");
-    return {json::readNumber(json, "left", 0.0), json::readNumber(json, "top", 0.0),
-            json::readNumber(json, "right", 1.0), json::readNumber(json, "bottom", 0.4)};
+    return {json::readReal(json, "left", 0.0), json::readReal(json, "top", 0.0),
+            json::readReal(json, "right", 1.0), json::readReal(json, "bottom", 0.4)};
 }
 
 Json AvatarCropRect::toJson() const {

@@ -72,13 +72,13 @@ DbRow cardRow(const CardModel& card, std::string_view text) {
 }
 
 std::shared_ptr<const CardModel> cardFromRow(const DbRow& row) {
-    const Json& data = row.at("card_data");
+    const Json& data = json::valueOrNull(row, "card_data");
     if (!data.is_string()) throw JsonFormatError("card_data", "expected a text, found " + jsonKindName(data));
     return CardModel::sharedFromJson(decodeCardObject(data.get_ref<const std::string&>(), "card_data"));
 }
 
 std::string rowCardId(const DbRow& row) {
-    const Json& id = row.at("card_id");
+    const Json& id = json::valueOrNull(row, "card_id");
     return id.is_string() ? id.get<std::string>() : id.dump();
 }
 

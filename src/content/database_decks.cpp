@@ -29,18 +29,18 @@ std::string textOf(const Json& value) {
 
 StoredDeck StoredDeck::fromRow(const DbRow& row) {
     StoredDeck deck;
-    deck.deckId = row.at("deck_id").get<std::int64_t>();
-    deck.deckName = textOf(row.at("deck_name"));
-    deck.kingCardId = textOf(row.at("king_card_id"));
-    deck.castleCardId = nonEmptyText(row.at("castle_card_id"));
-    deck.relicCardIds = nonEmptyText(row.at("relic_card_ids"));
+    deck.deckId = json::requireInt64(row, "deck_id");
+    deck.deckName = textOf(json::valueOrNull(row, "deck_name"));
+    deck.kingCardId = textOf(json::valueOrNull(row, "king_card_id"));
+    deck.castleCardId = nonEmptyText(json::valueOrNull(row, "castle_card_id"));
+    deck.relicCardIds = nonEmptyText(json::valueOrNull(row, "relic_card_ids"));
     try {
-        Json contents = json::parse(textOf(row.at("deck_contents")), "deck_contents");
+        Json contents = json::parse(textOf(json::valueOrNull(row, "deck_contents")), "deck_contents");
         if (!contents.is_array()) throw JsonFormatError("", "expected an array, found " + jsonKindName(contents));
         for (const Json& entry : contents) {
             json::requireObject(entry, "entry");
             std::string cardId = json::requireString(entry, "card_id");
-            std::int64_t quantity = json::requireInt(entry, "quantity");
+            std::int64_t quantity = json::requireInt64(entry, "quantity");
             if (quantity < 0 || quantity > kMaxStoredCardQuantity)
                 throw JsonFormatError("quantity", "out of range: " + std::to_string(quantity));
             deck.cardCounts[cardId] = static_cast<int>(quantity);
@@ -48,25 +48,25 @@ StoredDeck StoredDeck::fromRow(const DbRow& row) {
     } catch (const JsonFormatError& error) {
         throw error.within("deck_contents");
     }
-    if (auto slots = nonEmptyText(row.at("socket_slots"))) {
+    if (auto slots = nonEmptyText(json::valueOrNull(row, "socket_slots"))) {
         Json list = json::parse(*slots, "socket_slots");
         if (!list.is_array()) throw JsonFormatError("socket_slots", "expected an array, found " + jsonKindName(list));
         std::vector<std::string> socketSlots;
         for (const Json& slot : list) socketSlots.push_back(json::asString(slot, "socket_slots"));
         deck.socketSlots = std::move(socketSlots);
     }
-    const Json& total = row.at("total_cards");
+    const Json& total = json::valueOrNull(row, "total_cards");
     deck.totalCards = 0;
     if (total.is_number_integer()) {
-        std::int64_t stored = json::asInt(total, "total_cards");
+        std::int64_t stored = json::asInt64(total, "total_cards");
         if (stored < std::numeric_limits<int>::min() || stored > std::numeric_limits<int>::max())
             throw JsonFormatError("total_cards", "out of range: " + std::to_string(stored));
         deck.totalCards = static_cast<int>(stored);
     }
-    const Json& valid = row.at("is_valid");
+    const Json& valid = json::valueOrNull(row, "is_valid");
     deck.isValid = valid.is_number_integer() && valid.get<std::int64_t>() == 1;
-    deck.createdAt = textOf(row.at("created_at"));
-    deck.updatedAt = textOf(row.at("updated_at"));
+    deck.createdAt = textOf(json::valueOrNull(row, "created_at"));
+    deck.updatedAt = textOf(json::valueOrNull(row, "updated_at"));
     return deck;
 }
 

@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <nlohmann/json.hpp>
 
+#include "foundation/json.h"
 #include "foundation/log.h"
 #include "build_paths.h"
 
@@ -34,8 +35,8 @@ std::vector<std::string> readManifest(const fs::path& manifest) {
     std::ifstream in(manifest);
     if (!in) return {};
     try {
-        auto document = nlohmann::json::parse(in);
-        return document.get<std::vector<std::string>>();
+        const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        return json::asStringList(json::parse(text, manifest.string()), manifest.string());
     } catch (const std::exception& error) {
         Log::line("AssetBundle", "Unreadable manifest " + manifest.string() + ": " + error.what());
         return {};

@@ -53,6 +53,53 @@ const Json* find(const Json& object, std::string_view key) {
     return &*it;
 }
 
+// The require/read/optional forms of one `as` reader.
+template <auto as>
+auto requireWith(const Json& object, std::string_view key) {
+    return as(require(object, key), key);
+}
+
+template <auto as, typename T>
+T readWith(const Json& object, std::string_view key, T fallback) {
+    const Json* value = find(object, key);
+    return value ? T(as(*value, key)) : fallback;
+}
+
+template <auto as>
+auto optionalWith(const Json& object, std::string_view key) -> std::optional<decltype(as(object, key))> {
+    const Json* value = find(object, key);
+    if (!value) return std::nullopt;
+    return as(*value, key);
+}
+
+template <typename Int>
+Int narrowed(std::int64_t wide, std::string_view what) {
+    if (wide < std::numeric_limits<Int>::min() || wide > std::numeric_limits<Int>::max())
+        throw JsonFormatError(std::string(what), "integer out of range");
+    return static_cast<Int>(wide);
+}
+
+// Any number truncated toward zero, as long as it fits `Int`.
+template <typename Int>
+Int truncated(const Json& value, std::string_view what) {
+    if (value.is_number_integer()) return narrowed<Int>(asInt64(value, what), what);
+    if (!value.is_number_float()) wrongKind(value, what, "number");
+    const double real = std::trunc(value.get<double>());
+    // Both bounds as doubles are exact: -2^(n-1), and 2^(n-1) which is already too large.
+    constexpr double lowest = static_cast<double>(std::numeric_limits<Int>::min());
+    constexpr double beyond = -lowest;
+    if (!std::isfinite(real) || real < lowest || real >= beyond)
+        throw JsonFormatError(std::string(what), "number out of range");
+    return static_cast<Int>(real);
+}
+
+template <typename T, auto as>
+std::vector<T> listOf(const Json& value, std::string_view what) {
+    std::vector<T> items;
+    forEachElement(value, what, [&](const Json& element) { items.push_back(as(element, "")); });
+    return items;
+}
+
 }  // namespace
 
 void requireObject(const Json& value, std::string_view what) {
@@ -68,102 +115,137 @@ const Json& require(const Json& object, std::string_view key) {
     return *value;
 }
 
-std::int64_t asInt(const Json& value, std::string_view what) {
-    if (value.is_number_integer() && !value.is_number_unsigned()) return value.get<std::int64_t>();
+const Json& valueOrNull(const Json& object, std::string_view key) {
+    static const Json null;
+    if (!object.is_object()) return null;
+    auto entry = object.find(key);
+    return entry == object.end() ? null : *entry;
+}
+
+bool objectOrNull(const Json& value) {
+    if (value.is_null()) return false;
+    requireObject(value, "");
+    return true;
+}
+
+std::string_view aliasedKey(const Json& object, std::string_view preferred, std::string_view older) {
+    return has(object, preferred) ? preferred : older;
+}
+
+std::int64_t asInt64(const Json& value, std::string_view what) {
     if (value.is_number_unsigned()) {
         auto unsignedValue = value.get<std::uint64_t>();
         if (unsignedValue > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
             throw JsonFormatError(std::string(what), "integer out of range");
         return static_cast<std::int64_t>(unsignedValue);
     }
+    if (value.is_number_integer()) return value.get<std::int64_t>();
     wrongKind(value, what, "integer");
 }
-
-int asIntFromNumber(const Json& value, std::string_view what) {
-    if (value.is_number_integer()) {
-        std::int64_t wide = asInt(value, what);
-        if (wide < std::numeric_limits<int>::min() || wide > std::numeric_limits<int>::max())
-            throw JsonFormatError(std::string(what), "integer out of range");
-        return static_cast<int>(wide);
-    }
-    if (value.is_number_float()) {
-        double real = value.get<double>();
-        double truncated = std::trunc(real);
-        if (!std::isfinite(real) || truncated < std::numeric_limits<int>::min() ||
-            truncated > std::numeric_limits<int>::max())
-            throw JsonFormatError(std::string(what), "number out of range");
-        return static_cast<int>(truncated);
-    }
-    wrongKind(value, what, "number");
+std::int64_t requireInt64(const Json& object, std::string_view key) { return requireWith<asInt64>(object, key); }
+std::int64_t readInt64(const Json& object, std::string_view key, std::int64_t fallback) {
+    return readWith<asInt64>(object, key, fallback);
+}
+std::optional<std::int64_t> optionalInt64(const Json& object, std::string_view key) {
+    return optionalWith<asInt64>(object, key);
 }
 
-double asNumber(const Json& value, std::string_view what) {
+std::int32_t asInt32(const Json& value, std::string_view what) {
+    return narrowed<std::int32_t>(asInt64(value, what), what);
+}
+std::int32_t requireInt32(const Json& object, std::string_view key) { return requireWith<asInt32>(object, key); }
+std::int32_t readInt32(const Json& object, std::string_view key, std::int32_t fallback) {
+    return readWith<asInt32>(object, key, fallback);
+}
+std::optional<std::int32_t> optionalInt32(const Json& object, std::string_view key) {
+    return optionalWith<asInt32>(object, key);
+}
+
+std::int32_t asTruncatedInt32(const Json& value, std::string_view what) {
+    return truncated<std::int32_t>(value, what);
+}
+std::int32_t requireTruncatedInt32(const Json& object, std::string_view key) {
+    return requireWith<asTruncatedInt32>(object, key);
+}
+std::int32_t readTruncatedInt32(const Json& object, std::string_view key, std::int32_t fallback) {
+    return readWith<asTruncatedInt32>(object, key, fallback);
+}
+std::optional<std::int32_t> optionalTruncatedInt32(const Json& object, std::string_view key) {
+    return optionalWith<asTruncatedInt32>(object, key);
+}
+
+std::int64_t asTruncatedInt64(const Json& value, std::string_view what) {
+    return truncated<std::int64_t>(value, what);
+}
+std::optional<std::int64_t> optionalTruncatedInt64(const Json& object, std::string_view key) {
+    return optionalWith<asTruncatedInt64>(object, key);
+}
+
+double asReal(const Json& value, std::string_view what) {
     if (!value.is_number()) wrongKind(value, what, "number");
     return value.get<double>();
+}
+double requireReal(const Json& object, std::string_view key) { return requireWith<asReal>(object, key); }
+double readReal(const Json& object, std::string_view key, double fallback) {
+    return readWith<asReal>(object, key, fallback);
+}
+std::optional<double> optionalReal(const Json& object, std::string_view key) {
+    return optionalWith<asReal>(object, key);
 }
 
 std::string asString(const Json& value, std::string_view what) {
     if (!value.is_string()) wrongKind(value, what, "string");
     return value.get<std::string>();
 }
+std::string requireString(const Json& object, std::string_view key) { return requireWith<asString>(object, key); }
+std::string readString(const Json& object, std::string_view key, std::string_view fallback) {
+    return readWith<asString>(object, key, std::string(fallback));
+}
+std::optional<std::string> optionalString(const Json& object, std::string_view key) {
+    return optionalWith<asString>(object, key);
+}
 
 bool asBool(const Json& value, std::string_view what) {
     if (!value.is_boolean()) wrongKind(value, what, "boolean");
     return value.get<bool>();
 }
-
-std::int64_t requireInt(const Json& object, std::string_view key) { return asInt(require(object, key), key); }
-std::int64_t readInt(const Json& object, std::string_view key, std::int64_t fallback) {
-    const Json* value = find(object, key);
-    return value ? asInt(*value, key) : fallback;
-}
-std::optional<std::int64_t> optionalInt(const Json& object, std::string_view key) {
-    const Json* value = find(object, key);
-    return value ? std::optional(asInt(*value, key)) : std::nullopt;
-}
-
-int requireIntFromNumber(const Json& object, std::string_view key) {
-    return asIntFromNumber(require(object, key), key);
-}
-int readIntFromNumber(const Json& object, std::string_view key, int fallback) {
-    const Json* value = find(object, key);
-    return value ? asIntFromNumber(*value, key) : fallback;
-}
-std::optional<int> optionalIntFromNumber(const Json& object, std::string_view key) {
-    const Json* value = find(object, key);
-    return value ? std::optional(asIntFromNumber(*value, key)) : std::nullopt;
-}
-
-double requireNumber(const Json& object, std::string_view key) { return asNumber(require(object, key), key); }
-double readNumber(const Json& object, std::string_view key, double fallback) {
-    const Json* value = find(object, key);
-    return value ? asNumber(*value, key) : fallback;
-}
-std::optional<double> optionalNumber(const Json& object, std::string_view key) {
-    const Json* value = find(object, key);
-    return value ? std::optional(asNumber(*value, key)) : std::nullopt;
-}
-
-std::string requireString(const Json& object, std::string_view key) {
-    return asString(require(object, key), key);
-}
-std::string readString(const Json& object, std::string_view key, std::string_view fallback) {
-    const Json* value = find(object, key);
-    return value ? asString(*value, key) : std::string(fallback);
-}
-std::optional<std::string> optionalString(const Json& object, std::string_view key) {
-    const Json* value = find(object, key);
-    return value ? std::optional(asString(*value, key)) : std::nullopt;
-}
-
-bool requireBool(const Json& object, std::string_view key) { return asBool(require(object, key), key); }
+bool requireBool(const Json& object, std::string_view key) { return requireWith<asBool>(object, key); }
 bool readBool(const Json& object, std::string_view key, bool fallback) {
-    const Json* value = find(object, key);
-    return value ? asBool(*value, key) : fallback;
+    return readWith<asBool>(object, key, fallback);
 }
 std::optional<bool> optionalBool(const Json& object, std::string_view key) {
-    const Json* value = find(object, key);
-    return value ? std::optional(asBool(*value, key)) : std::nullopt;
+    return optionalWith<asBool>(object, key);
+}
+
+std::vector<std::string> asStringList(const Json& value, std::string_view what) {
+    return listOf<std::string, asString>(value, what);
+}
+std::vector<std::string> requireStringList(const Json& object, std::string_view key) {
+    return requireWith<asStringList>(object, key);
+}
+std::vector<std::string> readStringList(const Json& object, std::string_view key,
+                                        std::vector<std::string> fallback) {
+    return readWith<asStringList>(object, key, std::move(fallback));
+}
+std::optional<std::vector<std::string>> optionalStringList(const Json& object, std::string_view key) {
+    return optionalWith<asStringList>(object, key);
+}
+
+namespace {
+std::vector<std::int32_t> asInt32List(const Json& value, std::string_view what) {
+    return listOf<std::int32_t, asInt32>(value, what);
+}
+std::vector<std::int32_t> asTruncatedInt32List(const Json& value, std::string_view what) {
+    return listOf<std::int32_t, asTruncatedInt32>(value, what);
+}
+}  // namespace
+
+std::vector<std::int32_t> readInt32List(const Json& object, std::string_view key,
+                                        std::vector<std::int32_t> fallback) {
+    return readWith<asInt32List>(object, key, std::move(fallback));
+}
+std::optional<std::vector<std::int32_t>> optionalTruncatedInt32List(const Json& object, std::string_view key) {
+    return optionalWith<asTruncatedInt32List>(object, key);
 }
 
 const Json& requireArray(const Json& object, std::string_view key) {
@@ -176,6 +258,45 @@ const Json& requireObjectAt(const Json& object, std::string_view key) {
     const Json& value = require(object, key);
     if (!value.is_object()) wrongKind(value, key, "object");
     return value;
+}
+
+std::optional<Json> optionalObject(const Json& object, std::string_view key) {
+    if (!has(object, key)) return std::nullopt;
+    return requireObjectAt(object, key);
+}
+
+std::optional<Json> optionalValue(const Json& object, std::string_view key) {
+    const Json* value = find(object, key);
+    return value ? std::optional<Json>(*value) : std::nullopt;
+}
+
+const std::string* findString(const Json& object, std::string_view key) {
+    const Json* value = find(object, key);
+    return value && value->is_string() ? &value->get_ref<const std::string&>() : nullptr;
+}
+
+const Json* findObject(const Json& object, std::string_view key) {
+    const Json* value = find(object, key);
+    return value && value->is_object() ? value : nullptr;
+}
+
+std::string elementKey(std::string_view list, std::size_t index) {
+    std::string key(list);
+    key += '[';
+    key += std::to_string(index);
+    key += ']';
+    return key;
+}
+
+void forEachElement(const Json& array, std::string_view what, const std::function<void(const Json&)>& visit) {
+    if (!array.is_array()) wrongKind(array, what, "array");
+    for (std::size_t i = 0; i < array.size(); ++i) {
+        try {
+            visit(array[i]);
+        } catch (const JsonFormatError& error) {
+            throw error.within(elementKey("", i)).within(what);
+        }
+    }
 }
 
 namespace {
@@ -208,34 +329,62 @@ int nestingDepth(std::string_view text, int limit) {
     return deepest;
 }
 
-// The key of the value at which parsing `text` fails, as a dotted path ("match.playerNumber"); empty
-// when the value is not inside an object. Only called for text that fails to parse.
-std::string keyWhereParsingStops(std::string_view text) {
-    std::vector<std::string> keys;  // one per open object or array
-    auto track = [&keys](int, Json::parse_event_t event, Json& parsed) {
-        switch (event) {
-            case Json::parse_event_t::object_start:
-            case Json::parse_event_t::array_start: keys.emplace_back(); break;
-            case Json::parse_event_t::object_end:
-            case Json::parse_event_t::array_end: keys.pop_back(); break;
-            case Json::parse_event_t::key: keys.back() = parsed.get<std::string>(); break;
-            case Json::parse_event_t::value: break;
+// Follows where the parser is, for naming the key of a number that does not fit a double. It builds
+// nothing: the text is read a second time only when the first reading failed that way.
+class KeyPathTracker : public nlohmann::json_sax<Json> {
+public:
+    std::string path() const {
+        std::string joined;
+        for (const Frame& frame : frames_) {
+            if (frame.isArray) {
+                joined += elementKey("", frame.count);
+            } else {
+                if (!joined.empty()) joined += '.';
+                joined += frame.key;
+            }
         }
+        return joined;
+    }
+
+    bool null() override { return value(); }
+    bool boolean(bool) override { return value(); }
+    bool number_integer(number_integer_t) override { return value(); }
+    bool number_unsigned(number_unsigned_t) override { return value(); }
+    bool number_float(number_float_t, const string_t&) override { return value(); }
+    bool string(string_t&) override { return value(); }
+    bool binary(binary_t&) override { return value(); }
+    bool start_object(std::size_t) override { return open(false); }
+    bool key(string_t& key) override {
+        frames_.back().key = key;
         return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override { return open(true); }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception&) override { return false; }
+
+private:
+    struct Frame {
+        bool isArray = false;
+        std::size_t count = 0;
+        std::string key;
     };
-    try {
-        [[maybe_unused]] Json partial = Json::parse(text.begin(), text.end(), track);
-    } catch (const nlohmann::json::exception&) {
-        // Expected: the text is known to fail, and `keys` holds where it stopped.
+
+    bool value() {
+        if (!frames_.empty() && frames_.back().isArray) ++frames_.back().count;
+        return true;
     }
-    std::string path;
-    for (const std::string& key : keys) {
-        if (key.empty()) continue;
-        if (!path.empty()) path += '.';
-        path += key;
+    bool open(bool isArray) {
+        frames_.push_back(Frame{isArray, 0, {}});
+        return true;
     }
-    return path;
-}
+    bool close() {
+        frames_.pop_back();
+        return value();
+    }
+
+    std::vector<Frame> frames_;
+};
 
 }  // namespace
 
@@ -247,9 +396,13 @@ Json parse(std::string_view text, std::string_view what) {
         return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& error) {
         throw JsonFormatError(std::string(what), std::string("malformed JSON: ") + error.what());
-    } catch (const nlohmann::json::exception&) {
-        // A number too large for any type (1e400): refused like a value of the wrong kind, naming its key.
-        throw JsonFormatError(keyWhereParsingStops(text), "number out of range").within(what);
+    } catch (const nlohmann::json::out_of_range&) {
+        // The parser's only range error: a number beyond the range of a double.
+        KeyPathTracker tracker;
+        Json::sax_parse(text.begin(), text.end(), &tracker);
+        throw JsonFormatError(tracker.path(), "number out of range").within(what);
+    } catch (const nlohmann::json::exception& error) {
+        throw JsonFormatError(std::string(what), std::string("malformed JSON: ") + error.what());
     }
 }
 

@@ -32,7 +32,7 @@ constexpr std::array<Position, 4> kBridgeCells{{{7, 2}, {7, 6}, {7, 7}, {7, 8}}}
 constexpr std::array<Position, 4> kBushCells{{{5, 2}, {5, 11}, {9, 2}, {9, 11}}};
 
 int readCoordinate(const Json& record, std::string_view key) {
-    std::int64_t value = json::requireInt(record, key);
+    std::int64_t value = json::requireInt64(record, key);
     if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
         throw JsonFormatError(std::string(key), "is out of range");
     return static_cast<int>(value);

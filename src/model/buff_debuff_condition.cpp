@@ -21,8 +21,8 @@ CombatCondition CombatCondition::fromJson(const Json& object) {
     condition.targetKarma = json::optionalString(object, "target_karma");
     condition.targetType = json::optionalString(object, "target_type");
     condition.targetSubtype = json::optionalString(object, "target_subtype");
-    condition.targetMinHpPercent = json::optionalNumber(object, "target_min_hp_percent");
-    condition.targetMaxHpPercent = json::optionalNumber(object, "target_max_hp_percent");
+    condition.targetMinHpPercent = json::optionalReal(object, "target_min_hp_percent");
+    condition.targetMaxHpPercent = json::optionalReal(object, "target_max_hp_percent");
     condition.targetHasStatus = json::optionalString(object, "target_has_status");
     condition.targetNotStatus = json::optionalString(object, "target_not_status");
     return condition;

@@ -2,10 +2,12 @@
 
 #include <algorithm>
 
-#include "model/card_json_io.h"
+#include <nlohmann/json.hpp>
+
+#include "model/card_free_json.h"
 
 namespace quorvane {
-using cardjson::orNull;
+using json::orNull;
 
 AIRole aiRoleFromString(std::string_view text) {
     return enumFromName<AIRole>(text).value_or(AIRole::attacker);
@@ -35,14 +37,14 @@ AITargetPreference aiTargetPreferenceFromText(std::string_view text) {
 AIConditions AIConditions::fromJson(const Json& object) {
     json::requireObject(object, "");
     AIConditions conditions;
-    conditions.minEnemiesNearby = cardjson::optionalInt(object, "min_enemies_nearby");
-    conditions.maxFriendlyHpPercent = json::optionalNumber(object, "max_friendly_hp_percent");
-    conditions.enemyKingHpPercentBelow = json::optionalNumber(object, "enemy_king_hp_percent_below");
+    conditions.minEnemiesNearby = json::optionalTruncatedInt32(object, "min_enemies_nearby");
+    conditions.maxFriendlyHpPercent = json::optionalReal(object, "max_friendly_hp_percent");
+    conditions.enemyKingHpPercentBelow = json::optionalReal(object, "enemy_king_hp_percent_below");
     conditions.hasAllyInRange = json::optionalBool(object, "has_ally_in_range");
-    conditions.ownHpPercentBelow = json::optionalNumber(object, "own_hp_percent_below");
-    conditions.minFlow = cardjson::optionalInt(object, "min_flow");
-    conditions.minAllies = cardjson::optionalInt(object, "min_allies");
-    conditions.maxAllies = cardjson::optionalInt(object, "max_allies");
+    conditions.ownHpPercentBelow = json::optionalReal(object, "own_hp_percent_below");
+    conditions.minFlow = json::optionalTruncatedInt32(object, "min_flow");
+    conditions.minAllies = json::optionalTruncatedInt32(object, "min_allies");
+    conditions.maxAllies = json::optionalTruncatedInt32(object, "max_allies");
     conditions.opponentHasSockets = json::optionalBool(object, "opponent_has_sockets");
     return conditions;
 }
@@ -76,11 +78,11 @@ bool AIConditions::holdsFor(const AIConditionFacts& facts) const {
 AIItemConfig AIItemConfig::fromJson(const Json& object) {
     json::requireObject(object, "");
     AIItemConfig item;
-    item.equipPriorityTargets = cardjson::optionalTextList(object, "equip_priority_targets");
-    item.useWhen = cardjson::optionalObject(object, "use_when");
+    item.equipPriorityTargets = json::optionalStringList(object, "equip_priority_targets");
+    item.useWhen = optionalCardObject(object, "use_when");
     item.holdForCombat = json::optionalBool(object, "hold_for_combat");
     item.protectItem = json::optionalBool(object, "protect_item");
-    item.activatePriority = cardjson::optionalInt(object, "activate_priority");
+    item.activatePriority = json::optionalTruncatedInt32(object, "activate_priority");
     return item;
 }
 
@@ -98,18 +100,18 @@ AITags AITags::fromJson(const Json& object) {
     json::requireObject(object, "");
     AITags tags;
     tags.role = json::optionalString(object, "role");
-    tags.priority = cardjson::optionalInt(object, "priority");
-    tags.targetPreference = cardjson::optionalTextList(object, "target_preference");
+    tags.priority = json::optionalTruncatedInt32(object, "priority");
+    tags.targetPreference = json::optionalStringList(object, "target_preference");
     tags.movement = json::optionalString(object, "movement");
-    tags.threatLevel = cardjson::optionalInt(object, "threat_level");
+    tags.threatLevel = json::optionalTruncatedInt32(object, "threat_level");
     tags.mustRemove = json::optionalBool(object, "must_remove");
-    tags.synergies = cardjson::optionalTextList(object, "synergies");
+    tags.synergies = json::optionalStringList(object, "synergies");
     tags.comboWith = json::optionalString(object, "combo_with");
     tags.castTiming = json::optionalString(object, "cast_timing");
-    tags.conditions = cardjson::optionalRecord<AIConditions>(object, "conditions");
-    tags.setPriority = cardjson::optionalInt(object, "set_priority");
-    tags.activationConditions = cardjson::optionalObject(object, "activation_conditions");
-    tags.itemAi = cardjson::optionalRecord<AIItemConfig>(object, "item_ai");
+    tags.conditions = json::optionalRecord<AIConditions>(object, "conditions");
+    tags.setPriority = json::optionalTruncatedInt32(object, "set_priority");
+    tags.activationConditions = optionalCardObject(object, "activation_conditions");
+    tags.itemAi = json::optionalRecord<AIItemConfig>(object, "item_ai");
     return tags;
 }
 
@@ -124,10 +126,10 @@ Json AITags::toJson() const {
     object["synergies"] = orNull(synergies);
     object["combo_with"] = orNull(comboWith);
     object["cast_timing"] = orNull(castTiming);
-    object["conditions"] = cardjson::recordOrNull(conditions);
+    object["conditions"] = json::recordOrNull(conditions);
     object["set_priority"] = orNull(setPriority);
     object["activation_conditions"] = orNull(activationConditions);
-    object["item_ai"] = cardjson::recordOrNull(itemAi);
+    object["item_ai"] = json::recordOrNull(itemAi);
     return object;
 }
 

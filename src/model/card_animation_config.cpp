@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "model/card_json_io.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
@@ -28,7 +28,7 @@ tsl::ordered_map<std::string, Record> readRecordMap(const Json& map, std::string
     for (const auto& [name, value] : entry->items()) {
         if (!value.is_object()) continue;
         try {
-            records.insert_or_assign(name, cardjson::readRecord<Record>(value, name));
+            records.insert_or_assign(name, json::readRecord<Record>(value, name));
         } catch (const JsonFormatError& error) {
             throw error.within(key);
         }
@@ -44,7 +44,7 @@ Json writeRecordMap(const tsl::ordered_map<std::string, Record>& records) {
 }
 
 CardAnimationConfig readNested(const Json& map) {
-    using cardjson::recordIfObject;
+    using json::recordIfObject;
     CardAnimationConfig config;
     config.casting = recordIfObject<CastingAnimation>(map, "casting");
     config.projectile = recordIfObject<ProjectileAnimation>(map, "projectile");

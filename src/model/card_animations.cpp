@@ -3,7 +3,7 @@
 #include <charconv>
 #include <cstdio>
 
-#include "model/card_json_io.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
@@ -53,7 +53,7 @@ std::string writeFlashColour(std::uint32_t argb) {
 CastingAnimation CastingAnimation::fromJson(const Json& object) {
     CastingAnimation record;
     readEffectAndSound(object, record);
-    record.durationMs = json::readInt(object, "duration_ms", 300);
+    record.durationMs = json::readInt32(object, "duration_ms", 300);
     return record;
 }
 
@@ -66,8 +66,8 @@ Json CastingAnimation::toJson() const {
 ProjectileAnimation ProjectileAnimation::fromJson(const Json& object) {
     ProjectileAnimation record;
     readEffectAndSound(object, record);
-    record.speed = json::readNumber(object, "speed", 500.0);
-    record.arcHeight = json::optionalNumber(object, "arc_height");
+    record.speed = json::readReal(object, "speed", 500.0);
+    record.arcHeight = json::optionalReal(object, "arc_height");
     record.homing = json::readBool(object, "homing", false);
     return record;
 }
@@ -85,8 +85,8 @@ ImpactAnimation ImpactAnimation::fromJson(const Json& object) {
     readEffectAndSound(object, record);
     record.screenShake = json::readBool(object, "screen_shake", false);
     record.screenFlash = readFlashColour(object);
-    record.screenFlashIntensity = json::readNumber(object, "screen_flash_intensity", kDefaultFlashIntensity);
-    record.durationMs = json::readInt(object, "duration_ms", 400);
+    record.screenFlashIntensity = json::readReal(object, "screen_flash_intensity", kDefaultFlashIntensity);
+    record.durationMs = json::readInt32(object, "duration_ms", 400);
     return record;
 }
 
@@ -102,8 +102,8 @@ Json ImpactAnimation::toJson() const {
 SummonAnimation SummonAnimation::fromJson(const Json& object) {
     SummonAnimation record;
     readEffectAndSound(object, record);
-    record.durationMs = json::readInt(object, "duration_ms", 600);
-    record.spawnDelayMs = json::readInt(object, "spawn_delay_ms", 400);
+    record.durationMs = json::readInt32(object, "duration_ms", 600);
+    record.spawnDelayMs = json::readInt32(object, "spawn_delay_ms", 400);
     return record;
 }
 
@@ -117,8 +117,8 @@ Json SummonAnimation::toJson() const {
 AttackAnimation AttackAnimation::fromJson(const Json& object) {
     AttackAnimation record;
     readEffectAndSound(object, record);
-    record.durationMs = json::readInt(object, "duration_ms", 250);
-    record.projectile = cardjson::recordIfObject<ProjectileAnimation>(object, "projectile");
+    record.durationMs = json::readInt32(object, "duration_ms", 250);
+    record.projectile = json::recordIfObject<ProjectileAnimation>(object, "projectile");
     return record;
 }
 
@@ -132,7 +132,7 @@ Json AttackAnimation::toJson() const {
 DeathAnimation DeathAnimation::fromJson(const Json& object) {
     DeathAnimation record;
     readEffectAndSound(object, record);
-    record.durationMs = json::readInt(object, "duration_ms", 500);
+    record.durationMs = json::readInt32(object, "duration_ms", 500);
     record.corpseVfxId = json::optionalString(object, "corpse_vfx_id");
     return record;
 }
@@ -147,7 +147,7 @@ Json DeathAnimation::toJson() const {
 LevelUpAnimation LevelUpAnimation::fromJson(const Json& object) {
     LevelUpAnimation record;
     readEffectAndSound(object, record);
-    record.durationMs = json::readInt(object, "duration_ms", 600);
+    record.durationMs = json::readInt32(object, "duration_ms", 600);
     return record;
 }
 
@@ -160,7 +160,7 @@ Json LevelUpAnimation::toJson() const {
 SocketAnimation SocketAnimation::fromJson(const Json& object) {
     SocketAnimation record;
     readEffectAndSound(object, record);
-    record.durationMs = json::readInt(object, "duration_ms", 300);
+    record.durationMs = json::readInt32(object, "duration_ms", 300);
     return record;
 }
 
@@ -186,8 +186,8 @@ Json PassiveAnimation::toJson() const {
 TetherAnimation TetherAnimation::fromJson(const Json& object) {
     TetherAnimation record;
     readEffectAndSound(object, record);
-    record.durationMs = json::readInt(object, "duration_ms", 500);
-    record.staggerMs = json::readInt(object, "stagger_ms", 80);
+    record.durationMs = json::readInt32(object, "duration_ms", 500);
+    record.staggerMs = json::readInt32(object, "stagger_ms", 80);
     return record;
 }
 
@@ -202,9 +202,9 @@ AbilityAnimation AbilityAnimation::fromJson(const Json& object) {
     AbilityAnimation record;
     readEffectAndSound(object, record);
     record.targets = json::readString(object, "targets", "self");
-    record.projectile = cardjson::recordIfObject<ProjectileAnimation>(object, "projectile");
-    record.impact = cardjson::recordIfObject<ImpactAnimation>(object, "impact");
-    record.durationMs = json::readInt(object, "duration_ms", 400);
+    record.projectile = json::recordIfObject<ProjectileAnimation>(object, "projectile");
+    record.impact = json::recordIfObject<ImpactAnimation>(object, "impact");
+    record.durationMs = json::readInt32(object, "duration_ms", 400);
     return record;
 }
 

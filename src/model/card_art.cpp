@@ -1,6 +1,6 @@
 #include "model/card_art.h"
 
-#include "model/card_json_io.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -18,8 +18,8 @@ Json CardArt::toJson() const {
     Json object = Json::object();
     object["imagePath"] = imagePath;
     object["isTemp"] = isTemp;
-    object["artist"] = cardjson::orNull(artist);
-    object["variant"] = cardjson::orNull(variant);
+    object["artist"] = json::orNull(artist);
+    object["variant"] = json::orNull(variant);
     return object;
 }
 

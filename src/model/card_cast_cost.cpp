@@ -1,9 +1,9 @@
 #include "model/card_cast_cost.h"
 
-#include "model/card_json_io.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
-using cardjson::orNull;
+using json::orNull;
 
 CastCostFilter CastCostFilter::fromJson(const Json& object) {
     json::requireObject(object, "");
@@ -11,10 +11,10 @@ CastCostFilter CastCostFilter::fromJson(const Json& object) {
     filter.excludeChampion = json::readBool(object, "exclude_champion", false);
     filter.excludeStructure = json::readBool(object, "exclude_structure", false);
     filter.owner = json::readString(object, "owner", "self");
-    filter.requiredSubtypes = cardjson::optionalTextList(object, "required_subtypes");
-    filter.excludedSubtypes = cardjson::optionalTextList(object, "excluded_subtypes");
-    filter.minHp = cardjson::optionalInt(object, "min_hp");
-    filter.maxHp = cardjson::optionalInt(object, "max_hp");
+    filter.requiredSubtypes = json::optionalStringList(object, "required_subtypes");
+    filter.excludedSubtypes = json::optionalStringList(object, "excluded_subtypes");
+    filter.minHp = json::optionalTruncatedInt32(object, "min_hp");
+    filter.maxHp = json::optionalTruncatedInt32(object, "max_hp");
     return filter;
 }
 
@@ -34,8 +34,8 @@ CastCost CastCost::fromJson(const Json& object) {
     json::requireObject(object, "");
     CastCost cost;
     cost.type = json::requireString(object, "type");
-    cost.count = cardjson::readInt(object, "count", 1);
-    cost.filter = cardjson::optionalRecord<CastCostFilter>(object, "filter");
+    cost.count = json::readTruncatedInt32(object, "count", 1);
+    cost.filter = json::optionalRecord<CastCostFilter>(object, "filter");
     cost.description = json::optionalString(object, "description");
     return cost;
 }
@@ -44,7 +44,7 @@ Json CastCost::toJson() const {
     Json object = Json::object();
     object["type"] = type;
     object["count"] = count;
-    object["filter"] = cardjson::recordOrNull(filter);
+    object["filter"] = json::recordOrNull(filter);
     object["description"] = orNull(description);
     return object;
 }

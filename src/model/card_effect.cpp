@@ -3,11 +3,13 @@
 #include <charconv>
 #include <limits>
 
-#include "model/card_json_io.h"
+#include <nlohmann/json.hpp>
+
+#include "model/card_free_json.h"
 
 namespace quorvane {
-using cardjson::orNull;
-using cardjson::recordOrNull;
+using json::orNull;
+using json::recordOrNull;
 
 namespace {
 
@@ -35,35 +37,35 @@ CardEffect CardEffect::fromJson(const Json& object) {
     effect.effect = json::requireString(object, "effect");
     effect.description = json::readString(object, "description", "");
     effect.target = json::optionalString(object, "target");
-    effect.targetFilter = cardjson::optionalObject(object, "target_filter");
-    effect.radius = cardjson::optionalAny(object, "radius");
-    effect.value = cardjson::optionalAny(object, "value");
-    effect.intValue = cardjson::optionalInt(object, "int_value");
-    effect.valueMap = cardjson::optionalObject(object, "value_map");
-    effect.statMods = cardjson::optionalRecord<StatModTemplate>(object, "stat_mods");
-    effect.conditionalValues = cardjson::optionalRecordList<ConditionalValue>(object, "conditional_values");
-    effect.condition = cardjson::optionalAny(object, "condition");
-    effect.effectCondition = cardjson::optionalRecord<EffectCondition>(object, "effect_condition");
+    effect.targetFilter = optionalCardObject(object, "target_filter");
+    effect.radius = optionalCardValue(object, "radius");
+    effect.value = optionalCardValue(object, "value");
+    effect.intValue = json::optionalTruncatedInt32(object, "int_value");
+    effect.valueMap = optionalCardObject(object, "value_map");
+    effect.statMods = json::optionalRecord<StatModTemplate>(object, "stat_mods");
+    effect.conditionalValues = json::optionalRecordList<ConditionalValue>(object, "conditional_values");
+    effect.condition = optionalCardValue(object, "condition");
+    effect.effectCondition = json::optionalRecord<EffectCondition>(object, "effect_condition");
     effect.phaseCondition = json::optionalString(object, "phase_condition");
     effect.duration = json::optionalString(object, "duration");
     effect.frequency = json::optionalString(object, "frequency");
-    effect.maxStacks = cardjson::optionalInt(object, "max_stacks");
-    effect.cost = cardjson::optionalAny(object, "cost");
-    effect.costConfig = cardjson::optionalRecord<EffectCost>(object, "cost_config");
-    effect.vfx = cardjson::optionalRecord<EffectVFXConfig>(object, "vfx");
-    effect.sfx = cardjson::optionalRecord<EffectSFXConfig>(object, "sfx");
-    effect.projectile = cardjson::optionalRecord<ProjectileConfig>(object, "projectile");
-    effect.abilityVfxConfig = cardjson::optionalRecord<AbilityVFXConfig>(object, "abilityVfxConfig");
-    effect.notificationPopup = cardjson::optionalObject(object, "notification_popup");
-    effect.chainedEffects = cardjson::optionalRecordList<CardEffect>(object, "chained_effects");
+    effect.maxStacks = json::optionalTruncatedInt32(object, "max_stacks");
+    effect.cost = optionalCardValue(object, "cost");
+    effect.costConfig = json::optionalRecord<EffectCost>(object, "cost_config");
+    effect.vfx = json::optionalRecord<EffectVFXConfig>(object, "vfx");
+    effect.sfx = json::optionalRecord<EffectSFXConfig>(object, "sfx");
+    effect.projectile = json::optionalRecord<ProjectileConfig>(object, "projectile");
+    effect.abilityVfxConfig = json::optionalRecord<AbilityVFXConfig>(object, "abilityVfxConfig");
+    effect.notificationPopup = optionalCardObject(object, "notification_popup");
+    effect.chainedEffects = json::optionalRecordList<CardEffect>(object, "chained_effects");
     effect.chainCondition = json::optionalString(object, "chain_condition");
-    effect.actionLog = cardjson::optionalObject(object, "action_log");
-    effect.tags = cardjson::optionalTextList(object, "tags");
+    effect.actionLog = optionalCardObject(object, "action_log");
+    effect.tags = json::optionalStringList(object, "tags");
     effect.iconId = json::optionalString(object, "icon_id");
     effect.devNotes = json::optionalString(object, "dev_notes");
-    effect.aiHint = cardjson::optionalObject(object, "ai_hint");
+    effect.aiHint = optionalCardObject(object, "ai_hint");
     effect.overheal = json::readBool(object, "overheal", false);
-    effect.abilities = cardjson::optionalTextList(object, "abilities");
+    effect.abilities = json::optionalStringList(object, "abilities");
     effect.stat = json::optionalString(object, "stat");
     return effect;
 }
@@ -80,7 +82,7 @@ Json CardEffect::toJson() const {
     object["int_value"] = orNull(intValue);
     object["value_map"] = orNull(valueMap);
     object["stat_mods"] = recordOrNull(statMods);
-    object["conditional_values"] = cardjson::recordListOrNull(conditionalValues);
+    object["conditional_values"] = json::recordListOrNull(conditionalValues);
     object["condition"] = orNull(condition);
     object["effect_condition"] = recordOrNull(effectCondition);
     object["phase_condition"] = orNull(phaseCondition);
@@ -94,7 +96,7 @@ Json CardEffect::toJson() const {
     object["projectile"] = recordOrNull(projectile);
     object["abilityVfxConfig"] = recordOrNull(abilityVfxConfig);
     object["notification_popup"] = orNull(notificationPopup);
-    object["chained_effects"] = cardjson::recordListOrNull(chainedEffects);
+    object["chained_effects"] = json::recordListOrNull(chainedEffects);
     object["chain_condition"] = orNull(chainCondition);
     object["action_log"] = orNull(actionLog);
     object["tags"] = orNull(tags);

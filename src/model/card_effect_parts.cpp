@@ -1,17 +1,19 @@
 #include "model/card_effect_parts.h"
 
-#include "model/card_json_io.h"
+#include <nlohmann/json.hpp>
+
+#include "model/card_free_json.h"
 
 namespace quorvane {
-using cardjson::orNull;
+using json::orNull;
 
 EffectCost EffectCost::fromJson(const Json& object) {
     json::requireObject(object, "");
     EffectCost cost;
     cost.type = json::requireString(object, "type");
-    cost.amount = cardjson::readInt(object, "amount", 1);
+    cost.amount = json::readTruncatedInt32(object, "amount", 1);
     cost.isCost = json::readBool(object, "is_cost", true);
-    cost.params = cardjson::optionalObject(object, "params");
+    cost.params = optionalCardObject(object, "params");
     return cost;
 }
 
@@ -28,7 +30,7 @@ EffectCondition EffectCondition::fromJson(const Json& object) {
     json::requireObject(object, "");
     EffectCondition condition;
     condition.type = json::requireString(object, "type");
-    condition.params = cardjson::optionalObject(object, "params").value_or(Json::object());
+    condition.params = optionalCardObject(object, "params").value_or(Json::object());
     condition.description = json::optionalString(object, "description");
     return condition;
 }
@@ -47,16 +49,16 @@ StatModTemplate StatModTemplate::fromJson(const Json& object) {
     const Json& changes = json::requireObjectAt(object, "stat_changes");
     for (const auto& [stat, change] : changes.items()) {
         try {
-            mods.statChanges.insert_or_assign(stat, cardjson::asStrictInt(change, stat));
+            mods.statChanges.insert_or_assign(stat, json::asInt32(change, stat));
         } catch (const JsonFormatError& error) {
             throw error.within("stat_changes");
         }
     }
     mods.durationType = json::readString(object, "duration_type", "turn_based");
-    mods.durationValue = cardjson::optionalInt(object, "duration_value");
+    mods.durationValue = json::optionalTruncatedInt32(object, "duration_value");
     mods.stackable = json::readBool(object, "stackable", false);
     mods.stackType = json::readString(object, "stack_type", "replace");
-    mods.maxStacks = cardjson::optionalInt(object, "max_stacks");
+    mods.maxStacks = json::optionalTruncatedInt32(object, "max_stacks");
     mods.category = json::optionalString(object, "category");
     mods.displayName = json::optionalString(object, "display_name");
     mods.iconId = json::optionalString(object, "icon_id");
@@ -82,9 +84,9 @@ Json StatModTemplate::toJson() const {
 ConditionalValue ConditionalValue::fromJson(const Json& object) {
     json::requireObject(object, "");
     ConditionalValue conditional;
-    conditional.condition = cardjson::optionalAny(object, "condition");
-    conditional.value = cardjson::optionalAny(object, "value");
-    conditional.elseValue = cardjson::optionalAny(object, "else_value");
+    conditional.condition = optionalCardValue(object, "condition");
+    conditional.value = optionalCardValue(object, "value");
+    conditional.elseValue = optionalCardValue(object, "else_value");
     conditional.description = json::optionalString(object, "description");
     return conditional;
 }
@@ -102,24 +104,24 @@ EffectVFXConfig EffectVFXConfig::fromJson(const Json& object) {
     json::requireObject(object, "");
     EffectVFXConfig vfx;
     vfx.vfxId = json::requireString(object, "vfx_id");
-    vfx.durationMs = cardjson::requireInt(object, "duration_ms");
+    vfx.durationMs = json::requireTruncatedInt32(object, "duration_ms");
     vfx.spawnPoint = json::readString(object, "spawn_point", "target");
-    vfx.scale = json::readNumber(object, "scale", 1.0);
+    vfx.scale = json::readReal(object, "scale", 1.0);
     if (json::has(object, "custom_position")) {
         const Json& position = json::requireObjectAt(object, "custom_position");
         tsl::ordered_map<std::string, double> named;
         for (const auto& [name, number] : position.items()) {
             try {
-                named.insert_or_assign(name, json::asNumber(number, name));
+                named.insert_or_assign(name, json::asReal(number, name));
             } catch (const JsonFormatError& error) {
                 throw error.within("custom_position");
             }
         }
         vfx.customPosition = std::move(named);
     }
-    vfx.delayMs = cardjson::readInt(object, "delay_ms", 0);
+    vfx.delayMs = json::readTruncatedInt32(object, "delay_ms", 0);
     vfx.followTarget = json::readBool(object, "follow_target", false);
-    vfx.params = cardjson::optionalObject(object, "params");
+    vfx.params = optionalCardObject(object, "params");
     return vfx;
 }
 
@@ -146,11 +148,11 @@ EffectSFXConfig EffectSFXConfig::fromJson(const Json& object) {
     json::requireObject(object, "");
     EffectSFXConfig sfx;
     sfx.sfxId = json::requireString(object, "sfx_id");
-    sfx.volume = json::readNumber(object, "volume", 0.8);
-    sfx.delayMs = cardjson::readInt(object, "delay_ms", 0);
+    sfx.volume = json::readReal(object, "volume", 0.8);
+    sfx.delayMs = json::readTruncatedInt32(object, "delay_ms", 0);
     sfx.randomPitch = json::readBool(object, "random_pitch", false);
-    sfx.pitchVariance = json::readNumber(object, "pitch_variance", 0.1);
-    sfx.pitch = json::optionalNumber(object, "pitch");
+    sfx.pitchVariance = json::readReal(object, "pitch_variance", 0.1);
+    sfx.pitch = json::optionalReal(object, "pitch");
     sfx.positional = json::readBool(object, "positional", true);
     return sfx;
 }
@@ -171,19 +173,19 @@ ProjectileConfig ProjectileConfig::fromJson(const Json& object) {
     json::requireObject(object, "");
     ProjectileConfig projectile;
     projectile.type = json::requireString(object, "type");
-    projectile.travelSpeed = cardjson::readInt(object, "travel_speed", 1000);
+    projectile.travelSpeed = json::readTruncatedInt32(object, "travel_speed", 1000);
     projectile.trailVfxId = json::optionalString(object, "trail_vfx_id");
     projectile.homing = json::readBool(object, "homing", false);
-    projectile.homingStrength = json::readNumber(object, "homing_strength", 0.5);
-    projectile.arcHeight = cardjson::readInt(object, "arc_height", 0);
+    projectile.homingStrength = json::readReal(object, "homing_strength", 0.5);
+    projectile.arcHeight = json::readTruncatedInt32(object, "arc_height", 0);
     projectile.impactVfxId = json::optionalString(object, "impact_vfx_id");
     projectile.impactSfxId = json::optionalString(object, "impact_sfx_id");
     projectile.spriteId = json::optionalString(object, "sprite_id");
-    projectile.scale = json::readNumber(object, "scale", 1.0);
+    projectile.scale = json::readReal(object, "scale", 1.0);
     projectile.rotation = json::readString(object, "rotation", "face_direction");
-    projectile.spinSpeed = cardjson::optionalInt(object, "spin_speed");
+    projectile.spinSpeed = json::optionalTruncatedInt32(object, "spin_speed");
     projectile.piercing = json::readBool(object, "piercing", false);
-    projectile.maxPierce = cardjson::optionalInt(object, "max_pierce");
+    projectile.maxPierce = json::optionalTruncatedInt32(object, "max_pierce");
     return projectile;
 }
 
@@ -212,8 +214,8 @@ AbilityVFXConfig AbilityVFXConfig::fromJson(const Json& object) {
     vfx.castEffectId = json::optionalString(object, "castEffectId");
     vfx.targetEffectId = json::optionalString(object, "targetEffectId");
     vfx.useProjectile = json::readBool(object, "useProjectile", false);
-    vfx.delayMs = cardjson::optionalInt(object, "delayMs");
-    vfx.scale = json::optionalNumber(object, "scale");
+    vfx.delayMs = json::optionalTruncatedInt32(object, "delayMs");
+    vfx.scale = json::optionalReal(object, "scale");
     vfx.colorTint = json::optionalString(object, "colorTint");
     return vfx;
 }

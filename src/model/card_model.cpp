@@ -3,11 +3,13 @@
 #include <algorithm>
 #include <array>
 
-#include "model/card_json_io.h"
+#include <nlohmann/json.hpp>
+
+#include "model/card_free_json.h"
 
 namespace quorvane {
-using cardjson::orNull;
-using cardjson::recordOrNull;
+using json::orNull;
+using json::recordOrNull;
 
 namespace {
 
@@ -32,32 +34,32 @@ CardModel CardModel::fromJson(const Json& object) {
     card.name = json::requireString(object, "name");
     card.type = json::requireString(object, "type");
     card.subtype = json::optionalString(object, "subtype");
-    card.unitSubtypes = cardjson::optionalTextList(object, "unit_subtypes");
+    card.unitSubtypes = json::optionalStringList(object, "unit_subtypes");
     card.karma = json::requireString(object, "karma");
-    card.cost = cardjson::requireInt(object, "cost");
+    card.cost = json::requireTruncatedInt32(object, "cost");
     card.rarity = json::requireString(object, "rarity");
     card.suit = json::optionalString(object, "suit");
-    card.stats = cardjson::optionalRecord<CardStats>(object, "stats");
-    card.effects = cardjson::asRecordList<CardEffect>(json::require(object, "effects"), "effects");
+    card.stats = json::optionalRecord<CardStats>(object, "stats");
+    card.effects = json::asRecordList<CardEffect>(json::require(object, "effects"), "effects");
     card.description = json::requireString(object, "description");
     card.flavorText = json::optionalString(object, "flavor_text");
     card.artist = json::optionalString(object, "artist");
     card.cardNumber = json::requireString(object, "card_number");
     card.isMajorArcana = json::optionalBool(object, "is_major_arcana");
-    card.specialCondition = cardjson::optionalObject(object, "special_condition");
+    card.specialCondition = optionalCardObject(object, "special_condition");
     card.lore = json::optionalString(object, "lore");
-    card.strategyNotes = cardjson::optionalTextList(object, "strategy_notes");
-    card.deckLimit = cardjson::optionalInt(object, "deck_limit");
+    card.strategyNotes = json::optionalStringList(object, "strategy_notes");
+    card.deckLimit = json::optionalTruncatedInt32(object, "deck_limit");
     card.isStartingUnit = json::optionalBool(object, "is_starting_unit");
-    card.aiTags = cardjson::optionalRecord<AITags>(object, "ai_tags");
-    card.vfxConfig = cardjson::optionalObject(object, "vfx_config");
-    card.art = cardjson::optionalRecord<CardArt>(object, "art");
-    card.socketConfig = cardjson::optionalRecord<LumenarSocketConfig>(object, "socket_config");
-    card.itemConfig = cardjson::optionalRecord<ItemConfig>(object, "item_config");
-    card.castCost = cardjson::optionalRecord<CastCost>(object, "cast_cost");
+    card.aiTags = json::optionalRecord<AITags>(object, "ai_tags");
+    card.vfxConfig = optionalCardObject(object, "vfx_config");
+    card.art = json::optionalRecord<CardArt>(object, "art");
+    card.socketConfig = json::optionalRecord<LumenarSocketConfig>(object, "socket_config");
+    card.itemConfig = json::optionalRecord<ItemConfig>(object, "item_config");
+    card.castCost = json::optionalRecord<CastCost>(object, "cast_cost");
     card.material = json::optionalString(object, "material");
-    card.basicAttackManifests = cardjson::optionalTextList(object, "basicAttackManifests");
-    card.trapConfig = cardjson::optionalRecord<TrapConfig>(object, "trap_config");
+    card.basicAttackManifests = json::optionalStringList(object, "basicAttackManifests");
+    card.trapConfig = json::optionalRecord<TrapConfig>(object, "trap_config");
     return card;
 }
 
@@ -77,7 +79,7 @@ Json CardModel::toJson() const {
     object["rarity"] = rarity;
     object["suit"] = orNull(suit);
     object["stats"] = recordOrNull(stats);
-    object["effects"] = cardjson::recordList(effects);
+    object["effects"] = json::recordList(effects);
     object["description"] = description;
     object["flavor_text"] = orNull(flavorText);
     object["artist"] = orNull(artist);

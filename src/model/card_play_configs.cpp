@@ -1,22 +1,22 @@
 #include "model/card_play_configs.h"
 
-#include "model/card_json_io.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
-using cardjson::orNull;
+using json::orNull;
 
 ItemConfig ItemConfig::fromJson(const Json& object) {
     json::requireObject(object, "");
     ItemConfig item;
-    item.cooldownTurns = cardjson::optionalInt(object, "cooldown_turns");
+    item.cooldownTurns = json::optionalTruncatedInt32(object, "cooldown_turns");
     item.consumable = json::readBool(object, "consumable", false);
-    item.uses = cardjson::optionalInt(object, "uses");
-    item.equipCost = cardjson::readInt(object, "equip_cost", 0);
-    item.activateCost = cardjson::optionalInt(object, "activate_cost");
+    item.uses = json::optionalTruncatedInt32(object, "uses");
+    item.equipCost = json::readTruncatedInt32(object, "equip_cost", 0);
+    item.activateCost = json::optionalTruncatedInt32(object, "activate_cost");
     item.slotType = json::optionalString(object, "slot_type");
-    item.unitRestrictions = cardjson::optionalTextList(object, "unit_restrictions");
+    item.unitRestrictions = json::optionalStringList(object, "unit_restrictions");
     item.possessed = json::readBool(object, "possessed", false);
-    item.possessedHp = cardjson::optionalInt(object, "possessed_hp");
+    item.possessedHp = json::optionalTruncatedInt32(object, "possessed_hp");
     item.destructible = json::readBool(object, "destructible", true);
     item.sacrificeable = json::optionalBool(object, "sacrificeable");
     return item;
@@ -42,9 +42,9 @@ TrapConfig TrapConfig::fromJson(const Json& object) {
     json::requireObject(object, "");
     TrapConfig trap;
     trap.trapType = json::readString(object, "trap_type", "mechanical");
-    trap.triggers = cardjson::readTextList(object, "triggers", {"on_move"});
+    trap.triggers = json::readStringList(object, "triggers", {"on_move"});
     trap.targetMode = json::readString(object, "target_mode", "opponent");
-    trap.allowedTiles = cardjson::optionalTextList(object, "allowed_tiles");
+    trap.allowedTiles = json::optionalStringList(object, "allowed_tiles");
     trap.persistsAfterTrigger = json::readBool(object, "persists_after_trigger", false);
     return trap;
 }
@@ -63,9 +63,9 @@ LumenarSocketConfig LumenarSocketConfig::fromJson(const Json& object) {
     json::requireObject(object, "");
     LumenarSocketConfig socket;
     socket.oneShot = json::readBool(object, "one_shot", true);
-    socket.speed = cardjson::readInt(object, "speed", 2);
-    socket.triggersPerTurn = cardjson::optionalInt(object, "triggers_per_turn");
-    socket.ignitionCost = cardjson::optionalInt(object, "ignition_cost");
+    socket.speed = json::readTruncatedInt32(object, "speed", 2);
+    socket.triggersPerTurn = json::optionalTruncatedInt32(object, "triggers_per_turn");
+    socket.ignitionCost = json::optionalTruncatedInt32(object, "ignition_cost");
     return socket;
 }
 

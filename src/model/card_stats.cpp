@@ -1,7 +1,8 @@
 #include "model/card_stats.h"
 
+#include <nlohmann/json.hpp>
+
 #include "model/board_layout.h"
-#include "model/card_json_io.h"
 
 namespace quorvane {
 namespace {
@@ -21,12 +22,12 @@ std::string kindKey(std::string_view kind, std::string_view suffix) {
 
 void readPerKind(const Json& object, std::string_view suffix, CardStats::PerKind& values) {
     for (std::size_t i = 0; i < kManifestKinds.size(); ++i)
-        values[i] = cardjson::optionalInt(object, kindKey(kManifestKinds[i], suffix));
+        values[i] = json::optionalTruncatedInt32(object, kindKey(kManifestKinds[i], suffix));
 }
 
 void writePerKind(Json& object, std::string_view suffix, const CardStats::PerKind& values) {
     for (std::size_t i = 0; i < kManifestKinds.size(); ++i)
-        object[kindKey(kManifestKinds[i], suffix)] = cardjson::orNull(values[i]);
+        object[kindKey(kManifestKinds[i], suffix)] = json::orNull(values[i]);
 }
 
 tsl::ordered_map<std::string, int> positivePerKind(const CardStats::PerKind& values) {
@@ -40,13 +41,13 @@ tsl::ordered_map<std::string, ManifestAttackConfig> readAttackConfigs(const Json
     json::requireObject(value, "");
     tsl::ordered_map<std::string, ManifestAttackConfig> configs;
     for (const auto& [kind, config] : value.items())
-        configs.insert_or_assign(kind, cardjson::readRecord<ManifestAttackConfig>(config, kind));
+        configs.insert_or_assign(kind, json::readRecord<ManifestAttackConfig>(config, kind));
     return configs;
 }
 
 // A unit covers 1 to 15 cells in each direction: anything else cannot stand on the board.
 int readFootprintSide(const Json& object, std::string_view key) {
-    const int side = cardjson::readInt(object, key, 1);
+    const int side = json::readTruncatedInt32(object, key, 1);
     if (side < 1 || side > board_layout::kBoardSize)
         throw JsonFormatError(std::string(key), "out of range: " + std::to_string(side) + " is not within 1 to " +
                                                     std::to_string(board_layout::kBoardSize));
@@ -58,7 +59,7 @@ int readFootprintSide(const Json& object, std::string_view key) {
 ManifestAttackConfig ManifestAttackConfig::fromJson(const Json& object) {
     json::requireObject(object, "");
     ManifestAttackConfig config;
-    config.range = cardjson::readInt(object, "range", 1);
+    config.range = json::readTruncatedInt32(object, "range", 1);
     config.isProjectile = json::readBool(object, "is_projectile", false);
     config.gfxType = json::requireString(object, "gfx_type");
     config.soundType = json::optionalString(object, "sound_type");
@@ -70,61 +71,61 @@ Json ManifestAttackConfig::toJson() const {
     object["range"] = range;
     object["is_projectile"] = isProjectile;
     object["gfx_type"] = gfxType;
-    object["sound_type"] = cardjson::orNull(soundType);
+    object["sound_type"] = json::orNull(soundType);
     return object;
 }
 
 CardStats CardStats::fromJson(const Json& object) {
     json::requireObject(object, "");
     CardStats stats;
-    stats.atk = cardjson::optionalInt(object, "atk");
-    stats.def = cardjson::optionalInt(object, "def");
+    stats.atk = json::optionalTruncatedInt32(object, "atk");
+    stats.def = json::optionalTruncatedInt32(object, "def");
     readPerKind(object, "Atk", stats.kindAtk);
     readPerKind(object, "Def", stats.kindDef);
-    stats.healingEffectiveness = cardjson::optionalInt(object, "healingEffectiveness");
-    stats.weaponEffectiveness = cardjson::optionalInt(object, "weaponEffectiveness");
+    stats.healingEffectiveness = json::optionalTruncatedInt32(object, "healingEffectiveness");
+    stats.weaponEffectiveness = json::optionalTruncatedInt32(object, "weaponEffectiveness");
     readPerKind(object, "Effectiveness", stats.kindEffectiveness);
-    stats.hp = cardjson::requireInt(object, "hp");
-    stats.speed = cardjson::optionalInt(object, "speed");
-    stats.move = cardjson::optionalInt(object, "move");
-    stats.visionRange = cardjson::optionalInt(object, "visionRange");
-    stats.attackRange = cardjson::optionalInt(object, "attackRange");
-    stats.level = cardjson::optionalInt(object, "level");
+    stats.hp = json::requireTruncatedInt32(object, "hp");
+    stats.speed = json::optionalTruncatedInt32(object, "speed");
+    stats.move = json::optionalTruncatedInt32(object, "move");
+    stats.visionRange = json::optionalTruncatedInt32(object, "visionRange");
+    stats.attackRange = json::optionalTruncatedInt32(object, "attackRange");
+    stats.level = json::optionalTruncatedInt32(object, "level");
     stats.isStructure = json::readBool(object, "is_structure", false);
     stats.skipBattlePhaseTurn = json::readBool(object, "skipBattlePhaseTurn", false);
     stats.autoNova = json::readBool(object, "autoNova", false);
     stats.canMove = json::readBool(object, "canMove", false);
-    stats.movementTerrain = cardjson::optionalTextList(object, "movementTerrain");
-    stats.placementTerrain = cardjson::optionalTextList(object, "placementTerrain");
+    stats.movementTerrain = json::optionalStringList(object, "movementTerrain");
+    stats.placementTerrain = json::optionalStringList(object, "placementTerrain");
     stats.isCastle = json::readBool(object, "is_castle", false);
     stats.isHeroUnit = json::readBool(object, "isHeroUnit", false);
     stats.heroRank = json::optionalString(object, "heroRank");
     stats.zodiacSign = json::optionalString(object, "zodiacSign");
     stats.suit = json::optionalString(object, "suit");
-    stats.basicAttackManifests = cardjson::readTextList(object, "basicAttackManifests", {});
+    stats.basicAttackManifests = json::readStringList(object, "basicAttackManifests", {});
     stats.retaliateManifest = json::optionalString(object, "retaliateManifest");
-    stats.itemSlots = cardjson::readInt(object, "item_slots", 0);
-    stats.itemSlotTypes = cardjson::readTextList(object, "item_slot_types", {});
+    stats.itemSlots = json::readTruncatedInt32(object, "item_slots", 0);
+    stats.itemSlotTypes = json::readStringList(object, "item_slot_types", {});
     stats.usesProjectile = json::readBool(object, "uses_projectile", false);
     stats.meleeAttackType = json::optionalString(object, "melee_attack_type");
     stats.projectileAttackType = json::optionalString(object, "projectile_attack_type");
     if (json::has(object, "manifestAttackConfigs"))
         stats.manifestAttackConfigs = json::readNested(object, "manifestAttackConfigs", readAttackConfigs);
-    stats.highVision = cardjson::readInt(object, "highVision", 0);
+    stats.highVision = json::readTruncatedInt32(object, "highVision", 0);
     stats.blocksVision = json::optionalBool(object, "blocksVision");
     stats.stealth = json::readBool(object, "stealth", false);
-    stats.stealthVisionRange = cardjson::readInt(object, "stealthVisionRange", 0);
-    stats.invisibilityVisionRange = cardjson::readInt(object, "invisibilityVisionRange", 0);
+    stats.stealthVisionRange = json::readTruncatedInt32(object, "stealthVisionRange", 0);
+    stats.invisibilityVisionRange = json::readTruncatedInt32(object, "invisibilityVisionRange", 0);
     stats.nightVision = json::readBool(object, "nightVision", false);
     stats.width = readFootprintSide(object, "width");
     stats.height = readFootprintSide(object, "height");
     stats.canRotate = json::readBool(object, "canRotate", false);
-    stats.goldOnKill = cardjson::readInt(object, "gold_on_kill", 0);
+    stats.goldOnKill = json::readTruncatedInt32(object, "gold_on_kill", 0);
     return stats;
 }
 
 Json CardStats::toJson() const {
-    using cardjson::orNull;
+    using json::orNull;
     Json object = Json::object();
     object["atk"] = orNull(atk);
     object["def"] = orNull(def);

@@ -9,13 +9,13 @@ UserProfile UserProfile::fromJson(const Json& json) {
     json::requireString(json, "username");
     json::optionalString(json, "displayName");
     json::optionalString(json, "email");
-    json::optionalNumber(json, "peakElo");
+    json::optionalReal(json, "peakElo");
     UserProfile profile;
-    profile.currentElo = json::readIntFromNumber(json, "currentElo", 1000);
+    profile.currentElo = json::readTruncatedInt32(json, "currentElo", 1000);
     profile.rankTier = json::readString(json, "rankTier", "Bronze");
-    profile.totalMatchesPlayed = json::readIntFromNumber(json, "totalMatchesPlayed", 0);
-    profile.totalWins = json::readIntFromNumber(json, "totalWins", 0);
-    profile.totalLosses = json::readIntFromNumber(json, "totalLosses", 0);
+    profile.totalMatchesPlayed = json::readTruncatedInt32(json, "totalMatchesPlayed", 0);
+    profile.totalWins = json::readTruncatedInt32(json, "totalWins", 0);
+    profile.totalLosses = json::readTruncatedInt32(json, "totalLosses", 0);
     return profile;
 }
 

@@ -165,13 +165,13 @@ QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
     const Json& counts = json::has(deck, "card_counts") ? json::requireObjectAt(deck, "card_counts") : kNoCounts;
     std::int64_t total = 0;
     for (const auto& [cardId, count] : counts.items())
-        total += std::max(0, json::asIntFromNumber(count, "card_counts." + cardId));
+        total += std::max(0, json::asTruncatedInt32(count, "card_counts." + cardId));
     if (total < kMinDeckCards || total > kMaxDeckCards)
         throw NetworkError("Deck must have 60-100 cards (has " + std::to_string(total) + ")");
     std::vector<std::string> cardIds;
     cardIds.reserve(static_cast<std::size_t>(total));
     for (const auto& [cardId, count] : counts.items()) {
-        const int copies = std::max(0, json::asIntFromNumber(count, cardId));
+        const int copies = std::max(0, json::asTruncatedInt32(count, cardId));
         cardIds.insert(cardIds.end(), static_cast<std::size_t>(copies), cardId);
     }
 
@@ -274,7 +274,7 @@ std::optional<ActiveGameInfo> AuthService::readActiveGame(std::string_view body)
     json::requireString(json, "gameId");
     json::requireString(json, "matchId");
     return ActiveGameInfo{json::requireString(json, "gameServerUrl"), json::requireString(json, "roomId"),
-                          json::requireIntFromNumber(json, "playerNumber"), json::optionalString(json, "gameToken")};
+                          json::requireTruncatedInt32(json, "playerNumber"), json::optionalString(json, "gameToken")};
 }
 
 std::optional<std::string> AuthService::readDeckId(std::string_view body, std::string_view deckName) {

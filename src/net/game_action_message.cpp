@@ -35,21 +35,21 @@ Json GameActionMessage::toJson() const {
 GameActionMessage GameActionMessage::fromJson(const Json& json) {
     GameActionMessage message;
     message.action = json::requireString(json, "action");
-    message.cardIndex = optionalNumber(json, "card_index");
+    message.cardIndex = json::optionalTruncatedInt32(json, "card_index");
     message.position = optionalCell(json, "position");
     message.unitId = json::optionalString(json, "unit_id");
     message.to = optionalCell(json, "to");
     message.attackerId = json::optionalString(json, "attacker_id");
     message.defenderId = json::optionalString(json, "defender_id");
     message.attackType = json::optionalString(json, "attack_type");
-    message.slotIndex = optionalNumber(json, "slot_index");
+    message.slotIndex = json::optionalTruncatedInt32(json, "slot_index");
     message.cardId = json::optionalString(json, "card_id");
     message.targetUnitId2 = json::optionalString(json, "target_unit_id_2");
     message.targetSocketOwner = json::optionalString(json, "target_socket_owner");
     message.targetSocketOwner2 = json::optionalString(json, "target_socket_owner_2");
-    message.slotIndex2 = optionalNumber(json, "slot_index_2");
+    message.slotIndex2 = json::optionalTruncatedInt32(json, "slot_index_2");
     message.faceUp = json::optionalBool(json, "face_up");
-    message.discardedCardIndices = optionalNumberList(json, "discarded_card_indices");
+    message.discardedCardIndices = json::optionalTruncatedInt32List(json, "discarded_card_indices");
     return message;
 }
 
@@ -172,28 +172,28 @@ Json ActionResultMessage::toJson() const {
 
 ActionResultMessage ActionResultMessage::fromJson(const Json& json) {
     ActionResultMessage message;
-    message.player = requireNumber(json, "player");
+    message.player = json::requireTruncatedInt32(json, "player");
     message.action = json::requireString(json, "action");
     message.result = json::requireString(json, "result");
     message.reason = json::optionalString(json, "reason");
-    message.cardIndex = optionalNumber(json, "card_index");
+    message.cardIndex = json::optionalTruncatedInt32(json, "card_index");
     message.position = optionalCell(json, "position");
     message.unitId = json::optionalString(json, "unit_id");
     message.to = optionalCell(json, "to");
     message.attackerId = json::optionalString(json, "attacker_id");
     message.defenderId = json::optionalString(json, "defender_id");
     message.attackType = json::optionalString(json, "attack_type");
-    message.slotIndex = optionalNumber(json, "slot_index");
+    message.slotIndex = json::optionalTruncatedInt32(json, "slot_index");
     message.cardId = json::optionalString(json, "card_id");
     message.targetUnitId2 = json::optionalString(json, "target_unit_id_2");
     message.targetSocketOwner = json::optionalString(json, "target_socket_owner");
     message.targetSocketOwner2 = json::optionalString(json, "target_socket_owner_2");
-    message.slotIndex2 = optionalNumber(json, "slot_index_2");
+    message.slotIndex2 = json::optionalTruncatedInt32(json, "slot_index_2");
     message.instanceId = json::optionalString(json, "instance_id");
-    message.damage = optionalNumber(json, "damage");
+    message.damage = json::optionalTruncatedInt32(json, "damage");
     message.targetDestroyed = json::optionalBool(json, "target_destroyed");
     message.faceUp = json::optionalBool(json, "face_up");
-    message.discardedCardIndices = optionalNumberList(json, "discarded_card_indices");
+    message.discardedCardIndices = json::optionalTruncatedInt32List(json, "discarded_card_indices");
     return message;
 }
 

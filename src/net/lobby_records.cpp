@@ -13,27 +13,27 @@ LobbyInfo LobbyInfo::fromJson(const Json& json) {
     if (!parsed.isValid())
         throw JsonFormatError("createdAt", "not an ISO 8601 date and time: " + outsideText(createdAt));
     return {json::requireString(json, "lobbyId"), outsideText(json::requireString(json, "hostUsername")),
-            outsideText(json::requireString(json, "lobbyName")), json::requireIntFromNumber(json, "hostElo"),
+            outsideText(json::requireString(json, "lobbyName")), json::requireTruncatedInt32(json, "hostElo"),
             parsed.toMSecsSinceEpoch()};
 }
 
 LobbyCreatedInfo LobbyCreatedInfo::fromJson(const Json& json) {
     return {json::requireString(json, "lobbyId"), json::requireString(json, "roomId"),
             json::requireString(json, "gameToken"), json::requireString(json, "gameServerUrl"),
-            json::requireIntFromNumber(json, "playerNumber")};
+            json::requireTruncatedInt32(json, "playerNumber")};
 }
 
 LobbyJoinedInfo LobbyJoinedInfo::fromJson(const Json& json) {
     json::optionalString(json, "lobbyId");
     return {json::requireString(json, "gameToken"), json::requireString(json, "gameServerUrl"),
             json::requireString(json, "roomId"), outsideText(json::requireString(json, "opponentUsername")),
-            json::requireIntFromNumber(json, "playerNumber")};
+            json::requireTruncatedInt32(json, "playerNumber")};
 }
 
 LobbyStatusInfo LobbyStatusInfo::fromJson(const Json& json) {
     json::requireString(json, "lobbyId");
     for (const char* key : {"guestUsername", "gameToken", "gameServerUrl", "roomId"}) json::optionalString(json, key);
-    json::optionalNumber(json, "playerNumber");
+    json::optionalReal(json, "playerNumber");
     auto opponent = json::optionalString(json, "opponentUsername");
     return {json::requireString(json, "status"), opponent ? std::optional(outsideText(*opponent)) : std::nullopt};
 }
@@ -42,7 +42,7 @@ MatchFoundInfo MatchFoundInfo::fromJson(const Json& json) {
     json::optionalString(json, "matchId");
     return {json::requireString(json, "gameToken"), json::requireString(json, "gameServerUrl"),
             json::requireString(json, "roomId"), outsideText(json::requireString(json, "opponentUsername")),
-            json::requireIntFromNumber(json, "playerNumber")};
+            json::requireTruncatedInt32(json, "playerNumber")};
 }
 
 }  // namespace quorvane

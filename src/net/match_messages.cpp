@@ -17,8 +17,8 @@ Json PhaseChangeMessage::toJson() const {
 }
 
 PhaseChangeMessage PhaseChangeMessage::fromJson(const Json& json) {
-    return {json::requireString(json, "phase"), requireInteger(json, "current_player"),
-            optionalTextList(json, "battle_order")};
+    return {json::requireString(json, "phase"), json::requireInt32(json, "current_player"),
+            json::optionalStringList(json, "battle_order")};
 }
 
 Json CardDrawnMessage::toJson() const {
@@ -35,7 +35,7 @@ Json OpponentDrewMessage::toJson() const {
     return json;
 }
 
-OpponentDrewMessage OpponentDrewMessage::fromJson(const Json& json) { return {requireInteger(json, "hand_size")}; }
+OpponentDrewMessage OpponentDrewMessage::fromJson(const Json& json) { return {json::requireInt32(json, "hand_size")}; }
 
 Json UnitTurnMessage::toJson() const {
     Json json = withType(kType);
@@ -51,7 +51,7 @@ Json BattleOrderMessage::toJson() const {
     return json;
 }
 
-BattleOrderMessage BattleOrderMessage::fromJson(const Json& json) { return {requireTextList(json, "unit_ids")}; }
+BattleOrderMessage BattleOrderMessage::fromJson(const Json& json) { return {json::requireStringList(json, "unit_ids")}; }
 
 Json StateHashMessage::toJson() const {
     Json json = withType(kType);
@@ -61,7 +61,7 @@ Json StateHashMessage::toJson() const {
 }
 
 StateHashMessage StateHashMessage::fromJson(const Json& json) {
-    return {requireInteger(json, "turn"), json::requireString(json, "hash")};
+    return {json::requireInt32(json, "turn"), json::requireString(json, "hash")};
 }
 
 Json GameOverMessage::toJson() const {
@@ -72,7 +72,7 @@ Json GameOverMessage::toJson() const {
 }
 
 GameOverMessage GameOverMessage::fromJson(const Json& json) {
-    return {requireInteger(json, "winner"), json::requireString(json, "reason")};
+    return {json::requireInt32(json, "winner"), json::requireString(json, "reason")};
 }
 
 Json PingMessage::toJson() const { return withType(kType); }

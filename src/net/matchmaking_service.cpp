@@ -102,9 +102,9 @@ MatchmakingService::PollReply MatchmakingService::readPollReply(std::string_view
     if (poll.state == "matched") {
         poll.match = json::readNested(json, "match", [](const Json& inner) { return MatchFoundInfo::fromJson(inner); });
     } else if (poll.state == "searching") {
-        json::optionalNumber(json, "queuePosition");
-        json::optionalNumber(json, "waitTimeSeconds");
-        poll.currentEloRange = json::optionalIntFromNumber(json, "currentEloRange");
+        json::optionalReal(json, "queuePosition");
+        json::optionalReal(json, "waitTimeSeconds");
+        poll.currentEloRange = json::optionalTruncatedInt32(json, "currentEloRange");
     }
     return poll;
 }

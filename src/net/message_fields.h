@@ -10,28 +10,15 @@
 #include "model/position.h"
 #include "net/json_blob.h"
 
-// Readers and writers of the value kinds that game messages use. Readers are strict about kinds: a value
-// of another kind throws a JsonFormatError naming the key. Optional readers take an absent or null key
-// as not set.
+// Readers and writers of the value kinds that only game messages use; the other kinds are read with the
+// json:: readers. Readers are strict about kinds: a value of another kind throws a JsonFormatError naming
+// the key. Optional readers take an absent or null key as not set.
 namespace quorvane::message_fields {
-
-// A JSON integer (never 2.0) within the 32-bit range.
-int requireInteger(const Json& object, std::string_view key);
-std::optional<int> optionalInteger(const Json& object, std::string_view key);
-
-// Any JSON number, truncated toward zero.
-int requireNumber(const Json& object, std::string_view key);
-std::optional<int> optionalNumber(const Json& object, std::string_view key);
-// The same for values beyond the 32-bit range (a seed may reach 2^32 - 1).
-std::optional<std::int64_t> optionalWideNumber(const Json& object, std::string_view key);
 
 // A board cell {"row": r, "col": c}: every value of the object must be a number (truncated); "row" and
 // "col" must be there, other keys are ignored.
 std::optional<Position> optionalCell(const Json& object, std::string_view key);
 
-std::vector<std::string> requireTextList(const Json& object, std::string_view key);
-std::optional<std::vector<std::string>> optionalTextList(const Json& object, std::string_view key);
-std::optional<std::vector<int>> optionalNumberList(const Json& object, std::string_view key);
 // A JSON object passed through unchanged.
 std::optional<JsonBlob> optionalObject(const Json& object, std::string_view key);
 

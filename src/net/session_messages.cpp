@@ -30,7 +30,7 @@ Json JoinAccepted::toJson() const {
 }
 
 JoinAccepted JoinAccepted::fromJson(const Json& json) {
-    return {requireInteger(json, "player_number"), json::requireString(json, "room_id")};
+    return {json::requireInt32(json, "player_number"), json::requireString(json, "room_id")};
 }
 
 Json JoinRejected::toJson() const {
@@ -53,9 +53,9 @@ Json LanAnnounce::toJson() const {
 }
 
 LanAnnounce LanAnnounce::fromJson(const Json& json) {
-    return {json::requireString(json, "host_name"),   requireInteger(json, "port"),
-            json::requireString(json, "version"),     requireInteger(json, "player_count"),
-            requireInteger(json, "max_players"),      json::requireString(json, "room_id")};
+    return {json::requireString(json, "host_name"),   json::requireInt32(json, "port"),
+            json::requireString(json, "version"),     json::requireInt32(json, "player_count"),
+            json::requireInt32(json, "max_players"),      json::requireString(json, "room_id")};
 }
 
 Json GameSetupMessage::toJson() const {
@@ -78,7 +78,7 @@ Json PlayerReady::toJson() const {
 
 PlayerReady PlayerReady::fromJson(const Json& json) {
     return {json::requireString(json, "champion_id"), json::requireString(json, "castle_id"),
-            requireTextList(json, "deck_card_ids"), json::optionalString(json, "relic_id"),
+            json::requireStringList(json, "deck_card_ids"), json::optionalString(json, "relic_id"),
             optionalObject(json, "avatar")};
 }
 
@@ -104,17 +104,17 @@ Json GameStartMessage::toJson() const {
 
 GameStartMessage GameStartMessage::fromJson(const Json& json) {
     GameStartMessage message;
-    message.yourPlayer = requireNumber(json, "your_player");
+    message.yourPlayer = json::requireTruncatedInt32(json, "your_player");
     message.p1Champion = json::requireString(json, "p1_champion");
     message.p2Champion = json::requireString(json, "p2_champion");
     message.p1Castle = json::requireString(json, "p1_castle");
     message.p2Castle = json::requireString(json, "p2_castle");
-    message.p1HandSize = requireNumber(json, "p1_hand_size");
-    message.p2HandSize = requireNumber(json, "p2_hand_size");
-    message.yourHand = optionalTextList(json, "your_hand");
-    message.seed = optionalWideNumber(json, "seed");
-    message.p1Deck = optionalTextList(json, "p1_deck");
-    message.p2Deck = optionalTextList(json, "p2_deck");
+    message.p1HandSize = json::requireTruncatedInt32(json, "p1_hand_size");
+    message.p2HandSize = json::requireTruncatedInt32(json, "p2_hand_size");
+    message.yourHand = json::optionalStringList(json, "your_hand");
+    message.seed = json::optionalTruncatedInt64(json, "seed");
+    message.p1Deck = json::optionalStringList(json, "p1_deck");
+    message.p2Deck = json::optionalStringList(json, "p2_deck");
     message.p1Relic = json::optionalString(json, "p1_relic");
     message.p2Relic = json::optionalString(json, "p2_relic");
     message.p1Avatar = optionalObject(json, "p1_avatar");

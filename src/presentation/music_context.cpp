@@ -3,25 +3,12 @@
 #include <nlohmann/json.hpp>
 
 namespace quorvane {
-namespace {
-
-std::vector<std::string> readTexts(const Json& object, std::string_view key) {
-    std::vector<std::string> texts;
-    if (!json::has(object, key)) return texts;
-    const Json& list = json::requireArray(object, key);
-    for (std::size_t i = 0; i < list.size(); ++i)
-        texts.push_back(json::asString(list[i], std::string(key) + "[" + std::to_string(i) + "]"));
-    return texts;
-}
-
-}  // namespace
-
 MusicLayer MusicLayer::fromJson(const Json& object) {
     json::requireObject(object, "layer");
-    readTexts(object, "tracks");
-    json::optionalNumber(object, "fade_in_ms");
-    json::optionalNumber(object, "fade_out_ms");
-    return MusicLayer{json::readNumber(object, "volume", 0.4)};
+    json::readStringList(object, "tracks", {});
+    json::optionalReal(object, "fade_in_ms");
+    json::optionalReal(object, "fade_out_ms");
+    return MusicLayer{json::readReal(object, "volume", 0.4)};
 }
 
 MusicContext MusicContext::fromJson(std::string name, const Json& object) {
@@ -38,10 +25,10 @@ MusicContext MusicContext::fromJson(std::string name, const Json& object) {
             }
         }
     }
-    context.tracks = readTexts(object, "tracks");
+    context.tracks = json::readStringList(object, "tracks", {});
     context.loop = json::readBool(object, "loop", true);
-    context.volume = json::readNumber(object, "volume", 0.5);
-    context.crossfadeMs = json::readIntFromNumber(object, "crossfade_ms", 2000);
+    context.volume = json::readReal(object, "volume", 0.5);
+    context.crossfadeMs = json::readTruncatedInt32(object, "crossfade_ms", 2000);
     return context;
 }
 

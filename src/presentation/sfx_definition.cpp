@@ -1,6 +1,6 @@
 #include "presentation/sfx_definition.h"
 
-#include "presentation/vfx_json_helpers.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -9,17 +9,17 @@ SfxDefinition SfxDefinition::fromJson(const Json& object) {
     SfxDefinition s;
     s.id = json::readString(object, "id", s.id);
     s.name = json::readString(object, "name", s.name);
-    s.category = vfx_json::readEnum(object, "category", s.category);
+    s.category = json::readEnumLeniently(object, "category", s.category);
     s.assetPath = json::readString(object, "asset_path", s.assetPath);
-    s.volume = json::readNumber(object, "volume", s.volume);
-    s.pitch = json::readNumber(object, "pitch", s.pitch);
-    s.pitchVariance = json::readNumber(object, "pitch_variance", s.pitchVariance);
+    s.volume = json::readReal(object, "volume", s.volume);
+    s.pitch = json::readReal(object, "pitch", s.pitch);
+    s.pitchVariance = json::readReal(object, "pitch_variance", s.pitchVariance);
     s.loop = json::readBool(object, "loop", s.loop);
-    s.fadeIn = json::readNumber(object, "fade_in", s.fadeIn);
-    s.fadeOut = json::readNumber(object, "fade_out", s.fadeOut);
+    s.fadeIn = json::readReal(object, "fade_in", s.fadeIn);
+    s.fadeOut = json::readReal(object, "fade_out", s.fadeOut);
     s.positional = json::readBool(object, "positional", s.positional);
-    s.maxDistance = json::readNumber(object, "max_distance", s.maxDistance);
-    s.rolloff = json::readNumber(object, "rolloff", s.rolloff);
+    s.maxDistance = json::readReal(object, "max_distance", s.maxDistance);
+    s.rolloff = json::readReal(object, "rolloff", s.rolloff);
     return s;
 }
 
@@ -27,7 +27,7 @@ Json SfxDefinition::toJson() const {
     Json out = Json::object();
     out["id"] = id;
     out["name"] = name;
-    out["category"] = vfx_json::enumText(category);
+    out["category"] = std::string(enumName(category));
     out["asset_path"] = assetPath;
     out["volume"] = volume;
     out["pitch"] = pitch;

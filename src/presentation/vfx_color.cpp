@@ -47,7 +47,7 @@ VfxColor VfxColor::fromJson(const Json& object) {
             stop.color = static_cast<Argb>(it->get<std::uint64_t>() & 0xFFFFFFFFu);
         }
     }
-    stop.position = json::readNumber(object, "position", 0.0);
+    stop.position = json::readReal(object, "position", 0.0);
     return stop;
 }
 

@@ -6,7 +6,6 @@
 
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
-#include "presentation/vfx_json_helpers.h"
 
 namespace quorvane {
 namespace {
@@ -32,7 +31,7 @@ void loadDefinitionFile(std::string_view path, std::string_view listKey, std::st
             try {
                 record = Record::fromJson((*list)[i]);
             } catch (const JsonFormatError& error) {
-                throw error.within(vfx_json::indexedKey(listKey, i));
+                throw error.within(json::elementKey(listKey, i));
             }
             std::string id = record.id;
             store(std::move(record));

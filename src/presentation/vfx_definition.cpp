@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "presentation/vfx_json_helpers.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -20,7 +20,7 @@ VfxDefinition VfxDefinition::fromJson(const Json& object) {
             const Json& entry = (*it)[i];
             if (!entry.is_object()) continue;
             d.layers.push_back(
-                vfx_json::within(vfx_json::indexedKey("layers", i), [&] { return VfxLayer::fromJson(entry); }));
+                json::within(json::elementKey("layers", i), [&] { return VfxLayer::fromJson(entry); }));
         }
     }
     d.id = json::readString(object, "id", d.id);
@@ -29,9 +29,9 @@ VfxDefinition VfxDefinition::fromJson(const Json& object) {
     if (json::has(object, "tags")) {
         const Json& tags = json::requireArray(object, "tags");
         for (std::size_t i = 0; i < tags.size(); ++i)
-            d.tags.push_back(json::asString(tags[i], vfx_json::indexedKey("tags", i)));
+            d.tags.push_back(json::asString(tags[i], json::elementKey("tags", i)));
     }
-    d.totalDuration = json::readNumber(object, "total_duration", d.totalDuration);
+    d.totalDuration = json::readReal(object, "total_duration", d.totalDuration);
     d.requiresSource = json::readBool(object, "requires_source", d.requiresSource);
     d.requiresTarget = json::readBool(object, "requires_target", d.requiresTarget);
     d.isAreaEffect = json::readBool(object, "is_area_effect", d.isAreaEffect);

@@ -1,6 +1,6 @@
 #include "presentation/vfx_layer.h"
 
-#include "presentation/vfx_json_helpers.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
@@ -12,7 +12,7 @@ std::vector<VfxColor> readColorStops(const Json& list) {
     std::vector<VfxColor> stops;
     for (std::size_t i = 0; i < list.size(); ++i) {
         const Json& entry = list[i];
-        vfx_json::within(vfx_json::indexedKey("", i), [&] {
+        json::within(json::elementKey("", i), [&] {
             if (entry.is_object()) {
                 stops.push_back(VfxColor::fromJson(entry));
             } else if (entry.is_string()) {
@@ -26,7 +26,7 @@ std::vector<VfxColor> readColorStops(const Json& list) {
 template <typename Record>
 std::optional<Record> optionalNested(const Json& object, std::string_view key) {
     if (!json::has(object, key)) return std::nullopt;
-    return vfx_json::within(key, [&] { return Record::fromJson(object.at(std::string(key))); });
+    return json::within(key, [&] { return Record::fromJson(json::require(object, key)); });
 }
 
 }  // namespace
@@ -46,34 +46,34 @@ VfxLayer VfxLayer::fromJson(const Json& object) {
     json::requireObject(object, "");
     VfxLayer l;
     l.id = json::readString(object, "id", l.id);
-    l.category = vfx_json::readEnum(object, "category", l.category);
-    l.style = vfx_json::readEnum(object, "style", l.style);
-    l.motion = vfx_json::readEnum(object, "motion", l.motion);
-    l.blend = vfx_json::readEnum(object, "blend", l.blend);
-    l.easing = vfx_json::readEnum(object, "easing", l.easing);
-    l.delay = json::readNumber(object, "delay", l.delay);
-    l.duration = json::readNumber(object, "duration", l.duration);
+    l.category = json::readEnumLeniently(object, "category", l.category);
+    l.style = json::readEnumLeniently(object, "style", l.style);
+    l.motion = json::readEnumLeniently(object, "motion", l.motion);
+    l.blend = json::readEnumLeniently(object, "blend", l.blend);
+    l.easing = json::readEnumLeniently(object, "easing", l.easing);
+    l.delay = json::readReal(object, "delay", l.delay);
+    l.duration = json::readReal(object, "duration", l.duration);
     l.loop = json::readBool(object, "loop", l.loop);
-    l.loopCount = json::readInt(object, "loop_count", l.loopCount);
+    l.loopCount = json::readInt32(object, "loop_count", l.loopCount);
     if (auto it = object.find("colors"); it != object.end() && it->is_array())
-        l.colors = vfx_json::within("colors", [&] { return readColorStops(*it); });
-    l.opacity = json::readNumber(object, "opacity", l.opacity);
-    l.scale = json::readNumber(object, "scale", l.scale);
-    l.rotation = json::readNumber(object, "rotation", l.rotation);
+        l.colors = json::within("colors", [&] { return readColorStops(*it); });
+    l.opacity = json::readReal(object, "opacity", l.opacity);
+    l.scale = json::readReal(object, "scale", l.scale);
+    l.rotation = json::readReal(object, "rotation", l.rotation);
     l.spriteSheet = json::optionalString(object, "sprite_sheet");
-    l.frameCount = json::optionalInt(object, "frame_count");
-    l.frameRate = json::optionalNumber(object, "frame_rate");
+    l.frameCount = json::optionalInt32(object, "frame_count");
+    l.frameRate = json::optionalReal(object, "frame_rate");
     l.particles = optionalNested<VfxParticleConfig>(object, "particles");
     l.screen = optionalNested<VfxScreenConfig>(object, "screen");
-    l.projectileSpeed = json::optionalNumber(object, "projectile_speed");
-    l.projectileArc = json::optionalNumber(object, "projectile_arc");
+    l.projectileSpeed = json::optionalReal(object, "projectile_speed");
+    l.projectileArc = json::optionalReal(object, "projectile_arc");
     l.projectileHoming = json::optionalBool(object, "projectile_homing");
-    l.projectileRotation = json::optionalNumber(object, "projectile_rotation");
-    l.impactRadius = json::optionalNumber(object, "impact_radius");
+    l.projectileRotation = json::optionalReal(object, "projectile_rotation");
+    l.impactRadius = json::optionalReal(object, "impact_radius");
     l.impactGrow = json::optionalBool(object, "impact_grow");
-    l.auraRadius = json::optionalNumber(object, "aura_radius");
-    l.auraRotation = json::optionalNumber(object, "aura_rotation");
-    l.auraPulse = json::optionalNumber(object, "aura_pulse");
+    l.auraRadius = json::optionalReal(object, "aura_radius");
+    l.auraRotation = json::optionalReal(object, "aura_rotation");
+    l.auraPulse = json::optionalReal(object, "aura_pulse");
     l.sfxId = json::optionalString(object, "sfx_id");
     l.anchor = json::readString(object, "anchor", l.anchor);
     return l;
@@ -82,11 +82,11 @@ VfxLayer VfxLayer::fromJson(const Json& object) {
 Json VfxLayer::toJson() const {
     Json out = Json::object();
     out["id"] = id;
-    out["category"] = vfx_json::enumText(category);
-    out["style"] = vfx_json::enumText(style);
-    out["motion"] = vfx_json::enumText(motion);
-    out["blend"] = vfx_json::enumText(blend);
-    out["easing"] = vfx_json::enumText(easing);
+    out["category"] = std::string(enumName(category));
+    out["style"] = std::string(enumName(style));
+    out["motion"] = std::string(enumName(motion));
+    out["blend"] = std::string(enumName(blend));
+    out["easing"] = std::string(enumName(easing));
     out["delay"] = delay;
     out["duration"] = duration;
     out["loop"] = loop;

@@ -1,6 +1,6 @@
 #include "presentation/vfx_screen_config.h"
 
-#include "presentation/vfx_json_helpers.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
@@ -8,7 +8,7 @@ namespace {
 std::optional<Argb> optionalColorText(const Json& object, std::string_view key) {
     auto text = json::optionalString(object, key);
     if (!text) return std::nullopt;
-    return vfx_json::within(key, [&] { return VfxColor::parseHexColor(*text); });
+    return json::within(key, [&] { return VfxColor::parseHexColor(*text); });
 }
 
 }  // namespace
@@ -18,17 +18,17 @@ VfxScreenConfig VfxScreenConfig::fromJson(const Json& object) {
     VfxScreenConfig c;
     c.flash = json::readBool(object, "flash", c.flash);
     c.flashColor = optionalColorText(object, "flash_color");
-    c.flashIntensity = json::readNumber(object, "flash_intensity", c.flashIntensity);
-    c.flashDuration = json::readNumber(object, "flash_duration", c.flashDuration);
+    c.flashIntensity = json::readReal(object, "flash_intensity", c.flashIntensity);
+    c.flashDuration = json::readReal(object, "flash_duration", c.flashDuration);
     c.shake = json::readBool(object, "shake", c.shake);
-    c.shakeIntensity = json::readNumber(object, "shake_intensity", c.shakeIntensity);
-    c.shakeDuration = json::readNumber(object, "shake_duration", c.shakeDuration);
-    c.shakeFrequency = json::readNumber(object, "shake_frequency", c.shakeFrequency);
+    c.shakeIntensity = json::readReal(object, "shake_intensity", c.shakeIntensity);
+    c.shakeDuration = json::readReal(object, "shake_duration", c.shakeDuration);
+    c.shakeFrequency = json::readReal(object, "shake_frequency", c.shakeFrequency);
     c.vignette = json::readBool(object, "vignette", c.vignette);
     c.vignetteColor = optionalColorText(object, "vignette_color");
-    c.vignetteIntensity = json::readNumber(object, "vignette_intensity", c.vignetteIntensity);
+    c.vignetteIntensity = json::readReal(object, "vignette_intensity", c.vignetteIntensity);
     c.chromatic = json::readBool(object, "chromatic", c.chromatic);
-    c.chromaticIntensity = json::readNumber(object, "chromatic_intensity", c.chromaticIntensity);
+    c.chromaticIntensity = json::readReal(object, "chromatic_intensity", c.chromaticIntensity);
     return c;
 }
 

@@ -1,6 +1,6 @@
 #include "story/battle_config.h"
 
-#include "story/story_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -10,16 +10,16 @@ BattleConfig BattleConfig::fromJson(const Json& object) {
     config.opponent = json::requireString(object, "opponent");
     config.opponentDeck = json::optionalString(object, "opponentDeck");
     config.playerDeck = json::optionalString(object, "playerDeck");
-    config.disableFeatures = cardjson::readTextList(object, "disableFeatures", {});
-    config.forceStartingHand = cardjson::optionalTextList(object, "forceStartingHand");
+    config.disableFeatures = json::readStringList(object, "disableFeatures", {});
+    config.forceStartingHand = json::optionalStringList(object, "forceStartingHand");
     config.skipSetup = json::readBool(object, "skipSetup", false);
-    config.playerFlow = json::optionalInt(object, "playerFlow");
-    config.opponentFlow = json::optionalInt(object, "opponentFlow");
+    config.playerFlow = json::optionalInt32(object, "playerFlow");
+    config.opponentFlow = json::optionalInt32(object, "opponentFlow");
     return config;
 }
 
 Json BattleConfig::toJson() const {
-    using storyjson::orNull;
+    using json::orNull;
     Json object = Json::object();
     object["opponent"] = opponent;
     object["opponentDeck"] = orNull(opponentDeck);

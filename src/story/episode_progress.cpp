@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-#include "story/story_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
@@ -31,7 +31,7 @@ EpisodeProgress EpisodeProgress::fromJson(const Json& object) {
         progress.status = enumFromName<EpisodeStatus>(*status).value_or(EpisodeStatus::locked);
     progress.startedAt = readDateTime(object, "startedAt");
     progress.completedAt = readDateTime(object, "completedAt");
-    progress.playCount = json::readInt(object, "playCount", 0);
+    progress.playCount = json::readInt32(object, "playCount", 0);
     progress.victoryAchieved = json::readBool(object, "victoryAchieved", false);
     return progress;
 }
@@ -51,8 +51,8 @@ StoryPosition StoryPosition::fromJson(const Json& object) {
     json::requireObject(object, "");
     StoryPosition position;
     position.episodeId = json::requireString(object, "episodeId");
-    position.sceneIndex = json::readInt(object, "sceneIndex", 0);
-    position.beatIndex = json::readInt(object, "beatIndex", 0);
+    position.sceneIndex = json::readInt32(object, "sceneIndex", 0);
+    position.beatIndex = json::readInt32(object, "beatIndex", 0);
     position.inBattle = json::readBool(object, "inBattle", false);
     return position;
 }

@@ -1,7 +1,8 @@
 #include "story/story_beat.h"
 
+#include <nlohmann/json.hpp>
+
 #include "foundation/log.h"
-#include "story/story_json.h"
 
 namespace quorvane {
 namespace {
@@ -22,7 +23,7 @@ StoryChoice StoryChoice::fromJson(const Json& object) {
     StoryChoice choice;
     choice.text = json::requireString(object, "text");
     choice.nextBeat = json::optionalString(object, "nextBeat");
-    choice.setFlag = json::optionalString(object, storyjson::aliasedKey(object, "setFlag", "flag"));
+    choice.setFlag = json::optionalString(object, json::aliasedKey(object, "setFlag", "flag"));
     choice.condition = json::optionalString(object, "condition");
     return choice;
 }
@@ -30,18 +31,18 @@ StoryChoice StoryChoice::fromJson(const Json& object) {
 Json StoryChoice::toJson() const {
     Json object = Json::object();
     object["text"] = text;
-    object["nextBeat"] = storyjson::orNull(nextBeat);
-    object["setFlag"] = storyjson::orNull(setFlag);
-    object["condition"] = storyjson::orNull(condition);
+    object["nextBeat"] = json::orNull(nextBeat);
+    object["setFlag"] = json::orNull(setFlag);
+    object["condition"] = json::orNull(condition);
     return object;
 }
 
 StoryBeat StoryBeat::fromJson(const Json& object) {
-    using json::optionalInt;
-    using json::optionalNumber;
+    using json::optionalInt32;
+    using json::optionalReal;
     using json::optionalString;
-    using storyjson::aliasedKey;
-    using storyjson::optionalObject;
+    using json::aliasedKey;
+    using json::optionalObject;
 
     json::requireObject(object, "");
     StoryBeat beat;
@@ -51,7 +52,7 @@ StoryBeat StoryBeat::fromJson(const Json& object) {
     beat.expression = optionalString(object, "expression");
     beat.text = optionalString(object, "text");
     beat.textEffect = optionalString(object, "textEffect");
-    beat.choices = cardjson::optionalRecordList<StoryChoice>(object, "choices");
+    beat.choices = json::optionalRecordList<StoryChoice>(object, "choices");
     beat.nextBeat = optionalString(object, "nextBeat");
     beat.action = optionalString(object, "action");
     beat.actionParams = optionalObject(object, "actionParams");
@@ -66,18 +67,18 @@ StoryBeat StoryBeat::fromJson(const Json& object) {
     beat.illustrationPath = optionalString(object, "illustrationPath");
     beat.illustrationCaption = optionalString(object, "illustrationCaption");
     beat.illustrationPosition = json::readString(object, "illustrationPosition", "center");
-    beat.illustrationScale = optionalNumber(object, "illustrationScale");
+    beat.illustrationScale = optionalReal(object, "illustrationScale");
     beat.illustrationTransition = json::readString(object, "illustrationTransition", "fade");
     beat.focusTarget = optionalString(object, "focusTarget");
     beat.focusParams = optionalObject(object, "focusParams");
-    beat.focusZoom = optionalNumber(object, "focusZoom");
-    beat.focusDurationMs = optionalInt(object, "focusDurationMs");
-    beat.displayDurationMs = optionalInt(object, "displayDurationMs");
+    beat.focusZoom = optionalReal(object, "focusZoom");
+    beat.focusDurationMs = optionalInt32(object, "focusDurationMs");
+    beat.displayDurationMs = optionalInt32(object, "displayDurationMs");
     beat.commentaryStyle = optionalString(object, "commentaryStyle");
     beat.emoteUnitId = optionalString(object, aliasedKey(object, "emoteUnitId", "emote_unit_id"));
     beat.emoteType = optionalString(object, aliasedKey(object, "emoteType", "emote_type"));
     beat.emotePlayer = optionalString(object, aliasedKey(object, "emotePlayer", "emote_player"));
-    beat.autoAdvanceMs = optionalInt(object, aliasedKey(object, "autoAdvanceMs", "auto_advance_ms"));
+    beat.autoAdvanceMs = optionalInt32(object, aliasedKey(object, "autoAdvanceMs", "auto_advance_ms"));
     beat.pauseGame = json::readBool(object, "pauseGame", false);
     beat.condition = optionalString(object, "condition");
     beat.setFlag = optionalString(object, "setFlag");
@@ -85,7 +86,7 @@ StoryBeat StoryBeat::fromJson(const Json& object) {
 }
 
 Json StoryBeat::toJson() const {
-    using storyjson::orNull;
+    using json::orNull;
     Json object = Json::object();
     object["id"] = orNull(id);
     object["type"] = enumName(type);
@@ -93,7 +94,7 @@ Json StoryBeat::toJson() const {
     object["expression"] = orNull(expression);
     object["text"] = orNull(text);
     object["textEffect"] = orNull(textEffect);
-    object["choices"] = cardjson::recordListOrNull(choices);
+    object["choices"] = json::recordListOrNull(choices);
     object["nextBeat"] = orNull(nextBeat);
     object["action"] = orNull(action);
     object["actionParams"] = orNull(actionParams);

@@ -1,6 +1,6 @@
 #include "story/story_episode.h"
 
-#include "story/story_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -10,11 +10,11 @@ StoryEpisode StoryEpisode::fromJson(const Json& object) {
     episode.id = json::requireString(object, "id");
     episode.title = json::requireString(object, "title");
     episode.description = json::readString(object, "description", "");
-    episode.chapter = json::readInt(object, "chapter", 1);
-    episode.order = json::readInt(object, "order", 1);
+    episode.chapter = json::readInt32(object, "chapter", 1);
+    episode.order = json::readInt32(object, "order", 1);
     episode.unlockCondition = json::optionalString(object, "unlockCondition");
     episode.isDemoContent = json::readBool(object, "isDemoContent", false);
-    episode.scenes = storyjson::readRecordList<StoryScene>(object, "scenes");
+    episode.scenes = json::readRecordList<StoryScene>(object, "scenes");
     return episode;
 }
 
@@ -25,9 +25,9 @@ Json StoryEpisode::toJson() const {
     object["description"] = description;
     object["chapter"] = chapter;
     object["order"] = order;
-    object["unlockCondition"] = storyjson::orNull(unlockCondition);
+    object["unlockCondition"] = json::orNull(unlockCondition);
     object["isDemoContent"] = isDemoContent;
-    object["scenes"] = storyjson::recordList(scenes);
+    object["scenes"] = json::recordList(scenes);
     return object;
 }
 

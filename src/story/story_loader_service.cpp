@@ -56,12 +56,7 @@ std::vector<std::string> StoryLoaderService::readManifest() const {
     const std::string key(kManifestKey);
     Json document = json::parse(AssetBundle::instance().readText(key), key);
     json::requireObject(document, key);
-    const Json& list = json::requireArray(document, "episodes");
-    std::vector<std::string> ids;
-    ids.reserve(list.size());
-    for (std::size_t i = 0; i < list.size(); ++i)
-        ids.push_back(json::asString(list[i], "episodes[" + std::to_string(i) + "]"));
-    return ids;
+    return json::requireStringList(document, "episodes");
 }
 
 QCoro::Task<StoryEpisodePtr> StoryLoaderService::loadEpisode(std::string id) { co_return readEpisode(id); }

@@ -1,6 +1,6 @@
 #include "story/story_scene.h"
 
-#include "story/story_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
@@ -13,11 +13,11 @@ StoryScene StoryScene::fromJson(const Json& object) {
     if (type != object.end() && type->is_string())
         scene.type = enumFromName<SceneType>(type->get<std::string>()).value_or(SceneType::dialogue);
     scene.background = json::optionalString(object, "background");
-    scene.beats = storyjson::readRecordList<StoryBeat>(object, "beats");
-    scene.battleConfig = cardjson::optionalRecord<BattleConfig>(object, "battleConfig");
-    scene.preBattleBeats = storyjson::readRecordList<StoryBeat>(object, "preBattleBeats");
-    scene.battleBeats = storyjson::readRecordList<BattleBeat>(object, "battleBeats");
-    scene.postBattleBeats = cardjson::optionalRecord<PostBattleBeats>(object, "postBattleBeats");
+    scene.beats = json::readRecordList<StoryBeat>(object, "beats");
+    scene.battleConfig = json::optionalRecord<BattleConfig>(object, "battleConfig");
+    scene.preBattleBeats = json::readRecordList<StoryBeat>(object, "preBattleBeats");
+    scene.battleBeats = json::readRecordList<BattleBeat>(object, "battleBeats");
+    scene.postBattleBeats = json::optionalRecord<PostBattleBeats>(object, "postBattleBeats");
     return scene;
 }
 
@@ -25,12 +25,12 @@ Json StoryScene::toJson() const {
     Json object = Json::object();
     object["id"] = id;
     object["type"] = enumName(type);
-    object["background"] = storyjson::orNull(background);
-    object["beats"] = storyjson::recordList(beats);
-    object["battleConfig"] = cardjson::recordOrNull(battleConfig);
-    object["preBattleBeats"] = storyjson::recordList(preBattleBeats);
-    object["battleBeats"] = storyjson::recordList(battleBeats);
-    object["postBattleBeats"] = cardjson::recordOrNull(postBattleBeats);
+    object["background"] = json::orNull(background);
+    object["beats"] = json::recordList(beats);
+    object["battleConfig"] = json::recordOrNull(battleConfig);
+    object["preBattleBeats"] = json::recordList(preBattleBeats);
+    object["battleBeats"] = json::recordList(battleBeats);
+    object["postBattleBeats"] = json::recordOrNull(postBattleBeats);
     return object;
 }
 

@@ -2,14 +2,14 @@
 
 #include <stdexcept>
 
-#include "story/story_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
 
 StoryFlagSet readTextSet(const Json& object, std::string_view key) {
     StoryFlagSet set;
-    for (auto& text : cardjson::readTextList(object, key, {})) set.insert(std::move(text));
+    for (auto& text : json::readStringList(object, key, {})) set.insert(std::move(text));
     return set;
 }
 
@@ -37,7 +37,7 @@ StoryState StoryState::fromJson(const Json& object) {
         const Json& records = json::requireObjectAt(object, "episodeProgress");
         for (const auto& [episodeId, record] : records.items())
             state.episodeProgress.insert_or_assign(
-                episodeId, cardjson::readRecord<EpisodeProgress>(record, "episodeProgress." + episodeId));
+                episodeId, json::readRecord<EpisodeProgress>(record, "episodeProgress." + episodeId));
     }
     state.flags = readTextSet(object, "flags");
     state.triggeredBattleBeats = readTextSet(object, "triggeredBattleBeats");
@@ -53,7 +53,7 @@ StoryState StoryState::fromJson(const Json& object) {
 
 Json StoryState::toJson() const {
     Json object = Json::object();
-    object["currentPosition"] = cardjson::recordOrNull(currentPosition);
+    object["currentPosition"] = json::recordOrNull(currentPosition);
     Json records = Json::object();
     for (const auto& [episodeId, progress] : episodeProgress) records[episodeId] = progress.toJson();
     object["episodeProgress"] = std::move(records);

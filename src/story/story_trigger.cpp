@@ -1,34 +1,34 @@
 #include "story/story_trigger.h"
 
-#include "story/story_json.h"
+#include <nlohmann/json.hpp>
 
 namespace quorvane {
 
 StoryTrigger StoryTrigger::fromJson(const Json& object) {
-    using json::optionalInt;
+    using json::optionalInt32;
     using json::optionalString;
-    using storyjson::aliasedKey;
+    using json::aliasedKey;
 
     json::requireObject(object, "");
     StoryTrigger trigger;
     if (auto name = optionalString(object, "type"))
         trigger.type = enumFromScriptName<TriggerType>(*name).value_or(TriggerType::custom);
-    trigger.turn = optionalInt(object, "turn");
+    trigger.turn = optionalInt32(object, "turn");
     trigger.player = optionalString(object, "player");
     trigger.phase = optionalString(object, "phase");
     trigger.unitId = optionalString(object, aliasedKey(object, "unitId", "unit_id"));
     trigger.cardId = optionalString(object, aliasedKey(object, "cardId", "card_id"));
-    trigger.threshold = optionalInt(object, "threshold");
+    trigger.threshold = optionalInt32(object, "threshold");
     trigger.conditionId = optionalString(object, aliasedKey(object, "conditionId", "condition_id"));
     trigger.killerUnitId = optionalString(object, aliasedKey(object, "killerUnitId", "killer_unit_id"));
-    trigger.cycle = optionalInt(object, "cycle");
+    trigger.cycle = optionalInt32(object, "cycle");
     trigger.comparison = optionalString(object, "comparison");
     trigger.itemId = optionalString(object, aliasedKey(object, "itemId", "item_id"));
     return trigger;
 }
 
 Json StoryTrigger::toJson() const {
-    using storyjson::orNull;
+    using json::orNull;
     Json object = Json::object();
     object["type"] = enumName(type);
     object["turn"] = orNull(turn);

@@ -1,62 +1,160 @@
 #include "foundation/json.h"
 
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
 namespace quorvane {
 namespace {
 
-Json sample() {
-    return Json::parse(R"({"count": 3, "ratio": 2.5, "whole": 2.0, "name": "Ace", "flag": true,
-                           "nothing": null, "huge": 1e300, "big": 18446744073709551615,
-                           "list": [1, 2], "inner": {"hp": "ten"}})");
-}
+// One value under "v", read by each kind of reader: the value it gives, or the problem it reports.
+using Outcome = std::variant<std::int64_t, double, std::string>;  // string: the problem
 
-TEST(JsonReaders, ReadValuesOfTheRightKind) {
-    Json object = sample();
-    EXPECT_EQ(json::requireInt(object, "count"), 3);
-    EXPECT_DOUBLE_EQ(json::requireNumber(object, "ratio"), 2.5);
-    EXPECT_DOUBLE_EQ(json::requireNumber(object, "count"), 3.0);
-    EXPECT_EQ(json::requireIntFromNumber(object, "ratio"), 2);
-    EXPECT_EQ(json::requireString(object, "name"), "Ace");
-    EXPECT_TRUE(json::requireBool(object, "flag"));
-    EXPECT_EQ(json::requireArray(object, "list").size(), 2u);
-}
-
-TEST(JsonReaders, AbsentOrNullKeysTakeTheDefault) {
-    Json object = sample();
-    EXPECT_EQ(json::readInt(object, "missing", 7), 7);
-    EXPECT_EQ(json::readInt(object, "nothing", 7), 7);
-    EXPECT_EQ(json::readString(object, "missing", "x"), "x");
-    EXPECT_FALSE(json::optionalBool(object, "nothing").has_value());
-    EXPECT_FALSE(json::has(object, "nothing"));
-}
-
-struct ErrorCase {
-    const char* label;
-    std::function<void(const Json&)> read;
-    const char* key;
-    const char* problem;
+struct Reader {
+    const char* name;
+    std::function<Outcome(const Json&)> read;
 };
 
-TEST(JsonReaders, WrongKindsAndMissingKeysNameTheKey) {
-    const ErrorCase cases[] = {
-        {"missing", [](const Json& o) { json::requireInt(o, "absent"); }, "absent", "required key is missing"},
-        {"real for integer", [](const Json& o) { json::requireInt(o, "whole"); }, "whole",
-         "expected integer, found real"},
-        {"string for number", [](const Json& o) { json::readNumber(o, "name", 0); }, "name",
-         "expected number, found string"},
-        {"integer for bool", [](const Json& o) { json::readBool(o, "count", false); }, "count",
-         "expected boolean, found integer"},
-        {"real beyond int", [](const Json& o) { json::requireIntFromNumber(o, "huge"); }, "huge",
-         "number out of range"},
-        {"unsigned beyond int64", [](const Json& o) { json::requireInt(o, "big"); }, "big",
-         "integer out of range"},
-        {"nested", [](const Json& o) { json::readNested(o, "inner", [](const Json& i) { return json::requireInt(i, "hp"); }); },
-         "inner.hp", "expected integer, found string"},
+const Reader kInt32{"Int32", [](const Json& o) { return Outcome(std::int64_t{json::requireInt32(o, "v")}); }};
+const Reader kInt64{"Int64", [](const Json& o) { return Outcome(json::requireInt64(o, "v")); }};
+const Reader kTruncatedInt32{"TruncatedInt32",
+                             [](const Json& o) { return Outcome(std::int64_t{json::requireTruncatedInt32(o, "v")}); }};
+const Reader kTruncatedInt64{"TruncatedInt64",
+                             [](const Json& o) { return Outcome(*json::optionalTruncatedInt64(o, "v")); }};
+const Reader kReal{"Real", [](const Json& o) { return Outcome(json::requireReal(o, "v")); }};
+
+Outcome outcomeOf(const Reader& reader, const Json& object) {
+    try {
+        return reader.read(object);
+    } catch (const JsonFormatError& error) {
+        EXPECT_EQ(error.key(), "v") << reader.name;
+        return error.problem();
+    }
+}
+
+TEST(JsonReaders, EachNumberReaderKeepsItsRule) {
+    const std::string wrongKind = "expected integer, found real";
+    const std::string outOfRange = "integer out of range";
+    const std::string realOutOfRange = "number out of range";
+    struct Case {
+        const char* text;
+        const Reader& reader;
+        Outcome expected;
     };
-    Json object = sample();
-    for (const auto& c : cases) {
+    const Case cases[] = {
+        // Integer readers refuse reals, even whole ones; the truncating readers cut toward zero.
+        {"7", kInt32, std::int64_t{7}},
+        {"2.0", kInt32, wrongKind},
+        {"2.0", kInt64, wrongKind},
+        {"2.9", kTruncatedInt32, std::int64_t{2}},
+        {"-2.9", kTruncatedInt32, std::int64_t{-2}},
+        {"2", kReal, 2.0},
+        {"2.5", kReal, 2.5},
+        // Each integer reader refuses what does not fit its type.
+        {"2147483647", kInt32, std::int64_t{2147483647}},
+        {"-2147483648", kInt32, std::int64_t{-2147483648LL}},
+        {"2147483648", kInt32, outOfRange},
+        {"-2147483649", kInt32, outOfRange},
+        {"2147483648", kInt64, std::int64_t{2147483648LL}},
+        {"2147483648", kTruncatedInt32, outOfRange},
+        {"2147483647.9", kTruncatedInt32, std::int64_t{2147483647}},
+        {"2147483648.0", kTruncatedInt32, realOutOfRange},
+        {"-2147483649.0", kTruncatedInt32, realOutOfRange},
+        {"4294967295.5", kTruncatedInt64, std::int64_t{4294967295LL}},
+        {"9223372036854775807", kInt64, std::numeric_limits<std::int64_t>::max()},
+        {"9223372036854775808", kInt64, outOfRange},
+        {"18446744073709551615", kInt32, outOfRange},
+        {"9223372036854775808.0", kTruncatedInt64, realOutOfRange},
+        {"1e300", kTruncatedInt32, realOutOfRange},
+        {"1e300", kReal, 1e300},
+        // Other kinds.
+        {"\"3\"", kInt32, std::string("expected integer, found string")},
+        {"\"3\"", kTruncatedInt32, std::string("expected number, found string")},
+        {"true", kReal, std::string("expected number, found boolean")},
+        {"[3]", kTruncatedInt64, std::string("expected number, found array")},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.reader.name) + " of " + c.text);
+        Json object = Json::parse(std::string(R"({"v": )") + c.text + "}");
+        EXPECT_EQ(outcomeOf(c.reader, object), c.expected);
+    }
+}
+
+TEST(JsonReaders, AbsentAndNullKeysTakeTheDefaultOrFail) {
+    for (const char* text : {R"({})", R"({"v": null})"}) {
+        SCOPED_TRACE(text);
+        Json object = Json::parse(text);
+        EXPECT_EQ(json::readInt32(object, "v", 7), 7);
+        EXPECT_EQ(json::readTruncatedInt32(object, "v", -1), -1);
+        EXPECT_EQ(json::readString(object, "v", "x"), "x");
+        EXPECT_EQ(json::readStringList(object, "v", {"on_move"}), std::vector<std::string>{"on_move"});
+        EXPECT_FALSE(json::optionalInt64(object, "v").has_value());
+        EXPECT_FALSE(json::optionalReal(object, "v").has_value());
+        EXPECT_FALSE(json::optionalObject(object, "v").has_value());
+        EXPECT_FALSE(json::has(object, "v"));
+        try {
+            json::requireInt32(object, "v");
+            ADD_FAILURE() << "no error";
+        } catch (const JsonFormatError& error) {
+            EXPECT_EQ(error.key(), "v");
+            EXPECT_EQ(error.problem(), "required key is missing");
+        }
+    }
+}
+
+enum class Blend { normal, additive };
+
+}  // namespace
+
+template <>
+struct EnumTraits<Blend> {
+    static constexpr std::string_view typeName = "Blend";
+    static constexpr std::array values{std::pair{Blend::normal, std::string_view("normal")},
+                                       std::pair{Blend::additive, std::string_view("additive")}};
+};
+
+namespace {
+
+struct Hp {
+    int hp = 0;
+    static Hp fromJson(const Json& object) {
+        json::requireObject(object, "");
+        return {json::requireInt32(object, "hp")};
+    }
+};
+
+TEST(JsonReaders, ErrorsNameTheKeyPath) {
+    struct Case {
+        const char* label;
+        std::function<void(const Json&)> read;
+        const char* key;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"nested", [](const Json& o) { json::readNested(o, "stats", Hp::fromJson); }, "stats.hp",
+         "integer out of range"},
+        {"list element", [](const Json& o) { json::optionalStringList(o, "tags"); }, "tags[1]",
+         "expected string, found integer"},
+        {"record in a list", [](const Json& o) { json::asRecordList<Hp>(json::require(o, "units"), "units"); },
+         "units[1].hp", "expected integer, found real"},
+        {"integer list element", [](const Json& o) { json::readInt32List(o, "turns", {}); }, "turns[0]",
+         "expected integer, found real"},
+        {"wrong kind of list", [](const Json& o) { json::asRecordList<Hp>(json::require(o, "stats"), "stats"); },
+         "stats", "expected array, found object"},
+        {"wrong kind of record", [](const Json& o) { json::readBool(o, "stats", false); }, "stats",
+         "expected boolean, found object"},
+    };
+    Json object = Json::parse(R"({"stats": {"hp": 4294967296}, "tags": ["a", 2],
+                                  "units": [{"hp": 1}, {"hp": 1.5}], "turns": [2.5]})");
+    for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         try {
             c.read(object);
@@ -68,7 +166,16 @@ TEST(JsonReaders, WrongKindsAndMissingKeysNameTheKey) {
     }
 }
 
-TEST(JsonReaders, MalformedTextIsAFormatError) {
+TEST(JsonReaders, LenientReadersIgnoreWhatTheyCannotUse) {
+    Json object = Json::parse(R"({"a": "additive", "b": "Additive", "c": 3, "hp": {"hp": 2}, "text": "x"})");
+    EXPECT_EQ(json::readEnumLeniently(object, "a", Blend::normal), Blend::additive);
+    for (const char* key : {"b", "c", "absent"}) EXPECT_EQ(json::readEnumLeniently(object, key, Blend::normal), Blend::normal);
+    EXPECT_EQ(json::recordIfObject<Hp>(object, "hp")->hp, 2);
+    EXPECT_FALSE(json::recordIfObject<Hp>(object, "text").has_value());
+    EXPECT_FALSE(json::recordIfObject<Hp>(object, "absent").has_value());
+}
+
+TEST(JsonParse, MalformedTextIsAFormatError) {
     EXPECT_THROW(json::parse("{\"a\": ", "cards/x.json"), JsonFormatError);
     // A number too large for a double is refused the same way, not with the parser's own exception.
     for (const char* text : {"[1e309]", "-1e400", "{\"a\": 1e99999}"})
@@ -76,7 +183,25 @@ TEST(JsonReaders, MalformedTextIsAFormatError) {
     EXPECT_EQ(json::parse(R"({"b":1,"a":2})", "x").dump(), R"({"b":1,"a":2})");
 }
 
-TEST(JsonReaders, NestingBeyondTheLimitIsRefusedWithoutRecursing) {
+TEST(JsonParse, ANumberBeyondADoubleNamesWhereItSits) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"lobbyId": "l1", "playerNumber": 1e400})", "lobby.playerNumber"},
+        {R"({"a": [1, {"b": [0, -1e400]}]})", "lobby.a[1].b[1]"},
+        {R"(1e400)", "lobby"},
+    };
+    for (const auto& [text, key] : cases) {
+        SCOPED_TRACE(text);
+        try {
+            json::parse(text, "lobby");
+            ADD_FAILURE() << "accepted";
+        } catch (const JsonFormatError& error) {
+            EXPECT_EQ(error.key(), key);
+            EXPECT_EQ(error.problem(), "number out of range");
+        }
+    }
+}
+
+TEST(JsonParse, NestingBeyondTheLimitIsRefusedWithoutRecursing) {
     const int deep = 100000;
     for (const auto& [open, close] : {std::pair{'[', ']'}, std::pair{'{', '}'}}) {
         std::string text;

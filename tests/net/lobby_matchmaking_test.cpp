@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "foundation/json.h"
 #include "foundation/preference_store.h"
 #include "foundation/secure_store.h"
 #include "foundation/virtual_clock.h"

@@ -50,7 +50,7 @@ void Localization::load(const AssetBundle& bundle) {
 
 void Localization::loadFromJson(std::string_view json) {
     texts_.clear();
-    Json root = Json::parse(json);
+    Json root = json::parse(json, kTranslationFile);
     if (root.is_object()) flatten(root, "", texts_);
 }
 
