@@ -76,6 +76,7 @@ struct Result {
     double paintsPerSecond;
     double windowsPerSecond;  // painted area per second, in whole windows
     double frameMs;
+    double restingFrameMs;
 };
 
 Result measure(const std::string& route, int seconds) {
@@ -94,23 +95,29 @@ Result measure(const std::string& route, int seconds) {
     runEventLoopFor(seconds * 1000);
     const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
     Result result{route, cpu / seconds, static_cast<double>(counter.paints) / seconds,
-                  counter.area / (1280.0 * 720.0) / seconds, 0.0};
+                  counter.area / (1280.0 * 720.0) / seconds, 0.0, 0.0};
 
-    // Full frames at the animations' pace (one every 16 ms), timed in this thread's CPU time.
+    // Full frames at the animations' pace (one every 16 ms), timed in this thread's CPU time: as they come
+    // (a frame renews the cached layers whose animation step has passed), and at rest (a second frame at
+    // the same moment, all caches current). On a busy machine frames come later than every 16 ms, and the
+    // first figure counts more renewals than a 60 Hz run would.
     QWidget* page = router->currentPage();
     QImage frame(page->size(), QImage::Format_ARGB32_Premultiplied);
     constexpr int kFrames = 120;
     page->render(&frame);  // warm caches once
-    double painting = 0;
+    double painting = 0, resting = 0;
     for (int i = 0; i < kFrames; ++i) {
         runEventLoopFor(16);
-        const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
-        QPainter painter(&frame);
-        page->render(&painter);
-        painter.end();
-        painting += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+        for (double* total : {&painting, &resting}) {
+            const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            QPainter painter(&frame);
+            page->render(&painter);
+            painter.end();
+            *total += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+        }
     }
     result.frameMs = painting * 1000.0 / kFrames;
+    result.restingFrameMs = resting * 1000.0 / kFrames;
     return result;
 }
 
@@ -125,10 +132,11 @@ int main(int argc, char** argv) {
     std::vector<Result> results;
     for (const char* route : {"/splash", "/main-menu", "/settings"}) results.push_back(measure(route, seconds));
 
-    std::printf("%-12s %14s %12s %16s %16s\n", "screen", "CPU-s per s", "paints/s", "windows/s", "full frame ms");
+    std::printf("%-12s %12s %10s %10s %10s %14s\n", "screen", "CPU-s per s", "paints/s", "windows/s", "frame ms",
+                "rest frame ms");
     for (const Result& r : results) {
-        std::printf("%-12s %14.4f %12.1f %16.2f %16.2f\n", r.route.c_str(), r.cpuPerSecond, r.paintsPerSecond,
-                    r.windowsPerSecond, r.frameMs);
+        std::printf("%-12s %12.4f %10.1f %10.2f %10.2f %14.2f\n", r.route.c_str(), r.cpuPerSecond, r.paintsPerSecond,
+                    r.windowsPerSecond, r.frameMs, r.restingFrameMs);
     }
     return 0;
 }

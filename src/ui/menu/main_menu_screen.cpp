@@ -23,7 +23,7 @@ using Mode = AnimationController::Mode;
 
 // The ambient pulse is drawn in this many steps per half period: finer steps change no visible pixel of
 // its glows, and each step repaints only the logo and the glowing entries.
-constexpr int kAmbientSteps = 48;
+constexpr int kAmbientSteps = 24;
 // Room around "Return to Stars" and the mute switches for their glows.
 constexpr double kGlowMargin = 20.0;
 
@@ -48,6 +48,15 @@ void drawIcon(QPainter& painter, QRectF box, char16_t icon, QColor color, double
     painter.setFont(theme::iconFont(size));
     painter.setPen(color);
     painter.drawText(box, Qt::AlignCenter, theme::icon(icon));
+}
+
+MainMenuEntry::Look entryLook(MainMenuEntry::Kind kind, char16_t icon, char16_t offIcon = 0, quint32 accent = 0) {
+    MainMenuEntry::Look look;
+    look.kind = kind;
+    look.icon = icon;
+    look.offIcon = offIcon;
+    look.accent = accent;
+    return look;
 }
 
 QFont pixelFont(const QFont& base, double pixels, bool bold = false) {
@@ -116,7 +125,25 @@ void MainMenuEntry::keyPressEvent(QKeyEvent* event) {
 
 void MainMenuEntry::paintEvent(QPaintEvent*) {
     if (opacity_ <= 0.0) return;
-    QPainter painter(this);
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.size() != size() * ratio || pictureText_ != text() || pictureOpacity_ != opacity_ ||
+        pictureAmbient_ != ambient_ || pictureMuted_ != muted_ || pictureFocus_ != hasFocus()) {
+        picture_ = QPixmap(size() * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter painter(&picture_);
+        painter.setFont(font());
+        paintEntry(painter);
+        pictureText_ = text();
+        pictureOpacity_ = opacity_;
+        pictureAmbient_ = ambient_;
+        pictureMuted_ = muted_;
+        pictureFocus_ = hasFocus();
+    }
+    QPainter(this).drawPixmap(0, 0, picture_);
+}
+
+void MainMenuEntry::paintEntry(QPainter& painter) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
     painter.setOpacity(opacity_);
@@ -264,17 +291,17 @@ void MainMenuScreen::buildEntries() {
         for (const SmallMenuButtonEntry& button : developerButtons()) {
             QString label = i18n(button.labelKey);
             std::string route = button.route;
-            developerEntries_.push_back(add(new MainMenuEntry(label, {Kind::small, button.icon, 0, button.accent}, this),
+            developerEntries_.push_back(add(new MainMenuEntry(label, entryLook(Kind::small, button.icon, 0, button.accent), this),
                                             [this, route, label] { navigateTo(route, label); }));
         }
     }
-    returnToStars_ = add(new MainMenuEntry(i18n("main_menu.return_to_stars"), {Kind::pill, theme::icons::crescentMoon}, this),
+    returnToStars_ = add(new MainMenuEntry(i18n("main_menu.return_to_stars"), entryLook(Kind::pill, theme::icons::crescentMoon), this),
                          [this] { navigateToSplash(); });
-    muteSfx_ = add(new MainMenuEntry({}, {Kind::muteSwitch, theme::icons::volumeUp, theme::icons::volumeOff}, this), [this] {
+    muteSfx_ = add(new MainMenuEntry({}, entryLook(Kind::muteSwitch, theme::icons::volumeUp, theme::icons::volumeOff), this), [this] {
         SoundControls::instance().toggleSfxMute();
         refreshMuteSwitches();
     });
-    muteMusic_ = add(new MainMenuEntry({}, {Kind::muteSwitch, theme::icons::musicNote, theme::icons::musicOff}, this), [this] {
+    muteMusic_ = add(new MainMenuEntry({}, entryLook(Kind::muteSwitch, theme::icons::musicNote, theme::icons::musicOff), this), [this] {
         SoundControls::instance().toggleMusicMute();
         refreshMuteSwitches();
     });
@@ -413,7 +440,8 @@ void MainMenuScreen::paintEvent(QPaintEvent* event) {
     if (dirty.intersects(layout_.title.united(layout_.badge).toAlignedRect())) paintTitle(painter);
     const MenuEntryValues entry = menuEntryValues(entry_.value());
     const double footerOpacity = isExiting_ ? menuExitValues(exit_.value()).debugFade : entry.debugSection;
-    if (layout_.hasDeveloperBlock) paintDeveloperHeading(painter);
+    if (layout_.hasDeveloperBlock && dirty.intersects(layout_.developerHeading.adjusted(0, 0, 0, 16 * layout_.scale).toAlignedRect()))
+        paintDeveloperHeading(painter);
     if (dirty.intersects(layout_.version.toAlignedRect()) && footerOpacity > 0) {
         painter.setOpacity(footerOpacity);
         painter.setFont(pixelFont(font(), std::max(9.0, 12 * layout_.scale)));

@@ -48,6 +48,14 @@ protected:
 
 private:
     double margin() const;
+    void paintEntry(QPainter& painter);
+
+    // The entry as last drawn, and what it was drawn with: the sky behind it repaints now and then
+    // (its colour shifts slowly), and the entry then only copies its picture.
+    QPixmap picture_;
+    QString pictureText_;
+    double pictureOpacity_ = -1, pictureAmbient_ = -1;
+    bool pictureMuted_ = false, pictureFocus_ = false;
 
     Look look_;
     QRectF box_;
