@@ -20,6 +20,36 @@ QColor lerp(const QColor& a, const QColor& b, double f);
 // The seed of the dark colour scheme (deep purple).
 inline constexpr quint32 kSeed = 0xFF673AB7;
 
+// Named colours of the screens (ARGB). Screens take their colours from here by name.
+namespace colors {
+// Accents of the menu entries.
+inline constexpr quint32 accentBlue = 0xFF2196F3;
+inline constexpr quint32 accentPurple = 0xFF9C27B0;
+inline constexpr quint32 accentOrange = 0xFFFF9800;
+inline constexpr quint32 accentGreen = 0xFF4CAF50;
+inline constexpr quint32 accentTeal = 0xFF009688;
+inline constexpr quint32 accentGrey = 0xFF9E9E9E;
+inline constexpr quint32 accentDeepPurple = kSeed;
+inline constexpr quint32 accentCyan = 0xFF00BCD4;
+// The night-sky purples shared by the splash scene and the main menu.
+inline constexpr quint32 skyTop = 0xFF311B92;
+inline constexpr quint32 skyTopShifted = 0xFF4527A0;
+inline constexpr quint32 glow = 0xFF7E57C2;
+inline constexpr quint32 lavender = 0xFF9575CD;
+inline constexpr quint32 lightLavender = 0xFFB39DDB;
+inline constexpr quint32 paleLavender = 0xFFD1C4E9;
+inline constexpr quint32 titleText = 0xFFEDE7F6;
+inline constexpr quint32 badgeFill = 0xFF512DA8;
+inline constexpr quint32 secondaryText = 0xFF9E9E9E;
+inline constexpr quint32 developerText = 0xFFFFB74D;
+// A switched-off control.
+inline constexpr quint32 offBorder = 0xFF616161;
+inline constexpr quint32 offFill = 0xFF212121;
+inline constexpr quint32 offIcon = 0xFF757575;
+// The keyboard focus ring.
+inline constexpr quint32 focusRing = 0xFFE1BEE7;
+}  // namespace colors
+
 // Fusion style with a dark palette derived from the seed colour.
 void apply(QApplication& application);
 

@@ -1,5 +1,8 @@
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QTest>
 #include <QWidget>
 
 #include "ui/shell/fullscreen_handler.h"
@@ -63,6 +66,46 @@ TEST_F(FullscreenHandlerFlowTest, F11TogglesTheSettingAndNeverReachesTheFocusedS
     EXPECT_EQ(window.keys, std::vector<int>{Qt::Key_A});
 }
 
+TEST_F(FullscreenHandlerFlowTest, HoldingF11TogglesOnceHoweverThePlatformReportsTheRepeats) {
+    // Each key event: press or release, and its time stamp in ms.
+    struct KeyStep {
+        QEvent::Type type;
+        quint64 at;
+        bool autoRepeat = false;
+    };
+    struct Case {
+        const char* name;
+        std::vector<KeyStep> steps;
+        int toggles;
+    };
+    const auto press = QEvent::KeyPress;
+    const auto release = QEvent::KeyRelease;
+    const Case cases[] = {
+        {"repeats flagged as such", {{press, 0}, {press, 500, true}, {press, 533, true}, {release, 600}}, 1},
+        {"repeats as fresh presses", {{press, 0}, {press, 500}, {press, 533}, {press, 566}, {release, 600}}, 1},
+        {"repeats as release and press pairs",
+         {{press, 0}, {release, 500}, {press, 500}, {release, 533}, {press, 533}, {release, 600}},
+         1},
+        {"two presses by a person", {{press, 0}, {release, 120}, {press, 300}, {release, 400}}, 2},
+    };
+    for (const Case& c : cases) {
+        UISettings::resetForTesting();
+        KeySink window;
+        FullscreenHandler handler(&window);
+        int toggles = 0;
+        QObject::connect(&UISettings::instance(), &UISettings::changed, [&] { ++toggles; });
+        for (const KeyStep& step : c.steps) {
+            QKeyEvent event(step.type, Qt::Key_F11, Qt::NoModifier, QString(), step.autoRepeat);
+            event.setTimestamp(step.at);
+            QCoreApplication::sendEvent(&window, &event);
+            processEvents();
+        }
+        time.clock().advance(1000);
+        processEvents();
+        EXPECT_EQ(toggles, c.toggles) << c.name;
+    }
+}
+
 TEST(StreamCursorTest, GlidesFortyFivePercentAndLandsOnThePointer) {
     std::optional<QPointF> drawn = StreamCursorOverlay::step(std::nullopt, QPointF(100, 100));
     EXPECT_EQ(drawn, QPointF(100, 100));  // first sight: at the pointer at once
@@ -93,6 +136,42 @@ TEST_F(StreamCursorOverlayTest, PaintsTheChosenStyleOnlyWhileTheSettingIsOn) {
 
     UISettings::instance().setStreamCursorEnabled(false);
     EXPECT_EQ(overlay.drawnPosition(), std::nullopt);
+}
+
+TEST_F(StreamCursorOverlayTest, ThePointerIsHiddenOnlyOverTheWindowThatDrawsTheCursor) {
+    UISettings::instance().setStreamCursorEnabled(true);
+    QWidget root;
+    root.resize(400, 300);
+    auto* combo = new QComboBox(&root);
+    combo->addItems({"Arrow", "Crosshair", "Dot", "Diamond"});
+    combo->setGeometry(20, 20, 160, 30);
+    StreamCursorOverlay overlay(&root);
+    root.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&root));
+    auto pointerHidden = [] {
+        return QGuiApplication::overrideCursor() && QGuiApplication::overrideCursor()->shape() == Qt::BlankCursor;
+    };
+
+    QTest::mouseMove(&root, QPoint(200, 200));
+    EXPECT_TRUE(pointerHidden());
+    EXPECT_TRUE(overlay.isGliding());
+
+    combo->showPopup();
+    QWidget* popup = combo->view()->window();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(popup));
+    QTest::mouseMove(combo->view()->viewport(), QPoint(10, 10));
+    EXPECT_FALSE(pointerHidden());
+    overlay.tick();
+    EXPECT_EQ(overlay.drawnPosition(), std::nullopt);  // nothing is drawn under the list
+
+    combo->hidePopup();
+    processEvents();
+    QTest::mouseMove(&root, QPoint(300, 250));
+    EXPECT_TRUE(pointerHidden());
+
+    UISettings::instance().setStreamCursorEnabled(false);
+    EXPECT_FALSE(pointerHidden());
+    EXPECT_FALSE(overlay.isGliding());  // no frame timer while nothing moves
 }
 
 }  // namespace

@@ -1,5 +1,9 @@
 #include "ui/menu/main_menu_screen.h"
 
+#include <QApplication>
+#include <QMouseEvent>
+#include <QTest>
+
 #include "ui/shell/localization.h"
 #include "ui/shell/router.h"
 #include "ui_test_fixture.h"
@@ -67,17 +71,8 @@ class MainMenuScreenTest : public testing::UiTest {
 protected:
     MainMenuScreenTest() { time.clock().setAutoAdvance(false); }
 
-    // Lays the menu out (its clickable areas follow its last paint).
-    void layOut(MainMenuScreen& menu) {
-        menu.resize(1280, 720);
-        menu.grab();
-    }
-    bool hasTarget(const MainMenuScreen& menu, const QString& label) {
-        for (const auto& target : menu.targets()) {
-            if (target.label == label) return true;
-        }
-        return false;
-    }
+    void layOut(MainMenuScreen& menu) { menu.resize(1280, 720); }
+    bool hasTarget(const MainMenuScreen& menu, const QString& label) { return menu.entry(label) != nullptr; }
 };
 
 TEST_F(MainMenuScreenTest, ReturnToStarsLeavesOnce400MillisecondsAfterTheFirstTap) {
@@ -85,10 +80,10 @@ TEST_F(MainMenuScreenTest, ReturnToStarsLeavesOnce400MillisecondsAfterTheFirstTa
     int navigations = 0;
     menu.setNavigateToSplash([&] { ++navigations; });
     layOut(menu);
-    ASSERT_TRUE(menu.activate("Return to Stars"));
+    ASSERT_TRUE(menu.activate(i18n("main_menu.return_to_stars")));
     EXPECT_TRUE(menu.isExiting());
     time.clock().advance(200);
-    menu.activate("Return to Stars");  // a second tap during the exit
+    menu.activate(i18n("main_menu.return_to_stars"));  // a second tap during the exit
     time.clock().advance(199);
     EXPECT_EQ(navigations, 0);
     time.clock().advance(1);
@@ -102,7 +97,7 @@ TEST_F(MainMenuScreenTest, DeveloperBlockOnlyInDebugBuilds) {
         AppModeConfig::setCurrentForTesting(mode);
         MainMenuScreen menu;
         layOut(menu);
-        EXPECT_EQ(hasTarget(menu, "AI vs AI"), mode == AppMode::debug) << enumName(mode);
+        EXPECT_EQ(hasTarget(menu, i18n("main_menu.ai_vs_ai")), mode == AppMode::debug) << enumName(mode);
         EXPECT_EQ(hasTarget(menu, i18n("debug.gameplay")), mode == AppMode::debug) << enumName(mode);
         EXPECT_EQ(hasTarget(menu, i18n("main_menu.gameplay_demo")), mode == AppMode::demo) << enumName(mode);
     }
@@ -119,6 +114,95 @@ TEST_F(MainMenuScreenTest, MuteSwitchesFlipAndChangeTheirTooltips) {
     EXPECT_TRUE(hasTarget(menu, "Mute Sound Effects"));
 }
 
+TEST(MainMenuLayoutTest, EverythingHasItsPlaceWithoutPainting) {
+    struct Case {
+        QSizeF size;
+        AppMode mode;
+    };
+    for (Case c : {Case{{1280, 720}, AppMode::debug}, Case{{1280, 720}, AppMode::demo}, Case{{1920, 1080}, AppMode::release},
+                   Case{{640, 360}, AppMode::debug}, Case{{640, 360}, AppMode::demo}}) {
+        SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()) + " " +
+                     std::string(enumName(c.mode)));
+        const MainMenuLayout layout = mainMenuLayout(c.size, c.mode);
+        const QRectF window(QPointF(0, 0), c.size);
+        ASSERT_EQ(layout.modeButtons.size(), mainMenuButtons(c.mode).size());
+        EXPECT_EQ(layout.hasDeveloperBlock, c.mode == AppMode::debug);
+        EXPECT_EQ(layout.badge.isEmpty(), c.mode != AppMode::demo);
+        // One centred column, top to bottom, of at most 450: title, mode buttons, developer block, version.
+        std::vector<QRectF> column = {layout.badge.isEmpty() ? layout.title : layout.badge};
+        column.insert(column.end(), layout.modeButtons.begin(), layout.modeButtons.end());
+        if (layout.hasDeveloperBlock) {
+            column.push_back(layout.debugGameplay);
+            column.push_back(layout.developerButtons[2]);
+        }
+        column.push_back(layout.version);
+        for (std::size_t i = 0; i < column.size(); ++i) {
+            EXPECT_TRUE(window.contains(column[i])) << i;
+            EXPECT_LE(column[i].width(), 450.0);
+            EXPECT_DOUBLE_EQ(column[i].center().x(), c.size.width() / 2) << i;
+            if (i > 0) {
+                EXPECT_LE(column[i - 1].bottom(), column[i].top()) << i;
+            }
+        }
+        EXPECT_LE(layout.logo.bottom(), layout.title.top());
+        EXPECT_FALSE(layout.developerButtons[0].intersects(layout.developerButtons[1]));
+        // The corners, 16 from the edges.
+        EXPECT_EQ(layout.returnToStars.bottomLeft(), QPointF(16, c.size.height() - 16));
+        EXPECT_EQ(layout.muteSwitches[1].bottomRight(), QPointF(c.size.width() - 16, c.size.height() - 16));
+        EXPECT_FALSE(layout.muteSwitches[0].intersects(layout.muteSwitches[1]));
+    }
+}
+
+// Counts the paint events a widget receives.
+class PaintCount : public QObject {
+public:
+    int paints = 0;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override {
+        if (event->type() == QEvent::Paint) ++paints;
+        return false;
+    }
+};
+
+TEST_F(MainMenuScreenTest, ClicksAndKeysReachTheEntriesBeforeAnythingIsPainted) {
+    Router router;
+    router.resize(1280, 720);
+    router.registerRoute("/main-menu", [](const std::any&) { return new MainMenuScreen(); });
+    router.registerRoute("/settings", [](const std::any&) { return new QWidget(); });
+    router.registerRoute("/deck-builder", [](const std::any&) { return new QWidget(); });
+    router.pushNamed("/main-menu");
+    auto* menu = static_cast<MainMenuScreen*>(router.currentPage());
+    PaintCount count;
+    menu->installEventFilter(&count);
+    router.show();  // the first paint waits for the event loop
+
+    const MainMenuLayout layout = mainMenuLayout(menu->size(), AppModeConfig::current());
+    const QPoint settings = layout.modeButtons.back().center().toPoint();
+    QWidget* hit = menu->childAt(settings);
+    ASSERT_NE(hit, nullptr);
+    const QPointF local = hit->mapFrom(menu, settings);
+    QMouseEvent press(QEvent::MouseButtonPress, local, hit->mapToGlobal(local), Qt::LeftButton, Qt::LeftButton, {});
+    QMouseEvent release(QEvent::MouseButtonRelease, local, hit->mapToGlobal(local), Qt::LeftButton, {}, {});
+    QCoreApplication::sendEvent(hit, &press);
+    QCoreApplication::sendEvent(hit, &release);
+    EXPECT_EQ(count.paints, 0);
+    EXPECT_EQ(router.currentRouteName(), "/settings");
+    router.pop();
+
+    // The entries take the keyboard focus in order, and Enter presses the focused one.
+    MainMenuEntry* first = menu->entry(i18n(mainMenuButtons(AppModeConfig::current()).front().labelKey));
+    ASSERT_NE(first, nullptr);
+    first->setFocus();
+    EXPECT_TRUE(first->hasFocus() || QApplication::focusWidget() == nullptr);
+    EXPECT_EQ(first->nextInFocusChain(), menu->entries()[1]);
+    MainMenuEntry* deckBuilder = menu->entry(i18n("main_menu.deck_builder"));
+    ASSERT_NE(deckBuilder, nullptr);
+    EXPECT_EQ(deckBuilder->focusPolicy(), Qt::StrongFocus);
+    QTest::keyClick(deckBuilder, Qt::Key_Return);
+    EXPECT_EQ(router.currentRouteName(), "/deck-builder");
+}
+
 TEST_F(MainMenuScreenTest, ModeButtonsPushTheirRoutesAndUnknownScreensStayOnTheMenu) {
     Router router;
     router.resize(1280, 720);
@@ -130,7 +214,6 @@ TEST_F(MainMenuScreenTest, ModeButtonsPushTheirRoutesAndUnknownScreensStayOnTheM
     });
     router.pushNamed("/main-menu");
     auto* menu = static_cast<MainMenuScreen*>(router.currentPage());
-    menu->grab();
     menu->activate(i18n("main_menu.lan_play"));
     EXPECT_EQ(router.currentRouteName(), "/main-menu");
     menu->activate(i18n("main_menu.settings"));

@@ -1,6 +1,7 @@
 #include "ui/shell/router.h"
 
 #include <QLabel>
+#include <QPainter>
 
 #include "ui/shell/cosmic_fade_transition.h"
 #include "ui_test_fixture.h"
@@ -66,6 +67,33 @@ TEST_F(RouterTest, FadeReplacementKeepsTheOldPageUntilTheTransitionEnds) {
     EXPECT_FALSE(old);
     EXPECT_EQ(currentPageName(), "menu");
     EXPECT_TRUE(router.currentPage()->isVisibleTo(&router));
+}
+
+// A page that counts how often it is painted.
+class CountingPage : public QWidget {
+public:
+    int paints = 0;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        ++paints;
+        QPainter(this).fillRect(rect(), Qt::darkMagenta);
+    }
+};
+
+TEST_F(RouterTest, TheFadeTransitionPaintsTheIncomingPageFromOneGrab) {
+    router.pushNamed("/a");
+    auto* incoming = new CountingPage();
+    router.replaceWithFade(incoming, "/main-menu");
+    CosmicFadeTransition* transition = router.transition();
+    QImage last;
+    for (double t : {0.1, 0.3, 0.5, 0.8}) {
+        transition->animation().setValue(t);
+        QImage frame = transition->grab().toImage();
+        EXPECT_NE(frame, last) << t;  // every frame shows the page at its own opacity and scale
+        last = frame;
+    }
+    EXPECT_EQ(incoming->paints, 1);
 }
 
 }  // namespace

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QSlider>
+#include <QTest>
 
 #include "ui/settings/layout_preview.h"
 #include "ui_test_fixture.h"
@@ -69,6 +71,36 @@ TEST_F(UISettingsScreenTest, ASubPixelActionPanelMoveChangesNothing) {
     screen.slider("Action Panel")->dragTo(200.5);
     EXPECT_EQ(UISettings::instance().preset(), UIPreset::balanced);
     EXPECT_FALSE(screen.hasUnsavedChanges());
+}
+
+TEST_F(UISettingsScreenTest, EverySliderStepChangesTheStoredValueAndItsChip) {
+    struct Case {
+        const char* label;
+        double start;  // set through the slider's own change action before stepping
+        Qt::Key key;
+        std::function<double()> stored;
+    };
+    const Case cases[] = {
+        {"Info Panel", 17.5, Qt::Key_Right, [] { return UISettings::instance().infoPanelPercent(); }},
+        {"Info Panel", 17.66, Qt::Key_Left, [] { return UISettings::instance().infoPanelPercent(); }},  // between two steps
+        {"Game Area", 70.0, Qt::Key_Right, [] { return UISettings::instance().gameAreaPercent(); }},
+        {"Hand Area", 30.0, Qt::Key_Left, [] { return UISettings::instance().handAreaPercent(); }},
+        {"Action Panel", 200.0, Qt::Key_Right, [] { return UISettings::instance().actionPanelWidth(); }},
+    };
+    for (const Case& c : cases) {
+        UISettings::resetForTesting();
+        UISettingsScreen screen;
+        LayoutSlider* slider = screen.slider(c.label);
+        slider->dragTo(c.start);
+        for (int step = 0; step < 12; ++step) {
+            const double before = c.stored();
+            const QString chip = slider->valueText();
+            QTest::keyClick(slider->slider(), c.key);
+            EXPECT_NE(c.stored(), before) << c.label << " from " << c.start << ", step " << step;
+            EXPECT_NE(slider->valueText(), chip) << c.label << " from " << c.start << ", step " << step;
+            EXPECT_EQ(slider->valueText(), layoutSliderValueText(c.stored(), c.label == std::string("Action Panel")));
+        }
+    }
 }
 
 TEST_F(UISettingsScreenTest, ResetMarksUnsavedAndSaveClearsIt) {

@@ -5,7 +5,11 @@
 #include <string>
 #include <vector>
 
+#include <QRectF>
+#include <QSizeF>
+
 #include "content/app_mode_config.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -24,23 +28,23 @@ struct MenuButtonEntry {
     bool isGameplayDemo = false;
 };
 
-// One small button of the developer block: a fixed label, icon, accent and route.
+// One small button of the developer block: its label's translation key, icon, accent and route.
 struct SmallMenuButtonEntry {
-    const char* label;
+    const char* labelKey;
     char16_t icon;
     quint32 accent;
     const char* route;
 };
 
 namespace menu_accent {
-inline constexpr quint32 blue = 0xFF2196F3;
-inline constexpr quint32 purple = 0xFF9C27B0;
-inline constexpr quint32 orange = 0xFFFF9800;
-inline constexpr quint32 green = 0xFF4CAF50;
-inline constexpr quint32 teal = 0xFF009688;
-inline constexpr quint32 grey = 0xFF9E9E9E;
-inline constexpr quint32 deepPurple = 0xFF673AB7;
-inline constexpr quint32 cyan = 0xFF00BCD4;
+inline constexpr quint32 blue = theme::colors::accentBlue;
+inline constexpr quint32 purple = theme::colors::accentPurple;
+inline constexpr quint32 orange = theme::colors::accentOrange;
+inline constexpr quint32 green = theme::colors::accentGreen;
+inline constexpr quint32 teal = theme::colors::accentTeal;
+inline constexpr quint32 grey = theme::colors::accentGrey;
+inline constexpr quint32 deepPurple = theme::colors::accentDeepPurple;
+inline constexpr quint32 cyan = theme::colors::accentCyan;
 }  // namespace menu_accent
 
 // The mode buttons of a build: six in debug and release, seven in demo (the gameplay demo first and the
@@ -73,5 +77,25 @@ MenuExitValues menuExitValues(double t);
 
 // The top colour of the background gradient for the background controller's value.
 quint32 menuBackgroundTop(double background);
+
+// Where everything of the main menu lies in a window of `size`, at rest (the entry animation moves the
+// mode buttons and the developer block down from here). Glows spill over these boxes; `logoGlow` holds
+// the logo's.
+struct MainMenuLayout {
+    double scale = 1.0;
+    QRectF logo;      // the logo's circle
+    QRectF logoGlow;  // everything the logo's glow may touch
+    QRectF title;
+    QRectF badge;     // the demo badge's row; empty outside the demo build
+    std::vector<QRectF> modeButtons;
+    bool hasDeveloperBlock = false;
+    QRectF developerHeading;
+    QRectF debugGameplay;
+    std::array<QRectF, 3> developerButtons{};
+    QRectF version;
+    QRectF returnToStars;
+    std::array<QRectF, 2> muteSwitches{};  // sound effects, music
+};
+MainMenuLayout mainMenuLayout(QSizeF size, AppMode mode);
 
 }  // namespace quorvane

@@ -1,10 +1,8 @@
 #include "ui/menu/main_menu_screen.h"
 
-#include <QHelpEvent>
-#include <QMouseEvent>
+#include <QKeyEvent>
+#include <QPaintEvent>
 #include <QPainter>
-#include <QPainterPath>
-#include <QToolTip>
 #include <algorithm>
 #include <cmath>
 
@@ -13,7 +11,6 @@
 #include "ui/shell/router.h"
 #include "ui/shell/sound_controls.h"
 #include "ui/splash/splash_painters.h"
-#include "ui/splash/splash_screen.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -21,7 +18,14 @@ namespace {
 
 using theme::argb;
 using theme::withAlpha;
+namespace colors = theme::colors;
 using Mode = AnimationController::Mode;
+
+// The ambient pulse is drawn in this many steps per half period: finer steps change no visible pixel of
+// its glows, and each step repaints only the logo and the glowing entries.
+constexpr int kAmbientSteps = 24;
+// Room around "Return to Stars" and the mute switches for their glows.
+constexpr double kGlowMargin = 20.0;
 
 MainMenuScreen::GameModeDialog& gameModeDialogSlot() {
     static MainMenuScreen::GameModeDialog dialog;
@@ -34,7 +38,8 @@ struct ButtonStyle {
 
 ButtonStyle styleFor(quint32 accent, bool gameplayDemo) {
     if (gameplayDemo) {
-        return {withAlpha(argb(menu_accent::deepPurple), 0.2), withAlpha(argb(0xFF9575CD), 0.5), argb(0xFFB39DDB)};
+        return {withAlpha(argb(colors::accentDeepPurple), 0.2), withAlpha(argb(colors::lavender), 0.5),
+                argb(colors::lightLavender)};
     }
     return {withAlpha(argb(accent), 0.2), withAlpha(argb(accent), 0.5), argb(accent)};
 }
@@ -45,26 +50,330 @@ void drawIcon(QPainter& painter, QRectF box, char16_t icon, QColor color, double
     painter.drawText(box, Qt::AlignCenter, theme::icon(icon));
 }
 
+MainMenuEntry::Look entryLook(MainMenuEntry::Kind kind, char16_t icon, char16_t offIcon = 0, quint32 accent = 0) {
+    MainMenuEntry::Look look;
+    look.kind = kind;
+    look.icon = icon;
+    look.offIcon = offIcon;
+    look.accent = accent;
+    return look;
+}
+
+QFont pixelFont(const QFont& base, double pixels, bool bold = false) {
+    QFont font = base;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    font.setBold(bold);
+    return font;
+}
+
 }  // namespace
+
+// --- MainMenuEntry ---------------------------------------------------------------------------------------
+
+MainMenuEntry::MainMenuEntry(const QString& label, Look look, QWidget* parent)
+    : QAbstractButton(parent), look_(std::move(look)) {
+    setText(label);
+    setAccessibleName(label);
+    setFocusPolicy(Qt::StrongFocus);
+    setCursor(Qt::PointingHandCursor);
+}
+
+double MainMenuEntry::margin() const {
+    return look_.kind == Kind::pill || look_.kind == Kind::muteSwitch ? kGlowMargin : 2.0;
+}
+
+void MainMenuEntry::setBox(const QRectF& box, double scale) {
+    box_ = box;
+    scale_ = scale;
+    const double m = margin();
+    setGeometry(box.adjusted(-m, -m, m, m).toAlignedRect());
+}
+
+void MainMenuEntry::setOpacity(double opacity) {
+    if (opacity == opacity_) return;
+    opacity_ = opacity;
+    update();
+}
+
+void MainMenuEntry::setAmbient(double ambient) {
+    if (ambient == ambient_) return;
+    ambient_ = ambient;
+    // Only the glowing entries show the pulse.
+    if (look_.kind == Kind::pill || (look_.kind == Kind::muteSwitch && !muted_)) update();
+}
+
+void MainMenuEntry::setMuted(bool muted, const QString& label, const QString& tooltip) {
+    muted_ = muted;
+    setText(label);
+    setAccessibleName(label);
+    setToolTip(tooltip);
+    update();
+}
+
+bool MainMenuEntry::hitButton(const QPoint& pos) const {
+    const double m = margin();
+    return QRectF(m, m, box_.width(), box_.height()).contains(pos);
+}
+
+void MainMenuEntry::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        click();
+        return;
+    }
+    QAbstractButton::keyPressEvent(event);
+}
+
+void MainMenuEntry::paintEvent(QPaintEvent*) {
+    if (opacity_ <= 0.0) return;
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.size() != size() * ratio || pictureText_ != text() || pictureOpacity_ != opacity_ ||
+        pictureAmbient_ != ambient_ || pictureMuted_ != muted_ || pictureFocus_ != hasFocus()) {
+        picture_ = QPixmap(size() * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter painter(&picture_);
+        painter.setFont(font());
+        paintEntry(painter);
+        pictureText_ = text();
+        pictureOpacity_ = opacity_;
+        pictureAmbient_ = ambient_;
+        pictureMuted_ = muted_;
+        pictureFocus_ = hasFocus();
+    }
+    QPainter(this).drawPixmap(0, 0, picture_);
+}
+
+void MainMenuEntry::paintEntry(QPainter& painter) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    painter.setOpacity(opacity_);
+    const double s = scale_;
+    const double m = margin();
+    const QRectF box(m, m, box_.width(), box_.height());
+    const double a = ambient_;
+
+    switch (look_.kind) {
+        case Kind::large: {
+            ButtonStyle style = styleFor(look_.accent, look_.gameplayDemo);
+            double radius = 12 * s;
+            painter.setPen(QPen(style.outline, 1.5));
+            painter.setBrush(style.fill);
+            painter.drawRoundedRect(box, radius, radius);
+            double iconSize = std::clamp(28 * s, 16.0, 28.0);
+            QRectF iconBox(box.left() + 12 * s, box.top(), iconSize + 16 * s, box.height());
+            drawIcon(painter, iconBox, look_.icon, style.content, iconSize);
+            QRectF textBox(iconBox.right() + 8 * s, box.top(), box.width() - iconBox.width() - 60 * s, box.height());
+            QFont labelFont = pixelFont(font(), std::max(11.0, 18 * s), true);
+            bool withSubtitle = showsSubtitles(s) && !look_.subtitle.isEmpty();
+            painter.setFont(labelFont);
+            painter.setPen(style.content);
+            if (withSubtitle) {
+                QFont subFont = pixelFont(font(), std::max(9.0, 12 * s));
+                double lh = QFontMetricsF(labelFont).height(), sh = QFontMetricsF(subFont).height();
+                double ty = box.center().y() - (lh + sh + 2) / 2;
+                painter.drawText(QRectF(textBox.left(), ty, textBox.width(), lh), Qt::AlignLeft | Qt::AlignVCenter,
+                                 text());
+                painter.setFont(subFont);
+                painter.setPen(withAlpha(style.content, 0.75));
+                painter.drawText(QRectF(textBox.left(), ty + lh + 2, textBox.width(), sh),
+                                 Qt::AlignLeft | Qt::AlignVCenter, look_.subtitle);
+            } else {
+                painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, text());
+            }
+            drawIcon(painter, QRectF(box.right() - 44 * s, box.top(), 32 * s, box.height()), theme::icons::arrowForward,
+                     withAlpha(style.content, 0.8), std::clamp(18 * s, 12.0, 18.0));
+            break;
+        }
+        case Kind::small: {
+            ButtonStyle style = styleFor(look_.accent, false);
+            painter.setPen(QPen(style.outline, 1.5));
+            painter.setBrush(style.fill);
+            painter.drawRoundedRect(box, 10 * s, 10 * s);
+            double iconSize = std::clamp(20 * s, 12.0, 20.0);
+            QFont labelFont = pixelFont(font(), std::max(9.0, 12 * s), true);
+            double lh = QFontMetricsF(labelFont).height();
+            double ty = box.center().y() - (iconSize + 2 + lh) / 2;
+            drawIcon(painter, QRectF(box.left(), ty, box.width(), iconSize), look_.icon, style.content, iconSize);
+            painter.setFont(labelFont);
+            painter.setPen(style.content);
+            painter.drawText(QRectF(box.left(), ty + iconSize + 2, box.width(), lh), Qt::AlignCenter, text());
+            break;
+        }
+        case Kind::pill: {
+            splash::paintSoftCircle(painter, box.center(), box.height() / 2,
+                                    withAlpha(argb(colors::glow), 0.3 * (0.4 + 0.3 * a)), (12 + 6 * a) / 2);
+            painter.setPen(QPen(withAlpha(argb(colors::lavender), 0.6), 1));
+            painter.setBrush(withAlpha(argb(colors::skyTop), 0.6));
+            painter.drawRoundedRect(box, 20, 20);
+            drawIcon(painter, QRectF(box.left() + 10, box.top(), 24, box.height()), look_.icon,
+                     theme::lerp(argb(colors::lightLavender), Qt::white, 0.3 * a), 20);
+            QFont textFont = pixelFont(font(), 14);
+            textFont.setWeight(QFont::DemiBold);
+            painter.setFont(textFont);
+            painter.setPen(theme::lerp(argb(colors::paleLavender), Qt::white, 0.2 * a));
+            painter.drawText(QRectF(box.left() + 40, box.top(), box.width() - 44, box.height()),
+                             Qt::AlignLeft | Qt::AlignVCenter, text());
+            break;
+        }
+        case Kind::muteSwitch: {
+            if (muted_) {
+                painter.setPen(QPen(argb(colors::offBorder), 1));
+                painter.setBrush(argb(colors::offFill));
+                painter.drawRoundedRect(box, 10, 10);
+                drawIcon(painter, box, look_.offIcon, argb(colors::offIcon), 22);
+            } else {
+                splash::paintSoftCircle(painter, box.center(), 20,
+                                        withAlpha(argb(colors::accentDeepPurple), 0.3 * (0.4 + 0.3 * a)), (12 + 6 * a) / 2);
+                painter.setPen(QPen(withAlpha(argb(colors::lavender), 0.7), 1));
+                painter.setBrush(withAlpha(argb(colors::accentDeepPurple), 0.4));
+                painter.drawRoundedRect(box, 10, 10);
+                drawIcon(painter, box, look_.icon, theme::lerp(argb(colors::paleLavender), Qt::white, 0.3 * a), 22);
+            }
+            break;
+        }
+    }
+    if (hasFocus()) {
+        painter.setOpacity(1.0);
+        painter.setBrush(Qt::NoBrush);
+        painter.setPen(QPen(argb(colors::focusRing), 2));
+        double radius = look_.kind == Kind::pill ? 20 : look_.kind == Kind::large ? 12 * s : 10;
+        painter.drawRoundedRect(box.adjusted(-1, -1, 1, 1), radius, radius);
+    }
+}
+
+// --- MainMenuScreen --------------------------------------------------------------------------------------
 
 void MainMenuScreen::setGameModeDialog(GameModeDialog dialog) { gameModeDialogSlot() = std::move(dialog); }
 
 MainMenuScreen::MainMenuScreen(QWidget* parent)
     : QWidget(parent), entryTimer_(Clock::instance()), splashTimer_(Clock::instance()) {
-    setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    for (AnimationController* controller : {&entry_, &ambient_, &background_, &exit_}) {
-        connect(controller, &AnimationController::ticked, this, qOverload<>(&QWidget::update));
-    }
-    ambient_.start(Mode::pingPong);
-    background_.start(Mode::pingPong);
+    buildEntries();
+    placeEntries();
+    connect(&entry_, &AnimationController::ticked, this, &MainMenuScreen::onEntryOrExitTick);
+    connect(&exit_, &AnimationController::ticked, this, &MainMenuScreen::onEntryOrExitTick);
+    connect(&ambient_, &AnimationController::ticked, this, &MainMenuScreen::onAmbientTick);
+    connect(&background_, &AnimationController::ticked, this, &MainMenuScreen::onBackgroundTick);
     entryTimer_.startSingleShot(kEntryDelayMs, [this] { entry_.start(Mode::once); });
     navigateToSplash_ = [this] {
-        if (Router* router = Router::of(this)) router->replaceWithFade(new SplashScreen(), "/splash");
+        if (Router* router = Router::of(this)) router->replaceNamedWithFade("/splash");
     };
 }
 
 MainMenuScreen::~MainMenuScreen() { *alive_ = false; }
+
+void MainMenuScreen::buildEntries() {
+    using Kind = MainMenuEntry::Kind;
+    const AppMode mode = AppModeConfig::current();
+    auto add = [this](MainMenuEntry* entry, std::function<void()> action) {
+        connect(entry, &QAbstractButton::clicked, this, [action = std::move(action)] { action(); });
+        entries_.push_back(entry);
+        return entry;
+    };
+    for (const MenuButtonEntry& button : mainMenuButtons(mode)) {
+        QString label = i18n(button.labelKey);
+        MainMenuEntry::Look look{Kind::large, button.icon, 0, button.accent, button.isGameplayDemo, i18n(button.subtitleKey)};
+        std::string route = button.route;
+        bool demo = button.isGameplayDemo;
+        modeButtons_.push_back(add(new MainMenuEntry(label, look, this), [this, route, label, demo] {
+            if (demo) {
+                openGameModeDialog(true);
+            } else {
+                navigateTo(route, label);
+            }
+        }));
+    }
+    if (mainMenuLayout(size(), mode).hasDeveloperBlock) {
+        MainMenuEntry::Look debugLook{Kind::large, theme::icons::bug, 0, menu_accent::orange, false,
+                                      i18n("debug.gameplay_subtitle")};
+        developerEntries_.push_back(
+            add(new MainMenuEntry(i18n("debug.gameplay"), debugLook, this), [this] { openGameModeDialog(false); }));
+        for (const SmallMenuButtonEntry& button : developerButtons()) {
+            QString label = i18n(button.labelKey);
+            std::string route = button.route;
+            developerEntries_.push_back(add(new MainMenuEntry(label, entryLook(Kind::small, button.icon, 0, button.accent), this),
+                                            [this, route, label] { navigateTo(route, label); }));
+        }
+    }
+    returnToStars_ = add(new MainMenuEntry(i18n("main_menu.return_to_stars"), entryLook(Kind::pill, theme::icons::crescentMoon), this),
+                         [this] { navigateToSplash(); });
+    muteSfx_ = add(new MainMenuEntry({}, entryLook(Kind::muteSwitch, theme::icons::volumeUp, theme::icons::volumeOff), this), [this] {
+        SoundControls::instance().toggleSfxMute();
+        refreshMuteSwitches();
+    });
+    muteMusic_ = add(new MainMenuEntry({}, entryLook(Kind::muteSwitch, theme::icons::musicNote, theme::icons::musicOff), this), [this] {
+        SoundControls::instance().toggleMusicMute();
+        refreshMuteSwitches();
+    });
+    refreshMuteSwitches();
+}
+
+void MainMenuScreen::refreshMuteSwitches() {
+    SoundControls& sound = SoundControls::instance();
+    QString sfx = i18n(sound.isSfxMuted() ? "main_menu.unmute_sfx" : "main_menu.mute_sfx");
+    QString music = i18n(sound.isMusicMuted() ? "main_menu.unmute_music" : "main_menu.mute_music");
+    muteSfx_->setMuted(sound.isSfxMuted(), sfx, sfx);
+    muteMusic_->setMuted(sound.isMusicMuted(), music, music);
+}
+
+void MainMenuScreen::placeEntries() {
+    layout_ = mainMenuLayout(size(), AppModeConfig::current());
+    const double s = layout_.scale;
+    const MenuEntryValues entry = menuEntryValues(entry_.value());
+    const MenuExitValues exit = menuExitValues(exit_.value());
+    const double buttonsOpacity = isExiting_ ? exit.buttonsFade : 1.0;
+    const double footerOpacity = isExiting_ ? exit.debugFade : entry.debugSection;
+
+    const std::vector<MenuButtonEntry> buttons = mainMenuButtons(AppModeConfig::current());
+    for (std::size_t i = 0; i < modeButtons_.size() && i < layout_.modeButtons.size(); ++i) {
+        double v = entry.buttons[static_cast<std::size_t>(buttons[i].entryAnimation - 1)];
+        modeButtons_[i]->setBox(layout_.modeButtons[i].translated(0, (1 - v) * 20 * s), s);
+        modeButtons_[i]->setOpacity(buttonsOpacity * v);
+    }
+    if (!developerEntries_.empty()) {
+        const double offset = (1 - entry.debugSection) * 15 * s;
+        const double opacity = isExiting_ ? exit.debugFade : entry.debugSection;
+        developerEntries_[0]->setBox(layout_.debugGameplay.translated(0, offset), s);
+        for (std::size_t i = 0; i < 3; ++i) developerEntries_[i + 1]->setBox(layout_.developerButtons[i].translated(0, offset), s);
+        for (MainMenuEntry* e : developerEntries_) e->setOpacity(opacity);
+    }
+    returnToStars_->setBox(layout_.returnToStars, s);
+    muteSfx_->setBox(layout_.muteSwitches[0], s);
+    muteMusic_->setBox(layout_.muteSwitches[1], s);
+    for (MainMenuEntry* e : {returnToStars_, muteSfx_, muteMusic_}) e->setOpacity(footerOpacity);
+}
+
+void MainMenuScreen::onEntryOrExitTick() {
+    placeEntries();
+    update();
+}
+
+void MainMenuScreen::onAmbientTick() {
+    const int step = static_cast<int>(std::lround(ambient_.value() * kAmbientSteps));
+    if (step == drawnAmbientStep_) return;
+    drawnAmbientStep_ = step;
+    const double a = static_cast<double>(step) / kAmbientSteps;
+    update(layout_.logoGlow.toAlignedRect());
+    for (MainMenuEntry* e : {returnToStars_, muteSfx_, muteMusic_}) e->setAmbient(a);
+}
+
+void MainMenuScreen::onBackgroundTick() {
+    if (menuBackgroundTop(background_.value()) != skyTop_) update();
+}
+
+MainMenuEntry* MainMenuScreen::entry(const QString& label) const {
+    for (MainMenuEntry* e : entries_) {
+        if (e->text() == label) return e;
+    }
+    return nullptr;
+}
+
+bool MainMenuScreen::activate(const QString& label) {
+    MainMenuEntry* e = entry(label);
+    if (!e) return false;
+    e->click();
+    return true;
+}
 
 void MainMenuScreen::navigateTo(const std::string& route, const QString& label) {
     devLogInfo("Navigating to: " + label.toStdString());
@@ -85,6 +394,7 @@ void MainMenuScreen::openGameModeDialog(bool isDemo) {
 void MainMenuScreen::navigateToSplash() {
     if (isExiting_) return;
     isExiting_ = true;
+    placeEntries();
     update();
     devLogInfo("Returning to splash screen");
     exit_.start(Mode::once);
@@ -93,351 +403,128 @@ void MainMenuScreen::navigateToSplash() {
     });
 }
 
-bool MainMenuScreen::activate(const QString& label) {
-    for (const Target& target : targets_) {
-        if (target.label == label) {
-            target.action();
-            return true;
-        }
-    }
-    return false;
+void MainMenuScreen::showEvent(QShowEvent*) {
+    if (!ambient_.isRunning()) ambient_.start(Mode::pingPong);
+    if (!background_.isRunning()) background_.start(Mode::pingPong);
 }
 
-const MainMenuScreen::Target* MainMenuScreen::targetAt(QPointF point) const {
-    for (const Target& target : targets_) {
-        if (target.rect.contains(point)) return &target;
-    }
-    return nullptr;
+void MainMenuScreen::hideEvent(QHideEvent*) {
+    ambient_.stop();
+    background_.stop();
 }
 
-void MainMenuScreen::mousePressEvent(QMouseEvent* event) {
-    if (event->button() != Qt::LeftButton) return;
-    if (const Target* target = targetAt(event->position())) {
-        auto action = target->action;  // the action may rebuild the targets
-        action();
-    }
+void MainMenuScreen::resizeEvent(QResizeEvent*) {
+    placeEntries();
+    update();
 }
 
-void MainMenuScreen::mouseMoveEvent(QMouseEvent* event) {
-    setCursor(targetAt(event->position()) ? Qt::PointingHandCursor : Qt::ArrowCursor);
-}
-
-bool MainMenuScreen::event(QEvent* event) {
-    if (event->type() == QEvent::ToolTip) {
-        auto* help = static_cast<QHelpEvent*>(event);
-        const Target* target = targetAt(help->pos());
-        if (target && !target->tooltip.isEmpty()) {
-            QToolTip::showText(help->globalPos(), target->tooltip, this);
-        } else {
-            QToolTip::hideText();
-        }
-        return true;
-    }
-    return QWidget::event(event);
-}
-
-void MainMenuScreen::resizeEvent(QResizeEvent*) { update(); }
-
-void MainMenuScreen::paintEvent(QPaintEvent*) {
+void MainMenuScreen::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
+    const QRect dirty = event->rect();
+    const quint32 top = menuBackgroundTop(background_.value());
+    if (sky_.size() != size() * devicePixelRatioF() || top != skyTop_) {
+        sky_ = QPixmap(size() * devicePixelRatioF());
+        sky_.setDevicePixelRatio(devicePixelRatioF());
+        QPainter sky(&sky_);
+        QLinearGradient gradient(0, 0, 0, height());
+        gradient.setColorAt(0.0, argb(top));
+        gradient.setColorAt(1.0, Qt::black);
+        sky.fillRect(rect(), gradient);
+        skyTop_ = top;
+    }
+    painter.drawPixmap(dirty, sky_, QRectF(QPointF(dirty.topLeft()) * devicePixelRatioF(),
+                                           QSizeF(dirty.size()) * devicePixelRatioF()));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    targets_.clear();
-
-    const AppMode mode = AppModeConfig::current();
-    const double w = width(), h = height();
-    const double s = mainMenuScale(h);
-    const double a = ambient_.value();
+    if (dirty.intersects(layout_.logoGlow.toAlignedRect())) paintLogo(painter);
+    if (dirty.intersects(layout_.title.united(layout_.badge).toAlignedRect())) paintTitle(painter);
     const MenuEntryValues entry = menuEntryValues(entry_.value());
-    const MenuExitValues exit = menuExitValues(exit_.value());
-    const double headerOpacity = isExiting_ ? exit.uiFade : 1.0;
-    const double buttonsOpacity = isExiting_ ? exit.buttonsFade : 1.0;
-    const double footerOpacity = isExiting_ ? exit.debugFade : entry.debugSection;
-
-    QLinearGradient backdrop(0, 0, 0, h);
-    backdrop.setColorAt(0.0, argb(menuBackgroundTop(background_.value())));
-    backdrop.setColorAt(1.0, Qt::black);
-    painter.fillRect(rect(), backdrop);
-
-    // The column: header (2 parts), mode buttons (5), developer block (3) or a space (1), version line.
-    const double columnWidth = std::min(450.0, w - 32.0);
-    const double left = (w - columnWidth) / 2;
-    const double versionHeight = 28 * s;
-    const double top = 16 * s;
-    const double bottomPad = 72 * s;
-    const bool debugBlock = AppModeConfig::showDebugSection();
-    const double parts = 7.0 + (debugBlock ? 3.0 : 1.0);
-    const double unit = std::max(0.0, h - top - bottomPad - versionHeight) / parts;
-    double y = top;
-
-    // Header.
-    {
-        QRectF header(left, y, columnWidth, 2 * unit);
-        double iconSize = std::clamp(64 * s, 28.0, 64.0);
-        double circle = iconSize * 1.25;
-        double titleSize = std::max(16.0, 34 * s);
-        double badgeHeight = mode == AppMode::demo ? 22 * s + 6 : 0;
-        double blockHeight = circle + 8 * s + titleSize * 1.3 + badgeHeight;
-        double by = header.center().y() - blockHeight / 2;
-        QPointF logoCentre(header.center().x(), by + circle / 2);
-
-        painter.save();
-        painter.setOpacity(headerOpacity * entry.logoFade);
-        painter.translate(logoCentre);
-        painter.scale(entry.logoScale, entry.logoScale);
-        painter.translate(-logoCentre);
-        double g = 0.3 + 0.4 * a;
-        splash::paintSoftCircle(painter, logoCentre, circle / 2 + (10 + 10 * a) * s,
-                                withAlpha(argb(0xFF7E57C2), 0.3 * g), (40 + 20 * a) * s / 2);
-        splash::paintSoftCircle(painter, logoCentre, circle / 2 + (2 + 3 * a) * s, withAlpha(argb(0xFF9575CD), 0.5 * g),
-                                (20 + 10 * a) * s / 2);
-        painter.setPen(QPen(withAlpha(argb(0xFFB39DDB), 0.6), 2));
-        painter.setBrush(withAlpha(argb(0xFF311B92), 0.8));
-        painter.drawEllipse(logoCentre, circle / 2, circle / 2);
-        drawIcon(painter, QRectF(logoCentre.x() - circle / 2, logoCentre.y() - circle / 2, circle, circle),
-                 theme::icons::stars, theme::lerp(argb(0xFF9575CD), argb(0xFFD1C4E9), 0.5 * a), iconSize);
-        painter.restore();
-
-        painter.save();
-        painter.setOpacity(headerOpacity * entry.titleFade);
-        QFont titleFont = font();
-        titleFont.setPixelSize(static_cast<int>(titleSize));
-        titleFont.setBold(true);
-        titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 6 * s);
-        painter.setFont(titleFont);
-        painter.setPen(argb(0xFFEDE7F6));
-        QRectF titleRect(left, by + circle + 8 * s + entry.titleSlide, columnWidth, titleSize * 1.3);
-        painter.drawText(titleRect, Qt::AlignCenter, i18n("app.title").toUpper());
-        if (mode == AppMode::demo) {
-            QFont badgeFont = font();
-            badgeFont.setPixelSize(std::max(9, static_cast<int>(12 * s)));
-            badgeFont.setBold(true);
-            badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-            QString badge = i18n("demo.badge");
-            double bw = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 20;
-            QRectF badgeRect(header.center().x() - bw / 2, titleRect.bottom() + 6, bw, 22 * s);
-            painter.setPen(QPen(withAlpha(argb(0xFF9575CD), 0.5), 1));
-            painter.setBrush(withAlpha(argb(0xFF512DA8), 0.7));
-            painter.drawRoundedRect(badgeRect, 4, 4);
-            painter.setFont(badgeFont);
-            painter.setPen(argb(0xFFB39DDB));
-            painter.drawText(badgeRect, Qt::AlignCenter, badge);
-        }
-        painter.restore();
-        y += 2 * unit;
-    }
-
-    auto drawLargeButton = [&](QRectF box, const QString& label, const QString& subtitle, char16_t icon,
-                               const ButtonStyle& style, double opacity) {
-        painter.save();
-        painter.setOpacity(opacity);
-        double radius = 12 * s;
-        painter.setPen(QPen(style.outline, 1.5));
-        painter.setBrush(style.fill);
-        painter.drawRoundedRect(box, radius, radius);
-        double iconSize = std::clamp(28 * s, 16.0, 28.0);
-        QRectF iconBox(box.left() + 12 * s, box.top(), iconSize + 16 * s, box.height());
-        drawIcon(painter, iconBox, icon, style.content, iconSize);
-        QRectF textBox(iconBox.right() + 8 * s, box.top(), box.width() - iconBox.width() - 60 * s, box.height());
-        QFont labelFont = font();
-        labelFont.setPixelSize(std::max(11, static_cast<int>(std::lround(18 * s))));
-        labelFont.setBold(true);
-        bool withSubtitle = showsSubtitles(s) && !subtitle.isEmpty();
-        painter.setFont(labelFont);
-        painter.setPen(style.content);
-        if (withSubtitle) {
-            QFont subFont = font();
-            subFont.setPixelSize(std::max(9, static_cast<int>(std::lround(12 * s))));
-            double lh = QFontMetricsF(labelFont).height(), sh = QFontMetricsF(subFont).height();
-            double ty = box.center().y() - (lh + sh + 2) / 2;
-            painter.drawText(QRectF(textBox.left(), ty, textBox.width(), lh), Qt::AlignLeft | Qt::AlignVCenter, label);
-            painter.setFont(subFont);
-            painter.setPen(withAlpha(style.content, 0.75));
-            painter.drawText(QRectF(textBox.left(), ty + lh + 2, textBox.width(), sh), Qt::AlignLeft | Qt::AlignVCenter,
-                             subtitle);
-        } else {
-            painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter, label);
-        }
-        drawIcon(painter, QRectF(box.right() - 44 * s, box.top(), 32 * s, box.height()), theme::icons::arrowForward,
-                 withAlpha(style.content, 0.8), std::clamp(18 * s, 12.0, 18.0));
-        painter.restore();
-    };
-
-    // Mode buttons.
-    {
-        std::vector<MenuButtonEntry> buttons = mainMenuButtons(mode);
-        double area = 5 * unit;
-        double slot = area / static_cast<double>(buttons.size());
-        double buttonHeight = std::min(slot - 8 * s, 76 * s);
-        for (std::size_t i = 0; i < buttons.size(); ++i) {
-            const MenuButtonEntry& button = buttons[i];
-            double v = entry.buttons[static_cast<std::size_t>(button.entryAnimation - 1)];
-            QRectF box(left, y + slot * static_cast<double>(i) + (slot - buttonHeight) / 2 + (1 - v) * 20 * s,
-                       columnWidth, buttonHeight);
-            QString label = i18n(button.labelKey);
-            drawLargeButton(box, label, i18n(button.subtitleKey), button.icon, styleFor(button.accent, button.isGameplayDemo),
-                            buttonsOpacity * v);
-            std::string route = button.route;
-            bool demo = button.isGameplayDemo;
-            targets_.push_back({box, label, {}, [this, route, label, demo] {
-                                    if (demo) {
-                                        openGameModeDialog(true);
-                                    } else {
-                                        navigateTo(route, label);
-                                    }
-                                }});
-        }
-        y += area;
-    }
-
-    // Developer block, or a space.
-    if (debugBlock) {
-        double block = 3 * unit;
-        double opacity = isExiting_ ? exit.debugFade : entry.debugSection;
-        double offset = (1 - entry.debugSection) * 15 * s;
-        double by = y + offset;
-        painter.save();
-        painter.setOpacity(opacity);
-        double headingH = block * 0.16;
-        QFont headingFont = font();
-        headingFont.setPixelSize(std::max(10, static_cast<int>(12 * s)));
-        headingFont.setBold(true);
-        headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
-        painter.setFont(headingFont);
-        QString heading = QStringLiteral("🔧 DEV");
-        double tw = QFontMetricsF(headingFont).horizontalAdvance(heading) + 16;
-        QColor orangeTone = argb(0xFFFFB74D);
-        painter.setPen(QPen(withAlpha(argb(menu_accent::orange), 0.4), 1));
-        painter.drawLine(QPointF(left, by + headingH / 2), QPointF(left + (columnWidth - tw) / 2, by + headingH / 2));
-        painter.drawLine(QPointF(left + (columnWidth + tw) / 2, by + headingH / 2),
-                         QPointF(left + columnWidth, by + headingH / 2));
-        painter.setPen(orangeTone);
-        painter.drawText(QRectF(left, by, columnWidth, headingH), Qt::AlignCenter, heading);
-        painter.restore();
-
-        double rowH = (block - headingH) / 3.0;
-        QRectF large(left, by + headingH + 4 * s, columnWidth, rowH - 8 * s);
-        QString debugLabel = i18n("debug.gameplay");
-        drawLargeButton(large, debugLabel, i18n("debug.gameplay_subtitle"), theme::icons::bug,
-                        styleFor(menu_accent::orange, false), opacity);
-        targets_.push_back({large, debugLabel, {}, [this] { openGameModeDialog(false); }});
-
-        auto drawSmall = [&](QRectF box, const SmallMenuButtonEntry& button) {
-            ButtonStyle style = styleFor(button.accent, false);
-            painter.save();
-            painter.setOpacity(opacity);
-            painter.setPen(QPen(style.outline, 1.5));
-            painter.setBrush(style.fill);
-            painter.drawRoundedRect(box, 10 * s, 10 * s);
-            double iconSize = std::clamp(20 * s, 12.0, 20.0);
-            QFont labelFont = font();
-            labelFont.setPixelSize(std::max(9, static_cast<int>(std::lround(12 * s))));
-            labelFont.setBold(true);
-            double lh = QFontMetricsF(labelFont).height();
-            double total = iconSize + 2 + lh;
-            double ty = box.center().y() - total / 2;
-            drawIcon(painter, QRectF(box.left(), ty, box.width(), iconSize), button.icon, style.content, iconSize);
-            painter.setFont(labelFont);
-            painter.setPen(style.content);
-            painter.drawText(QRectF(box.left(), ty + iconSize + 2, box.width(), lh), Qt::AlignCenter,
-                             QString::fromUtf8(button.label));
-            painter.restore();
-            QString label = QString::fromUtf8(button.label);
-            std::string route = button.route;
-            targets_.push_back({box, label, {}, [this, route, label] { navigateTo(route, label); }});
-        };
-        const auto& small = developerButtons();
-        double gap = 8 * s;
-        double rowTop = large.bottom() + 8 * s;
-        double half = (columnWidth - gap) / 2;
-        drawSmall(QRectF(left, rowTop, half, rowH - 8 * s), small[0]);
-        drawSmall(QRectF(left + half + gap, rowTop, half, rowH - 8 * s), small[1]);
-        drawSmall(QRectF(left, rowTop + rowH, columnWidth, rowH - 8 * s), small[2]);
-        y += block;
-    } else {
-        y += unit;
-    }
-
-    // Version line.
-    {
-        painter.save();
+    const double footerOpacity = isExiting_ ? menuExitValues(exit_.value()).debugFade : entry.debugSection;
+    if (layout_.hasDeveloperBlock && dirty.intersects(layout_.developerHeading.adjusted(0, 0, 0, 16 * layout_.scale).toAlignedRect()))
+        paintDeveloperHeading(painter);
+    if (dirty.intersects(layout_.version.toAlignedRect()) && footerOpacity > 0) {
         painter.setOpacity(footerOpacity);
-        QFont versionFont = font();
-        versionFont.setPixelSize(std::max(9, static_cast<int>(12 * s)));
-        painter.setFont(versionFont);
-        painter.setPen(argb(0xFF9E9E9E));
-        painter.drawText(QRectF(left, y, columnWidth, versionHeight), Qt::AlignCenter, mainMenuVersionLine(mode));
-        painter.restore();
+        painter.setFont(pixelFont(font(), std::max(9.0, 12 * layout_.scale)));
+        painter.setPen(argb(colors::secondaryText));
+        painter.drawText(layout_.version, Qt::AlignCenter, mainMenuVersionLine(AppModeConfig::current()));
+        painter.setOpacity(1.0);
     }
+}
 
-    // "Return to Stars", bottom left.
-    {
-        QFont textFont = font();
-        textFont.setPixelSize(14);
-        textFont.setWeight(QFont::DemiBold);
-        QString text = QStringLiteral("Return to Stars");
-        double textWidth = QFontMetricsF(textFont).horizontalAdvance(text);
-        QRectF box(16, h - 16 - 40, textWidth + 60, 40);
-        painter.save();
-        painter.setOpacity(footerOpacity);
-        splash::paintSoftCircle(painter, box.center(), box.height() / 2, withAlpha(argb(0xFF7E57C2), 0.3 * (0.4 + 0.3 * a)),
-                                (12 + 6 * a) / 2);
-        painter.setPen(QPen(withAlpha(argb(0xFF9575CD), 0.6), 1));
-        painter.setBrush(withAlpha(argb(0xFF311B92), 0.6));
-        painter.drawRoundedRect(box, 20, 20);
-        drawIcon(painter, QRectF(box.left() + 10, box.top(), 24, box.height()), theme::icons::crescentMoon,
-                 theme::lerp(argb(0xFFB39DDB), Qt::white, 0.3 * a), 20);
-        painter.setFont(textFont);
-        painter.setPen(theme::lerp(argb(0xFFD1C4E9), Qt::white, 0.2 * a));
-        painter.drawText(QRectF(box.left() + 40, box.top(), textWidth + 10, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         text);
-        painter.restore();
-        targets_.push_back({box, text, {}, [this] { navigateToSplash(); }});
-    }
+void MainMenuScreen::paintLogo(QPainter& painter) {
+    const MenuEntryValues entry = menuEntryValues(entry_.value());
+    const double opacity = (isExiting_ ? menuExitValues(exit_.value()).uiFade : 1.0) * entry.logoFade;
+    if (opacity <= 0) return;
+    const double s = layout_.scale;
+    const double a = drawnAmbientStep_ < 0 ? ambient_.value() : static_cast<double>(drawnAmbientStep_) / kAmbientSteps;
+    const QPointF centre = layout_.logo.center();
+    const double circle = layout_.logo.width();
+    painter.save();
+    painter.setOpacity(opacity);
+    painter.translate(centre);
+    painter.scale(entry.logoScale, entry.logoScale);
+    painter.translate(-centre);
+    double g = 0.3 + 0.4 * a;
+    splash::paintSoftCircle(painter, centre, circle / 2 + (10 + 10 * a) * s, withAlpha(argb(colors::glow), 0.3 * g),
+                            (40 + 20 * a) * s / 2);
+    splash::paintSoftCircle(painter, centre, circle / 2 + (2 + 3 * a) * s, withAlpha(argb(colors::lavender), 0.5 * g),
+                            (20 + 10 * a) * s / 2);
+    painter.setPen(QPen(withAlpha(argb(colors::lightLavender), 0.6), 2));
+    painter.setBrush(withAlpha(argb(colors::skyTop), 0.8));
+    painter.drawEllipse(centre, circle / 2, circle / 2);
+    drawIcon(painter, layout_.logo, theme::icons::stars,
+             theme::lerp(argb(colors::lavender), argb(colors::paleLavender), 0.5 * a), circle / 1.25);
+    painter.restore();
+}
 
-    // Mute switches, bottom right: sound effects, then music.
-    {
-        SoundControls& sound = SoundControls::instance();
-        struct Switch {
-            bool muted;
-            char16_t onIcon, offIcon;
-            QString muteTip, unmuteTip;
-            std::function<void()> toggle;
-        };
-        Switch switches[] = {
-            {sound.isSfxMuted(), theme::icons::volumeUp, theme::icons::volumeOff, QStringLiteral("Mute Sound Effects"),
-             QStringLiteral("Unmute Sound Effects"), [] { SoundControls::instance().toggleSfxMute(); }},
-            {sound.isMusicMuted(), theme::icons::musicNote, theme::icons::musicOff, QStringLiteral("Mute Music"),
-             QStringLiteral("Unmute Music"), [] { SoundControls::instance().toggleMusicMute(); }},
-        };
-        double x = w - 16 - 40 * 2 - 8;
-        for (const Switch& sw : switches) {
-            QRectF box(x, h - 16 - 40, 40, 40);
-            painter.save();
-            painter.setOpacity(footerOpacity);
-            if (sw.muted) {
-                painter.setPen(QPen(argb(0xFF616161), 1));
-                painter.setBrush(argb(0xFF212121));
-                painter.drawRoundedRect(box, 10, 10);
-                drawIcon(painter, box, sw.offIcon, argb(0xFF757575), 22);
-            } else {
-                splash::paintSoftCircle(painter, box.center(), 20, withAlpha(argb(menu_accent::deepPurple), 0.3 * (0.4 + 0.3 * a)),
-                                        (12 + 6 * a) / 2);
-                painter.setPen(QPen(withAlpha(argb(0xFF9575CD), 0.7), 1));
-                painter.setBrush(withAlpha(argb(menu_accent::deepPurple), 0.4));
-                painter.drawRoundedRect(box, 10, 10);
-                drawIcon(painter, box, sw.onIcon, theme::lerp(argb(0xFFD1C4E9), Qt::white, 0.3 * a), 22);
-            }
-            painter.restore();
-            QString tip = sw.muted ? sw.unmuteTip : sw.muteTip;
-            auto toggle = sw.toggle;
-            targets_.push_back({box, tip, tip, [this, toggle] {
-                                    toggle();
-                                    update();
-                                }});
-            x += 48;
-        }
+void MainMenuScreen::paintTitle(QPainter& painter) {
+    const MenuEntryValues entry = menuEntryValues(entry_.value());
+    const double opacity = (isExiting_ ? menuExitValues(exit_.value()).uiFade : 1.0) * entry.titleFade;
+    if (opacity <= 0) return;
+    const double s = layout_.scale;
+    painter.save();
+    painter.setOpacity(opacity);
+    QFont titleFont = pixelFont(font(), layout_.title.height() / 1.3, true);
+    titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 6 * s);
+    painter.setFont(titleFont);
+    painter.setPen(argb(colors::titleText));
+    painter.drawText(layout_.title.translated(0, entry.titleSlide), Qt::AlignCenter, i18n("app.title").toUpper());
+    if (!layout_.badge.isEmpty()) {
+        QFont badgeFont = pixelFont(font(), std::max(9.0, 12 * s), true);
+        badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+        QString badge = i18n("demo.badge");
+        double bw = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 20;
+        QRectF badgeRect(layout_.badge.center().x() - bw / 2, layout_.badge.top() + entry.titleSlide, bw,
+                         layout_.badge.height());
+        painter.setPen(QPen(withAlpha(argb(colors::lavender), 0.5), 1));
+        painter.setBrush(withAlpha(argb(colors::badgeFill), 0.7));
+        painter.drawRoundedRect(badgeRect, 4, 4);
+        painter.setFont(badgeFont);
+        painter.setPen(argb(colors::lightLavender));
+        painter.drawText(badgeRect, Qt::AlignCenter, badge);
     }
+    painter.restore();
+}
+
+void MainMenuScreen::paintDeveloperHeading(QPainter& painter) {
+    const MenuEntryValues entry = menuEntryValues(entry_.value());
+    const double opacity = isExiting_ ? menuExitValues(exit_.value()).debugFade : entry.debugSection;
+    if (opacity <= 0) return;
+    const QRectF heading = layout_.developerHeading.translated(0, (1 - entry.debugSection) * 15 * layout_.scale);
+    painter.save();
+    painter.setOpacity(opacity);
+    QFont headingFont = pixelFont(font(), std::max(10.0, 12 * layout_.scale), true);
+    headingFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    painter.setFont(headingFont);
+    const QString text = i18n("main_menu.developer_heading");
+    const double tw = QFontMetricsF(headingFont).horizontalAdvance(text) + 16;
+    const double y = heading.center().y();
+    painter.setPen(QPen(withAlpha(argb(colors::accentOrange), 0.4), 1));
+    painter.drawLine(QPointF(heading.left(), y), QPointF(heading.left() + (heading.width() - tw) / 2, y));
+    painter.drawLine(QPointF(heading.left() + (heading.width() + tw) / 2, y), QPointF(heading.right(), y));
+    painter.setPen(argb(colors::developerText));
+    painter.drawText(heading, Qt::AlignCenter, text);
+    painter.restore();
 }
 
 }  // namespace quorvane

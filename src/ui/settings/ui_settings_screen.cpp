@@ -27,9 +27,6 @@ constexpr quint32 kPurple = 0xFF9C27B0;
 constexpr quint32 kLightGreen = 0xFF8BC34A;
 constexpr quint32 kDarkGreen = 0xFF388E3C;
 
-// Sliders move in tenths of their unit.
-constexpr double kSliderSteps = 10.0;
-
 QString rgba(quint32 color, double alpha) {
     QColor c = theme::argb(color);
     return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(static_cast<int>(alpha * 255));
@@ -72,8 +69,8 @@ QWidget* makeSection(char16_t icon, const QString& title, const QString& subtitl
 }  // namespace
 
 LayoutSlider::LayoutSlider(quint32 color, const QString& label, double minimum, double maximum, bool pixels,
-                           bool highlighted, std::function<void(double)> onChange)
-    : minimum_(minimum), pixels_(pixels), onChange_(std::move(onChange)) {
+                           bool highlighted, std::function<void(double)> onChange, std::function<double()> read)
+    : pixels_(pixels), onChange_(std::move(onChange)), read_(std::move(read)) {
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(4);
@@ -92,8 +89,7 @@ LayoutSlider::LayoutSlider(quint32 color, const QString& label, double minimum, 
     header->addWidget(chip_);
     layout->addLayout(header);
     slider_ = new QSlider(Qt::Horizontal);
-    slider_->setRange(static_cast<int>(std::lround(minimum * kSliderSteps)),
-                      static_cast<int>(std::lround(maximum * kSliderSteps)));
+    slider_->setRange(static_cast<int>(std::lround(minimum / unit())), static_cast<int>(std::lround(maximum / unit())));
     int track = highlighted ? 6 : 4;
     slider_->setStyleSheet(
         QStringLiteral("QSlider::groove:horizontal { height: %1px; background: %2; border-radius: %3px; }"
@@ -105,15 +101,33 @@ LayoutSlider::LayoutSlider(quint32 color, const QString& label, double minimum, 
             .arg(track / 2)
             .arg(theme::argb(color).name())
             .arg((16 - track) / 2));
-    connect(slider_, &QSlider::valueChanged, this, [this](int step) {
-        if (!updating_ && onChange_) onChange_(step / kSliderSteps);
+    connect(slider_, &QSlider::valueChanged, this, [this](int position) {
+        if (!updating_) onStep(position);
     });
     layout->addWidget(slider_);
 }
 
+void LayoutSlider::onStep(int position) {
+    const int from = position_;
+    position_ = position;
+    if (!onChange_) return;
+    double requested = position * unit();
+    if (read_) {
+        // The settings ignore a change smaller than the unit; a step from a value between two steps, or
+        // one that rounding makes a hair short of the unit, would then move the handle and nothing else.
+        const double stored = read_();
+        if (std::abs(requested - stored) < unit()) requested = stored + (position > from ? 1.0 : -1.0) * unit() * (1 + 1e-9);
+    }
+    onChange_(requested);
+    // Follow what was stored, also when the settings refused the change (at either end of the range).
+    if (read_) setValue(read_());
+}
+
 void LayoutSlider::setValue(double value) {
     updating_ = true;
-    slider_->setValue(static_cast<int>(std::lround(value * kSliderSteps)));
+    position_ = static_cast<int>(std::lround(value / unit()));
+    slider_->setValue(position_);
+    position_ = slider_->value();
     updating_ = false;
     chip_->setText(layoutSliderValueText(value, pixels_));
 }
@@ -200,8 +214,8 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     content->addWidget(description_);
 
     auto addSlider = [this](QVBoxLayout* into, quint32 color, const QString& label, double min, double max, bool px,
-                            bool highlighted, std::function<void(double)> change) {
-        auto* slider = new LayoutSlider(color, label, min, max, px, highlighted, std::move(change));
+                            bool highlighted, std::function<void(double)> change, std::function<double()> read) {
+        auto* slider = new LayoutSlider(color, label, min, max, px, highlighted, std::move(change), std::move(read));
         sliders_[label] = slider;
         into->addWidget(slider);
     };
@@ -209,20 +223,26 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     column->addWidget(makeSection(theme::icons::swapHoriz, QStringLiteral("Horizontal Layout"),
                                   QStringLiteral("Adjust panel widths (balanced automatically)"), content));
     addSlider(content, kBlue, QStringLiteral("Info Panel"), 8, 25, false, false,
-              [&settings](double v) { settings.setInfoPanelPercent(v); });
+              [&settings](double v) { settings.setInfoPanelPercent(v); },
+              [&settings] { return settings.infoPanelPercent(); });
     addSlider(content, kGreen, QStringLiteral("Game Board"), 40, 80, false, true,
-              [&settings](double v) { settings.setBoardPercent(v); });
+              [&settings](double v) { settings.setBoardPercent(v); },
+              [&settings] { return settings.boardPercent(); });
     addSlider(content, kRed, QStringLiteral("Player Panel"), 8, 25, false, false,
-              [&settings](double v) { settings.setPlayerPanelPercent(v); });
+              [&settings](double v) { settings.setPlayerPanelPercent(v); },
+              [&settings] { return settings.playerPanelPercent(); });
     addSlider(content, kOrange, QStringLiteral("Action Panel"), 120, 300, true, false,
-              [&settings](double v) { settings.setActionPanelWidth(v); });
+              [&settings](double v) { settings.setActionPanelWidth(v); },
+              [&settings] { return settings.actionPanelWidth(); });
 
     column->addWidget(makeSection(theme::icons::swapVert, QStringLiteral("Vertical Layout"),
                                   QStringLiteral("Adjust game area vs hand area heights"), content));
     addSlider(content, kTeal, QStringLiteral("Game Area"), 60, 85, false, false,
-              [&settings](double v) { settings.setGameAreaPercent(v); });
+              [&settings](double v) { settings.setGameAreaPercent(v); },
+              [&settings] { return settings.gameAreaPercent(); });
     addSlider(content, kPurple, QStringLiteral("Hand Area"), 15, 40, false, false,
-              [&settings](double v) { settings.setHandAreaPercent(v); });
+              [&settings](double v) { settings.setHandAreaPercent(v); },
+              [&settings] { return settings.handAreaPercent(); });
 
     column->addWidget(makeSection(theme::icons::tune, QStringLiteral("Advanced"), {}, content));
     auto* lockRow = new QHBoxLayout();
@@ -243,9 +263,11 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     unlocked->setContentsMargins(0, 0, 0, 0);
     unlocked->setSpacing(16);
     addSlider(unlocked, kLightGreen, QStringLiteral("Board Width"), 40, 80, false, false,
-              [&settings](double v) { settings.setBoardWidthPercent(v); });
+              [&settings](double v) { settings.setBoardWidthPercent(v); },
+              [&settings] { return settings.boardWidthPercent(); });
     addSlider(unlocked, kDarkGreen, QStringLiteral("Board Height"), 40, 80, false, false,
-              [&settings](double v) { settings.setBoardHeightPercent(v); });
+              [&settings](double v) { settings.setBoardHeightPercent(v); },
+              [&settings] { return settings.boardHeightPercent(); });
     content->addWidget(unlockedSliders_);
     column->addStretch(1);
 

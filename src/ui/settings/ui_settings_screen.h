@@ -16,27 +16,35 @@ class QSlider;
 
 namespace quorvane {
 
-// One labelled slider of the layout screen: colour square, label, value chip, and a continuous slider
-// whose changes go to `onChange`.
+// One labelled slider of the layout screen: colour square, label, value chip, and a slider whose changes
+// go to `onChange`. The slider moves in the chip's unit (a tenth of a per cent, a whole pixel), and each
+// step changes the stored value (`read`) by at least that unit, so the chip changes with every step even
+// where the stored value lies between two steps or the step is lost to rounding.
 class LayoutSlider : public QWidget {
     Q_OBJECT
 
 public:
     LayoutSlider(quint32 color, const QString& label, double minimum, double maximum, bool pixels, bool highlighted,
-                 std::function<void(double)> onChange);
+                 std::function<void(double)> onChange, std::function<double()> read);
 
     void setValue(double value);
     QString valueText() const;
     // As if the player dragged the slider to `value`.
     void dragTo(double value);
 
+    QSlider* slider() const { return slider_; }
+
 private:
+    void onStep(int position);
+    double unit() const { return pixels_ ? 1.0 : 0.1; }
+
     QSlider* slider_;
     QLabel* chip_;
-    double minimum_;
     bool pixels_;
     bool updating_ = false;
+    int position_ = 0;
     std::function<void(double)> onChange_;
+    std::function<double()> read_;
 };
 
 // The layout settings screen: a live preview of the game screen's proportions on the left; presets,

@@ -18,12 +18,21 @@ QTimer& frameTicker() {
     return *ticker;
 }
 
+// How many controllers are running: the ticker stops when the last one stops, so that nothing ticks while
+// nothing moves.
+int& runningControllers() {
+    static int count = 0;
+    return count;
+}
+
 }  // namespace
 
 AnimationController::AnimationController(int durationMs, QObject* parent)
     : QObject(parent), durationMs_(std::max(1, durationMs)) {}
 
 AnimationController::~AnimationController() { stop(); }
+
+bool AnimationController::isTicking() { return frameTicker().isActive(); }
 
 double AnimationController::valueAt(Mode mode, double elapsedMs, int durationMs) {
     double periods = std::max(0.0, elapsedMs) / std::max(1, durationMs);
@@ -45,14 +54,19 @@ void AnimationController::start(Mode mode) {
     startValue_ = mode == Mode::once ? value_ : 0.0;
     running_ = true;
     elapsed_.start();
-    if (!tick_) tick_ = connect(&frameTicker(), &QTimer::timeout, this, &AnimationController::advance);
+    if (!tick_) {
+        tick_ = connect(&frameTicker(), &QTimer::timeout, this, &AnimationController::advance);
+        ++runningControllers();
+    }
     if (!frameTicker().isActive()) frameTicker().start();
 }
 
 void AnimationController::stop() {
     running_ = false;
-    if (tick_) QObject::disconnect(tick_);
+    if (!tick_) return;
+    QObject::disconnect(tick_);
     tick_ = {};
+    if (--runningControllers() == 0) frameTicker().stop();
 }
 
 void AnimationController::setValue(double value) {

@@ -7,7 +7,8 @@ namespace quorvane {
 
 // A view animation's 0..1 value over a duration, advanced by the shared frame ticker (about 60 times a
 // second). Runs once forward, repeats (jumping from 1 back to 0) or ping-pongs (1 back to 0 and forward
-// again). Each advance emits ticked(); views repaint on it.
+// again). Each advance emits ticked(); views repaint on it. The shared ticker runs only while some
+// controller runs.
 class AnimationController : public QObject {
     Q_OBJECT
 
@@ -30,6 +31,9 @@ public:
 
     // Runs a once-forward animation to its end at once (value 1, ticked(), finished()).
     void jumpToEnd();
+
+    // Whether the shared frame ticker is running (some controller runs).
+    static bool isTicking();
 
     // The value `elapsedMs` after starting from 0 in `mode`.
     static double valueAt(Mode mode, double elapsedMs, int durationMs);

@@ -21,7 +21,7 @@ CosmicFadeTransition::CosmicFadeTransition(QWidget* incoming, QWidget* parent)
 void CosmicFadeTransition::paintEvent(QPaintEvent*) {
     if (!incoming_) return;
     double t = animation_.value();
-    QPixmap frame = incoming_->grab();
+    if (frame_.isNull() || frame_.deviceIndependentSize() != QSizeF(incoming_->size())) frame_ = incoming_->grab();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(CosmicFadePageRoute::opacityAt(t));
@@ -30,7 +30,7 @@ void CosmicFadeTransition::paintEvent(QPaintEvent*) {
     painter.translate(centre);
     painter.scale(scale, scale);
     painter.translate(-centre);
-    painter.drawPixmap(0, 0, frame);
+    painter.drawPixmap(0, 0, frame_);
 }
 
 }  // namespace quorvane

@@ -18,8 +18,9 @@ struct CosmicFadePageRoute {
     static double scaleAt(double t);
 };
 
-// Paints the incoming page, live, with the route's opacity and scale over the page that is leaving, and
-// reports finished() when the animation has run.
+// Paints the incoming page with the route's opacity and scale over the page that is leaving, and reports
+// finished() when the animation has run. The page is grabbed once, when the transition first paints (and
+// again only if its size changes): every frame then only scales and blends that picture.
 class CosmicFadeTransition : public QWidget {
     Q_OBJECT
 
@@ -36,6 +37,7 @@ protected:
 
 private:
     QPointer<QWidget> incoming_;
+    QPixmap frame_;
     AnimationController animation_;
 };
 

@@ -31,15 +31,37 @@ bool FullscreenHandler::eventFilter(QObject* watched, QEvent* event) {
             // One key press reaches the filter once per widget it is offered to; act on the first delivery.
             auto* key = static_cast<QKeyEvent*>(event);
             if (!isToggleKey(*key)) return false;
-            safeToggleFullscreen();
+            if (isFreshPress(*key)) safeToggleFullscreen();
             return true;
         }
+        case QEvent::KeyRelease:
+            onKeyRelease(*static_cast<QKeyEvent*>(event));
+            return false;
+        case QEvent::ApplicationDeactivate:
+            // The release may go to another program; the next press is a fresh one.
+            heldKey_ = 0;
+            return false;
         case QEvent::WindowStateChange:
             if (watched == window_ && firstFrameDrawn_) scheduleRebuild();
             return false;
         default:
             return false;
     }
+}
+
+bool FullscreenHandler::isFreshPress(const QKeyEvent& event) {
+    const int key = event.key();
+    const bool held = heldKey_ == key;
+    const bool repeatPair = releasedKey_ == key && event.timestamp() - releasedAt_ <= kRepeatGapMs;
+    heldKey_ = key;
+    return !held && !repeatPair;
+}
+
+void FullscreenHandler::onKeyRelease(const QKeyEvent& event) {
+    if (event.isAutoRepeat() || event.key() != heldKey_) return;
+    heldKey_ = 0;
+    releasedKey_ = event.key();
+    releasedAt_ = event.timestamp();
 }
 
 void FullscreenHandler::safeToggleFullscreen() {

@@ -65,6 +65,16 @@ void Router::replaceWithFade(QWidget* page, const std::string& name) {
     Q_EMIT currentChanged();
 }
 
+bool Router::replaceNamedWithFade(const std::string& name) {
+    auto it = routes_.find(name);
+    if (it == routes_.end()) {
+        Log::line("Router", "No screen for the route \"" + name + "\"; staying on \"" + currentRouteName() + "\"");
+        return false;
+    }
+    replaceWithFade(it->second({}), name);
+    return true;
+}
+
 void Router::finishTransition() {
     if (transition_) {
         transition_->hide();

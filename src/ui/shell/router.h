@@ -45,6 +45,8 @@ public:
     // Replaces the top page by `page` through the fade-and-scale transition: the new page fades in over
     // the old one, which keeps running underneath until the transition ends and it is removed.
     void replaceWithFade(QWidget* page, const std::string& name);
+    // The same for the page of a named route; returns whether the route exists.
+    bool replaceNamedWithFade(const std::string& name);
 
     int depth() const { return static_cast<int>(stack_.size()); }
     QWidget* currentPage() const;

@@ -38,7 +38,7 @@ StreamCursorOverlay::StreamCursorOverlay(QWidget* parent) : QWidget(parent) {
     qApp->installEventFilter(this);
     connect(&UISettings::instance(), &UISettings::changed, this, &StreamCursorOverlay::onSettingsChanged);
     connect(&ticker_, &QTimer::timeout, this, &StreamCursorOverlay::tick);
-    ticker_.start(16);
+    ticker_.setInterval(16);
     applySystemCursor();
 }
 
@@ -54,29 +54,58 @@ std::optional<QPointF> StreamCursorOverlay::step(std::optional<QPointF> drawn, s
     return *drawn + delta * 0.45;
 }
 
+void StreamCursorOverlay::setTarget(std::optional<QPointF> target) {
+    target_ = target;
+    applySystemCursor();
+    if (UISettings::instance().streamCursorEnabled() && target_ != drawn_ && !ticker_.isActive()) ticker_.start();
+}
+
 void StreamCursorOverlay::tick() {
-    if (!UISettings::instance().streamCursorEnabled()) return;
+    if (!UISettings::instance().streamCursorEnabled()) {
+        ticker_.stop();
+        return;
+    }
     std::optional<QPointF> next = step(drawn_, target_);
     if (next != drawn_) {
+        if (drawn_) update(cursorBounds(*drawn_));
+        if (next) update(cursorBounds(*next));
         drawn_ = next;
-        update();
     }
+    if (drawn_ == target_) ticker_.stop();
+}
+
+QRect StreamCursorOverlay::cursorBounds(QPointF at) {
+    // Every style lies within 12 px left and above and 24 px right and below its point (shadow and
+    // outline included).
+    return QRectF(at - QPointF(12, 12), QSizeF(36, 36)).toAlignedRect();
 }
 
 bool StreamCursorOverlay::eventFilter(QObject* watched, QEvent* event) {
     QWidget* root = parentWidget();
     if (!root || !UISettings::instance().streamCursorEnabled()) return false;
+    auto* widget = qobject_cast<QWidget*>(watched);
+    if (!widget) return false;
+    const bool inRootWindow = widget->window() == root->window();
     switch (event->type()) {
         case QEvent::MouseMove:
-        case QEvent::MouseButtonPress: {
-            auto* mouse = static_cast<QMouseEvent*>(event);
-            if (auto* widget = qobject_cast<QWidget*>(watched); widget && widget->window() == root->window()) {
-                target_ = root->mapFromGlobal(mouse->globalPosition());
+        case QEvent::MouseButtonPress:
+            // An open drop-down list takes every pointer event, also those over the main window: the
+            // pointer then belongs to that window, which shows the system pointer.
+            if (inRootWindow) {
+                setTarget(root->mapFromGlobal(static_cast<QMouseEvent*>(event)->globalPosition()));
+            } else {
+                setTarget(std::nullopt);
             }
             break;
-        }
+        case QEvent::Enter:
+            if (!inRootWindow) setTarget(std::nullopt);
+            break;
         case QEvent::Leave:
-            if (watched == root->window()) target_.reset();
+            if (watched == root->window()) setTarget(std::nullopt);
+            break;
+        case QEvent::Show:
+            // Another window of the program opening under the pointer (tooltips never lie under it).
+            if (widget->isWindow() && !inRootWindow && widget->windowType() != Qt::ToolTip) setTarget(std::nullopt);
             break;
         default:
             break;
@@ -88,13 +117,14 @@ void StreamCursorOverlay::onSettingsChanged() {
     if (!UISettings::instance().streamCursorEnabled()) {
         target_.reset();
         drawn_.reset();
+        ticker_.stop();
     }
     applySystemCursor();
     update();
 }
 
 void StreamCursorOverlay::applySystemCursor() {
-    bool hide = UISettings::instance().streamCursorEnabled();
+    bool hide = UISettings::instance().streamCursorEnabled() && target_.has_value();
     if (hide == cursorHidden_) return;
     if (hide) {
         QApplication::setOverrideCursor(Qt::BlankCursor);

@@ -13,7 +13,10 @@ namespace quorvane {
 // The stream cursor: while the layout settings' stream cursor is on, the system pointer is hidden over
 // the window and a cursor of the chosen style is painted on top of every page and dialog, gliding after
 // the pointer (45 % of the remaining distance each frame, landing exactly once closer than half a pixel)
-// and vanishing when the pointer leaves. While it is off, the overlay adds nothing.
+// and vanishing when the pointer leaves. The system pointer is hidden only where the drawn cursor is shown:
+// over the program's other top-level windows (a drop-down list, a dialog window) the pointer is visible
+// and nothing is drawn. While it is off, the overlay adds nothing. The frame timer runs only while the
+// cursor glides, and each frame repaints only the cursor's old and new places.
 class StreamCursorOverlay : public QWidget {
     Q_OBJECT
 
@@ -26,8 +29,9 @@ public:
     static std::optional<QPointF> step(std::optional<QPointF> drawn, std::optional<QPointF> target);
 
     // Frame and pointer inputs (the event filter and the frame timer call these; tests call them too).
-    void setTarget(std::optional<QPointF> target) { target_ = target; }
+    void setTarget(std::optional<QPointF> target);
     void tick();
+    bool isGliding() const { return ticker_.isActive(); }
 
     std::optional<QPointF> drawnPosition() const { return drawn_; }
 
@@ -41,6 +45,8 @@ protected:
 private:
     void onSettingsChanged();
     void applySystemCursor();
+    // The area the cursor covers when drawn at `at`.
+    static QRect cursorBounds(QPointF at);
 
     std::optional<QPointF> target_;
     std::optional<QPointF> drawn_;

@@ -23,7 +23,9 @@ enum class PaintPass { all, soft, crisp };
 void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma);
 
 void paintNebulae(QPainter& painter, QSizeF size, const std::vector<SplashNebula>& nebulae, double t);
-void paintDistantSun(QPainter& painter, QSizeF size, double twinkle);
+// The distant sun: its slowly pulsing glow, flares and disc, its turning rays, or all of it.
+enum class SunParts { all, glow, rays };
+void paintDistantSun(QPainter& painter, QSizeF size, double twinkle, SunParts parts = SunParts::all);
 void paintStarClusters(QPainter& painter, QSizeF size, const std::vector<SplashStarCluster>& clusters, double twinkle);
 void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double twinkle,
                     PaintPass pass = PaintPass::all);

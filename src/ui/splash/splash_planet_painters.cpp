@@ -1,6 +1,8 @@
 #include <QPainter>
 #include <QPainterPath>
+#include <QImage>
 #include <QRadialGradient>
+#include <unordered_map>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -25,16 +27,31 @@ QRadialGradient boxGradient(QPointF centre, double half, double ax, double ay) {
     return QRadialGradient(focus, half);
 }
 
-void drawNumeral(QPainter& painter, QPointF centre, double r, const SplashMoon& moon, double intensity) {
-    QString text = QString::fromStdString(moon.numeral);
-    double scale = numeralFontScale(static_cast<int>(text.size()));
-    QColor c = moon.color;
-    painter.save();
+// The numeral of a moon at full intensity, clipped to the moon's disc, centred in its picture. Every part
+// of it scales with the intensity, which the caller applies as opacity; text outlines and wide strokes
+// cost far more than a blit, so the picture is kept per moon and size.
+const QImage& numeralPicture(const SplashMoon& moon, double r) {
+    static std::unordered_map<quint64, QImage> pictures;
+    const int halfPixels = static_cast<int>(std::lround(2 * r));
+    const quint64 key = (static_cast<quint64>(moon.color.rgb() & 0xFFFFFFu) << 32) |
+                        (static_cast<quint64>(moon.index & 0xFFFF) << 16) | static_cast<quint64>(halfPixels & 0xFFFF);
+    if (auto it = pictures.find(key); it != pictures.end()) return it->second;
+    if (pictures.size() > 512) pictures.clear();
+    r = halfPixels / 2.0;
+    const int side = static_cast<int>(std::ceil(2 * r)) + 4;
+    QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const QPointF centre(side / 2.0, side / 2.0);
     QPainterPath clip;
     clip.addEllipse(centre, 0.95 * r, 0.95 * r);
     painter.setClipPath(clip);
-    painter.setRenderHint(QPainter::TextAntialiasing);
 
+    QString text = QString::fromStdString(moon.numeral);
+    double scale = numeralFontScale(static_cast<int>(text.size()));
+    QColor c = moon.color;
     auto centred = [&](const QFont& font) {
         QPainterPath path;
         path.addText(0, 0, font, text);
@@ -46,20 +63,37 @@ void drawNumeral(QPainter& painter, QPointF centre, double r, const SplashMoon& 
     QFont glowFont = theme::displayFont(1.4 * r * scale, 400);
     glowFont.setLetterSpacing(QFont::AbsoluteSpacing, 1.0);
     QPainterPath glow = centred(glowFont);
-    painter.setPen(QPen(withAlpha(c, 0.25 * intensity), 0.24 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
-    painter.setBrush(withAlpha(c, 0.7 * intensity));
+    painter.setPen(QPen(withAlpha(c, 0.25), 0.24 * r, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    painter.setBrush(withAlpha(c, 0.7));
     painter.drawPath(glow);
 
     QFont crispFont = theme::displayFont(0.9 * 1.4 * r * scale, 600);
     crispFont.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     QPainterPath crisp = centred(crispFont);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withAlpha(Qt::black, 0.3 * intensity));
+    painter.setBrush(withAlpha(Qt::black, 0.3));
     painter.drawPath(crisp.translated(0.5, 0.8));
-    painter.setPen(QPen(withAlpha(c, 0.9 * intensity), 0.1 * r));
-    painter.setBrush(withAlpha(Qt::white, 0.95 * intensity));
+    painter.setPen(QPen(withAlpha(c, 0.9), 0.1 * r));
+    painter.setBrush(withAlpha(Qt::white, 0.95));
     painter.drawPath(crisp);
+    painter.end();
+    return pictures.emplace(key, std::move(picture)).first->second;
+}
 
+void drawNumeral(QPainter& painter, QPointF centre, double r, const SplashMoon& moon, double intensity) {
+    QColor c = moon.color;
+    painter.save();
+    const QImage& picture = numeralPicture(moon, r);
+    painter.setOpacity(painter.opacity() * intensity);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawImage(centre - QPointF(picture.width() / 2.0, picture.height() / 2.0), picture);
+    painter.restore();
+
+    painter.save();
+    QPainterPath clip;
+    clip.addEllipse(centre, 0.95 * r, 0.95 * r);
+    painter.setClipPath(clip);
     QRadialGradient rim(centre, 0.95 * r);
     rim.setColorAt(0.0, Qt::transparent);
     rim.setColorAt(0.65, Qt::transparent);

@@ -11,7 +11,6 @@
 
 #include "content/app_mode_config.h"
 #include "foundation/log.h"
-#include "ui/menu/main_menu_screen.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/easing.h"
 #include "ui/shell/localization.h"
@@ -154,7 +153,7 @@ void SplashScreen::onInputDetected() {
 }
 
 void SplashScreen::navigateToMainMenu() {
-    if (Router* router = Router::of(this)) router->replaceWithFade(new MainMenuScreen(), "/main-menu");
+    if (Router* router = Router::of(this)) router->replaceNamedWithFade("/main-menu");
 }
 
 void SplashScreen::resizeEvent(QResizeEvent*) {
@@ -172,19 +171,41 @@ QImage SplashScreen::softLayer(QSizeF size, const std::function<void(QPainter&)>
     return image;
 }
 
+void SplashScreen::paintCachedSoftLayer(QPainter& painter, LayerCache& cache, std::array<double, 2> key,
+                                        const std::function<void(QPainter&)>& paint) {
+    if (cache.image.size() != this->size() || cache.key != key) {
+        QImage soft = softLayer(this->size(), paint);
+        cache.image = QImage(this->size(), QImage::Format_ARGB32_Premultiplied);
+        cache.image.fill(Qt::transparent);
+        QPainter full(&cache.image);
+        full.setRenderHint(QPainter::SmoothPixmapTransform);
+        full.drawImage(QRectF(QPointF(0, 0), QSizeF(this->size())), soft);
+        cache.key = key;
+    }
+    painter.drawImage(0, 0, cache.image);
+}
+
 void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
-    double nebulaKey = frameKey(nebula_.value(), 60);
-    double sunKey = frameKey(starTwinkle_.value(), 60);
-    if (backdropCache_.isNull() || backdropCache_.size() != (size / 2).toSize() || backdropKey_[0] != nebulaKey ||
-        backdropKey_[1] != sunKey) {
-        backdropCache_ = softLayer(size, [&](QPainter& layer) {
+    // Steps fine enough that the breathing nebulae and the sun's pulse change no visible pixel between two.
+    double nebulaKey = frameKey(nebula_.value(), 30);
+    double sunKey = frameKey(starTwinkle_.value(), 20);
+    if (backdropCache_.size() != this->size() || backdropKey_[0] != nebulaKey || backdropKey_[1] != sunKey) {
+        // The soft layer is painted at half resolution and brought to full size once per key, over the
+        // background colour, so that each frame starts with one opaque copy.
+        QImage soft = softLayer(size, [&](QPainter& layer) {
             splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey);
-            splash::paintDistantSun(layer, size, sunKey);
+            splash::paintDistantSun(layer, size, sunKey, splash::SunParts::glow);
         });
+        backdropCache_ = QImage(this->size(), QImage::Format_RGB32);
+        backdropCache_.fill(argb(kBackground));
+        QPainter full(&backdropCache_);
+        full.setRenderHint(QPainter::SmoothPixmapTransform);
+        full.drawImage(QRectF(QPointF(0, 0), size), soft);
         backdropKey_[0] = nebulaKey;
         backdropKey_[1] = sunKey;
     }
-    painter.drawImage(QRectF(QPointF(0, 0), size), backdropCache_);
+    painter.drawImage(0, 0, backdropCache_);
+    splash::paintDistantSun(painter, size, starTwinkle_.value(), splash::SunParts::rays);
 }
 
 void SplashScreen::paintEvent(QPaintEvent*) {
@@ -192,10 +213,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     QSizeF size = this->size();
-    QRectF full(QPointF(0, 0), size);
-    painter.fillRect(rect(), argb(kBackground));
     ExitValues exit = exitValues(exit_.value());
-    using splash::PaintPass;
 
     painter.save();
     QPointF centre(size.width() / 2, size.height() / 2);
@@ -206,16 +224,22 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     double twinkle = starTwinkle_.value();
     double orbit = orbit_.value();
     double planet = planet_.value();
-    painter.drawImage(full, softLayer(size, [&](QPainter& layer) {
-        splash::paintStarClusters(layer, size, scene_.clusters, twinkle);
-        splash::paintStarField(layer, size, scene_.stars, twinkle, PaintPass::soft);
-        splash::paintConstellations(layer, size, scene_.constellations, twinkle, planet, PaintPass::soft);
-        splash::paintOrbitingMoons(layer, size, scene_.moons, orbit, twinkle, true, PaintPass::soft);
-    }));
-    splash::paintStarField(painter, size, scene_.stars, twinkle, PaintPass::crisp);
-    splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet, PaintPass::crisp);
-    splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, true, PaintPass::crisp);
-    double planetKey = frameKey(planet, 300);
+    // The soft halos and glows of the constellations and the moons change slowly against their crisp
+    // stars and bodies: they are cached at a lower rate (blurred, a step between two is not seen), the
+    // crisp parts paint every frame.
+    splash::paintStarClusters(painter, size, scene_.clusters, twinkle);
+    splash::paintStarField(painter, size, scene_.stars, twinkle);
+    paintCachedSoftLayer(painter, constellationGlow_, {frameKey(twinkle, 48), frameKey(planet, 150)}, [&](QPainter& layer) {
+        splash::paintConstellations(layer, size, scene_.constellations, frameKey(twinkle, 48), frameKey(planet, 150),
+                                    splash::PaintPass::soft);
+    });
+    splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet, splash::PaintPass::crisp);
+    const double orbitKey = frameKey(orbit, 960), moonTwinkleKey = frameKey(twinkle, 24);
+    paintCachedSoftLayer(painter, moonGlowBehind_, {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
+        splash::paintOrbitingMoons(layer, size, scene_.moons, orbitKey, moonTwinkleKey, true, splash::PaintPass::soft);
+    });
+    splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, true, splash::PaintPass::crisp);
+    double planetKey = frameKey(planet, 150);
     if (planetCache_.size() != this->size() || planetKey_ != planetKey) {
         planetCache_ = QImage(this->size(), QImage::Format_ARGB32_Premultiplied);
         planetCache_.fill(Qt::transparent);
@@ -225,20 +249,27 @@ void SplashScreen::paintEvent(QPaintEvent*) {
         planetKey_ = planetKey;
     }
     painter.drawImage(0, 0, planetCache_);
-    painter.drawImage(full, softLayer(size, [&](QPainter& layer) {
-        splash::paintOrbitingMoons(layer, size, scene_.moons, orbit, twinkle, false, PaintPass::soft);
-    }));
-    splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, false, PaintPass::crisp);
+    paintCachedSoftLayer(painter, moonGlowFront_, {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
+        splash::paintOrbitingMoons(layer, size, scene_.moons, orbitKey, moonTwinkleKey, false, splash::PaintPass::soft);
+    });
+    splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, false, splash::PaintPass::crisp);
     splash::paintShootingStars(painter, size, scene_.shootingStars, shootingStar_.value());
     painter.restore();
 
-    // Vignette: darkening towards the edges, tightening during the exit.
-    QColor background = argb(kBackground);
-    QRadialGradient vignette(centre, std::max(1.0, exit.vignette * std::min(size.width(), size.height())));
-    vignette.setColorAt(0.0, Qt::transparent);
-    vignette.setColorAt(0.6, withAlpha(background, 0.3));
-    vignette.setColorAt(1.0, withAlpha(background, 0.85));
-    painter.fillRect(rect(), vignette);
+    // Vignette: darkening towards the edges, tightening during the exit; painted once per size and radius.
+    if (vignetteCache_.size() != this->size() || vignetteKey_ != exit.vignette) {
+        vignetteCache_ = QImage(this->size(), QImage::Format_ARGB32_Premultiplied);
+        vignetteCache_.fill(Qt::transparent);
+        QPainter layer(&vignetteCache_);
+        QColor background = argb(kBackground);
+        QRadialGradient vignette(centre, std::max(1.0, exit.vignette * std::min(size.width(), size.height())));
+        vignette.setColorAt(0.0, Qt::transparent);
+        vignette.setColorAt(0.6, withAlpha(background, 0.3));
+        vignette.setColorAt(1.0, withAlpha(background, 0.85));
+        layer.fillRect(rect(), vignette);
+        vignetteKey_ = exit.vignette;
+    }
+    painter.drawImage(0, 0, vignetteCache_);
 
     paintForeground(painter, size);
 }
@@ -280,9 +311,13 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     titleFont.setPixelSize(static_cast<int>(std::lround(titleSize)));
     titleFont.setBold(true);
     titleFont.setLetterSpacing(QFont::AbsoluteSpacing, 10 * u);
-    QString title = i18n("app.title").toUpper();
-    QPainterPath titlePath;
-    titlePath.addText(0, 0, titleFont, title);
+    // The title's outline changes only with the scale; making it costs more than filling it.
+    if (titlePath_.isEmpty() || titlePathScale_ != u) {
+        titlePath_ = QPainterPath();
+        titlePath_.addText(0, 0, titleFont, i18n("app.title").toUpper());
+        titlePathScale_ = u;
+    }
+    const QPainterPath& titlePath = titlePath_;
     QRectF box = titlePath.boundingRect();
     double fit = std::min(1.0, (size.width() * 0.9) / std::max(1.0, box.width()));
     QTransform place;

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <QImage>
+#include <QPainterPath>
+#include <array>
 #include <QWidget>
 #include <functional>
 #include <memory>
@@ -86,13 +88,28 @@ private:
     Random random_;
     SplashScene scene_;
 
-    // Slow layers are cached and repainted only when their (frame-rounded) animation values change; soft
-    // (blurred) parts are painted at half resolution, where the blur loses nothing.
+    // Slow layers (nebulae and sun, planet, vignette) are cached and repainted only when their
+    // (frame-rounded) animation values change; the large soft parts of the backdrop are painted at half
+    // resolution, where the blur loses nothing. The star layers paint every frame from cached sprites.
     QImage softLayer(QSizeF size, const std::function<void(QPainter&)>& paint) const;
     QImage backdropCache_;
     double backdropKey_[2] = {-1, -1};
     QImage planetCache_;
     double planetKey_ = -1;
+    QImage vignetteCache_;
+    double vignetteKey_ = -1;
+    struct LayerCache {
+        QImage image;
+        std::array<double, 2> key{-1, -1};
+    };
+    // Paints a soft layer at half resolution into `cache` when its key changed, then draws the cache.
+    void paintCachedSoftLayer(QPainter& painter, LayerCache& cache, std::array<double, 2> key,
+                              const std::function<void(QPainter&)>& paint);
+    LayerCache constellationGlow_;
+    LayerCache moonGlowBehind_;
+    LayerCache moonGlowFront_;
+    QPainterPath titlePath_;
+    double titlePathScale_ = -1;
 
     QWidget* errorDialog_ = nullptr;
     std::function<void()> navigateToMenu_;

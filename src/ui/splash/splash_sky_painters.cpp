@@ -1,9 +1,11 @@
+#include <QImage>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "foundation/random.h"
 #include "ui/splash/constellation_data.h"
@@ -33,17 +35,12 @@ void paintGradientLine(QPainter& painter, QPointF from, QPointF to, double width
 
 }  // namespace
 
-void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma) {
-    if (radius <= 0.0 || color.alpha() == 0) return;
-    painter.setPen(Qt::NoPen);
-    if (sigma <= 0.0) {
-        painter.setBrush(color);
-        painter.drawEllipse(centre, radius, radius);
-        return;
-    }
-    // The profile of a blurred disc: half the complementary error function across the rim, capped by the
-    // peak a disc small against the blur still reaches at its centre.
-    // Two sigma outside the rim about 2 % of the colour is left: the fade ends there.
+namespace {
+
+// The gradient form of a soft circle: the profile of a blurred disc, half the complementary error function
+// across the rim, capped by the peak a disc small against the blur still reaches at its centre. Two sigma
+// outside the rim about 2 % of the colour is left: the fade ends there.
+void paintBlurredDisc(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma) {
     double outer = radius + 2.0 * sigma;
     double peak = 1.0 - std::exp(-(radius * radius) / (2.0 * sigma * sigma));
     QRadialGradient gradient(centre, outer);
@@ -55,6 +52,70 @@ void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QCo
     }
     painter.setBrush(gradient);
     painter.drawEllipse(centre, outer, outer);
+}
+
+// Soft circles are blitted from pictures made once per colour and shape: hundreds of them are painted every
+// frame, and a gradient fill costs many times a blit. A soft circle is a scaled copy of the one of radius
+// 1 with the same sigma-to-radius ratio, so one picture per colour, ratio and size class serves every
+// radius; it is drawn scaled (smoothly) to the size asked for. Ratios are kept to 1/32 and colours to 5
+// bits a channel, which no eye tells apart; the alpha goes to the painter's opacity.
+constexpr int kSpriteMaxSide = 256;
+constexpr qsizetype kSpriteCacheBytes = 32 << 20;
+
+const QImage& softCircleSprite(QRgb rgb, int ratio32, int side) {
+    static std::unordered_map<quint64, QImage> sprites;
+    static qsizetype bytes = 0;
+    const quint64 key = (static_cast<quint64>(rgb & 0xF8F8F8u) << 32) | (static_cast<quint64>(ratio32) << 12) |
+                        static_cast<quint64>(side);
+    if (auto it = sprites.find(key); it != sprites.end()) return it->second;
+    if (bytes > kSpriteCacheBytes) {
+        sprites.clear();
+        bytes = 0;
+    }
+    // The disc and its fade fill the picture but for a one-pixel rim.
+    const double ratio = ratio32 / 32.0;
+    const double radius = (side / 2.0 - 1.0) / (1.0 + 2.0 * ratio);
+    QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
+    sprite.fill(Qt::transparent);
+    QPainter painter(&sprite);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    paintBlurredDisc(painter, QPointF(side / 2.0, side / 2.0), radius, QColor::fromRgb(rgb & 0xFFF8F8F8u), radius * ratio);
+    painter.end();
+    bytes += sprite.sizeInBytes();
+    return sprites.emplace(key, std::move(sprite)).first->second;
+}
+
+}  // namespace
+
+void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma) {
+    if (radius <= 0.0 || color.alpha() == 0) return;
+    painter.setPen(Qt::NoPen);
+    if (sigma <= 0.0) {
+        painter.setBrush(color);
+        painter.drawEllipse(centre, radius, radius);
+        return;
+    }
+    const int ratio32 = std::max(1, static_cast<int>(std::lround(sigma / radius * 32)));
+    const double outer = radius * (1.0 + 2.0 * ratio32 / 32.0);
+    // The smallest power-of-two picture at least as large as the circle on screen (up to 256 px; larger
+    // circles are soft enough to be drawn enlarged).
+    const double onScreen = 2.0 * outer * std::max(1.0, painter.transform().m11());
+    int side = 8;
+    while (side < onScreen + 2 && side < kSpriteMaxSide) side *= 2;
+    const QImage& sprite = softCircleSprite(color.rgb(), ratio32, side);
+    const double half = outer * (side / 2.0) / (side / 2.0 - 1.0);
+    const double opacity = painter.opacity();
+    // Bilinear sampling without edge antialiasing: the picture's rim is transparent, and an antialiased
+    // scaled image takes the raster engine's slow path.
+    const QPainter::RenderHints hints = painter.renderHints();
+    painter.setOpacity(opacity * color.alphaF());
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::Antialiasing, false);
+    painter.drawImage(QRectF(centre.x() - half, centre.y() - half, 2 * half, 2 * half), sprite);
+    painter.setRenderHints(hints, true);
+    painter.setRenderHints(~hints, false);
+    painter.setOpacity(opacity);
 }
 
 void paintNebulae(QPainter& painter, QSizeF size, const std::vector<SplashNebula>& nebulae, double t) {
@@ -84,23 +145,27 @@ std::vector<QPointF> visibleLensFlareCentres(QSizeF size) {
     return centres;
 }
 
-void paintDistantSun(QPainter& painter, QSizeF size, double t) {
+void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
     double w = size.width(), h = size.height();
     QPointF c(0.85 * w, 0.12 * h);
     double u = 0.018 * w;
     double p = 0.9 + 0.1 * std::sin(kTwoPi * t);
     QColor light = argb(0xFFFFF8E1);
+    // The rays turn every frame; the glow, flares and disc change only slowly with the pulse.
+    const bool glow = parts != SunParts::rays, rays = parts != SunParts::glow;
 
-    for (int n = 8; n >= 0; --n) {
+    for (int n = 8; n >= 0 && glow; --n) {
         double r = (15 + 8 * n) * u;
         paintSoftCircle(painter, c, r, withAlpha(light, 0.012 * p / (n + 1)), 0.6 * r);
     }
 
-    QRadialGradient wash(c, 1.2 * std::min(w, h));
-    wash.setColorAt(0.0, withAlpha(argb(0xFFFFF3E0), 0.04 * p));
-    wash.setColorAt(0.3, withAlpha(argb(0xFFFFE0B2), 0.02 * p));
-    wash.setColorAt(1.0, Qt::transparent);
-    painter.fillRect(QRectF(QPointF(0, 0), size), wash);
+    if (glow) {
+        QRadialGradient wash(c, 1.2 * std::min(w, h));
+        wash.setColorAt(0.0, withAlpha(argb(0xFFFFF3E0), 0.04 * p));
+        wash.setColorAt(0.3, withAlpha(argb(0xFFFFE0B2), 0.02 * p));
+        wash.setColorAt(1.0, Qt::transparent);
+        painter.fillRect(QRectF(QPointF(0, 0), size), wash);
+    }
 
     QPointF toCentre = QPointF(w / 2, h / 2) - c;
     double length = std::hypot(toCentre.x(), toCentre.y());
@@ -108,7 +173,7 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t) {
     static constexpr double distances[] = {0.15, 0.3, 0.5, 0.7, 0.85};
     static constexpr double sizes[] = {0.4, 0.25, 0.6, 0.2, 0.35};
     static constexpr quint32 colors[] = {0xFFFFEB3B, 0xFFFF9800, 0xFFE1BEE7, 0xFF81D4FA, 0xFFFFCC80};
-    for (int i = 0; i < 5; ++i) {
+    for (int i = 0; i < 5 && glow; ++i) {
         QPointF at = c + d * 0.4 * w * distances[i];
         if (at.x() < 0 || at.x() > w || at.y() < 0 || at.y() > h) continue;
         double v = sizes[i] * u * p;
@@ -116,14 +181,19 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t) {
         paintSoftCircle(painter, at, v, withAlpha(argb(colors[i]), 0.25 * p), v);
     }
 
-    for (int j = 0; j < 12; ++j) {
+    // Faint and wide: drawn without edge antialiasing, which would cost more than the rest of the frame.
+    const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
+    if (rays) painter.setRenderHint(QPainter::Antialiasing, false);
+    for (int j = 0; j < 12 && rays; ++j) {
         double theta = kTwoPi * j / 12.0 + 0.3 * t;
         double len = (20 + 8 * std::sin(3 * theta + 4 * t)) * u;
         QPointF end = c + QPointF(std::cos(theta), std::sin(theta)) * len;
         paintGradientLine(painter, c, end, 0.3 * u,
                           {{0.0, withAlpha(light, 0.08 * p)}, {0.4, withAlpha(light, 0.02 * p)}, {1.0, Qt::transparent}});
     }
+    painter.setRenderHint(QPainter::Antialiasing, antialiased);
 
+    if (!glow) return;
     for (int n = 4; n >= 0; --n) {
         double r = (1.5 + 1.2 * n) * u;
         paintSoftCircle(painter, c, r, withAlpha(light, 0.2 * p / (n + 1)), 0.4 * r);
