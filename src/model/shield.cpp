@@ -7,6 +7,7 @@ namespace {
 
 ShieldInstance makeShield(ShieldType type, ShieldOptions&& options) {
     ShieldInstance shield;
+    shield.id = std::move(options.id);
     shield.type = type;
     shield.currentValue = options.value;
     shield.maxValue = options.value;

@@ -29,6 +29,7 @@ struct ShieldOptions {
     StatMap grantedManifestAtk{};
     StatMap grantedManifestDef{};
     std::vector<std::string> grantedAbilities{};
+    std::string id{};  // from the match's id source (MatchIdSource::nextShieldId)
 };
 
 // A pool of damage absorption on one unit, optionally limited to some damage kinds, granting statistics

@@ -55,7 +55,7 @@ std::int64_t UnitOnBoard::processShieldedDamage(std::int64_t amount, std::option
     if (shields.empty() || amount < 1)
         return amount;
     std::int64_t remaining = amount;
-    std::vector<std::string> emptied;
+    bool anyEmptied = false;
     for (ShieldInstance& shield : shields) {
         if (remaining < 1)
             break;
@@ -64,12 +64,11 @@ std::int64_t UnitOnBoard::processShieldedDamage(std::int64_t amount, std::option
         const std::int64_t taken = absorbedBy(shield.currentValue, remaining);
         remaining -= taken;
         shield.currentValue -= taken;
-        if (shield.currentValue <= 0)
-            emptied.push_back(shield.id);
+        anyEmptied = anyEmptied || shield.currentValue <= 0;
     }
-    if (!emptied.empty()) {
-        std::erase_if(shields,
-                      [&emptied](const ShieldInstance& shield) { return contains(emptied, shield.id); });
+    // Emptied shields go by what they hold, not by id: two shields may share one.
+    if (anyEmptied) {
+        std::erase_if(shields, [](const ShieldInstance& shield) { return shield.currentValue <= 0; });
         recalculateShieldBonuses();
     }
     return remaining;

@@ -8,7 +8,7 @@ namespace {
 
 TEST(ShieldFactories, EachKindStartsFull) {
     ShieldInstance permanent = ShieldInstance::createPermanentShield(
-        {.value = 5, .appliedBattlePhase = 3, .displayName = "Aegis", .grantedAbilities = {"taunt"}});
+        {.value = 5, .appliedBattlePhase = 3, .displayName = "Aegis", .grantedAbilities = {"taunt"}, .id = "shield_1"});
     EXPECT_EQ(permanent.type, ShieldType::permanent);
     EXPECT_EQ(permanent.currentValue, 5);
     EXPECT_EQ(permanent.maxValue, 5);
@@ -17,13 +17,13 @@ TEST(ShieldFactories, EachKindStartsFull) {
     EXPECT_TRUE(permanent.id.starts_with("shield_"));
     EXPECT_TRUE(permanent.hasBonuses());  // one granted ability is enough
 
-    ShieldInstance timed = ShieldInstance::createTimedShield({.value = 2}, 4);
+    ShieldInstance timed = ShieldInstance::createTimedShield({.value = 2, .id = "shield_2"}, 4);
     EXPECT_EQ(timed.type, ShieldType::timed);
     EXPECT_EQ(timed.remainingDuration, 4);
     EXPECT_FALSE(timed.hasBonuses());
 
     ShieldInstance decaying =
-        ShieldInstance::createDecayingShield({.value = 3, .manifestFilter = {{"fire"}}});
+        ShieldInstance::createDecayingShield({.value = 3, .manifestFilter = {{"fire"}}, .id = "shield_3"});
     EXPECT_EQ(decaying.type, ShieldType::decaying);
     EXPECT_FALSE(decaying.isUniversal());
     EXPECT_NE(decaying.id, timed.id);

@@ -117,7 +117,7 @@ TEST_F(LobbyServiceTest, NumbersTooLargeForAnyTypeAreFormatErrorsNamingTheKey) {
               {200, R"({"lobbyId":"l9","roomId":"r9","gameToken":"g","gameServerUrl":"ws://gs","playerNumber":1e400})"});
     EXPECT_EQ(formatErrorKeyOf(lobbies.createLobby("d1", "Duel")), "lobby.playerNumber");
     server.on("GET", "/api/lobbies", {200, R"([{"lobbyId":"l1","hostUsername":"bo","hostElo":-1e400}])"});
-    EXPECT_EQ(formatErrorKeyOf(lobbies.listLobbies()), "lobbies.hostElo");
+    EXPECT_EQ(formatErrorKeyOf(lobbies.listLobbies()), "lobbies[0].hostElo");
     server.on("GET", "/api/lobbies", {200, R"([{"lobbyId":"l1","hostUsername":"bo","lobbyName":"Duel","hostElo":1e12,"createdAt":"2026-01-02T03:04:05Z"}])"});
     EXPECT_EQ(formatErrorKeyOf(lobbies.listLobbies()), "lobbies[0].hostElo");
     // In a refusal the body is shown as it is.

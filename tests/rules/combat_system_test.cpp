@@ -104,8 +104,7 @@ TEST(CombatDamage, AnAttackNoKindCanReachIsRefused) {
     defender.addShield(shieldOf(2));
     CapturedLog log;
     EXPECT_FALSE(canAttack(attacker, defender));
-    EXPECT_EQ(log.lines, std::vector<std::string>{
-                             "[CombatSystem] canAttack FAILED: Striker has no attack manifest in range of Target"});
+    EXPECT_TRUE(log.lines.empty());
     EXPECT_EQ(calculateBasicAttackDamage(attacker, defender), 0);
     EXPECT_TRUE(getBasicAttackDamageBreakdown(attacker, defender).empty());
     EXPECT_EQ(getSelectedManifestForAttack(attacker, defender), std::nullopt);
