@@ -46,13 +46,15 @@ const std::vector<std::string>& cardTexts() {
         try {
             const auto& bundle = quorvane::AssetBundle::instance();
             for (const auto& key : bundle.list("assets/cards/"))
-                if (key.ends_with(".json")) result.push_back(bundle.readText(key));
+                if (key.ends_with(".json"))
+                    result.push_back(bundle.readText(key));
         } catch (const std::exception&) {
             result.clear();
         }
         if (result.size() < 100) {
             result.clear();
-            for (int i = 0; i < 300; ++i) result.push_back(generatedCard(i));
+            for (int i = 0; i < 300; ++i)
+                result.push_back(generatedCard(i));
         }
         return result;
     }();

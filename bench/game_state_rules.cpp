@@ -38,9 +38,10 @@ std::shared_ptr<const CardModel> soldierCard(bool withAura) {
 // A board with the 24 walls and 40 units, one in four carrying an aura.
 std::unique_ptr<GameState> crowdedBoard() {
     auto previous = Log::setCaptureHook([](const std::string&) {});
-    auto state = std::make_unique<GameState>(std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(1)),
-                                             PlayerState(Player::player1, "A", nullptr, nullptr, {}),
-                                             PlayerState(Player::player2, "B", nullptr, nullptr, {}));
+    auto state =
+        std::make_unique<GameState>(std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(1)),
+                                    PlayerState(Player::player1, "A", nullptr, nullptr, {}),
+                                    PlayerState(Player::player2, "B", nullptr, nullptr, {}));
     state->placeStartingWalls();
     for (int i = 0; i < 40; ++i) {
         const Player owner = i % 2 == 0 ? Player::player1 : Player::player2;

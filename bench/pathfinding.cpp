@@ -28,9 +28,10 @@ std::shared_ptr<const CardModel> unitCard(int move, int vision) {
 
 // The built-in board with both seats' starting walls and 20 units, ten a side, spread over each half.
 std::unique_ptr<GameState> boardWithTwentyUnits() {
-    auto state = std::make_unique<GameState>(std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(1)),
-                                             PlayerState(Player::player1, "A", nullptr, nullptr, {}),
-                                             PlayerState(Player::player2, "B", nullptr, nullptr, {}));
+    auto state =
+        std::make_unique<GameState>(std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(1)),
+                                    PlayerState(Player::player1, "A", nullptr, nullptr, {}),
+                                    PlayerState(Player::player2, "B", nullptr, nullptr, {}));
     state->placeStartingWalls();
     const auto card = unitCard(3, 3);
     const Position mine[] = {{8, 1}, {8, 4}, {8, 10}, {9, 3}, {9, 9}, {9, 12}, {10, 2}, {10, 11}, {12, 6}, {13, 8}};

@@ -20,7 +20,7 @@
 #include <vector>
 
 #include "ui/main_window.h"
-#include "ui/shell/root_view.h"
+#include "ui/shell/my_app.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -60,7 +60,8 @@ protected:
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget && widget->window() == window_) {
                 ++paints;
-                for (const QRect& rect : static_cast<QPaintEvent*>(event)->region()) area += rect.width() * rect.height();
+                for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                    area += rect.width() * rect.height();
             }
         }
         return false;
@@ -94,8 +95,12 @@ Result measure(const std::string& route, int seconds) {
     const double cpuBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     runEventLoopFor(seconds * 1000);
     const double cpu = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - cpuBefore;
-    Result result{route, cpu / seconds, static_cast<double>(counter.paints) / seconds,
-                  counter.area / (1280.0 * 720.0) / seconds, 0.0, 0.0};
+    Result result{route,
+                  cpu / seconds,
+                  static_cast<double>(counter.paints) / seconds,
+                  counter.area / (1280.0 * 720.0) / seconds,
+                  0.0,
+                  0.0};
 
     // Full frames at the animations' pace (one every 16 ms), timed in this thread's CPU time: as they come
     // (a frame renews the cached layers whose animation step has passed), and at rest (a second frame at
@@ -124,13 +129,15 @@ Result measure(const std::string& route, int seconds) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
     theme::apply(application);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
     std::vector<Result> results;
-    for (const char* route : {"/splash", "/main-menu", "/settings"}) results.push_back(measure(route, seconds));
+    for (const char* route : {"/splash", "/main-menu", "/settings"})
+        results.push_back(measure(route, seconds));
 
     std::printf("%-12s %12s %10s %10s %10s %14s\n", "screen", "CPU-s per s", "paints/s", "windows/s", "frame ms",
                 "rest frame ms");

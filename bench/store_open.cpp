@@ -12,11 +12,11 @@
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
+#include "build_paths.h"
 #include "content/card_loader_service.h"
 #include "content/database_helper.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
-#include "build_paths.h"
 
 namespace {
 namespace fs = std::filesystem;
@@ -39,10 +39,21 @@ std::string cardText(int index) {
         {"karma", index % 2 ? "white" : "black"},
         {"cost", index % 6},
         {"rarity", "common"},
-        {"stats", {{"atk", 2}, {"def", 1}, {"hp", 8}, {"speed", 3}, {"move", 2}, {"visionRange", 3},
-                   {"attackRange", 1}, {"basicAttackManifests", {"slash"}}, {"suit", "hearts"}}},
+        {"stats",
+         {{"atk", 2},
+          {"def", 1},
+          {"hp", 8},
+          {"speed", 3},
+          {"move", 2},
+          {"visionRange", 3},
+          {"attackRange", 1},
+          {"basicAttackManifests", {"slash"}},
+          {"suit", "hearts"}}},
         {"effects",
-         {{{"trigger", "on_play"}, {"effect", "deal_damage"}, {"target", "enemy_unit"}, {"value", 2},
+         {{{"trigger", "on_play"},
+           {"effect", "deal_damage"},
+           {"target", "enemy_unit"},
+           {"value", 2},
            {"description", "Deal 2 damage to an enemy unit."}},
           {{"trigger", "on_death"}, {"effect", "draw_cards"}, {"value", 1}, {"description", "Draw a card."}}}},
         {"description", "A sturdy unit used to measure the card import."},
@@ -70,7 +81,8 @@ struct BenchWorld {
 
         root = fs::path(temp.path().toStdString());
         databases = root / "databases";
-        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QString::fromStdString((root / "settings").string()));
+        QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope,
+                           QString::fromStdString((root / "settings").string()));
         auto write = [&](const fs::path& key, const std::string& text) {
             fs::create_directories((root / "bundle" / key).parent_path());
             std::ofstream(root / "bundle" / key, std::ios::binary) << text;
@@ -95,7 +107,8 @@ void BM_OpenUpToDateStoreAndImportNothing(benchmark::State& state) {
     for (auto _ : state) {
         quorvane::DatabaseHelper store(world.databases);
         int loaded = quorvane::CardLoaderService(store).loadAllCards();
-        if (loaded != 0) state.SkipWithError("an up-to-date store imported cards");
+        if (loaded != 0)
+            state.SkipWithError("an up-to-date store imported cards");
         benchmark::DoNotOptimize(loaded);
     }
 }
@@ -107,7 +120,8 @@ void BM_FullImportOfThePool(benchmark::State& state) {
     quorvane::CardLoaderService loader(store);
     for (auto _ : state) {
         int loaded = loader.loadAllCards(true);
-        if (loaded != kPoolSize) state.SkipWithError("the pool was not imported whole");
+        if (loaded != kPoolSize)
+            state.SkipWithError("the pool was not imported whole");
         benchmark::DoNotOptimize(loaded);
     }
     state.counters["cards"] = kPoolSize;

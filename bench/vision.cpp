@@ -29,9 +29,10 @@ std::shared_ptr<const CardModel> unitCard(int vision) {
 // The built-in board with both seats' starting walls and 20 units, ten a side, close enough to see
 // one another, so that the fog memory is written on every refresh.
 std::unique_ptr<GameState> boardWithTwentyUnits() {
-    auto state = std::make_unique<GameState>(std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(1)),
-                                             PlayerState(Player::player1, "A", nullptr, nullptr, {}),
-                                             PlayerState(Player::player2, "B", nullptr, nullptr, {}));
+    auto state =
+        std::make_unique<GameState>(std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(1)),
+                                    PlayerState(Player::player1, "A", nullptr, nullptr, {}),
+                                    PlayerState(Player::player2, "B", nullptr, nullptr, {}));
     state->placeStartingWalls();
     const auto card = unitCard(3);
     const auto scout = unitCard(5);

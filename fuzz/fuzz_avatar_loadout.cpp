@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::refusingJsonFormatErrors([&] {
         const AvatarLoadout loadout = AvatarLoadout::fromJsonString(fuzz::textOf(data, size));
         // Saved and read back, the loadout must stay as it was.
-        if (!(AvatarLoadout::fromJsonString(loadout.toJsonString()) == loadout)) __builtin_trap();
+        if (!(AvatarLoadout::fromJsonString(loadout.toJsonString()) == loadout))
+            __builtin_trap();
     });
     return 0;
 }

@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::refusingJsonFormatErrors([&] {
         const GameMessage message = GameMessage::decode(fuzz::textOf(data, size));
         // What was accepted is sent on unchanged: encoded and read again it must be the same message.
-        if (!(GameMessage::decode(message.encode()) == message)) __builtin_trap();
+        if (!(GameMessage::decode(message.encode()) == message))
+            __builtin_trap();
     });
     return 0;
 }

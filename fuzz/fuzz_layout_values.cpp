@@ -14,9 +14,12 @@ using namespace quorvane;
 namespace {
 
 constexpr std::array kKeys{
-    "ui_info_panel_percent", "ui_board_percent",         "ui_player_panel_percent", "ui_action_panel_width",
-    "ui_game_area_percent",  "ui_hand_area_percent",     "ui_lock_aspect_ratio",    "ui_board_width_percent",
-    "ui_board_height_percent", "ui_preset",              "ui_fullscreen",           "ui_stream_cursor_enabled",
+    "ui_info_panel_percent",   "ui_board_percent",
+    "ui_player_panel_percent", "ui_action_panel_width",
+    "ui_game_area_percent",    "ui_hand_area_percent",
+    "ui_lock_aspect_ratio",    "ui_board_width_percent",
+    "ui_board_height_percent", "ui_preset",
+    "ui_fullscreen",           "ui_stream_cursor_enabled",
     "ui_cursor_style",
 };
 
@@ -28,11 +31,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     auto store = std::make_shared<MemoryPreferenceStore>();
     for (const char* key : kKeys) {
         switch (input.ConsumeIntegralInRange<int>(0, 4)) {
-            case 0: break;  // absent
-            case 1: store->setDouble(key, input.ConsumeFloatingPoint<double>()); break;
-            case 2: store->setInt(key, input.ConsumeIntegral<std::int64_t>()); break;
-            case 3: store->setBool(key, input.ConsumeBool()); break;
-            case 4: store->setString(key, input.ConsumeRandomLengthString(16)); break;
+            case 0:
+                break;  // absent
+            case 1:
+                store->setDouble(key, input.ConsumeFloatingPoint<double>());
+                break;
+            case 2:
+                store->setInt(key, input.ConsumeIntegral<std::int64_t>());
+                break;
+            case 3:
+                store->setBool(key, input.ConsumeBool());
+                break;
+            case 4:
+                store->setString(key, input.ConsumeRandomLengthString(16));
+                break;
         }
     }
     PreferenceStore::setInstance(store);

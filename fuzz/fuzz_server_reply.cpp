@@ -20,8 +20,10 @@ void readReply(unsigned reader, std::string_view body) {
             return;
         case 1: {
             const Json list = json::parse(body, "lobbies");
-            if (!list.is_array()) return;  // the service refuses anything else before reading it
-            for (const Json& entry : list) LobbyInfo::fromJson(entry);
+            if (!list.is_array())
+                return;  // the service refuses anything else before reading it
+            for (const Json& entry : list)
+                LobbyInfo::fromJson(entry);
             return;
         }
         case 2:
@@ -36,7 +38,8 @@ void readReply(unsigned reader, std::string_view body) {
         case 5: {
             const Json status = json::parse(body, "status");
             json::requireString(status, "status");
-            if (json::has(status, "match")) json::readNested(status, "match", MatchFoundInfo::fromJson);
+            if (json::has(status, "match"))
+                json::readNested(status, "match", MatchFoundInfo::fromJson);
             return;
         }
         // The error texts of a refused request never throw.
@@ -53,7 +56,8 @@ void readReply(unsigned reader, std::string_view body) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     fuzz::silenceLog();
-    if (size == 0) return 0;
+    if (size == 0)
+        return 0;
     fuzz::refusingJsonFormatErrors([&] { readReply(data[0] % 8, fuzz::textOf(data + 1, size - 1)); });
     return 0;
 }

@@ -9,8 +9,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::refusingJsonFormatErrors([&] {
         const Json document = json::parse(fuzz::textOf(data, size), "sound_spots");
         json::requireObject(document, "sound_spots");
-        if (!json::has(document, "spots")) return;
-        for (const auto& [name, value] : json::requireObjectAt(document, "spots").items()) SoundSpot::fromJson(value);
+        if (!json::has(document, "spots"))
+            return;
+        for (const auto& [name, value] : json::requireObjectAt(document, "spots").items())
+            SoundSpot::fromJson(value);
     });
     return 0;
 }

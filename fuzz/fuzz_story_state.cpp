@@ -9,7 +9,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::refusingJsonFormatErrors([&] {
         const StoryState state = StoryState::fromJson(json::parse(fuzz::textOf(data, size), "state_data"));
         // Saved and read back, the progress must stay as it was.
-        if (!(StoryState::fromJson(state.toJson()) == state)) __builtin_trap();
+        if (!(StoryState::fromJson(state.toJson()) == state))
+            __builtin_trap();
     });
     return 0;
 }

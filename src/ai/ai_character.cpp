@@ -21,26 +21,30 @@ constexpr std::array<std::pair<CharacterArchetype, std::string_view>, 8> kArchet
 CharacterArchetype CharacterArchetypeJson::fromJson(const std::optional<std::string>& text) {
     if (text)
         for (const auto& [archetype, jsonText] : kArchetypeTexts)
-            if (jsonText == *text) return archetype;
+            if (jsonText == *text)
+                return archetype;
     return CharacterArchetype::coolStrategist;
 }
 
 std::string_view CharacterArchetypeJson::toJson(CharacterArchetype archetype) {
     for (const auto& [candidate, jsonText] : kArchetypeTexts)
-        if (candidate == archetype) return jsonText;
+        if (candidate == archetype)
+            return jsonText;
     return "cool_strategist";
 }
 
 AICharacter AICharacter::fromJson(const Json& value) {
     AICharacter character;
-    if (!json::objectOrNull(value)) return character;
+    if (!json::objectOrNull(value))
+        return character;
     character.name = json::readString(value, "name", character.name);
     character.title = json::readString(value, "title", character.title);
     character.archetype = CharacterArchetypeJson::fromJson(json::optionalString(value, "archetype"));
     character.gender = json::readString(value, "gender", character.gender);
     character.age = json::readString(value, "age", character.age);
     character.appearance = json::readRecord<CharacterAppearance>(json::valueOrNull(value, "appearance"), "appearance");
-    character.personality = json::readRecord<CharacterPersonalityTraits>(json::valueOrNull(value, "personality"), "personality");
+    character.personality =
+        json::readRecord<CharacterPersonalityTraits>(json::valueOrNull(value, "personality"), "personality");
     character.lore = json::readRecord<CharacterLore>(json::valueOrNull(value, "lore"), "lore");
     character.voiceLines = json::readRecord<CharacterVoiceLines>(json::valueOrNull(value, "voiceLines"), "voiceLines");
     return character;
@@ -60,6 +64,8 @@ Json AICharacter::toJson() const {
     return object;
 }
 
-std::string AICharacter::fullName() const { return title.empty() ? name : name + ", " + title; }
+std::string AICharacter::fullName() const {
+    return title.empty() ? name : name + ", " + title;
+}
 
 }  // namespace quorvane

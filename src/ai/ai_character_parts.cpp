@@ -13,7 +13,8 @@ std::vector<std::string> texts(const Json& object, std::string_view key) {
 
 CharacterAppearance CharacterAppearance::fromJson(const Json& value) {
     CharacterAppearance appearance;
-    if (!json::objectOrNull(value)) return appearance;
+    if (!json::objectOrNull(value))
+        return appearance;
     appearance.avatarPath = json::readString(value, "avatarPath", appearance.avatarPath);
     appearance.portraitPath = json::readString(value, "portraitPath", appearance.portraitPath);
     appearance.primaryColor = json::readString(value, "primaryColor", appearance.primaryColor);
@@ -36,7 +37,8 @@ Json CharacterAppearance::toJson() const {
 
 CharacterPersonalityTraits CharacterPersonalityTraits::fromJson(const Json& value) {
     CharacterPersonalityTraits traits;
-    if (!json::objectOrNull(value)) return traits;
+    if (!json::objectOrNull(value))
+        return traits;
     traits.traits = texts(value, "traits");
     traits.likes = texts(value, "likes");
     traits.dislikes = texts(value, "dislikes");
@@ -55,7 +57,8 @@ Json CharacterPersonalityTraits::toJson() const {
 
 CharacterLore CharacterLore::fromJson(const Json& value) {
     CharacterLore lore;
-    if (!json::objectOrNull(value)) return lore;
+    if (!json::objectOrNull(value))
+        return lore;
     lore.shortBio = json::readString(value, "shortBio", lore.shortBio);
     lore.backstory = json::readString(value, "backstory", lore.backstory);
     lore.motivation = json::readString(value, "motivation", lore.motivation);
@@ -74,7 +77,8 @@ Json CharacterLore::toJson() const {
 
 CharacterVoiceLines CharacterVoiceLines::fromJson(const Json& value) {
     CharacterVoiceLines lines;
-    if (!json::objectOrNull(value)) return lines;
+    if (!json::objectOrNull(value))
+        return lines;
     lines.greeting = texts(value, "greeting");
     lines.turnStart = texts(value, "turnStart");
     lines.attacking = texts(value, "attacking");

@@ -37,9 +37,9 @@ struct AIConfig {
     bool enableItems = true;   // carried
     // Keep spells cast in reaction for a response window instead of casting them in the main phase.
     bool holdReactiveSpells = true;
-    int maxUnitsPerTurn = 2;         // summons per main phase
-    double retreatThreshold = 0.3;   // carried
-    double structureThreshold = 0.5; // carried
+    int maxUnitsPerTurn = 2;          // summons per main phase
+    double retreatThreshold = 0.3;    // carried
+    double structureThreshold = 0.5;  // carried
 
     // The settings the match gives its computer seats when no personality replaces them.
     static AIConfig matchSeatDefaults();

@@ -11,15 +11,20 @@ namespace {
 constexpr std::string_view kComponent = "AIController";
 constexpr std::string_view kRule = "========================================";
 
-void print(std::string_view text) { Log::line(kComponent, text); }
+void print(std::string_view text) {
+    Log::line(kComponent, text);
+}
 
 }  // namespace
 
 void AIDecisionLogger::log(std::string_view text, AILogLevel level) {
-    if (enumIndex(level) <= enumIndex(kLevel)) print(text);
+    if (enumIndex(level) <= enumIndex(kLevel))
+        print(text);
 }
 
-void AIDecisionLogger::logVerbose(std::string_view text) { log(text, AILogLevel::verbose); }
+void AIDecisionLogger::logVerbose(std::string_view text) {
+    log(text, AILogLevel::verbose);
+}
 
 void AIDecisionLogger::logError(std::string_view text, std::string_view error) {
     print("ERROR: " + std::string(text));
@@ -30,9 +35,8 @@ void AIDecisionLogger::logError(std::string_view text, const std::exception& err
     logError(text, std::string_view(error.what()));
 }
 
-void AIDecisionLogger::logTurnStart(int flow, int sixCycleCount, int handSize, int flowCap,
-                                    std::string_view modeName, std::string_view playerName, int cycle,
-                                    int unitCount) {
+void AIDecisionLogger::logTurnStart(int flow, int sixCycleCount, int handSize, int flowCap, std::string_view modeName,
+                                    std::string_view playerName, int cycle, int unitCount) {
     print(kRule);
     print("TURN START - Cycle " + std::to_string(sixCycleCount) + ", Turn " + std::to_string(cycle));
     print("Player: " + std::string(playerName) + ", Mode: " + std::string(modeName));
@@ -48,30 +52,38 @@ void AIDecisionLogger::logTurnEnd() {
     print(kRule);
 }
 
-void AIDecisionLogger::logPhaseStart(std::string_view name) { print("--- " + std::string(name) + " Start ---"); }
+void AIDecisionLogger::logPhaseStart(std::string_view name) {
+    print("--- " + std::string(name) + " Start ---");
+}
 
-void AIDecisionLogger::logPhaseEnd() { print("--- Main Phase Actions Complete ---"); }
+void AIDecisionLogger::logPhaseEnd() {
+    print("--- Main Phase Actions Complete ---");
+}
 
 void AIDecisionLogger::logHandContents(const std::vector<std::shared_ptr<const CardModel>>& hand) {
     print("Hand contents:");
     for (std::size_t i = 0; i < hand.size(); ++i) {
         const CardModel& card = *hand[i];
-        print("  [" + std::to_string(i) + "] " + card.name + " (" + card.type + ", cost: " +
-              std::to_string(card.cost) + ")");
+        print("  [" + std::to_string(i) + "] " + card.name + " (" + card.type + ", cost: " + std::to_string(card.cost) +
+              ")");
     }
 }
 
 void AIDecisionLogger::logPositionScores(const std::optional<ScoredOption>& chosen, std::string_view /*title*/,
                                          const std::vector<ScoredOption>& /*options*/) {
-    if (!chosen) return;
+    if (!chosen)
+        return;
     print("CHOSEN: " + chosen->description + " (score: " + formatScore(chosen->score) + ")");
     std::string terms;
     for (const auto& [name, value] : chosen->breakdown) {
-        if (value == 0.0) continue;
-        if (!terms.empty()) terms += ", ";
+        if (value == 0.0)
+            continue;
+        if (!terms.empty())
+            terms += ", ";
         terms += formatTerm(name, value);
     }
-    if (!terms.empty()) print("  Breakdown: " + terms);
+    if (!terms.empty())
+        print("  Breakdown: " + terms);
 }
 
 }  // namespace quorvane

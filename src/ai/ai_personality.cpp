@@ -26,7 +26,8 @@ const LegacyProfile& legacyProfile(std::string_view id) {
     };
     static const LegacyProfile other{"", CharacterArchetype::coolStrategist, 3, {}};
     for (const LegacyProfile& profile : profiles)
-        if (profile.id == id) return profile;
+        if (profile.id == id)
+            return profile;
     return other;
 }
 
@@ -39,7 +40,8 @@ std::string nowIso8601() {
 AIPersonality AIPersonality::fromJson(const Json& document) {
     json::requireObject(document, "");
     const std::optional<std::int64_t> version = json::optionalInt64(document, "version");
-    if (version.value_or(1) < 2) return fromJsonV1(document);
+    if (version.value_or(1) < 2)
+        return fromJsonV1(document);
 
     AIPersonality personality;
     personality.id = json::requireString(document, "id");
@@ -79,12 +81,14 @@ void AIPersonality::readSections(const Json& document) {
     targeting = json::readRecord<TargetingConfig>(json::requireObjectAt(document, "targeting"), "targeting");
     positioning = json::readRecord<PositioningConfig>(json::requireObjectAt(document, "positioning"), "positioning");
     economy = json::readRecord<EconomyConfig>(json::requireObjectAt(document, "economy"), "economy");
-    cardPreferences = json::readRecord<CardPreferencesConfig>(json::requireObjectAt(document, "cardPreferences"), "cardPreferences");
-    riskTolerance = json::readRecord<RiskToleranceConfig>(json::requireObjectAt(document, "riskTolerance"), "riskTolerance");
+    cardPreferences =
+        json::readRecord<CardPreferencesConfig>(json::requireObjectAt(document, "cardPreferences"), "cardPreferences");
+    riskTolerance =
+        json::readRecord<RiskToleranceConfig>(json::requireObjectAt(document, "riskTolerance"), "riskTolerance");
     timing = json::readRecord<TimingConfig>(json::requireObjectAt(document, "timing"), "timing");
     const Json& territoryValue = json::valueOrNull(document, "territory");
-    territory = territoryValue.is_null() ? TerritoryConfig{}
-                                         : json::readRecord<TerritoryConfig>(territoryValue, "territory");
+    territory =
+        territoryValue.is_null() ? TerritoryConfig{} : json::readRecord<TerritoryConfig>(territoryValue, "territory");
 }
 
 Json AIPersonality::toJson() const {

@@ -21,8 +21,8 @@ namespace quorvane {
 struct AIPersonality {
     std::string id;
     std::string author = "system";
-    bool enabled = true;                  // offered in the opponent choices
-    std::optional<std::string> createdAt; // as written in the document
+    bool enabled = true;                   // offered in the opponent choices
+    std::optional<std::string> createdAt;  // as written in the document
     AICharacter character;
     AIPersonalityMeta meta;
     StrategyConfig strategy;

@@ -12,7 +12,9 @@ namespace {
 
 constexpr std::string_view kComponent = "AIPersonalityManager";
 
-void print(std::string_view text) { Log::line(kComponent, text); }
+void print(std::string_view text) {
+    Log::line(kComponent, text);
+}
 
 // C++ exceptions carry no stack; the line is kept so that every error reads as the same pair of lines.
 void printFailure(std::string_view what, const char* error) {
@@ -36,23 +38,27 @@ std::string AIPersonalityManager::assetPath(std::string_view id) {
 }
 
 bool AIPersonalityManager::reportIfLoaded() const {
-    if (loaded_) print("Already loaded " + std::to_string(personalities_.size()) + " personalities");
+    if (loaded_)
+        print("Already loaded " + std::to_string(personalities_.size()) + " personalities");
     return loaded_;
 }
 
 void AIPersonalityManager::loadAll() {
-    if (reportIfLoaded()) return;
+    if (reportIfLoaded())
+        return;
     loadAll(AssetBundle::instance());
 }
 
 void AIPersonalityManager::loadAll(const AssetBundle& bundle) {
-    if (reportIfLoaded()) return;
+    if (reportIfLoaded())
+        return;
     print("Loading AI personalities...");
     personalities_.clear();
     try {
         std::vector<std::string> paths;
         paths.reserve(kPersonalityIds.size());
-        for (std::string_view id : kPersonalityIds) paths.push_back(assetPath(id));
+        for (std::string_view id : kPersonalityIds)
+            paths.push_back(assetPath(id));
         print("Found " + std::to_string(paths.size()) + " personality files");
 
         for (const std::string& path : paths) {
@@ -96,7 +102,8 @@ std::shared_ptr<const AIPersonality> AIPersonalityManager::getPersonality(std::s
 std::vector<std::shared_ptr<const AIPersonality>> AIPersonalityManager::enabled() const {
     std::vector<std::shared_ptr<const AIPersonality>> result;
     for (const auto& [id, personality] : personalities_)
-        if (personality->enabled) result.push_back(personality);
+        if (personality->enabled)
+            result.push_back(personality);
     return result;
 }
 

@@ -22,14 +22,17 @@ public:
     static constexpr std::string_view kFolder = "assets/ai_personalities";
     // The documents read, in this order; other files in the folder are never read.
     static constexpr std::array<std::string_view, 22> kPersonalityIds{
-        "arcana_01_the_magician", "arcana_02_the_high_priestess", "arcana_03_the_empress",
-        "arcana_04_the_emperor",  "arcana_05_the_hierophant",     "arcana_06_the_lovers",
-        "arcana_07_the_chariot",  "arcana_08_strength",           "arcana_09_the_hermit",
-        "arcana_10_wheel_of_fortune", "arcana_11_justice",        "arcana_12_the_hanged_man",
-        "arcana_13_death",        "arcana_14_temperance",         "arcana_15_the_devil",
-        "arcana_16_the_tower",    "arcana_17_the_star",           "arcana_18_the_moon",
-        "arcana_19_the_sun",      "arcana_20_judgement",          "arcana_21_the_world",
-        "arcana_eris",
+        "arcana_01_the_magician",   "arcana_02_the_high_priestess",
+        "arcana_03_the_empress",    "arcana_04_the_emperor",
+        "arcana_05_the_hierophant", "arcana_06_the_lovers",
+        "arcana_07_the_chariot",    "arcana_08_strength",
+        "arcana_09_the_hermit",     "arcana_10_wheel_of_fortune",
+        "arcana_11_justice",        "arcana_12_the_hanged_man",
+        "arcana_13_death",          "arcana_14_temperance",
+        "arcana_15_the_devil",      "arcana_16_the_tower",
+        "arcana_17_the_star",       "arcana_18_the_moon",
+        "arcana_19_the_sun",        "arcana_20_judgement",
+        "arcana_21_the_world",      "arcana_eris",
     };
 
     AIPersonalityManager() = default;

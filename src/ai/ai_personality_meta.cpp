@@ -6,7 +6,8 @@ namespace quorvane {
 
 AIPersonalityMeta AIPersonalityMeta::fromJson(const Json& value) {
     AIPersonalityMeta meta;
-    if (!json::objectOrNull(value)) return meta;
+    if (!json::objectOrNull(value))
+        return meta;
     meta.difficulty = json::readInt32(value, "difficulty", meta.difficulty);
     meta.recommendedFor = json::readStringList(value, "recommendedFor", {});
     meta.counters = json::readStringList(value, "counters", {});

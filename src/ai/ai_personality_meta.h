@@ -10,11 +10,11 @@ namespace quorvane {
 
 // Difficulty and catalogue data of a personality ("meta").
 struct AIPersonalityMeta {
-    int difficulty = 3;  // 1 to 5, shown as stars; must be a JSON integer
-    std::vector<std::string> recommendedFor;  // carried
-    std::vector<std::string> counters;        // carried
-    std::vector<std::string> counteredBy;     // carried
-    std::vector<std::string> tags;            // the first one is shown in the opponent choice
+    int difficulty = 3;                          // 1 to 5, shown as stars; must be a JSON integer
+    std::vector<std::string> recommendedFor;     // carried
+    std::vector<std::string> counters;           // carried
+    std::vector<std::string> counteredBy;        // carried
+    std::vector<std::string> tags;               // the first one is shown in the opponent choice
     std::optional<std::string> unlockCondition;  // carried
     bool isUnlocked = true;                      // carried
     std::optional<int> storyChapter;             // carried

@@ -13,7 +13,8 @@ double number(const Json& object, std::string_view key, double fallback) {
 
 // The first of two spellings that is present and not null.
 double numberEitherKey(const Json& object, std::string_view key, std::string_view olderKey, double fallback) {
-    if (json::has(object, key)) return json::requireReal(object, key);
+    if (json::has(object, key))
+        return json::requireReal(object, key);
     return json::readReal(object, olderKey, fallback);
 }
 
@@ -24,7 +25,8 @@ bool containsName(const std::vector<std::string>& names, AIRole role) {
 std::string lowerAscii(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return lower;
 }
 
@@ -63,8 +65,10 @@ Json StrategyConfig::toJson() const {
 
 StrategicStance StrategyConfig::preferredStanceEnum() const {
     const std::string stance = lowerAscii(preferredStance);
-    if (stance == "aggressive") return StrategicStance::aggressive;
-    if (stance == "defensive") return StrategicStance::defensive;
+    if (stance == "aggressive")
+        return StrategicStance::aggressive;
+    if (stance == "defensive")
+        return StrategicStance::defensive;
     return StrategicStance::advancing;
 }
 
@@ -98,8 +102,8 @@ PositioningConfig PositioningConfig::fromJson(const Json& object) {
     config.forwardBias = number(object, "forwardBias", config.forwardBias);
     config.flankingBonus = number(object, "flankingBonus", config.flankingBonus);
     config.clusterPenalty = number(object, "clusterPenalty", config.clusterPenalty);
-    config.championProximityWeight = numberEitherKey(object, "championProximityWeight", "kingProximityWeight",
-                                                     config.championProximityWeight);
+    config.championProximityWeight =
+        numberEitherKey(object, "championProximityWeight", "kingProximityWeight", config.championProximityWeight);
     config.safetyWeight = number(object, "safetyWeight", config.safetyWeight);
     config.stealthPositionBonus = number(object, "stealthPositionBonus", config.stealthPositionBonus);
     return config;
@@ -157,8 +161,12 @@ Json CardPreferencesConfig::toJson() const {
     return object;
 }
 
-bool CardPreferencesConfig::isPreferredRole(AIRole role) const { return containsName(preferredRoles, role); }
-bool CardPreferencesConfig::isAvoidedRole(AIRole role) const { return containsName(avoidedRoles, role); }
+bool CardPreferencesConfig::isPreferredRole(AIRole role) const {
+    return containsName(preferredRoles, role);
+}
+bool CardPreferencesConfig::isAvoidedRole(AIRole role) const {
+    return containsName(avoidedRoles, role);
+}
 
 RiskToleranceConfig RiskToleranceConfig::fromJson(const Json& object) {
     json::requireObject(object, "");
@@ -197,17 +205,23 @@ Json TimingConfig::toJson() const {
 }
 
 AITimingPhase TimingConfig::getPhaseForTurn(int cycle) const {
-    if (turnThresholds.size() < 2) return AITimingPhase::mid;
-    if (cycle <= turnThresholds[0]) return AITimingPhase::early;
-    if (cycle > turnThresholds[1]) return AITimingPhase::late;
+    if (turnThresholds.size() < 2)
+        return AITimingPhase::mid;
+    if (cycle <= turnThresholds[0])
+        return AITimingPhase::early;
+    if (cycle > turnThresholds[1])
+        return AITimingPhase::late;
     return AITimingPhase::mid;
 }
 
 double TimingConfig::getAggressionForTurn(int cycle) const {
     switch (getPhaseForTurn(cycle)) {
-        case AITimingPhase::early: return earlyGameAggression;
-        case AITimingPhase::late: return lateGameAggression;
-        case AITimingPhase::mid: break;
+        case AITimingPhase::early:
+            return earlyGameAggression;
+        case AITimingPhase::late:
+            return lateGameAggression;
+        case AITimingPhase::mid:
+            break;
     }
     return midGameAggression;
 }

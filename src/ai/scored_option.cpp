@@ -9,7 +9,8 @@
 namespace quorvane {
 
 std::string formatScore(double value) {
-    if (!std::isfinite(value)) return std::to_string(value);
+    if (!std::isfinite(value))
+        return std::to_string(value);
     // printf rounds exact ties to even ("%.1f" of 0.25 is "0.2"); scores round halves away from zero
     // ("0.3"). A long expansion is exact far past the second decimal, so that digit decides the rounding.
     char expansion[400];
@@ -19,13 +20,15 @@ std::string formatScore(double value) {
     if (expansion[point + 2] >= '5') {
         std::size_t i = kept.size();
         while (i-- > 0) {
-            if (kept[i] == '.') continue;
+            if (kept[i] == '.')
+                continue;
             if (kept[i] != '9') {
                 ++kept[i];
                 break;
             }
             kept[i] = '0';
-            if (i == 0) kept.insert(kept.begin(), '1');
+            if (i == 0)
+                kept.insert(kept.begin(), '1');
         }
     }
     return (value < 0 ? "-" : "") + kept;  // a negative zero prints as "0.0"
@@ -34,7 +37,8 @@ std::string formatScore(double value) {
 std::string formatTerm(std::string_view name, double value) {
     std::string text(name);
     text += ": ";
-    if (value >= 0) text += '+';
+    if (value >= 0)
+        text += '+';
     text += formatScore(value);
     return text;
 }
@@ -46,11 +50,13 @@ void ScoreBreakdown::add(std::string_view name, double value) {
 
 std::string ScoreBreakdown::toString() const {
     std::string text = "Score: " + formatScore(total);
-    if (terms.empty()) return text;
+    if (terms.empty())
+        return text;
     text += " (";
     bool first = true;
     for (const auto& [name, value] : terms) {
-        if (!first) text += ", ";
+        if (!first)
+            text += ", ";
         first = false;
         text += formatTerm(name, value);
     }
@@ -63,7 +69,8 @@ Json ScoredOption::toJson() const {
     object["description"] = description;
     object["score"] = score;
     Json terms = Json::object();
-    for (const auto& [name, value] : breakdown) terms[name] = value;
+    for (const auto& [name, value] : breakdown)
+        terms[name] = value;
     object["breakdown"] = std::move(terms);
     object["chosen"] = chosen;
     return object;

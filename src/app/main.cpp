@@ -8,7 +8,7 @@
 #include "presentation/audio_controller.h"
 #include "ui/main_window.h"
 #include "ui/shell/client_application.h"
-#include "ui/shell/root_view.h"
+#include "ui/shell/my_app.h"
 #include "ui/shell/startup.h"
 #include "ui/theme.h"
 

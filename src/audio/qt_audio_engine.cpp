@@ -27,12 +27,15 @@ struct QtSource : AudioSource {
 QtAudioEngine::QtAudioEngine() = default;
 
 QtAudioEngine::~QtAudioEngine() {
-    for (auto& [handle, voice] : voices_) cancelFade(voice);
+    for (auto& [handle, voice] : voices_)
+        cancelFade(voice);
 }
 
 QCoro::Task<void> QtAudioEngine::start() {
-    if (started_) co_return;
-    if (QMediaDevices::audioOutputs().isEmpty()) throw AudioEngineError("no audio output device");
+    if (started_)
+        co_return;
+    if (QMediaDevices::audioOutputs().isEmpty())
+        throw AudioEngineError("no audio output device");
     started_ = true;
 }
 
@@ -42,7 +45,8 @@ std::optional<std::int64_t> QtAudioEngine::wavLengthMs(std::span<const std::byte
 
 QCoro::Task<AudioSourcePtr> QtAudioEngine::loadAsset(std::string assetKey) {
     const AssetBundle& bundle = AssetBundle::instance();
-    if (!bundle.contains(assetKey)) throw AudioEngineError("asset not found: " + assetKey);
+    if (!bundle.contains(assetKey))
+        throw AudioEngineError("asset not found: " + assetKey);
     std::filesystem::path file = bundle.filePath(assetKey);
     auto source = std::make_shared<QtSource>();
     source->url = QUrl::fromLocalFile(QString::fromStdString(file.string()));
@@ -53,7 +57,8 @@ QCoro::Task<AudioSourcePtr> QtAudioEngine::loadAsset(std::string assetKey) {
 
 QCoro::Task<VoiceHandle> QtAudioEngine::play(AudioSourcePtr source, double volume, bool loop) {
     auto* qtSource = dynamic_cast<QtSource*>(source.get());
-    if (!started_ || !qtSource) throw AudioEngineError("cannot play: engine not started or foreign source");
+    if (!started_ || !qtSource)
+        throw AudioEngineError("cannot play: engine not started or foreign source");
     VoiceHandle handle = nextHandle_++;
     Voice voice;
     voice.output = new QAudioOutput(&owner_);
@@ -64,7 +69,8 @@ QCoro::Task<VoiceHandle> QtAudioEngine::play(AudioSourcePtr source, double volum
     voice.player->setSource(qtSource->url);
     QObject::connect(voice.player, &QMediaPlayer::mediaStatusChanged, &owner_,
                      [this, handle](QMediaPlayer::MediaStatus status) {
-                         if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia) release(handle);
+                         if (status == QMediaPlayer::EndOfMedia || status == QMediaPlayer::InvalidMedia)
+                             release(handle);
                      });
     QObject::connect(voice.player, &QMediaPlayer::errorOccurred, &owner_, [this, handle] { release(handle); });
     voices_.emplace(handle, voice);
@@ -74,18 +80,21 @@ QCoro::Task<VoiceHandle> QtAudioEngine::play(AudioSourcePtr source, double volum
 
 QtAudioEngine::Voice& QtAudioEngine::voiceOf(VoiceHandle handle) {
     auto it = voices_.find(handle);
-    if (it == voices_.end()) throw AudioEngineError("invalid voice handle " + std::to_string(handle));
+    if (it == voices_.end())
+        throw AudioEngineError("invalid voice handle " + std::to_string(handle));
     return it->second;
 }
 
 void QtAudioEngine::cancelFade(Voice& voice) {
-    if (voice.fade) Clock::instance().cancel(*voice.fade);
+    if (voice.fade)
+        Clock::instance().cancel(*voice.fade);
     voice.fade.reset();
 }
 
 void QtAudioEngine::release(VoiceHandle handle) {
     auto it = voices_.find(handle);
-    if (it == voices_.end()) return;
+    if (it == voices_.end())
+        return;
     Voice voice = it->second;
     voices_.erase(it);  // first: stopping may report a status change that lands here again
     cancelFade(voice);
@@ -101,7 +110,9 @@ QCoro::Task<void> QtAudioEngine::stop(VoiceHandle voice) {
     co_return;
 }
 
-void QtAudioEngine::setRelativePlaySpeed(VoiceHandle voice, double speed) { voiceOf(voice).player->setPlaybackRate(speed); }
+void QtAudioEngine::setRelativePlaySpeed(VoiceHandle voice, double speed) {
+    voiceOf(voice).player->setPlaybackRate(speed);
+}
 
 void QtAudioEngine::setVolume(VoiceHandle handle, double volume) {
     Voice& voice = voiceOf(handle);
@@ -122,19 +133,24 @@ void QtAudioEngine::fadeVolume(VoiceHandle handle, double volume, std::int64_t m
     auto step = std::make_shared<std::int64_t>(0);
     voice.fade = Clock::instance().periodic(kFadeStepMs, [this, handle, from, to, steps, step] {
         auto it = voices_.find(handle);
-        if (it == voices_.end()) return;
+        if (it == voices_.end())
+            return;
         ++*step;
         double t = std::min(1.0, static_cast<double>(*step) / static_cast<double>(steps));
         it->second.output->setVolume(static_cast<float>(from + (to - from) * t));
-        if (t >= 1.0) cancelFade(it->second);
+        if (t >= 1.0)
+            cancelFade(it->second);
     });
 }
 
-bool QtAudioEngine::isValidVoiceHandle(VoiceHandle voice) { return voices_.contains(voice); }
+bool QtAudioEngine::isValidVoiceHandle(VoiceHandle voice) {
+    return voices_.contains(voice);
+}
 
 std::int64_t QtAudioEngine::lengthMs(const AudioSourcePtr& source) {
     auto* qtSource = dynamic_cast<QtSource*>(source.get());
-    if (!qtSource || !qtSource->lengthMs) throw AudioEngineError("length of this source is unknown");
+    if (!qtSource || !qtSource->lengthMs)
+        throw AudioEngineError("length of this source is unknown");
     return *qtSource->lengthMs;
 }
 

@@ -38,7 +38,8 @@ Json AvatarBodyConfig::toJson() const {
     json["body_type"] = std::string(enumName(bodyType));
     json["asset_path"] = assetPath;
     Json anchorsJson = Json::object();
-    for (const auto& [slotName, anchor] : anchors) anchorsJson[slotName] = anchor.toJson();
+    for (const auto& [slotName, anchor] : anchors)
+        anchorsJson[slotName] = anchor.toJson();
     json["anchors"] = std::move(anchorsJson);
     return json;
 }
@@ -70,10 +71,12 @@ Json AvatarConfig::toJson() const {
     json["canvas_width"] = canvasWidth;
     json["canvas_height"] = canvasHeight;
     Json bodies = Json::array();
-    for (const AvatarBodyConfig& body : bodyTypes) bodies.push_back(body.toJson());
+    for (const AvatarBodyConfig& body : bodyTypes)
+        bodies.push_back(body.toJson());
     json["body_types"] = std::move(bodies);
     Json zOrders = Json::object();
-    for (const auto& [slotName, zOrder] : defaultSlotZOrder) zOrders[slotName] = zOrder;
+    for (const auto& [slotName, zOrder] : defaultSlotZOrder)
+        zOrders[slotName] = zOrder;
     json["default_slot_z_order"] = std::move(zOrders);
     json["portrait_crop_fraction"] = portraitCropFraction;
     return json;
@@ -81,7 +84,8 @@ Json AvatarConfig::toJson() const {
 
 const AvatarBodyConfig* AvatarConfig::getBodyConfig(AvatarBodyType bodyType) const {
     for (const AvatarBodyConfig& body : bodyTypes)
-        if (body.bodyType == bodyType) return &body;
+        if (body.bodyType == bodyType)
+            return &body;
     return bodyTypes.empty() ? nullptr : &bodyTypes.front();
 }
 

@@ -69,10 +69,9 @@ enum class AvatarDisplayMode { fullBody, portrait, customCrop };
 template <>
 struct EnumTraits<AvatarDisplayMode> {
     static constexpr std::string_view typeName = "AvatarDisplayMode";
-    static constexpr std::array values{
-        std::pair{AvatarDisplayMode::fullBody, std::string_view("fullBody")},
-        std::pair{AvatarDisplayMode::portrait, std::string_view("portrait")},
-        std::pair{AvatarDisplayMode::customCrop, std::string_view("customCrop")}};
+    static constexpr std::array values{std::pair{AvatarDisplayMode::fullBody, std::string_view("fullBody")},
+                                       std::pair{AvatarDisplayMode::portrait, std::string_view("portrait")},
+                                       std::pair{AvatarDisplayMode::customCrop, std::string_view("customCrop")}};
 };
 
 // Readers of stored names: a name that is not known takes the enumeration's fallback, never an error, so

@@ -19,7 +19,8 @@ AvatarItem AvatarItem::fromJson(const Json& json) {
     if (auto names = json::optionalStringList(json, "hide_slots")) {
         std::vector<AvatarSlot> slots;
         slots.reserve(names->size());
-        for (const std::string& name : *names) slots.push_back(avatarSlotFromName(name));
+        for (const std::string& name : *names)
+            slots.push_back(avatarSlotFromName(name));
         item.hideSlots = std::move(slots);
     }
     item.pixelMaskPath = json::optionalString(json, "pixel_mask_path");
@@ -42,7 +43,8 @@ Json AvatarItem::toJson() const {
     json["offset_y"] = offsetY;
     if (hideSlots) {
         Json names = Json::array();
-        for (AvatarSlot hidden : *hideSlots) names.push_back(std::string(enumName(hidden)));
+        for (AvatarSlot hidden : *hideSlots)
+            names.push_back(std::string(enumName(hidden)));
         json["hide_slots"] = std::move(names);
     } else {
         json["hide_slots"] = nullptr;

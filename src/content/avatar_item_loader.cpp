@@ -14,7 +14,8 @@ bool isManifestPath(std::string_view path) {
 void loadManifest(const AssetBundle& bundle, const std::string& path, const AvatarConfig& config,
                   AvatarItemRegistry& registry) {
     const Json items = json::parse(bundle.readText(path), path);
-    if (!items.is_array()) throw JsonFormatError(path, "expected array, found " + jsonKindName(items));
+    if (!items.is_array())
+        throw JsonFormatError(path, "expected array, found " + jsonKindName(items));
     for (const Json& element : items) {
         AvatarItem item = AvatarItem::fromJson(element);
         const int zOrder = config.zOrderFor(item.slot);
@@ -39,7 +40,8 @@ QCoro::Task<AvatarItemRegistry> AvatarItemLoader::loadAllItems(AvatarConfig conf
     std::vector<std::string> manifests;
     try {
         for (const std::string& path : AssetBundle::instance().list(kAvatarFolder))
-            if (isManifestPath(path)) manifests.push_back(path);
+            if (isManifestPath(path))
+                manifests.push_back(path);
     } catch (const std::exception&) {
         co_return registry;
     }

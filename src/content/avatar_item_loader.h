@@ -3,8 +3,8 @@
 #include <string>
 #include <string_view>
 
-#include <QCoro/QCoroTask>
 #include <tsl/ordered_map.h>
+#include <QCoro/QCoroTask>
 
 #include "content/avatar_config.h"
 #include "content/avatar_item.h"

@@ -6,8 +6,8 @@ namespace quorvane {
 
 AvatarCropRect AvatarCropRect::fromJson(const Json& json) {
     json::requireObject(json, "crop");
-    return {json::readReal(json, "left", 0.0), json::readReal(json, "top", 0.0),
-            json::readReal(json, "right", 1.0), json::readReal(json, "bottom", 0.4)};
+    return {json::readReal(json, "left", 0.0), json::readReal(json, "top", 0.0), json::readReal(json, "right", 1.0),
+            json::readReal(json, "bottom", 0.4)};
 }
 
 Json AvatarCropRect::toJson() const {
@@ -38,14 +38,17 @@ Json AvatarLoadout::toJson() const {
     Json json = Json::object();
     json["body_type"] = std::string(enumName(bodyType));
     Json equippedJson = Json::object();
-    for (const auto& [slotName, itemId] : equipped) equippedJson[slotName] = itemId;
+    for (const auto& [slotName, itemId] : equipped)
+        equippedJson[slotName] = itemId;
     json["equipped"] = std::move(equippedJson);
     json["display_mode"] = std::string(enumName(displayMode));
     json["custom_crop"] = customCrop ? customCrop->toJson() : Json(nullptr);
     return json;
 }
 
-std::string AvatarLoadout::toJsonString() const { return toJson().dump(); }
+std::string AvatarLoadout::toJsonString() const {
+    return toJson().dump();
+}
 
 AvatarLoadout AvatarLoadout::fromJsonString(std::string_view text) {
     return fromJson(json::parse(text, "avatar loadout"));
@@ -53,7 +56,8 @@ AvatarLoadout AvatarLoadout::fromJsonString(std::string_view text) {
 
 std::optional<std::string> AvatarLoadout::getEquippedItemId(AvatarSlot slot) const {
     auto it = equipped.find(std::string(enumName(slot)));
-    if (it == equipped.end()) return std::nullopt;
+    if (it == equipped.end())
+        return std::nullopt;
     return it->second;
 }
 
@@ -87,7 +91,8 @@ bool AvatarLoadout::operator==(const AvatarLoadout& other) const {
         return false;
     for (const auto& [slotName, itemId] : equipped) {
         auto it = other.equipped.find(slotName);
-        if (it == other.equipped.end() || it->second != itemId) return false;
+        if (it == other.equipped.end() || it->second != itemId)
+            return false;
     }
     return true;
 }

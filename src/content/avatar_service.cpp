@@ -14,14 +14,18 @@ std::unique_ptr<AvatarService>& sharedInstance() {
 
 AvatarService& AvatarService::instance() {
     auto& service = sharedInstance();
-    if (!service) service = std::make_unique<AvatarService>();
+    if (!service)
+        service = std::make_unique<AvatarService>();
     return *service;
 }
 
-void AvatarService::resetForTesting() { sharedInstance() = std::make_unique<AvatarService>(); }
+void AvatarService::resetForTesting() {
+    sharedInstance() = std::make_unique<AvatarService>();
+}
 
 QCoro::Task<void> AvatarService::initialize() {
-    if (isInitialized_) co_return;
+    if (isInitialized_)
+        co_return;
     config_ = co_await AvatarItemLoader::loadConfig();
     items_ = co_await AvatarItemLoader::loadAllItems(config_);
     currentLoadout_ = readSavedLoadout();
@@ -31,7 +35,8 @@ QCoro::Task<void> AvatarService::initialize() {
 std::optional<AvatarLoadout> AvatarService::readSavedLoadout() {
     try {
         std::optional<std::string> saved = PreferenceStore::instance().getString(kLoadoutKey);
-        if (!saved) return std::nullopt;
+        if (!saved)
+            return std::nullopt;
         return AvatarLoadout::fromJsonString(*saved);
     } catch (const std::exception&) {
         return std::nullopt;
@@ -47,7 +52,8 @@ QCoro::Task<void> AvatarService::saveLoadout(AvatarLoadout loadout) {
 std::vector<AvatarItem> AvatarService::getItemsForSlot(AvatarSlot slot) const {
     std::vector<AvatarItem> result;
     for (const auto& [id, item] : items_)
-        if (item.slot == slot) result.push_back(item);
+        if (item.slot == slot)
+            result.push_back(item);
     return result;
 }
 

@@ -30,7 +30,8 @@ constexpr CardFolder kCardFolders[] = {
 std::string trimmed(std::string_view text) {
     constexpr std::string_view space = " \t\r\n\f\v";
     auto first = text.find_first_not_of(space);
-    if (first == std::string_view::npos) return {};
+    if (first == std::string_view::npos)
+        return {};
     auto last = text.find_last_not_of(space);
     return std::string(text.substr(first, last - first + 1));
 }
@@ -43,7 +44,8 @@ std::string fileNameOf(std::string_view path) {
 // Decodes one card text; errors name the key at fault.
 Json decodeCardObject(std::string_view text, std::string_view what) {
     Json object = json::parse(text, what);
-    if (!object.is_object()) throw JsonFormatError("", "expected a card object, found " + jsonKindName(object));
+    if (!object.is_object())
+        throw JsonFormatError("", "expected a card object, found " + jsonKindName(object));
     return object;
 }
 
@@ -73,7 +75,8 @@ DbRow cardRow(const CardModel& card, std::string_view text) {
 
 std::shared_ptr<const CardModel> cardFromRow(const DbRow& row) {
     const Json& data = json::valueOrNull(row, "card_data");
-    if (!data.is_string()) throw JsonFormatError("card_data", "expected a text, found " + jsonKindName(data));
+    if (!data.is_string())
+        throw JsonFormatError("card_data", "expected a text, found " + jsonKindName(data));
     return CardModel::sharedFromJson(decodeCardObject(data.get_ref<const std::string&>(), "card_data"));
 }
 
@@ -87,7 +90,8 @@ std::string rowCardId(const DbRow& row) {
 std::string printedMap(const tsl::ordered_map<std::string, int>& map) {
     std::string text = "{";
     for (auto it = map.begin(); it != map.end(); ++it) {
-        if (it != map.begin()) text += ", ";
+        if (it != map.begin())
+            text += ", ";
         text += it->first + ": " + std::to_string(it->second);
     }
     return text + "}";
@@ -104,7 +108,8 @@ CardLoaderService::CardLoaderService(DatabaseHelper& database) : database_(&data
 std::vector<std::string> CardLoaderService::discoverCardFiles(std::string_view folder) {
     std::vector<std::string> files;
     for (std::string& key : AssetBundle::instance().list(folder))
-        if (key.ends_with(".json") && key.find(".card_version") == std::string::npos) files.push_back(std::move(key));
+        if (key.ends_with(".json") && key.find(".card_version") == std::string::npos)
+            files.push_back(std::move(key));
     return files;  // the bundle lists keys sorted
 }
 
@@ -123,7 +128,8 @@ bool CardLoaderService::needsRefresh() {
         return false;
     }
     std::optional<std::string> storedText = PreferenceStore::instance().getString(std::string(kVersionPreference));
-    if (storedText == packaged) return false;
+    if (storedText == packaged)
+        return false;
     Log::line(kLog, "Version changed: " + storedText.value_or("null") + " -> " + *packaged);
     return true;
 }
@@ -148,7 +154,8 @@ int CardLoaderService::loadAllCards(bool clearExisting) {
     std::vector<std::string> errors;
     // One transaction for the whole import: fast, and a failed reload never leaves the pool half cleared.
     database_->runInTransaction([&] {
-        if (clearExisting) clearCards();
+        if (clearExisting)
+            clearCards();
         for (const CardFolder& folder : kCardFolders) {
             Log::line(kLog, "Loading " + std::string(folder.title) + " cards...");
             std::vector<std::string> files = discoverCardFiles(folder.path);
@@ -182,7 +189,8 @@ int CardLoaderService::loadAllCards(bool clearExisting) {
     Log::line(kLog, "Skipped: " + std::to_string(skipped) + " cards (already exist)");
     if (!errors.empty()) {
         Log::line(kLog, "Errors: " + std::to_string(errors.size()));
-        for (const std::string& error : errors) Log::line(kLog, "  - " + error);
+        for (const std::string& error : errors)
+            Log::line(kLog, "  - " + error);
     }
     Log::line(kLog, kSeparator);
 
@@ -243,20 +251,27 @@ std::vector<std::shared_ptr<const CardModel>> CardLoaderService::getAllCards() {
 
 std::shared_ptr<const CardModel> CardLoaderService::getCardById(std::string_view cardId) {
     std::optional<DbRow> row = database_->getCardById(cardId);
-    if (!row) return nullptr;
+    if (!row)
+        return nullptr;
     return cardFromRow(*row);
 }
 
-std::int64_t CardLoaderService::getCardCount() { return database_->getCardCount(); }
+std::int64_t CardLoaderService::getCardCount() {
+    return database_->getCardCount();
+}
 
 std::vector<std::string> CardLoaderService::validateCards() {
     Log::line(kLog, "Validating cards...");
     std::vector<std::string> problems;
     for (const auto& card : getAllCards()) {
-        if (card->name.empty()) problems.push_back(card->id + ": Missing name");
-        if (card->cost < 0 || card->cost > 5) problems.push_back(card->id + ": Invalid cost " + std::to_string(card->cost));
-        if (card->type == "unit" && !card->stats) problems.push_back(card->id + ": Unit missing stats");
-        if (card->effects.empty()) problems.push_back(card->id + ": No effects defined");
+        if (card->name.empty())
+            problems.push_back(card->id + ": Missing name");
+        if (card->cost < 0 || card->cost > 5)
+            problems.push_back(card->id + ": Invalid cost " + std::to_string(card->cost));
+        if (card->type == "unit" && !card->stats)
+            problems.push_back(card->id + ": Unit missing stats");
+        if (card->effects.empty())
+            problems.push_back(card->id + ": No effects defined");
         if (card->isMajorArcana.value_or(false) && !card->specialCondition)
             problems.push_back(card->id + ": Major Arcana missing special condition");
     }
@@ -264,7 +279,8 @@ std::vector<std::string> CardLoaderService::validateCards() {
         Log::line(kLog, "✓ All cards valid");
     } else {
         Log::line(kLog, "✗ Found " + std::to_string(problems.size()) + " validation errors");
-        for (const std::string& problem : problems) Log::line(kLog, "  - " + problem);
+        for (const std::string& problem : problems)
+            Log::line(kLog, "  - " + problem);
     }
     return problems;
 }

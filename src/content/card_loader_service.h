@@ -46,7 +46,7 @@ public:
     // Whether the packaged card version differs from the stored one; false without a version file.
     bool needsRefresh();
 
-    std::vector<std::shared_ptr<const CardModel>> getAllCards();  // by name; unreadable rows left out
+    std::vector<std::shared_ptr<const CardModel>> getAllCards();            // by name; unreadable rows left out
     std::shared_ptr<const CardModel> getCardById(std::string_view cardId);  // null when not stored
     std::int64_t getCardCount();
 

@@ -14,14 +14,17 @@ constexpr int kMinimumDeckCards = 60;
 constexpr int kMaximumDeckCards = 100;
 
 std::optional<std::string> nonEmptyText(const Json& value) {
-    if (value.is_null()) return std::nullopt;
+    if (value.is_null())
+        return std::nullopt;
     std::string text = value.is_string() ? value.get<std::string>() : value.dump();
-    if (text.empty()) return std::nullopt;
+    if (text.empty())
+        return std::nullopt;
     return text;
 }
 
 std::string textOf(const Json& value) {
-    if (value.is_null()) return {};
+    if (value.is_null())
+        return {};
     return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
@@ -36,7 +39,8 @@ StoredDeck StoredDeck::fromRow(const DbRow& row) {
     deck.relicCardIds = nonEmptyText(json::valueOrNull(row, "relic_card_ids"));
     try {
         Json contents = json::parse(textOf(json::valueOrNull(row, "deck_contents")), "deck_contents");
-        if (!contents.is_array()) throw JsonFormatError("", "expected an array, found " + jsonKindName(contents));
+        if (!contents.is_array())
+            throw JsonFormatError("", "expected an array, found " + jsonKindName(contents));
         for (const Json& entry : contents) {
             json::requireObject(entry, "entry");
             std::string cardId = json::requireString(entry, "card_id");
@@ -50,9 +54,11 @@ StoredDeck StoredDeck::fromRow(const DbRow& row) {
     }
     if (auto slots = nonEmptyText(json::valueOrNull(row, "socket_slots"))) {
         Json list = json::parse(*slots, "socket_slots");
-        if (!list.is_array()) throw JsonFormatError("socket_slots", "expected an array, found " + jsonKindName(list));
+        if (!list.is_array())
+            throw JsonFormatError("socket_slots", "expected an array, found " + jsonKindName(list));
         std::vector<std::string> socketSlots;
-        for (const Json& slot : list) socketSlots.push_back(json::asString(slot, "socket_slots"));
+        for (const Json& slot : list)
+            socketSlots.push_back(json::asString(slot, "socket_slots"));
         deck.socketSlots = std::move(socketSlots);
     }
     const Json& total = json::valueOrNull(row, "total_cards");
@@ -78,16 +84,22 @@ std::int64_t DatabaseHelper::saveDeck(const DeckCardCounts& cardCounts, const st
     std::int64_t totalCards = 0;  // wide: a long list of bounded quantities can still pass an int
     for (const auto& [cardId, quantity] : cardCounts) {
         if (quantity < 0 || quantity > kMaxStoredCardQuantity)
-            throw DatabaseError("Deck \"" + std::string(deckName) + "\": " + std::to_string(quantity) +
-                                " copies of " + cardId + " is outside 0 to " + std::to_string(kMaxStoredCardQuantity));
+            throw DatabaseError("Deck \"" + std::string(deckName) + "\": " + std::to_string(quantity) + " copies of " +
+                                cardId + " is outside 0 to " + std::to_string(kMaxStoredCardQuantity));
         contents.push_back(Json{{"card_id", cardId}, {"quantity", quantity}});
         totalCards += quantity;
     }
     bool isValid = totalCards >= kMinimumDeckCards && totalCards <= kMaximumDeckCards;
     std::string now = localIsoTimestamp();
-    std::vector<Json> values = {std::string(deckName),    std::string(kingCardId),  castleCardId.value_or(""),
-                                relicCardIds.value_or(""), contents.dump(),          Json(socketSlots).dump(),
-                                totalCards,                isValid ? 1 : 0,          now};
+    std::vector<Json> values = {std::string(deckName),
+                                std::string(kingCardId),
+                                castleCardId.value_or(""),
+                                relicCardIds.value_or(""),
+                                contents.dump(),
+                                Json(socketSlots).dump(),
+                                totalCards,
+                                isValid ? 1 : 0,
+                                now};
 
     std::int64_t deckId = 0;
     runInTransaction([&] {
@@ -120,7 +132,8 @@ std::int64_t DatabaseHelper::saveDeck(const DeckCardCounts& cardCounts, const st
 
 std::optional<StoredDeck> DatabaseHelper::loadDeckWhere(const char* where, const Json& argument) {
     auto rows = query("local_decks", {where, {argument}, {}, 1});
-    if (rows.empty()) return std::nullopt;
+    if (rows.empty())
+        return std::nullopt;
     return StoredDeck::fromRow(rows.front());
 }
 
@@ -151,7 +164,8 @@ void DatabaseHelper::upsertLocalPlayer(const DbRow& values) {
 
 std::optional<DbRow> DatabaseHelper::getLocalPlayer() {
     auto rows = query("local_player", {{}, {}, {}, 1});
-    if (rows.empty()) return std::nullopt;
+    if (rows.empty())
+        return std::nullopt;
     return std::move(rows.front());
 }
 

@@ -16,7 +16,8 @@ namespace {
 bool stillLinked(int descriptor, const std::filesystem::path& file) {
     struct stat opened {};
     struct stat current {};
-    if (::fstat(descriptor, &opened) != 0 || ::stat(file.c_str(), &current) != 0) return false;
+    if (::fstat(descriptor, &opened) != 0 || ::stat(file.c_str(), &current) != 0)
+        return false;
     return opened.st_dev == current.st_dev && opened.st_ino == current.st_ino;
 }
 
@@ -27,7 +28,8 @@ DatabaseFileLock::Outcome DatabaseFileLock::tryAcquire(const std::filesystem::pa
     lock.reset();
     for (int attempt = 0; attempt < 3; ++attempt) {
         int descriptor = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-        if (descriptor < 0) return Outcome::unavailable;
+        if (descriptor < 0)
+            return Outcome::unavailable;
         if (::flock(descriptor, LOCK_EX | LOCK_NB) != 0) {
             int error = errno;
             ::close(descriptor);
@@ -44,9 +46,11 @@ DatabaseFileLock::Outcome DatabaseFileLock::tryAcquire(const std::filesystem::pa
 
 bool DatabaseFileLock::removeIfUnused(const std::filesystem::path& file) {
     int descriptor = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
-    if (descriptor < 0) return false;
+    if (descriptor < 0)
+        return false;
     bool removed = false;
-    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0) removed = ::unlink(file.c_str()) == 0;
+    if (::flock(descriptor, LOCK_EX | LOCK_NB) == 0)
+        removed = ::unlink(file.c_str()) == 0;
     ::close(descriptor);
     return removed;
 }
@@ -56,14 +60,16 @@ DatabaseFileLock::DatabaseFileLock(DatabaseFileLock&& other) noexcept
 
 DatabaseFileLock& DatabaseFileLock::operator=(DatabaseFileLock&& other) noexcept {
     if (this != &other) {
-        if (descriptor_ >= 0) ::close(descriptor_);
+        if (descriptor_ >= 0)
+            ::close(descriptor_);
         descriptor_ = std::exchange(other.descriptor_, -1);
     }
     return *this;
 }
 
 DatabaseFileLock::~DatabaseFileLock() {
-    if (descriptor_ >= 0) ::close(descriptor_);
+    if (descriptor_ >= 0)
+        ::close(descriptor_);
 }
 
 }  // namespace quorvane

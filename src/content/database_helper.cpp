@@ -46,7 +46,9 @@ std::unique_ptr<DatabaseHelper>& sharedHelper() {
 
 // The shared store is closed while Qt's connection registry and SQL drivers still exist: when the
 // application object goes (a normal quit). Left to the static's destructor it would close after them.
-void closeSharedHelper() { sharedHelper().reset(); }
+void closeSharedHelper() {
+    sharedHelper().reset();
+}
 
 QString nextConnectionName() {
     static int counter = 0;
@@ -55,7 +57,8 @@ QString nextConnectionName() {
 
 // Only names the store gives its own fallback files: "quorvane_" + digits + ".db".
 bool isFallbackFileName(std::string_view name) {
-    if (!name.starts_with(kFallbackPrefix) || !name.ends_with(kFallbackSuffix)) return false;
+    if (!name.starts_with(kFallbackPrefix) || !name.ends_with(kFallbackSuffix))
+        return false;
     std::string_view digits = name.substr(kFallbackPrefix.size());
     digits.remove_suffix(kFallbackSuffix.size());
     return !digits.empty() && std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; });
@@ -63,7 +66,8 @@ bool isFallbackFileName(std::string_view name) {
 
 std::string fallbackFileName() {
     qint64 pid = QCoreApplication::applicationPid();
-    if (pid <= 0) pid = QDateTime::currentMSecsSinceEpoch() % 100000;
+    if (pid <= 0)
+        pid = QDateTime::currentMSecsSinceEpoch() % 100000;
     return std::string(kFallbackPrefix) + std::to_string(pid) + std::string(kFallbackSuffix);
 }
 
@@ -74,7 +78,9 @@ bool isLockedError(std::string_view text) {
            text.find("code 14") != std::string_view::npos;
 }
 
-std::string sqlErrorText(const QSqlError& error) { return error.text().toStdString(); }
+std::string sqlErrorText(const QSqlError& error) {
+    return error.text().toStdString();
+}
 
 // The store files this process holds locked. A second helper of this process on the same file shares the
 // lock: only other processes count as "another running copy".
@@ -86,10 +92,12 @@ std::map<fs::path, std::weak_ptr<DatabaseFileLock>>& heldLocks() {
 std::shared_ptr<DatabaseFileLock> lockStoreFile(const fs::path& file) {
     std::error_code error;
     fs::path key = fs::weakly_canonical(file, error);
-    if (error) key = file;
+    if (error)
+        key = file;
     auto& locks = heldLocks();
     if (auto it = locks.find(key); it != locks.end()) {
-        if (auto shared = it->second.lock()) return shared;
+        if (auto shared = it->second.lock())
+            return shared;
         locks.erase(it);
     }
     std::optional<DatabaseFileLock> lock;
@@ -97,8 +105,10 @@ std::shared_ptr<DatabaseFileLock> lockStoreFile(const fs::path& file) {
         case DatabaseFileLock::Outcome::heldElsewhere:
             throw DatabaseError("unable to open database file: " + file.string() +
                                 " is in use by another running copy of the client");
-        case DatabaseFileLock::Outcome::unavailable: return nullptr;  // SQLite reports the actual problem
-        case DatabaseFileLock::Outcome::acquired: break;
+        case DatabaseFileLock::Outcome::unavailable:
+            return nullptr;  // SQLite reports the actual problem
+        case DatabaseFileLock::Outcome::acquired:
+            break;
     }
     auto shared = std::make_shared<DatabaseFileLock>(std::move(*lock));
     locks[key] = shared;
@@ -119,10 +129,8 @@ std::string localIsoTimestamp() {
 
 const std::vector<std::string>& DatabaseHelper::migrationAssets() {
     static const std::vector<std::string> assets = {
-        "assets/migrations/001_initial_schema.sql",
-        "assets/migrations/002_add_socket_slots.sql",
-        "assets/migrations/003_story_state.sql",
-        "assets/migrations/004_fix_deck_schema.sql",
+        "assets/migrations/001_initial_schema.sql",   "assets/migrations/002_add_socket_slots.sql",
+        "assets/migrations/003_story_state.sql",      "assets/migrations/004_fix_deck_schema.sql",
         "assets/migrations/005_add_relic_column.sql",
     };
     return assets;
@@ -149,7 +157,8 @@ void DatabaseHelper::resetForTests() {
 
 void DatabaseHelper::initializeDatabaseFactory() {
     auto& state = factory();
-    if (state.initialized) return;
+    if (state.initialized)
+        return;
     if (!QSqlDatabase::isDriverAvailable(QStringLiteral("QSQLITE")))
         throw DatabaseError("The Qt SQLite driver (QSQLITE) is not installed");
     state.folder = AppPaths::localAppDataDir() / "Quorvane" / "databases";
@@ -169,19 +178,25 @@ DatabaseHelper::DatabaseHelper() : connectionName_(nextConnectionName()) {}
 DatabaseHelper::DatabaseHelper(fs::path databasesFolder)
     : folder_(std::move(databasesFolder)), connectionName_(nextConnectionName()) {}
 
-DatabaseHelper::~DatabaseHelper() { closeConnection(); }
+DatabaseHelper::~DatabaseHelper() {
+    closeConnection();
+}
 
 std::optional<std::string> DatabaseHelper::fallbackNotice() const {
-    if (!usesFallback_) return std::nullopt;
+    if (!usesFallback_)
+        return std::nullopt;
     return std::string(kFallbackNotice);
 }
 
-fs::path DatabaseHelper::databasesFolder() const { return folder_ ? *folder_ : factoryDatabasesFolder(); }
+fs::path DatabaseHelper::databasesFolder() const {
+    return folder_ ? *folder_ : factoryDatabasesFolder();
+}
 
 // ---- opening ----------------------------------------------------------------------------------------
 
 QSqlDatabase DatabaseHelper::database() {
-    if (!open_) open();
+    if (!open_)
+        open();
     return QSqlDatabase::database(connectionName_, false);
 }
 
@@ -190,7 +205,8 @@ void DatabaseHelper::open() {
     std::error_code error;
     if (!fs::is_directory(folder, error)) {
         fs::create_directories(folder, error);
-        if (error) throw DatabaseError("Cannot create the database folder " + folder.string() + ": " + error.message());
+        if (error)
+            throw DatabaseError("Cannot create the database folder " + folder.string() + ": " + error.message());
         Log::line(kLog, "Created database directory: " + folder.string());
     }
     fs::path primary = folder / kDatabaseFileName;
@@ -199,7 +215,8 @@ void DatabaseHelper::open() {
         openFile(primary);
         usesFallback_ = false;
     } catch (const DatabaseError& failure) {
-        if (!isLockedError(failure.what())) throw;
+        if (!isLockedError(failure.what()))
+            throw;
         fs::path fallback = folder / fallbackFileName();
         Log::line(kLog, "Primary database locked, using fallback: " + fallback.string());
         openFile(fallback);
@@ -215,7 +232,8 @@ void DatabaseHelper::openFile(const fs::path& file) {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), connectionName_);
     db.setDatabaseName(QString::fromStdString(file.string()));
     try {
-        if (!db.open()) throw DatabaseError(sqlErrorText(db.lastError()));
+        if (!db.open())
+            throw DatabaseError(sqlErrorText(db.lastError()));
         migrate(db);
         Log::line(kLog, "Database opened");
         sql::run(db, "PRAGMA foreign_keys = ON");
@@ -249,12 +267,14 @@ void DatabaseHelper::migrate(QSqlDatabase& db) {
     versionQuery.finish();
     if (oldVersion == 0) {
         Log::line(kLog, "Creating database (version " + std::to_string(kSchemaVersion) + ")");
-        for (int number = 1; number <= kSchemaVersion; ++number) runMigration(db, number);
+        for (int number = 1; number <= kSchemaVersion; ++number)
+            runMigration(db, number);
         Log::line(kLog, "Database created successfully");
     } else if (oldVersion < kSchemaVersion) {
-        Log::line(kLog, "Upgrading database from v" + std::to_string(oldVersion) + " to v" +
-                            std::to_string(kSchemaVersion));
-        for (int number = oldVersion + 1; number <= kSchemaVersion; ++number) runMigration(db, number);
+        Log::line(kLog,
+                  "Upgrading database from v" + std::to_string(oldVersion) + " to v" + std::to_string(kSchemaVersion));
+        for (int number = oldVersion + 1; number <= kSchemaVersion; ++number)
+            runMigration(db, number);
         Log::line(kLog, "Database upgraded successfully");
     }
     // A store written by a newer client is left as it is: its version is not lowered.
@@ -265,16 +285,19 @@ void DatabaseHelper::runMigration(QSqlDatabase& db, int number) {
     Log::line(kLog, "Running migration " + std::to_string(number) + ": " + asset);
     try {
         std::string script = AssetBundle::instance().readText(asset);
-        if (!db.transaction()) throw DatabaseError(sqlErrorText(db.lastError()));
+        if (!db.transaction())
+            throw DatabaseError(sqlErrorText(db.lastError()));
         try {
             for (const std::string& statement : splitSqlStatements(script)) {
                 auto first = statement.find_first_not_of(" \t\r\n");
-                if (first == std::string::npos || statement.compare(first, 2, "--") == 0) continue;
+                if (first == std::string::npos || statement.compare(first, 2, "--") == 0)
+                    continue;
                 sql::run(db, statement);
             }
             // The version moves with the migration, so a failed later step keeps the earlier ones.
             sql::run(db, "PRAGMA user_version = " + std::to_string(number));
-            if (!db.commit()) throw DatabaseError(sqlErrorText(db.lastError()));
+            if (!db.commit())
+                throw DatabaseError(sqlErrorText(db.lastError()));
         } catch (...) {
             db.rollback();
             throw;
@@ -288,10 +311,12 @@ void DatabaseHelper::runMigration(QSqlDatabase& db, int number) {
 
 void DatabaseHelper::removeUnusedFallbackFiles(const fs::path& folder) {
     try {
-        if (!fs::is_directory(folder)) return;
+        if (!fs::is_directory(folder))
+            return;
         for (const auto& entry : fs::directory_iterator(folder)) {
             std::string name = entry.path().filename().string();
-            if (!entry.is_regular_file() || !isFallbackFileName(name)) continue;
+            if (!entry.is_regular_file() || !isFallbackFileName(name))
+                continue;
             // A fallback file that another running copy still works on stays.
             if (DatabaseFileLock::removeIfUnused(entry.path()))
                 Log::line(kLog, "Cleaned up fallback database: " + name);
@@ -305,7 +330,8 @@ void DatabaseHelper::removeUnusedFallbackFiles(const fs::path& folder) {
 
 void DatabaseHelper::runInTransaction(const std::function<void()>& work) {
     QSqlDatabase db = database();
-    if (!db.transaction()) throw DatabaseError(sqlErrorText(db.lastError()));
+    if (!db.transaction())
+        throw DatabaseError(sqlErrorText(db.lastError()));
     try {
         work();
     } catch (...) {
@@ -321,7 +347,8 @@ void DatabaseHelper::runInTransaction(const std::function<void()>& work) {
 
 std::int64_t DatabaseHelper::insert(std::string_view table, const DbRow& values) {
     sql::requireStoreTable(table);
-    if (!values.is_object() || values.empty()) throw DatabaseError("An inserted row needs at least one column");
+    if (!values.is_object() || values.empty())
+        throw DatabaseError("An inserted row needs at least one column");
     std::string columns;
     std::string marks;
     std::vector<Json> arguments;
@@ -336,37 +363,44 @@ std::int64_t DatabaseHelper::insert(std::string_view table, const DbRow& values)
         marks += '?';
         arguments.push_back(value);
     }
-    QSqlQuery query = sql::run(database(),
-                               "INSERT OR REPLACE INTO " + std::string(table) + " (" + columns + ") VALUES (" +
-                                   marks + ")",
-                               arguments);
+    QSqlQuery query = sql::run(
+        database(), "INSERT OR REPLACE INTO " + std::string(table) + " (" + columns + ") VALUES (" + marks + ")",
+        arguments);
     return query.lastInsertId().toLongLong();
 }
 
-std::vector<DbRow> DatabaseHelper::query(std::string_view table) { return query(table, DbQuery{}); }
+std::vector<DbRow> DatabaseHelper::query(std::string_view table) {
+    return query(table, DbQuery{});
+}
 
 std::vector<DbRow> DatabaseHelper::query(std::string_view table, const DbQuery& options) {
     sql::requireStoreTable(table);
     std::string statement = "SELECT * FROM " + std::string(table);
-    if (!options.where.empty()) statement += " WHERE " + options.where;
-    if (!options.orderBy.empty()) statement += " ORDER BY " + options.orderBy;
-    if (options.limit) statement += " LIMIT " + std::to_string(*options.limit);
+    if (!options.where.empty())
+        statement += " WHERE " + options.where;
+    if (!options.orderBy.empty())
+        statement += " ORDER BY " + options.orderBy;
+    if (options.limit)
+        statement += " LIMIT " + std::to_string(*options.limit);
     QSqlQuery query = sql::run(database(), statement, options.whereArgs);
     return sql::readRows(query);
 }
 
 int DatabaseHelper::update(const DbRow& values, std::string_view playerId) {
-    if (!values.is_object() || values.empty()) throw DatabaseError("An update needs at least one column");
+    if (!values.is_object() || values.empty())
+        throw DatabaseError("An update needs at least one column");
     std::string assignments;
     std::vector<Json> arguments;
     for (const auto& [column, value] : values.items()) {
         sql::requireColumnName(column);
-        if (!arguments.empty()) assignments += ", ";
+        if (!arguments.empty())
+            assignments += ", ";
         assignments += column + " = ?";
         arguments.push_back(value);
     }
     arguments.emplace_back(std::string(playerId));
-    QSqlQuery query = sql::run(database(), "UPDATE local_player SET " + assignments + " WHERE player_id = ?", arguments);
+    QSqlQuery query =
+        sql::run(database(), "UPDATE local_player SET " + assignments + " WHERE player_id = ?", arguments);
     return query.numRowsAffected();
 }
 
@@ -374,7 +408,8 @@ int DatabaseHelper::update(const DbRow& values, std::string_view playerId) {
 
 std::optional<DbRow> DatabaseHelper::getCardById(std::string_view cardId) {
     auto rows = query("local_card_definitions", {"card_id = ?", {std::string(cardId)}, {}, 1});
-    if (rows.empty()) return std::nullopt;
+    if (rows.empty())
+        return std::nullopt;
     return std::move(rows.front());
 }
 

@@ -10,9 +10,9 @@
 #include <string_view>
 #include <vector>
 
+#include <tsl/ordered_map.h>
 #include <QString>
 #include <nlohmann/json_fwd.hpp>
-#include <tsl/ordered_map.h>
 
 #include "content/database_file_lock.h"
 #include "foundation/json.h"
@@ -150,8 +150,7 @@ public:
     // that deck, keeping its id and creation time.
     std::int64_t saveDeck(const DeckCardCounts& cardCounts, const std::optional<std::string>& castleCardId,
                           std::string_view deckName, std::string_view kingCardId,
-                          const std::optional<std::string>& relicCardIds,
-                          const std::vector<std::string>& socketSlots);
+                          const std::optional<std::string>& relicCardIds, const std::vector<std::string>& socketSlots);
     std::optional<StoredDeck> loadDeck(std::string_view deckName);
     std::optional<StoredDeck> loadDeckById(std::int64_t deckId);
     std::vector<DbRow> getAllDecks();  // unparsed rows, most recently changed first

@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::string_view kLog = "DatabaseInitializer";
 
-void say(const std::string& message) { Log::line(kLog, message); }
+void say(const std::string& message) {
+    Log::line(kLog, message);
+}
 
 }  // namespace
 
@@ -44,7 +46,8 @@ void DatabaseInitializer::initialize() {
 void DatabaseInitializer::verifyTables() {
     std::vector<std::string> tables = database_.listTables();
     std::string names;
-    for (const std::string& table : tables) names += (names.empty() ? "" : ", ") + table;
+    for (const std::string& table : tables)
+        names += (names.empty() ? "" : ", ") + table;
     say("Found " + std::to_string(tables.size()) + " tables: " + names);
     for (const char* expected : {"local_player", "local_decks", "local_card_definitions", "story_progress",
                                  "local_match_history", "card_collection"}) {
@@ -60,7 +63,8 @@ void DatabaseInitializer::ensureLocalPlayer() {
         return;
     }
     say("Creating default local player...");
-    Json preferences = {{"theme", "dark"}, {"sound_enabled", true}, {"music_enabled", true}, {"animations_enabled", true}};
+    Json preferences = {
+        {"theme", "dark"}, {"sound_enabled", true}, {"music_enabled", true}, {"animations_enabled", true}};
     database_.upsertLocalPlayer(Json{{"player_id", "local_player_001"},
                                      {"player_name", "Player"},
                                      {"created_at", localIsoTimestamp()},
@@ -102,7 +106,8 @@ void DatabaseInitializer::loadCardsIfNeeded() {
     }
     say("Loaded " + std::to_string(loaded) + " new cards");
     std::vector<std::string> problems = loader.validateCards();
-    if (!problems.empty()) say("WARNING: Card validation found " + std::to_string(problems.size()) + " errors");
+    if (!problems.empty())
+        say("WARNING: Card validation found " + std::to_string(problems.size()) + " errors");
     CardStatistics statistics = loader.getCardStatistics();
     say("Card Statistics:");
     say("  Total: " + std::to_string(statistics.totalCards));

@@ -13,7 +13,8 @@ namespace quorvane {
 std::vector<std::string> DatabaseHelper::listTables() {
     QSqlQuery query = sql::run(database(), "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name");
     std::vector<std::string> names;
-    while (query.next()) names.push_back(query.value(0).toString().toStdString());
+    while (query.next())
+        names.push_back(query.value(0).toString().toStdString());
     return names;
 }
 

@@ -5,9 +5,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include "build_paths.h"
 #include "foundation/json.h"
 #include "foundation/log.h"
-#include "build_paths.h"
 
 namespace quorvane {
 namespace fs = std::filesystem;
@@ -16,7 +16,9 @@ DevCardSync::DevCardSync() : DevCardSync(QUORVANE_SOURCE_ROOT) {}
 
 DevCardSync::DevCardSync(fs::path workingCopy) : workingCopy_(std::move(workingCopy)) {}
 
-fs::path DevCardSync::markerFile() const { return workingCopy_ / ".dev_card_sync"; }
+fs::path DevCardSync::markerFile() const {
+    return workingCopy_ / ".dev_card_sync";
+}
 
 std::vector<fs::path> DevCardSync::cardFolders() const {
     fs::path cards = workingCopy_ / "assets" / "cards";
@@ -32,20 +34,26 @@ tsl::ordered_map<std::string, std::string> DevCardSync::loadCardJsonsFromDisk() 
     tsl::ordered_map<std::string, std::string> cards;
     for (const fs::path& folder : cardFolders()) {
         std::error_code error;
-        if (!fs::is_directory(folder, error)) continue;
+        if (!fs::is_directory(folder, error))
+            continue;
         for (const fs::directory_entry& entry : fs::directory_iterator(folder, error)) {
             std::error_code kindError;
-            if (!entry.is_regular_file(kindError)) continue;
+            if (!entry.is_regular_file(kindError))
+                continue;
             const std::string path = entry.path().string();
-            if (!path.ends_with(".json")) continue;
+            if (!path.ends_with(".json"))
+                continue;
             try {
                 std::ifstream in(entry.path(), std::ios::binary);
-                if (!in) throw std::runtime_error("cannot open the file");
+                if (!in)
+                    throw std::runtime_error("cannot open the file");
                 std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
                 Json document = json::parse(text, entry.path().filename().string());
-                if (!document.is_object()) throw std::runtime_error("the top level is not an object");
+                if (!document.is_object())
+                    throw std::runtime_error("the top level is not an object");
                 auto id = json::optionalString(document, "id");
-                if (!id) continue;
+                if (!id)
+                    continue;
                 cards[*id] = std::move(text);
             } catch (const std::exception& failure) {
                 Log::line("DevSync", "ERROR loading " + path + ": " + failure.what());

@@ -18,10 +18,13 @@ namespace {
 
 constexpr std::string_view kComponent = "ManagementLogClient";
 
-void print(std::string_view message) { Log::line(kComponent, message); }
+void print(std::string_view message) {
+    Log::line(kComponent, message);
+}
 
 bool isLoopback(const std::string& host) {
-    if (host == "localhost") return true;
+    if (host == "localhost")
+        return true;
     QHostAddress address;
     return address.setAddress(QString::fromStdString(host)) && address.isLoopback();
 }
@@ -35,7 +38,9 @@ std::string localTimestamp() {
     return local.toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss.zzz")).toStdString() + fraction;
 }
 
-std::int64_t processId() { return static_cast<std::int64_t>(QCoreApplication::applicationPid()); }
+std::int64_t processId() {
+    return static_cast<std::int64_t>(QCoreApplication::applicationPid());
+}
 
 std::shared_ptr<ManagementLogClient>& sharedInstance() {
     static std::shared_ptr<ManagementLogClient> client;
@@ -47,7 +52,8 @@ std::shared_ptr<ManagementLogClient>& sharedInstance() {
 void ManagementLogClient::SocketDeleter::operator()(QWebSocket* socket) const {
     // The socket may be the one whose signal is being handled: silence it and let the loop delete it.
     QObject::disconnect(socket, nullptr, nullptr, nullptr);
-    if (socket->state() != QAbstractSocket::UnconnectedState) socket->abort();
+    if (socket->state() != QAbstractSocket::UnconnectedState)
+        socket->abort();
     socket->deleteLater();
 }
 
@@ -67,11 +73,15 @@ ManagementLogClient::ManagementLogClient(std::string serviceId, std::string serv
 ManagementLogClient::~ManagementLogClient() {
     // Pending connect() or disconnect() calls end with TaskCancelled instead of touching this client.
     guard_.dispose();
-    if (openResult_) openResult_->fail(std::make_exception_ptr(TaskCancelled()));
-    if (closed_) closed_->fail(std::make_exception_ptr(TaskCancelled()));
+    if (openResult_)
+        openResult_->fail(std::make_exception_ptr(TaskCancelled()));
+    if (closed_)
+        closed_->fail(std::make_exception_ptr(TaskCancelled()));
 }
 
-ManagementLogClient* ManagementLogClient::instance() { return sharedInstance().get(); }
+ManagementLogClient* ManagementLogClient::instance() {
+    return sharedInstance().get();
+}
 
 std::shared_ptr<ManagementLogClient> ManagementLogClient::setInstance(std::shared_ptr<ManagementLogClient> client) {
     auto previous = std::move(sharedInstance());
@@ -131,7 +141,8 @@ QCoro::Task<void> ManagementLogClient::disconnect() {
     pingTimer_.cancel();
     if (opening_) {
         opening_->abort();
-        if (openResult_) openResult_->complete(OpenResult("the connection attempt was cancelled"));
+        if (openResult_)
+            openResult_->complete(OpenResult("the connection attempt was cancelled"));
     }
     if (socket_) {
         sendStatus("stopped");
@@ -150,16 +161,18 @@ QCoro::Task<void> ManagementLogClient::disconnect() {
 
 void ManagementLogClient::watch(QWebSocket* socket) {
     QObject::connect(socket, &QWebSocket::connected, socket, [this, socket] {
-        if (socket == opening_.get() && openResult_) openResult_->complete(OpenResult());
+        if (socket == opening_.get() && openResult_)
+            openResult_->complete(OpenResult());
     });
     QObject::connect(socket, &QWebSocket::textMessageReceived, socket, [this, socket](const QString& text) {
-        if (socket == socket_.get() || socket == opening_.get()) handleFrame(text);
+        if (socket == socket_.get() || socket == opening_.get())
+            handleFrame(text);
     });
     QObject::connect(socket, &QWebSocket::disconnected, socket,
                      [this, socket] { onSocketEnded(socket, std::nullopt); });
-    QObject::connect(socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket, [this, socket](QAbstractSocket::SocketError) {
-        onSocketEnded(socket, socket->errorString().toStdString());
-    });
+    QObject::connect(
+        socket, qOverload<QAbstractSocket::SocketError>(&QWebSocket::error), socket,
+        [this, socket](QAbstractSocket::SocketError) { onSocketEnded(socket, socket->errorString().toStdString()); });
 }
 
 void ManagementLogClient::onSocketEnded(QWebSocket* socket, std::optional<std::string> error) {
@@ -167,10 +180,12 @@ void ManagementLogClient::onSocketEnded(QWebSocket* socket, std::optional<std::s
         // A refused connection may report itself as closed before it reports the error.
         if (!error && socket->error() != QAbstractSocket::UnknownSocketError)
             error = socket->errorString().toStdString();
-        if (openResult_) openResult_->complete(OpenResult(error.value_or("the connection closed during the handshake")));
+        if (openResult_)
+            openResult_->complete(OpenResult(error.value_or("the connection closed during the handshake")));
         return;
     }
-    if (socket != socket_.get()) return;
+    if (socket != socket_.get())
+        return;
     print(error ? "WebSocket error: " + outsideText(*error) : std::string("WebSocket connection closed"));
     connectionLost();  // drops the socket, so nothing more is heard from it
 }
@@ -179,13 +194,16 @@ void ManagementLogClient::connectionLost() {
     isConnected_ = false;
     pingTimer_.cancel();
     socket_.reset();
-    if (closed_) closed_->complete();
-    if (shouldReconnect_) scheduleReconnect();
+    if (closed_)
+        closed_->complete();
+    if (shouldReconnect_)
+        scheduleReconnect();
 }
 
 void ManagementLogClient::scheduleReconnect() {
     reconnectTimer_.startSingleShot(kReconnectDelayMs, [this] {
-        if (!shouldReconnect_ || isConnected_) return;
+        if (!shouldReconnect_ || isConnected_)
+            return;
         print("Attempting to reconnect...");
         spawnDetached(connect(), std::string(kComponent));
     });
@@ -193,7 +211,8 @@ void ManagementLogClient::scheduleReconnect() {
 
 void ManagementLogClient::startPing() {
     pingTimer_.startPeriodic(kPingIntervalMs, [this] {
-        if (!isConnected_ || !socket_) return;
+        if (!isConnected_ || !socket_)
+            return;
         Json frame = Json::object();
         frame["type"] = "ping";
         send(frame, "Failed to send ping: ");
@@ -213,7 +232,8 @@ void ManagementLogClient::sendRegistration() {
 }
 
 void ManagementLogClient::log(ManagementLogLevel level, std::string_view message) {
-    if (!isConnected_ || !socket_) return;
+    if (!isConnected_ || !socket_)
+        return;
     Json frame = Json::object();
     frame["type"] = "log";
     frame["service_id"] = serviceId_;
@@ -224,7 +244,8 @@ void ManagementLogClient::log(ManagementLogLevel level, std::string_view message
 }
 
 void ManagementLogClient::sendStatus(std::string_view status) {
-    if (!isConnected_ || !socket_) return;
+    if (!isConnected_ || !socket_)
+        return;
     Json frame = Json::object();
     frame["type"] = "status";
     frame["service_id"] = serviceId_;
@@ -237,7 +258,8 @@ void ManagementLogClient::send(const Json& frame, std::string_view failurePrefix
     try {
         // Encoding fails on text that is not UTF-8; the line is dropped, the client stays as it is.
         const std::string text = frame.dump();
-        if (!socket_ || !socket_->isValid()) throw std::runtime_error("the connection is not open");
+        if (!socket_ || !socket_->isValid())
+            throw std::runtime_error("the connection is not open");
         if (socket_->sendTextMessage(QString::fromStdString(text)) < 0)
             throw std::runtime_error(socket_->errorString().toStdString());
     } catch (const std::exception& error) {
@@ -249,7 +271,8 @@ ManagementLogClient::Frame ManagementLogClient::readFrame(std::string_view text)
     const Json message = json::parse(text, "message");
     json::requireObject(message, "message");
     Frame frame{json::optionalString(message, "type"), std::nullopt};
-    if (frame.type == "command") frame.command = json::optionalString(message, "command");
+    if (frame.type == "command")
+        frame.command = json::optionalString(message, "command");
     return frame;
 }
 

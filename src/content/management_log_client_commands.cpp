@@ -13,7 +13,9 @@ constexpr std::string_view kComponent = "GameClient";
 constexpr std::int64_t kExitDelayMs = 100;
 }  // namespace
 
-void quitApplication(int exitCode) { QCoreApplication::exit(exitCode); }
+void quitApplication(int exitCode) {
+    QCoreApplication::exit(exitCode);
+}
 
 ManagementLogClient::CommandHandler makeManagementCommandHandler(ManagementLogClient& client, AppMode mode,
                                                                  ProcessExit exitProcess) {
@@ -32,7 +34,8 @@ ManagementLogClient::CommandHandler makeManagementCommandHandler(ManagementLogCl
             spawnDetached(client.disconnect(), std::string(kComponent));
             Clock::instance().singleShot(kExitDelayMs, [exitProcess] {
                 Log::line(kComponent, "Exiting gracefully...");
-                if (exitProcess) exitProcess(0);
+                if (exitProcess)
+                    exitProcess(0);
             });
         } else if (command == "hot_reload") {
             Log::line(kComponent, "Hot reload triggered via Management GUI");

@@ -44,12 +44,18 @@ struct PresetLayout {
 
 PresetLayout layoutOf(UIPreset preset) {
     switch (preset) {
-        case UIPreset::balanced: return {17.5, 50, 17.5, 200, 84, 16};
-        case UIPreset::boardFocus: return {10, 70, 10, 160, 80, 20};
-        case UIPreset::cardFocus: return {18, 50, 12, 200, 65, 35};
-        case UIPreset::streamerMode: return {12, 50, 23, 200, 75, 25};
-        case UIPreset::competitive: return {8, 72, 8, 140, 78, 22};
-        case UIPreset::custom: break;
+        case UIPreset::balanced:
+            return {17.5, 50, 17.5, 200, 84, 16};
+        case UIPreset::boardFocus:
+            return {10, 70, 10, 160, 80, 20};
+        case UIPreset::cardFocus:
+            return {18, 50, 12, 200, 65, 35};
+        case UIPreset::streamerMode:
+            return {12, 50, 23, 200, 75, 25};
+        case UIPreset::competitive:
+            return {8, 72, 8, 140, 78, 22};
+        case UIPreset::custom:
+            break;
     }
     throw std::logic_error("The custom preset has no layout");
 }
@@ -61,16 +67,21 @@ PresetLayout layoutOf(UIPreset preset) {
 
 // A stored size that is not finite gives the default; any other is kept within its control's range.
 double readReal(const PreferenceStore& store, const char* key, double fallback, double min, double max) {
-    if (!store.contains(key)) return fallback;
+    if (!store.contains(key))
+        return fallback;
     auto value = store.getDouble(key);
-    if (!value) wrongType(key, "a real number");
-    if (!std::isfinite(*value)) return fallback;
+    if (!value)
+        wrongType(key, "a real number");
+    if (!std::isfinite(*value))
+        return fallback;
     return std::clamp(*value, min, max);
 }
 
 bool readBool(const PreferenceStore& store, const char* key, bool fallback) {
-    if (!store.contains(key)) return fallback;
-    if (auto value = store.getBool(key)) return *value;
+    if (!store.contains(key))
+        return fallback;
+    if (auto value = store.getBool(key))
+        return *value;
     wrongType(key, "a boolean");
 }
 
@@ -78,13 +89,16 @@ std::int64_t readIndex(const PreferenceStore& store, const char* key, std::int64
     std::int64_t index = fallback;
     if (store.contains(key)) {
         auto value = store.getInt(key);
-        if (!value) wrongType(key, "an integer");
+        if (!value)
+            wrongType(key, "an integer");
         index = *value;
     }
     return std::clamp<std::int64_t>(index, 0, last);
 }
 
-int flex(double share) { return static_cast<int>(std::lround(share * 10)); }
+int flex(double share) {
+    return static_cast<int>(std::lround(share * 10));
+}
 
 std::unique_ptr<UISettings>& sharedInstance() {
     static std::unique_ptr<UISettings> settings;
@@ -97,11 +111,14 @@ UISettings::~UISettings() = default;
 
 UISettings& UISettings::instance() {
     auto& settings = sharedInstance();
-    if (!settings) settings = std::make_unique<UISettings>();
+    if (!settings)
+        settings = std::make_unique<UISettings>();
     return *settings;
 }
 
-void UISettings::resetForTesting() { sharedInstance() = std::make_unique<UISettings>(); }
+void UISettings::resetForTesting() {
+    sharedInstance() = std::make_unique<UISettings>();
+}
 
 QCoro::Task<void> UISettings::load() {
     try {
@@ -109,8 +126,10 @@ QCoro::Task<void> UISettings::load() {
         const PreferenceStore& store = PreferenceStore::instance();
         infoPanelPercent_ = readReal(store, kInfoPanelKey, defaults.infoPanelPercent, kSidePanelMin, kSidePanelMax);
         boardPercent_ = readReal(store, kBoardKey, defaults.boardPercent, kBoardMin, kBoardMax);
-        playerPanelPercent_ = readReal(store, kPlayerPanelKey, defaults.playerPanelPercent, kSidePanelMin, kSidePanelMax);
-        actionPanelWidth_ = readReal(store, kActionPanelKey, defaults.actionPanelWidth, kActionPanelMin, kActionPanelMax);
+        playerPanelPercent_ =
+            readReal(store, kPlayerPanelKey, defaults.playerPanelPercent, kSidePanelMin, kSidePanelMax);
+        actionPanelWidth_ =
+            readReal(store, kActionPanelKey, defaults.actionPanelWidth, kActionPanelMin, kActionPanelMax);
         gameAreaPercent_ = readReal(store, kGameAreaKey, defaults.gameAreaPercent, kGameAreaMin, kGameAreaMax);
         handAreaPercent_ = readReal(store, kHandAreaKey, defaults.handAreaPercent, kHandAreaMin, kHandAreaMax);
         lockAspectRatio_ = readBool(store, kLockKey, defaults.lockAspectRatio);
@@ -122,7 +141,8 @@ QCoro::Task<void> UISettings::load() {
                                                               static_cast<std::int64_t>(defaults.cursorStyle), 3)];
         isFullscreen_ = readBool(store, kFullscreenKey, defaults.isFullscreen);
 
-        if (isFullscreen_) co_await switchWindow(true);
+        if (isFullscreen_)
+            co_await switchWindow(true);
         // The demo is shown on stands and in recordings: no stream cursor there.
         if (AppModeConfig::isDemo()) {
             streamCursorEnabled_ = false;
@@ -157,7 +177,8 @@ QCoro::Task<void> UISettings::save() {
 }
 
 void UISettings::applyPreset(UIPreset preset) {
-    if (preset == UIPreset::custom) return;
+    if (preset == UIPreset::custom)
+        return;
     const PresetLayout layout = layoutOf(preset);
     infoPanelPercent_ = layout.info;
     boardPercent_ = layout.board;
@@ -172,9 +193,15 @@ void UISettings::applyPreset(UIPreset preset) {
     Q_EMIT changed();
 }
 
-void UISettings::setInfoPanelPercent(double value) { moveHorizontalShare(Share::info, value); }
-void UISettings::setBoardPercent(double value) { moveHorizontalShare(Share::board, value); }
-void UISettings::setPlayerPanelPercent(double value) { moveHorizontalShare(Share::player, value); }
+void UISettings::setInfoPanelPercent(double value) {
+    moveHorizontalShare(Share::info, value);
+}
+void UISettings::setBoardPercent(double value) {
+    moveHorizontalShare(Share::board, value);
+}
+void UISettings::setPlayerPanelPercent(double value) {
+    moveHorizontalShare(Share::player, value);
+}
 
 void UISettings::moveHorizontalShare(Share moved, double value) {
     double* shares[] = {&infoPanelPercent_, &boardPercent_, &playerPanelPercent_};
@@ -185,7 +212,8 @@ void UISettings::moveHorizontalShare(Share moved, double value) {
     const int movedIndex = static_cast<int>(moved);
     const double target = clampShare(moved, value);
     const double delta = target - *shares[movedIndex];
-    if (std::abs(delta) < kMinShareChange) return;
+    if (std::abs(delta) < kMinShareChange)
+        return;
 
     // The other two shares give up the change in proportion to their sizes.
     const int a = (movedIndex + 1) % 3, b = (movedIndex + 2) % 3;
@@ -206,7 +234,8 @@ void UISettings::moveHorizontalShare(Share moved, double value) {
 
 void UISettings::normalizeHorizontal() {
     const double sum = infoPanelPercent_ + boardPercent_ + playerPanelPercent_;
-    if (std::abs(sum - kHorizontalTotal) <= 1) return;
+    if (std::abs(sum - kHorizontalTotal) <= 1)
+        return;
     const double factor = kHorizontalTotal / sum;
     infoPanelPercent_ = std::clamp(infoPanelPercent_ * factor, kSidePanelMin, kSidePanelMax);
     boardPercent_ = std::clamp(boardPercent_ * factor, kBoardMin, kBoardMax);
@@ -220,14 +249,16 @@ void UISettings::markCustomAndNotify() {
 
 void UISettings::setActionPanelWidth(double value) {
     const double clamped = std::clamp(value, kActionPanelMin, kActionPanelMax);
-    if (std::abs(clamped - actionPanelWidth_) < kMinWidthChange) return;
+    if (std::abs(clamped - actionPanelWidth_) < kMinWidthChange)
+        return;
     actionPanelWidth_ = clamped;
     markCustomAndNotify();
 }
 
 void UISettings::setGameAreaPercent(double value) {
     const double clamped = std::clamp(value, kGameAreaMin, kGameAreaMax);
-    if (std::abs(clamped - gameAreaPercent_) < kMinShareChange) return;
+    if (std::abs(clamped - gameAreaPercent_) < kMinShareChange)
+        return;
     gameAreaPercent_ = clamped;
     handAreaPercent_ = 100 - clamped;
     markCustomAndNotify();
@@ -235,14 +266,16 @@ void UISettings::setGameAreaPercent(double value) {
 
 void UISettings::setHandAreaPercent(double value) {
     const double clamped = std::clamp(value, kHandAreaMin, kHandAreaMax);
-    if (std::abs(clamped - handAreaPercent_) < kMinShareChange) return;
+    if (std::abs(clamped - handAreaPercent_) < kMinShareChange)
+        return;
     handAreaPercent_ = clamped;
     gameAreaPercent_ = 100 - clamped;
     markCustomAndNotify();
 }
 
 void UISettings::setLockAspectRatio(bool value) {
-    if (value == lockAspectRatio_) return;
+    if (value == lockAspectRatio_)
+        return;
     lockAspectRatio_ = value;
     if (value) {
         boardWidthPercent_ = boardPercent_;
@@ -252,9 +285,11 @@ void UISettings::setLockAspectRatio(bool value) {
 }
 
 void UISettings::setBoardWidthPercent(double value) {
-    if (lockAspectRatio_) return;
+    if (lockAspectRatio_)
+        return;
     const double clamped = std::clamp(value, kBoardMin, kBoardMax);
-    if (std::abs(clamped - boardWidthPercent_) < kMinShareChange) return;
+    if (std::abs(clamped - boardWidthPercent_) < kMinShareChange)
+        return;
     boardWidthPercent_ = clamped;
     boardPercent_ = clamped;
     normalizeHorizontal();
@@ -262,27 +297,32 @@ void UISettings::setBoardWidthPercent(double value) {
 }
 
 void UISettings::setBoardHeightPercent(double value) {
-    if (lockAspectRatio_) return;
+    if (lockAspectRatio_)
+        return;
     const double clamped = std::clamp(value, kBoardMin, kBoardMax);
-    if (std::abs(clamped - boardHeightPercent_) < kMinShareChange) return;
+    if (std::abs(clamped - boardHeightPercent_) < kMinShareChange)
+        return;
     boardHeightPercent_ = clamped;
     markCustomAndNotify();
 }
 
 void UISettings::setCursorStyle(CursorStyle style) {
-    if (style == cursorStyle_) return;
+    if (style == cursorStyle_)
+        return;
     cursorStyle_ = style;
     Q_EMIT changed();
 }
 
 void UISettings::setStreamCursorEnabled(bool enabled) {
-    if (enabled == streamCursorEnabled_) return;
+    if (enabled == streamCursorEnabled_)
+        return;
     streamCursorEnabled_ = enabled;
     Q_EMIT changed();
 }
 
 QCoro::Task<void> UISettings::setFullscreen(bool value) {
-    if (value == isFullscreen_) co_return;
+    if (value == isFullscreen_)
+        co_return;
     try {
         co_await switchWindow(value);
         isFullscreen_ = value;
@@ -296,7 +336,8 @@ QCoro::Task<void> UISettings::setFullscreen(bool value) {
 
 QCoro::Task<void> UISettings::switchWindow(bool fullscreen) {
     std::shared_ptr<WindowController> window = window_;
-    if (!window) co_return;
+    if (!window)
+        co_return;
     // The title bar goes before fullscreen starts and comes back after it ended, so the window never
     // shows a frame over a fullscreen surface.
     if (fullscreen) {
@@ -308,10 +349,20 @@ QCoro::Task<void> UISettings::switchWindow(bool fullscreen) {
     }
 }
 
-int UISettings::infoPanelFlex() const { return flex(infoPanelPercent_); }
-int UISettings::boardFlex() const { return flex(boardPercent_); }
-int UISettings::playerPanelFlex() const { return flex(playerPanelPercent_); }
-int UISettings::gameAreaFlex() const { return flex(gameAreaPercent_); }
-int UISettings::handAreaFlex() const { return flex(handAreaPercent_); }
+int UISettings::infoPanelFlex() const {
+    return flex(infoPanelPercent_);
+}
+int UISettings::boardFlex() const {
+    return flex(boardPercent_);
+}
+int UISettings::playerPanelFlex() const {
+    return flex(playerPanelPercent_);
+}
+int UISettings::gameAreaFlex() const {
+    return flex(gameAreaPercent_);
+}
+int UISettings::handAreaFlex() const {
+    return flex(handAreaPercent_);
+}
 
 }  // namespace quorvane

@@ -25,11 +25,14 @@ constexpr std::array<ZodiacRow, 12> kSigns{{
 
 // The keys are plain ASCII, so folding ASCII letters is all that matching them needs.
 bool equalsIgnoringCase(std::string_view text, std::string_view lowerKey) {
-    if (text.size() != lowerKey.size()) return false;
+    if (text.size() != lowerKey.size())
+        return false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         char c = text[i];
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-        if (c != lowerKey[i]) return false;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+        if (c != lowerKey[i])
+            return false;
     }
     return true;
 }
@@ -38,7 +41,8 @@ bool equalsIgnoringCase(std::string_view text, std::string_view lowerKey) {
 
 std::optional<ZodiacData> ZodiacUtils::getData(std::string_view sign) {
     for (const auto& row : kSigns)
-        if (equalsIgnoringCase(sign, row.key)) return row.data;
+        if (equalsIgnoringCase(sign, row.key))
+            return row.data;
     return std::nullopt;
 }
 

@@ -40,8 +40,8 @@ public:
     static constexpr std::uint32_t kUnknownColor = 0xFF9E9E9E;
 
     static std::optional<ZodiacData> getData(std::string_view sign);
-    static std::uint32_t getColor(std::string_view sign);       // grey for an unknown sign
-    static std::string getSymbol(std::string_view sign);        // "?" for an unknown sign
+    static std::uint32_t getColor(std::string_view sign);  // grey for an unknown sign
+    static std::string getSymbol(std::string_view sign);   // "?" for an unknown sign
 };
 
 }  // namespace quorvane

@@ -46,7 +46,8 @@ void DeckBuilderController::initialize() {
             auto name = latest.find("deck_name");
             if (name != latest.end() && name->is_string()) {
                 const std::string deckName = name->get<std::string>();
-                if (loadDeck(deckName)) Log::line(kLog, "Auto-loaded deck: " + deckName);
+                if (loadDeck(deckName))
+                    Log::line(kLog, "Auto-loaded deck: " + deckName);
             }
         }
         applyFilters();
@@ -60,7 +61,9 @@ void DeckBuilderController::initialize() {
     }
 }
 
-void DeckBuilderController::retry() { initialize(); }
+void DeckBuilderController::retry() {
+    initialize();
+}
 
 void DeckBuilderController::applyFilters() {
     filteredCards_ = filterAndSortCards(*allCards_, filters_);
@@ -99,7 +102,8 @@ void DeckBuilderController::setRarityFilter(std::optional<std::string> rarity) {
 
 void DeckBuilderController::setSort(const std::string& sortBy, std::optional<bool> ascending) {
     filters_.sortBy = sortBy;
-    if (ascending) filters_.ascending = *ascending;
+    if (ascending)
+        filters_.ascending = *ascending;
     applyFilters();
 }
 
@@ -115,20 +119,23 @@ void DeckBuilderController::clearFilters() {
 
 template <typename Edit>
 void DeckBuilderController::editDraft(Edit&& edit) {
-    if (draft_) edit(*draft_);
+    if (draft_)
+        edit(*draft_);
     hasUnsavedChanges_ = true;
     Q_EMIT changed();
 }
 
 bool DeckBuilderController::addCard(const CardModel& card) {
-    if (!draft_ || !draft_->addCard(card)) return false;
+    if (!draft_ || !draft_->addCard(card))
+        return false;
     hasUnsavedChanges_ = true;
     Q_EMIT changed();
     return true;
 }
 
 bool DeckBuilderController::removeCard(const std::string& cardId) {
-    if (!draft_ || !draft_->removeCard(cardId)) return false;
+    if (!draft_ || !draft_->removeCard(cardId))
+        return false;
     hasUnsavedChanges_ = true;
     Q_EMIT changed();
     return true;
@@ -165,7 +172,8 @@ void DeckBuilderController::newDeck() {
 }
 
 void DeckBuilderController::buildRandomDeck() {
-    if (!draft_) return;
+    if (!draft_)
+        return;
     Random random;  // seeded from the system: random decks are not meant to be reproduced
     composeRandomDeck(*draft_, random);
     hasUnsavedChanges_ = true;
@@ -186,10 +194,12 @@ void DeckBuilderController::hideCardPreview() {
 bool DeckBuilderController::loadDeck(const std::string& deckName) {
     try {
         std::optional<StoredDeck> stored = database_->loadDeck(deckName);
-        if (!stored) return false;
+        if (!stored)
+            return false;
         DeckDraft draft(allCards_, stored->deckName);
         // A deck saved without a champion stores the empty text.
-        if (!stored->kingCardId.empty()) draft.selectedChampionId = stored->kingCardId;
+        if (!stored->kingCardId.empty())
+            draft.selectedChampionId = stored->kingCardId;
         draft.selectedCastleId = stored->castleCardId;
         draft.selectedRelicId = stored->relicCardIds;
         draft.cardCounts = stored->cardCounts;
@@ -204,7 +214,8 @@ bool DeckBuilderController::loadDeck(const std::string& deckName) {
 }
 
 bool DeckBuilderController::saveDeck() {
-    if (!draft_ || !draft_->canSave()) return false;
+    if (!draft_ || !draft_->canSave())
+        return false;
     try {
         database_->saveDeck(draft_->cardCounts, draft_->selectedCastleId, draft_->deckName,
                             draft_->selectedChampionId.value_or(""), draft_->selectedRelicId, {});

@@ -8,9 +8,9 @@
 #include <QObject>
 
 #include "content/card_loader_service.h"
-#include "foundation/json.h"
 #include "decks/card_filters.h"
 #include "decks/deck_draft.h"
+#include "foundation/json.h"
 
 namespace quorvane {
 

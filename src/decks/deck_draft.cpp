@@ -15,12 +15,15 @@ constexpr int kDefaultCopyLimit = 4;
 constexpr int kHighestCostBucket = 5;
 constexpr int kLowUnitCount = 20;
 
-Json idOrNull(const std::optional<std::string>& id) { return id ? Json(*id) : Json(nullptr); }
+Json idOrNull(const std::optional<std::string>& id) {
+    return id ? Json(*id) : Json(nullptr);
+}
 
 }  // namespace
 
 int copyLimit(const CardModel& card) {
-    if (card.isMajorArcana.value_or(false)) return 1;
+    if (card.isMajorArcana.value_or(false))
+        return 1;
     return card.deckLimit.value_or(kDefaultCopyLimit);
 }
 
@@ -32,17 +35,21 @@ int DeckDraft::getCardCount(std::string_view cardId) const {
     return found == cardCounts.end() ? 0 : found->second;
 }
 
-bool DeckDraft::canAddCard(const CardModel& card) const { return getCardCount(card.id) < copyLimit(card); }
+bool DeckDraft::canAddCard(const CardModel& card) const {
+    return getCardCount(card.id) < copyLimit(card);
+}
 
 bool DeckDraft::addCard(const CardModel& card) {
-    if (!canAddCard(card)) return false;
+    if (!canAddCard(card))
+        return false;
     cardCounts[card.id] = getCardCount(card.id) + 1;
     return true;
 }
 
 bool DeckDraft::removeCard(std::string_view cardId) {
     auto found = cardCounts.find(std::string(cardId));
-    if (found == cardCounts.end() || found->second < 1) return false;
+    if (found == cardCounts.end() || found->second < 1)
+        return false;
     if (found->second == 1) {
         cardCounts.erase(found);  // keeps the order of the other entries
     } else {
@@ -51,9 +58,13 @@ bool DeckDraft::removeCard(std::string_view cardId) {
     return true;
 }
 
-void DeckDraft::removeAllCopies(std::string_view cardId) { cardCounts.erase(std::string(cardId)); }
+void DeckDraft::removeAllCopies(std::string_view cardId) {
+    cardCounts.erase(std::string(cardId));
+}
 
-void DeckDraft::clearAllCards() { cardCounts.clear(); }
+void DeckDraft::clearAllCards() {
+    cardCounts.clear();
+}
 
 void DeckDraft::clear() {
     selectedChampionId.reset();
@@ -64,7 +75,8 @@ void DeckDraft::clear() {
 
 std::shared_ptr<const CardModel> DeckDraft::getCard(std::string_view cardId) const {
     for (const auto& card : *pool_)
-        if (card->id == cardId) return card;
+        if (card->id == cardId)
+            return card;
     return nullptr;
 }
 
@@ -83,32 +95,38 @@ std::shared_ptr<const CardModel> DeckDraft::selectedRelic() const {
 CardPool DeckDraft::availableHeroes() const {
     CardPool heroes;
     for (const auto& card : *pool_)
-        if (card->stats && card->stats->isHeroUnit) heroes.push_back(card);
+        if (card->stats && card->stats->isHeroUnit)
+            heroes.push_back(card);
     return heroes;
 }
 
 CardPool DeckDraft::availableCastles() const {
     CardPool castles;
     for (const auto& card : *pool_)
-        if (card->stats && card->stats->isCastle) castles.push_back(card);
+        if (card->stats && card->stats->isCastle)
+            castles.push_back(card);
     return castles;
 }
 
 CardPool DeckDraft::availableRelics() const {
     CardPool relics;
     for (const auto& card : *pool_)
-        if (card->isRelic()) relics.push_back(card);
+        if (card->isRelic())
+            relics.push_back(card);
     return relics;
 }
 
 int DeckDraft::totalCards() const {
     // Summed wide and capped: the counts of a loaded deck are bounded one by one, not as a sum.
     std::int64_t total = 0;
-    for (const auto& [id, count] : cardCounts) total += count;
+    for (const auto& [id, count] : cardCounts)
+        total += count;
     return static_cast<int>(std::min<std::int64_t>(total, std::numeric_limits<int>::max()));
 }
 
-bool DeckDraft::canSave() const { return !QString::fromStdString(deckName).trimmed().isEmpty(); }
+bool DeckDraft::canSave() const {
+    return !QString::fromStdString(deckName).trimmed().isEmpty();
+}
 
 std::vector<ValidationIssue> DeckDraft::validationIssues() const {
     using enum ValidationSeverity;
@@ -116,22 +134,23 @@ std::vector<ValidationIssue> DeckDraft::validationIssues() const {
     const int total = totalCards();
     const std::string currently = " cards (currently " + std::to_string(total) + ")";
     if (total < kMinimumCards) {
-        issues.push_back({error, "DECK_TOO_SMALL",
-                          "Deck needs at least " + std::to_string(kMinimumCards) + currently, std::nullopt});
+        issues.push_back({error, "DECK_TOO_SMALL", "Deck needs at least " + std::to_string(kMinimumCards) + currently,
+                          std::nullopt});
     } else if (total > kMaximumCards) {
-        issues.push_back({error, "DECK_TOO_LARGE",
-                          "Deck cannot exceed " + std::to_string(kMaximumCards) + currently, std::nullopt});
+        issues.push_back(
+            {error, "DECK_TOO_LARGE", "Deck cannot exceed " + std::to_string(kMaximumCards) + currently, std::nullopt});
     }
     if (!selectedChampionId) {
-        issues.push_back({error, "NO_CHAMPION_SELECTED", "You must select a starting Hero (Champion) for your deck",
-                          std::nullopt});
+        issues.push_back(
+            {error, "NO_CHAMPION_SELECTED", "You must select a starting Hero (Champion) for your deck", std::nullopt});
     }
     if (!selectedCastleId)
         issues.push_back({error, "NO_CASTLE_SELECTED", "You must select a Castle for your deck", std::nullopt});
 
     for (const auto& [id, count] : cardCounts) {
         auto card = getCard(id);
-        if (!card) continue;
+        if (!card)
+            continue;
         const int limit = copyLimit(*card);
         if (count > limit) {
             issues.push_back({error, "CARD_OVER_LIMIT",
@@ -153,13 +172,13 @@ std::vector<ValidationIssue> DeckDraft::validationIssues() const {
                               std::nullopt});
         }
         if (copiesOf("spell") == 0) {
-            issues.push_back({warning, "NO_SPELLS", "No spells in deck - spells provide tactical flexibility",
-                              std::nullopt});
+            issues.push_back(
+                {warning, "NO_SPELLS", "No spells in deck - spells provide tactical flexibility", std::nullopt});
         }
     }
     if (!selectedRelicId) {
-        issues.push_back({warning, "NO_RELIC_SELECTED", "No relic selected - relics provide passive bonuses",
-                          std::nullopt});
+        issues.push_back(
+            {warning, "NO_RELIC_SELECTED", "No relic selected - relics provide passive bonuses", std::nullopt});
     }
     return issues;
 }
@@ -167,13 +186,18 @@ std::vector<ValidationIssue> DeckDraft::validationIssues() const {
 std::vector<ValidationIssue> DeckDraft::issuesOf(ValidationSeverity severity) const {
     std::vector<ValidationIssue> found;
     for (auto& issue : validationIssues())
-        if (issue.severity == severity) found.push_back(std::move(issue));
+        if (issue.severity == severity)
+            found.push_back(std::move(issue));
     return found;
 }
 
-std::vector<ValidationIssue> DeckDraft::errors() const { return issuesOf(ValidationSeverity::error); }
+std::vector<ValidationIssue> DeckDraft::errors() const {
+    return issuesOf(ValidationSeverity::error);
+}
 
-std::vector<ValidationIssue> DeckDraft::warnings() const { return issuesOf(ValidationSeverity::warning); }
+std::vector<ValidationIssue> DeckDraft::warnings() const {
+    return issuesOf(ValidationSeverity::warning);
+}
 
 bool DeckDraft::isValid() const {
     auto issues = validationIssues();
@@ -184,15 +208,18 @@ bool DeckDraft::isValid() const {
 tsl::ordered_map<std::string, int> DeckDraft::typeDistribution() const {
     tsl::ordered_map<std::string, int> distribution;
     for (const auto& [id, count] : cardCounts)
-        if (auto card = getCard(id)) distribution[card->type] += count;
+        if (auto card = getCard(id))
+            distribution[card->type] += count;
     return distribution;
 }
 
 std::map<int, int> DeckDraft::costCurve() const {
     std::map<int, int> curve;
-    for (int cost = 0; cost <= kHighestCostBucket; ++cost) curve[cost] = 0;
+    for (int cost = 0; cost <= kHighestCostBucket; ++cost)
+        curve[cost] = 0;
     for (const auto& [id, count] : cardCounts)
-        if (auto card = getCard(id)) curve[std::clamp(card->cost, 0, kHighestCostBucket)] += count;
+        if (auto card = getCard(id))
+            curve[std::clamp(card->cost, 0, kHighestCostBucket)] += count;
     return curve;
 }
 
@@ -201,7 +228,8 @@ tsl::ordered_map<std::string, int> DeckDraft::suitDistribution() const {
         {"diamonds", 0}, {"clubs", 0}, {"spades", 0}, {"hearts", 0}, {"none", 0}};
     for (const auto& [id, count] : cardCounts) {
         auto card = getCard(id);
-        if (!card || !card->stats) continue;
+        if (!card || !card->stats)
+            continue;
         distribution[card->stats->suit.value_or("none")] += count;
     }
     return distribution;
@@ -210,13 +238,15 @@ tsl::ordered_map<std::string, int> DeckDraft::suitDistribution() const {
 tsl::ordered_map<std::string, int> DeckDraft::karmaDistribution() const {
     tsl::ordered_map<std::string, int> distribution{{"white", 0}, {"black", 0}, {"neutral", 0}};
     for (const auto& [id, count] : cardCounts)
-        if (auto card = getCard(id)) distribution[card->karma] += count;
+        if (auto card = getCard(id))
+            distribution[card->karma] += count;
     return distribution;
 }
 
 Json DeckDraft::toJson() const {
     Json cards = Json::array();
-    for (const auto& [id, count] : cardCounts) cards.push_back(Json{{"cardId", id}, {"count", count}});
+    for (const auto& [id, count] : cardCounts)
+        cards.push_back(Json{{"cardId", id}, {"count", count}});
     return Json{{"deckName", deckName},
                 {"championCardId", idOrNull(selectedChampionId)},
                 {"kingCardId", idOrNull(selectedChampionId)},

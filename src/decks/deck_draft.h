@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include <nlohmann/json_fwd.hpp>
 #include <tsl/ordered_map.h>
+#include <nlohmann/json_fwd.hpp>
 
 #include "foundation/json.h"
 
@@ -29,8 +29,8 @@ enum class ValidationSeverity { error, warning };
 // One finding about a deck. Errors keep the deck from being played; warnings are advice.
 struct ValidationIssue {
     ValidationSeverity severity = ValidationSeverity::error;
-    std::string code;     // "DECK_TOO_SMALL", "CARD_OVER_LIMIT", ...
-    std::string message;  // player-facing
+    std::string code;                   // "DECK_TOO_SMALL", "CARD_OVER_LIMIT", ...
+    std::string message;                // player-facing
     std::optional<std::string> cardId;  // the offending card, for "CARD_OVER_LIMIT" only
 
     bool operator==(const ValidationIssue&) const = default;

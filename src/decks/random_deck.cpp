@@ -20,9 +20,13 @@ constexpr int kMaxSocketCopies = 2;
 constexpr std::string_view kKillRewardTrigger = "on_equipped_unit_kills";
 constexpr std::string_view kRandomDeckName = "Random Deck";
 
-int roundHalfAway(double value) { return static_cast<int>(std::lround(value)); }
+int roundHalfAway(double value) {
+    return static_cast<int>(std::lround(value));
+}
 
-bool isHeroOrCastle(const CardModel& card) { return card.stats && (card.stats->isHeroUnit || card.stats->isCastle); }
+bool isHeroOrCastle(const CardModel& card) {
+    return card.stats && (card.stats->isHeroUnit || card.stats->isCastle);
+}
 
 bool rewardsKills(const CardModel& card) {
     return std::any_of(card.effects.begin(), card.effects.end(),
@@ -31,7 +35,8 @@ bool rewardsKills(const CardModel& card) {
 
 std::optional<std::string> firstIdAfterShuffle(CardPool cards, Random& random) {
     random.shuffle(cards);
-    if (cards.empty()) return std::nullopt;
+    if (cards.empty())
+        return std::nullopt;
     return cards.front()->id;
 }
 
@@ -40,9 +45,11 @@ std::optional<std::string> firstIdAfterShuffle(CardPool cards, Random& random) {
 void takeCopies(DeckDraft& draft, const CardPool& cards, int quota, int maxCopies) {
     int added = 0;
     for (const auto& card : cards) {
-        if (added >= quota) break;
+        if (added >= quota)
+            break;
         const int copies = std::min({maxCopies, quota - added, copyLimit(*card)});
-        if (copies <= 0) continue;
+        if (copies <= 0)
+            continue;
         draft.cardCounts[card->id] = copies;
         added += copies;
     }
@@ -78,12 +85,17 @@ void composeRandomDeck(DeckDraft& draft, Random& random) {
 
     CardPool units, spells, sockets, items;
     for (const auto& card : draft.allCards()) {
-        if (!isBrowsableCard(*card)) continue;
+        if (!isBrowsableCard(*card))
+            continue;
         // Independent tests: a major-arcana spell with stats is both a unit and a spell.
-        if (card->isUnit() && !isHeroOrCastle(*card)) units.push_back(card);
-        if (card->type == "spell") spells.push_back(card);
-        if (card->isSocket()) sockets.push_back(card);
-        if (card->isItem()) items.push_back(card);
+        if (card->isUnit() && !isHeroOrCastle(*card))
+            units.push_back(card);
+        if (card->type == "spell")
+            spells.push_back(card);
+        if (card->isSocket())
+            sockets.push_back(card);
+        if (card->isItem())
+            items.push_back(card);
     }
     random.shuffle(units);
     random.shuffle(spells);
@@ -97,7 +109,8 @@ void composeRandomDeck(DeckDraft& draft, Random& random) {
     takeCopies(draft, spells, quotas.spells, kMaxSpellCopies);
 
     CardPool killRewardItems, otherItems;
-    for (const auto& item : items) (rewardsKills(*item) ? killRewardItems : otherItems).push_back(item);
+    for (const auto& item : items)
+        (rewardsKills(*item) ? killRewardItems : otherItems).push_back(item);
     random.shuffle(killRewardItems);
     random.shuffle(otherItems);
     killRewardItems.insert(killRewardItems.end(), otherItems.begin(), otherItems.end());

@@ -16,13 +16,19 @@ const char* nonEmptyEnv(const char* name) {
 }  // namespace
 
 std::filesystem::path AppPaths::localAppDataDir() {
-    if (!overrideFolder().empty()) return overrideFolder();
-    if (const char* local = nonEmptyEnv("LOCALAPPDATA")) return local;
-    if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME")) return xdg;
-    if (const char* home = nonEmptyEnv("HOME")) return std::filesystem::path(home) / ".local" / "share";
+    if (!overrideFolder().empty())
+        return overrideFolder();
+    if (const char* local = nonEmptyEnv("LOCALAPPDATA"))
+        return local;
+    if (const char* xdg = nonEmptyEnv("XDG_DATA_HOME"))
+        return xdg;
+    if (const char* home = nonEmptyEnv("HOME"))
+        return std::filesystem::path(home) / ".local" / "share";
     return std::filesystem::temp_directory_path();
 }
 
-void AppPaths::setLocalAppDataOverride(const std::filesystem::path& folder) { overrideFolder() = folder; }
+void AppPaths::setLocalAppDataOverride(const std::filesystem::path& folder) {
+    overrideFolder() = folder;
+}
 
 }  // namespace quorvane

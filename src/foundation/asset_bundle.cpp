@@ -7,9 +7,9 @@
 #include <QCoreApplication>
 #include <nlohmann/json.hpp>
 
+#include "build_paths.h"
 #include "foundation/json.h"
 #include "foundation/log.h"
-#include "build_paths.h"
 
 namespace quorvane {
 namespace fs = std::filesystem;
@@ -23,17 +23,19 @@ std::vector<std::string> scanFolder(const fs::path& root) {
     std::vector<std::string> keys;
     std::error_code error;
     fs::path assets = root / "assets";
-    if (!fs::is_directory(assets, error)) return keys;
-    for (auto it = fs::recursive_directory_iterator(assets, error); !error && it != fs::end(it);
-         it.increment(error)) {
-        if (it->is_regular_file(error)) keys.push_back(fs::relative(it->path(), root, error).generic_string());
+    if (!fs::is_directory(assets, error))
+        return keys;
+    for (auto it = fs::recursive_directory_iterator(assets, error); !error && it != fs::end(it); it.increment(error)) {
+        if (it->is_regular_file(error))
+            keys.push_back(fs::relative(it->path(), root, error).generic_string());
     }
     return keys;
 }
 
 std::vector<std::string> readManifest(const fs::path& manifest) {
     std::ifstream in(manifest);
-    if (!in) return {};
+    if (!in)
+        return {};
     try {
         const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
         return json::asStringList(json::parse(text, manifest.string()), manifest.string());
@@ -50,7 +52,8 @@ std::shared_ptr<AssetBundle>& sharedInstance() {
 
 std::shared_ptr<AssetBundle> locateProgramBundle() {
     fs::path exeDir;
-    if (QCoreApplication::instance()) exeDir = QCoreApplication::applicationDirPath().toStdString();
+    if (QCoreApplication::instance())
+        exeDir = QCoreApplication::applicationDirPath().toStdString();
     std::error_code error;
     if (!exeDir.empty() && fs::is_directory(exeDir / "assets", error)) {
         fs::path manifest = exeDir / "asset_manifest.json";
@@ -70,7 +73,8 @@ AssetBundle::AssetBundle(fs::path root, const fs::path& manifest) : root_(std::m
 
 AssetBundle& AssetBundle::instance() {
     auto& bundle = sharedInstance();
-    if (!bundle) bundle = locateProgramBundle();
+    if (!bundle)
+        bundle = locateProgramBundle();
     return *bundle;
 }
 
@@ -93,13 +97,15 @@ bool AssetBundle::contains(std::string_view key) const {
 }
 
 fs::path AssetBundle::filePath(std::string_view key) const {
-    if (!contains(key)) throw AssetMissingError(std::string(key));
+    if (!contains(key))
+        throw AssetMissingError(std::string(key));
     return root_ / fs::path(std::string(key));
 }
 
 std::string AssetBundle::readText(std::string_view key) const {
     std::ifstream in(filePath(key), std::ios::binary);
-    if (!in) throw AssetMissingError(std::string(key));
+    if (!in)
+        throw AssetMissingError(std::string(key));
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 

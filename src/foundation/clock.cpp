@@ -29,14 +29,16 @@ public:
     Waker(const Waker&) = delete;
     Waker& operator=(const Waker&) = delete;
     ~Waker() {
-        if (wait_->resumed) return;
+        if (wait_->resumed)
+            return;
         wait_->resumed = true;
         wait_->cancelled = true;
         detail::resumeLater(wait_->handle);
     }
 
     void fire() {
-        if (wait_->resumed) return;
+        if (wait_->resumed)
+            return;
         wait_->resumed = true;
         wait_->handle.resume();
     }
@@ -55,17 +57,20 @@ void Clock::DelayAwaiter::await_suspend(std::coroutine_handle<> handle) {
 }
 
 void Clock::DelayAwaiter::await_resume() const {
-    if (wait_ && wait_->cancelled) throw TaskCancelled();
+    if (wait_ && wait_->cancelled)
+        throw TaskCancelled();
 }
 
 void Clock::DelayAwaiter::cancelWait() {
     // Once resumed (or its clock gone) there is nothing to cancel, and the clock must not be touched.
-    if (wait_ && !wait_->resumed) clock_->cancel(wait_->timer);
+    if (wait_ && !wait_->resumed)
+        clock_->cancel(wait_->timer);
 }
 
 Clock& Clock::instance() {
     auto& clock = sharedClock();
-    if (!clock) clock = std::make_shared<QtClock>();
+    if (!clock)
+        clock = std::make_shared<QtClock>();
     return *clock;
 }
 
@@ -93,7 +98,8 @@ void ScopedTimer::startPeriodic(std::int64_t ms, std::function<void()> callback)
 }
 
 void ScopedTimer::cancel() {
-    if (active_ && startedOn_) startedOn_->cancel(id_);
+    if (active_ && startedOn_)
+        startedOn_->cancel(id_);
     active_ = false;
 }
 

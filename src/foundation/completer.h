@@ -42,7 +42,8 @@ struct CompleterState {
     void wakeAll() {
         auto pending = std::move(waiters);
         waiters.clear();
-        for (auto handle : pending) resumeLater(handle);
+        for (auto handle : pending)
+            resumeLater(handle);
     }
 };
 
@@ -60,13 +61,16 @@ public:
     // whether or not the completer ever completes.
     void cancelWait() {
         auto found = std::find(state_->waiters.begin(), state_->waiters.end(), handle_);
-        if (found == state_->waiters.end()) return;  // already woken
+        if (found == state_->waiters.end())
+            return;  // already woken
         state_->waiters.erase(found);
         resumeLater(handle_);
     }
     T await_resume() const {
-        if (state_->error) std::rethrow_exception(state_->error);
-        if constexpr (!std::is_void_v<T>) return *state_->value;
+        if (state_->error)
+            std::rethrow_exception(state_->error);
+        if constexpr (!std::is_void_v<T>)
+            return *state_->value;
     }
 
 private:
@@ -98,25 +102,27 @@ public:
 
     // Returns false (and changes nothing) when already completed.
     template <typename U = T>
-        requires(!std::is_void_v<U>)
-    bool complete(U value) {
-        if (!state_ || state_->done()) return false;
+    requires(!std::is_void_v<U>) bool complete(U value) {
+        if (!state_ || state_->done())
+            return false;
         state_->value.emplace(std::move(value));
         state_->wakeAll();
         return true;
     }
 
     template <typename U = T>
-        requires std::is_void_v<U>
+    requires std::is_void_v<U>
     bool complete() {
-        if (!state_ || state_->done()) return false;
+        if (!state_ || state_->done())
+            return false;
         state_->value.emplace(true);
         state_->wakeAll();
         return true;
     }
 
     bool fail(std::exception_ptr error) {
-        if (!state_ || state_->done() || !error) return false;
+        if (!state_ || state_->done() || !error)
+            return false;
         state_->error = std::move(error);
         state_->wakeAll();
         return true;

@@ -24,7 +24,8 @@ struct EnumTraits;
 template <typename E>
 constexpr std::string_view enumName(E value) {
     for (const auto& [candidate, name] : EnumTraits<E>::values)
-        if (candidate == value) return name;
+        if (candidate == value)
+            return name;
     return {};
 }
 
@@ -32,7 +33,8 @@ constexpr std::string_view enumName(E value) {
 template <typename E>
 constexpr std::optional<E> enumFromName(std::string_view name) {
     for (const auto& [candidate, candidateName] : EnumTraits<E>::values)
-        if (candidateName == name) return candidate;
+        if (candidateName == name)
+            return candidate;
     return std::nullopt;
 }
 
@@ -50,7 +52,8 @@ template <typename E>
 constexpr std::size_t enumIndex(E value) {
     std::size_t index = 0;
     for (const auto& entry : EnumTraits<E>::values) {
-        if (entry.first == value) return index;
+        if (entry.first == value)
+            return index;
         ++index;
     }
     return index;
@@ -59,7 +62,8 @@ constexpr std::size_t enumIndex(E value) {
 template <typename E>
 constexpr auto allEnumValues() {
     std::array<E, EnumTraits<E>::values.size()> result{};
-    for (std::size_t i = 0; i < result.size(); ++i) result[i] = EnumTraits<E>::values[i].first;
+    for (std::size_t i = 0; i < result.size(); ++i)
+        result[i] = EnumTraits<E>::values[i].first;
     return result;
 }
 

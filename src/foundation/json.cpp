@@ -15,10 +15,12 @@ JsonFormatError::JsonFormatError(std::string key, std::string problem)
       problem_(std::move(problem)) {}
 
 JsonFormatError JsonFormatError::within(std::string_view outerKey) const {
-    if (outerKey.empty()) return *this;
+    if (outerKey.empty())
+        return *this;
     std::string joined(outerKey);
     if (!key_.empty()) {
-        if (key_.front() != '[') joined += '.';
+        if (key_.front() != '[')
+            joined += '.';
         joined += key_;
     }
     return JsonFormatError(joined, problem_);
@@ -26,15 +28,23 @@ JsonFormatError JsonFormatError::within(std::string_view outerKey) const {
 
 std::string jsonKindName(const Json& value) {
     switch (value.type()) {
-        case Json::value_t::object: return "object";
-        case Json::value_t::array: return "array";
-        case Json::value_t::string: return "string";
+        case Json::value_t::object:
+            return "object";
+        case Json::value_t::array:
+            return "array";
+        case Json::value_t::string:
+            return "string";
         case Json::value_t::number_integer:
-        case Json::value_t::number_unsigned: return "integer";
-        case Json::value_t::number_float: return "real";
-        case Json::value_t::boolean: return "boolean";
-        case Json::value_t::null: return "null";
-        default: return "other";
+        case Json::value_t::number_unsigned:
+            return "integer";
+        case Json::value_t::number_float:
+            return "real";
+        case Json::value_t::boolean:
+            return "boolean";
+        case Json::value_t::null:
+            return "null";
+        default:
+            return "other";
     }
 }
 
@@ -42,14 +52,15 @@ namespace json {
 namespace {
 
 [[noreturn]] void wrongKind(const Json& value, std::string_view what, std::string_view expected) {
-    throw JsonFormatError(std::string(what),
-                          "expected " + std::string(expected) + ", found " + jsonKindName(value));
+    throw JsonFormatError(std::string(what), "expected " + std::string(expected) + ", found " + jsonKindName(value));
 }
 
 const Json* find(const Json& object, std::string_view key) {
-    if (!object.is_object()) return nullptr;
+    if (!object.is_object())
+        return nullptr;
     auto it = object.find(key);
-    if (it == object.end() || it->is_null()) return nullptr;
+    if (it == object.end() || it->is_null())
+        return nullptr;
     return &*it;
 }
 
@@ -68,7 +79,8 @@ T readWith(const Json& object, std::string_view key, T fallback) {
 template <auto as>
 auto optionalWith(const Json& object, std::string_view key) -> std::optional<decltype(as(object, key))> {
     const Json* value = find(object, key);
-    if (!value) return std::nullopt;
+    if (!value)
+        return std::nullopt;
     return as(*value, key);
 }
 
@@ -82,8 +94,10 @@ Int narrowed(std::int64_t wide, std::string_view what) {
 // Any number truncated toward zero, as long as it fits `Int`.
 template <typename Int>
 Int truncated(const Json& value, std::string_view what) {
-    if (value.is_number_integer()) return narrowed<Int>(asInt64(value, what), what);
-    if (!value.is_number_float()) wrongKind(value, what, "number");
+    if (value.is_number_integer())
+        return narrowed<Int>(asInt64(value, what), what);
+    if (!value.is_number_float())
+        wrongKind(value, what, "number");
     const double real = std::trunc(value.get<double>());
     // Both bounds as doubles are exact: -2^(n-1), and 2^(n-1) which is already too large.
     constexpr double lowest = static_cast<double>(std::numeric_limits<Int>::min());
@@ -103,27 +117,34 @@ std::vector<T> listOf(const Json& value, std::string_view what) {
 }  // namespace
 
 void requireObject(const Json& value, std::string_view what) {
-    if (!value.is_object()) wrongKind(value, what, "object");
+    if (!value.is_object())
+        wrongKind(value, what, "object");
 }
 
-bool has(const Json& object, std::string_view key) { return find(object, key) != nullptr; }
+bool has(const Json& object, std::string_view key) {
+    return find(object, key) != nullptr;
+}
 
 const Json& require(const Json& object, std::string_view key) {
-    if (!object.is_object()) wrongKind(object, "", "object");
+    if (!object.is_object())
+        wrongKind(object, "", "object");
     const Json* value = find(object, key);
-    if (!value) throw JsonFormatError(std::string(key), "required key is missing");
+    if (!value)
+        throw JsonFormatError(std::string(key), "required key is missing");
     return *value;
 }
 
 const Json& valueOrNull(const Json& object, std::string_view key) {
     static const Json null;
-    if (!object.is_object()) return null;
+    if (!object.is_object())
+        return null;
     auto entry = object.find(key);
     return entry == object.end() ? null : *entry;
 }
 
 bool objectOrNull(const Json& value) {
-    if (value.is_null()) return false;
+    if (value.is_null())
+        return false;
     requireObject(value, "");
     return true;
 }
@@ -139,10 +160,13 @@ std::int64_t asInt64(const Json& value, std::string_view what) {
             throw JsonFormatError(std::string(what), "integer out of range");
         return static_cast<std::int64_t>(unsignedValue);
     }
-    if (value.is_number_integer()) return value.get<std::int64_t>();
+    if (value.is_number_integer())
+        return value.get<std::int64_t>();
     wrongKind(value, what, "integer");
 }
-std::int64_t requireInt64(const Json& object, std::string_view key) { return requireWith<asInt64>(object, key); }
+std::int64_t requireInt64(const Json& object, std::string_view key) {
+    return requireWith<asInt64>(object, key);
+}
 std::int64_t readInt64(const Json& object, std::string_view key, std::int64_t fallback) {
     return readWith<asInt64>(object, key, fallback);
 }
@@ -153,7 +177,9 @@ std::optional<std::int64_t> optionalInt64(const Json& object, std::string_view k
 std::int32_t asInt32(const Json& value, std::string_view what) {
     return narrowed<std::int32_t>(asInt64(value, what), what);
 }
-std::int32_t requireInt32(const Json& object, std::string_view key) { return requireWith<asInt32>(object, key); }
+std::int32_t requireInt32(const Json& object, std::string_view key) {
+    return requireWith<asInt32>(object, key);
+}
 std::int32_t readInt32(const Json& object, std::string_view key, std::int32_t fallback) {
     return readWith<asInt32>(object, key, fallback);
 }
@@ -182,10 +208,13 @@ std::optional<std::int64_t> optionalTruncatedInt64(const Json& object, std::stri
 }
 
 double asReal(const Json& value, std::string_view what) {
-    if (!value.is_number()) wrongKind(value, what, "number");
+    if (!value.is_number())
+        wrongKind(value, what, "number");
     return value.get<double>();
 }
-double requireReal(const Json& object, std::string_view key) { return requireWith<asReal>(object, key); }
+double requireReal(const Json& object, std::string_view key) {
+    return requireWith<asReal>(object, key);
+}
 double readReal(const Json& object, std::string_view key, double fallback) {
     return readWith<asReal>(object, key, fallback);
 }
@@ -194,10 +223,13 @@ std::optional<double> optionalReal(const Json& object, std::string_view key) {
 }
 
 std::string asString(const Json& value, std::string_view what) {
-    if (!value.is_string()) wrongKind(value, what, "string");
+    if (!value.is_string())
+        wrongKind(value, what, "string");
     return value.get<std::string>();
 }
-std::string requireString(const Json& object, std::string_view key) { return requireWith<asString>(object, key); }
+std::string requireString(const Json& object, std::string_view key) {
+    return requireWith<asString>(object, key);
+}
 std::string readString(const Json& object, std::string_view key, std::string_view fallback) {
     return readWith<asString>(object, key, std::string(fallback));
 }
@@ -206,10 +238,13 @@ std::optional<std::string> optionalString(const Json& object, std::string_view k
 }
 
 bool asBool(const Json& value, std::string_view what) {
-    if (!value.is_boolean()) wrongKind(value, what, "boolean");
+    if (!value.is_boolean())
+        wrongKind(value, what, "boolean");
     return value.get<bool>();
 }
-bool requireBool(const Json& object, std::string_view key) { return requireWith<asBool>(object, key); }
+bool requireBool(const Json& object, std::string_view key) {
+    return requireWith<asBool>(object, key);
+}
 bool readBool(const Json& object, std::string_view key, bool fallback) {
     return readWith<asBool>(object, key, fallback);
 }
@@ -223,8 +258,7 @@ std::vector<std::string> asStringList(const Json& value, std::string_view what) 
 std::vector<std::string> requireStringList(const Json& object, std::string_view key) {
     return requireWith<asStringList>(object, key);
 }
-std::vector<std::string> readStringList(const Json& object, std::string_view key,
-                                        std::vector<std::string> fallback) {
+std::vector<std::string> readStringList(const Json& object, std::string_view key, std::vector<std::string> fallback) {
     return readWith<asStringList>(object, key, std::move(fallback));
 }
 std::optional<std::vector<std::string>> optionalStringList(const Json& object, std::string_view key) {
@@ -240,8 +274,7 @@ std::vector<std::int32_t> asTruncatedInt32List(const Json& value, std::string_vi
 }
 }  // namespace
 
-std::vector<std::int32_t> readInt32List(const Json& object, std::string_view key,
-                                        std::vector<std::int32_t> fallback) {
+std::vector<std::int32_t> readInt32List(const Json& object, std::string_view key, std::vector<std::int32_t> fallback) {
     return readWith<asInt32List>(object, key, std::move(fallback));
 }
 std::optional<std::vector<std::int32_t>> optionalTruncatedInt32List(const Json& object, std::string_view key) {
@@ -250,18 +283,21 @@ std::optional<std::vector<std::int32_t>> optionalTruncatedInt32List(const Json& 
 
 const Json& requireArray(const Json& object, std::string_view key) {
     const Json& value = require(object, key);
-    if (!value.is_array()) wrongKind(value, key, "array");
+    if (!value.is_array())
+        wrongKind(value, key, "array");
     return value;
 }
 
 const Json& requireObjectAt(const Json& object, std::string_view key) {
     const Json& value = require(object, key);
-    if (!value.is_object()) wrongKind(value, key, "object");
+    if (!value.is_object())
+        wrongKind(value, key, "object");
     return value;
 }
 
 std::optional<Json> optionalObject(const Json& object, std::string_view key) {
-    if (!has(object, key)) return std::nullopt;
+    if (!has(object, key))
+        return std::nullopt;
     return requireObjectAt(object, key);
 }
 
@@ -289,7 +325,8 @@ std::string elementKey(std::string_view list, std::size_t index) {
 }
 
 void forEachElement(const Json& array, std::string_view what, const std::function<void(const Json&)>& visit) {
-    if (!array.is_array()) wrongKind(array, what, "array");
+    if (!array.is_array())
+        wrongKind(array, what, "array");
     for (std::size_t i = 0; i < array.size(); ++i) {
         try {
             visit(array[i]);
@@ -339,7 +376,8 @@ public:
             if (frame.isArray) {
                 joined += elementKey("", frame.count);
             } else {
-                if (!joined.empty()) joined += '.';
+                if (!joined.empty())
+                    joined += '.';
                 joined += frame.key;
             }
         }
@@ -371,7 +409,8 @@ private:
     };
 
     bool value() {
-        if (!frames_.empty() && frames_.back().isArray) ++frames_.back().count;
+        if (!frames_.empty() && frames_.back().isArray)
+            ++frames_.back().count;
         return true;
     }
     bool open(bool isArray) {
@@ -390,8 +429,7 @@ private:
 
 Json parse(std::string_view text, std::string_view what) {
     if (nestingDepth(text, kMaxNestingDepth) > kMaxNestingDepth)
-        throw JsonFormatError(std::string(what), "nested deeper than " + std::to_string(kMaxNestingDepth) +
-                                                     " levels");
+        throw JsonFormatError(std::string(what), "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
     try {
         return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::parse_error& error) {

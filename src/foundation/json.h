@@ -154,7 +154,8 @@ Record readRecord(const Json& value, std::string_view what) {
 
 template <typename Record>
 std::optional<Record> optionalRecord(const Json& object, std::string_view key) {
-    if (!has(object, key)) return std::nullopt;
+    if (!has(object, key))
+        return std::nullopt;
     return readRecord<Record>(require(object, key), key);
 }
 
@@ -164,7 +165,8 @@ const Json* findObject(const Json& object, std::string_view key);
 template <typename Record>
 std::optional<Record> recordIfObject(const Json& object, std::string_view key) {
     const Json* inner = findObject(object, key);
-    if (!inner) return std::nullopt;
+    if (!inner)
+        return std::nullopt;
     return readRecord<Record>(*inner, key);
 }
 
@@ -180,14 +182,16 @@ std::vector<Record> asRecordList(const Json& value, std::string_view what) {
 
 template <typename Record>
 std::optional<std::vector<Record>> optionalRecordList(const Json& object, std::string_view key) {
-    if (!has(object, key)) return std::nullopt;
+    if (!has(object, key))
+        return std::nullopt;
     return asRecordList<Record>(require(object, key), key);
 }
 
 // A list of records that is empty when the key is absent or null.
 template <typename Record>
 std::vector<Record> readRecordList(const Json& object, std::string_view key) {
-    if (!has(object, key)) return {};
+    if (!has(object, key))
+        return {};
     return asRecordList<Record>(require(object, key), key);
 }
 
@@ -206,7 +210,8 @@ J recordOrNull(const std::optional<Record>& value) {
 template <typename Record, typename J = Json>
 J recordList(const std::vector<Record>& records) {
     J list = J::array();
-    for (const auto& record : records) list.push_back(record.toJson());
+    for (const auto& record : records)
+        list.push_back(record.toJson());
     return list;
 }
 

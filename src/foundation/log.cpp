@@ -13,9 +13,13 @@ std::function<void(const std::string&)>& captureHook() {
 std::atomic<bool> linesEnabled{true};
 }  // namespace
 
-bool Log::enabled() { return linesEnabled.load(std::memory_order_relaxed); }
+bool Log::enabled() {
+    return linesEnabled.load(std::memory_order_relaxed);
+}
 
-void Log::setEnabled(bool enabled) { linesEnabled.store(enabled, std::memory_order_relaxed); }
+void Log::setEnabled(bool enabled) {
+    linesEnabled.store(enabled, std::memory_order_relaxed);
+}
 
 std::string Log::format(std::string_view component, std::string_view message) {
     std::string text;

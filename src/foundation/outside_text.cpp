@@ -31,13 +31,16 @@ std::size_t decodeAt(std::string_view text, std::size_t i, char32_t& codePoint) 
     } else {
         return 0;
     }
-    if (i + length > text.size()) return 0;
+    if (i + length > text.size())
+        return 0;
     for (std::size_t k = 1; k < length; ++k) {
-        if ((byte(i + k) & 0xC0) != 0x80) return 0;
+        if ((byte(i + k) & 0xC0) != 0x80)
+            return 0;
         value = (value << 6) | (byte(i + k) & 0x3F);
     }
     static constexpr char32_t kSmallest[] = {0, 0, 0x80, 0x800, 0x10000};
-    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF)) return 0;
+    if (value < kSmallest[length] || value > 0x10FFFF || (value >= 0xD800 && value <= 0xDFFF))
+        return 0;
     codePoint = value;
     return length;
 }
@@ -51,12 +54,17 @@ std::string hexEscape(const char* format, unsigned value) {
 // The escape that shows a control character, or nothing for a character shown as it is.
 std::string escapeFor(char32_t c) {
     switch (c) {
-        case '\n': return "\\n";
-        case '\r': return "\\r";
-        case '\t': return "\\t";
-        default: break;
+        case '\n':
+            return "\\n";
+        case '\r':
+            return "\\r";
+        case '\t':
+            return "\\t";
+        default:
+            break;
     }
-    if (c < 0x20 || c == 0x7F) return hexEscape("\\x%02x", static_cast<unsigned>(c));
+    if (c < 0x20 || c == 0x7F)
+        return hexEscape("\\x%02x", static_cast<unsigned>(c));
     if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029)
         return hexEscape("\\u{%x}", static_cast<unsigned>(c));
     return {};
@@ -88,7 +96,8 @@ std::string outsideText(std::string_view text) {
             return safe;
         }
         safe += piece;
-        if (safe.size() + kCutMark.size() <= kMaxOutsideTextBytes) cutAt = safe.size();
+        if (safe.size() + kCutMark.size() <= kMaxOutsideTextBytes)
+            cutAt = safe.size();
         i += length;
     }
     return safe;

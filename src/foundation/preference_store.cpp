@@ -12,7 +12,8 @@ std::shared_ptr<PreferenceStore>& sharedStore() {
 
 template <typename T>
 std::optional<T> typed(const std::optional<PreferenceStore::Value>& value) {
-    if (value && std::holds_alternative<T>(*value)) return std::get<T>(*value);
+    if (value && std::holds_alternative<T>(*value))
+        return std::get<T>(*value);
     return std::nullopt;
 }
 }  // namespace
@@ -23,14 +24,17 @@ std::optional<std::string> PreferenceStore::getString(const std::string& key) co
 std::optional<std::int64_t> PreferenceStore::getInt(const std::string& key) const {
     return typed<std::int64_t>(get(key));
 }
-std::optional<double> PreferenceStore::getDouble(const std::string& key) const { return typed<double>(get(key)); }
-std::optional<bool> PreferenceStore::getBool(const std::string& key) const { return typed<bool>(get(key)); }
+std::optional<double> PreferenceStore::getDouble(const std::string& key) const {
+    return typed<double>(get(key));
+}
+std::optional<bool> PreferenceStore::getBool(const std::string& key) const {
+    return typed<bool>(get(key));
+}
 
 PreferenceStore& PreferenceStore::instance() {
     auto& store = sharedStore();
     if (!store)
-        store = std::make_shared<SettingsPreferenceStore>(AppPaths::localAppDataDir() / "Quorvane" /
-                                                          "preferences.ini");
+        store = std::make_shared<SettingsPreferenceStore>(AppPaths::localAppDataDir() / "Quorvane" / "preferences.ini");
     return *store;
 }
 
@@ -42,16 +46,22 @@ std::shared_ptr<PreferenceStore> PreferenceStore::setInstance(std::shared_ptr<Pr
 
 std::optional<PreferenceStore::Value> MemoryPreferenceStore::get(const std::string& key) const {
     auto it = values_.find(key);
-    if (it == values_.end()) return std::nullopt;
+    if (it == values_.end())
+        return std::nullopt;
     return it->second;
 }
 
-void MemoryPreferenceStore::set(const std::string& key, const Value& value) { values_[key] = value; }
-void MemoryPreferenceStore::remove(const std::string& key) { values_.erase(key); }
+void MemoryPreferenceStore::set(const std::string& key, const Value& value) {
+    values_[key] = value;
+}
+void MemoryPreferenceStore::remove(const std::string& key) {
+    values_.erase(key);
+}
 
 std::vector<std::string> MemoryPreferenceStore::keys() const {
     std::vector<std::string> result;
-    for (const auto& [key, value] : values_) result.push_back(key);
+    for (const auto& [key, value] : values_)
+        result.push_back(key);
     return result;
 }
 

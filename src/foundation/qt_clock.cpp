@@ -7,7 +7,8 @@
 namespace quorvane {
 
 QtClock::~QtClock() {
-    for (auto& [id, timer] : timers_) delete timer;
+    for (auto& [id, timer] : timers_)
+        delete timer;
 }
 
 std::int64_t QtClock::nowMicros() const {
@@ -46,7 +47,8 @@ TimerId QtClock::periodic(std::int64_t ms, std::function<void()> callback) {
 
 void QtClock::cancel(TimerId id) {
     auto it = timers_.find(id);
-    if (it == timers_.end()) return;
+    if (it == timers_.end())
+        return;
     it->second->stop();
     it->second->deleteLater();
     timers_.erase(it);

@@ -12,7 +12,9 @@ std::uint64_t splitmix64(std::uint64_t& x) {
     return z ^ (z >> 31);
 }
 
-std::uint64_t rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+std::uint64_t rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 
 std::uint64_t entropySeed() {
     std::random_device device;
@@ -24,7 +26,8 @@ std::uint64_t entropySeed() {
 Random::Random() : Random(entropySeed()) {}
 
 Random::Random(std::uint64_t seed) {
-    for (auto& word : state_) word = splitmix64(seed);
+    for (auto& word : state_)
+        word = splitmix64(seed);
 }
 
 std::uint64_t Random::nextUint64() {
@@ -40,7 +43,8 @@ std::uint64_t Random::nextUint64() {
 }
 
 int Random::nextInt(int max) {
-    if (max <= 1) return 0;
+    if (max <= 1)
+        return 0;
     // Rejection keeps every value equally likely: draws in the incomplete top band are thrown away.
     const std::uint64_t range = static_cast<std::uint64_t>(max);
     const std::uint64_t limit = UINT64_MAX - (UINT64_MAX % range);
@@ -51,8 +55,12 @@ int Random::nextInt(int max) {
     return static_cast<int>(draw % range);
 }
 
-double Random::nextDouble() { return static_cast<double>(nextUint64() >> 11) * 0x1.0p-53; }
+double Random::nextDouble() {
+    return static_cast<double>(nextUint64() >> 11) * 0x1.0p-53;
+}
 
-bool Random::nextBool() { return (nextUint64() >> 63) != 0; }
+bool Random::nextBool() {
+    return (nextUint64() >> 63) != 0;
+}
 
 }  // namespace quorvane

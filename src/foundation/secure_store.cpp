@@ -27,7 +27,8 @@ QCoro::Task<QKeychain::Job*> runJob(QKeychain::Job* job) {
 }
 
 std::string describe(QKeychain::Job* job) {
-    if (job->error() == QKeychain::NoBackendAvailable) return kUnavailable;
+    if (job->error() == QKeychain::NoBackendAvailable)
+        return kUnavailable;
     return job->errorString().toStdString();
 }
 
@@ -35,7 +36,8 @@ std::string describe(QKeychain::Job* job) {
 
 SecureStore& SecureStore::instance() {
     auto& store = sharedStore();
-    if (!store) store = std::make_shared<KeychainSecureStore>();
+    if (!store)
+        store = std::make_shared<KeychainSecureStore>();
     return *store;
 }
 
@@ -46,19 +48,22 @@ std::shared_ptr<SecureStore> SecureStore::setInstance(std::shared_ptr<SecureStor
 }
 
 QCoro::Task<SecureStore::ReadResult> MemorySecureStore::read(std::string key) {
-    if (unavailable_) co_return ReadResult{std::nullopt, kUnavailable};
+    if (unavailable_)
+        co_return ReadResult{std::nullopt, kUnavailable};
     auto it = values_.find(key);
     co_return ReadResult{it == values_.end() ? std::nullopt : std::optional(it->second), ""};
 }
 
 QCoro::Task<std::optional<std::string>> MemorySecureStore::write(std::string key, std::string value) {
-    if (unavailable_) co_return std::string(kUnavailable);
+    if (unavailable_)
+        co_return std::string(kUnavailable);
     values_[key] = std::move(value);
     co_return std::nullopt;
 }
 
 QCoro::Task<std::optional<std::string>> MemorySecureStore::remove(std::string key) {
-    if (unavailable_) co_return std::string(kUnavailable);
+    if (unavailable_)
+        co_return std::string(kUnavailable);
     values_.erase(key);
     co_return std::nullopt;
 }
@@ -67,8 +72,10 @@ QCoro::Task<SecureStore::ReadResult> KeychainSecureStore::read(std::string key) 
     auto* job = new QKeychain::ReadPasswordJob(kService);
     job->setKey(QString::fromStdString(key));
     std::unique_ptr<QKeychain::Job> owned(co_await runJob(job));
-    if (job->error() == QKeychain::NoError) co_return ReadResult{job->textData().toStdString(), ""};
-    if (job->error() == QKeychain::EntryNotFound) co_return ReadResult{std::nullopt, ""};
+    if (job->error() == QKeychain::NoError)
+        co_return ReadResult{job->textData().toStdString(), ""};
+    if (job->error() == QKeychain::EntryNotFound)
+        co_return ReadResult{std::nullopt, ""};
     co_return ReadResult{std::nullopt, describe(job)};
 }
 
@@ -77,7 +84,8 @@ QCoro::Task<std::optional<std::string>> KeychainSecureStore::write(std::string k
     job->setKey(QString::fromStdString(key));
     job->setTextData(QString::fromStdString(value));
     std::unique_ptr<QKeychain::Job> owned(co_await runJob(job));
-    if (job->error() == QKeychain::NoError) co_return std::nullopt;
+    if (job->error() == QKeychain::NoError)
+        co_return std::nullopt;
     co_return describe(job);
 }
 
@@ -85,7 +93,8 @@ QCoro::Task<std::optional<std::string>> KeychainSecureStore::remove(std::string 
     auto* job = new QKeychain::DeletePasswordJob(kService);
     job->setKey(QString::fromStdString(key));
     std::unique_ptr<QKeychain::Job> owned(co_await runJob(job));
-    if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound) co_return std::nullopt;
+    if (job->error() == QKeychain::NoError || job->error() == QKeychain::EntryNotFound)
+        co_return std::nullopt;
     co_return describe(job);
 }
 

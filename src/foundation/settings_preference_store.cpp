@@ -15,27 +15,35 @@ QString encode(const PreferenceStore::Value& value) {
         QString operator()(double number) const {
             return "real:" + QString::number(number, 'g', std::numeric_limits<double>::max_digits10);
         }
-        QString operator()(bool flag) const { return flag ? QStringLiteral("bool:true") : QStringLiteral("bool:false"); }
+        QString operator()(bool flag) const {
+            return flag ? QStringLiteral("bool:true") : QStringLiteral("bool:false");
+        }
     };
     return std::visit(Encoder{}, value);
 }
 
 std::optional<PreferenceStore::Value> decode(const QString& stored) {
     qsizetype colon = stored.indexOf(u':');
-    if (colon < 0) return std::nullopt;
+    if (colon < 0)
+        return std::nullopt;
     QStringView tag = QStringView(stored).left(colon);
     QString body = stored.mid(colon + 1);
     bool ok = false;
-    if (tag == u"text") return PreferenceStore::Value(body.toStdString());
+    if (tag == u"text")
+        return PreferenceStore::Value(body.toStdString());
     if (tag == u"int") {
         qlonglong number = body.toLongLong(&ok);
-        if (ok) return PreferenceStore::Value(static_cast<std::int64_t>(number));
+        if (ok)
+            return PreferenceStore::Value(static_cast<std::int64_t>(number));
     } else if (tag == u"real") {
         double number = body.toDouble(&ok);
-        if (ok) return PreferenceStore::Value(number);
+        if (ok)
+            return PreferenceStore::Value(number);
     } else if (tag == u"bool") {
-        if (body == u"true") return PreferenceStore::Value(true);
-        if (body == u"false") return PreferenceStore::Value(false);
+        if (body == u"true")
+            return PreferenceStore::Value(true);
+        if (body == u"false")
+            return PreferenceStore::Value(false);
     }
     return std::nullopt;
 }
@@ -49,7 +57,8 @@ SettingsPreferenceStore::~SettingsPreferenceStore() = default;
 
 std::optional<PreferenceStore::Value> SettingsPreferenceStore::get(const std::string& key) const {
     QVariant stored = settings_->value(QString::fromStdString(key));
-    if (!stored.isValid()) return std::nullopt;
+    if (!stored.isValid())
+        return std::nullopt;
     return decode(stored.toString());
 }
 
@@ -65,7 +74,8 @@ void SettingsPreferenceStore::remove(const std::string& key) {
 
 std::vector<std::string> SettingsPreferenceStore::keys() const {
     std::vector<std::string> result;
-    for (const QString& key : settings_->allKeys()) result.push_back(key.toStdString());
+    for (const QString& key : settings_->allKeys())
+        result.push_back(key.toStdString());
     return result;
 }
 

@@ -22,7 +22,9 @@ public:
 // thing happens; it resumes on a later turn of the event loop instead (and the guard that asked throws
 // TaskCancelled there). Clock delays and completer futures are such awaiters.
 template <typename Awaiter>
-concept CancellableAwaiter = requires(Awaiter& awaiter) { awaiter.cancelWait(); };
+concept CancellableAwaiter = requires(Awaiter& awaiter) {
+    awaiter.cancelWait();
+};
 
 // Owned by an object whose coroutines must not outlive it (a match, a screen). Awaiting through the
 // guard — `co_await guard(clock.delay(200));` — throws TaskCancelled instead of resuming the rest of the
@@ -53,11 +55,13 @@ public:
     ~TaskGuard() { dispose(); }
 
     void dispose() {
-        if (!state_->alive) return;
+        if (!state_->alive)
+            return;
         state_->alive = false;
         std::vector<PendingWait*> waiting = std::move(state_->waiting);
         state_->waiting.clear();
-        for (PendingWait* wait : waiting) wait->cancel();
+        for (PendingWait* wait : waiting)
+            wait->cancel();
     }
     bool isDisposed() const { return !state_->alive; }
 
@@ -71,7 +75,8 @@ public:
 
     // Throws TaskCancelled when the guard was disposed.
     void check() const {
-        if (!state_->alive) throw TaskCancelled();
+        if (!state_->alive)
+            throw TaskCancelled();
     }
 
 private:
@@ -80,11 +85,8 @@ private:
     class Guarded final : PendingWait {
         using Stored = std::remove_cvref_t<Awaitable>;
         static auto& awaiterOf(Stored& inner) { return inner; }
-        static auto awaiterOf(Stored& inner)
-            requires requires { inner.operator co_await(); }
-        {
-            return inner.operator co_await();
-        }
+        static auto awaiterOf(Stored& inner) requires requires { inner.operator co_await(); }
+        { return inner.operator co_await(); }
         using Awaiter = std::remove_reference_t<decltype(awaiterOf(std::declval<Stored&>()))>;
 
     public:
@@ -98,18 +100,21 @@ private:
 
         bool await_ready() { return !state_->alive || awaiter_.await_ready(); }
         auto await_suspend(std::coroutine_handle<> handle) {
-            if constexpr (CancellableAwaiter<Awaiter>) state_->waiting.push_back(this);
+            if constexpr (CancellableAwaiter<Awaiter>)
+                state_->waiting.push_back(this);
             return awaiter_.await_suspend(handle);
         }
         decltype(auto) await_resume() {
             state_->remove(this);
-            if (!state_->alive) throw TaskCancelled();
+            if (!state_->alive)
+                throw TaskCancelled();
             return awaiter_.await_resume();
         }
 
     private:
         void cancel() override {
-            if constexpr (CancellableAwaiter<Awaiter>) awaiter_.cancelWait();
+            if constexpr (CancellableAwaiter<Awaiter>)
+                awaiter_.cancelWait();
         }
 
         Stored inner_;

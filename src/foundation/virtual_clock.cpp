@@ -10,23 +10,28 @@ VirtualClock::VirtualClock(std::int64_t startMicros, bool autoAdvance) : now_(st
     setAutoAdvance(autoAdvance);
 }
 
-VirtualClock::~VirtualClock() { QObject::disconnect(idleConnection_); }
+VirtualClock::~VirtualClock() {
+    QObject::disconnect(idleConnection_);
+}
 
 void VirtualClock::setAutoAdvance(bool on) {
-    if (on == autoAdvance_) return;
+    if (on == autoAdvance_)
+        return;
     autoAdvance_ = on;
     QObject::disconnect(idleConnection_);
-    if (!on) return;
+    if (!on)
+        return;
     auto* dispatcher = QAbstractEventDispatcher::instance(QThread::currentThread());
     if (dispatcher)
-        idleConnection_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this,
-                                  &VirtualClock::onIdle, Qt::DirectConnection);
+        idleConnection_ = connect(dispatcher, &QAbstractEventDispatcher::aboutToBlock, this, &VirtualClock::onIdle,
+                                  Qt::DirectConnection);
 }
 
 void VirtualClock::onIdle() {
     // The loop is about to wait: nothing else is pending. Jump to the next timer on the next turn, so
     // that its callback runs as an ordinary event, never inside the dispatcher's bookkeeping.
-    if (advanceScheduled_ || queue_.empty()) return;
+    if (advanceScheduled_ || queue_.empty())
+        return;
     advanceScheduled_ = true;
     QMetaObject::invokeMethod(
         this,
@@ -56,7 +61,8 @@ TimerId VirtualClock::periodic(std::int64_t ms, std::function<void()> callback) 
 
 void VirtualClock::cancel(TimerId id) {
     auto it = timers_.find(id);
-    if (it == timers_.end()) return;
+    if (it == timers_.end())
+        return;
     queue_.erase(it->second.first);
     timers_.erase(it);
 }
@@ -65,7 +71,8 @@ void VirtualClock::fire(Key key) {
     TimerId id = queue_.at(key);
     queue_.erase(key);
     auto it = timers_.find(id);
-    if (key.first > now_) now_ = key.first;
+    if (key.first > now_)
+        now_ = key.first;
     if (it->second.second.repeat) {
         Key next{key.first + it->second.second.intervalMicros, sequence_++};
         it->second.first = next;
@@ -80,7 +87,8 @@ void VirtualClock::fire(Key key) {
 }
 
 bool VirtualClock::runNext() {
-    if (queue_.empty()) return false;
+    if (queue_.empty())
+        return false;
     fire(queue_.begin()->first);
     return true;
 }

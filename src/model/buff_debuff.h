@@ -31,8 +31,8 @@ enum class DurationMode { permanent, turnBased, battleBased, endOfTurn, untilAct
 // (MatchIdSource::nextBuffDebuffId). Give the fields by name:
 //
 //   BuffDebuffInstance{.id = context.ids.nextBuffDebuffId(), .type = BuffDebuffType::buff,
-//                      .category = BuffDebuffCategory::magical, .name = "Rage", .durationMode = DurationMode::turnBased, .remainingDuration = 3,
-//                      .statModifiers = {{"atk", 2}}}
+//                      .category = BuffDebuffCategory::magical, .name = "Rage", .durationMode =
+//                      DurationMode::turnBased, .remainingDuration = 3, .statModifiers = {{"atk", 2}}}
 //
 // (Members without another default carry `{}` so that designated initialisers may leave them out.)
 struct BuffDebuffInstance {
@@ -103,13 +103,12 @@ struct EnumTraits<BuffDebuffType> {
 template <>
 struct EnumTraits<BuffDebuffCategory> {
     static constexpr std::string_view typeName = "BuffDebuffCategory";
-    static constexpr std::array values{
-        std::pair{BuffDebuffCategory::physical, std::string_view("physical")},
-        std::pair{BuffDebuffCategory::spiritual, std::string_view("spiritual")},
-        std::pair{BuffDebuffCategory::magical, std::string_view("magical")},
-        std::pair{BuffDebuffCategory::poison, std::string_view("poison")},
-        std::pair{BuffDebuffCategory::disease, std::string_view("disease")},
-        std::pair{BuffDebuffCategory::curse, std::string_view("curse")}};
+    static constexpr std::array values{std::pair{BuffDebuffCategory::physical, std::string_view("physical")},
+                                       std::pair{BuffDebuffCategory::spiritual, std::string_view("spiritual")},
+                                       std::pair{BuffDebuffCategory::magical, std::string_view("magical")},
+                                       std::pair{BuffDebuffCategory::poison, std::string_view("poison")},
+                                       std::pair{BuffDebuffCategory::disease, std::string_view("disease")},
+                                       std::pair{BuffDebuffCategory::curse, std::string_view("curse")}};
 };
 
 template <>

@@ -112,8 +112,8 @@ std::shared_ptr<const CardModel> builtinWarBastion() {
     stats.suit = "clubs";
     card.stats = std::move(stats);
 
-    CardEffect warBanner = effect("passive", "aura_manifest_atk",
-                                  "War Banner: Allies within 2 tiles gain +1 Slash/Stab/Crush ATK.");
+    CardEffect warBanner =
+        effect("passive", "aura_manifest_atk", "War Banner: Allies within 2 tiles gain +1 Slash/Stab/Crush ATK.");
     warBanner.target = "nearby_allies_range_2";
     warBanner.radius = Json(2);
     warBanner.value = Json{{"slashAtk", 1}, {"stabAtk", 1}, {"crushAtk", 1}};

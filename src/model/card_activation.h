@@ -22,9 +22,9 @@ enum class CardActivationType { summon, spell, trap, equipment, socket };
 
 // Everything a play may aim at; each is absent (null for units) unless the play chose it.
 struct CardActivationTargets {
-    std::optional<Position> targetPosition{};  // summon cell, trap cell, tile of a spell
-    std::shared_ptr<UnitOnBoard> targetUnit{};      // target unit of a spell or item
-    std::shared_ptr<UnitOnBoard> swapTargetUnit{};  // the second unit of a swap
+    std::optional<Position> targetPosition{};                                 // summon cell, trap cell, tile of a spell
+    std::shared_ptr<UnitOnBoard> targetUnit{};                                // target unit of a spell or item
+    std::shared_ptr<UnitOnBoard> swapTargetUnit{};                            // the second unit of a swap
     std::optional<std::vector<std::shared_ptr<UnitOnBoard>>> tributeUnits{};  // sacrificed as the cast cost
     std::optional<Player> targetSocketOwner{};
     std::optional<int> targetSocketSlot{};  // 0 to 4

@@ -76,11 +76,11 @@ QCoro::Task<void> CardActivationManager::waitForDisplayComplete() {
     display->waiters.push_back(wake);
     Clock& clock = context_.clock;
     // The timer holds its own copy of the log slot: the manager may be gone when it fires.
-    const TimerId cap = clock.singleShot(kDisplayWaitCapMs, [log = context_.diagnostics,
-                                                             weak = std::weak_ptr<Completer<void>>(wake)] {
-        if (auto waiter = weak.lock(); waiter && waiter->complete() && log)
-            log(Log::format("CardActivationManager", "waitForDisplayComplete timed out after 5s"));
-    });
+    const TimerId cap =
+        clock.singleShot(kDisplayWaitCapMs, [log = context_.diagnostics, weak = std::weak_ptr<Completer<void>>(wake)] {
+            if (auto waiter = weak.lock(); waiter && waiter->complete() && log)
+                log(Log::format("CardActivationManager", "waitForDisplayComplete timed out after 5s"));
+        });
     auto woken = wake->future();
     co_await woken;
     clock.cancel(cap);

@@ -24,13 +24,20 @@ AICastTiming aiCastTimingFromString(std::string_view text) {
 AITargetPreference aiTargetPreferenceFromText(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    if (lower == "champion" || lower == "king") return AITargetPreference::champion;
-    if (lower == "castle") return AITargetPreference::castle;
-    if (lower == "unit") return AITargetPreference::unit;
-    if (lower == "building") return AITargetPreference::building;
-    if (lower == "ally_unit") return AITargetPreference::allyUnit;
-    if (lower == "ally_champion" || lower == "ally_king") return AITargetPreference::allyChampion;
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
+    if (lower == "champion" || lower == "king")
+        return AITargetPreference::champion;
+    if (lower == "castle")
+        return AITargetPreference::castle;
+    if (lower == "unit")
+        return AITargetPreference::unit;
+    if (lower == "building")
+        return AITargetPreference::building;
+    if (lower == "ally_unit")
+        return AITargetPreference::allyUnit;
+    if (lower == "ally_champion" || lower == "ally_king")
+        return AITargetPreference::allyChampion;
     return AITargetPreference::any;
 }
 
@@ -66,12 +73,17 @@ Json AIConditions::toJson() const {
 bool AIConditions::holdsFor(const AIConditionFacts& facts) const {
     if (enemyKingHpPercentBelow && facts.enemyChampionHp) {
         double fraction = static_cast<double>(*facts.enemyChampionHp) / facts.enemyChampionMaxHp;
-        if (!(fraction < *enemyKingHpPercentBelow)) return false;
+        if (!(fraction < *enemyKingHpPercentBelow))
+            return false;
     }
-    if (minFlow && facts.ownFlow < *minFlow) return false;
-    if (minAllies && facts.ownUnitCount < *minAllies) return false;
-    if (maxAllies && facts.ownUnitCount > *maxAllies) return false;
-    if (opponentHasSockets.value_or(false) && facts.opponentOccupiedSockets < 1) return false;
+    if (minFlow && facts.ownFlow < *minFlow)
+        return false;
+    if (minAllies && facts.ownUnitCount < *minAllies)
+        return false;
+    if (maxAllies && facts.ownUnitCount > *maxAllies)
+        return false;
+    if (opponentHasSockets.value_or(false) && facts.opponentOccupiedSockets < 1)
+        return false;
     return true;
 }
 
@@ -134,15 +146,19 @@ Json AITags::toJson() const {
 }
 
 std::optional<int> AITags::usedPriority() const {
-    if (!priority) return std::nullopt;
+    if (!priority)
+        return std::nullopt;
     return std::clamp(*priority, 1, 10);
 }
 
 std::optional<int> AITags::usedThreatLevel() const {
-    if (!threatLevel) return std::nullopt;
+    if (!threatLevel)
+        return std::nullopt;
     return std::clamp(*threatLevel, 1, 10);
 }
 
-bool AITags::marksMustRemove() const { return mustRemove.value_or(false) || threatLevel.value_or(0) >= 9; }
+bool AITags::marksMustRemove() const {
+    return mustRemove.value_or(false) || threatLevel.value_or(0) >= 9;
+}
 
 }  // namespace quorvane

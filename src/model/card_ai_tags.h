@@ -87,10 +87,10 @@ AITargetPreference aiTargetPreferenceFromText(std::string_view text);
 // What the computer player knows of the board when it checks a card's cast conditions.
 struct AIConditionFacts {
     int ownFlow = 0;
-    int ownUnitCount = 0;               // the computer player's units on the board
+    int ownUnitCount = 0;  // the computer player's units on the board
     int opponentOccupiedSockets = 0;
-    std::optional<int> enemyChampionHp; // none: the enemy has no champion on the board
-    int enemyChampionMaxHp = 10;        // the champion card's "hp" (10 when the card has no stats)
+    std::optional<int> enemyChampionHp;  // none: the enemy has no champion on the board
+    int enemyChampionMaxHp = 10;         // the champion card's "hp" (10 when the card has no stats)
 };
 
 // Board conditions that must all hold before the computer casts the card; an absent one holds.
@@ -139,9 +139,9 @@ struct AITags {
     std::optional<std::string> comboWith;
     std::optional<std::string> castTiming;
     std::optional<AIConditions> conditions;
-    std::optional<int> setPriority;              // carried
-    std::optional<Json> activationConditions;    // carried
-    std::optional<AIItemConfig> itemAi;          // carried
+    std::optional<int> setPriority;            // carried
+    std::optional<Json> activationConditions;  // carried
+    std::optional<AIItemConfig> itemAi;        // carried
 
     static AITags fromJson(const Json& object);
     Json toJson() const;
@@ -150,9 +150,7 @@ struct AITags {
     AIMovementStyle movementEnum() const {
         return movement ? aiMovementStyleFromString(*movement) : AIMovementStyle::aggressive;
     }
-    AICastTiming castTimingEnum() const {
-        return castTiming ? aiCastTimingFromString(*castTiming) : AICastTiming::any;
-    }
+    AICastTiming castTimingEnum() const { return castTiming ? aiCastTimingFromString(*castTiming) : AICastTiming::any; }
     // Priority and threat level as used: clamped to 1..10.
     std::optional<int> usedPriority() const;
     std::optional<int> usedThreatLevel() const;

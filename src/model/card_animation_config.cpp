@@ -12,10 +12,12 @@ constexpr std::array<std::string_view, 6> kNestedFormKeys{"casting", "summon", "
 
 bool isNestedForm(const Json& map) {
     for (std::string_view key : kNestedFormKeys)
-        if (map.contains(key)) return true;
+        if (map.contains(key))
+            return true;
     for (std::string_view key : {std::string_view("projectile"), std::string_view("impact")}) {
         auto entry = map.find(key);
-        if (entry != map.end() && entry->is_object()) return true;
+        if (entry != map.end() && entry->is_object())
+            return true;
     }
     return false;
 }
@@ -24,9 +26,11 @@ template <typename Record>
 tsl::ordered_map<std::string, Record> readRecordMap(const Json& map, std::string_view key) {
     tsl::ordered_map<std::string, Record> records;
     auto entry = map.find(key);
-    if (entry == map.end() || !entry->is_object()) return records;
+    if (entry == map.end() || !entry->is_object())
+        return records;
     for (const auto& [name, value] : entry->items()) {
-        if (!value.is_object()) continue;
+        if (!value.is_object())
+            continue;
         try {
             records.insert_or_assign(name, json::readRecord<Record>(value, name));
         } catch (const JsonFormatError& error) {
@@ -39,7 +43,8 @@ tsl::ordered_map<std::string, Record> readRecordMap(const Json& map, std::string
 template <typename Record>
 Json writeRecordMap(const tsl::ordered_map<std::string, Record>& records) {
     Json map = Json::object();
-    for (const auto& [name, record] : records) map[name] = record.toJson();
+    for (const auto& [name, record] : records)
+        map[name] = record.toJson();
     return map;
 }
 
@@ -68,7 +73,8 @@ CardAnimationConfig readNested(const Json& map) {
 template <typename Record>
 std::optional<Record> readFlat(const Json& map, std::string_view effectKey, std::string_view soundKey) {
     std::optional<std::string> effect = json::optionalString(map, effectKey);
-    if (!effect) return std::nullopt;
+    if (!effect)
+        return std::nullopt;
     Record record;
     record.vfxId = std::move(*effect);
     record.sfxId = json::optionalString(map, soundKey);
@@ -96,34 +102,50 @@ const CardAnimationConfig& CardAnimationConfig::empty() {
 }
 
 CardAnimationConfig CardAnimationConfig::fromJson(const Json& map) {
-    if (map.is_null() || (map.is_object() && map.empty())) return empty();
+    if (map.is_null() || (map.is_object() && map.empty()))
+        return empty();
     json::requireObject(map, "");
     return isNestedForm(map) ? readNested(map) : readFlatForm(map);
 }
 
 Json CardAnimationConfig::toJson() const {
     Json map = Json::object();
-    if (casting) map["casting"] = casting->toJson();
-    if (projectile) map["projectile"] = projectile->toJson();
-    if (impact) map["impact"] = impact->toJson();
-    if (summon) map["summon"] = summon->toJson();
-    if (attack) map["attack"] = attack->toJson();
-    if (death) map["death"] = death->toJson();
-    if (levelUp) map["level_up"] = levelUp->toJson();
-    if (!manifestAttacks.empty()) map["manifest_attacks"] = writeRecordMap(manifestAttacks);
-    if (socket) map["socket"] = socket->toJson();
-    if (passive) map["passive"] = passive->toJson();
-    if (tether) map["tether"] = tether->toJson();
-    if (statusVfx) map["status_vfx"] = *statusVfx;
-    if (statusSfx) map["status_sfx"] = *statusSfx;
-    if (!abilities.empty()) map["ability"] = writeRecordMap(abilities);
+    if (casting)
+        map["casting"] = casting->toJson();
+    if (projectile)
+        map["projectile"] = projectile->toJson();
+    if (impact)
+        map["impact"] = impact->toJson();
+    if (summon)
+        map["summon"] = summon->toJson();
+    if (attack)
+        map["attack"] = attack->toJson();
+    if (death)
+        map["death"] = death->toJson();
+    if (levelUp)
+        map["level_up"] = levelUp->toJson();
+    if (!manifestAttacks.empty())
+        map["manifest_attacks"] = writeRecordMap(manifestAttacks);
+    if (socket)
+        map["socket"] = socket->toJson();
+    if (passive)
+        map["passive"] = passive->toJson();
+    if (tether)
+        map["tether"] = tether->toJson();
+    if (statusVfx)
+        map["status_vfx"] = *statusVfx;
+    if (statusSfx)
+        map["status_sfx"] = *statusSfx;
+    if (!abilities.empty())
+        map["ability"] = writeRecordMap(abilities);
     return map;
 }
 
 std::optional<AttackAnimation> CardAnimationConfig::getAttackForManifest(std::optional<std::string_view> kind) const {
     if (kind) {
         auto entry = manifestAttacks.find(std::string(*kind));
-        if (entry != manifestAttacks.end()) return entry->second;
+        if (entry != manifestAttacks.end())
+            return entry->second;
     }
     return attack;
 }

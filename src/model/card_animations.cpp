@@ -20,23 +20,31 @@ template <typename Record>
 Json writeEffectAndSound(const Record& record) {
     Json object = Json::object();
     object["vfx_id"] = record.vfxId;
-    if (record.sfxId) object["sfx_id"] = *record.sfxId;
+    if (record.sfxId)
+        object["sfx_id"] = *record.sfxId;
     return object;
 }
 
-bool isHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
+bool isHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
 
 // "#RRGGBB" (opaque) or "AARRGGBB", the first "#" wherever it stands removed. Other lengths and values
 // that are not texts give no colour; six or eight characters that are not hexadecimal fail the read.
 std::optional<std::uint32_t> readFlashColour(const Json& object) {
     auto entry = object.find("screen_flash");
-    if (entry == object.end() || !entry->is_string()) return std::nullopt;
+    if (entry == object.end() || !entry->is_string())
+        return std::nullopt;
     std::string digits = entry->get<std::string>();
-    if (auto hash = digits.find('#'); hash != std::string::npos) digits.erase(hash, 1);
-    if (digits.size() == 6) digits.insert(0, "FF");
-    if (digits.size() != 8) return std::nullopt;
+    if (auto hash = digits.find('#'); hash != std::string::npos)
+        digits.erase(hash, 1);
+    if (digits.size() == 6)
+        digits.insert(0, "FF");
+    if (digits.size() != 8)
+        return std::nullopt;
     for (char c : digits)
-        if (!isHexDigit(c)) throw JsonFormatError("screen_flash", "expected a hexadecimal colour");
+        if (!isHexDigit(c))
+            throw JsonFormatError("screen_flash", "expected a hexadecimal colour");
     std::uint32_t argb = 0;
     std::from_chars(digits.data(), digits.data() + digits.size(), argb, 16);
     return argb;
@@ -75,8 +83,10 @@ ProjectileAnimation ProjectileAnimation::fromJson(const Json& object) {
 Json ProjectileAnimation::toJson() const {
     Json object = writeEffectAndSound(*this);
     object["speed"] = speed;
-    if (arcHeight) object["arc_height"] = *arcHeight;
-    if (homing) object["homing"] = true;
+    if (arcHeight)
+        object["arc_height"] = *arcHeight;
+    if (homing)
+        object["homing"] = true;
     return object;
 }
 
@@ -92,9 +102,12 @@ ImpactAnimation ImpactAnimation::fromJson(const Json& object) {
 
 Json ImpactAnimation::toJson() const {
     Json object = writeEffectAndSound(*this);
-    if (screenShake) object["screen_shake"] = true;
-    if (screenFlash) object["screen_flash"] = writeFlashColour(*screenFlash);
-    if (screenFlashIntensity != kDefaultFlashIntensity) object["screen_flash_intensity"] = screenFlashIntensity;
+    if (screenShake)
+        object["screen_shake"] = true;
+    if (screenFlash)
+        object["screen_flash"] = writeFlashColour(*screenFlash);
+    if (screenFlashIntensity != kDefaultFlashIntensity)
+        object["screen_flash_intensity"] = screenFlashIntensity;
     object["duration_ms"] = durationMs;
     return object;
 }
@@ -125,7 +138,8 @@ AttackAnimation AttackAnimation::fromJson(const Json& object) {
 Json AttackAnimation::toJson() const {
     Json object = writeEffectAndSound(*this);
     object["duration_ms"] = durationMs;
-    if (projectile) object["projectile"] = projectile->toJson();
+    if (projectile)
+        object["projectile"] = projectile->toJson();
     return object;
 }
 
@@ -140,7 +154,8 @@ DeathAnimation DeathAnimation::fromJson(const Json& object) {
 Json DeathAnimation::toJson() const {
     Json object = writeEffectAndSound(*this);
     object["duration_ms"] = durationMs;
-    if (corpseVfxId) object["corpse_vfx_id"] = *corpseVfxId;
+    if (corpseVfxId)
+        object["corpse_vfx_id"] = *corpseVfxId;
     return object;
 }
 
@@ -211,8 +226,10 @@ AbilityAnimation AbilityAnimation::fromJson(const Json& object) {
 Json AbilityAnimation::toJson() const {
     Json object = writeEffectAndSound(*this);
     object["targets"] = targets;
-    if (projectile) object["projectile"] = projectile->toJson();
-    if (impact) object["impact"] = impact->toJson();
+    if (projectile)
+        object["projectile"] = projectile->toJson();
+    if (impact)
+        object["impact"] = impact->toJson();
     object["duration_ms"] = durationMs;
     return object;
 }

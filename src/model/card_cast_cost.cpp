@@ -50,13 +50,18 @@ Json CastCost::toJson() const {
 }
 
 std::string CastCost::displayString() const {
-    if (description) return *description;
+    if (description)
+        return *description;
     const std::string amount = std::to_string(count);
     const char* plural = count >= 2 ? "s" : "";
-    if (type == "sacrifice_units") return "Tribute " + amount + " unit" + plural;
-    if (type == "discard_cards") return "Discard " + amount + " card" + plural;
-    if (type == "pay_hp") return "Pay " + amount + " HP";
-    if (type == "none") return "";
+    if (type == "sacrifice_units")
+        return "Tribute " + amount + " unit" + plural;
+    if (type == "discard_cards")
+        return "Discard " + amount + " card" + plural;
+    if (type == "pay_hp")
+        return "Pay " + amount + " HP";
+    if (type == "none")
+        return "";
     return type + ": " + amount;
 }
 

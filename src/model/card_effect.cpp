@@ -19,12 +19,15 @@ std::optional<int> parseInteger(const std::string& text) {
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') {
         ++begin;
-        if (begin != end && *begin == '-') return std::nullopt;
+        if (begin != end && *begin == '-')
+            return std::nullopt;
     }
-    if (begin == end) return std::nullopt;
+    if (begin == end)
+        return std::nullopt;
     int number = 0;
     auto [stop, error] = std::from_chars(begin, end, number);
-    if (error != std::errc() || stop != end) return std::nullopt;
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
     return number;
 }
 
@@ -110,13 +113,16 @@ Json CardEffect::toJson() const {
 }
 
 std::optional<int> CardEffect::effectiveIntValue() const {
-    if (intValue) return intValue;
-    if (!value) return std::nullopt;
+    if (intValue)
+        return intValue;
+    if (!value)
+        return std::nullopt;
     if (value->is_number_integer()) {
         // A whole number too large for an int has no integer reading.
         if (value->is_number_unsigned()) {
             auto number = value->get<std::uint64_t>();
-            if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+            if (number > static_cast<std::uint64_t>(std::numeric_limits<int>::max()))
+                return std::nullopt;
             return static_cast<int>(number);
         }
         auto number = value->get<std::int64_t>();
@@ -124,30 +130,39 @@ std::optional<int> CardEffect::effectiveIntValue() const {
             return std::nullopt;
         return static_cast<int>(number);
     }
-    if (value->is_string()) return parseInteger(value->get_ref<const std::string&>());
+    if (value->is_string())
+        return parseInteger(value->get_ref<const std::string&>());
     return std::nullopt;
 }
 
 EffectValue CardEffect::effectiveValue() const {
-    if (intValue) return Json(*intValue);
-    if (valueMap) return *valueMap;
-    if (statMods) return *statMods;
-    if (value) return *value;
+    if (intValue)
+        return Json(*intValue);
+    if (valueMap)
+        return *valueMap;
+    if (statMods)
+        return *statMods;
+    if (value)
+        return *value;
     return std::monostate{};
 }
 
 std::vector<std::string> CardEffect::filterRequiredManifests() const {
     std::vector<std::string> kinds;
-    if (!targetFilter) return kinds;
+    if (!targetFilter)
+        return kinds;
     auto entry = targetFilter->find("require_manifest");
-    if (entry == targetFilter->end() || !entry->is_array()) return kinds;
+    if (entry == targetFilter->end() || !entry->is_array())
+        return kinds;
     for (const auto& kind : *entry)
-        if (kind.is_string()) kinds.push_back(kind.get<std::string>());
+        if (kind.is_string())
+            kinds.push_back(kind.get<std::string>());
     return kinds;
 }
 
 bool CardEffect::filterExcludesStructures() const {
-    if (!targetFilter) return false;
+    if (!targetFilter)
+        return false;
     auto entry = targetFilter->find("exclude_structures");
     return entry != targetFilter->end() && entry->is_boolean() && entry->get<bool>();
 }

@@ -27,16 +27,16 @@ struct CardEffect {
     std::optional<Json> radius;        // any
     std::optional<Json> value;         // any
     std::optional<int> intValue;
-    std::optional<Json> valueMap;      // object
+    std::optional<Json> valueMap;  // object
     std::optional<StatModTemplate> statMods;
     std::optional<std::vector<ConditionalValue>> conditionalValues;
-    std::optional<Json> condition;     // any
+    std::optional<Json> condition;  // any
     std::optional<EffectCondition> effectCondition;
     std::optional<std::string> phaseCondition;  // "sun" or "moon"
     std::optional<std::string> duration;
     std::optional<std::string> frequency;
     std::optional<int> maxStacks;
-    std::optional<Json> cost;          // any
+    std::optional<Json> cost;  // any
     std::optional<EffectCost> costConfig;
     std::optional<EffectVFXConfig> vfx;
     std::optional<EffectSFXConfig> sfx;
@@ -45,11 +45,11 @@ struct CardEffect {
     std::optional<Json> notificationPopup;  // object
     std::optional<std::vector<CardEffect>> chainedEffects;
     std::optional<std::string> chainCondition;
-    std::optional<Json> actionLog;     // object
+    std::optional<Json> actionLog;  // object
     std::optional<std::vector<std::string>> tags;
     std::optional<std::string> iconId;
     std::optional<std::string> devNotes;
-    std::optional<Json> aiHint;        // object
+    std::optional<Json> aiHint;  // object
     bool overheal = false;
     std::optional<std::vector<std::string>> abilities;
     std::optional<std::string> stat;

@@ -67,7 +67,8 @@ StatModTemplate StatModTemplate::fromJson(const Json& object) {
 
 Json StatModTemplate::toJson() const {
     Json changes = Json::object();
-    for (const auto& [stat, change] : statChanges) changes[stat] = change;
+    for (const auto& [stat, change] : statChanges)
+        changes[stat] = change;
     Json object = Json::object();
     object["stat_changes"] = std::move(changes);
     object["duration_type"] = durationType;
@@ -133,7 +134,8 @@ Json EffectVFXConfig::toJson() const {
     object["scale"] = scale;
     if (customPosition) {
         Json position = Json::object();
-        for (const auto& [name, number] : *customPosition) position[name] = number;
+        for (const auto& [name, number] : *customPosition)
+            position[name] = number;
         object["custom_position"] = std::move(position);
     } else {
         object["custom_position"] = nullptr;
@@ -233,12 +235,17 @@ Json AbilityVFXConfig::toJson() const {
 
 Json AbilityVFXConfig::toVfxConfigMap() const {
     Json map = Json::object();
-    if (castEffectId) map["castEffectId"] = *castEffectId;
-    if (targetEffectId) map["targetEffectId"] = *targetEffectId;
+    if (castEffectId)
+        map["castEffectId"] = *castEffectId;
+    if (targetEffectId)
+        map["targetEffectId"] = *targetEffectId;
     map["useProjectile"] = useProjectile;
-    if (delayMs) map["delayMs"] = *delayMs;
-    if (scale) map["scale"] = *scale;
-    if (colorTint) map["colorTint"] = *colorTint;
+    if (delayMs)
+        map["delayMs"] = *delayMs;
+    if (scale)
+        map["scale"] = *scale;
+    if (colorTint)
+        map["colorTint"] = *colorTint;
     return map;
 }
 

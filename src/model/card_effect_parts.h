@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>  // the records hold free JSON maps by value
 #include <tsl/ordered_map.h>
+#include <nlohmann/json.hpp>  // the records hold free JSON maps by value
 
 #include "foundation/json.h"
 
@@ -24,8 +24,8 @@ struct EffectCost {
 
 // The structured condition of an effect ("effect_condition"), such as "not_visible_to_enemies".
 struct EffectCondition {
-    std::string type;                // required
-    Json params = Json::object();    // object, empty when absent
+    std::string type;              // required
+    Json params = Json::object();  // object, empty when absent
     std::optional<std::string> description;
 
     static EffectCondition fromJson(const Json& object);
@@ -65,8 +65,8 @@ struct ConditionalValue {
 
 // The visual effect of an effect ("vfx").
 struct EffectVFXConfig {
-    std::string vfxId;  // required
-    int durationMs = 0; // required
+    std::string vfxId;   // required
+    int durationMs = 0;  // required
     std::string spawnPoint = "target";
     double scale = 1.0;
     std::optional<tsl::ordered_map<std::string, double>> customPosition;  // named numbers

@@ -13,9 +13,15 @@ using json::recordOrNull;
 
 namespace {
 
-constexpr std::array<std::string_view, 9> kUnitTargets{
-    "unit",          "enemy_unit",        "ally_unit",        "target_enemy",         "target_ally",
-    "target_enemy_unit", "target_ally_unit", "equipped_unit", "any_non_champion_unit"};
+constexpr std::array<std::string_view, 9> kUnitTargets{"unit",
+                                                       "enemy_unit",
+                                                       "ally_unit",
+                                                       "target_enemy",
+                                                       "target_ally",
+                                                       "target_enemy_unit",
+                                                       "target_ally_unit",
+                                                       "equipped_unit",
+                                                       "any_non_champion_unit"};
 
 constexpr std::array<std::string_view, 4> kTilePlacementTargets{
     "empty_tile_deploy_or_builder", "river_tile_unit_adjacent", "grass_tile_adjacent", "empty_tile_in_vision"};
@@ -102,26 +108,38 @@ Json CardModel::toJson() const {
     return object;
 }
 
-bool CardModel::isUnit() const { return type == "unit" || (isMajorArcana.value_or(false) && stats); }
+bool CardModel::isUnit() const {
+    return type == "unit" || (isMajorArcana.value_or(false) && stats);
+}
 
 std::vector<std::string> CardModel::effectiveBasicAttackManifests() const {
-    if (stats && !stats->basicAttackManifests.empty()) return stats->basicAttackManifests;
+    if (stats && !stats->basicAttackManifests.empty())
+        return stats->basicAttackManifests;
     return basicAttackManifests.value_or(std::vector<std::string>{});
 }
 
 std::optional<std::string> CardModel::vfxConfigText(std::string_view key) const {
-    if (!vfxConfig) return std::nullopt;
+    if (!vfxConfig)
+        return std::nullopt;
     auto entry = vfxConfig->find(key);
-    if (entry == vfxConfig->end() || !entry->is_string()) return std::nullopt;
+    if (entry == vfxConfig->end() || !entry->is_string())
+        return std::nullopt;
     return entry->get<std::string>();
 }
 
-std::optional<std::string> CardModel::impactVfxId() const { return vfxConfigText("impact_vfx_id"); }
-std::optional<std::string> CardModel::equipVfxId() const { return vfxConfigText("equip_vfx_id"); }
-std::optional<std::string> CardModel::unequipVfxId() const { return vfxConfigText("unequip_vfx_id"); }
+std::optional<std::string> CardModel::impactVfxId() const {
+    return vfxConfigText("impact_vfx_id");
+}
+std::optional<std::string> CardModel::equipVfxId() const {
+    return vfxConfigText("equip_vfx_id");
+}
+std::optional<std::string> CardModel::unequipVfxId() const {
+    return vfxConfigText("unequip_vfx_id");
+}
 
 std::optional<std::string> CardModel::targetingRequirement() const {
-    if (effects.empty()) return std::nullopt;
+    if (effects.empty())
+        return std::nullopt;
     return effects.front().target;
 }
 
@@ -142,25 +160,37 @@ bool CardModel::anyOnPlayEffectTargets(std::string_view target) const {
     });
 }
 
-bool CardModel::requiresVisibleTileTarget() const { return anyOnPlayEffectTargets("target_visible_tile"); }
+bool CardModel::requiresVisibleTileTarget() const {
+    return anyOnPlayEffectTargets("target_visible_tile");
+}
 bool CardModel::requiresDualLumenarSocketTarget() const {
     return anyOnPlayEffectTargets("target_two_lumenar_sockets");
 }
-bool CardModel::requiresLumenarSocketTarget() const { return anyOnPlayEffectTargets("target_lumenar_socket"); }
+bool CardModel::requiresLumenarSocketTarget() const {
+    return anyOnPlayEffectTargets("target_lumenar_socket");
+}
 bool CardModel::requiresFaceUpLumenarSocketTarget() const {
     return anyOnPlayEffectTargets("target_face_up_lumenar_socket");
 }
-bool CardModel::requiresSwapTarget() const { return anyOnPlayEffectTargets("target_two_non_champion_units"); }
+bool CardModel::requiresSwapTarget() const {
+    return anyOnPlayEffectTargets("target_two_non_champion_units");
+}
 
 std::string CardModel::suitSymbol() const {
     std::optional<std::string> name = suit ? suit : (stats ? stats->suit : std::nullopt);
-    if (name == "diamonds") return "\u2666";
-    if (name == "clubs") return "\u2663";
-    if (name == "spades") return "\u2660";
-    if (name == "hearts") return "\u2665";
+    if (name == "diamonds")
+        return "\u2666";
+    if (name == "clubs")
+        return "\u2663";
+    if (name == "spades")
+        return "\u2660";
+    if (name == "hearts")
+        return "\u2665";
     return "?";
 }
 
-bool CardModel::hasSuit() const { return suit || (stats && stats->suit); }
+bool CardModel::hasSuit() const {
+    return suit || (stats && stats->suit);
+}
 
 }  // namespace quorvane

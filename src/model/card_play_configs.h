@@ -12,16 +12,16 @@ namespace quorvane {
 struct ItemConfig {
     std::optional<int> cooldownTurns;  // set after each use when above 0
     bool consumable = false;
-    std::optional<int> uses;           // none: unlimited
-    int equipCost = 0;                 // Flow on top of the card's cost
-    std::optional<int> activateCost;   // none: no activated ability
+    std::optional<int> uses;              // none: unlimited
+    int equipCost = 0;                    // Flow on top of the card's cost
+    std::optional<int> activateCost;      // none: no activated ability
     std::optional<std::string> slotType;  // "any" fits every slot
     // Card ids or subtypes, "hero", "hero_king", "hero_queen", "hero_jack"; absent or empty allows all.
     std::optional<std::vector<std::string>> unitRestrictions;
-    bool possessed = false;            // a possessed item has HP of its own and is no equipment
+    bool possessed = false;  // a possessed item has HP of its own and is no equipment
     std::optional<int> possessedHp;
-    bool destructible = true;          // carried
-    std::optional<bool> sacrificeable; // carried
+    bool destructible = true;           // carried
+    std::optional<bool> sacrificeable;  // carried
 
     static ItemConfig fromJson(const Json& object);
     Json toJson() const;
@@ -33,7 +33,7 @@ struct ItemConfig {
 struct TrapConfig {
     std::string trapType = "mechanical";  // "magical" makes a magical trap, anything else mechanical
     std::vector<std::string> triggers{"on_move"};
-    std::string targetMode = "opponent";  // "opponent", "own" or "any"
+    std::string targetMode = "opponent";                   // "opponent", "own" or "any"
     std::optional<std::vector<std::string>> allowedTiles;  // tile type names; absent allows every tile
     bool persistsAfterTrigger = false;
 
@@ -44,8 +44,8 @@ struct TrapConfig {
 
 // How a socket card behaves in a socket slot ("socket_config").
 struct LumenarSocketConfig {
-    bool oneShot = true;  // true: triggers once when its condition is met; false: continuous
-    int speed = 2;        // carried
+    bool oneShot = true;                 // true: triggers once when its condition is met; false: continuous
+    int speed = 2;                       // carried
     std::optional<int> triggersPerTurn;  // none: no limit
     std::optional<int> ignitionCost;     // carried
 

@@ -10,7 +10,8 @@ namespace {
 std::string lowerAscii(std::string_view text) {
     std::string lower(text);
     for (char& c : lower)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+        if (c >= 'A' && c <= 'Z')
+            c = static_cast<char>(c - 'A' + 'a');
     return lower;
 }
 
@@ -33,7 +34,8 @@ void writePerKind(Json& object, std::string_view suffix, const CardStats::PerKin
 tsl::ordered_map<std::string, int> positivePerKind(const CardStats::PerKind& values) {
     tsl::ordered_map<std::string, int> result;
     for (std::size_t i = 0; i < kManifestKinds.size(); ++i)
-        if (values[i] && *values[i] > 0) result.emplace(std::string(kManifestKinds[i]), *values[i]);
+        if (values[i] && *values[i] > 0)
+            result.emplace(std::string(kManifestKinds[i]), *values[i]);
     return result;
 }
 
@@ -160,7 +162,8 @@ Json CardStats::toJson() const {
     object["projectile_attack_type"] = orNull(projectileAttackType);
     if (manifestAttackConfigs) {
         Json configs = Json::object();
-        for (const auto& [kind, config] : *manifestAttackConfigs) configs[kind] = config.toJson();
+        for (const auto& [kind, config] : *manifestAttackConfigs)
+            configs[kind] = config.toJson();
         object["manifestAttackConfigs"] = std::move(configs);
     } else {
         object["manifestAttackConfigs"] = nullptr;
@@ -178,29 +181,38 @@ Json CardStats::toJson() const {
     return object;
 }
 
-tsl::ordered_map<std::string, int> CardStats::manifestAtk() const { return positivePerKind(kindAtk); }
+tsl::ordered_map<std::string, int> CardStats::manifestAtk() const {
+    return positivePerKind(kindAtk);
+}
 
-tsl::ordered_map<std::string, int> CardStats::manifestDef() const { return positivePerKind(kindDef); }
+tsl::ordered_map<std::string, int> CardStats::manifestDef() const {
+    return positivePerKind(kindDef);
+}
 
 tsl::ordered_map<std::string, double> CardStats::effectiveness() const {
     tsl::ordered_map<std::string, double> result;
     auto add = [&result](std::string_view kind, const std::optional<int>& value) {
-        if (value && *value > 0) result.emplace(std::string(kind), static_cast<double>(*value));
+        if (value && *value > 0)
+            result.emplace(std::string(kind), static_cast<double>(*value));
     };
     add("healing", healingEffectiveness);
     add("weapon", weaponEffectiveness);
-    for (std::size_t i = 0; i < kManifestKinds.size(); ++i) add(kManifestKinds[i], kindEffectiveness[i]);
+    for (std::size_t i = 0; i < kManifestKinds.size(); ++i)
+        add(kManifestKinds[i], kindEffectiveness[i]);
     return result;
 }
 
 std::optional<ManifestAttackConfig> CardStats::getAttackConfig(std::string_view kind) const {
     if (manifestAttackConfigs) {
         auto it = manifestAttackConfigs->find(std::string(kind));
-        if (it != manifestAttackConfigs->end()) return it->second;
+        if (it != manifestAttackConfigs->end())
+            return it->second;
     }
     bool basicKind = false;
-    for (const auto& listed : basicAttackManifests) basicKind = basicKind || listed == kind;
-    if (!basicKind) return std::nullopt;
+    for (const auto& listed : basicAttackManifests)
+        basicKind = basicKind || listed == kind;
+    if (!basicKind)
+        return std::nullopt;
 
     // A basic-attack kind without an explicit configuration: reach from the attack range, flying when the
     // unit shoots or reaches beyond its neighbours.
@@ -213,15 +225,19 @@ std::optional<ManifestAttackConfig> CardStats::getAttackConfig(std::string_view 
 }
 
 std::string CardStats::effectiveAttackVfxId() const {
-    if (usesProjectile) return "attack_" + projectileAttackType.value_or("generic");
+    if (usesProjectile)
+        return "attack_" + projectileAttackType.value_or("generic");
     return "attack_" + meleeAttackType.value_or("slash");
 }
 
 std::optional<tsl::ordered_map<std::string, int>> CardStats::getGainsForLevel() const {
-    if (!isHeroUnit) return std::nullopt;
+    if (!isHeroUnit)
+        return std::nullopt;
     return tsl::ordered_map<std::string, int>{{"atk", 1}, {"def", 1}, {"hp", 2}};
 }
 
-int CardStats::expToLevel() const { return isHeroUnit ? level.value_or(1) * 10 : 0; }
+int CardStats::expToLevel() const {
+    return isHeroUnit ? level.value_or(1) * 10 : 0;
+}
 
 }  // namespace quorvane

@@ -33,8 +33,8 @@ struct EnumTraits<DamageKind> {
 };
 
 // The nine manifest kinds, always listed in this order.
-inline constexpr std::array<std::string_view, 9> kManifestKinds{
-    "slash", "stab", "crush", "fire", "shock", "magic", "psychic", "void", "poison"};
+inline constexpr std::array<std::string_view, 9> kManifestKinds{"slash", "stab",    "crush", "fire",  "shock",
+                                                                "magic", "psychic", "void",  "poison"};
 
 // The text of plain damage of a unit without per-kind attack.
 inline constexpr std::string_view kPhysicalDamage = "physical";
@@ -42,14 +42,16 @@ inline constexpr std::string_view kPhysicalDamage = "physical";
 // True for one of the nine manifest kinds (exact, lower case); "physical" is not one.
 constexpr bool isManifestKind(std::string_view kind) {
     for (std::string_view candidate : kManifestKinds)
-        if (candidate == kind) return true;
+        if (candidate == kind)
+            return true;
     return false;
 }
 
 // Position of a manifest kind in `kManifestKinds`, or none.
 constexpr std::optional<std::size_t> manifestKindIndex(std::string_view kind) {
     for (std::size_t i = 0; i < kManifestKinds.size(); ++i)
-        if (kManifestKinds[i] == kind) return i;
+        if (kManifestKinds[i] == kind)
+            return i;
     return std::nullopt;
 }
 

@@ -16,8 +16,7 @@ EquippedItem::EquippedItem(std::shared_ptr<const CardModel> itemCard, Options op
     if (!card)
         throw std::invalid_argument("EquippedItem needs an item card");
     const auto& config = card->itemConfig;
-    remainingUses =
-        options.remainingUses ? *options.remainingUses : (config && config->uses ? *config->uses : -1);
+    remainingUses = options.remainingUses ? *options.remainingUses : (config && config->uses ? *config->uses : -1);
     if (config && config->possessed && config->possessedHp)
         possessedHp = *config->possessedHp;
 }

@@ -31,8 +31,7 @@ struct EquippedItem {
     std::optional<std::int64_t> possessedHp{};  // a possessed item's own HP
     std::int64_t killStacks = 0;
 
-    explicit EquippedItem(std::shared_ptr<const CardModel> itemCard)
-        : EquippedItem(std::move(itemCard), Options{}) {}
+    explicit EquippedItem(std::shared_ptr<const CardModel> itemCard) : EquippedItem(std::move(itemCard), Options{}) {}
     EquippedItem(std::shared_ptr<const CardModel> itemCard, Options options);
 
     // Off cooldown, not used up, and the configuration defines an "activate_cost".

@@ -5,8 +5,7 @@ namespace {
 
 // Indexed by the declaration order of TileType.
 constexpr std::array<std::string_view, EnumTraits<TileType>::values.size()> kTileTypeMapNames{
-    "grass",  "stone_floor", "blocked", "hazard",      "water", "river",
-    "bridge", "coast",       "ocean",   "river_ocean", "bush"};
+    "grass", "stone_floor", "blocked", "hazard", "water", "river", "bridge", "coast", "ocean", "river_ocean", "bush"};
 
 }  // namespace
 

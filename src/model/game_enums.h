@@ -28,19 +28,7 @@ enum class GamePhase {
 };
 
 // Terrain of a board cell. The tile art registry picks a folder by declaration index, so keep the order.
-enum class TileType {
-    grass,
-    stoneFloor,
-    blocked,
-    hazard,
-    water,
-    river,
-    bridge,
-    coast,
-    ocean,
-    riverOcean,
-    bush
-};
+enum class TileType { grass, stoneFloor, blocked, hazard, water, river, bridge, coast, ocean, riverOcean, bush };
 
 // Ordinary units, buildings (walls, castles, structures) and champions.
 enum class UnitCategory { unit, building, champion };
@@ -67,17 +55,16 @@ struct EnumTraits<Player> {
 template <>
 struct EnumTraits<GamePhase> {
     static constexpr std::string_view typeName = "GamePhase";
-    static constexpr std::array values{
-        std::pair{GamePhase::mulligan, std::string_view("mulligan")},
-        std::pair{GamePhase::setup, std::string_view("setup")},
-        std::pair{GamePhase::standbyPhase, std::string_view("standbyPhase")},
-        std::pair{GamePhase::drawPhase, std::string_view("drawPhase")},
-        std::pair{GamePhase::mainPhase, std::string_view("mainPhase")},
-        std::pair{GamePhase::preCombatPhase, std::string_view("preCombatPhase")},
-        std::pair{GamePhase::battlePhase, std::string_view("battlePhase")},
-        std::pair{GamePhase::postCombatPhase, std::string_view("postCombatPhase")},
-        std::pair{GamePhase::endPhase, std::string_view("endPhase")},
-        std::pair{GamePhase::gameOver, std::string_view("gameOver")}};
+    static constexpr std::array values{std::pair{GamePhase::mulligan, std::string_view("mulligan")},
+                                       std::pair{GamePhase::setup, std::string_view("setup")},
+                                       std::pair{GamePhase::standbyPhase, std::string_view("standbyPhase")},
+                                       std::pair{GamePhase::drawPhase, std::string_view("drawPhase")},
+                                       std::pair{GamePhase::mainPhase, std::string_view("mainPhase")},
+                                       std::pair{GamePhase::preCombatPhase, std::string_view("preCombatPhase")},
+                                       std::pair{GamePhase::battlePhase, std::string_view("battlePhase")},
+                                       std::pair{GamePhase::postCombatPhase, std::string_view("postCombatPhase")},
+                                       std::pair{GamePhase::endPhase, std::string_view("endPhase")},
+                                       std::pair{GamePhase::gameOver, std::string_view("gameOver")}};
 };
 
 template <>
@@ -107,10 +94,9 @@ struct EnumTraits<UnitCategory> {
 template <>
 struct EnumTraits<SetupSubPhase> {
     static constexpr std::string_view typeName = "SetupSubPhase";
-    static constexpr std::array values{
-        std::pair{SetupSubPhase::placeChampion, std::string_view("placeChampion")},
-        std::pair{SetupSubPhase::placeCastle, std::string_view("placeCastle")},
-        std::pair{SetupSubPhase::complete, std::string_view("complete")}};
+    static constexpr std::array values{std::pair{SetupSubPhase::placeChampion, std::string_view("placeChampion")},
+                                       std::pair{SetupSubPhase::placeCastle, std::string_view("placeCastle")},
+                                       std::pair{SetupSubPhase::complete, std::string_view("complete")}};
 };
 
 }  // namespace quorvane

@@ -9,8 +9,7 @@ namespace quorvane {
 namespace {
 
 bool isOnBoard(Position cell) {
-    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 &&
-           cell.col < board_layout::kBoardSize;
+    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 && cell.col < board_layout::kBoardSize;
 }
 
 std::string listText(const std::vector<std::string>& items) {

@@ -29,7 +29,8 @@ PlayerState::PlayerState(Player player, std::string name, CardRef championCard, 
       deck(std::move(deck)) {}
 
 PlayerState::CardRef PlayerState::drawCard() {
-    if (deck.empty()) return nullptr;
+    if (deck.empty())
+        return nullptr;
     CardRef card = std::move(deck.front());
     deck.erase(deck.begin());
     hand.push_back(card);
@@ -39,13 +40,16 @@ PlayerState::CardRef PlayerState::drawCard() {
 
 bool PlayerState::discardCard(CardRef card) {
     auto found = findInHand(hand, card);
-    if (found == hand.end()) return false;
+    if (found == hand.end())
+        return false;
     hand.erase(found);
     scrapPile.push_back(std::move(card));
     return true;
 }
 
-void PlayerState::addGold(int amount) { gold += amount; }
+void PlayerState::addGold(int amount) {
+    gold += amount;
+}
 
 void PlayerState::spendGold(int amount) {
     const long long left = static_cast<long long>(gold) - amount;
@@ -58,15 +62,18 @@ void PlayerState::spendFlow(int amount) {
 }
 
 std::optional<std::string> PlayerState::mulligan(Random& random) {
-    if (mulliganUsed) return "Already used mulligan";
-    if (flow < kMulliganCost) return "Not enough Flow (need 1)";
+    if (mulliganUsed)
+        return "Already used mulligan";
+    if (flow < kMulliganCost)
+        return "Not enough Flow (need 1)";
     // Paid directly: a Flow above the cap stays above it.
     flow -= kMulliganCost;
     deck.insert(deck.end(), std::make_move_iterator(hand.begin()), std::make_move_iterator(hand.end()));
     hand.clear();
     random.shuffle(deck);
     for (int i = 0; i < kMulliganDraw; ++i)
-        if (!drawCard()) break;
+        if (!drawCard())
+            break;
     mulliganUsed = true;
     return std::nullopt;
 }
@@ -75,16 +82,23 @@ int PlayerState::cardsToDiscard() const {
     return hand.size() > kHandLimit ? static_cast<int>(hand.size() - kHandLimit) : 0;
 }
 
-bool PlayerState::isDead() const { return champion && champion->currentHp < 1; }
+bool PlayerState::isDead() const {
+    return champion && champion->currentHp < 1;
+}
 
-bool PlayerState::castleDestroyed() const { return castle && castle->currentHp < 1; }
+bool PlayerState::castleDestroyed() const {
+    return castle && castle->currentHp < 1;
+}
 
 bool PlayerState::socketCard(CardRef card, int slotIndex, int turn, std::optional<bool> faceUp) {
-    if (slotIndex < 0 || slotIndex >= static_cast<int>(kSocketSlotCount)) return false;
+    if (slotIndex < 0 || slotIndex >= static_cast<int>(kSocketSlotCount))
+        return false;
     auto& slot = sockets[static_cast<std::size_t>(slotIndex)];
-    if (slot) return false;
+    if (slot)
+        return false;
     auto found = findInHand(hand, card);
-    if (found == hand.end()) return false;
+    if (found == hand.end())
+        return false;
     hand.erase(found);
 
     // A trigger card waits hidden until it fires, whatever the caller asked for.
@@ -98,28 +112,36 @@ bool PlayerState::socketCard(CardRef card, int slotIndex, int turn, std::optiona
 std::vector<SocketedCard*> PlayerState::getSocketedCards() {
     std::vector<SocketedCard*> result;
     for (auto& slot : sockets)
-        if (slot) result.push_back(&*slot);
+        if (slot)
+            result.push_back(&*slot);
     return result;
 }
 
 std::vector<const SocketedCard*> PlayerState::getSocketedCards() const {
     std::vector<const SocketedCard*> result;
     for (const auto& slot : sockets)
-        if (slot) result.push_back(&*slot);
+        if (slot)
+            result.push_back(&*slot);
     return result;
 }
 
 int PlayerState::occupiedSocketCount() const {
-    return static_cast<int>(std::count_if(sockets.begin(), sockets.end(), [](const auto& slot) { return slot.has_value(); }));
+    return static_cast<int>(
+        std::count_if(sockets.begin(), sockets.end(), [](const auto& slot) { return slot.has_value(); }));
 }
 
-int PlayerState::emptySocketCount() const { return static_cast<int>(kSocketSlotCount) - occupiedSocketCount(); }
+int PlayerState::emptySocketCount() const {
+    return static_cast<int>(kSocketSlotCount) - occupiedSocketCount();
+}
 
-bool PlayerState::hasEmptySocketSlot() const { return firstEmptySlotIndex() >= 0; }
+bool PlayerState::hasEmptySocketSlot() const {
+    return firstEmptySlotIndex() >= 0;
+}
 
 int PlayerState::firstEmptySlotIndex() const {
     for (std::size_t i = 0; i < sockets.size(); ++i)
-        if (!sockets[i]) return static_cast<int>(i);
+        if (!sockets[i])
+            return static_cast<int>(i);
     return -1;
 }
 
@@ -132,12 +154,14 @@ bool PlayerState::toggleSocketEnabled(int slotIndex) {
 
 void PlayerState::exitAllSocketCooldowns() {
     for (auto& slot : sockets)
-        if (slot) slot->isInCooldown = false;
+        if (slot)
+            slot->isInCooldown = false;
 }
 
 void PlayerState::resetSocketsTurnState() {
     for (auto& slot : sockets) {
-        if (!slot) continue;
+        if (!slot)
+            continue;
         slot->triggersThisTurn = 0;
         slot->hasUsedIgnitionThisTurn = false;
     }
@@ -146,14 +170,16 @@ void PlayerState::resetSocketsTurnState() {
 std::vector<SocketedCard*> PlayerState::getReadyTriggers(int turn) {
     std::vector<SocketedCard*> result;
     for (auto& slot : sockets)
-        if (slot && slot->canTriggerOnTurn(turn)) result.push_back(&*slot);
+        if (slot && slot->canTriggerOnTurn(turn))
+            result.push_back(&*slot);
     return result;
 }
 
 std::vector<SocketedCard*> PlayerState::getActiveContinuousSockets() {
     std::vector<SocketedCard*> result;
     for (auto& slot : sockets)
-        if (slot && slot->isContinuous() && slot->isFaceUp) result.push_back(&*slot);
+        if (slot && slot->isContinuous() && slot->isFaceUp)
+            result.push_back(&*slot);
     return result;
 }
 

@@ -28,10 +28,10 @@ struct PlayerState {
     using CardRef = std::shared_ptr<const CardModel>;
 
     Player player = Player::player1;
-    std::string name;   // shown in log lines and game-over texts, part of socket instance ids
+    std::string name;  // shown in log lines and game-over texts, part of socket instance ids
     CardRef championCard;
-    CardRef castleCard;  // null: the seat's default castle
-    CardRef relicCard;   // null: no relic; set when the match is set up
+    CardRef castleCard;         // null: the seat's default castle
+    CardRef relicCard;          // null: no relic; set when the match is set up
     std::vector<CardRef> deck;  // the draw pile; index 0 is the top
     std::vector<CardRef> hand;
     std::vector<CardRef> scrapPile;  // the discard pile; cards are appended

@@ -11,12 +11,22 @@ namespace quorvane {
 
 // Poker hands made of game cards, for the spell that pits the top five cards of both decks against each
 // other. Weakest first; hands compare by this order before their kickers.
-enum class PokerHandRank { highCard, onePair, twoPair, threeOfAKind, straight, flush, fullHouse, fourOfAKind, straightFlush };
+enum class PokerHandRank {
+    highCard,
+    onePair,
+    twoPair,
+    threeOfAKind,
+    straight,
+    flush,
+    fullHouse,
+    fourOfAKind,
+    straightFlush
+};
 
 // A game card seen as a playing card.
 struct PokerCard {
-    int rank = 1;       // 1 to 13; 1 is the lowest card, there is no ace-high
-    std::string suit;   // "hearts", "diamonds", "clubs", "spades"; any other text is kept as it is
+    int rank = 1;      // 1 to 13; 1 is the lowest card, there is no ace-high
+    std::string suit;  // "hearts", "diamonds", "clubs", "spades"; any other text is kept as it is
     std::shared_ptr<const CardModel> card;
 
     // "J", "Q", "K" for 11 to 13, else the number.
@@ -39,14 +49,14 @@ struct PokerGambitState {
     std::vector<PokerCard> opponentCards;
     PokerHandResult playerResult;
     PokerHandResult opponentResult;
-    int comparison = 0;        // compareHands(playerResult, opponentResult)
-    bool revealOnly = false;   // the dialog only shows both hands and closes by itself
+    int comparison = 0;       // compareHands(playerResult, opponentResult)
+    bool revealOnly = false;  // the dialog only shows both hands and closes by itself
 };
 
 // The poker-hand dialog's answer.
 struct PokerGambitDialogResult {
     std::optional<std::vector<int>> selectedIndices;  // positions of the chosen cards in the winner's five
-    bool skipped = false;                              // closed without a choice
+    bool skipped = false;                             // closed without a choice
 };
 
 // A hero card is its court rank (jack 11, queen 12, king 13); any other card is its cost held within 1

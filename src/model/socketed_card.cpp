@@ -6,8 +6,8 @@
 
 namespace quorvane {
 
-SocketedCard::SocketedCard(std::string instanceId, std::shared_ptr<const CardModel> card, Player owner,
-                           int slotIndex, int socketedOnTurn, bool isFaceUp)
+SocketedCard::SocketedCard(std::string instanceId, std::shared_ptr<const CardModel> card, Player owner, int slotIndex,
+                           int socketedOnTurn, bool isFaceUp)
     : instanceId(std::move(instanceId)),
       card(std::move(card)),
       owner(owner),
@@ -15,16 +15,25 @@ SocketedCard::SocketedCard(std::string instanceId, std::shared_ptr<const CardMod
       socketedOnTurn(socketedOnTurn),
       isFaceUp(isFaceUp) {}
 
-bool SocketedCard::isTrigger() const { return card->socketConfig && card->socketConfig->oneShot; }
+bool SocketedCard::isTrigger() const {
+    return card->socketConfig && card->socketConfig->oneShot;
+}
 
-bool SocketedCard::isContinuous() const { return card->socketConfig && !card->socketConfig->oneShot; }
+bool SocketedCard::isContinuous() const {
+    return card->socketConfig && !card->socketConfig->oneShot;
+}
 
-bool SocketedCard::isOneShot() const { return !card->socketConfig || card->socketConfig->oneShot; }
+bool SocketedCard::isOneShot() const {
+    return !card->socketConfig || card->socketConfig->oneShot;
+}
 
-bool SocketedCard::isLumenarSocket() const { return card->isSocket(); }
+bool SocketedCard::isLumenarSocket() const {
+    return card->isSocket();
+}
 
 bool SocketedCard::canTriggerOnTurn(int /*turn*/) const {
-    if (!isTrigger() || !isEnabled || isFaceUp || isInCooldown) return false;
+    if (!isTrigger() || !isEnabled || isFaceUp || isInCooldown)
+        return false;
     const auto& limit = card->socketConfig->triggersPerTurn;
     return !limit || triggersThisTurn < *limit;
 }
@@ -35,15 +44,19 @@ void SocketedCard::flipFaceUp() {
 }
 
 bool SocketedCard::toggleEnabled() {
-    if (!isTrigger() || isFaceUp) return false;
+    if (!isTrigger() || isFaceUp)
+        return false;
     isEnabled = !isEnabled;
     return true;
 }
 
 std::string SocketedCard::socketTypeDisplay() const {
-    if (!isLumenarSocket()) return "Non-Socket Card";
-    if (isContinuous()) return "Continuous";
-    if (isTrigger()) return "Trigger (One-Shot)";
+    if (!isLumenarSocket())
+        return "Non-Socket Card";
+    if (isContinuous())
+        return "Continuous";
+    if (isTrigger())
+        return "Trigger (One-Shot)";
     return "Unknown";
 }
 

@@ -18,7 +18,7 @@ namespace quorvane {
 // they lie face up. The owning `PlayerState` creates and holds the record; the effect chain, the
 // computer player and the match controller change it in place.
 struct SocketedCard {
-    std::string instanceId;  // "<seat name>_socket_<slot>_<turn>"
+    std::string instanceId;                 // "<seat name>_socket_<slot>_<turn>"
     std::shared_ptr<const CardModel> card;  // never null
     Player owner = Player::player1;
     int slotIndex = 0;  // 0 to 4

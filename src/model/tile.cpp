@@ -22,13 +22,11 @@ bool Tile::blocksVision() const {
 }
 
 bool Tile::hasEnemyTrap(Player player) const {
-    return std::any_of(traps.begin(), traps.end(),
-                       [player](const TileTrap& trap) { return trap.owner != player; });
+    return std::any_of(traps.begin(), traps.end(), [player](const TileTrap& trap) { return trap.owner != player; });
 }
 
 const TileTrap* Tile::getTrapForPlayer(Player player) const {
-    auto it = std::find_if(traps.begin(), traps.end(),
-                           [player](const TileTrap& trap) { return trap.owner == player; });
+    auto it = std::find_if(traps.begin(), traps.end(), [player](const TileTrap& trap) { return trap.owner == player; });
     return it == traps.end() ? nullptr : &*it;
 }
 
@@ -40,8 +38,7 @@ bool Tile::addTrap(TileTrap trap) {
 }
 
 std::optional<TileTrap> Tile::removeTrap(Player player) {
-    auto it = std::find_if(traps.begin(), traps.end(),
-                           [player](const TileTrap& trap) { return trap.owner == player; });
+    auto it = std::find_if(traps.begin(), traps.end(), [player](const TileTrap& trap) { return trap.owner == player; });
     if (it == traps.end())
         return std::nullopt;
     TileTrap removed = std::move(*it);

@@ -59,14 +59,13 @@ struct EnumTraits<TrapType> {
 template <>
 struct EnumTraits<TrapTriggerType> {
     static constexpr std::string_view typeName = "TrapTriggerType";
-    static constexpr std::array values{
-        std::pair{TrapTriggerType::onMove, std::string_view("onMove")},
-        std::pair{TrapTriggerType::onAttack, std::string_view("onAttack")},
-        std::pair{TrapTriggerType::onSummon, std::string_view("onSummon")},
-        std::pair{TrapTriggerType::onSpellCast, std::string_view("onSpellCast")},
-        std::pair{TrapTriggerType::onDeath, std::string_view("onDeath")},
-        std::pair{TrapTriggerType::onPhaseStart, std::string_view("onPhaseStart")},
-        std::pair{TrapTriggerType::onPhaseEnd, std::string_view("onPhaseEnd")}};
+    static constexpr std::array values{std::pair{TrapTriggerType::onMove, std::string_view("onMove")},
+                                       std::pair{TrapTriggerType::onAttack, std::string_view("onAttack")},
+                                       std::pair{TrapTriggerType::onSummon, std::string_view("onSummon")},
+                                       std::pair{TrapTriggerType::onSpellCast, std::string_view("onSpellCast")},
+                                       std::pair{TrapTriggerType::onDeath, std::string_view("onDeath")},
+                                       std::pair{TrapTriggerType::onPhaseStart, std::string_view("onPhaseStart")},
+                                       std::pair{TrapTriggerType::onPhaseEnd, std::string_view("onPhaseEnd")}};
 };
 
 template <>

@@ -41,8 +41,8 @@ void setOrRemove(StatMap& map, std::string_view kind, std::int64_t value) {
 
 }  // namespace
 
-UnitOnBoard::UnitOnBoard(std::shared_ptr<const CardModel> unitCard, std::string id, Player ownerSeat,
-                         Position anchor, UnitPlacement placement)
+UnitOnBoard::UnitOnBoard(std::shared_ptr<const CardModel> unitCard, std::string id, Player ownerSeat, Position anchor,
+                         UnitPlacement placement)
     : instanceId(std::move(id)),
       card(std::move(unitCard)),
       owner(ownerSeat),
@@ -58,8 +58,7 @@ UnitOnBoard::UnitOnBoard(std::shared_ptr<const CardModel> unitCard, std::string 
     speed = stats ? stats->speed.value_or(0) : 0;
     move = stats ? stats->move.value_or(2) : 2;
     attackRange = stats ? stats->attackRange.value_or(1) : 1;
-    visionRange =
-        placement.visionRange ? *placement.visionRange : (stats ? stats->visionRange.value_or(5) : 3);
+    visionRange = placement.visionRange ? *placement.visionRange : (stats ? stats->visionRange.value_or(5) : 3);
     atk = stats ? stats->atk.value_or(0) : 0;
     def = stats ? stats->def.value_or(0) : 0;
     if (stats) {

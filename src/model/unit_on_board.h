@@ -58,7 +58,7 @@ struct DamageOverTimeEntry {
 // unit_on_board_items.cpp, unit_on_board_experience.cpp and unit_on_board_modifiers.cpp (buffs,
 // debuffs, shields, passives, fog copies).
 class UnitOnBoard {
-  public:
+public:
     static constexpr std::int64_t kMaxLevel = 5;
 
     std::string instanceId;
@@ -273,7 +273,7 @@ class UnitOnBoard {
     // Whether `buffBonus.manifestAtk` matches the per-kind attack of the buffs and debuffs.
     bool debugVerifyBuffState() const;
 
-  private:
+private:
     StatMap expectedBuffManifestAtk() const;
     std::int64_t capForWaterlogged(std::int64_t value) const;
 };

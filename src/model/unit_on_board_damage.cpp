@@ -74,8 +74,8 @@ std::int64_t UnitOnBoard::processShieldedDamage(std::int64_t amount, std::option
     return remaining;
 }
 
-std::pair<std::int64_t, std::int64_t> UnitOnBoard::previewShieldedDamage(
-    std::int64_t amount, std::optional<std::string_view> kind) const {
+std::pair<std::int64_t, std::int64_t> UnitOnBoard::previewShieldedDamage(std::int64_t amount,
+                                                                         std::optional<std::string_view> kind) const {
     if (shields.empty() || amount < 1)
         return {0, amount};
     std::int64_t remaining = amount;

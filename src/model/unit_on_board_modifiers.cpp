@@ -12,9 +12,8 @@ namespace quorvane {
 namespace {
 
 BuffDebuffInstance& mergeOrAppend(std::vector<BuffDebuffInstance>& list, BuffDebuffInstance instance) {
-    auto same = std::find_if(list.begin(), list.end(), [&](const BuffDebuffInstance& existing) {
-        return existing.name == instance.name;
-    });
+    auto same = std::find_if(list.begin(), list.end(),
+                             [&](const BuffDebuffInstance& existing) { return existing.name == instance.name; });
     if (same == list.end())
         return list.emplace_back(std::move(instance));
     // A second application of the same effect stacks (when it may) and restarts the duration.
@@ -25,8 +24,7 @@ BuffDebuffInstance& mergeOrAppend(std::vector<BuffDebuffInstance>& list, BuffDeb
 }
 
 std::optional<BuffDebuffInstance> takeById(std::vector<BuffDebuffInstance>& list, std::string_view id) {
-    auto it = std::find_if(list.begin(), list.end(),
-                           [&](const BuffDebuffInstance& entry) { return entry.id == id; });
+    auto it = std::find_if(list.begin(), list.end(), [&](const BuffDebuffInstance& entry) { return entry.id == id; });
     if (it == list.end())
         return std::nullopt;
     BuffDebuffInstance removed = std::move(*it);
@@ -97,11 +95,9 @@ std::optional<BuffDebuffInstance> UnitOnBoard::removeDebuff(std::string_view id)
 }
 
 std::int64_t UnitOnBoard::removeBuffsByName(std::string_view name) {
-    const auto removed =
-        std::erase_if(buffs, [&](const BuffDebuffInstance& buff) { return buff.name == name; });
+    const auto removed = std::erase_if(buffs, [&](const BuffDebuffInstance& buff) { return buff.name == name; });
     // A keyword given as a status goes with the buff of the same name, and also without one.
-    if (auto status = std::find(statusEffects.begin(), statusEffects.end(), name);
-        status != statusEffects.end())
+    if (auto status = std::find(statusEffects.begin(), statusEffects.end(), name); status != statusEffects.end())
         statusEffects.erase(status);
     if (removed > 0)
         recalculateBuffDebuffBonuses();
@@ -115,9 +111,8 @@ bool UnitOnBoard::hasDebuffNamed(std::string_view name) const {
 
 std::vector<std::string> UnitOnBoard::dispelBuffs(BuffDebuffCategory category) {
     std::vector<std::string> ids;
-    removeWhere(buffs, ids, [&](const BuffDebuffInstance& buff) {
-        return buff.canBeDispelled && buff.category == category;
-    });
+    removeWhere(buffs, ids,
+                [&](const BuffDebuffInstance& buff) { return buff.canBeDispelled && buff.category == category; });
     if (!ids.empty())
         recalculateBuffDebuffBonuses();
     return ids;
@@ -125,9 +120,8 @@ std::vector<std::string> UnitOnBoard::dispelBuffs(BuffDebuffCategory category) {
 
 std::vector<std::string> UnitOnBoard::cleanseDebuffs(BuffDebuffCategory category) {
     std::vector<std::string> ids;
-    removeWhere(debuffs, ids, [&](const BuffDebuffInstance& debuff) {
-        return debuff.canBeDispelled && debuff.category == category;
-    });
+    removeWhere(debuffs, ids,
+                [&](const BuffDebuffInstance& debuff) { return debuff.canBeDispelled && debuff.category == category; });
     if (!ids.empty())
         recalculateBuffDebuffBonuses();
     return ids;

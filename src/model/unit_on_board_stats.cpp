@@ -84,8 +84,7 @@ std::int64_t UnitOnBoard::effectiveDefWithItems() const {
 }
 
 std::int64_t UnitOnBoard::effectiveSpeedWithItems() const {
-    return speed + socketBonus.speed + itemBonus.speed + shieldBonus.speed + buffBonus.speed +
-           permanentBonus.speed;
+    return speed + socketBonus.speed + itemBonus.speed + shieldBonus.speed + buffBonus.speed + permanentBonus.speed;
 }
 
 std::int64_t UnitOnBoard::capForWaterlogged(std::int64_t value) const {
@@ -104,15 +103,15 @@ std::int64_t UnitOnBoard::effectiveMoveWithItems() const {
 }
 
 std::int64_t UnitOnBoard::getEffectiveManifestAtk(std::string_view kind) const {
-    return statOf(manifestAtk, kind) + statOf(socketBonus.manifestAtk, kind) +
-           statOf(itemBonus.manifestAtk, kind) + statOf(shieldBonus.manifestAtk, kind) +
-           statOf(buffBonus.manifestAtk, kind) + statOf(permanentBonus.manifestAtk, kind);
+    return statOf(manifestAtk, kind) + statOf(socketBonus.manifestAtk, kind) + statOf(itemBonus.manifestAtk, kind) +
+           statOf(shieldBonus.manifestAtk, kind) + statOf(buffBonus.manifestAtk, kind) +
+           statOf(permanentBonus.manifestAtk, kind);
 }
 
 std::int64_t UnitOnBoard::getEffectiveManifestDef(std::string_view kind) const {
-    return statOf(manifestDef, kind) + statOf(socketBonus.manifestDef, kind) +
-           statOf(itemBonus.manifestDef, kind) + statOf(shieldBonus.manifestDef, kind) +
-           statOf(buffBonus.manifestDef, kind) + statOf(permanentBonus.manifestDef, kind);
+    return statOf(manifestDef, kind) + statOf(socketBonus.manifestDef, kind) + statOf(itemBonus.manifestDef, kind) +
+           statOf(shieldBonus.manifestDef, kind) + statOf(buffBonus.manifestDef, kind) +
+           statOf(permanentBonus.manifestDef, kind);
 }
 
 StatMap UnitOnBoard::effectiveManifestAtk() const {
@@ -153,11 +152,10 @@ void UnitOnBoard::recalculateItemBonuses(bool isSunPhase) {
         for (const CardEffect& effect : item.card->effects) {
             const bool inPhase = passesPhase(effect, isSunPhase);
             const std::string& trigger = effect.trigger;
-            if ((trigger == "on_equip" || trigger == "passive" || trigger == "passive_while_equipped") &&
-                inPhase && effect.value)
+            if ((trigger == "on_equip" || trigger == "passive" || trigger == "passive_while_equipped") && inPhase &&
+                effect.value)
                 addItemValue(itemBonus, *effect.value, 1, true);
-            if (trigger == "on_equipped_unit_kills" && item.killStacks > 0 && effect.value &&
-                effect.value->is_object())
+            if (trigger == "on_equipped_unit_kills" && item.killStacks > 0 && effect.value && effect.value->is_object())
                 addItemValue(itemBonus, *effect.value, item.killStacks, false);
             if (inPhase && effect.abilities)
                 for (const auto& ability : *effect.abilities)
@@ -198,8 +196,7 @@ void UnitOnBoard::clearAuraBonuses() {
 
 // ---- Combat queries ----
 
-std::int64_t UnitOnBoard::getCombatConditionalManifestAtk(std::string_view kind,
-                                                          const UnitOnBoard& defender) const {
+std::int64_t UnitOnBoard::getCombatConditionalManifestAtk(std::string_view kind, const UnitOnBoard& defender) const {
     std::int64_t total = 0;
     for (const auto& buff : buffs)
         if (buff.combatCondition && buff.combatCondition->isMet(defender))

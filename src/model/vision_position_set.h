@@ -14,7 +14,7 @@ namespace quorvane {
 // visible cells do. Board cells are tested in constant time; a cell off the board may be held too but
 // is looked up by a scan.
 class PositionSet {
-  public:
+public:
     using const_iterator = std::vector<Position>::const_iterator;
 
     PositionSet() = default;
@@ -56,7 +56,7 @@ class PositionSet {
     // Same cells in the same order.
     friend bool operator==(const PositionSet& a, const PositionSet& b) { return a.order_ == b.order_; }
 
-  private:
+private:
     static constexpr int kSize = board_layout::kBoardSize;
 
     static bool isBoardCell(Position cell) {

@@ -7,8 +7,8 @@
 namespace quorvane {
 
 std::int64_t totalVisionRange(const UnitOnBoard& unit) {
-    return unit.visionRange + unit.socketBonus.visionRange + unit.itemBonus.visionRange +
-           unit.shieldBonus.visionRange + unit.buffBonus.visionRange;
+    return unit.visionRange + unit.socketBonus.visionRange + unit.itemBonus.visionRange + unit.shieldBonus.visionRange +
+           unit.buffBonus.visionRange;
 }
 
 std::int64_t stealthVisionRange(const UnitOnBoard& unit) {

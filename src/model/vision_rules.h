@@ -30,7 +30,7 @@ bool hasTrapDetection(const UnitOnBoard& unit);
 // a bush (terrain or upgrade) and h ≤ 0, or when a unit that blocks vision stands there whose card's
 // high vision is at least h (the viewer's own walls included). Blocked terrain does not stop sight.
 class VisionBlockers {
-  public:
+public:
     VisionBlockers() { cells_.fill(Cell{}); }
 
     void setTile(Position cell, const Tile& tile) {
@@ -56,7 +56,7 @@ class VisionBlockers {
     bool isBush(Position cell) const { return isBoardCell(cell) && cells_[index(cell)].bush; }
     bool hasTile(Position cell) const { return isBoardCell(cell) && cells_[index(cell)].hasTile; }
 
-  private:
+private:
     static constexpr int kSize = board_layout::kBoardSize;
     struct Cell {
         bool hasTile = false;

@@ -25,7 +25,8 @@ std::shared_ptr<AuthService>& sharedService() {
 const HttpJsonClient::Headers kJsonOnly{{"Content-Type", "application/json"}};
 
 void logStoreError(const std::optional<std::string>& error, std::string_view what) {
-    if (error) Log::line(kTag, "Could not " + std::string(what) + ": " + *error);
+    if (error)
+        Log::line(kTag, "Could not " + std::string(what) + ": " + *error);
 }
 }  // namespace
 
@@ -37,8 +38,8 @@ AuthService::~AuthService() = default;
 AuthService& AuthService::instance() {
     auto& service = sharedService();
     if (!service)
-        service = std::make_shared<AuthService>(
-            baseUrlForAppMode(AppModeConfig::current(), PreferenceStore::instance()));
+        service =
+            std::make_shared<AuthService>(baseUrlForAppMode(AppModeConfig::current(), PreferenceStore::instance()));
     return *service;
 }
 
@@ -49,17 +50,23 @@ std::shared_ptr<AuthService> AuthService::setInstance(std::shared_ptr<AuthServic
 }
 
 std::string AuthService::baseUrlForAppMode(AppMode mode, const PreferenceStore& preferences) {
-    if (mode == AppMode::debug) return "http://localhost:5000";
+    if (mode == AppMode::debug)
+        return "http://localhost:5000";
     std::optional<std::string> configured = preferences.getString(kServerUrlPreference);
-    if (!configured) return kDefaultServerUrl;
+    if (!configured)
+        return kDefaultServerUrl;
     if (configured->starts_with("https://") && configured->size() > std::string_view("https://").size())
         return *configured;
     Log::line(kTag, "Ignoring the account server address " + outsideText(*configured) + ": it must use https://");
     return kDefaultServerUrl;
 }
 
-SecureStore& AuthService::secureStore() const { return secureStore_ ? *secureStore_ : SecureStore::instance(); }
-PreferenceStore& AuthService::preferences() const { return preferences_ ? *preferences_ : PreferenceStore::instance(); }
+SecureStore& AuthService::secureStore() const {
+    return secureStore_ ? *secureStore_ : SecureStore::instance();
+}
+PreferenceStore& AuthService::preferences() const {
+    return preferences_ ? *preferences_ : PreferenceStore::instance();
+}
 
 QCoro::Task<void> AuthService::initialize() {
     try {
@@ -74,11 +81,13 @@ QCoro::Task<void> AuthService::initialize() {
                 co_await getProfile();
             } catch (const NetworkError& error) {
                 rejected = error.isRejectedLogin();
-                if (!rejected) Log::line(kTag, "Could not read the profile: " + outsideText(error.what()));
+                if (!rejected)
+                    Log::line(kTag, "Could not read the profile: " + outsideText(error.what()));
             } catch (const std::exception& error) {
                 Log::line(kTag, "Could not read the profile: " + outsideText(error.what()));
             }
-            if (rejected) co_await logout();
+            if (rejected)
+                co_await logout();
         }
     } catch (const std::exception& error) {
         Log::line(kTag, std::string("Could not restore the login: ") + error.what());
@@ -136,16 +145,19 @@ QCoro::Task<void> AuthService::logout() {
 
 QCoro::Task<UserProfile> AuthService::getProfile() {
     HttpReply reply = co_await authenticatedGet("/api/auth/profile");
-    if (reply.status != 200) throw NetworkError("Failed to get profile: " + std::to_string(reply.status), reply.status);
+    if (reply.status != 200)
+        throw NetworkError("Failed to get profile: " + std::to_string(reply.status), reply.status);
     profile_ = UserProfile::fromJson(json::parse(reply.body, "profile"));
     co_return *profile_;
 }
 
 QCoro::Task<std::optional<ActiveGameInfo>> AuthService::checkActiveGame() {
-    if (!token_) co_return std::nullopt;
+    if (!token_)
+        co_return std::nullopt;
     try {
         HttpReply reply = co_await authenticatedGet("/api/matches/active");
-        if (reply.status != 200) co_return std::nullopt;
+        if (reply.status != 200)
+            co_return std::nullopt;
         co_return readActiveGame(reply.body);
     } catch (const std::exception&) {
         co_return std::nullopt;
@@ -153,12 +165,15 @@ QCoro::Task<std::optional<ActiveGameInfo>> AuthService::checkActiveGame() {
 }
 
 QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
-    if (!token_) throw NetworkError("Not authenticated");
+    if (!token_)
+        throw NetworkError("Not authenticated");
     std::string name = json::readString(deck, "deck_name", "Unnamed Deck");
     std::string championId = json::readString(deck, "king_card_id", "");
-    if (championId.empty()) throw NetworkError("Deck has no champion selected");
+    if (championId.empty())
+        throw NetworkError("Deck has no champion selected");
     std::string castleId = json::readString(deck, "castle_card_id", "");
-    if (castleId.empty()) throw NetworkError("Deck has no castle selected");
+    if (castleId.empty())
+        throw NetworkError("Deck has no castle selected");
 
     // The size comes from the counts alone: a count far above the limit never becomes a list.
     static const Json kNoCounts = Json::object();
@@ -177,7 +192,8 @@ QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
 
     std::optional<std::string> existingId;
     HttpReply list = co_await authenticatedGet("/api/decks");
-    if (list.status == 200) existingId = readDeckId(list.body, name);
+    if (list.status == 200)
+        existingId = readDeckId(list.body, name);
 
     Json body = Json::object();
     body["deckName"] = name;
@@ -188,7 +204,8 @@ QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
         const Json& relics = json::requireArray(deck, "socket_slots");
         if (!relics.empty()) {
             std::vector<std::string> relicIds;
-            for (const Json& id : relics) relicIds.push_back(json::asString(id, "socket_slots"));
+            for (const Json& id : relics)
+                relicIds.push_back(json::asString(id, "socket_slots"));
             body["relicCardIds"] = relicIds;
         }
     }
@@ -199,19 +216,23 @@ QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
         reply = co_await authenticatedPut("/api/decks/" + urlPathSegment(*existingId), std::move(body));
     else
         reply = co_await authenticatedPost("/api/decks", std::move(body));
-    if (reply.status != 200 && reply.status != 201) throw NetworkError(parseServerError(reply), reply.status);
+    if (reply.status != 200 && reply.status != 201)
+        throw NetworkError(parseServerError(reply), reply.status);
     co_return json::requireString(json::parse(reply.body, "deck"), "deckId");
 }
 
-QCoro::Task<HttpReply> AuthService::authenticated(std::string method, std::string path, std::optional<std::string> body) {
-    if (!token_) throw NetworkError("Not authenticated");
+QCoro::Task<HttpReply> AuthService::authenticated(std::string method, std::string path,
+                                                  std::optional<std::string> body) {
+    if (!token_)
+        throw NetworkError("Not authenticated");
     co_return co_await sendWithCurrentToken(std::move(method), std::move(path), std::move(body));
 }
 
 QCoro::Task<HttpReply> AuthService::sendWithCurrentToken(std::string method, std::string path,
                                                          std::optional<std::string> body) {
     HttpJsonClient::Headers headers;
-    if (token_) headers.emplace_back("Authorization", "Bearer " + *token_);
+    if (token_)
+        headers.emplace_back("Authorization", "Bearer " + *token_);
     headers.emplace_back("Content-Type", "application/json");
     return http_.send(std::move(method), baseUrl_ + path, std::move(headers), std::move(body));
 }
@@ -234,23 +255,28 @@ std::string AuthService::parseServerError(const HttpReply& reply) {
     try {
         Json json = json::parse(reply.body, "reply");
         json::requireObject(json, "reply");
-        if (json::has(json, "error")) return json::requireString(json, "error");
+        if (json::has(json, "error"))
+            return json::requireString(json, "error");
         if (json::has(json, "errors")) {
             std::string message;
             for (const auto& [field, texts] : json::requireObjectAt(json, "errors").items()) {
-                if (!message.empty()) message += "; ";
+                if (!message.empty())
+                    message += "; ";
                 message += field + ": ";
-                if (!texts.is_array()) throw JsonFormatError(field, "expected array");
+                if (!texts.is_array())
+                    throw JsonFormatError(field, "expected array");
                 bool first = true;
                 for (const Json& text : texts) {
-                    if (!first) message += ", ";
+                    if (!first)
+                        message += ", ";
                     message += json::asString(text, field);
                     first = false;
                 }
             }
             return outsideText(message);
         }
-        if (json::has(json, "title")) return outsideText(json::requireString(json, "title"));
+        if (json::has(json, "title"))
+            return outsideText(json::requireString(json, "title"));
         return "Server error (" + status + ")";
     } catch (const std::exception&) {
         return "Server error (" + status + "): " + outsideText(reply.body);
@@ -270,7 +296,8 @@ AuthService::LoginReply AuthService::readLoginReply(std::string_view body) {
 
 std::optional<ActiveGameInfo> AuthService::readActiveGame(std::string_view body) {
     Json json = json::parse(body, "reply");
-    if (!json.is_object() || !json::readBool(json, "hasActiveGame", false)) return std::nullopt;
+    if (!json.is_object() || !json::readBool(json, "hasActiveGame", false))
+        return std::nullopt;
     json::requireString(json, "gameId");
     json::requireString(json, "matchId");
     return ActiveGameInfo{json::requireString(json, "gameServerUrl"), json::requireString(json, "roomId"),
@@ -279,9 +306,11 @@ std::optional<ActiveGameInfo> AuthService::readActiveGame(std::string_view body)
 
 std::optional<std::string> AuthService::readDeckId(std::string_view body, std::string_view deckName) {
     Json json = json::parse(body, "decks");
-    if (!json.is_array()) throw JsonFormatError("decks", "expected array, found " + jsonKindName(json));
+    if (!json.is_array())
+        throw JsonFormatError("decks", "expected array, found " + jsonKindName(json));
     for (const Json& entry : json)
-        if (json::readString(entry, "deckName", "") == deckName) return json::requireString(entry, "deckId");
+        if (json::readString(entry, "deckName", "") == deckName)
+            return json::requireString(entry, "deckId");
     return std::nullopt;
 }
 

@@ -61,7 +61,8 @@ GameActionMessage GameActionMessage::summon(std::string cardId, std::optional<in
 
 GameActionMessage GameActionMessage::castSpell(std::string cardId, int cardIndex, const CastSpellTargets& targets) {
     GameActionMessage message{.action = "cast_spell", .cardIndex = cardIndex};
-    if (targets.targetRow && targets.targetCol) message.position = Position(*targets.targetRow, *targets.targetCol);
+    if (targets.targetRow && targets.targetCol)
+        message.position = Position(*targets.targetRow, *targets.targetCol);
     message.unitId = targets.targetUnitId;
     message.slotIndex = targets.targetSocketSlot;
     message.cardId = std::move(cardId);
@@ -85,7 +86,9 @@ GameActionMessage GameActionMessage::move(std::string unitId, int row, int col) 
     return {.action = "move", .unitId = std::move(unitId), .to = Position(row, col)};
 }
 
-GameActionMessage GameActionMessage::endPhase() { return {.action = "end_phase"}; }
+GameActionMessage GameActionMessage::endPhase() {
+    return {.action = "end_phase"};
+}
 
 GameActionMessage GameActionMessage::socket(std::string cardId, int cardIndex, int slotIndex, bool faceUp) {
     GameActionMessage message{.action = "socket", .cardIndex = cardIndex, .slotIndex = slotIndex};
@@ -128,10 +131,15 @@ GameActionMessage GameActionMessage::fromActionResult(const ActionResultMessage&
 }
 
 namespace {
-std::string orNull(const std::optional<std::string>& text) { return text ? *text : "null"; }
-std::string orNull(const std::optional<int>& number) { return number ? std::to_string(*number) : "null"; }
+std::string orNull(const std::optional<std::string>& text) {
+    return text ? *text : "null";
+}
+std::string orNull(const std::optional<int>& number) {
+    return number ? std::to_string(*number) : "null";
+}
 std::string orNull(const std::optional<Position>& cell) {
-    if (!cell) return "null";
+    if (!cell)
+        return "null";
     return "{row: " + std::to_string(cell->row) + ", col: " + std::to_string(cell->col) + "}";
 }
 }  // namespace

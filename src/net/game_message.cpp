@@ -9,9 +9,9 @@ namespace {
 
 template <typename T>
 struct ClassName;
-#define QUORVANE_MESSAGE_CLASS(T) \
-    template <>                   \
-    struct ClassName<T> {         \
+#define QUORVANE_MESSAGE_CLASS(T)                     \
+    template <>                                       \
+    struct ClassName<T> {                             \
         static constexpr std::string_view value = #T; \
     };
 QUORVANE_MESSAGE_CLASS(JoinRequest)
@@ -39,8 +39,9 @@ using Reader = GameMessage (*)(const Json&);
 template <std::size_t... I>
 constexpr auto makeReaders(std::index_sequence<I...>) {
     return std::array<std::pair<std::string_view, Reader>, sizeof...(I)>{std::pair<std::string_view, Reader>{
-        std::variant_alternative_t<I, GameMessage::Variant>::kType,
-        [](const Json& json) -> GameMessage { return std::variant_alternative_t<I, GameMessage::Variant>::fromJson(json); }}...};
+        std::variant_alternative_t<I, GameMessage::Variant>::kType, [](const Json& json) -> GameMessage {
+            return std::variant_alternative_t<I, GameMessage::Variant>::fromJson(json);
+        }}...};
 }
 
 constexpr auto kReaders = makeReaders(std::make_index_sequence<std::variant_size_v<GameMessage::Variant>>());
@@ -60,17 +61,21 @@ Json GameMessage::toJson() const {
     return std::visit([](const auto& message) { return message.toJson(); }, value_);
 }
 
-std::string GameMessage::encode() const { return toJson().dump(); }
+std::string GameMessage::encode() const {
+    return toJson().dump();
+}
 
 GameMessage GameMessage::fromJson(const Json& json) {
-    if (!json.is_object()) throw JsonFormatError("", "a game message must be a JSON object, found " + jsonKindName(json));
+    if (!json.is_object())
+        throw JsonFormatError("", "a game message must be a JSON object, found " + jsonKindName(json));
     auto typeIt = json.find("type");
     std::string typeText = "null";
     if (typeIt != json.end() && !typeIt->is_null()) {
         if (typeIt->is_string()) {
             const auto& name = typeIt->get_ref<const std::string&>();
             for (const auto& [candidate, read] : kReaders)
-                if (candidate == name) return read(json);
+                if (candidate == name)
+                    return read(json);
             typeText = name;
         } else {
             typeText = typeIt->dump();
@@ -79,6 +84,8 @@ GameMessage GameMessage::fromJson(const Json& json) {
     throw JsonFormatError("", "Unknown message type: " + typeText);
 }
 
-GameMessage GameMessage::decode(std::string_view text) { return fromJson(json::parse(text, "message")); }
+GameMessage GameMessage::decode(std::string_view text) {
+    return fromJson(json::parse(text, "message"));
+}
 
 }  // namespace quorvane

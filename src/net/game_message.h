@@ -17,14 +17,15 @@ namespace quorvane {
 class GameMessage {
 public:
     // Declaration order is the order in which the reader tests the type texts.
-    using Variant = std::variant<JoinRequest, JoinAccepted, JoinRejected, LanAnnounce, GameSetupMessage,
-                                 PlayerReady, GameStartMessage, GameActionMessage, ActionResultMessage,
-                                 PhaseChangeMessage, CardDrawnMessage, OpponentDrewMessage, StateHashMessage,
-                                 GameOverMessage, UnitTurnMessage, BattleOrderMessage, PingMessage, PongMessage>;
+    using Variant = std::variant<JoinRequest, JoinAccepted, JoinRejected, LanAnnounce, GameSetupMessage, PlayerReady,
+                                 GameStartMessage, GameActionMessage, ActionResultMessage, PhaseChangeMessage,
+                                 CardDrawnMessage, OpponentDrewMessage, StateHashMessage, GameOverMessage,
+                                 UnitTurnMessage, BattleOrderMessage, PingMessage, PongMessage>;
 
     template <typename T>
-        requires std::is_constructible_v<Variant, T&&> && (!std::is_same_v<std::remove_cvref_t<T>, GameMessage>)
-    GameMessage(T&& message) : value_(std::forward<T>(message)) {}  // NOLINT: implicit by design
+    requires std::is_constructible_v<Variant, T&&> &&
+        (!std::is_same_v<std::remove_cvref_t<T>, GameMessage>)GameMessage(T&& message)
+        : value_(std::forward<T>(message)) {}  // NOLINT: implicit by design
 
     // The fixed type text, the same that toJson() writes under "type".
     std::string_view type() const;

@@ -50,9 +50,11 @@ QCoro::Task<HttpReply> HttpJsonClient::send(std::string method, std::string url,
                          }
                      });
     co_await reply.get();
-    if (refusedRedirect) throw NetworkError("the server redirected the request to another address");
+    if (refusedRedirect)
+        throw NetworkError("the server redirected the request to another address");
     QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-    if (!status.isValid()) throw NetworkError(reply->errorString().toStdString());
+    if (!status.isValid())
+        throw NetworkError(reply->errorString().toStdString());
     co_return HttpReply{status.toInt(), reply->readAll().toStdString()};
 }
 

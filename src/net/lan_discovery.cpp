@@ -23,7 +23,9 @@ LanDiscovery::LanDiscovery(LanDiscoveryConfig config, Clock* clock, QObject* par
       announceTimer_(clock_),
       sweepTimer_(clock_) {}
 
-LanDiscovery::~LanDiscovery() { dispose(); }
+LanDiscovery::~LanDiscovery() {
+    dispose();
+}
 
 void LanDiscovery::startBroadcasting(const std::string& hostName, const std::string& roomId) {
     stopBroadcasting();
@@ -48,7 +50,8 @@ void LanDiscovery::stopBroadcasting() {
 }
 
 void LanDiscovery::sendBroadcast() {
-    if (!announceSocket_) return;
+    if (!announceSocket_)
+        return;
     if (announceSocket_->writeDatagram(announcement_, config_.broadcastAddress, config_.discoveryPort) < 0)
         Log::line(kTag, "Broadcast send error: " + announceSocket_->errorString().toStdString());
 }
@@ -83,19 +86,23 @@ void LanDiscovery::dispose() {
     closed_ = true;
 }
 
-quint16 LanDiscovery::listeningPort() const { return listenSocket_ ? listenSocket_->localPort() : 0; }
+quint16 LanDiscovery::listeningPort() const {
+    return listenSocket_ ? listenSocket_->localPort() : 0;
+}
 
 std::vector<LanGameInfo> LanDiscovery::games() const {
     std::vector<LanGameInfo> list;
     list.reserve(games_.size());
-    for (const auto& [roomId, info] : games_) list.push_back(info);
+    for (const auto& [roomId, info] : games_)
+        list.push_back(info);
     return list;
 }
 
 void LanDiscovery::readDatagrams() {
     while (listenSocket_ && listenSocket_->hasPendingDatagrams()) {
         QNetworkDatagram datagram = listenSocket_->receiveDatagram();
-        if (datagram.isValid()) handleDatagram(datagram.data(), datagram.senderAddress());
+        if (datagram.isValid())
+            handleDatagram(datagram.data(), datagram.senderAddress());
     }
 }
 
@@ -104,11 +111,14 @@ std::optional<LanAnnounce> LanDiscovery::parseAnnouncement(const QByteArray& dat
         // The reader refuses ill-formed UTF-8 and deep nesting as well as anything that is not JSON.
         Json json = json::parse(std::string_view(datagram.constData(), static_cast<std::size_t>(datagram.size())),
                                 "announcement");
-        if (!json.is_object()) return std::nullopt;
+        if (!json.is_object())
+            return std::nullopt;
         auto type = json.find("type");
-        if (type == json.end() || !type->is_string() || *type != LanAnnounce::kType) return std::nullopt;
+        if (type == json.end() || !type->is_string() || *type != LanAnnounce::kType)
+            return std::nullopt;
         LanAnnounce announce = LanAnnounce::fromJson(json);
-        if (announce.port < 1 || announce.port > 65535) return std::nullopt;
+        if (announce.port < 1 || announce.port > 65535)
+            return std::nullopt;
         announce.hostName = outsideText(firstCharacters(announce.hostName, kMaxHostNameCharacters));
         return announce;
     } catch (const std::exception&) {
@@ -118,13 +128,16 @@ std::optional<LanAnnounce> LanDiscovery::parseAnnouncement(const QByteArray& dat
 
 void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& sender) {
     std::optional<LanAnnounce> announce = parseAnnouncement(data);
-    if (!announce) return;  // a bad datagram is dropped without a word
+    if (!announce)
+        return;  // a bad datagram is dropped without a word
     auto existing = games_.find(announce->roomId);
-    if (existing == games_.end() && games_.size() >= kMaxGames) return;
+    if (existing == games_.end() && games_.size() >= kMaxGames)
+        return;
     QHostAddress address = sender;
     bool mapped = false;
     quint32 ipv4 = address.toIPv4Address(&mapped);
-    if (mapped) address = QHostAddress(ipv4);
+    if (mapped)
+        address = QHostAddress(ipv4);
     LanGameInfo info{announce->hostName, address.toString().toStdString(), announce->port, announce->roomId,
                      clock_.nowMicros()};
     if (existing == games_.end()) {
@@ -140,14 +153,18 @@ void LanDiscovery::cleanupStaleGames() {
     std::int64_t now = clock_.nowMicros();
     std::vector<std::string> stale;
     for (const auto& [roomId, info] : games_)
-        if (now - info.lastSeenMicros > kExpiryMicros) stale.push_back(roomId);
-    if (stale.empty()) return;
-    for (const auto& roomId : stale) games_.erase(roomId);
+        if (now - info.lastSeenMicros > kExpiryMicros)
+            stale.push_back(roomId);
+    if (stale.empty())
+        return;
+    for (const auto& roomId : stale)
+        games_.erase(roomId);
     emitGames();
 }
 
 void LanDiscovery::emitGames() {
-    if (closed_ || deliveryPending_) return;
+    if (closed_ || deliveryPending_)
+        return;
     // Listeners receive the list on a later turn, after the publishing step has returned; one delivery
     // carries everything published before it.
     deliveryPending_ = true;
@@ -156,9 +173,11 @@ void LanDiscovery::emitGames() {
 }
 
 void LanDiscovery::deliverGames(std::uint64_t generation) {
-    if (generation != deliveryGeneration_) return;
+    if (generation != deliveryGeneration_)
+        return;
     deliveryPending_ = false;
-    if (!closed_) Q_EMIT discoveredGames(games());
+    if (!closed_)
+        Q_EMIT discoveredGames(games());
 }
 
 std::vector<std::string> LanDiscovery::getLocalIpAddresses() {

@@ -6,9 +6,9 @@
 #include <string_view>
 #include <vector>
 
+#include <tsl/ordered_map.h>
 #include <QHostAddress>
 #include <QObject>
-#include <tsl/ordered_map.h>
 
 #include "foundation/clock.h"
 #include "net/lan_game_info.h"

@@ -20,14 +20,16 @@ constexpr std::int64_t kCloseGraceMs = 2000;
 
 std::string trimmed(const std::string& text) {
     auto first = text.find_first_not_of(" \t\r\n\f\v");
-    if (first == std::string::npos) return {};
+    if (first == std::string::npos)
+        return {};
     auto last = text.find_last_not_of(" \t\r\n\f\v");
     return text.substr(first, last - first + 1);
 }
 
 // Closes a socket nobody holds any more and deletes it once closed (or after a grace period).
 void closeAndDiscard(QWebSocket* socket) {
-    if (!socket) return;
+    if (!socket)
+        return;
     socket->disconnect();
     socket->setParent(nullptr);  // it must outlive the server that accepted it while it closes
     QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
@@ -46,14 +48,17 @@ LanGameHost::LanGameHost(LanHostConfig config, QObject* parent)
     : QObject(parent), config_(std::move(config)), roomId_(generateRoomId()), port_(config_.port) {}
 
 LanGameHost::~LanGameHost() {
-    for (auto& connection : clientSubscription_) QObject::disconnect(connection);
-    if (client_) client_->abort();
+    for (auto& connection : clientSubscription_)
+        QObject::disconnect(connection);
+    if (client_)
+        client_->abort();
 }
 
 std::string LanGameHost::generateRoomId() {
     static constexpr std::string_view alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
     std::string id;
-    for (int i = 0; i < 6; ++i) id += alphabet[QRandomGenerator::global()->bounded(static_cast<int>(alphabet.size()))];
+    for (int i = 0; i < 6; ++i)
+        id += alphabet[QRandomGenerator::global()->bounded(static_cast<int>(alphabet.size()))];
     return id;
 }
 
@@ -62,7 +67,8 @@ void LanGameHost::startHosting() {
         Log::line(kTag, "Already hosting");
         return;
     }
-    auto server = std::make_unique<QWebSocketServer>(QStringLiteral("Quorvane LAN host"), QWebSocketServer::NonSecureMode);
+    auto server =
+        std::make_unique<QWebSocketServer>(QStringLiteral("Quorvane LAN host"), QWebSocketServer::NonSecureMode);
     if (!server->listen(config_.bindAddress, config_.port)) {
         std::string error = server->errorString().toStdString();
         Log::line(kTag, "Failed to start hosting: " + error);
@@ -122,7 +128,8 @@ void LanGameHost::handleClientMessage(const QString& text) {
     if (auto* request = message->getIf<JoinRequest>()) {
         handleJoinRequest(*request);
     } else if (auto* action = message->getIf<GameActionMessage>()) {
-        if (onGameAction) onGameAction(*action);
+        if (onGameAction)
+            onGameAction(*action);
     } else if (message->is<PlayerReady>()) {
         // The host takes both decks from its own match set-up.
     } else if (message->is<PingMessage>()) {
@@ -137,11 +144,13 @@ void LanGameHost::handleClientMessage(const QString& text) {
 
 void LanGameHost::handleJoinRequest(const JoinRequest& request) {
     std::string name = outsideText(trimmed(firstCharacters(request.playerName, kMaxNameLength)));
-    if (name.empty()) name = "Player";
+    if (name.empty())
+        name = "Player";
     clientName_ = name;
     Log::line(kTag, "Player joined: " + name + " (version: " + outsideText(request.version) + ")");
     sendRaw(JoinAccepted{2, roomId_});
-    if (onPlayerJoined) onPlayerJoined(name);
+    if (onPlayerJoined)
+        onPlayerJoined(name);
 }
 
 void LanGameHost::sendToClient(const GameMessage& message) {
@@ -153,7 +162,8 @@ void LanGameHost::sendToClient(const GameMessage& message) {
 }
 
 void LanGameHost::sendRaw(const GameMessage& message) {
-    if (!client_) return;
+    if (!client_)
+        return;
     if (!client_->isValid()) {
         Log::line(kTag, "Send error: " + client_->errorString().toStdString());
         handleClientDisconnect();
@@ -163,11 +173,13 @@ void LanGameHost::sendRaw(const GameMessage& message) {
 }
 
 void LanGameHost::releaseClient(bool close) {
-    for (auto& connection : clientSubscription_) QObject::disconnect(connection);
+    for (auto& connection : clientSubscription_)
+        QObject::disconnect(connection);
     clientSubscription_.clear();
     QWebSocket* socket = client_;
     client_ = nullptr;
-    if (!socket) return;
+    if (!socket)
+        return;
     if (close) {
         closeAndDiscard(socket);
     } else {
@@ -178,8 +190,10 @@ void LanGameHost::releaseClient(bool close) {
 void LanGameHost::handleClientDisconnect() {
     releaseClient(false);
     auto name = std::exchange(clientName_, std::nullopt);
-    if (name) Log::line(kTag, "Client \"" + *name + "\" disconnected");
-    if (onClientDisconnected) onClientDisconnected();
+    if (name)
+        Log::line(kTag, "Client \"" + *name + "\" disconnected");
+    if (onClientDisconnected)
+        onClientDisconnected();
 }
 
 void LanGameHost::stopHosting() {

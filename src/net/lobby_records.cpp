@@ -32,7 +32,8 @@ LobbyJoinedInfo LobbyJoinedInfo::fromJson(const Json& json) {
 
 LobbyStatusInfo LobbyStatusInfo::fromJson(const Json& json) {
     json::requireString(json, "lobbyId");
-    for (const char* key : {"guestUsername", "gameToken", "gameServerUrl", "roomId"}) json::optionalString(json, key);
+    for (const char* key : {"guestUsername", "gameToken", "gameServerUrl", "roomId"})
+        json::optionalString(json, key);
     json::optionalReal(json, "playerNumber");
     auto opponent = json::optionalString(json, "opponentUsername");
     return {json::requireString(json, "status"), opponent ? std::optional(outsideText(*opponent)) : std::nullopt};

@@ -23,7 +23,8 @@ QCoro::Task<std::vector<LobbyInfo>> LobbyService::listLobbies() {
 
 std::vector<LobbyInfo> LobbyService::readLobbyList(std::string_view body) {
     Json json = json::parse(body, "lobbies");
-    if (!json.is_array()) throw JsonFormatError("lobbies", "expected array, found " + jsonKindName(json));
+    if (!json.is_array())
+        throw JsonFormatError("lobbies", "expected array, found " + jsonKindName(json));
     std::vector<LobbyInfo> lobbies;
     lobbies.reserve(json.size());
     for (std::size_t i = 0; i < json.size(); ++i) {
@@ -56,7 +57,8 @@ QCoro::Task<LobbyJoinedInfo> LobbyService::joinLobby(std::string lobbyId, std::s
     Log::line(kTag, "Joining lobby " + outsideText(lobbyId) + " with deck " + outsideText(deckId));
     Json body = Json::object();
     body["deckId"] = deckId;
-    HttpReply reply = co_await auth_.authenticatedPost("/api/lobbies/" + urlPathSegment(lobbyId) + "/join", std::move(body));
+    HttpReply reply =
+        co_await auth_.authenticatedPost("/api/lobbies/" + urlPathSegment(lobbyId) + "/join", std::move(body));
     if (reply.status != 200) {
         std::string message = parseError(reply);
         Log::line(kTag, "Join failed: " + message);

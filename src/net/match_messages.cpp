@@ -27,7 +27,9 @@ Json CardDrawnMessage::toJson() const {
     return json;
 }
 
-CardDrawnMessage CardDrawnMessage::fromJson(const Json& json) { return {json::requireString(json, "card_id")}; }
+CardDrawnMessage CardDrawnMessage::fromJson(const Json& json) {
+    return {json::requireString(json, "card_id")};
+}
 
 Json OpponentDrewMessage::toJson() const {
     Json json = withType(kType);
@@ -35,7 +37,9 @@ Json OpponentDrewMessage::toJson() const {
     return json;
 }
 
-OpponentDrewMessage OpponentDrewMessage::fromJson(const Json& json) { return {json::requireInt32(json, "hand_size")}; }
+OpponentDrewMessage OpponentDrewMessage::fromJson(const Json& json) {
+    return {json::requireInt32(json, "hand_size")};
+}
 
 Json UnitTurnMessage::toJson() const {
     Json json = withType(kType);
@@ -43,7 +47,9 @@ Json UnitTurnMessage::toJson() const {
     return json;
 }
 
-UnitTurnMessage UnitTurnMessage::fromJson(const Json& json) { return {json::requireString(json, "unit_id")}; }
+UnitTurnMessage UnitTurnMessage::fromJson(const Json& json) {
+    return {json::requireString(json, "unit_id")};
+}
 
 Json BattleOrderMessage::toJson() const {
     Json json = withType(kType);
@@ -51,7 +57,9 @@ Json BattleOrderMessage::toJson() const {
     return json;
 }
 
-BattleOrderMessage BattleOrderMessage::fromJson(const Json& json) { return {json::requireStringList(json, "unit_ids")}; }
+BattleOrderMessage BattleOrderMessage::fromJson(const Json& json) {
+    return {json::requireStringList(json, "unit_ids")};
+}
 
 Json StateHashMessage::toJson() const {
     Json json = withType(kType);
@@ -75,7 +83,11 @@ GameOverMessage GameOverMessage::fromJson(const Json& json) {
     return {json::requireInt32(json, "winner"), json::requireString(json, "reason")};
 }
 
-Json PingMessage::toJson() const { return withType(kType); }
-Json PongMessage::toJson() const { return withType(kType); }
+Json PingMessage::toJson() const {
+    return withType(kType);
+}
+Json PongMessage::toJson() const {
+    return withType(kType);
+}
 
 }  // namespace quorvane

@@ -29,7 +29,8 @@ QCoro::Task<bool> MatchmakingService::joinQueue(std::string deckId) {
         body["deckId"] = deckId;
         HttpReply reply = co_await guard_(auth_.authenticatedPost("/api/matchmaking/queue", std::move(body)));
         Log::line(kTag, "Join queue response: " + std::to_string(reply.status));
-        if (reply.status == 409) Log::line(kTag, "Already in queue, resuming search");
+        if (reply.status == 409)
+            Log::line(kTag, "Already in queue, resuming search");
         if (reply.status == 200 || reply.status == 409) {
             setStatus(MatchmakingStatus::searching);
             startPolling();
@@ -68,7 +69,8 @@ void MatchmakingService::startPolling() {
 }
 
 QCoro::Task<void> MatchmakingService::pollStatus() {
-    if (status_ != MatchmakingStatus::searching || !auth_.isAuthenticated()) co_return;
+    if (status_ != MatchmakingStatus::searching || !auth_.isAuthenticated())
+        co_return;
     try {
         HttpReply reply = co_await guard_(auth_.sendWithCurrentToken("GET", "/api/matchmaking/status"));
         if (reply.status == 401) {
@@ -76,15 +78,18 @@ QCoro::Task<void> MatchmakingService::pollStatus() {
             setError("Session expired — please log in again");
             co_return;
         }
-        if (reply.status != 200) co_return;
+        if (reply.status != 200)
+            co_return;
         PollReply poll = readPollReply(reply.body);
         if (poll.state == "matched") {
             stopPolling();
             setStatus(MatchmakingStatus::matched);
-            if (onMatchFound) onMatchFound(*poll.match);
+            if (onMatchFound)
+                onMatchFound(*poll.match);
         } else if (poll.state == "searching") {
             currentEloRange_ = poll.currentEloRange;
-            if (onStatusChanged) onStatusChanged(status_);
+            if (onStatusChanged)
+                onStatusChanged(status_);
         } else if (poll.state == "not_in_queue") {
             stopPolling();
             setStatus(MatchmakingStatus::idle);
@@ -112,14 +117,17 @@ MatchmakingService::PollReply MatchmakingService::readPollReply(std::string_view
 void MatchmakingService::setStatus(MatchmakingStatus status) {
     status_ = status;
     error_.reset();
-    if (onStatusChanged) onStatusChanged(status);
+    if (onStatusChanged)
+        onStatusChanged(status);
 }
 
 void MatchmakingService::setError(std::string text) {
     error_ = text;
     status_ = MatchmakingStatus::error;
-    if (onStatusChanged) onStatusChanged(status_);
-    if (onError) onError(text);
+    if (onStatusChanged)
+        onStatusChanged(status_);
+    if (onError)
+        onError(text);
 }
 
 }  // namespace quorvane

@@ -11,7 +11,8 @@ namespace quorvane {
 std::string shortenedBody(const std::string& body) {
     constexpr qsizetype limit = 200;
     QString text = QString::fromStdString(body);
-    if (text.size() <= limit) return outsideText(body);
+    if (text.size() <= limit)
+        return outsideText(body);
     return outsideText(text.left(limit).toStdString()) + "...";
 }
 

@@ -39,7 +39,9 @@ Json JoinRejected::toJson() const {
     return json;
 }
 
-JoinRejected JoinRejected::fromJson(const Json& json) { return {json::requireString(json, "reason")}; }
+JoinRejected JoinRejected::fromJson(const Json& json) {
+    return {json::requireString(json, "reason")};
+}
 
 Json LanAnnounce::toJson() const {
     Json json = withType(kType);
@@ -53,9 +55,9 @@ Json LanAnnounce::toJson() const {
 }
 
 LanAnnounce LanAnnounce::fromJson(const Json& json) {
-    return {json::requireString(json, "host_name"),   json::requireInt32(json, "port"),
-            json::requireString(json, "version"),     json::requireInt32(json, "player_count"),
-            json::requireInt32(json, "max_players"),      json::requireString(json, "room_id")};
+    return {json::requireString(json, "host_name"),  json::requireInt32(json, "port"),
+            json::requireString(json, "version"),    json::requireInt32(json, "player_count"),
+            json::requireInt32(json, "max_players"), json::requireString(json, "room_id")};
 }
 
 Json GameSetupMessage::toJson() const {
@@ -64,7 +66,9 @@ Json GameSetupMessage::toJson() const {
     return json;
 }
 
-GameSetupMessage GameSetupMessage::fromJson(const Json& json) { return {json::requireString(json, "phase")}; }
+GameSetupMessage GameSetupMessage::fromJson(const Json& json) {
+    return {json::requireString(json, "phase")};
+}
 
 Json PlayerReady::toJson() const {
     Json json = withType(kType);

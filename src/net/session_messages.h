@@ -8,7 +8,6 @@
 
 #include "foundation/json.h"
 #include "net/json_blob.h"
-#include "net/json_blob.h"
 
 // The messages that open a network match: joining a seat, the LAN announcement, the decks and the start.
 // Each is a value with one member per key; `toJson()` writes "type" first and the other keys in their
@@ -100,7 +99,7 @@ struct GameStartMessage {
     int p1HandSize = 0;
     int p2HandSize = 0;
     std::optional<std::vector<std::string>> yourHand{};
-    std::optional<std::int64_t> seed{};  // 0 .. 2^32 - 1
+    std::optional<std::int64_t> seed{};                // 0 .. 2^32 - 1
     std::optional<std::vector<std::string>> p1Deck{};  // opening hand first, then the deck from the top
     std::optional<std::vector<std::string>> p2Deck{};
     std::optional<std::string> p1Relic{};

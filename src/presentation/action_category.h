@@ -12,7 +12,21 @@ namespace quorvane {
 // The kind of an action-log entry. The position of a value picks both its colour and the row icon of the
 // action-log view, so the order is fixed; `turn` and `damage` hold positions that no entry is logged
 // under.
-enum class ActionCategory { turn, summon, movement, attack, damage, death, spell, effect, card, flow, socket, victory, other };
+enum class ActionCategory {
+    turn,
+    summon,
+    movement,
+    attack,
+    damage,
+    death,
+    spell,
+    effect,
+    card,
+    flow,
+    socket,
+    victory,
+    other
+};
 
 template <>
 struct EnumTraits<ActionCategory> {
@@ -38,6 +52,8 @@ struct EnumTraits<ActionCategory> {
 // attack orange, death dark red, spell purple, effect amber, card teal, flow cyan, socket indigo,
 // victory yellow; position 4 red; position 0, `other` and any later position grey.
 Argb actionCategoryColorAt(std::size_t position);
-inline Argb actionCategoryColor(ActionCategory category) { return actionCategoryColorAt(enumIndex(category)); }
+inline Argb actionCategoryColor(ActionCategory category) {
+    return actionCategoryColorAt(enumIndex(category));
+}
 
 }  // namespace quorvane

@@ -31,9 +31,11 @@ QCoro::Task<void> settle(std::shared_ptr<WaitState> state, Completer<void>::Futu
     try {
         co_await completion;
     } catch (...) {
-        if (!state->firstError) state->firstError = std::current_exception();
+        if (!state->firstError)
+            state->firstError = std::current_exception();
     }
-    if (--state->pending == 0) state->done.complete();
+    if (--state->pending == 0)
+        state->done.complete();
 }
 
 }  // namespace
@@ -57,7 +59,8 @@ QCoro::Task<void> AnimationQueue::watch(std::uint64_t key, Registration completi
         error = errorText(std::current_exception());
     }
     auto it = entries_.find(key);
-    if (it == entries_.end()) co_return;
+    if (it == entries_.end())
+        co_return;
     std::string label = std::move(it->second.label);
     entries_.erase(it);
     std::string remaining = " (remaining: " + std::to_string(entries_.size()) + ")";
@@ -95,8 +98,10 @@ QCoro::Task<void> AnimationQueue::waitForAllAnimations() {
         // Completing the stragglers lets their entries leave the registry through their watchers.
         std::vector<Registration> open;
         for (const auto& [key, entry] : entries_)
-            if (!entry.completion->isCompleted()) open.push_back(entry.completion);
-        for (const Registration& completion : open) completion->complete();
+            if (!entry.completion->isCompleted())
+                open.push_back(entry.completion);
+        for (const Registration& completion : open)
+            completion->complete();
     } else if (state->firstError) {
         log("Animation wait error: " + errorText(state->firstError));
     }
@@ -106,21 +111,24 @@ QCoro::Task<void> AnimationQueue::waitForAllAnimations() {
 std::vector<std::string> AnimationQueue::activeLabels() const {
     std::vector<std::string> labels;
     labels.reserve(entries_.size());
-    for (const auto& [key, entry] : entries_) labels.push_back(entry.label);
+    for (const auto& [key, entry] : entries_)
+        labels.push_back(entry.label);
     return labels;
 }
 
 std::string AnimationQueue::joinedLabels() const {
     std::string joined;
     for (const auto& [key, entry] : entries_) {
-        if (!joined.empty()) joined += ", ";
+        if (!joined.empty())
+            joined += ", ";
         joined += entry.label;
     }
     return joined;
 }
 
 void AnimationQueue::log(const std::string& line) const {
-    if (logCallback_) logCallback_("[AnimationQueue] " + line);
+    if (logCallback_)
+        logCallback_("[AnimationQueue] " + line);
 }
 
 }  // namespace quorvane

@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include <QCoro/QCoroTask>
 #include <tsl/ordered_map.h>
+#include <QCoro/QCoroTask>
 
 #include "foundation/completer.h"
 #include "foundation/log.h"

@@ -16,7 +16,9 @@ namespace {
 
 constexpr std::string_view kComponent = "AudioController";
 
-void log(const std::string& message) { Log::line(kComponent, message); }
+void log(const std::string& message) {
+    Log::line(kComponent, message);
+}
 
 // Never destroyed at exit: its audio objects must not outlive the Qt application's teardown.
 std::unique_ptr<AudioController>& slot() {
@@ -55,20 +57,26 @@ private:
     static AudioEngineError refused() { return AudioEngineError("no audio engine in this build"); }
 };
 
-const char* boolText(bool value) { return value ? "true" : "false"; }
+const char* boolText(bool value) {
+    return value ? "true" : "false";
+}
 
 // The read stops at the first key holding a value of another type; the values read before it stay.
 struct StopReading {};
 
 double readReal(const PreferenceStore& store, const char* key, double fallback) {
-    if (!store.contains(key)) return fallback;
-    if (auto value = store.getDouble(key)) return *value;
+    if (!store.contains(key))
+        return fallback;
+    if (auto value = store.getDouble(key))
+        return *value;
     throw StopReading{};
 }
 
 bool readBoolean(const PreferenceStore& store, const char* key, bool fallback) {
-    if (!store.contains(key)) return fallback;
-    if (auto value = store.getBool(key)) return *value;
+    if (!store.contains(key))
+        return fallback;
+    if (auto value = store.getBool(key))
+        return *value;
     throw StopReading{};
 }
 
@@ -94,7 +102,8 @@ void AudioController::resetForTesting(std::unique_ptr<AudioEngine> engine) {
 }
 
 QCoro::Task<void> AudioController::init() {
-    if (initialized_) co_return;
+    if (initialized_)
+        co_return;
     headless_ = false;
     try {
         co_await engine_->start();
@@ -198,13 +207,15 @@ QCoro::Task<std::optional<VoiceHandle>> AudioController::playSfx(std::string sfx
     }
     double volume = definition->volume * sfxVolume_ * masterVolume_;
     double pitch = definition->pitch;
-    if (definition->pitchVariance > 0) pitch += (Random().nextDouble() * 2 - 1) * definition->pitchVariance;
+    if (definition->pitchVariance > 0)
+        pitch += (Random().nextDouble() * 2 - 1) * definition->pitchVariance;
     log("Playing " + sfxId + ": vol=" + realText(volume) + ", pitch=" + realText(pitch));
 
     VoiceHandle handle = 0;
     try {
         handle = co_await engine_->play(source, volume, definition->loop);
-        if (pitch != 1.0) engine_->setRelativePlaySpeed(handle, pitch);
+        if (pitch != 1.0)
+            engine_->setRelativePlaySpeed(handle, pitch);
     } catch (const std::exception& error) {
         log("FAILED to play SFX " + sfxId + ": " + error.what());
         co_return std::nullopt;
@@ -217,7 +228,8 @@ QCoro::Task<std::optional<VoiceHandle>> AudioController::playSfx(std::string sfx
 QCoro::Task<AudioSourcePtr> AudioController::loadSource(std::string path) {
     // Kept out of an if-statement's initialiser: the compiler mishandles those in coroutine frames.
     AudioSourcePtr cached;
-    if (auto it = sources_.find(path); it != sources_.end()) cached = it->second;
+    if (auto it = sources_.find(path); it != sources_.end())
+        cached = it->second;
     if (cached) {
         log("Using cached source: " + path);
         co_return cached;
@@ -225,7 +237,8 @@ QCoro::Task<AudioSourcePtr> AudioController::loadSource(std::string path) {
     log("Loading new audio source: " + path);
     try {
         AudioSourcePtr source = co_await engine_->loadAsset(path);
-        if (!source) throw AudioEngineError("no source");
+        if (!source)
+            throw AudioEngineError("no source");
         sources_[path] = source;
         log("Successfully loaded: " + path);
         co_return source;
@@ -236,7 +249,8 @@ QCoro::Task<AudioSourcePtr> AudioController::loadSource(std::string path) {
 }
 
 QCoro::Task<void> AudioController::stopHandle(VoiceHandle handle) {
-    if (!initialized_) co_return;
+    if (!initialized_)
+        co_return;
     try {
         co_await engine_->stop(handle);
     } catch (...) {

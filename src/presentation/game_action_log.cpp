@@ -21,7 +21,8 @@ void GameActionLog::setPlayerNames(std::optional<std::string> player1, std::opti
 
 void GameActionLog::log(ActionCategory category, std::string message, GameActionExtras extras) {
     // A snapshot still holds the current storage: append to a copy and leave the snapshot's as it is.
-    if (entries_.use_count() > 1) entries_ = std::make_shared<std::vector<GameAction>>(*entries_);
+    if (entries_.use_count() > 1)
+        entries_ = std::make_shared<std::vector<GameAction>>(*entries_);
     entries_->push_back(GameAction{category, std::move(message), std::move(extras.details), extras.isPlayer1,
                                    std::move(extras.card), std::move(extras.cards)});
     Q_EMIT changed();
@@ -32,8 +33,10 @@ bool GameActionLog::isViewersSide(bool isPlayer1) const {
 }
 
 std::string GameActionLog::sideLabel(bool isPlayer1) const {
-    if (player1Name_ && player2Name_) return isPlayer1 ? *player1Name_ : *player2Name_;
-    if (!viewingPlayer_) return isPlayer1 ? "P1" : "P2";
+    if (player1Name_ && player2Name_)
+        return isPlayer1 ? *player1Name_ : *player2Name_;
+    if (!viewingPlayer_)
+        return isPlayer1 ? "P1" : "P2";
     return isViewersSide(isPlayer1) ? "You" : "Enemy";
 }
 
@@ -57,10 +60,11 @@ void GameActionLog::logSocket(const std::string& cardName, bool faceUp, bool isP
         log(ActionCategory::socket, who + " set a card face-down", {.isPlayer1 = isPlayer1});
 }
 
-void GameActionLog::logSpell(const std::string& cardName, const std::optional<std::string>& targetName,
-                             bool isPlayer1, CardModelPtr card) {
+void GameActionLog::logSpell(const std::string& cardName, const std::optional<std::string>& targetName, bool isPlayer1,
+                             CardModelPtr card) {
     std::optional<std::string> details;
-    if (targetName) details = "on " + *targetName;
+    if (targetName)
+        details = "on " + *targetName;
     log(ActionCategory::spell, sideLabel(isPlayer1) + " cast " + cardName,
         {.card = std::move(card), .details = std::move(details), .isPlayer1 = isPlayer1});
 }

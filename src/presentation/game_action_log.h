@@ -36,8 +36,15 @@ public:
         Iterator(const GameActionSnapshot* owner, std::size_t index) : owner_(owner), index_(index) {}
         const GameAction& operator*() const { return (*owner_)[index_]; }
         const GameAction* operator->() const { return &(*owner_)[index_]; }
-        Iterator& operator++() { ++index_; return *this; }
-        Iterator operator++(int) { Iterator copy = *this; ++index_; return copy; }
+        Iterator& operator++() {
+            ++index_;
+            return *this;
+        }
+        Iterator operator++(int) {
+            Iterator copy = *this;
+            ++index_;
+            return copy;
+        }
         bool operator==(const Iterator& other) const { return index_ == other.index_; }
 
     private:
@@ -90,8 +97,7 @@ public:
                   CardModelPtr card);
     void logSummon(const std::string& cardName, const std::string& positionText, bool isPlayer1, CardModelPtr card);
     void logDeath(const std::string& unitName, bool isPlayer1, CardModelPtr card);
-    void logAttack(const std::string& attackerName, const std::string& defenderName, bool isPlayer1,
-                   CardModelPtr card);
+    void logAttack(const std::string& attackerName, const std::string& defenderName, bool isPlayer1, CardModelPtr card);
     void logMovement(const std::string& unitName, const std::string& fromText, const std::string& toText,
                      bool isPlayer1, CardModelPtr card);
     void logFlowChange(int amount, bool isPlayer1, CardModelPtr card = nullptr);

@@ -7,7 +7,8 @@ namespace quorvane {
 HitsplatController::HitsplatController(QObject* parent) : QObject(parent), clock_(Clock::instance()) {}
 
 HitsplatController::~HitsplatController() {
-    for (const auto& [id, timer] : timers_) clock_.cancel(timer);
+    for (const auto& [id, timer] : timers_)
+        clock_.cancel(timer);
 }
 
 void HitsplatController::showDamage(int amount, Position position, const std::string& unitId,
@@ -20,7 +21,8 @@ void HitsplatController::showRawDamage(int amount, Position position, const std:
 }
 
 void HitsplatController::showHealing(int amount, Position position, const std::string& unitId) {
-    if (amount > 0) addHitsplat(HitsplatEvent::healing(amount, position, unitId));
+    if (amount > 0)
+        addHitsplat(HitsplatEvent::healing(amount, position, unitId));
 }
 
 void HitsplatController::showBlocked(std::optional<int> amount, Position position, const std::string& unitId) {
@@ -28,16 +30,19 @@ void HitsplatController::showBlocked(std::optional<int> amount, Position positio
 }
 
 void HitsplatController::showGoldGain(int amount, Position position, const std::string& unitId) {
-    if (amount > 0) addHitsplat(HitsplatEvent::goldGain(amount, position, unitId));
+    if (amount > 0)
+        addHitsplat(HitsplatEvent::goldGain(amount, position, unitId));
 }
 
 void HitsplatController::addHitsplat(HitsplatEvent event) {
-    if (getStackOffset(event.unitId) >= kMaxPerUnit) removeOldestForUnit(event.unitId);
+    if (getStackOffset(event.unitId) >= kMaxPerUnit)
+        removeOldestForUnit(event.unitId);
 
     if (active_.contains(event.id)) {
         std::string base = event.id;
         int n = 2;
-        while (active_.contains(base + "#" + std::to_string(n))) ++n;
+        while (active_.contains(base + "#" + std::to_string(n)))
+            ++n;
         event.id = base + "#" + std::to_string(n);
     }
 
@@ -52,13 +57,16 @@ void HitsplatController::addHitsplat(HitsplatEvent event) {
 void HitsplatController::removeOldestForUnit(const std::string& unitId) {
     const HitsplatEvent* oldest = nullptr;
     for (const auto& [id, event] : active_)
-        if (event.unitId == unitId && (!oldest || event.createdMicros < oldest->createdMicros)) oldest = &event;
-    if (oldest) removeHitsplat(std::string(oldest->id));
+        if (event.unitId == unitId && (!oldest || event.createdMicros < oldest->createdMicros))
+            oldest = &event;
+    if (oldest)
+        removeHitsplat(std::string(oldest->id));
 }
 
 void HitsplatController::removeHitsplat(const std::string& id) {
     auto it = active_.find(id);
-    if (it == active_.end()) return;
+    if (it == active_.end())
+        return;
     std::string unitId = it->second.unitId;
     active_.erase(it);
 

@@ -5,8 +5,8 @@
 #include <string>
 #include <unordered_map>
 
-#include <QObject>
 #include <tsl/ordered_map.h>
+#include <QObject>
 
 #include "foundation/clock.h"
 #include "presentation/hitsplat_event.h"

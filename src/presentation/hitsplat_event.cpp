@@ -37,15 +37,18 @@ HitsplatEvent HitsplatEvent::goldGain(int amount, Position position, std::string
 
 HitsplatEvent HitsplatEvent::blocked(std::optional<int> amount, Position position, std::string unitId) {
     std::optional<std::string> text;
-    if (!amount) text = "BLOCKED";
+    if (!amount)
+        text = "BLOCKED";
     return make(HitsplatType::blocked, amount, position, std::move(unitId), std::nullopt, std::move(text));
 }
 
 std::string HitsplatEvent::displayText() const {
-    if (customText) return *customText;
+    if (customText)
+        return *customText;
     HitsplatStyle look = style();
     std::string text = look.prefix.value_or("");
-    if (value) text += std::to_string(*value);
+    if (value)
+        text += std::to_string(*value);
     text += look.suffix.value_or("");
     return text;
 }

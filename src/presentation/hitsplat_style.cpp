@@ -40,7 +40,8 @@ HitsplatStyle HitsplatStyle::forTypeWithManifest(HitsplatType type, const std::o
         case HitsplatType::damage:
             if (manifest)
                 for (const KindColors& entry : kKindColors)
-                    if (entry.kind == *manifest) return style(entry.primary, entry.secondary, "-", 18, 700, 1200);
+                    if (entry.kind == *manifest)
+                        return style(entry.primary, entry.secondary, "-", 18, 700, 1200);
             return style(kPlainDamage, kPlainDamageGlow, "-", 18, 700, 1200);
         case HitsplatType::rawDamage:
             return style(0xFFBB44FF, 0xFF7700BB, "-", 18, 700, 1200);

@@ -12,13 +12,13 @@ namespace quorvane {
 
 // The look of a floating combat number.
 struct HitsplatStyle {
-    Argb primaryColor = 0xFFFF4444;           // text and halo
-    std::optional<Argb> secondaryColor;       // glow
-    std::optional<std::string> prefix;        // "-", "+"
-    std::optional<std::string> suffix;        // " Gold"
+    Argb primaryColor = 0xFFFF4444;      // text and halo
+    std::optional<Argb> secondaryColor;  // glow
+    std::optional<std::string> prefix;   // "-", "+"
+    std::optional<std::string> suffix;   // " Gold"
     double fontSize = 18;
     int fontWeight = 700;
-    std::int64_t displayDurationMs = 1200;    // how long the number stays
+    std::int64_t displayDurationMs = 1200;  // how long the number stays
 
     // Damage numbers take the colours of their damage kind ("fire", "physical", ...); a kind outside the
     // table, or none, gives the plain red look.

@@ -11,8 +11,26 @@ namespace quorvane {
 // The kind of a floating combat number. Positions are fixed: damage 0, rawDamage 1, healing 4,
 // blocked 6, goldGain 19; the kinds between them are never created by the match.
 enum class HitsplatType {
-    damage, rawDamage, critical, poison, healing, overheal, blocked, miss, dodge, burn, freeze, shock,
-    bleed, drain, shieldDamage, experience, flowGain, cardDraw, levelUp, goldGain
+    damage,
+    rawDamage,
+    critical,
+    poison,
+    healing,
+    overheal,
+    blocked,
+    miss,
+    dodge,
+    burn,
+    freeze,
+    shock,
+    bleed,
+    drain,
+    shieldDamage,
+    experience,
+    flowGain,
+    cardDraw,
+    levelUp,
+    goldGain
 };
 
 template <>

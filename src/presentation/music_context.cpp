@@ -33,7 +33,8 @@ MusicContext MusicContext::fromJson(std::string name, const Json& object) {
 }
 
 std::string MusicContext::trackAssetKey(const std::string& track) {
-    if (track.rfind("assets/", 0) == 0) return track;
+    if (track.rfind("assets/", 0) == 0)
+        return track;
     return "assets/audio/music/" + track;
 }
 

@@ -14,7 +14,9 @@ namespace {
 
 constexpr std::string_view kComponent = "MusicController";
 
-void log(const std::string& message) { Log::line(kComponent, message); }
+void log(const std::string& message) {
+    Log::line(kComponent, message);
+}
 
 // Never destroyed at exit: its audio objects must not outlive the Qt application's teardown.
 std::unique_ptr<MusicController>& slot() {
@@ -22,17 +24,22 @@ std::unique_ptr<MusicController>& slot() {
     return *controller;
 }
 
-AudioEngine& engine() { return AudioController::instance().engine(); }
+AudioEngine& engine() {
+    return AudioController::instance().engine();
+}
 
 }  // namespace
 
 MusicController::MusicController(Random random) : random_(random), clock_(Clock::instance()) {}
 
-MusicController::~MusicController() { cancelTrackTimer(); }
+MusicController::~MusicController() {
+    cancelTrackTimer();
+}
 
 MusicController& MusicController::instance() {
     auto& controller = slot();
-    if (!controller) controller = std::make_unique<MusicController>();
+    if (!controller)
+        controller = std::make_unique<MusicController>();
     return *controller;
 }
 
@@ -42,7 +49,8 @@ void MusicController::resetForTesting(std::optional<std::uint64_t> seed) {
 }
 
 QCoro::Task<void> MusicController::init() {
-    if (initialized_) co_return;
+    if (initialized_)
+        co_return;
     try {
         Json document = json::parse(AssetBundle::instance().readText(kConfigAsset), kConfigAsset);
         json::requireObject(document, kConfigAsset);
@@ -73,23 +81,29 @@ const MusicContext* MusicController::findContext(const std::string& name) const 
 
 std::optional<std::string> MusicController::pickTrack(const std::vector<std::string>& tracks,
                                                       const std::optional<std::string>& excluded) {
-    if (tracks.empty()) return std::nullopt;
-    if (tracks.size() == 1) return tracks.front();
+    if (tracks.empty())
+        return std::nullopt;
+    if (tracks.size() == 1)
+        return tracks.front();
     std::vector<const std::string*> candidates;
     for (const std::string& track : tracks)
-        if (!excluded || track != *excluded) candidates.push_back(&track);
-    if (candidates.empty()) return tracks[static_cast<std::size_t>(random_.nextInt(static_cast<int>(tracks.size())))];
+        if (!excluded || track != *excluded)
+            candidates.push_back(&track);
+    if (candidates.empty())
+        return tracks[static_cast<std::size_t>(random_.nextInt(static_cast<int>(tracks.size())))];
     return *candidates[static_cast<std::size_t>(random_.nextInt(static_cast<int>(candidates.size())))];
 }
 
 double MusicController::targetVolume(double contextVolume) const {
     const AudioController& audio = AudioController::instance();
-    if (audio.isMuted() || audio.isMusicMuted()) return 0.0;
+    if (audio.isMuted() || audio.isMusicMuted())
+        return 0.0;
     return contextVolume * audio.musicVolume() * audio.masterVolume();
 }
 
 QCoro::Task<void> MusicController::setContext(std::string name) {
-    if (!AudioController::instance().isInitialized() || currentContext_ == name) co_return;
+    if (!AudioController::instance().isInitialized() || currentContext_ == name)
+        co_return;
     log("setContext: " + name + " (current: " + currentContext_.value_or("null") + ")");
     const MusicContext* found = findContext(name);
     if (!found) {
@@ -124,7 +138,8 @@ QCoro::Task<void> MusicController::setContext(std::string name) {
 
 QCoro::Task<void> MusicController::startTrack(AudioSourcePtr source, std::string contextName, std::int64_t fadeMs) {
     const MusicContext* context = findContext(contextName);
-    if (!context) co_return;
+    if (!context)
+        co_return;
     double target = targetVolume(context->volume);
     bool loops = context->loop && context->tracks.size() <= 1;
     bool schedulesNext = context->loop && context->tracks.size() > 1;
@@ -136,7 +151,8 @@ QCoro::Task<void> MusicController::startTrack(AudioSourcePtr source, std::string
         engine().fadeVolume(voice, target, fadeMs);
         log("Music playing successfully, handle=" + std::to_string(voice) + ", fading to " + realText(target) +
             " over " + std::to_string(fadeMs) + "ms");
-        if (schedulesNext) scheduleNextTrack(source, contextName);
+        if (schedulesNext)
+            scheduleNextTrack(source, contextName);
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
@@ -150,11 +166,13 @@ void MusicController::scheduleNextTrack(const AudioSourcePtr& source, const std:
     try {
         std::int64_t length = engine().lengthMs(source);
         // A track that claims no length would be followed at once, and the next one too, without end.
-        if (length <= 0) throw AudioEngineError("track length " + std::to_string(length) + "ms");
+        if (length <= 0)
+            throw AudioEngineError("track length " + std::to_string(length) + "ms");
         std::int64_t wait = length;
         if (length > kTrackCrossfadeMs) {
             wait = length - kTrackCrossfadeMs;
-            log("Track length: " + std::to_string(length) + "ms, scheduling next track in " + std::to_string(wait) + "ms");
+            log("Track length: " + std::to_string(length) + "ms, scheduling next track in " + std::to_string(wait) +
+                "ms");
         }
         trackTimer_ = clock_.singleShot(wait, [this, contextName] {
             trackTimer_.reset();
@@ -184,14 +202,18 @@ void MusicController::startTransition(const std::string& contextName) {
 }
 
 QCoro::Task<void> MusicController::transitionToNextTrack(std::string contextName) {
-    if (currentContext_ != contextName) co_return;
+    if (currentContext_ != contextName)
+        co_return;
     const MusicContext* context = findContext(contextName);
-    if (!context) co_return;
+    if (!context)
+        co_return;
     std::optional<std::string> track = pickTrack(context->tracks, currentTrack_);
-    if (!track) co_return;
+    if (!track)
+        co_return;
     log("Transitioning to next track: " + *track + " (crossfade " + std::to_string(kTrackCrossfadeMs) + "ms)");
     AudioSourcePtr source = co_await guard_(loadSource(MusicContext::trackAssetKey(*track)));
-    if (!source || currentContext_ != contextName) co_return;
+    if (!source || currentContext_ != contextName)
+        co_return;
 
     if (currentVoice_) {
         VoiceHandle old = *currentVoice_;
@@ -215,7 +237,8 @@ QCoro::Task<void> MusicController::stopVoiceLater(VoiceHandle voice, std::int64_
 }
 
 QCoro::Task<void> MusicController::fadeOutCurrent(std::int64_t ms) {
-    if (!currentVoice_) co_return;
+    if (!currentVoice_)
+        co_return;
     VoiceHandle voice = *currentVoice_;
     try {
         engine().fadeVolume(voice, 0.0, ms);
@@ -227,13 +250,15 @@ QCoro::Task<void> MusicController::fadeOutCurrent(std::int64_t ms) {
     } catch (...) {
     }
     // Another task may have started a new voice meanwhile; that one keeps playing.
-    if (currentVoice_ == voice) currentVoice_.reset();
+    if (currentVoice_ == voice)
+        currentVoice_.reset();
 }
 
 QCoro::Task<AudioSourcePtr> MusicController::loadSource(std::string path) {
     // Kept out of an if-statement's initialiser: the compiler mishandles those in coroutine frames.
     AudioSourcePtr cached;
-    if (auto it = trackSources_.find(path); it != trackSources_.end()) cached = it->second;
+    if (auto it = trackSources_.find(path); it != trackSources_.end())
+        cached = it->second;
     if (cached) {
         log("Using cached source: " + path);
         co_return cached;
@@ -241,7 +266,8 @@ QCoro::Task<AudioSourcePtr> MusicController::loadSource(std::string path) {
     log("Loading music source: " + path);
     try {
         AudioSourcePtr source = co_await engine().loadAsset(path);
-        if (!source) throw AudioEngineError("no source");
+        if (!source)
+            throw AudioEngineError("no source");
         trackSources_[path] = source;
         log("Successfully loaded music source: " + path);
         co_return source;
@@ -263,12 +289,14 @@ void MusicController::stopAllLayers() {
 }
 
 void MusicController::cancelTrackTimer() {
-    if (trackTimer_) clock_.cancel(*trackTimer_);
+    if (trackTimer_)
+        clock_.cancel(*trackTimer_);
     trackTimer_.reset();
 }
 
 QCoro::Task<void> MusicController::retryPendingContext() {
-    if (!pendingContext_ || currentVoice_) co_return;
+    if (!pendingContext_ || currentVoice_)
+        co_return;
     std::string name = *pendingContext_;
     pendingContext_.reset();
     currentContext_.reset();
@@ -290,23 +318,27 @@ QCoro::Task<void> MusicController::stop() {
             co_await engine().stop(voice);
         } catch (...) {
         }
-        if (currentVoice_ == voice) currentVoice_.reset();
+        if (currentVoice_ == voice)
+            currentVoice_.reset();
     }
     currentContext_.reset();
     currentTrack_.reset();
 }
 
 void MusicController::updateVolume() {
-    if (!currentVoice_ || !currentContext_) return;
+    if (!currentVoice_ || !currentContext_)
+        return;
     const MusicContext* context = findContext(*currentContext_);
-    if (!context) return;
+    if (!context)
+        return;
     try {
         engine().setVolume(*currentVoice_, targetVolume(context->volume));
     } catch (...) {
     }
     for (const auto& [name, voice] : layerVoices_) {
         auto layer = context->layers.find(name);
-        if (layer == context->layers.end()) continue;
+        if (layer == context->layers.end())
+            continue;
         try {
             engine().setVolume(voice, targetVolume(layer->second.volume));
         } catch (...) {

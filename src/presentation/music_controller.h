@@ -7,8 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include <QCoro/QCoroTask>
 #include <tsl/ordered_map.h>
+#include <QCoro/QCoroTask>
 
 #include "foundation/clock.h"
 #include "foundation/random.h"

@@ -8,13 +8,15 @@ SocketNotificationController::SocketNotificationController(QObject* parent)
     : QObject(parent), clock_(Clock::instance()) {}
 
 SocketNotificationController::~SocketNotificationController() {
-    for (const auto& [id, timer] : timers_) clock_.cancel(timer);
+    for (const auto& [id, timer] : timers_)
+        clock_.cancel(timer);
 }
 
 void SocketNotificationController::showNotification(std::shared_ptr<const CardModel> card, const std::string& cardName,
                                                     std::optional<std::string> effectText, const std::string& karma,
                                                     Position position) {
-    if (active_.size() >= kMaxActive) removeOldest();
+    if (active_.size() >= kMaxActive)
+        removeOldest();
 
     SocketNotificationEvent event;
     event.createdMicros = clock_.nowMicros();
@@ -23,7 +25,8 @@ void SocketNotificationController::showNotification(std::shared_ptr<const CardMo
     if (active_.contains(event.id)) {
         std::string base = event.id;
         int n = 2;
-        while (active_.contains(base + "#" + std::to_string(n))) ++n;
+        while (active_.contains(base + "#" + std::to_string(n)))
+            ++n;
         event.id = base + "#" + std::to_string(n);
     }
     event.cardName = cardName;
@@ -42,13 +45,16 @@ void SocketNotificationController::showNotification(std::shared_ptr<const CardMo
 void SocketNotificationController::removeOldest() {
     const SocketNotificationEvent* oldest = nullptr;
     for (const auto& [id, event] : active_)
-        if (!oldest || event.createdMicros < oldest->createdMicros) oldest = &event;
-    if (oldest) removeNotification(std::string(oldest->id));
+        if (!oldest || event.createdMicros < oldest->createdMicros)
+            oldest = &event;
+    if (oldest)
+        removeNotification(std::string(oldest->id));
 }
 
 void SocketNotificationController::removeNotification(const std::string& id) {
     auto it = active_.find(id);
-    if (it == active_.end()) return;
+    if (it == active_.end())
+        return;
     active_.erase(it);
     if (auto timer = timers_.find(id); timer != timers_.end()) {
         clock_.cancel(timer->second);

@@ -17,21 +17,29 @@ std::unique_ptr<SoundManager>& slot() {
     return manager;
 }
 
-AudioController& audio() { return AudioController::instance(); }
-MusicController& music() { return MusicController::instance(); }
+AudioController& audio() {
+    return AudioController::instance();
+}
+MusicController& music() {
+    return MusicController::instance();
+}
 
 }  // namespace
 
 SoundManager& SoundManager::instance() {
     auto& manager = slot();
-    if (!manager) manager.reset(new SoundManager());
+    if (!manager)
+        manager.reset(new SoundManager());
     return *manager;
 }
 
-void SoundManager::resetForTesting() { slot().reset(new SoundManager()); }
+void SoundManager::resetForTesting() {
+    slot().reset(new SoundManager());
+}
 
 QCoro::Task<void> SoundManager::init() {
-    if (initialized_) co_return;
+    if (initialized_)
+        co_return;
     co_await audio().init();
     co_await music().init();
     loadSoundSpots();
@@ -42,7 +50,8 @@ void SoundManager::loadSoundSpots() {
     try {
         Json document = json::parse(AssetBundle::instance().readText(kSpotsAsset), kSpotsAsset);
         json::requireObject(document, kSpotsAsset);
-        if (!json::has(document, "spots")) return;
+        if (!json::has(document, "spots"))
+            return;
         for (const auto& [name, value] : json::requireObjectAt(document, "spots").items())
             spots_.insert_or_assign(name, SoundSpot::fromJson(value));
     } catch (const std::exception&) {
@@ -65,23 +74,41 @@ QCoro::Task<void> SoundManager::playSpot(std::string name) {
     Log::line("SoundManager", "Spot \"" + name + "\" has no SFX assigned");
 }
 
-QCoro::Task<void> SoundManager::setMusicContext(std::string context) { co_await music().setContext(std::move(context)); }
+QCoro::Task<void> SoundManager::setMusicContext(std::string context) {
+    co_await music().setContext(std::move(context));
+}
 
-QCoro::Task<void> SoundManager::stopMusic() { co_await music().stop(); }
+QCoro::Task<void> SoundManager::stopMusic() {
+    co_await music().stop();
+}
 
-double SoundManager::masterVolume() const { return audio().masterVolume(); }
-double SoundManager::sfxVolume() const { return audio().sfxVolume(); }
-double SoundManager::musicVolume() const { return audio().musicVolume(); }
-bool SoundManager::isMuted() const { return audio().isMuted(); }
-bool SoundManager::isSfxMuted() const { return audio().isSfxMuted(); }
-bool SoundManager::isMusicMuted() const { return audio().isMusicMuted(); }
+double SoundManager::masterVolume() const {
+    return audio().masterVolume();
+}
+double SoundManager::sfxVolume() const {
+    return audio().sfxVolume();
+}
+double SoundManager::musicVolume() const {
+    return audio().musicVolume();
+}
+bool SoundManager::isMuted() const {
+    return audio().isMuted();
+}
+bool SoundManager::isSfxMuted() const {
+    return audio().isSfxMuted();
+}
+bool SoundManager::isMusicMuted() const {
+    return audio().isMusicMuted();
+}
 
 QCoro::Task<void> SoundManager::toggleMute() {
     co_await audio().toggleMute();
     music().updateVolume();
 }
 
-QCoro::Task<void> SoundManager::toggleSfxMute() { co_await audio().toggleSfxMute(); }
+QCoro::Task<void> SoundManager::toggleSfxMute() {
+    co_await audio().toggleSfxMute();
+}
 
 QCoro::Task<void> SoundManager::toggleMusicMute() {
     co_await audio().toggleMusicMute();
@@ -93,7 +120,9 @@ QCoro::Task<void> SoundManager::setMasterVolume(double volume) {
     music().updateVolume();
 }
 
-QCoro::Task<void> SoundManager::setSfxVolume(double volume) { co_await audio().setSfxVolume(volume); }
+QCoro::Task<void> SoundManager::setSfxVolume(double volume) {
+    co_await audio().setSfxVolume(volume);
+}
 
 QCoro::Task<void> SoundManager::setMusicVolume(double volume) {
     co_await audio().setMusicVolume(volume);

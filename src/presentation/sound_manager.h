@@ -3,8 +3,8 @@
 #include <optional>
 #include <string>
 
-#include <QCoro/QCoroTask>
 #include <tsl/ordered_map.h>
+#include <QCoro/QCoroTask>
 
 #include "presentation/audio_engine.h"
 #include "presentation/sound_spot.h"

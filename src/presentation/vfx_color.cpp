@@ -8,8 +8,10 @@ namespace quorvane {
 
 Argb VfxColor::parseHexColor(std::string_view text) {
     std::string digits(text);
-    if (auto hash = digits.find('#'); hash != std::string::npos) digits.erase(hash, 1);
-    if (digits.size() == 6) digits.insert(0, "FF");
+    if (auto hash = digits.find('#'); hash != std::string::npos)
+        digits.erase(hash, 1);
+    if (digits.size() == 6)
+        digits.insert(0, "FF");
     // More than eight digits would not fit the colour; reading only the low bits would give a colour
     // the author never wrote, so such a text is refused like any other non-colour.
     if (digits.empty() || digits.size() > 8)
@@ -17,10 +19,14 @@ Argb VfxColor::parseHexColor(std::string_view text) {
     Argb value = 0;
     for (char c : digits) {
         int nibble;
-        if (c >= '0' && c <= '9') nibble = c - '0';
-        else if (c >= 'a' && c <= 'f') nibble = c - 'a' + 10;
-        else if (c >= 'A' && c <= 'F') nibble = c - 'A' + 10;
-        else throw JsonFormatError("", "not a hexadecimal colour: \"" + std::string(text) + "\"");
+        if (c >= '0' && c <= '9')
+            nibble = c - '0';
+        else if (c >= 'a' && c <= 'f')
+            nibble = c - 'a' + 10;
+        else if (c >= 'A' && c <= 'F')
+            nibble = c - 'A' + 10;
+        else
+            throw JsonFormatError("", "not a hexadecimal colour: \"" + std::string(text) + "\"");
         value = (value << 4) | static_cast<Argb>(nibble);
     }
     return value;

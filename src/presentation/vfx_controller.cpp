@@ -12,14 +12,20 @@
 namespace quorvane {
 namespace {
 
-std::int64_t secondsToMs(double seconds) { return std::llround(seconds * 1000.0); }
+std::int64_t secondsToMs(double seconds) {
+    return std::llround(seconds * 1000.0);
+}
 
-bool sameCell(Position a, Position b) { return a.row == b.row && a.col == b.col; }
+bool sameCell(Position a, Position b) {
+    return a.row == b.row && a.col == b.col;
+}
 
 std::optional<std::string> textAt(const Json& config, const char* key) {
-    if (!config.is_object()) return std::nullopt;
+    if (!config.is_object())
+        return std::nullopt;
     auto it = config.find(key);
-    if (it == config.end() || !it->is_string()) return std::nullopt;
+    if (it == config.end() || !it->is_string())
+        return std::nullopt;
     return it->get<std::string>();
 }
 
@@ -34,17 +40,20 @@ VfxController& vfxController() {
 VfxController::VfxController(QObject* parent) : QObject(parent) {}
 
 VfxController::~VfxController() {
-    if (cleanupClock_) cleanupClock_->cancel(cleanupTimer_);
+    if (cleanupClock_)
+        cleanupClock_->cancel(cleanupTimer_);
 }
 
 void VfxController::initialize() {
-    if (cleanupClock_) return;
+    if (cleanupClock_)
+        return;
     cleanupClock_ = &Clock::instance();
     cleanupTimer_ = cleanupClock_->periodic(kCleanupIntervalMs, [this] { cleanupCompletedEffects(); });
 }
 
 void VfxController::log(const std::string& line) const {
-    if (logCallback_) logCallback_("[VfxController] " + line);
+    if (logCallback_)
+        logCallback_("[VfxController] " + line);
 }
 
 std::optional<VfxInstance> VfxController::playEffect(const VfxPlayRequest& request) {
@@ -57,8 +66,10 @@ std::optional<VfxInstance> VfxController::playEffect(const VfxPlayRequest& reque
         std::string available;
         std::size_t shown = 0;
         for (const VfxDefinitionPtr& known : database.allVfx()) {
-            if (shown++ == 10) break;
-            if (!available.empty()) available += ", ";
+            if (shown++ == 10)
+                break;
+            if (!available.empty())
+                available += ", ";
             available += known->id;
         }
         log("Available VFX: " + available + "...");
@@ -104,16 +115,19 @@ QCoro::Task<void> VfxController::publishScreenEffectLater(VfxScreenConfig config
 
 QCoro::Task<void> VfxController::playLayerSound(std::string sfxId, std::int64_t delayMs,
                                                 std::shared_ptr<std::vector<VoiceHandle>> handles) {
-    if (delayMs > 0) co_await guard_(Clock::instance().delay(delayMs));
+    if (delayMs > 0)
+        co_await guard_(Clock::instance().delay(delayMs));
     std::optional<VoiceHandle> handle = co_await SoundManager::instance().playSfx(sfxId);
     // A handle that arrives after the effect ended is kept in the list, which nobody stops again.
-    if (handle) handles->push_back(*handle);
+    if (handle)
+        handles->push_back(*handle);
 }
 
 void VfxController::cleanupCompletedEffects() {
     std::vector<std::string> finished;
     for (const auto& [id, instance] : active_)
-        if (instance.elapsed() >= instance.definition->calculatedDuration()) finished.push_back(id);
+        if (instance.elapsed() >= instance.definition->calculatedDuration())
+            finished.push_back(id);
     for (const std::string& id : finished) {
         auto it = active_.find(id);
         VfxInstance instance = it->second;
@@ -138,7 +152,8 @@ std::optional<VfxInstance> VfxController::playDamage(const std::string& effectId
                                                      std::optional<Position> sourcePosition) {
     log("playDamage called: effectId=" + effectId + ", position=" + position.toString());
     auto instance = play(effectId, position, sourcePosition);
-    if (!instance) log("playDamage failed - no instance created");
+    if (!instance)
+        log("playDamage failed - no instance created");
     return instance;
 }
 
@@ -149,26 +164,30 @@ std::optional<VfxInstance> VfxController::playDamageReceived(Position position) 
 std::optional<VfxInstance> VfxController::playSummon(Position position, const std::string& karma,
                                                      std::optional<std::string> suit) {
     VfxDefinitionPtr definition = VfxDatabase::instance().getSummonEffect(karma);
-    if (!definition) return std::nullopt;
+    if (!definition)
+        return std::nullopt;
     return playEffect(VfxPlayRequest{definition->id, std::nullopt, position, {}, std::move(suit)});
 }
 
 std::optional<VfxInstance> VfxController::playAbilityCast(Position caster, const std::string& karma) {
     VfxDefinitionPtr definition = VfxDatabase::instance().getAbilityCastEffect(karma);
-    if (!definition) return std::nullopt;
+    if (!definition)
+        return std::nullopt;
     return play(definition->id, caster);
 }
 
 std::optional<VfxInstance> VfxController::playAbilityHeal(Position target, Position caster, const std::string& size) {
     VfxDefinitionPtr definition = VfxDatabase::instance().getHealEffect(size);
-    if (!definition) return std::nullopt;
+    if (!definition)
+        return std::nullopt;
     bool travels = size == "beam" || size == "projectile";
     return play(definition->id, target, travels ? std::optional(caster) : std::nullopt);
 }
 
 std::optional<VfxInstance> VfxController::playAbilityDamage(Position target, Position /*caster*/) {
     VfxDefinitionPtr definition = VfxDatabase::instance().getDamageEffect();
-    if (!definition) return std::nullopt;
+    if (!definition)
+        return std::nullopt;
     return play(definition->id, target);
 }
 
@@ -211,7 +230,8 @@ QCoro::Task<int> VfxController::playCustomAbilitySequence(Position caster, std::
     bool useProjectile = false;
     if (config.is_object()) {
         auto it = config.find("useProjectile");
-        if (it != config.end() && it->is_boolean()) useProjectile = it->get<bool>();
+        if (it != config.end() && it->is_boolean())
+            useProjectile = it->get<bool>();
     }
 
     const VfxDatabase& database = VfxDatabase::instance();

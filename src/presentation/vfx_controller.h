@@ -4,9 +4,9 @@
 #include <optional>
 #include <string>
 
+#include <tsl/ordered_map.h>
 #include <QCoro/QCoroTask>
 #include <QObject>
-#include <tsl/ordered_map.h>
 
 #include "foundation/clock.h"
 #include "foundation/json.h"
@@ -44,8 +44,7 @@ public:
     std::optional<VfxInstance> playDamage(const std::string& effectId, Position position,
                                           std::optional<Position> sourcePosition = std::nullopt);
     std::optional<VfxInstance> playDamageReceived(Position position);
-    std::optional<VfxInstance> playSummon(Position position, const std::string& karma,
-                                          std::optional<std::string> suit);
+    std::optional<VfxInstance> playSummon(Position position, const std::string& karma, std::optional<std::string> suit);
     std::optional<VfxInstance> playAbilityCast(Position caster, const std::string& karma);
     // "beam" and "projectile" heals travel from the caster.
     std::optional<VfxInstance> playAbilityHeal(Position target, Position caster, const std::string& size);

@@ -14,7 +14,8 @@ constexpr std::string_view kComponent = "VfxDatabase";
 
 // The list under `key` of a document, or nothing when the document has another shape.
 const Json* definitionList(const Json& document, std::string_view key) {
-    if (!document.is_object()) return nullptr;
+    if (!document.is_object())
+        return nullptr;
     auto it = document.find(key);
     return it != document.end() && it->is_array() ? &*it : nullptr;
 }
@@ -25,7 +26,8 @@ void loadDefinitionFile(std::string_view path, std::string_view listKey, std::st
     try {
         Json document = json::parse(AssetBundle::instance().readText(path), path);
         const Json* list = definitionList(document, listKey);
-        if (!list) return;
+        if (!list)
+            return;
         for (std::size_t i = 0; i < list->size(); ++i) {
             Record record;
             try {
@@ -57,11 +59,14 @@ void VfxDatabase::resetForTesting() {
 }
 
 void VfxDatabase::initialize() {
-    if (initialized_) return;
+    if (initialized_)
+        return;
     Log::line(kComponent, "Initializing VFX database...");
     try {
-        for (std::string_view path : kEffectFiles) loadEffectFile(path);
-        for (std::string_view path : kSoundFiles) loadSoundFile(path);
+        for (std::string_view path : kEffectFiles)
+            loadEffectFile(path);
+        for (std::string_view path : kSoundFiles)
+            loadSoundFile(path);
         registerBuiltInEffects();
         initialized_ = true;
         Log::line(kComponent, "VFX database initialized: " + std::to_string(effects_.size()) + " VFX, " +
@@ -78,12 +83,11 @@ void VfxDatabase::loadEffectFile(std::string_view path) {
 }
 
 void VfxDatabase::loadSoundFile(std::string_view path) {
-    loadDefinitionFile<SfxDefinition>(path, "sounds", "Loaded SFX: ", "Could not load SFX file ",
-                                      [this](SfxDefinition definition) {
-                                          std::string id = definition.id;
-                                          sounds_.insert_or_assign(
-                                              std::move(id), std::make_shared<const SfxDefinition>(std::move(definition)));
-                                      });
+    loadDefinitionFile<SfxDefinition>(
+        path, "sounds", "Loaded SFX: ", "Could not load SFX file ", [this](SfxDefinition definition) {
+            std::string id = definition.id;
+            sounds_.insert_or_assign(std::move(id), std::make_shared<const SfxDefinition>(std::move(definition)));
+        });
 }
 
 void VfxDatabase::storeVfx(VfxDefinition definition) {
@@ -92,7 +96,8 @@ void VfxDatabase::storeVfx(VfxDefinition definition) {
 }
 
 void VfxDatabase::storeVfxIfAbsent(VfxDefinition definition) {
-    if (!effects_.contains(definition.id)) storeVfx(std::move(definition));
+    if (!effects_.contains(definition.id))
+        storeVfx(std::move(definition));
 }
 
 VfxDefinitionPtr VfxDatabase::getVfx(const std::string& id) const {
@@ -108,12 +113,14 @@ SfxDefinitionPtr VfxDatabase::getSfx(const std::string& id) const {
 std::vector<VfxDefinitionPtr> VfxDatabase::allVfx() const {
     std::vector<VfxDefinitionPtr> result;
     result.reserve(effects_.size());
-    for (const auto& [id, definition] : effects_) result.push_back(definition);
+    for (const auto& [id, definition] : effects_)
+        result.push_back(definition);
     return result;
 }
 
 VfxDefinitionPtr VfxDatabase::firstOf(const std::string& id, const std::string& fallback) const {
-    if (auto definition = getVfx(id)) return definition;
+    if (auto definition = getVfx(id))
+        return definition;
     return getVfx(fallback);
 }
 
@@ -122,7 +129,8 @@ VfxDefinitionPtr VfxDatabase::getSummonEffect(std::string_view karma) const {
 }
 
 VfxDefinitionPtr VfxDatabase::getAbilityCastEffect(std::string_view karma) const {
-    if (karma.empty()) return getVfx("ability_cast_neutral");
+    if (karma.empty())
+        return getVfx("ability_cast_neutral");
     return firstOf("ability_cast_" + std::string(karma), "ability_cast_neutral");
 }
 
@@ -130,6 +138,8 @@ VfxDefinitionPtr VfxDatabase::getHealEffect(std::string_view size) const {
     return firstOf("ability_heal_" + std::string(size), "ability_heal_small");
 }
 
-VfxDefinitionPtr VfxDatabase::getDamageEffect() const { return getVfx("ability_damage_small"); }
+VfxDefinitionPtr VfxDatabase::getDamageEffect() const {
+    return getVfx("ability_damage_small");
+}
 
 }  // namespace quorvane

@@ -18,9 +18,8 @@ class VfxDatabase {
 public:
     // Read in this order; a later definition with an id already stored replaces it in place.
     static constexpr std::array<std::string_view, 5> kEffectFiles{
-        "assets/vfx/effects/projectiles.json", "assets/vfx/effects/impacts.json",
-        "assets/vfx/effects/auras.json",       "assets/vfx/effects/misc.json",
-        "assets/vfx/effects/attacks.json",
+        "assets/vfx/effects/projectiles.json", "assets/vfx/effects/impacts.json", "assets/vfx/effects/auras.json",
+        "assets/vfx/effects/misc.json",        "assets/vfx/effects/attacks.json",
     };
     static constexpr std::array<std::string_view, 3> kSoundFiles{
         "assets/vfx/sounds/spells.json",

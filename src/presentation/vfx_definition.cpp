@@ -8,7 +8,8 @@ namespace quorvane {
 
 double VfxDefinition::calculatedDuration() const {
     double latestEnd = 0.0;
-    for (const VfxLayer& layer : layers) latestEnd = std::max(latestEnd, layer.delay + layer.duration);
+    for (const VfxLayer& layer : layers)
+        latestEnd = std::max(latestEnd, layer.delay + layer.duration);
     return latestEnd > 0.0 ? latestEnd : totalDuration;
 }
 
@@ -18,9 +19,9 @@ VfxDefinition VfxDefinition::fromJson(const Json& object) {
     if (auto it = object.find("layers"); it != object.end() && it->is_array()) {
         for (std::size_t i = 0; i < it->size(); ++i) {
             const Json& entry = (*it)[i];
-            if (!entry.is_object()) continue;
-            d.layers.push_back(
-                json::within(json::elementKey("layers", i), [&] { return VfxLayer::fromJson(entry); }));
+            if (!entry.is_object())
+                continue;
+            d.layers.push_back(json::within(json::elementKey("layers", i), [&] { return VfxLayer::fromJson(entry); }));
         }
     }
     d.id = json::readString(object, "id", d.id);
@@ -42,10 +43,12 @@ Json VfxDefinition::toJson() const {
     Json out = Json::object();
     out["id"] = id;
     out["name"] = name;
-    if (description) out["description"] = *description;
+    if (description)
+        out["description"] = *description;
     out["tags"] = tags;
     Json layerList = Json::array();
-    for (const VfxLayer& layer : layers) layerList.push_back(layer.toJson());
+    for (const VfxLayer& layer : layers)
+        layerList.push_back(layer.toJson());
     out["layers"] = std::move(layerList);
     out["total_duration"] = totalDuration;
     out["requires_source"] = requiresSource;

@@ -14,9 +14,34 @@ namespace quorvane {
 enum class VfxCategory { projectile, impact, aura, trail, screen, beam };
 
 enum class VfxStyle {
-    fire, ice, lightning, holy, shadow, arcane, nature, blood, void_energy, slash, stab, crush, arrow,
-    explosion, sparkle, smoke, mist, ripple, shatter, heal, buff, debuff, targeting, power, dust, trail,
-    beacon, custom
+    fire,
+    ice,
+    lightning,
+    holy,
+    shadow,
+    arcane,
+    nature,
+    blood,
+    void_energy,
+    slash,
+    stab,
+    crush,
+    arrow,
+    explosion,
+    sparkle,
+    smoke,
+    mist,
+    ripple,
+    shatter,
+    heal,
+    buff,
+    debuff,
+    targeting,
+    power,
+    dust,
+    trail,
+    beacon,
+    custom
 };
 
 enum class VfxMotion { none, linear, arc, homing, spiral, bounce, scatter, orbit, pulse, wave };

@@ -12,8 +12,10 @@ double VfxInstance::elapsed() const {
 VfxInstance VfxInstance::withScreenPositions(std::optional<QPointF> newSourceOffset,
                                              std::optional<QPointF> newTargetOffset) const {
     VfxInstance copy = *this;
-    if (newSourceOffset) copy.sourceOffset = newSourceOffset;
-    if (newTargetOffset) copy.targetOffset = newTargetOffset;
+    if (newSourceOffset)
+        copy.sourceOffset = newSourceOffset;
+    if (newTargetOffset)
+        copy.targetOffset = newTargetOffset;
     copy.params = QVariantMap();
     return copy;
 }

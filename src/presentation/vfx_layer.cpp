@@ -25,22 +25,28 @@ std::vector<VfxColor> readColorStops(const Json& list) {
 
 template <typename Record>
 std::optional<Record> optionalNested(const Json& object, std::string_view key) {
-    if (!json::has(object, key)) return std::nullopt;
+    if (!json::has(object, key))
+        return std::nullopt;
     return json::within(key, [&] { return Record::fromJson(json::require(object, key)); });
 }
 
 }  // namespace
 
 std::vector<Argb> VfxLayer::gradientColors() const {
-    if (colors.empty()) return {kWhite, kWhite & kRgbMask};
-    if (colors.size() == 1) return {colors[0].color, colors[0].color & kRgbMask};
+    if (colors.empty())
+        return {kWhite, kWhite & kRgbMask};
+    if (colors.size() == 1)
+        return {colors[0].color, colors[0].color & kRgbMask};
     std::vector<Argb> result;
     result.reserve(colors.size());
-    for (const VfxColor& stop : colors) result.push_back(stop.color);
+    for (const VfxColor& stop : colors)
+        result.push_back(stop.color);
     return result;
 }
 
-Argb VfxLayer::primaryColor() const { return colors.empty() ? kWhite : colors.front().color; }
+Argb VfxLayer::primaryColor() const {
+    return colors.empty() ? kWhite : colors.front().color;
+}
 
 VfxLayer VfxLayer::fromJson(const Json& object) {
     json::requireObject(object, "");
@@ -92,27 +98,44 @@ Json VfxLayer::toJson() const {
     out["loop"] = loop;
     out["loop_count"] = loopCount;
     Json stops = Json::array();
-    for (const VfxColor& stop : colors) stops.push_back(stop.toJson());
+    for (const VfxColor& stop : colors)
+        stops.push_back(stop.toJson());
     out["colors"] = std::move(stops);
     out["opacity"] = opacity;
     out["scale"] = scale;
     out["rotation"] = rotation;
-    if (spriteSheet) out["sprite_sheet"] = *spriteSheet;
-    if (frameCount) out["frame_count"] = *frameCount;
-    if (frameRate) out["frame_rate"] = *frameRate;
-    if (particles) out["particles"] = particles->toJson();
-    if (screen) out["screen"] = screen->toJson();
-    if (projectileSpeed) out["projectile_speed"] = *projectileSpeed;
-    if (projectileArc) out["projectile_arc"] = *projectileArc;
-    if (projectileHoming) out["projectile_homing"] = *projectileHoming;
-    if (projectileRotation) out["projectile_rotation"] = *projectileRotation;
-    if (impactRadius) out["impact_radius"] = *impactRadius;
-    if (impactGrow) out["impact_grow"] = *impactGrow;
-    if (auraRadius) out["aura_radius"] = *auraRadius;
-    if (auraRotation) out["aura_rotation"] = *auraRotation;
-    if (auraPulse) out["aura_pulse"] = *auraPulse;
-    if (sfxId) out["sfx_id"] = *sfxId;
-    if (anchor != "target") out["anchor"] = anchor;
+    if (spriteSheet)
+        out["sprite_sheet"] = *spriteSheet;
+    if (frameCount)
+        out["frame_count"] = *frameCount;
+    if (frameRate)
+        out["frame_rate"] = *frameRate;
+    if (particles)
+        out["particles"] = particles->toJson();
+    if (screen)
+        out["screen"] = screen->toJson();
+    if (projectileSpeed)
+        out["projectile_speed"] = *projectileSpeed;
+    if (projectileArc)
+        out["projectile_arc"] = *projectileArc;
+    if (projectileHoming)
+        out["projectile_homing"] = *projectileHoming;
+    if (projectileRotation)
+        out["projectile_rotation"] = *projectileRotation;
+    if (impactRadius)
+        out["impact_radius"] = *impactRadius;
+    if (impactGrow)
+        out["impact_grow"] = *impactGrow;
+    if (auraRadius)
+        out["aura_radius"] = *auraRadius;
+    if (auraRotation)
+        out["aura_rotation"] = *auraRotation;
+    if (auraPulse)
+        out["aura_pulse"] = *auraPulse;
+    if (sfxId)
+        out["sfx_id"] = *sfxId;
+    if (anchor != "target")
+        out["anchor"] = anchor;
     return out;
 }
 

@@ -38,16 +38,16 @@ struct VfxLayer {
     std::optional<VfxParticleConfig> particles;
     std::optional<VfxScreenConfig> screen;
     std::optional<double> projectileSpeed;
-    std::optional<double> projectileArc;       // upward bend at mid-flight
+    std::optional<double> projectileArc;  // upward bend at mid-flight
     std::optional<bool> projectileHoming;
     std::optional<double> projectileRotation;  // spin, degrees per second
     std::optional<double> impactRadius;        // drawn as 30 when absent
     std::optional<bool> impactGrow;
     std::optional<double> auraRadius;  // drawn as 25 when absent
     std::optional<double> auraRotation;
-    std::optional<double> auraPulse;     // pulses per second
-    std::optional<std::string> sfxId;    // played when the layer starts; "" plays nothing
-    std::string anchor = "target";       // "source" puts impacts and auras at the source
+    std::optional<double> auraPulse;   // pulses per second
+    std::optional<std::string> sfxId;  // played when the layer starts; "" plays nothing
+    std::string anchor = "target";     // "source" puts impacts and auras at the source
 
     // The stops' colours in order; one stop gives it and the same colour at opacity 0, none gives white
     // and transparent white. Always at least two colours.

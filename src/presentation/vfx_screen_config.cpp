@@ -7,7 +7,8 @@ namespace {
 
 std::optional<Argb> optionalColorText(const Json& object, std::string_view key) {
     auto text = json::optionalString(object, key);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     return json::within(key, [&] { return VfxColor::parseHexColor(*text); });
 }
 
@@ -35,7 +36,8 @@ VfxScreenConfig VfxScreenConfig::fromJson(const Json& object) {
 Json VfxScreenConfig::toJson() const {
     Json out = Json::object();
     out["flash"] = flash;
-    if (flashColor) out["flash_color"] = VfxColor::formatHexColor(*flashColor);
+    if (flashColor)
+        out["flash_color"] = VfxColor::formatHexColor(*flashColor);
     out["flash_intensity"] = flashIntensity;
     out["flash_duration"] = flashDuration;
     out["shake"] = shake;
@@ -43,7 +45,8 @@ Json VfxScreenConfig::toJson() const {
     out["shake_duration"] = shakeDuration;
     out["shake_frequency"] = shakeFrequency;
     out["vignette"] = vignette;
-    if (vignetteColor) out["vignette_color"] = VfxColor::formatHexColor(*vignetteColor);
+    if (vignetteColor)
+        out["vignette_color"] = VfxColor::formatHexColor(*vignetteColor);
     out["vignette_intensity"] = vignetteIntensity;
     out["chromatic"] = chromatic;
     out["chromatic_intensity"] = chromaticIntensity;

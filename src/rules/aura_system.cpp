@@ -177,7 +177,8 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
         instance.id = "aura_heal_" + source.instanceId + "_" + target.instanceId;
         instance.category = BuffDebuffCategory::spiritual;
         instance.name = "Healing Aura";
-        instance.description = std::string("+").append(std::to_string(amount)).append(" HP per turn from ").append(sourceName);
+        instance.description =
+            std::string("+").append(std::to_string(amount)).append(" HP per turn from ").append(sourceName);
         instance.iconId = "buff_regen";
     } else if (id == "aura_damage_reduction") {
         target.auraBonus.damageReduction += amount;

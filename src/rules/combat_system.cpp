@@ -43,7 +43,6 @@ const char* boolText(bool value) {
     return value ? "true" : "false";
 }
 
-
 // Steps shared by both predictions once the damage of one hit and its kind are known.
 CombatResult predictFrom(const UnitOnBoard& attacker, const UnitOnBoard& defender, std::int64_t damage,
                          const std::string& kind) {

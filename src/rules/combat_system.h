@@ -18,7 +18,7 @@ struct CombatResult {
     std::int64_t toDefender = 0;  // after the attack count, the flat aura reduction and shields
     std::int64_t toAttacker = 0;  // the counter after reduction and shields; 0 when none lands
     bool defenderDied = false;
-    bool attackerDied = false;  // lifesteal counts before the counter
+    bool attackerDied = false;          // lifesteal counts before the counter
     DamageBreakdown damageBreakdown{};  // the kind used and its damage; empty when no kind reached
     std::int64_t defenderShielded = 0;
     std::int64_t attackerShielded = 0;

@@ -6,10 +6,13 @@
 
 namespace quorvane {
 
-int calculateFlowGain(int turn) { return std::clamp(turn, 1, 5); }
+int calculateFlowGain(int turn) {
+    return std::clamp(turn, 1, 5);
+}
 
 int calculateFlowCap(int turn) {
-    if (turn < 1) return 10;
+    if (turn < 1)
+        return 10;
     // From t = 6 on the cap stays 15; taking the smaller of t and 6 first keeps t + 9 from overflowing.
     return std::min(turn, 6) + 9;
 }
@@ -20,12 +23,14 @@ int calculateFlowAfterTurnStart(int flow, int turn) {
 }
 
 FlowTurnResult calculateFlowAtTurnStart(int flow, int flowCap, int turn, int deckSize) {
-    if (deckSize <= 0) return calculateFlowAtTurnStartDeckOut(flow, flowCap);
+    if (deckSize <= 0)
+        return calculateFlowAtTurnStartDeckOut(flow, flowCap);
     return FlowTurnResult::normal(calculateFlowAfterTurnStart(flow, turn), calculateFlowCap(turn));
 }
 
 FlowTurnResult calculateFlowAtTurnStartDeckOut(int flow, int flowCap) {
-    if (flowCap <= 1) return FlowTurnResult::depleted();
+    if (flowCap <= 1)
+        return FlowTurnResult::depleted();
     const int cap = flowCap - 1;
     return FlowTurnResult::normal(std::clamp(flow, 0, cap), cap);
 }

@@ -34,8 +34,7 @@ bool hasLineOfSight(Position from, Position to, const BlockerTest& blocks) {
             if (blocks(current))
                 return false;
             const bool diagonal = current.row != previous.row && current.col != previous.col;
-            if (diagonal && blocks(Position{previous.row, current.col}) &&
-                blocks(Position{current.row, previous.col}))
+            if (diagonal && blocks(Position{previous.row, current.col}) && blocks(Position{current.row, previous.col}))
                 return false;
         }
         previous = current;

@@ -10,8 +10,7 @@ namespace {
 constexpr const char* kWaterlogged = "waterlogged";
 
 bool isOnBoard(Position cell) {
-    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 &&
-           cell.col < board_layout::kBoardSize;
+    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 && cell.col < board_layout::kBoardSize;
 }
 
 bool endsOnWater(const UnitOnBoard& unit, const Tile& anchorTile, const BoardTiles& tiles) {
@@ -37,8 +36,8 @@ MoveValidation validateMoveToTile(const Tile& target, const UnitOnBoard* occupan
 
 StatusUpdate getStatusUpdateAfterMove(const UnitOnBoard& unit, const Tile& anchorTile, const BoardTiles& tiles) {
     StatusUpdate update;
-    const bool staysDry = PassiveAbilitySystem::hasFlying(unit) || PassiveAbilitySystem::hasHover(unit) ||
-                          unit.hasWaterMovement();
+    const bool staysDry =
+        PassiveAbilitySystem::hasFlying(unit) || PassiveAbilitySystem::hasHover(unit) || unit.hasWaterMovement();
     if (endsOnWater(unit, anchorTile, tiles) && !staysDry)
         update.statusesToAdd.emplace_back(kWaterlogged);
     else

@@ -103,12 +103,24 @@ std::optional<std::string> manifestOfKey(const std::string& key, std::string_vie
 
 std::string labelOf(const std::string& key) {
     static const tsl::ordered_map<std::string, std::string> labels = {
-        {"atk", "ATK"},           {"def", "DEF"},           {"hp", "HP"},
-        {"speed", "Speed"},       {"move", "Move"},         {"slashAtk", "Slash ATK"},
-        {"stabAtk", "Stab ATK"},  {"crushAtk", "Crush ATK"}, {"strikeAtk", "Crush ATK"},
-        {"fireAtk", "Fire ATK"},  {"shockAtk", "Shock ATK"}, {"magicAtk", "Magic ATK"},
-        {"slashDef", "Slash DEF"}, {"stabDef", "Stab DEF"}, {"crushDef", "Crush DEF"},
-        {"strikeDef", "Crush DEF"}, {"fireDef", "Fire DEF"}, {"shockDef", "Shock DEF"},
+        {"atk", "ATK"},
+        {"def", "DEF"},
+        {"hp", "HP"},
+        {"speed", "Speed"},
+        {"move", "Move"},
+        {"slashAtk", "Slash ATK"},
+        {"stabAtk", "Stab ATK"},
+        {"crushAtk", "Crush ATK"},
+        {"strikeAtk", "Crush ATK"},
+        {"fireAtk", "Fire ATK"},
+        {"shockAtk", "Shock ATK"},
+        {"magicAtk", "Magic ATK"},
+        {"slashDef", "Slash DEF"},
+        {"stabDef", "Stab DEF"},
+        {"crushDef", "Crush DEF"},
+        {"strikeDef", "Crush DEF"},
+        {"fireDef", "Fire DEF"},
+        {"shockDef", "Shock DEF"},
         {"magicDef", "Magic DEF"},
     };
     auto found = labels.find(key);
@@ -317,8 +329,7 @@ std::string OnKillSystem::formatBuffs(const Gains& gains) {
 }
 
 OnKillSystem::ApplyBuffInfo OnKillSystem::applyBuffFromEffect(UnitOnBoard& killer, const CardEffect& effect,
-                                                              std::vector<std::string>& messages,
-                                                              std::int64_t turn) {
+                                                              std::vector<std::string>& messages, std::int64_t turn) {
     if (!effect.value || !effect.value->is_object()) {
         logLine("    -> apply_buff: Invalid value (not a Map)");
         return {};

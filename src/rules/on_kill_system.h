@@ -25,14 +25,14 @@ struct OnKillResult {
     std::int64_t cardsToDraw = 0;
     std::int64_t healAmount = 0;
     std::int64_t flowGained = 0;
-    std::int64_t goldEarned = 0;  // the victim's kill gold plus gain_gold effects
+    std::int64_t goldEarned = 0;                            // the victim's kill gold plus gain_gold effects
     tsl::ordered_map<std::string, std::int64_t> statGains;  // permanent gains this kill applied
     bool buffApplied = false;
     std::optional<std::string> buffVfxId;
     std::optional<std::string> buffId;
     std::optional<std::string> buffName;
     std::optional<std::string> buffIconId;
-    std::vector<std::string> messages;  // lines for the match's text log
+    std::vector<std::string> messages;             // lines for the match's text log
     std::optional<std::string> killStackSourceId;  // the killer's card id when a permanent_buff ran
     std::int64_t killStackCount = 0;
     std::int64_t maxKillStacks = 0;
@@ -47,8 +47,7 @@ class OnKillSystem {
 public:
     using Gains = tsl::ordered_map<std::string, std::int64_t>;
 
-    explicit OnKillSystem(MatchIdSource& ids, LogCallback logCallback = {})
-        : ids_(ids), log_(std::move(logCallback)) {}
+    explicit OnKillSystem(MatchIdSource& ids, LogCallback logCallback = {}) : ids_(ids), log_(std::move(logCallback)) {}
 
     OnKillResult processOnKillEffects(UnitOnBoard& killer, const UnitOnBoard& victim, std::int64_t turn);
 
@@ -67,8 +66,8 @@ private:
         std::optional<std::string> iconId;
     };
 
-    ApplyBuffInfo applyBuffFromEffect(UnitOnBoard& killer, const CardEffect& effect,
-                                      std::vector<std::string>& messages, std::int64_t turn);
+    ApplyBuffInfo applyBuffFromEffect(UnitOnBoard& killer, const CardEffect& effect, std::vector<std::string>& messages,
+                                      std::int64_t turn);
     Gains applyPermanentBuffsWithCap(UnitOnBoard& killer, const Gains& gains, std::int64_t cap);
     static void applyStatBonus(UnitOnBoard& killer, const std::string& key, std::int64_t amount);
     void logLine(const std::string& text) const;

@@ -42,7 +42,7 @@ using ReachablePositions = tsl::ordered_map<Position, PathResult, PositionHash>;
 // water to water; a unit with a movement-terrain list moves only on the listed terrains, never onto a
 // bridge.
 class Pathfinder {
-  public:
+public:
     explicit Pathfinder(const GameState& state);
     // A board given by its tiles and its map from each covered cell to the unit (or pointer to it).
     template <typename UnitsByPosition>
@@ -65,7 +65,7 @@ class Pathfinder {
     // are not listed, but cells behind them are. The unit's own anchor is never listed.
     ReachablePositions getReachablePositions(const UnitOnBoard& unit) const;
 
-  private:
+private:
     static constexpr int kSize = board_layout::kBoardSize;
     static constexpr int kCells = kSize * kSize;
 
@@ -83,14 +83,16 @@ class Pathfinder {
         bool flies = false;
         bool hasTerrainList = false;
         std::bitset<16> allowedTerrain{};  // by TileType index, when it has a list
-        bool stopsInWater = false;       // neither flies nor moves on water
+        bool stopsInWater = false;         // neither flies nor moves on water
         bool isSingleCell = true;
     };
 
     explicit Pathfinder(const BoardTiles& tiles);
     void setOccupant(Position cell, const UnitOnBoard* unit);
 
-    static bool isOnBoard(Position cell) { return cell.row >= 0 && cell.row < kSize && cell.col >= 0 && cell.col < kSize; }
+    static bool isOnBoard(Position cell) {
+        return cell.row >= 0 && cell.row < kSize && cell.col >= 0 && cell.col < kSize;
+    }
     static int indexOf(Position cell) { return cell.row * kSize + cell.col; }
     static bool isFootprintOnBoard(Position anchor, int width, int height);
 

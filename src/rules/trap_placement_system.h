@@ -21,9 +21,7 @@ struct TrapPlacementResult {
     static TrapPlacementResult enemyUnit() { return {false, "Cannot place trap on tile occupied by enemy unit"}; }
     static TrapPlacementResult ownTrapPresent() { return {false, "You already have a trap on this tile"}; }
     static TrapPlacementResult wrongPhase() { return {false, "Can only place traps during main phase"}; }
-    static TrapPlacementResult tileTypeNotAllowed() {
-        return {false, "This trap cannot be placed on this tile type"};
-    }
+    static TrapPlacementResult tileTypeNotAllowed() { return {false, "This trap cannot be placed on this tile type"}; }
 
     bool operator==(const TrapPlacementResult&) const = default;
 };

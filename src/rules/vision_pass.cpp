@@ -16,8 +16,7 @@ std::int64_t chebyshev(Position a, Position b) {
 }
 
 bool isBoardCell(Position cell) {
-    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 &&
-           cell.col < board_layout::kBoardSize;
+    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 && cell.col < board_layout::kBoardSize;
 }
 
 }  // namespace
@@ -40,8 +39,9 @@ void calculateVision(GameState& state, Player seat) {
         const auto range = nightAdjustedVisionRange(*unit, moon);
         const int highVision = highVisionOf(*unit);
         const auto blocks = [&blockers, highVision](Position cell) { return blockers.blocks(cell, highVision); };
-        visitCellsInSight(unit->position, static_cast<int>(std::clamp<std::int64_t>(range, -1, board_layout::kBoardSize)),
-                          blocks, [&visible](Position cell) { visible.insert(cell); });
+        visitCellsInSight(unit->position,
+                          static_cast<int>(std::clamp<std::int64_t>(range, -1, board_layout::kBoardSize)), blocks,
+                          [&visible](Position cell) { visible.insert(cell); });
     }
 
     // A unit inside a bush sees its whole bush patch (8-neighbourhood), also while it adds no vision

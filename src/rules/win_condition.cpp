@@ -8,17 +8,22 @@
 namespace quorvane {
 
 std::optional<std::string> checkPlayerLoss(const PlayerState& player) {
-    if (player.isDead()) return player.name + "'s Champion was defeated!";
-    if (player.castleDestroyed()) return player.name + "'s Castle was destroyed!";
+    if (player.isDead())
+        return player.name + "'s Champion was defeated!";
+    if (player.castleDestroyed())
+        return player.name + "'s Castle was destroyed!";
     return std::nullopt;
 }
 
 GameOverResult checkGameOver(const PlayerState& player1, const PlayerState& player2) {
     std::optional<std::string> loss1 = checkPlayerLoss(player1);
     std::optional<std::string> loss2 = checkPlayerLoss(player2);
-    if (loss1 && loss2) return GameOverResult::draw();
-    if (loss1) return GameOverResult::victory(Player::player2, std::move(*loss1));
-    if (loss2) return GameOverResult::victory(Player::player1, std::move(*loss2));
+    if (loss1 && loss2)
+        return GameOverResult::draw();
+    if (loss1)
+        return GameOverResult::victory(Player::player2, std::move(*loss1));
+    if (loss2)
+        return GameOverResult::victory(Player::player1, std::move(*loss2));
     return GameOverResult::ongoing();
 }
 

@@ -17,8 +17,8 @@ struct BattleBeat {
     StoryTrigger trigger;  // required
     std::vector<StoryBeat> beats;
     bool oneShot = true;
-    bool pausesGameFlow = true;  // holds the match and locks board input while its beats play
-    bool pausesAI = true;        // carried only
+    bool pausesGameFlow = true;     // holds the match and locks board input while its beats play
+    bool pausesAI = true;           // carried only
     bool pausesAnimations = false;  // carried only
     std::optional<std::int64_t> delayMs;
     std::int64_t priority = 0;  // higher fires first when several match one event

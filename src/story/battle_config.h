@@ -11,10 +11,10 @@ namespace quorvane {
 
 // The scripted match of a battle scene.
 struct BattleConfig {
-    std::string opponent;                   // required; mapped to a computer personality
-    std::optional<std::string> opponentDeck;  // carried only
-    std::optional<std::string> playerDeck;    // carried only
-    std::vector<std::string> disableFeatures;  // "mulligan"
+    std::string opponent;                                       // required; mapped to a computer personality
+    std::optional<std::string> opponentDeck;                    // carried only
+    std::optional<std::string> playerDeck;                      // carried only
+    std::vector<std::string> disableFeatures;                   // "mulligan"
     std::optional<std::vector<std::string>> forceStartingHand;  // card ids; none when absent
     bool skipSetup = false;
     std::optional<std::int64_t> playerFlow;

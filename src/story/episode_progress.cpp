@@ -9,7 +9,8 @@ namespace {
 
 std::optional<StoryDateTime> readDateTime(const Json& object, std::string_view key) {
     std::optional<std::string> text = json::optionalString(object, key);
-    if (!text) return std::nullopt;
+    if (!text)
+        return std::nullopt;
     try {
         return parseStoryDateTime(*text);
     } catch (const std::invalid_argument& error) {

@@ -10,7 +10,8 @@ namespace {
 BeatType readBeatType(const Json& object) {
     std::optional<std::string> name = json::optionalString(object, "type");
     if (name) {
-        if (auto type = enumFromScriptName<BeatType>(*name)) return *type;
+        if (auto type = enumFromScriptName<BeatType>(*name))
+            return *type;
     }
     Log::line("StoryBeat", "WARNING: Unknown beat type \"" + name.value_or("null") + "\", defaulting to dialogue");
     return BeatType::dialogue;
@@ -38,11 +39,11 @@ Json StoryChoice::toJson() const {
 }
 
 StoryBeat StoryBeat::fromJson(const Json& object) {
+    using json::aliasedKey;
     using json::optionalInt32;
+    using json::optionalObject;
     using json::optionalReal;
     using json::optionalString;
-    using json::aliasedKey;
-    using json::optionalObject;
 
     json::requireObject(object, "");
     StoryBeat beat;

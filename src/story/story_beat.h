@@ -14,10 +14,10 @@ namespace quorvane {
 
 // One option of a choice beat. Choosing it sets its flag; later beats steer on that flag.
 struct StoryChoice {
-    std::string text;                       // required
-    std::optional<std::string> nextBeat;    // carried only
-    std::optional<std::string> setFlag;     // "setFlag", also "flag"
-    std::optional<std::string> condition;   // "flag:x" / "!flag:x": the option is offered only when it holds
+    std::string text;                      // required
+    std::optional<std::string> nextBeat;   // carried only
+    std::optional<std::string> setFlag;    // "setFlag", also "flag"
+    std::optional<std::string> condition;  // "flag:x" / "!flag:x": the option is offered only when it holds
 
     static StoryChoice fromJson(const Json& object);
     Json toJson() const;

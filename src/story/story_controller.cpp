@@ -10,19 +10,24 @@ namespace {
 
 constexpr std::string_view kComponent = "StoryController";
 
-void log(std::string_view message) { Log::line(kComponent, message); }
+void log(std::string_view message) {
+    Log::line(kComponent, message);
+}
 
 // The first `count` characters of a UTF-8 text (whole code points).
 std::string leadingCharacters(const std::string& text, std::size_t count) {
     std::size_t at = 0;
     for (std::size_t seen = 0; at < text.size() && seen < count; ++seen) {
         ++at;
-        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) ++at;
+        while (at < text.size() && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80)
+            ++at;
     }
     return text.substr(0, at);
 }
 
-const char* flagText(bool value) { return value ? "true" : "false"; }
+const char* flagText(bool value) {
+    return value ? "true" : "false";
+}
 
 }  // namespace
 
@@ -30,7 +35,9 @@ StoryController::StoryController(QObject* parent) : QObject(parent) {}
 
 StoryController::~StoryController() = default;
 
-void StoryController::notify() { Q_EMIT changed(); }
+void StoryController::notify() {
+    Q_EMIT changed();
+}
 
 std::vector<StoryBeat> StoryController::sceneBeats(const StoryScene& scene) {
     if (scene.type == SceneType::battle) {
@@ -42,8 +49,10 @@ std::vector<StoryBeat> StoryController::sceneBeats(const StoryScene& scene) {
 }
 
 bool StoryController::evaluateCondition(const std::string& condition) const {
-    if (condition.starts_with("flag:")) return storyState_.hasFlag(std::string_view(condition).substr(5));
-    if (condition.starts_with("!flag:")) return !storyState_.hasFlag(std::string_view(condition).substr(6));
+    if (condition.starts_with("flag:"))
+        return storyState_.hasFlag(std::string_view(condition).substr(5));
+    if (condition.starts_with("!flag:"))
+        return !storyState_.hasFlag(std::string_view(condition).substr(6));
     return true;
 }
 
@@ -52,7 +61,8 @@ bool StoryController::isStoryInputLocked() const {
 }
 
 const StoryBeat* StoryController::currentBeat() const {
-    if (!playback_ || playback_->beatIndex >= playback_->queueLength()) return nullptr;
+    if (!playback_ || playback_->beatIndex >= playback_->queueLength())
+        return nullptr;
     return &(*playback_->beatQueue)[playback_->beatIndex];
 }
 
@@ -61,7 +71,8 @@ void StoryController::setActionExecutor(std::unique_ptr<StoryBeatActions> execut
 }
 
 void StoryController::loadEpisode(std::shared_ptr<const StoryEpisode> episode) {
-    if (!episode) return;
+    if (!episode)
+        return;
     if (episode->scenes.empty()) {
         log("Episode has no scenes: " + episode->id);
         return;
@@ -85,7 +96,8 @@ void StoryController::loadEpisode(std::shared_ptr<const StoryEpisode> episode) {
 
     log("Loaded episode: " + episode->title);
     notify();
-    if (onStateChanged) onStateChanged();
+    if (onStateChanged)
+        onStateChanged();
 }
 
 QCoro::Task<void> StoryController::startPlayback() {
@@ -95,7 +107,8 @@ QCoro::Task<void> StoryController::startPlayback() {
     }
     isPlaying_ = true;
     notify();
-    if (playback_->currentBackground && onBackgroundChange) onBackgroundChange(*playback_->currentBackground);
+    if (playback_->currentBackground && onBackgroundChange)
+        onBackgroundChange(*playback_->currentBackground);
     try {
         co_await processBeats();
     } catch (const TaskCancelled&) {
@@ -112,43 +125,74 @@ QCoro::Task<void> StoryController::processBeats() {
         const StoryBeat& beat = (*queue)[playback_->beatIndex];
         if (!beat.condition || evaluateCondition(*beat.condition)) {
             // Set before the beat plays, so that its own handlers and later conditions see it.
-            if (beat.setFlag) storyState_ = storyState_.withFlag(*beat.setFlag);
-            if (beat.pauseGame && onPauseGame) onPauseGame(true);
+            if (beat.setFlag)
+                storyState_ = storyState_.withFlag(*beat.setFlag);
+            if (beat.pauseGame && onPauseGame)
+                onPauseGame(true);
             co_await processBeat(beat);
         }
         // Stopped or another episode loaded meanwhile: this loop is over.
-        if (!current()) co_return;
+        if (!current())
+            co_return;
         playback_->beatIndex += 1;
     }
-    if (isPlaying_ && current() && playback_->beatIndex >= playback_->queueLength()) co_await handleSceneComplete();
+    if (isPlaying_ && current() && playback_->beatIndex >= playback_->queueLength())
+        co_await handleSceneComplete();
 }
 
 QCoro::Task<void> StoryController::processBeat(const StoryBeat& beat) {
     switch (beat.type) {
-        case BeatType::dialogue: co_await processLine(beat, true); break;
-        case BeatType::narrator: co_await processLine(beat, false); break;
-        case BeatType::choice: co_await processChoice(beat); break;
-        case BeatType::action: co_await processAction(beat); break;
-        case BeatType::tutorialHighlight: processHighlight(beat); break;
-        case BeatType::waitForAction: co_await processWaitForAction(beat); break;
-        case BeatType::sceneTransition: processSceneTransition(beat); break;
-        case BeatType::characterEnter: processCharacterEnter(beat); break;
-        case BeatType::characterExit: processCharacterExit(beat); break;
-        case BeatType::effect: co_await processEffect(beat); break;
-        case BeatType::illustration: co_await processIllustration(beat); break;
+        case BeatType::dialogue:
+            co_await processLine(beat, true);
+            break;
+        case BeatType::narrator:
+            co_await processLine(beat, false);
+            break;
+        case BeatType::choice:
+            co_await processChoice(beat);
+            break;
+        case BeatType::action:
+            co_await processAction(beat);
+            break;
+        case BeatType::tutorialHighlight:
+            processHighlight(beat);
+            break;
+        case BeatType::waitForAction:
+            co_await processWaitForAction(beat);
+            break;
+        case BeatType::sceneTransition:
+            processSceneTransition(beat);
+            break;
+        case BeatType::characterEnter:
+            processCharacterEnter(beat);
+            break;
+        case BeatType::characterExit:
+            processCharacterExit(beat);
+            break;
+        case BeatType::effect:
+            co_await processEffect(beat);
+            break;
+        case BeatType::illustration:
+            co_await processIllustration(beat);
+            break;
         case BeatType::cameraFocus:
-            if (beat.focusTarget) co_await pause(beat.focusDurationMs.value_or(1500));
+            if (beat.focusTarget)
+                co_await pause(beat.focusDurationMs.value_or(1500));
             break;
         case BeatType::battleCommentary:
-            if (beat.text) co_await pause(beat.displayDurationMs.value_or(2000));
+            if (beat.text)
+                co_await pause(beat.displayDurationMs.value_or(2000));
             break;
         case BeatType::emoteBubble:
-            if (beat.emoteType) co_await pause(beat.displayDurationMs.value_or(1500));
+            if (beat.emoteType)
+                co_await pause(beat.displayDurationMs.value_or(1500));
             break;
     }
 }
 
-QCoro::Task<void> StoryController::pause(std::int64_t ms) { co_await guard_(Clock::instance().delay(ms)); }
+QCoro::Task<void> StoryController::pause(std::int64_t ms) {
+    co_await guard_(Clock::instance().delay(ms));
+}
 
 QCoro::Task<void> StoryController::processLine(const StoryBeat& beat, bool withSpeaker) {
     if (fastForwarding_) {
@@ -157,21 +201,24 @@ QCoro::Task<void> StoryController::processLine(const StoryBeat& beat, bool withS
         co_return;
     }
     isShowingDialogue_ = true;
-    if (withSpeaker && beat.speaker) updateCharacterExpression(*beat.speaker, beat.expression.value_or("neutral"));
+    if (withSpeaker && beat.speaker)
+        updateCharacterExpression(*beat.speaker, beat.expression.value_or("neutral"));
     notify();
 
     auto completer = std::make_shared<Completer<void>>();
     dialogueCompleter_ = completer;
     if (beat.autoAdvanceMs && *beat.autoAdvanceMs > 0) {
         autoAdvanceTimer_.startSingleShot(*beat.autoAdvanceMs, [this, completer] {
-            if (completer->isCompleted()) return;
+            if (completer->isCompleted())
+                return;
             isShowingDialogue_ = false;
             completer->complete();
             notify();
         });
     }
     co_await guard_(completer->future());
-    if (dialogueCompleter_ == completer) dialogueCompleter_.reset();
+    if (dialogueCompleter_ == completer)
+        dialogueCompleter_.reset();
 }
 
 void StoryController::updateCharacterExpression(const std::string& characterId, const std::string& expression) {
@@ -183,7 +230,8 @@ void StoryController::updateCharacterExpression(const std::string& characterId, 
     } else {
         characters.emplace(characterId, CharacterState{characterId, expression, position, true});
     }
-    if (onCharacterChange) onCharacterChange(characterId, expression, position, true);
+    if (onCharacterChange)
+        onCharacterChange(characterId, expression, position, true);
 }
 
 QCoro::Task<void> StoryController::processChoice(const StoryBeat& beat) {
@@ -191,7 +239,8 @@ QCoro::Task<void> StoryController::processChoice(const StoryBeat& beat) {
     std::size_t taken = 0;
     if (fastForwarding_) {
         log("Fast-forwarding choice, auto-selecting first");
-        if (!hasChoices) co_return;
+        if (!hasChoices)
+            co_return;
     } else {
         if (!hasChoices) {
             log("Choice beat has no choices");
@@ -202,16 +251,20 @@ QCoro::Task<void> StoryController::processChoice(const StoryBeat& beat) {
         auto completer = std::make_shared<Completer<int>>();
         choiceCompleter_ = completer;
         const int index = co_await guard_(completer->future());
-        if (choiceCompleter_ == completer) choiceCompleter_.reset();
+        if (choiceCompleter_ == completer)
+            choiceCompleter_.reset();
         // The choice panel passes an index of the beat's list; anything else chooses nothing.
-        if (index < 0 || static_cast<std::size_t>(index) >= beat.choices->size()) co_return;
+        if (index < 0 || static_cast<std::size_t>(index) >= beat.choices->size())
+            co_return;
         taken = static_cast<std::size_t>(index);
     }
-    if (const auto& flag = (*beat.choices)[taken].setFlag) storyState_ = storyState_.withFlag(*flag);
+    if (const auto& flag = (*beat.choices)[taken].setFlag)
+        storyState_ = storyState_.withFlag(*flag);
 }
 
 QCoro::Task<void> StoryController::processAction(const StoryBeat& beat) {
-    if (!beat.action) co_return;
+    if (!beat.action)
+        co_return;
     if (actionExecutor_) {
         try {
             co_await guard_(actionExecutor_->executeFromBeat(beat));
@@ -221,18 +274,22 @@ QCoro::Task<void> StoryController::processAction(const StoryBeat& beat) {
             log(std::string("Action execution error: ") + error.what());
         }
     }
-    if (onGameAction) co_await guard_(onGameAction(*beat.action, beat.actionParams));
+    if (onGameAction)
+        co_await guard_(onGameAction(*beat.action, beat.actionParams));
 }
 
 void StoryController::processHighlight(const StoryBeat& beat) {
-    if (!beat.target) return;
+    if (!beat.target)
+        return;
     playback_->activeHighlights.insert(*beat.target);
-    if (onHighlight) onHighlight(*beat.target, beat.filter, true);
+    if (onHighlight)
+        onHighlight(*beat.target, beat.filter, true);
     notify();
 }
 
 QCoro::Task<void> StoryController::processWaitForAction(const StoryBeat& beat) {
-    if (!beat.waitAction) co_return;
+    if (!beat.waitAction)
+        co_return;
     const std::string& action = *beat.waitAction;
     log("Processing waitForAction: " + action);
     fastForwarding_ = false;
@@ -247,8 +304,10 @@ QCoro::Task<void> StoryController::processWaitForAction(const StoryBeat& beat) {
         auto completer = std::make_shared<Completer<void>>();
         actionCompleter_ = completer;
         co_await guard_(completer->future());
-        if (actionCompleter_ == completer) actionCompleter_.reset();
-        if (!playback_) co_return;
+        if (actionCompleter_ == completer)
+            actionCompleter_.reset();
+        if (!playback_)
+            co_return;
         playback_->isWaitingForAction = false;
     }
     clearHighlights();
@@ -256,47 +315,58 @@ QCoro::Task<void> StoryController::processWaitForAction(const StoryBeat& beat) {
 }
 
 void StoryController::clearHighlights() {
-    if (!playback_) return;
+    if (!playback_)
+        return;
     auto highlights = std::move(playback_->activeHighlights);
     playback_->activeHighlights.clear();
     if (onHighlight)
-        for (const auto& target : highlights) onHighlight(target, std::nullopt, false);
+        for (const auto& target : highlights)
+            onHighlight(target, std::nullopt, false);
 }
 
 void StoryController::processSceneTransition(const StoryBeat& beat) {
-    if (!beat.background) return;
+    if (!beat.background)
+        return;
     playback_->currentBackground = *beat.background;
-    if (onBackgroundChange) onBackgroundChange(*beat.background);
+    if (onBackgroundChange)
+        onBackgroundChange(*beat.background);
     notify();
 }
 
 void StoryController::processCharacterEnter(const StoryBeat& beat) {
-    if (!beat.character) return;
+    if (!beat.character)
+        return;
     CharacterState character{*beat.character, beat.expression.value_or("neutral"), beat.position.value_or("center"),
                              true};
     playback_->visibleCharacters.insert_or_assign(character.characterId, character);
-    if (onCharacterChange) onCharacterChange(character.characterId, character.expression, character.position, true);
+    if (onCharacterChange)
+        onCharacterChange(character.characterId, character.expression, character.position, true);
     notify();
 }
 
 void StoryController::processCharacterExit(const StoryBeat& beat) {
-    if (!beat.character) return;
+    if (!beat.character)
+        return;
     playback_->visibleCharacters.erase(*beat.character);
-    if (onCharacterChange) onCharacterChange(*beat.character, "neutral", beat.position.value_or("center"), false);
+    if (onCharacterChange)
+        onCharacterChange(*beat.character, "neutral", beat.position.value_or("center"), false);
     notify();
 }
 
 QCoro::Task<void> StoryController::processEffect(const StoryBeat& beat) {
-    if (!beat.effectType || !onGameAction) co_return;
+    if (!beat.effectType || !onGameAction)
+        co_return;
     Json params = Json::object();
     params["type"] = *beat.effectType;
     if (beat.effectParams)
-        for (const auto& [key, value] : beat.effectParams->items()) params[key] = value;
+        for (const auto& [key, value] : beat.effectParams->items())
+            params[key] = value;
     co_await guard_(onGameAction("effect", params));
 }
 
 QCoro::Task<void> StoryController::processIllustration(const StoryBeat& beat) {
-    if (!beat.illustrationPath) co_return;
+    if (!beat.illustrationPath)
+        co_return;
     if (fastForwarding_) {
         log("Fast-forwarding illustration");
         co_return;
@@ -313,19 +383,23 @@ QCoro::Task<void> StoryController::processIllustration(const StoryBeat& beat) {
     auto completer = std::make_shared<Completer<void>>();
     dialogueCompleter_ = completer;
     co_await guard_(completer->future());
-    if (dialogueCompleter_ == completer) dialogueCompleter_.reset();
-    if (onIllustration) onIllustration(path, std::nullopt, "center", 1.0, "fade", false);
+    if (dialogueCompleter_ == completer)
+        dialogueCompleter_.reset();
+    if (onIllustration)
+        onIllustration(path, std::nullopt, "center", 1.0, "fade", false);
 }
 
 void StoryController::advanceDialogue() {
-    if (!dialogueCompleter_ || dialogueCompleter_->isCompleted()) return;
+    if (!dialogueCompleter_ || dialogueCompleter_->isCompleted())
+        return;
     isShowingDialogue_ = false;
     dialogueCompleter_->complete();
     notify();
 }
 
 void StoryController::selectChoice(int index) {
-    if (!choiceCompleter_ || choiceCompleter_->isCompleted()) return;
+    if (!choiceCompleter_ || choiceCompleter_->isCompleted())
+        return;
     isShowingDialogue_ = false;
     choiceCompleter_->complete(index);
     notify();
@@ -333,11 +407,13 @@ void StoryController::selectChoice(int index) {
 
 void StoryController::onActionPerformed(const std::string& action) {
     const std::string waiting = playback_ ? flagText(playback_->isWaitingForAction) : "null";
-    const std::string waitType = playback_ && playback_->waitingForActionType ? *playback_->waitingForActionType : "null";
+    const std::string waitType =
+        playback_ && playback_->waitingForActionType ? *playback_->waitingForActionType : "null";
     log("onActionPerformed: " + action + " (waiting=" + waiting + ", waitType=" + waitType + ")");
     if (playback_ && playback_->isWaitingForAction && playback_->waitingForActionType == action) {
         log("Completing active waitForAction: " + action);
-        if (actionCompleter_ && !actionCompleter_->isCompleted()) actionCompleter_->complete();
+        if (actionCompleter_ && !actionCompleter_->isCompleted())
+            actionCompleter_->complete();
         return;
     }
     // Reported before the beat that waits for it: skip the reading up to that beat.
@@ -353,7 +429,8 @@ void StoryController::onActionPerformed(const std::string& action) {
 }
 
 QCoro::Task<void> StoryController::handleSceneComplete() {
-    if (!playback_) co_return;
+    if (!playback_)
+        co_return;
     const StoryScene& scene = playback_->currentScene();
     if (scene.type == SceneType::dialogue || battleCompleted_) {
         const bool battleEnded = battleCompleted_;
@@ -367,12 +444,14 @@ QCoro::Task<void> StoryController::handleSceneComplete() {
         co_return;
     }
     isPlaying_ = false;
-    if (onSceneComplete) onSceneComplete(scene);
+    if (onSceneComplete)
+        onSceneComplete(scene);
     log("Battle scene - waiting for battle result");
 }
 
 QCoro::Task<void> StoryController::advanceToNextScene() {
-    if (!playback_) co_return;
+    if (!playback_)
+        co_return;
     const std::size_t next = playback_->sceneIndex + 1;
     log("Advancing to scene " + std::to_string(next));
     if (next >= playback_->episode->scenes.size()) {
@@ -387,22 +466,26 @@ QCoro::Task<void> StoryController::advanceToNextScene() {
     battleVictory_.reset();
     if (scene.background) {
         playback_->currentBackground = scene.background;
-        if (onBackgroundChange) onBackgroundChange(*scene.background);
+        if (onBackgroundChange)
+            onBackgroundChange(*scene.background);
     }
     notify();
     co_await processBeats();
 }
 
 void StoryController::handleEpisodeComplete(bool victory) {
-    if (!playback_) return;
+    if (!playback_)
+        return;
     const std::shared_ptr<const StoryEpisode> episode = playback_->episode;
     storyState_ = storyState_.completeEpisode(episode->id, victory);
     isPlaying_ = false;
-    if (onEpisodeComplete) onEpisodeComplete(*episode, victory);
+    if (onEpisodeComplete)
+        onEpisodeComplete(*episode, victory);
     isShowingDialogue_ = false;
     log("Episode complete: " + episode->title + " (victory: " + flagText(victory) + ")");
     notify();
-    if (onStateChanged) onStateChanged();
+    if (onStateChanged)
+        onStateChanged();
 }
 
 void StoryController::stopPlayback() {
@@ -410,12 +493,17 @@ void StoryController::stopPlayback() {
     isPlaying_ = false;
     isShowingDialogue_ = false;
     // Released beats finish their handlers (a choice takes its first option); their loops then end.
-    if (dialogueCompleter_) dialogueCompleter_->complete();
-    if (choiceCompleter_) choiceCompleter_->complete(0);
-    if (actionCompleter_) actionCompleter_->complete();
-    for (auto& sequence : activeSequences_) sequence.completer->complete();
+    if (dialogueCompleter_)
+        dialogueCompleter_->complete();
+    if (choiceCompleter_)
+        choiceCompleter_->complete(0);
+    if (actionCompleter_)
+        actionCompleter_->complete();
+    for (auto& sequence : activeSequences_)
+        sequence.completer->complete();
     activeSequences_.clear();
-    if (battleBeatSequenceCompleter_) battleBeatSequenceCompleter_->complete();
+    if (battleBeatSequenceCompleter_)
+        battleBeatSequenceCompleter_->complete();
     battleBeatSequenceCompleter_.reset();
     isBattleBeatSequenceActive_ = false;
     battleUiReady_ = false;
@@ -423,7 +511,8 @@ void StoryController::stopPlayback() {
     preCompletedActions_.clear();
     fastForwarding_ = false;
     inputLockedUntilMicros_.reset();
-    if (onPauseGame) onPauseGame(false);
+    if (onPauseGame)
+        onPauseGame(false);
     notify();
 }
 
@@ -432,6 +521,8 @@ void StoryController::dispose() {
     disconnect(this, &StoryController::changed, nullptr, nullptr);
 }
 
-void StoryController::playDetached(QCoro::Task<void> task) { spawnDetached(std::move(task), std::string(kComponent)); }
+void StoryController::playDetached(QCoro::Task<void> task) {
+    spawnDetached(std::move(task), std::string(kComponent));
+}
 
 }  // namespace quorvane

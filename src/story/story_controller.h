@@ -40,8 +40,8 @@ public:
         onCharacterChange;
     std::function<void(const std::string& backgroundId)> onBackgroundChange;
     std::function<void(const std::string& target, const std::optional<std::string>& filter, bool active)> onHighlight;
-    std::function<void(const std::string& path, const std::optional<std::string>& caption,
-                       const std::string& position, double scale, const std::string& transition, bool visible)>
+    std::function<void(const std::string& path, const std::optional<std::string>& caption, const std::string& position,
+                       double scale, const std::string& transition, bool visible)>
         onIllustration;
     std::function<QCoro::Task<void>(const std::string& action, const std::optional<Json>& params)> onGameAction;
     std::function<void(bool paused)> onPauseGame;

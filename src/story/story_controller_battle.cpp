@@ -12,12 +12,15 @@ namespace {
 
 constexpr std::string_view kComponent = "StoryController";
 
-void log(std::string_view message) { Log::line(kComponent, message); }
+void log(std::string_view message) {
+    Log::line(kComponent, message);
+}
 
 }  // namespace
 
 void StoryController::onGameEvent(const StoryGameEvent& event) {
-    if (!playback_ || playback_->currentScene().type != SceneType::battle) return;
+    if (!playback_ || playback_->currentScene().type != SceneType::battle)
+        return;
     if (!battleUiReady_) {
         log("Game event buffered (UI not ready): " + std::string(enumName(event.type)));
         bufferedEvents_.push_back(event);
@@ -32,40 +35,48 @@ void StoryController::onGameEvent(const StoryGameEvent& event) {
 }
 
 void StoryController::markBattleUiReady() {
-    if (battleUiReady_) return;
+    if (battleUiReady_)
+        return;
     battleUiReady_ = true;
     log("Battle UI marked ready \u2014 flushing " + std::to_string(bufferedEvents_.size()) + " buffered events");
     std::vector<StoryGameEvent> events = std::move(bufferedEvents_);
     bufferedEvents_.clear();
-    for (const auto& event : events) onGameEvent(event);
+    for (const auto& event : events)
+        onGameEvent(event);
 }
 
 void StoryController::checkBattleBeatsForEvent(const StoryGameEvent& event) {
-    if (!playback_) return;
+    if (!playback_)
+        return;
     // The episode outlives this call, so the fired beats can be held by address.
     const std::shared_ptr<const StoryEpisode> episode = playback_->episode;
     std::vector<const BattleBeat*> fired;
     for (const BattleBeat& battleBeat : playback_->currentScene().battleBeats) {
-        if (battleBeat.oneShot && storyState_.triggeredBattleBeats.contains(battleBeat.id)) continue;
-        if (!TriggerMatcher::matches(battleBeat.trigger, event)) continue;
+        if (battleBeat.oneShot && storyState_.triggeredBattleBeats.contains(battleBeat.id))
+            continue;
+        if (!TriggerMatcher::matches(battleBeat.trigger, event))
+            continue;
         log("Trigger matched: " + battleBeat.id);
         storyState_ = storyState_.withTriggeredBattleBeat(battleBeat.id);
         fired.push_back(&battleBeat);
     }
     std::stable_sort(fired.begin(), fired.end(),
                      [](const BattleBeat* a, const BattleBeat* b) { return a->priority > b->priority; });
-    for (const BattleBeat* battleBeat : fired) queueBattleBeats(*battleBeat);
+    for (const BattleBeat* battleBeat : fired)
+        queueBattleBeats(*battleBeat);
 }
 
 void StoryController::queueBattleBeats(const BattleBeat& battleBeat) {
-    if (!playback_ || battleBeat.beats.empty()) return;
+    if (!playback_ || battleBeat.beats.empty())
+        return;
     if (battleBeat.forceAdvance && dialogueCompleter_ && !dialogueCompleter_->isCompleted()) {
         isShowingDialogue_ = false;
         dialogueCompleter_->complete();
     }
     if (battleBeat.pausesGameFlow) {
         isBattleBeatSequenceActive_ = true;
-        if (onPauseGame) onPauseGame(true);
+        if (onPauseGame)
+            onPauseGame(true);
     }
     battleBeatSequenceCompleter_ = std::make_shared<Completer<void>>();
     activeSequences_.push_back({battleBeat.pausesGameFlow, battleBeatSequenceCompleter_});
@@ -93,12 +104,15 @@ QCoro::Task<void> StoryController::runBattleBeatSequence(std::optional<std::int6
     auto done = std::make_shared<Completer<void>>();
     sequenceLoopDone_ = done;
     const std::uint64_t generation = generation_;
-    if (delayMs && *delayMs > 0) co_await pause(*delayMs);
-    if (generation == generation_) co_await processBeats();
+    if (delayMs && *delayMs > 0)
+        co_await pause(*delayMs);
+    if (generation == generation_)
+        co_await processBeats();
     // Every sequence that joined this loop ends with it.
     finishBattleBeatSequences();
     done->complete();
-    if (sequenceLoopDone_ == done) sequenceLoopDone_.reset();
+    if (sequenceLoopDone_ == done)
+        sequenceLoopDone_.reset();
 }
 
 void StoryController::finishBattleBeatSequences() {
@@ -108,16 +122,20 @@ void StoryController::finishBattleBeatSequences() {
         std::any_of(ended.begin(), ended.end(), [](const ActiveSequence& sequence) { return sequence.pausesGameFlow; });
     if (paused) {
         isBattleBeatSequenceActive_ = false;
-        if (onPauseGame) onPauseGame(false);
+        if (onPauseGame)
+            onPauseGame(false);
     }
-    for (auto& sequence : ended) sequence.completer->complete();
-    if (battleBeatSequenceCompleter_) battleBeatSequenceCompleter_->complete();
+    for (auto& sequence : ended)
+        sequence.completer->complete();
+    if (battleBeatSequenceCompleter_)
+        battleBeatSequenceCompleter_->complete();
     battleBeatSequenceCompleter_.reset();
     notify();
 }
 
 void StoryController::onBattleComplete(bool victory) {
-    if (!playback_ || playback_->currentScene().type != SceneType::battle) return;
+    if (!playback_ || playback_->currentScene().type != SceneType::battle)
+        return;
     // A battle beat sequence still playing finishes first; the post-battle beats follow it.
     if (sequenceLoopDone_ && !sequenceLoopDone_->isCompleted()) {
         playDetached(completeBattleAfterSequence(victory));
@@ -130,7 +148,8 @@ QCoro::Task<void> StoryController::completeBattleAfterSequence(bool victory) {
     const std::uint64_t generation = generation_;
     const std::shared_ptr<Completer<void>> sequenceDone = sequenceLoopDone_;
     co_await guard_(sequenceDone->future());
-    if (generation != generation_ || !playback_ || playback_->currentScene().type != SceneType::battle) co_return;
+    if (generation != generation_ || !playback_ || playback_->currentScene().type != SceneType::battle)
+        co_return;
     completeBattle(victory);
 }
 

@@ -12,13 +12,16 @@ namespace {
 
 std::int64_t floorDiv(std::int64_t value, std::int64_t divisor) {
     std::int64_t quotient = value / divisor;
-    if ((value % divisor != 0) && ((value < 0) != (divisor < 0))) --quotient;
+    if ((value % divisor != 0) && ((value < 0) != (divisor < 0)))
+        --quotient;
     return quotient;
 }
 
 }  // namespace
 
-StoryDateTime storyNow() { return Clock::instance().nowMicros(); }
+StoryDateTime storyNow() {
+    return Clock::instance().nowMicros();
+}
 
 std::string formatStoryDateTime(StoryDateTime moment) {
     const std::int64_t millis = floorDiv(moment, 1000);
@@ -34,20 +37,22 @@ std::string formatStoryDateTime(StoryDateTime moment) {
 }
 
 StoryDateTime parseStoryDateTime(std::string_view text) {
-    static const QRegularExpression pattern(QStringLiteral(
-        R"(^([+-]?\d{4,6})-?(\d{2})-?(\d{2})(?:[T ](\d{2})(?::?(\d{2})(?::?(\d{2})(?:[.,](\d+))?)?)?)?)"
-        R"(\s*(Z|[+-]\d{2}(?::?\d{2})?)?$)"),
+    static const QRegularExpression pattern(
+        QStringLiteral(R"(^([+-]?\d{4,6})-?(\d{2})-?(\d{2})(?:[T ](\d{2})(?::?(\d{2})(?::?(\d{2})(?:[.,](\d+))?)?)?)?)"
+                       R"(\s*(Z|[+-]\d{2}(?::?\d{2})?)?$)"),
         QRegularExpression::CaseInsensitiveOption);
     const QString input = QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
     const QRegularExpressionMatch match = pattern.match(input);
     auto fail = [&]() -> StoryDateTime {
         throw std::invalid_argument("Invalid date-time text: \"" + std::string(text) + "\"");
     };
-    if (!match.hasMatch()) return fail();
+    if (!match.hasMatch())
+        return fail();
 
     const QDate date(match.captured(1).toInt(), match.captured(2).toInt(), match.captured(3).toInt());
     const QTime time(match.captured(4).toInt(), match.captured(5).toInt(), match.captured(6).toInt());
-    if (!date.isValid() || !time.isValid()) return fail();
+    if (!date.isValid() || !time.isValid())
+        return fail();
 
     // Fractions beyond microseconds are cut off.
     const QString fraction = match.captured(7).left(6).leftJustified(6, QLatin1Char('0'));
@@ -65,10 +70,12 @@ StoryDateTime parseStoryDateTime(std::string_view text) {
         const int hours = digits.left(2).toInt();
         const int minutes = digits.size() > 2 ? digits.mid(2, 2).toInt() : 0;
         int offsetSeconds = (hours * 60 + minutes) * 60;
-        if (zone.startsWith(QLatin1Char('-'))) offsetSeconds = -offsetSeconds;
+        if (zone.startsWith(QLatin1Char('-')))
+            offsetSeconds = -offsetSeconds;
         moment = QDateTime(date, time, Qt::OffsetFromUTC, offsetSeconds);
     }
-    if (!moment.isValid()) return fail();
+    if (!moment.isValid())
+        return fail();
     return static_cast<StoryDateTime>(moment.toMSecsSinceEpoch()) * 1000 + fractionMicros;
 }
 

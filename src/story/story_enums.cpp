@@ -14,11 +14,13 @@ std::string snakeToCamel(std::string_view text) {
             first = false;
         } else if (!piece.empty()) {
             char head = piece.front();
-            if (head >= 'a' && head <= 'z') head = static_cast<char>(head - 'a' + 'A');
+            if (head >= 'a' && head <= 'z')
+                head = static_cast<char>(head - 'a' + 'A');
             camel += head;
             camel += piece.substr(1);
         }
-        if (cut == std::string_view::npos) break;
+        if (cut == std::string_view::npos)
+            break;
         text.remove_prefix(cut + 1);
     }
     return camel;

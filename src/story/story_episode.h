@@ -15,10 +15,10 @@ struct StoryEpisode {
     std::string id;     // required; progress is stored under it
     std::string title;  // required
     std::string description;
-    std::int64_t chapter = 1;  // chapter 0 is the prologue
-    std::int64_t order = 1;    // within the chapter
+    std::int64_t chapter = 1;                    // chapter 0 is the prologue
+    std::int64_t order = 1;                      // within the chapter
     std::optional<std::string> unlockCondition;  // carried only
-    bool isDemoContent = false;  // the demo build lists only these
+    bool isDemoContent = false;                  // the demo build lists only these
     std::vector<StoryScene> scenes;
 
     // Fails (JsonFormatError naming the key) on a missing required key or a value of the wrong JSON type

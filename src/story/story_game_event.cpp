@@ -9,14 +9,20 @@ StoryGameEvent ofType(TriggerType type) {
     return event;
 }
 
-Json playerOrNull(std::optional<Player> player) { return player ? Json(enumName(*player)) : Json(); }
+Json playerOrNull(std::optional<Player> player) {
+    return player ? Json(enumName(*player)) : Json();
+}
 
 template <typename T>
 std::string textOrNull(const std::optional<T>& value) {
-    if (!value) return "null";
-    if constexpr (std::is_same_v<T, std::string>) return *value;
-    else if constexpr (std::is_enum_v<T>) return displayForm(*value);
-    else return std::to_string(*value);
+    if (!value)
+        return "null";
+    if constexpr (std::is_same_v<T, std::string>)
+        return *value;
+    else if constexpr (std::is_enum_v<T>)
+        return displayForm(*value);
+    else
+        return std::to_string(*value);
 }
 
 }  // namespace
@@ -112,16 +118,18 @@ StoryGameEvent StoryGameEvent::attackDeclared(Player attackerOwner, const std::s
 }
 
 std::optional<std::string> StoryGameEvent::dataText(std::string_view key) const {
-    if (!data || !data->is_object()) return std::nullopt;
+    if (!data || !data->is_object())
+        return std::nullopt;
     auto entry = data->find(key);
-    if (entry == data->end() || !entry->is_string()) return std::nullopt;
+    if (entry == data->end() || !entry->is_string())
+        return std::nullopt;
     return entry->get<std::string>();
 }
 
 std::string StoryGameEvent::toString() const {
     return "StoryGameEvent(type: " + displayForm(type) + ", turn: " + textOrNull(turn) +
-           ", player: " + textOrNull(player) + ", unitId: " + textOrNull(unitId) + ", cardId: " +
-           textOrNull(cardId) + ", value: " + textOrNull(value) + ")";
+           ", player: " + textOrNull(player) + ", unitId: " + textOrNull(unitId) + ", cardId: " + textOrNull(cardId) +
+           ", value: " + textOrNull(value) + ")";
 }
 
 }  // namespace quorvane

@@ -30,10 +30,9 @@ struct StoryGameEvent {
     static StoryGameEvent setupCastle(Player currentPlayer);
     static StoryGameEvent unitSummoned(Player owner, const std::string& cardId);
     static StoryGameEvent unitDeath(Player owner, const std::string& unitCardId,
-                                    const std::optional<std::string>& killerCardId,
-                                    std::optional<Player> killerOwner);
-    static StoryGameEvent unitKill(Player killerOwner, const std::string& victimCardId,
-                                   const std::string& killerCardId, Player victimOwner);
+                                    const std::optional<std::string>& killerCardId, std::optional<Player> killerOwner);
+    static StoryGameEvent unitKill(Player killerOwner, const std::string& victimCardId, const std::string& killerCardId,
+                                   Player victimOwner);
     // The first death of an episode, built from its death event.
     static StoryGameEvent firstBlood(const StoryGameEvent& death);
     static StoryGameEvent spellCast(Player caster, const std::string& cardId);

@@ -22,11 +22,14 @@ std::unique_ptr<StoryLoaderService>& processInstance() {
 
 StoryLoaderService& StoryLoaderService::instance() {
     auto& service = processInstance();
-    if (!service) service = std::make_unique<StoryLoaderService>();
+    if (!service)
+        service = std::make_unique<StoryLoaderService>();
     return *service;
 }
 
-void StoryLoaderService::resetForTests() { processInstance().reset(); }
+void StoryLoaderService::resetForTests() {
+    processInstance().reset();
+}
 
 std::string StoryLoaderService::episodeKey(std::string_view id) {
     std::string key = "assets/story/episodes/";
@@ -36,7 +39,8 @@ std::string StoryLoaderService::episodeKey(std::string_view id) {
 }
 
 StoryEpisodePtr StoryLoaderService::readEpisode(const std::string& id) {
-    if (auto cached = cache_.find(id); cached != cache_.end()) return cached->second;
+    if (auto cached = cache_.find(id); cached != cache_.end())
+        return cached->second;
     try {
         const std::string key = episodeKey(id);
         Json document = json::parse(AssetBundle::instance().readText(key), key);
@@ -59,12 +63,15 @@ std::vector<std::string> StoryLoaderService::readManifest() const {
     return json::requireStringList(document, "episodes");
 }
 
-QCoro::Task<StoryEpisodePtr> StoryLoaderService::loadEpisode(std::string id) { co_return readEpisode(id); }
+QCoro::Task<StoryEpisodePtr> StoryLoaderService::loadEpisode(std::string id) {
+    co_return readEpisode(id);
+}
 
 QCoro::Task<std::vector<StoryEpisodePtr>> StoryLoaderService::getAllEpisodes() {
     // Always hand out a copy: a task's co_return of a non-const lvalue moves from it.
     auto listCopy = [this] { return std::vector<StoryEpisodePtr>(*episodes_); };
-    if (episodes_) co_return listCopy();
+    if (episodes_)
+        co_return listCopy();
     std::vector<std::string> ids;
     try {
         ids = readManifest();
@@ -72,16 +79,19 @@ QCoro::Task<std::vector<StoryEpisodePtr>> StoryLoaderService::getAllEpisodes() {
         Log::line(kComponent, std::string("Error loading episode manifest: ") + error.what());
         StoryEpisodePtr fallback = readEpisode(std::string(kFallbackEpisodeId));
         // Without the fallback the list stays unset, so the next call reads the assets again.
-        if (!fallback) co_return std::vector<StoryEpisodePtr>{};
+        if (!fallback)
+            co_return std::vector<StoryEpisodePtr>{};
         episodes_ = std::vector<StoryEpisodePtr>{fallback};
         co_return listCopy();
     }
     std::vector<StoryEpisodePtr> episodes;
     episodes.reserve(ids.size());
     for (const auto& id : ids)
-        if (StoryEpisodePtr episode = readEpisode(id)) episodes.push_back(std::move(episode));
+        if (StoryEpisodePtr episode = readEpisode(id))
+            episodes.push_back(std::move(episode));
     std::stable_sort(episodes.begin(), episodes.end(), [](const StoryEpisodePtr& a, const StoryEpisodePtr& b) {
-        if (a->chapter != b->chapter) return a->chapter < b->chapter;
+        if (a->chapter != b->chapter)
+            return a->chapter < b->chapter;
         return a->order < b->order;
     });
     episodes_ = std::move(episodes);

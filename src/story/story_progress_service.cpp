@@ -19,22 +19,28 @@ std::unique_ptr<StoryProgressService>& processInstance() {
     return service;
 }
 
-std::string errorText(const std::exception& error) { return error.what(); }
+std::string errorText(const std::exception& error) {
+    return error.what();
+}
 
 }  // namespace
 
 StoryProgressService& StoryProgressService::instance() {
     auto& service = processInstance();
-    if (!service) service = std::make_unique<StoryProgressService>(DatabaseHelper::instance());
+    if (!service)
+        service = std::make_unique<StoryProgressService>(DatabaseHelper::instance());
     return *service;
 }
 
-void StoryProgressService::resetForTests() { processInstance().reset(); }
+void StoryProgressService::resetForTests() {
+    processInstance().reset();
+}
 
 StoryProgressService::StoryProgressService(DatabaseHelper& store) : store_(store) {}
 
 QCoro::Task<void> StoryProgressService::initialize() {
-    if (!initialized_) load();
+    if (!initialized_)
+        load();
     co_return;
 }
 
@@ -91,8 +97,10 @@ QCoro::Task<StoryState> StoryProgressService::completeEpisode(std::string episod
     setCurrent(next);
     if (victory) {
         co_await unlockAchievement("first_victory");
-        if (episodeId == "ep_01_awakening") co_await unlockAchievement("tutorial_complete");
-        if (episodeId.find("fool") != std::string::npos) co_await unlockAchievement("fool_defeated");
+        if (episodeId == "ep_01_awakening")
+            co_await unlockAchievement("tutorial_complete");
+        if (episodeId.find("fool") != std::string::npos)
+            co_await unlockAchievement("fool_defeated");
     }
     co_return next;
 }
@@ -117,7 +125,8 @@ QCoro::Task<void> StoryProgressService::unlockAchievement(std::string achievemen
 void StoryProgressService::queueSave() {
     savePending_ = true;
     saveTimer_.startSingleShot(kSaveDelayMs, [this] {
-        if (savePending_ && state_) saveCurrent();
+        if (savePending_ && state_)
+            saveCurrent();
     });
 }
 
@@ -141,7 +150,8 @@ void StoryProgressService::saveCurrent() {
         if (update.numRowsAffected() == 0) {
             Json row = Json::object();
             row["state_id"] = 1;
-            for (const auto& [column, value] : values.items()) row[column] = value;
+            for (const auto& [column, value] : values.items())
+                row[column] = value;
             store_.insert("story_state", row);
         }
         Log::line(kComponent, "State saved");

@@ -9,13 +9,15 @@ namespace {
 
 StoryFlagSet readTextSet(const Json& object, std::string_view key) {
     StoryFlagSet set;
-    for (auto& text : json::readStringList(object, key, {})) set.insert(std::move(text));
+    for (auto& text : json::readStringList(object, key, {}))
+        set.insert(std::move(text));
     return set;
 }
 
 Json textSetJson(const StoryFlagSet& set) {
     Json list = Json::array();
-    for (const auto& text : set) list.push_back(text);
+    for (const auto& text : set)
+        list.push_back(text);
     return list;
 }
 
@@ -55,7 +57,8 @@ Json StoryState::toJson() const {
     Json object = Json::object();
     object["currentPosition"] = json::recordOrNull(currentPosition);
     Json records = Json::object();
-    for (const auto& [episodeId, progress] : episodeProgress) records[episodeId] = progress.toJson();
+    for (const auto& [episodeId, progress] : episodeProgress)
+        records[episodeId] = progress.toJson();
     object["episodeProgress"] = std::move(records);
     object["flags"] = textSetJson(flags);
     object["triggeredBattleBeats"] = textSetJson(triggeredBattleBeats);
@@ -81,7 +84,9 @@ StoryState StoryState::withFlag(const std::string& flag) const {
     return copy;
 }
 
-bool StoryState::hasFlag(std::string_view flag) const { return flags.contains(std::string(flag)); }
+bool StoryState::hasFlag(std::string_view flag) const {
+    return flags.contains(std::string(flag));
+}
 
 StoryState StoryState::withTriggeredBattleBeat(const std::string& battleBeatId) const {
     StoryState copy = *this;
@@ -92,7 +97,8 @@ StoryState StoryState::withTriggeredBattleBeat(const std::string& battleBeatId) 
 StoryState StoryState::startEpisode(const std::string& episodeId) const {
     EpisodeProgress progress = getEpisodeProgress(episodeId);
     progress.status = EpisodeStatus::inProgress;
-    if (!progress.startedAt) progress.startedAt = storyNow();
+    if (!progress.startedAt)
+        progress.startedAt = storyNow();
     progress.playCount += 1;
     StoryState next = withEpisodeProgress(progress);
     next.currentPosition = StoryPosition{episodeId, 0, 0, false};
@@ -115,7 +121,8 @@ StoryState StoryState::completeEpisode(const std::string& episodeId, bool victor
 int StoryState::completedEpisodeCount() const {
     int count = 0;
     for (const auto& [id, progress] : episodeProgress)
-        if (progress.status == EpisodeStatus::completed) ++count;
+        if (progress.status == EpisodeStatus::completed)
+            ++count;
     return count;
 }
 

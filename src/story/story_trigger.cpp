@@ -5,9 +5,9 @@
 namespace quorvane {
 
 StoryTrigger StoryTrigger::fromJson(const Json& object) {
+    using json::aliasedKey;
     using json::optionalInt32;
     using json::optionalString;
-    using json::aliasedKey;
 
     json::requireObject(object, "");
     StoryTrigger trigger;

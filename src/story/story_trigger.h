@@ -13,15 +13,15 @@ namespace quorvane {
 struct StoryTrigger {
     TriggerType type = TriggerType::custom;
     std::optional<std::int64_t> turn;
-    std::optional<std::string> player;       // "player", "opponent" or "any"
-    std::optional<std::string> phase;        // a GamePhase value name
-    std::optional<std::string> unitId;       // a card id, "any", "enemy_any" or "ally_any"
+    std::optional<std::string> player;  // "player", "opponent" or "any"
+    std::optional<std::string> phase;   // a GamePhase value name
+    std::optional<std::string> unitId;  // a card id, "any", "enemy_any" or "ally_any"
     std::optional<std::string> cardId;
     std::optional<std::int64_t> threshold;
     std::optional<std::string> conditionId;  // carried only
     std::optional<std::string> killerUnitId;
     std::optional<std::int64_t> cycle;
-    std::optional<std::string> comparison;   // "lte" (default), "gte" or "eq"
+    std::optional<std::string> comparison;  // "lte" (default), "gte" or "eq"
     std::optional<std::string> itemId;
 
     // An unknown type gives `custom`.

@@ -54,14 +54,17 @@ void apply(QApplication& application) {
 
 void loadFonts() {
     static bool loaded = false;
-    if (loaded) return;
+    if (loaded)
+        return;
     loaded = true;
     try {
         AssetBundle& bundle = AssetBundle::instance();
         for (const std::string& key : bundle.list("assets/fonts/")) {
-            if (!key.ends_with(".woff") && !key.ends_with(".ttf") && !key.ends_with(".otf")) continue;
+            if (!key.ends_with(".woff") && !key.ends_with(".ttf") && !key.ends_with(".otf"))
+                continue;
             QString path = QString::fromStdString(bundle.filePath(key).string());
-            if (QFontDatabase::addApplicationFont(path) < 0) Log::line("Theme", "Could not load font " + key);
+            if (QFontDatabase::addApplicationFont(path) < 0)
+                Log::line("Theme", "Could not load font " + key);
         }
     } catch (const std::exception& error) {
         Log::line("Theme", std::string("Could not load fonts: ") + error.what());
@@ -69,7 +72,8 @@ void loadFonts() {
     // The icon font comes from the system's font package; register it by path when fontconfig misses it.
     if (!QFontDatabase::families().contains(QStringLiteral("Material Icons"))) {
         const char* path = "/usr/share/fonts/truetype/material-design-icons-iconfont/MaterialIcons-Regular.ttf";
-        if (std::filesystem::exists(path)) QFontDatabase::addApplicationFont(QString::fromUtf8(path));
+        if (std::filesystem::exists(path))
+            QFontDatabase::addApplicationFont(QString::fromUtf8(path));
     }
 }
 

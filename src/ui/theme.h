@@ -9,7 +9,9 @@ class QApplication;
 namespace quorvane::theme {
 
 // A colour from a 32-bit ARGB value (0xAARRGGBB).
-inline QColor argb(quint32 value) { return QColor::fromRgba(value); }
+inline QColor argb(quint32 value) {
+    return QColor::fromRgba(value);
+}
 
 // `color` with its alpha replaced by `alpha` (0 to 1).
 QColor withAlpha(QColor color, double alpha);
@@ -62,11 +64,13 @@ QFont displayFont(double pixelSize, int weight = 400);
 
 // The icon font ("Material Icons") at a pixel size; draw an icon with its code point.
 QFont iconFont(double pixelSize);
-inline QString icon(char16_t codePoint) { return QString(QChar(codePoint)); }
+inline QString icon(char16_t codePoint) {
+    return QString(QChar(codePoint));
+}
 
 // Code points of the icons the shell uses.
 namespace icons {
-inline constexpr char16_t lan = 0xe8be;             // settings_ethernet
+inline constexpr char16_t lan = 0xe8be;  // settings_ethernet
 inline constexpr char16_t cloud = 0xe2bd;
 inline constexpr char16_t book = 0xe865;
 inline constexpr char16_t dashboard = 0xe871;
@@ -74,16 +78,16 @@ inline constexpr char16_t personOutline = 0xe7ff;
 inline constexpr char16_t settings = 0xe8b8;
 inline constexpr char16_t gameController = 0xe338;  // videogame_asset
 inline constexpr char16_t bug = 0xe868;
-inline constexpr char16_t robot = 0xe859;           // android
-inline constexpr char16_t flask = 0xe3b6;           // filter_vintage stands in for a flask
+inline constexpr char16_t robot = 0xe859;  // android
+inline constexpr char16_t flask = 0xe3b6;  // filter_vintage stands in for a flask
 inline constexpr char16_t tethering = 0xe1e2;
-inline constexpr char16_t crescentMoon = 0xe3a8;    // brightness_3
+inline constexpr char16_t crescentMoon = 0xe3a8;  // brightness_3
 inline constexpr char16_t volumeUp = 0xe050;
 inline constexpr char16_t volumeOff = 0xe04f;
 inline constexpr char16_t musicNote = 0xe405;
 inline constexpr char16_t musicOff = 0xe440;
 inline constexpr char16_t stars = 0xe8d0;
-inline constexpr char16_t arrowForward = 0xe5e1;    // arrow_forward_ios
+inline constexpr char16_t arrowForward = 0xe5e1;  // arrow_forward_ios
 inline constexpr char16_t chevronRight = 0xe5cc;
 inline constexpr char16_t arrowBack = 0xe5c4;
 inline constexpr char16_t viewCompact = 0xe42b;
@@ -95,12 +99,12 @@ inline constexpr char16_t fullscreenExit = 0xe5d1;
 inline constexpr char16_t highQuality = 0xe024;
 inline constexpr char16_t screenRotation = 0xe1c1;
 inline constexpr char16_t mouse = 0xe323;
-inline constexpr char16_t shapeLine = 0xe3c2;       // gesture
+inline constexpr char16_t shapeLine = 0xe3c2;  // gesture
 inline constexpr char16_t gamepad = 0xe30f;
 inline constexpr char16_t keyboard = 0xe312;
 inline constexpr char16_t person = 0xe7fd;
 inline constexpr char16_t accountCircle = 0xe853;
-inline constexpr char16_t logout = 0xe879;          // exit_to_app
+inline constexpr char16_t logout = 0xe879;  // exit_to_app
 inline constexpr char16_t info = 0xe88e;
 inline constexpr char16_t code = 0xe86f;
 inline constexpr char16_t copyright = 0xe90c;

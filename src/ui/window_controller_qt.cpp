@@ -5,7 +5,8 @@
 namespace quorvane {
 
 QWidget& WindowControllerQt::window() const {
-    if (!window_) throw std::runtime_error("The window is gone");
+    if (!window_)
+        throw std::runtime_error("The window is gone");
     return *window_;
 }
 
@@ -15,7 +16,8 @@ QCoro::Task<void> WindowControllerQt::setTitleBarHidden(bool hidden) {
         const bool wasVisible = target.isVisible();
         target.setWindowFlag(Qt::FramelessWindowHint, hidden);
         // Changing window flags hides a top-level widget; show it again in its current state.
-        if (wasVisible) target.show();
+        if (wasVisible)
+            target.show();
     }
     co_return;
 }

@@ -44,7 +44,8 @@ TEST(AICharacter, WritesTheArchetypeAsSnakeCaseAndReadsItsOwnOutputBack) {
     const Json written = character.toJson();
     EXPECT_EQ(written["archetype"], "cold_assassin");
     std::vector<std::string> keys;
-    for (const auto& item : written.items()) keys.push_back(item.key());
+    for (const auto& item : written.items())
+        keys.push_back(item.key());
     EXPECT_EQ(keys, (std::vector<std::string>{"name", "title", "archetype", "gender", "age", "appearance",
                                               "personality", "lore", "voiceLines"}));
     EXPECT_EQ(AICharacter::fromJson(written), character);

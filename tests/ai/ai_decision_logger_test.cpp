@@ -99,11 +99,12 @@ TEST(ScoreBreakdown, PrintsTheTotalAndSignedTermsWithOneDecimal) {
 
 TEST(ScoreBreakdown, OneDecimalRoundsExactHalvesAwayFromZero) {
     const std::pair<double, const char*> cases[] = {
-        {0.25, "+0.3"}, {-0.25, "-0.3"}, {12.25, "+12.3"}, {9.96, "+10.0"}, {99.95, "+100.0"},
-        {0.04, "+0.0"}, {-0.04, "-0.0"}, {1.45, "+1.4"},  // 1.45 is stored just below the half
-        {-7.0, "-7.0"}, {-0.0, "+0.0"},
+        {0.25, "+0.3"},    {-0.25, "-0.3"}, {12.25, "+12.3"}, {9.96, "+10.0"},
+        {99.95, "+100.0"}, {0.04, "+0.0"},  {-0.04, "-0.0"},  {1.45, "+1.4"},  // 1.45 is stored just below the half
+        {-7.0, "-7.0"},    {-0.0, "+0.0"},
     };
-    for (const auto& [value, text] : cases) EXPECT_EQ(formatTerm("t", value), std::string("t: ") + text) << value;
+    for (const auto& [value, text] : cases)
+        EXPECT_EQ(formatTerm("t", value), std::string("t: ") + text) << value;
 }
 
 TEST(AIDecisionLogger, ChosenOptionPrintsOnlyItsNonZeroTerms) {

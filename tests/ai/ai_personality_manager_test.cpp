@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
 #include "ai/personality_documents.h"
@@ -47,7 +47,8 @@ protected:
 
     std::vector<std::string> enabledIds() const {
         std::vector<std::string> ids;
-        for (const auto& personality : manager_.enabled()) ids.push_back(personality->id);
+        for (const auto& personality : manager_.enabled())
+            ids.push_back(personality->id);
         return ids;
     }
 
@@ -89,7 +90,8 @@ TEST_F(AIPersonalityManagerTest, KeepsDocumentsUnderTheirInnerIdAndLetALaterOneR
     load();
 
     std::vector<std::string> ids;
-    for (const auto& [id, personality] : manager_.personalities()) ids.push_back(id);
+    for (const auto& [id, personality] : manager_.personalities())
+        ids.push_back(id);
     EXPECT_EQ(ids, (std::vector<std::string>{"shared_id", "arcana_02_the_high_priestess"}));
     EXPECT_EQ(manager_.getPersonality("shared_id")->character.name, "Third");
     EXPECT_FALSE(manager_.getPersonality("arcana_01_the_magician"));

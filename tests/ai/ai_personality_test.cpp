@@ -1,7 +1,7 @@
 #include "ai/ai_personality.h"
 
-#include <QDateTime>
 #include <gtest/gtest.h>
+#include <QDateTime>
 #include <nlohmann/json.hpp>
 
 #include "ai/personality_documents.h"
@@ -13,7 +13,8 @@ using quorvane::testing::minimalPersonalityDocument;
 
 std::vector<std::string> keysOf(const Json& object) {
     std::vector<std::string> keys;
-    for (const auto& item : object.items()) keys.push_back(item.key());
+    for (const auto& item : object.items())
+        keys.push_back(item.key());
     return keys;
 }
 
@@ -182,7 +183,8 @@ TEST(AIPersonality, ValuesOfTheWrongKindFailTheDocument) {
         SCOPED_TRACE(c.errorKey);
         Json document = minimalPersonalityDocument();
         if (c.section) {
-            if (!document.contains(c.section)) document[c.section] = Json::object();
+            if (!document.contains(c.section))
+                document[c.section] = Json::object();
             document[c.section][c.key] = c.value;
         } else {
             document[c.key] = c.value;
@@ -214,9 +216,9 @@ TEST(AIPersonality, TimingStagesFollowTheThresholds) {
         AITimingPhase phase;
     };
     const Case cases[] = {
-        {{3, 7}, 1, AITimingPhase::early}, {{3, 7}, 3, AITimingPhase::early}, {{3, 7}, 4, AITimingPhase::mid},
-        {{3, 7}, 7, AITimingPhase::mid},   {{3, 7}, 8, AITimingPhase::late},  {{3, 7}, 40, AITimingPhase::late},
-        {{5}, 1, AITimingPhase::mid},      {{5}, 9, AITimingPhase::mid},      {{}, 1, AITimingPhase::mid},
+        {{3, 7}, 1, AITimingPhase::early}, {{3, 7}, 3, AITimingPhase::early},   {{3, 7}, 4, AITimingPhase::mid},
+        {{3, 7}, 7, AITimingPhase::mid},   {{3, 7}, 8, AITimingPhase::late},    {{3, 7}, 40, AITimingPhase::late},
+        {{5}, 1, AITimingPhase::mid},      {{5}, 9, AITimingPhase::mid},        {{}, 1, AITimingPhase::mid},
         {{}, 20, AITimingPhase::mid},      {{2, 4, 6}, 5, AITimingPhase::late},
     };
     TimingConfig timing;

@@ -30,7 +30,8 @@ protected:
         const AssetBundle& bundle = AssetBundle::instance();
         const std::string folder = std::string(AIPersonalityManager::kFolder) + "/";
         for (const std::string& path : bundle.list(folder)) {
-            if (path.size() < 5 || path.substr(path.size() - 5) != ".json") continue;
+            if (path.size() < 5 || path.substr(path.size() - 5) != ".json")
+                continue;
             PackagedDocument entry;
             entry.fileId = path.substr(folder.size(), path.size() - folder.size() - 5);
             try {
@@ -50,7 +51,8 @@ protected:
 
     static const PackagedDocument* find(std::string_view id) {
         for (const PackagedDocument& entry : *documents_)
-            if (entry.fileId == id) return &entry;
+            if (entry.fileId == id)
+                return &entry;
         return nullptr;
     }
 
@@ -66,7 +68,8 @@ void expectEveryKeyKept(const Json& authored, const Json& written, const std::st
         ASSERT_TRUE(written.is_object()) << path;
         for (const auto& item : authored.items()) {
             const std::string key = path.empty() ? item.key() : path + "." + item.key();
-            if (key == "updatedAt") continue;  // checked for its type only, rewritten on every save
+            if (key == "updatedAt")
+                continue;  // checked for its type only, rewritten on every save
             ASSERT_TRUE(written.contains(item.key())) << "unknown key " << key;
             expectEveryKeyKept(item.value(), written[item.key()], key);
         }
@@ -87,15 +90,16 @@ TEST_F(PackagedPersonalitiesTest, EveryDocumentIsCurrentAndReadsStrictly) {
         ASSERT_TRUE(document.contains("version") && document["version"].is_number_integer());
         EXPECT_EQ(document["version"], 2);
         EXPECT_EQ(entry.personality.id, entry.fileId);
-        for (const char* part : {"character", "meta", "territory"}) EXPECT_TRUE(document.contains(part)) << part;
+        for (const char* part : {"character", "meta", "territory"})
+            EXPECT_TRUE(document.contains(part)) << part;
         expectEveryKeyKept(document, entry.personality.toJson(), "");
 
         const AICharacter& character = entry.personality.character;
         EXPECT_FALSE(character.name.empty());
         EXPECT_FALSE(character.title.empty());
         EXPECT_FALSE(character.lore.shortBio.empty());
-        for (const std::string& value : {character.appearance.primaryColor, character.appearance.secondaryColor,
-                                         character.appearance.accentColor})
+        for (const std::string& value :
+             {character.appearance.primaryColor, character.appearance.secondaryColor, character.appearance.accentColor})
             EXPECT_TRUE(std::regex_match(value, colour)) << value;
 
         const AIPersonalityMeta& meta = entry.personality.meta;
@@ -111,9 +115,11 @@ TEST_F(PackagedPersonalitiesTest, EveryDocumentIsCurrentAndReadsStrictly) {
 
         const CardPreferencesConfig& preferences = entry.personality.cardPreferences;
         for (const auto* roles : {&preferences.preferredRoles, &preferences.avoidedRoles})
-            for (const std::string& role : *roles) EXPECT_TRUE(enumFromName<AIRole>(role)) << role;
+            for (const std::string& role : *roles)
+                EXPECT_TRUE(enumFromName<AIRole>(role)) << role;
         for (const auto* ids : {&meta.counters, &meta.counteredBy})
-            for (const std::string& id : *ids) EXPECT_TRUE(find(id)) << id;
+            for (const std::string& id : *ids)
+                EXPECT_TRUE(find(id)) << id;
     }
 }
 
@@ -124,9 +130,11 @@ TEST_F(PackagedPersonalitiesTest, RegistryLoadsEveryListedPersonality) {
     manager.loadAll(AssetBundle::instance());
     Log::setCaptureHook(previous);
 
-    for (const std::string& line : lines) EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
+    for (const std::string& line : lines)
+        EXPECT_EQ(line.find("ERROR"), std::string::npos) << line;
     std::vector<std::string> ids;
-    for (const auto& [id, personality] : manager.personalities()) ids.push_back(id);
+    for (const auto& [id, personality] : manager.personalities())
+        ids.push_back(id);
     EXPECT_EQ(ids, std::vector<std::string>(AIPersonalityManager::kPersonalityIds.begin(),
                                             AIPersonalityManager::kPersonalityIds.end()));
 

@@ -37,9 +37,9 @@ protected:
 
 TEST_F(PackagedAudioTest, EverySpotTheMatchPlaysNamesAKnownSound) {
     const auto& spots = SoundManager::instance().allSpots();
-    for (const char* name : {"card_play", "turn_start_player", "turn_start_opponent", "phase_draw", "phase_main",
-                             "phase_battle", "phase_end", "game_victory", "game_defeat", "unit_summon_white",
-                             "unit_summon_neutral", "ui_confirm"}) {
+    for (const char* name :
+         {"card_play", "turn_start_player", "turn_start_opponent", "phase_draw", "phase_main", "phase_battle",
+          "phase_end", "game_victory", "game_defeat", "unit_summon_white", "unit_summon_neutral", "ui_confirm"}) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(spots.contains(name));
         SfxDefinitionPtr sound = VfxDatabase::instance().getSfx(spots.at(name).sfxId);

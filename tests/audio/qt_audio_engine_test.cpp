@@ -1,9 +1,9 @@
 #include <cstring>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QAudioDevice>
 #include <QMediaDevices>
-#include <gtest/gtest.h>
 
 #include "audio/qt_audio_engine.h"
 #include "presentation/presentation_test_support.h"
@@ -15,10 +15,12 @@ namespace {
 std::vector<std::byte> wave(std::uint32_t byteRate, std::uint32_t dataBytes, bool withFormat = true) {
     std::vector<std::byte> bytes;
     auto text = [&](const char* tag) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::byte>(tag[i]));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::byte>(tag[i]));
     };
     auto u32 = [&](std::uint32_t value) {
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xFF));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<std::byte>((value >> (8 * i)) & 0xFF));
     };
     text("RIFF");
     u32(0);
@@ -53,7 +55,8 @@ TEST(QtAudioEngineTest, WaveLengthComesFromTheHeader) {
 }
 
 TEST(QtAudioEngineTest, StartFailsCleanlyWithoutAnOutputDevice) {
-    if (!QMediaDevices::audioOutputs().isEmpty()) GTEST_SKIP() << "this machine has an audio output";
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        GTEST_SKIP() << "this machine has an audio output";
     QtAudioEngine engine;
     auto failedToStart = [&]() -> QCoro::Task<bool> {
         try {

@@ -22,7 +22,8 @@ TEST(AnimationConfig, ClampsTheMultiplierAndNotifiesOnlyOnChange) {
     EXPECT_EQ(notifications, 2);
 
     // A multiplier that is not finite is refused: the speed and every scaled wait stay as they were.
-    for (double bad : {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
+    for (double bad :
+         {std::nan(""), std::numeric_limits<double>::infinity(), -std::numeric_limits<double>::infinity()}) {
         config.setSpeedMultiplier(bad);
         EXPECT_EQ(config.speedMultiplier(), 2.0) << bad;
     }
@@ -44,10 +45,9 @@ TEST(AnimationConfig, DurationsRoundHalvesAwayFromZero) {
 
 TEST(AnimationConfig, SpeedLabels) {
     const std::pair<double, const char*> cases[] = {
-        {0.0625, "16x Fast"}, {0.1, "8x Fast"},     {0.25, "4x Fast"},     {0.5, "2x Fast"},
-        {2.0, "0.5x Slow"},   {1.5, "0.67x Slow"},  {1.9, "0.67x Slow"},   {1.0, "Normal"},
-        {1.1, "Normal"},      {0.9, "Normal"},      {1.2, "0.8x Fast"},    {1.25, "0.8x Fast"},
-        {0.6, "1.7x Fast"},   {0.7, "1.4x Fast"},   {0.8, "1.3x Fast"},
+        {0.0625, "16x Fast"}, {0.1, "8x Fast"},    {0.25, "4x Fast"},  {0.5, "2x Fast"},   {2.0, "0.5x Slow"},
+        {1.5, "0.67x Slow"},  {1.9, "0.67x Slow"}, {1.0, "Normal"},    {1.1, "Normal"},    {0.9, "Normal"},
+        {1.2, "0.8x Fast"},   {1.25, "0.8x Fast"}, {0.6, "1.7x Fast"}, {0.7, "1.4x Fast"}, {0.8, "1.3x Fast"},
     };
     AnimationConfig config;
     for (const auto& [multiplier, label] : cases) {

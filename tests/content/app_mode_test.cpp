@@ -11,7 +11,8 @@ TEST(AppModeConfig, BuildTextsSelectTheModeWithoutRegardToCase) {
         {"Regular", AppMode::release}, {"RELEASE", AppMode::release}, {"debug", AppMode::debug},
         {"", AppMode::debug},          {"demo ", AppMode::debug},     {"production", AppMode::debug},
     };
-    for (const auto& [text, mode] : cases) EXPECT_EQ(AppModeConfig::modeFromText(text), mode) << '"' << text << '"';
+    for (const auto& [text, mode] : cases)
+        EXPECT_EQ(AppModeConfig::modeFromText(text), mode) << '"' << text << '"';
 }
 
 TEST(AppModeConfig, IsDebugUntilInitialisedAndAnswersForTheMode) {

@@ -8,7 +8,9 @@
 namespace quorvane {
 namespace {
 
-Json parse(const char* text) { return Json::parse(text); }
+Json parse(const char* text) {
+    return Json::parse(text);
+}
 
 TEST(AvatarItem, ReadsDefaultsAndFallbacksAndWritesEveryKey) {
     const AvatarItem item = AvatarItem::fromJson(parse(R"({"id":"crown","name":"Crown","slot":"halo",
@@ -71,7 +73,8 @@ TEST(AvatarConfig, ReadsDefaultsFindsBodiesAndRequiresIntegerZOrders) {
 
 TEST(AvatarLoadout, ReadsAbsentNullAndUnknownValuesAsTheEmptyLoadout) {
     const AvatarLoadout empty;
-    EXPECT_EQ(empty.toJsonString(), R"({"body_type":"male","equipped":{},"display_mode":"portrait","custom_crop":null})");
+    EXPECT_EQ(empty.toJsonString(),
+              R"({"body_type":"male","equipped":{},"display_mode":"portrait","custom_crop":null})");
     for (const char* text : {"{}", R"({"body_type":null,"equipped":null,"display_mode":"zoomed","custom_crop":null})",
                              R"({"body_type":"robot"})"})
         EXPECT_EQ(AvatarLoadout::fromJsonString(text), empty) << text;
@@ -79,14 +82,15 @@ TEST(AvatarLoadout, ReadsAbsentNullAndUnknownValuesAsTheEmptyLoadout) {
     const AvatarLoadout cropped = AvatarLoadout::fromJsonString(R"({"custom_crop":{"left":0.1}})");
     EXPECT_EQ(cropped.customCrop, (AvatarCropRect{0.1, 0.0, 1.0, 0.4}));
 
-    for (const char* text : {"[]", "not json", R"({"equipped":{"hat":7}})", R"({"equipped":["hat"]})",
-                             R"({"custom_crop":[0.1]})"})
+    for (const char* text :
+         {"[]", "not json", R"({"equipped":{"hat":7}})", R"({"equipped":["hat"]})", R"({"custom_crop":[0.1]})"})
         EXPECT_THROW(AvatarLoadout::fromJsonString(text), JsonFormatError) << text;
 }
 
 TEST(AvatarLoadout, CopyOperationsLeaveTheOriginalAndRoundTripThroughText) {
     const AvatarLoadout base = AvatarLoadout{}.withEquipped(AvatarSlot::hair, "hair_short");
-    const AvatarLoadout replaced = base.withEquipped(AvatarSlot::hair, "hair_long").withEquipped(AvatarSlot::top, "shirt");
+    const AvatarLoadout replaced =
+        base.withEquipped(AvatarSlot::hair, "hair_long").withEquipped(AvatarSlot::top, "shirt");
     EXPECT_EQ(base.getEquippedItemId(AvatarSlot::hair), "hair_short");
     EXPECT_EQ(replaced.getEquippedItemId(AvatarSlot::hair), "hair_long");
     EXPECT_EQ(replaced.equipped.size(), 2u);

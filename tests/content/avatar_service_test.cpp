@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "build_paths.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/preference_store.h"
 #include "support/virtual_time.h"
-#include "build_paths.h"
 
 namespace quorvane {
 namespace {
@@ -32,7 +32,8 @@ protected:
     }
     static std::vector<std::string> ids(const AvatarItemRegistry& items) {
         std::vector<std::string> result;
-        for (const auto& [id, item] : items) result.push_back(id);
+        for (const auto& [id, item] : items)
+            result.push_back(id);
         return result;
     }
 
@@ -121,11 +122,13 @@ TEST_F(AvatarServiceTest, PackagedContentLoadsWithBothBodiesAndEveryImage) {
     ASSERT_EQ(config.bodyTypes.size(), 2u);
     EXPECT_EQ(config.getBodyConfig(AvatarBodyType::female)->bodyType, AvatarBodyType::female);
     EXPECT_EQ(config.defaultSlotZOrder.size(), allEnumValues<AvatarSlot>().size());
-    for (const AvatarBodyConfig& body : config.bodyTypes) EXPECT_TRUE(packaged->contains(body.assetPath));
+    for (const AvatarBodyConfig& body : config.bodyTypes)
+        EXPECT_TRUE(packaged->contains(body.assetPath));
     for (AvatarSlot slot : {AvatarSlot::hair, AvatarSlot::top, AvatarSlot::bottom, AvatarSlot::shoes, AvatarSlot::eyes,
                             AvatarSlot::mouth, AvatarSlot::background})
         EXPECT_GE(service.getItemsForSlot(slot).size(), 2u) << enumName(slot);
-    for (const auto& [id, item] : service.items()) EXPECT_TRUE(packaged->contains(item.assetPath)) << id;
+    for (const auto& [id, item] : service.items())
+        EXPECT_TRUE(packaged->contains(item.assetPath)) << id;
 }
 
 }  // namespace

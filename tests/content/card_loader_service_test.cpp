@@ -193,7 +193,9 @@ TEST_F(CardLoaderTest, DiscoveryTakesJsonFilesWhosePathBeginsWithTheFolder) {
 TEST_F(CardLoaderTest, WithoutAVersionFileNothingIsClearedAndNoVersionStored) {
     removeAsset("assets/cards/.card_version");
     CardLoaderService loader(*store_);
-    store_->insert("local_card_definitions", Json{{"card_id", "kept"}, {"card_name", "Kept"}, {"card_type", "spell"},
+    store_->insert("local_card_definitions", Json{{"card_id", "kept"},
+                                                  {"card_name", "Kept"},
+                                                  {"card_type", "spell"},
                                                   {"card_data", cardText("kept", "Kept")}});
     EXPECT_FALSE(loader.needsRefresh());
     EXPECT_TRUE(logged("[CardLoader] No version file found, skipping version check"));
@@ -236,11 +238,14 @@ TEST_F(CardLoaderTest, DevelopmentSyncWithoutReadableCardsKeepsTheStoredCards) {
 TEST_F(CardLoaderTest, ReadingBackSkipsRowsThatNoLongerRead) {
     CardLoaderService loader(*store_);
     loader.loadAllCards();
-    store_->insert("local_card_definitions", Json{{"card_id", "rotten"}, {"card_name", "Aardvark"},
-                                                  {"card_type", "spell"}, {"card_data", R"({"id": "rotten"})"}});
+    store_->insert("local_card_definitions", Json{{"card_id", "rotten"},
+                                                  {"card_name", "Aardvark"},
+                                                  {"card_type", "spell"},
+                                                  {"card_data", R"({"id": "rotten"})"}});
     auto cards = loader.getAllCards();
     std::vector<std::string> names;
-    for (const auto& card : cards) names.push_back(card->name);
+    for (const auto& card : cards)
+        names.push_back(card->name);
     EXPECT_EQ(names, (std::vector<std::string>{"Spark", "The Fool", "Three of Cups", "Two of Wands"}));
     EXPECT_EQ(linesStartingWith("[CardLoader] ERROR parsing card rotten: ").size(), 1u);
     EXPECT_EQ(loader.getCardCount(), 5);
@@ -292,12 +297,11 @@ class DatabaseInitializerTest : public CardLoaderTest {};
 
 TEST_F(DatabaseInitializerTest, FirstStartBuildsTheStoreAndASecondStartStoresNothing) {
     DatabaseInitializer().initialize();
-    for (const char* line : {"[DatabaseInitializer] Creating new database...",
-                             "[DatabaseInitializer] Creating default local player...",
-                             "[DatabaseInitializer] No cards found, loading all cards...",
-                             "[DatabaseInitializer] Loaded 4 new cards", "[DatabaseInitializer]   Total: 4",
-                             "[DatabaseInitializer]   By Type: {spell: 4}",
-                             "[DatabaseInitializer]   Version: 5", "[DatabaseInitializer] Initialization complete!"})
+    for (const char* line :
+         {"[DatabaseInitializer] Creating new database...", "[DatabaseInitializer] Creating default local player...",
+          "[DatabaseInitializer] No cards found, loading all cards...", "[DatabaseInitializer] Loaded 4 new cards",
+          "[DatabaseInitializer]   Total: 4", "[DatabaseInitializer]   By Type: {spell: 4}",
+          "[DatabaseInitializer]   Version: 5", "[DatabaseInitializer] Initialization complete!"})
         EXPECT_TRUE(logged(line)) << line;
     EXPECT_TRUE(linesStartingWith("[DatabaseInitializer] WARNING").empty());
     auto player = DatabaseHelper::instance().getLocalPlayer().value();
@@ -311,11 +315,11 @@ TEST_F(DatabaseInitializerTest, FirstStartBuildsTheStoreAndASecondStartStoresNot
     DatabaseHelper::resetForTests();
     lines_.clear();
     DatabaseInitializer().initialize();
-    for (const char* line : {"[DatabaseInitializer] Database already exists",
-                             "[DatabaseInitializer] Local player exists: Player",
-                             "[DatabaseInitializer] Found 4 cards in database, checking for new cards...",
-                             "[DatabaseInitializer] All cards up to date", "[DatabaseInitializer]   Cards: 4",
-                             "[DatabaseInitializer]   Players: 1"})
+    for (const char* line :
+         {"[DatabaseInitializer] Database already exists", "[DatabaseInitializer] Local player exists: Player",
+          "[DatabaseInitializer] Found 4 cards in database, checking for new cards...",
+          "[DatabaseInitializer] All cards up to date", "[DatabaseInitializer]   Cards: 4",
+          "[DatabaseInitializer]   Players: 1"})
         EXPECT_TRUE(logged(line)) << line;
     EXPECT_TRUE(linesStartingWith("[DatabaseInitializer] Card Statistics").empty());
     EXPECT_TRUE(linesStartingWith("[DatabaseHelper] Running migration").empty());

@@ -35,10 +35,12 @@ struct Row {
 // absent or null value), lists of the same length element by element, other values by equality.
 bool holds(const Json& actual, const Json& expected) {
     if (expected.is_object()) {
-        if (!actual.is_object()) return false;
+        if (!actual.is_object())
+            return false;
         for (auto it = expected.begin(); it != expected.end(); ++it) {
             if (it.value().is_null()) {
-                if (actual.contains(it.key()) && !actual[it.key()].is_null()) return false;
+                if (actual.contains(it.key()) && !actual[it.key()].is_null())
+                    return false;
             } else if (!actual.contains(it.key()) || !holds(actual[it.key()], it.value())) {
                 return false;
             }
@@ -46,34 +48,52 @@ bool holds(const Json& actual, const Json& expected) {
         return true;
     }
     if (expected.is_array()) {
-        if (!actual.is_array() || actual.size() != expected.size()) return false;
+        if (!actual.is_array() || actual.size() != expected.size())
+            return false;
         for (std::size_t i = 0; i < expected.size(); ++i)
-            if (!holds(actual[i], expected[i])) return false;
+            if (!holds(actual[i], expected[i]))
+                return false;
         return true;
     }
     return actual == expected;
 }
 
-double number(const Json& value) { return value.is_number() ? value.get<double>() : 0.0; }
+double number(const Json& value) {
+    return value.is_number() ? value.get<double>() : 0.0;
+}
 
 std::string verify(const Json& card, const Row& row) {
     const Json expected = Json::parse(row.expected);
     if (row.check == Check::anyEffect || row.check == Check::noEffect) {
         bool found = false;
-        for (const Json& effect : card["effects"]) found = found || holds(effect, expected);
+        for (const Json& effect : card["effects"])
+            found = found || holds(effect, expected);
         return found == (row.check == Check::anyEffect) ? "" : "effects: " + card["effects"].dump();
     }
     const Json::json_pointer pointer(row.pointer);
     const Json actual = card.contains(pointer) ? card.at(pointer) : Json();
     bool ok = false;
     switch (row.check) {
-        case Check::equals: ok = actual == expected; break;
-        case Check::atLeast: ok = number(actual) >= number(expected); break;
-        case Check::atMost: ok = number(actual) <= number(expected); break;
-        case Check::above: ok = number(actual) > number(expected); break;
-        case Check::present: ok = !actual.is_null(); break;
-        case Check::holds: ok = holds(actual, expected); break;
-        default: break;
+        case Check::equals:
+            ok = actual == expected;
+            break;
+        case Check::atLeast:
+            ok = number(actual) >= number(expected);
+            break;
+        case Check::atMost:
+            ok = number(actual) <= number(expected);
+            break;
+        case Check::above:
+            ok = number(actual) > number(expected);
+            break;
+        case Check::present:
+            ok = !actual.is_null();
+            break;
+        case Check::holds:
+            ok = holds(actual, expected);
+            break;
+        default:
+            break;
     }
     return ok ? "" : "found " + actual.dump();
 }

@@ -26,27 +26,58 @@ const Texts kRarities{"common", "uncommon", "rare", "epic", "legendary", "token"
 const Texts kSuits{"diamonds", "clubs", "spades", "hearts"};
 const Texts kRanks{"jack", "queen", "king"};
 const Texts kMaterials{"wood", "stone", "arcane", "metal"};
-const Texts kZodiac{"aries", "taurus", "gemini", "cancer", "leo", "virgo",
+const Texts kZodiac{"aries", "taurus",  "gemini",      "cancer",    "leo",      "virgo",
                     "libra", "scorpio", "sagittarius", "capricorn", "aquarius", "pisces"};
 const Texts kTrapTriggers{"onSummon", "onAttack", "onDeath"};
 // Attack visuals the effect catalogue always has.
-const Texts kStockAttackLooks{"slash", "stab", "crush", "fire", "ice", "arrow", "ranged_arrow", "magic_bolt",
-                              "melee_strike"};
-const Texts kOverlayIcons{
-    "buff_burst_of_speed", "buff_sharpen_blade", "buff_celestial_blessing", "buff_swift_charge",
-    "buff_divine_judgment", "buff_divine_protection", "buff_ambush", "buff_battle_banner_atk", "buff_rune_absorption",
-    "debuff_frozen", "debuff_rooted", "debuff_curse_weakness", "debuff_poison", "debuff_bleed", "debuff_stun",
-    "debuff_silence", "debuff_blind", "aura_heal", "aura_atk", "buff_aura", "buff_regen", "buff_power", "debuff_weak",
-    "buff_blessed", "buff_shield", "buff_speed", "buff_defense", "buff_flying", "buff_invisible", "debuff_slow",
-    "debuff_root", "debuff_curse", "status_stealth", "status_flying", "status_waterlogged"};
+const Texts kStockAttackLooks{"slash", "stab",         "crush",      "fire",        "ice",
+                              "arrow", "ranged_arrow", "magic_bolt", "melee_strike"};
+const Texts kOverlayIcons{"buff_burst_of_speed",
+                          "buff_sharpen_blade",
+                          "buff_celestial_blessing",
+                          "buff_swift_charge",
+                          "buff_divine_judgment",
+                          "buff_divine_protection",
+                          "buff_ambush",
+                          "buff_battle_banner_atk",
+                          "buff_rune_absorption",
+                          "debuff_frozen",
+                          "debuff_rooted",
+                          "debuff_curse_weakness",
+                          "debuff_poison",
+                          "debuff_bleed",
+                          "debuff_stun",
+                          "debuff_silence",
+                          "debuff_blind",
+                          "aura_heal",
+                          "aura_atk",
+                          "buff_aura",
+                          "buff_regen",
+                          "buff_power",
+                          "debuff_weak",
+                          "buff_blessed",
+                          "buff_shield",
+                          "buff_speed",
+                          "buff_defense",
+                          "buff_flying",
+                          "buff_invisible",
+                          "debuff_slow",
+                          "debuff_root",
+                          "debuff_curse",
+                          "status_stealth",
+                          "status_flying",
+                          "status_waterlogged"};
 
-bool isTileTypeName(const std::string& name) { return enumFromName<TileType>(name).has_value(); }
+bool isTileTypeName(const std::string& name) {
+    return enumFromName<TileType>(name).has_value();
+}
 
 // Karma a card id prefix implies; empty when the prefix implies none.
 std::string karmaOfId(const std::string& id) {
     for (const char* karma : {"white", "black", "neutral"})
         for (const char* kind : {"unit_", "spell_", "socket_"})
-            if (id.starts_with(std::string(kind) + karma + "_")) return karma;
+            if (id.starts_with(std::string(kind) + karma + "_"))
+                return karma;
     return "";
 }
 
@@ -54,18 +85,21 @@ std::string karmaOfId(const std::string& id) {
 void collectIcons(const Json& value, std::vector<std::string>& icons) {
     if (value.is_object()) {
         for (auto it = value.begin(); it != value.end(); ++it) {
-            if (it.key() == "icon_id" && it.value().is_string()) icons.push_back(it.value().get<std::string>());
+            if (it.key() == "icon_id" && it.value().is_string())
+                icons.push_back(it.value().get<std::string>());
             collectIcons(it.value(), icons);
         }
     } else if (value.is_array()) {
-        for (const Json& element : value) collectIcons(element, icons);
+        for (const Json& element : value)
+            collectIcons(element, icons);
     }
 }
 
 std::vector<std::string> problemsOf(const CardModel& card) {
     std::vector<std::string> problems;
     auto require = [&](bool ok, const std::string& what) {
-        if (!ok) problems.push_back(card.id + ": " + what);
+        if (!ok)
+            problems.push_back(card.id + ": " + what);
     };
     auto in = [](const Texts& texts, const std::optional<std::string>& text) { return !text || texts.contains(*text); };
 
@@ -81,7 +115,8 @@ std::vector<std::string> problemsOf(const CardModel& card) {
     require(card.id.starts_with("token_") == card.isToken(), "tokens and only tokens start with token_");
     require(card.id.starts_with("trap_") == card.isTrap(), "traps and only traps start with trap_");
     require(card.id.starts_with("relic_") == card.isRelic(), "relics and only relics start with relic_");
-    if (card.id.starts_with("spell_")) require(card.type == "spell", "spell_ id on a " + card.type);
+    if (card.id.starts_with("spell_"))
+        require(card.type == "spell", "spell_ id on a " + card.type);
 
     if (card.stats) {
         const CardStats& stats = *card.stats;
@@ -112,7 +147,8 @@ std::vector<std::string> problemsOf(const CardModel& card) {
         require(effect.trigger.find("quick") == std::string::npos, "quick trigger " + effect.trigger);
         for (const char* parked : {"standby", "upkeep", "each_turn_start"})
             require(effect.trigger.find(parked) == std::string::npos, "standby trigger " + effect.trigger);
-        if (card.type == "spell") require(effect.trigger == "on_play", "spell trigger " + effect.trigger);
+        if (card.type == "spell")
+            require(effect.trigger == "on_play", "spell trigger " + effect.trigger);
         if (effect.effectCondition && effect.effectCondition->type == "on_tile_type")
             for (const Json& tile : effect.effectCondition->params.value("tile_types", Json::array()))
                 require(tile.is_string() && isTileTypeName(tile.get<std::string>()), "on_tile_type " + tile.dump());
@@ -122,15 +158,17 @@ std::vector<std::string> problemsOf(const CardModel& card) {
         if (card.isSocket() && effect.trigger == "start_of_turn")
             require(effect.effect != "draw_cards", "continuous socket draws with draw_card");
         std::vector<std::string> icons;
-        if (effect.iconId) icons.push_back(*effect.iconId);
+        if (effect.iconId)
+            icons.push_back(*effect.iconId);
         collectIcons(effect.toJson(), icons);
         for (const std::string& icon : icons)
             require(kOverlayIcons.contains(icon) || icon.find("flame") != std::string::npos, "icon " + icon);
         // Item stat bonuses are whole numbers.
         if (card.isItem() && effect.value && effect.value->is_object() &&
-            (effect.trigger == "passive" || effect.trigger == "on_equip" || effect.trigger == "passive_while_equipped" ||
-             effect.trigger == "on_equipped_unit_kills"))
-            for (const Json& amount : *effect.value) require(amount.is_number_integer(), "item stat " + amount.dump());
+            (effect.trigger == "passive" || effect.trigger == "on_equip" ||
+             effect.trigger == "passive_while_equipped" || effect.trigger == "on_equipped_unit_kills"))
+            for (const Json& amount : *effect.value)
+                require(amount.is_number_integer(), "item stat " + amount.dump());
     }
     // The first effect decides a card's targeting, so a spell's target goes on its first effect.
     if (card.type == "spell" && !card.effects.empty()) {
@@ -153,8 +191,10 @@ std::vector<std::string> problemsOf(const CardModel& card) {
                 "a trigger socket needs a when_ effect");
     // Random decks take up to 3 copies of a unit and 2 of a spell or socket.
     if (card.deckLimit && !card.isMajorArcana.value_or(false)) {
-        if (card.type == "unit" && !card.isToken()) require(*card.deckLimit >= 3 || card.stats->isHeroUnit, "unit deck_limit");
-        if (card.type == "spell" || card.isSocket()) require(*card.deckLimit >= 2, "deck_limit");
+        if (card.type == "unit" && !card.isToken())
+            require(*card.deckLimit >= 3 || card.stats->isHeroUnit, "unit deck_limit");
+        if (card.type == "spell" || card.isSocket())
+            require(*card.deckLimit >= 2, "deck_limit");
     }
     return problems;
 }

@@ -11,24 +11,30 @@
 
 #include <QTemporaryDir>
 
+#include "build_paths.h"
 #include "content/card_loader_service.h"
 #include "content/database_helper.h"
 #include "content/packaged_card_pool.h"
-#include "foundation/log.h"
-#include "foundation/preference_store.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/enum_names.h"
+#include "foundation/log.h"
+#include "foundation/preference_store.h"
 #include "model/builtin_cards.h"
 #include "model/game_enums.h"
-#include "build_paths.h"
 
 namespace quorvane::testing {
 namespace {
 
-const PackagedCardPool& pool() { return PackagedCardPool::instance(); }
+const PackagedCardPool& pool() {
+    return PackagedCardPool::instance();
+}
 
-bool isCastle(const CardModel& card) { return card.stats && card.stats->isCastle; }
-bool isHero(const CardModel& card) { return card.stats && card.stats->isHeroUnit; }
+bool isCastle(const CardModel& card) {
+    return card.stats && card.stats->isCastle;
+}
+bool isHero(const CardModel& card) {
+    return card.stats && card.stats->isHeroUnit;
+}
 
 TEST(CardPool, EveryCardFileReadsStrictlyAndIsNamedAfterItsCard) {
     EXPECT_EQ(pool().readErrors, std::vector<std::string>{});
@@ -84,9 +90,9 @@ TEST(CardPool, AFreshStoreImportsThePoolWithOnlyTheAcceptedWarnings) {
         EXPECT_EQ(line.find("WARNING"), std::string::npos) << line;  // every trigger and effect id is known
     }
     std::sort(problems.begin(), problems.end());
-    EXPECT_EQ(problems, (std::vector<std::string>{"castle_jack_diamonds: Invalid cost 10",
-                                                  "castle_queen_clubs: Invalid cost 10",
-                                                  "token_wall: No effects defined"}));
+    EXPECT_EQ(problems,
+              (std::vector<std::string>{"castle_jack_diamonds: Invalid cost 10", "castle_queen_clubs: Invalid cost 10",
+                                        "token_wall: No effects defined"}));
 }
 
 TEST(CardPool, PackagedStockCardsMatchTheBuiltInOnes) {
@@ -111,14 +117,16 @@ TEST(CardPool, EveryTokenNamedByAnEffectExistsAsAToken) {
     auto collect = [&named](const CardEffect& effect) {
         if (effect.effect == "summon_structure" || effect.effect == "summon_hostile_token" ||
             effect.effect == "summon_token") {
-            if (effect.value && effect.value->is_string()) named.insert(effect.value->get<std::string>());
+            if (effect.value && effect.value->is_string())
+                named.insert(effect.value->get<std::string>());
         }
         for (const auto* map : {&effect.valueMap, &effect.value})
             if (*map && (*map)->is_object() && (*map)->contains("token_id"))
                 named.insert((**map)["token_id"].get<std::string>());
     };
     for (const PackagedCard& entry : pool().cards)
-        for (const CardEffect& effect : entry.card->effects) collect(effect);
+        for (const CardEffect& effect : entry.card->effects)
+            collect(effect);
     EXPECT_EQ(named, (std::set<std::string>{"token_fire_totem", "token_restless_specter", "token_sentry_ward",
                                             "token_stone_barricade", "token_zombie"}));
     for (const std::string& id : named) {
@@ -150,7 +158,8 @@ TEST(CardPool, EveryChampionAndCastleFitsAnyBattle) {
         for (const std::string& kind : stats.basicAttackManifests)
             EXPECT_TRUE(attack.contains(kind)) << "no ATK for basic attack kind " << kind;
         for (const char* slot : {"weapon", "armor", "any"})
-            EXPECT_NE(std::find(stats.itemSlotTypes.begin(), stats.itemSlotTypes.end(), slot), stats.itemSlotTypes.end())
+            EXPECT_NE(std::find(stats.itemSlotTypes.begin(), stats.itemSlotTypes.end(), slot),
+                      stats.itemSlotTypes.end())
                 << "no " << slot << " slot";
         EXPECT_EQ(stats.itemSlots, static_cast<int>(stats.itemSlotTypes.size()));
     }

@@ -71,9 +71,13 @@ TEST_F(DatabaseDecksTest, OptionalColumnsLoadAsNone) {
     const std::pair<Json, std::optional<std::vector<std::string>>> slotCases[] = {
         {"[]", std::vector<std::string>{}}, {"", std::nullopt}, {nullptr, std::nullopt}};
     for (const auto& [stored, expected] : slotCases) {
-        store_->insert("local_decks", Json{{"deck_id", 50}, {"deck_name", "Raw"}, {"king_card_id", "hero"},
-                                           {"castle_card_id", nullptr}, {"relic_card_ids", ""},
-                                           {"deck_contents", "[]"}, {"socket_slots", stored}});
+        store_->insert("local_decks", Json{{"deck_id", 50},
+                                           {"deck_name", "Raw"},
+                                           {"king_card_id", "hero"},
+                                           {"castle_card_id", nullptr},
+                                           {"relic_card_ids", ""},
+                                           {"deck_contents", "[]"},
+                                           {"socket_slots", stored}});
         auto deck = store_->loadDeckById(50).value();
         EXPECT_EQ(deck.socketSlots, expected) << stored.dump();
         EXPECT_FALSE(deck.castleCardId);
@@ -114,8 +118,8 @@ TEST_F(DatabaseDecksTest, QuantitiesAndTotalsOutsideTheirBoundsAreRefused) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.contents);
-        store_->insert("local_decks", Json{{"deck_name", "Stored"}, {"deck_contents", c.contents},
-                                           {"total_cards", c.total}});
+        store_->insert("local_decks",
+                       Json{{"deck_name", "Stored"}, {"deck_contents", c.contents}, {"total_cards", c.total}});
         if (!c.errorKey) {
             EXPECT_EQ(store_->loadDeck("Stored").value().cardCounts.at("b"), 1000);
         } else {

@@ -6,22 +6,22 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
-#include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "build_paths.h"
 #include "content/database_helper.h"
 #include "content/database_statement_splitter.h"
 #include "foundation/app_paths.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
 #include "foundation/preference_store.h"
-#include "build_paths.h"
 
 namespace quorvane::testing {
 
@@ -98,7 +98,8 @@ protected:
             QSqlQuery query(db);
             EXPECT_TRUE(query.exec(QString::fromStdString(statement))) << query.lastError().text().toStdString();
             if (query.next())
-                for (int i = 0; i < query.record().count(); ++i) values.push_back(query.value(i));
+                for (int i = 0; i < query.record().count(); ++i)
+                    values.push_back(query.value(i));
             query.finish();
             db.close();
         }
@@ -117,14 +118,13 @@ protected:
         return query.next() ? query.value(0).toInt() : -1;
     }
 
-    bool logged(const std::string& line) const {
-        return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
-    }
+    bool logged(const std::string& line) const { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); }
 
     std::vector<std::string> linesStartingWith(const std::string& prefix) const {
         std::vector<std::string> found;
         for (const auto& line : lines_)
-            if (line.starts_with(prefix)) found.push_back(line);
+            if (line.starts_with(prefix))
+                found.push_back(line);
         return found;
     }
 

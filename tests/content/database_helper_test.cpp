@@ -3,8 +3,8 @@
 #include <QSqlQuery>
 #include <nlohmann/json.hpp>
 
-#include "database_fixture.h"
 #include "build_paths.h"
+#include "database_fixture.h"
 
 namespace quorvane {
 namespace {
@@ -17,7 +17,8 @@ protected:
         QSqlQuery query(store.database());
         EXPECT_TRUE(query.exec(QString::fromStdString("PRAGMA table_info(" + table + ")")));
         std::vector<std::string> columns;
-        while (query.next()) columns.push_back(query.value(1).toString().toStdString());
+        while (query.next())
+            columns.push_back(query.value(1).toString().toStdString());
         return columns;
     }
 
@@ -118,8 +119,9 @@ TEST_F(DatabaseHelperTest, FailedMigrationRollsBackAndTheNextUseTriesAgain) {
     EXPECT_EQ(linesStartingWith("[DatabaseHelper] ERROR: Migration 4 failed: ").size(), 1u);
 
     // Migration 3 was kept; everything migration 4 did was undone.
-    auto row = firstRow(primaryFile(), "SELECT (SELECT COUNT(*) FROM local_decks), (SELECT COUNT(*) FROM "
-                                       "sqlite_master WHERE name = 'half_done'), (SELECT COUNT(*) FROM story_state)");
+    auto row = firstRow(primaryFile(),
+                        "SELECT (SELECT COUNT(*) FROM local_decks), (SELECT COUNT(*) FROM "
+                        "sqlite_master WHERE name = 'half_done'), (SELECT COUNT(*) FROM story_state)");
     ASSERT_EQ(row.size(), 3u);
     EXPECT_EQ(row[0].toInt(), 1);
     EXPECT_EQ(row[1].toInt(), 0);
@@ -169,8 +171,9 @@ TEST_F(DatabaseHelperTest, StatisticsCountRowsAndDescribeThePrimaryFile) {
     EXPECT_FALSE(store.databaseExists());
     EXPECT_EQ(store.getDatabaseSize(), 0);
     store.saveDeck({{"a", 60}}, std::nullopt, "One", "hero", std::nullopt, {});
-    store.insert("local_card_definitions", Json{{"card_id", "c"}, {"card_name", "C"}, {"card_type", "unit"},
-                                                {"card_data", "{}"}, {"is_available", 0}});
+    store.insert(
+        "local_card_definitions",
+        Json{{"card_id", "c"}, {"card_name", "C"}, {"card_type", "unit"}, {"card_data", "{}"}, {"is_available", 0}});
     auto stats = store.getDatabaseStats();
     EXPECT_TRUE(store.databaseExists());
     EXPECT_EQ(stats.databaseName, "quorvane.db");

@@ -2,8 +2,8 @@
 
 #include <fstream>
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "foundation/log.h"
 

@@ -2,8 +2,8 @@
 
 #include <regex>
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <nlohmann/json.hpp>
 
 #include "content/management_log_fake_service.h"
@@ -18,8 +18,9 @@ using testing::waitUntil;
 class ManagementLogClientTest : public ::testing::Test {
 protected:
     std::unique_ptr<ManagementLogClient> makeClient(int port) {
-        return std::make_unique<ManagementLogClient>("quorvane_test", "Quorvane Test", 0, "127.0.0.1", port,
-                                                     [this](const std::string& command) { commands.push_back(command); });
+        return std::make_unique<ManagementLogClient>(
+            "quorvane_test", "Quorvane Test", 0, "127.0.0.1", port,
+            [this](const std::string& command) { commands.push_back(command); });
     }
     std::string pidText() const { return std::to_string(QCoreApplication::applicationPid()); }
 
@@ -38,8 +39,9 @@ TEST_F(ManagementLogClientTest, RegistersThenReportsRunningLogsAndPingsEvery30s)
                                                    "[ManagementLogClient] Registration sent"}));
 
     ASSERT_TRUE(service.waitForFrames(1));
-    EXPECT_EQ(service.frames[0], R"({"type":"register","service_id":"quorvane_test","service_name":"Quorvane Test","pid":)" +
-                                     pidText() + R"(,"port":0})");
+    EXPECT_EQ(service.frames[0],
+              R"({"type":"register","service_id":"quorvane_test","service_name":"Quorvane Test","pid":)" + pidText() +
+                  R"(,"port":0})");
     service.send(R"({"type":"register_ack"})");
     ASSERT_TRUE(service.waitForFrames(2));
     EXPECT_EQ(service.frames[1],
@@ -52,8 +54,8 @@ TEST_F(ManagementLogClientTest, RegistersThenReportsRunningLogsAndPingsEvery30s)
     const std::string prefix =
         R"({"type":"log","service_id":"quorvane_test","level":"warning","message":"low memory","timestamp":)";
     EXPECT_EQ(service.frames[2].rfind(prefix, 0), 0u) << service.frames[2];
-    EXPECT_TRUE(std::regex_match(log["timestamp"].get<std::string>(),
-                                 std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6})")))
+    EXPECT_TRUE(
+        std::regex_match(log["timestamp"].get<std::string>(), std::regex(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{6})")))
         << log["timestamp"];
 
     env.clock().advance(29'999);
@@ -71,10 +73,10 @@ TEST_F(ManagementLogClientTest, HandsCommandsOnAndReportsUnreadableFrames) {
     ASSERT_TRUE(service.waitForFrames(1));
     env.lines.clear();
 
-    for (const char* frame : {R"({"type":"command","command":"hot_reload"})", R"({"type":"command"})",
-                              R"({"type":"command","command":7})", R"({"type":"pong"})", R"({"type":"hello"})",
-                              R"({"command":"stop"})", "not json", "[1,2]", R"({"type":5})",
-                              R"({"type":"command","command":"anything at all"})"})
+    for (const char* frame :
+         {R"({"type":"command","command":"hot_reload"})", R"({"type":"command"})", R"({"type":"command","command":7})",
+          R"({"type":"pong"})", R"({"type":"hello"})", R"({"command":"stop"})", "not json", "[1,2]", R"({"type":5})",
+          R"({"type":"command","command":"anything at all"})"})
         service.send(frame);
     service.sendBinary(R"({"type":"command","command":"binary"})");
     service.send(R"({"type":"command","command":"done"})");
@@ -84,13 +86,11 @@ TEST_F(ManagementLogClientTest, HandsCommandsOnAndReportsUnreadableFrames) {
     const std::vector<std::string> expected = {
         "[ManagementLogClient] Received command: hot_reload",
         "[ManagementLogClient] Failed to handle message: ",  // "command" is not a text
-        "[ManagementLogClient] Unknown message type: hello",
-        "[ManagementLogClient] Unknown message type: null",
+        "[ManagementLogClient] Unknown message type: hello",       "[ManagementLogClient] Unknown message type: null",
         "[ManagementLogClient] Failed to handle message: ",  // not JSON
         "[ManagementLogClient] Failed to handle message: ",  // not an object
         "[ManagementLogClient] Failed to handle message: ",  // "type" is not a text
-        "[ManagementLogClient] Received command: anything at all",
-        "[ManagementLogClient] Received command: done",
+        "[ManagementLogClient] Received command: anything at all", "[ManagementLogClient] Received command: done",
     };
     ASSERT_EQ(env.lines.size(), expected.size());
     for (std::size_t i = 0; i < expected.size(); ++i)
@@ -109,9 +109,10 @@ TEST_F(ManagementLogClientTest, PrintsWhatTheServiceSendsEscapedAndRefusesOversi
     service.send(R"({"type":"\u001b[2J"})");
     ASSERT_TRUE(waitUntil([&] { return env.lines.size() == 2; }));
     EXPECT_EQ(commands, std::vector<std::string>{"hot_reload\n[ManagementLogClient] Disconnected"});
-    EXPECT_EQ(env.lines, (std::vector<std::string>{
-                             R"([ManagementLogClient] Received command: hot_reload\n[ManagementLogClient] Disconnected)",
-                             R"([ManagementLogClient] Unknown message type: \x1b[2J)"}));
+    EXPECT_EQ(env.lines,
+              (std::vector<std::string>{
+                  R"([ManagementLogClient] Received command: hot_reload\n[ManagementLogClient] Disconnected)",
+                  R"([ManagementLogClient] Unknown message type: \x1b[2J)"}));
 
     // A frame past the limit ends the connection (and a retry follows, as for any lost connection).
     service.send(R"({"type":"pong","pad":")" + std::string(ManagementLogClient::kMaxIncomingFrameBytes, 'x') + R"("})");
@@ -135,7 +136,8 @@ TEST_F(ManagementLogClientTest, WithoutAServiceRetriesEvery5sAndConnectsOnceOneL
     EXPECT_FALSE(env.hasLine("[ManagementLogClient] Attempting to reconnect..."));
     env.clock().advance(1);
     EXPECT_TRUE(env.hasLine("[ManagementLogClient] Attempting to reconnect..."));
-    ASSERT_TRUE(waitUntil([&] { return env.countLinesStartingWith("[ManagementLogClient] Failed to connect: ") == 2; }));
+    ASSERT_TRUE(
+        waitUntil([&] { return env.countLinesStartingWith("[ManagementLogClient] Failed to connect: ") == 2; }));
 
     FakeManagementService service(port);
     ASSERT_TRUE(service.isListening());

@@ -17,13 +17,16 @@ class ManagementCommandsTest : public ::testing::Test {
 protected:
     void start(AppMode mode) {
         service.frames.clear();
-        client = std::make_unique<ManagementLogClient>("quorvane_test", "Quorvane Test", 0, "127.0.0.1", service.port());
-        client->setCommandHandler(makeManagementCommandHandler(*client, mode, [this](int code) { exits.push_back(code); }));
+        client =
+            std::make_unique<ManagementLogClient>("quorvane_test", "Quorvane Test", 0, "127.0.0.1", service.port());
+        client->setCommandHandler(
+            makeManagementCommandHandler(*client, mode, [this](int code) { exits.push_back(code); }));
         testing::runTask(client->connect());
         // Frames of an earlier client may still be arriving: wait for this one's registration.
         ASSERT_TRUE(waitUntil([&] {
-            return std::any_of(service.frames.begin(), service.frames.end(),
-                               [](const std::string& frame) { return frame.find(R"("register")") != std::string::npos; });
+            return std::any_of(service.frames.begin(), service.frames.end(), [](const std::string& frame) {
+                return frame.find(R"("register")") != std::string::npos;
+            });
         }));
         service.frames.clear();
         env.lines.clear();
@@ -33,9 +36,9 @@ protected:
     std::vector<std::string> reported() const {
         std::vector<std::string> result;
         for (const Json& frame : service.parsed())
-            result.push_back(frame["type"] == "log" ? frame["level"].get<std::string>() + ": " +
-                                                          frame["message"].get<std::string>()
-                                                    : "status: " + frame["status"].get<std::string>());
+            result.push_back(frame["type"] == "log"
+                                 ? frame["level"].get<std::string>() + ": " + frame["message"].get<std::string>()
+                                 : "status: " + frame["status"].get<std::string>());
         return result;
     }
 
@@ -50,8 +53,8 @@ TEST_F(ManagementCommandsTest, StopInADebugBuildReportsStoppedDisconnectsAndExit
     service.send(R"({"type":"command","command":"stop"})");
     ASSERT_TRUE(waitUntil([&] { return !client->isConnected() && env.hasLine("[ManagementLogClient] Disconnected"); }));
     EXPECT_EQ(reported(), (std::vector<std::string>{"info: Received command: stop",
-                                                    "info: Shutting down via Management GUI command",
-                                                    "status: stopped", "status: stopped"}));
+                                                    "info: Shutting down via Management GUI command", "status: stopped",
+                                                    "status: stopped"}));
     EXPECT_TRUE(env.hasLine("[GameClient] Received command from Management GUI: stop"));
     EXPECT_TRUE(env.hasLine("[GameClient] Executing stop command..."));
 
@@ -82,8 +85,8 @@ TEST_F(ManagementCommandsTest, ReloadAndRestartCommandsAreOnlyLogged) {
         service.send(std::string(R"({"type":"command","command":")") + command + R"("})");
     ASSERT_TRUE(service.waitForFrames(7));
     EXPECT_EQ(reported(), (std::vector<std::string>{"info: Received command: hot_reload", "info: Hot reload triggered",
-                                                    "info: Received command: hot_restart", "info: Hot restart requested",
-                                                    "info: Received command: restart",
+                                                    "info: Received command: hot_restart",
+                                                    "info: Hot restart requested", "info: Received command: restart",
                                                     "info: Full restart requested via Management GUI",
                                                     "info: Received command: dance"}));
     EXPECT_TRUE(env.hasLine("[GameClient] Hot reload triggered via Management GUI"));

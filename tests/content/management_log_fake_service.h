@@ -24,7 +24,8 @@ namespace quorvane::testing {
 inline bool waitUntil(const std::function<bool()>& done) {
     QDeadlineTimer deadline(5000);
     while (!done()) {
-        if (deadline.hasExpired()) return false;
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
     }
     return true;
@@ -57,7 +58,8 @@ public:
     // The frames received, parsed.
     std::vector<Json> parsed() const {
         std::vector<Json> result;
-        for (const std::string& frame : frames) result.push_back(Json::parse(frame));
+        for (const std::string& frame : frames)
+            result.push_back(Json::parse(frame));
         return result;
     }
     bool waitForFrames(std::size_t count) {
@@ -92,9 +94,7 @@ public:
     }
 
     VirtualClock& clock() { return *clock_; }
-    bool hasLine(const std::string& line) const {
-        return std::find(lines.begin(), lines.end(), line) != lines.end();
-    }
+    bool hasLine(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
     std::size_t countLinesStartingWith(const std::string& prefix) const {
         return std::count_if(lines.begin(), lines.end(),
                              [&](const std::string& line) { return line.rfind(prefix, 0) == 0; });

@@ -18,7 +18,8 @@ PackagedCardPool readPool() {
     for (std::string_view folder : kCardFolders) {
         const std::string prefix = "assets/cards/" + std::string(folder) + "/";
         for (const std::string& key : bundle.list(prefix)) {
-            if (!key.ends_with(".json") || key.find(".card_version") != std::string::npos) continue;
+            if (!key.ends_with(".json") || key.find(".card_version") != std::string::npos)
+                continue;
             const std::string fileName = key.substr(key.rfind('/') + 1);
             try {
                 Json object = json::parse(bundle.readText(key), fileName);
@@ -42,16 +43,17 @@ const PackagedCardPool& PackagedCardPool::instance() {
 
 const CardModel* PackagedCardPool::find(std::string_view id) const {
     for (const PackagedCard& entry : cards)
-        if (entry.card->id == id) return entry.card.get();
+        if (entry.card->id == id)
+            return entry.card.get();
     return nullptr;
 }
 
 std::vector<const CardModel*> PackagedCardPool::where(const std::function<bool(const CardModel&)>& predicate) const {
     std::vector<const CardModel*> result;
     for (const PackagedCard& entry : cards)
-        if (predicate(*entry.card)) result.push_back(entry.card.get());
+        if (predicate(*entry.card))
+            result.push_back(entry.card.get());
     return result;
 }
-
 
 }  // namespace quorvane::testing

@@ -32,5 +32,4 @@ struct PackagedCardPool {
     std::vector<const CardModel*> where(const std::function<bool(const CardModel&)>& predicate) const;
 };
 
-
 }  // namespace quorvane::testing

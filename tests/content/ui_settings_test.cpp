@@ -22,12 +22,14 @@ namespace {
 class FakeWindow : public WindowController {
 public:
     QCoro::Task<void> setTitleBarHidden(bool hidden) override {
-        if (refuse) throw std::runtime_error("window manager refused");
+        if (refuse)
+            throw std::runtime_error("window manager refused");
         steps.push_back(hidden ? "title bar hidden" : "title bar shown");
         co_return;
     }
     QCoro::Task<void> setFullScreen(bool on) override {
-        if (refuse) throw std::runtime_error("window manager refused");
+        if (refuse)
+            throw std::runtime_error("window manager refused");
         steps.push_back(on ? "fullscreen on" : "fullscreen off");
         co_return;
     }
@@ -241,10 +243,10 @@ TEST_F(UISettingsTest, StoredSizesAreKeptInTheirControlsRangesAndNonFiniteOnesGi
     };
     for (const SizeCase& c : cases) {
         SCOPED_TRACE(c.key);
-        for (auto [stored, expected] : {std::pair{c.tooLow, c.low}, std::pair{c.high + 1000, c.high},
-                                        std::pair{(c.low + c.high) / 2, (c.low + c.high) / 2},
-                                        std::pair{nan, c.fallback}, std::pair{inf, c.fallback},
-                                        std::pair{-inf, c.fallback}}) {
+        for (auto [stored, expected] :
+             {std::pair{c.tooLow, c.low}, std::pair{c.high + 1000, c.high},
+              std::pair{(c.low + c.high) / 2, (c.low + c.high) / 2}, std::pair{nan, c.fallback},
+              std::pair{inf, c.fallback}, std::pair{-inf, c.fallback}}) {
             store_->setDouble(c.key, stored);
             testing::runTask(settings.load());
             EXPECT_EQ((settings.*c.read)(), expected) << stored;
@@ -301,8 +303,8 @@ TEST_F(UISettingsTest, FullscreenSwitchesTheWindowInOrderSavesThenNotifiesAfter2
     EXPECT_EQ(window.steps.size(), 2u);
 
     testing::runTask(settings.setFullscreen(false));
-    EXPECT_EQ(window.steps, (std::vector<std::string>{"title bar hidden", "fullscreen on", "fullscreen off",
-                                                      "title bar shown"}));
+    EXPECT_EQ(window.steps,
+              (std::vector<std::string>{"title bar hidden", "fullscreen on", "fullscreen off", "title bar shown"}));
     EXPECT_EQ(store_->getBool("ui_fullscreen"), false);
     EXPECT_EQ(notifications, 2);
 }

@@ -10,20 +10,30 @@ using testing::deckCard;
 
 std::vector<std::string> idsOf(const CardPool& cards) {
     std::vector<std::string> ids;
-    for (const auto& card : cards) ids.push_back(card->id);
+    for (const auto& card : cards)
+        ids.push_back(card->id);
     return ids;
 }
 
 class CardFiltersTest : public ::testing::Test {
 protected:
     CardPool pool_ = {
-        deckCard({.id = "knight", .name = "Knight", .cost = 3, .karma = "white", .rarity = "rare",
-                  .description = "Guards the gate.", .suit = "spades"}),
-        deckCard({.id = "archer", .name = "Archer", .cost = 3, .karma = "black", .rarity = "odd",
-                  .description = "Shoots from the BRIDGE.", .suit = "hearts"}),
+        deckCard({.id = "knight",
+                  .name = "Knight",
+                  .cost = 3,
+                  .karma = "white",
+                  .rarity = "rare",
+                  .description = "Guards the gate.",
+                  .suit = "spades"}),
+        deckCard({.id = "archer",
+                  .name = "Archer",
+                  .cost = 3,
+                  .karma = "black",
+                  .rarity = "odd",
+                  .description = "Shoots from the BRIDGE.",
+                  .suit = "hearts"}),
         deckCard({.id = "giant", .name = "giant", .cost = 6, .rarity = "legendary"}),
-        deckCard({.id = "bolt", .type = "spell", .name = "Bolt", .cost = 0, .rarity = "uncommon",
-                  .withStats = false}),
+        deckCard({.id = "bolt", .type = "spell", .name = "Bolt", .cost = 0, .rarity = "uncommon", .withStats = false}),
         deckCard({.id = "titan", .name = "Titan", .cost = 5, .rarity = "epic"}),
         deckCard({.id = "sword", .type = "item", .name = "Sword", .cost = 1, .withStats = false}),
         deckCard({.id = "plate", .type = "equipment", .name = "Plate", .cost = 2, .withStats = false}),
@@ -58,14 +68,16 @@ TEST_F(CardFiltersTest, FiltersNarrowTheBrowsableCards) {
         {"tokens and relics stay out whatever the filters", {.rarity = "token"}, {}},
         {"filters combine", {.type = "unit", .cost = 3}, {"archer", "knight"}},
     };
-    for (const auto& c : cases) EXPECT_EQ(filtered(c.filters), c.ids) << c.what;
+    for (const auto& c : cases)
+        EXPECT_EQ(filtered(c.filters), c.ids) << c.what;
 }
 
 TEST_F(CardFiltersTest, SortKeysAndDirection) {
     const std::vector<std::string> units = {"knight", "archer", "giant", "titan"};
     CardPool unitsOnly;
     for (const auto& card : pool_)
-        if (std::find(units.begin(), units.end(), card->id) != units.end()) unitsOnly.push_back(card);
+        if (std::find(units.begin(), units.end(), card->id) != units.end())
+            unitsOnly.push_back(card);
     struct Case {
         std::string sortBy;
         bool ascending;
@@ -89,8 +101,14 @@ TEST_F(CardFiltersTest, SortKeysAndDirection) {
 }
 
 TEST(CardFilters, ClearingKeepsTheSort) {
-    CardFilters filters{.searchQuery = "x", .type = "unit", .karma = "white", .suit = "clubs", .cost = 2,
-                        .rarity = "rare", .sortBy = "name", .ascending = false};
+    CardFilters filters{.searchQuery = "x",
+                        .type = "unit",
+                        .karma = "white",
+                        .suit = "clubs",
+                        .cost = 2,
+                        .rarity = "rare",
+                        .sortBy = "name",
+                        .ascending = false};
     EXPECT_TRUE(filters.hasActiveFilters());
     filters.clear();
     EXPECT_FALSE(filters.hasActiveFilters());

@@ -27,7 +27,8 @@ protected:
             deckCard({.id = "imp", .name = "Imp", .rarity = "token"}),
         };
         tsl::ordered_map<std::string, std::string> texts;
-        for (const auto& card : cards) texts[card->id] = card->toJson().dump();
+        for (const auto& card : cards)
+            texts[card->id] = card->toJson().dump();
         ASSERT_EQ(CardLoaderService(*store_).loadCardsFromJsonStrings(texts), static_cast<int>(cards.size()));
         lines_.clear();
 
@@ -45,13 +46,15 @@ protected:
 
     std::vector<std::string> filteredIds() const {
         std::vector<std::string> ids;
-        for (const auto& c : controller_->filteredCards()) ids.push_back(c->id);
+        for (const auto& c : controller_->filteredCards())
+            ids.push_back(c->id);
         return ids;
     }
 
     std::vector<std::string> issueCodes() const {
         std::vector<std::string> codes;
-        for (const auto& issue : controller_->draft()->validationIssues()) codes.push_back(issue.code);
+        for (const auto& issue : controller_->draft()->validationIssues())
+            codes.push_back(issue.code);
         return codes;
     }
 
@@ -224,8 +227,8 @@ TEST_F(DeckBuilderControllerTest, StoreFailuresAreReportedNotThrown) {
     EXPECT_TRUE(controller_->getAllDecks().empty());
     EXPECT_FALSE(controller_->deleteDeck("Doomed"));
     EXPECT_FALSE(controller_->loadDeck("Doomed"));
-    for (const char* prefix : {"ERROR saving deck: ", "ERROR getting decks: ", "ERROR deleting deck: ",
-                               "ERROR loading deck: "})
+    for (const char* prefix :
+         {"ERROR saving deck: ", "ERROR getting decks: ", "ERROR deleting deck: ", "ERROR loading deck: "})
         EXPECT_EQ(linesStartingWith(std::string("[DeckBuilderController] ") + prefix).size(), 1u) << prefix;
 }
 

@@ -23,7 +23,7 @@ struct DeckCardRecipe {
     std::string karma = "neutral";
     std::string rarity = "common";
     std::string description;
-    bool withStats = true;  // units, heroes and castles have stats; most other kinds do not
+    bool withStats = true;            // units, heroes and castles have stats; most other kinds do not
     std::optional<std::string> suit;  // the suit of the stats
     bool hero = false;
     bool castle = false;
@@ -50,7 +50,8 @@ inline std::shared_ptr<const CardModel> deckCard(const DeckCardRecipe& recipe) {
         stats.isCastle = recipe.castle;
         card->stats = std::move(stats);
     }
-    if (recipe.majorArcana) card->isMajorArcana = true;
+    if (recipe.majorArcana)
+        card->isMajorArcana = true;
     card->deckLimit = recipe.deckLimit;
     for (const auto& trigger : recipe.effectTriggers) {
         CardEffect effect;

@@ -18,7 +18,8 @@ std::vector<std::pair<std::string, int>> entries(const tsl::ordered_map<std::str
 
 std::vector<std::string> codesOf(const std::vector<ValidationIssue>& issues) {
     std::vector<std::string> codes;
-    for (const auto& issue : issues) codes.push_back(issue.code);
+    for (const auto& issue : issues)
+        codes.push_back(issue.code);
     return codes;
 }
 
@@ -44,8 +45,8 @@ TEST_F(DeckDraftTest, EmptyDraftReportsSizeAndMissingPicksInOrder) {
     DeckDraft draft(pool_);
     EXPECT_EQ(draft.deckName, "New Deck");
     auto issues = draft.validationIssues();
-    EXPECT_EQ(codesOf(issues), (std::vector<std::string>{"DECK_TOO_SMALL", "NO_CHAMPION_SELECTED",
-                                                         "NO_CASTLE_SELECTED", "NO_RELIC_SELECTED"}));
+    EXPECT_EQ(codesOf(issues), (std::vector<std::string>{"DECK_TOO_SMALL", "NO_CHAMPION_SELECTED", "NO_CASTLE_SELECTED",
+                                                         "NO_RELIC_SELECTED"}));
     EXPECT_EQ(issues[0].message, "Deck needs at least 60 cards (currently 0)");
     EXPECT_EQ(issues[1].message, "You must select a starting Hero (Champion) for your deck");
     EXPECT_EQ(issues[2].message, "You must select a Castle for your deck");
@@ -117,7 +118,8 @@ TEST(DeckDraftCopyLimits, AddCardStopsAtTheCopyLimit) {
         auto card = deckCard(c.recipe);
         DeckDraft draft(poolOf({card}));
         int added = 0;
-        while (added < 10 && draft.addCard(*card)) ++added;
+        while (added < 10 && draft.addCard(*card))
+            ++added;
         EXPECT_EQ(added, c.limit) << c.what;
         EXPECT_EQ(copyLimit(*card), c.limit) << c.what;
         EXPECT_EQ(draft.getCardCount(card->id), c.limit) << c.what;
@@ -134,7 +136,8 @@ TEST(DeckDraftCopyLimits, EveryCardOverItsLimitIsReportedInDeckOrder) {
     draft.cardCounts = {{"c", 2}, {"ghost", 9}, {"a", 5}, {"b", 2}};
     std::vector<ValidationIssue> overLimit;
     for (const auto& issue : draft.errors())
-        if (issue.code == "CARD_OVER_LIMIT") overLimit.push_back(issue);
+        if (issue.code == "CARD_OVER_LIMIT")
+            overLimit.push_back(issue);
     ASSERT_EQ(overLimit.size(), 2u);
     EXPECT_EQ(overLimit[0].message, "Gamma exceeds copy limit (1 max)");
     EXPECT_EQ(overLimit[0].cardId, "c");
@@ -162,7 +165,8 @@ TEST(DeckDraftStatistics, DistributionsBucketEveryCountedCard) {
                          {"diamonds", 0}, {"clubs", 0}, {"spades", 0}, {"hearts", 3}, {"none", 1}, {"stars", 4}}));
 
     std::vector<std::pair<std::string, int>> karma = entries(draft.karmaDistribution());
-    EXPECT_EQ(karma, (std::vector<std::pair<std::string, int>>{{"white", 5}, {"black", 1}, {"neutral", 0}, {"grey", 4}}));
+    EXPECT_EQ(karma,
+              (std::vector<std::pair<std::string, int>>{{"white", 5}, {"black", 1}, {"neutral", 0}, {"grey", 4}}));
 
     DeckDraft empty(draft.pool());
     EXPECT_EQ(empty.costCurve().size(), 6u);
@@ -208,7 +212,8 @@ TEST(DeckDraftEditing, RemovingAnEntryKeepsTheOrderOfTheOthers) {
     draft.removeCard("a");
     draft.removeAllCopies("c");
     std::vector<std::string> ids;
-    for (const auto& [id, count] : draft.cardCounts) ids.push_back(id);
+    for (const auto& [id, count] : draft.cardCounts)
+        ids.push_back(id);
     EXPECT_EQ(ids, (std::vector<std::string>{"b", "d"}));
 }
 
@@ -223,7 +228,8 @@ TEST(DeckDraftPicks, ChoicesComeFromThePoolInPoolOrder) {
     DeckDraft draft(pool);
     auto idsOf = [](const CardPool& cards) {
         std::vector<std::string> ids;
-        for (const auto& card : cards) ids.push_back(card->id);
+        for (const auto& card : cards)
+            ids.push_back(card->id);
         return ids;
     };
     EXPECT_EQ(idsOf(draft.availableHeroes()), (std::vector<std::string>{"queen", "king"}));
@@ -235,7 +241,8 @@ TEST(DeckDraftPicks, ChoicesComeFromThePoolInPoolOrder) {
 
 TEST(DeckDraftSaving, NameMustHoldMoreThanWhiteSpace) {
     const std::pair<const char*, bool> cases[] = {{"", false}, {"   ", false}, {"\t\n", false}, {" Aggro ", true}};
-    for (auto [name, canSave] : cases) EXPECT_EQ(DeckDraft(poolOf({}), name).canSave(), canSave) << '"' << name << '"';
+    for (auto [name, canSave] : cases)
+        EXPECT_EQ(DeckDraft(poolOf({}), name).canSave(), canSave) << '"' << name << '"';
 }
 
 TEST(DeckDraftSaving, JsonFormNamesTheChampionTwice) {

@@ -51,7 +51,8 @@ std::shared_ptr<const CardPool> richPool() {
 int copiesWithPrefix(const DeckDraft& draft, const std::string& prefix) {
     int copies = 0;
     for (const auto& [id, count] : draft.cardCounts)
-        if (id.starts_with(prefix)) copies += count;
+        if (id.starts_with(prefix))
+            copies += count;
     return copies;
 }
 
@@ -90,7 +91,8 @@ TEST(RandomDeck, RichPoolGivesALegalDeckSplitByTheQuotas) {
             const int allowed = std::min(perCard, copyLimit(*card));
             EXPECT_GE(count, 1) << id;
             EXPECT_LE(count, allowed) << id;
-            if (card->isUnit() && count < allowed) ++partialUnits;
+            if (card->isUnit() && count < allowed)
+                ++partialUnits;
         }
         EXPECT_LE(partialUnits, 1);
     }
@@ -100,7 +102,8 @@ TEST(RandomDeck, KillRewardItemsAreTakenFirst) {
     CardPool pool;
     addCards(pool, "unit", 20, {.type = "unit"});
     addCards(pool, "plain", 8, {.type = "item", .withStats = false});
-    addCards(pool, "reward", 2, {.type = "item", .withStats = false, .effectTriggers = {"on_play", "on_equipped_unit_kills"}});
+    addCards(pool, "reward", 2,
+             {.type = "item", .withStats = false, .effectTriggers = {"on_play", "on_equipped_unit_kills"}});
     const auto shared = poolOf(std::move(pool));
     for (std::uint64_t seed = 1; seed <= 50; ++seed) {
         DeckDraft draft(shared);
@@ -123,12 +126,14 @@ TEST(RandomDeck, ThinPoolIsFilledUpToSixtyWithUnits) {
         Random random(seed);
         composeRandomDeck(draft, random);
         EXPECT_EQ(draft.totalCards(), 60);  // units alone never reach 60 through their 60 % quota
-        for (int i = 1; i <= 5; ++i) EXPECT_LE(draft.getCardCount("arcana0" + std::to_string(i)), 1);
+        for (int i = 1; i <= 5; ++i)
+            EXPECT_LE(draft.getCardCount("arcana0" + std::to_string(i)), 1);
         EXPECT_EQ(draft.getCardCount("hero01"), 0);
         EXPECT_FALSE(draft.selectedCastleId);
         EXPECT_FALSE(draft.selectedRelicId);
         std::vector<std::string> codes;
-        for (const auto& issue : draft.validationIssues()) codes.push_back(issue.code);
+        for (const auto& issue : draft.validationIssues())
+            codes.push_back(issue.code);
         EXPECT_EQ(codes, (std::vector<std::string>{"NO_CASTLE_SELECTED", "NO_SPELLS", "NO_RELIC_SELECTED"}));
     }
 }

@@ -1,7 +1,7 @@
 #include "foundation/completer.h"
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 #include "foundation/log.h"
 #include "foundation/task_guard.h"
@@ -81,10 +81,12 @@ TEST(TaskGuard, ContinuationsStopOnceTheOwnerIsGone) {
     EXPECT_EQ(steps, 2);
     EXPECT_TRUE(printed.empty());  // a cancelled task ends quietly
 
-    spawnDetached([]() -> QCoro::Task<void> {
-        throw std::runtime_error("boom");
-        co_return;
-    }(), "Test");
+    spawnDetached(
+        []() -> QCoro::Task<void> {
+            throw std::runtime_error("boom");
+            co_return;
+        }(),
+        "Test");
     Log::setCaptureHook(previousHook);
     EXPECT_EQ(printed, (std::vector<std::string>{"[Test] Unhandled error: boom"}));
 }

@@ -169,7 +169,8 @@ TEST(JsonReaders, ErrorsNameTheKeyPath) {
 TEST(JsonReaders, LenientReadersIgnoreWhatTheyCannotUse) {
     Json object = Json::parse(R"({"a": "additive", "b": "Additive", "c": 3, "hp": {"hp": 2}, "text": "x"})");
     EXPECT_EQ(json::readEnumLeniently(object, "a", Blend::normal), Blend::additive);
-    for (const char* key : {"b", "c", "absent"}) EXPECT_EQ(json::readEnumLeniently(object, key, Blend::normal), Blend::normal);
+    for (const char* key : {"b", "c", "absent"})
+        EXPECT_EQ(json::readEnumLeniently(object, key, Blend::normal), Blend::normal);
     EXPECT_EQ(json::recordIfObject<Hp>(object, "hp")->hp, 2);
     EXPECT_FALSE(json::recordIfObject<Hp>(object, "text").has_value());
     EXPECT_FALSE(json::recordIfObject<Hp>(object, "absent").has_value());

@@ -18,14 +18,17 @@ TEST(OutsideText, ControlCharactersAndBrokenUtf8AreEscaped) {
         {"\x1b[31mred", "\\x1b[31mred"},
         {std::string("nul\0x", 5), "nul\\x00x"},
         {"del\x7f", "del\\x7f"},
-        {"next\xc2\x85line", "next\\u{85}line"},     // C1 "next line"
-        {"sep\xe2\x80\xa8" "ara", "sep\\u{2028}ara"},  // line separator
+        {"next\xc2\x85line", "next\\u{85}line"},  // C1 "next line"
+        {"sep\xe2\x80\xa8"
+         "ara",
+         "sep\\u{2028}ara"},  // line separator
         {"\xff\xfe", "\\xff\\xfe"},
-        {"\xc0\xaf", "\\xc0\\xaf"},          // overlong "/"
+        {"\xc0\xaf", "\\xc0\\xaf"},           // overlong "/"
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a lone surrogate
         {"cut\xe2\x82", "cut\\xe2\\x82"},     // a sequence cut short at the end
     };
-    for (const auto& c : cases) EXPECT_EQ(outsideText(c.text), c.shown) << c.shown;
+    for (const auto& c : cases)
+        EXPECT_EQ(outsideText(c.text), c.shown) << c.shown;
 }
 
 TEST(OutsideText, LongTextIsCutAtACharacterBoundary) {
@@ -37,7 +40,8 @@ TEST(OutsideText, LongTextIsCutAtACharacterBoundary) {
 
     // Two-byte characters and escapes that grow the text: never more than the limit, never half a character.
     std::string mixed;
-    for (int i = 0; i < 3000; ++i) mixed += i % 2 ? "é" : "\n";
+    for (int i = 0; i < 3000; ++i)
+        mixed += i % 2 ? "é" : "\n";
     const std::string shown = outsideText(mixed);
     EXPECT_LE(shown.size(), kMaxOutsideTextBytes);
     EXPECT_TRUE(shown.ends_with("…"));
@@ -47,7 +51,11 @@ TEST(OutsideText, LongTextIsCutAtACharacterBoundary) {
 TEST(OutsideText, FirstCharactersCountsCodePoints) {
     EXPECT_EQ(firstCharacters("Zoë🐉xyz", 4), "Zoë🐉");
     EXPECT_EQ(firstCharacters("ab", 5), "ab");
-    EXPECT_EQ(firstCharacters("\xff\xff" "abc", 3), "\xff\xff" "a");
+    EXPECT_EQ(firstCharacters("\xff\xff"
+                              "abc",
+                              3),
+              "\xff\xff"
+              "a");
 }
 
 }  // namespace

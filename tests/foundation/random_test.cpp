@@ -11,12 +11,15 @@ namespace {
 TEST(Random, GoldenValuesForSeed42) {
     Random random(42);
     std::vector<std::uint64_t> raw;
-    for (int i = 0; i < 3; ++i) raw.push_back(random.nextUint64());
-    EXPECT_EQ(raw, (std::vector<std::uint64_t>{1546998764402558742ULL, 6990951692964543102ULL, 12544586762248559009ULL}));
+    for (int i = 0; i < 3; ++i)
+        raw.push_back(random.nextUint64());
+    EXPECT_EQ(raw,
+              (std::vector<std::uint64_t>{1546998764402558742ULL, 6990951692964543102ULL, 12544586762248559009ULL}));
 
     Random ints(42);
     std::vector<int> drawn;
-    for (int i = 0; i < 8; ++i) drawn.push_back(ints.nextInt(10));
+    for (int i = 0; i < 8; ++i)
+        drawn.push_back(ints.nextInt(10));
     EXPECT_EQ(drawn, (std::vector<int>{2, 2, 9, 3, 6, 4, 4, 7}));
 
     Random deck(2024);
@@ -50,7 +53,8 @@ TEST(Random, ShuffleKeepsEveryCardAndReachesEveryOrder) {
         ++seen[cards];
     }
     ASSERT_EQ(seen.size(), 6u);
-    for (const auto& [order, count] : seen) EXPECT_NEAR(count, 1000, 150);
+    for (const auto& [order, count] : seen)
+        EXPECT_NEAR(count, 1000, 150);
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "foundation/asset_bundle.h"
 #include "foundation/preference_store.h"

@@ -16,7 +16,8 @@ TEST(VirtualClock, SixtyVirtualSecondsOfTimersRunAtOnceInTimeOrder) {
     const std::int64_t start = clock.nowMs();
 
     auto chain = [&]() -> QCoro::Task<void> {
-        for (int i = 0; i < 60; ++i) co_await clock.delay(1000);
+        for (int i = 0; i < 60; ++i)
+            co_await clock.delay(1000);
         trace.push_back("chain@" + std::to_string(clock.nowMs() - start));
     };
     clock.singleShot(30000, [&] { trace.push_back("single@" + std::to_string(clock.nowMs() - start)); });

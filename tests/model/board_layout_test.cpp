@@ -81,9 +81,8 @@ TEST(DefaultBoard, TerrainAndUpgradesOfNotableCells) {
     int upgrades = 0;
     for (const auto& [cell, tile] : tiles) {
         upgrades += tile.upgrade ? 1 : 0;
-        EXPECT_TRUE(tile.type == TileType::grass || tile.type == TileType::stoneFloor ||
-                    tile.type == TileType::river || tile.type == TileType::coast ||
-                    tile.type == TileType::ocean || tile.type == TileType::riverOcean)
+        EXPECT_TRUE(tile.type == TileType::grass || tile.type == TileType::stoneFloor || tile.type == TileType::river ||
+                    tile.type == TileType::coast || tile.type == TileType::ocean || tile.type == TileType::riverOcean)
             << cell;
     }
     EXPECT_EQ(upgrades, 8);
@@ -129,11 +128,9 @@ TEST(DeploymentZone, BasesAndSetupPlacement) {
         bool inside;
     };
     const ZoneCase zones[] = {
-        {{12, 5}, Player::player1, true},   {{14, 9}, Player::player1, true},
-        {{12, 4}, Player::player1, false},  {{11, 7}, Player::player1, false},
-        {{12, 10}, Player::player1, false}, {{0, 5}, Player::player1, false},
-        {{0, 5}, Player::player2, true},    {{2, 9}, Player::player2, true},
-        {{3, 7}, Player::player2, false},
+        {{12, 5}, Player::player1, true},  {{14, 9}, Player::player1, true},   {{12, 4}, Player::player1, false},
+        {{11, 7}, Player::player1, false}, {{12, 10}, Player::player1, false}, {{0, 5}, Player::player1, false},
+        {{0, 5}, Player::player2, true},   {{2, 9}, Player::player2, true},    {{3, 7}, Player::player2, false},
     };
     for (const ZoneCase& z : zones)
         EXPECT_EQ(isInDeploymentZone(z.cell, z.seat), z.inside) << z.cell;
@@ -145,18 +142,15 @@ TEST(DeploymentZone, BasesAndSetupPlacement) {
     EXPECT_TRUE(isValidSetupPosition(units, Player::player2, {0, 5}, tiles));
     EXPECT_TRUE(isValidSetupPosition(units, Player::player1, {13, 7}, tiles));
     EXPECT_FALSE(isValidSetupPosition(units, Player::player1, {12, 7}, tiles));  // occupied
-    EXPECT_FALSE(
-        isValidSetupPosition(units, Player::player1, {12, 4}, tiles));  // a wall cell, outside the base
+    EXPECT_FALSE(isValidSetupPosition(units, Player::player1, {12, 4}, tiles));  // a wall cell, outside the base
     EXPECT_FALSE(isValidSetupPosition(units, Player::player2, {13, 7}, tiles));  // the other base
     tiles.erase(Position{13, 7});
     EXPECT_FALSE(isValidSetupPosition(units, Player::player1, {13, 7}, tiles));  // no tile
 }
 
 TEST(DeploymentZone, PlayerUnitsKeepOrderAndIncludeTheDead) {
-    const std::vector<FakeUnit> units{{"a", Player::player1, 5},
-                                      {"b", Player::player2, 5},
-                                      {"c", Player::player1, 0},
-                                      {"d", Player::player1, 3}};
+    const std::vector<FakeUnit> units{
+        {"a", Player::player1, 5}, {"b", Player::player2, 5}, {"c", Player::player1, 0}, {"d", Player::player1, 3}};
     auto mine = getPlayerUnits(Player::player1, units);
     ASSERT_EQ(mine.size(), 3u);
     EXPECT_EQ(mine[0].id, "a");

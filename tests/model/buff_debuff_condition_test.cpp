@@ -40,10 +40,7 @@ TEST(CombatConditionTest, EachFieldTestsTheDefender) {
         {"not status, present", {.targetNotStatus = "immobilized"}, false},
         {"not status, absent", {.targetNotStatus = "burning"}, true},
         {"all of them",
-         {.targetKarma = "black",
-          .targetType = "unit",
-          .targetMinHpPercent = 0.5,
-          .targetNotStatus = "burning"},
+         {.targetKarma = "black", .targetType = "unit", .targetMinHpPercent = 0.5, .targetNotStatus = "burning"},
          true},
         {"one failing field fails all", {.targetKarma = "black", .targetHasStatus = "burning"}, false},
     };
@@ -79,8 +76,7 @@ TEST(CombatConditionTest, JsonReadAndWrite) {
     EXPECT_FALSE(condition.targetType.has_value());
     EXPECT_EQ(condition.targetMinHpPercent, 1.0);
     const Json written = condition.toJson();
-    EXPECT_EQ(written.dump(),
-              R"({"target_karma":"white","target_min_hp_percent":1.0,"target_not_status":"burning"})");
+    EXPECT_EQ(written.dump(), R"({"target_karma":"white","target_min_hp_percent":1.0,"target_not_status":"burning"})");
     EXPECT_EQ(CombatCondition::fromJson(Json::object()).toJson(), Json::object());
 
     struct Bad {
@@ -100,17 +96,16 @@ TEST(CombatConditionTest, JsonReadAndWrite) {
 
 TEST(CombatConditionTest, TextForm) {
     EXPECT_EQ(CombatCondition{}.toString(), "always");
-    EXPECT_EQ(
-        (CombatCondition{.targetKarma = "black",
-                         .targetType = "champion",
-                         .targetSubtype = "undead",
-                         .targetMinHpPercent = 0.25,
-                         .targetMaxHpPercent = 0.755,
-                         .targetHasStatus = "stunned",
-                         .targetNotStatus = "flying"})
-            .toString(),
-        "vs black karma, vs champion, vs undead, target HP >= 25%, target HP <= 75%, target has stunned, "
-        "target not flying");
+    EXPECT_EQ((CombatCondition{.targetKarma = "black",
+                               .targetType = "champion",
+                               .targetSubtype = "undead",
+                               .targetMinHpPercent = 0.25,
+                               .targetMaxHpPercent = 0.755,
+                               .targetHasStatus = "stunned",
+                               .targetNotStatus = "flying"})
+                  .toString(),
+              "vs black karma, vs champion, vs undead, target HP >= 25%, target HP <= 75%, target has stunned, "
+              "target not flying");
 }
 
 }  // namespace

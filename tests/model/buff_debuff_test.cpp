@@ -34,12 +34,9 @@ TEST(BuffDebuffStacks, AddStacksRespectsTheMaximum) {
         std::int64_t after;
     };
     const Case cases[] = {
-        {"zero added", 1, std::nullopt, 0, false, 1},
-        {"negative added", 2, 5, -1, false, 2},
-        {"already at the maximum", 3, 3, 1, false, 3},
-        {"clamped to the maximum", 2, 3, 5, true, 3},
-        {"no maximum", 2, std::nullopt, 5, true, 7},
-        {"a stored maximum below 1 never stacks", 1, 0, 2, false, 1},
+        {"zero added", 1, std::nullopt, 0, false, 1},  {"negative added", 2, 5, -1, false, 2},
+        {"already at the maximum", 3, 3, 1, false, 3}, {"clamped to the maximum", 2, 3, 5, true, 3},
+        {"no maximum", 2, std::nullopt, 5, true, 7},   {"a stored maximum below 1 never stacks", 1, 0, 2, false, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -100,11 +97,10 @@ TEST(BuffDebuffText, DurationLabelsAndTextForm) {
         BuffDebuffInstance buff{.name = "B", .durationMode = c.mode, .remainingDuration = c.remaining};
         EXPECT_EQ(buff.durationDisplay(), c.label);
     }
-    EXPECT_EQ(
-        (BuffDebuffInstance{
-             .name = "Rage", .durationMode = DurationMode::turnBased, .remainingDuration = 3, .stacks = 2})
-            .toString(),
-        "BuffDebuff(Rage x2 (3T))");
+    EXPECT_EQ((BuffDebuffInstance{
+                   .name = "Rage", .durationMode = DurationMode::turnBased, .remainingDuration = 3, .stacks = 2})
+                  .toString(),
+              "BuffDebuff(Rage x2 (3T))");
     EXPECT_EQ((BuffDebuffInstance{.name = "Blessing"}).toString(), "BuffDebuff(Blessing)");
 }
 
@@ -126,8 +122,7 @@ TEST(BuffDebuffModifiers, EffectiveModifiersMultiplyByStacksButJsonKeepsThePerSt
 TEST(BuffDebuffJson, MinimalAndFullObjectsInTheDocumentedOrder) {
     BuffDebuffInstance minimal{
         .id = "bd_1_2", .type = BuffDebuffType::debuff, .category = BuffDebuffCategory::curse, .name = "Hex"};
-    EXPECT_EQ(minimal.toJson(),
-              Json::parse(R"({"id": "bd_1_2", "type": "debuff", "category": "curse", "name": "Hex",
+    EXPECT_EQ(minimal.toJson(), Json::parse(R"({"id": "bd_1_2", "type": "debuff", "category": "curse", "name": "Hex",
         "durationMode": "permanent", "stacks": 1, "canBeDispelled": true, "visibleToEnemy": true,
         "appliedTurn": 0, "appliedBattlePhase": 0})"));
 

@@ -57,18 +57,22 @@ TEST_F(CardActivationTest, ActivationsQueueAndResolveInOrder) {
 
 TEST_F(CardActivationTest, StartActivationKeepsEveryTarget) {
     auto unit = std::make_shared<UnitOnBoard>(testing::makeUnitCard(), "u", Player::player2, Position{3, 3});
-    CardActivation activation = manager.startActivation(
-        Player::player1, card("swap"), CardActivationType::spell,
-        {.targetPosition = Position{3, 3}, .targetUnit = unit, .tributeUnits = std::vector{unit},
-         .targetSocketOwner = Player::player2, .targetSocketSlot = 4, .discardedCardIndices = std::vector{0, 2}});
+    CardActivation activation = manager.startActivation(Player::player1, card("swap"), CardActivationType::spell,
+                                                        {.targetPosition = Position{3, 3},
+                                                         .targetUnit = unit,
+                                                         .tributeUnits = std::vector{unit},
+                                                         .targetSocketOwner = Player::player2,
+                                                         .targetSocketSlot = 4,
+                                                         .discardedCardIndices = std::vector{0, 2}});
     EXPECT_EQ(activation.targetUnit, unit);
     EXPECT_EQ(activation.targetSocketSlot, 4);
     EXPECT_TRUE(activation.requiresTribute());
     EXPECT_EQ(manager.currentActivation()->discardedCardIndices, (std::vector{0, 2}));
 
     EXPECT_FALSE(CardActivation(Player::player1, card("a"), CardActivationType::summon).requiresTribute());
-    EXPECT_FALSE(CardActivation(Player::player1, card("b"), CardActivationType::summon, {.tributeUnits = std::vector<UnitRef>{}})
-                     .requiresTribute());
+    EXPECT_FALSE(
+        CardActivation(Player::player1, card("b"), CardActivationType::summon, {.tributeUnits = std::vector<UnitRef>{}})
+            .requiresTribute());
 }
 
 TEST_F(CardActivationTest, WaitFinishesAtOnceWithoutAPendingDisplay) {

@@ -6,7 +6,9 @@
 namespace quorvane {
 namespace {
 
-AITags tagsFrom(const char* text) { return AITags::fromJson(Json::parse(text)); }
+AITags tagsFrom(const char* text) {
+    return AITags::fromJson(Json::parse(text));
+}
 
 TEST(AITagsParsing, HintTextsParseExactlyWithFixedFallbacks) {
     EXPECT_EQ(tagsFrom(R"({"role": "support"})").roleEnum(), AIRole::support);
@@ -24,10 +26,11 @@ TEST(AITagsParsing, HintTextsParseExactlyWithFixedFallbacks) {
 TEST(AITagsParsing, TargetPreferencesAreMatchedInLowerCase) {
     AITags tags = tagsFrom(R"({"target_preference": ["KING", "Ally_Unit", "enemy", "castle", "ally_king"]})");
     std::vector<AITargetPreference> preferences;
-    for (const auto& text : *tags.targetPreference) preferences.push_back(aiTargetPreferenceFromText(text));
-    EXPECT_EQ(preferences, (std::vector{AITargetPreference::champion, AITargetPreference::allyUnit,
-                                        AITargetPreference::any, AITargetPreference::castle,
-                                        AITargetPreference::allyChampion}));
+    for (const auto& text : *tags.targetPreference)
+        preferences.push_back(aiTargetPreferenceFromText(text));
+    EXPECT_EQ(preferences,
+              (std::vector{AITargetPreference::champion, AITargetPreference::allyUnit, AITargetPreference::any,
+                           AITargetPreference::castle, AITargetPreference::allyChampion}));
 }
 
 TEST(AITagsMeaning, PriorityThreatAndMustRemove) {
@@ -65,7 +68,8 @@ TEST(AITagsMeaning, CastConditions) {
     for (int allies = 0; allies < 4; ++allies)
         EXPECT_FALSE(impossible.holdsFor(board(0, allies, 0)));
 
-    AIConditions flowAndSockets = AIConditions::fromJson(Json::parse(R"({"min_flow": 3, "opponent_has_sockets": true})"));
+    AIConditions flowAndSockets =
+        AIConditions::fromJson(Json::parse(R"({"min_flow": 3, "opponent_has_sockets": true})"));
     EXPECT_FALSE(flowAndSockets.holdsFor(board(3, 0, 0)));
     EXPECT_FALSE(flowAndSockets.holdsFor(board(2, 0, 1)));
     EXPECT_TRUE(flowAndSockets.holdsFor(board(3, 0, 1)));

@@ -6,7 +6,9 @@
 namespace quorvane {
 namespace {
 
-CardAnimationConfig configFrom(const char* text) { return CardAnimationConfig::fromJson(Json::parse(text)); }
+CardAnimationConfig configFrom(const char* text) {
+    return CardAnimationConfig::fromJson(Json::parse(text));
+}
 
 TEST(CardAnimationConfigForm, TheKeysPresentChooseNestedOrFlat) {
     struct Case {
@@ -78,11 +80,9 @@ TEST(CardAnimationConfigFlash, ColourTexts) {
         std::optional<std::uint32_t> colour;
     };
     const Case cases[] = {
-        {R"("#ff8800")", 0xFFFF8800},
-        {R"("80112233")", 0x80112233},
-        {R"("#abc")", std::nullopt},
-        {R"("12#3456")", 0xFF123456},  // the first "#" goes wherever it stands
-        {"12", std::nullopt},          // not a text
+        {R"("#ff8800")", 0xFFFF8800}, {R"("80112233")", 0x80112233},
+        {R"("#abc")", std::nullopt},  {R"("12#3456")", 0xFF123456},  // the first "#" goes wherever it stands
+        {"12", std::nullopt},                                        // not a text
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -119,8 +119,9 @@ TEST(CardAnimationConfigJson, WritesTheNestedFormAndReadsBackEqual) {
     EXPECT_EQ(CardAnimationConfig::fromJson(Json::object()), CardAnimationConfig::empty());
 
     CardAnimationConfig flat = configFrom(R"({"impact_vfx": "i", "attack_vfx": "a", "status_sfx": "s"})");
-    EXPECT_EQ(flat.toJson().dump(),
-              R"({"impact":{"vfx_id":"i","duration_ms":400},"attack":{"vfx_id":"a","duration_ms":250},"status_sfx":"s"})");
+    EXPECT_EQ(
+        flat.toJson().dump(),
+        R"({"impact":{"vfx_id":"i","duration_ms":400},"attack":{"vfx_id":"a","duration_ms":250},"status_sfx":"s"})");
     EXPECT_EQ(CardAnimationConfig::fromJson(flat.toJson()), flat);
 
     CardAnimationConfig nested = configFrom(R"({
@@ -128,12 +129,13 @@ TEST(CardAnimationConfigJson, WritesTheNestedFormAndReadsBackEqual) {
         "manifest_attacks": {"void": {"vfx_id": "v"}},
         "impact": {"vfx_id": "i", "screen_flash": "80112233", "screen_flash_intensity": 0.5, "sfx_id": "boom"},
         "passive": {"vfx_id": "pa"}, "tether": {"vfx_id": "t", "duration_ms": 9}})");
-    EXPECT_EQ(nested.toJson().dump(),
-              R"({"impact":{"vfx_id":"i","sfx_id":"boom","screen_flash":"#112233","screen_flash_intensity":0.5,)"
-              R"("duration_ms":400},"manifest_attacks":{"void":{"vfx_id":"v","duration_ms":250}},)"
-              R"("passive":{"vfx_id":"pa","loop":true},"tether":{"vfx_id":"t","duration_ms":9,"stagger_ms":80},)"
-              R"("ability":{"b":{"vfx_id":"b","targets":"self","projectile":{"vfx_id":"p","speed":500.0,"homing":true},)"
-              R"("duration_ms":400}}})");
+    EXPECT_EQ(
+        nested.toJson().dump(),
+        R"({"impact":{"vfx_id":"i","sfx_id":"boom","screen_flash":"#112233","screen_flash_intensity":0.5,)"
+        R"("duration_ms":400},"manifest_attacks":{"void":{"vfx_id":"v","duration_ms":250}},)"
+        R"("passive":{"vfx_id":"pa","loop":true},"tether":{"vfx_id":"t","duration_ms":9,"stagger_ms":80},)"
+        R"("ability":{"b":{"vfx_id":"b","targets":"self","projectile":{"vfx_id":"p","speed":500.0,"homing":true},)"
+        R"("duration_ms":400}}})");
     CardAnimationConfig again = CardAnimationConfig::fromJson(nested.toJson());
     EXPECT_EQ(again.impact->screenFlash, 0xFF112233u);  // the alpha is not written
     EXPECT_EQ(again.toJson().dump(), nested.toJson().dump());
@@ -144,7 +146,8 @@ TEST(CardAnimationConfigQueries, PerKindAttackFallsBackToTheGeneralOne) {
     EXPECT_EQ(perKindOnly.getAttackForManifest("fire")->vfxId, "f");
     EXPECT_FALSE(perKindOnly.getAttackForManifest("void").has_value());
 
-    CardAnimationConfig both = configFrom(R"({"attack": {"vfx_id": "a"}, "manifest_attacks": {"fire": {"vfx_id": "f"}}})");
+    CardAnimationConfig both =
+        configFrom(R"({"attack": {"vfx_id": "a"}, "manifest_attacks": {"fire": {"vfx_id": "f"}}})");
     EXPECT_EQ(both.getAttackForManifest("void")->vfxId, "a");
     EXPECT_EQ(both.getAttackForManifest(std::nullopt)->vfxId, "a");
 }

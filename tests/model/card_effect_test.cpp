@@ -9,7 +9,8 @@ namespace {
 CardEffect effectFrom(const std::string& extra) {
     Json object = Json::parse(R"({"trigger": "on_play", "effect": "draw_cards"})");
     Json more = Json::parse(extra);
-    for (const auto& [key, value] : more.items()) object[key] = value;
+    for (const auto& [key, value] : more.items())
+        object[key] = value;
     return CardEffect::fromJson(object);
 }
 
@@ -74,8 +75,7 @@ TEST(CardEffectValues, EffectiveValueTakesTheFirstPresentField) {
     EffectValue fromMap = effectFrom(R"({"value_map": {"materials": ["wood"]}, "value": 9})").effectiveValue();
     EXPECT_EQ(std::get<Json>(fromMap).dump(), R"({"materials":["wood"]})");
 
-    EffectValue fromMods =
-        effectFrom(R"({"stat_mods": {"stat_changes": {"atk": 2}}, "value": 9})").effectiveValue();
+    EffectValue fromMods = effectFrom(R"({"stat_mods": {"stat_changes": {"atk": 2}}, "value": 9})").effectiveValue();
     ASSERT_TRUE(std::holds_alternative<StatModTemplate>(fromMods));
     EXPECT_EQ(std::get<StatModTemplate>(fromMods).statChanges.at("atk"), 2);
 

@@ -39,12 +39,38 @@ TEST(CardModelJson, WritesAllKeysInOrderAndReadsBackTheSameCard) {
     Json written = card.toJson();
 
     std::vector<std::string> keys;
-    for (const auto& item : written.items()) keys.push_back(item.key());
-    const std::vector<std::string> expected{
-        "id", "name", "type", "subtype", "unit_subtypes", "karma", "cost", "rarity", "suit", "stats", "effects",
-        "description", "flavor_text", "artist", "card_number", "is_major_arcana", "special_condition", "lore",
-        "strategy_notes", "deck_limit", "is_starting_unit", "ai_tags", "vfx_config", "art", "socket_config",
-        "item_config", "cast_cost", "material", "basicAttackManifests", "trap_config"};
+    for (const auto& item : written.items())
+        keys.push_back(item.key());
+    const std::vector<std::string> expected{"id",
+                                            "name",
+                                            "type",
+                                            "subtype",
+                                            "unit_subtypes",
+                                            "karma",
+                                            "cost",
+                                            "rarity",
+                                            "suit",
+                                            "stats",
+                                            "effects",
+                                            "description",
+                                            "flavor_text",
+                                            "artist",
+                                            "card_number",
+                                            "is_major_arcana",
+                                            "special_condition",
+                                            "lore",
+                                            "strategy_notes",
+                                            "deck_limit",
+                                            "is_starting_unit",
+                                            "ai_tags",
+                                            "vfx_config",
+                                            "art",
+                                            "socket_config",
+                                            "item_config",
+                                            "cast_cost",
+                                            "material",
+                                            "basicAttackManifests",
+                                            "trap_config"};
     EXPECT_EQ(keys, expected);
     EXPECT_TRUE(written["lore"].is_null());
     EXPECT_TRUE(written["trap_config"].is_null());
@@ -63,10 +89,10 @@ TEST(CardModelJson, NumbersKeepTheirKindsWhenWritten) {
     CardModel card = CardModel::fromJson(fixture("full_unit.json"));
     Json written = card.toJson();
     const Json& effect = written["effects"][0];
-    EXPECT_EQ(effect["cost_config"]["amount"].dump(), "2");          // integer read from 2.5
-    EXPECT_EQ(effect["vfx"]["scale"].dump(), "1.0");                  // real default
+    EXPECT_EQ(effect["cost_config"]["amount"].dump(), "2");  // integer read from 2.5
+    EXPECT_EQ(effect["vfx"]["scale"].dump(), "1.0");         // real default
     EXPECT_EQ(effect["vfx"]["custom_position"].dump(), R"({"x":1.0,"y":0.5})");
-    EXPECT_EQ(effect["value"].dump(), "2");                           // carried as read
+    EXPECT_EQ(effect["value"].dump(), "2");                          // carried as read
     EXPECT_EQ(written["stats"]["weaponEffectiveness"].dump(), "1");  // integer read from 1.9
 }
 
@@ -107,16 +133,44 @@ TEST(CardModelJson, BadInputFailsTheWholeReadNamingTheKey) {
         {"integer too large", [](Json& o) { o["deck_limit"] = 4294967296LL; }, "deck_limit"},
         {"number suit", [](Json& o) { o["suit"] = 3; }, "suit"},
         {"text flag", [](Json& o) { o["is_major_arcana"] = "yes"; }, "is_major_arcana"},
-        {"number in a text list", [](Json& o) { o["strategy_notes"] = {"a", 1}; }, "strategy_notes[1]"},
+        {"number in a text list",
+         [](Json& o) {
+             o["strategy_notes"] = {"a", 1};
+         },
+         "strategy_notes[1]"},
         {"text where an object goes", [](Json& o) { o["special_condition"] = "x"; }, "special_condition"},
         {"effects not a list", [](Json& o) { o["effects"] = Json::object(); }, "effects"},
-        {"stats without hp", [](Json& o) { o["stats"] = {{"atk", 1}}; }, "stats.hp"},
-        {"stats hp beyond range", [](Json& o) { o["stats"] = {{"hp", -1e12}}; }, "stats.hp"},
+        {"stats without hp",
+         [](Json& o) {
+             o["stats"] = {{"atk", 1}};
+         },
+         "stats.hp"},
+        {"stats hp beyond range",
+         [](Json& o) {
+             o["stats"] = {{"hp", -1e12}};
+         },
+         "stats.hp"},
         // A unit must fit on the board.
-        {"stats width 0", [](Json& o) { o["stats"] = {{"hp", 3}, {"width", 0}}; }, "stats.width"},
-        {"stats width 100000", [](Json& o) { o["stats"] = {{"hp", 3}, {"width", 100000}}; }, "stats.width"},
-        {"stats height beyond the board", [](Json& o) { o["stats"] = {{"hp", 3}, {"height", 16}}; }, "stats.height"},
-        {"stats height negative", [](Json& o) { o["stats"] = {{"hp", 3}, {"height", -1}}; }, "stats.height"},
+        {"stats width 0",
+         [](Json& o) {
+             o["stats"] = {{"hp", 3}, {"width", 0}};
+         },
+         "stats.width"},
+        {"stats width 100000",
+         [](Json& o) {
+             o["stats"] = {{"hp", 3}, {"width", 100000}};
+         },
+         "stats.width"},
+        {"stats height beyond the board",
+         [](Json& o) {
+             o["stats"] = {{"hp", 3}, {"height", 16}};
+         },
+         "stats.height"},
+        {"stats height negative",
+         [](Json& o) {
+             o["stats"] = {{"hp", 3}, {"height", -1}};
+         },
+         "stats.height"},
         // Numbers that the rules read from an effect's free values must fit an int.
         {"effect value beyond an int",
          [](Json& o) { o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "value": 99999999999}])"); },
@@ -137,7 +191,9 @@ TEST(CardModelJson, BadInputFailsTheWholeReadNamingTheKey) {
          [](Json& o) { o["stats"] = Json::parse(R"({"hp": 3, "manifestAttackConfigs": {"fire": {"range": 2}}})"); },
          "stats.manifestAttackConfigs.fire.gfx_type"},
         {"effect without id",
-         [](Json& o) { o["effects"] = Json::parse(R"([{"trigger": "on_play", "effect": "x"}, {"trigger": "on_play"}])"); },
+         [](Json& o) {
+             o["effects"] = Json::parse(R"([{"trigger": "on_play", "effect": "x"}, {"trigger": "on_play"}])");
+         },
          "effects[1].effect"},
         {"invalid chained effect",
          [](Json& o) {
@@ -148,7 +204,8 @@ TEST(CardModelJson, BadInputFailsTheWholeReadNamingTheKey) {
          "effects[0].chained_effects[0].chained_effects[0].trigger"},
         {"real stat change",
          [](Json& o) {
-             o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "stat_mods": {"stat_changes": {"atk": 1.0}}}])");
+             o["effects"] =
+                 Json::parse(R"([{"trigger": "a", "effect": "b", "stat_mods": {"stat_changes": {"atk": 1.0}}}])");
          },
          "effects[0].stat_mods.stat_changes.atk"},
         {"stat mods without changes",
@@ -166,10 +223,26 @@ TEST(CardModelJson, BadInputFailsTheWholeReadNamingTheKey) {
         {"projectile without type",
          [](Json& o) { o["effects"] = Json::parse(R"([{"trigger": "a", "effect": "b", "projectile": {}}])"); },
          "effects[0].projectile.type"},
-        {"cast cost without type", [](Json& o) { o["cast_cost"] = {{"count", 1}}; }, "cast_cost.type"},
-        {"ai tags with a number synergy", [](Json& o) { o["ai_tags"] = {{"synergies", {"x", 3}}}; }, "ai_tags.synergies[1]"},
-        {"art without path", [](Json& o) { o["art"] = {{"isTemp", true}}; }, "art.imagePath"},
-        {"trap triggers not a list", [](Json& o) { o["trap_config"] = {{"triggers", "onSummon"}}; }, "trap_config.triggers"},
+        {"cast cost without type",
+         [](Json& o) {
+             o["cast_cost"] = {{"count", 1}};
+         },
+         "cast_cost.type"},
+        {"ai tags with a number synergy",
+         [](Json& o) {
+             o["ai_tags"] = {{"synergies", {"x", 3}}};
+         },
+         "ai_tags.synergies[1]"},
+        {"art without path",
+         [](Json& o) {
+             o["art"] = {{"isTemp", true}};
+         },
+         "art.imagePath"},
+        {"trap triggers not a list",
+         [](Json& o) {
+             o["trap_config"] = {{"triggers", "onSummon"}};
+         },
+         "trap_config.triggers"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.label);
@@ -195,7 +268,8 @@ CardModel cardFrom(const char* extraJson) {
     Json object = Json::parse(R"({"id": "c", "name": "C", "type": "spell", "karma": "neutral", "cost": 1,
                                   "rarity": "common", "effects": [], "description": "", "card_number": "1"})");
     Json extra = Json::parse(extraJson);
-    for (const auto& [key, value] : extra.items()) object[key] = value;
+    for (const auto& [key, value] : extra.items())
+        object[key] = value;
     return CardModel::fromJson(object);
 }
 
@@ -206,9 +280,11 @@ TEST(CardModelKinds, PredicatesFollowTypeRarityAndStats) {
     };
     const Case cases[] = {
         {R"({"type": "unit"})", true, false, false, false, false, false, false},
-        {R"({"type": "spell", "is_major_arcana": true, "stats": {"hp": 5}})", true, false, false, false, false, false, false},
+        {R"({"type": "spell", "is_major_arcana": true, "stats": {"hp": 5}})", true, false, false, false, false, false,
+         false},
         {R"({"type": "spell", "is_major_arcana": true})", false, false, false, false, false, false, false},
-        {R"({"type": "spell", "is_major_arcana": false, "stats": {"hp": 5}})", false, false, false, false, false, false, false},
+        {R"({"type": "spell", "is_major_arcana": false, "stats": {"hp": 5}})", false, false, false, false, false, false,
+         false},
         {R"({"type": "item"})", false, true, false, false, false, false, false},
         {R"({"type": "equipment", "item_config": {}})", false, true, true, false, false, false, false},
         {R"({"type": "item", "item_config": {"possessed": true}})", false, true, false, false, false, false, false},

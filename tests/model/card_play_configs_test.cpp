@@ -28,8 +28,8 @@ TEST(CardPlayConfigs, EmptyObjectsTakeTheDocumentedDefaults) {
 }
 
 TEST(CardPlayConfigs, WritersEmitEveryKeyInOrderAndReadBack) {
-    ItemConfig item = ItemConfig::fromJson(
-        Json::parse(R"({"uses": 2.7, "slot_type": "any", "unit_restrictions": ["hero_king"], "sacrificeable": false})"));
+    ItemConfig item = ItemConfig::fromJson(Json::parse(
+        R"({"uses": 2.7, "slot_type": "any", "unit_restrictions": ["hero_king"], "sacrificeable": false})"));
     EXPECT_EQ(item.uses, 2);
     EXPECT_EQ(item.toJson().dump(),
               R"({"cooldown_turns":null,"consumable":false,"uses":2,"equip_cost":0,"activate_cost":null,)"
@@ -38,12 +38,12 @@ TEST(CardPlayConfigs, WritersEmitEveryKeyInOrderAndReadBack) {
     EXPECT_EQ(ItemConfig::fromJson(item.toJson()), item);
 
     TrapConfig trap = TrapConfig::fromJson(Json::parse(R"({"triggers": ["onSummon"], "allowed_tiles": ["grass"]})"));
-    EXPECT_EQ(trap.toJson().dump(),
-              R"({"trap_type":"mechanical","triggers":["onSummon"],"target_mode":"opponent",)"
-              R"("allowed_tiles":["grass"],"persists_after_trigger":false})");
+    EXPECT_EQ(trap.toJson().dump(), R"({"trap_type":"mechanical","triggers":["onSummon"],"target_mode":"opponent",)"
+                                    R"("allowed_tiles":["grass"],"persists_after_trigger":false})");
     EXPECT_EQ(TrapConfig::fromJson(trap.toJson()), trap);
 
-    LumenarSocketConfig socket = LumenarSocketConfig::fromJson(Json::parse(R"({"one_shot": false, "triggers_per_turn": 1})"));
+    LumenarSocketConfig socket =
+        LumenarSocketConfig::fromJson(Json::parse(R"({"one_shot": false, "triggers_per_turn": 1})"));
     EXPECT_EQ(socket.toJson().dump(), R"({"one_shot":false,"speed":2,"triggers_per_turn":1,"ignition_cost":null})");
 }
 

@@ -6,7 +6,9 @@
 namespace quorvane {
 namespace {
 
-CardStats statsFrom(const char* text) { return CardStats::fromJson(Json::parse(text)); }
+CardStats statsFrom(const char* text) {
+    return CardStats::fromJson(Json::parse(text));
+}
 
 using IntMap = tsl::ordered_map<std::string, int>;
 using RealMap = tsl::ordered_map<std::string, double>;
@@ -39,13 +41,13 @@ TEST(CardStatsAttacks, ConfiguredOrInferredAttackConfigurations) {
         {"projectile type", R"({"hp": 1, "basicAttackManifests": ["stab"], "uses_projectile": true,
                                "projectile_attack_type": "arrow", "melee_attack_type": "stab"})",
          "stab", ManifestAttackConfig{1, true, "arrow", std::nullopt}},
-        {"melee type", R"({"hp": 1, "basicAttackManifests": ["crush"], "melee_attack_type": "melee_strike"})",
-         "crush", ManifestAttackConfig{1, false, "melee_strike", std::nullopt}},
+        {"melee type", R"({"hp": 1, "basicAttackManifests": ["crush"], "melee_attack_type": "melee_strike"})", "crush",
+         ManifestAttackConfig{1, false, "melee_strike", std::nullopt}},
         {"configured wins", R"({"hp": 1, "basicAttackManifests": ["fire"], "attackRange": 3,
                                "manifestAttackConfigs": {"fire": {"gfx_type": "flame", "sound_type": "roar"}}})",
          "fire", ManifestAttackConfig{1, false, "flame", "roar"}},
-        {"configured but not basic", R"({"hp": 1, "manifestAttackConfigs": {"void": {"gfx_type": "rift"}}})",
-         "void", ManifestAttackConfig{1, false, "rift", std::nullopt}},
+        {"configured but not basic", R"({"hp": 1, "manifestAttackConfigs": {"void": {"gfx_type": "rift"}}})", "void",
+         ManifestAttackConfig{1, false, "rift", std::nullopt}},
         {"neither configured nor basic", R"({"hp": 1, "atk": 4, "fireAtk": 2})", "fire", std::nullopt},
     };
     for (const auto& c : cases) {

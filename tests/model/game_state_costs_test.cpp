@@ -13,9 +13,9 @@
 namespace quorvane {
 namespace {
 
-using testing::MatchFixture;
 using testing::makeEffect;
 using testing::makeSpellCard;
+using testing::MatchFixture;
 
 CardEffect reduction(std::string effectId, Json value, std::optional<std::string> target = std::nullopt) {
     CardEffect effect = makeEffect("passive", std::move(effectId), std::move(value));
@@ -50,12 +50,16 @@ TEST_F(GameStateCostTest, ReductionsOfLivingOwnUnits) {
         {"unknown target", {reduction("cost_reduction", 1, "units")}, whiteSpell, 4},
         {"no target", {reduction("cost_reduction", 1)}, whiteSpell, 4},
         {"totalling 10 stops at 1",
-         {reduction("spell_cost_reduction", 6), reduction("cost_reduction", 4, "spells")}, whiteSpell, 1},
+         {reduction("spell_cost_reduction", 6), reduction("cost_reduction", 4, "spells")},
+         whiteSpell,
+         1},
         {"real truncated", {reduction("spell_cost_reduction", 1.9)}, whiteSpell, 3},
         {"integer text", {reduction("spell_cost_reduction", "2")}, whiteSpell, 2},
         {"other text", {reduction("spell_cost_reduction", "two")}, whiteSpell, 4},
-        {"spell reduction on a unit card", {reduction("spell_cost_reduction", 2)},
-         testing::makeUnitCard({}, [](CardModel& card) { card.cost = 4; }), 4},
+        {"spell reduction on a unit card",
+         {reduction("spell_cost_reduction", 2)},
+         testing::makeUnitCard({}, [](CardModel& card) { card.cost = 4; }),
+         4},
         {"printed cost 0 stays 0", {reduction("spell_cost_reduction", 2)}, makeSpellCard(0), 0},
     };
     for (const Case& c : cases) {

@@ -14,8 +14,7 @@ using testing::MatchFixture;
 using testing::PlacedUnit;
 using testing::UnitCardRecipe;
 
-UnitRef makeRef(UnitCardRecipe recipe, std::string id, Player owner = Player::player1,
-                UnitPlacement placement = {}) {
+UnitRef makeRef(UnitCardRecipe recipe, std::string id, Player owner = Player::player1, UnitPlacement placement = {}) {
     return std::make_shared<UnitOnBoard>(testing::makeUnitCard(recipe), std::move(id), owner, Position{0, 0},
                                          placement);
 }
@@ -110,8 +109,8 @@ TEST_F(GameStateTest, PlacementDiagnosticsGoToTheMatchsLogSlotOnly) {
     match.place({.card = {.name = "Quiet"}, .at = {9, 9}});
     std::vector<std::string> lines;
     match.context().diagnostics = [&](const std::string& line) { lines.push_back(line); };
-    match.place({.card = {.name = "Archer", .attackRange = 2, .manifestAtk = {{"stab", 3}},
-                          .basicAttackManifests = {"stab"}}});
+    match.place(
+        {.card = {.name = "Archer", .attackRange = 2, .manifestAtk = {{"stab", 3}}, .basicAttackManifests = {"stab"}}});
     Log::setCaptureHook(previous);
     EXPECT_TRUE(printed.empty()) << "a match prints nothing on the console";
     const std::vector<std::string> expected = {

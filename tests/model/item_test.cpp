@@ -169,8 +169,7 @@ TEST(EquippedItemTest, StartingCountersFromTheConfiguration) {
     EXPECT_FALSE(plain.possessedHp.has_value());  // only a possessed item has HP of its own
     EXPECT_EQ(plain.getDestinationOnUnequip(), ItemDestination::scrap);
 
-    EquippedItem given(makeItemCard({.uses = 2}),
-                       {.currentCooldown = 1, .remainingUses = 7, .killStacks = 2});
+    EquippedItem given(makeItemCard({.uses = 2}), {.currentCooldown = 1, .remainingUses = 7, .killStacks = 2});
     EXPECT_EQ(given.currentCooldown, 1);
     EXPECT_EQ(given.remainingUses, 7);
     EXPECT_EQ(given.killStacks, 2);

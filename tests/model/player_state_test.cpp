@@ -41,7 +41,8 @@ CardRef continuousCard(const std::string& id) {
 
 std::vector<CardRef> cards(const std::string& prefix, int count) {
     std::vector<CardRef> result;
-    for (int i = 0; i < count; ++i) result.push_back(makeCard(prefix + std::to_string(i)));
+    for (int i = 0; i < count; ++i)
+        result.push_back(makeCard(prefix + std::to_string(i)));
     return result;
 }
 
@@ -249,15 +250,18 @@ TEST(PlayerState, SlotQueriesFollowSlotOrder) {
     PlayerState player = makePlayer();
     player.hand = cards("s", 5);
     const std::vector<CardRef> inHand = player.hand;
-    for (int slot : {3, 0, 4}) ASSERT_TRUE(player.socketCard(inHand[static_cast<std::size_t>(slot)], slot, 1));
+    for (int slot : {3, 0, 4})
+        ASSERT_TRUE(player.socketCard(inHand[static_cast<std::size_t>(slot)], slot, 1));
 
     std::vector<int> order;
-    for (const SocketedCard* card : player.getSocketedCards()) order.push_back(card->slotIndex);
+    for (const SocketedCard* card : player.getSocketedCards())
+        order.push_back(card->slotIndex);
     EXPECT_EQ(order, (std::vector<int>{0, 3, 4}));
     EXPECT_EQ(player.firstEmptySlotIndex(), 1);
     EXPECT_EQ(player.emptySocketCount(), 2);
 
-    for (int slot : {1, 2}) ASSERT_TRUE(player.socketCard(inHand[static_cast<std::size_t>(slot)], slot, 1));
+    for (int slot : {1, 2})
+        ASSERT_TRUE(player.socketCard(inHand[static_cast<std::size_t>(slot)], slot, 1));
     EXPECT_EQ(player.firstEmptySlotIndex(), -1);
     EXPECT_FALSE(player.hasEmptySocketSlot());
     EXPECT_EQ(player.occupiedSocketCount(), 5);

@@ -13,7 +13,8 @@ namespace {
 
 std::vector<PokerCard> hand(const std::vector<int>& ranks, const std::vector<std::string>& suits) {
     std::vector<PokerCard> cards;
-    for (std::size_t i = 0; i < ranks.size(); ++i) cards.push_back(PokerCard{ranks[i], suits[i], nullptr});
+    for (std::size_t i = 0; i < ranks.size(); ++i)
+        cards.push_back(PokerCard{ranks[i], suits[i], nullptr});
     return cards;
 }
 
@@ -72,7 +73,11 @@ TEST(PokerHand, RanksEveryKindOfHand) {
         {{5, 9, 5, 9, 5}, kMixed, PokerHandRank::fullHouse, {5, 9}, "Full House (5s full of 9s)"},
         {{12, 12, 12, 11, 11}, kMixed, PokerHandRank::fullHouse, {12, 11}, "Full House (Queens full of Jacks)"},
         {{2, 9, 4, 13, 7}, kAllHearts, PokerHandRank::flush, {13, 9, 7, 4, 2}, "Flush (Hearts)"},
-        {{2, 9, 4, 13, 7}, std::vector<std::string>(5, "stars"), PokerHandRank::flush, {13, 9, 7, 4, 2}, "Flush (stars)"},
+        {{2, 9, 4, 13, 7},
+         std::vector<std::string>(5, "stars"),
+         PokerHandRank::flush,
+         {13, 9, 7, 4, 2},
+         "Flush (stars)"},
         {{13, 12, 11, 10, 9}, kMixed, PokerHandRank::straight, {13}, "Straight (13 high)"},
         {{3, 1, 5, 2, 4}, kMixed, PokerHandRank::straight, {5}, "Straight (5 high)"},
         {{7, 2, 7, 11, 7}, kMixed, PokerHandRank::threeOfAKind, {7, 11, 2}, "Three of a Kind (7s)"},
@@ -113,8 +118,10 @@ TEST(PokerHand, ComparesRankFirstThenKickers) {
         {"tie", evaluate({13, 13, 9, 5, 2}), evaluate({13, 13, 9, 5, 2}), 0},
         {"low two pair beats high pair", evaluate({3, 3, 2, 2, 4}), evaluate({13, 13, 12, 11, 10}), 1},
         {"flush beats straight", evaluateHand(hand({2, 4, 6, 8, 10}, kAllHearts)), evaluate({13, 12, 11, 10, 9}), 1},
-        {"kickers of unequal length compare the shared part", {PokerHandRank::onePair, {7, 5}, ""},
-         {PokerHandRank::onePair, {7, 5, 3}, ""}, 0},
+        {"kickers of unequal length compare the shared part",
+         {PokerHandRank::onePair, {7, 5}, ""},
+         {PokerHandRank::onePair, {7, 5, 3}, ""},
+         0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
@@ -129,8 +136,8 @@ TEST(PokerHand, CardTexts) {
         std::string rankDisplay, display;
     };
     const std::vector<Case> cases{
-        {1, "stars", "1", "1?"},        {10, "hearts", "10", "10♥"}, {11, "diamonds", "J", "J♦"},
-        {12, "clubs", "Q", "Q♣"},       {13, "spades", "K", "K♠"},
+        {1, "stars", "1", "1?"},  {10, "hearts", "10", "10♥"}, {11, "diamonds", "J", "J♦"},
+        {12, "clubs", "Q", "Q♣"}, {13, "spades", "K", "K♠"},
     };
     for (const Case& c : cases) {
         PokerCard card{c.rank, c.suit, nullptr};

@@ -62,7 +62,8 @@ TEST(Position, TextFormAndHashing) {
     // of a 256-bucket table.
     std::unordered_set<std::size_t> buckets;
     for (int row = 0; row < 15; ++row)
-        for (int col = 0; col < 15; ++col) buckets.insert(std::hash<Position>{}({row, col}) & 255u);
+        for (int col = 0; col < 15; ++col)
+            buckets.insert(std::hash<Position>{}({row, col}) & 255u);
     EXPECT_EQ(buckets.size(), 225u);
 }
 

@@ -61,10 +61,9 @@ TEST(ShieldTicks, EachKindCountsDownItsOwnWay) {
 TEST(ShieldJson, NineKeysAlwaysAndGrantsWhenPresent) {
     ShieldInstance plain = ShieldInstance::createPermanentShield({.value = 4, .appliedBattlePhase = 2});
     plain.id = "shield_1_2";
-    EXPECT_EQ(
-        plain.toJson().dump(),
-        R"({"id":"shield_1_2","type":"permanent","currentValue":4,"maxValue":4,"remainingDuration":null,)"
-        R"("manifestFilter":null,"appliedBattlePhase":2,"sourceCardId":null,"displayName":null})");
+    EXPECT_EQ(plain.toJson().dump(),
+              R"({"id":"shield_1_2","type":"permanent","currentValue":4,"maxValue":4,"remainingDuration":null,)"
+              R"("manifestFilter":null,"appliedBattlePhase":2,"sourceCardId":null,"displayName":null})");
 
     ShieldInstance granting = ShieldInstance::createTimedShield({.value = 3,
                                                                  .displayName = "Ward",
@@ -83,8 +82,7 @@ TEST(ShieldJson, NineKeysAlwaysAndGrantsWhenPresent) {
 }
 
 TEST(ShieldText, NamesValueKindAndFilter) {
-    ShieldInstance shield =
-        ShieldInstance::createPermanentShield({.value = 8, .manifestFilter = {{"slash", "stab"}}});
+    ShieldInstance shield = ShieldInstance::createPermanentShield({.value = 8, .manifestFilter = {{"slash", "stab"}}});
     shield.id = "shield_1_2";
     shield.currentValue = 5;
     EXPECT_EQ(shield.toString(), "Shield(shield_1_2: 5/8 permanent [slash+stab])");

@@ -38,7 +38,9 @@ LumenarSocketConfig continuous() {
     return config;
 }
 
-SocketedCard socketed(const CardRecipe& recipe) { return SocketedCard("P_socket_0_1", makeCard(recipe), Player::player1, 0, 1); }
+SocketedCard socketed(const CardRecipe& recipe) {
+    return SocketedCard("P_socket_0_1", makeCard(recipe), Player::player1, 0, 1);
+}
 
 TEST(SocketedCard, KindsFollowTheSocketConfiguration) {
     struct Case {

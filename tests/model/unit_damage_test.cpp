@@ -58,8 +58,8 @@ UnitOnBoard shieldedUnit() {
     UnitOnBoard unit = makeUnit({.hp = 10});
     unit.addShield(ShieldInstance::createPermanentShield(
         {.value = 5, .displayName = "B", .manifestFilter = {{"fire"}}, .grantedStats = {{"def", 2}}}));
-    unit.addShield(ShieldInstance::createPermanentShield(
-        {.value = 3, .displayName = "A", .grantedStats = {{"atk", 1}}}));
+    unit.addShield(
+        ShieldInstance::createPermanentShield({.value = 3, .displayName = "A", .grantedStats = {{"atk", 1}}}));
     return unit;
 }
 
@@ -187,8 +187,7 @@ TEST(UnitDamageOverTime, OneEntryPerDamagingDebuffTimesItsStacks) {
                     .dotDamage = 2,
                     .dotManifest = "poison"});
     unit.addDebuff({.id = "bd_none", .type = BuffDebuffType::debuff, .name = "Inert", .dotDamage = 0});
-    unit.addDebuff(
-        {.id = "bd_weak", .type = BuffDebuffType::debuff, .name = "Weak", .statModifiers = {{"atk", -1}}});
+    unit.addDebuff({.id = "bd_weak", .type = BuffDebuffType::debuff, .name = "Weak", .statModifiers = {{"atk", -1}}});
     unit.addDebuff({.id = "bd_bleed", .type = BuffDebuffType::debuff, .name = "Bleed", .dotDamage = 1});
     unit.addBuff({.id = "bd_buff", .name = "Thorns", .dotDamage = 5});  // buffs deal no damage over time
     EXPECT_EQ(unit.calculateDoT(),

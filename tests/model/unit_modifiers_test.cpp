@@ -36,8 +36,7 @@ TEST(UnitBuffs, SameNameMergesStacksAndRefreshesTheDuration) {
         std::optional<std::int64_t> maxStacks;
         std::int64_t stacks;
     };
-    for (const Case& c :
-         {Case{"up to 3", 3, 2}, Case{"no limit", std::nullopt, 2}, Case{"non-stacking", 1, 1}}) {
+    for (const Case& c : {Case{"up to 3", 3, 2}, Case{"no limit", std::nullopt, 2}, Case{"non-stacking", 1, 1}}) {
         SCOPED_TRACE(c.label);
         UnitOnBoard unit = makeUnit({.atk = 0});
         BuffDebuffInstance first = buff("bd_first", "Rage", DurationMode::turnBased, 3);
@@ -163,8 +162,8 @@ TEST(UnitBuffs, TurnAndBattlePhaseTicks) {
 
 TEST(UnitShields, NewestFirstTicksAndBreakdown) {
     UnitOnBoard unit = makeUnit();
-    unit.addShield(ShieldInstance::createPermanentShield(
-        {.value = 4, .displayName = "Old", .grantedStats = {{"def", 1}}}));
+    unit.addShield(
+        ShieldInstance::createPermanentShield({.value = 4, .displayName = "Old", .grantedStats = {{"def", 1}}}));
     unit.addShield(ShieldInstance::createTimedShield(
         {.value = 2, .displayName = "Timed", .manifestFilter = {{"fire"}}, .grantedStats = {{"def", 2}}}, 1));
     unit.addShield(ShieldInstance::createDecayingShield({.value = 3, .displayName = "Fading"}));
@@ -182,10 +181,9 @@ TEST(UnitShields, NewestFirstTicksAndBreakdown) {
 
     const auto breakdown = unit.getShieldBreakdown();
     ASSERT_EQ(breakdown.size(), 1u);
-    EXPECT_EQ(breakdown[0].dump(),
-              R"({"id":")" + unit.shields[0].id +
-                  R"(","type":"permanent","value":4,"maxValue":4,"isUniversal":true,)"
-                  R"("manifestFilter":null,"duration":"Permanent","displayName":"Old"})");
+    EXPECT_EQ(breakdown[0].dump(), R"({"id":")" + unit.shields[0].id +
+                                       R"(","type":"permanent","value":4,"maxValue":4,"isUniversal":true,)"
+                                       R"("manifestFilter":null,"duration":"Permanent","displayName":"Old"})");
 
     // A lone permanent shield that does not expire leaves the layer as it is.
     unit.shieldBonus.atk = 42;  // a marker a rebuild would clear
@@ -262,10 +260,8 @@ TEST(UnitFogCopy, SnapshotSharesNothingMutable) {
 
 TEST(UnitBuffState, VerificationMatchesTheLayerAndSpotsADrift) {
     UnitOnBoard unit = makeUnit();
-    unit.addDebuff({.type = BuffDebuffType::debuff,
-                    .name = "Blunt",
-                    .stacks = 2,
-                    .manifestAtkModifiers = {{"crush", -1}}});
+    unit.addDebuff(
+        {.type = BuffDebuffType::debuff, .name = "Blunt", .stacks = 2, .manifestAtkModifiers = {{"crush", -1}}});
     unit.addBuff({.name = "Flame", .manifestAtkModifiers = {{"fire", 2}}});
     EXPECT_TRUE(unit.debugVerifyBuffState());
     unit.buffs[0].stacks = 3;  // changed behind the unit's back

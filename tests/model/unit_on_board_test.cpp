@@ -56,8 +56,7 @@ TEST(UnitConstruction, StatsAndPlacementArguments) {
                                  c.stats->weaponEffectiveness = 1;
                                  c.stats->healingEffectiveness = 0;
                              });
-    UnitOnBoard unit(card, "c1", Player::player1, {13, 7},
-                     {.category = UnitCategory::champion, .zIndex = 15});
+    UnitOnBoard unit(card, "c1", Player::player1, {13, 7}, {.category = UnitCategory::champion, .zIndex = 15});
     EXPECT_EQ(unit.category, UnitCategory::champion);
     EXPECT_EQ(unit.zIndex, 15);
     EXPECT_EQ(unit.currentHp, 12);
@@ -100,8 +99,7 @@ TEST(UnitFootprint, LargeUnitsCoverAndReachFromEveryCell) {
         Position cell;
         std::int64_t distance;
     };
-    for (const Case& c :
-         {Case{{9, 9}, 2}, Case{{8, 9}, 1}, Case{{6, 8}, 1}, Case{{7, 10}, 2}, Case{{10, 7}, 2}}) {
+    for (const Case& c : {Case{{9, 9}, 2}, Case{{8, 9}, 1}, Case{{6, 8}, 1}, Case{{7, 10}, 2}, Case{{10, 7}, 2}}) {
         SCOPED_TRACE(c.cell.toString());
         EXPECT_EQ(big.attackDistanceTo(c.cell), c.distance);
     }
@@ -126,9 +124,9 @@ TEST(UnitStatuses, AddStatusKeepsOneCopyAndTheNamedTestsReadTheList) {
     granted.itemBonus.grantedAbilities = {"hover"};
     EXPECT_FALSE(granted.hasHover());
     EXPECT_TRUE(granted.hasAnyAbility("hover"));
-    EXPECT_TRUE(UnitOnBoard(makeUnitCard({}, [](CardModel& c) { c.stats->stealth = true; }), "s",
-                            Player::player1, {0, 0})
-                    .hasStealth());
+    EXPECT_TRUE(
+        UnitOnBoard(makeUnitCard({}, [](CardModel& c) { c.stats->stealth = true; }), "s", Player::player1, {0, 0})
+            .hasStealth());
 }
 
 TEST(UnitStatuses, AbilitiesComeFromEverySourceAndRemovalWins) {
@@ -147,8 +145,7 @@ TEST(UnitStatuses, AbilitiesComeFromEverySourceAndRemovalWins) {
         {"status removed by a debuff",
          [](UnitOnBoard& u) {
              u.addStatusEffect("damage_immune");
-             u.addDebuff(
-                 {.type = BuffDebuffType::debuff, .name = "Expose", .removedAbilities = {"damage_immune"}});
+             u.addDebuff({.type = BuffDebuffType::debuff, .name = "Expose", .removedAbilities = {"damage_immune"}});
          },
          false},
     };
@@ -224,13 +221,12 @@ TEST(UnitAttacks, WhoCanDeclareAttacks) {
 }
 
 TEST(UnitAttacks, KindsInRangeFollowEachKindsReach) {
-    UnitOnBoard archer = makeUnit({.manifestAtk = {{"slash", 1}, {"stab", 1}, {"fire", 1}},
-                                   .basicAttackManifests = {"slash", "fire", "stab"}},
-                                  "a1", Player::player1, {7, 7});
+    UnitOnBoard archer = makeUnit(
+        {.manifestAtk = {{"slash", 1}, {"stab", 1}, {"fire", 1}}, .basicAttackManifests = {"slash", "fire", "stab"}},
+        "a1", Player::player1, {7, 7});
     // slash and stab reach 1 (the stats' attack range); fire is configured to reach 3.
     auto card = makeUnitCard(
-        {.manifestAtk = {{"slash", 1}, {"fire", 1}}, .basicAttackManifests = {"slash", "fire"}},
-        [](CardModel& c) {
+        {.manifestAtk = {{"slash", 1}, {"fire", 1}}, .basicAttackManifests = {"slash", "fire"}}, [](CardModel& c) {
             c.stats->manifestAttackConfigs =
                 tsl::ordered_map<std::string, ManifestAttackConfig>{{"fire", {3, true, "bolt", {}}}};
         });
@@ -246,9 +242,8 @@ TEST(UnitAttacks, KindsInRangeFollowEachKindsReach) {
 }
 
 TEST(UnitPassives, PassiveEffectIdsBecomeStatusesOnce) {
-    UnitOnBoard unit =
-        makeUnit({.effects = {makeEffect("passive", "flying"), makeEffect("on_play", "draw_cards"),
-                              makeEffect("passive", "")}});
+    UnitOnBoard unit = makeUnit(
+        {.effects = {makeEffect("passive", "flying"), makeEffect("on_play", "draw_cards"), makeEffect("passive", "")}});
     unit.addStatusEffect("flying");
     unit.applyCardPassives();
     unit.applyCardPassives();

@@ -25,8 +25,7 @@ std::shared_ptr<const CardModel> passiveItem(const char* valueJson, std::optiona
 TEST(UnitEffectiveStats, EveryStatLayerAddsAndAurasDoNot) {
     UnitOnBoard unit = makeUnit({.atk = 3, .def = 1, .speed = 2, .itemSlots = 1});
     ASSERT_TRUE(unit.equipItem(passiveItem(R"({"atk": 2, "def": 1})"), 0, kSun));
-    unit.addShield(
-        ShieldInstance::createPermanentShield({.value = 5, .grantedStats = {{"atk", 1}, {"speed", 3}}}));
+    unit.addShield(ShieldInstance::createPermanentShield({.value = 5, .grantedStats = {{"atk", 1}, {"speed", 3}}}));
     unit.addBuff({.name = "Rage", .stacks = 2, .statModifiers = {{"atk", 1}}});
     unit.addDebuff({.type = BuffDebuffType::debuff, .name = "Weak", .statModifiers = {{"atk", -1}}});
     unit.socketBonus.def = 2;
@@ -55,7 +54,11 @@ TEST(UnitEffectiveStats, WaterloggedCapsMoveUnlessTheUnitFliesHoversOrSwims) {
         {"waterlogged but flying", {"waterlogged", "flying"}, false, 3, 4, {}},
         {"waterlogged but hovering", {"waterlogged", "hover"}, false, 3, 4, {}},
         {"waterlogged with water movement", {"waterlogged"}, true, 3, 4, {}},
-        {"waterlogged, flying and hovering taken away", {"waterlogged", "flying", "hover"}, false, 1, 1,
+        {"waterlogged, flying and hovering taken away",
+         {"waterlogged", "flying", "hover"},
+         false,
+         1,
+         1,
          {"flying", "hover"}},
     };
     for (const Case& c : cases) {
@@ -90,10 +93,10 @@ TEST(UnitEffectiveStats, PerKindMapsComposeInLayerOrder) {
 
 TEST(UnitItemLayer, EffectValuesSplitIntoFlatPerKindAndEffectiveness) {
     UnitOnBoard unit = makeUnit({.itemSlots = 1});
-    ASSERT_TRUE(unit.equipItem(
-        passiveItem(R"({"slashAtk": 2, "fireEffectiveness": 10, "stabEff": 5, "atk": 1.5, "voidDef": 3,
+    ASSERT_TRUE(
+        unit.equipItem(passiveItem(R"({"slashAtk": 2, "fireEffectiveness": 10, "stabEff": 5, "atk": 1.5, "voidDef": 3,
                         "visionRange": 1, "invisibilityVisionRange": 2, "mystery": 4, "crushAtk": "2"})"),
-        0, kSun));
+                       0, kSun));
     EXPECT_EQ(unit.itemBonus.manifestAtk, (StatMap{{"slash", 2}}));
     EXPECT_EQ(unit.itemBonus.manifestDef, (StatMap{{"void", 3}}));
     EXPECT_EQ(unit.itemBonus.effectiveness, (StatMap{{"fire", 10}, {"stab", 5}}));
@@ -235,14 +238,13 @@ TEST(UnitAttackChoice, BestKindForATarget) {
 }
 
 TEST(UnitAttackChoice, RetaliationPrefersTheCardsKindOnlyWhenItReaches) {
-    auto card = makeUnitCard(
-        {.manifestAtk = {{"slash", 1}, {"fire", 4}, {"stab", 2}},
-         .basicAttackManifests = {"slash", "fire", "stab"},
-         .retaliateManifest = "stab"},
-        [](CardModel& c) {
-            c.stats->manifestAttackConfigs =
-                tsl::ordered_map<std::string, ManifestAttackConfig>{{"fire", {3, true, "bolt", {}}}};
-        });
+    auto card = makeUnitCard({.manifestAtk = {{"slash", 1}, {"fire", 4}, {"stab", 2}},
+                              .basicAttackManifests = {"slash", "fire", "stab"},
+                              .retaliateManifest = "stab"},
+                             [](CardModel& c) {
+                                 c.stats->manifestAttackConfigs = tsl::ordered_map<std::string, ManifestAttackConfig>{
+                                     {"fire", {3, true, "bolt", {}}}};
+                             });
     UnitOnBoard unit(card, "r", Player::player1, {7, 7});
     EXPECT_EQ(unit.selectRetaliateManifest({7, 8}), "stab");  // adjacent: the preferred kind reaches
     EXPECT_EQ(unit.selectRetaliateManifest({7, 9}), "fire");  // only fire reaches

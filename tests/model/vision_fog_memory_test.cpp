@@ -5,8 +5,8 @@
 
 #include "model/fog_memory.h"
 #include "model/game_state.h"
-#include "rules/vision_pass.h"
 #include "rules/unit_move.h"
+#include "rules/vision_pass.h"
 #include "support/match_fixture.h"
 
 namespace quorvane {
@@ -28,13 +28,14 @@ MatchFixture grassMatch() {
 }
 
 UnitRef place(MatchFixture& match, Player owner, Position at, int vision, std::string name = "Test Unit") {
-    return match.place({.card = UnitCardRecipe{.name = std::move(name), .visionRange = vision}, .owner = owner, .at = at});
+    return match.place(
+        {.card = UnitCardRecipe{.name = std::move(name), .visionRange = vision}, .owner = owner, .at = at});
 }
 
 TEST(FogMemory, ConfidenceFadesWithTheTurnsSinceLastSeen) {
-    const std::vector<std::pair<int, double>> table{{-2, 1.0}, {0, 1.0}, {1, 0.9}, {2, 0.8}, {3, 0.7}, {4, 0.5},
-                                                    {5, 0.5},  {6, 0.3}, {7, 0.3}, {8, 0.2}, {10, 0.2}, {11, 0.1},
-                                                    {60, 0.1}};
+    const std::vector<std::pair<int, double>> table{{-2, 1.0}, {0, 1.0},  {1, 0.9}, {2, 0.8}, {3, 0.7},
+                                                    {4, 0.5},  {5, 0.5},  {6, 0.3}, {7, 0.3}, {8, 0.2},
+                                                    {10, 0.2}, {11, 0.1}, {60, 0.1}};
     for (const auto& [age, confidence] : table) {
         SCOPED_TRACE(age);
         EXPECT_DOUBLE_EQ(foggedConfidenceForAge(age), confidence);
@@ -134,7 +135,7 @@ TEST(FogMemory, BuildingsChampionsAndCastles) {
     calculateVision(match.state(), kMe);
     EXPECT_EQ(match->getLastKnownBuilding({6, 5}), castle);
     EXPECT_EQ(match->getLastKnownBuilding({8, 5}), nullptr);  // a champion is no building
-    EXPECT_FALSE(match->isBuildingFogged({6, 5}, kMe));        // visible now
+    EXPECT_FALSE(match->isBuildingFogged({6, 5}, kMe));       // visible now
     EXPECT_EQ(match->getVisibleEnemyCastle(kMe), castle);
     EXPECT_EQ(match->getVisibleEnemyChampion(kMe), champion);
     EXPECT_EQ(match->getLastKnownEnemyChampion(kMe), nullptr);

@@ -58,8 +58,7 @@ TEST(LineOfSight, VisionFromPoint) {
     EXPECT_EQ(calculateVisionFromPoint({7, 7}, 0, open), PositionSet{Position(7, 7)});
     EXPECT_EQ(calculateVisionFromPoint({7, 7}, -2, open), PositionSet{Position(7, 7)});
     // The origin comes first, then the board in row order, cut by the edge.
-    EXPECT_EQ(calculateVisionFromPoint({0, 1}, 1, open),
-              (PositionSet{{0, 1}, {0, 0}, {0, 2}, {1, 0}, {1, 1}, {1, 2}}));
+    EXPECT_EQ(calculateVisionFromPoint({0, 1}, 1, open), (PositionSet{{0, 1}, {0, 0}, {0, 2}, {1, 0}, {1, 1}, {1, 2}}));
     EXPECT_EQ(calculateVisionFromPoint({7, 7}, 3, open).size(), 49u);
 
     // A wall east of the viewer: its own cell is seen, the cells behind it are not.

@@ -44,10 +44,15 @@ protected:
 
     // A saved deck record as the local deck store gives it.
     static Json deck(int copies, std::string champion = "king", std::string castle = "keep") {
-        Json record = {{"deck_id", 4}, {"deck_name", "Fire"}, {"king_card_id", champion}, {"castle_card_id", castle},
-                       {"relic_card_ids", "relic_a"}, {"socket_slots", Json::array()}};
+        Json record = {{"deck_id", 4},
+                       {"deck_name", "Fire"},
+                       {"king_card_id", champion},
+                       {"castle_card_id", castle},
+                       {"relic_card_ids", "relic_a"},
+                       {"socket_slots", Json::array()}};
         record["card_counts"] = Json::object();
-        for (int i = 0; copies > 0; ++i, copies -= 3) record["card_counts"]["card_" + std::to_string(i)] = std::min(3, copies);
+        for (int i = 0; copies > 0; ++i, copies -= 3)
+            record["card_counts"]["card_" + std::to_string(i)] = std::min(3, copies);
         return record;
     }
 
@@ -96,7 +101,8 @@ TEST_F(AuthServiceTest, LoginAndRegistrationFailuresBecomeResults) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.body);
         server.on("POST", c.registering ? "/api/auth/register" : "/api/auth/login", {c.status, c.body});
-        AuthResult result = runTask(c.registering ? auth.registerAccount("ann", "a@b.c", "pw") : auth.login("ann", "pw"));
+        AuthResult result =
+            runTask(c.registering ? auth.registerAccount("ann", "a@b.c", "pw") : auth.login("ann", "pw"));
         EXPECT_FALSE(result.success);
         ASSERT_TRUE(result.error);
         if (c.error.ends_with(": "))
@@ -195,7 +201,8 @@ TEST(AuthServiceAddress, FollowsTheAppModeAndAlwaysUsesTlsOutsideDebug) {
     };
     for (const auto& c : cases) {
         MemoryPreferenceStore preferences;
-        if (c.setting) preferences.setString(AuthService::kServerUrlPreference, *c.setting);
+        if (c.setting)
+            preferences.setString(AuthService::kServerUrlPreference, *c.setting);
         EXPECT_EQ(AuthService::baseUrlForAppMode(c.mode, preferences), c.expected) << c.setting.value_or("unset");
     }
     EXPECT_TRUE(standard.starts_with("https://"));
@@ -236,9 +243,11 @@ TEST_F(AuthServiceTest, ActiveGameNeedsAFullPositiveReply) {
         std::optional<ActiveGameInfo> expected;
     };
     const std::vector<Case> cases{
-        {200, R"({"hasActiveGame":true,"gameId":"g","matchId":"m","gameServerUrl":"ws://gs","roomId":"r","playerNumber":2.0,"gameToken":"t"})",
+        {200,
+         R"({"hasActiveGame":true,"gameId":"g","matchId":"m","gameServerUrl":"ws://gs","roomId":"r","playerNumber":2.0,"gameToken":"t"})",
          ActiveGameInfo{"ws://gs", "r", 2, "t"}},
-        {200, R"({"hasActiveGame":true,"gameId":"g","matchId":"m","gameServerUrl":"ws://gs","roomId":"r","playerNumber":1})",
+        {200,
+         R"({"hasActiveGame":true,"gameId":"g","matchId":"m","gameServerUrl":"ws://gs","roomId":"r","playerNumber":1})",
          ActiveGameInfo{"ws://gs", "r", 1, std::nullopt}},
         {200, R"({"hasActiveGame":false})", std::nullopt},
         {200, R"({"hasActiveGame":true,"gameServerUrl":"ws://gs","roomId":"r","playerNumber":1})", std::nullopt},
@@ -268,7 +277,8 @@ TEST_F(AuthServiceTest, DeckUploadChecksTheDeckBeforeSending) {
         {deck(60, "", ""), "Deck has no champion selected"},
         {deck(60, "king", ""), "Deck has no castle selected"},
     };
-    for (const auto& c : cases) EXPECT_EQ(failureOf(auth.syncDeckToServer(c.deck)), c.error);
+    for (const auto& c : cases)
+        EXPECT_EQ(failureOf(auth.syncDeckToServer(c.deck)), c.error);
     EXPECT_EQ(server.requests().size(), requestsBefore);
 
     server.on("GET", "/api/decks", {200, R"([{"deckId":"d-0","deckName":"Ice"}])"});
@@ -295,7 +305,8 @@ TEST_F(AuthServiceTest, DeckOfAKnownNameIsUpdatedInPlace) {
               Json::array({"relic_b"}));
     EXPECT_TRUE(server.requestsTo("POST", "/api/decks").empty());
 
-    server.on("PUT", "/api/decks/d-7", {400, R"({"errors":{"cardIds":["too many copies","unknown card"],"deckName":[]}})"});
+    server.on("PUT", "/api/decks/d-7",
+              {400, R"({"errors":{"cardIds":["too many copies","unknown card"],"deckName":[]}})"});
     EXPECT_EQ(failureOf(auth.syncDeckToServer(record)), "cardIds: too many copies, unknown card; deckName: ");
 }
 
@@ -313,7 +324,8 @@ TEST(AuthNetworkErrors, ServerErrorTextsAreReadInOrder) {
         {502, "Bad gateway", "Server error (502): Bad gateway"},
         {400, R"({"errors":{"a":"x"}})", R"(Server error (400): {"errors":{"a":"x"}})"},
     };
-    for (const auto& c : cases) EXPECT_EQ(AuthService::parseServerError({c.status, c.body}), c.message) << c.body;
+    for (const auto& c : cases)
+        EXPECT_EQ(AuthService::parseServerError({c.status, c.body}), c.message) << c.body;
 }
 
 }  // namespace

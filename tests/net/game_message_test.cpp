@@ -6,7 +6,9 @@
 namespace quorvane {
 namespace {
 
-Json parsed(std::string_view text) { return Json::parse(text); }
+Json parsed(std::string_view text) {
+    return Json::parse(text);
+}
 
 std::string readError(std::string_view text) {
     try {
@@ -19,7 +21,8 @@ std::string readError(std::string_view text) {
 
 std::vector<std::string> keysOf(const Json& json) {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : json.items()) keys.push_back(key);
+    for (const auto& [key, value] : json.items())
+        keys.push_back(key);
     return keys;
 }
 
@@ -30,8 +33,13 @@ TEST(GameMessage, EveryTypeRoundTripsThroughItsText) {
     result.slotIndex2 = 4;
     result.damage = 7;
     result.discardedCardIndices = std::vector<int>{0, 3};
-    GameStartMessage start{.yourPlayer = 2, .p1Champion = "c1", .p2Champion = "c2", .p1Castle = "", .p2Castle = "k2",
-                           .p1HandSize = 4, .p2HandSize = 5};
+    GameStartMessage start{.yourPlayer = 2,
+                           .p1Champion = "c1",
+                           .p2Champion = "c2",
+                           .p1Castle = "",
+                           .p2Castle = "k2",
+                           .p1HandSize = 4,
+                           .p2HandSize = 5};
     start.seed = 4294967295LL;
     start.p1Deck = std::vector<std::string>{"a", "b"};
     start.p2Avatar = JsonBlob(Json{{"bodyType", "male"}, {"slots", Json::object()}});
@@ -76,15 +84,17 @@ TEST(GameMessage, WritesKeysInTheirFixedOrderAndOnlyWhenSet) {
     result.targetDestroyed = true;
     result.faceUp = false;
     result.instanceId = "i";
-    EXPECT_EQ(keysOf(GameMessage(result).toJson()),
-              (std::vector<std::string>{"type", "player", "action", "result", "instance_id", "target_destroyed",
-                                        "face_up"}));
+    EXPECT_EQ(
+        keysOf(GameMessage(result).toJson()),
+        (std::vector<std::string>{"type", "player", "action", "result", "instance_id", "target_destroyed", "face_up"}));
 }
 
 TEST(GameMessage, NumbersAreTruncatedWhereTheFormatAllowsReals) {
-    auto action = GameMessage::decode(
-        R"({"type":"game_action","action":"summon","position":{"row":3.0,"col":4,"extra":1},"card_index":2.0,
-            "discarded_card_indices":[1.9,2]})").get<GameActionMessage>();
+    auto action =
+        GameMessage::decode(
+            R"({"type":"game_action","action":"summon","position":{"row":3.0,"col":4,"extra":1},"card_index":2.0,
+            "discarded_card_indices":[1.9,2]})")
+            .get<GameActionMessage>();
     EXPECT_EQ(action.position, Position(3, 4));
     EXPECT_EQ(action.cardIndex, 2);
     EXPECT_EQ(action.discardedCardIndices, (std::vector<int>{1, 2}));
@@ -105,8 +115,8 @@ TEST(GameMessage, UnreadableMessagesAreRefusedWhole) {
     const std::vector<std::string> unreadable{
         "[]",
         "not json",
-        R"({"type":"join_accepted","player_number":2.0,"room_id":"r"})",   // integer key in floating form
-        R"({"type":"join_accepted","room_id":"r"})",                       // required key missing
+        R"({"type":"join_accepted","player_number":2.0,"room_id":"r"})",         // integer key in floating form
+        R"({"type":"join_accepted","room_id":"r"})",                             // required key missing
         R"({"type":"join_request","player_name":"a","version":"1","token":5})",  // optional key of another kind
         R"({"type":"player_ready","champion_id":"c","castle_id":"k","deck_card_ids":["a",1]})",
         R"({"type":"game_action","action":"move","to":{"row":"3","col":4}})",
@@ -142,15 +152,22 @@ TEST(GameActionFactories, FillOnlyTheKeysOfTheirKind) {
         {GameActionMessage::castSpell("bolt", 1, {.targetRow = 3}),
          R"({"type":"game_action","action":"cast_spell","card_index":1,"card_id":"bolt"})"},
         {GameActionMessage::castSpell("swap", 0,
-                                      {.targetUnitId = "a", .targetRow = 1, .targetCol = 2, .targetUnitId2 = "b",
-                                       .targetSocketOwner = "player1", .targetSocketSlot = 3,
-                                       .targetSocketOwner2 = "player2", .targetSocketSlot2 = 4,
+                                      {.targetUnitId = "a",
+                                       .targetRow = 1,
+                                       .targetCol = 2,
+                                       .targetUnitId2 = "b",
+                                       .targetSocketOwner = "player1",
+                                       .targetSocketSlot = 3,
+                                       .targetSocketOwner2 = "player2",
+                                       .targetSocketSlot2 = 4,
                                        .discardedCardIndices = std::vector<int>{5}}),
          R"({"type":"game_action","action":"cast_spell","card_index":0,"position":{"row":1,"col":2},"unit_id":"a","slot_index":3,"card_id":"swap","target_unit_id_2":"b","target_socket_owner":"player1","target_socket_owner_2":"player2","slot_index_2":4,"discarded_card_indices":[5]})"},
-        {GameActionMessage::attack("a", "d"), R"({"type":"game_action","action":"attack","attacker_id":"a","defender_id":"d"})"},
+        {GameActionMessage::attack("a", "d"),
+         R"({"type":"game_action","action":"attack","attacker_id":"a","defender_id":"d"})"},
         {GameActionMessage::attack("a", "d", "fire"),
          R"({"type":"game_action","action":"attack","attacker_id":"a","defender_id":"d","attack_type":"fire"})"},
-        {GameActionMessage::move("u", 3, 4), R"({"type":"game_action","action":"move","unit_id":"u","to":{"row":3,"col":4}})"},
+        {GameActionMessage::move("u", 3, 4),
+         R"({"type":"game_action","action":"move","unit_id":"u","to":{"row":3,"col":4}})"},
         {GameActionMessage::socket("s", 1, 4, true),
          R"({"type":"game_action","action":"socket","card_index":1,"slot_index":4,"card_id":"s","face_up":true})"},
         {GameActionMessage::placeChampion(13, 7),
@@ -165,8 +182,13 @@ TEST(GameActionFactories, FillOnlyTheKeysOfTheirKind) {
 }
 
 TEST(GameActionFactories, ResultBecomesActionWithoutItsOwnKeys) {
-    ActionResultMessage result{.player = 2, .action = "cast_spell", .result = "invalid", .reason = "No target",
-                               .cardIndex = 1, .position = Position(2, 3), .unitId = "u"};
+    ActionResultMessage result{.player = 2,
+                               .action = "cast_spell",
+                               .result = "invalid",
+                               .reason = "No target",
+                               .cardIndex = 1,
+                               .position = Position(2, 3),
+                               .unitId = "u"};
     result.targetSocketOwner2 = "player1";
     result.slotIndex2 = 0;
     result.instanceId = "x";

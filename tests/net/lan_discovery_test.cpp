@@ -1,9 +1,9 @@
 #include "net/lan_discovery.h"
 
+#include <gtest/gtest.h>
 #include <QCoreApplication>
 #include <QNetworkDatagram>
 #include <QUdpSocket>
-#include <gtest/gtest.h>
 
 #include "foundation/virtual_clock.h"
 #include "net/log_capture.h"
@@ -19,7 +19,8 @@ using testing::waitUntil;
 // to it from loopback senders.
 class LanDiscoveryTest : public ::testing::Test {
 protected:
-    LanDiscoveryTest() : discovery(LanDiscoveryConfig{.bindAddress = QHostAddress::LocalHost, .discoveryPort = 0}, &clock) {
+    LanDiscoveryTest()
+        : discovery(LanDiscoveryConfig{.bindAddress = QHostAddress::LocalHost, .discoveryPort = 0}, &clock) {
         QObject::connect(&discovery, &LanDiscovery::discoveredGames,
                          [this](const std::vector<LanGameInfo>& games) { published.push_back(games); });
         discovery.startDiscovery();
@@ -59,7 +60,8 @@ protected:
 
     std::vector<std::string> roomsOf(const std::vector<LanGameInfo>& games) const {
         std::vector<std::string> rooms;
-        for (const auto& game : games) rooms.push_back(game.roomId);
+        for (const auto& game : games)
+            rooms.push_back(game.roomId);
         return rooms;
     }
 
@@ -92,10 +94,12 @@ TEST_F(LanDiscoveryTest, AnnouncerIsHeardAtOnceAndEveryTwoSeconds) {
     ASSERT_TRUE(probe.bind(QHostAddress::LocalHost, 0));
     auto datagrams = [&probe] {
         int count = 0;
-        for (; probe.hasPendingDatagrams(); ++count) probe.receiveDatagram();
+        for (; probe.hasPendingDatagrams(); ++count)
+            probe.receiveDatagram();
         return count;
     };
-    LanDiscovery counted({.bindAddress = QHostAddress::LocalHost, .broadcastAddress = QHostAddress::LocalHost,
+    LanDiscovery counted({.bindAddress = QHostAddress::LocalHost,
+                          .broadcastAddress = QHostAddress::LocalHost,
                           .discoveryPort = probe.localPort()},
                          &clock);
     counted.startBroadcasting("Alice", "room01");
@@ -126,16 +130,21 @@ TEST_F(LanDiscoveryTest, BadOrForeignDatagramsChangeNothing) {
 
 TEST(LanDiscoveryAnnouncement, PortsNamesAndNestingAreBounded) {
     auto read = [](const std::string& hostName, const std::string& port) {
-        return LanDiscovery::parseAnnouncement(QByteArray::fromStdString(
-            R"({"type":"lan_announce","host_name":")" + hostName + R"(","port":)" + port +
-            R"(,"version":"0.1.0","player_count":1,"max_players":2,"room_id":"r"})"));
+        return LanDiscovery::parseAnnouncement(
+            QByteArray::fromStdString(R"({"type":"lan_announce","host_name":")" + hostName + R"(","port":)" + port +
+                                      R"(,"version":"0.1.0","player_count":1,"max_players":2,"room_id":"r"})"));
     };
     struct Case {
         std::string port;
         bool kept;
     };
-    for (const Case& c : std::vector<Case>{{"1", true}, {"65535", true}, {"0", false}, {"65536", false},
-                                           {"-41235", false}, {"4294967297", false}, {"1e400", false}})
+    for (const Case& c : std::vector<Case>{{"1", true},
+                                           {"65535", true},
+                                           {"0", false},
+                                           {"65536", false},
+                                           {"-41235", false},
+                                           {"4294967297", false},
+                                           {"1e400", false}})
         EXPECT_EQ(read("Ann", c.port).has_value(), c.kept) << c.port;
 
     auto longName = read(std::string(1000, 'a') + std::string(100, 'b'), "41235");
@@ -210,8 +219,8 @@ TEST(LanDiscovery, BindFailureIsRaised) {
     QUdpSocket occupier;
     ASSERT_TRUE(occupier.bind(QHostAddress::LocalHost, 0));  // exclusive: no address sharing
     VirtualClock clock{1767225600000000LL, false};
-    LanDiscovery discovery(LanDiscoveryConfig{.bindAddress = QHostAddress::LocalHost, .discoveryPort = occupier.localPort()},
-                           &clock);
+    LanDiscovery discovery(
+        LanDiscoveryConfig{.bindAddress = QHostAddress::LocalHost, .discoveryPort = occupier.localPort()}, &clock);
     testing::LogCapture log;
     EXPECT_THROW(discovery.startDiscovery(), NetworkError);
     EXPECT_TRUE(log.containsPrefix("[LanDiscovery] Failed to start discovery: "));

@@ -17,7 +17,9 @@ namespace {
 using testing::RecordingWebSocketClient;
 using testing::waitUntil;
 
-Json lastJson(const RecordingWebSocketClient& client) { return Json::parse(client.received().back()); }
+Json lastJson(const RecordingWebSocketClient& client) {
+    return Json::parse(client.received().back());
+}
 
 class LanGameHostTest : public ::testing::Test {
 protected:
@@ -62,7 +64,7 @@ TEST_F(LanGameHostTest, JoinIsAcceptedForSeatTwoWithATidiedName) {
     const std::vector<Case> names{
         {"Ann", "Ann"},
         {"Eve\n[LanGameHost] Player joined: Admin", "Eve\\n[LanGameHost] Player joined:"},  // cannot forge a line
-        {std::string(31, 'x') + "  " + std::string(7, 'y'), std::string(31, 'x')},  // cut to 32, then trimmed
+        {std::string(31, 'x') + "  " + std::string(7, 'y'), std::string(31, 'x')},          // cut to 32, then trimmed
         {"   ", "Player"},
         {"", "Player"},
     };
@@ -94,7 +96,8 @@ TEST_F(LanGameHostTest, ClientMessagesAreDispatchedByType) {
                         "act with this unit)"),
               1);
     int parseErrors = 0;
-    for (const auto& line : log.lines()) parseErrors += line.rfind("[LanGameHost] Error parsing client message: ", 0) == 0;
+    for (const auto& line : log.lines())
+        parseErrors += line.rfind("[LanGameHost] Error parsing client message: ", 0) == 0;
     EXPECT_EQ(parseErrors, 2);
     EXPECT_TRUE(client->isOpen());
     EXPECT_EQ(actions.size(), 1u);
@@ -112,14 +115,16 @@ TEST_F(LanGameHostTest, HostileFramesAreRefusedShortlyAndTheConnectionStays) {
         R"({"type":"no such type
 [LanGameHost] Player joined: Admin"})",
     };
-    for (const auto& frame : frames) client->send(frame);
+    for (const auto& frame : frames)
+        client->send(frame);
     EXPECT_EQ(request(*client, PingMessage{})["type"], "pong");
     EXPECT_TRUE(actions.empty());
     EXPECT_TRUE(joined.empty());
 
     std::vector<std::string> errors;
     for (const auto& line : log.lines())
-        if (line.starts_with("[LanGameHost] Error parsing client message: ")) errors.push_back(line);
+        if (line.starts_with("[LanGameHost] Error parsing client message: "))
+            errors.push_back(line);
     ASSERT_EQ(errors.size(), frames.size());
     EXPECT_NE(errors[0].find("nested deeper than 128 levels"), std::string::npos) << errors[0];
     EXPECT_NE(errors[1].find("nested deeper than 128 levels"), std::string::npos) << errors[1];
@@ -200,7 +205,8 @@ TEST(LanGameHost, RoomIdsAreSixLowerCaseLettersOrDigits) {
     for (int i = 0; i < 200; ++i) {
         std::string id = LanGameHost::generateRoomId();
         ASSERT_EQ(id.size(), 6u);
-        for (char c : id) EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) << id;
+        for (char c : id)
+            EXPECT_TRUE((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) << id;
         seen.insert(id);
     }
     EXPECT_GT(seen.size(), 190u);  // drawn afresh, not fixed

@@ -50,14 +50,17 @@ using LobbyServiceTest = OnlineServiceTest;
 TEST_F(LobbyServiceTest, ListsAndPollsLobbies) {
     logIn();
     LobbyService lobbies(auth);
-    server.on("GET", "/api/lobbies",
-              {200, R"([{"lobbyId":"l1","hostUsername":"bo","lobbyName":"Duel","hostElo":1033.0,"createdAt":"2026-01-02T03:04:05.000Z"}])"});
+    server.on(
+        "GET", "/api/lobbies",
+        {200,
+         R"([{"lobbyId":"l1","hostUsername":"bo","lobbyName":"Duel","hostElo":1033.0,"createdAt":"2026-01-02T03:04:05.000Z"}])"});
     auto list = runTask(lobbies.listLobbies());
     ASSERT_EQ(list.size(), 1u);
     EXPECT_EQ(list[0], (LobbyInfo{"l1", "bo", "Duel", 1033, 1767323045000LL}));
     EXPECT_EQ(server.requests().back().headers.at("authorization"), "Bearer tok");
 
-    server.on("GET", "/api/lobbies/l1", {200, R"({"lobbyId":"l1","status":"in_game","opponentUsername":"cy","playerNumber":1})"});
+    server.on("GET", "/api/lobbies/l1",
+              {200, R"({"lobbyId":"l1","status":"in_game","opponentUsername":"cy","playerNumber":1})"});
     EXPECT_EQ(runTask(lobbies.getLobbyStatus("l1")), (LobbyStatusInfo{"in_game", "cy"}));
 
     server.on("GET", "/api/lobbies", {401, R"({"error":"no"})"});
@@ -76,8 +79,10 @@ TEST_F(LobbyServiceTest, CreateJoinAndCancel) {
     EXPECT_EQ(runTask(lobbies.createLobby("d1", "Duel")), (LobbyCreatedInfo{"l9", "r9", "g", "ws://gs", 1}));
     EXPECT_EQ(server.requests().back().body, R"({"deckId":"d1","lobbyName":"Duel"})");
 
-    server.on("POST", "/api/lobbies/l9/join",
-              {200, R"({"lobbyId":"l9","gameToken":"g2","gameServerUrl":"ws://gs","roomId":"r9","opponentUsername":"bo","playerNumber":2})"});
+    server.on(
+        "POST", "/api/lobbies/l9/join",
+        {200,
+         R"({"lobbyId":"l9","gameToken":"g2","gameServerUrl":"ws://gs","roomId":"r9","opponentUsername":"bo","playerNumber":2})"});
     EXPECT_EQ(runTask(lobbies.joinLobby("l9", "d2")), (LobbyJoinedInfo{"g2", "ws://gs", "r9", "bo", 2}));
     EXPECT_EQ(server.requests().back().body, R"({"deckId":"d2"})");
 
@@ -113,12 +118,16 @@ std::string formatErrorKeyOf(QCoro::Task<T> task) {
 TEST_F(LobbyServiceTest, NumbersTooLargeForAnyTypeAreFormatErrorsNamingTheKey) {
     logIn();
     LobbyService lobbies(auth);
-    server.on("POST", "/api/lobbies",
-              {200, R"({"lobbyId":"l9","roomId":"r9","gameToken":"g","gameServerUrl":"ws://gs","playerNumber":1e400})"});
+    server.on(
+        "POST", "/api/lobbies",
+        {200, R"({"lobbyId":"l9","roomId":"r9","gameToken":"g","gameServerUrl":"ws://gs","playerNumber":1e400})"});
     EXPECT_EQ(formatErrorKeyOf(lobbies.createLobby("d1", "Duel")), "lobby.playerNumber");
     server.on("GET", "/api/lobbies", {200, R"([{"lobbyId":"l1","hostUsername":"bo","hostElo":-1e400}])"});
     EXPECT_EQ(formatErrorKeyOf(lobbies.listLobbies()), "lobbies[0].hostElo");
-    server.on("GET", "/api/lobbies", {200, R"([{"lobbyId":"l1","hostUsername":"bo","lobbyName":"Duel","hostElo":1e12,"createdAt":"2026-01-02T03:04:05Z"}])"});
+    server.on(
+        "GET", "/api/lobbies",
+        {200,
+         R"([{"lobbyId":"l1","hostUsername":"bo","lobbyName":"Duel","hostElo":1e12,"createdAt":"2026-01-02T03:04:05Z"}])"});
     EXPECT_EQ(formatErrorKeyOf(lobbies.listLobbies()), "lobbies[0].hostElo");
     // In a refusal the body is shown as it is.
     server.on("POST", "/api/lobbies/l9/join", {400, R"({"error":1e400})"});
@@ -139,9 +148,11 @@ TEST(LobbyNetworkErrors, RefusalTextsComeFromTheReply) {
         {409, "{\"error\":\"Lobby is full\\n[Lobby] Joined lobby\"}", "Lobby is full\\n[Lobby] Joined lobby"},
         {502, "bad\r\ngateway", "Server error (502): bad\\r\\ngateway"},
     };
-    for (const auto& c : cases) EXPECT_EQ(LobbyService::parseError({c.status, c.body}), c.message);
+    for (const auto& c : cases)
+        EXPECT_EQ(LobbyService::parseError({c.status, c.body}), c.message);
     // A long body is cut to its first 200 characters.
-    EXPECT_EQ(LobbyService::parseError({500, std::string(300, 'x')}), "Server error (500): " + std::string(200, 'x') + "...");
+    EXPECT_EQ(LobbyService::parseError({500, std::string(300, 'x')}),
+              "Server error (500): " + std::string(200, 'x') + "...");
 }
 
 class MatchmakingTest : public OnlineServiceTest {
@@ -177,8 +188,10 @@ TEST_F(MatchmakingTest, PollsUntilMatchedAndReportsTheMatchAfterTheStatus) {
     joinSearching();
     server.onceThen("GET", "/api/matchmaking/status",
                     {{500, "down"}, {200, R"({"status":"searching","queuePosition":3,"currentEloRange":150.0})"}});
-    server.on("GET", "/api/matchmaking/status",
-              {200, R"({"status":"matched","match":{"matchId":"m","gameToken":"g","gameServerUrl":"ws://gs","roomId":"r1","opponentUsername":"bo","playerNumber":2}})"});
+    server.on(
+        "GET", "/api/matchmaking/status",
+        {200,
+         R"({"status":"matched","match":{"matchId":"m","gameToken":"g","gameServerUrl":"ws://gs","roomId":"r1","opponentUsername":"bo","playerNumber":2}})"});
     clock.advance(MatchmakingService::kPollPeriodMs);  // 500: nothing changes
     ASSERT_TRUE(waitUntil([&] { return server.requestsTo("GET", "/api/matchmaking/status").size() == 1; }));
     nextPoll(1);

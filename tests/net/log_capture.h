@@ -17,7 +17,9 @@ public:
     ~LogCapture() { Log::setCaptureHook(previous_); }
 
     const std::vector<std::string>& lines() const { return lines_; }
-    int count(const std::string& line) const { return static_cast<int>(std::count(lines_.begin(), lines_.end(), line)); }
+    int count(const std::string& line) const {
+        return static_cast<int>(std::count(lines_.begin(), lines_.end(), line));
+    }
     bool containsPrefix(const std::string& prefix) const {
         return std::any_of(lines_.begin(), lines_.end(), [&](const auto& line) { return line.rfind(prefix, 0) == 0; });
     }

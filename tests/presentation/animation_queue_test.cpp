@@ -103,9 +103,11 @@ TEST_F(AnimationQueueTest, FailedAnimationEndsTheWaitWithoutThrowing) {
     };
     EXPECT_NO_THROW(runTask(driver()));
     EXPECT_TRUE(std::find(lines.begin(), lines.end(),
-                          "[AnimationQueue] Animation error: projectile - sprite missing (remaining: 1)") != lines.end());
+                          "[AnimationQueue] Animation error: projectile - sprite missing (remaining: 1)") !=
+                lines.end());
     // The error is reported only once every animation of the wait has settled.
-    auto impactDone = std::find(lines.begin(), lines.end(), "[AnimationQueue] Animation completed: impact (remaining: 0)");
+    auto impactDone =
+        std::find(lines.begin(), lines.end(), "[AnimationQueue] Animation completed: impact (remaining: 0)");
     auto waitError = std::find(lines.begin(), lines.end(), "[AnimationQueue] Animation wait error: sprite missing");
     ASSERT_NE(waitError, lines.end());
     EXPECT_LT(impactDone, waitError);

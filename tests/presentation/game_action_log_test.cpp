@@ -34,20 +34,19 @@ TEST_P(SideLabelTest, SummonMessageNamesTheActingSide) {
     EXPECT_EQ(log.actions().back().message, c.expectedMessage);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sides, SideLabelTest,
-    ::testing::Values(
-        // The person plays player 2 against the computer.
-        SideCase{Player::player2, std::nullopt, std::nullopt, false, "You summoned Squire"},
-        SideCase{Player::player2, std::nullopt, std::nullopt, true, "Enemy summoned Squire"},
-        // Network match: the names win whatever the viewer.
-        SideCase{Player::player1, "Ana", "Bo", false, "Bo summoned Squire"},
-        SideCase{std::nullopt, "Ana", "Bo", true, "Ana summoned Squire"},
-        // Only one name set: the names are not used.
-        SideCase{Player::player1, "Ana", std::nullopt, true, "You summoned Squire"},
-        // A spectator showing both sides.
-        SideCase{std::nullopt, std::nullopt, std::nullopt, true, "P1 summoned Squire"},
-        SideCase{std::nullopt, std::nullopt, std::nullopt, false, "P2 summoned Squire"}));
+INSTANTIATE_TEST_SUITE_P(Sides, SideLabelTest,
+                         ::testing::Values(
+                             // The person plays player 2 against the computer.
+                             SideCase{Player::player2, std::nullopt, std::nullopt, false, "You summoned Squire"},
+                             SideCase{Player::player2, std::nullopt, std::nullopt, true, "Enemy summoned Squire"},
+                             // Network match: the names win whatever the viewer.
+                             SideCase{Player::player1, "Ana", "Bo", false, "Bo summoned Squire"},
+                             SideCase{std::nullopt, "Ana", "Bo", true, "Ana summoned Squire"},
+                             // Only one name set: the names are not used.
+                             SideCase{Player::player1, "Ana", std::nullopt, true, "You summoned Squire"},
+                             // A spectator showing both sides.
+                             SideCase{std::nullopt, std::nullopt, std::nullopt, true, "P1 summoned Squire"},
+                             SideCase{std::nullopt, std::nullopt, std::nullopt, false, "P2 summoned Squire"}));
 
 struct SocketCase {
     std::optional<Player> viewer;
@@ -70,13 +69,12 @@ TEST_P(FaceDownSocketTest, CardIsNamedOnlyToViewersAllowedToSeeIt) {
     EXPECT_EQ(entry.category, ActionCategory::socket);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Viewers, FaceDownSocketTest,
-    ::testing::Values(SocketCase{Player::player1, true, true, "You set Ember Sigil face-down"},
-                      SocketCase{Player::player1, false, false, "Enemy set a card face-down"},
-                      SocketCase{Player::player2, false, true, "You set Ember Sigil face-down"},
-                      SocketCase{std::nullopt, true, true, "P1 set Ember Sigil face-down"},
-                      SocketCase{std::nullopt, false, false, "P2 set a card face-down"}));
+INSTANTIATE_TEST_SUITE_P(Viewers, FaceDownSocketTest,
+                         ::testing::Values(SocketCase{Player::player1, true, true, "You set Ember Sigil face-down"},
+                                           SocketCase{Player::player1, false, false, "Enemy set a card face-down"},
+                                           SocketCase{Player::player2, false, true, "You set Ember Sigil face-down"},
+                                           SocketCase{std::nullopt, true, true, "P1 set Ember Sigil face-down"},
+                                           SocketCase{std::nullopt, false, false, "P2 set a card face-down"}));
 
 TEST(GameActionLogTest, TypedWritersWordTheirEntries) {
     GameActionLog log;
@@ -120,7 +118,8 @@ TEST(GameActionLogTest, SnapshotKeepsItsLengthAndEveryEntryNotifiesOnce) {
         // Listeners run after the entry is stored.
         EXPECT_EQ(log.actions().size(), static_cast<std::size_t>(notifications));
     });
-    for (int i = 0; i < 1000; ++i) log.log(ActionCategory::effect, "entry " + std::to_string(i));
+    for (int i = 0; i < 1000; ++i)
+        log.log(ActionCategory::effect, "entry " + std::to_string(i));
     GameActionSnapshot before = log.actions();
     log.log(ActionCategory::other, "Wall demolished at Position(7, 0)");
 
@@ -130,7 +129,8 @@ TEST(GameActionLogTest, SnapshotKeepsItsLengthAndEveryEntryNotifiesOnce) {
     EXPECT_THROW(before.at(1000), std::out_of_range);
     EXPECT_EQ(log.actions().size(), 1001u);
     std::size_t counted = 0;
-    for (const GameAction& entry : before) counted += entry.category == ActionCategory::effect;
+    for (const GameAction& entry : before)
+        counted += entry.category == ActionCategory::effect;
     EXPECT_EQ(counted, 1000u);
 }
 
@@ -140,7 +140,8 @@ TEST(GameActionLogTest, ReferenceIntoASnapshotOutlivesLaterEntries) {
     GameActionSnapshot snapshot = log.actions();
     const GameAction& first = snapshot.front();
     // Enough entries for any storage to be moved.
-    for (int i = 0; i < 500; ++i) log.log(ActionCategory::effect, "entry " + std::to_string(i));
+    for (int i = 0; i < 500; ++i)
+        log.log(ActionCategory::effect, "entry " + std::to_string(i));
 
     EXPECT_EQ(first.message, "P1 summoned Squire");
     EXPECT_EQ(first.card->name, "Squire");

@@ -64,7 +64,8 @@ TEST_F(HitsplatControllerTest, StylesAndTextsByKind) {
     }
     EXPECT_EQ(HitsplatEvent::goldGain(25, cell, "u1").style().fontWeight, 900);
     EXPECT_EQ(HitsplatEvent::blocked(3, cell, "u1").style().fontSize, 14);
-    EXPECT_EQ(HitsplatEvent::damage(5, cell, "u1").toString(), "HitsplatEvent(HitsplatType.damage, -5 at Position(3, 4))");
+    EXPECT_EQ(HitsplatEvent::damage(5, cell, "u1").toString(),
+              "HitsplatEvent(HitsplatType.damage, -5 at Position(3, 4))");
     EXPECT_EQ(HitsplatEvent::goldGain(1, cell, "u9").id, std::to_string(time.clock().nowMs()) + "_u9_goldGain");
 }
 
@@ -73,7 +74,7 @@ TEST_F(HitsplatControllerTest, NumbersLeaveAfterTheirDisplayTime) {
     controller.showDamage(3, {1, 1}, "u1");
     controller.showHealing(0, {1, 1}, "u1");   // nothing
     controller.showGoldGain(0, {1, 1}, "u1");  // nothing
-    EXPECT_TRUE(events.empty());  // delivered on a later turn
+    EXPECT_TRUE(events.empty());               // delivered on a later turn
     EXPECT_EQ(controller.getStackOffset("u1"), 2);
 
     runFor(1200);
@@ -82,7 +83,8 @@ TEST_F(HitsplatControllerTest, NumbersLeaveAfterTheirDisplayTime) {
     EXPECT_EQ(controller.getStackOffset("u1"), 0);
     EXPECT_TRUE(controller.activeHitsplats().empty());
     std::string now = std::to_string(time.clock().nowMs() - 1500);
-    EXPECT_EQ(events, (std::vector<std::string>{"++25 Gold", "+-3", "-" + now + "_u1_damage", "-" + now + "_u1_goldGain"}));
+    EXPECT_EQ(events,
+              (std::vector<std::string>{"++25 Gold", "+-3", "-" + now + "_u1_damage", "-" + now + "_u1_goldGain"}));
 }
 
 TEST_F(HitsplatControllerTest, SixthNumberOfAUnitEvictsItsOldestFirst) {

@@ -18,8 +18,7 @@ TEST(MusicContextTest, ReadsDefaultsAndConvertsNumbers) {
     EXPECT_EQ(plain.crossfadeMs, 2000);
     EXPECT_TRUE(plain.layers.empty());
 
-    MusicContext tuned = MusicContext::fromJson(
-        "x", Json::parse(R"({"crossfade_ms": 1500.9, "volume": 1, "loop": null,
+    MusicContext tuned = MusicContext::fromJson("x", Json::parse(R"({"crossfade_ms": 1500.9, "volume": 1, "loop": null,
                              "layers": {"drums": {"fade_in_ms": 300}, "pads": {"volume": 0.2}}})"));
     EXPECT_EQ(tuned.crossfadeMs, 1500);
     EXPECT_EQ(tuned.volume, 1.0);
@@ -167,9 +166,9 @@ TEST_F(MusicControllerTest, UnloadableTrackStaysPendingUntilASoundEffectPlays) {
     runTask(sound().setMusicContext("unreadable"));
     EXPECT_EQ(music().pendingContext(), "unreadable");
     EXPECT_TRUE(engine->voices.empty());
-    EXPECT_TRUE(log.contains(
-        "[MusicController] Failed to load music source: assets/audio/music/missing.wav "
-        "(cannot decode assets/audio/music/missing.wav)"));
+    EXPECT_TRUE(
+        log.contains("[MusicController] Failed to load music source: assets/audio/music/missing.wav "
+                     "(cannot decode assets/audio/music/missing.wav)"));
 
     // Setting the current context again does nothing, even though its music never started.
     log.lines.clear();

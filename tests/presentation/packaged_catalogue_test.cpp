@@ -42,32 +42,82 @@ TEST_F(PackagedCatalogueTest, EveryFileLoads) {
 TEST_F(PackagedCatalogueTest, EveryEffectPlayedByFixedNameResolves) {
     const char* ids[] = {
         // Played by name with no built-in definition.
-        "summon_default", "death_fade", "level_up_white", "level_up_black", "level_up_neutral", "heal_burst",
-        "explosion_fire", "explosion_shadow", "meteor_impact", "burst_plague_storm", "fire_nova_impact",
-        "lightning_burst", "holy_barrier", "divine_intervention", "dispel_dark", "cleanse_light", "buff_apply",
-        "debuff_apply", "shield_apply", "buff_light", "buff_dark", "equipment_equip", "summon_structure",
-        "summon_portal_black", "unit_death", "blood_sacrifice", "card_draw_gold", "flow_gain_sparkle",
-        "attack_generic", "heal_pulse", "sacrifice_unit", "curse_apply", "poison_tick", "buff_stealth",
+        "summon_default",
+        "death_fade",
+        "level_up_white",
+        "level_up_black",
+        "level_up_neutral",
+        "heal_burst",
+        "explosion_fire",
+        "explosion_shadow",
+        "meteor_impact",
+        "burst_plague_storm",
+        "fire_nova_impact",
+        "lightning_burst",
+        "holy_barrier",
+        "divine_intervention",
+        "dispel_dark",
+        "cleanse_light",
+        "buff_apply",
+        "debuff_apply",
+        "shield_apply",
+        "buff_light",
+        "buff_dark",
+        "equipment_equip",
+        "summon_structure",
+        "summon_portal_black",
+        "unit_death",
+        "blood_sacrifice",
+        "card_draw_gold",
+        "flow_gain_sparkle",
+        "attack_generic",
+        "heal_pulse",
+        "sacrifice_unit",
+        "curse_apply",
+        "poison_tick",
+        "buff_stealth",
         // Built in, played by name.
-        "default_damage", "damage_received", "attack_slash", "summon_white", "summon_black", "summon_neutral",
-        "socket_trigger_white", "socket_trigger_black", "socket_trigger_neutral", "ability_heal_large",
-        "ability_damage_large", "ability_debuff",
+        "default_damage",
+        "damage_received",
+        "attack_slash",
+        "summon_white",
+        "summon_black",
+        "summon_neutral",
+        "socket_trigger_white",
+        "socket_trigger_black",
+        "socket_trigger_neutral",
+        "ability_heal_large",
+        "ability_damage_large",
+        "ability_debuff",
     };
-    for (const char* id : ids) EXPECT_TRUE(database().getVfx(id)) << id;
+    for (const char* id : ids)
+        EXPECT_TRUE(database().getVfx(id)) << id;
 }
 
 TEST_F(PackagedCatalogueTest, EverySoundNamedByEffectsSpotsAndScriptsResolves) {
     std::vector<std::string> ids = {
         // Sound spots.
-        "ui_confirm", "card_play", "turn_start_player", "turn_start_opponent", "phase_draw", "phase_main",
-        "phase_battle", "phase_end", "game_victory", "game_defeat", "unit_summon_white", "unit_summon_neutral",
+        "ui_confirm",
+        "card_play",
+        "turn_start_player",
+        "turn_start_opponent",
+        "phase_draw",
+        "phase_main",
+        "phase_battle",
+        "phase_end",
+        "game_victory",
+        "game_defeat",
+        "unit_summon_white",
+        "unit_summon_neutral",
         // A scripted sound beat without an id.
         "default",
     };
     for (const VfxDefinitionPtr& effect : database().allVfx())
         for (const VfxLayer& layer : effect->layers)
-            if (layer.sfxId && !layer.sfxId->empty()) ids.push_back(*layer.sfxId);
-    for (const std::string& id : ids) EXPECT_TRUE(database().getSfx(id)) << id;
+            if (layer.sfxId && !layer.sfxId->empty())
+                ids.push_back(*layer.sfxId);
+    for (const std::string& id : ids)
+        EXPECT_TRUE(database().getSfx(id)) << id;
 }
 
 // Every sound points at a packaged mono 16-bit PCM WAV file at 22050 Hz.
@@ -78,7 +128,8 @@ TEST_F(PackagedCatalogueTest, EverySoundPointsAtAPlayableWaveFile) {
         soundIds.push_back(id);
     for (const VfxDefinitionPtr& effect : database().allVfx())
         for (const VfxLayer& layer : effect->layers)
-            if (layer.sfxId && !layer.sfxId->empty()) soundIds.push_back(*layer.sfxId);
+            if (layer.sfxId && !layer.sfxId->empty())
+                soundIds.push_back(*layer.sfxId);
 
     auto readU16 = [](const std::vector<std::byte>& bytes, std::size_t at) {
         return static_cast<unsigned>(bytes[at]) | static_cast<unsigned>(bytes[at + 1]) << 8;

@@ -14,11 +14,11 @@ TEST(ActionCategoryColor, FollowsThePositionOfTheCategory) {
         Argb color;
     };
     const Case cases[] = {
-        {ActionCategory::summon, 1, 0xFF4CAF50},   {ActionCategory::movement, 2, 0xFF2196F3},
-        {ActionCategory::attack, 3, 0xFFFF9800},   {ActionCategory::death, 5, 0xFFB71C1C},
-        {ActionCategory::spell, 6, 0xFF9C27B0},    {ActionCategory::effect, 7, 0xFFFFC107},
-        {ActionCategory::card, 8, 0xFF009688},     {ActionCategory::flow, 9, 0xFF00BCD4},
-        {ActionCategory::socket, 10, 0xFF3F51B5},  {ActionCategory::victory, 11, 0xFFFFEB3B},
+        {ActionCategory::summon, 1, 0xFF4CAF50},  {ActionCategory::movement, 2, 0xFF2196F3},
+        {ActionCategory::attack, 3, 0xFFFF9800},  {ActionCategory::death, 5, 0xFFB71C1C},
+        {ActionCategory::spell, 6, 0xFF9C27B0},   {ActionCategory::effect, 7, 0xFFFFC107},
+        {ActionCategory::card, 8, 0xFF009688},    {ActionCategory::flow, 9, 0xFF00BCD4},
+        {ActionCategory::socket, 10, 0xFF3F51B5}, {ActionCategory::victory, 11, 0xFFFFEB3B},
         {ActionCategory::other, 12, 0xFF9E9E9E},
     };
     for (const Case& c : cases) {

@@ -29,12 +29,14 @@ public:
 
     bool contains(const std::string& line) const {
         for (const std::string& candidate : lines)
-            if (candidate == line) return true;
+            if (candidate == line)
+                return true;
         return false;
     }
     bool containsPrefix(const std::string& prefix) const {
         for (const std::string& candidate : lines)
-            if (candidate.rfind(prefix, 0) == 0) return true;
+            if (candidate.rfind(prefix, 0) == 0)
+                return true;
         return false;
     }
 
@@ -71,18 +73,21 @@ public:
     std::map<VoiceHandle, Voice> voices;
 
     QCoro::Task<void> start() override {
-        if (failStart) throw AudioEngineError("no audio output device");
+        if (failStart)
+            throw AudioEngineError("no audio output device");
         co_return;
     }
     QCoro::Task<AudioSourcePtr> loadAsset(std::string assetKey) override {
         ++loads;
-        if (failingAssets.contains(assetKey)) throw AudioEngineError("cannot decode " + assetKey);
+        if (failingAssets.contains(assetKey))
+            throw AudioEngineError("cannot decode " + assetKey);
         auto source = std::make_shared<Source>();
         source->key = assetKey;
         co_return source;
     }
     QCoro::Task<VoiceHandle> play(AudioSourcePtr source, double volume, bool loop) override {
-        if (failPlay || voices.size() >= voiceLimit) throw AudioEngineError("voice refused");
+        if (failPlay || voices.size() >= voiceLimit)
+            throw AudioEngineError("voice refused");
         VoiceHandle handle = next_++;
         voices[handle] = Voice{static_cast<Source&>(*source).key, volume, loop, std::nullopt, false, {}};
         co_return handle;
@@ -100,20 +105,23 @@ public:
     bool isValidVoiceHandle(VoiceHandle voice) override { return voices.contains(voice) && !voices[voice].stopped; }
     std::int64_t lengthMs(const AudioSourcePtr& source) override {
         auto it = lengths.find(static_cast<Source&>(*source).key);
-        if (it == lengths.end()) throw AudioEngineError("length unknown");
+        if (it == lengths.end())
+            throw AudioEngineError("length unknown");
         return it->second;
     }
 
     Voice& at(VoiceHandle voice) {
         auto it = voices.find(voice);
-        if (it == voices.end()) throw AudioEngineError("invalid voice handle");
+        if (it == voices.end())
+            throw AudioEngineError("invalid voice handle");
         return it->second;
     }
     // Voices that were started and not stopped.
     std::vector<VoiceHandle> playing() const {
         std::vector<VoiceHandle> result;
         for (const auto& [handle, voice] : voices)
-            if (!voice.stopped) result.push_back(handle);
+            if (!voice.stopped)
+                result.push_back(handle);
         return result;
     }
 

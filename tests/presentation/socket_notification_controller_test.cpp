@@ -21,8 +21,9 @@ using testing::runFor;
 class SocketNotificationControllerTest : public ::testing::Test {
 protected:
     SocketNotificationControllerTest() {
-        QObject::connect(&controller, &SocketNotificationController::notificationStream,
-                         [this](const SocketNotificationEvent& event) { events.push_back(tagged('+', event.cardName)); });
+        QObject::connect(
+            &controller, &SocketNotificationController::notificationStream,
+            [this](const SocketNotificationEvent& event) { events.push_back(tagged('+', event.cardName)); });
         QObject::connect(&controller, &SocketNotificationController::removalStream,
                          [this](const std::string& id) { events.push_back(tagged('-', id)); });
     }

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "foundation/asset_bundle.h"
 #include "foundation/preference_store.h"

@@ -100,8 +100,9 @@ TEST_F(SoundManagerTest, SoundEffectsThatCannotPlayGiveNoHandle) {
     EXPECT_EQ(runTask(sound().playSfx("broken")), std::nullopt);
     EXPECT_EQ(runTask(sound().playSfx("broken")), std::nullopt);
     EXPECT_EQ(engine->loads, 2);  // a failed load is tried again
-    EXPECT_TRUE(log.contains("[AudioController] FAILED to load audio source: assets/audio/sfx/broken.wav \u2014 "
-                             "cannot decode assets/audio/sfx/broken.wav"));
+    EXPECT_TRUE(
+        log.contains("[AudioController] FAILED to load audio source: assets/audio/sfx/broken.wav \u2014 "
+                     "cannot decode assets/audio/sfx/broken.wav"));
     EXPECT_TRUE(log.contains("[AudioController] Source load returned null for broken, cannot play"));
 
     engine->failPlay = true;

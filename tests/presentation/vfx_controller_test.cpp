@@ -30,9 +30,8 @@ protected:
         controller->setLogCallback([this](const std::string& line) { lines.push_back(line); });
         QObject::connect(controller.get(), &VfxController::onEffectStarted,
                          [this](const VfxInstance& instance) { started.push_back(instance); });
-        QObject::connect(controller.get(), &VfxController::onEffectEnded, [this](const std::string& id) {
-            ended.emplace_back(id, time.clock().nowMs() - origin);
-        });
+        QObject::connect(controller.get(), &VfxController::onEffectEnded,
+                         [this](const std::string& id) { ended.emplace_back(id, time.clock().nowMs() - origin); });
         QObject::connect(controller.get(), &VfxController::onScreenEffect, [this](const VfxScreenConfig& config) {
             screens.emplace_back(config.shake ? "shake" : "flash", time.clock().nowMs() - origin);
         });

@@ -2,8 +2,8 @@
 #include <fstream>
 #include <map>
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
 #include "foundation/asset_bundle.h"
@@ -47,7 +47,8 @@ protected:
     int countLines(std::string_view prefix) const {
         int count = 0;
         for (const std::string& line : lines_)
-            if (line.rfind(prefix, 0) == 0) ++count;
+            if (line.rfind(prefix, 0) == 0)
+                ++count;
         return count;
     }
 
@@ -173,31 +174,56 @@ TEST_F(VfxDatabaseTest, BuiltInEffectsHaveTheirLengthsAndKinds) {
         bool area;
     };
     const Row rows[] = {
-        {"default_damage", 0.3, false, false},       {"default_heal", 0.5, false, false},
-        {"default_projectile", 0.4, true, false},    {"dark_bolt", 1.0, true, false},
-        {"holy_light", 1.1, true, false},            {"shadow_nova", 2.3, false, true},
-        {"attack_slash", 0.25, false, false},        {"attack_stab", 0.2, false, false},
-        {"attack_crush", 0.3, false, false},         {"attack_fire", 0.4, false, false},
-        {"attack_ice", 0.35, false, false},          {"attack_arrow", 0.45, true, false},
-        {"attack_ranged_arrow", 0.55, true, false},  {"attack_magic_bolt", 0.7, true, false},
-        {"attack_melee_strike", 0.3, true, false},   {"summon_white", 0.8, false, false},
-        {"summon_black", 0.8, false, false},         {"summon_neutral", 0.6, false, false},
-        {"socket_trigger_white", 0.65, false, false}, {"socket_trigger_black", 0.65, false, false},
-        {"socket_trigger_neutral", 0.7, false, false}, {"socket_trigger", 0.3, false, false},
-        {"lumenar_severance", 0.6, false, false},    {"planar_swap", 0.5, false, false},
-        {"socket_destroy", 0.5, false, false},       {"execute_gleam", 0.3, false, false},
-        {"target_indicator", 0.5, false, false},     {"attack_windup", 0.4, false, false},
-        {"damage_received", 0.25, false, false},     {"movement_step", 0.3, false, false},
-        {"movement_trail", 0.4, false, false},       {"movement_destination", 0.6, false, false},
-        {"ability_cast_white", 0.5, false, false},   {"ability_cast_black", 0.5, false, false},
-        {"ability_cast_neutral", 0.5, false, false}, {"ability_heal_small", 0.5, false, false},
-        {"ability_heal_large", 0.7, false, false},   {"ability_heal_beam", 0.8, true, false},
-        {"ability_heal_projectile", 0.9, true, false}, {"ability_buff", 0.7, false, false},
-        {"ability_debuff", 0.7, false, false},       {"freeze_projectile", 1.6, true, false},
-        {"freeze_apply", 1.1, false, false},         {"ability_damage_small", 0.4, false, false},
-        {"ability_damage_large", 0.6, false, false}, {"ability_damage_beam", 0.65, true, false},
-        {"ability_damage_projectile", 0.75, true, false}, {"ability_drain", 0.9, true, false},
-        {"ability_aoe_damage", 0.6, false, true},    {"ability_aoe_heal", 0.8, false, true},
+        {"default_damage", 0.3, false, false},
+        {"default_heal", 0.5, false, false},
+        {"default_projectile", 0.4, true, false},
+        {"dark_bolt", 1.0, true, false},
+        {"holy_light", 1.1, true, false},
+        {"shadow_nova", 2.3, false, true},
+        {"attack_slash", 0.25, false, false},
+        {"attack_stab", 0.2, false, false},
+        {"attack_crush", 0.3, false, false},
+        {"attack_fire", 0.4, false, false},
+        {"attack_ice", 0.35, false, false},
+        {"attack_arrow", 0.45, true, false},
+        {"attack_ranged_arrow", 0.55, true, false},
+        {"attack_magic_bolt", 0.7, true, false},
+        {"attack_melee_strike", 0.3, true, false},
+        {"summon_white", 0.8, false, false},
+        {"summon_black", 0.8, false, false},
+        {"summon_neutral", 0.6, false, false},
+        {"socket_trigger_white", 0.65, false, false},
+        {"socket_trigger_black", 0.65, false, false},
+        {"socket_trigger_neutral", 0.7, false, false},
+        {"socket_trigger", 0.3, false, false},
+        {"lumenar_severance", 0.6, false, false},
+        {"planar_swap", 0.5, false, false},
+        {"socket_destroy", 0.5, false, false},
+        {"execute_gleam", 0.3, false, false},
+        {"target_indicator", 0.5, false, false},
+        {"attack_windup", 0.4, false, false},
+        {"damage_received", 0.25, false, false},
+        {"movement_step", 0.3, false, false},
+        {"movement_trail", 0.4, false, false},
+        {"movement_destination", 0.6, false, false},
+        {"ability_cast_white", 0.5, false, false},
+        {"ability_cast_black", 0.5, false, false},
+        {"ability_cast_neutral", 0.5, false, false},
+        {"ability_heal_small", 0.5, false, false},
+        {"ability_heal_large", 0.7, false, false},
+        {"ability_heal_beam", 0.8, true, false},
+        {"ability_heal_projectile", 0.9, true, false},
+        {"ability_buff", 0.7, false, false},
+        {"ability_debuff", 0.7, false, false},
+        {"freeze_projectile", 1.6, true, false},
+        {"freeze_apply", 1.1, false, false},
+        {"ability_damage_small", 0.4, false, false},
+        {"ability_damage_large", 0.6, false, false},
+        {"ability_damage_beam", 0.65, true, false},
+        {"ability_damage_projectile", 0.75, true, false},
+        {"ability_drain", 0.9, true, false},
+        {"ability_aoe_damage", 0.6, false, true},
+        {"ability_aoe_heal", 0.8, false, true},
     };
     VfxDatabase& database = initialize();
     std::vector<std::string> order;
@@ -214,7 +240,8 @@ TEST_F(VfxDatabaseTest, BuiltInEffectsHaveTheirLengthsAndKinds) {
         EXPECT_EQ(VfxDefinition::fromJson(definition->toJson()), *definition) << row.id;
     }
     std::vector<std::string> registered;
-    for (const VfxDefinitionPtr& definition : database.allVfx()) registered.push_back(definition->id);
+    for (const VfxDefinitionPtr& definition : database.allVfx())
+        registered.push_back(definition->id);
     EXPECT_EQ(registered, order);
 }
 

@@ -9,7 +9,8 @@ namespace {
 
 std::vector<std::string> keysOf(const Json& object) {
     std::vector<std::string> keys;
-    for (const auto& [key, value] : object.items()) keys.push_back(key);
+    for (const auto& [key, value] : object.items())
+        keys.push_back(key);
     return keys;
 }
 
@@ -34,8 +35,8 @@ TEST(VfxDefinitionJson, LayersDecideTheDurationWhateverTheTotalSays) {
     ASSERT_EQ(definition.layers.size(), 2u);
     EXPECT_DOUBLE_EQ(definition.calculatedDuration(), 1.0);
 
-    VfxDefinition zeroLength = VfxDefinition::fromJson(
-        Json::parse(R"({"total_duration": 2.5, "layers": [{"delay": 0, "duration": 0}]})"));
+    VfxDefinition zeroLength =
+        VfxDefinition::fromJson(Json::parse(R"({"total_duration": 2.5, "layers": [{"delay": 0, "duration": 0}]})"));
     EXPECT_DOUBLE_EQ(zeroLength.calculatedDuration(), 2.5);
     EXPECT_TRUE(VfxDefinition::fromJson(Json::parse(R"({"layers": 5})")).layers.empty());
 }
@@ -70,10 +71,11 @@ TEST(VfxColorText, ReadsTheAcceptedForms) {
         Argb color;
     };
     const Case cases[] = {
-        {"#FF0000", 0xFFFF0000}, {"FF0000", 0xFFFF0000},   {"FFFF0000", 0xFFFF0000}, {"#ffff0000", 0xFFFF0000},
-        {"80FF0000", 0x80FF0000}, {"#FFF", 0x00000FFF},     {"#00000000", 0x00000000}, {"44#4B0082", 0x444B0082},
+        {"#FF0000", 0xFFFF0000},  {"FF0000", 0xFFFF0000}, {"FFFF0000", 0xFFFF0000},  {"#ffff0000", 0xFFFF0000},
+        {"80FF0000", 0x80FF0000}, {"#FFF", 0x00000FFF},   {"#00000000", 0x00000000}, {"44#4B0082", 0x444B0082},
     };
-    for (const Case& c : cases) EXPECT_EQ(VfxColor::parseHexColor(c.text), c.color) << c.text;
+    for (const Case& c : cases)
+        EXPECT_EQ(VfxColor::parseHexColor(c.text), c.color) << c.text;
 }
 
 TEST(VfxColorText, RefusesTextThatIsNoColour) {
@@ -82,8 +84,8 @@ TEST(VfxColorText, RefusesTextThatIsNoColour) {
 }
 
 TEST(VfxColorStops, BareTextsAndObjectsAreStopsOtherEntriesAreSkipped) {
-    VfxLayer layer = VfxLayer::fromJson(Json::parse(
-        R"({"colors": ["#00FF00", 5, {"color": 4294901760}, {"color": true, "position": 0.5}, null]})"));
+    VfxLayer layer = VfxLayer::fromJson(
+        Json::parse(R"({"colors": ["#00FF00", 5, {"color": 4294901760}, {"color": true, "position": 0.5}, null]})"));
     ASSERT_EQ(layer.colors.size(), 3u);
     EXPECT_EQ(layer.colors[0], (VfxColor{0xFF00FF00, 0.0}));
     EXPECT_EQ(layer.colors[1], (VfxColor{0xFFFF0000, 0.0}));

@@ -9,8 +9,8 @@
 namespace quorvane {
 namespace {
 
-using testing::MatchFixture;
 using testing::makeEffect;
+using testing::MatchFixture;
 using testing::UnitCardRecipe;
 
 ShieldInstance shieldOf(std::int64_t value, std::optional<std::vector<std::string>> kinds = std::nullopt) {
@@ -66,8 +66,8 @@ TEST_F(AttackResolutionTest, MutualKillRemovesDefenderThenAttacker) {
 // A first strike that kills leaves the defender no counter: the attacker takes no damage and its shields
 // are not drawn on either.
 TEST_F(AttackResolutionTest, LethalFirstStrikeCostsTheAttackerNothing) {
-    auto attacker = match.place(
-        {.card = {.hp = 5, .atk = 6, .effects = {makeEffect("passive", "first_strike")}}, .at = {7, 4}});
+    auto attacker =
+        match.place({.card = {.hp = 5, .atk = 6, .effects = {makeEffect("passive", "first_strike")}}, .at = {7, 4}});
     attacker->addShield(shieldOf(3));
     auto defender = match.place({.card = {.hp = 4, .atk = 9}, .owner = Player::player2, .at = {6, 4}});
     ASSERT_TRUE(attack(state, attacker, defender));
@@ -78,8 +78,8 @@ TEST_F(AttackResolutionTest, LethalFirstStrikeCostsTheAttackerNothing) {
 }
 
 TEST_F(AttackResolutionTest, FirstStrikeThatDoesNotKillIsCounteredThroughShields) {
-    auto attacker = match.place(
-        {.card = {.hp = 5, .atk = 2, .effects = {makeEffect("passive", "first_strike")}}, .at = {7, 4}});
+    auto attacker =
+        match.place({.card = {.hp = 5, .atk = 2, .effects = {makeEffect("passive", "first_strike")}}, .at = {7, 4}});
     attacker->addShield(shieldOf(3));
     auto defender = match.place({.card = {.hp = 10, .atk = 4}, .owner = Player::player2, .at = {6, 4}});
     ASSERT_TRUE(attack(state, attacker, defender));
@@ -89,8 +89,8 @@ TEST_F(AttackResolutionTest, FirstStrikeThatDoesNotKillIsCounteredThroughShields
 }
 
 TEST_F(AttackResolutionTest, DoubleStrikeDoublesTheHitBeforeShields) {
-    auto attacker = match.place(
-        {.card = {.hp = 10, .atk = 4, .effects = {makeEffect("passive", "double_strike")}}, .at = {7, 4}});
+    auto attacker =
+        match.place({.card = {.hp = 10, .atk = 4, .effects = {makeEffect("passive", "double_strike")}}, .at = {7, 4}});
     auto defender = match.place({.card = {.hp = 20, .atk = 0}, .owner = Player::player2, .at = {6, 4}});
     defender->addShield(shieldOf(5));
     ASSERT_TRUE(attack(state, attacker, defender));
@@ -99,13 +99,11 @@ TEST_F(AttackResolutionTest, DoubleStrikeDoublesTheHitBeforeShields) {
 }
 
 TEST_F(AttackResolutionTest, ChosenManifestAndBasicAttackPickTheirKinds) {
-    auto attacker = match.place({.card = {.hp = 10,
-                                          .manifestAtk = {{"slash", 4}, {"fire", 6}},
-                                          .basicAttackManifests = {"slash", "fire"}},
-                                 .at = {7, 4}});
-    auto defender = match.place({.card = {.hp = 30, .manifestDef = {{"fire", 5}}},
-                                 .owner = Player::player2,
-                                 .at = {6, 4}});
+    auto attacker = match.place(
+        {.card = {.hp = 10, .manifestAtk = {{"slash", 4}, {"fire", 6}}, .basicAttackManifests = {"slash", "fire"}},
+         .at = {7, 4}});
+    auto defender =
+        match.place({.card = {.hp = 30, .manifestDef = {{"fire", 5}}}, .owner = Player::player2, .at = {6, 4}});
     ASSERT_TRUE(attack(state, attacker, defender));
     EXPECT_EQ(defender->currentHp, 26);  // slash 4 beats fire 6 - 5
     attacker->hasAttacked = false;
@@ -132,7 +130,7 @@ TEST_F(AttackResolutionTest, BuildingsNeverStrikeBack) {
 // The prediction shows the numbers of an attack that the plain resolution then carries out, so both
 // must come to the same exchange.
 TEST_F(AttackResolutionTest, ResolutionCarriesOutThePredictedExchange) {
-    using Setup = std::function<void(UnitOnBoard& attacker, UnitOnBoard& defender)>;
+    using Setup = std::function<void(UnitOnBoard & attacker, UnitOnBoard & defender)>;
     struct Case {
         const char* name;
         UnitCardRecipe attacker;
@@ -148,39 +146,90 @@ TEST_F(AttackResolutionTest, ResolutionCarriesOutThePredictedExchange) {
     const Case cases[] = {
         {"plain exchange", {.hp = 10, .atk = 5, .def = 1}, {.hp = 10, .atk = 4, .def = 2}, {}, {}, 3, 3},
         {"double strike, then the defender's reduction and shield",
-         {.hp = 10, .atk = 4, .effects = {doubleStrike}}, {.hp = 20, .atk = 0},
+         {.hp = 10, .atk = 4, .effects = {doubleStrike}},
+         {.hp = 20, .atk = 0},
          [](UnitOnBoard&, UnitOnBoard& d) {
              d.auraBonus.damageReduction = 2;
              d.addShield(shieldOf(3));
          },
-         {}, 3, 0},
-        {"counter lowered by the attacker's reduction", {.hp = 10, .atk = 2}, {.hp = 10, .atk = 6},
-         [](UnitOnBoard& a, UnitOnBoard&) { a.auraBonus.damageReduction = 2; }, {}, 2, 4},
-        {"lifesteal heals before the counter", {.hp = 10, .atk = 3, .effects = {lifesteal}},
-         {.hp = 20, .atk = 4, .def = 1}, [](UnitOnBoard& a, UnitOnBoard&) { a.currentHp = 3; }, {}, 2, 4},
-        {"lethal first strike spares the attacker's shield", {.hp = 5, .atk = 6, .effects = {firstStrike}},
-         {.hp = 4, .atk = 9}, [](UnitOnBoard& a, UnitOnBoard&) { a.addShield(shieldOf(3)); }, {}, 6, 0},
+         {},
+         3,
+         0},
+        {"counter lowered by the attacker's reduction",
+         {.hp = 10, .atk = 2},
+         {.hp = 10, .atk = 6},
+         [](UnitOnBoard& a, UnitOnBoard&) { a.auraBonus.damageReduction = 2; },
+         {},
+         2,
+         4},
+        {"lifesteal heals before the counter",
+         {.hp = 10, .atk = 3, .effects = {lifesteal}},
+         {.hp = 20, .atk = 4, .def = 1},
+         [](UnitOnBoard& a, UnitOnBoard&) { a.currentHp = 3; },
+         {},
+         2,
+         4},
+        {"lethal first strike spares the attacker's shield",
+         {.hp = 5, .atk = 6, .effects = {firstStrike}},
+         {.hp = 4, .atk = 9},
+         [](UnitOnBoard& a, UnitOnBoard&) { a.addShield(shieldOf(3)); },
+         {},
+         6,
+         0},
         {"first strike that does not kill is countered through shields",
-         {.hp = 5, .atk = 2, .effects = {firstStrike}}, {.hp = 10, .atk = 4},
-         [](UnitOnBoard& a, UnitOnBoard&) { a.addShield(shieldOf(3)); }, {}, 2, 1},
-        {"removed first strike lets the counter land", {.hp = 5, .atk = 6, .effects = {firstStrike}},
-         {.hp = 4, .atk = 9}, [](UnitOnBoard& a, UnitOnBoard&) { a.addDebuff(removing({"first_strike"})); }, {}, 6,
+         {.hp = 5, .atk = 2, .effects = {firstStrike}},
+         {.hp = 10, .atk = 4},
+         [](UnitOnBoard& a, UnitOnBoard&) { a.addShield(shieldOf(3)); },
+         {},
+         2,
+         1},
+        {"removed first strike lets the counter land",
+         {.hp = 5, .atk = 6, .effects = {firstStrike}},
+         {.hp = 4, .atk = 9},
+         [](UnitOnBoard& a, UnitOnBoard&) { a.addDebuff(removing({"first_strike"})); },
+         {},
+         6,
          9},
-        {"removed double strike hits once", {.hp = 10, .atk = 4, .effects = {doubleStrike}}, {.hp = 20},
-         [](UnitOnBoard& a, UnitOnBoard&) { a.addDebuff(removing({"double_strike"})); }, {}, 4, 0},
-        {"a fire ward takes the strongest kind's counter", {.hp = 10, .atk = 3}, kSlashThenFire,
-         [](UnitOnBoard& a, UnitOnBoard&) { a.addShield(shieldOf(4, std::vector<std::string>{"fire"})); }, {}, 3, 2},
-        {"a slash ward lets a fire counter through", {.hp = 10, .atk = 3}, kSlashThenFire,
-         [](UnitOnBoard& a, UnitOnBoard&) { a.addShield(shieldOf(4, std::vector<std::string>{"slash"})); }, {}, 3, 6},
-        {"basic slash passes a fire ward", kSlashThenFire, {.hp = 20, .manifestDef = {{"fire", 5}}},
-         [](UnitOnBoard&, UnitOnBoard& d) { d.addShield(shieldOf(9, std::vector<std::string>{"fire"})); }, {}, 2, 0},
-        {"chosen fire is caught by a fire ward", kSlashThenFire, {.hp = 20, .manifestDef = {{"fire", 1}}},
+        {"removed double strike hits once",
+         {.hp = 10, .atk = 4, .effects = {doubleStrike}},
+         {.hp = 20},
+         [](UnitOnBoard& a, UnitOnBoard&) { a.addDebuff(removing({"double_strike"})); },
+         {},
+         4,
+         0},
+        {"a fire ward takes the strongest kind's counter",
+         {.hp = 10, .atk = 3},
+         kSlashThenFire,
+         [](UnitOnBoard& a, UnitOnBoard&) { a.addShield(shieldOf(4, std::vector<std::string>{"fire"})); },
+         {},
+         3,
+         2},
+        {"a slash ward lets a fire counter through",
+         {.hp = 10, .atk = 3},
+         kSlashThenFire,
+         [](UnitOnBoard& a, UnitOnBoard&) { a.addShield(shieldOf(4, std::vector<std::string>{"slash"})); },
+         {},
+         3,
+         6},
+        {"basic slash passes a fire ward",
+         kSlashThenFire,
+         {.hp = 20, .manifestDef = {{"fire", 5}}},
+         [](UnitOnBoard&, UnitOnBoard& d) { d.addShield(shieldOf(9, std::vector<std::string>{"fire"})); },
+         {},
+         2,
+         0},
+        {"chosen fire is caught by a fire ward",
+         kSlashThenFire,
+         {.hp = 20, .manifestDef = {{"fire", 1}}},
          [](UnitOnBoard&, UnitOnBoard& d) {
              d.auraBonus.damageReduction = 1;
              d.addShield(shieldOf(9, std::vector<std::string>{"fire"}));
          },
-         "fire", 0, 0},
-        {"chosen kind counts a conditioned buff", kSlashThenFire,
+         "fire",
+         0,
+         0},
+        {"chosen kind counts a conditioned buff",
+         kSlashThenFire,
          {.karma = "black", .hp = 20, .manifestDef = {{"slash", 1}}},
          [](UnitOnBoard& a, UnitOnBoard&) {
              a.addBuff(BuffDebuffInstance{.name = "Bane",
@@ -188,7 +237,9 @@ TEST_F(AttackResolutionTest, ResolutionCarriesOutThePredictedExchange) {
                                           .manifestAtkModifiers = {{"slash", 3}},
                                           .combatCondition = CombatCondition{.targetKarma = "black"}});
          },
-         "slash", 7, 0},
+         "slash",
+         7,
+         0},
         {"mutual kill", {.hp = 2, .atk = 5}, {.hp = 2, .atk = 5}, {}, {}, 5, 5},
     };
     for (const Case& c : cases) {

@@ -21,7 +21,8 @@ CardEffect aura(std::string id, std::optional<Json> value, std::optional<std::st
     return effect;
 }
 
-std::shared_ptr<UnitOnBoard> unit(std::string id, Position at, Player owner = Player::player1, UnitCardRecipe recipe = {}) {
+std::shared_ptr<UnitOnBoard> unit(std::string id, Position at, Player owner = Player::player1,
+                                  UnitCardRecipe recipe = {}) {
     recipe.id = "card_" + id;
     recipe.name = "Card " + id;
     return std::make_shared<UnitOnBoard>(testing::makeUnitCard(recipe), id, owner, at);
@@ -133,8 +134,8 @@ TEST_F(AuraTest, ValuesAndRadii) {
 }
 
 TEST_F(AuraTest, TargetKindsThatIncludeTheSourceOrFilter) {
-    auto whiteCaster = unit("src", {7, 7}, Player::player1,
-                            {.karma = "white", .effects = {aura("aura_atk", 1, "all_white_units")}});
+    auto whiteCaster =
+        unit("src", {7, 7}, Player::player1, {.karma = "white", .effects = {aura("aura_atk", 1, "all_white_units")}});
     auto whiteAlly = unit("w", {0, 0}, Player::player1, {.karma = "white"});
     auto blackAlly = unit("b", {0, 1}, Player::player1, {.karma = "black"});
     auto whiteEnemy = unit("e", {0, 2}, Player::player2, {.karma = "white"});

@@ -31,8 +31,9 @@ UnitOnBoard unitAt(UnitCardRecipe recipe, Position at, Player owner = Player::pl
 }
 
 UnitCardRecipe manifestCard(tsl::ordered_map<std::string, int> atk, std::vector<std::string> kinds,
-                          std::function<void(UnitCardRecipe&)> adjust = {}) {
-    UnitCardRecipe recipe{.name = "Striker", .hp = 10, .manifestAtk = std::move(atk), .basicAttackManifests = std::move(kinds)};
+                            std::function<void(UnitCardRecipe&)> adjust = {}) {
+    UnitCardRecipe recipe{
+        .name = "Striker", .hp = 10, .manifestAtk = std::move(atk), .basicAttackManifests = std::move(kinds)};
     if (adjust)
         adjust(recipe);
     return recipe;
@@ -60,7 +61,9 @@ TEST(CombatDamage, BestManifestInRangeWithTiesToTheEarlierKind) {
     };
     const Case cases[] = {
         {"tie keeps the first listed", manifestCard({{"slash", 3}, {"stab", 4}}, {"slash", "stab"}), {{"slash", 3}}},
-        {"strictly stronger later kind wins", manifestCard({{"slash", 3}, {"stab", 5}}, {"slash", "stab"}), {{"stab", 4}}},
+        {"strictly stronger later kind wins",
+         manifestCard({{"slash", 3}, {"stab", 5}}, {"slash", "stab"}),
+         {{"stab", 4}}},
         {"floor of one", manifestCard({{"stab", 1}}, {"stab"}), {{"stab", 1}}},
     };
     for (const Case& c : cases) {
@@ -91,13 +94,12 @@ TEST(CombatDamage, ConditionalManifestAttackCountsForAChosenKindToo) {
 
 TEST(CombatDamage, AnAttackNoKindCanReachIsRefused) {
     // The unit's range reaches two cells, but its slash attack reaches only one.
-    auto card = makeUnitCard(manifestCard({{"slash", 4}}, {"slash"}, [](UnitCardRecipe& s) { s.attackRange = 2; }),
-                             [](CardModel& c) {
-                                 ManifestAttackConfig slash;
-                                 slash.gfxType = "slash";
-                                 c.stats->manifestAttackConfigs =
-                                     tsl::ordered_map<std::string, ManifestAttackConfig>{{"slash", slash}};
-                             });
+    auto card = makeUnitCard(
+        manifestCard({{"slash", 4}}, {"slash"}, [](UnitCardRecipe& s) { s.attackRange = 2; }), [](CardModel& c) {
+            ManifestAttackConfig slash;
+            slash.gfxType = "slash";
+            c.stats->manifestAttackConfigs = tsl::ordered_map<std::string, ManifestAttackConfig>{{"slash", slash}};
+        });
     UnitOnBoard attacker(card, "reach", Player::player1, {7, 7});
     auto defender = unitAt({.name = "Target", .hp = 10}, {5, 7}, Player::player2);
     defender.auraBonus.damageReduction = 3;
@@ -193,10 +195,14 @@ TEST(CombatCanAttack, RefusalsAreQuiet) {
         {"distance 0", unitAt({.name = "Same", .atk = 3}, {6, 7}), {6, 7}, false},
         {"diagonal counts two", unitAt({.name = "Diag", .atk = 3}, {7, 8}), {6, 7}, false},
         {"no attack", unitAt({.name = "Meek", .atk = 0}, {7, 7}), {6, 7}, false},
-        {"no manifests", unitAt(manifestCard({{"slash", 3}}, {}, [](UnitCardRecipe& s) { s.name = "Idle"; }), {7, 7}),
-         {6, 7}, false},
-        {"no power", unitAt(manifestCard({{"slash", 3}}, {"fire"}, [](UnitCardRecipe& s) { s.name = "Cold"; }), {7, 7}),
-         {6, 7}, false},
+        {"no manifests",
+         unitAt(manifestCard({{"slash", 3}}, {}, [](UnitCardRecipe& s) { s.name = "Idle"; }), {7, 7}),
+         {6, 7},
+         false},
+        {"no power",
+         unitAt(manifestCard({{"slash", 3}}, {"fire"}, [](UnitCardRecipe& s) { s.name = "Cold"; }), {7, 7}),
+         {6, 7},
+         false},
     };
     for (Case& c : cases) {
         target.position = c.targetAt;
@@ -241,7 +247,8 @@ TEST(CombatPrediction, FlatReductionDoubleStrikeShieldsAndLifesteal) {
 
 TEST(CombatPrediction, CounterSideWithFirstStrikeReductionShieldsAndLifesteal) {
     // Lethal first strike: no counter and no shield drawn.
-    auto striker = unitAt({.name = "Fast", .hp = 3, .atk = 6, .effects = {makeEffect("passive", "first_strike")}}, {7, 7});
+    auto striker =
+        unitAt({.name = "Fast", .hp = 3, .atk = 6, .effects = {makeEffect("passive", "first_strike")}}, {7, 7});
     striker.addShield(shieldOf(2));
     auto victim = unitAt({.name = "Slow", .hp = 5, .atk = 9}, {6, 7}, Player::player2);
     CombatResult result = predictCombat(striker, victim);

@@ -13,8 +13,8 @@ TEST(FlowSystem, GainAndCapGrowWithTheTurnValue) {
         int turn, gain, cap;
     };
     const std::vector<Case> cases{
-        {INT_MIN, 1, 10}, {-3, 1, 10}, {0, 1, 10}, {1, 1, 10}, {2, 2, 11}, {3, 3, 12}, {4, 4, 13},
-        {5, 5, 14},       {6, 5, 15},  {7, 5, 15}, {100, 5, 15}, {INT_MAX, 5, 15},
+        {INT_MIN, 1, 10}, {-3, 1, 10}, {0, 1, 10}, {1, 1, 10}, {2, 2, 11},   {3, 3, 12},
+        {4, 4, 13},       {5, 5, 14},  {6, 5, 15}, {7, 5, 15}, {100, 5, 15}, {INT_MAX, 5, 15},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.turn);

@@ -79,7 +79,12 @@ TEST(MovementSystem, WaterloggedAfterAMove) {
          false},
         {"swimmer on a river", tileAt({2, 2}, TileType::river), {}, swimmer, nullptr, false},
         // A 2 by 2 unit anchored at (3,4) covers (3,4), (3,5), (4,4) and (4,5).
-        {"large walker with a wet corner", tileAt({3, 4}, TileType::grass), {.width = 2, .height = 2}, {}, nullptr, true},
+        {"large walker with a wet corner",
+         tileAt({3, 4}, TileType::grass),
+         {.width = 2, .height = 2},
+         {},
+         nullptr,
+         true},
         {"large walker on dry cells", tileAt({7, 7}, TileType::grass), {.width = 2, .height = 2}, {}, nullptr, false},
     };
     for (const Case& c : cases) {

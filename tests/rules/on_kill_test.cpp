@@ -14,7 +14,8 @@ namespace {
 using testing::makeEffect;
 using testing::makeUnit;
 
-CardEffect onKill(std::string id, std::optional<Json> value = std::nullopt, std::optional<int> maxStacks = std::nullopt) {
+CardEffect onKill(std::string id, std::optional<Json> value = std::nullopt,
+                  std::optional<int> maxStacks = std::nullopt) {
     CardEffect effect = makeEffect("on_kill", std::move(id), std::move(value));
     effect.maxStacks = maxStacks;
     return effect;
@@ -64,7 +65,8 @@ TEST_F(OnKillTest, CappedPermanentGainsStopAtMaxStacks) {
 }
 
 TEST_F(OnKillTest, CapLimitsEachKeyAndCountsPerKindGains) {
-    auto killer = killerWith({onKill("permanent_buff", Json{{"atk", 2}, {"strikeDef", 1}, {"hp", 1}, {"note", "x"}}, 3)});
+    auto killer =
+        killerWith({onKill("permanent_buff", Json{{"atk", 2}, {"strikeDef", 1}, {"hp", 1}, {"note", "x"}}, 3)});
     killer.permanentBonus.atk = 2;
     killer.currentHp = 10;
     auto prey = victim(0);
@@ -109,10 +111,11 @@ TEST_F(OnKillTest, GoldFromTheVictimAndBonusEffects) {
 }
 
 TEST_F(OnKillTest, SimpleEffectsSumTheirAmountsWithDefaults) {
-    auto killer = killerWith({onKill("rampage"), onKill("rampage", 2.7), onKill("draw_card"), onKill("draw_cards", 2),
-                              onKill("heal_on_kill"), onKill("heal_on_kill", 4), onKill("gain_flow"),
-                              onKill("permanent_buff_atk"), onKill("permanent_buff_def", 2), onKill("gain_hp_on_kill", 3),
-                              onKill("return_to_hand"), onKill("move_to_target_tile"), onKill("sing")});
+    auto killer =
+        killerWith({onKill("rampage"), onKill("rampage", 2.7), onKill("draw_card"), onKill("draw_cards", 2),
+                    onKill("heal_on_kill"), onKill("heal_on_kill", 4), onKill("gain_flow"),
+                    onKill("permanent_buff_atk"), onKill("permanent_buff_def", 2), onKill("gain_hp_on_kill", 3),
+                    onKill("return_to_hand"), onKill("move_to_target_tile"), onKill("sing")});
     OnKillResult result = system.processOnKillEffects(killer, victim(0), 1);
     EXPECT_EQ(result.extraAttacks, 3);
     EXPECT_EQ(result.cardsToDraw, 3);
@@ -140,10 +143,10 @@ TEST_F(OnKillTest, SimpleEffectsSumTheirAmountsWithDefaults) {
 }
 
 TEST_F(OnKillTest, ApplyBuffCreatesRefreshesOrFails) {
-    const Json rage = {{"name", "Rage"},       {"category", "physical"}, {"duration_mode", "battle_based"},
-                       {"duration", 2},        {"stacking", "refresh_duration"},
-                       {"icon_id", "buff_power"}, {"vfx_apply", "rage_vfx"},
-                       {"manifest_atk", {{"slash", 2}}}, {"stats", {{"def", 1}, {"bad", "x"}}}};
+    const Json rage = {
+        {"name", "Rage"},          {"category", "physical"},         {"duration_mode", "battle_based"},
+        {"duration", 2},           {"stacking", "refresh_duration"}, {"icon_id", "buff_power"},
+        {"vfx_apply", "rage_vfx"}, {"manifest_atk", {{"slash", 2}}}, {"stats", {{"def", 1}, {"bad", "x"}}}};
     auto killer = killerWith({onKill("apply_buff", rage)});
     OnKillResult first = system.processOnKillEffects(killer, victim(0), 4);
     ASSERT_EQ(killer.buffs.size(), 1u);

@@ -20,9 +20,10 @@ TEST(PassiveAbilities, ARemovingDebuffOutranksEverySource) {
     unit.addBuff(BuffDebuffInstance{.name = "Wings", .grantedAbilities = {"hover"}});
     EXPECT_TRUE(PassiveAbilitySystem::hasLifesteal(unit));
     EXPECT_EQ(PassiveAbilitySystem::getAttackCount(unit), 2);
-    unit.addDebuff(BuffDebuffInstance{.type = BuffDebuffType::debuff, .name = "Drain Ward",
-                                      .removedAbilities = {"lifesteal", "first_strike", "double_strike", "flying",
-                                                           "hover"}});
+    unit.addDebuff(
+        BuffDebuffInstance{.type = BuffDebuffType::debuff,
+                           .name = "Drain Ward",
+                           .removedAbilities = {"lifesteal", "first_strike", "double_strike", "flying", "hover"}});
     EXPECT_FALSE(PassiveAbilitySystem::hasLifesteal(unit));
     EXPECT_FALSE(PassiveAbilitySystem::hasFirstStrike(unit));
     EXPECT_FALSE(PassiveAbilitySystem::hasDoubleStrike(unit));
@@ -68,8 +69,9 @@ TEST(PassiveAbilities, LifestealHealsUpToTheMaximum) {
         {"above the maximum keeps its HP", true, 14, 5, 0},
     };
     for (const Case& c : cases) {
-        auto unit = makeUnit({.hp = 10, .effects = c.lifesteal ? std::vector{makeEffect("passive", "lifesteal")}
-                                                               : std::vector<CardEffect>{}});
+        auto unit = makeUnit(
+            {.hp = 10,
+             .effects = c.lifesteal ? std::vector{makeEffect("passive", "lifesteal")} : std::vector<CardEffect>{}});
         unit.currentHp = c.hp;
         EXPECT_EQ(PassiveAbilitySystem::applyLifesteal(unit, c.damage), c.gained) << c.name;
         EXPECT_EQ(unit.currentHp, c.hp + c.gained) << c.name;

@@ -25,7 +25,7 @@ using testing::UnitCardRecipe;
 // A 15 by 15 grass board on which tests paint terrain and place units.
 //   '.' grass   '~' river   '=' river with a wood bridge   'o' ocean   '#' blocked   'x' no tile
 class PathBoard {
-  public:
+public:
     PathBoard() {
         for (int row = 0; row < 15; ++row)
             for (int col = 0; col < 15; ++col)
@@ -50,7 +50,8 @@ class PathBoard {
                      UnitPlacement placement = {}, const std::function<void(CardModel&)>& adjust = {}) {
         std::string id = "u";
         id += std::to_string(units.size() + 1);
-        auto unit = std::make_unique<UnitOnBoard>(makeUnitCard(recipe, adjust), std::move(id), owner, anchor, placement);
+        auto unit =
+            std::make_unique<UnitOnBoard>(makeUnitCard(recipe, adjust), std::move(id), owner, anchor, placement);
         for (Position cell : unit->getOccupiedPositions())
             cells[cell] = unit.get();
         units.push_back(std::move(unit));
@@ -66,7 +67,7 @@ class PathBoard {
     std::vector<std::unique_ptr<UnitOnBoard>> units;
     std::unordered_map<Position, const UnitOnBoard*> cells;
 
-  private:
+private:
     void paintCell(Position cell, char terrain) {
         if (terrain == ' ')
             return;
@@ -162,8 +163,8 @@ TEST(Pathfinder, WhoStandsInTheWay) {
 TEST(Pathfinder, FlyingFromACardPassive) {
     PathBoard board;
     board.paint({5, 6}, {"# #", "# #"});
-    const UnitOnBoard& unit = board.add({7, 7}, Player::player1,
-                                        UnitCardRecipe{.move = 2, .effects = {makeEffect("passive", "flying")}});
+    const UnitOnBoard& unit =
+        board.add({7, 7}, Player::player1, UnitCardRecipe{.move = 2, .effects = {makeEffect("passive", "flying")}});
     board.add({6, 7}, Player::player2);
     EXPECT_TRUE(board.pathfinder().getReachablePositions(unit).contains({5, 7}));
 }
@@ -257,7 +258,8 @@ TEST(Pathfinder, LargeUnitOverlapsItsOwnFootprintAndStaysOnTheBoard) {
 
 TEST(Pathfinder, UnitWithoutABoardSizeGoesNowhere) {
     // The card reader refuses such sizes; a unit that has one anyway must not send the search off the board.
-    for (auto [width, height] : {std::pair{0, 1}, std::pair{1, 0}, std::pair{-2, 3}, std::pair{16, 1}, std::pair{1, 100000}}) {
+    for (auto [width, height] :
+         {std::pair{0, 1}, std::pair{1, 0}, std::pair{-2, 3}, std::pair{16, 1}, std::pair{1, 100000}}) {
         SCOPED_TRACE(std::to_string(width) + "x" + std::to_string(height));
         PathBoard board;
         UnitOnBoard& unit = board.mover({0, 0}, 3);

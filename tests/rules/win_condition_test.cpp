@@ -18,7 +18,8 @@ using Hp = std::optional<int>;
 constexpr Hp kNotPlaced = std::nullopt;
 
 std::shared_ptr<UnitOnBoard> piece(Hp hp, Player owner, const std::string& id) {
-    if (!hp) return nullptr;
+    if (!hp)
+        return nullptr;
     auto unit = std::make_shared<UnitOnBoard>(testing::makeUnit({}, id, owner));
     unit->currentHp = *hp;
     return unit;

@@ -43,12 +43,14 @@ std::vector<StoryEpisode> packagedEpisodes() {
 std::vector<const StoryBeat*> allBeats(const StoryEpisode& episode) {
     std::vector<const StoryBeat*> beats;
     auto add = [&](const std::vector<StoryBeat>& list) {
-        for (const auto& beat : list) beats.push_back(&beat);
+        for (const auto& beat : list)
+            beats.push_back(&beat);
     };
     for (const auto& scene : episode.scenes) {
         add(scene.beats);
         add(scene.preBattleBeats);
-        for (const auto& battleBeat : scene.battleBeats) add(battleBeat.beats);
+        for (const auto& battleBeat : scene.battleBeats)
+            add(battleBeat.beats);
         if (scene.postBattleBeats) {
             add(scene.postBattleBeats->victory);
             add(scene.postBattleBeats->defeat);
@@ -61,7 +63,8 @@ TEST(PackagedStory, TheManifestListsEveryEpisodeFileAndTheLoaderReadsThemAll) {
     std::set<std::string> files;
     for (const auto& key : AssetBundle::instance().list(kEpisodeFolder)) {
         std::string name = key.substr(kEpisodeFolder.size());
-        if (name == "manifest.json") continue;
+        if (name == "manifest.json")
+            continue;
         ASSERT_TRUE(name.ends_with(".json")) << key;
         files.insert(name.substr(0, name.size() - 5));
     }
@@ -78,7 +81,8 @@ TEST(PackagedStory, TheManifestListsEveryEpisodeFileAndTheLoaderReadsThemAll) {
 
 TEST(PackagedStory, TheOpeningEpisodesHoldWhatTheProgramReliesOn) {
     std::map<std::string, StoryEpisode> byId;
-    for (auto& episode : packagedEpisodes()) byId.emplace(episode.id, std::move(episode));
+    for (auto& episode : packagedEpisodes())
+        byId.emplace(episode.id, std::move(episode));
     ASSERT_TRUE(byId.contains("ep_00_test") && byId.contains("ep_01_awakening") && byId.contains("ep_demo_tutorial"));
 
     auto hasBattle = [](const StoryEpisode& episode) {
@@ -96,7 +100,8 @@ TEST(PackagedStory, TheOpeningEpisodesHoldWhatTheProgramReliesOn) {
         std::vector<std::string> waits;
         bool highlights = false;
         for (const StoryBeat* beat : allBeats(tutorial)) {
-            if (beat->type == BeatType::waitForAction) waits.push_back(beat->waitAction.value_or(""));
+            if (beat->type == BeatType::waitForAction)
+                waits.push_back(beat->waitAction.value_or(""));
             highlights = highlights || beat->type == BeatType::tutorialHighlight;
         }
         EXPECT_EQ(waits, (std::vector<std::string>{"placeChampion", "placeCastle"})) << id;
@@ -107,21 +112,27 @@ TEST(PackagedStory, TheOpeningEpisodesHoldWhatTheProgramReliesOn) {
 
 TEST(PackagedStory, ScriptsUseOnlyNamesTheProgramKnows) {
     const std::set<std::string> characters{"eris", "empress", "fool", "magician", "narrator", "player"};
-    const std::set<std::string> backgrounds{"academy_entrance", "training_grounds", "headmistress_chamber",
-                                            "battle_arena",     "library",          "courtyard",
-                                            "starfield",        "void",             "throne_room",
+    const std::set<std::string> backgrounds{"academy_entrance",
+                                            "training_grounds",
+                                            "headmistress_chamber",
+                                            "battle_arena",
+                                            "library",
+                                            "courtyard",
+                                            "starfield",
+                                            "void",
+                                            "throne_room",
                                             "crystal_chamber"};
-    const std::set<std::string> highlightTargets{"infoPanel",   "gameBoard",      "playerPanel", "handArea",
+    const std::set<std::string> highlightTargets{"infoPanel",   "gameBoard",     "playerPanel", "handArea",
                                                  "actionPanel", "endTurnButton", "clearPanels"};
-    const std::set<std::string> opponents{"the_fool",    "fool",     "the_magician", "magician",
-                                          "the_high_priestess", "high_priestess", "the_empress", "empress",
-                                          "the_emperor", "emperor",  "eris"};
+    const std::set<std::string> opponents{"the_fool",           "fool",           "the_magician", "magician",
+                                          "the_high_priestess", "high_priestess", "the_empress",  "empress",
+                                          "the_emperor",        "emperor",        "eris"};
     // Match events the story bridge produces; triggers of other kinds would never fire.
     const std::set<TriggerType> firing{
-        TriggerType::turnStart,    TriggerType::phaseChange,    TriggerType::unitSummoned,  TriggerType::unitDeath,
-        TriggerType::unitHpBelow,  TriggerType::spellCast,      TriggerType::attackDeclared,
-        TriggerType::playerFlowBelow, TriggerType::setupChampion, TriggerType::setupCastle, TriggerType::unitKill,
-        TriggerType::championHpBelow, TriggerType::firstBlood,  TriggerType::unitCount};
+        TriggerType::turnStart,     TriggerType::phaseChange, TriggerType::unitSummoned,   TriggerType::unitDeath,
+        TriggerType::unitHpBelow,   TriggerType::spellCast,   TriggerType::attackDeclared, TriggerType::playerFlowBelow,
+        TriggerType::setupChampion, TriggerType::setupCastle, TriggerType::unitKill,       TriggerType::championHpBelow,
+        TriggerType::firstBlood,    TriggerType::unitCount};
     const std::vector<std::string> cardFolders{"major_arcana", "minor_arcana", "tokens"};
     auto cardExists = [&](const std::string& id) {
         return std::any_of(cardFolders.begin(), cardFolders.end(), [&](const std::string& folder) {
@@ -138,11 +149,15 @@ TEST(PackagedStory, ScriptsUseOnlyNamesTheProgramKnows) {
             if (beat->id) {
                 EXPECT_TRUE(beatIds.insert(*beat->id).second) << "beat id used twice: " << *beat->id;
             }
-            if (beat->setFlag) flagsSet.insert(*beat->setFlag);
-            if (beat->condition) conditions.push_back(*beat->condition);
+            if (beat->setFlag)
+                flagsSet.insert(*beat->setFlag);
+            if (beat->condition)
+                conditions.push_back(*beat->condition);
             for (const auto& choice : beat->choices.value_or(std::vector<StoryChoice>{})) {
-                if (choice.setFlag) flagsSet.insert(*choice.setFlag);
-                if (choice.condition) conditions.push_back(*choice.condition);
+                if (choice.setFlag)
+                    flagsSet.insert(*choice.setFlag);
+                if (choice.condition)
+                    conditions.push_back(*choice.condition);
             }
             for (const auto& who : {beat->speaker, beat->character}) {
                 if (who) {
@@ -166,7 +181,8 @@ TEST(PackagedStory, ScriptsUseOnlyNamesTheProgramKnows) {
         }
         for (const auto& condition : conditions) {
             std::string_view name = condition;
-            if (name.starts_with("!")) name.remove_prefix(1);
+            if (name.starts_with("!"))
+                name.remove_prefix(1);
             ASSERT_TRUE(name.starts_with("flag:")) << condition;
             EXPECT_TRUE(flagsSet.contains(std::string(name.substr(5)))) << condition << " tests a flag nothing sets";
         }
@@ -174,7 +190,8 @@ TEST(PackagedStory, ScriptsUseOnlyNamesTheProgramKnows) {
             if (scene.background) {
                 EXPECT_TRUE(backgrounds.contains(*scene.background)) << *scene.background;
             }
-            if (scene.type != SceneType::battle) continue;
+            if (scene.type != SceneType::battle)
+                continue;
             ASSERT_TRUE(scene.battleConfig) << scene.id;
             EXPECT_TRUE(opponents.contains(scene.battleConfig->opponent)) << scene.battleConfig->opponent;
             for (const auto& card : scene.battleConfig->forceStartingHand.value_or(std::vector<std::string>{})) {
@@ -203,8 +220,10 @@ protected:
         std::size_t battlesSeen = 0;
         for (int step = 0; step < 1000; ++step) {
             for (const auto& line : takeTrace()) {
-                if (line.starts_with("episode complete")) return line.ends_with("victory") ? "victory" : "defeat";
-                if (line.starts_with("scene complete")) ++battlesSeen;
+                if (line.starts_with("episode complete"))
+                    return line.ends_with("victory") ? "victory" : "defeat";
+                if (line.starts_with("scene complete"))
+                    ++battlesSeen;
             }
             const auto& playback = controller_->playbackState();
             const StoryBeat* beat = current();
@@ -215,7 +234,8 @@ protected:
                     controller_->advanceDialogue();
             } else if (playback->isWaitingForAction) {
                 const std::string action = *playback->waitingForActionType;
-                if (action != expectedSetupAction_) return "waiting for " + action + " out of order";
+                if (action != expectedSetupAction_)
+                    return "waiting for " + action + " out of order";
                 reportSetupStep();
             } else if (controller_->isPlaying()) {
                 clock_->advance(2500);  // timed beats
@@ -248,7 +268,8 @@ private:
         const std::string action = expectedSetupAction_;
         expectedSetupAction_ = action == "placeChampion" ? "placeCastle" : "";
         controller_->onActionPerformed(action);
-        if (action == "placeChampion") controller_->onGameEvent(StoryGameEvent::setupCastle(Player::player1));
+        if (action == "placeChampion")
+            controller_->onGameEvent(StoryGameEvent::setupCastle(Player::player1));
     }
 
     void nextMatchStep(bool winBattles) {
@@ -257,13 +278,21 @@ private:
             return;
         }
         switch (matchSteps_--) {
-            case 8: controller_->onGameEvent(StoryGameEvent::turnStart(1, Player::player1)); break;
-            case 7: controller_->onGameEvent(StoryGameEvent::phaseChange(GamePhase::mainPhase, Player::player1)); break;
-            case 6: controller_->onGameEvent(StoryGameEvent::unitSummoned(Player::player1, "unit_white_001")); break;
-            case 5: controller_->onGameEvent(StoryGameEvent::phaseChange(GamePhase::battlePhase, Player::player1)); break;
+            case 8:
+                controller_->onGameEvent(StoryGameEvent::turnStart(1, Player::player1));
+                break;
+            case 7:
+                controller_->onGameEvent(StoryGameEvent::phaseChange(GamePhase::mainPhase, Player::player1));
+                break;
+            case 6:
+                controller_->onGameEvent(StoryGameEvent::unitSummoned(Player::player1, "unit_white_001"));
+                break;
+            case 5:
+                controller_->onGameEvent(StoryGameEvent::phaseChange(GamePhase::battlePhase, Player::player1));
+                break;
             case 4:
-                controller_->onGameEvent(StoryGameEvent::unitDeath(Player::player2, "unit_black_001", "unit_white_001",
-                                                                   Player::player1));
+                controller_->onGameEvent(
+                    StoryGameEvent::unitDeath(Player::player2, "unit_black_001", "unit_white_001", Player::player1));
                 break;
             case 3: {
                 StoryGameEvent hp = StoryGameEvent::turnStart(2, Player::player1);
@@ -280,7 +309,9 @@ private:
                 controller_->onGameEvent(count);
                 break;
             }
-            default: controller_->onBattleComplete(winBattles); break;
+            default:
+                controller_->onBattleComplete(winBattles);
+                break;
         }
     }
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
 
 #include "foundation/asset_bundle.h"
 #include "story/story_loader_service.h"
@@ -44,8 +44,8 @@ protected:
 
     void writeEpisode(const std::string& id, int chapter, int order, const std::string& title = {}) {
         writeAsset(StoryLoaderService::episodeKey(id),
-                   R"({"id": ")" + id + R"(", "title": ")" + (title.empty() ? id : title) +
-                       R"(", "chapter": )" + std::to_string(chapter) + R"(, "order": )" + std::to_string(order) + "}");
+                   R"({"id": ")" + id + R"(", "title": ")" + (title.empty() ? id : title) + R"(", "chapter": )" +
+                       std::to_string(chapter) + R"(, "order": )" + std::to_string(order) + "}");
     }
 
     void writeManifest(const std::string& ids) {

@@ -36,7 +36,8 @@ protected:
     Trace takeBeats() {
         Trace beats;
         for (auto& line : takeTrace())
-            if (line != "scene complete fight") beats.push_back(std::move(line));
+            if (line != "scene complete fight")
+                beats.push_back(std::move(line));
         return beats;
     }
 
@@ -49,8 +50,8 @@ TEST_F(StoryBattleBeatsTest, EventsBeforeTheBattleScreenIsReadyAreReplayedInArri
     play(R"([{"id": "fight", "type": "battle", "battleBeats": [
         {"id": "turn", "oneShot": false, "pausesGameFlow": false, "trigger": {"type": "turnStart"}, "beats": [)" +
          enter("turn") + R"(]},
-        {"id": "castle", "pausesGameFlow": false, "trigger": {"type": "setupCastle"}, "beats": [)" + enter("castle") +
-         R"(]}]}])");
+        {"id": "castle", "pausesGameFlow": false, "trigger": {"type": "setupCastle"}, "beats": [)" +
+         enter("castle") + R"(]}]}])");
     takeTrace();
     fire(StoryGameEvent::setupCastle(Player::player1));
     fire(StoryGameEvent::turnStart(1, Player::player1));
@@ -133,8 +134,9 @@ TEST_F(StoryBattleBeatsTest, AGamePausingSequenceHoldsTheMatchAndLocksInputForIt
 }
 
 TEST_F(StoryBattleBeatsTest, ADelayedSequenceStartsItsBeatsLater) {
-    startBattle(R"([{"id": "late", "delayMs": 800, "pausesGameFlow": false, "trigger": {"type": "turnStart"}, "beats": [)" +
-                enter("late") + "]}]");
+    startBattle(
+        R"([{"id": "late", "delayMs": 800, "pausesGameFlow": false, "trigger": {"type": "turnStart"}, "beats": [)" +
+        enter("late") + "]}]");
     fire(StoryGameEvent::turnStart(1, Player::player1));
     advance(799);
     EXPECT_TRUE(takeBeats().empty());
@@ -145,7 +147,8 @@ TEST_F(StoryBattleBeatsTest, ADelayedSequenceStartsItsBeatsLater) {
 TEST_F(StoryBattleBeatsTest, ABeatFiredDuringASequencePlaysAfterItAndBothSequencesEnd) {
     startBattle(R"([
         {"id": "first", "trigger": {"type": "turnStart"}, "beats": [
-            {"id": "line", "speaker": "eris", "text": "Listen."}, )" + enter("first_rest") + R"(]},
+            {"id": "line", "speaker": "eris", "text": "Listen."}, )" +
+                enter("first_rest") + R"(]},
         {"id": "urgent", "forceAdvance": true, "pausesGameFlow": false, "trigger": {"type": "unitDeath"}, "beats": [)" +
                 enter("urgent") + R"(]}])");
     fire(StoryGameEvent::turnStart(1, Player::player1));
@@ -155,9 +158,9 @@ TEST_F(StoryBattleBeatsTest, ABeatFiredDuringASequencePlaysAfterItAndBothSequenc
 
     fire(death(Player::player2, "imp"));  // ends the line on screen at once
     EXPECT_FALSE(controller_->isShowingDialogue());
-    EXPECT_EQ(takeBeats(), (Trace{"pause", "character eris neutral center shown",
-                                  "character first_rest neutral center shown", "character urgent neutral center shown",
-                                  "resume"}));
+    EXPECT_EQ(takeBeats(),
+              (Trace{"pause", "character eris neutral center shown", "character first_rest neutral center shown",
+                     "character urgent neutral center shown", "resume"}));
     EXPECT_TRUE(firstCompleter->isCompleted());
     EXPECT_FALSE(controller_->isBattleBeatSequenceActive());
     EXPECT_FALSE(controller_->isPlaying());
@@ -177,7 +180,8 @@ TEST_F(StoryBattleBeatsTest, AVictoryPlaysItsBeatsAndMovesOnToTheNextScene) {
 
 TEST_F(StoryBattleBeatsTest, TheLastBattleSceneEndsTheEpisodeWithTheMatchResult) {
     // Without defeat beats the episode ends at once; with them, after them; either way as a defeat.
-    for (const std::string& postBattle : {std::string("null"), R"({"victory": [], "defeat": [)" + enter("lost") + "]}"}) {
+    for (const std::string& postBattle :
+         {std::string("null"), R"({"victory": [], "defeat": [)" + enter("lost") + "]}"}) {
         startBattle("[]", postBattle);
         controller_->onBattleComplete(false);
         settle();
@@ -190,16 +194,17 @@ TEST_F(StoryBattleBeatsTest, TheLastBattleSceneEndsTheEpisodeWithTheMatchResult)
 
 TEST_F(StoryBattleBeatsTest, AMatchThatEndsDuringASequencePlaysItsPostBattleBeatsAfterTheSequence) {
     startBattle(R"([{"id": "talk", "trigger": {"type": "turnStart"}, "beats": [
-        {"id": "line", "text": "Hold on."}, )" + enter("talk_rest") + "]}]",
+        {"id": "line", "text": "Hold on."}, )" +
+                    enter("talk_rest") + "]}]",
                 R"({"victory": [)" + enter("won") + "]}");
     fire(StoryGameEvent::turnStart(1, Player::player1));
     controller_->onBattleComplete(true);
     settle();
     EXPECT_EQ(currentBeatId(), "line");  // still the sequence's line
     advanceDialogue();
-    EXPECT_EQ(takeBeats(), (Trace{"pause", "character talk_rest neutral center shown", "resume",
-                                  "character won neutral center shown", "episode complete ep victory",
-                                  "state changed"}));
+    EXPECT_EQ(takeBeats(),
+              (Trace{"pause", "character talk_rest neutral center shown", "resume",
+                     "character won neutral center shown", "episode complete ep victory", "state changed"}));
 }
 
 }  // namespace

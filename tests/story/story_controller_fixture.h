@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 #include <nlohmann/json.hpp>
 
 #include "foundation/task_guard.h"
@@ -82,7 +82,8 @@ protected:
 
     // Runs everything that is due now (resumed waiters are posted events).
     static void settle() {
-        for (int i = 0; i < 20; ++i) QCoreApplication::processEvents();
+        for (int i = 0; i < 20; ++i)
+            QCoreApplication::processEvents();
     }
 
     void advance(std::int64_t ms) {

@@ -68,8 +68,8 @@ TEST_F(StoryControllerTest, ChoicesSetTheChosenFlagAndAChoiceWithoutOptionsIsSki
     controller_->advanceDialogue();  // not a dialogue: ignored
     controller_->selectChoice(1);
     settle();
-    EXPECT_EQ(takeTrace(), (Trace{"character refused neutral center shown", "episode complete ep victory",
-                                  "state changed"}));
+    EXPECT_EQ(takeTrace(),
+              (Trace{"character refused neutral center shown", "episode complete ep victory", "state changed"}));
     EXPECT_FALSE(controller_->storyState().hasFlag("yes"));
 }
 
@@ -110,9 +110,9 @@ TEST_F(StoryControllerTest, AWaitForActionBeatEndsWhenTheActionIsReportedAndClea
     EXPECT_TRUE(controller_->playbackState()->isWaitingForAction);
     controller_->onActionPerformed("placeCastle");
     settle();
-    EXPECT_EQ(takeTrace(), (Trace{"highlight gameBoard - off", "highlight handArea - off",
-                                  "character eris neutral center shown", "episode complete ep victory",
-                                  "state changed"}));
+    EXPECT_EQ(takeTrace(),
+              (Trace{"highlight gameBoard - off", "highlight handArea - off", "character eris neutral center shown",
+                     "episode complete ep victory", "state changed"}));
     EXPECT_FALSE(controller_->playbackState()->isWaitingForAction);
     EXPECT_TRUE(controller_->playbackState()->activeHighlights.empty());
 }
@@ -172,7 +172,8 @@ TEST_F(StoryControllerTest, TimedBeatsPauseForTheirDurationsAndIllustrationsWait
     EXPECT_EQ(currentBeatId(), "comment");
     advance(500);
     EXPECT_EQ(currentBeatId(), "picture");
-    EXPECT_EQ(takeTrace(), (Trace{"illustration map.svg The map center 0.5 fade shown", "character eris neutral center shown"}));
+    EXPECT_EQ(takeTrace(),
+              (Trace{"illustration map.svg The map center 0.5 fade shown", "character eris neutral center shown"}));
     advance(60000);  // an illustration never advances by itself
     EXPECT_EQ(currentBeatId(), "picture");
     advanceDialogue();
@@ -198,8 +199,9 @@ TEST_F(StoryControllerTest, ActionAndEffectBeatsReachTheGameEvenWhenTheScriptedA
         {"type": "effect"}
     ]}])");
     EXPECT_TRUE(log_.contains("[StoryController] Action execution error: no unit named ghost"));
-    EXPECT_EQ(takeTrace(), (Trace{R"(action spawnUnit {"cardId":"ghost"})", R"(action effect {"type":"quake","intensity":2})",
-                                  "episode complete ep victory", "state changed"}));
+    EXPECT_EQ(takeTrace(),
+              (Trace{R"(action spawnUnit {"cardId":"ghost"})", R"(action effect {"type":"quake","intensity":2})",
+                     "episode complete ep victory", "state changed"}));
 }
 
 TEST_F(StoryControllerTest, LoadingRefusesAnEpisodeWithoutScenesAndStartingWithoutOne) {

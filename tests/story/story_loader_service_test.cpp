@@ -14,7 +14,8 @@ class StoryLoaderServiceTest : public testing::StoryAssetsFixture {
 protected:
     std::vector<std::string> allIds() {
         std::vector<std::string> ids;
-        for (const auto& episode : runTask(StoryLoaderService::instance().getAllEpisodes())) ids.push_back(episode->id);
+        for (const auto& episode : runTask(StoryLoaderService::instance().getAllEpisodes()))
+            ids.push_back(episode->id);
         return ids;
     }
 };
@@ -53,7 +54,8 @@ TEST_F(StoryLoaderServiceTest, AnEpisodeIsReadOnceAndCachedUnderTheRequestedId) 
 TEST_F(StoryLoaderServiceTest, FailedEpisodesAreReportedAndTriedAgain) {
     const std::vector<std::pair<std::string, std::string>> broken{
         {"not_json", "{ oops"}, {"not_object", "[1, 2]"}, {"wrong_type", R"({"id": "w", "title": 7})"}};
-    for (const auto& [id, text] : broken) writeAsset(StoryLoaderService::episodeKey(id), text);
+    for (const auto& [id, text] : broken)
+        writeAsset(StoryLoaderService::episodeKey(id), text);
     auto& loader = StoryLoaderService::instance();
     for (const auto& [id, text] : broken) {
         EXPECT_FALSE(runTask(loader.loadEpisode(id))) << id;

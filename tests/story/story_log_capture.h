@@ -15,14 +15,17 @@ public:
     ~LogCapture() { Log::setCaptureHook(std::move(previous_)); }
 
     const std::vector<std::string>& lines() const { return lines_; }
-    bool contains(const std::string& line) const { return std::find(lines_.begin(), lines_.end(), line) != lines_.end(); }
+    bool contains(const std::string& line) const {
+        return std::find(lines_.begin(), lines_.end(), line) != lines_.end();
+    }
     std::size_t count(const std::string& line) const {
         return static_cast<std::size_t>(std::count(lines_.begin(), lines_.end(), line));
     }
     std::vector<std::string> startingWith(const std::string& prefix) const {
         std::vector<std::string> found;
         for (const auto& line : lines_)
-            if (line.starts_with(prefix)) found.push_back(line);
+            if (line.starts_with(prefix))
+                found.push_back(line);
         return found;
     }
     void clear() { lines_.clear(); }

@@ -1,7 +1,7 @@
 #include "story/story_progress_service.h"
 
-#include <QSqlQuery>
 #include <gtest/gtest.h>
+#include <QSqlQuery>
 #include <nlohmann/json.hpp>
 
 #include "content/database_fixture.h"
@@ -31,7 +31,8 @@ protected:
     }
 
     StoryProgressService& service() {
-        if (!service_) service_ = std::make_unique<StoryProgressService>(*store_);
+        if (!service_)
+            service_ = std::make_unique<StoryProgressService>(*store_);
         return *service_;
     }
 
@@ -52,14 +53,16 @@ protected:
 
     std::vector<std::string> unlockedAchievements() {
         std::vector<std::string> ids;
-        for (const auto& row : store_->query("story_achievements", {"is_unlocked = 1", {}, "achievement_id", std::nullopt}))
+        for (const auto& row :
+             store_->query("story_achievements", {"is_unlocked = 1", {}, "achievement_id", std::nullopt}))
             ids.push_back(row["achievement_id"].get<std::string>());
         return ids;
     }
 
     void seedAchievements() {
         for (const char* id : {"first_victory", "tutorial_complete", "fool_defeated"})
-            store_->insert("story_achievements", Json{{"achievement_id", id}, {"is_unlocked", 0}, {"unlocked_at", nullptr}});
+            store_->insert("story_achievements",
+                           Json{{"achievement_id", id}, {"is_unlocked", 0}, {"unlocked_at", nullptr}});
     }
 
     std::size_t saves() const { return linesStartingWith("[StoryProgress] State saved").size(); }

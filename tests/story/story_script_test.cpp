@@ -9,14 +9,17 @@ namespace {
 
 using testing::LogCapture;
 
-Json parse(const char* text) { return Json::parse(text); }
+Json parse(const char* text) {
+    return Json::parse(text);
+}
 
 TEST(StoryScript, SnakeToCamelKeepsTheFirstPieceAndDropsEmptyPieces) {
     const std::vector<std::pair<std::string, std::string>> cases{
         {"wait_for_action", "waitForAction"}, {"waitForAction", "waitForAction"}, {"Turn_start", "TurnStart"},
         {"unit__hp_below", "unitHpBelow"},    {"trailing_", "trailing"},          {"", ""},
     };
-    for (const auto& [input, expected] : cases) EXPECT_EQ(snakeToCamel(input), expected) << input;
+    for (const auto& [input, expected] : cases)
+        EXPECT_EQ(snakeToCamel(input), expected) << input;
 }
 
 TEST(StoryScript, EpisodeWithOnlyIdAndTitleTakesTheDefaults) {
@@ -63,7 +66,8 @@ TEST(StoryScript, SceneTypeIsMatchedExactlyAndTriggerTypesSilentlyFallBackToCust
         {R"({"id": "s", "type": 3})", SceneType::dialogue},
         {R"({"id": "s"})", SceneType::dialogue},
     };
-    for (const auto& [scene, type] : scenes) EXPECT_EQ(StoryScene::fromJson(parse(scene)).type, type) << scene;
+    for (const auto& [scene, type] : scenes)
+        EXPECT_EQ(StoryScene::fromJson(parse(scene)).type, type) << scene;
 
     LogCapture log;
     const std::vector<std::pair<const char*, TriggerType>> triggers{
@@ -86,7 +90,8 @@ TEST(StoryScript, SnakeCaseAliasesAreReadOnlyWhenTheCamelCaseKeyHasNoValue) {
     EXPECT_EQ(both.autoAdvanceMs, 900);
     EXPECT_EQ(both.emotePlayer, "opponent");
 
-    StoryBeat nullCamel = StoryBeat::fromJson(parse(R"({"type": "emoteBubble", "emoteType": null, "emote_type": "b"})"));
+    StoryBeat nullCamel =
+        StoryBeat::fromJson(parse(R"({"type": "emoteBubble", "emoteType": null, "emote_type": "b"})"));
     EXPECT_EQ(nullCamel.emoteType, "b");
 
     EXPECT_EQ(StoryChoice::fromJson(parse(R"({"text": "Yes", "flag": "agreed"})")).setFlag, "agreed");
@@ -142,10 +147,12 @@ TEST(StoryScript, AWrongTypeAnywhereMakesTheEpisodeUnreadable) {
          R"({"id": "e", "title": "t", "scenes": [{"id": "s", "battleBeats": [{"id": "b"}]}]})"},
         {"threshold as a real",
          R"({"id": "e", "title": "t", "scenes": [{"id": "s", "battleBeats": [{"id": "b", "trigger": {"threshold": 2.5}}]}]})"},
-        {"auto-advance alias as a text", R"({"id": "e", "title": "t", "scenes": [{"id": "s", "beats": [{"auto_advance_ms": "9"}]}]})"},
+        {"auto-advance alias as a text",
+         R"({"id": "e", "title": "t", "scenes": [{"id": "s", "beats": [{"auto_advance_ms": "9"}]}]})"},
         {"episode that is a list", R"([])"},
     };
-    for (const auto& [name, text] : cases) EXPECT_THROW(StoryEpisode::fromJson(parse(text)), JsonFormatError) << name;
+    for (const auto& [name, text] : cases)
+        EXPECT_THROW(StoryEpisode::fromJson(parse(text)), JsonFormatError) << name;
 }
 
 TEST(StoryScript, WritingAndReadingBackKeepsEveryValueAndWritesEveryKey) {
@@ -179,7 +186,8 @@ TEST(StoryScript, WritingAndReadingBackKeepsEveryValueAndWritesEveryKey) {
     EXPECT_TRUE(beat["speaker"].is_null());
     EXPECT_EQ(beat["illustrationPosition"], "center");
     std::vector<std::string> keys;
-    for (const auto& [key, value] : beat.items()) keys.push_back(key);
+    for (const auto& [key, value] : beat.items())
+        keys.push_back(key);
     EXPECT_EQ(keys.front(), "id");
     EXPECT_EQ(std::vector<std::string>(keys.end() - 5, keys.end()),
               (std::vector<std::string>{"emotePlayer", "autoAdvanceMs", "pauseGame", "condition", "setFlag"}));

@@ -73,7 +73,8 @@ TEST_F(StoryStateTest, CompletingRemembersAnyVictoryAndReplayingGoesBackToInProg
 }
 
 TEST_F(StoryStateTest, JsonFormRoundTripsAndReadsLeniently) {
-    StoryState state = StoryState::initial().startEpisode("ep_00_test").withFlag("met_eris").withTriggeredBattleBeat("b");
+    StoryState state =
+        StoryState::initial().startEpisode("ep_00_test").withFlag("met_eris").withTriggeredBattleBeat("b");
     state.lastPlayedAt += 456;  // microseconds survive the text form
     Json written = state.toJson();
     EXPECT_EQ(StoryState::fromJson(written), state);

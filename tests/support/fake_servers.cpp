@@ -11,7 +11,8 @@ namespace quorvane::testing {
 bool waitUntil(const std::function<bool()>& condition, int timeoutMs) {
     QDeadlineTimer deadline(timeoutMs);
     while (!condition()) {
-        if (deadline.hasExpired()) return false;
+        if (deadline.hasExpired())
+            return false;
         QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 10);
     }
     return true;
@@ -26,18 +27,27 @@ quint16 closedLoopbackPort() {
 namespace {
 std::string methodName(QHttpServerRequest::Method method) {
     switch (method) {
-        case QHttpServerRequest::Method::Get: return "GET";
-        case QHttpServerRequest::Method::Post: return "POST";
-        case QHttpServerRequest::Method::Put: return "PUT";
-        case QHttpServerRequest::Method::Delete: return "DELETE";
-        default: return "OTHER";
+        case QHttpServerRequest::Method::Get:
+            return "GET";
+        case QHttpServerRequest::Method::Post:
+            return "POST";
+        case QHttpServerRequest::Method::Put:
+            return "PUT";
+        case QHttpServerRequest::Method::Delete:
+            return "DELETE";
+        default:
+            return "OTHER";
     }
 }
 }  // namespace
 
-FakeHttpServer::FakeHttpServer() { port_ = listen(QHostAddress::LocalHost, 0); }
+FakeHttpServer::FakeHttpServer() {
+    port_ = listen(QHostAddress::LocalHost, 0);
+}
 
-std::string FakeHttpServer::baseUrl() const { return "http://127.0.0.1:" + std::to_string(port_); }
+std::string FakeHttpServer::baseUrl() const {
+    return "http://127.0.0.1:" + std::to_string(port_);
+}
 
 void FakeHttpServer::on(const std::string& method, const std::string& path, Reply reply) {
     routes_[method + " " + path] = std::move(reply);
@@ -47,15 +57,20 @@ void FakeHttpServer::onceThen(const std::string& method, const std::string& path
     queued_[method + " " + path] = std::move(replies);
 }
 
-std::vector<FakeHttpServer::Request> FakeHttpServer::requestsTo(const std::string& method, const std::string& path) const {
+std::vector<FakeHttpServer::Request> FakeHttpServer::requestsTo(const std::string& method,
+                                                                const std::string& path) const {
     std::vector<Request> matching;
     for (const auto& request : requests_)
-        if (request.method == method && request.path == path) matching.push_back(request);
+        if (request.method == method && request.path == path)
+            matching.push_back(request);
     return matching;
 }
 
 bool FakeHttpServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
-    Request recorded{methodName(request.method()), request.url().path(QUrl::FullyEncoded).toStdString(), {}, request.body().toStdString()};
+    Request recorded{methodName(request.method()),
+                     request.url().path(QUrl::FullyEncoded).toStdString(),
+                     {},
+                     request.body().toStdString()};
     for (const auto& [name, value] : request.headers())
         recorded.headers[name.toLower().toStdString()] = value.toStdString();
     requests_.push_back(recorded);
@@ -98,7 +113,8 @@ FakeWebSocketServer::FakeWebSocketServer()
                 received_.push_back(text.toStdString());
                 if (autoReply) {
                     std::string answer = autoReply(text.toStdString());
-                    if (!answer.empty()) socket->sendTextMessage(QString::fromStdString(answer));
+                    if (!answer.empty())
+                        socket->sendTextMessage(QString::fromStdString(answer));
                 }
             });
         }
@@ -107,15 +123,19 @@ FakeWebSocketServer::FakeWebSocketServer()
 
 FakeWebSocketServer::~FakeWebSocketServer() {
     for (auto& client : clients_)
-        if (client) client->abort();
+        if (client)
+            client->abort();
 }
 
-QUrl FakeWebSocketServer::url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port_)); }
+QUrl FakeWebSocketServer::url() const {
+    return QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(port_));
+}
 
 int FakeWebSocketServer::openClients() const {
     int open = 0;
     for (const auto& client : clients_)
-        if (client && client->state() == QAbstractSocket::ConnectedState) ++open;
+        if (client && client->state() == QAbstractSocket::ConnectedState)
+            ++open;
     return open;
 }
 
@@ -127,7 +147,8 @@ void FakeWebSocketServer::sendToAll(const std::string& text) {
 
 void FakeWebSocketServer::dropClients() {
     for (auto& client : clients_)
-        if (client) client->abort();
+        if (client)
+            client->abort();
 }
 
 RecordingWebSocketClient::RecordingWebSocketClient() {
@@ -149,9 +170,13 @@ bool RecordingWebSocketClient::open(const QUrl& url) {
     return opened;
 }
 
-void RecordingWebSocketClient::send(const std::string& text) { socket_.sendTextMessage(QString::fromStdString(text)); }
+void RecordingWebSocketClient::send(const std::string& text) {
+    socket_.sendTextMessage(QString::fromStdString(text));
+}
 
-bool RecordingWebSocketClient::isOpen() const { return socket_.state() == QAbstractSocket::ConnectedState && !closed_; }
+bool RecordingWebSocketClient::isOpen() const {
+    return socket_.state() == QAbstractSocket::ConnectedState && !closed_;
+}
 
 bool RecordingWebSocketClient::waitForMessages(std::size_t count, int timeoutMs) {
     return waitUntil([&] { return received_.size() >= count; }, timeoutMs);

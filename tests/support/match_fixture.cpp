@@ -9,19 +9,19 @@
 namespace quorvane::testing {
 
 MatchFixture::MatchFixture(Options options)
-    : state_(std::make_unique<GameState>(
-          std::make_shared<MatchContext>(options.clock ? *options.clock : Clock::instance(),
-                                         std::make_shared<Random>(options.seed)),
-          PlayerState(Player::player1, options.player1Name, nullptr, nullptr, {}),
-          PlayerState(Player::player2, options.player2Name, nullptr, nullptr, {}))) {
+    : state_(
+          std::make_unique<GameState>(std::make_shared<MatchContext>(options.clock ? *options.clock : Clock::instance(),
+                                                                     std::make_shared<Random>(options.seed)),
+                                      PlayerState(Player::player1, options.player1Name, nullptr, nullptr, {}),
+                                      PlayerState(Player::player2, options.player2Name, nullptr, nullptr, {}))) {
     if (options.startingWalls)
         state_->placeStartingWalls();
 }
 
 UnitRef MatchFixture::place(PlacedUnit unit) {
     auto card = unit.cardRef ? unit.cardRef : makeUnitCard(unit.card);
-    std::string id = unit.id.empty() ? state_->generateInstanceId(std::string(enumName(unit.owner)) + "_unit")
-                                     : unit.id;
+    std::string id =
+        unit.id.empty() ? state_->generateInstanceId(std::string(enumName(unit.owner)) + "_unit") : unit.id;
     auto placed = std::make_shared<UnitOnBoard>(card, id, unit.owner, unit.at, unit.placement);
     if (!state_->placeUnit(placed, unit.at))
         throw std::logic_error("MatchFixture could not place " + id + " at " + unit.at.toString());

@@ -70,6 +70,7 @@ private:
 };
 
 // A spell card ("spell" type) of the given cost and karma.
-std::shared_ptr<const CardModel> makeSpellCard(int cost = 4, std::string karma = "neutral", std::string id = "spell_test");
+std::shared_ptr<const CardModel> makeSpellCard(int cost = 4, std::string karma = "neutral",
+                                               std::string id = "spell_test");
 
 }  // namespace quorvane::testing

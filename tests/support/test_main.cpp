@@ -1,5 +1,5 @@
-#include <QCoreApplication>
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
 // Every headless test program runs inside one Qt core application, so that event-loop and network tests
 // have an event loop; nothing here needs a display.

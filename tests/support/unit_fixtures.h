@@ -51,8 +51,8 @@ std::shared_ptr<const CardModel> makeUnitCard(const UnitCardRecipe& recipe = {},
 std::shared_ptr<const CardModel> makeCardWithoutStats(std::string id = "unit_bare");
 
 // A unit made from a new card of the recipe.
-UnitOnBoard makeUnit(const UnitCardRecipe& recipe = {}, std::string instanceId = "u1",
-                     Player owner = Player::player1, Position anchor = {7, 7}, UnitPlacement placement = {});
+UnitOnBoard makeUnit(const UnitCardRecipe& recipe = {}, std::string instanceId = "u1", Player owner = Player::player1,
+                     Position anchor = {7, 7}, UnitPlacement placement = {});
 
 // One card effect with a trigger, an effect id and an optional "value".
 CardEffect makeEffect(std::string trigger, std::string effectId, std::optional<Json> value = std::nullopt);

@@ -31,7 +31,7 @@ TEST(FullscreenHandlerTest, OnlyKeyDownsOfF11AndAltWithTheMainEnterToggle) {
     };
     const Case cases[] = {
         {QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, false, true},
-        {QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, true, false},   // held down: repeats ignored
+        {QEvent::KeyPress, Qt::Key_F11, Qt::NoModifier, true, false},  // held down: repeats ignored
         {QEvent::KeyRelease, Qt::Key_F11, Qt::NoModifier, false, false},
         {QEvent::KeyPress, Qt::Key_Return, Qt::AltModifier, false, true},
         {QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, false, false},
@@ -111,8 +111,9 @@ TEST(StreamCursorTest, GlidesFortyFivePercentAndLandsOnThePointer) {
     EXPECT_EQ(drawn, QPointF(100, 100));  // first sight: at the pointer at once
     drawn = StreamCursorOverlay::step(drawn, QPointF(200, 100));
     EXPECT_EQ(drawn, QPointF(145, 100));
-    for (int i = 0; i < 30 && drawn != QPointF(200, 100); ++i) drawn = StreamCursorOverlay::step(drawn, QPointF(200, 100));
-    EXPECT_EQ(drawn, QPointF(200, 100));  // snaps once closer than half a pixel
+    for (int i = 0; i < 30 && drawn != QPointF(200, 100); ++i)
+        drawn = StreamCursorOverlay::step(drawn, QPointF(200, 100));
+    EXPECT_EQ(drawn, QPointF(200, 100));                                      // snaps once closer than half a pixel
     EXPECT_EQ(StreamCursorOverlay::step(drawn, std::nullopt), std::nullopt);  // pointer left
 }
 

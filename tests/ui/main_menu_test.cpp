@@ -13,13 +13,14 @@ namespace {
 
 std::vector<std::string> routesOf(AppMode mode) {
     std::vector<std::string> routes;
-    for (const MenuButtonEntry& button : mainMenuButtons(mode)) routes.push_back(button.route);
+    for (const MenuButtonEntry& button : mainMenuButtons(mode))
+        routes.push_back(button.route);
     return routes;
 }
 
 TEST(MainMenuModelTest, ModeButtonsDependOnTheBuild) {
-    std::vector<std::string> regular = {"/lan-mode", "/online-mode", "/story-mode", "/deck-builder", "/avatar-builder",
-                                        "/settings"};
+    std::vector<std::string> regular = {"/lan-mode",     "/online-mode",    "/story-mode",
+                                        "/deck-builder", "/avatar-builder", "/settings"};
     EXPECT_EQ(routesOf(AppMode::debug), regular);
     EXPECT_EQ(routesOf(AppMode::release), regular);
 
@@ -55,8 +56,8 @@ TEST(MainMenuModelTest, EntryAndExitAnimationsFollowTheirIntervals) {
     EXPECT_EQ(start.logoScale, 0.8);
     EXPECT_EQ(start.titleSlide, 15.0);
     MenuEntryValues mid = menuEntryValues(0.5);
-    EXPECT_EQ(mid.buttons[0], 1.0);   // button 1 ends at 0.5
-    EXPECT_EQ(mid.buttons[5], 0.0);   // button 6 runs 0.5..0.75
+    EXPECT_EQ(mid.buttons[0], 1.0);  // button 1 ends at 0.5
+    EXPECT_EQ(mid.buttons[5], 0.0);  // button 6 runs 0.5..0.75
     EXPECT_GT(menuEntryValues(0.6).buttons[5], 0.0);
     EXPECT_EQ(mid.debugSection, 0.0);
     EXPECT_EQ(menuEntryValues(0.9).debugSection, 1.0);
@@ -119,8 +120,9 @@ TEST(MainMenuLayoutTest, EverythingHasItsPlaceWithoutPainting) {
         QSizeF size;
         AppMode mode;
     };
-    for (Case c : {Case{{1280, 720}, AppMode::debug}, Case{{1280, 720}, AppMode::demo}, Case{{1920, 1080}, AppMode::release},
-                   Case{{640, 360}, AppMode::debug}, Case{{640, 360}, AppMode::demo}}) {
+    for (Case c :
+         {Case{{1280, 720}, AppMode::debug}, Case{{1280, 720}, AppMode::demo}, Case{{1920, 1080}, AppMode::release},
+          Case{{640, 360}, AppMode::debug}, Case{{640, 360}, AppMode::demo}}) {
         SCOPED_TRACE(std::to_string(c.size.width()) + "x" + std::to_string(c.size.height()) + " " +
                      std::string(enumName(c.mode)));
         const MainMenuLayout layout = mainMenuLayout(c.size, c.mode);
@@ -160,7 +162,8 @@ public:
 
 protected:
     bool eventFilter(QObject*, QEvent* event) override {
-        if (event->type() == QEvent::Paint) ++paints;
+        if (event->type() == QEvent::Paint)
+            ++paints;
         return false;
     }
 };
@@ -234,7 +237,8 @@ TEST_F(MainMenuScreenTest, TheLogoAndButtonsAppearOnlyAfterTheEntryRuns) {
         for (int y = 120; y < 260; ++y) {
             for (int x = 415; x < 470; ++x) {
                 QColor c(image.pixel(x, y));
-                if (c.blue() > 180 && c.red() < 100) ++count;
+                if (c.blue() > 180 && c.red() < 100)
+                    ++count;
             }
         }
         return count;

@@ -6,19 +6,20 @@
 #include <string>
 #include <vector>
 
-#include <QImage>
 #include <gtest/gtest.h>
+#include <QImage>
 
-#include "content/tile_art_registry.h"
+#include "content/tile_art_manager.h"
 #include "foundation/asset_bundle.h"
 #include "model/game_enums.h"
 
 namespace quorvane {
 namespace {
 
-constexpr std::array<const char*, 13> kArtFolders{
-    "grass", "stone_floor", "blocked", "hazard", "water", "river", "bridge",
-    "coast", "ocean", "river_ocean", "bush", "upgrade_wood_bridge", "upgrade_bush"};
+constexpr std::array<const char*, 13> kArtFolders{"grass",       "stone_floor", "blocked", "hazard",
+                                                  "water",       "river",       "bridge",  "coast",
+                                                  "ocean",       "river_ocean", "bush",    "upgrade_wood_bridge",
+                                                  "upgrade_bush"};
 
 QImage load(const std::string& key) {
     const auto bytes = AssetBundle::instance().readBytes(key);
@@ -59,7 +60,8 @@ TEST(PackagedContentArt, TerrainsDifferInColour) {
     manager.initialize(AssetBundle::instance());
     std::vector<std::pair<std::string, std::array<double, 3>>> means;
     for (const char* folder : kArtFolders) {
-        if (std::string(folder).starts_with("upgrade_")) continue;
+        if (std::string(folder).starts_with("upgrade_"))
+            continue;
         const QImage image = load(manager.artVariants().at(folder).front()).scaled(60, 50);
         std::array<double, 3> sum{};
         for (int y = 0; y < image.height(); ++y)
@@ -67,7 +69,8 @@ TEST(PackagedContentArt, TerrainsDifferInColour) {
                 const QRgb pixel = image.pixel(x, y);
                 sum[0] += qRed(pixel), sum[1] += qGreen(pixel), sum[2] += qBlue(pixel);
             }
-        for (double& channel : sum) channel /= image.width() * image.height();
+        for (double& channel : sum)
+            channel /= image.width() * image.height();
         means.emplace_back(folder, sum);
     }
     for (std::size_t i = 0; i < means.size(); ++i)

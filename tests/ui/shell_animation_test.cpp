@@ -18,7 +18,8 @@ TEST(EasingTest, CurvesRunFromZeroToOneAndKeepTheirShape) {
     EXPECT_LT(easing::easeIn(0.5), 0.5);
     // Ease-out-back overshoots before settling.
     double peak = 0.0;
-    for (int i = 1; i < 100; ++i) peak = std::max(peak, easing::easeOutBack(i / 100.0));
+    for (int i = 1; i < 100; ++i)
+        peak = std::max(peak, easing::easeOutBack(i / 100.0));
     EXPECT_GT(peak, 1.0);
 }
 

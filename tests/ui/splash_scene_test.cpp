@@ -32,7 +32,8 @@ TEST(SplashSceneTest, GeneratesTheFixedCountsWithDysnomiaLastAndTheShuffledSpeed
     EXPECT_EQ(dysnomia.color, QColor::fromRgba(0xFF8B0000));
 
     std::multiset<double> speeds;
-    for (int i = 0; i < kDysnomiaIndex; ++i) speeds.insert(scene.moons[static_cast<std::size_t>(i)].speed);
+    for (int i = 0; i < kDysnomiaIndex; ++i)
+        speeds.insert(scene.moons[static_cast<std::size_t>(i)].speed);
     EXPECT_EQ(speeds.count(1.0), 7u);
     EXPECT_EQ(speeds.count(2.0), 8u);
     EXPECT_EQ(speeds.count(3.0), 7u);
@@ -109,7 +110,9 @@ TEST(SplashPaintersTest, AShootingStarShowsOnlyInsideItsWindowTakenModuloThePeri
     auto late = splash::shootingStarPose(star, size, 2.0 / 3.0 + 0.3);
     ASSERT_TRUE(early && late);
     EXPECT_LT(early->opacity, 0.5);
-    auto length = [](const splash::ShootingStarPose& p) { return std::hypot(p.head.x() - p.tail.x(), p.head.y() - p.tail.y()); };
+    auto length = [](const splash::ShootingStarPose& p) {
+        return std::hypot(p.head.x() - p.tail.x(), p.head.y() - p.tail.y());
+    };
     EXPECT_GT(length(*early), length(*late));
 }
 

@@ -91,9 +91,9 @@ TEST(SplashLayoutTest, ContentScaleAndExitTweens) {
     SplashScreen::ExitValues start = SplashScreen::exitValues(0.0);
     EXPECT_EQ(start.buttonFade, 1.0);
     EXPECT_EQ(start.planetZoom, 1.0);
-    EXPECT_EQ(SplashScreen::exitValues(0.3).buttonFade, 0.0);     // prompt gone at T + 300 ms
+    EXPECT_EQ(SplashScreen::exitValues(0.3).buttonFade, 0.0);  // prompt gone at T + 300 ms
     EXPECT_GT(SplashScreen::exitValues(0.3).uiFade, 0.0);
-    EXPECT_EQ(SplashScreen::exitValues(0.6).uiFade, 0.0);         // title gone at T + 600 ms
+    EXPECT_EQ(SplashScreen::exitValues(0.6).uiFade, 0.0);  // title gone at T + 600 ms
     EXPECT_DOUBLE_EQ(SplashScreen::exitValues(0.8).planetZoom, 1.08);
     EXPECT_DOUBLE_EQ(SplashScreen::exitValues(0.8).vignette, 0.7);
 }

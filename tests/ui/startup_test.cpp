@@ -8,7 +8,7 @@
 #include "content/launch_config.h"
 #include "content/management_log_client.h"
 #include "content/management_log_fake_service.h"
-#include "ui/shell/root_view.h"
+#include "ui/shell/my_app.h"
 #include "ui_test_fixture.h"
 
 namespace quorvane {
@@ -43,7 +43,8 @@ public:
 
 private:
     void step(const std::string& name) {
-        if (name == failing_) throw std::runtime_error("disk full");
+        if (name == failing_)
+            throw std::runtime_error("disk full");
     }
     std::string failing_;
 };
@@ -72,7 +73,8 @@ protected:
     std::vector<std::string> gameClientLines() const {
         std::vector<std::string> result;
         for (const std::string& line : lines) {
-            if (line.starts_with("[GameClient] ")) result.push_back(line);
+            if (line.starts_with("[GameClient] "))
+                result.push_back(line);
         }
         return result;
     }
@@ -107,7 +109,8 @@ TEST_F(StartupTest, ARunningLogServiceReceivesEveryStartupLineInOrder) {
     auto logLines = [&] {
         std::vector<std::pair<std::string, std::string>> received;
         for (const Json& frame : service.parsed()) {
-            if (frame["type"] == "log") received.emplace_back(frame["level"], frame["message"]);
+            if (frame["type"] == "log")
+                received.emplace_back(frame["level"], frame["message"]);
         }
         return received;
     };
@@ -148,7 +151,8 @@ TEST_F(StartupTest, AServiceThatNeverAnswersHoldsStartupUpForTheBoundOnly) {
     QTcpServer silent;
     ASSERT_TRUE(silent.listen(QHostAddress::LocalHost));
     bool accepted = false;
-    QObject::connect(&silent, &QTcpServer::newConnection, [&] { accepted = silent.nextPendingConnection() != nullptr; });
+    QObject::connect(&silent, &QTcpServer::newConnection,
+                     [&] { accepted = silent.nextPendingConnection() != nullptr; });
 
     auto startup = makeStartup(silent.serverPort());
     bool finished = false;

@@ -82,7 +82,8 @@ TEST_F(UISettingsScreenTest, EverySliderStepChangesTheStoredValueAndItsChip) {
     };
     const Case cases[] = {
         {"Info Panel", 17.5, Qt::Key_Right, [] { return UISettings::instance().infoPanelPercent(); }},
-        {"Info Panel", 17.66, Qt::Key_Left, [] { return UISettings::instance().infoPanelPercent(); }},  // between two steps
+        {"Info Panel", 17.66, Qt::Key_Left,
+         [] { return UISettings::instance().infoPanelPercent(); }},  // between two steps
         {"Game Area", 70.0, Qt::Key_Right, [] { return UISettings::instance().gameAreaPercent(); }},
         {"Hand Area", 30.0, Qt::Key_Left, [] { return UISettings::instance().handAreaPercent(); }},
         {"Action Panel", 200.0, Qt::Key_Right, [] { return UISettings::instance().actionPanelWidth(); }},

@@ -29,8 +29,8 @@ std::vector<MenuButtonEntry> mainMenuButtons(AppMode mode) {
         {"main_menu.online_play", "main_menu.online_play_subtitle", icons::cloud, purple, "/online-mode", 2},
         {"main_menu.story_mode", "main_menu.story_mode_subtitle", icons::book, orange, "/story-mode", 3},
         {"main_menu.deck_builder", "main_menu.deck_builder_subtitle", icons::dashboard, green, "/deck-builder", 4},
-        {"main_menu.avatar_builder", "main_menu.avatar_builder_subtitle", icons::personOutline, teal,
-         "/avatar-builder", 5},
+        {"main_menu.avatar_builder", "main_menu.avatar_builder_subtitle", icons::personOutline, teal, "/avatar-builder",
+         5},
         {"main_menu.settings", "main_menu.settings_subtitle", icons::settings, grey, "/settings", 6},
     };
 }
@@ -44,11 +44,14 @@ const std::array<SmallMenuButtonEntry, 3>& developerButtons() {
     return buttons;
 }
 
-double mainMenuScale(double safeHeight) { return std::clamp(safeHeight / 800.0, 0.5, 1.0); }
+double mainMenuScale(double safeHeight) {
+    return std::clamp(safeHeight / 800.0, 0.5, 1.0);
+}
 
 QString mainMenuVersionLine(AppMode mode) {
     QString line = i18n("app.version");
-    if (mode == AppMode::demo) line += QString::fromUtf8(appModeVersionSuffix(mode).data());
+    if (mode == AppMode::demo)
+        line += QString::fromUtf8(appModeVersionSuffix(mode).data());
     return line;
 }
 
@@ -112,7 +115,8 @@ MainMenuLayout mainMenuLayout(QSizeF size, AppMode mode) {
     const double glowMargin = 80 * s + circle * 0.1 + 2;
     layout.logoGlow = layout.logo.adjusted(-glowMargin, -glowMargin, glowMargin, glowMargin);
     layout.title = QRectF(left, by + circle + 8 * s, columnWidth, titleSize * 1.3);
-    if (mode == AppMode::demo) layout.badge = QRectF(left, layout.title.bottom() + 6, columnWidth, 22 * s);
+    if (mode == AppMode::demo)
+        layout.badge = QRectF(left, layout.title.bottom() + 6, columnWidth, 22 * s);
     y += headerHeight;
 
     // Mode buttons, spread evenly over their five parts.
@@ -120,8 +124,8 @@ MainMenuLayout mainMenuLayout(QSizeF size, AppMode mode) {
     const double slot = 5 * unit / static_cast<double>(count);
     const double buttonHeight = std::max(0.0, std::min(slot - 8 * s, 76 * s));
     for (std::size_t i = 0; i < count; ++i) {
-        layout.modeButtons.emplace_back(left, y + slot * static_cast<double>(i) + (slot - buttonHeight) / 2, columnWidth,
-                                        buttonHeight);
+        layout.modeButtons.emplace_back(left, y + slot * static_cast<double>(i) + (slot - buttonHeight) / 2,
+                                        columnWidth, buttonHeight);
     }
     y += 5 * unit;
 
@@ -135,7 +139,8 @@ MainMenuLayout mainMenuLayout(QSizeF size, AppMode mode) {
         const double gap = 8 * s;
         const double half = (columnWidth - gap) / 2;
         const double rowTop = layout.debugGameplay.bottom() + 8 * s;
-        layout.developerButtons = {QRectF(left, rowTop, half, boxHeight), QRectF(left + half + gap, rowTop, half, boxHeight),
+        layout.developerButtons = {QRectF(left, rowTop, half, boxHeight),
+                                   QRectF(left + half + gap, rowTop, half, boxHeight),
                                    QRectF(left, rowTop + rowHeight, columnWidth, boxHeight)};
         y += block;
     } else {

@@ -56,7 +56,9 @@ const std::array<SmallMenuButtonEntry, 3>& developerButtons();
 
 // The scale factor s of the menu: the safe-area height over 800, held within 0.5..1.
 double mainMenuScale(double safeHeight);
-inline bool showsSubtitles(double scale) { return scale > 0.6; }
+inline bool showsSubtitles(double scale) {
+    return scale > 0.6;
+}
 
 // The version line: the translated version, followed by "-demo" in the demo build only.
 QString mainMenuVersionLine(AppMode mode);
@@ -86,7 +88,7 @@ struct MainMenuLayout {
     QRectF logo;      // the logo's circle
     QRectF logoGlow;  // everything the logo's glow may touch
     QRectF title;
-    QRectF badge;     // the demo badge's row; empty outside the demo build
+    QRectF badge;  // the demo badge's row; empty outside the demo build
     std::vector<QRectF> modeButtons;
     bool hasDeveloperBlock = false;
     QRectF developerHeading;

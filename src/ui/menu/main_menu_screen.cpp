@@ -90,16 +90,19 @@ void MainMenuEntry::setBox(const QRectF& box, double scale) {
 }
 
 void MainMenuEntry::setOpacity(double opacity) {
-    if (opacity == opacity_) return;
+    if (opacity == opacity_)
+        return;
     opacity_ = opacity;
     update();
 }
 
 void MainMenuEntry::setAmbient(double ambient) {
-    if (ambient == ambient_) return;
+    if (ambient == ambient_)
+        return;
     ambient_ = ambient;
     // Only the glowing entries show the pulse.
-    if (look_.kind == Kind::pill || (look_.kind == Kind::muteSwitch && !muted_)) update();
+    if (look_.kind == Kind::pill || (look_.kind == Kind::muteSwitch && !muted_))
+        update();
 }
 
 void MainMenuEntry::setMuted(bool muted, const QString& label, const QString& tooltip) {
@@ -124,7 +127,8 @@ void MainMenuEntry::keyPressEvent(QKeyEvent* event) {
 }
 
 void MainMenuEntry::paintEvent(QPaintEvent*) {
-    if (opacity_ <= 0.0) return;
+    if (opacity_ <= 0.0)
+        return;
     const qreal ratio = devicePixelRatioF();
     if (picture_.size() != size() * ratio || pictureText_ != text() || pictureOpacity_ != opacity_ ||
         pictureAmbient_ != ambient_ || pictureMuted_ != muted_ || pictureFocus_ != hasFocus()) {
@@ -223,7 +227,8 @@ void MainMenuEntry::paintEntry(QPainter& painter) {
                 drawIcon(painter, box, look_.offIcon, argb(colors::offIcon), 22);
             } else {
                 splash::paintSoftCircle(painter, box.center(), 20,
-                                        withAlpha(argb(colors::accentDeepPurple), 0.3 * (0.4 + 0.3 * a)), (12 + 6 * a) / 2);
+                                        withAlpha(argb(colors::accentDeepPurple), 0.3 * (0.4 + 0.3 * a)),
+                                        (12 + 6 * a) / 2);
                 painter.setPen(QPen(withAlpha(argb(colors::lavender), 0.7), 1));
                 painter.setBrush(withAlpha(argb(colors::accentDeepPurple), 0.4));
                 painter.drawRoundedRect(box, 10, 10);
@@ -243,7 +248,9 @@ void MainMenuEntry::paintEntry(QPainter& painter) {
 
 // --- MainMenuScreen --------------------------------------------------------------------------------------
 
-void MainMenuScreen::setGameModeDialog(GameModeDialog dialog) { gameModeDialogSlot() = std::move(dialog); }
+void MainMenuScreen::setGameModeDialog(GameModeDialog dialog) {
+    gameModeDialogSlot() = std::move(dialog);
+}
 
 MainMenuScreen::MainMenuScreen(QWidget* parent)
     : QWidget(parent), entryTimer_(Clock::instance()), splashTimer_(Clock::instance()) {
@@ -256,11 +263,14 @@ MainMenuScreen::MainMenuScreen(QWidget* parent)
     connect(&background_, &AnimationController::ticked, this, &MainMenuScreen::onBackgroundTick);
     entryTimer_.startSingleShot(kEntryDelayMs, [this] { entry_.start(Mode::once); });
     navigateToSplash_ = [this] {
-        if (Router* router = Router::of(this)) router->replaceNamedWithFade("/splash");
+        if (Router* router = Router::of(this))
+            router->replaceNamedWithFade("/splash");
     };
 }
 
-MainMenuScreen::~MainMenuScreen() { *alive_ = false; }
+MainMenuScreen::~MainMenuScreen() {
+    *alive_ = false;
+}
 
 void MainMenuScreen::buildEntries() {
     using Kind = MainMenuEntry::Kind;
@@ -272,7 +282,8 @@ void MainMenuScreen::buildEntries() {
     };
     for (const MenuButtonEntry& button : mainMenuButtons(mode)) {
         QString label = i18n(button.labelKey);
-        MainMenuEntry::Look look{Kind::large, button.icon, 0, button.accent, button.isGameplayDemo, i18n(button.subtitleKey)};
+        MainMenuEntry::Look look{Kind::large,   button.icon,           0,
+                                 button.accent, button.isGameplayDemo, i18n(button.subtitleKey)};
         std::string route = button.route;
         bool demo = button.isGameplayDemo;
         modeButtons_.push_back(add(new MainMenuEntry(label, look, this), [this, route, label, demo] {
@@ -284,27 +295,33 @@ void MainMenuScreen::buildEntries() {
         }));
     }
     if (mainMenuLayout(size(), mode).hasDeveloperBlock) {
-        MainMenuEntry::Look debugLook{Kind::large, theme::icons::bug, 0, menu_accent::orange, false,
-                                      i18n("debug.gameplay_subtitle")};
+        MainMenuEntry::Look debugLook{
+            Kind::large, theme::icons::bug, 0, menu_accent::orange, false, i18n("debug.gameplay_subtitle")};
         developerEntries_.push_back(
             add(new MainMenuEntry(i18n("debug.gameplay"), debugLook, this), [this] { openGameModeDialog(false); }));
         for (const SmallMenuButtonEntry& button : developerButtons()) {
             QString label = i18n(button.labelKey);
             std::string route = button.route;
-            developerEntries_.push_back(add(new MainMenuEntry(label, entryLook(Kind::small, button.icon, 0, button.accent), this),
-                                            [this, route, label] { navigateTo(route, label); }));
+            developerEntries_.push_back(
+                add(new MainMenuEntry(label, entryLook(Kind::small, button.icon, 0, button.accent), this),
+                    [this, route, label] { navigateTo(route, label); }));
         }
     }
-    returnToStars_ = add(new MainMenuEntry(i18n("main_menu.return_to_stars"), entryLook(Kind::pill, theme::icons::crescentMoon), this),
-                         [this] { navigateToSplash(); });
-    muteSfx_ = add(new MainMenuEntry({}, entryLook(Kind::muteSwitch, theme::icons::volumeUp, theme::icons::volumeOff), this), [this] {
-        SoundControls::instance().toggleSfxMute();
-        refreshMuteSwitches();
-    });
-    muteMusic_ = add(new MainMenuEntry({}, entryLook(Kind::muteSwitch, theme::icons::musicNote, theme::icons::musicOff), this), [this] {
-        SoundControls::instance().toggleMusicMute();
-        refreshMuteSwitches();
-    });
+    returnToStars_ = add(
+        new MainMenuEntry(i18n("main_menu.return_to_stars"), entryLook(Kind::pill, theme::icons::crescentMoon), this),
+        [this] { navigateToSplash(); });
+    muteSfx_ =
+        add(new MainMenuEntry({}, entryLook(Kind::muteSwitch, theme::icons::volumeUp, theme::icons::volumeOff), this),
+            [this] {
+                SoundControls::instance().toggleSfxMute();
+                refreshMuteSwitches();
+            });
+    muteMusic_ =
+        add(new MainMenuEntry({}, entryLook(Kind::muteSwitch, theme::icons::musicNote, theme::icons::musicOff), this),
+            [this] {
+                SoundControls::instance().toggleMusicMute();
+                refreshMuteSwitches();
+            });
     refreshMuteSwitches();
 }
 
@@ -334,13 +351,16 @@ void MainMenuScreen::placeEntries() {
         const double offset = (1 - entry.debugSection) * 15 * s;
         const double opacity = isExiting_ ? exit.debugFade : entry.debugSection;
         developerEntries_[0]->setBox(layout_.debugGameplay.translated(0, offset), s);
-        for (std::size_t i = 0; i < 3; ++i) developerEntries_[i + 1]->setBox(layout_.developerButtons[i].translated(0, offset), s);
-        for (MainMenuEntry* e : developerEntries_) e->setOpacity(opacity);
+        for (std::size_t i = 0; i < 3; ++i)
+            developerEntries_[i + 1]->setBox(layout_.developerButtons[i].translated(0, offset), s);
+        for (MainMenuEntry* e : developerEntries_)
+            e->setOpacity(opacity);
     }
     returnToStars_->setBox(layout_.returnToStars, s);
     muteSfx_->setBox(layout_.muteSwitches[0], s);
     muteMusic_->setBox(layout_.muteSwitches[1], s);
-    for (MainMenuEntry* e : {returnToStars_, muteSfx_, muteMusic_}) e->setOpacity(footerOpacity);
+    for (MainMenuEntry* e : {returnToStars_, muteSfx_, muteMusic_})
+        e->setOpacity(footerOpacity);
 }
 
 void MainMenuScreen::onEntryOrExitTick() {
@@ -350,62 +370,75 @@ void MainMenuScreen::onEntryOrExitTick() {
 
 void MainMenuScreen::onAmbientTick() {
     const int step = static_cast<int>(std::lround(ambient_.value() * kAmbientSteps));
-    if (step == drawnAmbientStep_) return;
+    if (step == drawnAmbientStep_)
+        return;
     drawnAmbientStep_ = step;
     const double a = static_cast<double>(step) / kAmbientSteps;
     update(layout_.logoGlow.toAlignedRect());
-    for (MainMenuEntry* e : {returnToStars_, muteSfx_, muteMusic_}) e->setAmbient(a);
+    for (MainMenuEntry* e : {returnToStars_, muteSfx_, muteMusic_})
+        e->setAmbient(a);
 }
 
 void MainMenuScreen::onBackgroundTick() {
-    if (menuBackgroundTop(background_.value()) != skyTop_) update();
+    if (menuBackgroundTop(background_.value()) != skyTop_)
+        update();
 }
 
 MainMenuEntry* MainMenuScreen::entry(const QString& label) const {
     for (MainMenuEntry* e : entries_) {
-        if (e->text() == label) return e;
+        if (e->text() == label)
+            return e;
     }
     return nullptr;
 }
 
 bool MainMenuScreen::activate(const QString& label) {
     MainMenuEntry* e = entry(label);
-    if (!e) return false;
+    if (!e)
+        return false;
     e->click();
     return true;
 }
 
 void MainMenuScreen::navigateTo(const std::string& route, const QString& label) {
     devLogInfo("Navigating to: " + label.toStdString());
-    if (Router* router = Router::of(this)) router->pushNamed(route);
+    if (Router* router = Router::of(this))
+        router->pushNamed(route);
 }
 
 void MainMenuScreen::openGameModeDialog(bool isDemo) {
     devLogInfo(isDemo ? "Opening gameplay demo dialog" : "Opening debug game mode dialog");
-    if (!gameModeDialogSlot()) return;
+    if (!gameModeDialogSlot())
+        return;
     std::weak_ptr<bool> alive = alive_;
     gameModeDialogSlot()(this, isDemo, [this, alive, isDemo](const std::any& selection, const std::string& text) {
-        if (alive.expired() || !*alive.lock() || !isVisible()) return;
+        if (alive.expired() || !*alive.lock() || !isVisible())
+            return;
         devLogInfo((isDemo ? "Starting gameplay demo with: " : "Starting debug game with: ") + text);
-        if (Router* router = Router::of(this)) router->pushNamed("/debug-gameplay", selection);
+        if (Router* router = Router::of(this))
+            router->pushNamed("/debug-gameplay", selection);
     });
 }
 
 void MainMenuScreen::navigateToSplash() {
-    if (isExiting_) return;
+    if (isExiting_)
+        return;
     isExiting_ = true;
     placeEntries();
     update();
     devLogInfo("Returning to splash screen");
     exit_.start(Mode::once);
     splashTimer_.startSingleShot(kSplashDelayMs, [this] {
-        if (navigateToSplash_) navigateToSplash_();
+        if (navigateToSplash_)
+            navigateToSplash_();
     });
 }
 
 void MainMenuScreen::showEvent(QShowEvent*) {
-    if (!ambient_.isRunning()) ambient_.start(Mode::pingPong);
-    if (!background_.isRunning()) background_.start(Mode::pingPong);
+    if (!ambient_.isRunning())
+        ambient_.start(Mode::pingPong);
+    if (!background_.isRunning())
+        background_.start(Mode::pingPong);
 }
 
 void MainMenuScreen::hideEvent(QHideEvent*) {
@@ -432,15 +465,19 @@ void MainMenuScreen::paintEvent(QPaintEvent* event) {
         sky.fillRect(rect(), gradient);
         skyTop_ = top;
     }
-    painter.drawPixmap(dirty, sky_, QRectF(QPointF(dirty.topLeft()) * devicePixelRatioF(),
-                                           QSizeF(dirty.size()) * devicePixelRatioF()));
+    painter.drawPixmap(
+        dirty, sky_,
+        QRectF(QPointF(dirty.topLeft()) * devicePixelRatioF(), QSizeF(dirty.size()) * devicePixelRatioF()));
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    if (dirty.intersects(layout_.logoGlow.toAlignedRect())) paintLogo(painter);
-    if (dirty.intersects(layout_.title.united(layout_.badge).toAlignedRect())) paintTitle(painter);
+    if (dirty.intersects(layout_.logoGlow.toAlignedRect()))
+        paintLogo(painter);
+    if (dirty.intersects(layout_.title.united(layout_.badge).toAlignedRect()))
+        paintTitle(painter);
     const MenuEntryValues entry = menuEntryValues(entry_.value());
     const double footerOpacity = isExiting_ ? menuExitValues(exit_.value()).debugFade : entry.debugSection;
-    if (layout_.hasDeveloperBlock && dirty.intersects(layout_.developerHeading.adjusted(0, 0, 0, 16 * layout_.scale).toAlignedRect()))
+    if (layout_.hasDeveloperBlock &&
+        dirty.intersects(layout_.developerHeading.adjusted(0, 0, 0, 16 * layout_.scale).toAlignedRect()))
         paintDeveloperHeading(painter);
     if (dirty.intersects(layout_.version.toAlignedRect()) && footerOpacity > 0) {
         painter.setOpacity(footerOpacity);
@@ -454,7 +491,8 @@ void MainMenuScreen::paintEvent(QPaintEvent* event) {
 void MainMenuScreen::paintLogo(QPainter& painter) {
     const MenuEntryValues entry = menuEntryValues(entry_.value());
     const double opacity = (isExiting_ ? menuExitValues(exit_.value()).uiFade : 1.0) * entry.logoFade;
-    if (opacity <= 0) return;
+    if (opacity <= 0)
+        return;
     const double s = layout_.scale;
     const double a = drawnAmbientStep_ < 0 ? ambient_.value() : static_cast<double>(drawnAmbientStep_) / kAmbientSteps;
     const QPointF centre = layout_.logo.center();
@@ -480,7 +518,8 @@ void MainMenuScreen::paintLogo(QPainter& painter) {
 void MainMenuScreen::paintTitle(QPainter& painter) {
     const MenuEntryValues entry = menuEntryValues(entry_.value());
     const double opacity = (isExiting_ ? menuExitValues(exit_.value()).uiFade : 1.0) * entry.titleFade;
-    if (opacity <= 0) return;
+    if (opacity <= 0)
+        return;
     const double s = layout_.scale;
     painter.save();
     painter.setOpacity(opacity);
@@ -509,7 +548,8 @@ void MainMenuScreen::paintTitle(QPainter& painter) {
 void MainMenuScreen::paintDeveloperHeading(QPainter& painter) {
     const MenuEntryValues entry = menuEntryValues(entry_.value());
     const double opacity = isExiting_ ? menuExitValues(exit_.value()).debugFade : entry.debugSection;
-    if (opacity <= 0) return;
+    if (opacity <= 0)
+        return;
     const QRectF heading = layout_.developerHeading.translated(0, (1 - entry.debugSection) * 15 * layout_.scale);
     painter.save();
     painter.setOpacity(opacity);

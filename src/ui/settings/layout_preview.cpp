@@ -9,7 +9,9 @@ namespace quorvane {
 namespace {
 
 // Whole percent for the preview's labels, halves upwards.
-QString wholePercent(double value) { return QString::number(static_cast<long>(std::floor(value + 0.5))) + "%"; }
+QString wholePercent(double value) {
+    return QString::number(static_cast<long>(std::floor(value + 0.5))) + "%";
+}
 
 constexpr quint32 kBlue = 0xFF2196F3;
 constexpr quint32 kGreen = 0xFF4CAF50;
@@ -48,37 +50,50 @@ std::vector<LayoutPreviewPanel> layoutPreviewPanels(QSizeF inner, const UISettin
     }
     panels.push_back({QRectF(0, handTop, mainWidth, std::max(0.0, inner.height() - handTop)), kPurple,
                       "Hand - " + wholePercent(settings.handAreaPercent()), 9.0});
-    panels.push_back({QRectF(mainWidth + gap, 0, actionWidth, inner.height()), kOrange,
-                      "Actions\n" + QString::number(static_cast<long>(std::floor(settings.actionPanelWidth() + 0.5))) + "px",
-                      9.0});
+    panels.push_back(
+        {QRectF(mainWidth + gap, 0, actionWidth, inner.height()), kOrange,
+         "Actions\n" + QString::number(static_cast<long>(std::floor(settings.actionPanelWidth() + 0.5))) + "px", 9.0});
     return panels;
 }
 
 QString layoutSliderValueText(double value, bool pixels) {
-    if (pixels) return QString::number(static_cast<long>(std::lround(value))) + "px";
+    if (pixels)
+        return QString::number(static_cast<long>(std::lround(value))) + "px";
     return QString::number(value, 'f', 1) + "%";
 }
 
 QString presetDescription(UIPreset preset) {
     switch (preset) {
-        case UIPreset::balanced: return QStringLiteral("Default balanced layout");
-        case UIPreset::boardFocus: return QStringLiteral("Maximized board for better visibility");
-        case UIPreset::cardFocus: return QStringLiteral("Larger hand area for easier card reading");
-        case UIPreset::streamerMode: return QStringLiteral("Larger player portraits for webcam overlay");
-        case UIPreset::competitive: return QStringLiteral("Minimal UI, maximum board and hand");
-        case UIPreset::custom: return {};
+        case UIPreset::balanced:
+            return QStringLiteral("Default balanced layout");
+        case UIPreset::boardFocus:
+            return QStringLiteral("Maximized board for better visibility");
+        case UIPreset::cardFocus:
+            return QStringLiteral("Larger hand area for easier card reading");
+        case UIPreset::streamerMode:
+            return QStringLiteral("Larger player portraits for webcam overlay");
+        case UIPreset::competitive:
+            return QStringLiteral("Minimal UI, maximum board and hand");
+        case UIPreset::custom:
+            return {};
     }
     return {};
 }
 
 QString presetChipLabel(UIPreset preset) {
     switch (preset) {
-        case UIPreset::balanced: return QStringLiteral("Balanced");
-        case UIPreset::boardFocus: return QStringLiteral("Board Focus");
-        case UIPreset::cardFocus: return QStringLiteral("Card Focus");
-        case UIPreset::streamerMode: return QStringLiteral("Streamer Mode");
-        case UIPreset::competitive: return QStringLiteral("Competitive");
-        case UIPreset::custom: return QStringLiteral("Custom");
+        case UIPreset::balanced:
+            return QStringLiteral("Balanced");
+        case UIPreset::boardFocus:
+            return QStringLiteral("Board Focus");
+        case UIPreset::cardFocus:
+            return QStringLiteral("Card Focus");
+        case UIPreset::streamerMode:
+            return QStringLiteral("Streamer Mode");
+        case UIPreset::competitive:
+            return QStringLiteral("Competitive");
+        case UIPreset::custom:
+            return QStringLiteral("Custom");
     }
     return {};
 }

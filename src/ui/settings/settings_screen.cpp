@@ -25,10 +25,14 @@ QString volumePercentText(double volume) {
 
 QString cursorStyleDisplayName(CursorStyle style) {
     switch (style) {
-        case CursorStyle::arrow: return QStringLiteral("Arrow");
-        case CursorStyle::crosshair: return QStringLiteral("Crosshair");
-        case CursorStyle::dot: return QStringLiteral("Dot");
-        case CursorStyle::diamond: return QStringLiteral("Diamond");
+        case CursorStyle::arrow:
+            return QStringLiteral("Arrow");
+        case CursorStyle::crosshair:
+            return QStringLiteral("Crosshair");
+        case CursorStyle::dot:
+            return QStringLiteral("Dot");
+        case CursorStyle::diamond:
+            return QStringLiteral("Diamond");
     }
     return {};
 }
@@ -38,7 +42,8 @@ std::vector<QString> graphicsRowTitles(AppMode mode, bool streamCursorOn) {
                                  i18n("settings.graphics.resolution")};
     if (mode != AppMode::demo) {
         rows.push_back(QStringLiteral("Stream Cursor"));
-        if (streamCursorOn) rows.push_back(QStringLiteral("Cursor Style"));
+        if (streamCursorOn)
+            rows.push_back(QStringLiteral("Cursor Style"));
     }
     return rows;
 }
@@ -103,7 +108,8 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), fullscreenAwa
         slider->setRange(0, 20);  // steps of 0.05
         auto setter = volumeRows[i].set;
         connect(slider, &QSlider::valueChanged, this, [this, setter](int step) {
-            if (refreshing_) return;
+            if (refreshing_)
+                return;
             (SoundControls::instance().*setter)(step / 20.0);
             refresh();
         });
@@ -151,7 +157,8 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), fullscreenAwa
             cursorStyleBox_->addItem(cursorStyleDisplayName(style), static_cast<int>(style));
         }
         connect(cursorStyleBox_, &QComboBox::activated, this, [this](int index) {
-            if (index < 0) return;
+            if (index < 0)
+                return;
             UISettings::instance().setCursorStyle(static_cast<CursorStyle>(cursorStyleBox_->itemData(index).toInt()));
             spawnDetached(UISettings::instance().save(), "SettingsScreen");
         });
@@ -225,7 +232,8 @@ void SettingsScreen::refresh() {
 
 SettingsTile* SettingsScreen::tile(const QString& title) const {
     for (SettingsTile* tile : tiles_) {
-        if (tile->title() == title) return tile;
+        if (tile->title() == title)
+            return tile;
     }
     return nullptr;
 }
@@ -243,7 +251,8 @@ QCoro::Task<void> SettingsScreen::toggleFullscreen(bool value) {
 }
 
 void SettingsScreen::openLayoutSettings() {
-    if (Router* router = Router::of(this)) router->push(new UISettingsScreen(), "UISettingsScreen");
+    if (Router* router = Router::of(this))
+        router->push(new UISettingsScreen(), "UISettingsScreen");
 }
 
 }  // namespace quorvane

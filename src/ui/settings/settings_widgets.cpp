@@ -23,15 +23,18 @@ QString settingsPageStyle() {
         "QCheckBox::indicator:checked { background: #7E57C2; }"
         "QSlider::groove:horizontal { height: 4px; background: #49454F; border-radius: 2px; }"
         "QSlider::sub-page:horizontal { background: #B39DDB; border-radius: 2px; }"
-        "QSlider::handle:horizontal { background: #D0BCFF; width: 16px; height: 16px; margin: -6px 0; border-radius: 8px; }"
-        "QComboBox { background: #2B2930; color: #E6E0E9; border: 1px solid #49454F; border-radius: 6px; padding: 4px 10px; }");
+        "QSlider::handle:horizontal { background: #D0BCFF; width: 16px; height: 16px; margin: -6px 0; border-radius: "
+        "8px; }"
+        "QComboBox { background: #2B2930; color: #E6E0E9; border: 1px solid #49454F; border-radius: 6px; padding: 4px "
+        "10px; }");
 }
 
 SettingsTitleBar::SettingsTitleBar(const QString& title, QWidget* page) {
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("SettingsTitleBar { background: #1D1B20; }"
-                                 "QToolButton { color: #E6E0E9; background: transparent; border: none; padding: 6px; }"
-                                 "QToolButton:hover { background: #322F35; border-radius: 18px; }"));
+    setStyleSheet(
+        QStringLiteral("SettingsTitleBar { background: #1D1B20; }"
+                       "QToolButton { color: #E6E0E9; background: transparent; border: none; padding: 6px; }"
+                       "QToolButton:hover { background: #322F35; border-radius: 18px; }"));
     setFixedHeight(56);
     layout_ = new QHBoxLayout(this);
     layout_->setContentsMargins(8, 0, 8, 0);
@@ -42,8 +45,10 @@ SettingsTitleBar::SettingsTitleBar(const QString& title, QWidget* page) {
     back->setCursor(Qt::PointingHandCursor);
     QPointer<QWidget> target = page;
     connect(back, &QToolButton::clicked, this, [target] {
-        if (!target) return;
-        if (Router* router = Router::of(target)) router->pop();
+        if (!target)
+            return;
+        if (Router* router = Router::of(target))
+            router->pop();
     });
     auto* label = new QLabel(title, this);
     label->setTextFormat(Qt::PlainText);
@@ -82,7 +87,8 @@ SettingsSection::SettingsSection(char16_t icon, const QString& title, QColor col
     auto* card = new QWidget(this);
     card->setObjectName(QStringLiteral("settingsCard"));
     card->setAttribute(Qt::WA_StyledBackground);
-    card->setStyleSheet(QStringLiteral("QWidget#settingsCard { background: rgba(43, 41, 48, 220); border-radius: 12px; }"));
+    card->setStyleSheet(
+        QStringLiteral("QWidget#settingsCard { background: rgba(43, 41, 48, 220); border-radius: 12px; }"));
     rows_ = new QVBoxLayout(card);
     rows_->setContentsMargins(0, 4, 0, 4);
     rows_->setSpacing(0);
@@ -111,7 +117,9 @@ SettingsTile::SettingsTile(char16_t icon, const QString& title, const QString& s
     setMinimumHeight(56);
 }
 
-void SettingsTile::setIcon(char16_t icon) { icon_->setText(theme::icon(icon)); }
+void SettingsTile::setIcon(char16_t icon) {
+    icon_->setText(theme::icon(icon));
+}
 
 void SettingsTile::setSubtitleWidget(QWidget* widget) {
     subtitle_->hide();
@@ -130,11 +138,13 @@ void SettingsTile::setTapAction(std::function<void()> action) {
 }
 
 void SettingsTile::tap() {
-    if (tapAction_) tapAction_();
+    if (tapAction_)
+        tapAction_();
 }
 
 void SettingsTile::mouseReleaseEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) tap();
+    if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint()))
+        tap();
 }
 
 QCheckBox* makeSwitch(QWidget* parent) {
@@ -153,7 +163,8 @@ void showMessageBar(QWidget* page, const QString& text) {
     bar->raise();
     QPointer<QLabel> guard = bar;
     Clock::instance().singleShot(2000, [guard] {
-        if (guard) guard->deleteLater();
+        if (guard)
+            guard->deleteLater();
     });
 }
 

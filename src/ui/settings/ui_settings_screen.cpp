@@ -29,7 +29,11 @@ constexpr quint32 kDarkGreen = 0xFF388E3C;
 
 QString rgba(quint32 color, double alpha) {
     QColor c = theme::argb(color);
-    return QStringLiteral("rgba(%1,%2,%3,%4)").arg(c.red()).arg(c.green()).arg(c.blue()).arg(static_cast<int>(alpha * 255));
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(c.red())
+        .arg(c.green())
+        .arg(c.blue())
+        .arg(static_cast<int>(alpha * 255));
 }
 
 // A section: icon and title, an optional subtitle, then a rounded translucent box for its controls.
@@ -81,8 +85,8 @@ LayoutSlider::LayoutSlider(quint32 color, const QString& label, double minimum, 
     auto* name = new QLabel(label);
     name->setStyleSheet(QStringLiteral("color: white;") + (highlighted ? QStringLiteral(" font-weight: bold;") : ""));
     chip_ = new QLabel();
-    chip_->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 2px 8px;")
-                             .arg(rgba(color, 0.3)));
+    chip_->setStyleSheet(
+        QStringLiteral("background: %1; color: white; border-radius: 4px; padding: 2px 8px;").arg(rgba(color, 0.3)));
     header->addWidget(square);
     header->addSpacing(8);
     header->addWidget(name, 1);
@@ -102,7 +106,8 @@ LayoutSlider::LayoutSlider(quint32 color, const QString& label, double minimum, 
             .arg(theme::argb(color).name())
             .arg((16 - track) / 2));
     connect(slider_, &QSlider::valueChanged, this, [this](int position) {
-        if (!updating_) onStep(position);
+        if (!updating_)
+            onStep(position);
     });
     layout->addWidget(slider_);
 }
@@ -110,17 +115,20 @@ LayoutSlider::LayoutSlider(quint32 color, const QString& label, double minimum, 
 void LayoutSlider::onStep(int position) {
     const int from = position_;
     position_ = position;
-    if (!onChange_) return;
+    if (!onChange_)
+        return;
     double requested = position * unit();
     if (read_) {
         // The settings ignore a change smaller than the unit; a step from a value between two steps, or
         // one that rounding makes a hair short of the unit, would then move the handle and nothing else.
         const double stored = read_();
-        if (std::abs(requested - stored) < unit()) requested = stored + (position > from ? 1.0 : -1.0) * unit() * (1 + 1e-9);
+        if (std::abs(requested - stored) < unit())
+            requested = stored + (position > from ? 1.0 : -1.0) * unit() * (1 + 1e-9);
     }
     onChange_(requested);
     // Follow what was stored, also when the settings refused the change (at either end of the range).
-    if (read_) setValue(read_());
+    if (read_)
+        setValue(read_());
 }
 
 void LayoutSlider::setValue(double value) {
@@ -132,10 +140,13 @@ void LayoutSlider::setValue(double value) {
     chip_->setText(layoutSliderValueText(value, pixels_));
 }
 
-QString LayoutSlider::valueText() const { return chip_->text(); }
+QString LayoutSlider::valueText() const {
+    return chip_->text();
+}
 
 void LayoutSlider::dragTo(double value) {
-    if (onChange_) onChange_(value);
+    if (onChange_)
+        onChange_(value);
 }
 
 UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscreenAware_(this) {
@@ -200,7 +211,8 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
         chip->setCursor(preset == UIPreset::custom ? Qt::ArrowCursor : Qt::PointingHandCursor);
         if (preset != UIPreset::custom) {
             connect(chip, &QPushButton::clicked, this, [preset] {
-                if (UISettings::instance().preset() == preset) return;
+                if (UISettings::instance().preset() == preset)
+                    return;
                 UISettings::instance().applyPreset(preset);
             });
         }
@@ -222,27 +234,30 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
 
     column->addWidget(makeSection(theme::icons::swapHoriz, QStringLiteral("Horizontal Layout"),
                                   QStringLiteral("Adjust panel widths (balanced automatically)"), content));
-    addSlider(content, kBlue, QStringLiteral("Info Panel"), 8, 25, false, false,
-              [&settings](double v) { settings.setInfoPanelPercent(v); },
-              [&settings] { return settings.infoPanelPercent(); });
-    addSlider(content, kGreen, QStringLiteral("Game Board"), 40, 80, false, true,
-              [&settings](double v) { settings.setBoardPercent(v); },
-              [&settings] { return settings.boardPercent(); });
-    addSlider(content, kRed, QStringLiteral("Player Panel"), 8, 25, false, false,
-              [&settings](double v) { settings.setPlayerPanelPercent(v); },
-              [&settings] { return settings.playerPanelPercent(); });
-    addSlider(content, kOrange, QStringLiteral("Action Panel"), 120, 300, true, false,
-              [&settings](double v) { settings.setActionPanelWidth(v); },
-              [&settings] { return settings.actionPanelWidth(); });
+    addSlider(
+        content, kBlue, QStringLiteral("Info Panel"), 8, 25, false, false,
+        [&settings](double v) { settings.setInfoPanelPercent(v); },
+        [&settings] { return settings.infoPanelPercent(); });
+    addSlider(
+        content, kGreen, QStringLiteral("Game Board"), 40, 80, false, true,
+        [&settings](double v) { settings.setBoardPercent(v); }, [&settings] { return settings.boardPercent(); });
+    addSlider(
+        content, kRed, QStringLiteral("Player Panel"), 8, 25, false, false,
+        [&settings](double v) { settings.setPlayerPanelPercent(v); },
+        [&settings] { return settings.playerPanelPercent(); });
+    addSlider(
+        content, kOrange, QStringLiteral("Action Panel"), 120, 300, true, false,
+        [&settings](double v) { settings.setActionPanelWidth(v); },
+        [&settings] { return settings.actionPanelWidth(); });
 
     column->addWidget(makeSection(theme::icons::swapVert, QStringLiteral("Vertical Layout"),
                                   QStringLiteral("Adjust game area vs hand area heights"), content));
-    addSlider(content, kTeal, QStringLiteral("Game Area"), 60, 85, false, false,
-              [&settings](double v) { settings.setGameAreaPercent(v); },
-              [&settings] { return settings.gameAreaPercent(); });
-    addSlider(content, kPurple, QStringLiteral("Hand Area"), 15, 40, false, false,
-              [&settings](double v) { settings.setHandAreaPercent(v); },
-              [&settings] { return settings.handAreaPercent(); });
+    addSlider(
+        content, kTeal, QStringLiteral("Game Area"), 60, 85, false, false,
+        [&settings](double v) { settings.setGameAreaPercent(v); }, [&settings] { return settings.gameAreaPercent(); });
+    addSlider(
+        content, kPurple, QStringLiteral("Hand Area"), 15, 40, false, false,
+        [&settings](double v) { settings.setHandAreaPercent(v); }, [&settings] { return settings.handAreaPercent(); });
 
     column->addWidget(makeSection(theme::icons::tune, QStringLiteral("Advanced"), {}, content));
     auto* lockRow = new QHBoxLayout();
@@ -262,12 +277,14 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     auto* unlocked = new QVBoxLayout(unlockedSliders_);
     unlocked->setContentsMargins(0, 0, 0, 0);
     unlocked->setSpacing(16);
-    addSlider(unlocked, kLightGreen, QStringLiteral("Board Width"), 40, 80, false, false,
-              [&settings](double v) { settings.setBoardWidthPercent(v); },
-              [&settings] { return settings.boardWidthPercent(); });
-    addSlider(unlocked, kDarkGreen, QStringLiteral("Board Height"), 40, 80, false, false,
-              [&settings](double v) { settings.setBoardHeightPercent(v); },
-              [&settings] { return settings.boardHeightPercent(); });
+    addSlider(
+        unlocked, kLightGreen, QStringLiteral("Board Width"), 40, 80, false, false,
+        [&settings](double v) { settings.setBoardWidthPercent(v); },
+        [&settings] { return settings.boardWidthPercent(); });
+    addSlider(
+        unlocked, kDarkGreen, QStringLiteral("Board Height"), 40, 80, false, false,
+        [&settings](double v) { settings.setBoardHeightPercent(v); },
+        [&settings] { return settings.boardHeightPercent(); });
     content->addWidget(unlockedSliders_);
     column->addStretch(1);
 
@@ -278,7 +295,8 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
 
 UISettingsScreen::~UISettingsScreen() {
     // Whatever changed since the last save is written when the screen closes.
-    if (unsavedChanges_) spawnDetached(UISettings::instance().save(), "UISettingsScreen");
+    if (unsavedChanges_)
+        spawnDetached(UISettings::instance().save(), "UISettingsScreen");
 }
 
 LayoutSlider* UISettingsScreen::slider(const QString& label) const {
@@ -295,10 +313,11 @@ void UISettingsScreen::refresh() {
     const UISettings& settings = UISettings::instance();
     for (auto& [preset, chip] : chips_) {
         bool selected = settings.preset() == preset;
-        chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: #2196F3; color: white; font-weight: bold;"
-                                                      " border: none; border-radius: 16px; padding: 6px 14px; }")
-                                     : QStringLiteral("QPushButton { background: #424242; color: #E0E0E0;"
-                                                      " border: none; border-radius: 16px; padding: 6px 14px; }"));
+        chip->setStyleSheet(selected
+                                ? QStringLiteral("QPushButton { background: #2196F3; color: white; font-weight: bold;"
+                                                 " border: none; border-radius: 16px; padding: 6px 14px; }")
+                                : QStringLiteral("QPushButton { background: #424242; color: #E0E0E0;"
+                                                 " border: none; border-radius: 16px; padding: 6px 14px; }"));
     }
     QString description = presetDescription(settings.preset());
     description_->setText(description);

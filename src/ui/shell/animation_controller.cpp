@@ -30,9 +30,13 @@ int& runningControllers() {
 AnimationController::AnimationController(int durationMs, QObject* parent)
     : QObject(parent), durationMs_(std::max(1, durationMs)) {}
 
-AnimationController::~AnimationController() { stop(); }
+AnimationController::~AnimationController() {
+    stop();
+}
 
-bool AnimationController::isTicking() { return frameTicker().isActive(); }
+bool AnimationController::isTicking() {
+    return frameTicker().isActive();
+}
 
 double AnimationController::valueAt(Mode mode, double elapsedMs, int durationMs) {
     double periods = std::max(0.0, elapsedMs) / std::max(1, durationMs);
@@ -58,15 +62,18 @@ void AnimationController::start(Mode mode) {
         tick_ = connect(&frameTicker(), &QTimer::timeout, this, &AnimationController::advance);
         ++runningControllers();
     }
-    if (!frameTicker().isActive()) frameTicker().start();
+    if (!frameTicker().isActive())
+        frameTicker().start();
 }
 
 void AnimationController::stop() {
     running_ = false;
-    if (!tick_) return;
+    if (!tick_)
+        return;
     QObject::disconnect(tick_);
     tick_ = {};
-    if (--runningControllers() == 0) frameTicker().stop();
+    if (--runningControllers() == 0)
+        frameTicker().stop();
 }
 
 void AnimationController::setValue(double value) {
@@ -83,7 +90,8 @@ void AnimationController::jumpToEnd() {
 }
 
 void AnimationController::advance() {
-    if (!running_) return;
+    if (!running_)
+        return;
     double elapsedMs = static_cast<double>(elapsed_.elapsed()) + startValue_ * durationMs_;
     value_ = valueAt(mode_, elapsedMs, durationMs_);
     Q_EMIT ticked();

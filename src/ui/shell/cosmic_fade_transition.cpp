@@ -6,9 +6,13 @@
 
 namespace quorvane {
 
-double CosmicFadePageRoute::opacityAt(double t) { return intervalValue(t, 0.0, 0.6, easing::easeOut); }
+double CosmicFadePageRoute::opacityAt(double t) {
+    return intervalValue(t, 0.0, 0.6, easing::easeOut);
+}
 
-double CosmicFadePageRoute::scaleAt(double t) { return tweenValue(t, 0.97, 1.0, 0.2, 1.0, easing::easeOutQuart); }
+double CosmicFadePageRoute::scaleAt(double t) {
+    return tweenValue(t, 0.97, 1.0, 0.2, 1.0, easing::easeOutQuart);
+}
 
 CosmicFadeTransition::CosmicFadeTransition(QWidget* incoming, QWidget* parent)
     : QWidget(parent), incoming_(incoming), animation_(CosmicFadePageRoute::kForwardMs, this) {
@@ -19,9 +23,11 @@ CosmicFadeTransition::CosmicFadeTransition(QWidget* incoming, QWidget* parent)
 }
 
 void CosmicFadeTransition::paintEvent(QPaintEvent*) {
-    if (!incoming_) return;
+    if (!incoming_)
+        return;
     double t = animation_.value();
-    if (frame_.isNull() || frame_.deviceIndependentSize() != QSizeF(incoming_->size())) frame_ = incoming_->grab();
+    if (frame_.isNull() || frame_.deviceIndependentSize() != QSizeF(incoming_->size()))
+        frame_ = incoming_->grab();
     QPainter painter(this);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     painter.setOpacity(CosmicFadePageRoute::opacityAt(t));

@@ -19,31 +19,41 @@ double bezierSlope(double a, double b, double s) {
 }  // namespace
 
 double CubicBezier::operator()(double t) const {
-    if (t <= 0.0) return 0.0;
-    if (t >= 1.0) return 1.0;
+    if (t <= 0.0)
+        return 0.0;
+    if (t >= 1.0)
+        return 1.0;
     // Find the curve parameter whose x is t: Newton steps, then bisection if they do not settle.
     double s = t;
     for (int i = 0; i < 8; ++i) {
         double error = bezier(x1_, x2_, s) - t;
-        if (std::abs(error) < 1e-7) return bezier(y1_, y2_, s);
+        if (std::abs(error) < 1e-7)
+            return bezier(y1_, y2_, s);
         double slope = bezierSlope(x1_, x2_, s);
-        if (std::abs(slope) < 1e-6) break;
+        if (std::abs(slope) < 1e-6)
+            break;
         s -= error / slope;
     }
     double low = 0.0, high = 1.0;
     s = t;
     for (int i = 0; i < 60; ++i) {
         double x = bezier(x1_, x2_, s);
-        if (std::abs(x - t) < 1e-9) break;
-        if (x < t) low = s; else high = s;
+        if (std::abs(x - t) < 1e-9)
+            break;
+        if (x < t)
+            low = s;
+        else
+            high = s;
         s = (low + high) / 2.0;
     }
     return bezier(y1_, y2_, s);
 }
 
 double intervalValue(double t, double begin, double end, const CubicBezier& curve) {
-    if (t <= begin) return 0.0;
-    if (t >= end) return 1.0;
+    if (t <= begin)
+        return 0.0;
+    if (t >= end)
+        return 1.0;
     return curve((t - begin) / (end - begin));
 }
 

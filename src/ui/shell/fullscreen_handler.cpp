@@ -15,12 +15,15 @@ FullscreenHandler::FullscreenHandler(QWidget* window, QObject* parent) : QObject
 }
 
 FullscreenHandler::~FullscreenHandler() {
-    if (QCoreApplication* app = QCoreApplication::instance()) app->removeEventFilter(this);
+    if (QCoreApplication* app = QCoreApplication::instance())
+        app->removeEventFilter(this);
 }
 
 bool FullscreenHandler::isToggleKey(const QKeyEvent& event) {
-    if (event.type() != QEvent::KeyPress || event.isAutoRepeat()) return false;
-    if (event.key() == Qt::Key_F11) return true;
+    if (event.type() != QEvent::KeyPress || event.isAutoRepeat())
+        return false;
+    if (event.key() == Qt::Key_F11)
+        return true;
     bool mainEnter = event.key() == Qt::Key_Return && !(event.modifiers() & Qt::KeypadModifier);
     return mainEnter && (event.modifiers() & Qt::AltModifier);
 }
@@ -30,8 +33,10 @@ bool FullscreenHandler::eventFilter(QObject* watched, QEvent* event) {
         case QEvent::KeyPress: {
             // One key press reaches the filter once per widget it is offered to; act on the first delivery.
             auto* key = static_cast<QKeyEvent*>(event);
-            if (!isToggleKey(*key)) return false;
-            if (isFreshPress(*key)) safeToggleFullscreen();
+            if (!isToggleKey(*key))
+                return false;
+            if (isFreshPress(*key))
+                safeToggleFullscreen();
             return true;
         }
         case QEvent::KeyRelease:
@@ -42,7 +47,8 @@ bool FullscreenHandler::eventFilter(QObject* watched, QEvent* event) {
             heldKey_ = 0;
             return false;
         case QEvent::WindowStateChange:
-            if (watched == window_ && firstFrameDrawn_) scheduleRebuild();
+            if (watched == window_ && firstFrameDrawn_)
+                scheduleRebuild();
             return false;
         default:
             return false;
@@ -58,7 +64,8 @@ bool FullscreenHandler::isFreshPress(const QKeyEvent& event) {
 }
 
 void FullscreenHandler::onKeyRelease(const QKeyEvent& event) {
-    if (event.isAutoRepeat() || event.key() != heldKey_) return;
+    if (event.isAutoRepeat() || event.key() != heldKey_)
+        return;
     heldKey_ = 0;
     releasedKey_ = event.key();
     releasedAt_ = event.timestamp();
@@ -77,8 +84,10 @@ void FullscreenHandler::scheduleRebuild() {
     std::weak_ptr<bool> alive = guard_.token();
     for (int ms : {100, 300, 500}) {
         Clock::instance().singleShot(ms, [alive, this] {
-            if (alive.expired() || !*alive.lock()) return;
-            if (window_) window_->update();
+            if (alive.expired() || !*alive.lock())
+                return;
+            if (window_)
+                window_->update();
         });
     }
 }

@@ -47,8 +47,8 @@ private:
 
     QPointer<QWidget> window_;
     bool firstFrameDrawn_ = false;
-    int heldKey_ = 0;          // the toggle key that is down, or 0
-    int releasedKey_ = 0;      // the toggle key released last, and when
+    int heldKey_ = 0;      // the toggle key that is down, or 0
+    int releasedKey_ = 0;  // the toggle key released last, and when
     quint64 releasedAt_ = 0;
     TaskGuard guard_;
 };

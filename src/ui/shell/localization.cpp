@@ -37,7 +37,9 @@ Localization& Localization::instance() {
     return *instance;
 }
 
-void Localization::resetForTesting() { slot().reset(); }
+void Localization::resetForTesting() {
+    slot().reset();
+}
 
 void Localization::load(const AssetBundle& bundle) {
     texts_.clear();
@@ -51,12 +53,14 @@ void Localization::load(const AssetBundle& bundle) {
 void Localization::loadFromJson(std::string_view json) {
     texts_.clear();
     Json root = json::parse(json, kTranslationFile);
-    if (root.is_object()) flatten(root, "", texts_);
+    if (root.is_object())
+        flatten(root, "", texts_);
 }
 
 QString Localization::text(std::string_view key) const {
     auto it = texts_.find(std::string(key));
-    if (it == texts_.end()) return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
+    if (it == texts_.end())
+        return QString::fromUtf8(key.data(), static_cast<qsizetype>(key.size()));
     return QString::fromStdString(it->second);
 }
 

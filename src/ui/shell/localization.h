@@ -36,6 +36,8 @@ private:
 };
 
 // Shorthand for Localization::instance().text(key) (named apart from QObject::tr).
-inline QString i18n(std::string_view key) { return Localization::instance().text(key); }
+inline QString i18n(std::string_view key) {
+    return Localization::instance().text(key);
+}
 
 }  // namespace quorvane

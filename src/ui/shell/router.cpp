@@ -9,7 +9,9 @@ Router::Router(QWidget* parent) : QWidget(parent) {}
 
 Router::~Router() = default;
 
-void Router::registerRoute(const std::string& name, PageFactory factory) { routes_[name] = std::move(factory); }
+void Router::registerRoute(const std::string& name, PageFactory factory) {
+    routes_[name] = std::move(factory);
+}
 
 bool Router::pushNamed(const std::string& name, const std::any& argument) {
     auto it = routes_.find(name);
@@ -28,11 +30,14 @@ void Router::push(QWidget* page, const std::string& name) {
 }
 
 void Router::pop() {
-    if (stack_.size() <= 1) return;
+    if (stack_.size() <= 1)
+        return;
     Entry top = stack_.back();
     stack_.pop_back();
-    if (top.page) top.page->deleteLater();
-    if (top.page) top.page->hide();
+    if (top.page)
+        top.page->deleteLater();
+    if (top.page)
+        top.page->hide();
     showTop();
 }
 
@@ -50,10 +55,12 @@ void Router::replace(QWidget* page, const std::string& name) {
 }
 
 void Router::replaceWithFade(QWidget* page, const std::string& name) {
-    if (transition_) finishTransition();
+    if (transition_)
+        finishTransition();
     adopt(page);
     leaving_ = stack_.empty() ? nullptr : stack_.back().page.data();
-    if (!stack_.empty()) stack_.pop_back();
+    if (!stack_.empty())
+        stack_.pop_back();
     stack_.push_back({name, page});
     // The new page is live but hidden while the transition paints it; the old one runs underneath.
     page->hide();
@@ -89,23 +96,31 @@ void Router::finishTransition() {
     showTop();
 }
 
-QWidget* Router::currentPage() const { return stack_.empty() ? nullptr : stack_.back().page.data(); }
+QWidget* Router::currentPage() const {
+    return stack_.empty() ? nullptr : stack_.back().page.data();
+}
 
-std::string Router::currentRouteName() const { return stack_.empty() ? std::string() : stack_.back().name; }
+std::string Router::currentRouteName() const {
+    return stack_.empty() ? std::string() : stack_.back().name;
+}
 
 Router* Router::of(const QWidget* widget) {
     for (QWidget* w = widget ? widget->parentWidget() : nullptr; w; w = w->parentWidget()) {
-        if (auto* router = qobject_cast<Router*>(w)) return router;
+        if (auto* router = qobject_cast<Router*>(w))
+            return router;
     }
     return nullptr;
 }
 
 void Router::resizeEvent(QResizeEvent*) {
     for (const Entry& entry : stack_) {
-        if (entry.page) entry.page->setGeometry(rect());
+        if (entry.page)
+            entry.page->setGeometry(rect());
     }
-    if (leaving_) leaving_->setGeometry(rect());
-    if (transition_) transition_->setGeometry(rect());
+    if (leaving_)
+        leaving_->setGeometry(rect());
+    if (transition_)
+        transition_->setGeometry(rect());
 }
 
 void Router::adopt(QWidget* page) {
@@ -114,9 +129,11 @@ void Router::adopt(QWidget* page) {
 }
 
 void Router::showTop() {
-    if (transition_) return;
+    if (transition_)
+        return;
     for (std::size_t i = 0; i + 1 < stack_.size(); ++i) {
-        if (stack_[i].page) stack_[i].page->hide();
+        if (stack_[i].page)
+            stack_[i].page->hide();
     }
     if (QWidget* top = currentPage()) {
         top->setGeometry(rect());

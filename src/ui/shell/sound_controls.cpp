@@ -12,11 +12,19 @@ std::shared_ptr<SoundControls>& slot() {
 
 }  // namespace
 
-void SoundControls::setMasterVolume(double value) { master_ = std::clamp(value, 0.0, 1.0); }
-void SoundControls::setMusicVolume(double value) { music_ = std::clamp(value, 0.0, 1.0); }
-void SoundControls::setSfxVolume(double value) { sfx_ = std::clamp(value, 0.0, 1.0); }
+void SoundControls::setMasterVolume(double value) {
+    master_ = std::clamp(value, 0.0, 1.0);
+}
+void SoundControls::setMusicVolume(double value) {
+    music_ = std::clamp(value, 0.0, 1.0);
+}
+void SoundControls::setSfxVolume(double value) {
+    sfx_ = std::clamp(value, 0.0, 1.0);
+}
 
-SoundControls& SoundControls::instance() { return *slot(); }
+SoundControls& SoundControls::instance() {
+    return *slot();
+}
 
 std::shared_ptr<SoundControls> SoundControls::setInstance(std::shared_ptr<SoundControls> controls) {
     auto previous = slot();

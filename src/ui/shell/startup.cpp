@@ -8,7 +8,6 @@
 
 #include "content/app_mode_config.h"
 #include "content/avatar_service.h"
-#include "content/board_map_registry.h"
 #include "content/card_loader_service.h"
 #include "content/database_helper.h"
 #include "content/database_initializer.h"
@@ -16,7 +15,8 @@
 #include "content/launch_config.h"
 #include "content/management_log_client.h"
 #include "content/management_log_client_commands.h"
-#include "content/tile_art_registry.h"
+#include "content/map_loader.h"
+#include "content/tile_art_manager.h"
 #include "content/ui_settings.h"
 #include "foundation/completer.h"
 #include "foundation/log.h"
@@ -32,10 +32,13 @@ namespace {
 
 constexpr const char* kComponent = "GameClient";
 
-void print(const std::string& message) { Log::line(kComponent, message); }
+void print(const std::string& message) {
+    Log::line(kComponent, message);
+}
 
 void devLog(ManagementLogLevel level, const std::string& message) {
-    if (ManagementLogClient* client = ManagementLogClient::instance()) client->log(level, message);
+    if (ManagementLogClient* client = ManagementLogClient::instance())
+        client->log(level, message);
 }
 
 // The console and development-log texts of one guarded service step. Plain pointers to literals: the step
@@ -60,7 +63,8 @@ QCoro::Task<void> guarded(StepTexts texts, Step step) {
         failure = "unknown error";
     }
     print(texts.consoleFailure + failure);
-    if (texts.printsStackTrace) print("Stack trace: (not available)");
+    if (texts.printsStackTrace)
+        print("Stack trace: (not available)");
     devLog(texts.failureLevel, texts.logFailure + failure);
 }
 
@@ -122,7 +126,9 @@ private:
 
 }  // namespace
 
-std::unique_ptr<StartupServices> StartupServices::production() { return std::make_unique<ProductionServices>(); }
+std::unique_ptr<StartupServices> StartupServices::production() {
+    return std::make_unique<ProductionServices>();
+}
 
 Startup::Startup(QWidget& window) : Startup(window, StartupServices::production(), Options()) {}
 
@@ -147,7 +153,8 @@ QCoro::Task<void> Startup::run() {
 QCoro::Task<void> Startup::prepareWindow() {
     window_.resize(1280, 720);
     QScreen* screen = QGuiApplication::screenAt(QCursor::pos());
-    if (!screen) screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
     if (screen) {
         QRect visible = screen->availableGeometry();
         window_.move(visible.center() - QPoint(window_.width() / 2, window_.height() / 2));
@@ -206,23 +213,23 @@ QCoro::Task<void> Startup::startServices() {
                          });
     }
 
-    co_await guarded({"ERROR: Failed to load UI settings: ", ManagementLogLevel::error,
-                      "Failed to load UI settings: ", true},
-                     [&services]() -> QCoro::Task<void> {
-                         print("Loading UI settings...");
-                         co_await services.loadUiSettings();
-                         devLog(ManagementLogLevel::info, "UI settings loaded");
-                         print("UI settings loaded");
-                     });
+    co_await guarded(
+        {"ERROR: Failed to load UI settings: ", ManagementLogLevel::error, "Failed to load UI settings: ", true},
+        [&services]() -> QCoro::Task<void> {
+            print("Loading UI settings...");
+            co_await services.loadUiSettings();
+            devLog(ManagementLogLevel::info, "UI settings loaded");
+            print("UI settings loaded");
+        });
 
-    co_await guarded({"WARNING: Tile art manager initialization failed: ", ManagementLogLevel::warning,
-                      "Tile art manager failed: "},
-                     [&services]() -> QCoro::Task<void> {
-                         print("Initializing tile art manager...");
-                         services.initializeTileArt();
-                         devLog(ManagementLogLevel::info, "Tile art manager initialized");
-                         co_return;
-                     });
+    co_await guarded(
+        {"WARNING: Tile art manager initialization failed: ", ManagementLogLevel::warning, "Tile art manager failed: "},
+        [&services]() -> QCoro::Task<void> {
+            print("Initializing tile art manager...");
+            services.initializeTileArt();
+            devLog(ManagementLogLevel::info, "Tile art manager initialized");
+            co_return;
+        });
 
     co_await guarded({"WARNING: Map loading failed: ", ManagementLogLevel::warning, "Map loading failed: "},
                      [&services]() -> QCoro::Task<void> {
@@ -242,23 +249,23 @@ QCoro::Task<void> Startup::startServices() {
                          co_return;
                      });
 
-    co_await guarded({"WARNING: Audio initialization failed: ", ManagementLogLevel::warning,
-                      "Audio initialization failed: "},
-                     [&services]() -> QCoro::Task<void> {
-                         print("Initializing audio system...");
-                         std::string count = std::to_string(co_await services.initializeAudio());
-                         devLog(ManagementLogLevel::info, "Audio system initialized: " + count + " sound spots loaded");
-                         print("Audio system initialized: " + count + " sound spots");
-                     });
+    co_await guarded(
+        {"WARNING: Audio initialization failed: ", ManagementLogLevel::warning, "Audio initialization failed: "},
+        [&services]() -> QCoro::Task<void> {
+            print("Initializing audio system...");
+            std::string count = std::to_string(co_await services.initializeAudio());
+            devLog(ManagementLogLevel::info, "Audio system initialized: " + count + " sound spots loaded");
+            print("Audio system initialized: " + count + " sound spots");
+        });
 
-    co_await guarded({"WARNING: Avatar initialization failed: ", ManagementLogLevel::warning,
-                      "Avatar initialization failed: "},
-                     [&services]() -> QCoro::Task<void> {
-                         print("Initializing avatar system...");
-                         std::string count = std::to_string(co_await services.initializeAvatars());
-                         devLog(ManagementLogLevel::info, "Avatar system initialized: " + count + " items loaded");
-                         print("Avatar system initialized: " + count + " items");
-                     });
+    co_await guarded(
+        {"WARNING: Avatar initialization failed: ", ManagementLogLevel::warning, "Avatar initialization failed: "},
+        [&services]() -> QCoro::Task<void> {
+            print("Initializing avatar system...");
+            std::string count = std::to_string(co_await services.initializeAvatars());
+            devLog(ManagementLogLevel::info, "Avatar system initialized: " + count + " items loaded");
+            print("Avatar system initialized: " + count + " items");
+        });
 }
 
 void Startup::runRootView(const std::function<void()>& showRootView) {

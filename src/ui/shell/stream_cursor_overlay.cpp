@@ -12,7 +12,9 @@ QPolygonF arrowPolygon() {
     return QPolygonF({{0, 0}, {0, 20}, {5.5, 15.5}, {9, 22}, {12, 20.5}, {8.5, 13.5}, {14, 13.5}});
 }
 
-QPolygonF diamondPolygon() { return QPolygonF({{0, -10}, {7, 0}, {0, 10}, {-7, 0}}); }
+QPolygonF diamondPolygon() {
+    return QPolygonF({{0, -10}, {7, 0}, {0, 10}, {-7, 0}});
+}
 
 const QColor kShadow = QColor::fromRgba(0x66000000);
 
@@ -34,7 +36,8 @@ void paintShape(QPainter& painter, const QPolygonF& shape) {
 StreamCursorOverlay::StreamCursorOverlay(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_NoSystemBackground);
-    if (parent) setGeometry(parent->rect());
+    if (parent)
+        setGeometry(parent->rect());
     qApp->installEventFilter(this);
     connect(&UISettings::instance(), &UISettings::changed, this, &StreamCursorOverlay::onSettingsChanged);
     connect(&ticker_, &QTimer::timeout, this, &StreamCursorOverlay::tick);
@@ -43,21 +46,26 @@ StreamCursorOverlay::StreamCursorOverlay(QWidget* parent) : QWidget(parent) {
 }
 
 StreamCursorOverlay::~StreamCursorOverlay() {
-    if (cursorHidden_) QApplication::restoreOverrideCursor();
+    if (cursorHidden_)
+        QApplication::restoreOverrideCursor();
 }
 
 std::optional<QPointF> StreamCursorOverlay::step(std::optional<QPointF> drawn, std::optional<QPointF> target) {
-    if (!target) return std::nullopt;
-    if (!drawn) return target;
+    if (!target)
+        return std::nullopt;
+    if (!drawn)
+        return target;
     QPointF delta = *target - *drawn;
-    if (QPointF::dotProduct(delta, delta) < 0.25) return target;
+    if (QPointF::dotProduct(delta, delta) < 0.25)
+        return target;
     return *drawn + delta * 0.45;
 }
 
 void StreamCursorOverlay::setTarget(std::optional<QPointF> target) {
     target_ = target;
     applySystemCursor();
-    if (UISettings::instance().streamCursorEnabled() && target_ != drawn_ && !ticker_.isActive()) ticker_.start();
+    if (UISettings::instance().streamCursorEnabled() && target_ != drawn_ && !ticker_.isActive())
+        ticker_.start();
 }
 
 void StreamCursorOverlay::tick() {
@@ -67,11 +75,14 @@ void StreamCursorOverlay::tick() {
     }
     std::optional<QPointF> next = step(drawn_, target_);
     if (next != drawn_) {
-        if (drawn_) update(cursorBounds(*drawn_));
-        if (next) update(cursorBounds(*next));
+        if (drawn_)
+            update(cursorBounds(*drawn_));
+        if (next)
+            update(cursorBounds(*next));
         drawn_ = next;
     }
-    if (drawn_ == target_) ticker_.stop();
+    if (drawn_ == target_)
+        ticker_.stop();
 }
 
 QRect StreamCursorOverlay::cursorBounds(QPointF at) {
@@ -82,9 +93,11 @@ QRect StreamCursorOverlay::cursorBounds(QPointF at) {
 
 bool StreamCursorOverlay::eventFilter(QObject* watched, QEvent* event) {
     QWidget* root = parentWidget();
-    if (!root || !UISettings::instance().streamCursorEnabled()) return false;
+    if (!root || !UISettings::instance().streamCursorEnabled())
+        return false;
     auto* widget = qobject_cast<QWidget*>(watched);
-    if (!widget) return false;
+    if (!widget)
+        return false;
     const bool inRootWindow = widget->window() == root->window();
     switch (event->type()) {
         case QEvent::MouseMove:
@@ -98,14 +111,17 @@ bool StreamCursorOverlay::eventFilter(QObject* watched, QEvent* event) {
             }
             break;
         case QEvent::Enter:
-            if (!inRootWindow) setTarget(std::nullopt);
+            if (!inRootWindow)
+                setTarget(std::nullopt);
             break;
         case QEvent::Leave:
-            if (watched == root->window()) setTarget(std::nullopt);
+            if (watched == root->window())
+                setTarget(std::nullopt);
             break;
         case QEvent::Show:
             // Another window of the program opening under the pointer (tooltips never lie under it).
-            if (widget->isWindow() && !inRootWindow && widget->windowType() != Qt::ToolTip) setTarget(std::nullopt);
+            if (widget->isWindow() && !inRootWindow && widget->windowType() != Qt::ToolTip)
+                setTarget(std::nullopt);
             break;
         default:
             break;
@@ -125,7 +141,8 @@ void StreamCursorOverlay::onSettingsChanged() {
 
 void StreamCursorOverlay::applySystemCursor() {
     bool hide = UISettings::instance().streamCursorEnabled() && target_.has_value();
-    if (hide == cursorHidden_) return;
+    if (hide == cursorHidden_)
+        return;
     if (hide) {
         QApplication::setOverrideCursor(Qt::BlankCursor);
     } else {
@@ -135,7 +152,8 @@ void StreamCursorOverlay::applySystemCursor() {
 }
 
 void StreamCursorOverlay::paintEvent(QPaintEvent*) {
-    if (!drawn_ || !UISettings::instance().streamCursorEnabled()) return;
+    if (!drawn_ || !UISettings::instance().streamCursorEnabled())
+        return;
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     paintCursor(painter, UISettings::instance().cursorStyle(), *drawn_);
@@ -155,8 +173,10 @@ void StreamCursorOverlay::paintCursor(QPainter& painter, CursorStyle style, QPoi
         case CursorStyle::crosshair: {
             painter.translate(at);
             QPainterPath path;
-            for (auto [a, b] : {std::pair{QPointF(-10, 0), QPointF(-3, 0)}, {QPointF(3, 0), QPointF(10, 0)},
-                                {QPointF(0, -10), QPointF(0, -3)}, {QPointF(0, 3), QPointF(0, 10)}}) {
+            for (auto [a, b] : {std::pair{QPointF(-10, 0), QPointF(-3, 0)},
+                                {QPointF(3, 0), QPointF(10, 0)},
+                                {QPointF(0, -10), QPointF(0, -3)},
+                                {QPointF(0, 3), QPointF(0, 10)}}) {
                 path.moveTo(a);
                 path.lineTo(b);
             }

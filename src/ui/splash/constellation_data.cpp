@@ -103,7 +103,19 @@ const std::map<std::string, ConstellationPattern>& constellationPatterns() {
            {"μ¹ Sco", 0.55, 0.52, 3.04, "B1"},
            {"η Sco", 0.65, 0.62, 3.33, "F5"},
            {"ζ² Sco", 0.58, 0.55, 3.62, "K4"}},
-          {{6, 3}, {6, 10}, {3, 9}, {9, 0}, {0, 8}, {8, 4}, {4, 11}, {11, 13}, {13, 12}, {12, 2}, {2, 5}, {5, 1}, {1, 7}},
+          {{6, 3},
+           {6, 10},
+           {3, 9},
+           {9, 0},
+           {0, 8},
+           {8, 4},
+           {4, 11},
+           {11, 13},
+           {13, 12},
+           {12, 2},
+           {2, 5},
+           {5, 1},
+           {1, 7}},
           {}}},
         {"sagittarius",
          {"Sagittarius",
@@ -164,14 +176,22 @@ const std::map<std::string, ConstellationPattern>& constellationPatterns() {
 QColor spectralColor(const std::string& spectralClass) {
     char letter = spectralClass.empty() ? '?' : spectralClass[0];
     switch (letter) {
-        case 'O': return QColor::fromRgba(0xFF9BB0FF);
-        case 'B': return QColor::fromRgba(0xFFAABFFF);
-        case 'A': return QColor::fromRgba(0xFFCAD7FF);
-        case 'F': return QColor::fromRgba(0xFFF8F7FF);
-        case 'G': return QColor::fromRgba(0xFFFFF4EA);
-        case 'K': return QColor::fromRgba(0xFFFFD2A1);
-        case 'M': return QColor::fromRgba(0xFFFFCC6F);
-        default: return QColor::fromRgba(0xFFF8F7FF);
+        case 'O':
+            return QColor::fromRgba(0xFF9BB0FF);
+        case 'B':
+            return QColor::fromRgba(0xFFAABFFF);
+        case 'A':
+            return QColor::fromRgba(0xFFCAD7FF);
+        case 'F':
+            return QColor::fromRgba(0xFFF8F7FF);
+        case 'G':
+            return QColor::fromRgba(0xFFFFF4EA);
+        case 'K':
+            return QColor::fromRgba(0xFFFFD2A1);
+        case 'M':
+            return QColor::fromRgba(0xFFFFCC6F);
+        default:
+            return QColor::fromRgba(0xFFF8F7FF);
     }
 }
 

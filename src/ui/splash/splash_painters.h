@@ -44,7 +44,8 @@ struct PassPainter {
     bool soft() const { return pass != PaintPass::crisp; }
     bool crisp() const { return pass != PaintPass::soft; }
     void circle(QPointF centre, double radius, const QColor& color, double sigma) const {
-        if (sigma > 0 ? soft() : crisp()) paintSoftCircle(painter, centre, radius, color, sigma);
+        if (sigma > 0 ? soft() : crisp())
+            paintSoftCircle(painter, centre, radius, color, sigma);
     }
 };
 

@@ -1,11 +1,11 @@
+#include <QImage>
 #include <QPainter>
 #include <QPainterPath>
-#include <QImage>
 #include <QRadialGradient>
-#include <unordered_map>
 #include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <unordered_map>
 
 #include "foundation/random.h"
 #include "ui/splash/splash_painters.h"
@@ -35,8 +35,10 @@ const QImage& numeralPicture(const SplashMoon& moon, double r) {
     const int halfPixels = static_cast<int>(std::lround(2 * r));
     const quint64 key = (static_cast<quint64>(moon.color.rgb() & 0xFFFFFFu) << 32) |
                         (static_cast<quint64>(moon.index & 0xFFFF) << 16) | static_cast<quint64>(halfPixels & 0xFFFF);
-    if (auto it = pictures.find(key); it != pictures.end()) return it->second;
-    if (pictures.size() > 512) pictures.clear();
+    if (auto it = pictures.find(key); it != pictures.end())
+        return it->second;
+    if (pictures.size() > 512)
+        pictures.clear();
     r = halfPixels / 2.0;
     const int side = static_cast<int>(std::ceil(2 * r)) + 4;
     QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
@@ -112,7 +114,8 @@ void drawDysnomia(const PassPainter& pen, QPointF centre, double r, double k, do
     pen.circle(centre, 2.5 * r, withAlpha(argb(0xFF8B0000), 0.25 * k * m), 2 * r);
     pen.circle(centre, 1.5 * r, withAlpha(argb(0xFF8B0000), 0.35 * k * m), 0.8 * r);
     pen.circle(centre, r, argb(0xFF0A0A0A), 0);
-    if (!pen.crisp()) return;
+    if (!pen.crisp())
+        return;
     QRadialGradient rim(centre, 1.02 * r);
     rim.setColorAt(0.0, Qt::transparent);
     rim.setColorAt(0.85, Qt::transparent);
@@ -125,9 +128,13 @@ void drawDysnomia(const PassPainter& pen, QPointF centre, double r, double k, do
 
 }  // namespace
 
-double planetRadius(QSizeF size) { return 0.25 * size.width(); }
+double planetRadius(QSizeF size) {
+    return 0.25 * size.width();
+}
 
-QPointF planetCentre(QSizeF size) { return {0.1 * size.width(), size.height() + 0.4 * planetRadius(size)}; }
+QPointF planetCentre(QSizeF size) {
+    return {0.1 * size.width(), size.height() + 0.4 * planetRadius(size)};
+}
 
 void paintPlanet(QPainter& painter, QSizeF size, double q) {
     double h = size.height();
@@ -162,16 +169,19 @@ void paintPlanet(QPainter& painter, QSizeF size, double q) {
         double distance = 0.8 * r * d2;
         double s = 0.02 * r + 0.08 * r * d3;
         QPointF at = p + QPointF(std::cos(angle), std::sin(angle)) * distance;
-        if (at.y() >= h + s) continue;
+        if (at.y() >= h + s)
+            continue;
         paintSoftCircle(painter, at, s, spotColor, 0.5 * s);
     }
 
     QColor band = withAlpha(lerp(argb(0xFF3D2066), argb(0xFFB39DDB), c), 0.15);
     for (int j = 0; j < 4; ++j) {
         double y = p.y() - 0.6 * r + 0.25 * r * j;
-        if (y >= h) continue;
+        if (y >= h)
+            continue;
         double half = std::sqrt(std::max(r * r - (y - p.y()) * (y - p.y()), 0.0));
-        if (half <= 0) continue;
+        if (half <= 0)
+            continue;
         QPainterPath path(QPointF(p.x() - half, y));
         path.quadTo(QPointF(p.x(), y + 0.02 * r), QPointF(p.x() + half, y));
         painter.strokePath(path, QPen(band, 0.02 * r));
@@ -206,10 +216,14 @@ double moonTwinkle(const SplashMoon& moon, double t) {
 }
 
 double numeralFontScale(int length) {
-    if (length <= 3) return 1.0;
-    if (length <= 5) return 0.85;
-    if (length <= 7) return 0.7;
-    if (length <= 9) return 0.55;
+    if (length <= 3)
+        return 1.0;
+    if (length <= 5)
+        return 0.85;
+    if (length <= 7)
+        return 0.7;
+    if (length <= 9)
+        return 0.55;
     return 0.45;
 }
 
@@ -218,7 +232,8 @@ void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<Splash
     PassPainter pen{painter, pass};
     for (const SplashMoon& moon : moons) {
         MoonPose pose = moonPose(moon, size, orbit);
-        if (pose.behind != behind || pose.offCanvas) continue;
+        if (pose.behind != behind || pose.offCanvas)
+            continue;
         double r = pose.radius;
         double k = moonTwinkle(moon, twinkle);
         double m = pose.behind ? 0.5 : 1.0;
@@ -231,7 +246,8 @@ void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<Splash
         pen.circle(at, 3.5 * r, withAlpha(c, 0.16 * k * m), 3 * r);
         pen.circle(at, 2 * r, withAlpha(c, 0.32 * k * m), 1.5 * r);
         pen.circle(at, 1.3 * r, withAlpha(lerp(c, Qt::white, 0.3), 0.448 * k * m), 0.5 * r);
-        if (!pen.crisp()) continue;
+        if (!pen.crisp())
+            continue;
         QRadialGradient body = boxGradient(at, r, -0.4, -0.4);
         body.setColorAt(0.0, lerp(c, Qt::white, 0.6));
         body.setColorAt(0.3, lerp(c, Qt::white, 0.2));
@@ -242,7 +258,8 @@ void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<Splash
         painter.drawEllipse(at, r, r);
         paintSoftCircle(painter, at + QPointF(-0.35 * r, -0.35 * r), 0.25 * r, withAlpha(Qt::white, 0.8 * k * m),
                         0.2 * r);
-        if (k > 0.75 && !pose.behind && !moon.numeral.empty()) drawNumeral(painter, at, r, moon, (k - 0.75) / 0.25);
+        if (k > 0.75 && !pose.behind && !moon.numeral.empty())
+            drawNumeral(painter, at, r, moon, (k - 0.75) / 0.25);
     }
 }
 

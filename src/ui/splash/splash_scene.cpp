@@ -108,7 +108,8 @@ SplashScene SplashScene::generate(Random& random) {
     }
 
     std::vector<double> speeds;
-    for (auto [speed, count] : {std::pair{1.0, 7}, {2.0, 8}, {3.0, 7}}) speeds.insert(speeds.end(), count, speed);
+    for (auto [speed, count] : {std::pair{1.0, 7}, {2.0, 8}, {3.0, 7}})
+        speeds.insert(speeds.end(), count, speed);
     random.shuffle(speeds);
 
     const double goldenAngle = (3.0 - std::sqrt(5.0)) * std::numbers::pi;

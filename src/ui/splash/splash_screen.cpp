@@ -29,7 +29,9 @@ constexpr quint32 kBackground = 0xFF030308;
 
 // A slow layer's animation value rounded to its frame, so that its cache is reused between frames in
 // which it would not visibly change.
-double frameKey(double value, int steps) { return std::round(value * steps) / steps; }
+double frameKey(double value, int steps) {
+    return std::round(value * steps) / steps;
+}
 
 }  // namespace
 
@@ -45,8 +47,8 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent), navigateTimer_(Cl
     orbit_.start(Mode::repeat);
     // Every controller repaints the screen; the shared frame ticker advances them together, and Qt merges
     // the update requests of one frame into a single paint.
-    for (AnimationController* controller : {&starTwinkle_, &titleGlow_, &pressButton_, &fadeIn_, &shootingStar_,
-                                            &nebula_, &planet_, &orbit_, &exit_}) {
+    for (AnimationController* controller :
+         {&starTwinkle_, &titleGlow_, &pressButton_, &fadeIn_, &shootingStar_, &nebula_, &planet_, &orbit_, &exit_}) {
         connect(controller, &AnimationController::ticked, this, qOverload<>(&QWidget::update));
     }
     scene_ = SplashScene::generate(random_);
@@ -75,11 +77,13 @@ QCoro::Task<void> SplashScreen::initializeApp() {
     }
     Log::line("SplashScreen", "ERROR: " + failure + "\n(no stack trace)");
     devLog(ManagementLogLevel::error, "Initialization failed: " + failure);
-    if (!guard_.isDisposed()) showErrorDialog(QString::fromStdString(failure));
+    if (!guard_.isDisposed())
+        showErrorDialog(QString::fromStdString(failure));
 }
 
 void SplashScreen::showErrorDialog(const QString& error) {
-    if (errorDialog_) errorDialog_->deleteLater();
+    if (errorDialog_)
+        errorDialog_->deleteLater();
     // An in-window modal panel: it covers the screen (clicks outside the box do not close it).
     auto* shade = new QWidget(this);
     shade->setAttribute(Qt::WA_StyledBackground);
@@ -112,7 +116,9 @@ void SplashScreen::showErrorDialog(const QString& error) {
     shade->show();
 }
 
-double SplashScreen::contentScale(double height) { return std::clamp(height / 600.0, 0.5, 1.0); }
+double SplashScreen::contentScale(double height) {
+    return std::clamp(height / 600.0, 0.5, 1.0);
+}
 
 SplashScreen::ExitValues SplashScreen::exitValues(double t) {
     return {tweenValue(t, 1.0, 0.0, 0.0, 0.3, easing::easeOut), tweenValue(t, 1.0, 0.0, 0.0, 0.6, easing::easeInOut),
@@ -120,11 +126,15 @@ SplashScreen::ExitValues SplashScreen::exitValues(double t) {
 }
 
 bool SplashScreen::handleKeyEvent(const QKeyEvent& event) {
-    if (event.type() != QEvent::KeyPress || event.isAutoRepeat()) return false;
-    if (event.key() == Qt::Key_F11) return false;
+    if (event.type() != QEvent::KeyPress || event.isAutoRepeat())
+        return false;
+    if (event.key() == Qt::Key_F11)
+        return false;
     bool enter = event.key() == Qt::Key_Return || event.key() == Qt::Key_Enter;
-    if (enter && (event.modifiers() & Qt::AltModifier)) return false;
-    if (!isReady_ || isExiting_) return false;
+    if (enter && (event.modifiers() & Qt::AltModifier))
+        return false;
+    if (!isReady_ || isExiting_)
+        return false;
     onInputDetected();
     return true;
 }
@@ -138,26 +148,31 @@ void SplashScreen::keyPressEvent(QKeyEvent* event) {
 }
 
 void SplashScreen::mousePressEvent(QMouseEvent* event) {
-    if (event->button() == Qt::LeftButton) onInputDetected();
+    if (event->button() == Qt::LeftButton)
+        onInputDetected();
 }
 
 void SplashScreen::onInputDetected() {
-    if (!isReady_ || isExiting_) return;
+    if (!isReady_ || isExiting_)
+        return;
     isExiting_ = true;
     devLogInfo("Input detected, starting exit animation");
     exit_.start(Mode::once);
     update();
     navigateTimer_.startSingleShot(kNavigateDelayMs, [this] {
-        if (navigateToMenu_) navigateToMenu_();
+        if (navigateToMenu_)
+            navigateToMenu_();
     });
 }
 
 void SplashScreen::navigateToMainMenu() {
-    if (Router* router = Router::of(this)) router->replaceNamedWithFade("/main-menu");
+    if (Router* router = Router::of(this))
+        router->replaceNamedWithFade("/main-menu");
 }
 
 void SplashScreen::resizeEvent(QResizeEvent*) {
-    if (errorDialog_) errorDialog_->setGeometry(rect());
+    if (errorDialog_)
+        errorDialog_->setGeometry(rect());
     update();
 }
 
@@ -229,10 +244,11 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     // crisp parts paint every frame.
     splash::paintStarClusters(painter, size, scene_.clusters, twinkle);
     splash::paintStarField(painter, size, scene_.stars, twinkle);
-    paintCachedSoftLayer(painter, constellationGlow_, {frameKey(twinkle, 48), frameKey(planet, 150)}, [&](QPainter& layer) {
-        splash::paintConstellations(layer, size, scene_.constellations, frameKey(twinkle, 48), frameKey(planet, 150),
-                                    splash::PaintPass::soft);
-    });
+    paintCachedSoftLayer(painter, constellationGlow_, {frameKey(twinkle, 48), frameKey(planet, 150)},
+                         [&](QPainter& layer) {
+                             splash::paintConstellations(layer, size, scene_.constellations, frameKey(twinkle, 48),
+                                                         frameKey(planet, 150), splash::PaintPass::soft);
+                         });
     splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet, splash::PaintPass::crisp);
     const double orbitKey = frameKey(orbit, 960), moonTwinkleKey = frameKey(twinkle, 24);
     paintCachedSoftLayer(painter, moonGlowBehind_, {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {

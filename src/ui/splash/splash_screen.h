@@ -2,8 +2,8 @@
 
 #include <QImage>
 #include <QPainterPath>
-#include <array>
 #include <QWidget>
+#include <array>
 #include <functional>
 #include <memory>
 

@@ -21,13 +21,16 @@ using theme::argb;
 using theme::lerp;
 using theme::withAlpha;
 
-QColor scaledAlpha(QColor color, double factor) { return withAlpha(color, color.alphaF() * factor); }
+QColor scaledAlpha(QColor color, double factor) {
+    return withAlpha(color, color.alphaF() * factor);
+}
 
 // A gradient line between two points, with the stops given in order.
 void paintGradientLine(QPainter& painter, QPointF from, QPointF to, double width,
                        std::initializer_list<std::pair<double, QColor>> stops) {
     QLinearGradient gradient(from, to);
-    for (const auto& [at, color] : stops) gradient.setColorAt(at, color);
+    for (const auto& [at, color] : stops)
+        gradient.setColorAt(at, color);
     painter.setPen(QPen(QBrush(gradient), width, Qt::SolidLine, Qt::RoundCap));
     painter.drawLine(from, to);
     painter.setPen(Qt::NoPen);
@@ -67,7 +70,8 @@ const QImage& softCircleSprite(QRgb rgb, int ratio32, int side) {
     static qsizetype bytes = 0;
     const quint64 key = (static_cast<quint64>(rgb & 0xF8F8F8u) << 32) | (static_cast<quint64>(ratio32) << 12) |
                         static_cast<quint64>(side);
-    if (auto it = sprites.find(key); it != sprites.end()) return it->second;
+    if (auto it = sprites.find(key); it != sprites.end())
+        return it->second;
     if (bytes > kSpriteCacheBytes) {
         sprites.clear();
         bytes = 0;
@@ -80,7 +84,8 @@ const QImage& softCircleSprite(QRgb rgb, int ratio32, int side) {
     QPainter painter(&sprite);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    paintBlurredDisc(painter, QPointF(side / 2.0, side / 2.0), radius, QColor::fromRgb(rgb & 0xFFF8F8F8u), radius * ratio);
+    paintBlurredDisc(painter, QPointF(side / 2.0, side / 2.0), radius, QColor::fromRgb(rgb & 0xFFF8F8F8u),
+                     radius * ratio);
     painter.end();
     bytes += sprite.sizeInBytes();
     return sprites.emplace(key, std::move(sprite)).first->second;
@@ -89,7 +94,8 @@ const QImage& softCircleSprite(QRgb rgb, int ratio32, int side) {
 }  // namespace
 
 void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma) {
-    if (radius <= 0.0 || color.alpha() == 0) return;
+    if (radius <= 0.0 || color.alpha() == 0)
+        return;
     painter.setPen(Qt::NoPen);
     if (sigma <= 0.0) {
         painter.setBrush(color);
@@ -102,7 +108,8 @@ void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QCo
     // circles are soft enough to be drawn enlarged).
     const double onScreen = 2.0 * outer * std::max(1.0, painter.transform().m11());
     int side = 8;
-    while (side < onScreen + 2 && side < kSpriteMaxSide) side *= 2;
+    while (side < onScreen + 2 && side < kSpriteMaxSide)
+        side *= 2;
     const QImage& sprite = softCircleSprite(color.rgb(), ratio32, side);
     const double half = outer * (side / 2.0) / (side / 2.0 - 1.0);
     const double opacity = painter.opacity();
@@ -139,7 +146,8 @@ std::vector<QPointF> visibleLensFlareCentres(QSizeF size) {
     std::vector<QPointF> centres;
     for (double distance : {0.15, 0.3, 0.5, 0.7, 0.85}) {
         QPointF at = c + d * 0.4 * w * distance;
-        if (at.x() < 0 || at.x() > w || at.y() < 0 || at.y() > h) continue;
+        if (at.x() < 0 || at.x() > w || at.y() < 0 || at.y() > h)
+            continue;
         centres.push_back(at);
     }
     return centres;
@@ -175,7 +183,8 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
     static constexpr quint32 colors[] = {0xFFFFEB3B, 0xFFFF9800, 0xFFE1BEE7, 0xFF81D4FA, 0xFFFFCC80};
     for (int i = 0; i < 5 && glow; ++i) {
         QPointF at = c + d * 0.4 * w * distances[i];
-        if (at.x() < 0 || at.x() > w || at.y() < 0 || at.y() > h) continue;
+        if (at.x() < 0 || at.x() > w || at.y() < 0 || at.y() > h)
+            continue;
         double v = sizes[i] * u * p;
         paintSoftCircle(painter, at, 3 * v, withAlpha(argb(colors[i]), 0.15 * p), 2 * v);
         paintSoftCircle(painter, at, v, withAlpha(argb(colors[i]), 0.25 * p), v);
@@ -183,17 +192,20 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
 
     // Faint and wide: drawn without edge antialiasing, which would cost more than the rest of the frame.
     const bool antialiased = painter.testRenderHint(QPainter::Antialiasing);
-    if (rays) painter.setRenderHint(QPainter::Antialiasing, false);
+    if (rays)
+        painter.setRenderHint(QPainter::Antialiasing, false);
     for (int j = 0; j < 12 && rays; ++j) {
         double theta = kTwoPi * j / 12.0 + 0.3 * t;
         double len = (20 + 8 * std::sin(3 * theta + 4 * t)) * u;
         QPointF end = c + QPointF(std::cos(theta), std::sin(theta)) * len;
-        paintGradientLine(painter, c, end, 0.3 * u,
-                          {{0.0, withAlpha(light, 0.08 * p)}, {0.4, withAlpha(light, 0.02 * p)}, {1.0, Qt::transparent}});
+        paintGradientLine(
+            painter, c, end, 0.3 * u,
+            {{0.0, withAlpha(light, 0.08 * p)}, {0.4, withAlpha(light, 0.02 * p)}, {1.0, Qt::transparent}});
     }
     painter.setRenderHint(QPainter::Antialiasing, antialiased);
 
-    if (!glow) return;
+    if (!glow)
+        return;
     for (int n = 4; n >= 0; --n) {
         double r = (1.5 + 1.2 * n) * u;
         paintSoftCircle(painter, c, r, withAlpha(light, 0.2 * p / (n + 1)), 0.4 * r);
@@ -248,7 +260,9 @@ double magnitudeToOpacity(double magnitude) {
     return 0.4 + 0.6 * (5.5 - mc) / 5.5;
 }
 
-double magnitudeToSize(double magnitude) { return (6.0 - std::clamp(magnitude, 0.0, 5.5)) / 2.0; }
+double magnitudeToSize(double magnitude) {
+    return (6.0 - std::clamp(magnitude, 0.0, 5.5)) / 2.0;
+}
 
 namespace {
 
@@ -267,8 +281,8 @@ struct PlacedFigure {
 
 }  // namespace
 
-void paintConstellations(QPainter& painter, QSizeF size, const std::vector<SplashConstellation>& placements,
-                         double t, double q, PaintPass pass) {
+void paintConstellations(QPainter& painter, QSizeF size, const std::vector<SplashConstellation>& placements, double t,
+                         double q, PaintPass pass) {
     PassPainter pen{painter, pass};
     double w = size.width();
     double l = (std::sin(kTwoPi * q) + 1.0) / 2.0;
@@ -276,13 +290,15 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
     const auto& patterns = constellationPatterns();
     auto figureOf = [&](const SplashConstellation& c) -> std::optional<PlacedFigure> {
         auto it = patterns.find(c.key);
-        if (it == patterns.end()) return std::nullopt;
+        if (it == patterns.end())
+            return std::nullopt;
         return PlacedFigure{&it->second, {c.x * w, c.y * size.height()}, c.scale * w, c.rotation};
     };
 
     for (const SplashConstellation& placement : placements) {
         std::optional<PlacedFigure> figure = figureOf(placement);
-        if (!figure) continue;
+        if (!figure)
+            continue;
         const ConstellationPattern& pattern = *figure->pattern;
         double e = 0.25 + 0.1 * std::sin(placement.phase + kTwoPi * t);
         bool isPisces = placement.key == "pisces";
@@ -297,20 +313,22 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
             accent = lerp(argb(0xFF87CEEB), argb(0xFFE0FFFF), l);
             k = l;
         }
-        if (accented) e *= 0.6 + 0.4 * k;
+        if (accented)
+            e *= 0.6 + 0.4 * k;
 
         if (accented) {
             double hh = figure->box * (0.6 + 0.4 * k);
             for (int n = 3; n >= 0; --n) {
-                pen.circle(figure->origin, (1 + 0.3 * n) * hh, withAlpha(accent, 0.08 * k / (n + 1)),
-                                0.4 * hh);
+                pen.circle(figure->origin, (1 + 0.3 * n) * hh, withAlpha(accent, 0.08 * k / (n + 1)), 0.4 * hh);
             }
         }
 
         int starCount = static_cast<int>(pattern.stars.size());
         for (const StarConnection& line : pattern.connections) {
-            if (!pen.crisp()) break;
-            if (line.from < 0 || line.to < 0 || line.from >= starCount || line.to >= starCount) continue;
+            if (!pen.crisp())
+                break;
+            if (line.from < 0 || line.to < 0 || line.from >= starCount || line.to >= starCount)
+                continue;
             const auto& a = pattern.stars[static_cast<std::size_t>(line.from)];
             const auto& b = pattern.stars[static_cast<std::size_t>(line.to)];
             QColor color = lerp(spectralColor(a.spectralClass), spectralColor(b.spectralClass), 0.5);
@@ -349,7 +367,8 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
             if (star.magnitude < 2.0 || accented) {
                 QColor sparkle = accented ? accent : QColor(Qt::white);
                 double b = accented ? 0.8 * (isPisces ? night : l) : (2.0 - star.magnitude) / 2.0;
-                if (pen.crisp()) paintSoftCircle(painter, at, 0.3 * r, withAlpha(sparkle, wgt * b * 0.7), 0.2 * r);
+                if (pen.crisp())
+                    paintSoftCircle(painter, at, 0.3 * r, withAlpha(sparkle, wgt * b * 0.7), 0.2 * r);
             }
         }
 
@@ -381,12 +400,16 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
 
 std::optional<ShootingStarPose> shootingStarPose(const SplashShootingStar& star, QSizeF size, double t) {
     double tau = std::fmod(t - star.delay, 1.0);
-    if (tau < 0) tau += 1.0;
-    if (tau > star.duration) return std::nullopt;
+    if (tau < 0)
+        tau += 1.0;
+    if (tau > star.duration)
+        return std::nullopt;
     double q = tau / star.duration;
     double a = star.brightness;
-    if (q < 0.1) a *= q / 0.1;
-    if (q > 0.7) a *= (1.0 - q) / 0.3;
+    if (q < 0.1)
+        a *= q / 0.1;
+    if (q > 0.7)
+        a *= (1.0 - q) / 0.3;
     double theta = star.angle * std::numbers::pi / 2.0;
     double len = star.length * size.width();
     QPointF dir(std::cos(theta), std::sin(theta));
@@ -398,7 +421,8 @@ std::optional<ShootingStarPose> shootingStarPose(const SplashShootingStar& star,
 void paintShootingStars(QPainter& painter, QSizeF size, const std::vector<SplashShootingStar>& stars, double t) {
     for (const SplashShootingStar& star : stars) {
         std::optional<ShootingStarPose> pose = shootingStarPose(star, size, t);
-        if (!pose) continue;
+        if (!pose)
+            continue;
         paintGradientLine(painter, pose->head, pose->tail, 2,
                           {{0.0, withAlpha(Qt::white, pose->opacity)},
                            {0.3, withAlpha(Qt::white, 0.5 * pose->opacity)},

@@ -1,5 +1,5 @@
-#include <QApplication>
 #include <gtest/gtest.h>
+#include <QApplication>
 
 // Every view test program runs inside one Qt application on the offscreen platform, so that widget tests
 // need no display.

@@ -1,4 +1,4 @@
-#include "content/tile_art_registry.h"
+#include "content/tile_art_manager.h"
 
 #include <filesystem>
 #include <fstream>
@@ -18,7 +18,7 @@ namespace fs = std::filesystem;
 
 // A bundle over a temporary folder holding empty files under the given asset keys.
 class TileArtFixture : public ::testing::Test {
-  protected:
+protected:
     void addAssets(const std::vector<std::string>& keys) {
         for (const std::string& key : keys) {
             fs::path file = fs::path(folder.path().toStdString()) / key;
@@ -40,22 +40,19 @@ class TileArtFixture : public ::testing::Test {
 
 TEST_F(TileArtFixture, CollectsPicturesByFolderAndIgnoresTheRest) {
     addAssets({"assets/tile_art/grass/c.jpg", "assets/tile_art/grass/a.png", "assets/tile_art/grass/b.PNG",
-               "assets/tile_art/grass/notes.txt", "assets/tile_art/loose.png",
-               "assets/tile_art/river/deep/x.webp", "assets/tile_art/upgrade_bush/bush.JPEG",
-               "assets/maps/grass.png"});
+               "assets/tile_art/grass/notes.txt", "assets/tile_art/loose.png", "assets/tile_art/river/deep/x.webp",
+               "assets/tile_art/upgrade_bush/bush.JPEG", "assets/maps/grass.png"});
     TileArtManager manager;
     const auto lines = initialize(manager);
 
     ASSERT_TRUE(manager.isInitialized());
-    EXPECT_EQ(lines,
-              std::vector<std::string>{"[TileArtManager] Initialized: 3 tile types, 5 total variants"});
+    EXPECT_EQ(lines, std::vector<std::string>{"[TileArtManager] Initialized: 3 tile types, 5 total variants"});
     const auto& variants = manager.artVariants();
     EXPECT_EQ(variants.at("grass"),
               (std::vector<std::string>{"assets/tile_art/grass/a.png", "assets/tile_art/grass/b.PNG",
                                         "assets/tile_art/grass/c.jpg"}));
     EXPECT_EQ(variants.at("river"), std::vector<std::string>{"assets/tile_art/river/deep/x.webp"});
-    EXPECT_EQ(variants.at("upgrade_bush"),
-              std::vector<std::string>{"assets/tile_art/upgrade_bush/bush.JPEG"});
+    EXPECT_EQ(variants.at("upgrade_bush"), std::vector<std::string>{"assets/tile_art/upgrade_bush/bush.JPEG"});
 
     // Runs once: pictures added later are not seen.
     addAssets({"assets/tile_art/ocean/o.png"});
@@ -124,8 +121,7 @@ TEST(TileArtManager, DeterministicIndexAndTerrainFolders) {
 TEST_F(TileArtFixture, EmptyBundleLeavesEveryCellWithoutPicture) {
     TileArtManager manager;
     const auto lines = initialize(manager);
-    EXPECT_EQ(lines,
-              std::vector<std::string>{"[TileArtManager] Initialized: 0 tile types, 0 total variants"});
+    EXPECT_EQ(lines, std::vector<std::string>{"[TileArtManager] Initialized: 0 tile types, 0 total variants"});
     EXPECT_TRUE(manager.isInitialized());
     EXPECT_FALSE(manager.getBaseArtPath(TileType::grass, {0, 0}).has_value());
 }

@@ -15,7 +15,7 @@ class AssetBundle;
 // The board map "assets/maps/default_pvp.json", read once at start-up. Every match built afterwards takes
 // its board from this document, or from the built-in layout when no usable map was loaded.
 class MapLoader {
-  public:
+public:
     static constexpr std::string_view kMapName = "default_pvp";
 
     MapLoader();
@@ -42,7 +42,7 @@ class MapLoader {
     // Back to the unloaded state (tests).
     void reset();
 
-  private:
+private:
     std::unique_ptr<Json> mapData_;
     bool loaded_ = false;
 };

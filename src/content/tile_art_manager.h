@@ -20,7 +20,7 @@ class AssetBundle;
 // hold several variants; each cell picks one by a fixed formula of its row and column, so the same board
 // always looks the same.
 class TileArtManager {
-  public:
+public:
     TileArtManager() = default;
 
     // The process-wide registry.
@@ -36,15 +36,12 @@ class TileArtManager {
     void reset();
 
     // Folder name -> asset paths, each list in ascending text order.
-    const tsl::ordered_map<std::string, std::vector<std::string>>& artVariants() const {
-        return artVariants_;
-    }
+    const tsl::ordered_map<std::string, std::vector<std::string>>& artVariants() const { return artVariants_; }
 
     // The picture of a cell's terrain: the preferred file of the terrain's folder when the board map named
     // one that exists, else the cell's variant. None when the folder has no picture.
-    std::optional<std::string> getBaseArtPath(
-        TileType type, Position position,
-        std::optional<std::string_view> preferredFileName = std::nullopt) const;
+    std::optional<std::string> getBaseArtPath(TileType type, Position position,
+                                              std::optional<std::string_view> preferredFileName = std::nullopt) const;
     // The picture of an upgrade on a cell; none when its folder has no picture.
     std::optional<std::string> getUpgradeArtPath(const TileUpgrade& upgrade, Position position) const;
 
@@ -55,7 +52,7 @@ class TileArtManager {
     // The art folder of a terrain, chosen by the terrain's declaration order.
     static std::string_view folderFor(TileType type);
 
-  private:
+private:
     std::optional<std::string> pickVariant(const std::string& folder, Position position) const;
 
     tsl::ordered_map<std::string, std::vector<std::string>> artVariants_;

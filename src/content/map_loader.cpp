@@ -1,4 +1,4 @@
-#include "content/board_map_registry.h"
+#include "content/map_loader.h"
 
 #include <exception>
 
@@ -45,12 +45,10 @@ void MapLoader::initialize(const AssetBundle& bundle) {
         auto tiles = document.find("tiles");
         const std::size_t count = tiles == document.end() ? 0 : tiles->size();
         mapData_ = std::make_unique<Json>(std::move(document));
-        Log::line(kComponent,
-                  "Loaded map: " + std::string(kMapName) + " (" + std::to_string(count) + " tiles)");
+        Log::line(kComponent, "Loaded map: " + std::string(kMapName) + " (" + std::to_string(count) + " tiles)");
     } catch (const std::exception& error) {
         mapData_.reset();
-        Log::line(kComponent,
-                  "Warning: Failed to load map \"" + std::string(kMapName) + "\": " + error.what());
+        Log::line(kComponent, "Warning: Failed to load map \"" + std::string(kMapName) + "\": " + error.what());
         Log::line(kComponent, "Falling back to hardcoded board layout");
     }
 }

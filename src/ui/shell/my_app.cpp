@@ -1,4 +1,4 @@
-#include "ui/shell/root_view.h"
+#include "ui/shell/my_app.h"
 
 #include <QTimer>
 
@@ -46,9 +46,9 @@ void MyApp::registerRoutes(Router& router) {
 
 const std::vector<std::string>& MyApp::allRouteNames() {
     static const std::vector<std::string> names = {
-        "/splash",       "/main-menu", "/lan-mode", "/online-mode",   "/story-mode",     "/deck-builder",
-        "/settings",     "/gameplay",  "/ai-vs-ai", "/scenario-test", "/online-bot-test", "/avatar-builder",
-        "/debug-gameplay"};
+        "/splash",          "/main-menu",      "/lan-mode",      "/online-mode", "/story-mode",
+        "/deck-builder",    "/settings",       "/gameplay",      "/ai-vs-ai",    "/scenario-test",
+        "/online-bot-test", "/avatar-builder", "/debug-gameplay"};
     return names;
 }
 

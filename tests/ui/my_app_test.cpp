@@ -1,4 +1,4 @@
-#include "ui/shell/root_view.h"
+#include "ui/shell/my_app.h"
 
 #include "ui/shell/router.h"
 #include "ui/shell/stream_cursor_overlay.h"
@@ -22,7 +22,8 @@ TEST_F(RootViewTest, OpensTheSplashAndRegistersOnlyTheScreensThatExist) {
 
     std::vector<std::string> missing;
     for (const std::string& route : MyApp::allRouteNames()) {
-        if (!app.router().hasRoute(route)) missing.push_back(route);
+        if (!app.router().hasRoute(route))
+            missing.push_back(route);
     }
     EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 3);  // splash, main menu and settings exist
     EXPECT_TRUE(app.router().hasRoute("/settings"));

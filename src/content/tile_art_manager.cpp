@@ -1,4 +1,4 @@
-#include "content/tile_art_registry.h"
+#include "content/tile_art_manager.h"
 
 #include <algorithm>
 #include <cctype>
@@ -30,8 +30,7 @@ std::optional<std::string> folderOf(std::string_view path) {
     std::size_t start = 0;
     while (true) {
         std::size_t slash = path.find('/', start);
-        parts.push_back(
-            path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+        parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
         if (slash == std::string_view::npos)
             break;
         start = slash + 1;
@@ -105,8 +104,8 @@ std::optional<std::string> TileArtManager::pickVariant(const std::string& folder
     return variants[deterministicIndex(position.row, position.col, static_cast<int>(variants.size()))];
 }
 
-std::optional<std::string> TileArtManager::getBaseArtPath(
-    TileType type, Position position, std::optional<std::string_view> preferredFileName) const {
+std::optional<std::string> TileArtManager::getBaseArtPath(TileType type, Position position,
+                                                          std::optional<std::string_view> preferredFileName) const {
     const std::string folder(folderFor(type));
     auto found = artVariants_.find(folder);
     if (found == artVariants_.end() || found->second.empty())
@@ -120,8 +119,7 @@ std::optional<std::string> TileArtManager::getBaseArtPath(
     return pickVariant(folder, position);
 }
 
-std::optional<std::string> TileArtManager::getUpgradeArtPath(const TileUpgrade& upgrade,
-                                                             Position position) const {
+std::optional<std::string> TileArtManager::getUpgradeArtPath(const TileUpgrade& upgrade, Position position) const {
     return pickVariant("upgrade_" + upgrade.type, position);
 }
 

@@ -1,4 +1,4 @@
-#include "content/board_map_registry.h"
+#include "content/map_loader.h"
 
 #include <filesystem>
 #include <fstream>
@@ -9,10 +9,10 @@
 #include <QTemporaryDir>
 #include <nlohmann/json.hpp>
 
+#include "build_paths.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
 #include "model/board_layout.h"
-#include "build_paths.h"
 
 namespace quorvane {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 namespace fs = std::filesystem;
 
 class MapLoaderFixture : public ::testing::Test {
-  protected:
+protected:
     void writeMap(const std::string& text) {
         fs::path file = fs::path(folder.path().toStdString()) / "assets/maps/default_pvp.json";
         fs::create_directories(file.parent_path());
@@ -39,8 +39,7 @@ class MapLoaderFixture : public ::testing::Test {
 };
 
 TEST_F(MapLoaderFixture, LoadsTheMapDocument) {
-    writeMap(
-        R"({"tiles": [{"row": 0, "col": 0, "type": "blocked"}, {"row": 0, "col": 1, "type": "grass"}]})");
+    writeMap(R"({"tiles": [{"row": 0, "col": 0, "type": "blocked"}, {"row": 0, "col": 1, "type": "grass"}]})");
     MapLoader loader;
     EXPECT_EQ(loader.mapData(), nullptr);
     EXPECT_EQ(initialize(loader), std::vector<std::string>{"[MapLoader] Loaded map: default_pvp (2 tiles)"});
@@ -83,8 +82,7 @@ TEST_F(MapLoaderFixture, UnusableMapsAreReportedAndFallBackToTheBuiltInBoard) {
         MapLoader loader;
         const auto lines = initialize(loader);
         ASSERT_EQ(lines.size(), 2u);
-        EXPECT_TRUE(lines[0].starts_with("[MapLoader] Warning: Failed to load map \"default_pvp\": "))
-            << lines[0];
+        EXPECT_TRUE(lines[0].starts_with("[MapLoader] Warning: Failed to load map \"default_pvp\": ")) << lines[0];
         EXPECT_NE(lines[0].find(c.reason), std::string::npos) << lines[0];
         EXPECT_EQ(lines[1], "[MapLoader] Falling back to hardcoded board layout");
         EXPECT_TRUE(loader.isLoaded());
