@@ -175,7 +175,9 @@ bool GameState::placeUnit(const UnitRef& unit, Position position) {
     return true;
 }
 
-void GameState::removeUnit(const UnitRef& unit) {
+void GameState::removeUnit(const UnitRef& entry) {
+    // The caller may hand in the board's own entry, which unindexing drops: hold the unit meanwhile.
+    const UnitRef unit = entry;
     if (!unit)
         return;
     unindexUnit(*unit);
