@@ -75,6 +75,23 @@ TEST_F(BerserkTest, AttacksTheWeakestVisibleEnemyInRange) {
                                                "[Berserk]   Attacking Whelp (1 HP)"}));
 }
 
+TEST_F(BerserkTest, ALargeTargetCountsOnceAndOnlyByItsAnchor) {
+    auto unit = berserker({10, 7}, "berserk", 2, 6);
+    auto giant =
+        match.place({.card = {.name = "Giant", .width = 3, .height = 3}, .owner = Player::player2, .at = {5, 7}});
+    match.sees(Player::player1, {{6, 6}, {6, 7}, {6, 8}});
+    BerserkActionResult unseen = berserk.decideAction(*unit, match.state());
+    EXPECT_EQ(unseen.type, BerserkActionType::move) << "its near cells are seen, its anchor is not";
+    EXPECT_EQ(lines.at(1), "[Berserk]   Visible targets: ");
+
+    lines.clear();
+    match.sees(Player::player1, {{5, 7}});
+    BerserkActionResult seen = berserk.decideAction(*unit, match.state());
+    EXPECT_EQ(lines.at(1), "[Berserk]   Visible targets: Giant");
+    EXPECT_EQ(seen.type, BerserkActionType::attack) << "attack distance 5 from anchor to anchor";
+    EXPECT_EQ(seen.targetUnit, giant);
+}
+
 TEST_F(BerserkTest, FeralUnitsAttackTheirOwnSideToo) {
     auto wolf = match.place({.cardRef = packagedCard("minor_arcana/unit_black_032"), .at = {10, 7}});
     wolf->applyCardPassives();
