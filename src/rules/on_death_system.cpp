@@ -1,0 +1,125 @@
+#include "rules/on_death_system.h"
+
+#include <nlohmann/json.hpp>
+
+#include "model/card_model.h"
+#include "model/unit_on_board.h"
+#include "rules/effect_amount.h"
+
+namespace quorvane {
+namespace {
+
+std::int64_t amountOf(const Json* value, std::int64_t fallback) {
+    if (!value)
+        return fallback;
+    return truncatedAmount(*value).value_or(fallback);
+}
+
+const char* flag(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string textForm(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
+}  // namespace
+
+void OnDeathSystem::logLine(const std::string& text) const {
+    if (log_)
+        log_("[OnDeathSystem] " + text);
+}
+
+OnDeathResult OnDeathSystem::processOnDeathEffects(const UnitOnBoard& unit, const DeathContext& context) const {
+    OnDeathResult result;
+    const std::string& name = unit.card->name;
+    logLine("Processing on-death effects for " + name);
+    logLine(std::string("  Context: byDamage=") + flag(context.byDamage) + ", byCombat=" + flag(context.byCombat) +
+            ", bySpell=" + flag(context.bySpell) + ", byDestroy=" + flag(context.byDestroy));
+
+    for (const CardEffect& effect : unit.card->effects) {
+        if (effect.trigger != "on_death")
+            continue;
+        const std::string& id = effect.effect;
+        logLine("  Processing effect: " + id);
+        if (effect.condition && !checkCondition(*effect.condition, context)) {
+            logLine("    -> Condition \"" + textForm(*effect.condition) + "\" not met, skipping");
+            continue;
+        }
+        const Json* value = effect.value ? &*effect.value : nullptr;
+        if (id == "return_to_hand") {
+            result.returnToHand = true;
+            result.messages.push_back(name + " returns to hand instead of being destroyed");
+            logLine("    -> Return to hand");
+        } else if (id == "damage_all_enemies") {
+            const std::int64_t n = amountOf(value, 1);
+            result.damageAllEnemies += n;
+            result.messages.push_back(name + " deals " + std::to_string(n) + " damage to all enemies on death");
+            logLine("    -> Damage all enemies: " + std::to_string(n));
+        } else if (id == "damage_visible_non_structure_enemies") {
+            const std::int64_t n = amountOf(value, 1);
+            result.damageVisibleNonStructureEnemies += n;
+            result.messages.push_back(name + " deals " + std::to_string(n) +
+                                      " damage to all visible enemy units on death");
+            logLine("    -> Damage visible non-structure enemies: " + std::to_string(n));
+        } else if (id == "damage_killer") {
+            const std::int64_t n = amountOf(value, 0);
+            // Without a killer there is nobody to strike back at.
+            if (n > 0 && context.killer) {
+                result.damageKiller += n;
+                result.messages.push_back(name + " deals " + std::to_string(n) + " damage to " +
+                                          context.killer->card->name);
+                logLine("    -> Damage killer: " + std::to_string(n));
+            }
+        } else if (id == "draw_card" || id == "draw_cards") {
+            const std::int64_t n = amountOf(value, 1);
+            result.cardsToDraw += n;
+            result.messages.push_back("Owner draws " + std::to_string(n) + " card(s) from " + name + "'s death");
+            logLine("    -> Draw " + std::to_string(n) + " card(s)");
+        } else if (id == "summon_token") {
+            if (value) {
+                const std::string token = textForm(*value);
+                result.tokensToSummon.push_back(token);
+                result.messages.push_back(name + " summons a token on death");
+                logLine("    -> Summon token: " + token);
+            }
+        } else if (id == "explode") {
+            const std::int64_t n = amountOf(value, 1);
+            const std::int64_t radius = amountOf(effect.radius ? &*effect.radius : nullptr, 1);
+            result.explodeDamage += n;
+            result.messages.push_back(name + " explodes for " + std::to_string(n) + " damage");
+            logLine("    -> Explode: " + std::to_string(n) + " damage, radius " + std::to_string(radius));
+        } else {
+            logLine("    -> Unknown on_death effect: " + id);
+        }
+    }
+    return result;
+}
+
+bool OnDeathSystem::checkCondition(const Json& condition, const DeathContext& context) const {
+    std::string type;
+    if (condition.is_string()) {
+        type = condition.get<std::string>();
+    } else if (condition.is_object()) {
+        auto found = condition.find("type");
+        if (found == condition.end())
+            return true;
+        type = textForm(*found);
+    } else {
+        return true;
+    }
+    if (type == "by_damage")
+        return context.byDamage;
+    if (type == "by_combat")
+        return context.byCombat;
+    if (type == "by_spell")
+        return context.bySpell;
+    if (type == "by_destroy")
+        return context.byDestroy;
+    if (type == "has_killer")
+        return context.killer != nullptr;
+    logLine("Unknown condition: " + type);
+    return true;
+}
+
+}  // namespace quorvane
