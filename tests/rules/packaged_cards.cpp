@@ -8,9 +8,13 @@
 
 namespace quorvane::testing {
 
-std::shared_ptr<const CardModel> packagedCard(std::string_view path) {
+Json packagedCardJson(std::string_view path) {
     const std::string key = "assets/cards/" + std::string(path) + ".json";
-    return CardModel::sharedFromJson(json::parse(AssetBundle::instance().readText(key), key));
+    return json::parse(AssetBundle::instance().readText(key), key);
+}
+
+std::shared_ptr<const CardModel> packagedCard(std::string_view path) {
+    return CardModel::sharedFromJson(packagedCardJson(path));
 }
 
 CardEffect effectFromJson(std::string_view text) {
