@@ -236,6 +236,7 @@ UnitOnBoard UnitOnBoard::copyForFog() const {
     copy.auraBonus = auraBonus;
     copy.permanentBonus = permanentBonus;
     copy.extraAttacks = extraAttacks;
+    copy.counters = counters;
     for (const auto& [slot, item] : equippedItems)
         copy.equippedItems.insert({slot, item});
     copy.shields.reserve(shields.size());

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cmath>
 
 #include <nlohmann/json.hpp>
 
@@ -10,21 +9,10 @@
 #include "model/card_model.h"
 #include "model/damage_kind.h"
 #include "model/unit_on_board.h"
+#include "rules/effect_values.h"
 
 namespace quorvane {
 namespace {
-
-// A number truncated toward zero; none for anything else.
-std::optional<std::int64_t> wholeNumber(const Json& value) {
-    if (value.is_number_integer())
-        return value.get<std::int64_t>();
-    if (value.is_number_float()) {
-        const double real = value.get<double>();
-        if (std::isfinite(real))
-            return static_cast<std::int64_t>(std::trunc(real));
-    }
-    return std::nullopt;
-}
 
 std::int64_t amountOf(const CardEffect& effect, std::int64_t fallback) {
     if (!effect.value)
@@ -41,21 +29,6 @@ std::optional<std::string> optionalText(const Json& map, const char* key) {
     if (found == map.end() || found->is_null())
         return std::nullopt;
     return asText(*found);
-}
-
-// "turn_based" → "turnBased": the first part kept, each later part with its first letter upper-cased.
-std::string camelFromSnake(const std::string& text) {
-    std::string result;
-    bool upperNext = false;
-    for (char c : text) {
-        if (c == '_') {
-            upperNext = true;
-            continue;
-        }
-        result += upperNext ? static_cast<char>(std::toupper(static_cast<unsigned char>(c))) : c;
-        upperNext = false;
-    }
-    return result;
 }
 
 const Json* firstPresent(const Json& map, const char* key, const char* fallbackKey) {

@@ -1,0 +1,444 @@
+#include "rules/battle_ability_system.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/clock.h"
+#include "model/buff_debuff.h"
+#include "rules/effect_values.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kBoardSize = 15;
+
+bool onBoard(Position cell) {
+    return cell.row >= 0 && cell.row < kBoardSize && cell.col >= 0 && cell.col < kBoardSize;
+}
+
+bool isOneOf(const std::optional<std::string>& mode, std::initializer_list<std::string_view> names) {
+    return mode && std::find(names.begin(), names.end(), std::string_view(*mode)) != names.end();
+}
+
+bool isAllyMode(const std::optional<std::string>& mode) {
+    return isOneOf(mode, {"target_ally", "ally_unit", "target_ally_unit"});
+}
+
+bool paramIsTrue(const Json& params, std::string_view key) {
+    auto found = params.find(key);
+    return found != params.end() && found->is_boolean() && found->get<bool>();
+}
+
+std::optional<std::string> paramText(const Json& params, std::string_view key) {
+    auto found = params.find(key);
+    if (found == params.end() || !found->is_string())
+        return std::nullopt;
+    return found->get<std::string>();
+}
+
+// Walks from the caster's anchor in one direction for the ability's line length; the cell that stops the
+// walk is not part of the line.
+void walkLine(const UnitOnBoard& unit, const GameState& state, const BattleAbility& ability, Position step,
+              std::vector<Position>& cells) {
+    const Json& params = ability.params();
+    const std::int64_t length = wholeNumberAt(params, "line_length").value_or(3);
+    const bool stopsAtWater = paramIsTrue(params, "stops_at_water");
+    const bool stopsAtStructures = paramIsTrue(params, "stops_at_structures");
+    for (std::int64_t i = 1; i <= length; ++i) {
+        const Position cell{unit.position.row + static_cast<int>(i) * step.row,
+                            unit.position.col + static_cast<int>(i) * step.col};
+        if (!onBoard(cell))
+            return;
+        const Tile* tile = state.getTile(cell);
+        if (tile && tile->type == TileType::blocked)
+            return;
+        if (stopsAtWater && tile && tile->isWater() && !tile->hasBridge())
+            return;
+        if (stopsAtStructures) {
+            const UnitRef& standing = state.getUnitAt(cell);
+            if (standing && standing->category == UnitCategory::building)
+                return;
+        }
+        cells.push_back(cell);
+    }
+}
+
+// The category named by the ability; names are matched exactly, anything else is magical.
+BuffDebuffCategory categoryOf(const Json& params) {
+    if (auto name = paramText(params, "category"))
+        return enumFromName<BuffDebuffCategory>(*name).value_or(BuffDebuffCategory::magical);
+    return BuffDebuffCategory::magical;
+}
+
+// The value names, plus "battle_based" and "turn_based"; anything else counts in turns.
+DurationMode durationModeOf(const Json& params) {
+    const std::string name = paramText(params, "duration_mode").value_or("turn_based");
+    if (name == "battle_based")
+        return DurationMode::battleBased;
+    if (name == "turn_based")
+        return DurationMode::turnBased;
+    return enumFromName<DurationMode>(name).value_or(DurationMode::turnBased);
+}
+
+BuffDebuffInstance buildFromParams(const UnitOnBoard& caster, const GameState& state, const BattleAbility& ability,
+                                   BuffDebuffType type) {
+    const Json& params = ability.params();
+    const bool debuff = type == BuffDebuffType::debuff;
+    const std::int64_t duration = wholeNumberAt(params, "duration").value_or(1);
+    BuffDebuffInstance instance{
+        .id = (debuff ? "debuff_" : "buff_") + caster.instanceId + "_" + std::to_string(state.context->clock.nowMs()),
+        .type = type,
+        .category = categoryOf(params),
+        .name = paramText(params, "name").value_or(debuff ? "Debuff" : "Buff"),
+        .sourceCardId = caster.card->id,
+        .sourceName = caster.card->name,
+        .iconId = paramText(params, "icon_id"),
+        .durationMode = durationModeOf(params),
+        .remainingDuration = duration,
+        .maxDuration = duration,
+        .stacks = 1,
+        .maxStacks = wholeNumberAt(params, "max_stacks"),
+        .canBeDispelled = true,
+        .visibleToEnemy = true,
+        .appliedTurn = state.turnNumber,
+        .appliedBattlePhase = state.turnNumber,
+    };
+    auto stats = params.find("stats");
+    if (stats != params.end() && stats->is_object())
+        for (const auto& [stat, amount] : stats->items())
+            if (auto whole = wholeNumber(amount))
+                instance.statModifiers[stat] = *whole;
+    return instance;
+}
+
+bool contains(const std::vector<UnitRef>& units, const UnitRef& unit) {
+    return std::find(units.begin(), units.end(), unit) != units.end();
+}
+
+void diagnose(const GameState& state, const std::string& message) {
+    state.context->diagnose("BattleAbility", message);
+}
+
+}  // namespace
+
+BattleAbilityResult BattleAbilityResult::failure(std::string text) {
+    BattleAbilityResult result;
+    result.message = std::move(text);
+    return result;
+}
+
+std::optional<BattleAbility> BattleAbilitySystem::getBattleAbility(const UnitOnBoard& unit) {
+    for (const CardEffect& effect : unit.card->effects)
+        if (effect.trigger == "battle_ability")
+            return BattleAbility::fromEffect(effect);
+    return std::nullopt;
+}
+
+BattleAbilityCheckResult BattleAbilitySystem::canUseBattleAbility(const UnitOnBoard& unit, const GameState& state) {
+    auto ability = getBattleAbility(unit);
+    if (!ability)
+        return BattleAbilityCheckResult::failure("Unit has no battle ability");
+
+    const PlayerState& owner = state.getPlayerState(unit.owner);
+    const std::int64_t cost = ability->costAmount();
+    const std::string& costType = ability->costType();
+    if (costType == "discard_card") {
+        if (owner.hand.empty())
+            return BattleAbilityCheckResult::failure("No cards in hand to discard");
+        if (static_cast<std::int64_t>(owner.hand.size()) < cost)
+            return BattleAbilityCheckResult::failure("Need " + std::to_string(cost) + " cards to discard, only have " +
+                                                     std::to_string(owner.hand.size()));
+    } else if (costType == "pay_flow") {
+        if (owner.flow < cost)
+            return BattleAbilityCheckResult::failure("Need " + std::to_string(cost) + " Flow, only have " +
+                                                     std::to_string(owner.flow));
+    } else if (costType == "sacrifice_hp") {
+        if (cost >= unit.currentHp)
+            return BattleAbilityCheckResult::failure("Would kill unit (need " + std::to_string(cost) + " HP, have " +
+                                                     std::to_string(unit.currentHp) + ")");
+    }
+
+    const std::string& kind = ability->effectType();
+    if (kind == "summon_token") {
+        auto cells = getValidTokenPlacements(unit, state);
+        if (cells.empty())
+            return BattleAbilityCheckResult::failure("No valid placement positions");
+        return BattleAbilityCheckResult::success(std::move(cells));
+    }
+    if (kind == "heal_target") {
+        if (getValidHealTargets(unit, state, *ability).empty())
+            return BattleAbilityCheckResult::failure("No valid heal targets in range");
+        return BattleAbilityCheckResult::success();
+    }
+    if (kind == "apply_debuff") {
+        if (getValidDebuffTargets(unit, state, *ability).empty())
+            return BattleAbilityCheckResult::failure("No valid targets in range");
+        return BattleAbilityCheckResult::success();
+    }
+    if (kind == "line_aoe_damage") {
+        auto cells = getValidLineAoePositions(unit, state, *ability);
+        if (cells.empty())
+            return BattleAbilityCheckResult::failure("No valid directions for flame wave");
+        return BattleAbilityCheckResult::success(std::move(cells));
+    }
+    return BattleAbilityCheckResult::success();
+}
+
+BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef, GameState& state,
+                                                          const std::shared_ptr<const CardModel>& cardToDiscard,
+                                                          std::optional<Position> target,
+                                                          const TokenCardLookup& tokenLookup,
+                                                          std::optional<std::int64_t> chosenCost) {
+    UnitOnBoard& unit = *unitRef;
+    auto ability = getBattleAbility(unit);
+    if (!ability)
+        return BattleAbilityResult::failure("Unit has no battle ability");
+    BattleAbilityCheckResult check = canUseBattleAbility(unit, state);
+    if (!check.canUse)
+        return BattleAbilityResult::failure(check.reason.value_or("Cannot use ability"));
+
+    // The chosen Flow comes from the player, the computer or a remote peer: it must be a cost the
+    // ability allows.
+    const std::string& costType = ability->costType();
+    if (chosenCost && costType == "pay_flow") {
+        const bool allowed = ability->isVariableCost()
+                                 ? *chosenCost >= std::max<std::int64_t>(0, ability->minCost().value_or(0)) &&
+                                       *chosenCost <= ability->maxCost().value_or(0)
+                                 : *chosenCost == ability->costAmount();
+        if (!allowed)
+            return BattleAbilityResult::failure("Invalid cost amount");
+    }
+
+    // Payment.
+    PlayerState& owner = state.getPlayerState(unit.owner);
+    BattleAbilityResult paid;
+    if (costType == "discard_card") {
+        if (!cardToDiscard)
+            return BattleAbilityResult::failure("Must select a card to discard");
+        if (std::find(owner.hand.begin(), owner.hand.end(), cardToDiscard) == owner.hand.end())
+            return BattleAbilityResult::failure("Card not in hand");
+        owner.discardCard(cardToDiscard);
+        paid.discardedCards.push_back(cardToDiscard);
+    } else if (costType == "pay_flow") {
+        const std::int64_t amount = chosenCost.value_or(ability->costAmount());
+        if (owner.flow < amount)
+            return BattleAbilityResult::failure("Not enough Flow");
+        owner.flow -= static_cast<int>(amount);
+        paid.flowPaid = amount;
+    } else if (costType == "sacrifice_hp") {
+        if (ability->costAmount() >= unit.currentHp)
+            return BattleAbilityResult::failure("Would kill unit");
+        unit.currentHp -= ability->costAmount();
+        paid.hpSacrificed = ability->costAmount();
+    }
+
+    auto failAfterPayment = [&paid](std::string text) {
+        BattleAbilityResult result;
+        result.message = std::move(text);
+        result.discardedCards = paid.discardedCards;
+        result.flowPaid = paid.flowPaid;
+        result.hpSacrificed = paid.hpSacrificed;
+        return result;
+    };
+    auto succeed = [&](std::string text) {
+        BattleAbilityResult result = failAfterPayment(std::move(text));
+        result.success = true;
+        unit.hasAttacked = true;
+        unit.hasMoved = true;
+        return result;
+    };
+    const std::string& casterName = unit.card->name;
+    const std::string& kind = ability->effectType();
+
+    if (kind == "summon_token") {
+        if (!target)
+            return failAfterPayment("No target position selected (cost was still paid)");
+        if (std::find(check.validPositions.begin(), check.validPositions.end(), *target) == check.validPositions.end())
+            return failAfterPayment("Invalid placement position (cost was still paid)");
+        auto tokenId = ability->tokenId();
+        if (!tokenId)
+            return failAfterPayment("No token ID specified in ability");
+        auto tokenCard = tokenLookup ? tokenLookup(*tokenId) : nullptr;
+        if (!tokenCard)
+            return failAfterPayment("Token card not found: " + *tokenId);
+        const std::string id = state.generateInstanceId(std::string(enumName(unit.owner)) + "_token");
+        auto token = std::make_shared<UnitOnBoard>(tokenCard, id, unit.owner, *target);
+        token->applyCardPassives();
+        // The placement query does not look at the terrain or at a larger token's footprint, so the board
+        // may still refuse the cell.
+        if (!state.placeUnit(token, *target))
+            return failAfterPayment("Cannot place " + tokenCard->name + " at " + target->toString() +
+                                    " (cost was still paid)");
+        BattleAbilityResult result = succeed(casterName + " summoned " + tokenCard->name + " at " + target->toString());
+        result.summonedUnit = std::move(token);
+        return result;
+    }
+
+    if (kind == "heal_target" || kind == "apply_debuff") {
+        if (!target)
+            return failAfterPayment("No target selected (cost was still paid)");
+        const UnitRef& targetUnit = state.getUnitAt(*target);
+        if (!targetUnit)
+            return failAfterPayment("No unit at target position (cost was still paid)");
+        if (unit.position.distanceTo(*target) > ability->abilityRange())
+            return failAfterPayment("Target out of range (cost was still paid)");
+        // The target must be one the ability offers: of the side its mode names, alive, and (for a
+        // debuff) not the caster itself.
+        const bool heal = kind == "heal_target";
+        const auto offered =
+            heal ? getValidHealTargets(unit, state, *ability) : getValidDebuffTargets(unit, state, *ability);
+        if (!contains(offered, targetUnit))
+            return failAfterPayment("Invalid target (cost was still paid)");
+
+        if (heal) {
+            const std::int64_t amount = ability->isVariableCost() && chosenCost && ability->scaleEffect()
+                                            ? *chosenCost * *ability->scaleEffect()
+                                            : ability->healAmount();
+            const std::int64_t before = targetUnit->currentHp;
+            targetUnit->heal(amount);
+            const std::int64_t gain = targetUnit->currentHp - before;
+            diagnose(state, casterName + " healed " + targetUnit->card->name + " for " + std::to_string(gain) +
+                                " HP (cost: " + std::to_string(paid.flowPaid) + " Flow)");
+            BattleAbilityResult result =
+                succeed(casterName + " healed " + targetUnit->card->name + " for " + std::to_string(gain) + " HP");
+            result.healedAmount = gain;
+            result.targetPosition = *target;
+            result.targetUnitId = targetUnit->instanceId;
+            return result;
+        }
+
+        BuffDebuffInstance debuff = buildFromParams(unit, state, *ability, BuffDebuffType::debuff);
+        const std::string name = debuff.name;
+        const std::int64_t duration = debuff.maxDuration.value_or(0);
+        targetUnit->addDebuff(std::move(debuff));
+        diagnose(state, casterName + " applied " + name + " to " + targetUnit->card->name + " for " +
+                            std::to_string(duration) + " turns");
+        BattleAbilityResult result = succeed(casterName + " applied " + name + " to " + targetUnit->card->name);
+        result.targetPosition = *target;
+        result.targetUnitId = targetUnit->instanceId;
+        return result;
+    }
+
+    if (kind == "apply_buff_self") {
+        BuffDebuffInstance buff = buildFromParams(unit, state, *ability, BuffDebuffType::buff);
+        const std::string name = buff.name;
+        const std::int64_t duration = buff.maxDuration.value_or(0);
+        const bool battleBased = buff.durationMode == DurationMode::battleBased;
+        unit.addBuff(std::move(buff));
+        unit.addStatusEffect(name);
+        diagnose(state, casterName + " applied " + name + " to self for " + std::to_string(duration) +
+                            (battleBased ? " battle phases" : " turns"));
+        BattleAbilityResult result = succeed(casterName + " gained " + name);
+        result.targetPosition = unit.position;
+        result.targetUnitId = unit.instanceId;
+        return result;
+    }
+
+    if (kind == "line_aoe_damage") {
+        if (!target)
+            return failAfterPayment("No direction selected (cost was still paid)");
+        auto cells = getLineFromClickedPosition(unit, state, *ability, *target);
+        if (cells.empty())
+            return failAfterPayment("Invalid direction (cost was still paid)");
+        diagnose(state, casterName + " used Flame Wave targeting " + std::to_string(cells.size()) + " tiles");
+        BattleAbilityResult result = succeed(casterName + " unleashed Flame Wave!");
+        result.linePositions = std::move(cells);
+        return result;
+    }
+
+    return failAfterPayment("Unknown battle ability effect: " + kind);
+}
+
+std::vector<Position> BattleAbilitySystem::getLineFromClickedPosition(const UnitOnBoard& unit, const GameState& state,
+                                                                      const BattleAbility& ability, Position clicked) {
+    const Position anchor = unit.position;
+    Position step;
+    if (clicked.col == anchor.col && clicked.row < anchor.row)
+        step = {-1, 0};
+    else if (clicked.col == anchor.col && clicked.row > anchor.row)
+        step = {1, 0};
+    else if (clicked.row == anchor.row && clicked.col < anchor.col)
+        step = {0, -1};
+    else if (clicked.row == anchor.row && clicked.col > anchor.col)
+        step = {0, 1};
+    else
+        return {};
+    std::vector<Position> cells;
+    walkLine(unit, state, ability, step, cells);
+    return cells;
+}
+
+std::vector<Position> BattleAbilitySystem::getValidLineAoePositions(const UnitOnBoard& unit, const GameState& state,
+                                                                    const BattleAbility& ability) {
+    std::vector<Position> cells;
+    for (Position step : {Position{-1, 0}, Position{1, 0}, Position{0, -1}, Position{0, 1}})
+        walkLine(unit, state, ability, step, cells);
+    return cells;
+}
+
+std::vector<UnitRef> BattleAbilitySystem::getValidDebuffTargets(const UnitOnBoard& unit, const GameState& state,
+                                                                const BattleAbility& ability) {
+    const auto& mode = ability.targetMode();
+    const bool allies = isAllyMode(mode);
+    const bool enemies = isOneOf(mode, {"target_enemy", "enemy_unit", "target_enemy_unit"});
+    const Json& params = ability.params();
+    const bool excludeStructures = paramIsTrue(params, "exclude_structures");
+    std::optional<std::string> uniqueName;
+    auto maxStacks = params.find("max_stacks");
+    if (maxStacks != params.end() && maxStacks->is_number() && maxStacks->get<double>() == 1.0)
+        uniqueName = paramText(params, "name");
+    const std::int64_t range = ability.abilityRange();
+
+    std::vector<UnitRef> targets;
+    for (const UnitRef& other : state.allUnits()) {
+        if (other->currentHp < 1 || other->instanceId == unit.instanceId)
+            continue;
+        if (unit.position.distanceTo(other->position) > range)
+            continue;
+        if ((allies && other->owner != unit.owner) || (enemies && other->owner == unit.owner))
+            continue;
+        if (excludeStructures &&
+            ((other->card->stats && other->card->stats->isCastle) || other->card->subtype == "structure"))
+            continue;
+        if (uniqueName && other->hasDebuffNamed(*uniqueName))
+            continue;
+        targets.push_back(other);
+    }
+    return targets;
+}
+
+std::vector<UnitRef> BattleAbilitySystem::getValidHealTargets(const UnitOnBoard& unit, const GameState& state,
+                                                              const BattleAbility& ability) {
+    const auto& mode = ability.targetMode();
+    const bool allies = isAllyMode(mode);
+    // Only these two name the enemy side for healing; "target_enemy_unit" heals either side.
+    const bool enemies = isOneOf(mode, {"target_enemy", "enemy_unit"});
+    const std::int64_t range = ability.abilityRange();
+
+    std::vector<UnitRef> targets;
+    for (const UnitRef& other : state.allUnits()) {
+        if (other->currentHp < 1 || unit.position.distanceTo(other->position) > range)
+            continue;
+        if ((allies && other->owner != unit.owner) || (enemies && other->owner == unit.owner))
+            continue;
+        if (other->currentHp >= other->maxHp())
+            continue;
+        targets.push_back(other);
+    }
+    return targets;
+}
+
+std::vector<Position> BattleAbilitySystem::getValidTokenPlacements(const UnitOnBoard& unit, const GameState& state) {
+    const Position anchor = unit.position;
+    std::vector<Position> cells;
+    for (Position cell : {Position{anchor.row, anchor.col - 1}, Position{anchor.row, anchor.col + 1},
+                          Position{anchor.row - 1, anchor.col}, Position{anchor.row + 1, anchor.col}})
+        if (onBoard(cell) && !state.getUnitAt(cell))
+            cells.push_back(cell);
+    return cells;
+}
+
+}  // namespace quorvane
