@@ -8,7 +8,7 @@
 #include "model/card_model.h"
 #include "model/match_id_source.h"
 #include "model/unit_on_board.h"
-#include "rules/effect_amount.h"
+#include "rules/effect_values.h"
 
 namespace quorvane {
 namespace {
@@ -43,7 +43,7 @@ std::optional<std::int64_t> wholeEntry(const Json& map, const char* key) {
     const Json* entry = entryOf(map, key);
     if (!entry || !entry->is_number_integer())
         return std::nullopt;
-    return truncatedAmount(*entry);
+    return wholeNumber(*entry);
 }
 
 StatMap wholeNumberMap(const Json& map, const char* key) {
@@ -53,7 +53,7 @@ StatMap wholeNumberMap(const Json& map, const char* key) {
         return result;
     for (const auto& [name, value] : entry->items())
         if (value.is_number_integer())
-            if (auto number = truncatedAmount(value))
+            if (auto number = wholeNumber(value))
                 result[name] = *number;
     return result;
 }
@@ -199,12 +199,12 @@ OnHitResult CombatTriggerSystem::processOnHitEffects(const UnitOnBoard& attacker
 
 std::optional<std::int64_t> CombatTriggerSystem::getIntValue(const Json& value) {
     if (value.is_number())
-        return truncatedAmount(value);
+        return wholeNumber(value);
     if (value.is_object()) {
         for (const char* key : {"amount", "value", "damage", "distance"}) {
             const Json* entry = entryOf(value, key);
             if (entry && entry->is_number())
-                return truncatedAmount(*entry);
+                return wholeNumber(*entry);
         }
     }
     return std::nullopt;

@@ -1,5 +1,8 @@
 #include "rules/effect_values.h"
 
+#include <charconv>
+#include <limits>
+
 #include <cctype>
 #include <cmath>
 
@@ -8,14 +11,40 @@
 namespace quorvane {
 
 std::optional<std::int64_t> wholeNumber(const Json& value) {
+    if (value.is_number_unsigned()) {
+        const auto number = value.get<std::uint64_t>();
+        if (number > static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max()))
+            return std::nullopt;
+        return static_cast<std::int64_t>(number);
+    }
     if (value.is_number_integer())
         return value.get<std::int64_t>();
     if (value.is_number_float()) {
-        const double real = value.get<double>();
-        if (std::isfinite(real) && std::fabs(real) < 9.2e18)
-            return static_cast<std::int64_t>(std::trunc(real));
+        const double real = std::trunc(value.get<double>());
+        // 2^63 is exactly representable: the range is [-2^63, 2^63); NaN fails both tests.
+        constexpr double limit = 9223372036854775808.0;
+        if (!(real >= -limit && real < limit))
+            return std::nullopt;
+        return static_cast<std::int64_t>(real);
     }
     return std::nullopt;
+}
+
+std::optional<std::int64_t> wholeNumberFromText(std::string_view text) {
+    const char* begin = text.data();
+    const char* end = begin + text.size();
+    if (begin != end && *begin == '+') {
+        ++begin;
+        if (begin != end && *begin == '-')
+            return std::nullopt;
+    }
+    if (begin == end)
+        return std::nullopt;
+    std::int64_t number = 0;
+    auto [stop, error] = std::from_chars(begin, end, number);
+    if (error != std::errc() || stop != end)
+        return std::nullopt;
+    return number;
 }
 
 std::optional<std::int64_t> wholeNumberAt(const Json& object, std::string_view key) {

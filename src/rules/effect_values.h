@@ -12,8 +12,11 @@ namespace quorvane {
 // Small readers of card-effect values shared by the rules. Each rule still decides which keys it reads
 // and which default it falls back to; these only say how one JSON value becomes a number or a name.
 
-// A JSON number cut toward zero to a whole number; none for anything else (texts, booleans, non-finite).
+// A JSON number cut toward zero to a whole number; none for anything else (texts, booleans, non-finite)
+// and for a number outside the 64-bit range.
 std::optional<std::int64_t> wholeNumber(const Json& value);
+// An optionally signed decimal integer filling the whole text ("2", "-1", "+3"); none otherwise.
+std::optional<std::int64_t> wholeNumberFromText(std::string_view text);
 // The entry of an object read as `wholeNumber`; none when the value is not an object, or the key is
 // absent or not a number.
 std::optional<std::int64_t> wholeNumberAt(const Json& object, std::string_view key);

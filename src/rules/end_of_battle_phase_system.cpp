@@ -7,7 +7,7 @@
 #include "foundation/random.h"
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
-#include "rules/effect_amount.h"
+#include "rules/effect_values.h"
 
 namespace quorvane {
 namespace {
@@ -29,12 +29,12 @@ HealSettings healSettingsOf(const CardEffect& effect) {
     const Json& value = *effect.value;
     if (!value.is_object()) {
         if (value.is_number_integer())
-            settings.amount = truncatedAmount(value).value_or(1);
+            settings.amount = wholeNumber(value).value_or(1);
         return settings;
     }
     auto number = [&value](const char* key, std::int64_t fallback) {
         auto found = value.find(key);
-        return found == value.end() ? fallback : truncatedAmount(*found).value_or(fallback);
+        return found == value.end() ? fallback : wholeNumber(*found).value_or(fallback);
     };
     auto flag = [&value](const char* key, bool fallback) {
         auto found = value.find(key);
@@ -146,12 +146,12 @@ std::int64_t EndOfBattlePhaseSystem::parseIntValue(const Json* value) {
     if (!value)
         return 0;
     if (value->is_number())
-        return truncatedAmount(*value).value_or(0);
+        return wholeNumber(*value).value_or(0);
     if (value->is_object()) {
         for (const char* key : {"amount", "damage", "heal_amount"}) {
             auto found = value->find(key);
             if (found != value->end())
-                return truncatedAmount(*found).value_or(0);
+                return wholeNumber(*found).value_or(0);
         }
     }
     return 0;

@@ -4,7 +4,7 @@
 
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
-#include "rules/effect_amount.h"
+#include "rules/effect_values.h"
 
 namespace quorvane {
 namespace {
@@ -12,7 +12,7 @@ namespace {
 std::int64_t amountOf(const Json* value, std::int64_t fallback) {
     if (!value)
         return fallback;
-    return truncatedAmount(*value).value_or(fallback);
+    return wholeNumber(*value).value_or(fallback);
 }
 
 const char* flag(bool value) {

@@ -4,7 +4,7 @@
 
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
-#include "rules/effect_amount.h"
+#include "rules/effect_values.h"
 
 namespace quorvane {
 
@@ -30,7 +30,7 @@ OnTributeResult OnTributeSystem::processOnTributeEffects(const UnitOnBoard& unit
         if (effect.value && effect.value->is_string())
             amount = wholeNumberFromText(effect.value->get_ref<const std::string&>());
         else if (effect.value)
-            amount = truncatedAmount(*effect.value);
+            amount = wholeNumber(*effect.value);
         const std::int64_t n = amount.value_or(1);
         result.flowGained += n;
         result.messages.push_back(name + " grants " + std::to_string(n) + " Flow on tribute");

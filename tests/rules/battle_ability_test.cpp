@@ -6,8 +6,8 @@
 
 #include "foundation/virtual_clock.h"
 #include "model/tile_upgrade.h"
-#include "rules/packaged_cards.h"
 #include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {

@@ -4,8 +4,8 @@
 
 #include <nlohmann/json.hpp>
 
-#include "rules/packaged_cards.h"
 #include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {

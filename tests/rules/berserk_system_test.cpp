@@ -4,8 +4,8 @@
 
 #include "foundation/random.h"
 #include "model/card_model.h"
-#include "packaged_card.h"
 #include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {

@@ -7,8 +7,8 @@
 #include "foundation/virtual_clock.h"
 #include "model/card_model.h"
 #include "model/match_id_source.h"
-#include "packaged_card.h"
 #include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {

@@ -9,7 +9,7 @@
 #include "foundation/random.h"
 #include "model/card_model.h"
 #include "model/shield.h"
-#include "packaged_card.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {

@@ -5,7 +5,7 @@
 #include <nlohmann/json.hpp>
 
 #include "model/card_model.h"
-#include "packaged_card.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {

@@ -1,4 +1,4 @@
-#include "rules/packaged_cards.h"
+#include "support/packaged_cards.h"
 
 #include <string>
 
