@@ -18,6 +18,14 @@ constexpr int kDefaultFlowRefund = 1;
 constexpr int kDefaultRallyBonus = 2;
 constexpr int kDefaultChampionHp = 3;
 
+// "+<n>" ("+-1" for a negative n), built without operator+ on a literal, which trips a false -Wrestrict
+// in GCC 12 at -O3.
+std::string plusSigned(std::int64_t value) {
+    std::string text(1, '+');
+    text += std::to_string(value);
+    return text;
+}
+
 // A grant read from card data or a peer: never below 0 (a negative grant would take from the player), and
 // never past what `current` can still hold.
 int grantAmount(int amount, int current) {
@@ -73,7 +81,7 @@ EffectResolutionResult EffectResolver::resolveRally(const ChainLink& link, GameS
     const std::shared_ptr<UnitOnBoard> source = getCurrentUnit(link.effect.sourceUnit, state);
     const Player side = source ? source->owner : link.activatingPlayer;
     const int bonus = getIntValue(link.effect.value).value_or(kDefaultRallyBonus);
-    const std::string description = "+" + std::to_string(bonus) + " ATK until end of turn";
+    const std::string description = plusSigned(bonus) + " ATK until end of turn";
 
     int buffed = 0;
     for (const auto& unit : state.getPlayerUnits(side)) {
@@ -132,7 +140,7 @@ EffectResolutionResult EffectResolver::resolveBuffStartingChampionHp(const Chain
         const std::optional<Json> popup = hasCardEffect ? cardEffect->notificationPopup : std::nullopt;
 
         state.log.push_back(sourceCard->name + ": " +
-                            (notice.empty() ? "+" + std::to_string(amount) + " HP to starting champion" : notice));
+                            (notice.empty() ? plusSigned(amount) + " HP to starting champion" : notice));
         if (state.context->events)
             state.context->events->logEffect(
                 sourceCard->name + ": +" + std::to_string(amount) + " HP to " + championName, link.activatingPlayer,

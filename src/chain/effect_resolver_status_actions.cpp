@@ -82,6 +82,14 @@ DurationMode durationModeNamed(const std::string& name) {
     return enumFromName<DurationMode>(EffectResolver::normalizeEnumName(name)).value_or(DurationMode::permanent);
 }
 
+// "+<n>" ("+-1" for a negative n), built without operator+ on a literal, which trips a false -Wrestrict
+// in GCC 12 at -O3.
+std::string plusSigned(std::int64_t value) {
+    std::string text(1, '+');
+    text += std::to_string(value);
+    return text;
+}
+
 std::string upperCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
@@ -267,7 +275,7 @@ EffectResolutionResult EffectResolver::resolveApplyBuff(const ChainLink& link, G
     if (stats && !stats->empty()) {
         std::vector<std::string> pieces;
         for (const auto& [key, value] : *stats)
-            pieces.push_back("+" + std::to_string(value) + " " + upperCase(key));
+            pieces.push_back(plusSigned(value) + " " + upperCase(key));
         message += " (" + joined(pieces, ", ") + ")";
     }
     if (duration)
@@ -444,7 +452,7 @@ EffectResolutionResult EffectResolver::resolveApplyShield(const ChainLink& link,
         std::vector<std::string> pieces;
         std::vector<std::string> stats;
         for (const auto& [stat, value] : added.grantedStats)
-            stats.push_back("+" + std::to_string(value) + " " + stat);
+            stats.push_back(plusSigned(value) + " " + stat);
         if (!stats.empty())
             pieces.push_back(joined(stats, ", "));
         if (!added.grantedAbilities.empty())
