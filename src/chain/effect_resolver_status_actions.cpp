@@ -151,10 +151,18 @@ struct RemovalKind {
     const char* noneText;
 };
 
-constexpr RemovalKind kDispel{true,      BuffDebuffCategory::magical, "dispel_dark", "Dispelled",
-                              "buff(s)", "No buffs to dispel from "};
-constexpr RemovalKind kCleanse{false,       BuffDebuffCategory::curse,    "cleanse_light", "Cleansed",
-                               "debuff(s)", "No debuffs to cleanse from "};
+constexpr RemovalKind kDispel{.buffs = true,
+                              .unmatched = BuffDebuffCategory::magical,
+                              .fallbackVfx = "dispel_dark",
+                              .doneVerb = "Dispelled",
+                              .noun = "buff(s)",
+                              .noneText = "No buffs to dispel from "};
+constexpr RemovalKind kCleanse{.buffs = false,
+                               .unmatched = BuffDebuffCategory::curse,
+                               .fallbackVfx = "cleanse_light",
+                               .doneVerb = "Cleansed",
+                               .noun = "debuff(s)",
+                               .noneText = "No debuffs to cleanse from "};
 
 // Dispel and cleanse: the categories to pick from and the most records removed.
 struct RemovalRequest {

@@ -154,11 +154,23 @@ TEST_F(StatusActionsTest, ApplyBuffOfARealCardWithItsOverlayAndEffect) {
     EXPECT_EQ(effectsPlayed(), (std::vector<std::pair<std::string, Position>>{{"shield_apply", {7, 7}}}));
 }
 
-TEST_F(StatusActionsTest, AMalformedCombatConditionIsLeftOut) {
-    EffectResolutionResult result =
-        resolve(link("apply_buff", Json{{"name", "Odd"}, {"combatCondition", {{"target_karma", 5}}}}, knight));
+TEST_F(StatusActionsTest, PairedKeysPreferSnakeCaseAndMalformedEntriesAreLeftOut) {
+    EffectResolutionResult result = resolve(link("apply_buff",
+                                                 Json{{"name", "Odd"},
+                                                      {"manifest_atk", nullptr},
+                                                      {"manifestAtk", {{"fire", 1}}},
+                                                      {"manifest_def", {{"void", 2}, {"shock", 1e15}}},
+                                                      {"manifestDef", {{"void", 9}}},
+                                                      {"stats", {{"speed", 1e15}, {"move", 1}}},
+                                                      {"combatCondition", {{"target_karma", 5}}}},
+                                                 knight));
     ASSERT_TRUE(result.isSuccess);
-    EXPECT_FALSE(knight->buffs[0].combatCondition.has_value());
+    EXPECT_EQ(result.message, "Applied Odd to Knight (+1 MOVE)");
+    const BuffDebuffInstance& buff = knight->buffs[0];
+    EXPECT_EQ(buff.manifestAtkModifiers, (StatMap{{"fire", 1}}));
+    EXPECT_EQ(buff.manifestDefModifiers, (StatMap{{"void", 2}}));
+    EXPECT_EQ(buff.statModifiers, (StatMap{{"move", 1}}));
+    EXPECT_FALSE(buff.combatCondition.has_value());
 }
 
 TEST_F(StatusActionsTest, ASecondBuffOfTheSameNameStacksAndItsOverlayCarriesTheAbsorbedRecord) {
