@@ -16,6 +16,7 @@ public:
     explicit ActionLogSink(GameActionLog* log) : log_(log) {}
 
     void logAction(const std::string& message, Player seat) override;
+    void logEffect(const std::string& message, Player seat, std::shared_ptr<const CardModel> card) override;
 
 private:
     QPointer<GameActionLog> log_;
