@@ -17,10 +17,8 @@ public:
 
     // One entry for the players: what happened, worded for them, and the seat it belongs to.
     virtual void logAction(const std::string& message, Player seat) = 0;
-    // An entry for a card effect that took hold, with the card whose effect it was; a sink that does not
-    // tell effects apart logs it as an action.
-    virtual void logEffect(const std::string& message, Player seat, std::shared_ptr<const CardModel> card) {
-        (void)card;
+    // What a card's effect did, with the card; an ordinary action entry unless the sink tells them apart.
+    virtual void logEffect(const std::string& message, Player seat, const std::shared_ptr<const CardModel>& /*card*/) {
         logAction(message, seat);
     }
 };

@@ -7,9 +7,9 @@ void ActionLogSink::logAction(const std::string& message, Player seat) {
         log_->log(ActionCategory::other, message, GameActionExtras{.isPlayer1 = seat == Player::player1});
 }
 
-void ActionLogSink::logEffect(const std::string& message, Player seat, std::shared_ptr<const CardModel> card) {
+void ActionLogSink::logEffect(const std::string& message, Player seat, const std::shared_ptr<const CardModel>& card) {
     if (log_)
-        log_->logEffect(message, seat == Player::player1, std::move(card));
+        log_->logEffect(message, seat == Player::player1, card);
 }
 
 }  // namespace quorvane

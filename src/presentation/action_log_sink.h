@@ -10,13 +10,14 @@
 namespace quorvane {
 
 // Hands a match's player-visible actions to its GameActionLog, as "other" entries on the acting seat's
-// side. Entries are dropped once the log is gone.
+// side (card effects as "effect" entries). Entries are dropped once the log is gone.
 class ActionLogSink : public MatchEventSink {
 public:
     explicit ActionLogSink(GameActionLog* log) : log_(log) {}
 
     void logAction(const std::string& message, Player seat) override;
-    void logEffect(const std::string& message, Player seat, std::shared_ptr<const CardModel> card) override;
+    // An "effect" entry that carries the card.
+    void logEffect(const std::string& message, Player seat, const std::shared_ptr<const CardModel>& card) override;
 
 private:
     QPointer<GameActionLog> log_;

@@ -8,7 +8,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "content/packaged_card_pool.h"
+#include "support/packaged_card_pool.h"
 
 namespace quorvane::testing {
 namespace {

@@ -11,9 +11,9 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
-#include "content/packaged_card_pool.h"
 #include "foundation/enum_names.h"
 #include "model/game_enums.h"
+#include "support/packaged_card_pool.h"
 
 namespace quorvane::testing {
 namespace {

@@ -14,13 +14,13 @@
 #include "build_paths.h"
 #include "content/card_loader_service.h"
 #include "content/database_helper.h"
-#include "content/packaged_card_pool.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/enum_names.h"
 #include "foundation/log.h"
 #include "foundation/preference_store.h"
 #include "model/builtin_cards.h"
 #include "model/game_enums.h"
+#include "support/packaged_card_pool.h"
 
 namespace quorvane::testing {
 namespace {

@@ -1,4 +1,4 @@
-#include "content/packaged_card_pool.h"
+#include "support/packaged_card_pool.h"
 
 #include <array>
 #include <exception>
