@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chain/effect_parameters.h"
 #include "chain/effect_resolver.h"
 #include "model/damage_kind.h"
 #include "model/game_state.h"
@@ -20,30 +21,9 @@
 namespace quorvane {
 namespace {
 
-constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
-
 // A damage amount as the floating numbers take it.
 int shown(std::int64_t amount) {
     return static_cast<int>(std::clamp<std::int64_t>(amount, -kIntMax, kIntMax));
-}
-
-// A JSON number truncated towards zero and held within the range of an int; none for anything else.
-std::optional<int> truncatedNumber(const Json* value) {
-    if (!value || !value->is_number())
-        return std::nullopt;
-    if (value->is_number_unsigned())
-        return static_cast<int>(std::min<std::uint64_t>(value->get<std::uint64_t>(), kIntMax));
-    if (value->is_number_integer())
-        return static_cast<int>(std::clamp<std::int64_t>(value->get<std::int64_t>(), -kIntMax - 1, kIntMax));
-    const double real = std::trunc(value->get<double>());
-    if (!std::isfinite(real))
-        return std::nullopt;
-    return static_cast<int>(std::clamp<double>(real, -kIntMax - 1, kIntMax));
-}
-
-const Json* entry(const Json& map, const char* key) {
-    auto found = map.find(key);
-    return found == map.end() ? nullptr : &*found;
 }
 
 bool flag(const Json& map, const char* key) {

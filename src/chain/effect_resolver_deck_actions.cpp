@@ -10,6 +10,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chain/effect_parameters.h"
 #include "chain/effect_resolver.h"
 #include "foundation/random.h"
 #include "model/game_state.h"
@@ -20,37 +21,15 @@ namespace {
 
 using CardRef = PlayerState::CardRef;
 
-constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
-constexpr std::int64_t kIntMin = std::numeric_limits<int>::min();
-
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
-}
-
-// A JSON number truncated towards zero, held within the range of an int; none for anything else.
-std::optional<int> truncatedNumber(const Json& value) {
-    if (!value.is_number())
-        return std::nullopt;
-    if (value.is_number_integer()) {
-        if (value.is_number_unsigned())
-            return static_cast<int>(std::min<std::uint64_t>(value.get<std::uint64_t>(), kIntMax));
-        return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), kIntMin, kIntMax));
-    }
-    const double real = std::trunc(value.get<double>());
-    if (!std::isfinite(real))
-        return std::nullopt;
-    return static_cast<int>(std::clamp<double>(real, kIntMin, kIntMax));
 }
 
 // The entry of a parameter map, or null when absent or JSON null.
 const Json* parameter(const Json& parameters, const char* key) {
     auto found = parameters.find(key);
     return found == parameters.end() || found->is_null() ? nullptr : &*found;
-}
-
-std::string textOf(const Json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
 // The most cards to move: the "count" entry truncated, 1 when absent or not a number; below 1 counts as 1.

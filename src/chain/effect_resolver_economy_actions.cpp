@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "chain/effect_parameters.h"
 #include "chain/effect_resolver.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
@@ -17,14 +18,6 @@ constexpr int kDefaultGoldAmount = 1;
 constexpr int kDefaultFlowRefund = 1;
 constexpr int kDefaultRallyBonus = 2;
 constexpr int kDefaultChampionHp = 3;
-
-// "+<n>" ("+-1" for a negative n), built without operator+ on a literal, which trips a false -Wrestrict
-// in GCC 12 at -O3.
-std::string plusSigned(std::int64_t value) {
-    std::string text(1, '+');
-    text += std::to_string(value);
-    return text;
-}
 
 // A grant read from card data or a peer: never below 0 (a negative grant would take from the player), and
 // never past what `current` can still hold.

@@ -11,6 +11,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chain/effect_parameters.h"
 #include "chain/effect_resolver.h"
 #include "model/game_state.h"
 #include "presentation/vfx_controller.h"
@@ -18,38 +19,19 @@
 namespace quorvane {
 namespace {
 
-constexpr std::int64_t kIntMax = std::numeric_limits<int>::max();
 constexpr std::int64_t kDebuffedStatCap = 999;
 
 // A JSON whole number within the range of an int; none for anything else (a real, a text, a number out
 // of range), which the stat actions count as 0.
-std::optional<int> wholeNumber(const Json* value) {
+std::optional<int> integerEntry(const Json* value) {
     if (!value || !value->is_number_integer())
         return std::nullopt;
     return EffectResolver::getIntValue(*value);
 }
 
-// Any JSON number truncated towards zero, held within the range of an int; none for anything else.
-std::optional<int> truncatedNumber(const Json& value) {
-    if (!value.is_number())
-        return std::nullopt;
-    if (value.is_number_unsigned())
-        return static_cast<int>(std::min<std::uint64_t>(value.get<std::uint64_t>(), kIntMax));
-    if (value.is_number_integer())
-        return static_cast<int>(std::clamp<std::int64_t>(value.get<std::int64_t>(), -kIntMax - 1, kIntMax));
-    const double real = std::trunc(value.get<double>());
-    if (!std::isfinite(real))
-        return std::nullopt;
-    return static_cast<int>(std::clamp<double>(real, -kIntMax - 1, kIntMax));
-}
-
 const Json* entry(const Json& map, const char* key) {
     auto found = map.find(key);
     return found == map.end() || found->is_null() ? nullptr : &*found;
-}
-
-std::string textOf(const Json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
 std::string signedPart(int value, const std::string& label) {
@@ -70,13 +52,13 @@ std::string joinParts(const std::vector<std::string>& parts) {
 
 // "atk" and "def" of a map value, each 0 when absent or not a whole number.
 std::pair<int, int> atkAndDef(const Json& map) {
-    return {wholeNumber(entry(map, "atk")).value_or(0), wholeNumber(entry(map, "def")).value_or(0)};
+    return {integerEntry(entry(map, "atk")).value_or(0), integerEntry(entry(map, "def")).value_or(0)};
 }
 
 // Applies one entry of a stat map to the unit's own values; answers its summary part, or none for an
 // entry worth 0 or a key that names no statistic.
 std::optional<std::string> applyStat(UnitOnBoard& unit, const std::string& key, const Json& value) {
-    const int amount = wholeNumber(&value).value_or(0);
+    const int amount = integerEntry(&value).value_or(0);
     if (amount == 0)
         return std::nullopt;
     if (key.size() >= 3 && key.ends_with("Atk")) {

@@ -6,6 +6,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chain/effect_parameters.h"
 #include "chain/effect_resolver.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
@@ -37,7 +38,7 @@ std::optional<std::string> textParam(const Json& map, std::string_view key) {
 
 // Any number, a real cut toward zero; a number beyond the 32-bit range is malformed and counts as not
 // given, so that nothing downstream (stacks, sums of modifiers) can overflow.
-std::optional<int> wholeNumber(const Json& value) {
+std::optional<int> truncatedInRange(const Json& value) {
     if (!value.is_number())
         return std::nullopt;
     try {
@@ -49,7 +50,7 @@ std::optional<int> wholeNumber(const Json& value) {
 
 std::optional<int> numberParam(const Json& map, std::string_view key) {
     const Json* value = entryOf(map, key);
-    return value ? wholeNumber(*value) : std::nullopt;
+    return value ? truncatedInRange(*value) : std::nullopt;
 }
 
 // An object's number entries, cut to whole numbers; other entries are left out.
@@ -59,7 +60,7 @@ std::optional<StatMap> mapParam(const Json& map, std::string_view key) {
         return std::nullopt;
     StatMap result;
     for (const auto& [name, entry] : value->items())
-        if (auto number = wholeNumber(entry))
+        if (auto number = truncatedInRange(entry))
             result.insert({name, *number});
     return result;
 }
@@ -80,14 +81,6 @@ BuffDebuffCategory categoryNamed(const std::string& name, BuffDebuffCategory fal
 
 DurationMode durationModeNamed(const std::string& name) {
     return enumFromName<DurationMode>(EffectResolver::normalizeEnumName(name)).value_or(DurationMode::permanent);
-}
-
-// "+<n>" ("+-1" for a negative n), built without operator+ on a literal, which trips a false -Wrestrict
-// in GCC 12 at -O3.
-std::string plusSigned(std::int64_t value) {
-    std::string text(1, '+');
-    text += std::to_string(value);
-    return text;
 }
 
 std::string upperCase(std::string text) {

@@ -8,13 +8,9 @@
 namespace quorvane {
 namespace {
 
-std::string textForm(const Json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
-}
-
 std::string rawCostType(const Json& cost) {
     auto type = cost.find("type");
-    const std::string name = type == cost.end() ? std::string() : textForm(*type);
+    const std::string name = type == cost.end() ? std::string() : textOf(*type);
     if (name == "discard_card" || name == "discard")
         return "discard_card";
     if (name == "pay_flow" || name == "flow")
@@ -119,7 +115,7 @@ std::string BattleAbility::placementType() const {
     auto found = params_.find("placement");
     if (found == params_.end() || found->is_null())
         return "adjacent";
-    return textForm(*found);
+    return textOf(*found);
 }
 
 bool BattleAbility::requiresDirectionSelection() const {

@@ -17,7 +17,7 @@ namespace {
 constexpr std::string_view kCursedKinds[] = {"slash", "stab",   "crush",   "fire", "shock",
                                              "magic", "poison", "psychic", "void"};
 
-std::int64_t amountOf(const CardEffect& effect, std::int64_t fallback) {
+std::int64_t triggerAmount(const CardEffect& effect, std::int64_t fallback) {
     if (!effect.value)
         return fallback;
     return CombatTriggerSystem::getIntValue(*effect.value).value_or(fallback);
@@ -129,7 +129,7 @@ OnAttackResult CombatTriggerSystem::processOnAttackEffects(const UnitOnBoard& at
         if (effect.trigger != "on_attack")
             continue;
         if (effect.effect == "push_back") {
-            const std::int64_t distance = amountOf(effect, 1);
+            const std::int64_t distance = triggerAmount(effect, 1);
             const Position from = defender.position;
             std::optional<Position> target = calculatePushPosition(canPushInto, distance, attacker.position, from);
             if (!target || *target == from)
@@ -140,7 +140,7 @@ OnAttackResult CombatTriggerSystem::processOnAttackEffects(const UnitOnBoard& at
             result.messages.push_back(card.name + " pushed " + defender.card->name + " back " + std::to_string(moved) +
                                       " tile(s)");
         } else if (effect.effect == "curse") {
-            const std::int64_t amount = amountOf(effect, 1);
+            const std::int64_t amount = triggerAmount(effect, 1);
             result.debuffs.push_back(curseDebuff(card, amount, effect.maxStacks, turn, battlePhase, ids));
             result.messages.push_back(card.name + " cursed " + defender.card->name + " (-" + std::to_string(amount) +
                                       " to all ATK manifests until end of next turn)");
@@ -157,7 +157,7 @@ WhenAttackedResult CombatTriggerSystem::processWhenAttackedEffects(const UnitOnB
     for (const CardEffect& effect : defender.card->effects) {
         if (effect.trigger != "when_attacked" || (effect.effect != "thorns" && effect.effect != "counter_damage"))
             continue;
-        const std::int64_t amount = amountOf(effect, 1);
+        const std::int64_t amount = triggerAmount(effect, 1);
         result.damage += amount;
         result.messages.push_back(defender.card->name + " dealt " + std::to_string(amount) + " counter damage to " +
                                   attacker.card->name);
@@ -183,7 +183,7 @@ OnHitResult CombatTriggerSystem::processOnHitEffects(const UnitOnBoard& attacker
             result.messages.push_back(card.name + " applied " + debuff.name + " to " + defender.card->name);
             result.debuffs.push_back(std::move(debuff));
         } else if (effect.effect == "poison") {
-            const std::int64_t poisonDamage = amountOf(effect, 1);
+            const std::int64_t poisonDamage = triggerAmount(effect, 1);
             auto existing = std::find_if(defender.debuffs.begin(), defender.debuffs.end(), [&](const auto& debuff) {
                 return debuff.category == BuffDebuffCategory::poison && debuff.sourceCardId == card.id;
             });

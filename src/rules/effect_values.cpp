@@ -71,4 +71,8 @@ std::string camelFromSnake(std::string_view text) {
     return result;
 }
 
+std::string textOf(const Json& value) {
+    return value.is_string() ? value.get<std::string>() : value.dump();
+}
+
 }  // namespace quorvane

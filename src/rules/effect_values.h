@@ -22,5 +22,7 @@ std::optional<std::int64_t> wholeNumberFromText(std::string_view text);
 std::optional<std::int64_t> wholeNumberAt(const Json& object, std::string_view key);
 // "turn_based" → "turnBased": the first part kept, each later part with its first letter upper-cased.
 std::string camelFromSnake(std::string_view text);
+// A JSON text as it is; any other value as its JSON text.
+std::string textOf(const Json& value);
 
 }  // namespace quorvane

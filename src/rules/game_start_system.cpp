@@ -9,7 +9,7 @@
 namespace quorvane {
 namespace {
 
-std::int64_t amountOf(const CardEffect& effect) {
+std::int64_t startAmount(const CardEffect& effect) {
     return effect.effectiveIntValue().value_or(1);
 }
 
@@ -57,13 +57,13 @@ GameStartResult gameStartEffects(const CardModel& card, const std::string& playe
         if (effect.trigger != "on_game_start")
             continue;
         if (effect.effect == "increase_max_flow" || effect.effect == "gain_flow") {
-            const std::int64_t n = amountOf(effect);
+            const std::int64_t n = startAmount(effect);
             result.flowBonus += n;
             result.logs.push_back(customLogLine(effect, card.name, playerName)
                                       .value_or(card.name + ": " + playerName + " starts with +" + std::to_string(n) +
                                                 (relic ? " additional Flow" : " Max Flow")));
         } else if (effect.effect == "draw_cards") {
-            const std::int64_t n = amountOf(effect);
+            const std::int64_t n = startAmount(effect);
             result.extraCards += n;
             result.logs.push_back(customLogLine(effect, card.name, playerName)
                                       .value_or(card.name + ": " + playerName + " draws " + std::to_string(n) +
@@ -138,7 +138,7 @@ TurnStartResult GameStartSystem::processTurnStartEffects(const UnitOnBoard& cast
     for (const CardEffect& effect : card.effects) {
         if (effect.trigger != "on_turn_start" || effect.effect != "draw_cards" || !turnConditionHolds(effect, turn))
             continue;
-        const std::int64_t n = amountOf(effect);
+        const std::int64_t n = startAmount(effect);
         result.cardsToDraw += n;
         result.logs.push_back(card.name + ": " + playerName + " draws " + std::to_string(n) + " " + cardsWord(n) +
                               " (Turn " + std::to_string(turn) + ")");
@@ -159,7 +159,7 @@ UnitTurnStartResult GameStartSystem::processUnitTurnStartEffects(const GameState
             if (effect.trigger != "on_turn_start" || effect.effect != "flow_gain" ||
                 !tileConditionHolds(effect, cell, tiles))
                 continue;
-            const std::int64_t n = amountOf(effect);
+            const std::int64_t n = startAmount(effect);
             result.flowGain += n;
             result.units.push_back(unit);
             result.logs.push_back(unit->card->name + ": " + playerName + " gains +" + std::to_string(n) + " Flow");

@@ -9,7 +9,7 @@
 namespace quorvane {
 namespace {
 
-std::int64_t amountOf(const Json* value, std::int64_t fallback) {
+std::int64_t deathAmount(const Json* value, std::int64_t fallback) {
     if (!value)
         return fallback;
     return wholeNumber(*value).value_or(fallback);
@@ -17,10 +17,6 @@ std::int64_t amountOf(const Json* value, std::int64_t fallback) {
 
 const char* flag(bool value) {
     return value ? "true" : "false";
-}
-
-std::string textForm(const Json& value) {
-    return value.is_string() ? value.get<std::string>() : value.dump();
 }
 
 }  // namespace
@@ -43,7 +39,7 @@ OnDeathResult OnDeathSystem::processOnDeathEffects(const UnitOnBoard& unit, cons
         const std::string& id = effect.effect;
         logLine("  Processing effect: " + id);
         if (effect.condition && !checkCondition(*effect.condition, context)) {
-            logLine("    -> Condition \"" + textForm(*effect.condition) + "\" not met, skipping");
+            logLine("    -> Condition \"" + textOf(*effect.condition) + "\" not met, skipping");
             continue;
         }
         const Json* value = effect.value ? &*effect.value : nullptr;
@@ -52,18 +48,18 @@ OnDeathResult OnDeathSystem::processOnDeathEffects(const UnitOnBoard& unit, cons
             result.messages.push_back(name + " returns to hand instead of being destroyed");
             logLine("    -> Return to hand");
         } else if (id == "damage_all_enemies") {
-            const std::int64_t n = amountOf(value, 1);
+            const std::int64_t n = deathAmount(value, 1);
             result.damageAllEnemies += n;
             result.messages.push_back(name + " deals " + std::to_string(n) + " damage to all enemies on death");
             logLine("    -> Damage all enemies: " + std::to_string(n));
         } else if (id == "damage_visible_non_structure_enemies") {
-            const std::int64_t n = amountOf(value, 1);
+            const std::int64_t n = deathAmount(value, 1);
             result.damageVisibleNonStructureEnemies += n;
             result.messages.push_back(name + " deals " + std::to_string(n) +
                                       " damage to all visible enemy units on death");
             logLine("    -> Damage visible non-structure enemies: " + std::to_string(n));
         } else if (id == "damage_killer") {
-            const std::int64_t n = amountOf(value, 0);
+            const std::int64_t n = deathAmount(value, 0);
             // Without a killer there is nobody to strike back at.
             if (n > 0 && context.killer) {
                 result.damageKiller += n;
@@ -72,20 +68,20 @@ OnDeathResult OnDeathSystem::processOnDeathEffects(const UnitOnBoard& unit, cons
                 logLine("    -> Damage killer: " + std::to_string(n));
             }
         } else if (id == "draw_card" || id == "draw_cards") {
-            const std::int64_t n = amountOf(value, 1);
+            const std::int64_t n = deathAmount(value, 1);
             result.cardsToDraw += n;
             result.messages.push_back("Owner draws " + std::to_string(n) + " card(s) from " + name + "'s death");
             logLine("    -> Draw " + std::to_string(n) + " card(s)");
         } else if (id == "summon_token") {
             if (value) {
-                const std::string token = textForm(*value);
+                const std::string token = textOf(*value);
                 result.tokensToSummon.push_back(token);
                 result.messages.push_back(name + " summons a token on death");
                 logLine("    -> Summon token: " + token);
             }
         } else if (id == "explode") {
-            const std::int64_t n = amountOf(value, 1);
-            const std::int64_t radius = amountOf(effect.radius ? &*effect.radius : nullptr, 1);
+            const std::int64_t n = deathAmount(value, 1);
+            const std::int64_t radius = deathAmount(effect.radius ? &*effect.radius : nullptr, 1);
             result.explodeDamage += n;
             result.messages.push_back(name + " explodes for " + std::to_string(n) + " damage");
             logLine("    -> Explode: " + std::to_string(n) + " damage, radius " + std::to_string(radius));
@@ -104,7 +100,7 @@ bool OnDeathSystem::checkCondition(const Json& condition, const DeathContext& co
         auto found = condition.find("type");
         if (found == condition.end())
             return true;
-        type = textForm(*found);
+        type = textOf(*found);
     } else {
         return true;
     }
