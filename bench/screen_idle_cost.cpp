@@ -2,12 +2,11 @@
 // window on the offscreen platform for 10 s (after its entry has settled), and the program reports the
 // CPU seconds it used per second, the paints per second and the share of the window they covered. It
 // then times full frames of each screen (a whole-window paint at 1280x720, as after a resize; for the
-// splash scene, what every animation frame costs), in the painting thread's CPU time so that other work
-// on the machine does not count.
+// splash scene, what every animation frame costs), in the process's CPU time (Qt may hand parts of a
+// frame to pool threads), so that other work on the machine does not count.
 //
-//   quorvane_bench_screen_idle_cost [seconds per screen, default 10]
+//   quorvane_bench_screen_idle_cost [seconds per screen, default 10] [route...]
 
-#include <QApplication>
 #include <QEventLoop>
 #include <QImage>
 #include <QPaintEvent>
@@ -20,6 +19,7 @@
 #include <vector>
 
 #include "ui/main_window.h"
+#include "ui/shell/client_application.h"
 #include "ui/shell/my_app.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
@@ -102,7 +102,7 @@ Result measure(const std::string& route, int seconds) {
                   0.0,
                   0.0};
 
-    // Full frames at the animations' pace (one every 16 ms), timed in this thread's CPU time: as they come
+    // Full frames at the animations' pace (one every 16 ms), timed in the process's CPU time: as they come
     // (a frame renews the cached layers whose animation step has passed), and at rest (a second frame at
     // the same moment, all caches current). On a busy machine frames come later than every 16 ms, and the
     // first figure counts more renewals than a 60 Hz run would.
@@ -114,11 +114,11 @@ Result measure(const std::string& route, int seconds) {
     for (int i = 0; i < kFrames; ++i) {
         runEventLoopFor(16);
         for (double* total : {&painting, &resting}) {
-            const double before = cpuSeconds(CLOCK_THREAD_CPUTIME_ID);
+            const double before = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
             QPainter painter(&frame);
             page->render(&painter);
             painter.end();
-            *total += cpuSeconds(CLOCK_THREAD_CPUTIME_ID) - before;
+            *total += cpuSeconds(CLOCK_PROCESS_CPUTIME_ID) - before;
         }
     }
     result.frameMs = painting * 1000.0 / kFrames;
@@ -131,12 +131,17 @@ Result measure(const std::string& route, int seconds) {
 int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication application(argc, argv);
+    ClientApplication application(argc, argv);
     theme::apply(application);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
 
     std::vector<Result> results;
-    for (const char* route : {"/splash", "/main-menu", "/settings"})
+    std::vector<std::string> routes;
+    for (int i = 2; i < argc; ++i)
+        routes.emplace_back(argv[i]);
+    if (routes.empty())
+        routes = {"/splash", "/main-menu", "/settings"};
+    for (const std::string& route : routes)
         results.push_back(measure(route, seconds));
 
     std::printf("%-12s %12s %10s %10s %10s %14s\n", "screen", "CPU-s per s", "paints/s", "windows/s", "frame ms",

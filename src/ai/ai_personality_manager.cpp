@@ -10,16 +10,16 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kComponent = "AIPersonalityManager";
+constexpr std::string_view kPersonalityManager = "AIPersonalityManager";
 
-void print(std::string_view text) {
-    Log::line(kComponent, text);
+void printLine(std::string_view text) {
+    Log::line(kPersonalityManager, text);
 }
 
 // C++ exceptions carry no stack; the line is kept so that every error reads as the same pair of lines.
 void printFailure(std::string_view what, const char* error) {
-    print(std::string(what) + ": " + error);
-    print("Stack trace: not available");
+    printLine(std::string(what) + ": " + error);
+    printLine("Stack trace: not available");
 }
 
 }  // namespace
@@ -39,7 +39,7 @@ std::string AIPersonalityManager::assetPath(std::string_view id) {
 
 bool AIPersonalityManager::reportIfLoaded() const {
     if (loaded_)
-        print("Already loaded " + std::to_string(personalities_.size()) + " personalities");
+        printLine("Already loaded " + std::to_string(personalities_.size()) + " personalities");
     return loaded_;
 }
 
@@ -52,14 +52,14 @@ void AIPersonalityManager::loadAll() {
 void AIPersonalityManager::loadAll(const AssetBundle& bundle) {
     if (reportIfLoaded())
         return;
-    print("Loading AI personalities...");
+    printLine("Loading AI personalities...");
     personalities_.clear();
     try {
         std::vector<std::string> paths;
         paths.reserve(kPersonalityIds.size());
         for (std::string_view id : kPersonalityIds)
             paths.push_back(assetPath(id));
-        print("Found " + std::to_string(paths.size()) + " personality files");
+        printLine("Found " + std::to_string(paths.size()) + " personality files");
 
         for (const std::string& path : paths) {
             try {
@@ -70,10 +70,10 @@ void AIPersonalityManager::loadAll(const AssetBundle& bundle) {
         }
 
         loaded_ = true;
-        print("Loaded " + std::to_string(personalities_.size()) + " personalities:");
+        printLine("Loaded " + std::to_string(personalities_.size()) + " personalities:");
         for (const auto& [id, personality] : personalities_)
-            print("  - " + id + ": " + personality->character.name +
-                  (personality->enabled ? " (enabled)" : " (disabled)"));
+            printLine("  - " + id + ": " + personality->character.name +
+                      (personality->enabled ? " (enabled)" : " (disabled)"));
     } catch (const std::exception& error) {
         printFailure("ERROR loading personalities", error.what());
         personalities_.insert_or_assign("default",
@@ -91,7 +91,7 @@ void AIPersonalityManager::loadOne(const AssetBundle& bundle, const std::string&
     const std::string name = personality->character.name;
     // A repeated id replaces the earlier document in its place.
     personalities_.insert_or_assign(id, std::move(personality));
-    print("Loaded: " + id + " (" + name + ")");
+    printLine("Loaded: " + id + " (" + name + ")");
 }
 
 std::shared_ptr<const AIPersonality> AIPersonalityManager::getPersonality(std::string_view id) const {

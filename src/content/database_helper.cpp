@@ -25,7 +25,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-constexpr std::string_view kLog = "DatabaseHelper";
+constexpr std::string_view kDatabaseHelper = "DatabaseHelper";
 constexpr std::string_view kFallbackPrefix = "quorvane_";
 constexpr std::string_view kFallbackSuffix = ".db";
 
@@ -163,8 +163,8 @@ void DatabaseHelper::initializeDatabaseFactory() {
         throw DatabaseError("The Qt SQLite driver (QSQLITE) is not installed");
     state.folder = AppPaths::localAppDataDir() / "Quorvane" / "databases";
     state.initialized = true;
-    Log::line(kLog, "Database factory: Qt SQL with the QSQLITE driver");
-    Log::line(kLog, "Database directory: " + state.folder.string());
+    Log::line(kDatabaseHelper, "Database factory: Qt SQL with the QSQLITE driver");
+    Log::line(kDatabaseHelper, "Database directory: " + state.folder.string());
 }
 
 fs::path DatabaseHelper::factoryDatabasesFolder() {
@@ -207,10 +207,10 @@ void DatabaseHelper::open() {
         fs::create_directories(folder, error);
         if (error)
             throw DatabaseError("Cannot create the database folder " + folder.string() + ": " + error.message());
-        Log::line(kLog, "Created database directory: " + folder.string());
+        Log::line(kDatabaseHelper, "Created database directory: " + folder.string());
     }
     fs::path primary = folder / kDatabaseFileName;
-    Log::line(kLog, "Initializing database at: " + primary.string());
+    Log::line(kDatabaseHelper, "Initializing database at: " + primary.string());
     try {
         openFile(primary);
         usesFallback_ = false;
@@ -218,7 +218,7 @@ void DatabaseHelper::open() {
         if (!isLockedError(failure.what()))
             throw;
         fs::path fallback = folder / fallbackFileName();
-        Log::line(kLog, "Primary database locked, using fallback: " + fallback.string());
+        Log::line(kDatabaseHelper, "Primary database locked, using fallback: " + fallback.string());
         openFile(fallback);
         usesFallback_ = true;
         return;
@@ -235,10 +235,11 @@ void DatabaseHelper::openFile(const fs::path& file) {
         if (!db.open())
             throw DatabaseError(sqlErrorText(db.lastError()));
         migrate(db);
-        Log::line(kLog, "Database opened");
+        Log::line(kDatabaseHelper, "Database opened");
         sql::run(db, "PRAGMA foreign_keys = ON");
         QSqlQuery version = sql::run(db, "PRAGMA user_version");
-        Log::line(kLog, "Database version: " + std::to_string(version.next() ? version.value(0).toInt() : 0));
+        Log::line(kDatabaseHelper,
+                  "Database version: " + std::to_string(version.next() ? version.value(0).toInt() : 0));
     } catch (...) {
         db = QSqlDatabase();
         QSqlDatabase::removeDatabase(connectionName_);
@@ -266,23 +267,23 @@ void DatabaseHelper::migrate(QSqlDatabase& db) {
     int oldVersion = versionQuery.next() ? versionQuery.value(0).toInt() : 0;
     versionQuery.finish();
     if (oldVersion == 0) {
-        Log::line(kLog, "Creating database (version " + std::to_string(kSchemaVersion) + ")");
+        Log::line(kDatabaseHelper, "Creating database (version " + std::to_string(kSchemaVersion) + ")");
         for (int number = 1; number <= kSchemaVersion; ++number)
             runMigration(db, number);
-        Log::line(kLog, "Database created successfully");
+        Log::line(kDatabaseHelper, "Database created successfully");
     } else if (oldVersion < kSchemaVersion) {
-        Log::line(kLog,
+        Log::line(kDatabaseHelper,
                   "Upgrading database from v" + std::to_string(oldVersion) + " to v" + std::to_string(kSchemaVersion));
         for (int number = oldVersion + 1; number <= kSchemaVersion; ++number)
             runMigration(db, number);
-        Log::line(kLog, "Database upgraded successfully");
+        Log::line(kDatabaseHelper, "Database upgraded successfully");
     }
     // A store written by a newer client is left as it is: its version is not lowered.
 }
 
 void DatabaseHelper::runMigration(QSqlDatabase& db, int number) {
     const std::string& asset = migrationAssets().at(std::size_t(number - 1));
-    Log::line(kLog, "Running migration " + std::to_string(number) + ": " + asset);
+    Log::line(kDatabaseHelper, "Running migration " + std::to_string(number) + ": " + asset);
     try {
         std::string script = AssetBundle::instance().readText(asset);
         if (!db.transaction())
@@ -303,10 +304,10 @@ void DatabaseHelper::runMigration(QSqlDatabase& db, int number) {
             throw;
         }
     } catch (const std::exception& error) {
-        Log::line(kLog, "ERROR: Migration " + std::to_string(number) + " failed: " + error.what());
+        Log::line(kDatabaseHelper, "ERROR: Migration " + std::to_string(number) + " failed: " + error.what());
         throw DatabaseError("Migration " + std::to_string(number) + " failed: " + error.what());
     }
-    Log::line(kLog, "Migration " + std::to_string(number) + " completed successfully");
+    Log::line(kDatabaseHelper, "Migration " + std::to_string(number) + " completed successfully");
 }
 
 void DatabaseHelper::removeUnusedFallbackFiles(const fs::path& folder) {
@@ -319,10 +320,10 @@ void DatabaseHelper::removeUnusedFallbackFiles(const fs::path& folder) {
                 continue;
             // A fallback file that another running copy still works on stays.
             if (DatabaseFileLock::removeIfUnused(entry.path()))
-                Log::line(kLog, "Cleaned up fallback database: " + name);
+                Log::line(kDatabaseHelper, "Cleaned up fallback database: " + name);
         }
     } catch (const std::exception& error) {
-        Log::line(kLog, std::string("Fallback cleanup error (non-fatal): ") + error.what());
+        Log::line(kDatabaseHelper, std::string("Fallback cleanup error (non-fatal): ") + error.what());
     }
 }
 

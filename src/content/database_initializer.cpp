@@ -12,10 +12,10 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kLog = "DatabaseInitializer";
+constexpr std::string_view kDatabaseInitializer = "DatabaseInitializer";
 
 void say(const std::string& message) {
-    Log::line(kLog, message);
+    Log::line(kDatabaseInitializer, message);
 }
 
 }  // namespace

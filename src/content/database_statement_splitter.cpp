@@ -3,7 +3,7 @@
 namespace quorvane {
 namespace {
 
-std::string_view trimmed(std::string_view text) {
+std::string_view trimmedStatement(std::string_view text) {
     constexpr std::string_view space = " \t\r\n\f\v";
     auto first = text.find_first_not_of(space);
     if (first == std::string_view::npos)
@@ -26,7 +26,7 @@ std::vector<std::string> splitSqlStatements(std::string_view script) {
         std::string_view line = script.substr(start, end - start);
         start = end + 1;
 
-        std::string_view text = trimmed(line);
+        std::string_view text = trimmedStatement(line);
         if (text.starts_with("/*"))
             inBlockComment = true;
         if (inBlockComment) {

@@ -42,7 +42,7 @@ std::int64_t processId() {
     return static_cast<std::int64_t>(QCoreApplication::applicationPid());
 }
 
-std::shared_ptr<ManagementLogClient>& sharedInstance() {
+std::shared_ptr<ManagementLogClient>& sharedLogChannel() {
     static std::shared_ptr<ManagementLogClient> client;
     return client;
 }
@@ -80,12 +80,12 @@ ManagementLogClient::~ManagementLogClient() {
 }
 
 ManagementLogClient* ManagementLogClient::instance() {
-    return sharedInstance().get();
+    return sharedLogChannel().get();
 }
 
 std::shared_ptr<ManagementLogClient> ManagementLogClient::setInstance(std::shared_ptr<ManagementLogClient> client) {
-    auto previous = std::move(sharedInstance());
-    sharedInstance() = std::move(client);
+    auto previous = std::move(sharedLogChannel());
+    sharedLogChannel() = std::move(client);
     return previous;
 }
 

@@ -9,7 +9,7 @@
 
 namespace quorvane {
 namespace {
-constexpr std::string_view kComponent = "GameClient";
+constexpr std::string_view kLogChannelCommands = "GameClient";
 constexpr std::int64_t kExitDelayMs = 100;
 }  // namespace
 
@@ -20,28 +20,28 @@ void quitApplication(int exitCode) {
 ManagementLogClient::CommandHandler makeManagementCommandHandler(ManagementLogClient& client, AppMode mode,
                                                                  ProcessExit exitProcess) {
     return [&client, mode, exitProcess = std::move(exitProcess)](const std::string& command) {
-        Log::line(kComponent, "Received command from Management GUI: " + outsideText(command));
+        Log::line(kLogChannelCommands, "Received command from Management GUI: " + outsideText(command));
         client.log(ManagementLogLevel::info, "Received command: " + command);
         if (command == "stop") {
             if (mode != AppMode::debug) {
-                Log::line(kComponent, "Ignored stop command: only debug builds obey it");
+                Log::line(kLogChannelCommands, "Ignored stop command: only debug builds obey it");
                 client.log(ManagementLogLevel::warning, "Ignored stop command: only debug builds obey it");
                 return;
             }
-            Log::line(kComponent, "Executing stop command...");
+            Log::line(kLogChannelCommands, "Executing stop command...");
             client.log(ManagementLogLevel::info, "Shutting down via Management GUI command");
             client.sendStatus("stopped");
-            spawnDetached(client.disconnect(), std::string(kComponent));
+            spawnDetached(client.disconnect(), std::string(kLogChannelCommands));
             Clock::instance().singleShot(kExitDelayMs, [exitProcess] {
-                Log::line(kComponent, "Exiting gracefully...");
+                Log::line(kLogChannelCommands, "Exiting gracefully...");
                 if (exitProcess)
                     exitProcess(0);
             });
         } else if (command == "hot_reload") {
-            Log::line(kComponent, "Hot reload triggered via Management GUI");
+            Log::line(kLogChannelCommands, "Hot reload triggered via Management GUI");
             client.log(ManagementLogLevel::info, "Hot reload triggered");
         } else if (command == "hot_restart") {
-            Log::line(kComponent, "Hot restart requested via Management GUI");
+            Log::line(kLogChannelCommands, "Hot restart requested via Management GUI");
             client.log(ManagementLogLevel::info, "Hot restart requested");
         } else if (command == "restart") {
             client.log(ManagementLogLevel::info, "Full restart requested via Management GUI");

@@ -10,7 +10,7 @@
 
 namespace quorvane {
 namespace {
-constexpr std::string_view kComponent = "MapLoader";
+constexpr std::string_view kMapLoader = "MapLoader";
 }  // namespace
 
 MapLoader::MapLoader() = default;
@@ -45,11 +45,11 @@ void MapLoader::initialize(const AssetBundle& bundle) {
         auto tiles = document.find("tiles");
         const std::size_t count = tiles == document.end() ? 0 : tiles->size();
         mapData_ = std::make_unique<Json>(std::move(document));
-        Log::line(kComponent, "Loaded map: " + std::string(kMapName) + " (" + std::to_string(count) + " tiles)");
+        Log::line(kMapLoader, "Loaded map: " + std::string(kMapName) + " (" + std::to_string(count) + " tiles)");
     } catch (const std::exception& error) {
         mapData_.reset();
-        Log::line(kComponent, "Warning: Failed to load map \"" + std::string(kMapName) + "\": " + error.what());
-        Log::line(kComponent, "Falling back to hardcoded board layout");
+        Log::line(kMapLoader, "Warning: Failed to load map \"" + std::string(kMapName) + "\": " + error.what());
+        Log::line(kMapLoader, "Falling back to hardcoded board layout");
     }
 }
 

@@ -12,7 +12,7 @@ namespace quorvane {
 namespace {
 
 constexpr std::string_view kPrefix = "assets/tile_art/";
-constexpr std::string_view kComponent = "TileArtManager";
+constexpr std::string_view kTileArtManager = "TileArtManager";
 
 bool isPicture(std::string_view path) {
     std::string lower(path);
@@ -70,10 +70,10 @@ void TileArtManager::initialize(const AssetBundle& bundle) {
         for (auto it = artVariants_.begin(); it != artVariants_.end(); ++it)
             std::sort(it.value().begin(), it.value().end());
         initialized_ = true;
-        Log::line(kComponent, "Initialized: " + std::to_string(artVariants_.size()) + " tile types, " +
-                                  std::to_string(total) + " total variants");
+        Log::line(kTileArtManager, "Initialized: " + std::to_string(artVariants_.size()) + " tile types, " +
+                                       std::to_string(total) + " total variants");
     } catch (const std::exception& error) {
-        Log::line(kComponent, std::string("Warning: Failed to initialize tile art: ") + error.what());
+        Log::line(kTileArtManager, std::string("Warning: Failed to initialize tile art: ") + error.what());
         initialized_ = true;
     }
 }

@@ -100,7 +100,7 @@ int flex(double share) {
     return static_cast<int>(std::lround(share * 10));
 }
 
-std::unique_ptr<UISettings>& sharedInstance() {
+std::unique_ptr<UISettings>& sharedUiSettings() {
     static std::unique_ptr<UISettings> settings;
     return settings;
 }
@@ -110,14 +110,14 @@ std::unique_ptr<UISettings>& sharedInstance() {
 UISettings::~UISettings() = default;
 
 UISettings& UISettings::instance() {
-    auto& settings = sharedInstance();
+    auto& settings = sharedUiSettings();
     if (!settings)
         settings = std::make_unique<UISettings>();
     return *settings;
 }
 
 void UISettings::resetForTesting() {
-    sharedInstance() = std::make_unique<UISettings>();
+    sharedUiSettings() = std::make_unique<UISettings>();
 }
 
 QCoro::Task<void> UISettings::load() {

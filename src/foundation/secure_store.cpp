@@ -10,7 +10,7 @@ namespace {
 const QString kService = QStringLiteral("Quorvane");
 const char* kUnavailable = "Secure storage is not available on this system";
 
-std::shared_ptr<SecureStore>& sharedStore() {
+std::shared_ptr<SecureStore>& sharedSecureStore() {
     static std::shared_ptr<SecureStore> store;
     return store;
 }
@@ -35,15 +35,15 @@ std::string describe(QKeychain::Job* job) {
 }  // namespace
 
 SecureStore& SecureStore::instance() {
-    auto& store = sharedStore();
+    auto& store = sharedSecureStore();
     if (!store)
         store = std::make_shared<KeychainSecureStore>();
     return *store;
 }
 
 std::shared_ptr<SecureStore> SecureStore::setInstance(std::shared_ptr<SecureStore> store) {
-    auto previous = std::move(sharedStore());
-    sharedStore() = std::move(store);
+    auto previous = std::move(sharedSecureStore());
+    sharedSecureStore() = std::move(store);
     return previous;
 }
 

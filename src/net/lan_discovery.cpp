@@ -12,7 +12,7 @@
 
 namespace quorvane {
 namespace {
-constexpr std::string_view kTag = "LanDiscovery";
+constexpr std::string_view kLanDiscovery = "LanDiscovery";
 constexpr const char* kAnnouncedVersion = "0.1.0";
 }  // namespace
 
@@ -32,7 +32,7 @@ void LanDiscovery::startBroadcasting(const std::string& hostName, const std::str
     auto socket = std::make_unique<QUdpSocket>();
     if (!socket->bind(config_.bindAddress, 0)) {
         std::string error = socket->errorString().toStdString();
-        Log::line(kTag, "Failed to start broadcasting: " + error);
+        Log::line(kLanDiscovery, "Failed to start broadcasting: " + error);
         throw NetworkError(error);
     }
     // The announcement never changes while the host waits: encode it once.
@@ -41,7 +41,7 @@ void LanDiscovery::startBroadcasting(const std::string& hostName, const std::str
     announceSocket_ = std::move(socket);
     sendBroadcast();
     announceTimer_.startPeriodic(kAnnouncePeriodMs, [this] { sendBroadcast(); });
-    Log::line(kTag, "Broadcasting on UDP " + std::to_string(config_.discoveryPort) + ": " + hostName);
+    Log::line(kLanDiscovery, "Broadcasting on UDP " + std::to_string(config_.discoveryPort) + ": " + hostName);
 }
 
 void LanDiscovery::stopBroadcasting() {
@@ -53,7 +53,7 @@ void LanDiscovery::sendBroadcast() {
     if (!announceSocket_)
         return;
     if (announceSocket_->writeDatagram(announcement_, config_.broadcastAddress, config_.discoveryPort) < 0)
-        Log::line(kTag, "Broadcast send error: " + announceSocket_->errorString().toStdString());
+        Log::line(kLanDiscovery, "Broadcast send error: " + announceSocket_->errorString().toStdString());
 }
 
 void LanDiscovery::startDiscovery() {
@@ -62,13 +62,13 @@ void LanDiscovery::startDiscovery() {
     if (!socket->bind(config_.bindAddress, config_.discoveryPort,
                       QUdpSocket::ShareAddress | QUdpSocket::ReuseAddressHint)) {
         std::string error = socket->errorString().toStdString();
-        Log::line(kTag, "Failed to start discovery: " + error);
+        Log::line(kLanDiscovery, "Failed to start discovery: " + error);
         throw NetworkError(error);
     }
     listenSocket_ = std::move(socket);
     connect(listenSocket_.get(), &QUdpSocket::readyRead, this, &LanDiscovery::readDatagrams);
     sweepTimer_.startPeriodic(kSweepPeriodMs, [this] { cleanupStaleGames(); });
-    Log::line(kTag, "Listening for LAN games on UDP " + std::to_string(listeningPort()));
+    Log::line(kLanDiscovery, "Listening for LAN games on UDP " + std::to_string(listeningPort()));
 }
 
 void LanDiscovery::stopDiscovery() {
@@ -141,7 +141,8 @@ void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& se
     LanGameInfo info{announce->hostName, address.toString().toStdString(), announce->port, announce->roomId,
                      clock_.nowMicros()};
     if (existing == games_.end()) {
-        Log::line(kTag, "Discovered game: " + info.hostName + " at " + info.address + ":" + std::to_string(info.port));
+        Log::line(kLanDiscovery,
+                  "Discovered game: " + info.hostName + " at " + info.address + ":" + std::to_string(info.port));
         games_.emplace(info.roomId, std::move(info));
     } else {
         existing.value() = std::move(info);
@@ -190,7 +191,7 @@ std::vector<std::string> LanDiscovery::getLocalIpAddresses() {
                     addresses.push_back(ip.toString().toStdString());
             }
     } catch (const std::exception& error) {
-        Log::line(kTag, std::string("Failed to get local IPs: ") + error.what());
+        Log::line(kLanDiscovery, std::string("Failed to get local IPs: ") + error.what());
     }
     return addresses;
 }

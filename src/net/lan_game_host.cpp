@@ -13,7 +13,7 @@
 
 namespace quorvane {
 namespace {
-constexpr std::string_view kTag = "LanGameHost";
+constexpr std::string_view kLanGameHost = "LanGameHost";
 constexpr std::size_t kMaxNameLength = 32;
 // A socket being closed is given this long to finish the closing handshake before it is cut.
 constexpr std::int64_t kCloseGraceMs = 2000;
@@ -64,14 +64,14 @@ std::string LanGameHost::generateRoomId() {
 
 void LanGameHost::startHosting() {
     if (hosting_) {
-        Log::line(kTag, "Already hosting");
+        Log::line(kLanGameHost, "Already hosting");
         return;
     }
     auto server =
         std::make_unique<QWebSocketServer>(QStringLiteral("Quorvane LAN host"), QWebSocketServer::NonSecureMode);
     if (!server->listen(config_.bindAddress, config_.port)) {
         std::string error = server->errorString().toStdString();
-        Log::line(kTag, "Failed to start hosting: " + error);
+        Log::line(kLanGameHost, "Failed to start hosting: " + error);
         hosting_ = false;
         throw NetworkError(error);
     }
@@ -81,12 +81,12 @@ void LanGameHost::startHosting() {
     connect(server_.get(), &QWebSocketServer::newConnection, this, &LanGameHost::handleNewConnection);
     // A request that is not a proper upgrade is answered by the server itself; the host only logs it.
     connect(server_.get(), &QWebSocketServer::serverError, this, [this](QWebSocketProtocol::CloseCode) {
-        Log::line(kTag, "Server error: " + server_->errorString().toStdString());
+        Log::line(kLanGameHost, "Server error: " + server_->errorString().toStdString());
     });
     connect(server_.get(), &QWebSocketServer::acceptError, this, [this](QAbstractSocket::SocketError) {
-        Log::line(kTag, "Server error: " + server_->errorString().toStdString());
+        Log::line(kLanGameHost, "Server error: " + server_->errorString().toStdString());
     });
-    Log::line(kTag, "Hosting on port " + std::to_string(port_) + " (room: " + roomId_ + ")");
+    Log::line(kLanGameHost, "Hosting on port " + std::to_string(port_) + " (room: " + roomId_ + ")");
 }
 
 void LanGameHost::handleNewConnection() {
@@ -94,23 +94,23 @@ void LanGameHost::handleNewConnection() {
         QWebSocket* socket = server_->nextPendingConnection();
         limitIncomingSize(*socket);
         if (client_) {
-            Log::line(kTag, "Rejecting connection: already have a client");
+            Log::line(kLanGameHost, "Rejecting connection: already have a client");
             socket->sendTextMessage(QString::fromStdString(GameMessage(JoinRejected{"Game is full"}).encode()));
             closeAndDiscard(socket);
             continue;
         }
-        Log::line(kTag, "New WebSocket connection");
+        Log::line(kLanGameHost, "New WebSocket connection");
         client_ = socket;
         clientSubscription_ = {
             connect(socket, &QWebSocket::textMessageReceived, this, &LanGameHost::handleClientMessage),
             connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
                     [this, socket](QAbstractSocket::SocketError) {
-                        Log::line(kTag, "Client error: " + socket->errorString().toStdString());
+                        Log::line(kLanGameHost, "Client error: " + socket->errorString().toStdString());
                         handleClientDisconnect();
                     }),
             connect(socket, &QWebSocket::disconnected, this,
                     [this] {
-                        Log::line(kTag, "Client disconnected");
+                        Log::line(kLanGameHost, "Client disconnected");
                         handleClientDisconnect();
                     }),
         };
@@ -122,7 +122,7 @@ void LanGameHost::handleClientMessage(const QString& text) {
     try {
         message.emplace(GameMessage::decode(text.toStdString()));
     } catch (const std::exception& error) {
-        Log::line(kTag, "Error parsing client message: " + outsideText(error.what()));
+        Log::line(kLanGameHost, "Error parsing client message: " + outsideText(error.what()));
         return;
     }
     if (auto* request = message->getIf<JoinRequest>()) {
@@ -135,10 +135,10 @@ void LanGameHost::handleClientMessage(const QString& text) {
     } else if (message->is<PingMessage>()) {
         sendRaw(PongMessage{});
     } else if (auto* unitTurn = message->getIf<UnitTurnMessage>()) {
-        Log::line(kTag, "Client sent UnitTurnMessage for " + outsideText(unitTurn->unitId) +
-                            " (CLIENT waiting for HOST to act with this unit)");
+        Log::line(kLanGameHost, "Client sent UnitTurnMessage for " + outsideText(unitTurn->unitId) +
+                                    " (CLIENT waiting for HOST to act with this unit)");
     } else {
-        Log::line(kTag, "Unhandled client message: " + std::string(message->className()));
+        Log::line(kLanGameHost, "Unhandled client message: " + std::string(message->className()));
     }
 }
 
@@ -147,7 +147,7 @@ void LanGameHost::handleJoinRequest(const JoinRequest& request) {
     if (name.empty())
         name = "Player";
     clientName_ = name;
-    Log::line(kTag, "Player joined: " + name + " (version: " + outsideText(request.version) + ")");
+    Log::line(kLanGameHost, "Player joined: " + name + " (version: " + outsideText(request.version) + ")");
     sendRaw(JoinAccepted{2, roomId_});
     if (onPlayerJoined)
         onPlayerJoined(name);
@@ -155,7 +155,7 @@ void LanGameHost::handleJoinRequest(const JoinRequest& request) {
 
 void LanGameHost::sendToClient(const GameMessage& message) {
     if (!client_) {
-        Log::line(kTag, "Cannot send: no client connected");
+        Log::line(kLanGameHost, "Cannot send: no client connected");
         return;
     }
     sendRaw(message);
@@ -165,7 +165,7 @@ void LanGameHost::sendRaw(const GameMessage& message) {
     if (!client_)
         return;
     if (!client_->isValid()) {
-        Log::line(kTag, "Send error: " + client_->errorString().toStdString());
+        Log::line(kLanGameHost, "Send error: " + client_->errorString().toStdString());
         handleClientDisconnect();
         return;
     }
@@ -191,7 +191,7 @@ void LanGameHost::handleClientDisconnect() {
     releaseClient(false);
     auto name = std::exchange(clientName_, std::nullopt);
     if (name)
-        Log::line(kTag, "Client \"" + *name + "\" disconnected");
+        Log::line(kLanGameHost, "Client \"" + *name + "\" disconnected");
     if (onClientDisconnected)
         onClientDisconnected();
 }
@@ -205,7 +205,7 @@ void LanGameHost::stopHosting() {
         server_.release()->deleteLater();
     }
     port_ = config_.port;
-    Log::line(kTag, "Stopped hosting");
+    Log::line(kLanGameHost, "Stopped hosting");
 }
 
 }  // namespace quorvane

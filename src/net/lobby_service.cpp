@@ -11,7 +11,7 @@
 
 namespace quorvane {
 namespace {
-constexpr std::string_view kTag = "Lobby";
+constexpr std::string_view kLobby = "Lobby";
 }
 
 QCoro::Task<std::vector<LobbyInfo>> LobbyService::listLobbies() {
@@ -38,34 +38,34 @@ std::vector<LobbyInfo> LobbyService::readLobbyList(std::string_view body) {
 }
 
 QCoro::Task<LobbyCreatedInfo> LobbyService::createLobby(std::string deckId, std::string lobbyName) {
-    Log::line(kTag, "Creating lobby \"" + outsideText(lobbyName) + "\" with deck " + outsideText(deckId));
+    Log::line(kLobby, "Creating lobby \"" + outsideText(lobbyName) + "\" with deck " + outsideText(deckId));
     Json body = Json::object();
     body["deckId"] = deckId;
     body["lobbyName"] = lobbyName;
     HttpReply reply = co_await auth_.authenticatedPost("/api/lobbies", std::move(body));
     if (reply.status != 200) {
         std::string message = parseError(reply);
-        Log::line(kTag, "Create failed: " + message);
+        Log::line(kLobby, "Create failed: " + message);
         throw NetworkError(message, reply.status);
     }
     auto created = LobbyCreatedInfo::fromJson(json::parse(reply.body, "lobby"));
-    Log::line(kTag, "Created lobby " + outsideText(created.lobbyId) + " (room: " + outsideText(created.roomId) + ")");
+    Log::line(kLobby, "Created lobby " + outsideText(created.lobbyId) + " (room: " + outsideText(created.roomId) + ")");
     co_return created;
 }
 
 QCoro::Task<LobbyJoinedInfo> LobbyService::joinLobby(std::string lobbyId, std::string deckId) {
-    Log::line(kTag, "Joining lobby " + outsideText(lobbyId) + " with deck " + outsideText(deckId));
+    Log::line(kLobby, "Joining lobby " + outsideText(lobbyId) + " with deck " + outsideText(deckId));
     Json body = Json::object();
     body["deckId"] = deckId;
     HttpReply reply =
         co_await auth_.authenticatedPost("/api/lobbies/" + urlPathSegment(lobbyId) + "/join", std::move(body));
     if (reply.status != 200) {
         std::string message = parseError(reply);
-        Log::line(kTag, "Join failed: " + message);
+        Log::line(kLobby, "Join failed: " + message);
         throw NetworkError(message, reply.status);
     }
     auto joined = LobbyJoinedInfo::fromJson(json::parse(reply.body, "lobby"));
-    Log::line(kTag, "Joined lobby, opponent: " + joined.opponentUsername);  // made safe by its reader
+    Log::line(kLobby, "Joined lobby, opponent: " + joined.opponentUsername);  // made safe by its reader
     co_return joined;
 }
 
@@ -77,7 +77,7 @@ QCoro::Task<LobbyStatusInfo> LobbyService::getLobbyStatus(std::string lobbyId) {
 }
 
 QCoro::Task<void> LobbyService::cancelLobby(std::string lobbyId) {
-    Log::line(kTag, "Cancelling lobby " + outsideText(lobbyId));
+    Log::line(kLobby, "Cancelling lobby " + outsideText(lobbyId));
     co_await auth_.authenticatedDelete("/api/lobbies/" + urlPathSegment(lobbyId));
 }
 

@@ -9,7 +9,7 @@
 
 namespace quorvane {
 namespace {
-constexpr std::string_view kTag = "Matchmaking";
+constexpr std::string_view kMatchmaking = "Matchmaking";
 }  // namespace
 
 MatchmakingService::MatchmakingService(AuthService& auth, Clock* clock)
@@ -23,27 +23,27 @@ QCoro::Task<bool> MatchmakingService::joinQueue(std::string deckId) {
         co_return false;
     }
     setStatus(MatchmakingStatus::joining);
-    Log::line(kTag, "Joining queue with deck: " + outsideText(deckId));
+    Log::line(kMatchmaking, "Joining queue with deck: " + outsideText(deckId));
     try {
         Json body = Json::object();
         body["deckId"] = deckId;
         HttpReply reply = co_await guard_(auth_.authenticatedPost("/api/matchmaking/queue", std::move(body)));
-        Log::line(kTag, "Join queue response: " + std::to_string(reply.status));
+        Log::line(kMatchmaking, "Join queue response: " + std::to_string(reply.status));
         if (reply.status == 409)
-            Log::line(kTag, "Already in queue, resuming search");
+            Log::line(kMatchmaking, "Already in queue, resuming search");
         if (reply.status == 200 || reply.status == 409) {
             setStatus(MatchmakingStatus::searching);
             startPolling();
             co_return true;
         }
-        Log::line(kTag, "Join queue failed (" + std::to_string(reply.status) + "): " + outsideText(reply.body));
+        Log::line(kMatchmaking, "Join queue failed (" + std::to_string(reply.status) + "): " + outsideText(reply.body));
         setError(serverErrorText(reply, "Failed to join queue (" + std::to_string(reply.status) + ")"));
         co_return false;
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
         std::string text = "Connection error: " + outsideText(error.what());
-        Log::line(kTag, text);
+        Log::line(kMatchmaking, text);
         setError(text);
         co_return false;
     }
@@ -57,7 +57,7 @@ QCoro::Task<void> MatchmakingService::leaveQueue() {
         } catch (const TaskCancelled&) {
             throw;
         } catch (const std::exception& error) {
-            Log::line(kTag, "Error leaving queue: " + outsideText(error.what()));
+            Log::line(kMatchmaking, "Error leaving queue: " + outsideText(error.what()));
         }
     }
     setStatus(MatchmakingStatus::idle);
@@ -65,7 +65,7 @@ QCoro::Task<void> MatchmakingService::leaveQueue() {
 
 void MatchmakingService::startPolling() {
     // Each tick polls on its own: a slow reply does not hold back the next tick.
-    pollTimer_.startPeriodic(kPollPeriodMs, [this] { spawnDetached(pollStatus(), std::string(kTag)); });
+    pollTimer_.startPeriodic(kPollPeriodMs, [this] { spawnDetached(pollStatus(), std::string(kMatchmaking)); });
 }
 
 QCoro::Task<void> MatchmakingService::pollStatus() {
@@ -97,7 +97,7 @@ QCoro::Task<void> MatchmakingService::pollStatus() {
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
-        Log::line(kTag, "Poll error: " + outsideText(error.what()));
+        Log::line(kMatchmaking, "Poll error: " + outsideText(error.what()));
     }
 }
 

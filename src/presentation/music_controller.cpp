@@ -12,16 +12,16 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kComponent = "MusicController";
+constexpr std::string_view kMusicController = "MusicController";
 
-void log(const std::string& message) {
-    Log::line(kComponent, message);
+void logMusic(const std::string& message) {
+    Log::line(kMusicController, message);
 }
 
 // Never destroyed at exit: its audio objects must not outlive the Qt application's teardown.
-std::unique_ptr<MusicController>& slot() {
-    static auto* controller = new std::unique_ptr<MusicController>();
-    return *controller;
+std::unique_ptr<MusicController>& musicSlot() {
+    static auto* holder = new std::unique_ptr<MusicController>();
+    return *holder;
 }
 
 AudioEngine& engine() {
@@ -37,15 +37,15 @@ MusicController::~MusicController() {
 }
 
 MusicController& MusicController::instance() {
-    auto& controller = slot();
-    if (!controller)
-        controller = std::make_unique<MusicController>();
-    return *controller;
+    auto& holder = musicSlot();
+    if (!holder)
+        holder = std::make_unique<MusicController>();
+    return *holder;
 }
 
 void MusicController::resetForTesting(std::optional<std::uint64_t> seed) {
-    slot().reset();
-    slot() = std::make_unique<MusicController>(seed ? Random(*seed) : Random());
+    musicSlot().reset();
+    musicSlot() = std::make_unique<MusicController>(seed ? Random(*seed) : Random());
 }
 
 QCoro::Task<void> MusicController::init() {
@@ -67,9 +67,9 @@ QCoro::Task<void> MusicController::init() {
             }
         }
         initialized_ = true;
-        log("Loaded " + std::to_string(contexts_.size()) + " music contexts");
+        logMusic("Loaded " + std::to_string(contexts_.size()) + " music contexts");
     } catch (const std::exception& error) {
-        log(std::string("Failed to load music config: ") + error.what());
+        logMusic(std::string("Failed to load music config: ") + error.what());
         initialized_ = true;
     }
 }
@@ -104,10 +104,10 @@ double MusicController::targetVolume(double contextVolume) const {
 QCoro::Task<void> MusicController::setContext(std::string name) {
     if (!AudioController::instance().isInitialized() || currentContext_ == name)
         co_return;
-    log("setContext: " + name + " (current: " + currentContext_.value_or("null") + ")");
+    logMusic("setContext: " + name + " (current: " + currentContext_.value_or("null") + ")");
     const MusicContext* found = findContext(name);
     if (!found) {
-        log("Music context not found: " + name);
+        logMusic("Music context not found: " + name);
         co_return;
     }
     MusicContext context = *found;  // the map may change while this task waits
@@ -117,7 +117,7 @@ QCoro::Task<void> MusicController::setContext(std::string name) {
 
     std::optional<std::string> track = pickTrack(context.tracks, std::nullopt);
     if (track && !track->empty()) {
-        log("Playing track: " + *track + " for context " + name);
+        logMusic("Playing track: " + *track + " for context " + name);
         AudioSourcePtr source = co_await guard_(loadSource(MusicContext::trackAssetKey(*track)));
         if (!source) {
             // Whatever played goes on; the next successful sound effect tries again.
@@ -131,7 +131,7 @@ QCoro::Task<void> MusicController::setContext(std::string name) {
         co_await startTrack(source, name, context.crossfadeMs);
         co_return;
     }
-    log("No tracks for context " + name + ", stopping music");
+    logMusic("No tracks for context " + name + ", stopping music");
     co_await fadeOutCurrent(context.crossfadeMs);
     currentContext_ = name;
 }
@@ -143,20 +143,20 @@ QCoro::Task<void> MusicController::startTrack(AudioSourcePtr source, std::string
     double target = targetVolume(context->volume);
     bool loops = context->loop && context->tracks.size() <= 1;
     bool schedulesNext = context->loop && context->tracks.size() > 1;
-    log("Playing music: targetVol=" + realText(target) + ", fadeMs=" + std::to_string(fadeMs) +
-        ", loop=" + (loops ? "true" : "false") + ", tracks=" + std::to_string(context->tracks.size()));
+    logMusic("Playing music: targetVol=" + realText(target) + ", fadeMs=" + std::to_string(fadeMs) +
+             ", loop=" + (loops ? "true" : "false") + ", tracks=" + std::to_string(context->tracks.size()));
     try {
         VoiceHandle voice = co_await guard_(engine().play(source, 0.0, loops));
         currentVoice_ = voice;
         engine().fadeVolume(voice, target, fadeMs);
-        log("Music playing successfully, handle=" + std::to_string(voice) + ", fading to " + realText(target) +
-            " over " + std::to_string(fadeMs) + "ms");
+        logMusic("Music playing successfully, handle=" + std::to_string(voice) + ", fading to " + realText(target) +
+                 " over " + std::to_string(fadeMs) + "ms");
         if (schedulesNext)
             scheduleNextTrack(source, contextName);
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
-        log(std::string("Failed to play music track: ") + error.what());
+        logMusic(std::string("Failed to play music track: ") + error.what());
         pendingContext_ = contextName;
     }
 }
@@ -171,15 +171,15 @@ void MusicController::scheduleNextTrack(const AudioSourcePtr& source, const std:
         std::int64_t wait = length;
         if (length > kTrackCrossfadeMs) {
             wait = length - kTrackCrossfadeMs;
-            log("Track length: " + std::to_string(length) + "ms, scheduling next track in " + std::to_string(wait) +
-                "ms");
+            logMusic("Track length: " + std::to_string(length) + "ms, scheduling next track in " +
+                     std::to_string(wait) + "ms");
         }
         trackTimer_ = clock_.singleShot(wait, [this, contextName] {
             trackTimer_.reset();
             startTransition(contextName);
         });
     } catch (const std::exception& error) {
-        log(std::string("Could not get track length, falling back to poll: ") + error.what());
+        logMusic(std::string("Could not get track length, falling back to poll: ") + error.what());
         trackTimer_ = clock_.periodic(1000, [this, contextName] {
             if (!currentVoice_) {
                 cancelTrackTimer();
@@ -198,7 +198,7 @@ void MusicController::scheduleNextTrack(const AudioSourcePtr& source, const std:
 }
 
 void MusicController::startTransition(const std::string& contextName) {
-    spawnDetached(transitionToNextTrack(contextName), std::string(kComponent));
+    spawnDetached(transitionToNextTrack(contextName), std::string(kMusicController));
 }
 
 QCoro::Task<void> MusicController::transitionToNextTrack(std::string contextName) {
@@ -210,7 +210,7 @@ QCoro::Task<void> MusicController::transitionToNextTrack(std::string contextName
     std::optional<std::string> track = pickTrack(context->tracks, currentTrack_);
     if (!track)
         co_return;
-    log("Transitioning to next track: " + *track + " (crossfade " + std::to_string(kTrackCrossfadeMs) + "ms)");
+    logMusic("Transitioning to next track: " + *track + " (crossfade " + std::to_string(kTrackCrossfadeMs) + "ms)");
     AudioSourcePtr source = co_await guard_(loadSource(MusicContext::trackAssetKey(*track)));
     if (!source || currentContext_ != contextName)
         co_return;
@@ -221,7 +221,7 @@ QCoro::Task<void> MusicController::transitionToNextTrack(std::string contextName
             engine().fadeVolume(old, 0.0, kTrackCrossfadeMs);
         } catch (...) {
         }
-        spawnDetached(stopVoiceLater(old, kTrackCrossfadeMs), std::string(kComponent));
+        spawnDetached(stopVoiceLater(old, kTrackCrossfadeMs), std::string(kMusicController));
         currentVoice_.reset();
     }
     currentTrack_ = *track;
@@ -260,19 +260,19 @@ QCoro::Task<AudioSourcePtr> MusicController::loadSource(std::string path) {
     if (auto it = trackSources_.find(path); it != trackSources_.end())
         cached = it->second;
     if (cached) {
-        log("Using cached source: " + path);
+        logMusic("Using cached source: " + path);
         co_return cached;
     }
-    log("Loading music source: " + path);
+    logMusic("Loading music source: " + path);
     try {
         AudioSourcePtr source = co_await engine().loadAsset(path);
         if (!source)
             throw AudioEngineError("no source");
         trackSources_[path] = source;
-        log("Successfully loaded music source: " + path);
+        logMusic("Successfully loaded music source: " + path);
         co_return source;
     } catch (const std::exception& error) {
-        log("Failed to load music source: " + path + " (" + error.what() + ")");
+        logMusic("Failed to load music source: " + path + " (" + error.what() + ")");
         co_return AudioSourcePtr{};
     }
 }
@@ -280,7 +280,7 @@ QCoro::Task<AudioSourcePtr> MusicController::loadSource(std::string path) {
 void MusicController::stopAllLayers() {
     for (const auto& [name, voice] : layerVoices_) {
         try {
-            spawnDetached(engine().stop(voice), std::string(kComponent));
+            spawnDetached(engine().stop(voice), std::string(kMusicController));
         } catch (...) {
         }
     }
@@ -300,7 +300,7 @@ QCoro::Task<void> MusicController::retryPendingContext() {
     std::string name = *pendingContext_;
     pendingContext_.reset();
     currentContext_.reset();
-    log("Retrying pending music context: " + name);
+    logMusic("Retrying pending music context: " + name);
     co_await setContext(name);
 }
 

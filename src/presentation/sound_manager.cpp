@@ -12,7 +12,7 @@
 namespace quorvane {
 namespace {
 
-std::unique_ptr<SoundManager>& slot() {
+std::unique_ptr<SoundManager>& soundManagerSlot() {
     static std::unique_ptr<SoundManager> manager;
     return manager;
 }
@@ -27,14 +27,14 @@ MusicController& music() {
 }  // namespace
 
 SoundManager& SoundManager::instance() {
-    auto& manager = slot();
+    auto& manager = soundManagerSlot();
     if (!manager)
         manager.reset(new SoundManager());
     return *manager;
 }
 
 void SoundManager::resetForTesting() {
-    slot().reset(new SoundManager());
+    soundManagerSlot().reset(new SoundManager());
 }
 
 QCoro::Task<void> SoundManager::init() {

@@ -33,8 +33,8 @@ std::optional<std::string> textAt(const Json& config, const char* key) {
 
 VfxController& vfxController() {
     // Lives until the program ends and is never destroyed: its timer's clock may be gone by then.
-    static auto* controller = new VfxController();
-    return *controller;
+    static auto* vfxControllerOf = new VfxController();
+    return *vfxControllerOf;
 }
 
 VfxController::VfxController(QObject* parent) : QObject(parent) {}

@@ -10,7 +10,7 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kComponent = "VfxDatabase";
+constexpr std::string_view kVfxDatabase = "VfxDatabase";
 
 // The list under `key` of a document, or nothing when the document has another shape.
 const Json* definitionList(const Json& document, std::string_view key) {
@@ -37,10 +37,10 @@ void loadDefinitionFile(std::string_view path, std::string_view listKey, std::st
             }
             std::string id = record.id;
             store(std::move(record));
-            Log::line(kComponent, std::string(loadedLine) + id);
+            Log::line(kVfxDatabase, std::string(loadedLine) + id);
         }
     } catch (const std::exception& error) {
-        Log::line(kComponent, std::string(failedLine) + std::string(path) + ": " + error.what());
+        Log::line(kVfxDatabase, std::string(failedLine) + std::string(path) + ": " + error.what());
     }
 }
 
@@ -61,7 +61,7 @@ void VfxDatabase::resetForTesting() {
 void VfxDatabase::initialize() {
     if (initialized_)
         return;
-    Log::line(kComponent, "Initializing VFX database...");
+    Log::line(kVfxDatabase, "Initializing VFX database...");
     try {
         for (std::string_view path : kEffectFiles)
             loadEffectFile(path);
@@ -69,10 +69,10 @@ void VfxDatabase::initialize() {
             loadSoundFile(path);
         registerBuiltInEffects();
         initialized_ = true;
-        Log::line(kComponent, "VFX database initialized: " + std::to_string(effects_.size()) + " VFX, " +
-                                  std::to_string(sounds_.size()) + " SFX");
+        Log::line(kVfxDatabase, "VFX database initialized: " + std::to_string(effects_.size()) + " VFX, " +
+                                    std::to_string(sounds_.size()) + " SFX");
     } catch (const std::exception& error) {
-        Log::line(kComponent, std::string("ERROR initializing VFX database: ") + error.what());
+        Log::line(kVfxDatabase, std::string("ERROR initializing VFX database: ") + error.what());
         initialized_ = true;
     }
 }

@@ -38,7 +38,7 @@ const Json* firstPresent(const Json& map, const char* key, const char* fallbackK
     return found == map.end() ? nullptr : &*found;
 }
 
-StatMap numericEntries(const Json* value) {
+StatMap numericGainEntries(const Json* value) {
     StatMap result;
     if (!value || !value->is_object())
         return result;
@@ -358,9 +358,9 @@ OnKillSystem::ApplyBuffInfo OnKillSystem::applyBuffFromEffect(UnitOnBoard& kille
         .maxDuration = duration,
         .stacks = 1,
         .canBeDispelled = true,
-        .statModifiers = numericEntries(value.contains("stats") ? &value["stats"] : nullptr),
-        .manifestAtkModifiers = numericEntries(firstPresent(value, "manifest_atk", "manifestAtk")),
-        .manifestDefModifiers = numericEntries(firstPresent(value, "manifest_def", "manifestDef")),
+        .statModifiers = numericGainEntries(value.contains("stats") ? &value["stats"] : nullptr),
+        .manifestAtkModifiers = numericGainEntries(firstPresent(value, "manifest_atk", "manifestAtk")),
+        .manifestDefModifiers = numericGainEntries(firstPresent(value, "manifest_def", "manifestDef")),
         .visibleToEnemy = true,
         .combatCondition = condition,
         .appliedTurn = turn,

@@ -10,10 +10,10 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kComponent = "StoryController";
+constexpr std::string_view kStoryBattle = "StoryController";
 
-void log(std::string_view message) {
-    Log::line(kComponent, message);
+void logBattle(std::string_view message) {
+    Log::line(kStoryBattle, message);
 }
 
 }  // namespace
@@ -22,11 +22,11 @@ void StoryController::onGameEvent(const StoryGameEvent& event) {
     if (!playback_ || playback_->currentScene().type != SceneType::battle)
         return;
     if (!battleUiReady_) {
-        log("Game event buffered (UI not ready): " + std::string(enumName(event.type)));
+        logBattle("Game event buffered (UI not ready): " + std::string(enumName(event.type)));
         bufferedEvents_.push_back(event);
         return;
     }
-    log("Game event: " + std::string(enumName(event.type)));
+    logBattle("Game event: " + std::string(enumName(event.type)));
     if (!firstBloodFired_ && event.type == TriggerType::unitDeath) {
         firstBloodFired_ = true;
         checkBattleBeatsForEvent(StoryGameEvent::firstBlood(event));
@@ -38,7 +38,7 @@ void StoryController::markBattleUiReady() {
     if (battleUiReady_)
         return;
     battleUiReady_ = true;
-    log("Battle UI marked ready \u2014 flushing " + std::to_string(bufferedEvents_.size()) + " buffered events");
+    logBattle("Battle UI marked ready \u2014 flushing " + std::to_string(bufferedEvents_.size()) + " buffered events");
     std::vector<StoryGameEvent> events = std::move(bufferedEvents_);
     bufferedEvents_.clear();
     for (const auto& event : events)
@@ -56,7 +56,7 @@ void StoryController::checkBattleBeatsForEvent(const StoryGameEvent& event) {
             continue;
         if (!TriggerMatcher::matches(battleBeat.trigger, event))
             continue;
-        log("Trigger matched: " + battleBeat.id);
+        logBattle("Trigger matched: " + battleBeat.id);
         storyState_ = storyState_.withTriggeredBattleBeat(battleBeat.id);
         fired.push_back(&battleBeat);
     }
@@ -157,11 +157,11 @@ void StoryController::completeBattle(bool victory) {
     const StoryScene& scene = playback_->currentScene();
     battleCompleted_ = true;
     battleVictory_ = victory;
-    log(std::string("onBattleComplete: victory=") + (victory ? "true" : "false") +
-        ", postBeats exists=" + (scene.postBattleBeats ? "true" : "false"));
+    logBattle(std::string("onBattleComplete: victory=") + (victory ? "true" : "false") +
+              ", postBeats exists=" + (scene.postBattleBeats ? "true" : "false"));
     if (scene.postBattleBeats) {
         const std::vector<StoryBeat>& beats = victory ? scene.postBattleBeats->victory : scene.postBattleBeats->defeat;
-        log("Post-battle beats count: " + std::to_string(beats.size()));
+        logBattle("Post-battle beats count: " + std::to_string(beats.size()));
         if (!beats.empty()) {
             isPlaying_ = true;
             playback_->beatQueue = std::make_shared<const BeatQueue>(beats);

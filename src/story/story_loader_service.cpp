@@ -11,7 +11,7 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kComponent = "StoryLoaderService";
+constexpr std::string_view kStoryLoader = "StoryLoaderService";
 
 std::unique_ptr<StoryLoaderService>& processInstance() {
     static std::unique_ptr<StoryLoaderService> service;
@@ -48,10 +48,10 @@ StoryEpisodePtr StoryLoaderService::readEpisode(const std::string& id) {
         auto episode = std::make_shared<const StoryEpisode>(StoryEpisode::fromJson(document));
         // Cached under the requested id, also when the episode names itself differently.
         cache_[id] = episode;
-        Log::line(kComponent, "Loaded episode: " + episode->title);
+        Log::line(kStoryLoader, "Loaded episode: " + episode->title);
         return episode;
     } catch (const std::exception& error) {
-        Log::line(kComponent, "Error loading episode " + id + ": " + error.what());
+        Log::line(kStoryLoader, "Error loading episode " + id + ": " + error.what());
         return nullptr;
     }
 }
@@ -76,7 +76,7 @@ QCoro::Task<std::vector<StoryEpisodePtr>> StoryLoaderService::getAllEpisodes() {
     try {
         ids = readManifest();
     } catch (const std::exception& error) {
-        Log::line(kComponent, std::string("Error loading episode manifest: ") + error.what());
+        Log::line(kStoryLoader, std::string("Error loading episode manifest: ") + error.what());
         StoryEpisodePtr fallback = readEpisode(std::string(kFallbackEpisodeId));
         // Without the fallback the list stays unset, so the next call reads the assets again.
         if (!fallback)

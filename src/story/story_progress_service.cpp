@@ -12,9 +12,9 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kComponent = "StoryProgress";
+constexpr std::string_view kStoryProgress = "StoryProgress";
 
-std::unique_ptr<StoryProgressService>& processInstance() {
+std::unique_ptr<StoryProgressService>& progressInstance() {
     static std::unique_ptr<StoryProgressService> service;
     return service;
 }
@@ -26,14 +26,14 @@ std::string errorText(const std::exception& error) {
 }  // namespace
 
 StoryProgressService& StoryProgressService::instance() {
-    auto& service = processInstance();
+    auto& service = progressInstance();
     if (!service)
         service = std::make_unique<StoryProgressService>(DatabaseHelper::instance());
     return *service;
 }
 
 void StoryProgressService::resetForTests() {
-    processInstance().reset();
+    progressInstance().reset();
 }
 
 StoryProgressService::StoryProgressService(DatabaseHelper& store) : store_(store) {}
@@ -63,11 +63,11 @@ void StoryProgressService::load() {
             }
         }
     } catch (const std::exception& error) {
-        Log::line(kComponent, "Error loading state: " + errorText(error));
+        Log::line(kStoryProgress, "Error loading state: " + errorText(error));
         state_ = StoryState::initial();
     }
     initialized_ = true;
-    Log::line(kComponent,
+    Log::line(kStoryProgress,
               "Initialized with state: " + std::to_string(state_->episodeProgress.size()) + " episodes tracked");
 }
 
@@ -118,7 +118,7 @@ QCoro::Task<void> StoryProgressService::unlockAchievement(std::string achievemen
         store_.insert("story_achievements",
                       Json{{"achievement_id", achievementId}, {"is_unlocked", 1}, {"unlocked_at", now}});
     }
-    Log::line(kComponent, "Achievement unlocked: " + achievementId);
+    Log::line(kStoryProgress, "Achievement unlocked: " + achievementId);
     co_return;
 }
 
@@ -132,7 +132,7 @@ void StoryProgressService::queueSave() {
 
 void StoryProgressService::saveCurrent() {
     if (savingHeldBack_) {
-        Log::line(kComponent, "Save held back: the stored state could not be read and is kept as it is");
+        Log::line(kStoryProgress, "Save held back: the stored state could not be read and is kept as it is");
         return;
     }
     try {
@@ -154,10 +154,10 @@ void StoryProgressService::saveCurrent() {
                 row[column] = value;
             store_.insert("story_state", row);
         }
-        Log::line(kComponent, "State saved");
+        Log::line(kStoryProgress, "State saved");
         savePending_ = false;
     } catch (const std::exception& error) {
-        Log::line(kComponent, "Error saving state: " + errorText(error));
+        Log::line(kStoryProgress, "Error saving state: " + errorText(error));
     }
 }
 

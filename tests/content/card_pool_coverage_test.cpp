@@ -26,7 +26,7 @@ namespace {
 using CardKind = std::function<bool(const CardModel&)>;
 using Ids = std::vector<std::string>;
 
-const PackagedCardPool& pool() {
+const PackagedCardPool& packagedPool() {
     return PackagedCardPool::instance();
 }
 
@@ -114,7 +114,7 @@ bool among(const Ids& ids, const std::string& id) {
 // each trigger socket, and the first effect of each trap.
 std::set<std::string> chainReachableActions() {
     std::set<std::string> reached;
-    for (const PackagedCard& entry : pool().cards) {
+    for (const PackagedCard& entry : packagedPool().cards) {
         const CardModel& card = *entry.card;
         if (card.isTrap() && !card.effects.empty())
             reached.insert(card.effects.front().effect);
@@ -135,7 +135,7 @@ std::set<std::string> chainReachableActions() {
 // Ids of effects with one of `triggers` on cards of `kind`.
 std::set<std::string> effectIds(const CardKind& kind, const Ids& triggers) {
     std::set<std::string> ids;
-    for (const PackagedCard& entry : pool().cards)
+    for (const PackagedCard& entry : packagedPool().cards)
         if (kind(*entry.card))
             for (const CardEffect& effect : entry.card->effects)
                 if (among(triggers, effect.trigger))
@@ -145,7 +145,7 @@ std::set<std::string> effectIds(const CardKind& kind, const Ids& triggers) {
 
 std::set<std::string> triggersOn(const CardKind& kind) {
     std::set<std::string> triggers;
-    for (const PackagedCard& entry : pool().cards)
+    for (const PackagedCard& entry : packagedPool().cards)
         if (kind(*entry.card))
             for (const CardEffect& effect : entry.card->effects)
                 triggers.insert(effect.trigger);
@@ -278,7 +278,7 @@ TEST(CardPoolCoverage, EveryTriggerOfEveryReaderAppearsOnACard) {
         EXPECT_EQ(missingFrom(triggersOn(kind), triggers), Ids{});
 
     std::set<std::string> trapTriggers;
-    for (const CardModel* trap : pool().where([](const CardModel& c) { return c.isTrap(); }))
+    for (const CardModel* trap : packagedPool().where([](const CardModel& c) { return c.isTrap(); }))
         if (trap->trapConfig)
             trapTriggers.insert(trap->trapConfig->triggers.begin(), trap->trapConfig->triggers.end());
     EXPECT_EQ(missingFrom(trapTriggers, {"onSummon", "onAttack", "onDeath"}), Ids{});
@@ -287,7 +287,7 @@ TEST(CardPoolCoverage, EveryTriggerOfEveryReaderAppearsOnACard) {
 TEST(CardPoolCoverage, EveryAbilityCostAndCastCostIsUsed) {
     auto costTypes = [](const std::string& trigger) {
         std::set<std::string> types;
-        for (const PackagedCard& entry : pool().cards)
+        for (const PackagedCard& entry : packagedPool().cards)
             for (const CardEffect& effect : entry.card->effects)
                 if (effect.trigger == trigger && effect.costConfig)
                     types.insert(effect.costConfig->type);
@@ -300,7 +300,7 @@ TEST(CardPoolCoverage, EveryAbilityCostAndCastCostIsUsed) {
         missingFrom(costTypes("activated_ability"), {"pay_flow", "pay_gold", "discard_card", "sacrifice_hp", "tap"}),
         Ids{});
     std::set<std::string> castCosts;
-    for (const PackagedCard& entry : pool().cards)
+    for (const PackagedCard& entry : packagedPool().cards)
         if (entry.card->castCost)
             castCosts.insert(entry.card->castCost->type);
     EXPECT_EQ(missingFrom(castCosts, {"sacrifice_units", "discard_cards", "pay_hp"}), Ids{});
@@ -308,16 +308,16 @@ TEST(CardPoolCoverage, EveryAbilityCostAndCastCostIsUsed) {
 
 TEST(CardPoolCoverage, EveryUnitTraitTargetingTagAndAiHintIsUsed) {
     auto anyStats = [](const std::function<bool(const CardStats&)>& predicate) {
-        return !pool().where([&](const CardModel& c) { return c.stats && predicate(*c.stats); }).empty();
+        return !packagedPool().where([&](const CardModel& c) { return c.stats && predicate(*c.stats); }).empty();
     };
     auto anyEffect = [](const std::function<bool(const CardEffect&)>& predicate) {
-        return !pool()
+        return !packagedPool()
                     .where(
                         [&](const CardModel& c) { return std::any_of(c.effects.begin(), c.effects.end(), predicate); })
                     .empty();
     };
     auto anyTags = [](const std::function<bool(const AITags&)>& predicate) {
-        return !pool().where([&](const CardModel& c) { return c.aiTags && predicate(*c.aiTags); }).empty();
+        return !packagedPool().where([&](const CardModel& c) { return c.aiTags && predicate(*c.aiTags); }).empty();
     };
     auto hint = [](const CardEffect& e, const char* preferWhen) {
         return e.aiHint && e.aiHint->contains("intent") && e.aiHint->value("prefer_when", "") == preferWhen;

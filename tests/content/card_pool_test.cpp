@@ -29,7 +29,7 @@ const PackagedCardPool& pool() {
     return PackagedCardPool::instance();
 }
 
-bool isCastle(const CardModel& card) {
+bool isCastleCard(const CardModel& card) {
     return card.stats && card.stats->isCastle;
 }
 bool isHero(const CardModel& card) {
@@ -163,7 +163,7 @@ TEST(CardPool, EveryChampionAndCastleFitsAnyBattle) {
                 << "no " << slot << " slot";
         EXPECT_EQ(stats.itemSlots, static_cast<int>(stats.itemSlotTypes.size()));
     }
-    const auto castles = pool().where(isCastle);
+    const auto castles = pool().where(isCastleCard);
     ASSERT_GE(castles.size(), 2u);
     for (const CardModel* castle : castles) {
         SCOPED_TRACE(castle->id);
@@ -184,7 +184,7 @@ TEST(CardPool, PoolIsLargeEnoughForRandomDecksAndEveryCardKind) {
     auto limitAtLeast = [](const CardModel& card, int copies) { return card.deckLimit.value_or(4) >= copies; };
     EXPECT_GE(count([](const CardModel& c) { return c.isRelic(); }), 1u);
     EXPECT_GE(count([&](const CardModel& c) {
-                  return c.type == "unit" && !c.isToken() && !isHero(c) && !isCastle(c) &&
+                  return c.type == "unit" && !c.isToken() && !isHero(c) && !isCastleCard(c) &&
                          !c.isMajorArcana.value_or(false) && limitAtLeast(c, 3);
               }),
               20u);

@@ -337,7 +337,7 @@ TEST(PlayerState, TurnStartWithAnEmptyDeckWearsTheCapDown) {
     };
     const std::vector<Case> cases{{10, 10, 9, 9, false}, {4, 10, 4, 9, false}, {1, 1, 0, 0, true}, {0, 0, 0, 0, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << "Flow " << c.flow << " of " << c.flowCap);
+        SCOPED_TRACE(::testing::Message() << "Flow " << c.flow << " of " << c.flowCap);
         PlayerState player = makePlayer();
         player.isFirstTurn = false;
         player.flow = c.flow;

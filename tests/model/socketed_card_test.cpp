@@ -16,7 +16,7 @@ struct CardRecipe {
     std::optional<LumenarSocketConfig> config;
 };
 
-std::shared_ptr<const CardModel> makeCard(const CardRecipe& recipe) {
+std::shared_ptr<const CardModel> makeSocketCard(const CardRecipe& recipe) {
     auto card = std::make_shared<CardModel>();
     card->id = "card_id";
     card->name = "Ember Lens";
@@ -39,7 +39,7 @@ LumenarSocketConfig continuous() {
 }
 
 SocketedCard socketed(const CardRecipe& recipe) {
-    return SocketedCard("P_socket_0_1", makeCard(recipe), Player::player1, 0, 1);
+    return SocketedCard("P_socket_0_1", makeSocketCard(recipe), Player::player1, 0, 1);
 }
 
 TEST(SocketedCard, KindsFollowTheSocketConfiguration) {
@@ -137,7 +137,7 @@ TEST(SocketedCard, OnlyAFaceDownTriggerCardCanBeSwitched) {
 }
 
 TEST(SocketedCard, TextAndJsonForms) {
-    SocketedCard card("Ana_socket_3_9", makeCard({"socket", continuous()}), Player::player2, 3, 9, true);
+    SocketedCard card("Ana_socket_3_9", makeSocketCard({"socket", continuous()}), Player::player2, 3, 9, true);
     card.isEnabled = false;
     card.triggersThisTurn = 2;
     card.hasUsedIgnitionThisTurn = true;

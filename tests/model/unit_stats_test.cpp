@@ -13,7 +13,7 @@ using testing::makeItemCard;
 using testing::makeUnit;
 using testing::makeUnitCard;
 
-constexpr bool kSun = true;
+constexpr bool kSunCycle = true;
 constexpr bool kMoon = false;
 
 std::shared_ptr<const CardModel> passiveItem(const char* valueJson, std::optional<std::string> phase = {}) {
@@ -24,7 +24,7 @@ std::shared_ptr<const CardModel> passiveItem(const char* valueJson, std::optiona
 
 TEST(UnitEffectiveStats, EveryStatLayerAddsAndAurasDoNot) {
     UnitOnBoard unit = makeUnit({.atk = 3, .def = 1, .speed = 2, .itemSlots = 1});
-    ASSERT_TRUE(unit.equipItem(passiveItem(R"({"atk": 2, "def": 1})"), 0, kSun));
+    ASSERT_TRUE(unit.equipItem(passiveItem(R"({"atk": 2, "def": 1})"), 0, kSunCycle));
     unit.addShield(ShieldInstance::createPermanentShield({.value = 5, .grantedStats = {{"atk", 1}, {"speed", 3}}}));
     unit.addBuff({.name = "Rage", .stacks = 2, .statModifiers = {{"atk", 1}}});
     unit.addDebuff({.type = BuffDebuffType::debuff, .name = "Weak", .statModifiers = {{"atk", -1}}});
@@ -96,7 +96,7 @@ TEST(UnitItemLayer, EffectValuesSplitIntoFlatPerKindAndEffectiveness) {
     ASSERT_TRUE(
         unit.equipItem(passiveItem(R"({"slashAtk": 2, "fireEffectiveness": 10, "stabEff": 5, "atk": 1.5, "voidDef": 3,
                         "visionRange": 1, "invisibilityVisionRange": 2, "mystery": 4, "crushAtk": "2"})"),
-                       0, kSun));
+                       0, kSunCycle));
     EXPECT_EQ(unit.itemBonus.manifestAtk, (StatMap{{"slash", 2}}));
     EXPECT_EQ(unit.itemBonus.manifestDef, (StatMap{{"void", 3}}));
     EXPECT_EQ(unit.itemBonus.effectiveness, (StatMap{{"fire", 10}, {"stab", 5}}));
@@ -114,8 +114,8 @@ TEST(UnitItemLayer, PhaseConditionsFollowTheGivenPhase) {
         std::int64_t atk;
     };
     const Case cases[] = {
-        {std::nullopt, kSun, 2}, {std::nullopt, kMoon, 2}, {"sun", kSun, 2},  {"sun", kMoon, 0},
-        {"moon", kSun, 0},       {"moon", kMoon, 2},       {"dusk", kSun, 2}, {"dusk", kMoon, 2},
+        {std::nullopt, kSunCycle, 2}, {std::nullopt, kMoon, 2}, {"sun", kSunCycle, 2},  {"sun", kMoon, 0},
+        {"moon", kSunCycle, 0},       {"moon", kMoon, 2},       {"dusk", kSunCycle, 2}, {"dusk", kMoon, 2},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.phase.value_or("none") + (c.isSun ? " in Sun" : " in Moon"));
@@ -150,12 +150,12 @@ TEST(UnitItemLayer, KillStacksAbilitiesAndOtherTriggers) {
     auto item = makeItemCard({.effects = {onKill, granting, moonAbility}});
 
     UnitOnBoard unit = makeUnit({.itemSlots = 1});
-    ASSERT_TRUE(unit.equipItem(item, 0, kSun));
+    ASSERT_TRUE(unit.equipItem(item, 0, kSunCycle));
     EXPECT_EQ(unit.itemBonus.atk, 0);  // no stacks yet; "on_attack" values never count
     EXPECT_EQ(unit.itemBonus.grantedAbilities, std::vector<std::string>{"first_strike"});
 
     unit.getEquippedItem(0)->killStacks = 3;
-    unit.recalculateItemBonuses(kSun);
+    unit.recalculateItemBonuses(kSunCycle);
     EXPECT_EQ(unit.itemBonus.atk, 3);
     EXPECT_EQ(unit.itemBonus.manifestAtk, (StatMap{{"slash", 6}}));
     EXPECT_TRUE(unit.itemBonus.effectiveness.empty());

@@ -17,8 +17,8 @@ using testing::makeUnitCard;
 using testing::MatchFixture;
 using testing::UnitCardRecipe;
 
-constexpr Player kMe = Player::player1;
-constexpr Player kEnemy = Player::player2;
+constexpr Player kMySeat = Player::player1;
+constexpr Player kEnemySeat = Player::player2;
 const UnitPlacement kWall{UnitCategory::building, 5, true, true, 1};
 
 // A match on an all-grass board in the main phase of a Sun cycle.
@@ -41,7 +41,7 @@ struct VisionMatch {
                             .at = at,
                             .placement = placement});
     }
-    const PositionSet& see(Player seat = kMe) {
+    const PositionSet& see(Player seat = kMySeat) {
         calculateVision(match.state(), seat);
         return match->getVisiblePositions(seat);
     }
@@ -54,10 +54,10 @@ std::function<void(CardModel&)> highVision(int value) {
 TEST(Vision, SetUpPhasesShowTheBaseUntilTheDrawPhase) {
     MatchFixture match(MatchFixture::Options{.startingWalls = true});
     match.phase(GamePhase::mulligan);
-    calculateVision(match.state(), kMe);
-    const PositionSet base = getSetupPhaseVisibility(kMe);
+    calculateVision(match.state(), kMySeat);
+    const PositionSet base = getSetupPhaseVisibility(kMySeat);
     {
-        const PositionSet& seen = match->getVisiblePositions(kMe);
+        const PositionSet& seen = match->getVisiblePositions(kMySeat);
         ASSERT_GT(seen.size(), base.size());
         EXPECT_EQ(std::vector<Position>(seen.begin(), seen.begin() + 15), base.inOrder());
         EXPECT_TRUE(seen.contains({11, 3}));  // next to the wall at (11,4)
@@ -66,17 +66,17 @@ TEST(Vision, SetUpPhasesShowTheBaseUntilTheDrawPhase) {
 
     // From the draw phase on only the units see: the walls (range 1) leave the middle of the base dark.
     match.phase(GamePhase::drawPhase);
-    calculateVision(match.state(), kMe);
-    EXPECT_FALSE(match->isVisibleTo({14, 7}, kMe));
-    EXPECT_FALSE(match->isVisibleTo({13, 6}, kMe));
-    EXPECT_TRUE(match->isVisibleTo({12, 5}, kMe));
+    calculateVision(match.state(), kMySeat);
+    EXPECT_FALSE(match->isVisibleTo({14, 7}, kMySeat));
+    EXPECT_FALSE(match->isVisibleTo({13, 6}, kMySeat));
+    EXPECT_TRUE(match->isVisibleTo({12, 5}, kMySeat));
 
     match.phase(GamePhase::setup);
-    match.placeChampion(kMe, {13, 7}, UnitCardRecipe{.visionRange = 3});
-    calculateVision(match.state(), kMe);
-    EXPECT_TRUE(match->isVisibleTo({10, 7}, kMe));  // through the gate
-    EXPECT_FALSE(match->isVisibleTo({9, 7}, kMe));
-    EXPECT_TRUE(match->getVisiblePositions(kEnemy).empty());
+    match.placeChampion(kMySeat, {13, 7}, UnitCardRecipe{.visionRange = 3});
+    calculateVision(match.state(), kMySeat);
+    EXPECT_TRUE(match->isVisibleTo({10, 7}, kMySeat));  // through the gate
+    EXPECT_FALSE(match->isVisibleTo({9, 7}, kMySeat));
+    EXPECT_TRUE(match->getVisiblePositions(kEnemySeat).empty());
 }
 
 TEST(Vision, NightShortensSightUnlessTheUnitSeesAtNight) {
@@ -100,7 +100,7 @@ TEST(Vision, NightShortensSightUnlessTheUnitSeesAtNight) {
         SCOPED_TRACE(c.label);
         VisionMatch board;
         board.match.turn(c.turn);
-        board.unit(kMe, {7, 7}, c.vision, c.adjust);
+        board.unit(kMySeat, {7, 7}, c.vision, c.adjust);
         const PositionSet& seen = board.see();
         EXPECT_EQ(seen.size(), static_cast<std::size_t>((2 * c.seenRange + 1) * (2 * c.seenRange + 1)));
         EXPECT_TRUE(seen.contains({7, 7 + c.seenRange}));
@@ -119,17 +119,17 @@ TEST(Vision, WallsBushesAndHighVision) {
     };
     const std::vector<Case> cases{
         {"open ground", 0, false, {}, 0, true},
-        {"enemy wall", 0, false, kEnemy, 0, false},
-        {"own wall", 0, false, kMe, 0, false},
-        {"high viewer over a low wall", 1, false, kEnemy, 0, true},
-        {"high viewer, wall as high", 1, false, kEnemy, 1, false},
+        {"enemy wall", 0, false, kEnemySeat, 0, false},
+        {"own wall", 0, false, kMySeat, 0, false},
+        {"high viewer over a low wall", 1, false, kEnemySeat, 0, true},
+        {"high viewer, wall as high", 1, false, kEnemySeat, 1, false},
         {"bush", 0, true, {}, 0, false},
         {"high viewer over a bush", 1, true, {}, 0, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.label);
         VisionMatch board;
-        board.unit(kMe, {7, 7}, 3, highVision(c.viewerHighVision));
+        board.unit(kMySeat, {7, 7}, 3, highVision(c.viewerHighVision));
         if (c.bushBetween)
             board.bush({{7, 8}});
         if (c.wallOwner) {
@@ -145,7 +145,7 @@ TEST(Vision, WallsBushesAndHighVision) {
 
     // Blocked terrain does not stop sight; a cell without a tile does.
     VisionMatch board;
-    board.unit(kMe, {7, 7}, 3);
+    board.unit(kMySeat, {7, 7}, 3);
     board.match->tiles[{7, 8}].type = TileType::blocked;
     board.match->tiles.erase(Position{8, 7});
     const PositionSet& seen = board.see();
@@ -158,11 +158,11 @@ TEST(Vision, UnitsInABushSeeTheWholePatch) {
     VisionMatch board;
     // A patch running diagonally away from the unit, and one bush cell that is not part of it.
     board.bush({{7, 7}, {8, 8}, {9, 9}, {10, 10}, {10, 12}});
-    UnitRef feral = board.unit(kMe, {7, 7}, 3);
+    UnitRef feral = board.unit(kMySeat, {7, 7}, 3);
     feral->addStatusEffect("feral");
     const PositionSet& seen = board.see();
     EXPECT_EQ(seen.inOrder(), (std::vector<Position>{{7, 7}, {8, 8}, {9, 9}, {10, 10}}));
-    EXPECT_EQ(board.match->bushVision[kMe].inOrder(), seen.inOrder());
+    EXPECT_EQ(board.match->bushVision[kMySeat].inOrder(), seen.inOrder());
 
     feral->statusEffects.clear();
     const PositionSet& sighted = board.see();
@@ -203,16 +203,16 @@ TEST(Vision, ConcealmentByBushStealthAndInvisibility) {
         VisionMatch board;
         if (c.enemyInBush)
             board.bush({{7, 7}});
-        board.unit(kMe, c.viewerAt, 4, c.viewerCard);
-        UnitRef enemy = board.unit(kEnemy, {7, 7}, 1);
+        board.unit(kMySeat, c.viewerAt, 4, c.viewerCard);
+        UnitRef enemy = board.unit(kEnemySeat, {7, 7}, 1);
         if (c.enemyStatus)
             enemy->addStatusEffect(c.enemyStatus);
         board.see();
-        EXPECT_TRUE(board.match->isVisibleTo({7, 7}, kMe));
-        EXPECT_EQ(board.match->isUnitConcealed(*enemy, kMe), c.concealed);
-        EXPECT_FALSE(board.match->isUnitConcealed(*enemy, kEnemy));
-        EXPECT_EQ(board.match->getVisibleEnemyUnits(kMe).size(), c.concealed ? 0u : 1u);
-        EXPECT_EQ(board.match->getUnitVisibilityState(*enemy, kMe) == UnitVisibilityState::visible, !c.concealed);
+        EXPECT_TRUE(board.match->isVisibleTo({7, 7}, kMySeat));
+        EXPECT_EQ(board.match->isUnitConcealed(*enemy, kMySeat), c.concealed);
+        EXPECT_FALSE(board.match->isUnitConcealed(*enemy, kEnemySeat));
+        EXPECT_EQ(board.match->getVisibleEnemyUnits(kMySeat).size(), c.concealed ? 0u : 1u);
+        EXPECT_EQ(board.match->getUnitVisibilityState(*enemy, kMySeat) == UnitVisibilityState::visible, !c.concealed);
         if (c.enemyStatus) {
             EXPECT_EQ(board.match->isStealthOrInvisibilityRevealed(*enemy), !c.concealed || c.enemyInBush);
         }
@@ -222,36 +222,36 @@ TEST(Vision, ConcealmentByBushStealthAndInvisibility) {
 TEST(Vision, ABushPatchSharedWithTheEnemyRevealsIt) {
     VisionMatch board;
     board.bush({{7, 7}, {7, 8}, {7, 9}});
-    UnitRef enemy = board.unit(kEnemy, {7, 7}, 1);
-    board.unit(kMe, {7, 9}, 1);
+    UnitRef enemy = board.unit(kEnemySeat, {7, 7}, 1);
+    board.unit(kMySeat, {7, 9}, 1);
     board.see();
-    EXPECT_TRUE(board.match->bushVision[kMe].contains({7, 7}));
-    EXPECT_FALSE(board.match->isUnitConcealed(*enemy, kMe));
+    EXPECT_TRUE(board.match->bushVision[kMySeat].contains({7, 7}));
+    EXPECT_FALSE(board.match->isUnitConcealed(*enemy, kMySeat));
     EXPECT_FALSE(board.match->isStealthOrInvisibilityRevealed(*enemy));  // neither stealthed nor invisible
 }
 
 TEST(Vision, TrapDetectionRevealsEnemyTrapsWithinItsRange) {
     VisionMatch board;
     const auto detector = [](CardModel& card) { card.effects.push_back(makeEffect("passive", "trap_detection")); };
-    board.unit(kMe, {7, 7}, 2, detector);
-    board.unit(kMe, {7, 3}, 5);  // sees further, but detects nothing
+    board.unit(kMySeat, {7, 7}, 2, detector);
+    board.unit(kMySeat, {7, 3}, 5);  // sees further, but detects nothing
     const auto setTrap = [&](Position cell, Player owner) {
         TileTrap trap;
         trap.id = "trap_" + cell.toString();
         trap.owner = owner;
         board.match->tiles[cell].addTrap(trap);
     };
-    setTrap({7, 9}, kEnemy);
-    setTrap({7, 10}, kEnemy);
-    setTrap({7, 6}, kMe);
+    setTrap({7, 9}, kEnemySeat);
+    setTrap({7, 10}, kEnemySeat);
+    setTrap({7, 6}, kMySeat);
     board.see();
     EXPECT_TRUE(board.match->getTile({7, 9})->traps[0].isRevealed);
     EXPECT_FALSE(board.match->getTile({7, 10})->traps[0].isRevealed);
     EXPECT_FALSE(board.match->getTile({7, 6})->traps[0].isRevealed);
 
     // The other seat's detector reveals the first seat's trap and leaves its own alone.
-    board.unit(kEnemy, {5, 6}, 2, detector);
-    board.see(kEnemy);
+    board.unit(kEnemySeat, {5, 6}, 2, detector);
+    board.see(kEnemySeat);
     EXPECT_TRUE(board.match->getTile({7, 6})->traps[0].isRevealed);
     EXPECT_FALSE(board.match->getTile({7, 10})->traps[0].isRevealed);
 }

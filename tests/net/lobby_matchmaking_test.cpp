@@ -21,7 +21,7 @@ using testing::runTask;
 using testing::waitUntil;
 
 template <typename T>
-std::string failureOf(QCoro::Task<T> task) {
+std::string lobbyFailureOf(QCoro::Task<T> task) {
     return runTask([](QCoro::Task<T> inner) -> QCoro::Task<std::string> {
         try {
             co_await std::move(inner);
@@ -64,14 +64,14 @@ TEST_F(LobbyServiceTest, ListsAndPollsLobbies) {
     EXPECT_EQ(runTask(lobbies.getLobbyStatus("l1")), (LobbyStatusInfo{"in_game", "cy"}));
 
     server.on("GET", "/api/lobbies", {401, R"({"error":"no"})"});
-    EXPECT_EQ(failureOf(lobbies.listLobbies()), "Failed to list lobbies (401)");
+    EXPECT_EQ(lobbyFailureOf(lobbies.listLobbies()), "Failed to list lobbies (401)");
     server.on("GET", "/api/lobbies/l1", {404, ""});
-    EXPECT_EQ(failureOf(lobbies.getLobbyStatus("l1")), "Failed to get lobby status (404)");
+    EXPECT_EQ(lobbyFailureOf(lobbies.getLobbyStatus("l1")), "Failed to get lobby status (404)");
 }
 
 TEST_F(LobbyServiceTest, CreateJoinAndCancel) {
     LobbyService lobbies(auth);
-    EXPECT_EQ(failureOf(lobbies.createLobby("d1", "Duel")), "Not authenticated");
+    EXPECT_EQ(lobbyFailureOf(lobbies.createLobby("d1", "Duel")), "Not authenticated");
     logIn();
 
     server.on("POST", "/api/lobbies",
@@ -131,7 +131,7 @@ TEST_F(LobbyServiceTest, NumbersTooLargeForAnyTypeAreFormatErrorsNamingTheKey) {
     EXPECT_EQ(formatErrorKeyOf(lobbies.listLobbies()), "lobbies[0].hostElo");
     // In a refusal the body is shown as it is.
     server.on("POST", "/api/lobbies/l9/join", {400, R"({"error":1e400})"});
-    EXPECT_EQ(failureOf(lobbies.joinLobby("l9", "d2")), R"(Server error (400): {"error":1e400})");
+    EXPECT_EQ(lobbyFailureOf(lobbies.joinLobby("l9", "d2")), R"(Server error (400): {"error":1e400})");
 }
 
 TEST(LobbyNetworkErrors, RefusalTextsComeFromTheReply) {

@@ -10,7 +10,7 @@ namespace quorvane {
 namespace {
 
 // "+name" or "-id", built without operator+ on a literal, which trips a false -Wrestrict in GCC 12.
-std::string tagged(char tag, const std::string& text) {
+std::string taggedNotification(char tag, const std::string& text) {
     std::string result(1, tag);
     result += text;
     return result;
@@ -21,11 +21,12 @@ using testing::runFor;
 class SocketNotificationControllerTest : public ::testing::Test {
 protected:
     SocketNotificationControllerTest() {
-        QObject::connect(
-            &controller, &SocketNotificationController::notificationStream,
-            [this](const SocketNotificationEvent& event) { events.push_back(tagged('+', event.cardName)); });
+        QObject::connect(&controller, &SocketNotificationController::notificationStream,
+                         [this](const SocketNotificationEvent& event) {
+                             events.push_back(taggedNotification('+', event.cardName));
+                         });
         QObject::connect(&controller, &SocketNotificationController::removalStream,
-                         [this](const std::string& id) { events.push_back(tagged('-', id)); });
+                         [this](const std::string& id) { events.push_back(taggedNotification('-', id)); });
     }
 
     void show(const std::string& name, const std::string& karma = "white") {

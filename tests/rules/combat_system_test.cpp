@@ -39,7 +39,7 @@ UnitCardRecipe manifestCard(tsl::ordered_map<std::string, int> atk, std::vector<
     return recipe;
 }
 
-ShieldInstance shieldOf(std::int64_t value) {
+ShieldInstance firstShieldOf(std::int64_t value) {
     return ShieldInstance{.currentValue = value, .maxValue = value};
 }
 
@@ -103,7 +103,7 @@ TEST(CombatDamage, AnAttackNoKindCanReachIsRefused) {
     UnitOnBoard attacker(card, "reach", Player::player1, {7, 7});
     auto defender = unitAt({.name = "Target", .hp = 10}, {5, 7}, Player::player2);
     defender.auraBonus.damageReduction = 3;
-    defender.addShield(shieldOf(2));
+    defender.addShield(firstShieldOf(2));
     CapturedLog log;
     EXPECT_FALSE(canAttack(attacker, defender));
     EXPECT_TRUE(log.lines.empty());
@@ -235,7 +235,7 @@ TEST(CombatPrediction, FlatReductionDoubleStrikeShieldsAndLifesteal) {
         auto defender = unitAt({.name = "D", .hp = 20}, {6, 7}, Player::player2);
         defender.auraBonus.damageReduction = c.reduction;
         if (c.shield > 0)
-            defender.addShield(shieldOf(c.shield));
+            defender.addShield(firstShieldOf(c.shield));
         const CombatResult result = predictCombat(attacker, defender);
         EXPECT_EQ(result.toDefender, c.toDefender) << c.name;
         EXPECT_EQ(result.defenderShielded, c.shielded) << c.name;
@@ -249,7 +249,7 @@ TEST(CombatPrediction, CounterSideWithFirstStrikeReductionShieldsAndLifesteal) {
     // Lethal first strike: no counter and no shield drawn.
     auto striker =
         unitAt({.name = "Fast", .hp = 3, .atk = 6, .effects = {makeEffect("passive", "first_strike")}}, {7, 7});
-    striker.addShield(shieldOf(2));
+    striker.addShield(firstShieldOf(2));
     auto victim = unitAt({.name = "Slow", .hp = 5, .atk = 9}, {6, 7}, Player::player2);
     CombatResult result = predictCombat(striker, victim);
     EXPECT_TRUE(result.firstStrike);
@@ -278,7 +278,7 @@ TEST(CombatPrediction, CounterSideWithFirstStrikeReductionShieldsAndLifesteal) {
 TEST(CombatPrediction, ChosenManifestUsesItsKindForShieldsAndBreakdown) {
     auto attacker = unitAt(manifestCard({{"slash", 6}, {"fire", 5}}, {"slash", "fire"}), {7, 7});
     auto defender = unitAt({.name = "D", .hp = 20, .manifestDef = {{"fire", 1}}}, {6, 7}, Player::player2);
-    ShieldInstance fireWard = shieldOf(10);
+    ShieldInstance fireWard = firstShieldOf(10);
     fireWard.manifestFilter = std::vector<std::string>{"fire"};
     defender.addShield(fireWard);
     defender.auraBonus.damageReduction = 1;

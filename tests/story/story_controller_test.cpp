@@ -7,7 +7,7 @@
 namespace quorvane {
 namespace {
 
-using Trace = std::vector<std::string>;
+using SceneTrace = std::vector<std::string>;
 
 class StoryControllerTest : public testing::StoryControllerFixture {};
 
@@ -19,8 +19,9 @@ TEST_F(StoryControllerTest, ConditionsSteerOnFlagsAndABeatSetsItsFlagBeforeItPla
         {"type": "characterEnter", "character": "d", "condition": "f"},
         {"type": "characterEnter", "character": "e", "condition": "flag:h", "setFlag": "h"}
     ]}])");
-    EXPECT_EQ(takeTrace(), (Trace{"character b neutral center shown", "character c neutral center shown",
-                                  "character d neutral center shown", "episode complete ep victory", "state changed"}));
+    EXPECT_EQ(takeTrace(),
+              (SceneTrace{"character b neutral center shown", "character c neutral center shown",
+                          "character d neutral center shown", "episode complete ep victory", "state changed"}));
     EXPECT_TRUE(controller_->storyState().hasFlag("g"));
     EXPECT_FALSE(controller_->storyState().hasFlag("h"));  // a skipped beat sets nothing
     EXPECT_TRUE(playbackEnded_);
@@ -35,7 +36,7 @@ TEST_F(StoryControllerTest, DialogueWaitsForTheReaderUnlessItAdvancesByItself) {
         {"id": "zero", "speaker": "eris", "expression": "sad", "text": "Still here", "autoAdvanceMs": 0}
     ]}])");
     // A speaker who is not on stage enters at the centre with the neutral expression.
-    EXPECT_EQ(takeTrace(), Trace{"character eris neutral center shown"});
+    EXPECT_EQ(takeTrace(), SceneTrace{"character eris neutral center shown"});
     EXPECT_TRUE(controller_->isShowingDialogue());
     advance(60000);
     EXPECT_EQ(currentBeatId(), "wait");
@@ -47,12 +48,12 @@ TEST_F(StoryControllerTest, DialogueWaitsForTheReaderUnlessItAdvancesByItself) {
     EXPECT_EQ(currentBeatId(), "auto");
     advance(1);
     EXPECT_EQ(currentBeatId(), "zero");
-    EXPECT_EQ(takeTrace(), Trace{"character eris sad center shown"});
+    EXPECT_EQ(takeTrace(), SceneTrace{"character eris sad center shown"});
     advance(60000);
     EXPECT_EQ(currentBeatId(), "zero");
     advanceDialogue();
     advanceDialogue();  // a second answer is ignored
-    EXPECT_EQ(takeTrace(), (Trace{"episode complete ep victory", "state changed"}));
+    EXPECT_EQ(takeTrace(), (SceneTrace{"episode complete ep victory", "state changed"}));
     EXPECT_FALSE(controller_->isShowingDialogue());
 }
 
@@ -69,7 +70,7 @@ TEST_F(StoryControllerTest, ChoicesSetTheChosenFlagAndAChoiceWithoutOptionsIsSki
     controller_->selectChoice(1);
     settle();
     EXPECT_EQ(takeTrace(),
-              (Trace{"character refused neutral center shown", "episode complete ep victory", "state changed"}));
+              (SceneTrace{"character refused neutral center shown", "episode complete ep victory", "state changed"}));
     EXPECT_FALSE(controller_->storyState().hasFlag("yes"));
 }
 
@@ -91,7 +92,7 @@ TEST_F(StoryControllerTest, AnEarlyActionSkipsTheReadingUpToTheBeatThatWaitsForI
     EXPECT_EQ(currentBeatId(), "after");  // reading waits again after the wait-for-action beat
     EXPECT_TRUE(controller_->isShowingDialogue());
     EXPECT_TRUE(controller_->storyState().hasFlag("first"));
-    EXPECT_EQ(takeTrace(), Trace{"character eris neutral center shown"});  // no illustration was shown
+    EXPECT_EQ(takeTrace(), SceneTrace{"character eris neutral center shown"});  // no illustration was shown
 }
 
 TEST_F(StoryControllerTest, AWaitForActionBeatEndsWhenTheActionIsReportedAndClearsTheHighlights) {
@@ -101,7 +102,7 @@ TEST_F(StoryControllerTest, AWaitForActionBeatEndsWhenTheActionIsReportedAndClea
         {"type": "waitForAction", "waitAction": "placeCastle"},
         {"type": "characterEnter", "character": "eris"}
     ]}])");
-    EXPECT_EQ(takeTrace(), (Trace{"highlight gameBoard base on", "highlight handArea - on"}));
+    EXPECT_EQ(takeTrace(), (SceneTrace{"highlight gameBoard base on", "highlight handArea - on"}));
     EXPECT_TRUE(controller_->playbackState()->isWaitingForAction);
     EXPECT_EQ(controller_->playbackState()->waitingForActionType, "placeCastle");
 
@@ -111,8 +112,8 @@ TEST_F(StoryControllerTest, AWaitForActionBeatEndsWhenTheActionIsReportedAndClea
     controller_->onActionPerformed("placeCastle");
     settle();
     EXPECT_EQ(takeTrace(),
-              (Trace{"highlight gameBoard - off", "highlight handArea - off", "character eris neutral center shown",
-                     "episode complete ep victory", "state changed"}));
+              (SceneTrace{"highlight gameBoard - off", "highlight handArea - off",
+                          "character eris neutral center shown", "episode complete ep victory", "state changed"}));
     EXPECT_FALSE(controller_->playbackState()->isWaitingForAction);
     EXPECT_TRUE(controller_->playbackState()->activeHighlights.empty());
 }
@@ -125,9 +126,9 @@ TEST_F(StoryControllerTest, ScenesKeepTheBackgroundAndStageUntilTheyChangeThem) 
     ])"));
     trace_.clear();
     testing::runTask(controller_->startPlayback());
-    EXPECT_EQ(trace_, (Trace{"background library", "character eris neutral left shown", "background void",
-                             "background starfield", "character eris neutral center hidden",
-                             "episode complete ep victory", "state changed"}));
+    EXPECT_EQ(trace_, (SceneTrace{"background library", "character eris neutral left shown", "background void",
+                                  "background starfield", "character eris neutral center hidden",
+                                  "episode complete ep victory", "state changed"}));
     EXPECT_EQ(controller_->playbackState()->currentBackground, "starfield");
     EXPECT_TRUE(controller_->playbackState()->visibleCharacters.empty());
 }
@@ -136,7 +137,7 @@ TEST_F(StoryControllerTest, TheLastPreBattleBeatHandsTheBattleSceneToTheOwner) {
     play(R"([{"id": "fight", "type": "battle", "battleConfig": {"opponent": "the_fool"},
               "beats": [{"type": "characterEnter", "character": "ignored"}],
               "preBattleBeats": [{"type": "characterEnter", "character": "fool"}]}])");
-    EXPECT_EQ(takeTrace(), (Trace{"character fool neutral center shown", "scene complete fight"}));
+    EXPECT_EQ(takeTrace(), (SceneTrace{"character fool neutral center shown", "scene complete fight"}));
     EXPECT_TRUE(playbackEnded_);
     EXPECT_FALSE(controller_->isPlaying());
     EXPECT_TRUE(log_.contains("[StoryController] Battle scene - waiting for battle result"));
@@ -150,7 +151,7 @@ TEST_F(StoryControllerTest, StoppingReleasesAWaitingChoiceWithItsFirstOption) {
     controller_->stopPlayback();
     settle();
     EXPECT_TRUE(controller_->storyState().hasFlag("a"));
-    EXPECT_EQ(takeTrace(), Trace{"resume"});
+    EXPECT_EQ(takeTrace(), SceneTrace{"resume"});
     EXPECT_TRUE(playbackEnded_);
     EXPECT_FALSE(controller_->isPlaying());
     EXPECT_FALSE(controller_->isShowingDialogue());
@@ -172,14 +173,14 @@ TEST_F(StoryControllerTest, TimedBeatsPauseForTheirDurationsAndIllustrationsWait
     EXPECT_EQ(currentBeatId(), "comment");
     advance(500);
     EXPECT_EQ(currentBeatId(), "picture");
-    EXPECT_EQ(takeTrace(),
-              (Trace{"illustration map.svg The map center 0.5 fade shown", "character eris neutral center shown"}));
+    EXPECT_EQ(takeTrace(), (SceneTrace{"illustration map.svg The map center 0.5 fade shown",
+                                       "character eris neutral center shown"}));
     advance(60000);  // an illustration never advances by itself
     EXPECT_EQ(currentBeatId(), "picture");
     advanceDialogue();
-    EXPECT_EQ(takeTrace(), Trace{"illustration map.svg - center 1.0 fade hidden"});
+    EXPECT_EQ(takeTrace(), SceneTrace{"illustration map.svg - center 1.0 fade hidden"});
     advance(1500);
-    EXPECT_EQ(takeTrace(), (Trace{"episode complete ep victory", "state changed"}));
+    EXPECT_EQ(takeTrace(), (SceneTrace{"episode complete ep victory", "state changed"}));
 }
 
 class FailingActions : public StoryBeatActions {
@@ -200,8 +201,8 @@ TEST_F(StoryControllerTest, ActionAndEffectBeatsReachTheGameEvenWhenTheScriptedA
     ]}])");
     EXPECT_TRUE(log_.contains("[StoryController] Action execution error: no unit named ghost"));
     EXPECT_EQ(takeTrace(),
-              (Trace{R"(action spawnUnit {"cardId":"ghost"})", R"(action effect {"type":"quake","intensity":2})",
-                     "episode complete ep victory", "state changed"}));
+              (SceneTrace{R"(action spawnUnit {"cardId":"ghost"})", R"(action effect {"type":"quake","intensity":2})",
+                          "episode complete ep victory", "state changed"}));
 }
 
 TEST_F(StoryControllerTest, LoadingRefusesAnEpisodeWithoutScenesAndStartingWithoutOne) {

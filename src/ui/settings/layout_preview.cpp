@@ -13,11 +13,11 @@ QString wholePercent(double value) {
     return QString::number(static_cast<long>(std::floor(value + 0.5))) + "%";
 }
 
-constexpr quint32 kBlue = 0xFF2196F3;
-constexpr quint32 kGreen = 0xFF4CAF50;
-constexpr quint32 kRed = 0xFFF44336;
-constexpr quint32 kPurple = 0xFF9C27B0;
-constexpr quint32 kOrange = 0xFFFF9800;
+constexpr quint32 kPreviewBlue = 0xFF2196F3;
+constexpr quint32 kPreviewGreen = 0xFF4CAF50;
+constexpr quint32 kPreviewRed = 0xFFF44336;
+constexpr quint32 kPreviewPurple = 0xFF9C27B0;
+constexpr quint32 kPreviewOrange = 0xFFFF9800;
 
 }  // namespace
 
@@ -39,7 +39,7 @@ std::vector<LayoutPreviewPanel> layoutPreviewPanels(QSizeF inner, const UISettin
     }
     double spread = std::max(0.0, mainWidth - 2 * gap);
     std::vector<LayoutPreviewPanel> panels;
-    static constexpr quint32 colors[] = {kBlue, kGreen, kRed};
+    static constexpr quint32 colors[] = {kPreviewBlue, kPreviewGreen, kPreviewRed};
     static const char* names[] = {"Info", "Board", "Players"};
     double x = 0;
     for (int i = 0; i < 3; ++i) {
@@ -48,10 +48,10 @@ std::vector<LayoutPreviewPanel> layoutPreviewPanels(QSizeF inner, const UISettin
                           QString::fromUtf8(names[i]) + "\n" + wholePercent(shares[i]), i == 1 ? 12.0 : 9.0});
         x += w + gap;
     }
-    panels.push_back({QRectF(0, handTop, mainWidth, std::max(0.0, inner.height() - handTop)), kPurple,
+    panels.push_back({QRectF(0, handTop, mainWidth, std::max(0.0, inner.height() - handTop)), kPreviewPurple,
                       "Hand - " + wholePercent(settings.handAreaPercent()), 9.0});
     panels.push_back(
-        {QRectF(mainWidth + gap, 0, actionWidth, inner.height()), kOrange,
+        {QRectF(mainWidth + gap, 0, actionWidth, inner.height()), kPreviewOrange,
          "Actions\n" + QString::number(static_cast<long>(std::floor(settings.actionPanelWidth() + 0.5))) + "px", 9.0});
     return panels;
 }

@@ -1,5 +1,6 @@
 #include "ui/shell/client_application.h"
 
+#include <QThreadPool>
 #include <QtGlobal>
 
 #include "content/management_log_client.h"
@@ -10,6 +11,11 @@ namespace quorvane {
 ClientApplication::ClientApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Quorvane"));
     setOrganizationName(QStringLiteral("Quorvane"));
+    // Qt's raster painting hands large scalings, conversions and fills of one frame to the global thread
+    // pool. For the window sizes we paint, waking and joining those threads costs more CPU than the
+    // split saves (a splash frame took three times the CPU of painting it in one thread), so the pool
+    // keeps a single worker. Nothing of ours runs on that pool.
+    QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
 bool ClientApplication::notify(QObject* receiver, QEvent* event) {

@@ -45,11 +45,11 @@ void MyApp::registerRoutes(Router& router) {
 }
 
 const std::vector<std::string>& MyApp::allRouteNames() {
-    static const std::vector<std::string> names = {
+    static const std::vector<std::string> routeNames = {
         "/splash",          "/main-menu",      "/lan-mode",      "/online-mode", "/story-mode",
         "/deck-builder",    "/settings",       "/gameplay",      "/ai-vs-ai",    "/scenario-test",
         "/online-bot-test", "/avatar-builder", "/debug-gameplay"};
-    return names;
+    return routeNames;
 }
 
 void MyApp::resizeEvent(QResizeEvent*) {

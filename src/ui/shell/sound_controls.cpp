@@ -5,7 +5,7 @@
 namespace quorvane {
 namespace {
 
-std::shared_ptr<SoundControls>& slot() {
+std::shared_ptr<SoundControls>& soundControlsSlot() {
     static std::shared_ptr<SoundControls> controls = std::make_shared<SoundControls>();
     return controls;
 }
@@ -23,12 +23,12 @@ void SoundControls::setSfxVolume(double value) {
 }
 
 SoundControls& SoundControls::instance() {
-    return *slot();
+    return *soundControlsSlot();
 }
 
 std::shared_ptr<SoundControls> SoundControls::setInstance(std::shared_ptr<SoundControls> controls) {
-    auto previous = slot();
-    slot() = controls ? std::move(controls) : std::make_shared<SoundControls>();
+    auto previous = soundControlsSlot();
+    soundControlsSlot() = controls ? std::move(controls) : std::make_shared<SoundControls>();
     return previous;
 }
 

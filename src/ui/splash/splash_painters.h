@@ -2,6 +2,7 @@
 
 #include <QPointF>
 #include <QSizeF>
+#include <numbers>
 #include <optional>
 #include <vector>
 
@@ -10,6 +11,8 @@
 class QPainter;
 
 namespace quorvane::splash {
+
+inline constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // The painters of the splash scene's layers. Each is a pure function of its records, the canvas size and
 // the animation values it is given (each 0..1 over one period of its controller).

@@ -188,16 +188,54 @@ QImage SplashScreen::softLayer(QSizeF size, const std::function<void(QPainter&)>
 
 void SplashScreen::paintCachedSoftLayer(QPainter& painter, LayerCache& cache, std::array<double, 2> key,
                                         const std::function<void(QPainter&)>& paint) {
-    if (cache.image.size() != this->size() || cache.key != key) {
+    if (cache.canvas != this->size() || cache.key != key) {
+        // Only the part that has pixels is kept and brought to full size: the glows cover a small share of
+        // the window, and every frame blends the cache.
         QImage soft = softLayer(this->size(), paint);
-        cache.image = QImage(this->size(), QImage::Format_ARGB32_Premultiplied);
-        cache.image.fill(Qt::transparent);
-        QPainter full(&cache.image);
-        full.setRenderHint(QPainter::SmoothPixmapTransform);
-        full.drawImage(QRectF(QPointF(0, 0), QSizeF(this->size())), soft);
+        QRect covered = paintedBounds(soft);
+        cache.image = QImage();
+        cache.offset = {};
+        if (!covered.isEmpty()) {
+            const double scale = static_cast<double>(width()) / soft.width();
+            QRect target =
+                QRectF(covered.x() * scale, covered.y() * scale, covered.width() * scale, covered.height() * scale)
+                    .toAlignedRect()
+                    .adjusted(-2, -2, 2, 2)
+                    .intersected(rect());
+            cache.image = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
+            cache.image.fill(Qt::transparent);
+            QPainter full(&cache.image);
+            full.setRenderHint(QPainter::SmoothPixmapTransform);
+            full.drawImage(QRectF(QPointF(-target.topLeft()), QSizeF(this->size())), soft);
+            cache.offset = target.topLeft();
+        }
+        cache.canvas = this->size();
         cache.key = key;
     }
-    painter.drawImage(0, 0, cache.image);
+    if (!cache.image.isNull())
+        painter.drawImage(cache.offset, cache.image);
+}
+
+QRect SplashScreen::paintedBounds(const QImage& image) {
+    int top = image.height(), bottom = -1, left = image.width(), right = -1;
+    for (int y = 0; y < image.height(); ++y) {
+        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
+        int first = 0;
+        while (first < image.width() && qAlpha(line[first]) == 0)
+            ++first;
+        if (first == image.width())
+            continue;
+        int last = image.width() - 1;
+        while (qAlpha(line[last]) == 0)
+            --last;
+        top = std::min(top, y);
+        bottom = y;
+        left = std::min(left, first);
+        right = std::max(right, last);
+    }
+    if (bottom < 0)
+        return {};
+    return QRect(QPoint(left, top), QPoint(right, bottom));
 }
 
 void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {

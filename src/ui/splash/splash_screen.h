@@ -98,13 +98,18 @@ private:
     double planetKey_ = -1;
     QImage vignetteCache_;
     double vignetteKey_ = -1;
+    // A soft layer kept only where it has pixels: `image` covers the canvas rectangle at `offset`.
     struct LayerCache {
         QImage image;
+        QPoint offset;
+        QSize canvas;
         std::array<double, 2> key{-1, -1};
     };
     // Paints a soft layer at half resolution into `cache` when its key changed, then draws the cache.
     void paintCachedSoftLayer(QPainter& painter, LayerCache& cache, std::array<double, 2> key,
                               const std::function<void(QPainter&)>& paint);
+    // The smallest rectangle holding every pixel that is not fully transparent; empty when none is.
+    static QRect paintedBounds(const QImage& image);
     LayerCache constellationGlow_;
     LayerCache moonGlowBehind_;
     LayerCache moonGlowFront_;

@@ -15,8 +15,6 @@
 namespace quorvane::splash {
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
-
 using theme::argb;
 using theme::lerp;
 using theme::withAlpha;
