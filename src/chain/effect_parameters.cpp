@@ -5,6 +5,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include "model/card_model.h"
+
 namespace quorvane {
 
 std::optional<int> truncatedNumber(const Json& value) {
@@ -31,6 +33,16 @@ std::string plusSigned(std::int64_t value) {
     std::string text(1, '+');
     text += std::to_string(value);
     return text;
+}
+
+std::optional<std::string> cardVfxId(const std::shared_ptr<const CardModel>& card, std::string_view trigger) {
+    if (!card || !card->vfxConfig || !card->vfxConfig->is_object())
+        return std::nullopt;
+    const Json& settings = json::valueOrNull(*card->vfxConfig, trigger);
+    if (!settings.is_object())
+        return std::nullopt;
+    const Json& id = json::valueOrNull(settings, "vfx_id");
+    return id.is_string() ? std::optional<std::string>(id.get<std::string>()) : std::nullopt;
 }
 
 }  // namespace quorvane

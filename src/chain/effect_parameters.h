@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <limits>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -10,6 +11,8 @@
 #include "rules/effect_values.h"
 
 namespace quorvane {
+
+class CardModel;
 
 // Readers of the parameters that effect actions find in card data or in a peer's message. Each action
 // still decides which keys it reads and what it falls back to.
@@ -30,5 +33,8 @@ const Json* entry(const Json& map, std::string_view key);
 // "+<n>" ("+-1" for a negative n), built without operator+ on a literal, which trips a false -Wrestrict
 // in GCC 12 at -O3.
 std::string plusSigned(std::int64_t value);
+
+// The effect id under the card's visual settings: vfx_config[trigger]["vfx_id"]; none without one.
+std::optional<std::string> cardVfxId(const std::shared_ptr<const CardModel>& card, std::string_view trigger);
 
 }  // namespace quorvane

@@ -62,17 +62,6 @@ std::string nameOrNull(const std::shared_ptr<UnitOnBoard>& unit, const char* abs
     return unit ? unit->card->name : absent;
 }
 
-// The effect id under the card's visual settings: vfx_config[trigger]["vfx_id"].
-std::optional<std::string> cardVfxId(const std::shared_ptr<const CardModel>& card, std::string_view trigger) {
-    if (!card || !card->vfxConfig || !card->vfxConfig->is_object())
-        return std::nullopt;
-    const Json& settings = json::valueOrNull(*card->vfxConfig, trigger);
-    if (!settings.is_object())
-        return std::nullopt;
-    const Json& id = json::valueOrNull(settings, "vfx_id");
-    return id.is_string() ? std::optional<std::string>(id.get<std::string>()) : std::nullopt;
-}
-
 // A burst amount: never below 0 (a negative amount from card data would heal the enemies or wound the
 // allies) and within the range of a floating number.
 int burstAmount(std::int64_t amount) {

@@ -99,17 +99,6 @@ std::string joined(const std::vector<std::string>& pieces, const std::string& se
     return text;
 }
 
-// The effect id under the card's visual settings: vfx_config[trigger]["vfx_id"].
-std::optional<std::string> cardVfxId(const std::shared_ptr<const CardModel>& card, std::string_view trigger) {
-    if (!card || !card->vfxConfig || !card->vfxConfig->is_object())
-        return std::nullopt;
-    const Json& settings = json::valueOrNull(*card->vfxConfig, trigger);
-    if (!settings.is_object())
-        return std::nullopt;
-    const Json& id = json::valueOrNull(settings, "vfx_id");
-    return id.is_string() ? std::optional<std::string>(id.get<std::string>()) : std::nullopt;
-}
-
 std::optional<std::string> sourceCardId(const ActivatableEffect& effect) {
     return effect.sourceCard ? std::optional<std::string>(effect.sourceCard->id) : std::nullopt;
 }
