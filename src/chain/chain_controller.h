@@ -66,8 +66,6 @@ public:
     void setGameState(GameState* state);
     GameState* gameState() const { return gameState_; }
     void setOnSpecialNotification(EffectResolver::SpecialNotification callback);
-    // Whether the last chain prevented or reduced the damage of its event.
-    bool lastChainPreventedDamage() const { return lastChainPreventedDamage_; }
 
     QCoro::Task<void> onSpellCast(CardRef spell, Player caster);
     QCoro::Task<void> onUnitSummoned(UnitRef unit, CardRef card);
