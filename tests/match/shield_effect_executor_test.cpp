@@ -14,6 +14,12 @@ using testing::makeSpellCard;
 using testing::packagedCard;
 using Lines = std::vector<std::string>;
 
+StatModTemplate statChanges(tsl::ordered_map<std::string, int> changes) {
+    StatModTemplate mods;
+    mods.statChanges = std::move(changes);
+    return mods;
+}
+
 CardEffect shieldEffect(std::optional<std::string> target, std::optional<Json> value) {
     CardEffect effect = makeEffect("on_play", "apply_shield", std::move(value));
     effect.target = std::move(target);
@@ -76,7 +82,7 @@ TEST_F(ShieldEffectTest, AValueMapGivesTheKindDurationFilterAndGrants) {
 TEST_F(ShieldEffectTest, StatModifiersAddToTheGrantsInTheirOwnMaps) {
     CardEffect effect = shieldEffect("target_unit", std::nullopt);
     effect.intValue = 3;
-    effect.statMods = StatModTemplate{.statChanges = {{"fireDef", 1}, {"hp", 2}, {"slashAtk", 0}}};
+    effect.statMods = statChanges({{"fireDef", 1}, {"hp", 2}, {"slashAtk", 0}});
     executor.execute(effect, squire, *spell);
     EXPECT_EQ(newLog(), Lines{"  → Applied 3 shield to Squire (+2 hp, +1 Fire DEF)"});
     EXPECT_EQ(squire->shields.front().grantedStats, (StatMap{{"hp", 2}}));
@@ -87,7 +93,7 @@ TEST_F(ShieldEffectTest, StatModifiersAddToTheGrantsInTheirOwnMaps) {
 TEST_F(ShieldEffectTest, NoAmountFizzlesFirstAndOtherTargetTextsDoNothing) {
     executor.execute(shieldEffect("target_unit", 0), nullptr, *spell);
     CardEffect onlyMods = shieldEffect("target_unit", 5);  // "value" comes after the stat modifiers
-    onlyMods.statMods = StatModTemplate{.statChanges = {{"atk", 1}}};
+    onlyMods.statMods = statChanges({{"atk", 1}});
     executor.execute(onlyMods, squire, *spell);
     executor.execute(shieldEffect("target_unit", 2), nullptr, *spell);
     executor.execute(shieldEffect("all_allies", 2), squire, *spell);
