@@ -2,12 +2,15 @@
 
 #include <array>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 
 #include "foundation/enum_names.h"
 
 namespace quorvane {
+
+struct CardEffect;
 
 // The kinds of damage a unit deals and resists. The first nine are the "manifests", by which attack,
 // defence and effectiveness are split on cards and units; `physical` is the plain attack-minus-defence
@@ -54,5 +57,9 @@ constexpr std::optional<std::size_t> manifestKindIndex(std::string_view kind) {
             return i;
     return std::nullopt;
 }
+
+// The one rule for the damage kind of a card effect: its value map's "damage_type" when that names a
+// manifest kind, else the first manifest kind among its tags; none when the damage is untyped.
+std::optional<std::string> effectDamageKind(const CardEffect& effect);
 
 }  // namespace quorvane

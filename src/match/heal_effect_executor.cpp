@@ -1,0 +1,91 @@
+#include "match/heal_effect_executor.h"
+
+#include <algorithm>
+
+#include "match/effect_value_reader.h"
+#include "match/executor_support.h"
+#include "model/card_effect.h"
+#include "model/card_model.h"
+#include "presentation/hitsplat_controller.h"
+#include "presentation/vfx_controller.h"
+
+namespace quorvane {
+namespace {
+
+using executor_support::asInt;
+
+constexpr const char* kArrow = "  \u2192 ";
+
+}  // namespace
+
+HealEffectExecutor::HealEffectExecutor(GameState& gameState, HitsplatController& hitsplatController,
+                                       VfxController& vfxController)
+    : gameState(gameState), hitsplatController(hitsplatController), vfxController(vfxController) {}
+
+std::int64_t HealEffectExecutor::healUpToMax(UnitOnBoard& unit, std::int64_t amount) {
+    const std::int64_t before = unit.currentHp;
+    const std::int64_t cap = std::max<std::int64_t>(unit.maxHp(), 0);
+    if (amount < 1 || before >= cap)
+        return 0;
+    unit.currentHp = std::min(before + std::min(amount, EffectValueReader::kValueLimit), cap);
+    return unit.currentHp - before;
+}
+
+void HealEffectExecutor::execute(const CardEffect& effect, Player caster, const UnitRef& target,
+                                 const CardModel& card) {
+    const std::int64_t amount = EffectValueReader::amount(effect.effectiveIntValue());
+    const std::string targetText = effect.target.value_or("");
+    const bool allAllies = effect.effect == "heal_all_allies" || targetText == "all_allies";
+    const bool lowestAlly = effect.effect == "heal_lowest_ally" || targetText == "lowest_ally";
+    const bool single = effect.effect == "heal_target" || effect.effect == "heal" || targetText == "target_unit" ||
+                        targetText == "target_unit_or_player";
+    if (allAllies)
+        executeHealAllAllies(caster, amount);
+    else if (lowestAlly)
+        executeHealLowestAlly(caster, amount);
+    else if (single && target)
+        executeHealSingleTarget(*target, amount, card);
+    else if (single)
+        gameState.log.push_back(std::string(kArrow) + "Heal fizzled: no valid target");
+}
+
+void HealEffectExecutor::executeHealSingleTarget(UnitOnBoard& unit, std::int64_t amount, const CardModel& card) {
+    vfxController.play(card.impactVfxId().value_or("heal_burst"), unit.position);
+    const std::int64_t before = unit.currentHp;
+    const std::int64_t gained = healUpToMax(unit, amount);
+    if (gained < 1) {
+        gameState.log.push_back(kArrow + unit.card->name + " is already at full HP");
+        return;
+    }
+    gameState.log.push_back(kArrow + std::string("Healed ") + unit.card->name + " for " + std::to_string(gained) +
+                            " HP (" + std::to_string(before) + " \u2192 " + std::to_string(unit.currentHp) + ")");
+    hitsplatController.showHealing(asInt(gained), unit.position, unit.instanceId);
+}
+
+void HealEffectExecutor::executeHealLowestAlly(Player caster, std::int64_t amount) {
+    UnitRef lowest;
+    for (const UnitRef& unit : gameState.getPlayerUnits(caster))
+        if (!lowest || unit->currentHp <= lowest->currentHp)
+            lowest = unit;
+    if (!lowest)
+        return;
+    const std::int64_t gained = healUpToMax(*lowest, amount);
+    if (gained < 1)
+        return;
+    gameState.log.push_back(kArrow + std::string("Healed ") + lowest->card->name + " for " + std::to_string(gained) +
+                            " HP");
+    hitsplatController.showHealing(asInt(gained), lowest->position, lowest->instanceId);
+}
+
+void HealEffectExecutor::executeHealAllAllies(Player caster, std::int64_t amount) {
+    for (const UnitRef& unit : gameState.getPlayerUnits(caster)) {
+        const std::int64_t gained = healUpToMax(*unit, amount);
+        if (gained < 1)
+            continue;
+        gameState.log.push_back(kArrow + std::string("Healed ") + unit->card->name + " for " + std::to_string(gained) +
+                                " HP");
+        hitsplatController.addHitsplat(HitsplatEvent::healing(asInt(gained), unit->position, unit->instanceId));
+    }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,178 @@
+// The item operations: equip targets, equipping, unequipping, activation and the items of a dying unit.
+// The item triggers are in item_system_executor_triggers.cpp.
+
+#include "match/item_system_executor.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "match/effect_value_reader.h"
+#include "match/executor_support.h"
+#include "model/card_model.h"
+#include "presentation/vfx_controller.h"
+#include "rules/cost_rules.h"
+
+namespace quorvane {
+namespace {
+
+bool isBattlePhaseOnly(const CardModel& card) {
+    return std::any_of(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
+        return effect.trigger == "on_item_activate" && effect.condition && effect.condition->is_string() &&
+               effect.condition->get<std::string>() == "battle_phase_only";
+    });
+}
+
+std::string notEnoughFlow(std::int64_t cost, int flow) {
+    return "Not enough Flow (need " + std::to_string(cost) + ", have " + std::to_string(flow) + ")";
+}
+
+}  // namespace
+
+ItemSystemExecutor::ItemSystemExecutor(GameState& gameState, HitsplatController& hitsplatController,
+                                       VfxController& vfxController, UnitOverlayController* unitOverlayController,
+                                       LogCallback logCallback)
+    : gameState(gameState),
+      hitsplatController(hitsplatController),
+      vfxController(vfxController),
+      unitOverlayController(unitOverlayController),
+      logCallback(std::move(logCallback)) {}
+
+void ItemSystemExecutor::log(const std::string& line) const {
+    if (logCallback)
+        logCallback(line);
+}
+
+std::vector<UnitRef> ItemSystemExecutor::getValidEquipTargets(const CardModel& card) const {
+    std::vector<UnitRef> targets;
+    if (!card.isItem())
+        return targets;
+    for (const UnitRef& unit : gameState.getPlayerUnits(gameState.currentPlayer))
+        if (unit->currentHp >= 1 && unit->canEquipItem(card))
+            targets.push_back(unit);
+    return targets;
+}
+
+std::optional<std::string> ItemSystemExecutor::equipItemToUnit(const std::shared_ptr<const CardModel>& card,
+                                                               const UnitRef& unit) {
+    if (!card || !card->isItem())
+        return "Card is not an item";
+    if (!unit || unit->owner != gameState.currentPlayer)
+        return "Can only equip items to your own units";
+    if (gameState.phase != GamePhase::mainPhase)
+        return "Can only equip items during Main Phase";
+    PlayerState& player = gameState.getCurrentPlayerState();
+    auto inHand = std::find(player.hand.begin(), player.hand.end(), card);
+    if (inHand == player.hand.end())
+        return "Item not in hand";
+    // A unit that has fallen, or is no longer on the board, takes no item.
+    if (unit->currentHp < 1 || !executor_support::isOnBoard(gameState, unit) || !unit->canEquipItem(*card))
+        return "Unit cannot equip this item";
+    const std::int64_t equipCost = card->itemConfig ? std::max(card->itemConfig->equipCost, 0) : 0;
+    const std::int64_t cost =
+        std::max<std::int64_t>(getEffectiveCost(gameState, *card, gameState.currentPlayer), 0) + equipCost;
+    if (player.flow < cost)
+        return notEnoughFlow(cost, player.flow);
+    const std::int64_t slot = unit->findSlotForItem(*card);
+    if (slot < 0)
+        return "No available slot for this item";
+
+    const int flowBefore = player.flow;
+    player.spendFlow(executor_support::asInt(cost));
+    player.hand.erase(inHand);
+    if (!unit->equipItem(card, slot, gameState.isSunCycle())) {
+        player.flow = flowBefore;
+        player.hand.push_back(card);
+        return "Failed to equip item";
+    }
+    vfxController.play(card->equipVfxId().value_or("equipment_equip"), unit->position);
+    gameState.log.push_back(player.name + " equipped " + card->name + " to " + unit->card->name);
+    executeItemEquipEffects(*card, *unit);
+    return std::nullopt;
+}
+
+std::optional<std::string> ItemSystemExecutor::unequipItemFromUnit(const UnitRef& unit, std::int64_t slot) {
+    if (!unit || unit->owner != gameState.currentPlayer)
+        return "Can only unequip from your own units";
+    if (gameState.phase != GamePhase::mainPhase)
+        return "Can only unequip items during Main Phase";
+    const EquippedItem* equipped = unit->getEquippedItem(slot);
+    if (!equipped)
+        return "No item in that slot";
+    const std::shared_ptr<const CardModel> card = equipped->card;
+    executeItemUnequipEffects(*card, *unit);
+    // overlay: when unitOverlayController is set and equipped->killStacks > 0,
+    // removeKillStackOverlay(unit->instanceId, card->id).
+    const std::optional<EquippedItem> removed = unit->unequipItem(slot, gameState.isSunCycle());
+    if (!removed)
+        return "Failed to unequip item";
+    PlayerState& player = gameState.getCurrentPlayerState();
+    if (removed->getDestinationOnUnequip() == ItemDestination::hand) {
+        player.hand.push_back(card);
+        gameState.log.push_back(card->name + " (possessed) returned to hand");
+    } else {
+        player.scrapPile.push_back(card);
+        gameState.log.push_back(card->name + " sent to scrap");
+    }
+    vfxController.play(card->unequipVfxId().value_or("equipment_equip"), unit->position);
+    return std::nullopt;
+}
+
+std::optional<std::string> ItemSystemExecutor::useItemAbility(const UnitRef& unit, std::int64_t slot) {
+    if (!unit || unit->owner != gameState.currentPlayer)
+        return "Can only use items on your own units";
+    EquippedItem* item = unit->getEquippedItem(slot);
+    if (!item)
+        return "No item in that slot";
+    const std::shared_ptr<const CardModel> card = item->card;
+    if (isBattlePhaseOnly(*card)) {
+        if (gameState.phase != GamePhase::battlePhase)
+            return "Can only use " + card->name + " during Battle Phase";
+    } else if (gameState.phase != GamePhase::mainPhase) {
+        return "Can only use items during Main Phase";
+    }
+    if (!item->canActivate()) {
+        if (item->currentCooldown > 0)
+            return "Item is on cooldown (" + std::to_string(item->currentCooldown) + " turns remaining)";
+        if (item->remainingUses != 0)
+            return "Item has no activated ability";
+        return "Item has no uses remaining";
+    }
+    PlayerState& player = gameState.getCurrentPlayerState();
+    const std::int64_t cost = std::max(card->itemConfig->activateCost.value_or(0), 0);
+    if (player.flow < cost)
+        return notEnoughFlow(cost, player.flow);
+
+    player.spendFlow(executor_support::asInt(cost));
+    const bool spent = item->use();
+    executeItemActivateEffects(*card, *unit);
+    if (gameState.phase == GamePhase::battlePhase)
+        unit->isTapped = true;
+    gameState.log.push_back(player.name + " activated " + card->name);
+    if (spent) {
+        unit->unequipItem(slot, gameState.isSunCycle());
+        player.scrapPile.push_back(card);
+        gameState.log.push_back(card->name + " was consumed");
+    }
+    return std::nullopt;
+}
+
+void ItemSystemExecutor::handleEquippedItemsOnDeath(UnitOnBoard& unit) {
+    if (onClearBuffDebuffOverlays)
+        onClearBuffDebuffOverlays(unit);
+    // overlay: when unitOverlayController is set, removeAllForUnit(unit.instanceId).
+    std::vector<std::shared_ptr<const CardModel>> cards;
+    for (const auto& [slot, item] : unit.equippedItems)
+        cards.push_back(item.card);
+    PlayerState& owner = gameState.getPlayerState(unit.owner);
+    for (const auto& card : cards) {
+        executeItemDestroyedEffects(*card);
+        if (card->itemConfig && card->itemConfig->possessed)
+            executeItemSpiritReleasedEffects(*card, unit);
+        owner.scrapPile.push_back(card);
+        gameState.log.push_back(card->name + " was lost!");
+    }
+    unit.equippedItems.clear();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,72 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/log.h"
+#include "model/game_state.h"
+
+namespace quorvane {
+
+class HitsplatController;
+class UnitOverlayController;
+class VfxController;
+struct CardEffect;
+
+// Item cards on units: which units can take an item, equipping one from the hand, taking it off, using
+// an equipped item's activated ability, and what becomes of a unit's items when it dies. It also runs
+// the item triggers: on equip, on unequip, on activation, on item destroyed and, for possessed items, on
+// spirit released with its two area effects (damage to adjacent enemies; the light burst that hurts
+// adjacent enemies and heals adjacent allies).
+//
+// One per match, made by the match facade. It holds references to the match's state and presentation
+// and owns none of them; operations that a rule can refuse return the player-facing error text.
+class ItemSystemExecutor {
+public:
+    // `unitOverlayController` may be null: overlay updates are then skipped.
+    ItemSystemExecutor(GameState& gameState, HitsplatController& hitsplatController, VfxController& vfxController,
+                       UnitOverlayController* unitOverlayController = nullptr, LogCallback logCallback = {});
+
+    // The current player's living units that can equip the card; empty for a card that is not an item.
+    std::vector<UnitRef> getValidEquipTargets(const CardModel& card) const;
+    // From the current player's hand onto one of its living units, in the main phase, for the card's
+    // effective cost plus its equip cost.
+    std::optional<std::string> equipItemToUnit(const std::shared_ptr<const CardModel>& card, const UnitRef& unit);
+    // Possessed items go back to the hand, others to the scrap pile.
+    std::optional<std::string> unequipItemFromUnit(const UnitRef& unit, std::int64_t slot);
+    std::optional<std::string> useItemAbility(const UnitRef& unit, std::int64_t slot);
+    // Every item of a dying unit is lost to its owner's scrap pile; possessed items first release their
+    // spirit around the unit, which is still on the board.
+    void handleEquippedItemsOnDeath(UnitOnBoard& unit);
+    // The card's "on_equip" effects on its new holder; also run after an equip by card activation.
+    void executeItemEquipEffects(const CardModel& card, UnitOnBoard& holder);
+
+    // The match facade's game-over test, run after a spirit's release.
+    std::function<void()> onCheckGameOver;
+    // The match facade's removal of a unit's buff and status overlays.
+    std::function<void(UnitOnBoard&)> onClearBuffDebuffOverlays;
+
+private:
+    void executeItemUnequipEffects(const CardModel& card, const UnitOnBoard& holder);
+    void executeItemActivateEffects(const CardModel& card, UnitOnBoard& holder);
+    void executeItemDestroyedEffects(const CardModel& card);
+    void executeItemSpiritReleasedEffects(const CardModel& card, UnitOnBoard& holder);
+    void healByValue(const CardEffect& effect, UnitOnBoard& holder);
+    void executeDealDamageNearby(const CardEffect& effect, UnitOnBoard& holder);
+    void executeSpiritLightBurst(const CardEffect& effect, UnitOnBoard& holder);
+    // Raw damage to an enemy next to a spirit; a unit that falls leaves the board.
+    void spiritHit(const UnitRef& unit, std::int64_t damage, const std::string& line);
+    void log(const std::string& line) const;
+
+    GameState& gameState;
+    HitsplatController& hitsplatController;
+    VfxController& vfxController;
+    UnitOverlayController* unitOverlayController;
+    LogCallback logCallback;
+};
+
+}  // namespace quorvane
