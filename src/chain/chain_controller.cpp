@@ -1,4 +1,5 @@
 #include "chain/chain_controller.h"
+#include "chain/effect_parameters.h"
 
 #include <nlohmann/json.hpp>
 
@@ -9,16 +10,8 @@
 namespace quorvane {
 namespace {
 
-std::string seatShort(Player seat) {
-    return seat == Player::player1 ? "P1" : "P2";
-}
-
 std::string seatLong(Player seat) {
     return seat == Player::player1 ? "Player 1" : "Player 2";
-}
-
-std::string boolText(bool value) {
-    return value ? "true" : "false";
 }
 
 std::string cardName(const std::shared_ptr<UnitOnBoard>& unit) {

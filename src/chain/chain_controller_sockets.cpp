@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 #include "chain/chain_controller.h"
+#include "chain/effect_parameters.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
 #include "model/unit_on_board.h"
@@ -10,14 +11,6 @@
 
 namespace quorvane {
 namespace {
-
-std::string seatShort(Player seat) {
-    return seat == Player::player1 ? "P1" : "P2";
-}
-
-std::string boolText(bool value) {
-    return value ? "true" : "false";
-}
 
 // The anchor of the first of the keys that holds a unit; otherwise row `defaultRow`, column 7.
 Position presentationCell(const ContextData* context, std::initializer_list<const char*> keys, int defaultRow) {

@@ -4,19 +4,14 @@
 #include <string_view>
 
 #include "chain/chain_controller.h"
+#include "chain/effect_parameters.h"
 #include "chain/effect_parser.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
 #include "model/unit_on_board.h"
 
 namespace quorvane {
-namespace {
-
-bool isOneOf(const std::string& trigger, std::initializer_list<std::string_view> triggers) {
-    return std::find(triggers.begin(), triggers.end(), trigger) != triggers.end();
-}
-
-}  // namespace
+namespace {}  // namespace
 
 std::vector<ActivatableEffect> ChainController::collectSpellTriggers(const CardRef& spell, Player caster) {
     ContextData context;

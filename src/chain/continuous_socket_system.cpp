@@ -1,4 +1,5 @@
 #include "chain/continuous_socket_system.h"
+#include "chain/effect_parameters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -14,35 +15,6 @@
 
 namespace quorvane {
 namespace {
-
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
-bool contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-}
-
-std::optional<int> wholeNumber(const Json& value) {
-    if (!value.is_number_integer())
-        return std::nullopt;
-    return value.get<int>();
-}
-
-std::optional<int> wholeNumber(const std::optional<Json>& value) {
-    return value ? wholeNumber(*value) : std::nullopt;
-}
-
-std::optional<std::string> textEntry(const std::optional<Json>& value, const char* key) {
-    if (!value || !value->is_object())
-        return std::nullopt;
-    auto found = value->find(key);
-    if (found == value->end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
-}
 
 bool isPassiveStatEffect(const CardEffect& effect) {
     return effect.trigger == "passive" && (effect.effect == "modify_stat" || effect.effect == "modify_manifest_stats");
@@ -112,12 +84,12 @@ std::vector<SocketStatModifier> ContinuousSocketSystem::getActiveStatModifiers(P
                 continue;
             if (effect.effect == "modify_stat") {
                 auto stat = parseStatName(effect);
-                int amount = wholeNumber(effect.value).value_or(0);
+                int amount = integerValue(effect.value).value_or(0);
                 if (stat && amount != 0)
                     modifiers.push_back({socket->instanceId, *stat, amount, effect.target});
             } else if (effect.effect == "modify_manifest_stats" && effect.value && effect.value->is_object()) {
                 for (const auto& [stat, value] : effect.value->items()) {
-                    int amount = wholeNumber(value).value_or(0);
+                    int amount = integerValue(value).value_or(0);
                     if (amount != 0)
                         modifiers.push_back({socket->instanceId, stat, amount, effect.target});
                 }
@@ -259,14 +231,14 @@ void ContinuousSocketSystem::processStartOfTurnEffect(const SocketedCard& socket
                                                       PlayerState& playerState) {
     const std::string& name = socket.card->name;
     if (effect.effect == "gain_flow") {
-        int amount = wholeNumber(effect.value).value_or(1);
+        int amount = integerValue(effect.value).value_or(1);
         playerState.flow = std::max(0, std::min(playerState.flow + amount, playerState.flowCap));
         log(name + ": Gained " + std::to_string(amount) + " Flow (now " + std::to_string(playerState.flow) + ")");
     } else if (effect.effect == "draw_card") {
         if (playerState.drawCard())
             log(name + ": Drew a card");
     } else if (effect.effect == "heal_all") {
-        int amount = wholeNumber(effect.value).value_or(1);
+        int amount = integerValue(effect.value).value_or(1);
         for (const UnitRef& unit : gameState->getPlayerUnits(playerState.player))
             unit->currentHp = std::max<std::int64_t>(0, std::min(unit->currentHp + amount, unit->maxHp()));
         log(name + ": Healed all units for " + std::to_string(amount));

@@ -1,7 +1,9 @@
 #include "chain/effect_parameters.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <limits>
 
 #include <nlohmann/json.hpp>
 
@@ -43,6 +45,32 @@ std::optional<std::string> cardVfxId(const std::shared_ptr<const CardModel>& car
         return std::nullopt;
     const Json& id = json::valueOrNull(settings, "vfx_id");
     return id.is_string() ? std::optional<std::string>(id.get<std::string>()) : std::nullopt;
+}
+
+std::optional<int> integerValue(const Json& value) {
+    if (!value.is_number_integer())
+        return std::nullopt;
+    if (value.is_number_unsigned())
+        return value.get<std::uint64_t>() <= static_cast<std::uint64_t>(kIntMax)
+                   ? std::optional<int>(static_cast<int>(value.get<std::uint64_t>()))
+                   : std::nullopt;
+    const auto whole = value.get<std::int64_t>();
+    if (whole < kIntMin || whole > kIntMax)
+        return std::nullopt;
+    return static_cast<int>(whole);
+}
+
+std::optional<std::string> textEntry(const Json& object, std::string_view key) {
+    const Json* found = entry(object, key);
+    if (!found || !found->is_string())
+        return std::nullopt;
+    return found->get<std::string>();
+}
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
 }
 
 }  // namespace quorvane

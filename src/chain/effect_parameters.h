@@ -1,13 +1,18 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include <nlohmann/json.hpp>  // the optional JSON overloads hold JSON by value
+
 #include "foundation/json.h"
+#include "model/game_enums.h"
 #include "rules/effect_values.h"
 
 namespace quorvane {
@@ -33,6 +38,35 @@ const Json* entry(const Json& map, std::string_view key);
 // "+<n>" ("+-1" for a negative n), built without operator+ on a literal, which trips a false -Wrestrict
 // in GCC 12 at -O3.
 std::string plusSigned(std::int64_t value);
+
+// A JSON whole number within the range of an int; none for anything else (a real, a text, a number out
+// of range).
+std::optional<int> integerValue(const Json& value);
+inline std::optional<int> integerValue(const std::optional<Json>& value) {
+    return value ? integerValue(*value) : std::nullopt;
+}
+
+// The text entry of an object; none when the value is no object or the entry is missing or no text.
+std::optional<std::string> textEntry(const Json& object, std::string_view key);
+inline std::optional<std::string> textEntry(const std::optional<Json>& object, std::string_view key) {
+    return object ? textEntry(*object, key) : std::nullopt;
+}
+
+std::string lowerCase(std::string text);
+inline bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+template <typename T, typename U>
+bool isOneOf(const T& value, std::initializer_list<U> candidates) {
+    return std::find(candidates.begin(), candidates.end(), value) != candidates.end();
+}
+inline std::string boolText(bool value) {
+    return value ? "true" : "false";
+}
+// "P1" or "P2".
+inline std::string seatShort(Player seat) {
+    return seat == Player::player1 ? "P1" : "P2";
+}
 
 // The effect id under the card's visual settings: vfx_config[trigger]["vfx_id"]; none without one.
 std::optional<std::string> cardVfxId(const std::shared_ptr<const CardModel>& card, std::string_view trigger);

@@ -1,4 +1,5 @@
 #include "chain/effect_parser.h"
+#include "chain/effect_parameters.h"
 
 #include <algorithm>
 #include <array>
@@ -10,10 +11,6 @@
 
 namespace quorvane {
 namespace {
-
-bool contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-}
 
 constexpr std::array<std::string_view, 12> kMandatoryTriggers{
     "on_summon", "on_death",   "on_attack", "on_hit",      "on_kill",       "on_cast",

@@ -21,11 +21,6 @@ namespace {
 
 using CardRef = PlayerState::CardRef;
 
-std::string lowerCase(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
-    return text;
-}
-
 // The entry of a parameter map, or null when absent or JSON null.
 const Json* parameter(const Json& parameters, const char* key) {
     auto found = parameters.find(key);

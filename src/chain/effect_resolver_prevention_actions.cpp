@@ -7,6 +7,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chain/effect_parameters.h"
 #include "chain/effect_resolver.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
@@ -41,7 +42,7 @@ std::string valueText(const ContextValue& value) {
 }
 
 // "{defender: Knight, damage: 4}", or "null".
-std::string contextText(const ContextData* data) {
+std::string contextMapText(const ContextData* data) {
     if (!data)
         return "null";
     std::string text = "{";
@@ -128,11 +129,11 @@ void hitEnemy(const std::shared_ptr<UnitOnBoard>& enemy, int damage, HitsplatCon
 
 EffectResolutionResult EffectResolver::resolvePreventDamageToDefender(const ChainLink& link, GameState& state) {
     log("=== _resolvePreventDamageToDefender CALLED ===");
-    log("  link.contextData: " + contextText(link.contextData ? &*link.contextData : nullptr));
-    log("  link.effect.contextData: " + contextText(link.effect.contextData ? &*link.effect.contextData : nullptr));
+    log("  link.contextData: " + contextMapText(link.contextData ? &*link.contextData : nullptr));
+    log("  link.effect.contextData: " + contextMapText(link.effect.contextData ? &*link.effect.contextData : nullptr));
     log("  link.targetUnit: " + nameOrNull(link.targetUnit));
     const ContextData* context = link.context();
-    log("  Merged contextData: " + contextText(context));
+    log("  Merged contextData: " + contextMapText(context));
 
     // The champion entry counts only without a defender entry, also when the defender has left the board.
     std::shared_ptr<UnitOnBoard> candidate;

@@ -1,4 +1,5 @@
 #include "chain/response_manager.h"
+#include "chain/effect_parameters.h"
 
 #include <algorithm>
 #include <cctype>
@@ -13,23 +14,7 @@
 #include "model/unit_on_board.h"
 
 namespace quorvane {
-namespace {
-
-std::optional<int> wholeNumber(const std::optional<Json>& value) {
-    if (!value || !value->is_number_integer())
-        return std::nullopt;
-    return value->get<int>();
-}
-
-bool isOneOf(PhaseResponsePoint point, std::initializer_list<PhaseResponsePoint> points) {
-    return std::find(points.begin(), points.end(), point) != points.end();
-}
-
-bool contains(const std::string& text, std::string_view part) {
-    return text.find(part) != std::string::npos;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 ResponseManager::ResponseManager() {
     chainManager.onWindowOpened = [this](const ResponseWindow& window) {
@@ -222,12 +207,12 @@ void ResponseManager::executeEffect(const ActivatableEffect& effect, const Chain
 
 void ResponseManager::executeDealDamage(const ActivatableEffect& effect, const ChainLink& link) {
     if (link.targetUnit)
-        link.targetUnit->takeDamage(wholeNumber(effect.value).value_or(0));
+        link.targetUnit->takeDamage(integerValue(effect.value).value_or(0));
 }
 
 void ResponseManager::executeHeal(const ActivatableEffect& effect, const ChainLink& link) {
     if (link.targetUnit)
-        link.targetUnit->heal(wholeNumber(effect.value).value_or(0));
+        link.targetUnit->heal(integerValue(effect.value).value_or(0));
 }
 
 void ResponseManager::executeHealAdjacent(const ActivatableEffect& effect, const ChainLink& link) {
@@ -236,7 +221,7 @@ void ResponseManager::executeHealAdjacent(const ActivatableEffect& effect, const
         executeHeal(effect, link);
         return;
     }
-    const int amount = wholeNumber(effect.value).value_or(0);
+    const int amount = integerValue(effect.value).value_or(0);
     for (const UnitRef& unit : gameState->getPlayerUnits(source->owner)) {
         if (unit == source || unit->instanceId == source->instanceId)
             continue;
@@ -263,7 +248,7 @@ void ResponseManager::executeDestroy(const ChainLink& link) {
 }
 
 void ResponseManager::executeDraw(const ActivatableEffect& effect) {
-    const int count = wholeNumber(effect.value).value_or(1);
+    const int count = integerValue(effect.value).value_or(1);
     PlayerState& owner = gameState->getPlayerState(effect.owner);
     for (int drawn = 0; drawn < count && !owner.deck.empty(); ++drawn)
         owner.drawCard();
@@ -285,7 +270,7 @@ void ResponseManager::executeBuffStats(const ActivatableEffect& effect, const Ch
             unit.atk += *atk;
         if (auto def = stat("def"))
             unit.def += *def;
-    } else if (auto amount = wholeNumber(effect.value)) {
+    } else if (auto amount = integerValue(effect.value)) {
         unit.atk += *amount;
         unit.def += *amount;
     }

@@ -1,4 +1,5 @@
 #include "chain/trap_trigger_system.h"
+#include "chain/effect_parameters.h"
 
 #include <algorithm>
 
@@ -21,15 +22,6 @@ bool targetModeAdmits(const TileTrap& trap, Player triggeringPlayer) {
             return true;
     }
     return false;
-}
-
-std::optional<std::string> textEntry(const Json& object, const char* key) {
-    if (!object.is_object())
-        return std::nullopt;
-    auto found = object.find(key);
-    if (found == object.end() || !found->is_string())
-        return std::nullopt;
-    return found->get<std::string>();
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 #include "match/buff_debuff_effect_executor.h"
+#include "match/executor_support.h"
 
 #include <algorithm>
 #include <charconv>
@@ -16,7 +17,8 @@
 namespace quorvane {
 namespace {
 
-constexpr const char* kArrow = "  \u2192 ";
+using executor_support::kArrow;
+
 constexpr std::int64_t kUnlimitedRemovals = 999;
 
 std::string joined(const std::vector<std::string>& parts, const std::string& separator) {

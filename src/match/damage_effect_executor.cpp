@@ -18,9 +18,9 @@
 namespace quorvane {
 namespace {
 
-using executor_support::asInt;
+using executor_support::kArrow;
 
-constexpr const char* kArrow = "  \u2192 ";
+using executor_support::asInt;
 
 std::string withKind(const std::optional<std::string>& kind) {
     return kind ? *kind + " " : std::string();

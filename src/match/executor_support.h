@@ -9,6 +9,9 @@
 
 namespace quorvane::executor_support {
 
+// Begins the match-log lines that detail a result.
+inline constexpr const char* kArrow = "  \u2192 ";
+
 // A whole number for a floating number or a tile upgrade, held within the range of int.
 inline int asInt(std::int64_t value) {
     return static_cast<int>(

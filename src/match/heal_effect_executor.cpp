@@ -12,9 +12,9 @@
 namespace quorvane {
 namespace {
 
-using executor_support::asInt;
+using executor_support::kArrow;
 
-constexpr const char* kArrow = "  \u2192 ";
+using executor_support::asInt;
 
 }  // namespace
 

@@ -17,9 +17,9 @@
 namespace quorvane {
 namespace {
 
-using executor_support::asInt;
+using executor_support::kArrow;
 
-constexpr const char* kArrow = "  \u2192 ";
+using executor_support::asInt;
 
 // An item effect's amount: its "value" when that is a whole number, else 0; never below 0.
 std::int64_t integerValue(const CardEffect& effect) {

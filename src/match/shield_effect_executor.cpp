@@ -1,4 +1,5 @@
 #include "match/shield_effect_executor.h"
+#include "match/executor_support.h"
 
 #include <array>
 #include <cctype>
@@ -16,7 +17,7 @@
 namespace quorvane {
 namespace {
 
-constexpr const char* kArrow = "  \u2192 ";
+using executor_support::kArrow;
 
 bool endsWith(const std::string& text, std::string_view suffix) {
     return text.size() >= suffix.size() && text.compare(text.size() - suffix.size(), suffix.size(), suffix) == 0;
