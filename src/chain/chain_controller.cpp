@@ -1,0 +1,369 @@
+#include "chain/chain_controller.h"
+
+#include <nlohmann/json.hpp>
+
+#include "model/card_model.h"
+#include "model/game_state.h"
+#include "model/unit_on_board.h"
+
+namespace quorvane {
+namespace {
+
+std::string seatShort(Player seat) {
+    return seat == Player::player1 ? "P1" : "P2";
+}
+
+std::string seatLong(Player seat) {
+    return seat == Player::player1 ? "Player 1" : "Player 2";
+}
+
+std::string boolText(bool value) {
+    return value ? "true" : "false";
+}
+
+std::string cardName(const std::shared_ptr<UnitOnBoard>& unit) {
+    return unit ? unit->card->name : "unknown";
+}
+
+// "{key: value, ...}": units by instance id, cards by id, JSON in its compact form.
+std::string contextText(const ContextData& data) {
+    std::string text = "{";
+    bool first = true;
+    for (const auto& [key, value] : data) {
+        if (!first)
+            text += ", ";
+        first = false;
+        text += key + ": ";
+        std::visit(
+            [&text](const auto& held) {
+                using T = std::decay_t<decltype(held)>;
+                if constexpr (std::is_same_v<T, std::monostate>)
+                    text += "null";
+                else if constexpr (std::is_same_v<T, bool>)
+                    text += boolText(held);
+                else if constexpr (std::is_same_v<T, int>)
+                    text += std::to_string(held);
+                else if constexpr (std::is_same_v<T, std::string>)
+                    text += held;
+                else if constexpr (std::is_same_v<T, Player>)
+                    text += displayForm(held);
+                else if constexpr (std::is_same_v<T, Position>)
+                    text += held.toString();
+                else if constexpr (std::is_same_v<T, std::shared_ptr<UnitOnBoard>>)
+                    text += held ? held->instanceId : "null";
+                else if constexpr (std::is_same_v<T, std::shared_ptr<const CardModel>>)
+                    text += held ? held->id : "null";
+                else
+                    text += held.dump();
+            },
+            value);
+    }
+    return text + "}";
+}
+
+bool isTrue(const ContextData& data, const std::string& key) {
+    return contextValue<bool>(data, key).value_or(false);
+}
+
+// Present with a value other than null.
+bool isSet(const ContextData& data, const std::string& key) {
+    if (!contextHas(data, key))
+        return false;
+    auto json = contextValue<Json>(data, key);
+    return !json || !json->is_null();
+}
+
+}  // namespace
+
+ChainController::ChainController() {
+    effectResolver.onLog = [this](const std::string& line) { log(line); };
+}
+
+void ChainController::setGameState(GameState* state) {
+    gameState_ = state;
+    trapTriggerSystem.gameState = state;
+}
+
+void ChainController::setOnSpecialNotification(EffectResolver::SpecialNotification callback) {
+    effectResolver.onSpecialNotification = std::move(callback);
+}
+
+EffectResolutionResult ChainController::resolveLink(const ChainLink& link, GameState& state) {
+    return effectResolver.resolve(link, state);
+}
+
+void ChainController::log(const std::string& text) const {
+    if (gameState_ && gameState_->context)
+        gameState_->context->diagnose("ChainController", text);
+}
+
+// ---- Entries ----
+
+QCoro::Task<void> ChainController::onSpellCast(CardRef spell, Player caster) {
+    spellCast(spell, caster);
+    co_return;
+}
+
+QCoro::Task<void> ChainController::onUnitSummoned(UnitRef unit, CardRef card) {
+    unitSummoned(unit, card);
+    co_return;
+}
+
+QCoro::Task<void> ChainController::onUnitDied(UnitRef deadUnit, UnitRef killerUnit) {
+    unitDied(deadUnit, killerUnit);
+    co_return;
+}
+
+QCoro::Task<bool> ChainController::onChampionDamage(UnitRef champion, int damage, UnitRef source) {
+    co_return championDamage(champion, damage, source);
+}
+
+QCoro::Task<bool> ChainController::onAttackDeclared(UnitRef attacker, UnitRef defender) {
+    co_return attackDeclared(attacker, defender);
+}
+
+QCoro::Task<void> ChainController::onEndOfTurn(Player player) {
+    endOfTurn(player);
+    co_return;
+}
+
+QCoro::Task<void> ChainController::onLumenarSocketDestroyed(CardRef destroyedCard, Player owner, Player destroyer) {
+    lumenarSocketDestroyed(destroyedCard, owner, destroyer);
+    co_return;
+}
+
+void ChainController::spellCast(const CardRef& spell, Player caster) {
+    if (!gameState_)
+        return;
+    log("Spell cast: " + spell->name + " by " + seatLong(caster));
+    if (onSpellCastListener)
+        onSpellCastListener(spell, caster);
+    ContextData data;
+    data["spell"] = spell;
+    data["caster"] = caster;
+    if (!runEventWindow(collectSpellTriggers(spell, caster), ResponseTrigger::spell, std::move(data)))
+        log("No triggers for spell");
+}
+
+void ChainController::unitSummoned(const UnitRef& unit, const CardRef& card) {
+    if (!gameState_)
+        return;
+    log("Unit summoned: " + card->name + " at " + unit->position.toString());
+    if (onUnitSummonedListener)
+        onUnitSummonedListener(unit, card);
+    pendingSummon = PendingSummon{};
+    if (!runEventWindow(collectSummonTriggers(unit, card), ResponseTrigger::summon, *pendingSummon))
+        log("No triggers for summon");
+    pendingSummon.reset();
+}
+
+void ChainController::unitDied(const UnitRef& deadUnit, const UnitRef& killerUnit) {
+    if (!gameState_)
+        return;
+    log("Unit died: " + cardName(deadUnit) + " (killed by " + cardName(killerUnit) + ")");
+    if (onUnitDiedListener)
+        onUnitDiedListener(deadUnit, killerUnit);
+    ContextData data;
+    data["deadUnit"] = deadUnit;
+    data["killerUnit"] = killerUnit;
+    runEventWindow(collectDeathTriggers(deadUnit, killerUnit), ResponseTrigger::death, std::move(data));
+}
+
+bool ChainController::championDamage(const UnitRef& champion, int damage, const UnitRef& source) {
+    if (!gameState_ || champion->category != UnitCategory::champion)
+        return false;
+    log("Champion damage: " + champion->card->name + " would take " + std::to_string(damage) + " damage");
+    ContextData data;
+    data["champion"] = champion;
+    data["damage"] = damage;
+    data["source"] = source;
+    if (!runEventWindow(collectChampionDamageTriggers(champion, damage, source), ResponseTrigger::damage,
+                        std::move(data))) {
+        log("No triggers for champion damage");
+        return false;
+    }
+    return lastChainPreventedDamage_;
+}
+
+bool ChainController::attackDeclared(const UnitRef& attacker, const UnitRef& defender) {
+    if (!gameState_)
+        return false;
+    log("=== onAttackDeclared: " + attacker->card->name + " → " + defender->card->name + " ===");
+    if (onAttackDeclaredListener)
+        onAttackDeclaredListener(attacker, defender);
+    lastChainPreventedDamage_ = false;
+    log("  Reset _lastChainPreventedDamage to false");
+    if (!gameState_->isVisibleTo(attacker->position, defender->owner)) {
+        log("  Attack from hidden unit - no response window, returning false");
+        return false;
+    }
+    std::vector<ActivatableEffect> triggers = collectAttackTriggers(attacker, defender);
+    log("  Collected " + std::to_string(triggers.size()) + " attack triggers");
+    ContextData data;
+    data["attacker"] = attacker;
+    data["defender"] = defender;
+    if (!runEventWindow(triggers, ResponseTrigger::attack, std::move(data))) {
+        log("  No triggers for attack, returning false");
+        return false;
+    }
+    log("  onAttackDeclared complete. Returning _lastChainPreventedDamage = " + boolText(lastChainPreventedDamage_));
+    return lastChainPreventedDamage_;
+}
+
+void ChainController::endOfTurn(Player player) {
+    if (!gameState_)
+        return;
+    log("End of turn for " + seatLong(player));
+    ContextData data;
+    data["player"] = player;
+    if (!runEventWindow(collectEndOfTurnTriggers(player), ResponseTrigger::phaseEnd, std::move(data)))
+        log("No end of turn triggers");
+}
+
+void ChainController::lumenarSocketDestroyed(const CardRef& destroyedCard, Player owner, Player destroyer) {
+    if (!gameState_)
+        return;
+    log("Lumenar socket destroyed: " + destroyedCard->name + " (owner: " + seatShort(owner) + ")");
+    ContextData data;
+    data["destroyedCard"] = destroyedCard;
+    data["destroyedOwner"] = owner;
+    data["destroyer"] = destroyer;
+    if (!runEventWindow(collectLumenarSocketDestroyedTriggers(destroyedCard, owner, destroyer), ResponseTrigger::spell,
+                        std::move(data)))
+        log("No triggers for lumenar socket destruction");
+}
+
+// ---- The window ----
+
+bool ChainController::runEventWindow(const std::vector<ActivatableEffect>& triggers, ResponseTrigger trigger,
+                                     WindowTriggerData triggerData) {
+    if (triggers.empty())
+        return false;
+    std::vector<ActivatableEffect> mandatory;
+    std::vector<ActivatableEffect> optional;
+    for (const ActivatableEffect& effect : triggers)
+        (effect.type == EffectType::triggerMandatory ? mandatory : optional).push_back(effect);
+    openResponseWindow(mandatory, optional, trigger, std::move(triggerData));
+    return true;
+}
+
+void ChainController::openResponseWindow(const std::vector<ActivatableEffect>& mandatoryTriggers,
+                                         const std::vector<ActivatableEffect>& optionalTriggers,
+                                         ResponseTrigger trigger, WindowTriggerData triggerData) {
+    if (!gameState_)
+        return;
+    log("_openResponseWindow: trigger=" + displayForm(trigger));
+    log("  mandatoryTriggers: " + std::to_string(mandatoryTriggers.size()));
+    log("  optionalTriggers: " + std::to_string(optionalTriggers.size()));
+    for (const ActivatableEffect& effect : mandatoryTriggers)
+        log("    Mandatory: " + effect.name + " (owner=" + seatShort(effect.owner) +
+            ", type=" + displayForm(effect.type) + ")");
+    const Player turnPlayer = gameState_->currentPlayer;
+    log("  turnPlayer: " + seatShort(turnPlayer));
+
+    std::vector<ActivatableEffect> turnPlayerPool;
+    std::vector<ActivatableEffect> opponentPool;
+    for (const auto* list : {&mandatoryTriggers, &optionalTriggers})
+        for (const ActivatableEffect& effect : *list)
+            (effect.owner == turnPlayer ? turnPlayerPool : opponentPool).push_back(effect);
+    addFastEffectsToPool(turnPlayer, turnPlayerPool);
+    addFastEffectsToPool(opponentOf(turnPlayer), opponentPool);
+    if (turnPlayerPool.empty() && opponentPool.empty() && mandatoryTriggers.empty())
+        return;
+
+    chainManager.openResponseWindow(opponentPool, trigger, std::move(triggerData), turnPlayer, turnPlayerPool);
+    addMandatoryTriggersToChain(mandatoryTriggers, turnPlayer);
+    autoResolveForTesting();
+}
+
+void ChainController::addMandatoryTriggersToChain(const std::vector<ActivatableEffect>& triggers, Player turnPlayer) {
+    log("_addMandatoryTriggersToChain: " + std::to_string(triggers.size()) +
+        " triggers, turnPlayer=" + seatShort(turnPlayer));
+    std::vector<const ActivatableEffect*> ours;
+    std::vector<const ActivatableEffect*> theirs;
+    for (const ActivatableEffect& effect : triggers)
+        (effect.owner == turnPlayer ? ours : theirs).push_back(&effect);
+    log("  Turn player triggers: " + std::to_string(ours.size()));
+    log("  Opponent triggers: " + std::to_string(theirs.size()));
+    auto activate = [this](const ActivatableEffect& effect) {
+        UnitRef target = effect.target == "self" ? effect.sourceUnit : nullptr;
+        chainManager.activateEffect(effect.owner, effect, target);
+    };
+    for (const ActivatableEffect* effect : ours) {
+        log("  Adding turn player trigger: " + effect->name);
+        activate(*effect);
+    }
+    for (const ActivatableEffect* effect : theirs) {
+        log("  Adding opponent trigger: " + effect->name);
+        activate(*effect);
+    }
+}
+
+void ChainController::autoResolveForTesting() {
+    const ResponseWindow* window = chainManager.activeWindow ? &*chainManager.activeWindow : nullptr;
+    if (window && window->chain && !window->chain->isEmpty()) {
+        log("Auto-resolving chain with " + std::to_string(window->chain->links.size()) + " mandatory trigger(s):");
+        for (const ChainLink& link : window->chain->links)
+            log("  - " + link.effect.name + " (" + link.effect.action + ")");
+        resolveChain();
+        return;
+    }
+    log("Auto-resolve: No chain or empty chain - closing window");
+    closeWindow();
+}
+
+void ChainController::resolveChain() {
+    ResponseWindow* window = chainManager.activeWindow ? &*chainManager.activeWindow : nullptr;
+    if (!window || !window->chain || window->chain->isEmpty()) {
+        log("_resolveChain: No chain or empty chain, closing window");
+        closeWindow();
+        return;
+    }
+    // The chain is resolved from a copy the controller owns, so that nothing an action sets off in the
+    // manager can pull links from under the loop.
+    Chain chain = *window->chain;
+    log("=== _resolveChain: Resolving chain with " + std::to_string(chain.links.size()) + " links ===");
+    lastChainPreventedDamage_ = false;
+    log("  Reset _lastChainPreventedDamage to false");
+
+    for (std::size_t index = chain.links.size(); index-- > 0;) {
+        const ChainLink& link = chain.links[index];
+        log("  Resolving link: " + link.effect.name + " (action: " + link.effect.action + ")");
+        if (link.negated) {
+            log("    Chain link " + std::to_string(link.linkNumber) + " was negated - skipping");
+            continue;
+        }
+        EffectResolutionResult result = resolveLink(link, *gameState_);
+        log("    Result: success=" + boolText(result.isSuccess) + ", message=\"" + result.message + "\"");
+        log("    Result.data: " + (result.data ? contextText(*result.data) : std::string("null")));
+        if (result.data) {
+            if (isTrue(*result.data, "negatedEffect"))
+                negateEarlierLink(link, chain);
+            if (isTrue(*result.data, "preventDamage") || isSet(*result.data, "reduceDamage")) {
+                lastChainPreventedDamage_ = true;
+                log("    >>> Setting _lastChainPreventedDamage = TRUE (effect prevented/reduced damage)");
+            }
+        }
+        handleSocketTriggerResolution(link);
+        handleTrapTriggerResolution(link);
+    }
+    log("  Chain resolution complete. _lastChainPreventedDamage = " + boolText(lastChainPreventedDamage_));
+    closeWindow();
+}
+
+void ChainController::negateEarlierLink(const ChainLink& link, Chain& chain) {
+    for (std::size_t index = 1; index < chain.links.size(); ++index) {
+        if (&chain.links[index] != &link)
+            continue;
+        ChainLink& earlier = chain.links[index - 1];
+        earlier.negated = true;
+        log(earlier.effect.name + " was negated by " + link.effect.name);
+        return;
+    }
+}
+
+void ChainController::closeWindow() {
+    chainManager.closeResponseWindow();
+}
+
+}  // namespace quorvane

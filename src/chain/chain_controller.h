@@ -1,0 +1,140 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include "chain/activatable_effect.h"
+#include "chain/chain_manager.h"
+#include "chain/context_data.h"
+#include "chain/effect_resolver.h"
+#include "chain/response_window.h"
+#include "chain/trap_trigger_system.h"
+#include "model/game_enums.h"
+#include "model/position.h"
+#include "model/tile_trap.h"
+
+namespace quorvane {
+
+class CardModel;
+class GameState;
+class UnitOnBoard;
+class VfxController;
+struct SocketedCard;
+
+// The match's one entry point for effects that react to game events (a spell cast, a summon, a death,
+// champion damage, a declared attack, the end of a turn, a destroyed socket). For each event it gathers
+// the reacting unit effects, socket triggers and traps, opens a window on its chain manager, puts every
+// mandatory trigger on the chain (the turn player's first), resolves the chain newest first through its
+// effect resolver, pays, flips and discards the socket cards and consumes the traps that resolved, and
+// closes the window. Optional triggers and fast effects fill the window's pools but are never activated
+// here.
+//
+// Every entry does all of its work before its task first yields: a caller that does not wait still sees
+// the effects applied when the call returns. Diagnostics go to the match's log slot ("[ChainController]",
+// and "[SOCKET]" for socket matching).
+class ChainController {
+public:
+    using UnitRef = std::shared_ptr<UnitOnBoard>;
+    using CardRef = std::shared_ptr<const CardModel>;
+    // card name, card karma, cell, effect description, card
+    using SocketNotification = std::function<void(const std::string&, const std::string&, Position,
+                                                  const std::optional<std::string>&, const CardRef&)>;
+
+    ChainController();
+    virtual ~ChainController() = default;
+    ChainController(const ChainController&) = delete;
+    ChainController& operator=(const ChainController&) = delete;
+
+    ChainManager chainManager;
+    EffectResolver effectResolver;
+    TrapTriggerSystem trapTriggerSystem;
+    VfxController* vfxController = nullptr;  // not owned; none: socket triggers play no effect
+    std::optional<PendingSummon> pendingSummon;
+
+    std::function<void(const UnitRef&, const CardRef&)> onUnitSummonedListener;
+    std::function<void(const UnitRef&, const UnitRef&)> onUnitDiedListener;
+    std::function<void(const UnitRef&, const UnitRef&)> onAttackDeclaredListener;
+    std::function<void(const CardRef&, Player)> onSpellCastListener;
+    SocketNotification onSocketNotification;
+
+    // Not owned; none: every entry does nothing and the boolean entries give false.
+    void setGameState(GameState* state);
+    GameState* gameState() const { return gameState_; }
+    void setOnSpecialNotification(EffectResolver::SpecialNotification callback);
+
+    QCoro::Task<void> onSpellCast(CardRef spell, Player caster);
+    QCoro::Task<void> onUnitSummoned(UnitRef unit, CardRef card);
+    QCoro::Task<void> onUnitDied(UnitRef deadUnit, UnitRef killerUnit);
+    // True when the chain prevented or reduced the damage: the champion takes none.
+    QCoro::Task<bool> onChampionDamage(UnitRef champion, int damage, UnitRef source);
+    // True when the chain prevented or reduced the damage: the defender takes none from this attack.
+    QCoro::Task<bool> onAttackDeclared(UnitRef attacker, UnitRef defender);
+    QCoro::Task<void> onEndOfTurn(Player player);
+    QCoro::Task<void> onLumenarSocketDestroyed(CardRef destroyedCard, Player owner, Player destroyer);
+
+protected:
+    // Resolves one link; the effect resolver's table in the match.
+    virtual EffectResolutionResult resolveLink(const ChainLink& link, GameState& state);
+
+private:
+    void spellCast(const CardRef& spell, Player caster);
+    void unitSummoned(const UnitRef& unit, const CardRef& card);
+    void unitDied(const UnitRef& deadUnit, const UnitRef& killerUnit);
+    bool championDamage(const UnitRef& champion, int damage, const UnitRef& source);
+    bool attackDeclared(const UnitRef& attacker, const UnitRef& defender);
+    void endOfTurn(Player player);
+    void lumenarSocketDestroyed(const CardRef& destroyedCard, Player owner, Player destroyer);
+
+    // Splits the gathered triggers and runs the window; false when there were none.
+    bool runEventWindow(const std::vector<ActivatableEffect>& triggers, ResponseTrigger trigger,
+                        WindowTriggerData triggerData);
+    void openResponseWindow(const std::vector<ActivatableEffect>& mandatoryTriggers,
+                            const std::vector<ActivatableEffect>& optionalTriggers, ResponseTrigger trigger,
+                            WindowTriggerData triggerData);
+    void addMandatoryTriggersToChain(const std::vector<ActivatableEffect>& triggers, Player turnPlayer);
+    void autoResolveForTesting();
+    void resolveChain();
+    void negateEarlierLink(const ChainLink& link, Chain& chain);
+    void closeWindow();
+    void log(const std::string& text) const;
+
+    // ---- Gathering per event (chain_controller_triggers.cpp) ----
+    std::vector<ActivatableEffect> collectSpellTriggers(const CardRef& spell, Player caster);
+    std::vector<ActivatableEffect> collectSummonTriggers(const UnitRef& unit, const CardRef& card);
+    std::vector<ActivatableEffect> collectDeathTriggers(const UnitRef& deadUnit, const UnitRef& killerUnit);
+    std::vector<ActivatableEffect> collectChampionDamageTriggers(const UnitRef& champion, int damage,
+                                                                 const UnitRef& source);
+    std::vector<ActivatableEffect> collectAttackTriggers(const UnitRef& attacker, const UnitRef& defender);
+    std::vector<ActivatableEffect> collectEndOfTurnTriggers(Player player);
+    std::vector<ActivatableEffect> collectLumenarSocketDestroyedTriggers(const CardRef& destroyedCard, Player owner,
+                                                                         Player destroyer);
+    void addFastEffectsToPool(Player player, std::vector<ActivatableEffect>& pool);
+
+    // ---- Socket triggers (chain_controller_sockets.cpp) ----
+    std::vector<ActivatableEffect> collectSocketTriggers(const ContextData& contextData, Player eventPlayer,
+                                                         const std::string& triggerCondition,
+                                                         std::optional<Player> affectedPlayer = std::nullopt);
+    bool socketMatchesTrigger(const SocketedCard& socket, const std::string& condition, Player socketOwner,
+                              Player eventPlayer, std::optional<Player> affectedPlayer);
+    static std::optional<ActivatableEffect> createSocketActivatableEffect(
+        const SocketedCard& socket, std::optional<ContextData> contextData = std::nullopt);
+    void handleSocketTriggerResolution(const ChainLink& link);
+    void playSocketTriggerVfx(const SocketedCard& socket, const ContextData* contextData);
+    void fireSocketNotification(const SocketedCard& socket, const ChainLink& link);
+    void logSocket(const std::string& text) const;
+
+    // ---- Traps (chain_controller_traps.cpp) ----
+    std::vector<ActivatableEffect> collectTrapTriggersAtPosition(Position position, TrapTriggerType triggerType,
+                                                                 Player player, const UnitRef& unit);
+    void handleTrapTriggerResolution(const ChainLink& link);
+
+    GameState* gameState_ = nullptr;
+    bool lastChainPreventedDamage_ = false;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,227 @@
+// Face-down socket trigger cards in the event chain: matching, the link's effect, and what happens to the
+// card once its link resolved (payment, flip, presentation, discard).
+#include <nlohmann/json.hpp>
+
+#include "chain/chain_controller.h"
+#include "model/card_model.h"
+#include "model/game_state.h"
+#include "model/unit_on_board.h"
+#include "presentation/vfx_controller.h"
+
+namespace quorvane {
+namespace {
+
+std::string seatShort(Player seat) {
+    return seat == Player::player1 ? "P1" : "P2";
+}
+
+std::string boolText(bool value) {
+    return value ? "true" : "false";
+}
+
+// The anchor of the first of the keys that holds a unit; otherwise row `defaultRow`, column 7.
+Position presentationCell(const ContextData* context, std::initializer_list<const char*> keys, int defaultRow) {
+    if (context)
+        for (const char* key : keys)
+            if (auto unit = contextUnit(*context, key))
+                return unit->position;
+    return {defaultRow, 7};
+}
+
+}  // namespace
+
+void ChainController::logSocket(const std::string& text) const {
+    if (gameState_ && gameState_->context)
+        gameState_->context->diagnose("SOCKET", text);
+}
+
+std::vector<ActivatableEffect> ChainController::collectSocketTriggers(const ContextData& contextData,
+                                                                      Player eventPlayer,
+                                                                      const std::string& triggerCondition,
+                                                                      std::optional<Player> affectedPlayer) {
+    std::vector<ActivatableEffect> triggers;
+    if (!gameState_)
+        return triggers;
+    const int turn = gameState_->turnNumber;
+    logSocket("=== COLLECTING SOCKET TRIGGERS ===");
+    logSocket("  Condition: " + triggerCondition);
+    logSocket("  Event Player: " + seatShort(eventPlayer));
+    logSocket("  Affected Player: " + (affectedPlayer ? seatShort(*affectedPlayer) : std::string("N/A")));
+    logSocket("  Current Turn: " + std::to_string(turn));
+
+    for (PlayerState* playerState : {&gameState_->player1, &gameState_->player2}) {
+        const Player seat = playerState->player;
+        std::vector<SocketedCard*> ready = playerState->getReadyTriggers(turn);
+        logSocket("  " + seatShort(seat) + ": " + std::to_string(playerState->occupiedSocketCount()) + " sockets, " +
+                  std::to_string(ready.size()) + " ready triggers, Flow: " + std::to_string(playerState->flow));
+        for (std::size_t slot = 0; slot < playerState->sockets.size(); ++slot) {
+            const std::optional<SocketedCard>& socket = playerState->sockets[slot];
+            if (!socket)
+                continue;
+            const CardModel& card = *socket->card;
+            logSocket("    Slot " + std::to_string(slot) + ": " + card.name +
+                      " | trigger=" + (card.effects.empty() ? std::string("none") : card.effects.front().trigger) +
+                      " | cost=" + std::to_string(card.cost) + " | enabled=" + boolText(socket->isEnabled) +
+                      " | faceUp=" + boolText(socket->isFaceUp) +
+                      " | ready=" + boolText(socket->canTriggerOnTurn(turn)) +
+                      " | socketedTurn=" + std::to_string(socket->socketedOnTurn));
+        }
+        for (const SocketedCard* socket : ready) {
+            const CardModel& card = *socket->card;
+            bool matches = socketMatchesTrigger(*socket, triggerCondition, seat, eventPlayer, affectedPlayer);
+            logSocket("    Checking " + card.name + ": matches=" + boolText(matches));
+            if (!matches)
+                continue;
+            if (playerState->flow < card.cost) {
+                logSocket("    >>> TRIGGER SKIPPED: " + card.name + " - insufficient Flow (cost=" +
+                          std::to_string(card.cost) + ", have=" + std::to_string(playerState->flow) + ")");
+                continue;
+            }
+            if (auto effect = createSocketActivatableEffect(*socket, contextData)) {
+                triggers.push_back(std::move(*effect));
+                logSocket("    >>> TRIGGER FOUND: " + card.name + " (" + triggerCondition +
+                          ") - cost=" + std::to_string(card.cost) + ", affordable");
+            }
+        }
+    }
+    logSocket("  Total triggers found: " + std::to_string(triggers.size()));
+    logSocket(std::string(33, '='));
+    return triggers;
+}
+
+bool ChainController::socketMatchesTrigger(const SocketedCard& socket, const std::string& condition, Player socketOwner,
+                                           Player eventPlayer, std::optional<Player> affectedPlayer) {
+    const std::string owner = seatShort(socketOwner);
+    const bool ownerIsAffected = affectedPlayer && *affectedPlayer == socketOwner;
+    for (const CardEffect& record : socket.card->effects) {
+        const std::string& trigger = record.trigger;
+        if (trigger != condition) {
+            logSocket("      Trigger mismatch: card has \"" + trigger + "\", looking for \"" + condition + "\"");
+            continue;
+        }
+        logSocket("      Trigger condition matched: " + trigger);
+        if (trigger.starts_with("when_opponent_")) {
+            if (socketOwner != eventPlayer) {
+                logSocket("      ACCEPTED: Opponent trigger - socket owner " + owner + ", event by " +
+                          seatShort(eventPlayer));
+                return true;
+            }
+            logSocket("      REJECTED: \"when_opponent_\" trigger but event caused by socket owner (" + owner +
+                      " == " + seatShort(eventPlayer) + ")");
+        } else if (trigger == "when_your_unit_dies") {
+            if (ownerIsAffected) {
+                logSocket("      ACCEPTED: Your unit dies trigger - socket owner " + owner);
+                return true;
+            }
+            logSocket("      REJECTED: \"when_your_unit_dies\" but affected player != socket owner");
+        } else if (trigger == "when_champion_takes_damage" || trigger == "when_champion_would_take_damage" ||
+                   trigger == "when_king_takes_damage") {
+            if (ownerIsAffected) {
+                logSocket("      ACCEPTED: Champion damage trigger - socket owner " + owner);
+                return true;
+            }
+            logSocket("      REJECTED: Champion damage trigger but affected player != socket owner");
+        } else if (trigger == "when_ally_attacked") {
+            if (ownerIsAffected && socketOwner != eventPlayer) {
+                logSocket("      ACCEPTED: Ally attacked trigger - socket owner " + owner + ", attacker " +
+                          seatShort(eventPlayer));
+                return true;
+            }
+            logSocket(ownerIsAffected ? "      REJECTED: \"when_ally_attacked\" but attacker is socket owner"
+                                      : "      REJECTED: \"when_ally_attacked\" but affected player != socket owner");
+        } else if (trigger == "when_lumenar_socket_destroyed") {
+            logSocket("      ACCEPTED: Lumenar socket destroyed trigger - socket owner " + owner);
+            return true;
+        } else {
+            logSocket("      ACCEPTED: Generic trigger match");
+            return true;
+        }
+    }
+    logSocket("      NO MATCH: No effects matched the trigger condition");
+    return false;
+}
+
+std::optional<ActivatableEffect> ChainController::createSocketActivatableEffect(
+    const SocketedCard& socket, std::optional<ContextData> contextData) {
+    const auto& records = socket.card->effects;
+    if (records.empty())
+        return std::nullopt;
+    auto chosen = std::find_if(records.begin(), records.end(),
+                               [](const CardEffect& record) { return record.trigger.starts_with("when_"); });
+    const CardEffect& record = chosen != records.end() ? *chosen : records.front();
+
+    ActivatableEffect effect;
+    effect.id = "socket_" + socket.instanceId;
+    effect.name = socket.card->name;
+    effect.description = record.description;
+    effect.speed = SpellSpeed::speed2;
+    effect.type = EffectType::triggerMandatory;
+    effect.sourceCard = socket.card;
+    effect.owner = socket.owner;
+    effect.trigger = record.trigger;
+    effect.target = record.target;
+    effect.action = record.effect;
+    effect.value = record.value;
+    effect.contextData = std::move(contextData);
+    return effect;
+}
+
+void ChainController::handleSocketTriggerResolution(const ChainLink& link) {
+    const ActivatableEffect& effect = link.effect;
+    if (!gameState_ || !effect.id.starts_with("socket_"))
+        return;
+    PlayerState& owner = gameState_->getPlayerState(effect.owner);
+    const std::string instanceId = effect.id.substr(7);
+
+    auto slot = std::find_if(owner.sockets.begin(), owner.sockets.end(),
+                             [&instanceId](const auto& socket) { return socket && socket->instanceId == instanceId; });
+    if (slot == owner.sockets.end())
+        return;  // the card left its slot before its link resolved
+    SocketedCard& socket = **slot;
+    const CardModel& card = *socket.card;
+
+    if (card.cost > 0) {
+        owner.spendFlow(card.cost);
+        log("Socket trigger " + card.name + " paid " + std::to_string(card.cost) +
+            " Flow (remaining: " + std::to_string(owner.flow) + ")");
+    }
+    socket.flipFaceUp();
+    log("Socket trigger " + card.name + " flipped face-up");
+    playSocketTriggerVfx(socket, link.context());
+    fireSocketNotification(socket, link);
+
+    if (socket.isOneShot()) {
+        log("One-shot socket " + card.name + " removed and sent to scrap pile");
+        auto cardRef = socket.card;
+        slot->reset();
+        owner.scrapPile.push_back(std::move(cardRef));
+    }
+}
+
+void ChainController::playSocketTriggerVfx(const SocketedCard& socket, const ContextData* contextData) {
+    if (!vfxController || !gameState_)
+        return;
+    const std::string& karma = socket.card->karma;
+    const std::string effectId = karma == "white"   ? "socket_trigger_white"
+                                 : karma == "black" ? "socket_trigger_black"
+                                                    : "socket_trigger_neutral";
+    Position cell = presentationCell(contextData, {"defender", "deadUnit", "summonedUnit", "champion"},
+                                     socket.owner == Player::player1 ? 12 : 2);
+    vfxController->play(effectId, cell);
+    log("Playing socket trigger VFX: " + effectId + " at " + cell.toString() + " for " + socket.card->name);
+}
+
+void ChainController::fireSocketNotification(const SocketedCard& socket, const ChainLink& link) {
+    if (!onSocketNotification)
+        return;
+    Position cell = presentationCell(link.context(), {"defender", "deadUnit", "summonedUnit"},
+                                     socket.owner == Player::player1 ? 13 : 1);
+    const CardModel& card = *socket.card;
+    std::optional<std::string> description;
+    if (!card.effects.empty())
+        description = card.effects.front().description;
+    log("Firing socket notification: " + card.name + " at " + cell.toString());
+    onSocketNotification(card.name, card.karma, cell, description, socket.card);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,100 @@
+#include "chain/chain_manager.h"
+
+#include <algorithm>
+
+namespace quorvane {
+
+ResponseWindow& ChainManager::openResponseWindow(const std::vector<ActivatableEffect>& opponentEffects,
+                                                 ResponseTrigger trigger, WindowTriggerData triggerData,
+                                                 Player turnPlayer,
+                                                 const std::vector<ActivatableEffect>& turnPlayerEffects) {
+    ResponseWindow window;
+    window.trigger = trigger;
+    window.triggerData = std::move(triggerData);
+    window.turnPlayer = turnPlayer;
+    window.priorityPlayer = turnPlayer;
+    for (const ActivatableEffect& effect : turnPlayerEffects)
+        (effect.type == EffectType::triggerMandatory ? window.mandatoryTriggers : window.turnPlayerEffects)
+            .push_back(effect);
+    for (const ActivatableEffect& effect : opponentEffects)
+        (effect.type == EffectType::triggerMandatory ? window.mandatoryTriggers : window.opponentEffects)
+            .push_back(effect);
+    activeWindow = std::move(window);
+    if (onWindowOpened)
+        onWindowOpened(*activeWindow);
+    return *activeWindow;
+}
+
+void ChainManager::activateEffect(Player player, const ActivatableEffect& effect,
+                                  std::shared_ptr<UnitOnBoard> targetUnit) {
+    if (!activeWindow)
+        return;
+    ResponseWindow& window = *activeWindow;
+    if (!window.chain)
+        window.chain = Chain{};
+
+    ChainLink link;
+    link.linkNumber = static_cast<int>(window.chain->links.size()) + 1;
+    link.effect = effect;
+    link.activatingPlayer = player;
+    link.targetUnit = std::move(targetUnit);
+    if (effect.contextData && !effect.contextData->empty())
+        link.contextData = *effect.contextData;
+    window.chain->links.push_back(std::move(link));
+
+    window.priorityPlayer = opponentOf(player);
+    window.resetPasses();
+
+    for (auto* pool : {&window.turnPlayerEffects, &window.opponentEffects}) {
+        auto found = std::find(pool->begin(), pool->end(), effect);
+        if (found != pool->end())
+            pool->erase(found);
+    }
+}
+
+void ChainManager::passPriority() {
+    if (!activeWindow)
+        return;
+    activeWindow->passPriority();
+    if (!activeWindow->turnPlayerPassed || !activeWindow->opponentPassed)
+        return;
+    if (activeWindow->chain && !activeWindow->chain->isEmpty())
+        resolveChain();
+    else
+        closeResponseWindow();
+}
+
+void ChainManager::resolveChain() {
+    if (!activeWindow || !activeWindow->chain || activeWindow->chain->isEmpty())
+        return;
+    if (onChainResolving)
+        onChainResolving(*activeWindow->chain);
+
+    // Newest first; a link's negation is read when its turn comes, so a link negated by the resolution
+    // of a newer one is skipped. The links are walked by index because resolving may mark them.
+    for (std::size_t index = activeWindow->chain->links.size(); index-- > 0;) {
+        if (!activeWindow || !activeWindow->chain)
+            return;  // a callback closed the window
+        const ChainLink& link = activeWindow->chain->links[index];
+        if (!link.negated && onResolveLink)
+            onResolveLink(link);
+    }
+
+    chainHistory.push_back(std::move(*activeWindow->chain));
+    activeWindow->chain.reset();
+    activeWindow->resetPasses();
+
+    if (activeWindow->mandatoryTriggers.empty() && activeWindow->turnPlayerEffects.empty() &&
+        activeWindow->opponentEffects.empty())
+        closeResponseWindow();
+}
+
+void ChainManager::closeResponseWindow() {
+    if (!activeWindow)
+        return;
+    activeWindow.reset();
+    if (onWindowClosed)
+        onWindowClosed();
+}
+
+}  // namespace quorvane

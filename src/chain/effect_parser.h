@@ -1,0 +1,41 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chain/activatable_effect.h"
+#include "chain/chain_enums.h"
+#include "model/game_enums.h"
+
+namespace quorvane {
+
+class CardModel;
+class UnitOnBoard;
+struct CardEffect;
+
+// Turns a card's effect records into activatable effects: speed and kind from the trigger text (and the
+// card type), identity and display name from the card and the action. Holds nothing; every call makes
+// new records.
+class EffectParser {
+public:
+    // None for a passive or continuous effect.
+    static std::optional<ActivatableEffect> parseCardEffect(const CardEffect& cardEffect, Player owner,
+                                                            const std::shared_ptr<const CardModel>& card,
+                                                            const std::shared_ptr<UnitOnBoard>& sourceUnit);
+    // The card's activatable effects, in the order of its effect records.
+    static std::vector<ActivatableEffect> getCardEffects(const std::shared_ptr<const CardModel>& card, Player owner,
+                                                         const std::shared_ptr<UnitOnBoard>& sourceUnit = nullptr);
+    // The card effects of the unit's card, for its owner, with the unit as source.
+    static std::vector<ActivatableEffect> getUnitEffects(const std::shared_ptr<UnitOnBoard>& unit);
+    // The effects of speed 2 or 3, in order.
+    static std::vector<ActivatableEffect> getFastEffects(const std::vector<ActivatableEffect>& effects);
+
+    static SpellSpeed parseSpellSpeed(const std::string& trigger, const std::string& cardType);
+    static EffectType parseEffectType(const std::string& trigger);
+    // "deal_damage" -> "Deal Damage"
+    static std::string formatEffectName(const std::string& action);
+};
+
+}  // namespace quorvane

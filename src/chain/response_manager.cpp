@@ -1,0 +1,294 @@
+#include "chain/response_manager.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <exception>
+
+#include <nlohmann/json.hpp>
+
+#include "chain/effect_parser.h"
+#include "model/card_model.h"
+#include "model/game_state.h"
+#include "model/unit_on_board.h"
+
+namespace quorvane {
+namespace {
+
+std::optional<int> wholeNumber(const std::optional<Json>& value) {
+    if (!value || !value->is_number_integer())
+        return std::nullopt;
+    return value->get<int>();
+}
+
+bool isOneOf(PhaseResponsePoint point, std::initializer_list<PhaseResponsePoint> points) {
+    return std::find(points.begin(), points.end(), point) != points.end();
+}
+
+bool contains(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+}  // namespace
+
+ResponseManager::ResponseManager() {
+    chainManager.onWindowOpened = [this](const ResponseWindow& window) {
+        if (onWindowOpened)
+            onWindowOpened(window);
+    };
+    chainManager.onWindowClosed = [this] {
+        if (onWindowClosed)
+            onWindowClosed();
+    };
+    chainManager.onResolveLink = [this](const ChainLink& link) { resolveChainLink(link); };
+}
+
+void ResponseManager::print(const std::string& text) const {
+    if (gameState && gameState->context)
+        gameState->context->diagnose("ResponseManager", text);
+}
+
+void ResponseManager::tell(const std::string& text) const {
+    if (onLog)
+        onLog(text);
+}
+
+QCoro::Task<void> ResponseManager::openPhaseResponseWindow(PhaseResponsePoint point) {
+    openWindow(point);
+    co_return;
+}
+
+void ResponseManager::openWindow(PhaseResponsePoint point) {
+    if (!gameState)
+        return;
+    print("openPhaseResponseWindow: " + displayForm(point));
+    const Player turnPlayer = gameState->currentPlayer;
+    const Player otherPlayer = opponentOf(turnPlayer);
+    print("Collecting effects for turn player: " + displayForm(turnPlayer));
+
+    auto collect = [&](Player player, const char* errorLabel) {
+        try {
+            return collectPhaseEffects(player, point);
+        } catch (const std::exception& error) {
+            print(std::string("ERROR collecting ") + errorLabel + " effects: " + error.what());
+            return std::vector<ActivatableEffect>{};
+        }
+    };
+    std::vector<ActivatableEffect> turnEffects = collect(turnPlayer, "turn player");
+    print("Turn player effects: " + std::to_string(turnEffects.size()));
+    std::vector<ActivatableEffect> otherEffects = collect(otherPlayer, "non-turn player");
+    print("Non-turn player effects: " + std::to_string(otherEffects.size()));
+
+    if (turnEffects.empty() && otherEffects.empty()) {
+        print("No effects, skipping response window");
+        return;
+    }
+    std::vector<ActivatableEffect> validTurn = filterActivatableEffects(turnEffects, turnPlayer);
+    std::vector<ActivatableEffect> validOther = filterActivatableEffects(otherEffects, otherPlayer);
+    print("Valid turn player effects: " + std::to_string(validTurn.size()) + "/" + std::to_string(turnEffects.size()));
+    print("Valid non-turn player effects: " + std::to_string(validOther.size()) + "/" +
+          std::to_string(otherEffects.size()));
+    if (validTurn.empty() && validOther.empty()) {
+        print("No valid activatable effects, auto-passing response window");
+        return;
+    }
+    print("Opening response window with " + std::to_string(validTurn.size() + validOther.size()) +
+          " total valid effects");
+    const bool isStart = isOneOf(point, {PhaseResponsePoint::standbyPhaseStart, PhaseResponsePoint::mainPhaseStart,
+                                         PhaseResponsePoint::endPhaseStart});
+    ContextData data;
+    data["phase"] = std::string(enumName(point));
+    chainManager.openResponseWindow(validOther, isStart ? ResponseTrigger::phaseStart : ResponseTrigger::phaseEnd,
+                                    std::move(data), turnPlayer, validTurn);
+}
+
+std::vector<ActivatableEffect> ResponseManager::collectPhaseEffects(Player player, PhaseResponsePoint point) {
+    std::vector<ActivatableEffect> effects;
+    if (!gameState)
+        return effects;
+    for (const UnitRef& unit : gameState->getPlayerUnits(player))
+        for (ActivatableEffect& effect : EffectParser::getCardEffects(unit->card, unit->owner, unit))
+            if (canActivateAtPhase(effect, point, player))
+                effects.push_back(std::move(effect));
+    for (const auto& card : gameState->getPlayerState(player).hand) {
+        if (card->type != "spell")
+            continue;
+        bool quick = std::any_of(card->effects.begin(), card->effects.end(),
+                                 [](const CardEffect& record) { return contains(record.trigger, "quick"); });
+        if (!quick)
+            continue;
+        for (ActivatableEffect& effect : EffectParser::getFastEffects(EffectParser::getCardEffects(card, player)))
+            effects.push_back(std::move(effect));
+    }
+    return effects;
+}
+
+bool ResponseManager::canActivateAtPhase(const ActivatableEffect& effect, PhaseResponsePoint point,
+                                         Player player) const {
+    if (isFast(effect.speed))
+        return true;
+    if (effect.trigger == "activated_ability")
+        return false;
+    if (effect.type == EffectType::ignition)
+        return gameState && player == gameState->currentPlayer &&
+               isOneOf(point, {PhaseResponsePoint::mainPhaseStart, PhaseResponsePoint::mainPhaseEnd});
+    if (effect.type == EffectType::triggerMandatory || effect.type == EffectType::triggerOptional) {
+        const std::string& trigger = effect.trigger;
+        return (contains(trigger, "standby") &&
+                isOneOf(point, {PhaseResponsePoint::standbyPhaseStart, PhaseResponsePoint::standbyPhaseEnd})) ||
+               (contains(trigger, "draw") && point == PhaseResponsePoint::drawPhaseEnd) ||
+               (contains(trigger, "end_phase") &&
+                isOneOf(point, {PhaseResponsePoint::endPhaseStart, PhaseResponsePoint::endPhaseEnd}));
+    }
+    return false;
+}
+
+std::vector<ActivatableEffect> ResponseManager::filterActivatableEffects(const std::vector<ActivatableEffect>& effects,
+                                                                         Player player) {
+    std::vector<ActivatableEffect> valid;
+    if (!gameState)
+        return valid;
+    for (const ActivatableEffect& effect : effects) {
+        if (!effect.target || effect.target->empty() || hasValidTargets(effect, player))
+            valid.push_back(effect);
+        else
+            print("Filtering out " + effect.name + " - no valid targets");
+    }
+    return valid;
+}
+
+bool ResponseManager::hasValidTargets(const ActivatableEffect& effect, Player player) const {
+    if (!gameState)
+        return false;
+    if (!effect.target || effect.target->empty())
+        return true;
+    std::string target = *effect.target;
+    std::transform(target.begin(), target.end(), target.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    auto hasUnits = [this](Player seat) { return !gameState->getPlayerUnits(seat).empty(); };
+    if (target == "unit" || target == "enemy_unit")
+        return hasUnits(opponentOf(player));
+    if (target == "ally_unit" || target == "friendly_unit")
+        return hasUnits(player);
+    if (target == "any_unit")
+        return hasUnits(player) || hasUnits(opponentOf(player));
+    return true;
+}
+
+std::string ResponseManager::getPlayerName(Player player) const {
+    if (!gameState)
+        return std::string(enumName(player));
+    return gameState->getPlayerState(player).name;
+}
+
+void ResponseManager::passPriority() {
+    if (!chainManager.activeWindow)
+        return;
+    tell(getPlayerName(chainManager.activeWindow->priorityPlayer) + " passes priority");
+    chainManager.passPriority();
+}
+
+void ResponseManager::reset() {
+    chainManager.closeResponseWindow();
+    chainManager.clearTurnHistory();
+}
+
+void ResponseManager::resolveChainLink(const ChainLink& link) {
+    if (!gameState)
+        return;
+    executeEffect(link.effect, link);
+    tell("Chain Link " + std::to_string(link.linkNumber) + ": " + link.effect.name + " resolves");
+}
+
+void ResponseManager::executeEffect(const ActivatableEffect& effect, const ChainLink& link) {
+    const std::string& action = effect.action;
+    if (action == "deal_damage")
+        executeDealDamage(effect, link);
+    else if (action == "heal")
+        executeHeal(effect, link);
+    else if (action == "heal_adjacent")
+        executeHealAdjacent(effect, link);
+    else if (action == "negate_attack")
+        executeNegateAttack();
+    else if (action == "destroy")
+        executeDestroy(link);
+    else if (action == "draw")
+        executeDraw(effect);
+    else if (action == "buff_stats")
+        executeBuffStats(effect, link);
+    else
+        tell("Effect " + action + " not implemented");
+}
+
+void ResponseManager::executeDealDamage(const ActivatableEffect& effect, const ChainLink& link) {
+    if (link.targetUnit)
+        link.targetUnit->takeDamage(wholeNumber(effect.value).value_or(0));
+}
+
+void ResponseManager::executeHeal(const ActivatableEffect& effect, const ChainLink& link) {
+    if (link.targetUnit)
+        link.targetUnit->heal(wholeNumber(effect.value).value_or(0));
+}
+
+void ResponseManager::executeHealAdjacent(const ActivatableEffect& effect, const ChainLink& link) {
+    const UnitRef& source = effect.sourceUnit;
+    if (!source) {
+        executeHeal(effect, link);
+        return;
+    }
+    const int amount = wholeNumber(effect.value).value_or(0);
+    for (const UnitRef& unit : gameState->getPlayerUnits(source->owner)) {
+        if (unit == source || unit->instanceId == source->instanceId)
+            continue;
+        if (std::abs(unit->position.row - source->position.row) <= 1 &&
+            std::abs(unit->position.col - source->position.col) <= 1)
+            unit->heal(amount);
+    }
+}
+
+void ResponseManager::executeNegateAttack() {
+    if (!chainManager.activeWindow || !chainManager.activeWindow->chain)
+        return;
+    for (ChainLink& candidate : chainManager.activeWindow->chain->links) {
+        if (candidate.effect.trigger == "on_attack" || candidate.effect.action == "attack") {
+            candidate.negated = true;
+            return;
+        }
+    }
+}
+
+void ResponseManager::executeDestroy(const ChainLink& link) {
+    if (link.targetUnit && gameState)
+        link.targetUnit->currentHp = 0;
+}
+
+void ResponseManager::executeDraw(const ActivatableEffect& effect) {
+    const int count = wholeNumber(effect.value).value_or(1);
+    PlayerState& owner = gameState->getPlayerState(effect.owner);
+    for (int drawn = 0; drawn < count && !owner.deck.empty(); ++drawn)
+        owner.drawCard();
+}
+
+void ResponseManager::executeBuffStats(const ActivatableEffect& effect, const ChainLink& link) {
+    if (!link.targetUnit || !effect.value)
+        return;
+    UnitOnBoard& unit = *link.targetUnit;
+    const Json& value = *effect.value;
+    if (value.is_object()) {
+        auto stat = [&value](const char* key) -> std::optional<int> {
+            auto found = value.find(key);
+            if (found == value.end() || !found->is_number_integer())
+                return std::nullopt;
+            return found->get<int>();
+        };
+        if (auto atk = stat("atk"))
+            unit.atk += *atk;
+        if (auto def = stat("def"))
+            unit.def += *def;
+    } else if (auto amount = wholeNumber(effect.value)) {
+        unit.atk += *amount;
+        unit.def += *amount;
+    }
+}
+
+}  // namespace quorvane

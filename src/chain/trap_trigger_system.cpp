@@ -1,0 +1,108 @@
+#include "chain/trap_trigger_system.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "model/card_model.h"
+#include "model/game_state.h"
+#include "model/unit_on_board.h"
+
+namespace quorvane {
+namespace {
+
+bool targetModeAdmits(const TileTrap& trap, Player triggeringPlayer) {
+    switch (trap.targetMode) {
+        case TrapTargetMode::opponent:
+            return triggeringPlayer != trap.owner;
+        case TrapTargetMode::own:
+            return triggeringPlayer == trap.owner;
+        case TrapTargetMode::any:
+            return true;
+    }
+    return false;
+}
+
+std::optional<std::string> textEntry(const Json& object, const char* key) {
+    if (!object.is_object())
+        return std::nullopt;
+    auto found = object.find(key);
+    if (found == object.end() || !found->is_string())
+        return std::nullopt;
+    return found->get<std::string>();
+}
+
+}  // namespace
+
+TrapCheckResult TrapTriggerSystem::checkTrapsAtPosition(Position position, TrapTriggerType triggerType,
+                                                        Player triggeringPlayer,
+                                                        const std::shared_ptr<UnitOnBoard>& unit) const {
+    TrapCheckResult result;
+    if (!gameState)
+        return result;
+    const Tile* tile = gameState->getTile(position);
+    if (!tile || !tile->hasTrap())
+        return result;
+    for (const TileTrap& trap : tile->traps) {
+        if (trap.placedTurn >= gameState->turnNumber)
+            continue;
+        if (std::find(trap.triggerTypes.begin(), trap.triggerTypes.end(), triggerType) == trap.triggerTypes.end())
+            continue;
+        if (!targetModeAdmits(trap, triggeringPlayer))
+            continue;
+        if (unit && unitHasTrapImmunity(*unit))
+            continue;
+        result.triggers.push_back({trap, position, triggerType, triggeringPlayer, unit});
+    }
+    return result;
+}
+
+TrapCheckResult TrapTriggerSystem::onAttackDeclared(const std::shared_ptr<UnitOnBoard>& attacker,
+                                                    const std::shared_ptr<UnitOnBoard>& defender) const {
+    TrapCheckResult result =
+        checkTrapsAtPosition(attacker->position, TrapTriggerType::onAttack, attacker->owner, attacker);
+    TrapCheckResult atDefender =
+        checkTrapsAtPosition(defender->position, TrapTriggerType::onAttack, defender->owner, defender);
+    for (PendingTrapTrigger& pending : atDefender.triggers)
+        result.triggers.push_back(std::move(pending));
+    return result;
+}
+
+std::optional<ActivatableEffect> TrapTriggerSystem::createActivatableEffect(const PendingTrapTrigger& pending) {
+    const TileTrap& trap = pending.trap;
+    if (trap.effects.empty())
+        return std::nullopt;
+    const Json& first = trap.effects.front();
+
+    ActivatableEffect effect;
+    effect.id = "trap_" + trap.id;
+    effect.name = trap.cardName;
+    effect.description = textEntry(first, "description").value_or(trap.cardName);
+    effect.speed = SpellSpeed::speed2;
+    effect.type = EffectType::triggerMandatory;
+    effect.targetPosition = pending.position;
+    effect.owner = trap.owner;
+    effect.trigger = std::string(enumName(pending.triggerType));
+    effect.target = textEntry(first, "target");
+    effect.action = textEntry(first, "effect").value_or("unknown");
+    if (first.is_object() && first.contains("value"))
+        effect.value = first.at("value");
+
+    ContextData context;
+    context["trapId"] = trap.id;
+    context["trapPosition"] = Json{{"row", pending.position.row}, {"col", pending.position.col}};
+    context["triggeringPlayer"] = pending.triggeringPlayer == Player::player1 ? 1 : 2;
+    context["triggeringUnitId"] = pending.triggeringUnit ? pending.triggeringUnit->instanceId : std::string();
+    context["trapType"] = std::string(enumName(trap.trapType));
+    context["persistsAfterTrigger"] = trap.persistsAfterTrigger;
+    effect.contextData = std::move(context);
+    return effect;
+}
+
+bool TrapTriggerSystem::unitHasTrapImmunity(const UnitOnBoard& unit) {
+    return std::any_of(unit.card->effects.begin(), unit.card->effects.end(), [](const CardEffect& effect) {
+        return effect.trigger == "trap_immunity" || effect.effect == "trap_immunity";
+    });
+}
+
+}  // namespace quorvane

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <vector>
+
+#include "chain/activatable_effect.h"
+#include "model/game_enums.h"
+#include "model/position.h"
+#include "model/tile_trap.h"
+
+namespace quorvane {
+
+class GameState;
+class UnitOnBoard;
+
+// One trap that fires for an event on a cell.
+struct PendingTrapTrigger {
+    TileTrap trap;
+    Position position;
+    TrapTriggerType triggerType = TrapTriggerType::onSummon;
+    Player triggeringPlayer = Player::player1;
+    std::shared_ptr<UnitOnBoard> triggeringUnit;
+};
+
+// The traps that fire, in the order they lie on the tile.
+struct TrapCheckResult {
+    std::vector<PendingTrapTrigger> triggers;
+};
+
+// Finds the traps of a cell that an event sets off and turns each into the activatable effect that
+// joins the event's chain.
+class TrapTriggerSystem {
+public:
+    GameState* gameState = nullptr;  // not owned; none: no trap fires
+
+    // A trap fires when it was placed on an earlier turn, lists the trigger type, its target mode admits
+    // the triggering seat and the unit is not immune to traps.
+    TrapCheckResult checkTrapsAtPosition(Position position, TrapTriggerType triggerType, Player triggeringPlayer,
+                                         const std::shared_ptr<UnitOnBoard>& unit) const;
+    // The attack traps on the attacker's cell (set off by the attacker's seat), then on the defender's.
+    TrapCheckResult onAttackDeclared(const std::shared_ptr<UnitOnBoard>& attacker,
+                                     const std::shared_ptr<UnitOnBoard>& defender) const;
+    // None for a trap without effects.
+    static std::optional<ActivatableEffect> createActivatableEffect(const PendingTrapTrigger& pending);
+
+private:
+    static bool unitHasTrapImmunity(const UnitOnBoard& unit);
+};
+
+}  // namespace quorvane

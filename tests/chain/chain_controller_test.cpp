@@ -1,0 +1,198 @@
+#include "chain/chain_controller.h"
+
+#include <gtest/gtest.h>
+
+#include "chain_test_support.h"
+#include "support/match_fixture.h"
+#include "support/virtual_time.h"
+
+namespace quorvane {
+namespace {
+
+using testing::effectOf;
+using testing::MatchFixture;
+
+class ChainControllerTest : public ::testing::Test {
+protected:
+    MatchFixture match;
+    testing::DiagnosticLines lines{match.context()};
+    testing::ScriptedChainController controller;
+    void SetUp() override { controller.setGameState(&match.state()); }
+
+    UnitRef unit(Player owner, Position at, std::vector<CardEffect> effects, std::string name = "Test Unit") {
+        return match.place(
+            {.card = {.name = std::move(name), .effects = std::move(effects)}, .owner = owner, .at = at});
+    }
+    // Both seats see the whole board, so that no attack is hidden.
+    void seeEverything() {
+        std::vector<Position> cells;
+        for (int row = 0; row < 15; ++row)
+            for (int col = 0; col < 15; ++col)
+                cells.push_back({row, col});
+        match.sees(Player::player1, cells).sees(Player::player2, cells);
+    }
+};
+
+TEST_F(ChainControllerTest, TheTurnPlayersTriggersTakeTheFirstLinksAndResolveLast) {
+    match.current(Player::player1);
+    unit(Player::player2, {3, 3}, {effectOf("when_opponent_summons", "deal_damage")}, "Watcher A");
+    unit(Player::player2, {3, 5}, {effectOf("when_opponent_summons", "deal_damage")}, "Watcher B");
+    auto summoned = unit(Player::player1, {10, 7}, {effectOf("on_summon", "draw_cards")}, "Herald");
+
+    controller.onUnitSummoned(summoned, summoned->card);
+
+    ASSERT_EQ(controller.links.size(), 3u);
+    EXPECT_EQ(controller.resolved,
+              (std::vector<std::string>{"Watcher B - Deal Damage", "Watcher A - Deal Damage", "Herald - Draw Cards"}));
+    EXPECT_EQ(controller.links[2].linkNumber, 1);
+    EXPECT_EQ(controller.links[0].linkNumber, 3);
+    EXPECT_TRUE(lines.contains("[ChainController] Auto-resolving chain with 3 mandatory trigger(s):"));
+    EXPECT_FALSE(controller.chainManager.activeWindow) << "every event window closes before the entry returns";
+    EXPECT_TRUE(controller.chainManager.chainHistory.empty());
+    EXPECT_FALSE(controller.pendingSummon);
+}
+
+TEST_F(ChainControllerTest, ANegatingResultSkipsTheLinkJustBelowAndTheFirstLinkNegatesNothing) {
+    match.current(Player::player1);
+    controller.dataByAction["negate_effect"] = ContextData{{"negatedEffect", true}};
+    unit(Player::player2, {3, 3}, {effectOf("when_opponent_summons", "gain_gold")}, "Miser");
+    unit(Player::player2, {3, 5}, {effectOf("when_opponent_summons", "negate_effect")}, "Silencer");
+    auto summoned = unit(Player::player1, {10, 7}, {effectOf("on_summon", "negate_effect")}, "Herald");
+
+    controller.onUnitSummoned(summoned, summoned->card);
+
+    // Links: 1 Herald (turn player), 2 Miser, 3 Silencer. Silencer negates Miser; Herald, as link 1,
+    // negates nothing.
+    EXPECT_EQ(controller.resolved, (std::vector<std::string>{"Silencer - Negate Effect", "Herald - Negate Effect"}));
+    EXPECT_TRUE(lines.contains("[ChainController] Miser - Gain Gold was negated by Silencer - Negate Effect"));
+    EXPECT_TRUE(lines.contains("[ChainController]     Chain link 2 was negated - skipping"));
+}
+
+TEST_F(ChainControllerTest, AnAttackIsPreventedOnlyByItsOwnChain) {
+    seeEverything();
+    controller.dataByAction["prevent_damage_to_defender"] = ContextData{{"preventDamage", true}};
+    controller.dataByAction["reduce_damage"] = ContextData{{"reduceDamage", 2}};
+    controller.dataByAction["shrug"] = ContextData{{"reduceDamage", Json(nullptr)}, {"preventDamage", false}};
+    auto attacker = unit(Player::player1, {8, 7}, {});
+    auto guarded = unit(Player::player2, {7, 7}, {effectOf("when_attacked", "prevent_damage_to_defender")});
+    auto braced = unit(Player::player2, {7, 8}, {effectOf("when_attacked", "reduce_damage")});
+    auto shrugging = unit(Player::player2, {7, 9}, {effectOf("when_attacked", "shrug")});
+    auto bare = unit(Player::player2, {7, 6}, {});
+
+    EXPECT_TRUE(testing::runTask(controller.onAttackDeclared(attacker, guarded)));
+    EXPECT_TRUE(testing::runTask(controller.onAttackDeclared(attacker, braced)));
+    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, shrugging)));
+    EXPECT_TRUE(testing::runTask(controller.onAttackDeclared(attacker, guarded)));
+    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, bare)))
+        << "no triggers: false, whatever the chain before";
+    EXPECT_TRUE(lines.contains("[ChainController]   No triggers for attack, returning false"));
+}
+
+TEST_F(ChainControllerTest, AHiddenAttackerOpensNoWindow) {
+    match.sees(Player::player2, {});
+    auto attacker = unit(Player::player1, {8, 7}, {});
+    auto defender = unit(Player::player2, {7, 7}, {effectOf("when_attacked", "prevent_damage_to_defender")});
+    controller.dataByAction["prevent_damage_to_defender"] = ContextData{{"preventDamage", true}};
+    int heard = 0;
+    controller.onAttackDeclaredListener = [&](const UnitRef&, const UnitRef&) { ++heard; };
+
+    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, defender)));
+    EXPECT_TRUE(controller.resolved.empty());
+    EXPECT_EQ(heard, 1);
+    EXPECT_TRUE(lines.contains("[ChainController]   Attack from hidden unit - no response window, returning false"));
+}
+
+TEST_F(ChainControllerTest, OptionalTriggersAreGatheredButNeverResolve) {
+    seeEverything();
+    auto attacker = unit(Player::player1, {8, 7}, {});
+    auto defender = unit(Player::player2, {7, 7}, {effectOf("before_damage", "reduce_damage")});
+    std::vector<ResponseWindow> opened;
+    controller.chainManager.onWindowOpened = [&](const ResponseWindow& window) { opened.push_back(window); };
+
+    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, defender)));
+    EXPECT_TRUE(controller.resolved.empty());
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0].trigger, ResponseTrigger::attack);
+    EXPECT_EQ(opened[0].opponentEffects.size(), 1u);
+    EXPECT_TRUE(lines.contains("[ChainController] Auto-resolve: No chain or empty chain - closing window"));
+    EXPECT_FALSE(controller.chainManager.activeWindow);
+}
+
+TEST_F(ChainControllerTest, ASelfTargetedTriggerAimsAtItsSourceUnit) {
+    auto summoned = unit(Player::player1, {10, 7},
+                         {effectOf("on_summon", "buff_stats", "self"), effectOf("on_summon", "heal_target", "ally")});
+    controller.onUnitSummoned(summoned, summoned->card);
+    ASSERT_EQ(controller.links.size(), 2u);
+    EXPECT_EQ(controller.links[1].targetUnit, summoned);
+    EXPECT_EQ(controller.links[0].targetUnit, nullptr);
+}
+
+TEST_F(ChainControllerTest, EveryEntryIsDoneWhenItsCallReturns) {
+    seeEverything();
+    auto dying = unit(Player::player1, {9, 7}, {effectOf("on_death", "draw_cards")}, "Martyr");
+    auto killer = unit(Player::player2, {8, 7}, {effectOf("end_of_turn", "gain_gold")}, "Reaper");
+    std::vector<WindowTriggerData> data;
+    controller.chainManager.onWindowOpened = [&](const ResponseWindow& window) { data.push_back(window.triggerData); };
+
+    auto death = controller.onUnitDied(dying, killer);  // nobody waits
+    EXPECT_EQ(controller.resolved, std::vector<std::string>{"Martyr - Draw Cards"});
+    auto end = controller.onEndOfTurn(Player::player2);
+    EXPECT_EQ(controller.resolved.back(), "Reaper - Gain Gold");
+    ASSERT_EQ(data.size(), 2u);
+    EXPECT_EQ(contextUnit(std::get<ContextData>(data[0]), "killerUnit"), killer);
+    EXPECT_EQ(contextValue<Player>(std::get<ContextData>(data[1]), "player"), Player::player2);
+    EXPECT_TRUE(death.isReady());
+    EXPECT_TRUE(end.isReady());
+
+    auto summoned = unit(Player::player1, {10, 7}, {effectOf("on_summon", "draw_cards")});
+    controller.chainManager.onWindowOpened = [&](const ResponseWindow& window) {
+        EXPECT_TRUE(std::holds_alternative<PendingSummon>(window.triggerData));
+        EXPECT_TRUE(controller.pendingSummon);
+    };
+    controller.onUnitSummoned(summoned, summoned->card);
+    EXPECT_FALSE(controller.pendingSummon);
+}
+
+TEST_F(ChainControllerTest, ChampionDamageAsksOnlyAboutChampions) {
+    auto champion = match.placeChampion(Player::player1, {13, 7});
+    auto soldier = unit(Player::player1, {12, 7}, {});
+    auto source = unit(Player::player2, {11, 7}, {});
+    EXPECT_FALSE(testing::runTask(controller.onChampionDamage(soldier, 3, source)));
+    EXPECT_TRUE(lines.starting("[ChainController]").empty());
+    EXPECT_FALSE(testing::runTask(controller.onChampionDamage(champion, 3, source)));
+    EXPECT_TRUE(lines.contains("[ChainController] No triggers for champion damage"));
+}
+
+TEST(ChainControllerWithoutState, EveryEntryDoesNothing) {
+    MatchFixture match;
+    testing::DiagnosticLines lines{match.context()};
+    ChainController controller;
+    auto attacker = match.place({.at = {8, 7}});
+    auto defender = match.place({.owner = Player::player2, .at = {7, 7}});
+    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, defender)));
+    EXPECT_FALSE(testing::runTask(controller.onChampionDamage(defender, 2, attacker)));
+    controller.onUnitSummoned(attacker, attacker->card);
+    EXPECT_TRUE(lines.starting("[ChainController]").empty());
+}
+
+TEST(ChainControllerResolver, ResolverLinesArriveThroughTheControllerAndADeadSourceFizzles) {
+    MatchFixture match;
+    testing::DiagnosticLines lines{match.context()};
+    ChainController controller;
+    controller.setGameState(&match.state());
+    auto dying =
+        match.place({.card = {.name = "Martyr", .effects = {effectOf("on_death", "draw_cards")}}, .at = {9, 7}});
+    auto killer = match.place({.owner = Player::player2, .at = {8, 7}});
+    dying->currentHp = 0;
+
+    controller.onUnitDied(dying, killer);
+
+    EXPECT_TRUE(
+        lines.contains("[ChainController] [EffectResolver] Resolving: Martyr - Draw Cards (action: draw_cards)"));
+    EXPECT_TRUE(lines.contains(
+        "[ChainController]     Result: success=false, message=\"Effect fizzled: Source unit no longer on field\""));
+    EXPECT_TRUE(lines.contains("[ChainController]     Result.data: null"));
+}
+
+}  // namespace
+}  // namespace quorvane

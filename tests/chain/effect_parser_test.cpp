@@ -1,0 +1,88 @@
+#include "chain/effect_parser.h"
+
+#include <gtest/gtest.h>
+
+#include "chain_test_support.h"
+#include "support/unit_fixtures.h"
+
+namespace quorvane {
+namespace {
+
+struct TriggerCase {
+    const char* trigger;
+    const char* cardType;
+    SpellSpeed speed;
+    EffectType type;
+};
+
+TEST(EffectParser, SpeedAndKindFollowTheTriggerText) {
+    const TriggerCase cases[] = {
+        {"when_opponent_attacks", "unit", SpellSpeed::speed2, EffectType::triggerMandatory},
+        {"when_summoned_optional", "unit", SpellSpeed::speed1, EffectType::triggerOptional},
+        {"negate_activation", "unit", SpellSpeed::speed3, EffectType::counter},
+        {"counter", "spell", SpellSpeed::speed3, EffectType::counter},
+        {"on_summon", "unit", SpellSpeed::speed1, EffectType::triggerMandatory},
+        {"on_summon", "trap", SpellSpeed::speed2, EffectType::triggerMandatory},
+        {"on_turn_begin", "unit", SpellSpeed::speed1, EffectType::triggerOptional},
+        {"if_damaged", "unit", SpellSpeed::speed1, EffectType::triggerOptional},
+        {"main_phase", "unit", SpellSpeed::speed1, EffectType::ignition},
+        {"once_per_turn", "unit", SpellSpeed::speed1, EffectType::ignition},
+        {"activated_ability", "unit", SpellSpeed::speed1, EffectType::ignition},
+        {"quick_strike", "spell", SpellSpeed::speed2, EffectType::quick},
+        {"during_either_turn", "spell", SpellSpeed::speed2, EffectType::quick},
+        {"in_response", "spell", SpellSpeed::speed2, EffectType::quick},
+        {"end_of_battle_phase", "unit", SpellSpeed::speed1, EffectType::triggerMandatory},
+        {"before_damage", "unit", SpellSpeed::speed1, EffectType::triggerOptional},
+        {"On_Summon", "unit", SpellSpeed::speed1, EffectType::triggerOptional},
+        {"whatever", "unit", SpellSpeed::speed1, EffectType::triggerOptional},
+    };
+    for (const TriggerCase& c : cases) {
+        EXPECT_EQ(EffectParser::parseSpellSpeed(c.trigger, c.cardType), c.speed) << c.trigger << " " << c.cardType;
+        EXPECT_EQ(EffectParser::parseEffectType(c.trigger), c.type) << c.trigger;
+    }
+}
+
+TEST(EffectParser, ACardEffectGetsItsIdentityNameAndFields) {
+    CardEffect record = testing::effectOf("on_summon", "deal_damage", "enemy_unit");
+    record.value = Json(2);
+    record.description = "Hits.";
+    record.overheal = true;
+    auto card = testing::makeUnitCard({.id = "c1", .name = "Archer", .effects = {record}});
+    auto unit = std::make_shared<UnitOnBoard>(testing::makeUnit({}, "u1", Player::player2));
+
+    auto effect = EffectParser::parseCardEffect(record, Player::player2, card, unit);
+    ASSERT_TRUE(effect);
+    EXPECT_EQ(effect->id, "c1_on_summon_deal_damage");
+    EXPECT_EQ(effect->name, "Archer - Deal Damage");
+    EXPECT_EQ(effect->toString(), "Archer - Deal Damage (Speed 1, EffectType.triggerMandatory)");
+    EXPECT_EQ(effect->description, "Hits.");
+    EXPECT_EQ(effect->target, "enemy_unit");
+    EXPECT_EQ(effect->value, Json(2));
+    EXPECT_TRUE(effect->overheal);
+    EXPECT_EQ(effect->sourceCard, card);
+    EXPECT_EQ(effect->sourceUnit, unit);
+    EXPECT_EQ(effect->owner, Player::player2);
+    EXPECT_FALSE(effect->targetPosition);
+    EXPECT_FALSE(effect->contextData);
+}
+
+TEST(EffectParser, PassiveAndContinuousEffectsAreLeftOut) {
+    auto card = testing::makeUnitCard(
+        {.effects = {testing::effectOf("passive", "flying"), testing::effectOf("continuous", "aura"),
+                     testing::effectOf("on_death", "draw_cards")}});
+    auto effects = EffectParser::getCardEffects(card, Player::player1);
+    ASSERT_EQ(effects.size(), 1u);
+    EXPECT_EQ(effects[0].action, "draw_cards");
+    EXPECT_TRUE(EffectParser::getCardEffects(testing::makeUnitCard({.effects = {testing::effectOf("passive", "x")}}),
+                                             Player::player1)
+                    .empty());
+}
+
+TEST(EffectParser, EffectNamesCapitaliseEachPiece) {
+    EXPECT_EQ(EffectParser::formatEffectName("heal_adjacent"), "Heal Adjacent");
+    EXPECT_EQ(EffectParser::formatEffectName("a__b"), "A  B");
+    EXPECT_EQ(EffectParser::formatEffectName(""), "");
+}
+
+}  // namespace
+}  // namespace quorvane
