@@ -32,9 +32,9 @@ const char* flagText(bool value) {
 
 }  // namespace
 
-TurnManager::TurnManager(PhaseWindows& responseManager)
+TurnManager::TurnManager(ResponseManager& responseManager)
     : responseManager_(responseManager), guard_(std::make_unique<TaskGuard>()), alive_(std::make_shared<bool>(true)) {
-    responseManager_.onWindowOpened = [this](const PhaseWindow&) { handleResponseWindowOpened(); };
+    responseManager_.onWindowOpened = [this](const ResponseWindow&) { handleResponseWindowOpened(); };
     responseManager_.onWindowClosed = [this] { handleResponseWindowClosed(); };
     responseManager_.onLog = [this](const std::string& line) { log(line); };
 }
@@ -49,7 +49,7 @@ TurnManager::~TurnManager() {
 
 void TurnManager::setGameState(GameState* state) {
     state_ = state;
-    responseManager_.setGameState(state);
+    responseManager_.gameState = state;
 }
 
 // ---- The cycle loop ----
@@ -200,7 +200,7 @@ QCoro::Task<void> TurnManager::processDrawPhase() {
         deckOut(player);
     if (isOver())
         co_return;
-    co_await openPhaseResponseWindow(PhaseWindowPoint::drawPhaseEnd);
+    co_await openPhaseResponseWindow(PhaseResponsePoint::drawPhaseEnd);
 }
 
 // The champion bears the damage of a draw from an empty deck; a champion brought to 0 HP leaves the board
@@ -276,7 +276,7 @@ QCoro::Task<void> TurnManager::processMainPhase() {
     if (onPhaseAnnouncement)
         co_await awaitSlot(onPhaseAnnouncement(GamePhase::mainPhase));
     log("=== Main Phase ===");
-    co_await openPhaseResponseWindow(PhaseWindowPoint::mainPhaseStart);
+    co_await openPhaseResponseWindow(PhaseResponsePoint::mainPhaseStart);
 
     if (nonLocal) {
         diagnose("Calling onAIMainPhase...");
@@ -321,7 +321,7 @@ QCoro::Task<void> TurnManager::processMainPhase() {
         co_return;
 
     diagnose("About to open mainPhaseEnd response window...");
-    co_await openPhaseResponseWindow(PhaseWindowPoint::mainPhaseEnd);
+    co_await openPhaseResponseWindow(PhaseResponsePoint::mainPhaseEnd);
     diagnose("mainPhaseEnd response window completed");
 }
 
@@ -342,14 +342,14 @@ QCoro::Task<void> TurnManager::processEndPhase() {
 
 // ---- Phase response windows ----
 
-QCoro::Task<void> TurnManager::openPhaseResponseWindow(PhaseWindowPoint point) {
+QCoro::Task<void> TurnManager::openPhaseResponseWindow(PhaseResponsePoint point) {
     co_await awaitSlot(responseManager_.openPhaseResponseWindow(point));
     co_await waitForResponseWindow();
 }
 
 QCoro::Task<void> TurnManager::waitForResponseWindow() {
     // A window that the automatic passes have opened and closed already costs no wait.
-    if (!responseManager_.activeWindow())
+    if (!responseManager_.hasActiveWindow())
         co_return;
     responseWindowCompleter_ = std::make_unique<Completer<void>>();
     co_await guarded(responseWindowCompleter_->future());
@@ -370,10 +370,12 @@ void TurnManager::handleResponseWindowOpened() {
 }
 
 void TurnManager::autoPassResponseWindowIfNeeded() {
-    while (std::optional<PhaseWindow> window = responseManager_.activeWindow()) {
-        const Player holder = window->priorityPlayer;
+    while (responseManager_.hasActiveWindow()) {
+        const ResponseWindow& window = *responseManager_.chainManager.activeWindow;
+        const Player holder = window.priorityPlayer;
+        const auto& pool = holder == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
         const bool computer = askPlayerAI(holder);
-        if (!computer && window->priorityPlayerEffects() > 0)
+        if (!computer && !pool.empty())
             return;  // a person with something to play answers for itself
         diagnose("Auto-passing for " + std::string(enumName(holder)) + " (" +
                  (computer ? "AI player" : "no available effects") + ")");
@@ -382,7 +384,7 @@ void TurnManager::autoPassResponseWindowIfNeeded() {
 }
 
 void TurnManager::passResponsePriority() {
-    if (!responseManager_.activeWindow())
+    if (!responseManager_.hasActiveWindow())
         return;
     responseManager_.passPriority();
     autoPassResponseWindowIfNeeded();

@@ -10,9 +10,9 @@
 
 #include <QCoro/QCoroTask>
 
+#include "chain/response_manager.h"
 #include "foundation/completer.h"
 #include "foundation/task_guard.h"
-#include "match/phase_windows.h"
 #include "model/game_state.h"
 
 namespace quorvane {
@@ -34,7 +34,7 @@ namespace quorvane {
 // shields and damage over time in turn_manager_battle.cpp.
 class TurnManager {
 public:
-    explicit TurnManager(PhaseWindows& responseManager);
+    explicit TurnManager(ResponseManager& responseManager);
     TurnManager(const TurnManager&) = delete;
     TurnManager& operator=(const TurnManager&) = delete;
     ~TurnManager();
@@ -86,7 +86,7 @@ public:
 
     // ---- Operations ----
 
-    // Hands the match's state to the loop and to the response windows. The state must outlive any loop
+    // Hands the match's state to the loop and to the response manager. The state must outlive any loop
     // running on it, or be replaced only after `reset`.
     void setGameState(GameState* state);
     GameState* gameState() const { return state_; }
@@ -135,7 +135,7 @@ private:
     bool checkForOptionalPhaseEffects() const;
     QCoro::Task<void> processMainPhase();
     QCoro::Task<void> processEndPhase();
-    QCoro::Task<void> openPhaseResponseWindow(PhaseWindowPoint point);
+    QCoro::Task<void> openPhaseResponseWindow(PhaseResponsePoint point);
     QCoro::Task<void> waitForResponseWindow();
     void handleResponseWindowOpened();
     void autoPassResponseWindowIfNeeded();
@@ -195,7 +195,7 @@ private:
     // Reports a loop that `reset` interrupted ("<prefix>Game reset"); rethrows any other error.
     static void endInterrupted(std::exception_ptr error, const MatchContext& context, const std::string& prefix);
 
-    PhaseWindows& responseManager_;
+    ResponseManager& responseManager_;
     GameState* state_ = nullptr;
     Generation generation_ = 0;
     std::unique_ptr<TaskGuard> guard_;

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "match/fake_phase_windows.h"
+#include "chain/response_manager.h"
 #include "match/turn_manager.h"
 #include "support/match_fixture.h"
 #include "support/virtual_time.h"
@@ -100,6 +100,21 @@ public:
     bool printed(const std::string& line) const {
         return std::find(console.begin(), console.end(), "[TurnManager] " + line) != console.end();
     }
+    // Gives the seat a unit with an effect it may play in any phase window.
+    UnitRef giveQuickEffect(Player seat) {
+        return match.place({.card = {.name = "Sentry", .effects = {makeEffect("quick_guard", "heal")}},
+                            .owner = seat,
+                            .at = seat == Player::player1 ? Position(12, 5) : Position(2, 5)});
+    }
+    // The phase points at which the loop asked for a window, in order.
+    std::vector<std::string> windowPointsAsked() const {
+        const std::string prefix = "[ResponseManager] openPhaseResponseWindow: PhaseResponsePoint.";
+        std::vector<std::string> points;
+        for (const std::string& line : console)
+            if (line.starts_with(prefix))
+                points.push_back(line.substr(prefix.size()));
+        return points;
+    }
     std::size_t count(GamePhase phase) const {
         return std::count_if(phases.begin(), phases.end(),
                              [phase](const PhaseSeen& seen) { return seen.phase == phase; });
@@ -107,8 +122,8 @@ public:
 
     VirtualTime time;
     MatchFixture match{{.clock = &time.clock()}};
-    FakePhaseWindows windows;
-    TurnManager turns{windows};
+    ResponseManager responses;
+    TurnManager turns{responses};
     UnitRef champion1, champion2, castle1, castle2;
     std::optional<Player> person;
     std::function<void(GamePhase)> whenPhase;

@@ -39,17 +39,15 @@ TEST(TurnManagerReset, EveryPendingWaitEndsTheLoopQuietly) {
         {"a response window held by a person",
          [](TurnLoopFixture& f) {
              f.person = Player::player1;
-             f.windows.windowsAt[PhaseWindowPoint::drawPhaseEnd] = {Player::player1, Player::player1, 1, 0};
+             f.giveQuickEffect(Player::player1);
          },
-         "Alice drew a card", [](TurnLoopFixture& f) { return f.windows.activeWindow().has_value(); }},
+         "Alice drew a card", [](TurnLoopFixture& f) { return f.responses.hasActiveWindow(); }},
         {"a person's optional standby effect",
          [](TurnLoopFixture& f) {
              f.person = Player::player1;
-             auto quick = std::make_shared<CardModel>();
-             quick->id = quick->name = "quick_spell";
-             quick->type = "spell";
-             quick->effects.push_back(testing::makeEffect("quick_play", "draw_cards"));
-             f.match.hand(Player::player1, {quick});
+             CardEffect mayDraw = testing::makeEffect("on_standby", "draw_cards");
+             mayDraw.description = "You may draw a card.";
+             f.match.place({.card = {.name = "Seer", .effects = {mayDraw}}, .owner = Player::player1, .at = {12, 5}});
          },
          "=== Standby Phase ===", [](TurnLoopFixture&) { return true; }},
     };
@@ -70,7 +68,7 @@ TEST(TurnManagerReset, EveryPendingWaitEndsTheLoopQuietly) {
         EXPECT_FALSE(f.turns.isWaitingForBattleAction);
         EXPECT_FALSE(f.turns.hasActionCompleter());
         EXPECT_TRUE(f.turns.battleOrder().empty());
-        EXPECT_EQ(f.windows.resets, 1);
+        EXPECT_FALSE(f.responses.hasActiveWindow());
         EXPECT_EQ(f.count(GamePhase::gameOver), 0u) << "no game-over report";
         EXPECT_TRUE(f.printed("Turn processing interrupted: Game reset"));
     }

@@ -75,11 +75,11 @@ TEST_F(TurnManagerTest, WholeCyclesRunTheirPhasesWithSunAndMoonAndRefillFlowByTu
     EXPECT_EQ(aliceStarts[6], "Alice starts turn (Flow: 10/11)");
 
     // Three windows per turn, in order; none after the deciding draw.
-    ASSERT_EQ(windows.asked.size(), 36u);
-    for (std::size_t i = 0; i < windows.asked.size(); i += 3)
-        EXPECT_EQ(std::vector(windows.asked.begin() + i, windows.asked.begin() + i + 3),
-                  (std::vector{PhaseWindowPoint::drawPhaseEnd, PhaseWindowPoint::mainPhaseStart,
-                               PhaseWindowPoint::mainPhaseEnd}));
+    const std::vector<std::string> asked = windowPointsAsked();
+    ASSERT_EQ(asked.size(), 36u);
+    for (std::size_t i = 0; i < asked.size(); i += 3)
+        EXPECT_EQ(std::vector(asked.begin() + i, asked.begin() + i + 3),
+                  (std::vector<std::string>{"drawPhaseEnd", "mainPhaseStart", "mainPhaseEnd"}));
 
     // Per cycle: each computer seat 400 + 300 (draw), 400 (standby), 400 + 600 (main without a handler),
     // 400 (end); 300 pre-combat; two champions at 600 + 200; 500 after the battle; 300 post-combat.
@@ -154,36 +154,50 @@ TEST_F(TurnManagerTest, APersonAboveTheHandLimitDiscardsOrGoesBackToTheMainPhase
                 "isWaitingForPlayerAction=false, phase=GamePhase.drawPhase, currentPlayer=Player.player1"));
 }
 
-TEST_F(TurnManagerTest, WindowsPassForComputerSeatsAndSeatsWithoutEffectsAndWaitForAPerson) {
+TEST_F(TurnManagerTest, WindowsPassForComputerSeatsAndSeatsWithoutEffects) {
     person = Player::player1;
-    // Drawing: the computer seat holds priority. Main start: the person has nothing to play. Main end: the
-    // person has an effect, so the loop waits until the person passes.
-    windows.windowsAt[PhaseWindowPoint::drawPhaseEnd] = {Player::player1, Player::player2, 0, 1};
-    windows.windowsAt[PhaseWindowPoint::mainPhaseStart] = {Player::player1, Player::player1, 0, 0};
-    windows.windowsAt[PhaseWindowPoint::mainPhaseEnd] = {Player::player1, Player::player1, 1, 0};
-    bool passedByHand = false;
+    giveQuickEffect(Player::player2);  // only the computer seat can answer
     onLine("=== Main Phase ===", endMainPhaseWhenParked());
-    onLine("About to open mainPhaseEnd response window...", [&] {
-        if (!windows.activeWindow())
-            return false;
-        passedByHand = true;
-        turns.passResponsePriority();
-        return true;
-    });
     whenPhase = [&](GamePhase phase) {
-        if (phase == GamePhase::endPhase) {
-            EXPECT_TRUE(passedByHand) << "the end phase waited for the person's pass";
+        if (phase == GamePhase::endPhase)
             castle2->currentHp = 0;
-        }
     };
     run();
 
-    EXPECT_EQ(windows.passedBy, (std::vector<Player>{Player::player2, Player::player1,     // drawing
-                                                     Player::player1, Player::player2,     // main start
-                                                     Player::player1, Player::player2}));  // by hand, then computer
-    EXPECT_TRUE(printed("Auto-passing for player2 (AI player)"));
-    EXPECT_TRUE(printed("Auto-passing for player1 (no available effects)"));
-    EXPECT_FALSE(windows.activeWindow());
+    // Each of the person's three windows: the person has nothing to play, then the computer passes.
+    EXPECT_EQ(
+        std::count(console.begin(), console.end(), "[TurnManager] Auto-passing for player1 (no available effects)"), 3);
+    EXPECT_EQ(std::count(console.begin(), console.end(), "[TurnManager] Auto-passing for player2 (AI player)"), 3);
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Bob passes priority"), 3);
+    EXPECT_FALSE(responses.hasActiveWindow());
+    EXPECT_EQ(count(GamePhase::endPhase), 1u);
+}
+
+TEST_F(TurnManagerTest, AWindowWaitsForAPersonWithSomethingToPlay) {
+    person = Player::player1;
+    giveQuickEffect(Player::player1);
+    std::vector<GamePhase> passedIn;
+    auto passByHand = [this, &passedIn] {
+        if (!responses.hasActiveWindow() || responses.chainManager.activeWindow->priorityPlayer != Player::player1)
+            return false;
+        passedIn.push_back(match->phase);
+        turns.passResponsePriority();  // the computer seat follows on its own
+        return true;
+    };
+    onLine("Alice drew a card", passByHand);
+    onLine("=== Main Phase ===", passByHand);
+    onLine("=== Main Phase ===", endMainPhaseWhenParked());
+    onLine("About to open mainPhaseEnd response window...", passByHand);
+    whenPhase = [&](GamePhase phase) {
+        if (phase == GamePhase::endPhase)
+            castle2->currentHp = 0;
+    };
+    run();
+
+    EXPECT_EQ(passedIn, (std::vector{GamePhase::drawPhase, GamePhase::mainPhase, GamePhase::mainPhase}));
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Alice passes priority"), 3);
+    EXPECT_EQ(std::count(console.begin(), console.end(), "[TurnManager] Auto-passing for player2 (AI player)"), 3);
+    EXPECT_EQ(count(GamePhase::endPhase), 1u);
 }
 
 // How a match ends; the loop reports the end once more when it stops.
