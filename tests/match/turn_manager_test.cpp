@@ -200,6 +200,31 @@ TEST_F(TurnManagerTest, AWindowWaitsForAPersonWithSomethingToPlay) {
     EXPECT_EQ(count(GamePhase::endPhase), 1u);
 }
 
+TEST_F(TurnManagerTest, APersonsOptionalStandbyEffectHoldsTheStandbyPhaseUntilItIsEnded) {
+    person = Player::player1;
+    CardEffect mayDraw = testing::makeEffect("on_standby", "draw_cards");
+    mayDraw.description = "You may draw a card.";
+    match.place({.card = {.name = "Seer", .effects = {mayDraw}}, .owner = Player::player1, .at = {12, 5}});
+    turns.endStandbyPhase();  // nothing waits yet
+    std::int64_t standbyEnded = -1;
+    onLine("=== Standby Phase ===", [&] {
+        time.clock().advance(5000);  // the person takes their time
+        standbyEnded = time.clock().nowMs();
+        turns.endStandbyPhase();
+        return true;
+    });
+    onLine("=== Main Phase ===", endMainPhaseWhenParked());
+    whenPhase = [&](GamePhase phase) {
+        if (phase == GamePhase::endPhase)
+            castle2->currentHp = 0;
+    };
+    run();
+
+    EXPECT_GE(loggedAt("=== Main Phase ==="), standbyEnded);
+    EXPECT_GT(standbyEnded, loggedAt("=== Standby Phase ==="));
+    EXPECT_EQ(count(GamePhase::endPhase), 1u);
+}
+
 // How a match ends; the loop reports the end once more when it stops.
 struct GameOverCase {
     std::string name;
