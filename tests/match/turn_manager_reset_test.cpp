@@ -1,5 +1,7 @@
 #include <optional>
 
+#include <QCoreApplication>
+
 #include <gtest/gtest.h>
 
 #include "foundation/completer.h"
@@ -11,6 +13,10 @@ namespace {
 
 using testing::runTask;
 using testing::TurnLoopFixture;
+
+QCoro::Task<void> waitOn(const Completer<void>& completer) {
+    co_await completer.future();
+}
 
 // Where the loop is parked when the match is reset.
 struct ParkedCase {
@@ -28,9 +34,7 @@ TEST(TurnManagerReset, EveryPendingWaitEndsTheLoopQuietly) {
         {"a pause of a computer seat", [](TurnLoopFixture&) {}, "Alice starts turn (Flow: 3/10)",
          [](TurnLoopFixture&) { return true; }},
         {"a handler that never finishes",
-         [&never](TurnLoopFixture& f) {
-             f.turns.onAIMainPhase = [&never]() -> QCoro::Task<void> { co_await never.future(); };
-         },
+         [&never](TurnLoopFixture& f) { f.turns.onAIMainPhase = [&never] { return waitOn(never); }; },
          "Calling onAIMainPhase...", [](TurnLoopFixture&) { return true; }},
         {"a person's battle unit",
          [](TurnLoopFixture& f) { f.turns.isPlayerAI = [](Player seat) { return seat == Player::player2; }; },
@@ -72,6 +76,9 @@ TEST(TurnManagerReset, EveryPendingWaitEndsTheLoopQuietly) {
         EXPECT_EQ(f.count(GamePhase::gameOver), 0u) << "no game-over report";
         EXPECT_TRUE(f.printed("Turn processing interrupted: Game reset"));
     }
+    // The handler that the reset left behind may still finish; nothing waits for it any more.
+    never.complete();
+    QCoreApplication::processEvents();
 }
 
 TEST(TurnManagerReset, TheOldLoopUnwindingCannotUndoAResetAndTheNextLoopRunsCleanly) {
@@ -110,6 +117,24 @@ TEST(TurnManagerReset, TheOldLoopUnwindingCannotUndoAResetAndTheNextLoopRunsClea
     EXPECT_FALSE(f.turns.isProcessingTurn);
     EXPECT_EQ(std::count(f.console.begin(), f.console.end(), "[TurnManager] Turn processing interrupted: Game reset"),
               1);
+}
+
+TEST(TurnManagerLifetime, ALoopParkedWhenItsManagerGoesEndsWithoutTouchingIt) {
+    testing::VirtualTime time;
+    testing::MatchFixture match{{.clock = &time.clock()}};
+    match.placeChampion(Player::player1, {13, 7});
+    match.placeChampion(Player::player2, {1, 7});
+    match.deck(Player::player1, TurnLoopFixture::cards("a", 3)).phase(GamePhase::drawPhase);
+    ResponseManager responses;
+    auto turns = std::make_unique<TurnManager>(responses);
+    turns->setGameState(&match.state());
+    QCoro::Task<void> loop = turns->processTurn();  // every seat a person's: it parks in the main phase
+    ASSERT_TRUE(turns->isWaitingForPlayerAction);
+
+    turns.reset();
+    runTask(std::move(loop));
+    EXPECT_FALSE(responses.onWindowOpened);
+    EXPECT_EQ(match->phase, GamePhase::mainPhase);
 }
 
 }  // namespace
