@@ -8,7 +8,12 @@ namespace quorvane {
 namespace {
 
 std::string cellText(int row, int col) {
-    return "(" + std::to_string(row) + ", " + std::to_string(col) + ")";
+    std::string text = "(";
+    text += std::to_string(row);
+    text += ", ";
+    text += std::to_string(col);
+    text += ')';
+    return text;
 }
 
 }  // namespace

@@ -50,7 +50,11 @@ bool isPassiveStatEffect(const CardEffect& effect) {
 
 // "+2 fireAtk" ("-1 atk" without the "+").
 std::string modifierText(const SocketStatModifier& modifier) {
-    return (modifier.value < 1 ? "" : "+") + std::to_string(modifier.value) + " " + modifier.stat;
+    std::string text = modifier.value < 1 ? "" : "+";
+    text += std::to_string(modifier.value);
+    text += ' ';
+    text += modifier.stat;
+    return text;
 }
 
 const SocketedCard* findSocket(const PlayerState& player, const std::string& instanceId) {
