@@ -1,0 +1,92 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/game_state.h"
+
+namespace quorvane {
+
+// The opening of a match: the end of the mulligan, the passage into set-up and the placement of each
+// seat's champion and castle inside its starting base (rows 12 to 14 for player 1, 0 to 2 for player 2,
+// columns 5 to 9), by hand or automatically for the seats this client's computer plays. One per match,
+// on the match's state; its diagnostic lines go to the match context's diagnostics slot.
+//
+// Outside a network match one shared sub-phase says what the person places next; in a network match each
+// seat's own sub-phase decides, and set-up completes once both seats have placed their castles.
+class SetupExecutor {
+public:
+    explicit SetupExecutor(GameState& state);
+    SetupExecutor(const SetupExecutor&) = delete;
+    SetupExecutor& operator=(const SetupExecutor&) = delete;
+
+    // What the local person places next; read by the screen.
+    SetupSubPhase subPhase = SetupSubPhase::placeChampion;
+    bool debugMode = false;    // this client plays the computer seats itself
+    bool player1IsAI = false;  // seat 1 is not played by a person at this client
+    bool player2IsAI = true;
+    bool isMultiplayer = false;
+    SetupSubPhase player1SubPhase = SetupSubPhase::placeChampion;
+    SetupSubPhase player2SubPhase = SetupSubPhase::placeChampion;
+
+    // Called once, when both champions and castles stand; the match facade starts the game from it.
+    std::function<void()> onSetupComplete;
+    std::function<void(SetupSubPhase)> onSubPhaseChanged;
+    // Told of each champion and castle placed, with the card it was made from.
+    std::function<void(const UnitRef&, const std::shared_ptr<const CardModel>&)> onUnitPlaced;
+
+    // A seat flag left out follows `aiPlayer`. Every sub-phase starts again at placeChampion.
+    void configure(Player aiPlayer, bool debug, bool multiplayer, std::optional<bool> seat1IsAI = std::nullopt,
+                   std::optional<bool> seat2IsAI = std::nullopt);
+
+    // The seat this client plays in a network match: the one seat that is not marked as AI.
+    std::optional<Player> localSide() const;
+
+    // Ends the mulligan phase once every seat this client answers for is done (a network match waits for
+    // the other side's report, which calls this again); then the match enters set-up. Nothing happens
+    // outside the mulligan phase.
+    void endMulliganPhase();
+    // Phase `setup`: the local seat of a network match becomes the current player; with `debugMode` the
+    // computer seats are placed at once.
+    void transitionToSetupPhase();
+
+    // Anchors where the current player's champion (castle) may stand, row by row from row 0.
+    std::vector<Position> getValidChampionPositions() const;
+    std::vector<Position> getValidCastlePositions() const;
+
+    // Without `forPlayer` the current player places; the remote player names the opponent's seat. The
+    // player-facing reason when refused, with nothing changed.
+    std::optional<std::string> placeChampionDuringSetup(Position position,
+                                                        std::optional<Player> forPlayer = std::nullopt);
+    std::optional<std::string> placeCastleDuringSetup(Position position,
+                                                      std::optional<Player> forPlayer = std::nullopt);
+    // The current player's champion on row 13, column 7.
+    std::optional<std::string> placeKingDuringSetup();
+
+    // Places the champion and castle of every computer seat; with two computer seats set-up completes.
+    void aiAutoPlaceSetup();
+
+    // A network match whose local seat is done while the other seat is not.
+    bool isWaitingForRemoteSetup() const;
+
+private:
+    SetupSubPhase& ownSubPhase(Player seat) { return seat == Player::player1 ? player1SubPhase : player2SubPhase; }
+    const SetupSubPhase& ownSubPhase(Player seat) const {
+        return seat == Player::player1 ? player1SubPhase : player2SubPhase;
+    }
+    void setSharedSubPhase(SetupSubPhase value, bool announce);
+    void completeSetup();
+    std::vector<Position> validAnchors(const CardModel* card, bool keepCentreExitFree) const;
+    void autoPlaceForPlayer(Player seat);
+    bool placeChampionForPlayer(Player seat, Position cell);
+    bool placeCastleForPlayer(Player seat, Position cell);
+    bool placePiece(Player seat, Position cell, bool champion);
+    void log(const std::string& message) const;
+
+    GameState& state_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,486 @@
+#include "match/turn_manager.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include <QCoreApplication>
+#include <QMetaObject>
+
+#include "foundation/clock.h"
+#include "foundation/enum_names.h"
+#include "match/state_error.h"
+#include "rules/flow_system.h"
+#include "rules/vision_pass.h"
+#include "rules/win_condition.h"
+
+namespace quorvane {
+
+namespace {
+
+std::string lowerCase(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
+    return text;
+}
+
+bool containsText(const std::string& text, std::string_view part) {
+    return text.find(part) != std::string::npos;
+}
+
+const char* flagText(bool value) {
+    return value ? "true" : "false";
+}
+
+}  // namespace
+
+TurnManager::TurnManager(ResponseManager& responseManager)
+    : responseManager_(responseManager), guard_(std::make_unique<TaskGuard>()), alive_(std::make_shared<bool>(true)) {
+    responseManager_.onWindowOpened = [this](const ResponseWindow&) { handleResponseWindowOpened(); };
+    responseManager_.onWindowClosed = [this] { handleResponseWindowClosed(); };
+    responseManager_.onLog = [this](const std::string& line) { log(line); };
+}
+
+TurnManager::~TurnManager() {
+    responseManager_.onWindowOpened = nullptr;
+    responseManager_.onWindowClosed = nullptr;
+    responseManager_.onLog = nullptr;
+    // A loop still parked wakes on a later turn of the event loop, sees that the manager is gone and ends.
+    alive_.reset();
+}
+
+void TurnManager::setGameState(GameState* state) {
+    state_ = state;
+    responseManager_.gameState = state;
+}
+
+// ---- The cycle loop ----
+
+QCoro::Task<void> TurnManager::processTurn() {
+    if (!state_ || isProcessingTurn || state_->phase == GamePhase::gameOver)
+        co_return;
+    isProcessingTurn = true;
+    const Generation generation = generation_;
+    const std::weak_ptr<bool> alive = alive_;
+    const std::shared_ptr<MatchContext> context = state_->context;
+
+    std::exception_ptr error;
+    try {
+        while (state_ && state_->phase != GamePhase::gameOver) {
+            if (!isCurrent(generation))
+                break;
+            co_await checkForLumenarShift();
+
+            const bool sun = state_->isSunCycle();
+            const Player first = sun ? Player::player1 : Player::player2;
+            const Player second = opponentOf(first);
+            state_->currentPlayer = first;
+            log(std::string("=== ") + (sun ? "SOLAR" : "LUNAR") + " TURN: " + state_->getPlayerState(first).name +
+                " (goes first in " + (sun ? "Sun" : "Moon") + " Phase) ===");
+            co_await processPlayerTurnPhases(first);
+            if (isOver())
+                break;
+
+            state_->currentPlayer = second;
+            log(std::string("=== ") + (sun ? "LUNAR" : "SOLAR") + " TURN: " + state_->getPlayerState(second).name +
+                " ===");
+            co_await processPlayerTurnPhases(second);
+            if (isOver())
+                break;
+
+            co_await processPreCombatPhase();
+            if (isOver())
+                break;
+            co_await processSharedBattlePhase();
+            if (isOver())
+                break;
+            co_await processPostCombatPhase();
+            if (isOver())
+                break;
+
+            ++state_->turnNumber;
+            log("=== Lumenar Cycle " + std::to_string(state_->turnNumber - 1) + " Complete ===");
+        }
+        if (isCurrent(generation) && state_ && state_->phase == GamePhase::gameOver && onPhaseChanged)
+            onPhaseChanged(GamePhase::gameOver);
+    } catch (...) {
+        error = std::current_exception();
+    }
+    if (alive.expired())
+        co_return;
+    // A loop that `reset` interrupted leaves the flag to whatever runs now.
+    if (generation == generation_)
+        isProcessingTurn = false;
+    if (error)
+        endInterrupted(error, *context, "Turn processing interrupted: ");
+}
+
+void TurnManager::endInterrupted(std::exception_ptr error, const MatchContext& context, const std::string& prefix) {
+    try {
+        std::rethrow_exception(error);
+    } catch (const StateError& interrupted) {
+        context.diagnose("TurnManager", prefix + interrupted.what());
+    } catch (const TaskCancelled&) {
+        // A pause or an awaited slot that `reset` cut short.
+        context.diagnose("TurnManager", prefix + "Game reset");
+    }
+}
+
+QCoro::Task<void> TurnManager::checkForLumenarShift() {
+    if (!state_)
+        co_return;
+    const bool sun = state_->isSunCycle();
+    if (lastAnnouncedSun_ && *lastAnnouncedSun_ == sun)
+        co_return;
+    lastAnnouncedSun_ = sun;
+    log(std::string("=== LUMENAR SHIFT: ") + (sun ? "Sun" : "Moon") + " Phase begins! ===");
+    // Item effects may hold only in Sun or only in Moon; night also changes what each seat sees.
+    state_->recalculateAllUnitBonuses();
+    calculateVision(*state_, Player::player1);
+    calculateVision(*state_, Player::player2);
+    if (onLumenarShift)
+        co_await awaitSlot(onLumenarShift(sun));
+}
+
+// ---- One seat's turn ----
+
+QCoro::Task<void> TurnManager::processPlayerTurnPhases(Player player) {
+    state_->currentPlayer = player;
+    if (onTurnStart)
+        onTurnStart(player);
+    if (onRecalculateAuras)
+        onRecalculateAuras();
+
+    PlayerState& seat = state_->getPlayerState(player);
+    startLumenarTurn(seat, (state_->turnNumber - 1) / 6 + 1);
+
+    const std::vector<UnitRef> units = state_->getPlayerUnits(player);
+    for (const UnitRef& unit : units) {
+        unit->hasMoved = false;
+        unit->hasAttacked = false;
+        unit->isTapped = false;
+        unit->extraAttacks = 0;
+    }
+    if (onTurnStartEffects)
+        onTurnStartEffects(player);
+    for (const UnitRef& unit : units)
+        for (auto item = unit->equippedItems.begin(); item != unit->equippedItems.end(); ++item)
+            if (item.value().currentCooldown > 0)
+                --item.value().currentCooldown;
+    processDotDamage(player);
+    log(seat.name + " starts turn (Flow: " + std::to_string(seat.flow) + "/" + std::to_string(seat.flowCap) + ")");
+    if (isOver())
+        co_return;
+
+    co_await processDrawPhase();
+    if (isOver())
+        co_return;
+    co_await processStandbyPhase();
+    if (isOver())
+        co_return;
+    co_await processMainPhase();
+    if (isOver())
+        co_return;
+    co_await processEndPhase();
+}
+
+QCoro::Task<void> TurnManager::processDrawPhase() {
+    setPhase(GamePhase::drawPhase);
+    const bool nonLocal = askNonLocal();
+    if (nonLocal)
+        co_await pause(400);
+    if (onPhaseAnnouncement)
+        co_await awaitSlot(onPhaseAnnouncement(GamePhase::drawPhase));
+    log("=== Draw Phase ===");
+    if (nonLocal)
+        co_await pause(300);
+
+    PlayerState& player = state_->getCurrentPlayerState();
+    if (player.drawCard())
+        log(player.name + " drew a card");
+    else
+        deckOut(player);
+    if (isOver())
+        co_return;
+    co_await openPhaseResponseWindow(PhaseResponsePoint::drawPhaseEnd);
+}
+
+// The champion bears the damage of a draw from an empty deck; a champion brought to 0 HP leaves the board
+// like any other unit, and the game-over test that follows ends the match.
+void TurnManager::deckOut(PlayerState& player) {
+    log(player.name + " takes 1 damage (deck out)");
+    const UnitRef champion = player.champion;
+    if (champion && champion->currentHp > 0 && state_->getUnitById(champion->instanceId) == champion) {
+        champion->currentHp = std::max<std::int64_t>(0, champion->currentHp - 1);
+        if (champion->currentHp < 1)
+            state_->removeUnit(champion);
+    }
+    checkGameOver();
+}
+
+QCoro::Task<void> TurnManager::processStandbyPhase() {
+    setPhase(GamePhase::standbyPhase);
+    const bool nonLocal = askNonLocal();
+    if (nonLocal)
+        co_await pause(400);
+    if (onPhaseAnnouncement)
+        co_await awaitSlot(onPhaseAnnouncement(GamePhase::standbyPhase));
+    log("=== Standby Phase ===");
+    resetTurnFlags(state_->currentPlayer);
+
+    if (!checkForOptionalPhaseEffects())
+        co_return;
+    if (nonLocal) {
+        co_await pause(600);
+    } else {
+        phaseEndCompleter_ = std::make_unique<Completer<void>>();
+        co_await guarded(phaseEndCompleter_->future());
+    }
+}
+
+void TurnManager::resetTurnFlags(Player player) {
+    for (const UnitRef& unit : state_->getPlayerUnits(player)) {
+        unit->hasMoved = false;
+        unit->hasAttacked = false;
+        unit->isTapped = false;
+        unit->extraAttacks = 0;
+    }
+}
+
+bool TurnManager::checkForOptionalPhaseEffects() const {
+    if (!state_)
+        return false;
+    for (const UnitRef& unit : state_->getPlayerUnits(state_->currentPlayer)) {
+        for (const CardEffect& effect : unit->card->effects) {
+            const std::string trigger = lowerCase(effect.trigger);
+            const bool atTurnStart = containsText(trigger, "standby") || containsText(trigger, "upkeep") ||
+                                     containsText(trigger, "each_turn_start");
+            if (atTurnStart && (containsText(trigger, "may") || containsText(lowerCase(effect.description), "you may")))
+                return true;
+        }
+    }
+    for (const auto& card : state_->getCurrentPlayerState().hand) {
+        if (card->type != "spell")
+            continue;
+        for (const CardEffect& effect : card->effects)
+            if (containsText(effect.trigger, "quick"))
+                return true;
+    }
+    return false;
+}
+
+QCoro::Task<void> TurnManager::processMainPhase() {
+    setPhase(GamePhase::mainPhase);
+    const bool nonLocal = askNonLocal();
+    diagnose("_processMainPhase: currentPlayer=" + displayForm(state_->currentPlayer) + ", isAI=" + flagText(nonLocal));
+    if (nonLocal)
+        co_await pause(400);
+    if (onPhaseAnnouncement)
+        co_await awaitSlot(onPhaseAnnouncement(GamePhase::mainPhase));
+    log("=== Main Phase ===");
+    co_await openPhaseResponseWindow(PhaseResponsePoint::mainPhaseStart);
+
+    if (nonLocal) {
+        diagnose("Calling onAIMainPhase...");
+        if (onAIMainPhase) {
+            co_await awaitSlot(onAIMainPhase());
+            diagnose("onAIMainPhase completed");
+        } else {
+            co_await pause(600);
+        }
+        PlayerState& player = state_->getCurrentPlayerState();
+        if (player.hand.size() > kHandLimit) {
+            co_await pause(600);
+            // The hand keeps its first six cards: the last ones go, last card first.
+            while (player.hand.size() > kHandLimit) {
+                auto card = player.hand.back();
+                player.hand.pop_back();
+                player.scrapPile.push_back(card);
+                log(player.name + " discards " + card->name);
+            }
+        }
+    } else {
+        while (state_->phase != GamePhase::gameOver) {
+            isWaitingForPlayerAction = true;
+            actionCompleter_ = std::make_unique<Completer<void>>();
+            co_await guarded(actionCompleter_->future());
+            isWaitingForPlayerAction = false;
+
+            PlayerState& player = state_->getCurrentPlayerState();
+            const std::size_t held = player.hand.size();
+            if (held <= kHandLimit)
+                break;
+            log(player.name + " must discard to hand limit (" + std::to_string(held) + "/" +
+                std::to_string(kHandLimit) + ")");
+            if (!onHandLimitDiscard)
+                break;
+            if (co_await awaitSlot(onHandLimitDiscard(player)))
+                break;
+            log(player.name + " returned to main phase");
+        }
+    }
+    if (isOver())
+        co_return;
+
+    diagnose("About to open mainPhaseEnd response window...");
+    co_await openPhaseResponseWindow(PhaseResponsePoint::mainPhaseEnd);
+    diagnose("mainPhaseEnd response window completed");
+}
+
+QCoro::Task<void> TurnManager::processEndPhase() {
+    setPhase(GamePhase::endPhase);
+    if (askNonLocal())
+        co_await pause(400);
+    if (onPhaseAnnouncement)
+        co_await awaitSlot(onPhaseAnnouncement(GamePhase::endPhase));
+    log("=== End Phase ===");
+    const Player player = state_->currentPlayer;
+    if (onEndPhaseEffects)
+        co_await awaitSlot(onEndPhaseEffects(player));
+    // The seat's units may act again in the shared battle phase.
+    resetTurnFlags(player);
+    tickPlayerUnitBuffsDebuffsTurn(player);
+}
+
+// ---- Phase response windows ----
+
+QCoro::Task<void> TurnManager::openPhaseResponseWindow(PhaseResponsePoint point) {
+    co_await awaitSlot(responseManager_.openPhaseResponseWindow(point));
+    co_await waitForResponseWindow();
+}
+
+QCoro::Task<void> TurnManager::waitForResponseWindow() {
+    // A window that the automatic passes have opened and closed already costs no wait.
+    if (!responseManager_.hasActiveWindow())
+        co_return;
+    responseWindowCompleter_ = std::make_unique<Completer<void>>();
+    co_await guarded(responseWindowCompleter_->future());
+}
+
+void TurnManager::handleResponseWindowOpened() {
+    QCoreApplication* application = QCoreApplication::instance();
+    if (!application)
+        return;
+    // After the step that opened the window has gone on to its own wait.
+    QMetaObject::invokeMethod(
+        application,
+        [this, alive = std::weak_ptr<bool>(alive_), generation = generation_] {
+            if (!alive.expired() && generation == generation_)
+                autoPassResponseWindowIfNeeded();
+        },
+        Qt::QueuedConnection);
+}
+
+void TurnManager::autoPassResponseWindowIfNeeded() {
+    while (responseManager_.hasActiveWindow()) {
+        const ResponseWindow& window = *responseManager_.chainManager.activeWindow;
+        const Player holder = window.priorityPlayer;
+        const auto& pool = holder == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
+        const bool computer = askPlayerAI(holder);
+        if (!computer && !pool.empty())
+            return;  // a person with something to play answers for itself
+        diagnose("Auto-passing for " + std::string(enumName(holder)) + " (" +
+                 (computer ? "AI player" : "no available effects") + ")");
+        responseManager_.passPriority();
+    }
+}
+
+void TurnManager::passResponsePriority() {
+    if (!responseManager_.hasActiveWindow())
+        return;
+    responseManager_.passPriority();
+    autoPassResponseWindowIfNeeded();
+}
+
+void TurnManager::handleResponseWindowClosed() {
+    if (responseWindowCompleter_ && !responseWindowCompleter_->isCompleted())
+        responseWindowCompleter_->complete();
+}
+
+// ---- Operations from outside the loop ----
+
+void TurnManager::endMainPhase() {
+    if (isWaitingForPlayerAction && hasActionCompleter()) {
+        diagnose("endMainPhase: completing action completer (currentPlayer=" + displayForm(state_->currentPlayer) +
+                 ")");
+        actionCompleter_->complete();
+        return;
+    }
+    if (isProcessingTurn && state_)
+        diagnose(std::string("WARNING: endMainPhase called but not waiting for player action! isProcessingTurn=") +
+                 flagText(isProcessingTurn) + ", isWaitingForPlayerAction=" + flagText(isWaitingForPlayerAction) +
+                 ", phase=" + displayForm(state_->phase) + ", currentPlayer=" + displayForm(state_->currentPlayer));
+}
+
+void TurnManager::endStandbyPhase() {
+    if (phaseEndCompleter_ && !phaseEndCompleter_->isCompleted())
+        phaseEndCompleter_->complete();
+}
+
+void TurnManager::reset() {
+    for (auto* completer : {&responseWindowCompleter_, &actionCompleter_, &phaseEndCompleter_, &battleActionCompleter_})
+        if (*completer && !(*completer)->isCompleted())
+            (*completer)->fail(std::make_exception_ptr(StateError("Game reset")));
+    // A new generation: the old loop's pauses and awaited slots end too, and whatever the old loop does
+    // while it unwinds no longer counts.
+    ++generation_;
+    guard_ = std::make_unique<TaskGuard>();
+
+    isProcessingTurn = false;
+    isWaitingForPlayerAction = false;
+    isWaitingForBattleAction = false;
+    responseWindowCompleter_.reset();
+    actionCompleter_.reset();
+    phaseEndCompleter_.reset();
+    battleActionCompleter_.reset();
+    currentBattleUnit.reset();
+    battleOrder_.clear();
+    currentBattleIndex = 0;
+    lastAnnouncedSun_.reset();
+    responseManager_.reset();
+}
+
+// ---- Game over ----
+
+void TurnManager::checkGameOver() {
+    if (!state_ || !isGameOver(*state_))
+        return;
+    setPhase(GamePhase::gameOver);
+    log(getGameOverReason(*state_).value_or("Game Over"));
+}
+
+bool TurnManager::endIfDecided() {
+    if (!state_ || state_->phase == GamePhase::gameOver || !isGameOver(*state_))
+        return false;
+    checkGameOver();
+    return true;
+}
+
+// After every step: a match decided during it ends here, also a draw, which nobody else reports.
+bool TurnManager::isOver() {
+    endIfDecided();
+    return !state_ || state_->phase == GamePhase::gameOver;
+}
+
+// ---- Helpers ----
+
+QCoro::Task<void> TurnManager::pause(std::int64_t ms) {
+    Clock& clock = state_ ? state_->context->clock : Clock::instance();
+    co_await guarded(clock.delay(ms));
+}
+
+void TurnManager::setPhase(GamePhase phase) {
+    state_->phase = phase;
+    if (onPhaseChanged)
+        onPhaseChanged(phase);
+}
+
+void TurnManager::log(const std::string& line) const {
+    if (onLog)
+        onLog(line);
+}
+
+void TurnManager::diagnose(const std::string& line) const {
+    if (state_)
+        state_->context->diagnose("TurnManager", line);
+}
+
+}  // namespace quorvane

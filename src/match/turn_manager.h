@@ -1,0 +1,211 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include "chain/response_manager.h"
+#include "foundation/completer.h"
+#include "foundation/task_guard.h"
+#include "model/game_state.h"
+
+namespace quorvane {
+
+// Runs one whole match, from the first cycle to game over, as one asynchronous task on the event loop.
+// A cycle is: the Sun or Moon check, the first seat's turn (draw, standby, main and end phases), the
+// second seat's turn, then the shared pre-combat, battle and post-combat phases. Sun holds for three
+// cycles and player 1 goes first in it; Moon holds for the next three and player 2 goes first.
+//
+// Wherever a person, the computer, the remote player or a presentation step must act, the loop parks on
+// a one-shot completion or awaits a slot, so that nothing blocks; every pause goes through the match
+// context's clock. The loop never decides who plays a seat: it asks `isNonLocalTurn` and `isPlayerAI`.
+//
+// `reset` ends a running loop: every pending wait fails with "Game reset" and the loop ends quietly, and
+// because each loop remembers the generation it was started in, an old loop that unwinds after `reset`
+// touches nothing that belongs to the next one.
+//
+// The player phases live in turn_manager.cpp, the shared battle phase and the ticks of buffs, debuffs,
+// shields and damage over time in turn_manager_battle.cpp.
+class TurnManager {
+public:
+    explicit TurnManager(ResponseManager& responseManager);
+    TurnManager(const TurnManager&) = delete;
+    TurnManager& operator=(const TurnManager&) = delete;
+    ~TurnManager();
+
+    // ---- Slots: owners assign them at any time; each is read when it is needed and may stay unset ----
+
+    // Every log line of the loop and of the response windows.
+    std::function<void(const std::string&)> onLog;
+    // Sun (true) or Moon begins; awaited.
+    std::function<QCoro::Task<void>(bool)> onLumenarShift;
+    std::function<void(Player)> onTurnStart;
+    std::function<void()> onRecalculateAuras;
+    // After the seat's units lost their per-turn flags.
+    std::function<void(Player)> onTurnStartEffects;
+    std::function<void(GamePhase)> onPhaseChanged;
+    // The current seat is not played by a person at this client; unset counts as false.
+    std::function<bool()> isNonLocalTurn;
+    std::function<QCoro::Task<void>(GamePhase)> onPhaseAnnouncement;
+    // The main phase of a seat not played here by a person; unset: a 600 ms pause.
+    std::function<QCoro::Task<void>()> onAIMainPhase;
+    // A person ends the main phase above the hand limit: true when the cards were discarded, false when
+    // the person went back to the main phase.
+    std::function<QCoro::Task<bool>(PlayerState&)> onHandLimitDiscard;
+    std::function<QCoro::Task<void>(Player)> onEndPhaseEffects;
+    // A tick changed buffs, debuffs or shields.
+    std::function<void()> onUnitEffectsChanged;
+    // The seat is played by the computer here or by the remote player; unset counts as false (in the
+    // battle phase: player 2 is the computer).
+    std::function<bool(Player)> isPlayerAI;
+    std::function<void(UnitRef)> onBattlePhaseUnitTurn;
+    std::function<QCoro::Task<void>(UnitRef)> onBattleUnitTurnStart;
+    // The battle turn of a computer or remote unit; unset: a 600 ms pause.
+    std::function<QCoro::Task<void>(UnitRef)> onAIBattleUnit;
+    std::function<void()> onWaitingForBattleAction;
+    std::function<QCoro::Task<void>(UnitRef)> onBerserkAction;
+    std::function<QCoro::Task<void>(UnitRef)> onAutoNovaAction;
+    std::function<QCoro::Task<void>()> onWaitForAnimations;
+    std::function<QCoro::Task<void>()> onBattlePhaseEnd;
+
+    // ---- State read by the facade and the controller ----
+
+    bool isProcessingTurn = false;
+    bool isWaitingForPlayerAction = false;
+    bool isWaitingForBattleAction = false;
+    UnitRef currentBattleUnit;
+    int currentBattleIndex = 0;
+
+    static constexpr std::size_t kHandLimit = PlayerState::kHandLimit;
+
+    // ---- Operations ----
+
+    // Hands the match's state to the loop and to the response manager. The state must outlive any loop
+    // running on it, or be replaced only after `reset`.
+    void setGameState(GameState* state);
+    GameState* gameState() const { return state_; }
+
+    // The whole match loop; returns at once without a state, while a loop runs, or after game over.
+    QCoro::Task<void> processTurn();
+    // Ends a person's main phase; elsewhere it changes nothing.
+    void endMainPhase();
+    // Ends a person's standby phase that waits for an optional standby effect; elsewhere nothing.
+    void endStandbyPhase();
+    // A person's main phase is waiting for `endMainPhase`.
+    bool hasActionCompleter() const { return actionCompleter_ && !actionCompleter_->isCompleted(); }
+    // The seat holding priority in the open phase window passes; seats that pass automatically (computer,
+    // remote, nothing to play) follow at once.
+    void passResponsePriority();
+    // Fails every pending wait with "Game reset" and clears the loop's state.
+    void reset();
+
+    // ---- The shared battle phase ----
+
+    std::vector<UnitRef> battleOrder() const { return battleOrder_; }
+    // A person's unit has finished its battle turn.
+    void completeBattleAction();
+    // The unit's battle turn ends without a further action ("<name> waits").
+    void skipBattleAction();
+    // A prepared scenario that starts in the battle phase: build the order now, run it with
+    // processBattlePhaseOnly.
+    void initializeBattlePhase();
+    QCoro::Task<void> processBattlePhaseOnly();
+
+    // The units that act in a battle phase, in acting order: living units whose card does not skip the
+    // battle phase and that are not buildings unless they can attack or carry "auto_nova"; by their own
+    // speed, then ATK (both highest first), then card name; player 1's units before player 2's, in
+    // placement order, among full ties.
+    static std::vector<UnitRef> buildSharedBattleOrder(const GameState& state);
+
+private:
+    using Generation = std::uint64_t;
+
+    // Player phases (turn_manager.cpp).
+    QCoro::Task<void> checkForLumenarShift();
+    QCoro::Task<void> processPlayerTurnPhases(Player player);
+    QCoro::Task<void> processDrawPhase();
+    QCoro::Task<void> processStandbyPhase();
+    void resetTurnFlags(Player player);
+    bool checkForOptionalPhaseEffects() const;
+    QCoro::Task<void> processMainPhase();
+    QCoro::Task<void> processEndPhase();
+    QCoro::Task<void> openPhaseResponseWindow(PhaseResponsePoint point);
+    QCoro::Task<void> waitForResponseWindow();
+    void handleResponseWindowOpened();
+    void autoPassResponseWindowIfNeeded();
+    void handleResponseWindowClosed();
+    void deckOut(PlayerState& player);
+    void checkGameOver();
+    // The match has been decided (also as a draw) but the phase does not say so yet: say it.
+    bool endIfDecided();
+    bool isOver();
+
+    // Shared battle phase and ticks (turn_manager_battle.cpp).
+    QCoro::Task<void> processPreCombatPhase();
+    QCoro::Task<void> processSharedBattlePhase();
+    QCoro::Task<void> processPostCombatPhase();
+    // The unit loop over the stored battle order; false when it was cut short by a reset.
+    QCoro::Task<bool> runBattleUnits(Generation generation, bool scenario);
+    QCoro::Task<void> closeBattlePhase();
+    void tickAllUnitShields();
+    void tickAllUnitBuffsDebuffsBattlePhase();
+    void tickPlayerUnitBuffsDebuffsTurn(Player player);
+    void processDotDamage(Player player);
+    static bool isBattleEligible(const UnitOnBoard& unit);
+    static std::string battleOrderLabels(const std::vector<UnitRef>& order);
+
+    // Waits of the loop, all of which `reset` ends: pauses and completions directly, and the task of a
+    // slot through a completion that the slot's task completes (the slot's own task runs on by itself).
+    template <typename Awaitable>
+    auto guarded(Awaitable&& awaitable) {
+        return (*guard_)(std::forward<Awaitable>(awaitable));
+    }
+    template <typename T>
+    QCoro::Task<T> awaitSlot(QCoro::Task<T> task) {
+        auto done = std::make_shared<Completer<T>>();
+        spawnDetached(relay(std::move(task), done), "TurnManager");
+        co_return co_await guarded(done->future());
+    }
+    template <typename T>
+    static QCoro::Task<void> relay(QCoro::Task<T> task, std::shared_ptr<Completer<T>> done) {
+        try {
+            if constexpr (std::is_void_v<T>) {
+                co_await std::move(task);
+                done->complete();
+            } else {
+                done->complete(co_await std::move(task));
+            }
+        } catch (...) {
+            done->fail(std::current_exception());
+        }
+    }
+    QCoro::Task<void> pause(std::int64_t ms);
+    bool isCurrent(Generation generation) const { return generation == generation_ && isProcessingTurn; }
+    bool askNonLocal() const { return isNonLocalTurn ? isNonLocalTurn() : false; }
+    bool askPlayerAI(Player seat) const { return isPlayerAI ? isPlayerAI(seat) : false; }
+    void setPhase(GamePhase phase);
+    void log(const std::string& line) const;
+    void diagnose(const std::string& line) const;
+    // Reports a loop that `reset` interrupted ("<prefix>Game reset"); rethrows any other error.
+    static void endInterrupted(std::exception_ptr error, const MatchContext& context, const std::string& prefix);
+
+    ResponseManager& responseManager_;
+    GameState* state_ = nullptr;
+    Generation generation_ = 0;
+    std::unique_ptr<TaskGuard> guard_;
+    std::shared_ptr<bool> alive_;
+    std::unique_ptr<Completer<void>> actionCompleter_;
+    std::unique_ptr<Completer<void>> responseWindowCompleter_;
+    std::unique_ptr<Completer<void>> phaseEndCompleter_;
+    std::unique_ptr<Completer<void>> battleActionCompleter_;
+    std::optional<bool> lastAnnouncedSun_;
+    std::vector<UnitRef> battleOrder_;
+};
+
+}  // namespace quorvane
