@@ -1,5 +1,6 @@
 #include "match/buff_debuff_effect_executor.h"
 #include "match/executor_support.h"
+#include "presentation/unit_overlay_controller.h"
 
 #include <algorithm>
 #include <charconv>
@@ -361,16 +362,20 @@ void BuffDebuffEffectExecutor::syncBuffDebuffOverlays(const UnitOnBoard& unit) {
     for (const BuffDebuffInstance& buff : unit.buffs) {
         log("[BuffDebuff]   -> Creating buff overlay: " + buff.id + " (" + buff.name +
             ") iconId=" + buff.iconId.value_or("null"));
-        // overlay: updateBuffOverlay(buff.id, enumName(buff.category), buff.maxStacks.value_or(buff.stacks),
-        // buff.stacks, unit.instanceId, iconId: buff.iconId).
+        unitOverlayController->updateBuffOverlay(buff.id, std::string(enumName(buff.category)),
+                                                 buff.maxStacks.value_or(buff.stacks), buff.stacks, unit.instanceId,
+                                                 buff.iconId);
     }
     for (const BuffDebuffInstance& debuff : unit.debuffs) {
         log("[BuffDebuff]   -> Creating debuff overlay: " + debuff.id + " (" + debuff.name +
             ") iconId=" + debuff.iconId.value_or("null"));
-        // overlay: updateDebuffOverlay(enumName(debuff.category), debuff.id, debuff.maxStacks.value_or(debuff.stacks),
-        // debuff.stacks, unit.instanceId, iconId: debuff.iconId); the damage-over-time mark stays off.
+        // The damage-over-time mark stays off.
+        unitOverlayController->updateDebuffOverlay(std::string(enumName(debuff.category)), debuff.id,
+                                                   debuff.maxStacks.value_or(debuff.stacks), debuff.stacks,
+                                                   unit.instanceId, false, debuff.iconId);
     }
-    // overlay: log "[BuffDebuff]   -> Overlay sync complete. Total overlays: " + the controller's overlayCount.
+    log("[BuffDebuff]   -> Overlay sync complete. Total overlays: " +
+        std::to_string(unitOverlayController->overlayCount()));
 }
 
 }  // namespace quorvane

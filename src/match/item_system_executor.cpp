@@ -2,6 +2,7 @@
 // The item triggers are in item_system_executor_triggers.cpp.
 
 #include "match/item_system_executor.h"
+#include "presentation/unit_overlay_controller.h"
 
 #include <algorithm>
 
@@ -101,8 +102,8 @@ std::optional<std::string> ItemSystemExecutor::unequipItemFromUnit(const UnitRef
         return "No item in that slot";
     const std::shared_ptr<const CardModel> card = equipped->card;
     executeItemUnequipEffects(*card, *unit);
-    // overlay: when unitOverlayController is set and equipped->killStacks > 0,
-    // removeKillStackOverlay(unit->instanceId, card->id).
+    if (unitOverlayController && equipped->killStacks > 0)
+        unitOverlayController->removeKillStackOverlay(unit->instanceId, card->id);
     const std::optional<EquippedItem> removed = unit->unequipItem(slot, gameState.isSunCycle());
     if (!removed)
         return "Failed to unequip item";
@@ -160,7 +161,8 @@ std::optional<std::string> ItemSystemExecutor::useItemAbility(const UnitRef& uni
 void ItemSystemExecutor::handleEquippedItemsOnDeath(UnitOnBoard& unit) {
     if (onClearBuffDebuffOverlays)
         onClearBuffDebuffOverlays(unit);
-    // overlay: when unitOverlayController is set, removeAllForUnit(unit.instanceId).
+    if (unitOverlayController)
+        unitOverlayController->removeAllForUnit(unit.instanceId);
     std::vector<std::shared_ptr<const CardModel>> cards;
     for (const auto& [slot, item] : unit.equippedItems)
         cards.push_back(item.card);

@@ -1,5 +1,6 @@
 #include "match/shield_effect_executor.h"
 #include "match/executor_support.h"
+#include "presentation/unit_overlay_controller.h"
 
 #include <array>
 #include <cctype>
@@ -143,8 +144,9 @@ void ShieldEffectExecutor::applyToUnit(UnitOnBoard& unit, const ShieldGrant& gra
         shield = ShieldInstance::createPermanentShield(std::move(options));
     }
     unit.addShield(std::move(shield));
-    // overlay: when unitOverlayController is set, updateShieldOverlay(maximum value grant.amount,
-    // unit.shields.front().id, current value grant.amount, unit.instanceId).
+    if (unitOverlayController)
+        unitOverlayController->updateShieldOverlay(grant.amount, unit.shields.front().id, grant.amount,
+                                                   unit.instanceId);
     vfxController.play(card.impactVfxId().value_or("shield_apply"), unit.position);
 
     std::vector<std::string> parts;

@@ -4,6 +4,7 @@
 
 #include "executor_fixture.h"
 #include "model/card_effect.h"
+#include "presentation/unit_overlay_controller.h"
 
 namespace quorvane {
 namespace {
@@ -199,6 +200,18 @@ TEST_F(BuffDebuffEffectTest, WithoutAnOverlayControllerTheSyncOnlyReportsTheSkip
     EXPECT_EQ(diagnostics, (Lines{"[BuffDebuff] _syncBuffDebuffOverlays: unit=Squire, controller=NULL",
                                   "[BuffDebuff]   -> Skipped: unitOverlayController is NULL"}));
     EXPECT_EQ(squire->getEffectiveManifestAtk("slash"), 2);
+}
+
+TEST_F(BuffDebuffEffectTest, AnOverlayControllerGetsABadgeForEveryBuffAndDebuff) {
+    UnitOverlayController overlays;
+    BuffDebuffEffectExecutor withOverlays{match.state(), vfx, &overlays, diagnosticsSink()};
+    withOverlays.executeBuff(
+        statusEffect("buff_stats", Json{{"name", "Rage"}, {"stats", {{"atk", 2}}}, {"duration", 2}}), squire, *spell);
+    withOverlays.executeDebuff(
+        statusEffect("debuff_stats", Json{{"name", "Hollow"}, {"stats", {{"def", -1}}}, {"duration", 2}}), squire,
+        *spell);
+    ASSERT_EQ(overlays.getOverlaysForUnit(squire->instanceId).size(), 2u);
+    EXPECT_EQ(diagnostics.back(), "[BuffDebuff]   -> Overlay sync complete. Total overlays: 2");
 }
 
 TEST(BuffDebuffParsing, UnknownTextsFallBackToTheirDefaults) {
