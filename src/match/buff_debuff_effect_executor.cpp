@@ -18,16 +18,11 @@
 namespace quorvane {
 namespace {
 
+using executor_support::joined;
+
 using executor_support::kArrow;
 
 constexpr std::int64_t kUnlimitedRemovals = 999;
-
-std::string joined(const std::vector<std::string>& parts, const std::string& separator) {
-    std::string text;
-    for (const std::string& part : parts)
-        text += (text.empty() ? "" : separator) + part;
-    return text;
-}
 
 std::string inParentheses(const std::vector<std::string>& parts) {
     return parts.empty() ? std::string() : " (" + joined(parts, ", ") + ")";

@@ -4,10 +4,28 @@
 #include <cstdint>
 #include <limits>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "model/game_state.h"
 
 namespace quorvane::executor_support {
+
+// "true" or "false", for diagnostic lines.
+inline const char* flagText(bool value) {
+    return value ? "true" : "false";
+}
+
+// The parts joined by the separator.
+inline std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
+    std::string text;
+    for (const std::string& part : parts) {
+        if (!text.empty())
+            text += separator;
+        text += part;
+    }
+    return text;
+}
 
 // Begins the match-log lines that detail a result.
 inline constexpr const char* kArrow = "  \u2192 ";

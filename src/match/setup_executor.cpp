@@ -1,4 +1,5 @@
 #include "match/setup_executor.h"
+#include "match/executor_support.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -9,6 +10,8 @@
 namespace quorvane {
 
 namespace {
+
+using executor_support::flagText;
 
 constexpr int kBoardSize = 15;
 constexpr int kCentreColumn = 7;
@@ -30,10 +33,6 @@ std::pair<int, int> sizeOf(const CardModel* card) {
     if (!card || !card->stats)
         return {1, 1};
     return {card->stats->width, card->stats->height};
-}
-
-const char* flagText(bool value) {
-    return value ? "true" : "false";
 }
 
 // The first cell nearest to column 7 and the preferred row; list order among equals; none when empty.

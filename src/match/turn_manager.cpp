@@ -1,4 +1,5 @@
 #include "match/turn_manager.h"
+#include "match/executor_support.h"
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +18,8 @@ namespace quorvane {
 
 namespace {
 
+using executor_support::flagText;
+
 std::string lowerCase(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(), [](unsigned char c) { return std::tolower(c); });
     return text;
@@ -24,10 +27,6 @@ std::string lowerCase(std::string text) {
 
 bool containsText(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
-}
-
-const char* flagText(bool value) {
-    return value ? "true" : "false";
 }
 
 }  // namespace

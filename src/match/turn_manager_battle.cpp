@@ -1,3 +1,4 @@
+#include "match/executor_support.h"
 #include "match/turn_manager.h"
 
 #include <algorithm>
@@ -9,15 +10,7 @@ namespace quorvane {
 
 namespace {
 
-std::string joined(const std::vector<std::string>& parts, std::string_view separator) {
-    std::string text;
-    for (const std::string& part : parts) {
-        if (!text.empty())
-            text += separator;
-        text += part;
-    }
-    return text;
-}
+using executor_support::joined;
 
 }  // namespace
 
