@@ -11,10 +11,7 @@ namespace quorvane {
 using json::orNull;
 using json::recordOrNull;
 
-namespace {
-
-// An optionally signed decimal integer filling the whole text and fitting an int.
-std::optional<int> parseInteger(const std::string& text) {
+std::optional<std::int64_t> wholeNumberFromText(std::string_view text) {
     const char* begin = text.data();
     const char* end = begin + text.size();
     if (begin != end && *begin == '+') {
@@ -24,11 +21,21 @@ std::optional<int> parseInteger(const std::string& text) {
     }
     if (begin == end)
         return std::nullopt;
-    int number = 0;
+    std::int64_t number = 0;
     auto [stop, error] = std::from_chars(begin, end, number);
     if (error != std::errc() || stop != end)
         return std::nullopt;
     return number;
+}
+
+namespace {
+
+// An optionally signed decimal integer filling the whole text and fitting an int.
+std::optional<int> parseInteger(const std::string& text) {
+    const std::optional<std::int64_t> number = wholeNumberFromText(text);
+    if (!number || *number < std::numeric_limits<int>::min() || *number > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(*number);
 }
 
 }  // namespace

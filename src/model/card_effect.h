@@ -1,7 +1,9 @@
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -69,5 +71,8 @@ struct CardEffect {
 
     bool operator==(const CardEffect&) const = default;
 };
+
+// An optionally signed decimal integer filling the whole text ("2", "-1", "+3"); none otherwise.
+std::optional<std::int64_t> wholeNumberFromText(std::string_view text);
 
 }  // namespace quorvane

@@ -30,23 +30,6 @@ std::optional<std::int64_t> wholeNumber(const Json& value) {
     return std::nullopt;
 }
 
-std::optional<std::int64_t> wholeNumberFromText(std::string_view text) {
-    const char* begin = text.data();
-    const char* end = begin + text.size();
-    if (begin != end && *begin == '+') {
-        ++begin;
-        if (begin != end && *begin == '-')
-            return std::nullopt;
-    }
-    if (begin == end)
-        return std::nullopt;
-    std::int64_t number = 0;
-    auto [stop, error] = std::from_chars(begin, end, number);
-    if (error != std::errc() || stop != end)
-        return std::nullopt;
-    return number;
-}
-
 std::optional<std::int64_t> wholeNumberAt(const Json& object, std::string_view key) {
     if (!object.is_object())
         return std::nullopt;

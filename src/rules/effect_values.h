@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "foundation/json.h"
+#include "model/card_effect.h"  // wholeNumberFromText
 
 namespace quorvane {
 
@@ -15,8 +16,6 @@ namespace quorvane {
 // A JSON number cut toward zero to a whole number; none for anything else (texts, booleans, non-finite)
 // and for a number outside the 64-bit range.
 std::optional<std::int64_t> wholeNumber(const Json& value);
-// An optionally signed decimal integer filling the whole text ("2", "-1", "+3"); none otherwise.
-std::optional<std::int64_t> wholeNumberFromText(std::string_view text);
 // The entry of an object read as `wholeNumber`; none when the value is not an object, or the key is
 // absent or not a number.
 std::optional<std::int64_t> wholeNumberAt(const Json& object, std::string_view key);
