@@ -1,6 +1,9 @@
 #include "chain/chain_controller.h"
 #include "chain/effect_parameters.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include <nlohmann/json.hpp>
 
 #include "model/card_model.h"
@@ -66,6 +69,20 @@ bool isSet(const ContextData& data, const std::string& key) {
     return !json || !json->is_null();
 }
 
+// The amount of a "reduceDamage" entry: a whole number, held as such or as JSON; 0 for anything else and
+// for a negative amount.
+int reductionAmount(const ContextData& data) {
+    std::optional<int> amount = contextValue<int>(data, "reduceDamage");
+    if (!amount)
+        if (auto json = contextValue<Json>(data, "reduceDamage"))
+            amount = integerValue(*json);
+    return std::max(0, amount.value_or(0));
+}
+
+std::string damageAnswerText(const DamageAnswer& answer) {
+    return "prevented=" + boolText(answer.prevented) + ", reduction=" + std::to_string(answer.reduction);
+}
+
 }  // namespace
 
 ChainController::ChainController() {
@@ -107,11 +124,11 @@ QCoro::Task<void> ChainController::onUnitDied(UnitRef deadUnit, UnitRef killerUn
     co_return;
 }
 
-QCoro::Task<bool> ChainController::onChampionDamage(UnitRef champion, int damage, UnitRef source) {
+QCoro::Task<DamageAnswer> ChainController::onChampionDamage(UnitRef champion, int damage, UnitRef source) {
     co_return championDamage(champion, damage, source);
 }
 
-QCoro::Task<bool> ChainController::onAttackDeclared(UnitRef attacker, UnitRef defender) {
+QCoro::Task<DamageAnswer> ChainController::onAttackDeclared(UnitRef attacker, UnitRef defender) {
     co_return attackDeclared(attacker, defender);
 }
 
@@ -162,10 +179,12 @@ void ChainController::unitDied(const UnitRef& deadUnit, const UnitRef& killerUni
     runEventWindow(collectDeathTriggers(deadUnit, killerUnit), ResponseTrigger::death, std::move(data));
 }
 
-bool ChainController::championDamage(const UnitRef& champion, int damage, const UnitRef& source) {
+DamageAnswer ChainController::championDamage(const UnitRef& champion, int damage, const UnitRef& source) {
     if (!gameState_ || champion->category != UnitCategory::champion)
-        return false;
+        return {};
     log("Champion damage: " + champion->card->name + " would take " + std::to_string(damage) + " damage");
+    // Only this damage's own chain answers for it: a window that opens without a chain leaves it whole.
+    lastDamageAnswer_ = {};
     ContextData data;
     data["champion"] = champion;
     data["damage"] = damage;
@@ -173,22 +192,23 @@ bool ChainController::championDamage(const UnitRef& champion, int damage, const 
     if (!runEventWindow(collectChampionDamageTriggers(champion, damage, source), ResponseTrigger::damage,
                         std::move(data))) {
         log("No triggers for champion damage");
-        return false;
+        return {};
     }
-    return lastChainPreventedDamage_;
+    log("  onChampionDamage complete: " + damageAnswerText(lastDamageAnswer_));
+    return lastDamageAnswer_;
 }
 
-bool ChainController::attackDeclared(const UnitRef& attacker, const UnitRef& defender) {
+DamageAnswer ChainController::attackDeclared(const UnitRef& attacker, const UnitRef& defender) {
     if (!gameState_)
-        return false;
+        return {};
     log("=== onAttackDeclared: " + attacker->card->name + " → " + defender->card->name + " ===");
     if (onAttackDeclaredListener)
         onAttackDeclaredListener(attacker, defender);
-    lastChainPreventedDamage_ = false;
-    log("  Reset _lastChainPreventedDamage to false");
+    lastDamageAnswer_ = {};
+    log("  Reset the damage answer");
     if (!gameState_->isVisibleTo(attacker->position, defender->owner)) {
         log("  Attack from hidden unit - no response window, returning false");
-        return false;
+        return {};
     }
     std::vector<ActivatableEffect> triggers = collectAttackTriggers(attacker, defender);
     log("  Collected " + std::to_string(triggers.size()) + " attack triggers");
@@ -197,10 +217,10 @@ bool ChainController::attackDeclared(const UnitRef& attacker, const UnitRef& def
     data["defender"] = defender;
     if (!runEventWindow(triggers, ResponseTrigger::attack, std::move(data))) {
         log("  No triggers for attack, returning false");
-        return false;
+        return {};
     }
-    log("  onAttackDeclared complete. Returning _lastChainPreventedDamage = " + boolText(lastChainPreventedDamage_));
-    return lastChainPreventedDamage_;
+    log("  onAttackDeclared complete: " + damageAnswerText(lastDamageAnswer_));
+    return lastDamageAnswer_;
 }
 
 void ChainController::endOfTurn(Player player) {
@@ -280,7 +300,8 @@ void ChainController::addMandatoryTriggersToChain(const std::vector<ActivatableE
     log("  Opponent triggers: " + std::to_string(theirs.size()));
     auto activate = [this](const ActivatableEffect& effect) {
         UnitRef target = effect.target == "self" ? effect.sourceUnit : nullptr;
-        chainManager.activateEffect(effect.owner, effect, target);
+        if (auto error = chainManager.activateEffect(effect.owner, effect, target))
+            log("  Not added: " + *error);
     };
     for (const ActivatableEffect* effect : ours) {
         log("  Adding turn player trigger: " + effect->name);
@@ -316,8 +337,8 @@ void ChainController::resolveChain() {
     // manager can pull links from under the loop.
     Chain chain = *window->chain;
     log("=== _resolveChain: Resolving chain with " + std::to_string(chain.links.size()) + " links ===");
-    lastChainPreventedDamage_ = false;
-    log("  Reset _lastChainPreventedDamage to false");
+    lastDamageAnswer_ = {};
+    log("  Reset the damage answer");
 
     for (std::size_t index = chain.links.size(); index-- > 0;) {
         const ChainLink& link = chain.links[index];
@@ -326,22 +347,35 @@ void ChainController::resolveChain() {
             log("    Chain link " + std::to_string(link.linkNumber) + " was negated - skipping");
             continue;
         }
+        if (!canPaySocketTrigger(link))
+            continue;
         EffectResolutionResult result = resolveLink(link, *gameState_);
         log("    Result: success=" + boolText(result.isSuccess) + ", message=\"" + result.message + "\"");
         log("    Result.data: " + (result.data ? contextText(*result.data) : std::string("null")));
         if (result.data) {
             if (isTrue(*result.data, "negatedEffect"))
                 negateEarlierLink(link, chain);
-            if (isTrue(*result.data, "preventDamage") || isSet(*result.data, "reduceDamage")) {
-                lastChainPreventedDamage_ = true;
-                log("    >>> Setting _lastChainPreventedDamage = TRUE (effect prevented/reduced damage)");
-            }
+            recordDamageAnswer(*result.data);
         }
         handleSocketTriggerResolution(link);
         handleTrapTriggerResolution(link);
     }
-    log("  Chain resolution complete. _lastChainPreventedDamage = " + boolText(lastChainPreventedDamage_));
+    log("  Chain resolution complete: " + damageAnswerText(lastDamageAnswer_));
     closeWindow();
+}
+
+void ChainController::recordDamageAnswer(const ContextData& data) {
+    // A link that names an amount reduces by it, even when it also reports the damage as prevented;
+    // only a prevention without an amount cancels the damage.
+    if (isSet(data, "reduceDamage")) {
+        const int amount = reductionAmount(data);
+        lastDamageAnswer_.reduction =
+            static_cast<int>(std::min<std::int64_t>(kIntMax, std::int64_t{lastDamageAnswer_.reduction} + amount));
+        log("    >>> Damage reduced by " + std::to_string(amount));
+    } else if (isTrue(data, "preventDamage")) {
+        lastDamageAnswer_.prevented = true;
+        log("    >>> Damage prevented");
+    }
 }
 
 void ChainController::negateEarlierLink(const ChainLink& link, Chain& chain) {

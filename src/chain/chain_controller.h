@@ -11,6 +11,7 @@
 #include "chain/activatable_effect.h"
 #include "chain/chain_manager.h"
 #include "chain/context_data.h"
+#include "chain/damage_answer.h"
 #include "chain/effect_resolver.h"
 #include "chain/response_window.h"
 #include "chain/trap_trigger_system.h"
@@ -62,7 +63,7 @@ public:
     std::function<void(const CardRef&, Player)> onSpellCastListener;
     SocketNotification onSocketNotification;
 
-    // Not owned; none: every entry does nothing and the boolean entries give false.
+    // Not owned; none: every entry does nothing and the damage entries leave the damage as it is.
     void setGameState(GameState* state);
     GameState* gameState() const { return gameState_; }
     void setOnSpecialNotification(EffectResolver::SpecialNotification callback);
@@ -70,10 +71,11 @@ public:
     QCoro::Task<void> onSpellCast(CardRef spell, Player caster);
     QCoro::Task<void> onUnitSummoned(UnitRef unit, CardRef card);
     QCoro::Task<void> onUnitDied(UnitRef deadUnit, UnitRef killerUnit);
-    // True when the chain prevented or reduced the damage: the champion takes none.
-    QCoro::Task<bool> onChampionDamage(UnitRef champion, int damage, UnitRef source);
-    // True when the chain prevented or reduced the damage: the defender takes none from this attack.
-    QCoro::Task<bool> onAttackDeclared(UnitRef attacker, UnitRef defender);
+    // What the chain opened by the damage did to it: prevented it, or cut it by the reductions of its
+    // links. Only the chain of this call counts; without one the damage stands.
+    QCoro::Task<DamageAnswer> onChampionDamage(UnitRef champion, int damage, UnitRef source);
+    // What the chain opened by the attack did to the defender's damage from it, as above.
+    QCoro::Task<DamageAnswer> onAttackDeclared(UnitRef attacker, UnitRef defender);
     QCoro::Task<void> onEndOfTurn(Player player);
     QCoro::Task<void> onLumenarSocketDestroyed(CardRef destroyedCard, Player owner, Player destroyer);
 
@@ -85,8 +87,8 @@ private:
     void spellCast(const CardRef& spell, Player caster);
     void unitSummoned(const UnitRef& unit, const CardRef& card);
     void unitDied(const UnitRef& deadUnit, const UnitRef& killerUnit);
-    bool championDamage(const UnitRef& champion, int damage, const UnitRef& source);
-    bool attackDeclared(const UnitRef& attacker, const UnitRef& defender);
+    DamageAnswer championDamage(const UnitRef& champion, int damage, const UnitRef& source);
+    DamageAnswer attackDeclared(const UnitRef& attacker, const UnitRef& defender);
     void endOfTurn(Player player);
     void lumenarSocketDestroyed(const CardRef& destroyedCard, Player owner, Player destroyer);
 
@@ -100,6 +102,8 @@ private:
     void autoResolveForTesting();
     void resolveChain();
     void negateEarlierLink(const ChainLink& link, Chain& chain);
+    // Adds what a resolved link reported about the damage that opened the chain.
+    void recordDamageAnswer(const ContextData& data);
     void closeWindow();
     void log(const std::string& text) const;
 
@@ -123,6 +127,9 @@ private:
                               Player eventPlayer, std::optional<Player> affectedPlayer);
     static std::optional<ActivatableEffect> createSocketActivatableEffect(
         const SocketedCard& socket, std::optional<ContextData> contextData = std::nullopt);
+    // False when the link is a socket trigger whose owner can no longer pay its cost (an earlier link
+    // of the same chain spent the Flow): the link then does not resolve.
+    bool canPaySocketTrigger(const ChainLink& link) const;
     void handleSocketTriggerResolution(const ChainLink& link);
     void playSocketTriggerVfx(const SocketedCard& socket, const ContextData* contextData);
     void fireSocketNotification(const SocketedCard& socket, const ChainLink& link);
@@ -134,7 +141,8 @@ private:
     void handleTrapTriggerResolution(const ChainLink& link);
 
     GameState* gameState_ = nullptr;
-    bool lastChainPreventedDamage_ = false;
+    // What the last resolved chain did to the damage that opened it.
+    DamageAnswer lastDamageAnswer_;
 };
 
 }  // namespace quorvane

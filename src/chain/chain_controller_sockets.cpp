@@ -159,6 +159,24 @@ std::optional<ActivatableEffect> ChainController::createSocketActivatableEffect(
     return effect;
 }
 
+bool ChainController::canPaySocketTrigger(const ChainLink& link) const {
+    const ActivatableEffect& effect = link.effect;
+    if (!gameState_ || !effect.id.starts_with("socket_"))
+        return true;
+    const PlayerState& owner = gameState_->getPlayerState(effect.owner);
+    const std::string instanceId = effect.id.substr(7);
+    auto slot = std::find_if(owner.sockets.begin(), owner.sockets.end(),
+                             [&instanceId](const auto& socket) { return socket && socket->instanceId == instanceId; });
+    if (slot == owner.sockets.end())
+        return true;  // the card left its slot: its link resolves unpaid
+    const CardModel& card = *(*slot)->card;
+    if (owner.flow >= card.cost)
+        return true;
+    log("Socket trigger " + card.name + " cannot be paid any more (cost=" + std::to_string(card.cost) +
+        ", have=" + std::to_string(owner.flow) + ") - skipping");
+    return false;
+}
+
 void ChainController::handleSocketTriggerResolution(const ChainLink& link) {
     const ActivatableEffect& effect = link.effect;
     if (!gameState_ || !effect.id.starts_with("socket_"))

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "foundation/enum_names.h"
+
 namespace quorvane {
 
 ResponseWindow& ChainManager::openResponseWindow(const std::vector<ActivatableEffect>& opponentEffects,
@@ -25,10 +27,23 @@ ResponseWindow& ChainManager::openResponseWindow(const std::vector<ActivatableEf
     return *activeWindow;
 }
 
-void ChainManager::activateEffect(Player player, const ActivatableEffect& effect,
-                                  std::shared_ptr<UnitOnBoard> targetUnit) {
+bool ChainManager::isOfferedTo(Player player, const ActivatableEffect& effect) const {
     if (!activeWindow)
-        return;
+        return false;
+    const ResponseWindow& window = *activeWindow;
+    const auto& pool = player == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
+    if (std::find(pool.begin(), pool.end(), effect) != pool.end())
+        return true;
+    return effect.owner == player && std::find(window.mandatoryTriggers.begin(), window.mandatoryTriggers.end(),
+                                               effect) != window.mandatoryTriggers.end();
+}
+
+std::optional<std::string> ChainManager::activateEffect(Player player, const ActivatableEffect& effect,
+                                                        std::shared_ptr<UnitOnBoard> targetUnit) {
+    if (!activeWindow)
+        return "No response window is open";
+    if (!isOfferedTo(player, effect))
+        return effect.name + " was not offered to " + std::string(enumName(player));
     ResponseWindow& window = *activeWindow;
     if (!window.chain)
         window.chain = Chain{};
@@ -50,6 +65,7 @@ void ChainManager::activateEffect(Player player, const ActivatableEffect& effect
         if (found != pool->end())
             pool->erase(found);
     }
+    return std::nullopt;
 }
 
 void ChainManager::passPriority() {

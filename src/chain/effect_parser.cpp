@@ -16,6 +16,15 @@ constexpr std::array<std::string_view, 12> kMandatoryTriggers{
     "on_summon", "on_death",   "on_attack", "on_hit",      "on_kill",       "on_cast",
     "on_equip",  "on_unequip", "on_play",   "end_of_turn", "start_of_turn", "end_of_battle_phase"};
 
+// The effect's parameters where the card keeps them: "int_value", else "value_map", else "value".
+std::optional<Json> recordedValue(const CardEffect& cardEffect) {
+    if (cardEffect.intValue)
+        return Json(*cardEffect.intValue);
+    if (cardEffect.valueMap)
+        return cardEffect.valueMap;
+    return cardEffect.value;
+}
+
 }  // namespace
 
 SpellSpeed EffectParser::parseSpellSpeed(const std::string& trigger, const std::string& cardType) {
@@ -82,7 +91,7 @@ std::optional<ActivatableEffect> EffectParser::parseCardEffect(const CardEffect&
     effect.trigger = cardEffect.trigger;
     effect.target = cardEffect.target;
     effect.action = cardEffect.effect;
-    effect.value = cardEffect.value;
+    effect.value = recordedValue(cardEffect);
     effect.overheal = cardEffect.overheal;
     return effect;
 }

@@ -16,7 +16,8 @@ class UnitOnBoard;
 struct CardEffect;
 
 // Turns a card's effect records into activatable effects: speed and kind from the trigger text (and the
-// card type), identity and display name from the card and the action. Holds nothing; every call makes
+// card type), identity and display name from the card and the action, and the value from where the card
+// records it ("int_value", else "value_map", else "value"). Holds nothing; every call makes
 // new records.
 class EffectParser {
 public:

@@ -14,7 +14,26 @@
 #include "model/unit_on_board.h"
 
 namespace quorvane {
-namespace {}  // namespace
+namespace {
+
+// The unit side a target text names: the player's own units, the other seat's, either, or none for a
+// target that is no unit (a cell, a tile, nothing).
+enum class PhaseTargetSide { none, own, other, either };
+
+PhaseTargetSide phaseTargetSide(const std::optional<std::string>& target) {
+    if (!target)
+        return PhaseTargetSide::none;
+    const std::string kind = lowerCase(*target);
+    if (kind == "unit" || kind == "enemy_unit")
+        return PhaseTargetSide::other;
+    if (kind == "ally_unit" || kind == "friendly_unit")
+        return PhaseTargetSide::own;
+    if (kind == "any_unit")
+        return PhaseTargetSide::either;
+    return PhaseTargetSide::none;
+}
+
+}  // namespace
 
 ResponseManager::ResponseManager() {
     chainManager.onWindowOpened = [this](const ResponseWindow& window) {
@@ -147,17 +166,31 @@ bool ResponseManager::hasValidTargets(const ActivatableEffect& effect, Player pl
         return false;
     if (!effect.target || effect.target->empty())
         return true;
-    std::string target = *effect.target;
-    std::transform(target.begin(), target.end(), target.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     auto hasUnits = [this](Player seat) { return !gameState->getPlayerUnits(seat).empty(); };
-    if (target == "unit" || target == "enemy_unit")
-        return hasUnits(opponentOf(player));
-    if (target == "ally_unit" || target == "friendly_unit")
-        return hasUnits(player);
-    if (target == "any_unit")
-        return hasUnits(player) || hasUnits(opponentOf(player));
+    switch (phaseTargetSide(effect.target)) {
+        case PhaseTargetSide::other:
+            return hasUnits(opponentOf(player));
+        case PhaseTargetSide::own:
+            return hasUnits(player);
+        case PhaseTargetSide::either:
+            return hasUnits(player) || hasUnits(opponentOf(player));
+        case PhaseTargetSide::none:
+            return true;
+    }
     return true;
+}
+
+std::optional<std::string> ResponseManager::checkTarget(const ActivatableEffect& effect, Player player,
+                                                        const std::shared_ptr<UnitOnBoard>& targetUnit) const {
+    const PhaseTargetSide side = phaseTargetSide(effect.target);
+    if (!targetUnit)
+        return side == PhaseTargetSide::none ? std::nullopt : std::optional<std::string>("Choose a target unit");
+    if (gameState->getUnitById(targetUnit->instanceId) != targetUnit)
+        return "Target is not on the board";
+    if ((side == PhaseTargetSide::own && targetUnit->owner != player) ||
+        (side == PhaseTargetSide::other && targetUnit->owner == player))
+        return "Invalid target for " + effect.name;
+    return std::nullopt;
 }
 
 std::string ResponseManager::getPlayerName(Player player) const {
@@ -171,6 +204,34 @@ void ResponseManager::passPriority() {
         return;
     tell(getPlayerName(chainManager.activeWindow->priorityPlayer) + " passes priority");
     chainManager.passPriority();
+}
+
+std::optional<Player> ResponseManager::priorityPlayer() const {
+    if (!chainManager.activeWindow)
+        return std::nullopt;
+    return chainManager.activeWindow->priorityPlayer;
+}
+
+std::vector<ActivatableEffect> ResponseManager::poolOf(Player player) const {
+    if (!chainManager.activeWindow)
+        return {};
+    const ResponseWindow& window = *chainManager.activeWindow;
+    return player == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
+}
+
+std::optional<std::string> ResponseManager::activateEffect(Player player, const ActivatableEffect& effect,
+                                                           std::shared_ptr<UnitOnBoard> targetUnit) {
+    if (!gameState || !chainManager.activeWindow)
+        return "No response window is open";
+    if (chainManager.activeWindow->priorityPlayer != player)
+        return "Not your priority";
+    const std::vector<ActivatableEffect> pool = poolOf(player);
+    if (std::find(pool.begin(), pool.end(), effect) == pool.end())
+        return effect.name + " cannot be activated now";
+    if (auto error = checkTarget(effect, player, targetUnit))
+        return error;
+    print(getPlayerName(player) + " activates " + effect.name);
+    return chainManager.activateEffect(player, effect, std::move(targetUnit));
 }
 
 void ResponseManager::reset() {

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <functional>
+#include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +42,16 @@ public:
     QCoro::Task<void> openPhaseResponseWindow(PhaseResponsePoint point);
     // The priority holder passes.
     void passPriority();
+    // The seat that may act in the open window; none without a window.
+    std::optional<Player> priorityPlayer() const;
+    // What the open window still offers the seat to activate (its pool); empty without a window.
+    std::vector<ActivatableEffect> poolOf(Player player) const;
+    // The priority holder activates an effect of its pool, aimed at `targetUnit`, which an effect that
+    // targets units needs (a unit on the board, of the side its target names). Priority then goes to the
+    // other seat. The error text, and nothing changes, when the seat does not hold priority, the effect
+    // is not in its pool or the target does not fit.
+    std::optional<std::string> activateEffect(Player player, const ActivatableEffect& effect,
+                                              std::shared_ptr<UnitOnBoard> targetUnit);
     bool hasActiveWindow() const { return chainManager.activeWindow.has_value(); }
     // Closes the window (reporting it) and clears the chain history.
     void reset();
@@ -51,6 +63,8 @@ private:
                                                             Player player);
     bool canActivateAtPhase(const ActivatableEffect& effect, PhaseResponsePoint point, Player player) const;
     bool hasValidTargets(const ActivatableEffect& effect, Player player) const;
+    std::optional<std::string> checkTarget(const ActivatableEffect& effect, Player player,
+                                           const std::shared_ptr<UnitOnBoard>& targetUnit) const;
     std::string getPlayerName(Player player) const;
     void resolveChainLink(const ChainLink& link);
     void executeEffect(const ActivatableEffect& effect, const ChainLink& link);

@@ -24,6 +24,20 @@ bool targetModeAdmits(const TileTrap& trap, Player triggeringPlayer) {
     return false;
 }
 
+// "onSummon" -> "on_summon".
+std::string trapTriggerSnakeName(std::string_view valueName) {
+    std::string snake;
+    for (char c : valueName) {
+        if (c >= 'A' && c <= 'Z') {
+            snake += '_';
+            snake += static_cast<char>(c - 'A' + 'a');
+        } else {
+            snake += c;
+        }
+    }
+    return snake;
+}
+
 }  // namespace
 
 TrapCheckResult TrapTriggerSystem::checkTrapsAtPosition(Position position, TrapTriggerType triggerType,
@@ -89,6 +103,27 @@ std::optional<ActivatableEffect> TrapTriggerSystem::createActivatableEffect(cons
     context["persistsAfterTrigger"] = trap.persistsAfterTrigger;
     effect.contextData = std::move(context);
     return effect;
+}
+
+std::optional<TrapTriggerType> TrapTriggerSystem::triggerTypeFromName(std::string_view name) {
+    for (const auto& [type, valueName] : EnumTraits<TrapTriggerType>::values)
+        if (name == valueName || name == trapTriggerSnakeName(valueName))
+            return type;
+    return std::nullopt;
+}
+
+TrapTriggerRead TrapTriggerSystem::readTriggerTypes(const std::vector<std::string>& names) {
+    TrapTriggerRead read;
+    for (const std::string& name : names) {
+        std::optional<TrapTriggerType> type = triggerTypeFromName(name);
+        if (!type) {
+            read.triggerTypes.clear();
+            read.error = "Unknown trap trigger \"" + name + "\"";
+            return read;
+        }
+        read.triggerTypes.push_back(*type);
+    }
+    return read;
 }
 
 bool TrapTriggerSystem::unitHasTrapImmunity(const UnitOnBoard& unit) {

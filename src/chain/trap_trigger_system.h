@@ -2,6 +2,8 @@
 
 #include <memory>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "chain/activatable_effect.h"
@@ -21,6 +23,12 @@ struct PendingTrapTrigger {
     TrapTriggerType triggerType = TrapTriggerType::onSummon;
     Player triggeringPlayer = Player::player1;
     std::shared_ptr<UnitOnBoard> triggeringUnit;
+};
+
+// The trigger types a trap card's configuration names, in its order, or why they cannot be read.
+struct TrapTriggerRead {
+    std::vector<TrapTriggerType> triggerTypes;
+    std::optional<std::string> error;  // present: the trap cannot be set up from this configuration
 };
 
 // The traps that fire, in the order they lie on the tile.
@@ -43,6 +51,11 @@ public:
                                      const std::shared_ptr<UnitOnBoard>& defender) const;
     // None for a trap without effects.
     static std::optional<ActivatableEffect> createActivatableEffect(const PendingTrapTrigger& pending);
+    // The trigger type a card names by the value's name ("onSummon") or in snake_case ("on_summon"); none
+    // for any other text.
+    static std::optional<TrapTriggerType> triggerTypeFromName(std::string_view name);
+    // Every trigger text of a trap card's configuration; a text that names no trigger type is an error.
+    static TrapTriggerRead readTriggerTypes(const std::vector<std::string>& names);
 
 private:
     static bool unitHasTrapImmunity(const UnitOnBoard& unit);

@@ -389,6 +389,16 @@ void TurnManager::passResponsePriority() {
     autoPassResponseWindowIfNeeded();
 }
 
+std::optional<std::string> TurnManager::activateResponseEffect(Player seat, const ActivatableEffect& effect,
+                                                               UnitRef targetUnit) {
+    if (askPlayerAI(seat))
+        return "Not played here";
+    if (auto error = responseManager_.activateEffect(seat, effect, std::move(targetUnit)))
+        return error;
+    autoPassResponseWindowIfNeeded();
+    return std::nullopt;
+}
+
 void TurnManager::handleResponseWindowClosed() {
     if (responseWindowCompleter_ && !responseWindowCompleter_->isCompleted())
         responseWindowCompleter_->complete();

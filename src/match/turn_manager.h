@@ -102,6 +102,11 @@ public:
     // The seat holding priority in the open phase window passes; seats that pass automatically (computer,
     // remote, nothing to play) follow at once.
     void passResponsePriority();
+    // A person at this client who holds priority in the open phase window activates an effect of their
+    // pool (`ResponseManager::poolOf`) with its target unit, if any; seats that pass automatically follow
+    // at once. The error text, and nothing changes, when the seat is not played by a person here or the
+    // response manager refuses the activation.
+    std::optional<std::string> activateResponseEffect(Player seat, const ActivatableEffect& effect, UnitRef targetUnit);
     // Fails every pending wait with "Game reset" and clears the loop's state.
     void reset();
 

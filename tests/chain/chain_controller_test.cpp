@@ -68,24 +68,56 @@ TEST_F(ChainControllerTest, ANegatingResultSkipsTheLinkJustBelowAndTheFirstLinkN
     EXPECT_TRUE(lines.contains("[ChainController]     Chain link 2 was negated - skipping"));
 }
 
-TEST_F(ChainControllerTest, AnAttackIsPreventedOnlyByItsOwnChain) {
+TEST_F(ChainControllerTest, AnAttacksDamageIsAnsweredOnlyByItsOwnChain) {
     seeEverything();
     controller.dataByAction["prevent_damage_to_defender"] = ContextData{{"preventDamage", true}};
     controller.dataByAction["reduce_damage"] = ContextData{{"reduceDamage", 2}};
+    // A reduction that also calls itself a prevention still only reduces.
+    controller.dataByAction["brace"] = ContextData{{"reduceDamage", Json(1)}, {"preventDamage", true}};
     controller.dataByAction["shrug"] = ContextData{{"reduceDamage", Json(nullptr)}, {"preventDamage", false}};
     auto attacker = unit(Player::player1, {8, 7}, {});
     auto guarded = unit(Player::player2, {7, 7}, {effectOf("when_attacked", "prevent_damage_to_defender")});
-    auto braced = unit(Player::player2, {7, 8}, {effectOf("when_attacked", "reduce_damage")});
-    auto shrugging = unit(Player::player2, {7, 9}, {effectOf("when_attacked", "shrug")});
+    auto reduced = unit(Player::player2, {7, 8}, {effectOf("when_attacked", "reduce_damage")});
+    auto twice =
+        unit(Player::player2, {7, 9}, {effectOf("when_attacked", "reduce_damage"), effectOf("when_attacked", "brace")});
+    auto shrugging = unit(Player::player2, {7, 10}, {effectOf("when_attacked", "shrug")});
     auto bare = unit(Player::player2, {7, 6}, {});
 
-    EXPECT_TRUE(testing::runTask(controller.onAttackDeclared(attacker, guarded)));
-    EXPECT_TRUE(testing::runTask(controller.onAttackDeclared(attacker, braced)));
-    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, shrugging)));
-    EXPECT_TRUE(testing::runTask(controller.onAttackDeclared(attacker, guarded)));
-    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, bare)))
-        << "no triggers: false, whatever the chain before";
+    struct Case {
+        UnitRef defender;
+        bool prevented;
+        int reduction;
+        int landsOfFive;
+    };
+    // The bare defender follows a prevented attack: an earlier chain never answers for a later one.
+    for (const Case& expected : {Case{guarded, true, 0, 0}, Case{reduced, false, 2, 3}, Case{twice, false, 3, 2},
+                                 Case{shrugging, false, 0, 5}, Case{guarded, true, 0, 0}, Case{bare, false, 0, 5}}) {
+        DamageAnswer answer = testing::runTask(controller.onAttackDeclared(attacker, expected.defender));
+        EXPECT_EQ(answer.prevented, expected.prevented) << expected.defender->instanceId;
+        EXPECT_EQ(answer.reduction, expected.reduction) << expected.defender->instanceId;
+        EXPECT_EQ(answer.apply(5), expected.landsOfFive) << expected.defender->instanceId;
+    }
     EXPECT_TRUE(lines.contains("[ChainController]   No triggers for attack, returning false"));
+}
+
+TEST_F(ChainControllerTest, ChampionDamageIsNeverCancelledByAnEarlierChain) {
+    seeEverything();
+    match.flow(Player::player1, 10);
+    controller.dataByAction["prevent_damage_to_defender"] = ContextData{{"preventDamage", true}};
+    auto attacker = unit(Player::player1, {8, 7}, {});
+    auto guarded = unit(Player::player2, {7, 7}, {effectOf("when_attacked", "prevent_damage_to_defender")});
+    auto champion = match.placeChampion(Player::player1, {13, 7});
+    testing::socketInto(match.state(), Player::player1, testing::packagedCard("socket_white_053"), 0);
+    ASSERT_TRUE(testing::runTask(controller.onAttackDeclared(attacker, guarded)).prevented);
+
+    // The champion's window opens, but something closes it before any link reaches its chain.
+    controller.chainManager.onWindowOpened = [this](const ResponseWindow&) {
+        controller.chainManager.closeResponseWindow();
+    };
+    DamageAnswer answer = testing::runTask(controller.onChampionDamage(champion, 4, guarded));
+    EXPECT_FALSE(answer.prevented);
+    EXPECT_EQ(answer.apply(4), 4);
+    EXPECT_TRUE(lines.contains("[ChainController] Auto-resolve: No chain or empty chain - closing window"));
 }
 
 TEST_F(ChainControllerTest, AHiddenAttackerOpensNoWindow) {
@@ -96,7 +128,7 @@ TEST_F(ChainControllerTest, AHiddenAttackerOpensNoWindow) {
     int heard = 0;
     controller.onAttackDeclaredListener = [&](const UnitRef&, const UnitRef&) { ++heard; };
 
-    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, defender)));
+    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, defender)).prevented);
     EXPECT_TRUE(controller.resolved.empty());
     EXPECT_EQ(heard, 1);
     EXPECT_TRUE(lines.contains("[ChainController]   Attack from hidden unit - no response window, returning false"));
@@ -109,7 +141,7 @@ TEST_F(ChainControllerTest, OptionalTriggersAreGatheredButNeverResolve) {
     std::vector<ResponseWindow> opened;
     controller.chainManager.onWindowOpened = [&](const ResponseWindow& window) { opened.push_back(window); };
 
-    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, defender)));
+    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, defender)).prevented);
     EXPECT_TRUE(controller.resolved.empty());
     ASSERT_EQ(opened.size(), 1u);
     EXPECT_EQ(opened[0].trigger, ResponseTrigger::attack);
@@ -157,9 +189,9 @@ TEST_F(ChainControllerTest, ChampionDamageAsksOnlyAboutChampions) {
     auto champion = match.placeChampion(Player::player1, {13, 7});
     auto soldier = unit(Player::player1, {12, 7}, {});
     auto source = unit(Player::player2, {11, 7}, {});
-    EXPECT_FALSE(testing::runTask(controller.onChampionDamage(soldier, 3, source)));
+    EXPECT_EQ(testing::runTask(controller.onChampionDamage(soldier, 3, source)).apply(3), 3);
     EXPECT_TRUE(lines.starting("[ChainController]").empty());
-    EXPECT_FALSE(testing::runTask(controller.onChampionDamage(champion, 3, source)));
+    EXPECT_EQ(testing::runTask(controller.onChampionDamage(champion, 3, source)).apply(3), 3);
     EXPECT_TRUE(lines.contains("[ChainController] No triggers for champion damage"));
 }
 
@@ -169,8 +201,8 @@ TEST(ChainControllerWithoutState, EveryEntryDoesNothing) {
     ChainController controller;
     auto attacker = match.place({.at = {8, 7}});
     auto defender = match.place({.owner = Player::player2, .at = {7, 7}});
-    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, defender)));
-    EXPECT_FALSE(testing::runTask(controller.onChampionDamage(defender, 2, attacker)));
+    EXPECT_EQ(testing::runTask(controller.onAttackDeclared(attacker, defender)).apply(2), 2);
+    EXPECT_EQ(testing::runTask(controller.onChampionDamage(defender, 2, attacker)).apply(2), 2);
     controller.onUnitSummoned(attacker, attacker->card);
     EXPECT_TRUE(lines.starting("[ChainController]").empty());
 }

@@ -111,7 +111,10 @@ TEST_F(TriggerCollectionTest, ChampionDamageAsksTheSocketsOncePerCondition) {
     auto source = unit(Player::player2, {11, 7}, {});
 
     controller.dataByAction["reduce_damage"] = ContextData{{"reduceDamage", 2}};
-    EXPECT_TRUE(testing::runTask(controller.onChampionDamage(champion, 4, source)));
+    // Two reducing links of 2: the champion takes nothing of 4.
+    DamageAnswer answer = testing::runTask(controller.onChampionDamage(champion, 4, source));
+    EXPECT_FALSE(answer.prevented);
+    EXPECT_EQ(answer.reduction, 4);
 
     std::vector<std::string> chained;
     for (auto link = controller.links.rbegin(); link != controller.links.rend(); ++link)

@@ -119,7 +119,7 @@ TEST_F(ChainManagerTest, ALinkCopiesANonEmptyContextAndLeavesAnEmptyOneOut) {
     withContext.contextData = ContextData{{"damage", 3}};
     ActivatableEffect withEmpty = effect("Empty", EffectType::quick);
     withEmpty.contextData = ContextData{};
-    manager.openResponseWindow({}, ResponseTrigger::damage, ContextData{}, Player::player1, {});
+    manager.openResponseWindow({}, ResponseTrigger::damage, ContextData{}, Player::player1, {withEmpty, withContext});
     manager.activateEffect(Player::player1, withEmpty, nullptr);
     manager.activateEffect(Player::player1, withContext, nullptr);
     auto& links = manager.activeWindow->chain->links;
@@ -130,8 +130,31 @@ TEST_F(ChainManagerTest, ALinkCopiesANonEmptyContextAndLeavesAnEmptyOneOut) {
     EXPECT_EQ(contextValue<int>(*links[1].effect.contextData, "damage"), 3);
 }
 
+TEST_F(ChainManagerTest, ASeatActivatesOnlyWhatTheWindowOfferedIt) {
+    ActivatableEffect mine = effect("Mine", EffectType::quick);
+    ActivatableEffect theirs = effect("Theirs", EffectType::quick, Player::player2);
+    ActivatableEffect forced = effect("Forced", EffectType::triggerMandatory);
+    ActivatableEffect stranger = effect("Stranger", EffectType::quick);
+    manager.openResponseWindow({theirs}, ResponseTrigger::attack, ContextData{}, Player::player1, {mine, forced});
+
+    EXPECT_EQ(manager.activateEffect(Player::player1, theirs, nullptr), "Theirs was not offered to player1");
+    EXPECT_EQ(manager.activateEffect(Player::player2, mine, nullptr), "Mine was not offered to player2");
+    EXPECT_EQ(manager.activateEffect(Player::player2, forced, nullptr), "Forced was not offered to player2");
+    EXPECT_EQ(manager.activateEffect(Player::player1, stranger, nullptr), "Stranger was not offered to player1");
+    EXPECT_FALSE(window().chain) << "a refused activation adds no link";
+    EXPECT_EQ(window().priorityPlayer, Player::player1);
+
+    EXPECT_FALSE(manager.activateEffect(Player::player1, forced, nullptr)) << "its owner's mandatory trigger";
+    EXPECT_FALSE(manager.activateEffect(Player::player2, theirs, nullptr));
+    EXPECT_FALSE(manager.activateEffect(Player::player1, mine, nullptr));
+    EXPECT_EQ(manager.activateEffect(Player::player1, mine, nullptr), "Mine was not offered to player1")
+        << "an activated effect has left its pool";
+    EXPECT_EQ(window().chain->links.size(), 3u);
+}
+
 TEST_F(ChainManagerTest, WithoutAWindowNothingHappens) {
-    manager.activateEffect(Player::player1, effect("Lost", EffectType::quick), nullptr);
+    EXPECT_EQ(manager.activateEffect(Player::player1, effect("Lost", EffectType::quick), nullptr),
+              "No response window is open");
     manager.passPriority();
     manager.closeResponseWindow();
     EXPECT_FALSE(manager.activeWindow);

@@ -39,9 +39,10 @@ TileTrap& setTrap(GameState& state, Player seat, const CardModel& card, Position
     trap.owner = seat;
     const TrapConfig config = card.trapConfig.value_or(TrapConfig{});
     trap.trapType = config.trapType == "magical" ? TrapType::magical : TrapType::mechanical;
-    for (const std::string& trigger : config.triggers)
-        if (auto type = enumFromName<TrapTriggerType>(trigger))
-            trap.triggerTypes.push_back(*type);
+    TrapTriggerRead triggers = TrapTriggerSystem::readTriggerTypes(config.triggers);
+    if (triggers.error)
+        throw std::logic_error(*triggers.error);
+    trap.triggerTypes = std::move(triggers.triggerTypes);
     trap.targetMode = enumFromName<TrapTargetMode>(config.targetMode).value_or(TrapTargetMode::opponent);
     trap.persistsAfterTrigger = config.persistsAfterTrigger;
     trap.placedTurn = placedTurn;

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "chain/effect_resolver.h"
 #include "chain_test_support.h"
+#include "model/buff_debuff.h"
+#include "support/match_fixture.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {
@@ -76,6 +79,63 @@ TEST(EffectParser, PassiveAndContinuousEffectsAreLeftOut) {
     EXPECT_TRUE(EffectParser::getCardEffects(testing::makeUnitCard({.effects = {testing::effectOf("passive", "x")}}),
                                              Player::player1)
                     .empty());
+}
+
+TEST(EffectParser, TheValueIsTakenWhereTheCardKeepsIt) {
+    struct Case {
+        std::optional<Json> value;
+        std::optional<int> intValue;
+        std::optional<Json> valueMap;
+        std::optional<Json> expected;
+    };
+    const Json map{{"amount", 4}};
+    for (const Case& c :
+         {Case{Json(2), std::nullopt, std::nullopt, Json(2)}, Case{std::nullopt, 3, std::nullopt, Json(3)},
+          Case{std::nullopt, std::nullopt, map, map}, Case{Json(2), std::nullopt, map, map},
+          Case{std::nullopt, 3, map, Json(3)}, Case{std::nullopt, std::nullopt, std::nullopt, std::nullopt}}) {
+        CardEffect record = testing::effectOf("on_summon", "apply_shield");
+        record.value = c.value;
+        record.intValue = c.intValue;
+        record.valueMap = c.valueMap;
+        auto card = testing::makeUnitCard({.effects = {record}});
+        auto effect = EffectParser::parseCardEffect(record, Player::player1, card, nullptr);
+        ASSERT_TRUE(effect);
+        EXPECT_EQ(effect->value, c.expected) << (c.expected ? c.expected->dump() : "none");
+    }
+}
+
+// Packaged cards that keep their parameters under "value_map" reach the actions with them.
+TEST(EffectParser, PackagedMapParametersReachTheResolver) {
+    testing::MatchFixture match;
+    EffectResolver resolver;
+    auto knight = match.place({.card = {.name = "Knight", .hp = 10, .atk = 3, .def = 1}, .at = {7, 7}});
+    auto resolveOn = [&](const ActivatableEffect& effect) {
+        ChainLink link;
+        link.linkNumber = 1;
+        link.effect = effect;
+        link.activatingPlayer = effect.owner;
+        link.targetUnit = knight;
+        return resolver.resolve(link, match.state());
+    };
+
+    auto blessing = testing::packagedCard("spell_white_043");  // Protection Blessing: a 4-point shield
+    EffectResolutionResult shielded = resolveOn(EffectParser::getCardEffects(blessing, Player::player1).at(0));
+    EXPECT_TRUE(shielded.isSuccess) << shielded.message;
+    ASSERT_EQ(knight->shields.size(), 1u);
+    EXPECT_EQ(knight->shields[0].currentValue, 4);
+
+    // Purifier's strike dispels one buff, not every one.
+    for (const char* name : {"Haste", "Aegis"})
+        knight->addBuff(BuffDebuffInstance{.id = std::string("given_") + name,
+                                           .type = BuffDebuffType::buff,
+                                           .category = BuffDebuffCategory::magical,
+                                           .name = name,
+                                           .canBeDispelled = true});
+    auto purifier = testing::packagedCard("unit_white_021");
+    auto strike = EffectParser::getCardEffects(purifier, Player::player2).at(1);
+    ASSERT_EQ(strike.action, "dispel_buffs");
+    EXPECT_EQ(resolveOn(strike).message, "Dispelled 1 buff(s) from Knight");
+    EXPECT_EQ(knight->buffs.size(), 1u);
 }
 
 TEST(EffectParser, EffectNamesCapitaliseEachPiece) {

@@ -197,10 +197,11 @@ TEST_F(ResponseManagerTest, APersonHereHoldsTheWindowOpenUntilTheyAct) {
     EXPECT_FALSE(waiting.isReady());
 
     ResponseWindow& window = *manager.chainManager.activeWindow;
-    ActivatableEffect shot = window.turnPlayerEffects.at(0);
-    shot.value = Json(3);
-    window.turnPlayerEffects.at(0) = shot;
-    manager.chainManager.activateEffect(Player::player1, shot, target);
+    window.turnPlayerEffects.at(0).value = Json(3);
+    const std::vector<ActivatableEffect> pool = manager.poolOf(Player::player1);
+    ASSERT_EQ(names(pool), std::vector<std::string>{"Archer - Deal Damage"});
+    EXPECT_TRUE(manager.poolOf(Player::player2).empty());
+    ASSERT_FALSE(manager.activateEffect(Player::player1, pool[0], target));
     // The computer passes, then the person, whose pool is empty now: the chain resolves and, with every
     // pool empty, the window closes.
     loop.passForAbsentSeats();
@@ -210,6 +211,46 @@ TEST_F(ResponseManagerTest, APersonHereHoldsTheWindowOpenUntilTheyAct) {
     EXPECT_EQ(told, (std::vector<std::string>{"Bob passes priority", "Alice passes priority",
                                               "Chain Link 1: Archer - Deal Damage resolves"}));
     EXPECT_EQ(loop.trace.back(), "past mainPhaseStart");
+}
+
+TEST_F(ResponseManagerTest, APersonActivatesOnlyWhatTheirPoolOffersWhileHoldingPriority) {
+    auto enemy = unit(Player::player2, {3, 3}, {}, "Enemy");
+    auto ally = unit(Player::player1, {10, 5}, {}, "Ally");
+    unit(Player::player1, {10, 3}, {effectOf("quick_shot", "deal_damage", "enemy_unit")}, "Archer");
+    unit(Player::player2, {3, 5}, {effectOf("quick_guard", "heal", "ally_unit")}, "Sentry");
+    open(PhaseResponsePoint::mainPhaseStart);
+    ASSERT_TRUE(manager.hasActiveWindow());
+    const ActivatableEffect shot = manager.poolOf(Player::player1).at(0);
+    const ActivatableEffect guard = manager.poolOf(Player::player2).at(0);
+    auto gone = unit(Player::player2, {3, 7}, {}, "Gone");
+    match->removeUnit(gone);
+
+    struct Case {
+        Player seat;
+        ActivatableEffect effect;
+        UnitRef target;
+        std::string error;
+    };
+    for (const Case& refused : {Case{Player::player2, guard, enemy, "Not your priority"},
+                                Case{Player::player1, guard, ally, "Sentry - Heal cannot be activated now"},
+                                Case{Player::player1, shot, nullptr, "Choose a target unit"},
+                                Case{Player::player1, shot, ally, "Invalid target for Archer - Deal Damage"},
+                                Case{Player::player1, shot, gone, "Target is not on the board"}})
+        EXPECT_EQ(manager.activateEffect(refused.seat, refused.effect, refused.target), refused.error) << refused.error;
+    EXPECT_FALSE(manager.chainManager.activeWindow->chain) << "a refused activation changes nothing";
+    EXPECT_EQ(manager.priorityPlayer(), Player::player1);
+
+    ASSERT_FALSE(manager.activateEffect(Player::player1, shot, enemy));
+    EXPECT_EQ(manager.priorityPlayer(), Player::player2);
+    EXPECT_TRUE(manager.poolOf(Player::player1).empty());
+    EXPECT_EQ(manager.activateEffect(Player::player1, shot, enemy), "Not your priority");
+    ASSERT_FALSE(manager.activateEffect(Player::player2, guard, enemy));
+    EXPECT_EQ(manager.chainManager.activeWindow->chain->links.size(), 2u);
+
+    manager.reset();
+    EXPECT_EQ(manager.activateEffect(Player::player1, shot, enemy), "No response window is open");
+    EXPECT_TRUE(manager.poolOf(Player::player1).empty());
+    EXPECT_FALSE(manager.priorityPlayer());
 }
 
 TEST_F(ResponseManagerTest, TheExecutorCarriesOutItsSmallTable) {
@@ -230,11 +271,16 @@ TEST_F(ResponseManagerTest, TheExecutorCarriesOutItsSmallTable) {
         effect.owner = Player::player1;
         return std::pair{effect, target};
     };
-    manager.chainManager.openResponseWindow({}, ResponseTrigger::phaseEnd, ContextData{}, Player::player1, {});
-    for (auto [effect, target] : {link("heal_adjacent", Json(2), nullptr), link("draw", Json(3), nullptr),
-                                  link("buff_stats", Json{{"atk", 2}}, enemy), link("destroy", std::nullopt, enemy),
-                                  link("summon_dragon", std::nullopt, nullptr)})
-        manager.chainManager.activateEffect(Player::player1, effect, target);
+    const std::vector<std::pair<ActivatableEffect, UnitRef>> links{
+        link("heal_adjacent", Json(2), nullptr), link("draw", Json(3), nullptr),
+        link("buff_stats", Json{{"atk", 2}}, enemy), link("destroy", std::nullopt, enemy),
+        link("summon_dragon", std::nullopt, nullptr)};
+    std::vector<ActivatableEffect> offered;
+    for (const auto& [effect, target] : links)
+        offered.push_back(effect);
+    manager.chainManager.openResponseWindow({}, ResponseTrigger::phaseEnd, ContextData{}, Player::player1, offered);
+    for (const auto& [effect, target] : links)
+        ASSERT_FALSE(manager.chainManager.activateEffect(Player::player1, effect, target));
     const std::int64_t enemyAtk = enemy->atk;
     manager.passPriority();
     manager.passPriority();
@@ -260,9 +306,10 @@ TEST_F(ResponseManagerTest, NegateAttackSkipsTheAttackLinkStillWaiting) {
     ActivatableEffect negate;
     negate.name = "Parry";
     negate.action = "negate_attack";
-    manager.chainManager.openResponseWindow({}, ResponseTrigger::attack, ContextData{}, Player::player1, {});
-    manager.chainManager.activateEffect(Player::player1, attack, target);
-    manager.chainManager.activateEffect(Player::player2, negate, nullptr);
+    manager.chainManager.openResponseWindow({negate}, ResponseTrigger::attack, ContextData{}, Player::player1,
+                                            {attack});
+    ASSERT_FALSE(manager.chainManager.activateEffect(Player::player1, attack, target));
+    ASSERT_FALSE(manager.chainManager.activateEffect(Player::player2, negate, nullptr));
     const std::int64_t hp = target->currentHp;
     manager.passPriority();
     manager.passPriority();

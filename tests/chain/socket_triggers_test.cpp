@@ -69,9 +69,9 @@ TEST_F(SocketTriggerTest, AllyAttackedSocketsAnswerAttacksOnTheirOwnersUnits) {
     auto theirs = unit(Player::player1, {7, 7});
     controller.dataByAction["prevent_damage_to_defender"] = ContextData{{"preventDamage", true}};
 
-    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(mine, theirs)));
+    EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(mine, theirs)).prevented);
     EXPECT_TRUE(lines.contains("[SOCKET]       REJECTED: \"when_ally_attacked\" but affected player != socket owner"));
-    EXPECT_TRUE(testing::runTask(controller.onAttackDeclared(theirs, mine)));
+    EXPECT_TRUE(testing::runTask(controller.onAttackDeclared(theirs, mine)).prevented);
     EXPECT_EQ(controller.resolved, std::vector<std::string>{"Holy Barrier"});
     // The attack's presentation shows at the defender.
     ASSERT_EQ(notifications.size(), 1u);
@@ -124,12 +124,31 @@ TEST_F(SocketTriggerTest, ATriggerIsPaidFlippedAndDiscardedOnceItsLinkResolved) 
         "[ChainController] Playing socket trigger VFX: socket_trigger_black at Position(2, 7) for Counter Rune"));
 }
 
+TEST_F(SocketTriggerTest, TwoTriggersGatheredOnFlowForOneResolveOnlyOne) {
+    auto rune = packagedCard("socket_black_072");  // Counter Rune, cost 3
+    SocketedCard& first = socketInto(match.state(), Player::player2, rune, 0);
+    socketInto(match.state(), Player::player2, rune, 1);
+    match.flow(Player::player2, 5);
+
+    controller.onSpellCast(testing::makeSpellCard(), Player::player1);
+
+    ASSERT_EQ(controller.resolved, std::vector<std::string>{"Counter Rune"}) << "both were gathered at Flow 5";
+    const PlayerState& owner = match->player2;
+    EXPECT_EQ(owner.flow, 2);
+    EXPECT_FALSE(owner.sockets[1]) << "the newer link resolved, was paid and left its slot";
+    ASSERT_TRUE(owner.sockets[0]);
+    EXPECT_FALSE(first.isFaceUp) << "the unpaid one stays face down where it was";
+    EXPECT_EQ(owner.scrapPile.size(), 1u);
+    EXPECT_TRUE(lines.contains(
+        "[ChainController] Socket trigger Counter Rune cannot be paid any more (cost=3, have=2) - skipping"));
+}
+
 TEST_F(SocketTriggerTest, ChampionDamageShowsTheEffectAtTheChampionAndThePopUpAtTheDefaultCell) {
     socketInto(match.state(), Player::player1, packagedCard("socket_white_052"), 0);  // Aegis of the Crown
     auto champion = match.placeChampion(Player::player1, {13, 6});
     auto source = unit(Player::player2, {12, 6});
     controller.dataByAction["prevent_damage"] = ContextData{{"preventDamage", true}};
-    EXPECT_TRUE(testing::runTask(controller.onChampionDamage(champion, 5, source)));
+    EXPECT_TRUE(testing::runTask(controller.onChampionDamage(champion, 5, source)).prevented);
     EXPECT_TRUE(
         lines.contains("[ChainController] Playing socket trigger VFX: socket_trigger_white at Position(13, 6) "
                        "for Aegis of the Crown"));

@@ -28,6 +28,33 @@ protected:
     }
 };
 
+TEST(TrapTriggerNames, BothSpellingsAreReadAndAnUnknownNameFailsTheRead) {
+    TrapTriggerRead read = TrapTriggerSystem::readTriggerTypes({"on_summon", "onAttack", "on_death", "on_move"});
+    EXPECT_FALSE(read.error);
+    EXPECT_EQ(read.triggerTypes, (std::vector<TrapTriggerType>{TrapTriggerType::onSummon, TrapTriggerType::onAttack,
+                                                               TrapTriggerType::onDeath, TrapTriggerType::onMove}));
+    for (const char* unknown : {"on_explode", "On_Summon", "onsummon", "on_summon_", ""}) {
+        TrapTriggerRead failed = TrapTriggerSystem::readTriggerTypes({"on_summon", unknown});
+        EXPECT_EQ(failed.error, "Unknown trap trigger \"" + std::string(unknown) + "\"") << unknown;
+        EXPECT_TRUE(failed.triggerTypes.empty()) << unknown;
+    }
+}
+
+TEST_F(TrapTriggerTest, ASnakeCaseTrapSpringsOnItsEvent) {
+    auto card = testing::makeUnitCard({.id = "trap_pit", .name = "Pit"}, [](CardModel& model) {
+        model.type = "trap";
+        TrapConfig config;
+        config.triggers = {"on_summon"};
+        model.trapConfig = config;
+        model.effects = {effectOf("on_summon", "immobilize")};
+    });
+    testing::setTrap(match.state(), Player::player1, *card, {4, 4}, 2);
+    auto summoned = unit(Player::player2, {4, 4});
+    controller.onUnitSummoned(summoned, summoned->card);
+    ASSERT_EQ(controller.links.size(), 1u);
+    EXPECT_EQ(controller.links[0].effect.trigger, "onSummon");
+}
+
 TEST_F(TrapTriggerTest, ATrapSpringsForTheSeatsItsTargetModeAdmits) {
     struct Case {
         TrapTargetMode mode;

@@ -200,6 +200,51 @@ TEST_F(TurnManagerTest, AWindowWaitsForAPersonWithSomethingToPlay) {
     EXPECT_EQ(count(GamePhase::endPhase), 1u);
 }
 
+TEST_F(TurnManagerTest, APersonActivatesAnEffectOfTheirPoolAndTheWindowResolvesAndCloses) {
+    person = Player::player1;
+    CardEffect shot = testing::makeEffect("quick_shot", "deal_damage");
+    shot.target = "enemy_unit";
+    shot.value = Json(3);
+    match.place({.card = {.name = "Archer", .effects = {shot}}, .owner = Player::player1, .at = {12, 5}});
+    champion2->def = 0;
+    const std::int64_t hp = champion2->currentHp;
+    std::vector<std::optional<std::string>> answers;
+    auto holdsPriority = [this] {
+        return responses.hasActiveWindow() && responses.priorityPlayer() == Player::player1;
+    };
+    auto passByHand = [this, holdsPriority] {
+        if (!holdsPriority())
+            return false;
+        turns.passResponsePriority();
+        return true;
+    };
+    onLine("Alice drew a card", passByHand);
+    onLine("=== Main Phase ===", [&] {
+        if (!holdsPriority())
+            return false;
+        const ActivatableEffect offered = responses.poolOf(Player::player1).at(0);
+        answers.push_back(turns.activateResponseEffect(Player::player2, offered, champion2));
+        answers.push_back(turns.activateResponseEffect(Player::player1, offered, champion1));
+        answers.push_back(turns.activateResponseEffect(Player::player1, offered, champion2));
+        return true;
+    });
+    onLine("=== Main Phase ===", endMainPhaseWhenParked());
+    onLine("About to open mainPhaseEnd response window...", passByHand);
+    whenPhase = [&](GamePhase phase) {
+        if (phase == GamePhase::endPhase)
+            castle2->currentHp = 0;
+    };
+    run();
+
+    EXPECT_EQ(answers, (std::vector<std::optional<std::string>>{
+                           "Not played here", "Invalid target for Archer - Deal Damage", std::nullopt}));
+    EXPECT_EQ(champion2->currentHp, hp - 3);
+    // The computer passed, then Alice with an empty pool: the chain resolved and the window closed.
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "Chain Link 1: Archer - Deal Damage resolves") != lines.end());
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), "Alice passes priority"), 3);
+    EXPECT_EQ(count(GamePhase::endPhase), 1u);
+}
+
 TEST_F(TurnManagerTest, APersonsOptionalStandbyEffectHoldsTheStandbyPhaseUntilItIsEnded) {
     person = Player::player1;
     CardEffect mayDraw = testing::makeEffect("on_standby", "draw_cards");
