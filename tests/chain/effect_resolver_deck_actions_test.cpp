@@ -292,7 +292,7 @@ TEST_F(DeckActionsTest, SacrificeHpDrawPaysHpThenDraws) {
 }
 
 TEST_F(DeckActionsTest, SacrificeHpDrawThatTakesTheLastHpDefeatsThePayerAndDrawsNothing) {
-    const auto scholar = testing::packagedCard("minor_arcana/unit_black_013");  // pays 2 HP to draw a card
+    const auto scholar = testing::packagedCard(std::string_view("minor_arcana/unit_black_013"));  // pays 2 HP to draw
     const CardEffect& bloodInk = scholar->effects.at(0);
     ASSERT_EQ(bloodInk.effect, "sacrifice_hp_draw");
     for (auto [hp, after] : {std::pair{2, 0}, std::pair{1, -1}}) {
