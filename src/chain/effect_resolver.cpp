@@ -179,6 +179,20 @@ bool EffectResolver::sourceUnitExists(const UnitOnBoard& unit, const GameState& 
     return onBoard && onBoard->instanceId == unit.instanceId && onBoard->currentHp > 0;
 }
 
+void EffectResolver::defeatUnit(const UnitRef& unit, const UnitRef& killer, GameState& state) {
+    if (!getCurrentUnit(unit, state))
+        return;
+    if (onUnitDefeated)
+        onUnitDefeated(unit, killer);
+    else
+        state.removeUnit(unit);
+}
+
+void EffectResolver::defeatUnits(const std::vector<UnitRef>& units, const UnitRef& killer, GameState& state) {
+    for (const UnitRef& unit : units)
+        defeatUnit(unit, killer, state);
+}
+
 void EffectResolver::log(const std::string& text) const {
     if (onLog)
         onLog("[EffectResolver] " + text);

@@ -30,6 +30,7 @@ class VfxController;
 class EffectResolver {
 public:
     using Handler = EffectResolutionResult (EffectResolver::*)(const ChainLink&, GameState&);
+    using UnitRef = std::shared_ptr<UnitOnBoard>;
     // card, cell, text, notification pop-up settings (may be none), player
     using SpecialNotification = std::function<void(const std::shared_ptr<const CardModel>&, Position,
                                                    const std::string&, const std::optional<Json>&, Player)>;
@@ -42,6 +43,10 @@ public:
     std::function<void(const std::string&)> onLog;
     std::function<void(const ChainLink&, const EffectResolutionResult&)> onEffectResolved;
     SpecialNotification onSpecialNotification;
+    // Receives every unit that an action brought to 0 HP or below, with the unit that dealt the blow
+    // (null when none did, as for HP paid by the unit itself); the match points it at its death handling,
+    // which takes the unit off the board. Empty: the unit simply leaves the board (GameState::removeUnit).
+    std::function<void(const UnitRef& unit, const UnitRef& killer)> onUnitDefeated;
     // Not owned; the match's controllers, which outlive the resolver. Null: that presentation is left out.
     HitsplatController* hitsplatController = nullptr;
     VfxController* vfxController = nullptr;
@@ -68,6 +73,11 @@ public:
 private:
     void registerHandlers();
     void log(const std::string& text) const;
+    // The one way out for a unit that an action brought to 0 HP or below: through `onUnitDefeated`, or
+    // off the board when that is empty. A unit that has already left the board (a death handled before
+    // it in the same action took it along) is passed over.
+    void defeatUnit(const UnitRef& unit, const UnitRef& killer, GameState& state);
+    void defeatUnits(const std::vector<UnitRef>& units, const UnitRef& killer, GameState& state);
 
     // Status effects (effect_resolver_status_actions.cpp)
     EffectResolutionResult resolveApplyBuff(const ChainLink& link, GameState& state);

@@ -1,6 +1,6 @@
 // Damage from card effects: to the killer of a fallen unit, to an area, to the enemies the caster sees,
 // to every enemy and to one target. Effect damage changes HP directly and bypasses shields; units
-// brought below 1 HP leave the board without death or kill effects.
+// brought below 1 HP are defeated, after every unit of the action has taken its damage.
 
 #include <algorithm>
 #include <cmath>
@@ -90,11 +90,10 @@ std::string countText(std::size_t count) {
 }
 
 // Steps shared by the two "every enemy" actions: each target loses the amount (floor 0, nothing while
-// damage immune) and shows it; the fallen leave the board after the walk. Answers (hit, destroyed).
-std::pair<std::size_t, std::size_t> hitEnemies(const std::vector<UnitRef>& targets, int amount, GameState& state,
-                                               HitsplatController* numbers) {
+// damage immune) and shows it. Answers the number hit and the fallen, whom the caller defeats.
+std::size_t hitEnemies(const std::vector<UnitRef>& targets, int amount, HitsplatController* numbers,
+                       std::vector<UnitRef>& destroyed) {
     std::size_t hit = 0;
-    std::vector<UnitRef> destroyed;
     for (const UnitRef& unit : targets) {
         if (unit->category == UnitCategory::building)
             continue;
@@ -105,9 +104,7 @@ std::pair<std::size_t, std::size_t> hitEnemies(const std::vector<UnitRef>& targe
         if (unit->currentHp < 1)
             destroyed.push_back(unit);
     }
-    for (const UnitRef& unit : destroyed)
-        state.removeUnit(unit);
-    return {hit, destroyed.size()};
+    return hit;
 }
 
 }  // namespace
@@ -141,7 +138,7 @@ EffectResolutionResult EffectResolver::resolveDamageKiller(const ChainLink& link
         hitsplatController->showRawDamage(amount, victim->position, victim->instanceId);
     const bool killed = victim->currentHp < 1;
     if (killed)
-        state.removeUnit(victim);
+        defeatUnit(victim, getCurrentUnit(link.effect.sourceUnit, state), state);
     return EffectResolutionResult::success("Dealt " + std::to_string(amount) + " vengeful damage to " +
                                                victim->card->name + (killed ? " (destroyed)" : ""),
                                            ContextData{{"killed", killed}, {"damage", amount}});
@@ -184,8 +181,7 @@ EffectResolutionResult EffectResolver::resolveDealDamageArea(const ChainLink& li
         if (unit->currentHp < 1)
             destroyed.push_back(unit);
     }
-    for (const UnitRef& unit : destroyed)
-        state.removeUnit(unit);
+    defeatUnits(destroyed, getCurrentUnit(source, state), state);
 
     const std::string kindText = area.kind ? " " + *area.kind : "";
     const std::string rangeText = area.range ? " within range " + std::to_string(*area.range) : "";
@@ -203,8 +199,11 @@ EffectResolutionResult EffectResolver::resolveDamageAllVisibleEnemies(const Chai
         const Position at = effect.sourceUnit ? effect.sourceUnit->position : Position{7, 7};
         vfxController->play(effect.sourceCard->impactVfxId().value_or("burst_plague_storm"), at);
     }
-    auto [hit, destroyed] =
-        hitEnemies(state.getVisibleEnemyUnits(link.activatingPlayer), amount, state, hitsplatController);
+    std::vector<UnitRef> fallen;
+    const std::size_t hit =
+        hitEnemies(state.getVisibleEnemyUnits(link.activatingPlayer), amount, hitsplatController, fallen);
+    defeatUnits(fallen, getCurrentUnit(effect.sourceUnit, state), state);
+    const std::size_t destroyed = fallen.size();
     log("Plague Storm: Dealt " + std::to_string(amount) + " damage to " + countText(hit) + " visible enemies");
     return EffectResolutionResult::success("Dealt " + std::to_string(amount) + " damage to " + countText(hit) +
                                                " visible enemy units (" + countText(destroyed) + " destroyed)",
@@ -213,8 +212,11 @@ EffectResolutionResult EffectResolver::resolveDamageAllVisibleEnemies(const Chai
 
 EffectResolutionResult EffectResolver::resolveDealDamageAllEnemies(const ChainLink& link, GameState& state) {
     const int amount = std::max(getIntValue(link.effect.value).value_or(0), 0);
-    auto [hit, destroyed] =
-        hitEnemies(state.getPlayerUnits(opponentOf(link.activatingPlayer)), amount, state, hitsplatController);
+    std::vector<UnitRef> fallen;
+    const std::size_t hit =
+        hitEnemies(state.getPlayerUnits(opponentOf(link.activatingPlayer)), amount, hitsplatController, fallen);
+    defeatUnits(fallen, getCurrentUnit(link.effect.sourceUnit, state), state);
+    const std::size_t destroyed = fallen.size();
     return EffectResolutionResult::success("Dealt " + std::to_string(amount) + " damage to " + countText(hit) +
                                                " enemy units (" + countText(destroyed) + " destroyed)",
                                            ContextData{{"killed", static_cast<int>(destroyed)}});
@@ -244,7 +246,7 @@ EffectResolutionResult EffectResolver::resolveDealDamage(const ChainLink& link, 
     }
     const bool killed = victim->currentHp < 1;
     if (killed)
-        state.removeUnit(victim);
+        defeatUnit(victim, attacker, state);
     return EffectResolutionResult::success(
         "Dealt " + std::to_string(amount) + (kind ? " " + *kind : "") + " damage to " + victim->card->name +
             (killed ? " (destroyed)" : ""),

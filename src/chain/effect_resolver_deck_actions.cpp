@@ -238,17 +238,16 @@ EffectResolutionResult EffectResolver::resolveShuffleDeck(const ChainLink& link,
 EffectResolutionResult EffectResolver::resolveForceDiscardOneCard(const ChainLink& link, GameState& state) {
     PlayerState& opponent = state.getPlayerState(opponentOf(link.activatingPlayer));
     if (opponent.hand.empty())
-        return EffectResolutionResult::success("Opponent has no cards to discard");
+        return EffectResolutionResult::fizzled("Opponent has no cards to discard");
     const CardRef card = opponent.hand.front();
     opponent.discardCard(card);
     return EffectResolutionResult::success("Forced opponent to discard " + card->name,
                                            ContextData{{"discardedCard", card->id}});
 }
 
-EffectResolutionResult EffectResolver::resolveDiscardCards(const ChainLink& link, GameState&) {
-    const int count = getIntValue(link.effect.value).value_or(1);
-    return EffectResolutionResult::success("Discard " + std::to_string(count) + " card(s)",
-                                           ContextData{{"discardCount", count}});
+EffectResolutionResult EffectResolver::resolveDiscardCards(const ChainLink&, GameState&) {
+    // Which cards go is the acting player's choice, and the chain offers none: no card moves.
+    return EffectResolutionResult::fizzled("No card chosen to discard");
 }
 
 EffectResolutionResult EffectResolver::resolveSacrificeHpDraw(const ChainLink& link, GameState& state) {
@@ -272,6 +271,7 @@ EffectResolutionResult EffectResolver::resolveSacrificeHpDraw(const ChainLink& l
     if (unit->currentHp <= 0) {
         if (onLog)
             onLog("[SacrificeHpDraw] " + name + " died from sacrifice!");
+        defeatUnit(unit, nullptr, state);
         return EffectResolutionResult::success(name + " sacrificed " + std::to_string(count) + " HP and died!",
                                                ContextData{{"sacrificed", count}, {"drawn", 0}, {"died", true}});
     }

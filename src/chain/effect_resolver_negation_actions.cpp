@@ -1,5 +1,6 @@
 // Negations, the two actions that always fizzle, the announced mass destruction and the three actions
-// that take a unit off the board. Removal runs no death, kill or tribute effect and shows nothing.
+// that take a unit off the board. Removal runs no death, kill or tribute effect and shows nothing. A
+// negation or destruction that finds nothing to act on fizzles.
 
 #include <algorithm>
 #include <cctype>
@@ -70,17 +71,31 @@ bool conditionHolds(const UnitOnBoard& unit, const std::optional<Json>& value) {
     return comparisonHolds(unitStat(unit, stat->get<std::string>()), comparison->get<std::string>(), threshold);
 }
 
+// The attacker of the attack that opened the chain, while it is still on the board; null otherwise.
+std::shared_ptr<UnitOnBoard> attackerOnBoard(const ChainLink& link, const GameState& state) {
+    const ContextData* context = link.context();
+    return context ? EffectResolver::getCurrentUnit(contextUnit(*context, "attacker"), state) : nullptr;
+}
+
 }  // namespace
 
-EffectResolutionResult EffectResolver::resolveNegateSpell(const ChainLink&, GameState&) {
+EffectResolutionResult EffectResolver::resolveNegateSpell(const ChainLink& link, GameState&) {
+    const ContextData* context = link.context();
+    if (!context || !contextCard(*context, "spell"))
+        return EffectResolutionResult::fizzled("No spell to negate");
     return EffectResolutionResult::success("Spell negated", ContextData{{"negatedSpell", true}});
 }
 
-EffectResolutionResult EffectResolver::resolveNegateEffect(const ChainLink&, GameState&) {
+EffectResolutionResult EffectResolver::resolveNegateEffect(const ChainLink& link, GameState&) {
+    // The chain negates the link just below this one; the first link has none.
+    if (link.linkNumber <= 1)
+        return EffectResolutionResult::fizzled("No earlier effect to negate");
     return EffectResolutionResult::success("Effect negated", ContextData{{"negatedEffect", true}});
 }
 
-EffectResolutionResult EffectResolver::resolveNegateAttack(const ChainLink&, GameState&) {
+EffectResolutionResult EffectResolver::resolveNegateAttack(const ChainLink& link, GameState& state) {
+    if (!attackerOnBoard(link, state))
+        return EffectResolutionResult::fizzled("No attack to negate");
     return EffectResolutionResult::success("Attack negated", ContextData{{"negatedAttack", true}});
 }
 
@@ -93,7 +108,9 @@ EffectResolutionResult EffectResolver::resolveDestroyLumenarSocket(const ChainLi
     return EffectResolutionResult::fizzled("No socket target specified");
 }
 
-EffectResolutionResult EffectResolver::resolveDestroyAllAttackingUnits(const ChainLink&, GameState&) {
+EffectResolutionResult EffectResolver::resolveDestroyAllAttackingUnits(const ChainLink& link, GameState& state) {
+    if (!attackerOnBoard(link, state))
+        return EffectResolutionResult::fizzled("No attacking units to destroy");
     return EffectResolutionResult::success("All attacking units have been destroyed",
                                            ContextData{{"destroyAllAttackers", true}});
 }

@@ -181,11 +181,21 @@ EffectResolutionResult EffectResolver::resolvePreventDamageToDefender(const Chai
 }
 
 EffectResolutionResult EffectResolver::resolveReduceDamage(const ChainLink& link, GameState&) {
-    const int amount = getIntValue(link.effect.value).value_or(kDefaultReduction);
+    const std::optional<int> given = getIntValue(link.effect.value);
+    const int amount = given.value_or(kDefaultReduction);
+    // Only a reduction that leaves nothing of the damage prevents it: one without an amount of its own
+    // (it takes it all), or one at least as large as the damage about to be dealt when that is known. Any
+    // other lets the rest through; the chain's answer then says by how much the damage was cut.
+    const ContextData* context = link.context();
+    const std::optional<int> damage = context ? contextValue<int>(*context, "damage") : std::nullopt;
+    const bool prevented = !given || (damage && amount >= *damage);
     ContextData data;
     data["reduceDamage"] = amount;
-    data["preventDamage"] = true;
-    return EffectResolutionResult::success("Damage reduced to 0", std::move(data));
+    if (prevented) {
+        data["preventDamage"] = true;
+        return EffectResolutionResult::success("Damage reduced to 0", std::move(data));
+    }
+    return EffectResolutionResult::success("Damage reduced by " + std::to_string(amount), std::move(data));
 }
 
 EffectResolutionResult EffectResolver::resolveSpiritLightBurst(const ChainLink& link, GameState& state) {
@@ -231,8 +241,7 @@ EffectResolutionResult EffectResolver::resolveSpiritLightBurst(const ChainLink& 
                 hitsplatController->showHealing(static_cast<int>(gain), unit->position, unit->instanceId);
         }
     }
-    for (const auto& unit : marked)
-        state.removeUnit(unit);
+    defeatUnits(marked, getCurrentUnit(link.effect.sourceUnit, state), state);
 
     if (hit == 0 && healed == 0)
         return EffectResolutionResult::success("Spirit light burst released but no adjacent units affected");
@@ -269,8 +278,7 @@ EffectResolutionResult EffectResolver::resolveDealDamageToEnemiesNearby(const Ch
         hitEnemy(unit, damage, hitsplatController, marked);
         ++hit;
     }
-    for (const auto& unit : marked)
-        state.removeUnit(unit);
+    defeatUnits(marked, getCurrentUnit(link.effect.sourceUnit, state), state);
 
     if (hit == 0)
         return EffectResolutionResult::success("Spirit released but no adjacent enemies to damage");

@@ -168,10 +168,14 @@ EffectResolutionResult EffectResolver::resolveBuffTarget(const ChainLink& link, 
     const std::optional<Json>& value = link.effect.value;
     if (!value || !value->is_object())
         return EffectResolutionResult::fizzled("Invalid buff value format");
+    const std::int64_t hpBefore = unit->currentHp;
     std::vector<std::string> parts;
     for (const auto& [key, amount] : value->items())
         if (auto part = applyStat(*unit, key, amount))
             parts.push_back(*part);
+    // A negative "hp" entry can take the unit's last HP.
+    if (unit->currentHp < hpBefore && unit->currentHp <= 0)
+        defeatUnit(unit, getCurrentUnit(link.effect.sourceUnit, state), state);
     return EffectResolutionResult::success("Buffed " + unit->card->name + ": " + joinParts(parts));
 }
 
@@ -192,6 +196,7 @@ EffectResolutionResult EffectResolver::resolveBuffAdjacent(const ChainLink& link
 
     std::vector<std::string> parts;
     std::unordered_set<std::string> handled;
+    std::vector<UnitRef> fallen;  // by a negative "hp" entry; defeated once every ally is handled
     int count = 0;
     for (Position cell : source->position.allNeighbors()) {
         const UnitRef& unit = state.getUnitAt(cell);
@@ -221,10 +226,13 @@ EffectResolutionResult EffectResolver::resolveBuffAdjacent(const ChainLink& link
                     parts.push_back("for " + std::to_string(*buff.maxDuration) + " turns");
             }
         } else if (value && value->is_object()) {
+            const std::int64_t hpBefore = unit->currentHp;
             for (const auto& [key, amount] : value->items())
                 if (auto part = applyStat(*unit, key, amount);
                     part && std::find(parts.begin(), parts.end(), *part) == parts.end())
                     parts.push_back(*part);
+            if (unit->currentHp < hpBefore && unit->currentHp <= 0)
+                fallen.push_back(unit);
         } else if (auto amount = value && value->is_number_integer() ? getIntValue(value) : std::nullopt) {
             unit->atk += *amount;
             unit->def += *amount;
@@ -233,6 +241,7 @@ EffectResolutionResult EffectResolver::resolveBuffAdjacent(const ChainLink& link
         }
         ++count;
     }
+    defeatUnits(fallen, source, state);
     return EffectResolutionResult::success("Buffed " + std::to_string(count) + " adjacent allies: " + joinParts(parts));
 }
 

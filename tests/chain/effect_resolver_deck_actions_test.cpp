@@ -2,6 +2,7 @@
 
 #include "foundation/random.h"
 #include "resolver_action_fixture.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -234,18 +235,21 @@ TEST_F(DeckActionsTest, TheOpponentDiscardsTheFirstCardOfTheHand) {
 
     bob().hand.clear();
     EffectResolutionResult empty = run("discard_one_card");
-    EXPECT_TRUE(empty.isSuccess);
-    EXPECT_EQ(empty.message, "Opponent has no cards to discard");
+    EXPECT_FALSE(empty.isSuccess);
+    EXPECT_EQ(empty.message, "Effect fizzled: Opponent has no cards to discard");
     EXPECT_FALSE(empty.data);
+    EXPECT_EQ(names(bob().scrapPile), (Names{"A"}));
 }
 
-TEST_F(DeckActionsTest, DiscardCardsOnlyReportsTheCount) {
+TEST_F(DeckActionsTest, DiscardCardsMovesNoCardAndSoFizzles) {
     match.hand(Player::player1, {card({"A"}), card({"B"})});
-    EffectResolutionResult result = run("discard_cards", {.value = Json{{"amount", 2}}});
-    EXPECT_EQ(result.message, "Discard 2 card(s)");
-    EXPECT_EQ(contextValue<int>(*result.data, "discardCount"), 2);
-    EXPECT_EQ(contextValue<int>(*run("discard_cards").data, "discardCount"), 1);
-    EXPECT_EQ(alice().hand.size(), 2u);
+    for (std::optional<Json> value : {std::optional<Json>(Json{{"amount", 2}}), std::optional<Json>()}) {
+        EffectResolutionResult result = run("discard_cards", {.value = value});
+        EXPECT_FALSE(result.isSuccess);
+        EXPECT_EQ(result.message, "Effect fizzled: No card chosen to discard");
+    }
+    EXPECT_EQ(names(alice().hand), (Names{"A", "B"}));
+    EXPECT_TRUE(alice().scrapPile.empty());
 }
 
 TEST_F(DeckActionsTest, DrawCardsDrawsWhatTheDeckHolds) {
@@ -287,20 +291,41 @@ TEST_F(DeckActionsTest, SacrificeHpDrawPaysHpThenDraws) {
     EXPECT_EQ(shown(), (Names{"damage 2 " + priest->instanceId}));
 }
 
-TEST_F(DeckActionsTest, SacrificeHpDrawCanKillAndThenDrawsNothing) {
-    for (auto [count, after] : {std::pair{2, 0}, std::pair{3, -1}}) {
-        MatchFixture board;
-        board.deck(Player::player1, {card({"A"})});
-        auto priest = board.place({.card = {.name = "Priest", .hp = 2}});
-        EffectResolutionResult result = resolver.resolve(
-            testing::makeLink("sacrifice_hp_draw", {.value = Json(count), .source = priest}), board.state());
-        EXPECT_EQ(result.message, "Priest sacrificed " + std::to_string(count) + " HP and died!");
-        EXPECT_EQ(contextValue<bool>(*result.data, "died"), true);
-        EXPECT_EQ(contextValue<int>(*result.data, "drawn"), 0);
-        EXPECT_EQ(priest->currentHp, after);
-        EXPECT_EQ(board->getUnitAt({7, 7}), priest);  // left on the board
-        EXPECT_TRUE(board->player1.hand.empty());
-        EXPECT_TRUE(logged("[SacrificeHpDraw] Priest died from sacrifice!"));
+TEST_F(DeckActionsTest, SacrificeHpDrawThatTakesTheLastHpDefeatsThePayerAndDrawsNothing) {
+    const auto scholar = testing::packagedCard(std::string_view("minor_arcana/unit_black_013"));  // pays 2 HP to draw
+    const CardEffect& bloodInk = scholar->effects.at(0);
+    ASSERT_EQ(bloodInk.effect, "sacrifice_hp_draw");
+    for (auto [hp, after] : {std::pair{2, 0}, std::pair{1, -1}}) {
+        for (bool deathHandled : {false, true}) {
+            MatchFixture board;
+            board.deck(Player::player1, {card({"A"})});
+            auto priest = board.place({.cardRef = scholar});
+            priest->currentHp = hp;
+            std::vector<std::pair<UnitRef, UnitRef>> defeated;
+            resolver.onUnitDefeated = nullptr;
+            if (deathHandled)
+                resolver.onUnitDefeated = [&](const UnitRef& unit, const UnitRef& killer) {
+                    defeated.emplace_back(unit, killer);
+                };
+            EffectResolutionResult result = resolver.resolve(
+                testing::makeLink("sacrifice_hp_draw", {.value = bloodInk.effectiveIntValue(), .source = priest}),
+                board.state());
+            EXPECT_EQ(result.message, "Blood Scholar sacrificed 2 HP and died!");
+            EXPECT_EQ(contextValue<bool>(*result.data, "died"), true);
+            EXPECT_EQ(contextValue<int>(*result.data, "drawn"), 0);
+            EXPECT_EQ(priest->currentHp, after);
+            EXPECT_TRUE(board->player1.hand.empty());
+            EXPECT_TRUE(logged("[SacrificeHpDraw] Blood Scholar died from sacrifice!"));
+            if (deathHandled) {
+                // The match's death handling takes it from here; nobody dealt the blow.
+                ASSERT_EQ(defeated.size(), 1u);
+                EXPECT_EQ(defeated[0].first, priest);
+                EXPECT_EQ(defeated[0].second, nullptr);
+            } else {
+                EXPECT_EQ(board->getUnitAt({7, 7}), nullptr);
+                EXPECT_EQ(board->player1.scrapPile, (std::vector<CardRef>{scholar}));
+            }
+        }
     }
 }
 

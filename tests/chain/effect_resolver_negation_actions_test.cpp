@@ -13,25 +13,46 @@ using NegationActionsTest = ResolverActionTest;
 
 TEST_F(NegationActionsTest, NegationsAndAnnouncementsReportWithoutTouchingTheMatch) {
     auto unit = match.place({.card = {.hp = 4}});
+    auto raider = match.place({.card = {.name = "Raider"}, .owner = Player::player2, .at = {7, 8}});
     struct Case {
         const char* action;
         const char* message;
         const char* dataKey;
+        const char* reason;  // when there is nothing to act on
     };
-    for (Case c :
-         {Case{"negate_spell", "Spell negated", "negatedSpell"},
-          Case{"negate_effect", "Effect negated", "negatedEffect"},
-          Case{"negate_attack", "Attack negated", "negatedAttack"},
-          Case{"destroy_all_attacking_units", "All attacking units have been destroyed", "destroyAllAttackers"}}) {
-        EffectResolutionResult result = run(c.action, {.target = unit});
+    for (Case c : {Case{"negate_spell", "Spell negated", "negatedSpell", "No spell to negate"},
+                   Case{"negate_effect", "Effect negated", "negatedEffect", "No earlier effect to negate"},
+                   Case{"negate_attack", "Attack negated", "negatedAttack", "No attack to negate"},
+                   Case{"destroy_all_attacking_units", "All attacking units have been destroyed", "destroyAllAttackers",
+                        "No attacking units to destroy"}}) {
+        // A second link of a chain opened by a spell cast or by an attack.
+        ChainLink link = testing::makeLink(
+            c.action, {.target = unit, .linkContext = ContextData{{"spell", unit->card}, {"attacker", raider}}});
+        link.linkNumber = 2;
+        EffectResolutionResult result = run(link);
         EXPECT_TRUE(result.isSuccess) << c.action;
         EXPECT_EQ(result.message, c.message);
         ASSERT_TRUE(result.data) << c.action;
         EXPECT_EQ(result.data->size(), 1u) << c.action;
         EXPECT_EQ(contextValue<bool>(*result.data, c.dataKey), true) << c.action;
+
+        // The first link of a chain that holds neither a spell nor an attacker.
+        EffectResolutionResult idle = run(c.action, {.target = unit});
+        EXPECT_FALSE(idle.isSuccess) << c.action;
+        EXPECT_EQ(idle.message, std::string("Effect fizzled: ") + c.reason);
     }
     EXPECT_EQ(match->getUnitAt({7, 7}), unit);
     EXPECT_EQ(unit->currentHp, 4);
+    EXPECT_EQ(match->getUnitAt({7, 8}), raider);
+}
+
+TEST_F(NegationActionsTest, AnAttackerThatLeftTheBoardLeavesNoAttackToAnswer) {
+    auto raider = match.place({.card = {.name = "Raider"}, .owner = Player::player2, .at = {7, 8}});
+    match->removeUnit(raider);
+    // The effect's own context counts when the link has none.
+    for (const char* action : {"negate_attack", "destroy_all_attacking_units"})
+        EXPECT_FALSE(run(action, {.effectContext = ContextData{{"attacker", raider}}}).isSuccess) << action;
+    EXPECT_EQ(run("negate_spell", {.effectContext = ContextData{{"spell", raider->card}}}).message, "Spell negated");
 }
 
 TEST_F(NegationActionsTest, CorpsesAndSocketsAlwaysFizzle) {

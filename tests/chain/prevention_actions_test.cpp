@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "chain/damage_answer.h"
 #include "effect_action_fixture.h"
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
@@ -110,17 +111,48 @@ TEST_F(PreventionActionsTest, PreventDamageShowsTheBlockedAmountAndTheBarrier) {
     EXPECT_EQ(effectsPlayed(), (Played{{"holy_barrier", {12, 7}}, {"holy_barrier", {7, 7}}}));
 }
 
-TEST_F(PreventionActionsTest, ReduceDamageCancelsTheDamageWhateverTheAmount) {
-    for (auto [value, amount] : {std::pair{std::optional<Json>(Json(2)), 2},
-                                 {std::optional<Json>(), 999},
-                                 {std::optional<Json>(Json{{"amount", 0}}), 0}}) {
-        EffectResolutionResult result = resolve(link("reduce_damage", value));
-        EXPECT_EQ(result.message, "Damage reduced to 0");
-        EXPECT_EQ(std::get<int>(result.data->at("reduceDamage")), amount);
-        EXPECT_TRUE(std::get<bool>(result.data->at("preventDamage")));
+TEST_F(PreventionActionsTest, ReduceDamageCutsByItsAmountAndPreventsOnlyWhenNothingIsLeft) {
+    struct Case {
+        std::optional<Json> value;
+        std::optional<int> damage;  // the damage about to be dealt, when the event names it
+        std::string message;
+        int reduction;
+        bool prevented;
+        int lands;  // of 5 damage, by the chain's answer
+    };
+    for (const Case& c : {Case{Json(2), 5, "Damage reduced by 2", 2, false, 3},
+                          Case{Json(2), std::nullopt, "Damage reduced by 2", 2, false, 3},
+                          Case{Json{{"amount", 5}}, 5, "Damage reduced to 0", 5, true, 0},
+                          Case{Json(7), 5, "Damage reduced to 0", 7, true, 0},
+                          Case{Json{{"amount", 0}}, 5, "Damage reduced by 0", 0, false, 5},
+                          Case{std::nullopt, std::nullopt, "Damage reduced to 0", 999, true, 0},
+                          Case{std::nullopt, 5000, "Damage reduced to 0", 999, true, 0}}) {
+        ChainLink reduce = link("reduce_damage", c.value);
+        if (c.damage)
+            reduce.contextData = ContextData{{"champion", champion}, {"damage", *c.damage}};
+        EffectResolutionResult result = resolve(reduce);
+        EXPECT_TRUE(result.isSuccess);
+        EXPECT_EQ(result.message, c.message);
+        ASSERT_TRUE(result.data);
+        EXPECT_EQ(contextValue<int>(*result.data, "reduceDamage"), c.reduction) << c.message;
+        EXPECT_EQ(contextValue<bool>(*result.data, "preventDamage"), c.prevented ? std::optional(true) : std::nullopt)
+            << c.message;
+        // What the chain answers the damage with, read from the result as the chain reads it.
+        const DamageAnswer answer{.prevented = contextValue<bool>(*result.data, "preventDamage").value_or(false),
+                                  .reduction = contextValue<int>(*result.data, "reduceDamage").value_or(0)};
+        EXPECT_EQ(answer.apply(5), c.lands) << c.message;
     }
+    EXPECT_EQ(champion->currentHp, 20);
     EXPECT_TRUE(effectsPlayed().empty());
     EXPECT_TRUE(numbersShown().empty());
+}
+
+TEST_F(PreventionActionsTest, SoulShieldLeavesTheChampionNoDamage) {
+    ChainLink shield = linkOf(effectOf(packagedCard("minor_arcana", "socket_white_063")));
+    shield.contextData = ContextData{{"champion", champion}, {"damage", 6}};
+    EffectResolutionResult result = resolve(shield);
+    EXPECT_EQ(result.message, "Damage reduced to 0");
+    EXPECT_EQ(contextValue<bool>(*result.data, "preventDamage"), true);
 }
 
 // A burst on (7, 7) for player 1: the defender and bystander of the fixture are cleared away first.

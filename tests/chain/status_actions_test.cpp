@@ -1,3 +1,5 @@
+#include <set>
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
@@ -253,6 +255,30 @@ struct ShieldCase {
     std::string message;
     std::optional<ShieldType> type;  // none: a fizzle
 };
+
+TEST_F(StatusActionsTest, RecordsMadeInOneInstantStillGetIdsOfTheirOwn) {
+    // The virtual clock stands still, as two records made within one microsecond see it.
+    for (const char* name : {"Frostbite", "Poison"})
+        resolve(link("apply_debuff", Json{{"name", name}}, knight));
+    for (const char* name : {"Might", "Haste"})
+        resolve(link("apply_buff", Json{{"name", name}, {"stats", {{"atk", 1}}}}, knight));
+    resolve(link("grant_damage_immunity", Json(1), knight));
+    for (int amount : {2, 3})
+        resolve(link("apply_shield", Json{{"amount", amount}, {"shield_type", "timed"}, {"duration", amount}}, knight));
+    std::set<std::string> ids;
+    std::size_t records = 0;
+    for (const auto* list : {&knight->buffs, &knight->debuffs})
+        for (const BuffDebuffInstance& record : *list) {
+            ids.insert(record.id);
+            ++records;
+        }
+    for (const ShieldInstance& shield : knight->shields) {
+        ids.insert(shield.id);
+        ++records;
+    }
+    EXPECT_EQ(records, 7u);
+    EXPECT_EQ(ids.size(), records);
+}
 
 TEST_F(StatusActionsTest, ApplyShieldBuildsTheShieldOfItsType) {
     const std::vector<ShieldCase> cases{
