@@ -514,5 +514,36 @@ TEST_F(CombatExecutorTest, InVirtualTimeTheSequencesRunAtOnceAndInOrder) {
                                                 "899 wisp hp 0, on board", "900 attack done, wisp on board: no"}));
 }
 
+TEST_F(CombatExecutorTest, PlainAttackAppliesTheRulesAndShowsThePrediction) {
+    UnitRef knight = actor(fighter("Knight", 4, 10, {}, true), {7, 1});
+    UnitRef goblin = enemy(fighter("Goblin", 3, 10), {6, 1});
+    EXPECT_EQ(combat.attack(knight, goblin), std::nullopt);
+    EXPECT_EQ(goblin->currentHp, 6);
+    EXPECT_EQ(knight->currentHp, 7);
+    EXPECT_EQ(newLog(), std::vector<std::string>{"Knight attacked Goblin"});
+    EXPECT_EQ(actionLines(), std::vector<std::string>{"Knight attacks Goblin"});
+    EXPECT_EQ(numbers(), (std::vector<std::string>{"damage 4 slash on " + goblin->instanceId,
+                                                   "damage 3 slash on " + knight->instanceId}));
+    EXPECT_EQ(animations.animationQueue().activeLabels(), std::vector<std::string>{"attack_vfx_Knight_6_1"});
+
+    // Out of reach: the rules refuse it.
+    knight->hasAttacked = false;
+    UnitRef far = enemy(fighter("Far", 1, 10), {2, 1});
+    EXPECT_EQ(combat.attack(knight, far), "Cannot attack");
+    EXPECT_EQ(far->currentHp, 10);
+
+    // A kill: the unit leaves at once with its death effect, and the experience follows 400 ms later.
+    knight->hasAttacked = false;
+    UnitRef prey = enemy(fighter("Prey", 1, 2), {7, 2});
+    EXPECT_EQ(combat.attack(knight, prey), std::nullopt);
+    EXPECT_FALSE(onBoard(prey));
+    EXPECT_EQ(match->player2.scrapPile, std::vector<std::shared_ptr<const CardModel>>{prey->card});
+    EXPECT_EQ(actionLines().back(), "Prey was destroyed");
+    EXPECT_EQ(knight->exp, 0);
+    runFor(400);
+    EXPECT_EQ(knight->exp, prey->expValueOnKill());
+    EXPECT_EQ(newLog().back(), "Knight gained " + std::to_string(prey->expValueOnKill()) + " EXP");
+}
+
 }  // namespace
 }  // namespace quorvane
