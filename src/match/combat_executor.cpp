@@ -30,7 +30,7 @@ namespace {
 constexpr std::int64_t kCombatRewardDelayMs = 400;
 constexpr std::int64_t kCombatGoldNumberDelayMs = 600;
 
-bool isPlayer1(const UnitOnBoard& unit) {
+bool combatSideIsPlayer1(const UnitOnBoard& unit) {
     return unit.owner == Player::player1;
 }
 
@@ -178,7 +178,7 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
         }
         matchLog(attackerName + " attacked " + defenderName);
         if (actionLog)
-            actionLog->logAttack(attackerName, defenderName, isPlayer1(*attacker), attacker->card);
+            actionLog->logAttack(attackerName, defenderName, combatSideIsPlayer1(*attacker), attacker->card);
         if (!prevented && dealt > 0)
             showSplitDamage(dealt, attackCount, defenderCell, *defender, kind);
         if (!prevented && absorbed > 0)
@@ -307,7 +307,8 @@ std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const
         return "Cannot attack";
     matchLog(attacker->card->name + " attacked " + defender->card->name);
     if (actionLog)
-        actionLog->logAttack(attacker->card->name, defender->card->name, isPlayer1(*attacker), attacker->card);
+        actionLog->logAttack(attacker->card->name, defender->card->name, combatSideIsPlayer1(*attacker),
+                             attacker->card);
     spawnDetached(animationHelper.playAttackVfx(attacker, defenderCell, gameState.isSunCycle()), "CombatExecutor");
     if (prediction.toDefender > 0) {
         const std::optional<std::string> kind = prediction.damageBreakdown.empty()
@@ -649,7 +650,7 @@ std::string CombatExecutor::formatStatName(std::string_view stat) {
 
 void CombatExecutor::actionDeath(const UnitOnBoard& unit) {
     if (actionLog)
-        actionLog->logDeath(unit.card->name, isPlayer1(unit), unit.card);
+        actionLog->logDeath(unit.card->name, combatSideIsPlayer1(unit), unit.card);
 }
 
 void CombatExecutor::matchLog(std::string line) {

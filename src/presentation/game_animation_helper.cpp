@@ -12,7 +12,7 @@ namespace quorvane {
 namespace {
 
 // The card's "vfx_config" entry of that name when it is present and not null.
-const Json* animationEntry(const CardModel& card, std::string_view key) {
+const Json* helperAnimationEntry(const CardModel& card, std::string_view key) {
     if (!card.vfxConfig || !card.vfxConfig->is_object())
         return nullptr;
     auto found = card.vfxConfig->find(key);
@@ -21,14 +21,14 @@ const Json* animationEntry(const CardModel& card, std::string_view key) {
     return &*found;
 }
 
-std::optional<std::string> cardSuit(const CardModel& card) {
+std::optional<std::string> helperCardSuit(const CardModel& card) {
     return card.stats ? card.stats->suit : std::nullopt;
 }
 
 // Completes the registration whatever becomes of the animation, once.
-struct RegistrationCloser {
+struct AnimationRegistrationCloser {
     AnimationQueue::Registration registration;
-    ~RegistrationCloser() {
+    ~AnimationRegistrationCloser() {
         if (!registration->isCompleted())
             registration->complete();
     }
@@ -50,15 +50,15 @@ std::int64_t GameAnimationHelper::scaledDuration(std::int64_t ms) const {
 }
 
 QCoro::Task<void> GameAnimationHelper::playSummonVfx(std::shared_ptr<const CardModel> card, Position position) {
-    RegistrationCloser closer{queue_.registerAnimation("summon_vfx_" + card->name + "_" + std::to_string(position.row) +
-                                                       "_" + std::to_string(position.col))};
+    AnimationRegistrationCloser closer{queue_.registerAnimation(
+        "summon_vfx_" + card->name + "_" + std::to_string(position.row) + "_" + std::to_string(position.col))};
     std::int64_t duration = 600;
-    if (const Json* summon = animationEntry(*card, "summon")) {
+    if (const Json* summon = helperAnimationEntry(*card, "summon")) {
         const std::string effectId = json::readString(*summon, "vfx_id", "summon_default");
         duration = json::readInt64(*summon, "duration_ms", 600);
-        vfxController_.playEffect(VfxPlayRequest{effectId, std::nullopt, position, {}, cardSuit(*card)});
+        vfxController_.playEffect(VfxPlayRequest{effectId, std::nullopt, position, {}, helperCardSuit(*card)});
     } else {
-        vfxController_.playSummon(position, card->karma, cardSuit(*card));
+        vfxController_.playSummon(position, card->karma, helperCardSuit(*card));
     }
     co_await wait(duration);
 }
@@ -66,7 +66,7 @@ QCoro::Task<void> GameAnimationHelper::playSummonVfx(std::shared_ptr<const CardM
 void GameAnimationHelper::playLevelUpVfx(const UnitOnBoard& unit) {
     log("playLevelUpVfx: " + unit.card->name + " at " + unit.position.toString());
     std::string effectId = "level_up_neutral";
-    if (const Json* levelUp = animationEntry(*unit.card, "level_up")) {
+    if (const Json* levelUp = helperAnimationEntry(*unit.card, "level_up")) {
         // Read leniently: a level-up is started from timers and reward steps that cannot take a failure.
         const Json* id = levelUp->is_object() && levelUp->contains("vfx_id") ? &(*levelUp)["vfx_id"] : nullptr;
         if (id && id->is_string())
@@ -82,8 +82,8 @@ QCoro::Task<void> GameAnimationHelper::playDeathAnimation(std::function<void()> 
                                                           std::shared_ptr<const UnitOnBoard> unit) {
     const Position cell = unit->position;
     log("playDeathAnimation: " + unit->card->name + " at " + cell.toString());
-    RegistrationCloser closer{queue_.registerAnimation("death_" + unit->card->name + "_" + std::to_string(cell.row) +
-                                                       "_" + std::to_string(cell.col))};
+    AnimationRegistrationCloser closer{queue_.registerAnimation(
+        "death_" + unit->card->name + "_" + std::to_string(cell.row) + "_" + std::to_string(cell.col))};
     co_await orchestrator_.playDeath(std::move(removal), *unit);
 }
 
@@ -92,17 +92,17 @@ QCoro::Task<void> GameAnimationHelper::playAttackAnimation(std::shared_ptr<const
                                                            std::shared_ptr<const UnitOnBoard> defender) {
     log("playAttackAnimation: " + attacker->card->name + " \u2192 " + defender->card->name +
         " (manifest=" + kind.value_or("null") + ")");
-    RegistrationCloser closer{
+    AnimationRegistrationCloser closer{
         queue_.registerAnimation("attack_" + attacker->card->name + "_to_" + defender->card->name)};
     co_await orchestrator_.playAttack(*attacker, std::move(kind), std::move(hit), *defender);
 }
 
 QCoro::Task<void> GameAnimationHelper::playDeathVfx(std::shared_ptr<const CardModel> card, Position position) {
-    RegistrationCloser closer{queue_.registerAnimation("death_vfx_" + card->name + "_" + std::to_string(position.row) +
-                                                       "_" + std::to_string(position.col))};
+    AnimationRegistrationCloser closer{queue_.registerAnimation(
+        "death_vfx_" + card->name + "_" + std::to_string(position.row) + "_" + std::to_string(position.col))};
     std::string effectId = "death_fade";
     std::int64_t duration = 500;
-    if (const Json* death = animationEntry(*card, "death")) {
+    if (const Json* death = helperAnimationEntry(*card, "death")) {
         effectId = json::readString(*death, "vfx_id", "death_fade");
         duration = json::readInt64(*death, "duration_ms", 500);
     }
@@ -119,8 +119,8 @@ QCoro::Task<void> GameAnimationHelper::playAttackVfx(std::shared_ptr<const UnitO
     const bool projectile = stats.usesProjectile;
     log("playAttackVfx: " + attacker->card->name + " -> " + target.toString() + " (vfx=" + effectId +
         ", projectile=" + (projectile ? "true" : "false") + ", sunPhase=" + (sunPhase ? "true" : "false") + ")");
-    RegistrationCloser closer{queue_.registerAnimation("attack_vfx_" + attacker->card->name + "_" +
-                                                       std::to_string(target.row) + "_" + std::to_string(target.col))};
+    AnimationRegistrationCloser closer{queue_.registerAnimation(
+        "attack_vfx_" + attacker->card->name + "_" + std::to_string(target.row) + "_" + std::to_string(target.col))};
     if (projectile) {
         vfxController_.play(effectId, target, attacker->position);
     } else {
@@ -134,7 +134,7 @@ QCoro::Task<void> GameAnimationHelper::playAttackVfx(std::shared_ptr<const UnitO
 
 void GameAnimationHelper::playItemAttackEffects(const UnitOnBoard& attacker, Position target, bool sunPhase) {
     for (const auto& [slot, item] : attacker.equippedItems) {
-        const Json* entry = item.card ? animationEntry(*item.card, "on_equipped_unit_attacks") : nullptr;
+        const Json* entry = item.card ? helperAnimationEntry(*item.card, "on_equipped_unit_attacks") : nullptr;
         if (!entry || !entry->is_object())
             continue;
         std::string effectId;
