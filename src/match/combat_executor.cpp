@@ -1,0 +1,665 @@
+#include "match/combat_executor.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <utility>
+
+#include "chain/chain_controller.h"
+#include "match/executor_support.h"
+#include "match/item_system_executor.h"
+#include "match/turn_manager.h"
+#include "model/card_model.h"
+#include "presentation/game_animation_helper.h"
+#include "presentation/hitsplat_controller.h"
+#include "presentation/unit_overlay_controller.h"
+#include "presentation/vfx_controller.h"
+#include "rules/attack_resolution.h"
+#include "rules/combat_system.h"
+#include "rules/combat_trigger_system.h"
+#include "rules/on_death_system.h"
+#include "rules/on_kill_system.h"
+#include "rules/passive_ability_system.h"
+
+namespace quorvane {
+
+using executor_support::asInt;
+using executor_support::kArrow;
+
+namespace {
+
+constexpr std::int64_t kCombatRewardDelayMs = 400;
+constexpr std::int64_t kCombatGoldNumberDelayMs = 600;
+
+bool combatSideIsPlayer1(const UnitOnBoard& unit) {
+    return unit.owner == Player::player1;
+}
+
+bool combatUnitHasNamed(const UnitOnBoard& unit, std::string_view name) {
+    return unit.hasStatus(name) || std::any_of(unit.buffs.begin(), unit.buffs.end(),
+                                               [&](const BuffDebuffInstance& b) { return b.name == name; });
+}
+
+}  // namespace
+
+CombatExecutor::CombatExecutor(GameState& gameState, TurnManager& turnManager, ChainController& chainController,
+                               HitsplatController& hitsplatController, VfxController& vfxController,
+                               GameAnimationHelper& animationHelper, OnKillSystem& onKillSystem,
+                               OnDeathSystem& onDeathSystem, ItemSystemExecutor& itemSystemExecutor,
+                               UnitOverlayController* unitOverlayController, LogCallback logCallback)
+    : gameState(gameState),
+      turnManager(turnManager),
+      chainController(chainController),
+      hitsplatController(hitsplatController),
+      vfxController(vfxController),
+      animationHelper(animationHelper),
+      onKillSystem(onKillSystem),
+      onDeathSystem(onDeathSystem),
+      itemSystemExecutor(itemSystemExecutor),
+      unitOverlayController(unitOverlayController),
+      logCallback(std::move(logCallback)) {}
+
+// ---- Checks ----
+
+std::optional<std::string> CombatExecutor::checkAttack(const UnitRef& attacker, const UnitRef& defender) const {
+    if (!attacker || attacker->owner != gameState.currentPlayer)
+        return "Not your unit";
+    if (!defender || defender->owner == gameState.currentPlayer)
+        return "Cannot attack your own units";
+    if (gameState.phase != GamePhase::battlePhase)
+        return "Can only attack during Battle Phase";
+    if (!executor_support::isOnBoard(gameState, attacker) || attacker != turnManager.currentBattleUnit)
+        return "Not this unit's turn in battle phase";
+    // A peer may name a unit that has already left the board.
+    if (!executor_support::isOnBoard(gameState, defender))
+        return "Target is not on the board";
+    return std::nullopt;
+}
+
+QCoro::Task<DamageAnswer> CombatExecutor::askAttackDeclared(const UnitRef& attacker, const UnitRef& defender) {
+    if (!onAttackDeclared)
+        co_return DamageAnswer{};
+    QCoro::Task<DamageAnswer> answer = onAttackDeclared(attacker, defender);
+    co_return co_await guard_(std::move(answer));
+}
+
+QCoro::Task<DamageAnswer> CombatExecutor::askChampionDamage(const UnitRef& champion, std::int64_t damage,
+                                                            const UnitRef& source) {
+    if (!onChampionDamage)
+        co_return DamageAnswer{};
+    QCoro::Task<DamageAnswer> answer = onChampionDamage(champion, asInt(damage), source);
+    co_return co_await guard_(std::move(answer));
+}
+
+// ---- Animated attack ----
+
+QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef attacker, UnitRef defender,
+                                                                       std::optional<std::string> manifest) {
+    if (auto error = checkAttack(attacker, defender))
+        co_return error;
+    const std::string attackerName = attacker->card->name;
+    const std::string defenderName = defender->card->name;
+
+    bool prevented = false;
+    QCoro::Task<DamageAnswer> declaring = askAttackDeclared(attacker, defender);
+    const DamageAnswer declared = co_await std::move(declaring);
+    if (declared.prevented) {
+        prevented = true;
+        log("[Attack] Defender damage prevented by socket trigger (Holy Barrier)");
+        matchLog(defenderName + " was protected by Holy Barrier!");
+    }
+
+    applyOnAttackEffects(*attacker, defender);
+
+    const std::int64_t distance = std::max(std::abs(attacker->position.row - defender->position.row),
+                                           std::abs(attacker->position.col - defender->position.col));
+    const WhenAttackedResult whenAttacked =
+        CombatTriggerSystem::processWhenAttackedEffects(*attacker, distance, *defender);
+
+    std::int64_t damage = 0;
+    std::string kind;
+    if (manifest) {
+        damage = calculateSingleManifestDamage(*attacker, *defender, *manifest);
+        kind = *manifest;
+    } else {
+        damage = calculateBasicAttackDamage(*attacker, *defender);
+        const DamageBreakdown breakdown = getBasicAttackDamageBreakdown(*attacker, *defender);
+        kind = breakdown.empty() ? std::string(kPhysicalDamage) : breakdown.begin()->first;
+    }
+    const bool firstStrike = PassiveAbilitySystem::hasFirstStrike(*attacker);
+    const bool lifesteal = PassiveAbilitySystem::hasLifesteal(*attacker);
+    const int attackCount = PassiveAbilitySystem::getAttackCount(*attacker);
+    damage = reducedByAura(damage * attackCount, *defender);
+    std::int64_t counter = reducedByAura(calculateCounterDamage(*defender, *attacker), *attacker);
+    const std::string counterKind = counterManifestOf(*defender, *attacker);
+    if (!prevented && declared.reduction > 0) {
+        damage = declared.apply(asInt(damage));
+        log("[Attack] Damage to " + defenderName + " reduced by " + std::to_string(declared.reduction) +
+            " by socket trigger");
+    }
+    const Position defenderCell = defender->position;
+    const Position attackerCell = attacker->position;
+
+    if (defender->category == UnitCategory::champion && damage > 0) {
+        QCoro::Task<DamageAnswer> asking = askChampionDamage(defender, damage, attacker);
+        const DamageAnswer answer = co_await std::move(asking);
+        if (answer.prevented) {
+            prevented = true;
+            log("[Attack] Champion damage to defender prevented by socket trigger");
+            matchLog(defenderName + "'s damage was prevented!");
+        } else if (answer.reduction > 0) {
+            damage = answer.apply(asInt(damage));
+        }
+    }
+
+    std::int64_t dealt = damage;
+    std::int64_t absorbed = 0;
+    if (!prevented && damage > 0 && !defender->shields.empty()) {
+        dealt = defender->processShieldedDamage(damage, kind);
+        absorbed = damage - dealt;
+    }
+
+    auto hit = [&] {
+        if (!prevented && dealt > 0) {
+            const bool wasStealthed = defender->hasStatus("Stealthed");
+            const bool wasInvisible = defender->hasStatus("Invisible");
+            defender->applyDamage(dealt);
+            defender->processOnDamaged(kind);
+            if (wasStealthed)
+                loseStealth(*defender, "Stealthed");
+            if (wasInvisible)
+                loseStealth(*defender, "Invisible");
+        }
+        attacker->hasAttacked = true;
+        for (const char* status : {"Stealthed", "Invisible"}) {
+            if (combatUnitHasNamed(*attacker, status)) {
+                attacker->removeBuffsByName(status);
+                log(std::string("[Stealth] ") + attackerName + " lost " + status + " (attacked)");
+            }
+        }
+        matchLog(attackerName + " attacked " + defenderName);
+        if (actionLog)
+            actionLog->logAttack(attackerName, defenderName, combatSideIsPlayer1(*attacker), attacker->card);
+        if (!prevented && dealt > 0)
+            showSplitDamage(dealt, attackCount, defenderCell, *defender, kind);
+        if (!prevented && absorbed > 0)
+            hitsplatController.showBlocked(asInt(absorbed), defenderCell, defender->instanceId);
+    };
+    QCoro::Task<void> animation = animationHelper.playAttackAnimation(attacker, kind, hit, defender);
+    co_await guard_(std::move(animation));
+
+    if (!prevented && lifesteal && dealt > 0) {
+        const std::int64_t gained = PassiveAbilitySystem::applyLifesteal(*attacker, dealt);
+        if (gained > 0) {
+            hitsplatController.showHealing(asInt(gained), attackerCell, attacker->instanceId);
+            matchLog(attackerName + " healed " + std::to_string(gained) + " HP (lifesteal)");
+            log("[Attack] Lifesteal: " + attackerName + " healed " + std::to_string(gained) + " HP");
+        }
+    }
+
+    if (counter > 0 && (!firstStrike || defender->currentHp > 0)) {
+        bool counterPrevented = false;
+        if (attacker->category == UnitCategory::champion) {
+            QCoro::Task<DamageAnswer> asking = askChampionDamage(attacker, counter, defender);
+            const DamageAnswer answer = co_await std::move(asking);
+            if (answer.prevented) {
+                counterPrevented = true;
+                log("[Attack] Champion counter-damage to attacker prevented by socket trigger");
+                matchLog(attackerName + "'s counter-damage was prevented!");
+            } else {
+                counter = answer.apply(asInt(counter));
+            }
+        }
+        if (!counterPrevented && counter > 0) {
+            const std::int64_t left = attacker->processShieldedDamage(counter, counterKind);
+            attacker->applyDamage(left);
+            attacker->processOnDamaged(counterKind);
+            if (left > 0)
+                hitsplatController.showDamage(asInt(left), attackerCell, attacker->instanceId, counterKind);
+            if (counter - left > 0)
+                hitsplatController.showBlocked(asInt(counter - left), attackerCell, attacker->instanceId);
+        }
+    }
+
+    if (!prevented && damage > 0) {
+        const OnHitResult onHit = CombatTriggerSystem::processOnHitEffects(
+            *attacker, gameState.turnNumber, gameState.turnNumber, damage, *defender, gameState.context->ids);
+        if (onHit.hasEffects()) {
+            for (const BuffDebuffInstance& debuff : onHit.debuffs) {
+                defender->addDebuff(debuff);
+                log("[Attack] On-hit: Applied " + debuff.name + " to " + defenderName);
+            }
+            for (const std::string& line : onHit.messages)
+                matchLog(line);
+        }
+    }
+    if (whenAttacked.damage > 0 && defender->currentHp > 0) {
+        attacker->applyDamage(whenAttacked.damage);
+        hitsplatController.showRawDamage(asInt(whenAttacked.damage), attackerCell, attacker->instanceId);
+        log("[Attack] Thorns: " + defenderName + " dealt " + std::to_string(whenAttacked.damage) + " damage to " +
+            attackerName);
+        for (const std::string& line : whenAttacked.messages)
+            matchLog(line);
+    }
+
+    QCoro::Task<void> deaths = handleDeathsAfterCombatAnimated(attacker, defender);
+    co_await std::move(deaths);
+    co_return std::nullopt;
+}
+
+void CombatExecutor::applyOnAttackEffects(UnitOnBoard& attacker, const UnitRef& defender) {
+    auto freeCell = [this](Position cell) { return gameState.getTile(cell) != nullptr && !gameState.getUnitAt(cell); };
+    const OnAttackResult result = CombatTriggerSystem::processOnAttackEffects(
+        attacker, *defender, freeCell, gameState.turnNumber, gameState.turnNumber, gameState.context->ids);
+    if (!result.hasEffects())
+        return;
+    if (result.pushed && result.newPosition && *result.newPosition != defender->position) {
+        const Position from = defender->position;
+        gameState.unindexUnit(*defender);
+        // A larger unit that does not fit at the new anchor stays where it stood.
+        if (!gameState.placeUnit(defender, *result.newPosition))
+            gameState.placeUnit(defender, from);
+        if (defender->position != from)
+            log("[Attack] Push back: " + defender->card->name + " pushed from " + from.toString() + " to " +
+                defender->position.toString());
+    }
+    for (const BuffDebuffInstance& debuff : result.debuffs) {
+        defender->addDebuff(debuff);
+        log("[Attack] Applied " + debuff.name + " to " + defender->card->name);
+    }
+    for (const std::string& line : result.messages)
+        matchLog(line);
+}
+
+void CombatExecutor::loseStealth(UnitOnBoard& unit, const char* status) {
+    unit.removeBuffsByName(status);
+    log(std::string("[Stealth] ") + unit.card->name + " lost " + status + " (took damage)");
+}
+
+void CombatExecutor::showSplitDamage(std::int64_t dealt, int count, Position cell, const UnitOnBoard& unit,
+                                     const std::optional<std::string>& kind) {
+    if (count < 2) {
+        hitsplatController.showDamage(asInt(dealt), cell, unit.instanceId, kind);
+        return;
+    }
+    const std::int64_t share = dealt / count;
+    for (int i = 0; i < count; ++i) {
+        const std::int64_t shown = i == count - 1 ? share + dealt % count : share;
+        if (shown > 0)
+            hitsplatController.showDamage(asInt(shown), cell, unit.instanceId, kind);
+    }
+}
+
+// ---- Plain attack ----
+
+std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const UnitRef& defender,
+                                                  const std::optional<std::string>& manifest) {
+    if (auto error = checkAttack(attacker, defender))
+        return error;
+    if (onAttackDeclared)
+        spawnDetached([](QCoro::Task<DamageAnswer> answer) -> QCoro::Task<void> { co_await answer; }(
+                                                               onAttackDeclared(attacker, defender)),
+                      "CombatExecutor");
+    const CombatResult prediction =
+        manifest ? predictCombatWithManifest(*attacker, *defender, *manifest) : predictCombat(*attacker, *defender);
+    const Position defenderCell = defender->position;
+    const Position attackerCell = attacker->position;
+    if (!quorvane::attack(gameState, attacker, defender, manifest))
+        return "Cannot attack";
+    matchLog(attacker->card->name + " attacked " + defender->card->name);
+    if (actionLog)
+        actionLog->logAttack(attacker->card->name, defender->card->name, combatSideIsPlayer1(*attacker),
+                             attacker->card);
+    spawnDetached(animationHelper.playAttackVfx(attacker, defenderCell, gameState.isSunCycle()), "CombatExecutor");
+    if (prediction.toDefender > 0) {
+        const std::optional<std::string> kind = prediction.damageBreakdown.empty()
+                                                    ? std::nullopt
+                                                    : std::optional(prediction.damageBreakdown.begin()->first);
+        showSplitDamage(prediction.toDefender, prediction.attackCount, defenderCell, *defender, kind);
+    }
+    if (prediction.toAttacker > 0)
+        hitsplatController.showDamage(asInt(prediction.toAttacker), attackerCell, attacker->instanceId,
+                                      counterManifestOf(*defender, *attacker));
+    handleDeathsAfterCombat(attacker, defender);
+    return std::nullopt;
+}
+
+// ---- Deaths ----
+
+QCoro::Task<void> CombatExecutor::handleDeathsAfterCombatAnimated(UnitRef attacker, UnitRef defender) {
+    // Temporaries inside a coroutine are kept out of braced lists and awaited expressions: g++ 12
+    // destroys some of them twice.
+    std::vector<FallenUnit> pair;
+    pair.push_back(FallenUnit{defender, attacker, defender->position});
+    pair.push_back(FallenUnit{attacker, defender, attacker->position});
+    bool anyDied = false;
+    for (const FallenUnit& fallen : pair) {
+        if (fallen.unit->currentHp >= 1 || !executor_support::isOnBoard(gameState, fallen.unit))
+            continue;
+        anyDied = true;
+        const bool returned = beginDeath(fallen.unit, fallen.killer, DeathContext::combat(*fallen.killer));
+        if (!returned) {
+            UnitRef dead = fallen.unit;
+            QCoro::Task<void> animation = animationHelper.playDeathAnimation([this, dead] { finishDeath(dead); }, dead);
+            co_await guard_(std::move(animation));
+            // A death animation cut short still leaves the board to the dead.
+            finishDeath(dead);
+        }
+        awardExpForKill(fallen.killer, fallen.unit, fallen.cell);
+    }
+    afterDeaths(anyDied);
+    handleQueuedDeaths();
+}
+
+void CombatExecutor::handleDeathsAfterCombat(const UnitRef& attacker, const UnitRef& defender) {
+    const std::vector<FallenUnit> pair{{defender, attacker, defender->position},
+                                       {attacker, defender, attacker->position}};
+    bool anyDied = false;
+    for (const FallenUnit& fallen : pair) {
+        if (fallen.unit->currentHp >= 1)
+            continue;
+        anyDied = true;
+        spawnDetached(animationHelper.playDeathVfx(fallen.unit->card, fallen.cell), "CombatExecutor");
+        if (!beginDeath(fallen.unit, fallen.killer, DeathContext::combat(*fallen.killer)))
+            finishDeath(fallen.unit);
+        awardExpLater(fallen.killer, fallen.unit, fallen.cell);
+    }
+    afterDeaths(anyDied);
+    handleQueuedDeaths();
+}
+
+void CombatExecutor::handleUnitDefeated(const UnitRef& unit, const UnitRef& killer, DeathCause cause) {
+    // A living unit is not dead, and one that has left the board has had its death already.
+    if (!unit || unit->currentHp >= 1 || !executor_support::isOnBoard(gameState, unit))
+        return;
+    const Position cell = unit->position;
+    spawnDetached(animationHelper.playDeathVfx(unit->card, cell), "CombatExecutor");
+    DeathContext context = cause == DeathCause::combat && killer ? DeathContext::combat(*killer)
+                                                                 : DeathContext{.byDamage = true, .bySpell = true};
+    context.killer = killer.get();
+    if (!beginDeath(unit, killer, context))
+        finishDeath(unit);
+    if (killer)
+        awardExpLater(killer, unit, cell);
+    afterDeaths(true);
+    handleQueuedDeaths();
+}
+
+bool CombatExecutor::beginDeath(const UnitRef& dead, const UnitRef& killer, const DeathContext& context) {
+    actionDeath(*dead);
+    itemSystemExecutor.handleEquippedItemsOnDeath(*dead);
+    const bool returned = processOnDeathEffects(dead, killer, context);
+    spawnDetached(chainController.onUnitDied(dead, killer), "CombatExecutor");
+    return returned;
+}
+
+void CombatExecutor::finishDeath(const UnitRef& dead) {
+    executor_support::removeFromBoard(gameState, dead);
+    if (unitOverlayController)
+        unitOverlayController->removeAllForUnit(dead->instanceId);
+}
+
+void CombatExecutor::queueIfFallen(const UnitRef& unit, const UnitRef& killer) {
+    if (unit->currentHp >= 1)
+        return;
+    for (const FallenUnit& queued : queuedDeaths_)
+        if (queued.unit == unit)
+            return;
+    queuedDeaths_.push_back({unit, killer, unit->position});
+}
+
+void CombatExecutor::handleQueuedDeaths() {
+    if (handlingQueue_)
+        return;
+    handlingQueue_ = true;
+    while (!queuedDeaths_.empty()) {
+        FallenUnit next = queuedDeaths_.front();
+        queuedDeaths_.erase(queuedDeaths_.begin());
+        handleUnitDefeated(next.unit, next.killer, DeathCause::effect);
+    }
+    handlingQueue_ = false;
+}
+
+void CombatExecutor::afterDeaths(bool anyDied) {
+    if (anyDied && onRecalculateAuras)
+        onRecalculateAuras();
+    if (onCheckGameOver)
+        onCheckGameOver();
+}
+
+bool CombatExecutor::processOnDeathEffects(const UnitRef& dead, const UnitRef& killer, const DeathContext& context) {
+    const OnDeathResult result = onDeathSystem.processOnDeathEffects(*dead, context);
+    if (!result.hasEffects())
+        return false;
+    for (const std::string& line : result.messages)
+        matchLog(line);
+    const Player enemy = opponentOf(dead->owner);
+    if (result.damageAllEnemies > 0) {
+        std::vector<UnitRef> targets;
+        for (const UnitRef& unit : gameState.getPlayerUnits(enemy))
+            if (unit->category != UnitCategory::building)
+                targets.push_back(unit);
+        damageEnemiesOnDeath(targets, result.damageAllEnemies, dead);
+    }
+    if (result.damageVisibleNonStructureEnemies > 0) {
+        std::vector<UnitRef> targets;
+        for (const UnitRef& unit : gameState.getVisibleEnemyUnits(dead->owner))
+            if (unit->category != UnitCategory::building && !(unit->card->stats && unit->card->stats->isStructure))
+                targets.push_back(unit);
+        damageEnemiesOnDeath(targets, result.damageVisibleNonStructureEnemies, dead);
+        log("[OnDeath] " + dead->card->name + " dealt " + std::to_string(result.damageVisibleNonStructureEnemies) +
+            " damage to " + std::to_string(targets.size()) + " visible non-structure enemies");
+    }
+    if (result.damageKiller > 0 && killer && killer->currentHp > 0) {
+        killer->takeRawDamage(result.damageKiller);
+        hitsplatController.showRawDamage(asInt(result.damageKiller), killer->position, killer->instanceId);
+        queueIfFallen(killer, dead);
+    }
+    drawCards(dead->owner, result.cardsToDraw);
+    if (result.returnToHand) {
+        vfxController.play("buff_light", dead->position);
+        returnToHand(dead);
+        log("[OnDeath] " + dead->card->name + " returned to hand instead of being destroyed");
+        return true;
+    }
+    return false;
+}
+
+void CombatExecutor::damageEnemiesOnDeath(const std::vector<UnitRef>& targets, std::int64_t amount,
+                                          const UnitRef& dead) {
+    for (const UnitRef& unit : targets) {
+        if (!unit->isDamageImmune())
+            unit->currentHp = std::max<std::int64_t>(0, unit->currentHp - amount);
+        hitsplatController.showRawDamage(asInt(amount), unit->position, unit->instanceId);
+        queueIfFallen(unit, dead);
+    }
+}
+
+void CombatExecutor::returnToHand(const UnitRef& unit) {
+    PlayerState& owner = gameState.getPlayerState(unit->owner);
+    if (executor_support::isOnBoard(gameState, unit)) {
+        gameState.unindexUnit(*unit);
+    } else if (unit->category != UnitCategory::building) {
+        // The rules' attack already took it off the board and scrapped its card: the card leaves the pile.
+        auto found = std::find(owner.scrapPile.rbegin(), owner.scrapPile.rend(), unit->card);
+        if (found != owner.scrapPile.rend())
+            owner.scrapPile.erase(std::next(found).base());
+    }
+    owner.hand.push_back(unit->card);
+    if (unitOverlayController)
+        unitOverlayController->removeAllForUnit(unit->instanceId);
+}
+
+void CombatExecutor::drawCards(Player seat, std::int64_t count) {
+    PlayerState& player = gameState.getPlayerState(seat);
+    for (std::int64_t i = 0; i < count; ++i)
+        player.drawCard();
+}
+
+// ---- Kill rewards ----
+
+void CombatExecutor::awardExpLater(const UnitRef& killer, const UnitRef& victim, Position victimCell) {
+    std::weak_ptr<bool> alive = guard_.token();
+    gameState.context->clock.singleShot(kCombatRewardDelayMs, [this, alive, killer, victim, victimCell] {
+        if (auto token = alive.lock(); token && *token)
+            awardExpForKill(killer, victim, victimCell);
+    });
+}
+
+void CombatExecutor::awardExpForKill(const UnitRef& killer, const UnitRef& victim, Position victimCell) {
+    if (!killer)
+        return;
+    processKillStacksForUnit(*killer, victimCell);
+    processOnKillEffects(killer, victim, victimCell);
+    const CardStats* stats = killer->card->stats ? &*killer->card->stats : nullptr;
+    if (!stats || !stats->isHeroUnit || stats->isCastle || killer->currentHp < 1)
+        return;
+    const std::int64_t exp = victim->expValueOnKill();
+    const std::int64_t oldLevel = killer->level;
+    killer->gainExp(exp);
+    matchLog(killer->card->name + " gained " + std::to_string(exp) + " EXP");
+    if (killer->level > oldLevel) {
+        for (std::int64_t level = oldLevel + 1; level <= killer->level; ++level)
+            matchLog(killer->card->name + " leveled up to Level " + std::to_string(level) + "!");
+        animationHelper.playLevelUpVfx(*killer);
+    }
+}
+
+void CombatExecutor::processKillStacksForUnit(UnitOnBoard& killer, Position victimCell) {
+    bool changed = false;
+    for (auto it = killer.equippedItems.begin(); it != killer.equippedItems.end(); ++it) {
+        EquippedItem& item = it.value();
+        if (!item.hasOnKillEffect())
+            continue;
+        const std::int64_t max = item.maxKillStacks();
+        if (max >= 0 && item.killStacks >= max)
+            continue;
+        ++item.killStacks;
+        changed = true;
+        const CardEffect* effect = nullptr;
+        for (const CardEffect& candidate : item.card->effects)
+            if (candidate.trigger == "on_equipped_unit_kills") {
+                effect = &candidate;
+                break;
+            }
+        std::vector<std::string> parts;
+        if (effect && effect->value && effect->value->is_object())
+            for (const auto& [stat, amount] : effect->value->items())
+                if (amount.is_number_integer() && amount.get<std::int64_t>() != 0)
+                    parts.push_back("+" + std::to_string(amount.get<std::int64_t>()) + " " + formatStatName(stat));
+        if (!parts.empty())
+            matchLog(std::string(kArrow) + item.card->name + " absorbed essence (" +
+                     executor_support::joined(parts, ", ") + ") [" + std::to_string(item.killStacks) + "/" +
+                     std::to_string(max) + "]");
+        const Json& config = item.card->vfxConfig.value_or(Json());
+        if (config.is_object() && config.contains("on_kill_stack")) {
+            const Json& entry = config["on_kill_stack"];
+            std::string effectId = "buff_dark";
+            if (entry.is_object() && entry.contains("vfx_id") && entry["vfx_id"].is_string())
+                effectId = entry["vfx_id"].get<std::string>();
+            vfxController.play(effectId, killer.position);
+        }
+        if (unitOverlayController)
+            unitOverlayController->updateKillStackOverlay(item.card->id, max, item.killStacks, killer, victimCell);
+    }
+    if (changed)
+        killer.recalculateItemBonuses(gameState.isSunCycle());
+}
+
+void CombatExecutor::processOnKillEffects(const UnitRef& killer, const UnitRef& victim, Position victimCell) {
+    if (killer->currentHp <= 0)
+        return;
+    const OnKillResult result = onKillSystem.processOnKillEffects(*killer, *victim, gameState.turnNumber);
+    if (!result.hasEffects())
+        return;
+    const std::string name = killer->card->name;
+    PlayerState& owner = gameState.getPlayerState(killer->owner);
+    if (result.extraAttacks > 0) {
+        killer->extraAttacks += result.extraAttacks;
+        log("[OnKill] " + name + " gained " + std::to_string(result.extraAttacks) + " extra attack(s)");
+    }
+    if (result.cardsToDraw > 0) {
+        drawCards(killer->owner, result.cardsToDraw);
+        log("[OnKill] " + name + " drew " + std::to_string(result.cardsToDraw) + " card(s)");
+    }
+    if (result.healAmount > 0) {
+        const std::int64_t before = killer->currentHp;
+        killer->heal(result.healAmount);
+        const std::int64_t gained = killer->currentHp - before;
+        if (gained > 0)
+            hitsplatController.showHealing(asInt(gained), killer->position, killer->instanceId);
+        log("[OnKill] " + name + " healed " + std::to_string(gained) + " HP");
+    }
+    if (result.flowGained > 0) {
+        owner.flow += asInt(result.flowGained);
+        log("[OnKill] " + name + " gained " + std::to_string(result.flowGained) + " flow");
+    }
+    if (result.goldEarned > 0) {
+        owner.addGold(asInt(result.goldEarned));
+        log("[OnKill] " + name + "'s owner gained " + std::to_string(result.goldEarned) + " gold");
+        if (!humanPlayer || *humanPlayer == killer->owner) {
+            std::weak_ptr<bool> alive = guard_.token();
+            const int gold = asInt(result.goldEarned);
+            const std::string killerId = killer->instanceId;
+            gameState.context->clock.singleShot(kCombatGoldNumberDelayMs, [this, alive, gold, victimCell, killerId] {
+                if (auto token = alive.lock(); token && *token)
+                    hitsplatController.showGoldGain(gold, victimCell, killerId);
+            });
+        }
+    }
+    if (result.buffApplied) {
+        if (result.buffVfxId)
+            vfxController.play(*result.buffVfxId, killer->position);
+        if (result.buffId && unitOverlayController)
+            unitOverlayController->updateBuffOverlay(*result.buffId, "physical", 1, 1, killer->instanceId,
+                                                     result.buffIconId);
+        log("[OnKill] " + name + " buff applied: " + result.buffName.value_or("unknown"));
+    }
+    if (result.killStackSourceId && result.killStackCount > 0 && unitOverlayController)
+        unitOverlayController->updateKillStackOverlay(*result.killStackSourceId, result.maxKillStacks,
+                                                      result.killStackCount, *killer, victimCell);
+    if (result.moveToTargetTile && !result.returnToHand && !gameState.getUnitAt(victimCell) &&
+        executor_support::isOnBoard(gameState, killer)) {
+        const Position from = killer->position;
+        gameState.unindexUnit(*killer);
+        if (!gameState.placeUnit(killer, victimCell))
+            gameState.placeUnit(killer, from);
+        if (killer->position != from)
+            log("[OnKill] " + name + " trampled into " + victimCell.toString() + " from " + from.toString());
+    }
+    if (result.returnToHand && executor_support::isOnBoard(gameState, killer)) {
+        vfxController.play("buff_light", killer->position);
+        returnToHand(killer);
+        log("[OnKill] " + name + " returned to hand");
+    }
+    for (const std::string& line : result.messages)
+        matchLog(line);
+}
+
+// ---- Texts ----
+
+std::string CombatExecutor::formatStatName(std::string_view stat) {
+    static constexpr std::pair<std::string_view, std::string_view> kNames[] = {
+        {"slashAtk", "Slash ATK"}, {"stabAtk", "Stab ATK"},   {"strikeAtk", "Strike ATK"}, {"shockAtk", "Shock ATK"},
+        {"magicAtk", "Magic ATK"}, {"slashDef", "Slash DEF"}, {"stabDef", "Stab DEF"},     {"strikeDef", "Strike DEF"},
+        {"shockDef", "Shock DEF"}, {"magicDef", "Magic DEF"}};
+    for (const auto& [key, text] : kNames)
+        if (key == stat)
+            return std::string(text);
+    return std::string(stat);
+}
+
+void CombatExecutor::actionDeath(const UnitOnBoard& unit) {
+    if (actionLog)
+        actionLog->logDeath(unit.card->name, combatSideIsPlayer1(unit), unit.card);
+}
+
+void CombatExecutor::matchLog(std::string line) {
+    gameState.log.push_back(std::move(line));
+}
+
+void CombatExecutor::log(const std::string& line) const {
+    if (logCallback)
+        logCallback(line);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,141 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+#include <QPointer>
+
+#include "chain/damage_answer.h"
+#include "foundation/log.h"
+#include "foundation/task_guard.h"
+#include "model/game_state.h"
+#include "presentation/game_action_log.h"
+
+namespace quorvane {
+
+class ChainController;
+class GameAnimationHelper;
+class HitsplatController;
+class ItemSystemExecutor;
+class OnDeathSystem;
+class OnKillSystem;
+class TurnManager;
+class UnitOverlayController;
+class VfxController;
+struct DeathContext;
+
+// Carries out one basic attack of the acting battle unit on an enemy unit, handles the deaths it causes
+// and pays the killer's rewards: on-kill effects, kill stacks of its items and experience.
+//
+// `attackAnimated` is the main path: the chain's answers are awaited, the damage is reckoned here and
+// applied at the impact moment of the attack animation, and deaths play their death animations.
+// `attack` is the plain path (a peer's attacks): the rules' own attack applies the damage at once.
+//
+// It is also the match's one death path: `handleUnitDefeated` takes any unit that fell to 0 HP off the
+// board with its on-death effects, lost items, overlays, action-log entry, chain event, the killer's
+// rewards and the game-over test, whoever dealt the damage.
+//
+// One per match; it holds references to the match's objects and owns none of them.
+class CombatExecutor {
+public:
+    using UnitTask = std::function<QCoro::Task<DamageAnswer>(UnitRef, UnitRef)>;
+    using DamageTask = std::function<QCoro::Task<DamageAnswer>(UnitRef, int, UnitRef)>;
+
+    // Why a unit died, for its on-death conditions.
+    enum class DeathCause { combat, effect };
+
+    // `unitOverlayController` may be null: overlay updates are then skipped.
+    CombatExecutor(GameState& gameState, TurnManager& turnManager, ChainController& chainController,
+                   HitsplatController& hitsplatController, VfxController& vfxController,
+                   GameAnimationHelper& animationHelper, OnKillSystem& onKillSystem, OnDeathSystem& onDeathSystem,
+                   ItemSystemExecutor& itemSystemExecutor, UnitOverlayController* unitOverlayController = nullptr,
+                   LogCallback logCallback = {});
+    CombatExecutor(const CombatExecutor&) = delete;
+    CombatExecutor& operator=(const CombatExecutor&) = delete;
+
+    // The seat played by the person at this client; unset until the controller sets it.
+    std::optional<Player> humanPlayer;
+    // The match's action log; none: no action entries.
+    QPointer<GameActionLog> actionLog;
+    std::function<void()> onCheckGameOver;
+    std::function<void()> onRecalculateAuras;
+    // The chain's answer to a declared attack (attacker, defender) and to damage about to reach a champion
+    // (champion, damage, source); unset answers "nothing prevented".
+    UnitTask onAttackDeclared;
+    DamageTask onChampionDamage;
+
+    // An error text, or none when the attack took place.
+    QCoro::Task<std::optional<std::string>> attackAnimated(UnitRef attacker, UnitRef defender,
+                                                           std::optional<std::string> manifest = std::nullopt);
+    std::optional<std::string> attack(const UnitRef& attacker, const UnitRef& defender,
+                                      const std::optional<std::string>& manifest = std::nullopt);
+
+    // The one death path for a unit below 1 HP (a living unit is left alone). `killer` may be null (no unit
+    // dealt the blow). Runs the whole death at once: death effect, action entry, items, on-death effects,
+    // removal, overlays, chain event; the killer's rewards follow 400 ms later. Then auras and game over.
+    void handleUnitDefeated(const UnitRef& unit, const UnitRef& killer, DeathCause cause = DeathCause::effect);
+
+    // "slashAtk" → "Slash ATK"; other keys unchanged.
+    static std::string formatStatName(std::string_view stat);
+
+private:
+    struct FallenUnit {
+        UnitRef unit;
+        UnitRef killer;
+        Position cell;
+    };
+
+    std::optional<std::string> checkAttack(const UnitRef& attacker, const UnitRef& defender) const;
+    QCoro::Task<DamageAnswer> askAttackDeclared(const UnitRef& attacker, const UnitRef& defender);
+    QCoro::Task<DamageAnswer> askChampionDamage(const UnitRef& champion, std::int64_t damage, const UnitRef& source);
+    void applyOnAttackEffects(UnitOnBoard& attacker, const UnitRef& defender);
+    void loseStealth(UnitOnBoard& unit, const char* reason);
+    void showSplitDamage(std::int64_t dealt, int count, Position cell, const UnitOnBoard& unit,
+                         const std::optional<std::string>& kind);
+
+    QCoro::Task<void> handleDeathsAfterCombatAnimated(UnitRef attacker, UnitRef defender);
+    void handleDeathsAfterCombat(const UnitRef& attacker, const UnitRef& defender);
+    // The steps every death shares before the removal; true when the unit went back to its owner's hand.
+    bool beginDeath(const UnitRef& dead, const UnitRef& killer, const DeathContext& context);
+    // Off the board once (its card to the scrap pile), and its overlays gone.
+    void finishDeath(const UnitRef& dead);
+    // Deaths that on-death damage caused, each through the death path, after the one that caused them.
+    void handleQueuedDeaths();
+    void queueIfFallen(const UnitRef& unit, const UnitRef& killer);
+    void afterDeaths(bool anyDied);
+
+    void awardExpForKill(const UnitRef& killer, const UnitRef& victim, Position victimCell);
+    void awardExpLater(const UnitRef& killer, const UnitRef& victim, Position victimCell);
+    void processKillStacksForUnit(UnitOnBoard& killer, Position victimCell);
+    void processOnKillEffects(const UnitRef& killer, const UnitRef& victim, Position victimCell);
+    bool processOnDeathEffects(const UnitRef& dead, const UnitRef& killer, const DeathContext& context);
+    void damageEnemiesOnDeath(const std::vector<UnitRef>& targets, std::int64_t amount, const UnitRef& dead);
+    void returnToHand(const UnitRef& unit);
+    void drawCards(Player seat, std::int64_t count);
+
+    void actionDeath(const UnitOnBoard& unit);
+    void matchLog(std::string line);
+    void log(const std::string& line) const;
+
+    GameState& gameState;
+    TurnManager& turnManager;
+    ChainController& chainController;
+    HitsplatController& hitsplatController;
+    VfxController& vfxController;
+    GameAnimationHelper& animationHelper;
+    OnKillSystem& onKillSystem;
+    OnDeathSystem& onDeathSystem;
+    ItemSystemExecutor& itemSystemExecutor;
+    UnitOverlayController* unitOverlayController;
+    LogCallback logCallback;
+    std::vector<FallenUnit> queuedDeaths_;
+    bool handlingQueue_ = false;
+    TaskGuard guard_;
+};
+
+}  // namespace quorvane
