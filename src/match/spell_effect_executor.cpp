@@ -165,6 +165,9 @@ void SpellEffectExecutor::executeDestroy(const CardEffect& effect, const UnitRef
     if (effect.target != "target_unit" || !executor_support::isOnBoard(gameState, target))
         return;
     matchLog("Destroyed " + target->card->name + "!");
+    // A destroyed unit has no HP left: a champion or castle destroyed this way loses the match like one
+    // brought to 0 HP.
+    target->currentHp = 0;
     executor_support::removeFromBoard(gameState, target);
     if (damageExecutor_.onCheckGameOver)
         damageExecutor_.onCheckGameOver();

@@ -9,15 +9,17 @@
 #include "rules/berserk_system.h"
 #include "rules/end_of_battle_phase_system.h"
 #include "rules/vision_pass.h"
-#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
 
-using testing::effectFromJson;
 using testing::ExecutorFixture;
 using testing::runTask;
 using Lines = std::vector<std::string>;
+
+CardEffect abilityEffect(const std::string& json) {
+    return CardEffect::fromJson(Json::parse(json));
+}
 
 class BattleActionTest : public ExecutorFixture {
 protected:
@@ -27,12 +29,13 @@ protected:
         executor.onPlaySummonVfx = [this](std::shared_ptr<const CardModel> card, Position at) {
             summoned.push_back(card->name + " at " + at.toString());
         };
-        executor.registerTokenCards({testing::packagedToken("token_zombie"), testing::packagedToken("token_wall")});
+        executor.registerTokenCards(
+            {testing::packagedCard("token_zombie", "tokens"), testing::packagedCard("token_wall", "tokens")});
     }
 
     UnitRef actor(const std::string& abilityJson, Position at = {7, 7}) {
         auto unit = match.place(
-            {.card = {.name = "Adept", .hp = 10, .effects = {effectFromJson(abilityJson)}}, .at = at, .id = "adept"});
+            {.card = {.name = "Adept", .hp = 10, .effects = {abilityEffect(abilityJson)}}, .at = at, .id = "adept"});
         turns.currentBattleUnit = unit;
         return unit;
     }
@@ -215,7 +218,7 @@ TEST_F(BattleActionTest, TheEndOfTheBattlePhaseShowsItsHealsAndRemovesItsDead) {
     EXPECT_EQ(time.clock().nowMicros(), start);
     EXPECT_EQ(gameOverChecks, 0);
 
-    CardEffect scorch = effectFromJson(R"({"trigger":"end_of_battle_phase","effect":"damage_all_enemies","value":3})");
+    CardEffect scorch = abilityEffect(R"({"trigger":"end_of_battle_phase","effect":"damage_all_enemies","value":3})");
     match.place({.card = {.name = "Pyre", .effects = {scorch}}, .at = {7, 7}});
     auto victim = match.place({.card = {.name = "Victim", .hp = 3}, .owner = Player::player2, .at = {2, 2}, .id = "v"});
     runTask(executor.processEndOfBattlePhaseEffects());

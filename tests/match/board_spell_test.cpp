@@ -7,7 +7,6 @@
 #include "foundation/random.h"
 #include "match/spell_effect_executor.h"
 #include "model/card_effect.h"
-#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -18,8 +17,18 @@ using testing::runTask;
 using Lines = std::vector<std::string>;
 using Cards = std::vector<std::shared_ptr<const CardModel>>;
 
+// "<folder>/<id>" of the packaged pool.
 std::shared_ptr<const CardModel> boardCard(std::string_view path) {
-    return testing::packagedCard(path);
+    const auto slash = path.find('/');
+    return testing::packagedCard(std::string(path.substr(slash + 1)), std::string(path.substr(0, slash)));
+}
+
+std::shared_ptr<const CardModel> boardTokenLookup(const std::string& id) {
+    try {
+        return testing::packagedCard(id, "tokens");
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 std::shared_ptr<const CardModel> costCard(int cost, std::string name, std::string karma = "neutral") {
@@ -54,7 +63,7 @@ Cards fiveOf(std::vector<int> costs, const std::string& prefix) {
 class BoardSpellTest : public ExecutorFixture {
 protected:
     BoardSpellTest() {
-        executor.tokenCardLookup = [](const std::string& id) { return testing::packagedToken(id); };
+        executor.tokenCardLookup = boardTokenLookup;
         executor.onStateChanged = [this] { ++stateChanges; };
     }
 
@@ -183,7 +192,7 @@ TEST_F(BoardSpellTest, TheHostileTokenAppearsWhereTheMatchsGeneratorSays) {
     for (int copy = 0; copy < 2; ++copy) {
         testing::MatchFixture board{testing::MatchFixture::Options{.seed = 77, .clock = &time.clock()}};
         SpellEffectExecutor local{board.state(), hitsplats, {}, nullptr, vfx};
-        local.tokenCardLookup = [](const std::string& id) { return testing::packagedToken(id); };
+        local.tokenCardLookup = boardTokenLookup;
         const std::vector<Position> candidates = local.getHostileTokenSpawnPositions();
         ASSERT_GT(candidates.size(), 10u);
         Random expected(77);

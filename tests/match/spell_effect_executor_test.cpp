@@ -8,7 +8,6 @@
 #include "executor_fixture.h"
 #include "model/card_effect.h"
 #include "support/packaged_card_pool.h"
-#include "support/packaged_cards.h"
 
 namespace quorvane {
 namespace {
@@ -31,8 +30,18 @@ std::shared_ptr<const CardModel> spellWith(std::vector<CardEffect> effects, std:
     return card;
 }
 
+// "<folder>/<id>" of the packaged pool.
 std::shared_ptr<const CardModel> packaged(std::string_view path) {
-    return testing::packagedCard(path);
+    const auto slash = path.find('/');
+    return testing::packagedCard(std::string(path.substr(slash + 1)), std::string(path.substr(0, slash)));
+}
+
+std::shared_ptr<const CardModel> spellTokenLookup(const std::string& id) {
+    try {
+        return testing::packagedCard(id, "tokens");
+    } catch (const std::exception&) {
+        return nullptr;
+    }
 }
 
 std::int64_t nowMs(VirtualClock& clock) {
@@ -46,7 +55,7 @@ CardEffect onPlay(std::string id, std::optional<Json> value = std::nullopt,
     return effect;
 }
 
-BuffDebuffInstance status(std::string id, BuffDebuffType type, BuffDebuffCategory category) {
+BuffDebuffInstance spellStatus(std::string id, BuffDebuffType type, BuffDebuffCategory category) {
     BuffDebuffInstance instance;
     instance.id = id;
     instance.name = std::move(id);
@@ -59,7 +68,7 @@ BuffDebuffInstance status(std::string id, BuffDebuffType type, BuffDebuffCategor
 class SpellEffectTest : public ExecutorFixture {
 protected:
     SpellEffectTest() {
-        executor.tokenCardLookup = [](const std::string& id) { return testing::packagedToken(id); };
+        executor.tokenCardLookup = spellTokenLookup;
         match.flow(Player::player1, 3);
     }
 
@@ -150,15 +159,15 @@ TEST_F(SpellEffectTest, EverySpellOfThePackagedPoolTakesEffect) {
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
         HitsplatController numbers;
         SpellEffectExecutor local{board.state(), numbers, {}, nullptr, vfx};
-        local.tokenCardLookup = [](const std::string& id) { return testing::packagedToken(id); };
+        local.tokenCardLookup = spellTokenLookup;
         auto ally = board.place({.card = {.name = "Squire", .hp = 12}, .at = {7, 7}, .id = "squire"});
         auto enemy =
             board.place({.card = {.name = "Orc", .hp = 12}, .owner = Player::player2, .at = {6, 7}, .id = "orc"});
         ally->currentHp = 5;
-        ally->addBuff(status("Guard", BuffDebuffType::buff, BuffDebuffCategory::physical));
-        ally->addDebuff(status("Hex", BuffDebuffType::debuff, BuffDebuffCategory::curse));
+        ally->addBuff(spellStatus("Guard", BuffDebuffType::buff, BuffDebuffCategory::physical));
+        ally->addDebuff(spellStatus("Hex", BuffDebuffType::debuff, BuffDebuffCategory::curse));
         // Unweave names the category "buff", which reads as spiritual.
-        enemy->addBuff(status("Ward", BuffDebuffType::buff, BuffDebuffCategory::spiritual));
+        enemy->addBuff(spellStatus("Ward", BuffDebuffType::buff, BuffDebuffCategory::spiritual));
         board.sees(Player::player1, {{6, 7}, {7, 7}});
         board.flow(Player::player1, 3);
         std::vector<std::shared_ptr<const CardModel>> deck;
@@ -250,7 +259,8 @@ TEST_F(SpellEffectTest, DestroyNeedsTheUnitTargetAndEndsTheMatchWithAWinner) {
 
     cast(unmaking, {.targetUnit = champion});
     EXPECT_FALSE(match->getUnitById(champion->instanceId));
-    EXPECT_EQ(newLog().front(), "  → Destroyed Dark Lord!");
+    EXPECT_EQ(newLog(), (Lines{"  → Destroyed Dark Lord!", "Bob's Champion was defeated!"}));
+    EXPECT_EQ(match->phase, GamePhase::gameOver);
     // A second destroy of the same (departed) unit neither logs nor scraps its card again.
     const auto scrapped = match->player2.scrapPile.size();
     cast(unmaking, {.targetUnit = champion});
