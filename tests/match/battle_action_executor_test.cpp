@@ -106,6 +106,39 @@ TEST_F(BattleActionTest, ATokenAbilitySucceedsOnlyWithItsTokenOnTheBoard) {
     EXPECT_TRUE(match->isVisibleTo({7, 8}, Player::player1));
 }
 
+TEST_F(BattleActionTest, HealsAndDebuffsShowTheirVisualsAndNumbers) {
+    auto healer = actor(R"({"trigger":"battle_ability","effect":"heal_target","int_value":2,
+                            "target":"target_ally","value_map":{"range":2}})");
+    healer->currentHp = 4;
+    EXPECT_EQ(use(healer, Position{7, 7}), std::nullopt);
+    EXPECT_EQ(numbers(), Lines{"healing 2 on adept"});
+    EXPECT_EQ(healer->currentHp, 6);
+
+    testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
+    board.phase(GamePhase::battlePhase);
+    TurnManager loop{responses};
+    Lines lines;
+    BattleActionExecutor local{board.state(),
+                               loop,
+                               hitsplats,
+                               vfx,
+                               berserk,
+                               endOfBattle,
+                               [&](const std::string& line) { lines.push_back(line); }};
+    auto witch = board.place(
+        {.card = {.name = "Witch", .effects = {abilityEffect(R"({"trigger":"battle_ability","effect":"apply_debuff",
+                                           "value_map":{"range":4,"vfx_apply":"curse_mark"}})")}},
+         .at = {7, 7}});
+    auto orc = board.place({.card = {.name = "Orc"}, .owner = Player::player2, .at = {7, 9}});
+    calculateVision(board.state(), Player::player1);
+    loop.currentBattleUnit = witch;
+    EXPECT_EQ(runTask(local.useBattleAbility(witch, nullptr, orc->position, std::nullopt)), std::nullopt);
+    EXPECT_FALSE(orc->debuffs.empty());
+    EXPECT_NE(std::find(lines.begin(), lines.end(),
+                        "[BattleAbility] Playing debuff VFX: curse_mark from Position(7, 7) to Position(7, 9)"),
+              lines.end());
+}
+
 TEST_F(BattleActionTest, ALineAbilityHitsEachCellByTheTargetsDefenceOfItsKind) {
     struct Case {
         std::string name;
