@@ -36,6 +36,11 @@ inline int asInt(std::int64_t value) {
         std::clamp<std::int64_t>(value, std::numeric_limits<int>::min(), std::numeric_limits<int>::max()));
 }
 
+// The cell lies on the 15 by 15 board (rows and columns 0 to 14).
+inline bool isCellOnBoard(Position cell) {
+    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 && cell.col < board_layout::kBoardSize;
+}
+
 // The board still holds this very unit (not only a unit of the same id).
 inline bool isOnBoard(const GameState& state, const UnitRef& unit) {
     return unit && state.getUnitById(unit->instanceId) == unit;
@@ -48,6 +53,47 @@ inline bool removeFromBoard(GameState& state, const UnitRef& unit) {
         return false;
     state.removeUnit(unit);
     return true;
+}
+
+// Takes the unit's footprint out of the board's cell index (only the cells that name this very unit).
+inline void unindexCells(GameState& state, const UnitRef& unit) {
+    for (Position cell : unit->getOccupiedPositions()) {
+        auto found = state.unitsByPosition.find(cell);
+        if (found != state.unitsByPosition.end() && found->second == unit)
+            state.unitsByPosition.erase(found);
+    }
+}
+
+inline void indexCells(GameState& state, const UnitRef& unit) {
+    for (Position cell : unit->getOccupiedPositions())
+        state.unitsByPosition[cell] = unit;
+}
+
+// Exchanges the anchors of two units on the board and re-indexes every cell of both footprints, so that
+// no cell keeps naming a unit that left it. Units larger than one cell must fit where they land (on the
+// board, on tiles that can be entered, clear of every other unit and of each other); when either does
+// not, nothing changes and the answer is false. The order of the units by id is kept.
+inline bool swapAnchors(GameState& state, const UnitRef& first, const UnitRef& second) {
+    const Position firstCell = first->position;
+    const Position secondCell = second->position;
+    unindexCells(state, first);
+    unindexCells(state, second);
+    first->position = secondCell;
+    second->position = firstCell;
+    bool fits = state.cellsAreFree(first->getOccupiedPositions(), &first->instanceId);
+    if (fits) {
+        indexCells(state, first);
+        fits = state.cellsAreFree(second->getOccupiedPositions(), &second->instanceId);
+        if (!fits)
+            unindexCells(state, first);
+    }
+    if (!fits) {
+        first->position = firstCell;
+        second->position = secondCell;
+        indexCells(state, first);
+    }
+    indexCells(state, second);
+    return fits;
 }
 
 }  // namespace quorvane::executor_support

@@ -1,0 +1,390 @@
+#include "match/battle_action_executor.h"
+
+#include <algorithm>
+
+#include <nlohmann/json.hpp>
+
+#include "foundation/clock.h"
+#include "match/effect_value_reader.h"
+#include "match/executor_support.h"
+#include "match/turn_manager.h"
+#include "model/card_effect.h"
+#include "model/card_model.h"
+#include "model/match_event_sink.h"
+#include "presentation/hitsplat_controller.h"
+#include "presentation/vfx_controller.h"
+#include "rules/berserk_system.h"
+#include "rules/end_of_battle_phase_system.h"
+#include "rules/passive_ability_system.h"
+#include "rules/vision_pass.h"
+
+namespace quorvane {
+namespace {
+
+using executor_support::asInt;
+using executor_support::kArrow;
+
+constexpr std::int64_t kBattleActionPauseMs = 300;
+constexpr std::int64_t kLineCellPauseMs = 500;
+constexpr std::int64_t kDebuffEffectPauseMs = 600;
+constexpr std::int64_t kLineDamageCap = 999;
+
+std::string battleHpChange(std::int64_t before, std::int64_t after) {
+    return "(" + std::to_string(before) + " \u2192 " + std::to_string(after) + ")";
+}
+
+// Lowers HP by the damage, not below 0, unless the unit is immune to damage.
+void takeBattleDamage(UnitOnBoard& unit, std::int64_t damage) {
+    if (!unit.isDamageImmune())
+        unit.currentHp = std::max<std::int64_t>(0, unit.currentHp - damage);
+}
+
+void noteDestroyed(std::vector<UnitRef>& destroyed, const UnitRef& unit) {
+    if (unit->currentHp < 1 && std::find(destroyed.begin(), destroyed.end(), unit) == destroyed.end())
+        destroyed.push_back(unit);
+}
+
+// Every ability setting is left at its default: the plain heal visuals serve.
+bool hasCustomAbilityVisuals(const std::optional<AbilityVFXConfig>& settings) {
+    return settings && (settings->castEffectId || settings->targetEffectId || settings->delayMs || settings->scale ||
+                        settings->colorTint || settings->useProjectile);
+}
+
+}  // namespace
+
+BattleActionExecutor::BattleActionExecutor(GameState& gameState, TurnManager& turnManager,
+                                           HitsplatController& hitsplatController, VfxController& vfxController,
+                                           BerserkSystem& berserkSystem, EndOfBattlePhaseSystem& endOfBattlePhaseSystem,
+                                           LogCallback onLog)
+    : gameState(gameState),
+      turnManager(turnManager),
+      hitsplatController(hitsplatController),
+      vfxController(vfxController),
+      berserkSystem(berserkSystem),
+      endOfBattlePhaseSystem(endOfBattlePhaseSystem),
+      onLog(std::move(onLog)) {}
+
+void BattleActionExecutor::log(const std::string& line) const {
+    if (onLog)
+        onLog(line);
+}
+
+QCoro::Task<void> BattleActionExecutor::pause(std::int64_t ms) {
+    co_await gameState.context->clock.delay(ms);
+}
+
+void BattleActionExecutor::recalculateVision() {
+    calculateVision(gameState, Player::player1);
+    calculateVision(gameState, Player::player2);
+}
+
+void BattleActionExecutor::checkGameOver() const {
+    if (onCheckGameOver)
+        onCheckGameOver();
+}
+
+void BattleActionExecutor::defeat(const UnitRef& unit, const UnitRef& killer) {
+    if (onUnitDefeated)
+        onUnitDefeated(unit, killer);
+    else
+        executor_support::removeFromBoard(gameState, unit);
+}
+
+// ---- Token cards ----
+
+void BattleActionExecutor::registerTokenCards(const std::vector<std::shared_ptr<const CardModel>>& cards) {
+    for (const auto& card : cards) {
+        if (!card || card->rarity != "token")
+            continue;
+        tokenCards[card->id] = card;
+        log("[BattleActionExecutor] Registered token: " + card->id);
+    }
+}
+
+std::shared_ptr<const CardModel> BattleActionExecutor::getTokenCardById(const std::string& id) const {
+    auto found = tokenCards.find(id);
+    if (found != tokenCards.end()) {
+        log("[BattleAbility] Found token card: " + id);
+        return found->second;
+    }
+    std::vector<std::string> known;
+    for (const auto& [key, card] : tokenCards)
+        known.push_back(key);
+    log("[BattleAbility] Token card not found: " + id);
+    log("[BattleAbility] Available tokens: " + executor_support::joined(known, ", "));
+    return nullptr;
+}
+
+// ---- Queries ----
+
+BattleAbilityCheckResult BattleActionExecutor::canUseBattleAbility(const UnitOnBoard& unit) const {
+    return BattleAbilitySystem::canUseBattleAbility(unit, gameState);
+}
+
+std::vector<UnitRef> BattleActionExecutor::getBattleAbilityTargets(const UnitOnBoard& unit) const {
+    const auto ability = BattleAbilitySystem::getBattleAbility(unit);
+    if (!ability)
+        return {};
+    if (ability->effectType() == "heal_target")
+        return BattleAbilitySystem::getValidHealTargets(unit, gameState, *ability);
+    return BattleAbilitySystem::getValidDebuffTargets(unit, gameState, *ability);
+}
+
+std::vector<UnitRef> BattleActionExecutor::getBattleAbilityHealTargets(const UnitOnBoard& unit) const {
+    const auto ability = BattleAbilitySystem::getBattleAbility(unit);
+    return ability ? BattleAbilitySystem::getValidHealTargets(unit, gameState, *ability) : std::vector<UnitRef>{};
+}
+
+std::vector<Position> BattleActionExecutor::getBattleAbilityPlacements(const UnitOnBoard& unit) const {
+    return BattleAbilitySystem::hasBattleAbility(unit) ? BattleAbilitySystem::getValidTokenPlacements(unit, gameState)
+                                                       : std::vector<Position>{};
+}
+
+std::vector<Position> BattleActionExecutor::getBattleAbilityLinePositions(const UnitOnBoard& unit) const {
+    const auto ability = BattleAbilitySystem::getBattleAbility(unit);
+    return ability ? BattleAbilitySystem::getValidLineAoePositions(unit, gameState, *ability) : std::vector<Position>{};
+}
+
+const CardEffect* BattleActionExecutor::findBattleAbilityEffect(const CardModel& card, const std::string& effectId) {
+    for (const CardEffect& effect : card.effects)
+        if (effect.trigger == "battle_ability" && effect.effect == effectId)
+            return &effect;
+    return nullptr;
+}
+
+UnitRef BattleActionExecutor::findUnitByInstanceId(const std::string& id) const {
+    return gameState.getUnitById(id);
+}
+
+// ---- Battle abilities ----
+
+QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
+    UnitRef unit, std::shared_ptr<const CardModel> cardToDiscard, std::optional<Position> target,
+    std::optional<std::int64_t> chosenCostAmount) {
+    if (gameState.phase != GamePhase::battlePhase)
+        co_return "Can only use battle abilities during Battle Phase";
+    // The acting unit may come from a remote peer: it must be this very unit, still on the board.
+    if (!unit || unit != turnManager.currentBattleUnit || !executor_support::isOnBoard(gameState, unit))
+        co_return "Not this unit's turn in battle phase";
+    if (target && !executor_support::isCellOnBoard(*target))
+        co_return "Invalid target position";
+
+    const BattleAbilityResult result = BattleAbilitySystem::useBattleAbility(
+        unit, gameState, cardToDiscard, target, [this](const std::string& id) { return getTokenCardById(id); },
+        chosenCostAmount);
+    if (!result.success) {
+        gameState.log.push_back(result.message);
+        co_return result.message;
+    }
+    // A token ability succeeds only with its token standing on the board.
+    const auto ability = BattleAbilitySystem::getBattleAbility(*unit);
+    const bool summons = ability && ability->effectType() == "summon_token";
+    if (summons && !executor_support::isOnBoard(gameState, result.summonedUnit)) {
+        const std::string text = "Token could not be placed (cost was still paid)";
+        gameState.log.push_back(text);
+        co_return text;
+    }
+
+    gameState.log.push_back(result.message);
+    if (gameState.context->events)
+        gameState.context->events->logEffect(result.message, unit->owner, unit->card);
+    for (const auto& card : result.discardedCards)
+        gameState.log.push_back(kArrow + ("Discarded " + card->name));
+    if (result.flowPaid > 0)
+        gameState.log.push_back(kArrow + ("Paid " + std::to_string(result.flowPaid) + " Flow"));
+    if (result.hpSacrificed > 0) {
+        gameState.log.push_back(kArrow + ("Sacrificed " + std::to_string(result.hpSacrificed) + " HP"));
+        hitsplatController.showRawDamage(asInt(result.hpSacrificed), unit->position, unit->instanceId);
+    }
+
+    if (result.summonedUnit && executor_support::isOnBoard(gameState, result.summonedUnit)) {
+        if (onPlaySummonVfx)
+            onPlaySummonVfx(result.summonedUnit->card, result.summonedUnit->position);
+        recalculateVision();
+        if (onRecalculateAuras)
+            onRecalculateAuras();
+    }
+    if (result.healedAmount > 0 && result.targetPosition && result.targetUnitId)
+        co_await showHeal(unit, result);
+    if (result.targetPosition && result.targetUnitId && result.healedAmount <= 0 && !result.summonedUnit)
+        co_await showDebuff(unit, result);
+    if (!result.linePositions.empty())
+        co_await resolveLineDamage(unit, result);
+    co_return std::nullopt;
+}
+
+QCoro::Task<void> BattleActionExecutor::showHeal(const UnitRef& unit, const BattleAbilityResult& result) {
+    const Position from = unit->position;
+    const Position to = *result.targetPosition;
+    const bool self = to == from;
+    const CardEffect* effect = findBattleAbilityEffect(*unit->card, "heal_target");
+    const std::optional<AbilityVFXConfig> settings = effect ? effect->abilityVfxConfig : std::nullopt;
+    if (!hasCustomAbilityVisuals(settings))
+        co_await vfxController.playHealAbilitySequence(from, self ? "small" : "beam", unit->card->karma, to);
+    else
+        co_await vfxController.playCustomAbilitySequence(from, self ? "ability_heal_small" : "ability_heal_beam",
+                                                         unit->card->karma, to, settings->toVfxConfigMap());
+    hitsplatController.showHealing(asInt(result.healedAmount), to, *result.targetUnitId);
+}
+
+QCoro::Task<void> BattleActionExecutor::showDebuff(const UnitRef& unit, const BattleAbilityResult& result) {
+    const CardEffect* effect = findBattleAbilityEffect(*unit->card, "apply_debuff");
+    if (!effect)
+        co_return;
+    // "vfx_apply" of the effect's value when that is a map, else of its value map.
+    std::optional<std::string> vfxId;
+    if (effect->value && effect->value->is_object())
+        vfxId = EffectValueReader::textAt(*effect->value, "vfx_apply");
+    else if (effect->valueMap)
+        vfxId = EffectValueReader::textAt(*effect->valueMap, "vfx_apply");
+    const Position to = *result.targetPosition;
+    if (!vfxId) {
+        vfxController.play("ability_debuff", to);
+        co_await pause(kDebuffEffectPauseMs);
+        co_return;
+    }
+    log("[BattleAbility] Playing debuff VFX: " + *vfxId + " from " + unit->position.toString() + " to " +
+        to.toString());
+    co_await vfxController.playAbilitySequence(unit->position, unit->card->karma, *vfxId, to);
+}
+
+QCoro::Task<void> BattleActionExecutor::resolveLineDamage(const UnitRef& unit, const BattleAbilityResult& result) {
+    const auto ability = BattleAbilitySystem::getBattleAbility(*unit);
+    const std::int64_t baseDamage = ability ? ability->lineDamage() : 2;
+    const std::string kind = ability ? ability->lineDamageType() : "fire";
+    const bool hitsFriendly = ability && ability->hitsFriendly();
+    std::vector<UnitRef> destroyed;
+    for (std::size_t index = 0; index < result.linePositions.size(); ++index) {
+        const Position cell = result.linePositions[index];
+        vfxController.playDamage("explosion_fire", cell);
+        const UnitRef victim = gameState.getUnitAt(cell);
+        if (victim && victim->currentHp > 0 && (victim->owner != unit->owner || hitsFriendly)) {
+            const std::int64_t damage =
+                std::clamp<std::int64_t>(baseDamage - victim->getEffectiveManifestDef(kind), 1, kLineDamageCap);
+            const std::int64_t before = victim->currentHp;
+            takeBattleDamage(*victim, damage);
+            gameState.log.push_back("  Flame Wave dealt " + std::to_string(damage) + " " + kind + " damage to " +
+                                    victim->card->name + " " + battleHpChange(before, victim->currentHp));
+            hitsplatController.showDamage(asInt(damage), cell, victim->instanceId, kind);
+            noteDestroyed(destroyed, victim);
+        }
+        if (index + 1 < result.linePositions.size())
+            co_await pause(kLineCellPauseMs);
+    }
+    for (const UnitRef& victim : destroyed) {
+        gameState.log.push_back(kArrow + (victim->card->name + " was destroyed by Flame Wave!"));
+        defeat(victim, unit);
+    }
+    co_await pause(kBattleActionPauseMs);
+    recalculateVision();
+    checkGameOver();
+}
+
+// ---- Automatic battle turns ----
+
+QCoro::Task<void> BattleActionExecutor::executeBerserkAction(UnitRef unit) {
+    if (!unit || !BerserkSystem::isBerserked(*unit))
+        co_return;
+    const std::string& name = unit->card->name;
+    gameState.log.push_back(name + " goes " + (unit->hasStatus("feral") ? "FERAL" : "BERSERK") + "!");
+    const BerserkActionResult decision = berserkSystem.decideAction(*unit, gameState);
+    co_await pause(kBattleActionPauseMs);
+    switch (decision.type) {
+        case BerserkActionType::attack:
+            if (decision.targetUnit && onAttack)
+                co_await onAttack(unit, decision.targetUnit);
+            break;
+        case BerserkActionType::move:
+            if (decision.targetPosition && onMove)
+                co_await onMove(unit, *decision.targetPosition);
+            break;
+        case BerserkActionType::moveAndAttack:
+            if (decision.targetPosition && onMove)
+                co_await onMove(unit, *decision.targetPosition);
+            if (decision.targetUnit && decision.targetUnit->currentHp > 0 &&
+                executor_support::isOnBoard(gameState, decision.targetUnit) && onAttack)
+                co_await onAttack(unit, decision.targetUnit);
+            break;
+        case BerserkActionType::wait:
+            gameState.log.push_back(name + " seethes with rage!");
+            break;
+    }
+    unit->hasMoved = true;
+    unit->hasAttacked = true;
+}
+
+QCoro::Task<void> BattleActionExecutor::executeAutoNovaAction(UnitRef unit) {
+    if (!unit || !unit->hasStatus("auto_nova"))
+        co_return;
+    gameState.log.push_back(unit->card->name + " erupts with flame!");
+    co_await pause(kBattleActionPauseMs);
+    vfxController.playDamage("fire_nova_impact", unit->position);
+    std::vector<UnitRef> destroyed;
+    for (Position cell : unit->position.allNeighbors()) {
+        if (!executor_support::isCellOnBoard(cell))
+            continue;
+        vfxController.playDamage("explosion_fire", cell);
+        const UnitRef victim = gameState.getUnitAt(cell);
+        if (victim && victim->owner != unit->owner && !PassiveAbilitySystem::hasPassive(*victim, "immunity")) {
+            const std::int64_t damage = std::max<std::int64_t>(1, 1 - victim->getEffectiveManifestDef("fire"));
+            const std::int64_t before = victim->currentHp;
+            takeBattleDamage(*victim, damage);
+            const std::string line = "Fire nova dealt " + std::to_string(damage) + " fire damage to " +
+                                     victim->card->name + " " + battleHpChange(before, victim->currentHp);
+            log("  " + line);
+            gameState.log.push_back(kArrow + line);
+            hitsplatController.showDamage(asInt(damage), cell, victim->instanceId, "fire");
+            noteDestroyed(destroyed, victim);
+        }
+        Tile* tile = gameState.getTile(cell);
+        if (tile && tile->upgrade && tile->upgrade->takeDamage(1)) {
+            gameState.log.push_back(kArrow + (tile->upgrade->displayName() + " destroyed by fire nova!"));
+            tile->upgrade.reset();
+        }
+    }
+    for (const UnitRef& victim : destroyed) {
+        gameState.log.push_back(kArrow + (victim->card->name + " was destroyed by fire nova!"));
+        defeat(victim, unit);
+    }
+    recalculateVision();
+    unit->hasMoved = true;
+    unit->hasAttacked = true;
+    checkGameOver();
+}
+
+// ---- End of the battle phase ----
+
+QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
+    const EndOfBattlePhaseSystem::Units units(gameState.allUnits().begin(), gameState.allUnits().end());
+    const EndOfBattlePhaseResult result = endOfBattlePhaseSystem.processEndOfBattlePhaseEffects(units);
+    if (result.healsByUnitId.empty() && result.damageByUnitId.empty())
+        co_return;
+    for (const auto& [id, amount] : result.healsByUnitId) {
+        const UnitRef unit = findUnitByInstanceId(id);
+        if (!unit)
+            continue;
+        if (amount > 0)
+            hitsplatController.showHealing(asInt(amount), unit->position, unit->instanceId);
+        auto vfx = result.vfxByUnitId.find(id);
+        if (vfx != result.vfxByUnitId.end())
+            vfxController.play(vfx->second, unit->position);
+    }
+    for (const auto& [id, amount] : result.damageByUnitId) {
+        const UnitRef unit = findUnitByInstanceId(id);
+        if (!unit)
+            continue;
+        hitsplatController.showRawDamage(asInt(amount), unit->position, unit->instanceId);
+        if (unit->currentHp <= 0) {
+            gameState.log.push_back(unit->card->name + " was destroyed!");
+            if (gameState.context->events)
+                gameState.context->events->logAction(unit->card->name + " was destroyed", unit->owner);
+            defeat(unit, nullptr);
+        }
+    }
+    gameState.log.insert(gameState.log.end(), result.messages.begin(), result.messages.end());
+    co_await pause(kBattleActionPauseMs);
+    if (!result.damageByUnitId.empty())
+        checkGameOver();
+}
+
+}  // namespace quorvane

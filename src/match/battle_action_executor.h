@@ -1,0 +1,96 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <tsl/ordered_map.h>
+#include <QCoro/QCoroTask>
+
+#include "foundation/log.h"
+#include "model/game_state.h"
+#include "rules/battle_ability_system.h"
+
+namespace quorvane {
+
+class BerserkSystem;
+class EndOfBattlePhaseSystem;
+class HitsplatController;
+class TurnManager;
+class VfxController;
+struct CardEffect;
+
+// What units do in the shared battle phase besides moving and attacking: a unit's battle ability, the
+// automatic turn of a berserk or feral unit, the fire nova of a unit with "auto_nova", and what the
+// end-of-battle-phase effects did. The rules decide (BattleAbilitySystem, BerserkSystem,
+// EndOfBattlePhaseSystem); this executor applies and shows their results: the match log, the action log,
+// floating numbers, visual effects, deaths, vision, auras and the game-over test. It also keeps the
+// match's token cards.
+//
+// One per match, made by the match facade; it holds references to the match's objects and owns none of
+// them. Units brought to 0 HP here leave the board through `onUnitDefeated` when the facade fills it (the
+// match's one death path), else they are taken off the board directly.
+class BattleActionExecutor {
+public:
+    BattleActionExecutor(GameState& gameState, TurnManager& turnManager, HitsplatController& hitsplatController,
+                         VfxController& vfxController, BerserkSystem& berserkSystem,
+                         EndOfBattlePhaseSystem& endOfBattlePhaseSystem, LogCallback onLog = {});
+
+    // Keeps the cards whose rarity is "token", by id (a later card replaces an earlier one).
+    void registerTokenCards(const std::vector<std::shared_ptr<const CardModel>>& cards);
+    // The token card, or null (with two diagnostic lines naming the known ids).
+    std::shared_ptr<const CardModel> getTokenCardById(const std::string& id) const;
+
+    BattleAbilityCheckResult canUseBattleAbility(const UnitOnBoard& unit) const;
+    // Heal targets for a "heal_target" ability, debuff targets for any other; empty without an ability.
+    std::vector<UnitRef> getBattleAbilityTargets(const UnitOnBoard& unit) const;
+    std::vector<UnitRef> getBattleAbilityHealTargets(const UnitOnBoard& unit) const;
+    std::vector<Position> getBattleAbilityPlacements(const UnitOnBoard& unit) const;
+    std::vector<Position> getBattleAbilityLinePositions(const UnitOnBoard& unit) const;
+
+    // Uses the unit's battle ability in its own battle turn. The error text, or none on success; the
+    // caller ends the unit's battle turn afterwards.
+    QCoro::Task<std::optional<std::string>> useBattleAbility(UnitRef unit,
+                                                             std::shared_ptr<const CardModel> cardToDiscard,
+                                                             std::optional<Position> target,
+                                                             std::optional<std::int64_t> chosenCostAmount);
+    QCoro::Task<void> executeBerserkAction(UnitRef unit);
+    QCoro::Task<void> executeAutoNovaAction(UnitRef unit);
+    QCoro::Task<void> processEndOfBattlePhaseEffects();
+
+    // The facade's game-over test and aura recomputation.
+    std::function<void()> onCheckGameOver;
+    std::function<void()> onRecalculateAuras;
+    // The facade's attack without a chosen damage kind, and its move; their error texts are ignored here.
+    std::function<QCoro::Task<std::optional<std::string>>(UnitRef, UnitRef)> onAttack;
+    std::function<QCoro::Task<std::optional<std::string>>(UnitRef, Position)> onMove;
+    // The summon effect of a new token (the match's animation helper); not awaited.
+    std::function<void(std::shared_ptr<const CardModel>, Position)> onPlaySummonVfx;
+    // The match's death path for a unit at 0 HP (unit, killer); unset: the unit is taken off the board.
+    std::function<void(UnitRef, UnitRef)> onUnitDefeated;
+
+private:
+    static const CardEffect* findBattleAbilityEffect(const CardModel& card, const std::string& effectId);
+    UnitRef findUnitByInstanceId(const std::string& id) const;
+    QCoro::Task<void> showHeal(const UnitRef& unit, const BattleAbilityResult& result);
+    QCoro::Task<void> showDebuff(const UnitRef& unit, const BattleAbilityResult& result);
+    QCoro::Task<void> resolveLineDamage(const UnitRef& unit, const BattleAbilityResult& result);
+    void defeat(const UnitRef& unit, const UnitRef& killer);
+    void recalculateVision();
+    void checkGameOver() const;
+    QCoro::Task<void> pause(std::int64_t ms);
+    void log(const std::string& line) const;
+
+    GameState& gameState;
+    TurnManager& turnManager;
+    HitsplatController& hitsplatController;
+    VfxController& vfxController;
+    BerserkSystem& berserkSystem;
+    EndOfBattlePhaseSystem& endOfBattlePhaseSystem;
+    LogCallback onLog;
+    tsl::ordered_map<std::string, std::shared_ptr<const CardModel>> tokenCards;
+};
+
+}  // namespace quorvane
