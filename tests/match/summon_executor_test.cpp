@@ -2,6 +2,8 @@
 
 #include <gmock/gmock.h>
 
+#include <nlohmann/json.hpp>
+
 #include "summon_fixture.h"
 
 namespace quorvane {
@@ -94,6 +96,26 @@ TEST_F(SummonExecutorTest, AnAnchorIsRefusedWithTheFirstBrokenRule) {
     EXPECT_THAT(summons.getValidPlacementPositions(*spirit), ElementsAre(Position{7, 4}));
     match->visiblePositions[Player::player1].clear();
     EXPECT_EQ(summons.validateUnitPosition({7, 4}, *spirit), "Must place adjacent to a builder unit");
+}
+
+TEST_F(SummonExecutorTest, BuilderCellsAreListedOnceInTheOrderTheyAreFound) {
+    // Bridgewrights build wood and stone; a third builder knows only arcane work.
+    auto builder = packagedCard("unit_white_016");
+    match.place({.cardRef = builder, .at = {9, 3}});
+    match.place({.cardRef = builder, .at = {9, 5}});
+    match.place({.card = {.name = "Mage",
+                          .effects = {makeEffect("passive", "builder", Json{{"materials", Json::array({"arcane"})}})}},
+                 .at = {4, 10}});
+    match.place({.card = {.name = "Rock"}, .at = {10, 5}});
+    match.sees(Player::player1, {{8, 3}, {10, 3}, {9, 2}, {9, 4}, {8, 5}, {10, 5}, {3, 10}, {5, 10}});
+    auto hut = makeUnitCard({.name = "Hut"}, [](CardModel& card) {
+        card.material = "wood";
+        card.stats->placementTerrain = std::vector<std::string>{"grass"};
+    });
+
+    // (9, 6) is unseen, (10, 5) taken, (9, 4) shared by both builders.
+    EXPECT_THAT(summons.getValidPlacementPositions(*hut),
+                ElementsAre(Position{8, 3}, Position{10, 3}, Position{9, 2}, Position{9, 4}, Position{8, 5}));
 }
 
 TEST_F(SummonExecutorTest, APlacedUnitEntersWithItsPassivesAndTheCastlesSummonHp) {
