@@ -17,8 +17,9 @@ struct CardModel;
 class GameState;
 class UnitOnBoard;
 
-// The kind of a card play.
-enum class CardActivationType { summon, spell, trap, equipment, socket };
+// The kind of a card play. No play from the hand makes an `effect` activation; `socket` is the face-up
+// socket banner's own.
+enum class CardActivationType { summon, spell, trap, effect, equipment, socket };
 
 // Everything a play may aim at; each is absent (null for units) unless the play chose it.
 struct CardActivationTargets {
@@ -67,6 +68,7 @@ struct EnumTraits<CardActivationType> {
     static constexpr std::array values{std::pair{CardActivationType::summon, std::string_view("summon")},
                                        std::pair{CardActivationType::spell, std::string_view("spell")},
                                        std::pair{CardActivationType::trap, std::string_view("trap")},
+                                       std::pair{CardActivationType::effect, std::string_view("effect")},
                                        std::pair{CardActivationType::equipment, std::string_view("equipment")},
                                        std::pair{CardActivationType::socket, std::string_view("socket")}};
 };

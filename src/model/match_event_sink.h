@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "model/game_enums.h"
@@ -20,6 +21,21 @@ public:
     // What a card's effect did, with the card; an ordinary action entry unless the sink tells them apart.
     virtual void logEffect(const std::string& message, Player seat, const std::shared_ptr<const CardModel>& /*card*/) {
         logAction(message, seat);
+    }
+    // A unit summoned onto a cell ("Position(<row>, <col>)").
+    virtual void logSummon(const std::string& cardName, const std::string& positionText, Player seat,
+                           const std::shared_ptr<const CardModel>& card) {
+        logEffect("summoned " + cardName + " at " + positionText, seat, card);
+    }
+    // A spell cast, at a unit when it names one.
+    virtual void logSpell(const std::string& cardName, const std::optional<std::string>& targetName, Player seat,
+                          const std::shared_ptr<const CardModel>& card) {
+        logEffect("cast " + cardName + (targetName ? " on " + *targetName : std::string()), seat, card);
+    }
+    // A card set into a socket or on a tile, face up or face down.
+    virtual void logSocket(const std::string& cardName, bool faceUp, Player seat,
+                           const std::shared_ptr<const CardModel>& card) {
+        logEffect((faceUp ? "activated " : "set ") + cardName, seat, card);
     }
 };
 

@@ -12,4 +12,22 @@ void ActionLogSink::logEffect(const std::string& message, Player seat, const std
         log_->logEffect(message, seat == Player::player1, card);
 }
 
+void ActionLogSink::logSummon(const std::string& cardName, const std::string& positionText, Player seat,
+                              const std::shared_ptr<const CardModel>& card) {
+    if (log_)
+        log_->logSummon(cardName, positionText, seat == Player::player1, card);
+}
+
+void ActionLogSink::logSpell(const std::string& cardName, const std::optional<std::string>& targetName, Player seat,
+                             const std::shared_ptr<const CardModel>& card) {
+    if (log_)
+        log_->logSpell(cardName, targetName, seat == Player::player1, card);
+}
+
+void ActionLogSink::logSocket(const std::string& cardName, bool faceUp, Player seat,
+                              const std::shared_ptr<const CardModel>& card) {
+    if (log_)
+        log_->logSocket(cardName, faceUp, seat == Player::player1, card);
+}
+
 }  // namespace quorvane

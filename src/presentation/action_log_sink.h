@@ -18,6 +18,13 @@ public:
     void logAction(const std::string& message, Player seat) override;
     // An "effect" entry that carries the card.
     void logEffect(const std::string& message, Player seat, const std::shared_ptr<const CardModel>& card) override;
+    // The log's own summon, spell and socket entries.
+    void logSummon(const std::string& cardName, const std::string& positionText, Player seat,
+                   const std::shared_ptr<const CardModel>& card) override;
+    void logSpell(const std::string& cardName, const std::optional<std::string>& targetName, Player seat,
+                  const std::shared_ptr<const CardModel>& card) override;
+    void logSocket(const std::string& cardName, bool faceUp, Player seat,
+                   const std::shared_ptr<const CardModel>& card) override;
 
 private:
     QPointer<GameActionLog> log_;

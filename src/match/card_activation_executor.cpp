@@ -1,0 +1,452 @@
+#include "match/card_activation_executor.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "chain/chain_controller.h"
+#include "foundation/enum_names.h"
+#include "match/executor_support.h"
+#include "match/item_system_executor.h"
+#include "match/summon_executor.h"
+#include "match/trap_setting.h"
+#include "model/card_activation_manager.h"
+#include "model/match_event_sink.h"
+#include "presentation/vfx_controller.h"
+#include "rules/cost_rules.h"
+#include "rules/on_tribute_system.h"
+
+namespace quorvane {
+namespace {
+
+using CardRef = std::shared_ptr<const CardModel>;
+
+// Takes the first copy of the card out of the hand; false when there is none.
+bool takeOneFromHand(PlayerState& player, const CardRef& card) {
+    auto found = std::find(player.hand.begin(), player.hand.end(), card);
+    if (found == player.hand.end())
+        return false;
+    player.hand.erase(found);
+    return true;
+}
+
+int itemEquipCost(const CardModel& card) {
+    return card.isItem() && card.itemConfig ? std::max(card.itemConfig->equipCost, 0) : 0;
+}
+
+// The listed units, each once, in their first order.
+std::vector<UnitRef> distinctUnits(const std::vector<UnitRef>& units) {
+    std::vector<UnitRef> distinct;
+    for (const UnitRef& unit : units)
+        if (unit && std::find(distinct.begin(), distinct.end(), unit) == distinct.end())
+            distinct.push_back(unit);
+    return distinct;
+}
+
+bool isDamaged(const UnitOnBoard& unit) {
+    return unit.currentHp < unit.maxHp();
+}
+
+std::string tributeKind(const CastCostFilter* filter) {
+    if (!filter)
+        return "units";
+    if (filter->excludeChampion && filter->excludeStructure)
+        return "non-champion, non-structure units";
+    if (filter->excludeChampion)
+        return "non-champion units";
+    if (filter->excludeStructure)
+        return "non-structure units";
+    return "units";
+}
+
+bool socketSlotInRange(const std::optional<int>& slot) {
+    return !slot || (*slot >= 0 && *slot < static_cast<int>(PlayerState::kSocketSlotCount));
+}
+
+}  // namespace
+
+CardActivationExecutor::CardActivationExecutor(GameState& gameState, CardActivationManager& activationManager,
+                                               ChainController& chainController, VfxController& vfxController,
+                                               ItemSystemExecutor& itemSystemExecutor, LogCallback logCallback)
+    : gameState(gameState),
+      activationManager(activationManager),
+      chainController(chainController),
+      vfxController(vfxController),
+      itemSystemExecutor(itemSystemExecutor),
+      logCallback(logCallback ? std::move(logCallback) : gameState.context->diagnostics) {}
+
+void CardActivationExecutor::log(const std::string& line) const {
+    if (logCallback)
+        logCallback(line);
+}
+
+// ---- Starting a play ----
+
+std::optional<std::string> CardActivationExecutor::startActivation(const CardRef& card, CardActivationTargets targets,
+                                                                   bool fromSocket) {
+    const Player seat = gameState.currentPlayer;
+    PlayerState& player = gameState.getPlayerState(seat);
+    if (!card || (!fromSocket && std::find(player.hand.begin(), player.hand.end(), card) == player.hand.end()))
+        return "Card not in hand";
+    const int cost = getEffectiveCost(gameState, *card, seat);
+    // An item is paid at resolution with its equip cost: the play must be able to pay both.
+    const int due = cost + itemEquipCost(*card);
+    if (player.flow < due)
+        return "Not enough Flow (need " + std::to_string(due) + ", have " + std::to_string(player.flow) + ")";
+    if (gameState.phase != GamePhase::mainPhase)
+        return "Can only play cards during Main Phase";
+    if (card->isUnit() && card->stats && card->stats->isHeroUnit) {
+        for (const UnitRef& unit : gameState.getPlayerUnits(seat))
+            if (unit->card->id == card->id)
+                return "You already control a " + card->name;
+    }
+    if (auto refusal = checkChoices(*card, targets, fromSocket))
+        return refusal;
+    if (card->isUnit() && targets.targetPosition) {
+        if (auto refusal = validateUnitPosition(*targets.targetPosition, *card))
+            return refusal;
+    }
+
+    CardActivationType type;
+    if (card->isUnit())
+        type = CardActivationType::summon;
+    else if (card->type == "spell")
+        type = CardActivationType::spell;
+    else if (card->isItem())
+        type = CardActivationType::equipment;
+    else if (card->isTrap())
+        type = CardActivationType::trap;
+    else
+        return "Unknown card type";
+
+    if (type == CardActivationType::trap) {
+        if (!targets.targetPosition)
+            return "Invalid tile position";
+        if (auto refusal = checkTrapCell(gameState, *card, *targets.targetPosition, seat))
+            return refusal;
+    }
+    if (type == CardActivationType::equipment && targets.targetUnit) {
+        const UnitRef& target = targets.targetUnit;
+        if (target->owner != seat)
+            return "Can only equip items to your own units";
+        if (!executor_support::isOnBoard(gameState, target) || target->currentHp < 1 || !target->canEquipItem(*card))
+            return "Target unit cannot equip this item";
+    }
+    if (type == CardActivationType::spell) {
+        if (auto refusal = validateSpellTargets(*card))
+            return refusal;
+    }
+
+    if (type != CardActivationType::equipment)
+        player.spendFlow(cost);
+    activationManager.startActivation(seat, card, type, std::move(targets));
+    return std::nullopt;
+}
+
+// The cast cost and every chosen unit, card and socket slot of the play.
+std::optional<std::string> CardActivationExecutor::checkChoices(const CardModel& card,
+                                                                const CardActivationTargets& targets,
+                                                                bool fromSocket) const {
+    const Player seat = gameState.currentPlayer;
+    const std::vector<UnitRef> tributes = distinctUnits(targets.tributeUnits.value_or(std::vector<UnitRef>{}));
+    if (card.hasCastCost()) {
+        if (card.requiresTribute()) {
+            const int count = card.castCost->count;
+            if (tributes.empty())
+                return "Card requires tribute - select " + std::to_string(count) + " units to sacrifice";
+            if (static_cast<int>(tributes.size()) < count)
+                return "Need " + std::to_string(count) + " tribute units (selected " + std::to_string(tributes.size()) +
+                       ")";
+        } else if (auto refusal = validateCastCost(card, seat)) {
+            return refusal;
+        }
+    }
+    // Only a card that costs a tribute takes one, and only from the seat's eligible units on the board.
+    if (!tributes.empty()) {
+        const std::vector<UnitRef> eligible = getValidTributeTargets(card, seat);
+        for (const UnitRef& unit : tributes)
+            if (std::find(eligible.begin(), eligible.end(), unit) == eligible.end())
+                return unit->card->name + " cannot be tributed for this summon";
+    }
+
+    const PlayerState& player = gameState.getPlayerState(seat);
+    std::vector<int> discards;
+    for (const int index : targets.discardedCardIndices.value_or(std::vector<int>{})) {
+        if (index < 0 || index >= static_cast<int>(player.hand.size()) ||
+            std::find(discards.begin(), discards.end(), index) != discards.end())
+            return "Invalid discard selection";
+        discards.push_back(index);
+    }
+    if (!fromSocket && !discards.empty()) {
+        // The card played must stay in the hand: the discards may not take its last copy.
+        const auto copies = std::count_if(player.hand.begin(), player.hand.end(),
+                                          [&card](const CardRef& held) { return held.get() == &card; });
+        const auto chosen = std::count_if(discards.begin(), discards.end(),
+                                          [&](int index) { return player.hand[index].get() == &card; });
+        if (chosen >= copies)
+            return "Invalid discard selection";
+    }
+    if (card.type == "spell" && card.requiresDiscard() && static_cast<int>(discards.size()) < card.castCost->count)
+        return "Need " + std::to_string(card.castCost->count) + " cards to discard (selected " +
+               std::to_string(discards.size()) + ")";
+
+    if (!socketSlotInRange(targets.targetSocketSlot) || !socketSlotInRange(targets.targetSocketSlot2))
+        return "Invalid socket slot";
+    return std::nullopt;
+}
+
+std::vector<UnitRef> CardActivationExecutor::getValidTributeTargets(const CardModel& card, Player player) const {
+    std::vector<UnitRef> units;
+    if (!card.requiresTribute())
+        return units;
+    units = gameState.getPlayerUnits(player);
+    if (!card.castCost->filter)
+        return units;
+    const CastCostFilter& filter = *card.castCost->filter;
+    std::erase_if(units, [&filter](const UnitRef& unit) {
+        if (filter.excludeChampion && unit->category == UnitCategory::champion)
+            return true;
+        if (filter.excludeStructure && unit->card->stats && unit->card->stats->isStructure)
+            return true;
+        const std::vector<std::string> subtypes = unit->card->effectiveUnitSubtypes();
+        const auto hasSubtype = [&subtypes](const std::string& subtype) {
+            return std::find(subtypes.begin(), subtypes.end(), subtype) != subtypes.end();
+        };
+        if (filter.requiredSubtypes && !filter.requiredSubtypes->empty() &&
+            std::none_of(filter.requiredSubtypes->begin(), filter.requiredSubtypes->end(), hasSubtype))
+            return true;
+        if (filter.excludedSubtypes && !filter.excludedSubtypes->empty() &&
+            std::any_of(filter.excludedSubtypes->begin(), filter.excludedSubtypes->end(), hasSubtype))
+            return true;
+        if (filter.minHp && unit->currentHp < *filter.minHp)
+            return true;
+        if (filter.maxHp && unit->currentHp > *filter.maxHp)
+            return true;
+        return false;
+    });
+    return units;
+}
+
+std::optional<std::string> CardActivationExecutor::validateCastCost(const CardModel& card, Player player) const {
+    if (!card.hasCastCost())
+        return std::nullopt;
+    const CastCost& castCost = *card.castCost;
+    const std::string count = std::to_string(castCost.count);
+    if (castCost.requiresUnitSacrifice()) {
+        const std::size_t have = getValidTributeTargets(card, player).size();
+        if (static_cast<int>(have) < castCost.count)
+            return "Need " + count + " " + tributeKind(castCost.filter ? &*castCost.filter : nullptr) +
+                   " to tribute (have " + std::to_string(have) + ")";
+    }
+    const PlayerState& state = gameState.getPlayerState(player);
+    if (castCost.requiresDiscard()) {
+        const int have = static_cast<int>(state.hand.size()) - 1;
+        if (have < castCost.count)
+            return "Need " + count + " cards to discard (have " + std::to_string(have) + ")";
+    }
+    if (castCost.requiresHpPayment()) {
+        for (const UnitRef& unit : gameState.getPlayerUnits(player)) {
+            if (unit->category != UnitCategory::champion)
+                continue;
+            if (unit->currentHp <= castCost.count)
+                return "Not enough HP to pay (need " + count + ", champion has " + std::to_string(unit->currentHp) +
+                       ")";
+            break;
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CardActivationExecutor::validateSpellTargets(const CardModel& card) const {
+    if (card.type != "spell")
+        return std::nullopt;
+    const Player seat = gameState.currentPlayer;
+    for (const CardEffect& effect : card.effects) {
+        if (effect.effect == "damage_all_visible_enemies" ||
+            (effect.effect == "damage" && effect.target == "all_visible_enemies")) {
+            const std::vector<UnitRef> visible = gameState.getVisibleEnemyUnits(seat);
+            if (std::none_of(visible.begin(), visible.end(), [](const UnitRef& unit) {
+                    return !(unit->card->stats && unit->card->stats->isStructure);
+                }))
+                return "No visible enemy units to target";
+        } else if (effect.effect == "heal_all_allies" || effect.effect == "heal_lowest_ally") {
+            const std::vector<UnitRef> allies = gameState.getPlayerUnits(seat);
+            if (std::none_of(allies.begin(), allies.end(), [](const UnitRef& unit) { return isDamaged(*unit); }))
+                return "No damaged allies to heal";
+        } else if (effect.effect == "poker_gambit") {
+            if (gameState.player1.deck.size() <= 4 || gameState.player2.deck.size() <= 4)
+                return "Both players need at least 5 cards in their deck";
+        }
+    }
+    return std::nullopt;
+}
+
+std::optional<std::string> CardActivationExecutor::validateUnitPosition(Position position,
+                                                                        const CardModel& card) const {
+    return summonExecutor ? summonExecutor->validateUnitPosition(position, card) : std::optional<std::string>{};
+}
+
+// ---- Resolving the activation on display ----
+
+std::optional<std::string> CardActivationExecutor::resolve() {
+    if (!activationManager.currentActivation())
+        return "No active activation";
+    const CardActivation activation = *activationManager.currentActivation();
+    log("[CardActivationExecutor] resolve: " + activation.card->name + ", type: " + displayForm(activation.type));
+    std::optional<std::string> result;
+    switch (activation.type) {
+        case CardActivationType::summon:
+            result = resolveSummon(activation);
+            break;
+        case CardActivationType::spell:
+            log("[CardActivationExecutor]   -> Resolving as spell");
+            resolveSpell(activation);
+            break;
+        case CardActivationType::trap:
+            result = resolveTrap(activation);
+            break;
+        case CardActivationType::equipment:
+            resolveItemEquip(activation);
+            break;
+        case CardActivationType::effect:
+        case CardActivationType::socket:
+            break;
+    }
+    activationManager.resolveCurrentActivation();
+    return result;
+}
+
+void CardActivationExecutor::payTribute(const CardActivation& activation) {
+    const std::vector<UnitRef> tributes = distinctUnits(activation.tributeUnits.value_or(std::vector<UnitRef>{}));
+    PlayerState& owner = gameState.getPlayerState(activation.player);
+    log("[CardActivationExecutor] Paying tribute cost: " + std::to_string(tributes.size()) + " units");
+    const OnTributeSystem onTribute(logCallback);
+    for (const UnitRef& unit : tributes) {
+        // A unit that left the board while the play waited is no longer there to give.
+        if (!executor_support::isOnBoard(gameState, unit))
+            continue;
+        log("[CardActivationExecutor]   -> Sacrificing " + unit->card->name + " at " + unit->position.toString());
+        vfxController.play("sacrifice_unit", unit->position);
+        const OnTributeResult gift = onTribute.processOnTributeEffects(*unit);
+        if (gift.flowGained > 0) {
+            owner.flow =
+                static_cast<int>(std::clamp<std::int64_t>(owner.flow + gift.flowGained, 0, std::max(owner.flowCap, 0)));
+            for (const std::string& message : gift.messages) {
+                gameState.log.push_back(message);
+                if (gameState.context->events)
+                    gameState.context->events->logEffect(message, activation.player, unit->card);
+            }
+        }
+        executor_support::removeFromBoard(gameState, unit);
+        gameState.log.push_back(owner.name + " tributed " + unit->card->name);
+        if (gameState.context->events)
+            gameState.context->events->logEffect("Tributed " + unit->card->name, activation.player, unit->card);
+    }
+}
+
+std::optional<std::string> CardActivationExecutor::resolveSummon(const CardActivation& activation) {
+    if (activation.requiresTribute())
+        payTribute(activation);
+    PlayerState& owner = gameState.getPlayerState(activation.player);
+    takeOneFromHand(owner, activation.card);
+    if (!activation.targetPosition) {
+        gameState.log.push_back(owner.name + " casts " + activation.card->name);
+        return std::nullopt;
+    }
+    if (!summonExecutor ||
+        !summonExecutor->summonUnit(activation.card, activation.player, *activation.targetPosition, "summoned"))
+        return "Failed to place unit";
+    return std::nullopt;
+}
+
+void CardActivationExecutor::resolveSpell(const CardActivation& activation) {
+    const CardRef& card = activation.card;
+    PlayerState& caster = gameState.getPlayerState(activation.player);
+    log("[SpellResolve] _resolveSpell called for " + card->name);
+    log("[SpellResolve]   activation.targetUnit: " +
+        (activation.targetUnit ? activation.targetUnit->card->name : std::string("null")));
+    if (activation.discardedCardIndices && !activation.discardedCardIndices->empty()) {
+        std::vector<int> indices = *activation.discardedCardIndices;
+        std::sort(indices.begin(), indices.end(), std::greater<>());
+        indices.erase(std::unique(indices.begin(), indices.end()), indices.end());
+        for (const int index : indices) {
+            if (index < 0 || index >= static_cast<int>(caster.hand.size()))
+                continue;
+            const CardRef discarded = caster.hand[index];
+            caster.hand.erase(caster.hand.begin() + index);
+            caster.scrapPile.push_back(discarded);
+            log("[SpellResolve] Discarded " + discarded->name + " as cast cost");
+            gameState.log.push_back(std::string(executor_support::kArrow) + "Discarded " + discarded->name);
+        }
+    }
+    takeOneFromHand(caster, card);
+    caster.scrapPile.push_back(card);
+    gameState.log.push_back(caster.name + " cast " + card->name);
+    if (gameState.context->events)
+        gameState.context->events->logSpell(
+            card->name,
+            activation.targetUnit ? std::optional<std::string>(activation.targetUnit->card->name) : std::nullopt,
+            activation.player, card);
+    if (executeSpellEffects)
+        executeSpellEffects(activation);
+    chainController.onSpellCast(card, activation.player);
+}
+
+std::optional<std::string> CardActivationExecutor::resolveTrap(const CardActivation& activation) {
+    const CardRef& card = activation.card;
+    PlayerState& owner = gameState.getPlayerState(activation.player);
+    takeOneFromHand(owner, card);
+    // The cell was checked when the play started; a play that waited may find it taken since.
+    std::optional<std::string> refusal =
+        activation.targetPosition ? checkTrapCell(gameState, *card, *activation.targetPosition, activation.player)
+                                  : std::optional<std::string>("Invalid tile position");
+    if (!refusal && !setTrapOnTile(gameState, *card, *activation.targetPosition, activation.player,
+                                   getEffectiveCost(gameState, *card, activation.player)))
+        refusal = "You already have a trap on this tile";
+    if (refusal) {
+        owner.scrapPile.push_back(card);
+        gameState.log.push_back(owner.name + " set " + card->name + " - fizzled (" + *refusal + ")");
+        return refusal;
+    }
+    gameState.log.push_back(owner.name + " set " + card->name);
+    if (gameState.context->events)
+        gameState.context->events->logSocket(card->name, false, activation.player, card);
+    return std::nullopt;
+}
+
+void CardActivationExecutor::resolveItemEquip(const CardActivation& activation) {
+    const CardRef& card = activation.card;
+    PlayerState& owner = gameState.getPlayerState(activation.player);
+    log("[ItemResolve] _resolveItemEquip called for " + card->name);
+    const int cost = getEffectiveCost(gameState, *card, activation.player);
+    const UnitRef& target = activation.targetUnit;
+    const auto fizzle = [&](const std::string& reason) {
+        owner.scrapPile.push_back(card);
+        gameState.log.push_back(owner.name + " cast " + card->name + " - " + reason);
+    };
+    if (!target || !executor_support::isOnBoard(gameState, target) || target->currentHp < 1 ||
+        target->owner != activation.player || !target->canEquipItem(*card)) {
+        owner.spendFlow(cost);
+        takeOneFromHand(owner, card);
+        fizzle(target ? "fizzled (invalid target)" : "fizzled (no target)");
+        return;
+    }
+    owner.spendFlow(cost + itemEquipCost(*card));
+    takeOneFromHand(owner, card);
+    const std::int64_t slot = target->findSlotForItem(*card);
+    if (slot < 0) {
+        fizzle("fizzled (no slot)");
+        return;
+    }
+    if (!target->equipItem(card, slot, gameState.isSunCycle())) {
+        fizzle("failed to equip");
+        return;
+    }
+    vfxController.play(card->equipVfxId().value_or("equipment_equip"), target->position);
+    gameState.log.push_back(owner.name + " equipped " + card->name + " to " + target->card->name);
+    if (gameState.context->events)
+        gameState.context->events->logEffect("Equipped " + card->name + " to " + target->card->name, activation.player,
+                                             card);
+    itemSystemExecutor.executeItemEquipEffects(*card, *target);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include "foundation/log.h"
+#include "model/card_activation.h"
+#include "model/game_state.h"
+
+namespace quorvane {
+
+class CardActivationManager;
+class ChainController;
+class ItemSystemExecutor;
+class SummonExecutor;
+class VfxController;
+
+// Card plays from the hand (or from a socket): `startActivation` checks a play against the match for
+// the current player (whose turn, phase, Flow, cast costs, the chosen cells, units, cards and socket
+// slots), pays its Flow and hands it to the activation manager; `resolve` carries out the activation
+// on display by its kind (a unit is summoned after its tribute is paid, a spell is cast, a trap is set
+// on its tile, an item is equipped) and ends it.
+//
+// Every choice a play carries is checked, whoever made it: a peer's play passes the same checks as the
+// local person's. One per match, made by the match facade; it holds references and owns nothing.
+class CardActivationExecutor {
+public:
+    // An empty `logCallback` writes to the match context's diagnostics slot.
+    CardActivationExecutor(GameState& gameState, CardActivationManager& activationManager,
+                           ChainController& chainController, VfxController& vfxController,
+                           ItemSystemExecutor& itemSystemExecutor, LogCallback logCallback = {});
+
+    // Set by the match facade once it has built it; places summoned units. Required before `resolve`.
+    SummonExecutor* summonExecutor = nullptr;
+    // The spell dispatcher's run of a resolved spell's effects; started, not awaited. Empty: a spell
+    // resolves without effects.
+    std::function<QCoro::Task<void>(CardActivation)> executeSpellEffects;
+
+    // The current player's play; the error text of the first check that fails, with nothing changed.
+    std::optional<std::string> startActivation(const std::shared_ptr<const CardModel>& card,
+                                               CardActivationTargets targets = {}, bool fromSocket = false);
+    // Resolves the activation on display and ends it; a failed summon or trap says why.
+    std::optional<std::string> resolve();
+
+    // The seat's units that may be sacrificed for the card; empty unless it costs a tribute.
+    std::vector<UnitRef> getValidTributeTargets(const CardModel& card, Player player) const;
+    // Whether the seat can pay the card's extra cast cost at all.
+    std::optional<std::string> validateCastCost(const CardModel& card, Player player) const;
+    // Whether a spell has something to act on, for the current player.
+    std::optional<std::string> validateSpellTargets(const CardModel& card) const;
+    std::optional<std::string> validateUnitPosition(Position position, const CardModel& card) const;
+
+private:
+    std::optional<std::string> checkChoices(const CardModel& card, const CardActivationTargets& targets,
+                                            bool fromSocket) const;
+    std::optional<std::string> resolveSummon(const CardActivation& activation);
+    void payTribute(const CardActivation& activation);
+    void resolveSpell(const CardActivation& activation);
+    std::optional<std::string> resolveTrap(const CardActivation& activation);
+    void resolveItemEquip(const CardActivation& activation);
+    void log(const std::string& line) const;
+
+    GameState& gameState;
+    CardActivationManager& activationManager;
+    ChainController& chainController;
+    VfxController& vfxController;
+    ItemSystemExecutor& itemSystemExecutor;
+    LogCallback logCallback;
+};
+
+}  // namespace quorvane

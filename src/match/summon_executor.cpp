@@ -1,0 +1,165 @@
+#include "match/summon_executor.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "chain/chain_controller.h"
+#include "chain/continuous_socket_system.h"
+#include "foundation/enum_names.h"
+#include "match/executor_support.h"
+#include "model/board_layout.h"
+#include "model/footprint.h"
+#include "model/match_event_sink.h"
+#include "rules/builder_placement.h"
+#include "rules/game_start_system.h"
+#include "rules/vision_pass.h"
+
+namespace quorvane {
+namespace {
+
+bool cellOnBoard(Position cell) {
+    return cell.row >= 0 && cell.row <= 14 && cell.col >= 0 && cell.col <= 14;
+}
+
+std::string bracketedCells(const std::vector<std::string>& entries) {
+    return "[" + executor_support::joined(entries, ", ") + "]";
+}
+
+}  // namespace
+
+SummonExecutor::SummonExecutor(GameState& gameState, ChainController& chainController,
+                               ContinuousSocketSystem& continuousSocketSystem, LogCallback logCallback)
+    : gameState(gameState),
+      chainController(chainController),
+      continuousSocketSystem(continuousSocketSystem),
+      logCallback(logCallback ? std::move(logCallback) : gameState.context->diagnostics) {}
+
+void SummonExecutor::log(const std::string& line) const {
+    if (logCallback)
+        logCallback(line);
+}
+
+std::string SummonExecutor::playerName(Player seat) const {
+    return playerNameLookup ? playerNameLookup(seat) : gameState.getPlayerState(seat).name;
+}
+
+std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel& card,
+                                                                 std::optional<Player> player) const {
+    const Player seat = player.value_or(gameState.currentPlayer);
+    if (card.stats && card.stats->hasPlacementTerrain())
+        return getBuilderPlacementPositions(seat, gameState, card.material, card.stats->placementTerrain);
+
+    const int width = card.stats ? card.stats->width : 1;
+    const int height = card.stats ? card.stats->height : 1;
+    const bool single = width == 1 && height == 1;
+    std::vector<Position> cells;
+    std::vector<std::string> occupied;
+    for (int row = 0; row <= 14; ++row) {
+        for (int col = 0; col <= 14; ++col) {
+            const Position anchor{row, col};
+            if (!isInDeploymentZone(anchor, seat))
+                continue;
+            if (single) {
+                if (const UnitRef& unit = gameState.getUnitAt(anchor)) {
+                    occupied.push_back("(" + std::to_string(row) + ", " + std::to_string(col) +
+                                       ")=" + unit->card->name);
+                    continue;
+                }
+                cells.push_back(anchor);
+                continue;
+            }
+            const std::vector<Position> footprint = computeFootprint(anchor, width, height);
+            if (std::all_of(footprint.begin(), footprint.end(), [&](Position cell) {
+                    return cellOnBoard(cell) && isInDeploymentZone(cell, seat) && !gameState.getUnitAt(cell);
+                }))
+                cells.push_back(anchor);
+        }
+    }
+    std::vector<std::string> cellTexts;
+    for (const Position cell : cells)
+        cellTexts.push_back(cell.toString());
+    log("[SummonExecutor] getValidPlacementPositions: player=" + std::string(enumName(seat)) + ", multiTile=" +
+        std::to_string(width) + "x" + std::to_string(height) + ", zone occupied: " + bracketedCells(occupied) +
+        ", valid: " + std::to_string(cells.size()) + " positions: " + bracketedCells(cellTexts));
+    return cells;
+}
+
+std::optional<std::string> SummonExecutor::validateUnitPosition(Position cell, const CardModel& card) const {
+    if (!cellOnBoard(cell))
+        return "Invalid position";
+    if (gameState.getUnitAt(cell))
+        return "Position occupied";
+    const Player seat = gameState.currentPlayer;
+    if (!card.stats || !card.stats->hasPlacementTerrain()) {
+        if (!isInDeploymentZone(cell, seat))
+            return "Can only place units in your deployment zone";
+        return std::nullopt;
+    }
+    const std::vector<std::string>& terrain = *card.stats->placementTerrain;
+    const Tile* tile = gameState.getTile(cell);
+    if (!tile || std::find(terrain.begin(), terrain.end(), std::string(enumName(tile->type))) == terrain.end())
+        return "Must place on a valid water tile";
+    if (tile->hasBridge())
+        return "Cannot place on a bridge";
+    const std::vector<Position> builderCells =
+        getBuilderPlacementPositions(seat, gameState, card.material, card.stats->placementTerrain);
+    if (std::find(builderCells.begin(), builderCells.end(), cell) == builderCells.end())
+        return "Must place adjacent to a builder unit";
+    return std::nullopt;
+}
+
+std::optional<std::string> SummonExecutor::placeUnitAfterCast(const std::shared_ptr<const CardModel>& card,
+                                                              Position cell) {
+    if (auto refusal = validateUnitPosition(cell, *card))
+        return refusal;
+    if (!summonUnit(card, gameState.currentPlayer, cell, "placed"))
+        return "Failed to place unit";
+    return std::nullopt;
+}
+
+UnitRef SummonExecutor::summonUnit(const std::shared_ptr<const CardModel>& card, Player owner, Position cell,
+                                   const std::string& verb) {
+    const bool structure = card->stats && card->stats->isStructure;
+    auto unit = std::make_shared<UnitOnBoard>(
+        card, gameState.generateInstanceId(std::string(enumName(owner)) + "_unit"), owner, cell,
+        UnitPlacement{.category = structure ? UnitCategory::building : UnitCategory::unit,
+                      .blocksMovement = structure,
+                      .blocksVision = card->stats && card->stats->structureBlocksVision()});
+    unit->applyCardPassives();
+    applySummonBonusHp(*unit, cell);
+    if (!gameState.placeUnit(unit, cell))
+        return nullptr;
+
+    if (playSummonVfx)
+        playSummonVfx(card, cell);
+    calculateVision(gameState, Player::player1);
+    calculateVision(gameState, Player::player2);
+    gameState.log.push_back(playerName(owner) + " " + verb + " " + card->name + " at " + cell.toString());
+    if (gameState.context->events) {
+        gameState.context->events->logSummon(card->name, cell.toString(), owner, card);
+    } else {
+        std::ostringstream identity;
+        identity << static_cast<const void*>(&gameState);
+        log("[SummonExecutor] WARNING: structuredLog is NULL when summoning " + card->name +
+            "! (gameState hash: " + identity.str() + ")");
+    }
+    chainController.onUnitSummoned(unit, card);
+    continuousSocketSystem.applyPassiveModifiers();
+    if (onRecalculateAuras)
+        onRecalculateAuras();
+    return unit;
+}
+
+void SummonExecutor::applySummonBonusHp(UnitOnBoard& unit, Position cell) {
+    const SummonBonusResult bonus = GameStartSystem::getSummonBonusHp(gameState.unitsByPosition, cell, unit.owner);
+    if (bonus.bonusHp <= 0)
+        return;
+    unit.currentHp += bonus.bonusHp;
+    unit.permanentBonus.hp += bonus.bonusHp;
+    log("[Summon] " + unit.card->name + " gained +" + std::to_string(bonus.bonusHp) + " HP from " +
+        bonus.sourceName.value_or(""));
+    if (bonus.message)
+        gameState.log.push_back(*bonus.message);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,65 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/log.h"
+#include "model/game_state.h"
+
+namespace quorvane {
+
+class ChainController;
+class ContinuousSocketSystem;
+
+// The second stage of a summon: where a unit card may stand, whether a chosen cell will do, and the one
+// way a summoned unit enters the board. Whether the person places the unit after its card resolved, or
+// the activation carries its cell (as a peer's play does), the unit is built alike: its id, category and
+// blocking from the card, the card's passives, the summon HP of an adjacent castle; then the summon
+// effect, vision, the logs, the chain's summon event, the continuous sockets and the auras follow.
+//
+// One per match, made by the match facade. It holds references to the match's state, chain and socket
+// system and owns none of them.
+class SummonExecutor {
+public:
+    // An empty `logCallback` writes to the match context's diagnostics slot.
+    SummonExecutor(GameState& gameState, ChainController& chainController,
+                   ContinuousSocketSystem& continuousSocketSystem, LogCallback logCallback = {});
+
+    // The match facade's aura recalculation, after every unit that entered the board.
+    std::function<void()> onRecalculateAuras;
+    // A seat's name for the match log; empty: the seat's player-state name.
+    std::function<std::string(Player)> playerNameLookup;
+    // Starts the card's summon effect at the cell (the animation helper's); not awaited.
+    std::function<void(const std::shared_ptr<const CardModel>&, Position)> playSummonVfx;
+
+    // The anchors the seat (the current player when absent) may place the card on: the builder cells
+    // for a card with a placement terrain; else the deployment-zone cells whose whole footprint lies in
+    // the zone and is free, row by row.
+    std::vector<Position> getValidPlacementPositions(const CardModel& card,
+                                                     std::optional<Player> player = std::nullopt) const;
+    // The anchor cell for the current player; the board tests the rest of a larger footprint.
+    std::optional<std::string> validateUnitPosition(Position cell, const CardModel& card) const;
+    // Places the current player's unit whose card has resolved; spends no Flow and leaves the hand.
+    std::optional<std::string> placeUnitAfterCast(const std::shared_ptr<const CardModel>& card, Position cell);
+
+    // Builds the owner's unit of the card and puts it on the cell, followed by everything a summon
+    // brings; the match log reads "<owner's name> <verb> <card name> at <cell>". Null when the board
+    // refuses the unit (its id is spent and nothing else has changed).
+    UnitRef summonUnit(const std::shared_ptr<const CardModel>& card, Player owner, Position cell,
+                       const std::string& verb);
+
+private:
+    void applySummonBonusHp(UnitOnBoard& unit, Position cell);
+    std::string playerName(Player seat) const;
+    void log(const std::string& line) const;
+
+    GameState& gameState;
+    ChainController& chainController;
+    ContinuousSocketSystem& continuousSocketSystem;
+    LogCallback logCallback;
+};
+
+}  // namespace quorvane

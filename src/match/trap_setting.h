@@ -1,0 +1,23 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "model/game_state.h"
+
+namespace quorvane {
+
+// Setting a trap card face down on a tile: shared by every way a trap reaches the board, so that a
+// trap set by a card play and one set directly pass the same checks and become the same trap.
+
+// Whether the seat may set the card on the cell now: "Invalid tile position" for a cell without a tile,
+// then the trap placement rules' refusals and the card's allowed terrains. Flow and hand are the
+// caller's.
+std::optional<std::string> checkTrapCell(const GameState& state, const CardModel& card, Position cell, Player seat);
+
+// Builds the seat's trap from the card's trap configuration ("trap_<n>" from the match's id counter; the
+// match's turn as its placing turn; `cost` as the Flow paid) and adds it to the cell's tile. The cell
+// must have passed checkTrapCell; false when the tile still refuses it.
+bool setTrapOnTile(GameState& state, const CardModel& card, Position cell, Player seat, int cost);
+
+}  // namespace quorvane

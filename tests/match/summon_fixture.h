@@ -1,0 +1,86 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "chain/chain_controller.h"
+#include "chain/continuous_socket_system.h"
+#include "executor_fixture.h"
+#include "match/card_activation_executor.h"
+#include "match/item_system_executor.h"
+#include "match/summon_executor.h"
+#include "model/card_activation_manager.h"
+#include "model/match_event_sink.h"
+
+namespace quorvane::testing {
+
+// The action-log entries a match wrote, one text each: "summon <card> at <cell>", "spell <card>[ on
+// <target>]", "socket <card> face-down", "effect <text>", "action <text>".
+class RecordingEventSink : public MatchEventSink {
+public:
+    std::vector<std::string> entries;
+
+    void logAction(const std::string& message, Player) override { entries.push_back("action " + message); }
+    void logEffect(const std::string& message, Player, const std::shared_ptr<const CardModel>&) override {
+        entries.push_back("effect " + message);
+    }
+    void logSummon(const std::string& cardName, const std::string& positionText, Player,
+                   const std::shared_ptr<const CardModel>&) override {
+        entries.push_back("summon " + cardName + " at " + positionText);
+    }
+    void logSpell(const std::string& cardName, const std::optional<std::string>& targetName, Player,
+                  const std::shared_ptr<const CardModel>&) override {
+        entries.push_back("spell " + cardName + (targetName ? " on " + *targetName : ""));
+    }
+    void logSocket(const std::string& cardName, bool faceUp, Player, const std::shared_ptr<const CardModel>&) override {
+        entries.push_back("socket " + cardName + (faceUp ? " face-up" : " face-down"));
+    }
+};
+
+// A main phase of player 1 with the summon and activation executors wired as the match facade wires
+// them, recording what they report: summon effects, summon and spell events, aura refreshes, spells
+// handed to the dispatcher and action-log entries.
+class SummonFixture : public ExecutorFixture {
+protected:
+    SummonFixture() {
+        match.phase(GamePhase::mainPhase).current(Player::player1).flow(Player::player1, 10);
+        match.context().events = sink;
+        chain.setGameState(&match.state());
+        chain.onUnitSummonedListener = [this](const UnitRef& unit, const std::shared_ptr<const CardModel>&) {
+            summoned.push_back(unit->instanceId);
+        };
+        chain.onSpellCastListener = [this](const std::shared_ptr<const CardModel>& card, Player) {
+            spellEvents.push_back(card->name);
+        };
+        sockets.gameState = &match.state();
+        summons.onRecalculateAuras = [this] { ++auraRefreshes; };
+        summons.playSummonVfx = [this](const std::shared_ptr<const CardModel>& card, Position cell) {
+            summonEffects.push_back(card->name + " at " + cell.toString());
+        };
+        activations.summonExecutor = &summons;
+        activations.executeSpellEffects = [this](CardActivation activation) -> QCoro::Task<void> {
+            dispatched.push_back(activation.card->name);
+            co_return;
+        };
+    }
+
+    PlayerState& alice() { return match->player1; }
+
+    std::shared_ptr<RecordingEventSink> sink = std::make_shared<RecordingEventSink>();
+    ChainController chain;
+    ContinuousSocketSystem sockets;
+    CardActivationManager manager{match.context()};
+    ItemSystemExecutor items{match.state(), hitsplats, vfx, nullptr, diagnosticsSink()};
+    SummonExecutor summons{match.state(), chain, sockets, diagnosticsSink()};
+    CardActivationExecutor activations{match.state(), manager, chain, vfx, items, diagnosticsSink()};
+
+    std::vector<std::string> summoned;
+    std::vector<std::string> spellEvents;
+    std::vector<std::string> summonEffects;
+    std::vector<std::string> dispatched;
+    int auraRefreshes = 0;
+};
+
+}  // namespace quorvane::testing
