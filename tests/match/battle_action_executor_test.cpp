@@ -30,7 +30,7 @@ protected:
             summoned.push_back(card->name + " at " + at.toString());
         };
         executor.registerTokenCards(
-            {testing::packagedCard("token_zombie", "tokens"), testing::packagedCard("token_wall", "tokens")});
+            {testing::poolCard("token_zombie", "tokens"), testing::poolCard("token_wall", "tokens")});
     }
 
     UnitRef actor(const std::string& abilityJson, Position at = {7, 7}) {

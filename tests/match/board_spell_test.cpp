@@ -20,12 +20,12 @@ using Cards = std::vector<std::shared_ptr<const CardModel>>;
 // "<folder>/<id>" of the packaged pool.
 std::shared_ptr<const CardModel> boardCard(std::string_view path) {
     const auto slash = path.find('/');
-    return testing::packagedCard(std::string(path.substr(slash + 1)), std::string(path.substr(0, slash)));
+    return testing::poolCard(std::string(path.substr(slash + 1)), std::string(path.substr(0, slash)));
 }
 
 std::shared_ptr<const CardModel> boardTokenLookup(const std::string& id) {
     try {
-        return testing::packagedCard(id, "tokens");
+        return testing::poolCard(id, "tokens");
     } catch (const std::exception&) {
         return nullptr;
     }

@@ -24,7 +24,7 @@ namespace {
 
 using testing::makeEffect;
 using testing::makeUnitCard;
-using testing::packagedCard;
+using testing::poolCard;
 using testing::runTask;
 
 // Lets virtual time run on for `ms` milliseconds.
@@ -202,7 +202,7 @@ TEST_F(CombatExecutorTest, FirstStrikeThatKillsTakesNoCounter) {
 
 TEST_F(CombatExecutorTest, PackagedCombatAbilities) {
     // Lifesteal: the thrall heals what it dealt.
-    UnitRef thrall = actor(packagedCard("unit_black_017"), {7, 1});
+    UnitRef thrall = actor(poolCard("unit_black_017"), {7, 1});
     thrall->currentHp = 3;
     UnitRef dummy = enemy(fighter("Dummy", 1, 20), {6, 1});
     attackAnimated(thrall, dummy);
@@ -216,20 +216,20 @@ TEST_F(CombatExecutorTest, PackagedCombatAbilities) {
 
     // Thorns: the fiend pricks an adjacent attacker for 1 raw damage while it lives.
     UnitRef knight = actor(fighter("Knight", 2, 10), {7, 5});
-    UnitRef fiend = enemy(packagedCard("unit_black_004"), {6, 5});
+    UnitRef fiend = enemy(poolCard("unit_black_004"), {6, 5});
     attackAnimated(knight, fiend);
     EXPECT_TRUE(diagnosed("[Attack] Thorns: Thorn Fiend dealt 1 damage to Knight"));
     EXPECT_EQ(numbersOn(knight).back(), "rawDamage 1 on " + knight->instanceId);
 
     // On-hit: the rat poisons what it hits.
-    UnitRef rat = actor(packagedCard("unit_black_002"), {7, 9});
+    UnitRef rat = actor(poolCard("unit_black_002"), {7, 9});
     UnitRef target = enemy(fighter("Target", 1, 20), {6, 9});
     newLog();
     attackAnimated(rat, target);
     EXPECT_FALSE(target->debuffs.empty());
 
     // On-attack: the griffin pushes its target back one cell before the hit.
-    UnitRef griffin = actor(packagedCard("unit_white_012"), {7, 12});
+    UnitRef griffin = actor(poolCard("unit_white_012"), {7, 12});
     UnitRef pushed = enemy(fighter("Pushed", 1, 20), {6, 12});
     attackAnimated(griffin, pushed);
     EXPECT_EQ(pushed->position, (Position{5, 12}));
@@ -306,7 +306,7 @@ TEST_F(CombatExecutorTest, TheChainsAnswersPreventOrCutTheDamage) {
 }
 
 TEST_F(CombatExecutorTest, WhenBothDieTheDefenderGoesFirstAndNeitherEarnsMoreThanKillStacks) {
-    auto blade = packagedCard("item_shadow_blade");
+    auto blade = poolCard("item_shadow_blade");
     UnitRef knight = actor(makeUnitCard({.id = "knight",
                                          .name = "Knight",
                                          .hp = 3,
@@ -340,7 +340,7 @@ TEST_F(CombatExecutorTest, KillStacksStopAtTheirMaximum) {
                                          .manifestAtk = {{"slash", 9}},
                                          .basicAttackManifests = {"slash"},
                                          .itemSlots = 1}));
-    ASSERT_TRUE(knight->equipItem(packagedCard("item_shadow_blade"), 0, true));
+    ASSERT_TRUE(knight->equipItem(poolCard("item_shadow_blade"), 0, true));
     knight->getEquippedItem(0)->killStacks = 10;
     UnitRef goblin = enemy(fighter("Goblin", 1, 2));
     attackAnimated(knight, goblin);
@@ -372,13 +372,13 @@ TEST_F(CombatExecutorTest, AHeroEarnsExperienceAndLevelsOncePerLevelGained) {
 TEST_F(CombatExecutorTest, OnKillRewardsReachTheKillersOwner) {
     combat.humanPlayer = Player::player1;
     match.deck(Player::player1, {fighter("Drawn", 1, 1)});
-    UnitRef knightErrant = actor(packagedCard("unit_white_020"), {7, 1});
+    UnitRef knightErrant = actor(poolCard("unit_white_020"), {7, 1});
     UnitRef goblin = enemy(fighter("Goblin", 1, 1), {6, 1});
     attackAnimated(knightErrant, goblin);
     EXPECT_EQ(match->player1.hand.size(), 1u);
     EXPECT_TRUE(diagnosed("[OnKill] Knight-Errant drew 1 card(s)"));
 
-    UnitRef thief = actor(packagedCard("unit_black_005"), {7, 5});
+    UnitRef thief = actor(poolCard("unit_black_005"), {7, 5});
     UnitRef victim = enemy(fighter("Victim", 1, 1), {6, 5});
     const int goldBefore = match->player1.gold;
     attackAnimated(thief, victim);
@@ -398,7 +398,7 @@ TEST_F(CombatExecutorTest, OnKillRewardsReachTheKillersOwner) {
 
     // The number is for the killer's side to see only.
     combat.humanPlayer = Player::player2;
-    UnitRef second = actor(packagedCard("unit_black_005"), {7, 9});
+    UnitRef second = actor(poolCard("unit_black_005"), {7, 9});
     UnitRef other = enemy(fighter("Other", 1, 1), {6, 9});
     attackAnimated(second, other);
     runFor(600);
@@ -408,7 +408,7 @@ TEST_F(CombatExecutorTest, OnKillRewardsReachTheKillersOwner) {
 TEST_F(CombatExecutorTest, OnDeathEffectsOfPackagedUnits) {
     // Doom Herald's death hurts every enemy unit; one that falls goes through the death path too.
     UnitRef knight = actor(fighter("Knight", 20, 30), {7, 1});
-    UnitRef herald = enemy(packagedCard("unit_black_019"), {6, 1});
+    UnitRef herald = enemy(poolCard("unit_black_019"), {6, 1});
     UnitRef frail = match.place({.cardRef = fighter("Frail", 1, 1), .at = {9, 9}});
     attackAnimated(knight, herald);
     EXPECT_FALSE(onBoard(herald));
@@ -420,7 +420,7 @@ TEST_F(CombatExecutorTest, OnDeathEffectsOfPackagedUnits) {
 
     // Bone Archer strikes back at its killer as it falls.
     UnitRef slayer = actor(fighter("Slayer", 20, 30), {7, 5});
-    UnitRef archer = enemy(packagedCard("unit_black_037"), {6, 5});
+    UnitRef archer = enemy(poolCard("unit_black_037"), {6, 5});
     attackAnimated(slayer, archer);
     EXPECT_EQ(numbersOn(slayer).back(), "rawDamage 2 on " + slayer->instanceId);
 
@@ -429,7 +429,7 @@ TEST_F(CombatExecutorTest, OnDeathEffectsOfPackagedUnits) {
         SCOPED_TRACE(animated);
         const Position cell{6, animated ? 9 : 12};
         UnitRef reaper = actor(fighter("Reaper", 20, 30), {7, cell.col});
-        UnitRef revenant = enemy(packagedCard("unit_black_035"), cell);
+        UnitRef revenant = enemy(poolCard("unit_black_035"), cell);
         match->player2.hand.clear();
         match->player2.scrapPile.clear();
         if (animated)

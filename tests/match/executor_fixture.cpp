@@ -1,5 +1,7 @@
 #include "executor_fixture.h"
 
+#include "support/packaged_cards.h"
+
 #include <fstream>
 #include <stdexcept>
 
@@ -55,12 +57,8 @@ std::vector<std::string> ExecutorFixture::numbers() const {
     return shown;
 }
 
-std::shared_ptr<const CardModel> packagedCard(const std::string& id, const std::string& folder) {
-    const std::string path = std::string(QUORVANE_SOURCE_ROOT) + "/assets/cards/" + folder + "/" + id + ".json";
-    std::ifstream in(path);
-    if (!in)
-        throw std::runtime_error("no packaged card " + path);
-    return CardModel::sharedFromJson(Json::parse(in));
+std::shared_ptr<const CardModel> poolCard(const std::string& id, const std::string& folder) {
+    return packagedCard(folder + "/" + id);
 }
 
 }  // namespace quorvane::testing

@@ -33,12 +33,12 @@ std::shared_ptr<const CardModel> spellWith(std::vector<CardEffect> effects, std:
 // "<folder>/<id>" of the packaged pool.
 std::shared_ptr<const CardModel> packaged(std::string_view path) {
     const auto slash = path.find('/');
-    return testing::packagedCard(std::string(path.substr(slash + 1)), std::string(path.substr(0, slash)));
+    return testing::poolCard(std::string(path.substr(slash + 1)), std::string(path.substr(0, slash)));
 }
 
 std::shared_ptr<const CardModel> spellTokenLookup(const std::string& id) {
     try {
-        return testing::packagedCard(id, "tokens");
+        return testing::poolCard(id, "tokens");
     } catch (const std::exception&) {
         return nullptr;
     }
