@@ -242,22 +242,23 @@ void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
     // Steps fine enough that the breathing nebulae and the sun's pulse change no visible pixel between two.
     double nebulaKey = frameKey(nebula_.value(), 30);
     double sunKey = frameKey(starTwinkle_.value(), 20);
-    if (backdropCache_.size() != this->size() || backdropKey_[0] != nebulaKey || backdropKey_[1] != sunKey) {
-        // The soft layer is painted at half resolution and brought to full size once per key, over the
+    if (backdropCache_.size() != this->size() || backdropKey_ != nebulaKey) {
+        // The nebulae are painted at half resolution and brought to full size once per key, over the
         // background colour, so that each frame starts with one opaque copy.
-        QImage soft = softLayer(size, [&](QPainter& layer) {
-            splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey);
-            splash::paintDistantSun(layer, size, sunKey, splash::SunParts::glow);
-        });
+        QImage soft =
+            softLayer(size, [&](QPainter& layer) { splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey); });
         backdropCache_ = QImage(this->size(), QImage::Format_RGB32);
         backdropCache_.fill(argb(kBackground));
         QPainter full(&backdropCache_);
         full.setRenderHint(QPainter::SmoothPixmapTransform);
         full.drawImage(QRectF(QPointF(0, 0), size), soft);
-        backdropKey_[0] = nebulaKey;
-        backdropKey_[1] = sunKey;
+        backdropKey_ = nebulaKey;
     }
     painter.drawImage(0, 0, backdropCache_);
+    // The sun's glow pulses faster than the nebulae breathe and covers a corner: it has a layer of its own.
+    paintCachedSoftLayer(painter, sunGlow_, {sunKey, 0}, [&](QPainter& layer) {
+        splash::paintDistantSun(layer, size, sunKey, splash::SunParts::glow);
+    });
     splash::paintDistantSun(painter, size, starTwinkle_.value(), splash::SunParts::rays);
 }
 

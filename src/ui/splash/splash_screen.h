@@ -93,7 +93,7 @@ private:
     // resolution, where the blur loses nothing. The star layers paint every frame from cached sprites.
     QImage softLayer(QSizeF size, const std::function<void(QPainter&)>& paint) const;
     QImage backdropCache_;
-    double backdropKey_[2] = {-1, -1};
+    double backdropKey_ = -1;
     QImage planetCache_;
     double planetKey_ = -1;
     QImage vignetteCache_;
@@ -110,6 +110,7 @@ private:
                               const std::function<void(QPainter&)>& paint);
     // The smallest rectangle holding every pixel that is not fully transparent; empty when none is.
     static QRect paintedBounds(const QImage& image);
+    LayerCache sunGlow_;
     LayerCache constellationGlow_;
     LayerCache moonGlowBehind_;
     LayerCache moonGlowFront_;
