@@ -275,6 +275,12 @@ void GameManager::checkGameOver() {
     if (state.context->events)
         state.context->events->logAction(reason.value_or("Game over"), *winner);
     state.phase = GamePhase::gameOver;
+    // The loop may be parked on a person's main phase, which no operation ends after game over: end it
+    // here, so that the loop sees the game over, and tell the loop's listener of the new phase.
+    if (turnManager.onPhaseChanged)
+        turnManager.onPhaseChanged(GamePhase::gameOver);
+    if (turnManager.hasActionCompleter())
+        turnManager.endMainPhase();
 }
 
 void GameManager::clearBuffDebuffOverlays(UnitOnBoard& unit) {

@@ -352,5 +352,32 @@ TEST_F(GameManagerTest, SeededMatchesActInTheSameOrder) {
     EXPECT_EQ(orders[0], orders[1]);
 }
 
+TEST_F(GameManagerTest, GameOverDuringAPersonsMainPhaseEndsTheLoop) {
+    facade.start();
+    facade.finishSetup();
+    TurnManager& turns = game.turnManager;
+    turns.isNonLocalTurn = [&] { return game.gameState->currentPlayer != Player::player1; };
+    turns.isPlayerAI = [](Player seat) { return seat != Player::player1; };
+    std::vector<GamePhase> phases;
+    turns.onPhaseChanged = [&](GamePhase phase) { phases.push_back(phase); };
+    std::function<void()> killWhenParked = [&] {
+        if (!turns.hasActionCompleter()) {
+            time.clock().singleShot(1, killWhenParked);
+            return;
+        }
+        game.gameState->player2.champion->currentHp = 0;
+        game.chainController.effectResolver.onUnitDefeated(game.gameState->player2.champion, nullptr);
+    };
+    time.clock().singleShot(1, killWhenParked);
+
+    runTask(game.startTurnProcessing());
+
+    EXPECT_EQ(game.gameState->phase, GamePhase::gameOver);
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.back(), GamePhase::gameOver);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), GamePhase::mainPhase), 1);
+    EXPECT_FALSE(turns.isProcessingTurn);
+}
+
 }  // namespace
 }  // namespace quorvane::testing
