@@ -30,11 +30,13 @@
 #include "presentation/vfx_controller.h"
 #include "rules/activated_ability_system.h"
 #include "rules/aura_system.h"
+#include "rules/battle_ability_system.h"
 #include "rules/battle_turn_trigger_system.h"
 #include "rules/berserk_system.h"
 #include "rules/end_of_battle_phase_system.h"
 #include "rules/on_death_system.h"
 #include "rules/on_kill_system.h"
+#include "rules/pathfinder.h"
 
 namespace quorvane {
 
@@ -126,9 +128,20 @@ public:
 
     std::optional<std::string> moveUnit(const UnitRef& unit, Position target);
     std::vector<Position> getValidMovePositions(const UnitRef& unit) const;
+    std::optional<PathResult> getPathTo(const UnitRef& unit, Position target) const;
+    std::vector<UnitRef> getValidAttackTargets(const UnitRef& attacker) const;
+    std::vector<Position> getAttackableTileUpgradePositions(const UnitRef& attacker) const;
+    QCoro::Task<std::optional<std::string>> attackTileUpgrade(UnitRef attacker, Position cell);
     std::optional<std::string> placeTrap(const CardRef& card, Position cell);
     std::optional<std::string> useActivatedAbility(const UnitRef& unit, std::int64_t index,
                                                    const CardRef& cardToDiscard = nullptr);
+    std::vector<ActivatedAbility> getUnitActivatedAbilities(const UnitRef& unit) const;
+    std::optional<BattleAbility> getUnitBattleAbility(const UnitRef& unit) const;
+    std::vector<UnitRef> getBattleAbilityTargets(const UnitRef& unit) const;
+    std::vector<Position> getBattleAbilityPlacements(const UnitRef& unit) const;
+    std::vector<Position> getBattleAbilityLinePositions(const UnitRef& unit) const;
+    BattleAbilityCheckResult canUseBattleAbility(const UnitRef& unit) const;
+    std::optional<CardActivationDisplayInfo> getActivationDisplayInfo(Player viewer) const;
     std::optional<std::string> demolishWall(const UnitRef& wall);
     std::optional<std::string> attackWithUnit(const UnitRef& attacker, const UnitRef& defender,
                                               const std::optional<std::string>& manifest = std::nullopt);
@@ -175,6 +188,8 @@ private:
     QCoro::Task<std::optional<std::string>> moveUnitLater(UnitRef unit, Position target);
     void recomputeVision();
     bool isVisible(Position cell, Player seat) const;
+    // Has not attacked, is not tapped, may declare attacks, and acts now in the battle phase.
+    bool mayAttackNow(const UnitOnBoard& attacker) const;
     void diagnose(const std::string& line) const;
     LogCallback diagnostics();
 

@@ -7,6 +7,7 @@
 
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "rules/vision_pass.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -274,6 +275,32 @@ TEST_F(StartedMatchTest, TrapPlacementRefusalsAndTheTrapItSets) {
               (std::vector<TrapTriggerType>{TrapTriggerType::onSummon, TrapTriggerType::onAttack}));
     EXPECT_EQ(state().log.back(), "player1 placed trap \"Snare Net\" at (" + std::to_string(grass->row) + ", " +
                                       std::to_string(grass->col) + ")");
+}
+
+TEST_F(StartedMatchTest, BushTakesTwoAttacksAndOnlyAttackableTilesAreOffered) {
+    auto axe = std::make_shared<UnitOnBoard>(
+        makeUnitCard(
+            {.name = "Axeman", .attackRange = 1, .manifestAtk = {{"slash", 3}}, .basicAttackManifests = {"slash"}}),
+        "player1_unit_70", Player::player1, Position(8, 4));
+    ASSERT_TRUE(state().placeUnit(axe, {8, 4}));
+    state().getTile({7, 4})->upgrade = TileUpgrade::bush();
+    state().getTile({8, 5})->upgrade = TileUpgrade::bush();
+    auto sitter = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Sitter"}), "player2_unit_71", Player::player2,
+                                                Position(8, 5));
+    ASSERT_TRUE(state().placeUnit(sitter, {8, 5}));
+    state().phase = GamePhase::battlePhase;
+    game.turnManager.currentBattleUnit = axe;
+    calculateVision(state(), Player::player1);
+
+    EXPECT_EQ(game.getAttackableTileUpgradePositions(axe), std::vector<Position>{Position(7, 4)});
+    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {6, 4})), "No tile upgrade at target");
+    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {7, 4})), std::nullopt);
+    EXPECT_EQ(state().log.back(), "Axeman attacked Bush at Position(7, 4) (2/5 HP remaining)");
+    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {7, 4})), "Unit cannot attack");
+    axe->hasAttacked = false;
+    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {7, 4})), std::nullopt);
+    EXPECT_EQ(state().log.back(), "Axeman destroyed the Bush at Position(7, 4)!");
+    EXPECT_FALSE(state().getTile({7, 4})->upgrade.has_value());
 }
 
 TEST_F(StartedMatchTest, EndTurnDoesNothingOnceTheMatchIsOver) {
