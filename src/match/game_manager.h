@@ -142,6 +142,12 @@ public:
     std::vector<Position> getBattleAbilityLinePositions(const UnitRef& unit) const;
     BattleAbilityCheckResult canUseBattleAbility(const UnitRef& unit) const;
     std::optional<CardActivationDisplayInfo> getActivationDisplayInfo(Player viewer) const;
+    std::vector<Position> getValidActivatedAbilityPlacements(const UnitRef& unit, std::int64_t index) const;
+    std::optional<std::string> useActivatedAbilityWithPlacement(const UnitRef& unit, std::int64_t index, Position cell,
+                                                                const CardRef& cardToDiscard = nullptr);
+    // The older direct play from the current player's hand (development board screen): no activation
+    // queue, no chain, no cast costs, the printed cost.
+    std::optional<std::string> playCard(const CardRef& card, Position cell);
     std::optional<std::string> demolishWall(const UnitRef& wall);
     std::optional<std::string> attackWithUnit(const UnitRef& attacker, const UnitRef& defender,
                                               const std::optional<std::string>& manifest = std::nullopt);
@@ -178,6 +184,9 @@ public:
 private:
     struct RetiredMatch;
 
+    std::optional<std::string> playUnit(const CardRef& card, Position cell);
+    void playSpell(const CardRef& card);
+    void playTrap(const CardRef& card);
     void startGame();
     void checkGameOver();
     void clearBuffDebuffOverlays(UnitOnBoard& unit);

@@ -303,6 +303,45 @@ TEST_F(StartedMatchTest, BushTakesTwoAttacksAndOnlyAttackableTilesAreOffered) {
     EXPECT_FALSE(state().getTile({7, 4})->upgrade.has_value());
 }
 
+TEST_F(StartedMatchTest, DirectPlayRefusalsAndAUnitPlayedFromTheHand) {
+    const CardRef soldier = makeUnitCard({.id = "soldier", .name = "Soldier"}, [](CardModel& card) { card.cost = 4; });
+    const CardRef trap = packagedCard("minor_arcana/trap_snare_net");
+    const CardRef item = makeItemCard();
+    PlayerState& alice = state().player1;
+    alice.hand = {soldier, trap, item};
+    alice.flow = 3;
+    state().currentPlayer = Player::player1;
+    state().phase = GamePhase::battlePhase;
+
+    EXPECT_EQ(game.playCard(makeUnitCard({.id = "soldier"}), {13, 5}), "Card not in hand");
+    EXPECT_EQ(game.playCard(soldier, {13, 5}), "Not enough Flow (need 4, have 3)");
+    alice.flow = 6;
+    EXPECT_EQ(game.playCard(soldier, {13, 5}), "Can only play cards during Main Phase");
+    state().phase = GamePhase::mainPhase;
+    EXPECT_EQ(game.playCard(soldier, {15, 5}), "Invalid position");
+    EXPECT_EQ(game.playCard(soldier, {7, 7}), "Can only place units in your deployment zone");
+    EXPECT_EQ(game.playCard(soldier, state().player1.champion->position), "Position occupied");
+    EXPECT_EQ(game.playCard(item, {13, 5}), "Unknown card type");
+    EXPECT_EQ(alice.flow, 6);
+    EXPECT_EQ(alice.hand.size(), 3u);
+
+    Position cell{12, 5};
+    for (Position candidate : {Position(12, 5), Position(12, 6), Position(12, 8), Position(12, 9), Position(14, 5)})
+        if (!state().getUnitAt(candidate)) {
+            cell = candidate;
+            break;
+        }
+    EXPECT_EQ(game.playCard(soldier, cell), std::nullopt);
+    EXPECT_EQ(alice.flow, 2);
+    EXPECT_EQ(state().log.back(), "Alice played Soldier at " + cell.toString());
+    ASSERT_NE(state().getUnitAt(cell), nullptr);
+    EXPECT_EQ(state().getUnitAt(cell)->card, soldier);
+
+    EXPECT_EQ(game.playCard(trap, {0, 0}), std::nullopt);
+    EXPECT_EQ(state().log.back(), "Alice set Snare Net");
+    EXPECT_EQ(alice.hand, std::vector<CardRef>{item});
+}
+
 TEST_F(StartedMatchTest, EndTurnDoesNothingOnceTheMatchIsOver) {
     state().phase = GamePhase::gameOver;
     game.endTurn();
