@@ -2,27 +2,55 @@
 
 #include <nlohmann/json.hpp>
 
+#include "chain/effect_resolver.h"
+#include "chain/trap_trigger_system.h"
 #include "foundation/enum_names.h"
 #include "rules/trap_placement_system.h"
 
 namespace quorvane {
 namespace {
 
+// A terrain named by its value name ("riverOcean") or in snake_case ("river_ocean").
+std::optional<TileType> trapTileTypeFromName(const std::string& name) {
+    if (auto type = enumFromName<TileType>(name))
+        return type;
+    return enumFromName<TileType>(EffectResolver::normalizeEnumName(name));
+}
+
 AllowedTrapTiles allowedTrapTilesOf(const CardModel& card) {
     if (!card.trapConfig || !card.trapConfig->allowedTiles)
         return std::nullopt;
     std::vector<TileType> types;
     for (const std::string& name : *card.trapConfig->allowedTiles)
-        types.push_back(enumFromName<TileType>(name).value_or(TileType::grass));
+        if (auto type = trapTileTypeFromName(name))
+            types.push_back(*type);
     return types;
 }
 
+std::vector<std::string> trapTriggerTextsOf(const CardModel& card) {
+    if (!card.trapConfig || card.trapConfig->triggers.empty())
+        return {"on_move"};
+    return card.trapConfig->triggers;
+}
+
 }  // namespace
+
+std::optional<std::string> checkTrapConfiguration(const CardModel& card) {
+    if (auto error = TrapTriggerSystem::readTriggerTypes(trapTriggerTextsOf(card)).error)
+        return error;
+    if (card.trapConfig && card.trapConfig->allowedTiles)
+        for (const std::string& name : *card.trapConfig->allowedTiles)
+            if (!trapTileTypeFromName(name))
+                return "Unknown trap tile type \"" + name + "\"";
+    return std::nullopt;
+}
 
 std::optional<std::string> checkTrapCell(const GameState& state, const CardModel& card, Position cell, Player seat) {
     const Tile* tile = state.getTile(cell);
     if (!tile)
         return "Invalid tile position";
+    if (auto error = checkTrapConfiguration(card))
+        return error;
     std::optional<Player> occupantOwner;
     if (const UnitRef& occupant = state.getUnitAt(cell))
         occupantOwner = occupant->owner;
@@ -46,8 +74,10 @@ bool setTrapOnTile(GameState& state, const CardModel& card, Position cell, Playe
     trap.cardName = card.name;
     trap.owner = seat;
     trap.trapType = config.trapType == "magical" ? TrapType::magical : TrapType::mechanical;
-    for (const std::string& trigger : config.triggers)
-        trap.triggerTypes.push_back(enumFromName<TrapTriggerType>(trigger).value_or(TrapTriggerType::onMove));
+    const TrapTriggerRead triggers = TrapTriggerSystem::readTriggerTypes(trapTriggerTextsOf(card));
+    if (triggers.error)
+        return false;
+    trap.triggerTypes = triggers.triggerTypes;
     trap.targetMode = enumFromName<TrapTargetMode>(config.targetMode).value_or(TrapTargetMode::opponent);
     trap.allowedTileTypes = allowedTrapTilesOf(card);
     trap.isRevealed = false;

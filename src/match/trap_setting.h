@@ -10,9 +10,13 @@ namespace quorvane {
 // Setting a trap card face down on a tile: shared by every way a trap reaches the board, so that a
 // trap set by a card play and one set directly pass the same checks and become the same trap.
 
+// The card's trap configuration names only known triggers (by value name or in snake_case) and known
+// terrains; the error text for the first unknown one.
+std::optional<std::string> checkTrapConfiguration(const CardModel& card);
+
 // Whether the seat may set the card on the cell now: "Invalid tile position" for a cell without a tile,
-// then the trap placement rules' refusals and the card's allowed terrains. Flow and hand are the
-// caller's.
+// then an unknown trigger or terrain in the card's configuration, the trap placement rules' refusals and the card's
+// allowed terrains. Flow and hand are the caller's.
 std::optional<std::string> checkTrapCell(const GameState& state, const CardModel& card, Position cell, Player seat);
 
 // Builds the seat's trap from the card's trap configuration ("trap_<n>" from the match's id counter; the

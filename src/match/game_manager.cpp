@@ -1,0 +1,295 @@
+#include "match/game_manager.h"
+
+#include <sstream>
+
+#include "foundation/random.h"
+#include "foundation/task_guard.h"
+#include "model/match_event_sink.h"
+#include "presentation/unit_overlay_controller.h"
+#include "rules/vision_pass.h"
+#include "rules/win_condition.h"
+
+namespace quorvane {
+
+struct GameManager::RetiredMatch {
+    std::unique_ptr<GameState> gameState;
+    std::unique_ptr<SetupExecutor> setupExecutor;
+    std::unique_ptr<SpellEffectExecutor> spellEffectExecutor;
+    std::unique_ptr<ItemSystemExecutor> itemSystemExecutor;
+    std::unique_ptr<CardActivationExecutor> cardActivationExecutor;
+    std::unique_ptr<CombatExecutor> combatExecutor;
+    std::unique_ptr<BattleActionExecutor> battleActionExecutor;
+    std::unique_ptr<SummonExecutor> summonExecutor;
+    std::unique_ptr<GameStartExecutor> gameStartExecutor;
+};
+
+GameManager::GameManager(std::shared_ptr<MatchContext> matchContext)
+    : context(std::move(matchContext)),
+      animationHelper(vfxController, context->clock),
+      turnManager(responseManager),
+      activationManager(*context),
+      onKillSystem(context->ids, diagnostics()),
+      onDeathSystem(diagnostics()),
+      battleTurnTriggerSystem(diagnostics()),
+      activatedAbilitySystem(diagnostics()),
+      berserkSystem(*context->random, diagnostics()),
+      endOfBattlePhaseSystem(*context->random, diagnostics()) {
+    vfxController.initialize();
+    animationHelper.setLogCallback(diagnostics());
+    vfxController.setLogCallback(diagnostics());
+    chainController.effectResolver.hitsplatController = &hitsplatController;
+    chainController.effectResolver.vfxController = &vfxController;
+    chainController.vfxController = &vfxController;
+    chainController.onSocketNotification = [this](const std::string& cardName, const std::string& karma, Position cell,
+                                                  const std::optional<std::string>& effectText,
+                                                  const ChainController::CardRef& card) {
+        socketNotificationController.showNotification(card, cardName, effectText, karma, cell);
+    };
+}
+
+GameManager::~GameManager() {
+    turnManager.reset();
+}
+
+void GameManager::diagnose(const std::string& line) const {
+    if (context->diagnostics)
+        context->diagnostics(line);
+}
+
+LogCallback GameManager::diagnostics() {
+    return [this](const std::string& line) { diagnose(line); };
+}
+
+void GameManager::setRandomSeed(std::uint64_t value) {
+    seed = value;
+    *context->random = Random(value);
+}
+
+void GameManager::initializeGame(CardRef player1Champion, std::vector<CardRef> player1Deck,
+                                 const std::string& player1Name, CardRef player2Champion,
+                                 std::vector<CardRef> player2Deck, const std::string& player2Name,
+                                 GameOptions options) {
+    turnManager.reset();
+    activationManager.reset();
+
+    // The old loop may still be unwinding from the reset: what it holds stays alive until the next one.
+    retired_ = std::make_unique<RetiredMatch>(
+        RetiredMatch{std::move(gameState), std::move(setupExecutor), std::move(spellEffectExecutor),
+                     std::move(itemSystemExecutor), std::move(cardActivationExecutor), std::move(combatExecutor),
+                     std::move(battleActionExecutor), std::move(summonExecutor), std::move(gameStartExecutor)});
+
+    context->random->shuffle(player1Deck);
+    context->random->shuffle(player2Deck);
+    PlayerState player1(Player::player1, player1Name, std::move(player1Champion), options.player1Castle,
+                        std::move(player1Deck));
+    PlayerState player2(Player::player2, player2Name, std::move(player2Champion), options.player2Castle,
+                        std::move(player2Deck));
+    gameState = std::make_unique<GameState>(context, std::move(player1), std::move(player2));
+    GameState& state = *gameState;
+    state.placeStartingWalls(options.wallCard);
+    for (int i = 0; i < 4; ++i) {
+        state.player1.drawCard();
+        state.player2.drawCard();
+    }
+    for (PlayerState* seat : {&state.player1, &state.player2}) {
+        seat->flow = 3;
+        seat->flowCap = 10;
+    }
+    state.currentPlayer = Player::player1;
+
+    turnManager.setGameState(&state);
+    responseManager.gameState = &state;
+    chainController.setGameState(&state);
+    continuousSocketSystem.gameState = &state;
+
+    setupExecutor = std::make_unique<SetupExecutor>(state);
+    setupExecutor->onSetupComplete = [this] { startGame(); };
+    setupExecutor->configure(options.aiPlayer, options.debugMode, options.isMultiplayer, options.player1IsAI,
+                             options.player2IsAI);
+    setupExecutor->onUnitPlaced = [this](const UnitRef& unit, const CardRef& card) {
+        spawnDetached(chainController.onUnitSummoned(unit, card), "GameManager");
+    };
+    continuousSocketSystem.onLog = diagnostics();
+
+    createExecutors();
+    wireTurnManager();
+
+    recomputeVision();
+    gameStartExecutor->initializeEnemyBuildingFog();
+    state.log.push_back("Game started!");
+    state.log.push_back("Mulligan phase - review your hand, then place Champion and Castle");
+}
+
+void GameManager::createExecutors() {
+    GameState& state = *gameState;
+    diagnose(std::string("[GameManager.initializeGame] Creating SpellEffectExecutor, unitOverlayController=") +
+             (unitOverlayController ? "PRESENT" : "NULL"));
+
+    spellEffectExecutor = std::make_unique<SpellEffectExecutor>(state, hitsplatController, diagnostics(),
+                                                                unitOverlayController, vfxController);
+    spellEffectExecutor->onSocketDestroyed = [this](CardRef card, Player owner, Player destroyer) {
+        spawnDetached(chainController.onLumenarSocketDestroyed(std::move(card), owner, destroyer), "GameManager");
+    };
+    spellEffectExecutor->tokenCardLookup = [this](const std::string& id) -> CardRef {
+        return battleActionExecutor ? battleActionExecutor->getTokenCardById(id) : nullptr;
+    };
+    spellEffectExecutor->damageExecutor().onCheckGameOver = [this] { checkGameOver(); };
+
+    itemSystemExecutor = std::make_unique<ItemSystemExecutor>(state, hitsplatController, vfxController,
+                                                              unitOverlayController, diagnostics());
+    itemSystemExecutor->onCheckGameOver = [this] { checkGameOver(); };
+    itemSystemExecutor->onClearBuffDebuffOverlays = [this](UnitOnBoard& unit) { clearBuffDebuffOverlays(unit); };
+
+    cardActivationExecutor = std::make_unique<CardActivationExecutor>(
+        state, activationManager, chainController, vfxController, *itemSystemExecutor, diagnostics());
+    cardActivationExecutor->executeSpellEffects = [this](CardActivation activation) {
+        return spellEffectExecutor->executeSpellEffects(std::move(activation));
+    };
+
+    combatExecutor = std::make_unique<CombatExecutor>(state, turnManager, chainController, hitsplatController,
+                                                      vfxController, animationHelper, onKillSystem, onDeathSystem,
+                                                      *itemSystemExecutor, unitOverlayController, diagnostics());
+    combatExecutor->onCheckGameOver = [this] { checkGameOver(); };
+    combatExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
+    combatExecutor->onAttackDeclared = [this](UnitRef attacker, UnitRef defender) {
+        return chainController.onAttackDeclared(std::move(attacker), std::move(defender));
+    };
+    combatExecutor->onChampionDamage = [this](UnitRef champion, int damage, UnitRef source) {
+        return chainController.onChampionDamage(std::move(champion), damage, std::move(source));
+    };
+    chainController.effectResolver.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
+        defeatUnit(unit, killer);
+    };
+    chainController.effectResolver.unitOverlayController = unitOverlayController;
+
+    battleActionExecutor = std::make_unique<BattleActionExecutor>(state, turnManager, hitsplatController, vfxController,
+                                                                  berserkSystem, endOfBattlePhaseSystem, diagnostics());
+    battleActionExecutor->onAttack = [this](UnitRef attacker, UnitRef target) {
+        return attackWithUnitAnimated(std::move(attacker), std::move(target));
+    };
+    battleActionExecutor->onMove = [this](UnitRef unit, Position cell) { return moveUnitLater(std::move(unit), cell); };
+    battleActionExecutor->onCheckGameOver = [this] { checkGameOver(); };
+    battleActionExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
+    battleActionExecutor->onPlaySummonVfx = [this](CardRef card, Position cell) {
+        spawnDetached(animationHelper.playSummonVfx(std::move(card), cell), "GameManager");
+    };
+    battleActionExecutor->onUnitDefeated = [this](UnitRef unit, UnitRef killer) { defeatUnit(unit, killer); };
+
+    summonExecutor = std::make_unique<SummonExecutor>(state, chainController, continuousSocketSystem, diagnostics());
+    summonExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
+    summonExecutor->playerNameLookup = [this](Player seat) { return getPlayerName(seat); };
+    summonExecutor->playSummonVfx = [this](const CardRef& card, Position cell) {
+        spawnDetached(animationHelper.playSummonVfx(card, cell), "GameManager");
+    };
+    cardActivationExecutor->summonExecutor = summonExecutor.get();
+
+    gameStartExecutor = std::make_unique<GameStartExecutor>(state, vfxController, diagnostics(),
+                                                            [this](const DrawVfxInfo& info, Player player) {
+                                                                if (onDrawVfx)
+                                                                    onDrawVfx(info, player);
+                                                            });
+}
+
+void GameManager::wireTurnManager() {
+    turnManager.onTurnStartEffects = [this](Player player) {
+        activatedAbilitySystem.resetTurnUsage();
+        continuousSocketSystem.processStartOfTurnEffects(player);
+        gameStartExecutor->processCastleTurnStartEffects(player);
+        gameStartExecutor->processUnitTurnStartEffects(player);
+    };
+    turnManager.onBerserkAction = [this](UnitRef unit) {
+        return battleActionExecutor->executeBerserkAction(std::move(unit));
+    };
+    turnManager.onAutoNovaAction = [this](UnitRef unit) {
+        return battleActionExecutor->executeAutoNovaAction(std::move(unit));
+    };
+    turnManager.onRecalculateAuras = [this] { recalculateAuras(); };
+    turnManager.onBattleUnitTurnStart = [this](UnitRef unit) { return processBattleTurnStartEffects(std::move(unit)); };
+    turnManager.onBattlePhaseEnd = [this] { return runBattlePhaseEnd(); };
+}
+
+QCoro::Task<void> GameManager::runBattlePhaseEnd() {
+    co_await processEndOfBattlePhaseEffects();
+    co_await processBattlePhaseEndEffects();
+}
+
+void GameManager::defeatUnit(const UnitRef& unit, const UnitRef& killer) {
+    if (combatExecutor)
+        combatExecutor->handleUnitDefeated(unit, killer, CombatExecutor::DeathCause::effect);
+}
+
+void GameManager::registerTokenCards(const std::vector<CardRef>& cards) {
+    battleActionExecutor->registerTokenCards(cards);
+}
+
+std::string GameManager::getPlayerName(Player player) const {
+    return player == Player::player1 ? gameState->player1.name : gameState->player2.name;
+}
+
+void GameManager::recalculateAuras() {
+    AuraSystem::Units units;
+    for (const UnitRef& unit : gameState->allUnits())
+        units.push_back(unit);
+    auraSystem.recalculateAuras(units, gameState->turnNumber, gameState->turnNumber);
+}
+
+void GameManager::recomputeVision() {
+    calculateVision(*gameState, Player::player1);
+    calculateVision(*gameState, Player::player2);
+}
+
+void GameManager::startGame() {
+    GameState& state = *gameState;
+    std::ostringstream identity;
+    identity << static_cast<const void*>(&state);
+    diagnose(std::string("[GameManager] _startGame() called, structuredLog=") +
+             (state.context->events ? "PRESENT" : "NULL") + " (gameState hash: " + identity.str() + ")");
+    recomputeVision();
+    gameStartExecutor->processGameStartEffects();
+    const auto flowText = [](const PlayerState& seat) {
+        return std::to_string(seat.flow) + "/" + std::to_string(seat.flowCap);
+    };
+    diagnose("[GameStart] Pre-bonus flow: P1=" + flowText(state.player1) +
+             " (bonus=" + std::to_string(state.player1.startingFlowBonus) + "), P2=" + flowText(state.player2) +
+             " (bonus=" + std::to_string(state.player2.startingFlowBonus) + ")");
+    for (PlayerState* seat : {&state.player1, &state.player2})
+        if (seat->startingFlowBonus > 0)
+            seat->flow += seat->startingFlowBonus;  // not bounded by the cap
+    diagnose("[GameStart] Post-bonus flow: P1=" + flowText(state.player1) + ", P2=" + flowText(state.player2));
+    recalculateAuras();
+    state.phase = GamePhase::drawPhase;
+    state.log.push_back(state.player1.name + " goes first");
+    if (onGameStarted)
+        onGameStarted();
+}
+
+void GameManager::checkGameOver() {
+    GameState& state = *gameState;
+    if (!isGameOver(state))
+        return;
+    const std::optional<Player> winner = getWinner(state);
+    if (!winner)
+        return;  // a draw: the turn loop's own test ends the match
+    const std::optional<std::string> reason = getGameOverReason(state);
+    state.log.push_back(reason.value_or(getPlayerName(*winner) + " wins!"));
+    if (state.context->events)
+        state.context->events->logAction(reason.value_or("Game over"), *winner);
+    state.phase = GamePhase::gameOver;
+    // The loop may be parked on a person's main phase, which no operation ends after game over: end it
+    // here, so that the loop sees the game over, and tell the loop's listener of the new phase.
+    if (turnManager.onPhaseChanged)
+        turnManager.onPhaseChanged(GamePhase::gameOver);
+    if (turnManager.hasActionCompleter())
+        turnManager.endMainPhase();
+}
+
+void GameManager::clearBuffDebuffOverlays(UnitOnBoard& unit) {
+    if (!unitOverlayController)
+        return;
+    for (const BuffDebuffInstance& buff : unit.buffs)
+        unitOverlayController->removeOverlay(unit.instanceId, buff.id, UnitOverlayType::buff);
+    for (const BuffDebuffInstance& debuff : unit.debuffs)
+        unitOverlayController->removeOverlay(unit.instanceId, debuff.id, UnitOverlayType::status);
+}
+
+}  // namespace quorvane

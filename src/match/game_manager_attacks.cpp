@@ -1,0 +1,112 @@
+#include "match/game_manager.h"
+
+#include "rules/vision_pass.h"
+
+namespace quorvane {
+
+bool GameManager::mayAttackNow(const UnitOnBoard& attacker) const {
+    return !attacker.hasAttacked && !attacker.isTapped && attacker.canDeclareAttacks() &&
+           gameState->phase == GamePhase::battlePhase && turnManager.currentBattleUnit &&
+           turnManager.currentBattleUnit->instanceId == attacker.instanceId;
+}
+
+std::optional<PathResult> GameManager::getPathTo(const UnitRef& unit, Position target) const {
+    if (!unit || !unit->canMove())
+        return std::nullopt;
+    PathResult path = Pathfinder(*gameState).findPath(*unit, target);
+    if (!path.found)
+        return std::nullopt;
+    return path;
+}
+
+std::vector<UnitRef> GameManager::getValidAttackTargets(const UnitRef& attacker) const {
+    if (!attacker || !mayAttackNow(*attacker))
+        return {};
+    const auto& statuses = attacker->statusEffects;
+    const bool hostileToAll = std::find(statuses.begin(), statuses.end(), "feral") != statuses.end() ||
+                              std::find(statuses.begin(), statuses.end(), "hostile_to_all") != statuses.end();
+    const Player owner = attacker->owner;
+    std::vector<UnitRef> targets;
+    for (const UnitRef& unit : gameState->allUnits()) {
+        const bool candidate = hostileToAll ? unit != attacker && unit->currentHp >= 1 : unit->owner != owner;
+        if (candidate && attacker->selectBestManifestForTarget(unit->position) && isVisible(unit->position, owner))
+            targets.push_back(unit);
+    }
+    return targets;
+}
+
+std::vector<Position> GameManager::getAttackableTileUpgradePositions(const UnitRef& attacker) const {
+    if (!attacker || !mayAttackNow(*attacker))
+        return {};
+    std::vector<Position> cells;
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 15; ++col) {
+            const Position cell(row, col);
+            const Tile* tile = gameState->getTile(cell);
+            if (tile && tile->upgrade && !gameState->getUnitAt(cell) && attacker->canAttackPosition(cell) &&
+                isVisible(cell, attacker->owner))
+                cells.push_back(cell);
+        }
+    return cells;
+}
+
+QCoro::Task<std::optional<std::string>> GameManager::attackTileUpgrade(UnitRef attacker, Position cell) {
+    GameState& state = *gameState;
+    Tile* tile = state.getTile(cell);
+    if (!tile || !tile->upgrade)
+        co_return "No tile upgrade at target";
+    if (!attacker || attacker->hasAttacked || attacker->isTapped || !attacker->canDeclareAttacks())
+        co_return "Unit cannot attack";
+    const std::optional<std::string> kind = attacker->selectBestManifestForTarget(cell);
+    if (!kind)
+        co_return "Target out of range";
+    const std::int64_t damage = attacker->getEffectiveManifestAtk(*kind);
+    if (damage < 1)
+        co_return "Unit has no attack power";
+    TileUpgrade& upgrade = *tile->upgrade;
+    const bool destroyed = upgrade.takeDamage(static_cast<int>(damage));
+    attacker->hasAttacked = true;
+    hitsplatController.showDamage(static_cast<int>(damage), cell,
+                                  "tile_upgrade_" + std::to_string(cell.row) + "_" + std::to_string(cell.col));
+    const std::string name = upgrade.displayName();
+    if (destroyed) {
+        vfxController.play("unit_death", cell);
+        state.log.push_back(attacker->card->name + " destroyed the " + name + " at " + cell.toString() + "!");
+        tile->upgrade.reset();
+        recomputeVision();
+    } else {
+        state.log.push_back(attacker->card->name + " attacked " + name + " at " + cell.toString() + " (" +
+                            std::to_string(upgrade.hp) + "/" + std::to_string(upgrade.maxHp) + " HP remaining)");
+    }
+    co_return std::nullopt;
+}
+
+std::vector<ActivatedAbility> GameManager::getUnitActivatedAbilities(const UnitRef& unit) const {
+    return unit ? ActivatedAbilitySystem::getActivatedAbilities(*unit) : std::vector<ActivatedAbility>{};
+}
+
+std::optional<BattleAbility> GameManager::getUnitBattleAbility(const UnitRef& unit) const {
+    return unit ? BattleAbilitySystem::getBattleAbility(*unit) : std::nullopt;
+}
+
+std::vector<UnitRef> GameManager::getBattleAbilityTargets(const UnitRef& unit) const {
+    return unit ? battleActionExecutor->getBattleAbilityTargets(*unit) : std::vector<UnitRef>{};
+}
+
+std::vector<Position> GameManager::getBattleAbilityPlacements(const UnitRef& unit) const {
+    return unit ? battleActionExecutor->getBattleAbilityPlacements(*unit) : std::vector<Position>{};
+}
+
+std::vector<Position> GameManager::getBattleAbilityLinePositions(const UnitRef& unit) const {
+    return unit ? battleActionExecutor->getBattleAbilityLinePositions(*unit) : std::vector<Position>{};
+}
+
+BattleAbilityCheckResult GameManager::canUseBattleAbility(const UnitRef& unit) const {
+    return battleActionExecutor->canUseBattleAbility(*unit);
+}
+
+std::optional<CardActivationDisplayInfo> GameManager::getActivationDisplayInfo(Player viewer) const {
+    return activationManager.getDisplayInfo(*gameState, viewer);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,229 @@
+#include "match/game_manager.h"
+
+#include <algorithm>
+
+#include "foundation/enum_names.h"
+#include "match/trap_setting.h"
+#include "model/match_event_sink.h"
+#include "rules/cost_rules.h"
+#include "rules/pathfinder.h"
+#include "rules/unit_move.h"
+#include "rules/vision_pass.h"
+#include "rules/wall_demolition.h"
+
+namespace quorvane {
+
+bool GameManager::isVisible(Position cell, Player seat) const {
+    return gameState->isVisibleTo(cell, seat);
+}
+
+std::optional<std::string> GameManager::moveUnit(const UnitRef& unit, Position target) {
+    GameState& state = *gameState;
+    if (!unit || unit->owner != state.currentPlayer)
+        return "Not your unit";
+    if (state.phase != GamePhase::battlePhase)
+        return "Can only move units during Battle Phase";
+    if (unit != turnManager.currentBattleUnit)
+        return "Not this unit's turn in battle phase";
+    if (!unit->canMove())
+        return "Unit has already moved this turn";
+    const Position from = unit->position;
+    if (!quorvane::moveUnit(state, unit, target))
+        return "Cannot move unit there";
+    recomputeVision();
+    recalculateAuras();
+    // The match's action sink shows every seat's moves alike (it names no viewing seat).
+    state.log.push_back(unit->card->name + " moved to " + target.toString());
+    if (state.context->events)
+        state.context->events->logAction(
+            unit->card->name + " moved from " + from.toString() + " to " + target.toString(), unit->owner);
+    return std::nullopt;
+}
+
+QCoro::Task<std::optional<std::string>> GameManager::moveUnitLater(UnitRef unit, Position target) {
+    co_return moveUnit(unit, target);
+}
+
+std::vector<Position> GameManager::getValidMovePositions(const UnitRef& unit) const {
+    if (!unit || !unit->canMove() || gameState->phase != GamePhase::battlePhase ||
+        unit != turnManager.currentBattleUnit)
+        return {};
+    std::vector<Position> cells;
+    for (const auto& entry : Pathfinder(*gameState).getReachablePositions(*unit))
+        cells.push_back(entry.first);
+    return cells;
+}
+
+std::optional<std::string> GameManager::placeTrap(const CardRef& card, Position cell) {
+    GameState& state = *gameState;
+    const Player seat = state.currentPlayer;
+    PlayerState& player = state.getPlayerState(seat);
+    const auto inHand = std::find_if(player.hand.begin(), player.hand.end(),
+                                     [&](const CardRef& held) { return card && held && held->id == card->id; });
+    if (inHand == player.hand.end())
+        return "Card not in hand";
+    if (auto refusal = checkTrapCell(state, **inHand, cell, seat))
+        return refusal;
+    const CardRef trapCard = *inHand;
+    const int cost = getEffectiveCost(state, *trapCard, seat);
+    if (cost > player.flow)
+        return "Not enough Flow";
+    if (!setTrapOnTile(state, *trapCard, cell, seat, cost))
+        return "Cannot place trap here";
+    player.spendFlow(cost);
+    player.hand.erase(std::find(player.hand.begin(), player.hand.end(), trapCard));
+    state.log.push_back(std::string(enumName(seat)) + " placed trap \"" + trapCard->name + "\" at (" +
+                        std::to_string(cell.row) + ", " + std::to_string(cell.col) + ")");
+    return std::nullopt;
+}
+
+std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit, std::int64_t index,
+                                                            const CardRef& cardToDiscard) {
+    GameState& state = *gameState;
+    if (!unit)
+        return "Unit is dead";
+    if (unit->owner != state.currentPlayer)
+        return "Not your unit";
+    const AbilityCheckResult check = activatedAbilitySystem.canUseAbility(*unit, index, state, state.phase);
+    if (!check.canUse)
+        return check.reason.value_or("Cannot use this ability");
+    const AbilityUseResult result = activatedAbilitySystem.useAbility(*unit, index, state, cardToDiscard);
+    if (!result.success)
+        return result.message;
+    const auto& events = state.context->events;
+    state.log.push_back(result.message);
+    if (events)
+        events->logEffect(result.message, unit->owner, unit->card);
+    vfxController.play(result.cardsDrawn > 0 ? "card_draw_gold" : "blood_sacrifice", unit->position);
+    if (result.flowGained > 0) {
+        state.log.push_back(unit->card->name + " gained " + std::to_string(result.flowGained) + " flow");
+        if (events)
+            events->logEffect("gained " + std::to_string(result.flowGained) + " Flow", unit->owner, unit->card);
+    }
+    if (result.cardsDrawn > 0) {
+        const std::string line = unit->card->name + " drew " + std::to_string(result.cardsDrawn) + " card" +
+                                 (result.cardsDrawn == 1 ? "" : "s");
+        state.log.push_back(line);
+        if (events)
+            events->logEffect(line, unit->owner, unit->card);
+    }
+    if (result.hpSacrificed > 0)
+        hitsplatController.showRawDamage(static_cast<int>(result.hpSacrificed), unit->position, unit->instanceId);
+    return std::nullopt;
+}
+
+std::optional<std::string> GameManager::demolishWall(const UnitRef& wall) {
+    return quorvane::demolishWall(*gameState, wall, gameState->currentPlayer);
+}
+
+std::optional<std::string> GameManager::attackWithUnit(const UnitRef& attacker, const UnitRef& defender,
+                                                       const std::optional<std::string>& manifest) {
+    return combatExecutor->attack(attacker, defender, manifest);
+}
+
+QCoro::Task<std::optional<std::string>> GameManager::attackWithUnitAnimated(UnitRef attacker, UnitRef defender,
+                                                                            std::optional<std::string> manifest) {
+    co_return co_await combatExecutor->attackAnimated(std::move(attacker), std::move(defender), std::move(manifest));
+}
+
+QCoro::Task<std::optional<std::string>> GameManager::useBattleAbility(UnitRef unit, CardRef cardToDiscard,
+                                                                      std::optional<Position> target,
+                                                                      std::optional<std::int64_t> chosenCostAmount) {
+    co_return co_await battleActionExecutor->useBattleAbility(std::move(unit), std::move(cardToDiscard), target,
+                                                              chosenCostAmount);
+}
+
+std::optional<std::string> GameManager::equipItemToUnit(const CardRef& card, const UnitRef& unit) {
+    return itemSystemExecutor->equipItemToUnit(card, unit);
+}
+
+std::optional<std::string> GameManager::unequipItemFromUnit(const UnitRef& unit, std::int64_t slot) {
+    return itemSystemExecutor->unequipItemFromUnit(unit, slot);
+}
+
+std::optional<std::string> GameManager::useItemAbility(const UnitRef& unit, std::int64_t slot) {
+    return itemSystemExecutor->useItemAbility(unit, slot);
+}
+
+std::optional<std::string> GameManager::startCardActivation(const CardRef& card, CardActivationTargets targets,
+                                                            bool fromSocket) {
+    return cardActivationExecutor->startActivation(card, std::move(targets), fromSocket);
+}
+
+std::optional<std::string> GameManager::resolveCurrentActivation() {
+    return cardActivationExecutor->resolve();
+}
+
+std::optional<std::string> GameManager::placeUnitAfterCast(const CardRef& card, Position cell) {
+    return summonExecutor->placeUnitAfterCast(card, cell);
+}
+
+void GameManager::skipBattleAction() {
+    turnManager.skipBattleAction();
+}
+
+void GameManager::completeBattleAction() {
+    turnManager.completeBattleAction();
+}
+
+void GameManager::endTurn() {
+    if (!gameState || gameState->phase == GamePhase::gameOver || gameState->phase == GamePhase::setup)
+        return;
+    turnManager.endMainPhase();
+}
+
+void GameManager::endStandbyPhase() {
+    turnManager.endStandbyPhase();
+}
+
+void GameManager::passResponsePriority() {
+    turnManager.passResponsePriority();
+}
+
+QCoro::Task<void> GameManager::startTurnProcessing() {
+    co_await turnManager.processTurn();
+}
+
+AuraHealResult GameManager::processAuraHeals(Player player) {
+    AuraHealResult result = auraSystem.processAuraHeals(gameState->getPlayerUnits(player));
+    for (const auto& [unitId, amount] : result.healedByUnitId)
+        if (amount > 0)
+            if (const UnitRef& unit = gameState->getUnitById(unitId))
+                hitsplatController.addHitsplat(
+                    HitsplatEvent::healing(static_cast<int>(amount), unit->position, unit->instanceId));
+    for (const std::string& message : result.messages)
+        gameState->log.push_back(message);
+    return result;
+}
+
+QCoro::Task<void> GameManager::processBattleTurnStartEffects(UnitRef unit) {
+    if (!unit)
+        co_return;
+    const BattleTurnTriggerResult result = battleTurnTriggerSystem.processBattleTurnStart(
+        gameState->turnNumber, [this](Position cell, Player seat) { return isVisible(cell, seat); },
+        gameState->turnNumber, *unit);
+    if (!result.hasEffects())
+        co_return;
+    for (const std::string& message : result.messages)
+        diagnose("[GameManager] Battle turn trigger: " + message);
+    co_await context->clock.delay(400);
+}
+
+QCoro::Task<void> GameManager::processBattlePhaseEndEffects() {
+    std::vector<UnitRef> units;
+    for (const UnitRef& unit : gameState->allUnits())
+        units.push_back(unit);
+    const BattleTurnTriggerResult result = battleTurnTriggerSystem.processBattlePhaseEnd(
+        units, [this](Position cell, Player seat) { return isVisible(cell, seat); });
+    if (!result.hasEffects())
+        co_return;
+    for (const std::string& message : result.messages)
+        diagnose("[GameManager] Battle phase end trigger: " + message);
+    co_await context->clock.delay(400);
+}
+
+QCoro::Task<void> GameManager::processEndOfBattlePhaseEffects() {
+    co_await battleActionExecutor->processEndOfBattlePhaseEffects();
+}
+
+}  // namespace quorvane

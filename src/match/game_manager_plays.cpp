@@ -1,0 +1,128 @@
+#include "match/game_manager.h"
+
+#include <algorithm>
+
+#include "foundation/enum_names.h"
+#include "model/board_layout.h"
+#include "model/match_event_sink.h"
+#include "rules/vision_pass.h"
+
+namespace quorvane {
+
+std::vector<Position> GameManager::getValidActivatedAbilityPlacements(const UnitRef& unit, std::int64_t index) const {
+    if (!unit)
+        return {};
+    const std::vector<ActivatedAbility> abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
+    if (index < 0 || index >= static_cast<std::int64_t>(abilities.size()) ||
+        abilities[static_cast<std::size_t>(index)].effectType() != "summon_token")
+        return {};
+    return BattleAbilitySystem::getValidTokenPlacements(*unit, *gameState);
+}
+
+std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const UnitRef& unit, std::int64_t index,
+                                                                         Position cell, const CardRef& cardToDiscard) {
+    GameState& state = *gameState;
+    if (!unit)
+        return "Unit is dead";
+    if (unit->owner != state.currentPlayer)
+        return "Not your unit";
+    const AbilityCheckResult check = activatedAbilitySystem.canUseAbility(*unit, index, state, state.phase);
+    if (!check.canUse)
+        return check.reason.value_or("Cannot use this ability");
+    const std::vector<Position> cells = getValidActivatedAbilityPlacements(unit, index);
+    if (std::find(cells.begin(), cells.end(), cell) == cells.end())
+        return "Invalid placement position";
+    const ActivatedAbility ability =
+        ActivatedAbilitySystem::getActivatedAbilities(*unit)[static_cast<std::size_t>(index)];
+    const std::optional<std::string> tokenId = ability.tokenId();
+    if (!tokenId)
+        return "No token ID specified in ability";
+    const CardRef token = battleActionExecutor->getTokenCardById(*tokenId);
+    if (!token)
+        return "Token card not found: " + *tokenId;
+    const AbilityUseResult result = activatedAbilitySystem.useAbility(*unit, index, state, cardToDiscard);
+    if (!result.success)
+        return result.message;
+
+    auto tokenUnit = std::make_shared<UnitOnBoard>(
+        token, state.generateInstanceId(std::string(enumName(unit->owner)) + "_token"), unit->owner, cell);
+    tokenUnit->applyCardPassives();
+    state.placeUnit(tokenUnit, cell);
+    state.log.push_back(unit->card->name + " summoned " + token->name + " at " + cell.toString());
+    if (state.context->events)
+        state.context->events->logSummon(token->name, cell.toString(), unit->owner, token);
+    spawnDetached(animationHelper.playSummonVfx(token, cell), "GameManager");
+    recomputeVision();
+    recalculateAuras();
+    return std::nullopt;
+}
+
+std::optional<std::string> GameManager::playCard(const CardRef& card, Position cell) {
+    GameState& state = *gameState;
+    PlayerState& player = state.getCurrentPlayerState();
+    if (!card || std::find(player.hand.begin(), player.hand.end(), card) == player.hand.end())
+        return "Card not in hand";
+    if (card->cost > player.flow)
+        return "Not enough Flow (need " + std::to_string(card->cost) + ", have " + std::to_string(player.flow) + ")";
+    if (state.phase != GamePhase::mainPhase)
+        return "Can only play cards during Main Phase";
+    if (card->isUnit())
+        return playUnit(card, cell);
+    if (card->type == "spell") {
+        playSpell(card);
+        return std::nullopt;
+    }
+    if (card->type == "trap") {
+        playTrap(card);
+        return std::nullopt;
+    }
+    return "Unknown card type";
+}
+
+std::optional<std::string> GameManager::playUnit(const CardRef& card, Position cell) {
+    GameState& state = *gameState;
+    const Player seat = state.currentPlayer;
+    if (cell.row < 0 || cell.row > 14 || cell.col < 0 || cell.col > 14)
+        return "Invalid position";
+    if (state.getUnitAt(cell))
+        return "Position occupied";
+    if (!isInDeploymentZone(cell, seat))
+        return "Can only place units in your deployment zone";
+    auto unit = std::make_shared<UnitOnBoard>(card, state.generateInstanceId(std::string(enumName(seat)) + "_unit"),
+                                              seat, cell);
+    unit->applyCardPassives();
+    gameStartExecutor->applySummonBonusHp(*unit, cell);
+    if (!state.placeUnit(unit, cell))
+        return "Failed to place unit";
+    PlayerState& player = state.getPlayerState(seat);
+    player.spendFlow(card->cost);
+    player.hand.erase(std::find(player.hand.begin(), player.hand.end(), card));
+    recomputeVision();
+    state.log.push_back(player.name + " played " + card->name + " at " + cell.toString());
+    if (state.context->events)
+        state.context->events->logSummon(card->name, cell.toString(), seat, card);
+    return std::nullopt;
+}
+
+void GameManager::playSpell(const CardRef& card) {
+    GameState& state = *gameState;
+    const Player seat = state.currentPlayer;
+    PlayerState& player = state.getPlayerState(seat);
+    player.spendFlow(card->cost);
+    player.discardCard(card);
+    state.log.push_back(player.name + " cast " + card->name);
+    if (state.context->events)
+        state.context->events->logSpell(card->name, std::nullopt, seat, card);
+    spawnDetached(spellEffectExecutor->executeSpellEffects(CardActivation(seat, card, CardActivationType::spell)),
+                  "GameManager");
+}
+
+void GameManager::playTrap(const CardRef& card) {
+    GameState& state = *gameState;
+    PlayerState& player = state.getCurrentPlayerState();
+    player.spendFlow(card->cost);
+    player.hand.erase(std::find(player.hand.begin(), player.hand.end(), card));
+    state.log.push_back(player.name + " set " + card->name);
+}
+
+}  // namespace quorvane

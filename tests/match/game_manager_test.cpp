@@ -1,0 +1,449 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/random.h"
+#include "match/game_manager.h"
+#include "rules/vision_pass.h"
+#include "support/match_fixture.h"
+#include "support/packaged_cards.h"
+#include "support/unit_fixtures.h"
+#include "support/virtual_time.h"
+
+namespace quorvane::testing {
+namespace {
+
+using CardRef = std::shared_ptr<const CardModel>;
+
+std::vector<CardRef> numberedDeck(const std::string& prefix, int count) {
+    std::vector<CardRef> cards;
+    for (int i = 1; i <= count; ++i)
+        cards.push_back(makeSpellCard(1, "neutral", prefix + std::to_string(i)));
+    return cards;
+}
+
+std::vector<std::string> namesOf(const std::vector<CardRef>& cards) {
+    std::vector<std::string> names;
+    for (const CardRef& card : cards)
+        names.push_back(card->name);
+    return names;
+}
+
+// One facade on a virtual clock, with its console lines kept.
+struct Facade {
+    explicit Facade(Clock& clock)
+        : context(std::make_shared<MatchContext>(clock, std::make_shared<Random>(99))), game(context) {
+        context->diagnostics = [this](const std::string& line) { console.push_back(line); };
+    }
+
+    // A match whose seats this client's computer plays, so that set-up places both sides by itself.
+    void start(int deckSize = 30, GameOptions options = {.debugMode = true, .player1IsAI = true, .player2IsAI = true}) {
+        game.initializeGame(makeUnitCard({.id = "alice_champion", .name = "Alice Champion", .isHeroUnit = true}),
+                            numberedDeck("a", deckSize), "Alice",
+                            makeUnitCard({.id = "bob_champion", .name = "Bob Champion", .isHeroUnit = true}),
+                            numberedDeck("b", deckSize), "Bob", options);
+    }
+    void finishSetup() { game.setupExecutor->endMulliganPhase(); }
+    GameState& state() { return *game.gameState; }
+    bool printed(const std::string& line) const {
+        return std::find(console.begin(), console.end(), line) != console.end();
+    }
+
+    std::shared_ptr<MatchContext> context;
+    GameManager game;
+    std::vector<std::string> console;
+};
+
+class GameManagerTest : public ::testing::Test {
+protected:
+    VirtualTime time;
+    Facade facade{time.clock()};
+    GameManager& game = facade.game;
+};
+
+// ---- Set-up ----
+
+TEST_F(GameManagerTest, NewMatchWaitsInTheMulliganWithFourCardsAndThreeFlowEach) {
+    facade.start();
+    GameState& state = facade.state();
+    EXPECT_EQ(state.log, (std::vector<std::string>{
+                             "Game started!", "Mulligan phase - review your hand, then place Champion and Castle"}));
+    EXPECT_TRUE(game.isInMulliganPhase());
+    EXPECT_EQ(state.currentPlayer, Player::player1);
+    for (const PlayerState* seat : {&state.player1, &state.player2}) {
+        EXPECT_EQ(seat->hand.size(), 4u);
+        EXPECT_EQ(seat->deck.size(), 26u);
+        EXPECT_EQ(seat->flow, 3);
+        EXPECT_EQ(seat->flowCap, 10);
+    }
+    EXPECT_FALSE(state.getWallPositions(Player::player1).empty());
+    EXPECT_NE(state.getLastKnownBuilding(state.getWallPositions(Player::player1).front()), nullptr)
+        << "the starting walls are remembered for the fog of war";
+    EXPECT_TRUE(
+        facade.printed("[GameManager.initializeGame] Creating SpellEffectExecutor, unitOverlayController=NULL"));
+}
+
+TEST_F(GameManagerTest, ShortDeckDealsWhatItHolds) {
+    facade.start(2);
+    EXPECT_EQ(facade.state().player1.hand.size(), 2u);
+    EXPECT_TRUE(facade.state().player1.deck.empty());
+}
+
+TEST_F(GameManagerTest, SameSeedDealsSameHandsAndPlacesAlike) {
+    Facade other{time.clock()};
+    facade.game.setRandomSeed(2024);
+    other.game.setRandomSeed(2024);
+    EXPECT_EQ(facade.game.seed, 2024u);
+    facade.start();
+    other.start();
+
+    EXPECT_EQ(namesOf(facade.state().player1.hand), namesOf(other.state().player1.hand));
+    EXPECT_EQ(namesOf(facade.state().player2.hand), namesOf(other.state().player2.hand));
+    EXPECT_EQ(namesOf(facade.state().player1.deck), namesOf(other.state().player1.deck));
+    EXPECT_NE(namesOf(facade.state().player1.hand), (std::vector<std::string>{"a1", "a2", "a3", "a4"}))
+        << "the deck was shuffled";
+
+    facade.finishSetup();
+    other.finishSetup();
+    ASSERT_NE(facade.state().player1.champion, nullptr);
+    EXPECT_EQ(facade.state().player1.champion->position, other.state().player1.champion->position);
+    EXPECT_EQ(facade.state().player2.castle->position, other.state().player2.castle->position);
+
+    Facade reseeded{time.clock()};
+    reseeded.game.setRandomSeed(7);
+    reseeded.start();
+    EXPECT_NE(namesOf(reseeded.state().player1.deck), namesOf(facade.state().player1.deck));
+}
+
+TEST_F(GameManagerTest, SetupCompletionStartsTheGameWithTheStartingBonusAboveTheCap) {
+    int started = 0;
+    game.onGameStarted = [&] { ++started; };
+    facade.start();
+    facade.state().player1.startingFlowBonus = 8;
+
+    facade.finishSetup();
+
+    GameState& state = facade.state();
+    EXPECT_EQ(state.phase, GamePhase::drawPhase);
+    EXPECT_EQ(state.log.back(), "Alice goes first");
+    EXPECT_EQ(started, 1);
+    EXPECT_EQ(state.player1.flow, 11);
+    EXPECT_EQ(state.player1.flowCap, 10);
+    EXPECT_EQ(state.player2.flow, 3);
+    EXPECT_TRUE(facade.printed("[GameStart] Post-bonus flow: P1=11/10, P2=3/10"));
+}
+
+// ---- Game over and the death path ----
+
+class StartedMatchTest : public GameManagerTest {
+protected:
+    void SetUp() override {
+        facade.start();
+        facade.finishSetup();
+    }
+    GameState& state() { return facade.state(); }
+};
+
+TEST_F(StartedMatchTest, GameOverNeedsAWinnerAndADrawIsLeftToTheLoop) {
+    state().player1.champion->currentHp = 0;
+    state().player2.champion->currentHp = 0;
+    game.itemSystemExecutor->onCheckGameOver();
+    EXPECT_EQ(state().phase, GamePhase::drawPhase) << "a draw changes nothing here";
+
+    state().player1.champion->currentHp = 5;
+    game.itemSystemExecutor->onCheckGameOver();
+    EXPECT_EQ(state().phase, GamePhase::gameOver);
+    EXPECT_EQ(state().log.back(), "Bob's Champion was defeated!");
+}
+
+TEST_F(StartedMatchTest, UnitsDefeatedByChainEffectsLeaveThroughTheDeathPath) {
+    auto soldier = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Soldier", .hp = 3}), "player2_unit_90",
+                                                 Player::player2, Position(7, 7));
+    ASSERT_TRUE(state().placeUnit(soldier, {7, 7}));
+    soldier->currentHp = 0;
+
+    game.chainController.effectResolver.onUnitDefeated(soldier, nullptr);
+
+    EXPECT_EQ(state().getUnitById("player2_unit_90"), nullptr);
+    EXPECT_EQ(namesOf(state().player2.scrapPile), std::vector<std::string>{"Soldier"});
+}
+
+TEST_F(StartedMatchTest, ChampionFallingToAChainEffectEndsTheMatch) {
+    state().player2.champion->currentHp = 0;
+    game.chainController.effectResolver.onUnitDefeated(state().player2.champion, nullptr);
+    EXPECT_EQ(state().phase, GamePhase::gameOver);
+}
+
+// ---- Operations ----
+
+TEST_F(StartedMatchTest, MoveIsCheckedForSeatPhaseTurnAndCell) {
+    auto mine = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Scout", .move = 2}), "player1_unit_80",
+                                              Player::player1, Position(8, 3));
+    auto theirs = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Raider", .move = 2}), "player2_unit_81",
+                                                Player::player2, Position(6, 3));
+    ASSERT_TRUE(state().placeUnit(mine, {8, 3}));
+    ASSERT_TRUE(state().placeUnit(theirs, {6, 3}));
+    state().currentPlayer = Player::player1;
+
+    state().phase = GamePhase::mainPhase;
+    EXPECT_EQ(game.moveUnit(theirs, {7, 3}), "Not your unit") << "ownership is tested before the phase";
+    EXPECT_EQ(game.moveUnit(mine, {7, 3}), "Can only move units during Battle Phase");
+    state().phase = GamePhase::battlePhase;
+    EXPECT_EQ(game.moveUnit(mine, {7, 3}), "Not this unit's turn in battle phase");
+    game.turnManager.currentBattleUnit = mine;
+    EXPECT_EQ(game.moveUnit(mine, {6, 3}), "Cannot move unit there");
+    EXPECT_EQ(mine->position, Position(8, 3));
+    EXPECT_TRUE(game.getValidMovePositions(theirs).empty());
+    EXPECT_FALSE(game.getValidMovePositions(mine).empty());
+
+    EXPECT_EQ(game.moveUnit(mine, {7, 3}), std::nullopt);
+    EXPECT_EQ(mine->position, Position(7, 3));
+    EXPECT_EQ(state().log.back(), "Scout moved to Position(7, 3)");
+    EXPECT_EQ(game.moveUnit(mine, {7, 4}), "Unit has already moved this turn");
+}
+
+// The first free cell whose terrain is one of `types`.
+std::optional<Position> firstCellOf(const GameState& state, const std::vector<TileType>& types) {
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 15; ++col)
+            if (const Tile* tile = state.getTile({row, col});
+                tile && std::find(types.begin(), types.end(), tile->type) != types.end() &&
+                !state.getUnitAt({row, col}))
+                return Position(row, col);
+    return std::nullopt;
+}
+
+CardRef trapWithConfig(const std::string& id, std::vector<std::string> triggers,
+                       std::optional<std::vector<std::string>> tiles = std::nullopt) {
+    Json json = packagedCardJson("minor_arcana/trap_snare_net");
+    json["id"] = id;
+    json["trap_config"]["triggers"] = triggers;
+    if (tiles)
+        json["trap_config"]["allowed_tiles"] = *tiles;
+    else
+        json["trap_config"].erase("allowed_tiles");
+    return std::make_shared<const CardModel>(CardModel::fromJson(json));
+}
+
+TEST_F(StartedMatchTest, TrapPlacementRefusalsAndTheTrapItSets) {
+    const std::optional<Position> grass = firstCellOf(state(), {TileType::grass});
+    const std::optional<Position> water = firstCellOf(state(), {TileType::water, TileType::river, TileType::coast});
+    ASSERT_TRUE(grass && water);
+    const CardRef snare = packagedCard("minor_arcana/trap_snare_net");
+    const CardRef unknownTrigger = trapWithConfig("trap_odd", {"on_explode"});
+    const CardRef unknownTile = trapWithConfig("trap_odd_tile", {"on_move"}, std::vector<std::string>{"lava"});
+    const CardRef snakeCase = trapWithConfig("trap_snake", {"on_summon", "onAttack"});
+    PlayerState& alice = state().player1;
+    alice.hand = {snare, unknownTrigger, unknownTile, snakeCase};
+    alice.flow = 5;
+    state().currentPlayer = Player::player1;
+    state().phase = GamePhase::mainPhase;
+
+    struct Case {
+        CardRef card;
+        Position cell;
+        std::string error;
+    };
+    const std::vector<Case> refusals = {
+        {trapWithConfig("trap_not_held", {"on_move"}), *grass, "Card not in hand"},
+        {snare, {15, 3}, "Invalid tile position"},
+        {snare, *water, "This trap cannot be placed on this tile type"},
+        {unknownTrigger, *grass, "Unknown trap trigger \"on_explode\""},
+        {unknownTile, *grass, "Unknown trap tile type \"lava\""},
+    };
+    for (const Case& refused : refusals) {
+        EXPECT_EQ(game.placeTrap(refused.card, refused.cell), refused.error) << refused.error;
+        EXPECT_EQ(alice.flow, 5);
+        EXPECT_EQ(alice.hand.size(), 4u);
+    }
+    state().phase = GamePhase::battlePhase;
+    EXPECT_EQ(game.placeTrap(snare, *grass), "Can only place traps during main phase");
+    state().phase = GamePhase::mainPhase;
+    alice.flow = 0;
+    EXPECT_EQ(game.placeTrap(snare, *grass), "Not enough Flow");
+    alice.flow = 5;
+
+    EXPECT_EQ(game.placeTrap(snakeCase, *grass), std::nullopt);
+    EXPECT_EQ(alice.hand.size(), 3u);
+    EXPECT_EQ(alice.flow, 4);
+    const Tile* tile = state().getTile(*grass);
+    ASSERT_EQ(tile->traps.size(), 1u);
+    EXPECT_EQ(tile->traps[0].triggerTypes,
+              (std::vector<TrapTriggerType>{TrapTriggerType::onSummon, TrapTriggerType::onAttack}));
+    EXPECT_EQ(state().log.back(), "player1 placed trap \"Snare Net\" at (" + std::to_string(grass->row) + ", " +
+                                      std::to_string(grass->col) + ")");
+}
+
+TEST_F(StartedMatchTest, BushTakesTwoAttacksAndOnlyAttackableTilesAreOffered) {
+    auto axe = std::make_shared<UnitOnBoard>(
+        makeUnitCard(
+            {.name = "Axeman", .attackRange = 1, .manifestAtk = {{"slash", 3}}, .basicAttackManifests = {"slash"}}),
+        "player1_unit_70", Player::player1, Position(8, 4));
+    ASSERT_TRUE(state().placeUnit(axe, {8, 4}));
+    state().getTile({7, 4})->upgrade = TileUpgrade::bush();
+    state().getTile({8, 5})->upgrade = TileUpgrade::bush();
+    auto sitter = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Sitter"}), "player2_unit_71", Player::player2,
+                                                Position(8, 5));
+    ASSERT_TRUE(state().placeUnit(sitter, {8, 5}));
+    state().phase = GamePhase::battlePhase;
+    game.turnManager.currentBattleUnit = axe;
+    calculateVision(state(), Player::player1);
+
+    EXPECT_EQ(game.getAttackableTileUpgradePositions(axe), std::vector<Position>{Position(7, 4)});
+    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {6, 4})), "No tile upgrade at target");
+    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {7, 4})), std::nullopt);
+    EXPECT_EQ(state().log.back(), "Axeman attacked Bush at Position(7, 4) (2/5 HP remaining)");
+    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {7, 4})), "Unit cannot attack");
+    axe->hasAttacked = false;
+    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {7, 4})), std::nullopt);
+    EXPECT_EQ(state().log.back(), "Axeman destroyed the Bush at Position(7, 4)!");
+    EXPECT_FALSE(state().getTile({7, 4})->upgrade.has_value());
+}
+
+TEST_F(StartedMatchTest, DirectPlayRefusalsAndAUnitPlayedFromTheHand) {
+    const CardRef soldier = makeUnitCard({.id = "soldier", .name = "Soldier"}, [](CardModel& card) { card.cost = 4; });
+    const CardRef trap = packagedCard("minor_arcana/trap_snare_net");
+    const CardRef item = makeItemCard();
+    PlayerState& alice = state().player1;
+    alice.hand = {soldier, trap, item};
+    alice.flow = 3;
+    state().currentPlayer = Player::player1;
+    state().phase = GamePhase::battlePhase;
+
+    EXPECT_EQ(game.playCard(makeUnitCard({.id = "soldier"}), {13, 5}), "Card not in hand");
+    EXPECT_EQ(game.playCard(soldier, {13, 5}), "Not enough Flow (need 4, have 3)");
+    alice.flow = 6;
+    EXPECT_EQ(game.playCard(soldier, {13, 5}), "Can only play cards during Main Phase");
+    state().phase = GamePhase::mainPhase;
+    EXPECT_EQ(game.playCard(soldier, {15, 5}), "Invalid position");
+    EXPECT_EQ(game.playCard(soldier, {7, 7}), "Can only place units in your deployment zone");
+    EXPECT_EQ(game.playCard(soldier, state().player1.champion->position), "Position occupied");
+    EXPECT_EQ(game.playCard(item, {13, 5}), "Unknown card type");
+    EXPECT_EQ(alice.flow, 6);
+    EXPECT_EQ(alice.hand.size(), 3u);
+
+    Position cell{12, 5};
+    for (Position candidate : {Position(12, 5), Position(12, 6), Position(12, 8), Position(12, 9), Position(14, 5)})
+        if (!state().getUnitAt(candidate)) {
+            cell = candidate;
+            break;
+        }
+    EXPECT_EQ(game.playCard(soldier, cell), std::nullopt);
+    EXPECT_EQ(alice.flow, 2);
+    EXPECT_EQ(state().log.back(), "Alice played Soldier at " + cell.toString());
+    ASSERT_NE(state().getUnitAt(cell), nullptr);
+    EXPECT_EQ(state().getUnitAt(cell)->card, soldier);
+
+    EXPECT_EQ(game.playCard(trap, {0, 0}), std::nullopt);
+    EXPECT_EQ(state().log.back(), "Alice set Snare Net");
+    EXPECT_EQ(alice.hand, std::vector<CardRef>{item});
+}
+
+TEST_F(StartedMatchTest, EndTurnDoesNothingOnceTheMatchIsOver) {
+    state().phase = GamePhase::gameOver;
+    game.endTurn();
+    EXPECT_FALSE(game.turnManager.hasActionCompleter());
+    EXPECT_FALSE(facade.printed("[TurnManager] endMainPhase called while not waiting"));
+}
+
+// ---- The turn loop through the facade ----
+
+// Lets the computer play every seat and records the acting order of the first battle phase; once that
+// phase is over, `afterBattle` runs on the next turn of the clock.
+struct LoopRecorder {
+    LoopRecorder(Facade& facade, VirtualClock& clock, std::function<void()> afterBattle) {
+        TurnManager& turns = facade.game.turnManager;
+        turns.isNonLocalTurn = [] { return true; };
+        turns.isPlayerAI = [](Player) { return true; };
+        turns.onBattlePhaseUnitTurn = [this](UnitRef unit) {
+            if (!battleDone)
+                order.push_back(unit->instanceId);
+        };
+        turns.onPhaseChanged = [this, &clock, afterBattle](GamePhase phase) {
+            phases.push_back(phase);
+            if (phase == GamePhase::postCombatPhase && !battleDone) {
+                battleDone = true;
+                clock.singleShot(0, afterBattle);
+            }
+        };
+    }
+    std::vector<std::string> order;
+    std::vector<GamePhase> phases;
+    bool battleDone = false;
+};
+
+TEST_F(GameManagerTest, ResetEndsTheOldLoopQuietlyAndTheNextMatchRunsCleanly) {
+    game.setRandomSeed(5);
+    facade.start();
+    facade.finishSetup();
+    GameState* first = game.gameState.get();
+    LoopRecorder loop(facade, time.clock(), [&] { facade.start(); });
+
+    runTask(game.startTurnProcessing());
+
+    ASSERT_FALSE(loop.order.empty());
+    ASSERT_NE(game.gameState.get(), first);
+    EXPECT_EQ(game.gameState->phase, GamePhase::mulligan) << "the old loop left the new match alone";
+    EXPECT_EQ(game.gameState->log.size(), 2u);
+    EXPECT_FALSE(game.turnManager.isProcessingTurn);
+
+    facade.finishSetup();
+    bool secondDone = false;
+    LoopRecorder again(facade, time.clock(), [&] {
+        secondDone = true;
+        facade.start();
+    });
+    runTask(game.startTurnProcessing());
+    EXPECT_TRUE(secondDone);
+    EXPECT_EQ(again.order, loop.order);
+    EXPECT_EQ(std::count(again.phases.begin(), again.phases.end(), GamePhase::battlePhase), 1);
+}
+
+TEST_F(GameManagerTest, SeededMatchesActInTheSameOrder) {
+    Facade other{time.clock()};
+    std::vector<std::string> orders[2];
+    int index = 0;
+    for (Facade* each : {&facade, &other}) {
+        each->game.setRandomSeed(31);
+        each->start();
+        each->finishSetup();
+        LoopRecorder loop(*each, time.clock(), [each] { each->start(); });
+        runTask(each->game.startTurnProcessing());
+        orders[index++] = loop.order;
+    }
+    EXPECT_FALSE(orders[0].empty());
+    EXPECT_EQ(orders[0], orders[1]);
+}
+
+TEST_F(GameManagerTest, GameOverDuringAPersonsMainPhaseEndsTheLoop) {
+    facade.start();
+    facade.finishSetup();
+    TurnManager& turns = game.turnManager;
+    turns.isNonLocalTurn = [&] { return game.gameState->currentPlayer != Player::player1; };
+    turns.isPlayerAI = [](Player seat) { return seat != Player::player1; };
+    std::vector<GamePhase> phases;
+    turns.onPhaseChanged = [&](GamePhase phase) { phases.push_back(phase); };
+    std::function<void()> killWhenParked = [&] {
+        if (!turns.hasActionCompleter()) {
+            time.clock().singleShot(1, killWhenParked);
+            return;
+        }
+        game.gameState->player2.champion->currentHp = 0;
+        game.chainController.effectResolver.onUnitDefeated(game.gameState->player2.champion, nullptr);
+    };
+    time.clock().singleShot(1, killWhenParked);
+
+    runTask(game.startTurnProcessing());
+
+    EXPECT_EQ(game.gameState->phase, GamePhase::gameOver);
+    ASSERT_FALSE(phases.empty());
+    EXPECT_EQ(phases.back(), GamePhase::gameOver);
+    EXPECT_EQ(std::count(phases.begin(), phases.end(), GamePhase::mainPhase), 1);
+    EXPECT_FALSE(turns.isProcessingTurn);
+}
+
+}  // namespace
+}  // namespace quorvane::testing
