@@ -267,9 +267,14 @@ void DamageEffectExecutor::executeTileAreaDamage(const CardEffect& effect, Posit
 }
 
 void DamageEffectExecutor::removeFallen(const std::vector<UnitRef>& fallen) {
-    for (const UnitRef& unit : fallen)
-        if (executor_support::removeFromBoard(gameState, unit))
+    for (const UnitRef& unit : fallen) {
+        if (onUnitDefeated) {
+            if (executor_support::isOnBoard(gameState, unit))
+                onUnitDefeated(unit, nullptr);
+        } else if (executor_support::removeFromBoard(gameState, unit)) {
             matchLog(unit->card->name + " was destroyed!");
+        }
+    }
 }
 
 void DamageEffectExecutor::runGameOverCheck() {

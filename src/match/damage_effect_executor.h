@@ -45,6 +45,9 @@ public:
 
     // Replaces the spells' game-over test when set (the match facade's own test).
     std::function<void()> onCheckGameOver;
+    // The match's one death path for a unit this brought to 0 HP (unit, killer or null); without it the unit
+    // simply leaves the board.
+    std::function<void(const UnitRef&, const UnitRef&)> onUnitDefeated;
 
 private:
     struct Hit {

@@ -134,10 +134,16 @@ void GameManager::createExecutors() {
         return battleActionExecutor ? battleActionExecutor->getTokenCardById(id) : nullptr;
     };
     spellEffectExecutor->damageExecutor().onCheckGameOver = [this] { checkGameOver(); };
+    spellEffectExecutor->damageExecutor().onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
+        defeatUnit(unit, killer);
+    };
 
     itemSystemExecutor = std::make_unique<ItemSystemExecutor>(state, hitsplatController, vfxController,
                                                               unitOverlayController, diagnostics());
     itemSystemExecutor->onCheckGameOver = [this] { checkGameOver(); };
+    itemSystemExecutor->onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
+        defeatUnit(unit, killer);
+    };
     itemSystemExecutor->onClearBuffDebuffOverlays = [this](UnitOnBoard& unit) { clearBuffDebuffOverlays(unit); };
 
     cardActivationExecutor = std::make_unique<CardActivationExecutor>(
@@ -204,6 +210,7 @@ void GameManager::wireTurnManager() {
         return battleActionExecutor->executeAutoNovaAction(std::move(unit));
     };
     turnManager.onRecalculateAuras = [this] { recalculateAuras(); };
+    turnManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
     turnManager.onBattleUnitTurnStart = [this](UnitRef unit) { return processBattleTurnStartEffects(std::move(unit)); };
     turnManager.onBattlePhaseEnd = [this] { return runBattlePhaseEnd(); };
 }
@@ -265,8 +272,8 @@ void GameManager::startGame() {
 
 void GameManager::checkGameOver() {
     GameState& state = *gameState;
-    if (!isGameOver(state))
-        return;
+    if (state.phase == GamePhase::gameOver || !isGameOver(state))
+        return;  // decided once: a second test after the same blow reports nothing more
     const std::optional<Player> winner = getWinner(state);
     if (!winner)
         return;  // a draw: the turn loop's own test ends the match

@@ -47,6 +47,9 @@ public:
 
     // The match facade's game-over test, run after a spirit's release.
     std::function<void()> onCheckGameOver;
+    // The match's one death path for a unit this brought to 0 HP (unit, killer or null); without it the unit
+    // simply leaves the board.
+    std::function<void(const UnitRef&, const UnitRef&)> onUnitDefeated;
     // The match facade's removal of a unit's buff and status overlays.
     std::function<void(UnitOnBoard&)> onClearBuffDebuffOverlays;
 

@@ -98,8 +98,14 @@ void ItemSystemExecutor::spiritHit(const UnitRef& unit, std::int64_t damage, con
     unit->takeRawDamage(damage);
     hitsplatController.showRawDamage(asInt(damage), unit->position, unit->instanceId);
     gameState.log.push_back(kArrow + line);
-    if (unit->currentHp < 1 && executor_support::removeFromBoard(gameState, unit))
+    if (unit->currentHp >= 1)
+        return;
+    if (onUnitDefeated) {
+        if (executor_support::isOnBoard(gameState, unit))
+            onUnitDefeated(unit, nullptr);
+    } else if (executor_support::removeFromBoard(gameState, unit)) {
         gameState.log.push_back(kArrow + unit->card->name + " was destroyed!");
+    }
 }
 
 void ItemSystemExecutor::executeDealDamageNearby(const CardEffect& effect, UnitOnBoard& holder) {

@@ -203,6 +203,14 @@ QCoro::Task<void> TurnManager::processDrawPhase() {
 }
 
 // The champion bears the damage of a draw from an empty deck; a champion brought to 0 HP leaves the board
+// A unit brought to 0 HP by the loop itself goes through the match's death path when there is one.
+void TurnManager::defeat(const UnitRef& unit) {
+    if (onUnitDefeated)
+        onUnitDefeated(unit, nullptr);
+    else if (state_->getUnitById(unit->instanceId) == unit)
+        state_->removeUnit(unit);
+}
+
 // like any other unit, and the game-over test that follows ends the match.
 void TurnManager::deckOut(PlayerState& player) {
     log(player.name + " takes 1 damage (deck out)");
@@ -210,7 +218,7 @@ void TurnManager::deckOut(PlayerState& player) {
     if (champion && champion->currentHp > 0 && state_->getUnitById(champion->instanceId) == champion) {
         champion->currentHp = std::max<std::int64_t>(0, champion->currentHp - 1);
         if (champion->currentHp < 1)
-            state_->removeUnit(champion);
+            defeat(champion);
     }
     checkGameOver();
 }

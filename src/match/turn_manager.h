@@ -47,6 +47,9 @@ public:
     std::function<QCoro::Task<void>(bool)> onLumenarShift;
     std::function<void(Player)> onTurnStart;
     std::function<void()> onRecalculateAuras;
+    // The match's one death path for a unit this brought to 0 HP (unit, killer or null); without it the unit
+    // simply leaves the board.
+    std::function<void(const UnitRef&, const UnitRef&)> onUnitDefeated;
     // After the seat's units lost their per-turn flags.
     std::function<void(Player)> onTurnStartEffects;
     std::function<void(GamePhase)> onPhaseChanged;
@@ -146,6 +149,7 @@ private:
     void autoPassResponseWindowIfNeeded();
     void handleResponseWindowClosed();
     void deckOut(PlayerState& player);
+    void defeat(const UnitRef& unit);
     void checkGameOver();
     // The match has been decided (also as a draw) but the phase does not say so yet: say it.
     bool endIfDecided();

@@ -314,7 +314,7 @@ void TurnManager::processDotDamage(Player player) {
     }
     for (const UnitRef& unit : killed) {
         log(unit->card->name + " was killed by damage over time!");
-        state_->removeUnit(unit);
+        defeat(unit);
     }
     if (!killed.empty())
         checkGameOver();

@@ -159,16 +159,29 @@ TEST_F(StartedMatchTest, GameOverNeedsAWinnerAndADrawIsLeftToTheLoop) {
     EXPECT_EQ(state().log.back(), "Bob's Champion was defeated!");
 }
 
-TEST_F(StartedMatchTest, UnitsDefeatedByChainEffectsLeaveThroughTheDeathPath) {
-    auto soldier = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Soldier", .hp = 3}), "player2_unit_90",
-                                                 Player::player2, Position(7, 7));
-    ASSERT_TRUE(state().placeUnit(soldier, {7, 7}));
-    soldier->currentHp = 0;
-
-    game.chainController.effectResolver.onUnitDefeated(soldier, nullptr);
-
-    EXPECT_EQ(state().getUnitById("player2_unit_90"), nullptr);
-    EXPECT_EQ(namesOf(state().player2.scrapPile), std::vector<std::string>{"Soldier"});
+TEST_F(StartedMatchTest, UnitsDefeatedAnywhereLeaveThroughTheOneDeathPath) {
+    using Slot = std::function<void(const UnitRef&, const UnitRef&)>;
+    const std::vector<std::pair<std::string, Slot>> slots{
+        {"effect", game.chainController.effectResolver.onUnitDefeated},
+        {"battle action",
+         [this](const UnitRef& u, const UnitRef& k) { game.battleActionExecutor->onUnitDefeated(u, k); }},
+        {"spell damage", game.spellEffectExecutor->damageExecutor().onUnitDefeated},
+        {"item", game.itemSystemExecutor->onUnitDefeated},
+        {"turn loop", game.turnManager.onUnitDefeated}};
+    int n = 90;
+    std::vector<std::string> fallen;
+    for (const auto& [where, slot] : slots) {
+        ASSERT_TRUE(slot) << where;
+        const std::string id = "player2_unit_" + std::to_string(n++);
+        auto soldier = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Soldier", .hp = 3}), id, Player::player2,
+                                                     Position(7, 7));
+        ASSERT_TRUE(state().placeUnit(soldier, {7, 7})) << where;
+        soldier->currentHp = 0;
+        slot(soldier, nullptr);
+        EXPECT_EQ(state().getUnitById(id), nullptr) << where;
+        fallen.push_back("Soldier");
+        EXPECT_EQ(namesOf(state().player2.scrapPile), fallen) << where;
+    }
 }
 
 TEST_F(StartedMatchTest, ChampionFallingToAChainEffectEndsTheMatch) {
