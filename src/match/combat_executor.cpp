@@ -115,16 +115,7 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
     const WhenAttackedResult whenAttacked =
         CombatTriggerSystem::processWhenAttackedEffects(*attacker, distance, *defender);
 
-    std::int64_t damage = 0;
-    std::string kind;
-    if (manifest) {
-        damage = calculateSingleManifestDamage(*attacker, *defender, *manifest);
-        kind = *manifest;
-    } else {
-        damage = calculateBasicAttackDamage(*attacker, *defender);
-        const DamageBreakdown breakdown = getBasicAttackDamageBreakdown(*attacker, *defender);
-        kind = breakdown.empty() ? std::string(kPhysicalDamage) : breakdown.begin()->first;
-    }
+    auto [damage, kind] = attackHit(*attacker, *defender, manifest);
     const bool firstStrike = PassiveAbilitySystem::hasFirstStrike(*attacker);
     const bool lifesteal = PassiveAbilitySystem::hasLifesteal(*attacker);
     const int attackCount = PassiveAbilitySystem::getAttackCount(*attacker);

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "model/game_state.h"
+#include "model/unit_on_board.h"
+#include "rules/game_start_system.h"
 
 namespace quorvane::executor_support {
 
@@ -94,6 +97,21 @@ inline bool swapAnchors(GameState& state, const UnitRef& first, const UnitRef& s
     }
     indexCells(state, second);
     return fits;
+}
+
+// A summoned unit's bonus HP from the castle it touches, added to its HP and its permanent bonus, with
+// the diagnostic line and the match-log message.
+inline void applySummonBonusHp(GameState& gameState, UnitOnBoard& unit, Position cell,
+                               const std::function<void(const std::string&)>& log) {
+    const SummonBonusResult bonus = GameStartSystem::getSummonBonusHp(gameState.unitsByPosition, cell, unit.owner);
+    if (bonus.bonusHp <= 0)
+        return;
+    unit.currentHp += bonus.bonusHp;
+    unit.permanentBonus.hp += bonus.bonusHp;
+    log("[Summon] " + unit.card->name + " gained +" + std::to_string(bonus.bonusHp) + " HP from " +
+        bonus.sourceName.value_or(""));
+    if (bonus.message)
+        gameState.log.push_back(*bonus.message);
 }
 
 }  // namespace quorvane::executor_support

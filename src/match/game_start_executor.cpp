@@ -1,4 +1,5 @@
 #include "match/game_start_executor.h"
+#include "match/executor_support.h"
 
 #include <algorithm>
 
@@ -134,15 +135,7 @@ void GameStartExecutor::initializeEnemyBuildingFog() {
 }
 
 void GameStartExecutor::applySummonBonusHp(UnitOnBoard& unit, Position cell) {
-    const SummonBonusResult bonus = GameStartSystem::getSummonBonusHp(gameState.unitsByPosition, cell, unit.owner);
-    if (bonus.bonusHp <= 0)
-        return;
-    unit.currentHp += bonus.bonusHp;
-    unit.permanentBonus.hp += bonus.bonusHp;
-    log("[Summon] " + unit.card->name + " gained +" + std::to_string(bonus.bonusHp) + " HP from " +
-        bonus.sourceName.value_or(""));
-    if (bonus.message)
-        gameState.log.push_back(*bonus.message);
+    executor_support::applySummonBonusHp(gameState, unit, cell, [this](const std::string& line) { log(line); });
 }
 
 }  // namespace quorvane

@@ -151,15 +151,7 @@ UnitRef SummonExecutor::summonUnit(const std::shared_ptr<const CardModel>& card,
 }
 
 void SummonExecutor::applySummonBonusHp(UnitOnBoard& unit, Position cell) {
-    const SummonBonusResult bonus = GameStartSystem::getSummonBonusHp(gameState.unitsByPosition, cell, unit.owner);
-    if (bonus.bonusHp <= 0)
-        return;
-    unit.currentHp += bonus.bonusHp;
-    unit.permanentBonus.hp += bonus.bonusHp;
-    log("[Summon] " + unit.card->name + " gained +" + std::to_string(bonus.bonusHp) + " HP from " +
-        bonus.sourceName.value_or(""));
-    if (bonus.message)
-        gameState.log.push_back(*bonus.message);
+    executor_support::applySummonBonusHp(gameState, unit, cell, [this](const std::string& line) { log(line); });
 }
 
 }  // namespace quorvane

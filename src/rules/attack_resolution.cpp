@@ -6,6 +6,15 @@
 
 namespace quorvane {
 
+AttackHit attackHit(const UnitOnBoard& attacker, const UnitOnBoard& defender,
+                    const std::optional<std::string>& manifest) {
+    if (manifest)
+        return {calculateSingleManifestDamage(attacker, defender, *manifest), *manifest};
+    const DamageBreakdown breakdown = getBasicAttackDamageBreakdown(attacker, defender);
+    return {calculateBasicAttackDamage(attacker, defender),
+            breakdown.empty() ? std::string(kPhysicalDamage) : breakdown.begin()->first};
+}
+
 bool attack(GameState& state, const UnitRef& attacker, const UnitRef& defender,
             const std::optional<std::string>& manifest) {
     if (!attacker || !defender || !canAttack(*attacker, *defender))
@@ -13,16 +22,7 @@ bool attack(GameState& state, const UnitRef& attacker, const UnitRef& defender,
     const bool firstStrike = PassiveAbilitySystem::hasFirstStrike(*attacker);
     const int attackCount = PassiveAbilitySystem::getAttackCount(*attacker);
 
-    std::int64_t damage = 0;
-    std::string kind;
-    if (manifest) {
-        damage = calculateSingleManifestDamage(*attacker, *defender, *manifest);
-        kind = *manifest;
-    } else {
-        damage = calculateBasicAttackDamage(*attacker, *defender);
-        const DamageBreakdown breakdown = getBasicAttackDamageBreakdown(*attacker, *defender);
-        kind = breakdown.empty() ? std::string(kPhysicalDamage) : breakdown.begin()->first;
-    }
+    auto [damage, kind] = attackHit(*attacker, *defender, manifest);
     damage = reducedByAura(damage * attackCount, *defender);
     // The counter is reckoned before the defender is hit, from the defender as it stands now, and lands
     // as the kind whose damage it deals.
