@@ -12,7 +12,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 class UnitOnBoard;
 
 // One effect that can enter a chain: a card effect of a unit or a spell, a socket trigger or a trap. Its

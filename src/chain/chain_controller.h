@@ -21,7 +21,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 class GameState;
 class UnitOnBoard;
 class VfxController;

@@ -14,7 +14,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 class UnitOnBoard;
 
 // One value of an effect's context or of a resolution's extra data: the facts an event hands to the

@@ -11,7 +11,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 class GameState;
 class UnitOnBoard;
 struct CardEffect;

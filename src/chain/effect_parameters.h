@@ -17,7 +17,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 
 // Readers of the parameters that effect actions find in card data or in a peer's message. Each action
 // still decides which keys it reads and what it falls back to.

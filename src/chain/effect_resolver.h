@@ -15,7 +15,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 class GameState;
 class HitsplatController;
 class UnitOnBoard;
