@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/strategic_stance.h"
 #include "foundation/enum_names.h"
 #include "foundation/json.h"
 #include "model/card_ai_tags.h"
@@ -15,9 +16,6 @@ namespace quorvane {
 // The stage of a match as the computer player sees it.
 enum class AITimingPhase { early, mid, late };
 
-// The stance that battle tactics start from.
-enum class StrategicStance { defensive, advancing, aggressive };
-
 template <>
 struct EnumTraits<AITimingPhase> {
     static constexpr std::string_view typeName = "AITimingPhase";
@@ -25,16 +23,6 @@ struct EnumTraits<AITimingPhase> {
         std::pair{AITimingPhase::early, std::string_view("early")},
         std::pair{AITimingPhase::mid, std::string_view("mid")},
         std::pair{AITimingPhase::late, std::string_view("late")},
-    };
-};
-
-template <>
-struct EnumTraits<StrategicStance> {
-    static constexpr std::string_view typeName = "StrategicStance";
-    static constexpr std::array values{
-        std::pair{StrategicStance::defensive, std::string_view("defensive")},
-        std::pair{StrategicStance::advancing, std::string_view("advancing")},
-        std::pair{StrategicStance::aggressive, std::string_view("aggressive")},
     };
 };
 
@@ -48,7 +36,7 @@ struct StrategyConfig {
     double retreatHealthThreshold = 0.3;
     double structureHealthThreshold = 0.5;
     std::string preferredStance = "adaptive";
-    bool adaptiveStance = true;  // carried
+    bool adaptiveStance = true;
     double championProtection = 0.5;
     double threatMapAwareness = 0.5;
     double stealthPlanningWeight = 0.5;
@@ -84,11 +72,11 @@ struct TargetingConfig {
 // "championProximityWeight".
 struct PositioningConfig {
     double forwardBias = 1.0;
-    double flankingBonus = 0.8;   // carried
-    double clusterPenalty = 0.5;  // carried
+    double flankingBonus = 0.8;
+    double clusterPenalty = 0.5;
     double championProximityWeight = 1.2;
     double safetyWeight = 1.0;
-    double stealthPositionBonus = 0.5;  // carried
+    double stealthPositionBonus = 0.5;
 
     static PositioningConfig fromJson(const Json& object);
     Json toJson() const;
