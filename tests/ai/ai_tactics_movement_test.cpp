@@ -270,5 +270,45 @@ TEST(MovementScoring, FirstOfEqualCandidatesWinsAndALoneCurrentCellIsKept) {
     EXPECT_EQ(chooseMove(match.state(), {.unit = unit.get(), .candidates = {}}), std::nullopt);
 }
 
+TEST(MovementScoring, StationaryUnitMovesOnlyWithAVisibleEnemyClose) {
+    const struct {
+        const char* name;
+        Position enemyAt;
+        bool inSight;
+        bool moves;
+    } cases[] = {
+        {"no enemy near", {3, 3}, true, false},
+        {"visible enemy two cells away", {8, 3}, true, true},
+        {"visible enemy three cells away", {7, 3}, true, false},
+        {"enemy next to it but unseen", {9, 3}, false, false},
+    };
+    for (const auto& c : cases) {
+        MatchFixture match;
+        match.turn(6);
+        auto unit = match.place(
+            {.cardRef = taggedCard({.move = 1, .attackRange = 1}, "defender", "stationary"), .at = {10, 3}});
+        match.place({.card = {.atk = 2, .move = 1, .attackRange = 1}, .owner = kEnemy, .at = c.enemyAt});
+        if (c.inSight)
+            match.sees(kSeat, {c.enemyAt});
+        const auto chosen = chooseMove(match.state(), {.unit = unit.get(), .candidates = {{10, 2}, {10, 4}}});
+        EXPECT_EQ(chosen.has_value(), c.moves) << c.name;
+    }
+}
+
+TEST(MovementScoring, RetreatingUnitGuardsItsChampionWhateverItsStyle) {
+    MatchFixture match;
+    match.turn(6);
+    match.placeChampion(kSeat, {12, 7});
+    auto unit = match.place({.cardRef = taggedCard({.hp = 10, .move = 2, .attackRange = 1}), .at = {9, 7}});
+    const MoveQuery query{.unit = unit.get(), .candidates = {{8, 7}, {10, 7}}, .stance = StrategicStance::aggressive};
+
+    EXPECT_EQ(scoreMoves(match.state(), query).term({10, 7}, "protecting_champion"), std::nullopt);
+    unit->currentHp = 2;  // below 0.3 of its HP stat
+    const MoveScores scores = scoreMoves(match.state(), query);
+    EXPECT_EQ(scores.term({10, 7}, "protecting_champion"), 1 * 8.0);
+    EXPECT_EQ(scores.term({10, 7}, "champion_guardian"), 12.0);
+    EXPECT_EQ(scores.term({8, 7}, "champion_guardian"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quorvane
