@@ -65,8 +65,8 @@ TEST(AICardEvaluatorRole, InferredFromTypeStatsAndEffectsInRuleOrder) {
         AIRole role;
     };
     const Case cases[] = {
-        {"ATK 4, DEF 2", unitWith(4, 2), AIRole::attacker},
-        {"DEF 3, ATK 2", unitWith(2, 3), AIRole::defender},
+        {"ATK 4, DEF 2 before healing", unitWith(4, 2, 10, {"heal_self"}), AIRole::attacker},
+        {"DEF 3, ATK 2 before healing", unitWith(2, 3, 10, {"heal_self"}), AIRole::defender},
         {"a debuff counts as a buff", unitWith(3, 2, 10, {"apply_debuff"}), AIRole::support},
         {"healing before the finisher rule", unitWith(5, 3, 3, {"heal_ally"}), AIRole::support},
         {"ATK 5, HP 3", unitWith(5, 3, 3), AIRole::finisher},
@@ -119,6 +119,7 @@ TEST(AICardEvaluatorThreat, TagsAreClampedAndInferenceAddsItsTerms) {
         {"tag 15", unitWith(0, 0, 10, {}, tagged(R"({"threat_level": 15})")), 10, true},
         {"must_remove false does not stop the threat rule",
          unitWith(0, 0, 10, {}, tagged(R"({"threat_level": 9, "must_remove": false})")), 9, true},
+        {"must_remove false", unitWith(0, 0, 10, {}, tagged(R"({"threat_level": 2, "must_remove": false})")), 2, false},
         {"must_remove tag", unitWith(0, 0, 10, {}, tagged(R"({"threat_level": 2, "must_remove": true})")), 2, true},
         {"plain", unitWith(3, 3), 5, false},
         {"ATK 5", unitWith(5, 3), 7, false},

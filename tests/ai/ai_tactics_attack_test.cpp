@@ -113,6 +113,11 @@ TEST(AITacticsAttack, EachScoringTermAppearsUnderItsNameWhenItApplies) {
         {"a kill on a wounded unit", raider(), goblin(), nullptr, "Goblin (score: 83.1)",
          "will_kill: +36.0, kill_value: +4.8, threat_level: +18.0, low_hp_target: +12.6, damage_efficiency: +6.7, "
          "unit_priority: +5.0"},
+        {"damage exactly the target's HP kills", raider(),
+         unitOf("Goblin", {.card = {.atk = 0, .def = 0}, .currentHp = 4, .adjust = costing(2)}), nullptr,
+         "Goblin (score: 79.6)",
+         "will_kill: +36.0, kill_value: +4.8, threat_level: +18.0, low_hp_target: +10.8, damage_efficiency: +5.0, "
+         "unit_priority: +5.0"},
         {"a counter that leaves the attacker below 30 %", raider(), ogre(9), nullptr, "Ogre (score: 24.7)",
          "threat_level: +25.2, risky_counter: -7.5, damage_efficiency: +2.0, unit_priority: +5.0"},
         {"a counter that kills the attacker", raider(), ogre(12), nullptr, "Ogre (score: 6.2)",
