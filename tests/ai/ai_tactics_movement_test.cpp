@@ -310,5 +310,45 @@ TEST(MovementScoring, RetreatingUnitGuardsItsChampionWhateverItsStyle) {
     EXPECT_EQ(scores.term({8, 7}, "champion_guardian"), std::nullopt);
 }
 
+TEST(MovementScoring, BridgesAndTheCentreColumnAreWorthMoreEarly) {
+    const struct {
+        int cycle;
+        double bridge;
+        double centre;
+    } cases[] = {{6, 20 * 1.5 * 1.5, 8 * 1.5 * 1.3}, {7, 20 * 1.5, 8 * 1.5}};
+    for (const auto& c : cases) {
+        MatchFixture match;
+        match.turn(c.cycle);
+        auto unit = match.place({.cardRef = taggedCard({.move = 2, .attackRange = 1}), .at = {9, 6}});
+        const MoveScores scores =
+            scoreMoves(match.state(), {.unit = unit.get(), .candidates = {{7, 7}, {8, 7}, {7, 12}, {8, 6}}});
+        EXPECT_DOUBLE_EQ(*scores.term({7, 7}, "bridge_control"), c.bridge) << c.cycle;
+        EXPECT_DOUBLE_EQ(*scores.term({7, 12}, "bridge_control"), c.bridge) << c.cycle;
+        EXPECT_EQ(scores.term({7, 7}, "center_control"), std::nullopt);
+        EXPECT_DOUBLE_EQ(*scores.term({8, 7}, "center_control"), c.centre) << c.cycle;
+        EXPECT_EQ(scores.term({8, 6}, "center_control"), std::nullopt);
+        EXPECT_EQ(scores.term({8, 6}, "bridge_control"), std::nullopt);
+    }
+}
+
+TEST(MovementScoring, ArchersKeepMeleeAtRangeAndUnitsAvoidCrowding) {
+    MatchFixture match;
+    match.turn(6);
+    auto archer = match.place({.cardRef = taggedCard({.move = 2, .attackRange = 3}), .at = {10, 3}});
+    match.place({.card = {.atk = 2, .move = 1, .attackRange = 1}, .owner = kMoveEnemy, .at = {6, 3}});
+    match.sees(kMoveSeat, {{6, 3}});
+    match.place({.card = {.atk = 1}, .owner = kMoveSeat, .at = {11, 5}});
+    match.place({.card = {.atk = 1}, .owner = kMoveSeat, .at = {9, 5}});
+
+    const MoveScores scores =
+        scoreMoves(match.state(), {.unit = archer.get(), .candidates = {{9, 3}, {7, 3}, {10, 5}, {10, 3}}});
+    EXPECT_EQ(scores.term({9, 3}, "ranged_kiting_bonus"), 35.0);
+    EXPECT_EQ(scores.term({7, 3}, "ranged_melee_adjacent_penalty"), -25.0);
+    EXPECT_EQ(scores.term({7, 3}, "ranged_kiting_bonus"), std::nullopt);
+    EXPECT_EQ(scores.term({10, 3}, "ranged_kiting_bonus"), std::nullopt);  // four cells: out of its range
+    EXPECT_EQ(scores.term({10, 5}, "crowded_position"), -5.0 * 0.5);
+    EXPECT_EQ(scores.term({9, 3}, "crowded_position"), std::nullopt);
+}
+
 }  // namespace
 }  // namespace quorvane
