@@ -1,6 +1,7 @@
 // Pushes, tramples and swaps of units larger than one cell, played through the match facade: after each,
 // the board's cell index holds exactly the cells of every unit's footprint.
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -41,6 +42,7 @@ struct MoveBoard {
         auto unit = std::make_shared<UnitOnBoard>(std::move(card), id, owner, anchor);
         if (!state().placeUnit(unit, anchor))
             throw std::logic_error(id + " does not fit at " + anchor.toString());
+        added.push_back(id);
         return unit;
     }
 
@@ -67,8 +69,17 @@ struct MoveBoard {
         runTask([](Clock& clock) -> QCoro::Task<void> { co_await clock.delay(2000); }(context->clock));
     }
 
+    // The ids of the units still on the board, in the order of the match's units.
+    std::vector<std::string> unitOrder() {
+        std::vector<std::string> ids;
+        for (const UnitRef& unit : state().allUnits())
+            ids.push_back(unit->instanceId);
+        return ids;
+    }
+
     std::shared_ptr<MatchContext> context;
     GameManager game;
+    std::vector<std::string> added;  // by add(), in order
 };
 
 // Every unit covers its footprint in the index, once, under its own id; no cell names anything else.
@@ -166,10 +177,12 @@ const std::vector<MultiCellMove>& multiCellMoves() {
          {{"giant", std::nullopt}, {"wolf", Position{8, 4}}}},
         {"Trample_BigIntoFallenSmall",
          [](MoveBoard& b) {
+             auto brute = b.add("brute", big("Brute", 30, {tramples()}), Player::player1, {8, 4});
              auto imp = b.add("imp", small("Imp", 1), Player::player2, {8, 6});
-             b.attack(b.add("brute", big("Brute", 30, {tramples()}), Player::player1, {8, 4}), imp);
+             b.add("rock", small("Rock", 5), Player::player1, {4, 10});
+             b.attack(brute, imp);
          },
-         {{"imp", std::nullopt}, {"brute", Position{8, 6}}}},
+         {{"imp", std::nullopt}, {"brute", Position{8, 6}}, {"rock", Position{4, 10}}}},
         {"Trample_BigOverItsOwnCells",
          [](MoveBoard& b) {
              auto imp = b.add("imp", small("Imp", 1), Player::player2, {8, 3});
@@ -184,9 +197,10 @@ const std::vector<MultiCellMove>& multiCellMoves() {
          {{"giant", std::nullopt}, {"brute", Position{8, 6}}}},
         {"Trample_BigWhoseNewCellsAreTakenStays",
          [](MoveBoard& b) {
+             auto brute = b.add("brute", big("Brute", 30, {tramples()}), Player::player1, {8, 4});
              auto imp = b.add("imp", small("Imp", 1), Player::player2, {8, 6});
              b.add("rock", small("Rock", 5), Player::player1, {9, 7});
-             b.attack(b.add("brute", big("Brute", 30, {tramples()}), Player::player1, {8, 4}), imp);
+             b.attack(brute, imp);
          },
          {{"imp", std::nullopt}, {"brute", Position{8, 4}}, {"rock", Position{9, 7}}}},
         {"Swap_BigAndSmallFarApart",
@@ -238,6 +252,16 @@ TEST_P(MultiCellMoveTest, KeepsTheCellIndexToEveryFootprint) {
         EXPECT_EQ(unit->position, *expected.anchor);
     }
     expectIndexMatchesFootprints(board.state());
+
+    // Moving changes cells only: the units keep their places in the order of units, which breaks ties
+    // elsewhere (battle order, the lowest ally, the order of hits).
+    std::vector<std::string> order = board.unitOrder();
+    std::erase_if(order, [&](const std::string& id) {
+        return std::find(board.added.begin(), board.added.end(), id) == board.added.end();
+    });
+    std::vector<std::string> survivors = board.added;
+    std::erase_if(survivors, [&](const std::string& id) { return !board.state().getUnitById(id); });
+    EXPECT_EQ(order, survivors);
 }
 
 INSTANTIATE_TEST_SUITE_P(Moves, MultiCellMoveTest, ::testing::ValuesIn(multiCellMoves()),
