@@ -59,7 +59,7 @@ struct UnitReading {
 };
 
 // A started match of Alice and Bob on a virtual clock in the caster's main phase, with 8 Flow each and
-// decks of packaged cards. The caster's wounded Squire (four item slots, a curse on it) stands next to
+// decks of packaged unit cards. The caster's wounded Squire (four item slots, a curse on it) stands next to
 // the other seat's Orc (a spiritual buff on it); the other seat has two filled Lumenar sockets; the
 // caster's scrap pile holds a white card of cost 3.
 struct PoolBoard {
@@ -71,7 +71,7 @@ struct PoolBoard {
         context->diagnostics = [this](const std::string& line) { console.push_back(line); };
         std::vector<CardRef> deck;
         for (const PackagedCard& entry : PackagedCardPool::instance().cards)
-            if (entry.folder == "minor_arcana" && deck.size() < 30)
+            if (entry.card->type == "unit" && deck.size() < 30)
                 deck.push_back(entry.card);
         game.initializeGame(makeUnitCard({.id = "alice_champion", .name = "Alice Champion", .isHeroUnit = true}), deck,
                             "Alice", makeUnitCard({.id = "bob_champion", .name = "Bob Champion", .isHeroUnit = true}),
