@@ -245,11 +245,8 @@ void CombatExecutor::applyOnAttackEffects(UnitOnBoard& attacker, const UnitRef& 
         return;
     if (result.pushed && result.newPosition && *result.newPosition != defender->position) {
         const Position from = defender->position;
-        gameState.unindexUnit(*defender);
         // A larger unit that does not fit at the new anchor stays where it stood.
-        if (!gameState.placeUnit(defender, *result.newPosition))
-            gameState.placeUnit(defender, from);
-        if (defender->position != from)
+        if (executor_support::moveAnchor(gameState, defender, *result.newPosition))
             log("[Attack] Push back: " + defender->card->name + " pushed from " + from.toString() + " to " +
                 defender->position.toString());
     }
@@ -611,10 +608,7 @@ void CombatExecutor::processOnKillEffects(const UnitRef& killer, const UnitRef& 
     if (result.moveToTargetTile && !result.returnToHand && !gameState.getUnitAt(victimCell) &&
         executor_support::isOnBoard(gameState, killer)) {
         const Position from = killer->position;
-        gameState.unindexUnit(*killer);
-        if (!gameState.placeUnit(killer, victimCell))
-            gameState.placeUnit(killer, from);
-        if (killer->position != from)
+        if (executor_support::moveAnchor(gameState, killer, victimCell))
             log("[OnKill] " + name + " trampled into " + victimCell.toString() + " from " + from.toString());
     }
     if (result.returnToHand && executor_support::isOnBoard(gameState, killer)) {

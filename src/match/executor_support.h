@@ -72,6 +72,21 @@ inline void indexCells(GameState& state, const UnitRef& unit) {
         state.unitsByPosition[cell] = unit;
 }
 
+// Moves a unit on the board to a new anchor when its whole footprint fits there (on the board, on tiles
+// that can be entered, clear of every other unit; its own old cells do not stand in its way) and
+// re-indexes every cell of it. Only the cell index changes: the unit keeps its place in the order of
+// units. When it does not fit, nothing changes and the answer is false.
+inline bool moveAnchor(GameState& state, const UnitRef& unit, Position anchor) {
+    const Position from = unit->position;
+    unindexCells(state, unit);
+    unit->position = anchor;
+    const bool fits = state.cellsAreFree(unit->getOccupiedPositions(), &unit->instanceId);
+    if (!fits)
+        unit->position = from;
+    indexCells(state, unit);
+    return fits;
+}
+
 // Exchanges the anchors of two units on the board and re-indexes every cell of both footprints, so that
 // no cell keeps naming a unit that left it. Units larger than one cell must fit where they land (on the
 // board, on tiles that can be entered, clear of every other unit and of each other); when either does
