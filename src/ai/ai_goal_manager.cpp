@@ -17,7 +17,7 @@ constexpr int kReadyToStrikeGoalTurns = 2;
 double goalStealthTargetValue(const UnitOnBoard& target) {
     if (target.category == UnitCategory::champion)
         return 200.0;
-    if (target.card->id == "castle_building")
+    if (target.isCastle())
         return 120.0;
     return 30.0;
 }

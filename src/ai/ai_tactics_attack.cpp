@@ -14,15 +14,9 @@
 namespace quorvane {
 namespace {
 
-constexpr std::string_view kCastleCardId = "castle_building";
-
 const AIPersonality& attackPersonalityOrDefault(const AIPersonality* personality) {
     static const AIPersonality fallback = AIPersonality::defaultPersonality();
     return personality ? *personality : fallback;
-}
-
-bool isCastleUnit(const UnitOnBoard& unit) {
-    return unit.card->id == kCastleCardId;
 }
 
 bool containsPreference(const std::vector<AITargetPreference>& preferences, AITargetPreference wanted) {
@@ -85,7 +79,7 @@ ScoreBreakdown scoreAttackTarget(const UnitOnBoard& attacker, const UnitOnBoard&
         const bool striker = attackerRole == AIRole::finisher || attackerRole == AIRole::attacker;
         score.add("is_champion", (striker ? 200.0 : 160.0) * targeting.championPriority);
     }
-    if (isCastleUnit(target)) {
+    if (target.isCastle()) {
         const bool wantsCastle = containsPreference(attackerPreferences, AITargetPreference::castle);
         score.add("is_castle", (wantsCastle ? 120.0 : 80.0) * targeting.castlePriority);
     }
@@ -119,7 +113,7 @@ ScoreBreakdown scoreAttackTarget(const UnitOnBoard& attacker, const UnitOnBoard&
     if (targetRole == AIRole::support && !targetIsChampion && !targetIsBuilding)
         score.add("target_support", 8.0);
     score.add("damage_efficiency", static_cast<double>(damage) / static_cast<double>(target.currentHp) * 5.0);
-    if (!targetIsChampion && !targetIsBuilding && !isCastleUnit(target))
+    if (!targetIsChampion && !targetIsBuilding && !target.isCastle())
         score.add("unit_priority", targeting.unitPriority * 5.0);
     return score;
 }
@@ -153,7 +147,7 @@ std::shared_ptr<UnitOnBoard> chooseAttackTargetUnguarded(const UnitOnBoard& atta
                               " would kill our champion!");
     }
 
-    auto castle = std::find_if(living.begin(), living.end(), [](const auto& target) { return isCastleUnit(*target); });
+    auto castle = std::find_if(living.begin(), living.end(), [](const auto& target) { return target->isCastle(); });
     if (castle != living.end() && targeting.castlePriority >= 0.5)
         return *castle;
 

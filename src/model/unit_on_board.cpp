@@ -92,6 +92,10 @@ bool UnitOnBoard::isNonStructure() const {
     return !(card->stats && card->stats->isStructure);
 }
 
+bool UnitOnBoard::isCastle() const {
+    return card->stats && card->stats->isCastle;
+}
+
 std::optional<std::vector<std::string>> UnitOnBoard::movementTerrain() const {
     if (!card->stats)
         return std::nullopt;

@@ -117,6 +117,8 @@ public:
     std::vector<Position> getOccupiedPositions() const;
     bool occupiesPosition(Position cell) const;
     bool isNonStructure() const;
+    // A castle is recognised by its card's stats ("is_castle"), whatever the card's id.
+    bool isCastle() const;
     std::optional<std::vector<std::string>> movementTerrain() const;
     bool hasWaterMovement() const;
 

@@ -37,7 +37,7 @@ TEST(AIGoalManager, StealthApproachGoesForTheMostValuableTargetInSpan) {
     auto sneak = match.place({.card = sneakRecipe(), .owner = kGoalSeat, .at = {10, 5}});
     // Span 2 x 4 = 8: the champion 5 away scores 200 + 6, the castle 8 away 120, the unit next door 30 + 14.
     match.place({.card = {.atk = 2}, .owner = kGoalEnemy, .at = {9, 5}});
-    match.placeCastle(kGoalEnemy, {2, 5}, {.id = "castle_building"});
+    match.placeCastle(kGoalEnemy, {2, 5}, {.id = "castle_jack_diamonds"});
     auto champion = match.placeChampion(kGoalEnemy, {5, 7});
 
     AIGoalManager goals;
@@ -68,7 +68,7 @@ TEST(AIGoalManager, TargetValueOutweighsNearnessAndSpanBoundsTheSearch) {
         MatchFixture match;
         match.flow(kGoalSeat, 3);
         auto sneak = match.place({.card = sneakRecipe(), .owner = kGoalSeat, .at = c.unitAt});
-        match.placeCastle(kGoalEnemy, c.castleAt, {.id = "castle_building"});
+        match.placeCastle(kGoalEnemy, c.castleAt, {.id = "castle_jack_diamonds"});
         match.place({.card = {.atk = 2}, .owner = kGoalEnemy, .at = c.soldierAt, .id = "soldier"});
 
         AIGoalManager goals;

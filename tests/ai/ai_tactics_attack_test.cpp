@@ -90,7 +90,7 @@ UnitPtr castle() {
     return unitOf("Castle", {.card = {.atk = 0, .def = 0, .isCastle = true, .isStructure = true},
                              .at = {7, 8},
                              .category = UnitCategory::building,
-                             .adjust = [](CardModel& card) { card.id = "castle_building"; }});
+                             .adjust = [](CardModel& card) { card.id = "castle_jack_diamonds"; }});
 }
 
 AIPersonality personalityWith(const std::function<void(AIPersonality&)>& adjust) {
