@@ -4,6 +4,8 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
@@ -22,7 +24,9 @@ struct CardModel;
 class AnimationQueue;
 
 class GameManager;
+class GameState;
 class UnitOnBoard;
+struct PlayerState;
 
 // The computer player of one seat. It changes the match only through the facade's operations, as a
 // person's input does; every action that succeeds is offered to `onAction`.
@@ -60,6 +64,34 @@ private:
     // Main phase steps.
 
     // Spell step.
+
+    // A socket slot chosen by a socket-targeting spell.
+    struct SocketTarget {
+        Player owner = Player::player1;
+        int slotIndex = 0;
+    };
+
+    // Casts at most one spell of the hand through the facade's card activation; never throws.
+    QCoro::Task<> tryCastSpells(PlayerState& playerState);
+    bool spellNeedsTarget(const CardModel& card) const;
+    std::shared_ptr<UnitOnBoard> selectSpellTarget(const CardModel& card) const;
+    std::shared_ptr<UnitOnBoard> chooseSpellDamageTarget(const std::vector<std::shared_ptr<UnitOnBoard>>& candidates,
+                                                         const CardModel& card) const;
+    std::shared_ptr<UnitOnBoard> selectKarmicBalanceTarget() const;
+    std::optional<std::pair<std::shared_ptr<UnitOnBoard>, std::shared_ptr<UnitOnBoard>>> selectSwapTargets() const;
+    std::optional<SocketTarget> selectLumenarSocketTarget(bool faceUpOnly = false) const;
+    std::optional<std::pair<SocketTarget, SocketTarget>> selectDualLumenarSocketTargets() const;
+    // The first champion among the candidates, else the one of the highest threat level.
+    std::shared_ptr<UnitOnBoard> selectBestDebuffTarget(
+        const std::vector<std::shared_ptr<UnitOnBoard>>& candidates) const;
+    // Printed costs of the "white" cards minus those of the "black" cards.
+    static int calculateKarmaScore(const std::vector<std::shared_ptr<const CardModel>>& cards);
+    std::optional<Position> selectStructurePlacement(const CardModel& card) const;
+    std::optional<Position> selectFireTotemPlacement(const GameState& state) const;
+    std::optional<Position> selectMeteorTarget(const CardModel& card) const;
+    // A pause of the spell step, scaled by the animation speed.
+    QCoro::Task<> spellStepPause(int ms);
+    friend struct AISpellStepAccess;  // the spell step's tests
 
     Player aiPlayer;
     GameManager& gameManager;
