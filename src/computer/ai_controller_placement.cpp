@@ -27,7 +27,8 @@ bool placementIsSeen(const GameState& state, Position cell, Player seat) {
 }
 
 bool isWaterTile(const Tile* tile) {
-    return tile && (tile->type == TileType::river || tile->type == TileType::ocean || tile->type == TileType::riverOcean);
+    return tile &&
+           (tile->type == TileType::river || tile->type == TileType::ocean || tile->type == TileType::riverOcean);
 }
 
 bool isSupportingUnit(const UnitOnBoard& unit) {
@@ -147,7 +148,8 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
             const auto neighbours = cell.allNeighbors();
             const bool bushNearby = std::any_of(neighbours.begin(), neighbours.end(), [&state](Position next) {
                 const Tile* tile = placementOnBoard(next) ? state.getTile(next) : nullptr;
-                return tile && (tile->type == TileType::bush || (tile->upgrade && tile->upgrade->type == TileUpgrade::kBush));
+                return tile &&
+                       (tile->type == TileType::bush || (tile->upgrade && tile->upgrade->type == TileUpgrade::kBush));
             });
             if (bushNearby)
                 score += 2.0;
@@ -204,15 +206,15 @@ std::optional<Position> AIController::selectFireTotemPlacement(const GameState& 
             if (!tile || !placementIsFree(state, cell) || !placementIsSeen(state, cell, aiPlayer))
                 continue;
             switch (tile->type) {
-            case TileType::river:
-            case TileType::ocean:
-            case TileType::riverOcean:
-            case TileType::water:
-            case TileType::bridge:
-            case TileType::blocked:
-                continue;
-            default:
-                cells.push_back(cell);
+                case TileType::river:
+                case TileType::ocean:
+                case TileType::riverOcean:
+                case TileType::water:
+                case TileType::bridge:
+                case TileType::blocked:
+                    continue;
+                default:
+                    cells.push_back(cell);
             }
         }
     if (cells.empty())
@@ -294,7 +296,8 @@ std::optional<Position> AIController::selectMeteorTarget(const CardModel& card) 
         return text;
     };
     if (best && bestScore >= 5.0) {
-        AIDecisionLogger::log("  -> Best meteor target: " + best->toString() + " (score: " + scoreText(bestScore) + ")");
+        AIDecisionLogger::log("  -> Best meteor target: " + best->toString() + " (score: " + scoreText(bestScore) +
+                              ")");
         return best;
     }
     AIDecisionLogger::log("  -> Best meteor score " + scoreText(bestScore) + " at " +

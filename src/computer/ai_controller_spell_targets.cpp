@@ -59,10 +59,14 @@ int socketTargetScore(const SocketedCard& socketed, int cycle) {
     return socketed.isFaceUp ? 40 : 60;
 }
 
-constexpr std::string_view kNeedsTargetTexts[] = {"target_unit",          "target_enemy_unit",
-                                                  "target_ally",          "enemy_unit",
-                                                  "ally_unit",            "target_lumenar_socket",
-                                                  "target_two_non_champion_units", "any_non_champion_unit"};
+constexpr std::string_view kNeedsTargetTexts[] = {"target_unit",
+                                                  "target_enemy_unit",
+                                                  "target_ally",
+                                                  "enemy_unit",
+                                                  "ally_unit",
+                                                  "target_lumenar_socket",
+                                                  "target_two_non_champion_units",
+                                                  "any_non_champion_unit"};
 
 }  // namespace
 

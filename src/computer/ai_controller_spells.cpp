@@ -127,8 +127,7 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
             const AICastTiming timing = AICardEvaluator::getCastTiming(spell);
             spellLog("Considering " + spell.name + " (cost: " + std::to_string(spell.cost) +
                      ", effective: " + std::to_string(effectiveCost) + ", role: " + std::string(enumName(role)) +
-                     ", priority: " + std::to_string(priority) + ", timing: " + std::string(enumName(timing)) +
-                     ")...");
+                     ", priority: " + std::to_string(priority) + ", timing: " + std::string(enumName(timing)) + ")...");
 
             if (playerState.flow < effectiveCost) {
                 spellLog("  -> Cannot afford");
@@ -143,7 +142,8 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                 spellLog("  -> Both scrap piles empty, skip Karmic Balance");
                 continue;
             }
-            if (spellHasEffect(spell, "poker_gambit") && (state.player1.deck.size() < 5 || state.player2.deck.size() < 5)) {
+            if (spellHasEffect(spell, "poker_gambit") &&
+                (state.player1.deck.size() < 5 || state.player2.deck.size() < 5)) {
                 spellLog("  -> Not enough cards in deck(s), skip Poker Gambit");
                 continue;
             }
@@ -191,117 +191,119 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                 PreparedSpellCast cast;
                 bool chosen = true;
                 switch (kind) {
-                case SpellCastKind::discardCost: {
-                    const int count = spell.castCost->count;
-                    std::vector<std::pair<int, CardRef>> candidates;
-                    for (std::size_t i = 0; i < playerState.hand.size(); ++i)
-                        if (playerState.hand[i] != card)
-                            candidates.emplace_back(static_cast<int>(i), playerState.hand[i]);
-                    if (static_cast<int>(candidates.size()) < count) {
-                        spellLog("  -> Not enough cards to discard for " + spell.name);
-                        chosen = false;
-                        break;
-                    }
-                    std::stable_sort(candidates.begin(), candidates.end(),
-                                     [](const auto& a, const auto& b) { return a.second->cost < b.second->cost; });
-                    std::vector<int> discards;
-                    for (int i = 0; i < count; ++i)
-                        discards.push_back(candidates[static_cast<std::size_t>(i)].first);
-                    cast.targets.discardedCardIndices = discards;
-                    cast.message.discardedCardIndices = discards;
-                    cast.successLine = "  -> SUCCESS! Cast " + spell.name + " (discarding " +
-                                       std::to_string(discards.size()) + " card(s))";
-                    break;
-                }
-                case SpellCastKind::swap: {
-                    const auto pair = selectSwapTargets();
-                    if (!pair) {
-                        spellLog("  -> No valid swap pair found");
-                        chosen = false;
-                        break;
-                    }
-                    spellLog("  -> Swap targets: " + pair->first->card->name + " <-> " + pair->second->card->name);
-                    cast.targets.targetUnit = pair->first;
-                    cast.targets.swapTargetUnit = pair->second;
-                    cast.message.targetUnitId = pair->first->instanceId;
-                    cast.message.targetUnitId2 = pair->second->instanceId;
-                    cast.successLine = "  -> SUCCESS! Swap spell cast";
-                    break;
-                }
-                case SpellCastKind::faceUpSocket:
-                case SpellCastKind::socket: {
-                    const bool faceUp = kind == SpellCastKind::faceUpSocket;
-                    const auto slot = selectLumenarSocketTarget(faceUp);
-                    if (!slot) {
-                        spellLog(faceUp ? "  -> No valid face-up lumenar socket target found"
-                                        : "  -> No valid lumenar socket target found");
-                        chosen = false;
-                        break;
-                    }
-                    spellLog(std::string(faceUp ? "  -> Selected face-up socket target: " : "  -> Selected socket target: ") +
-                             socketOwnerShort(slot->owner) + " slot " + std::to_string(slot->slotIndex));
-                    cast.targets.targetSocketOwner = slot->owner;
-                    cast.targets.targetSocketSlot = slot->slotIndex;
-                    cast.message.targetSocketOwner = socketOwnerName(slot->owner);
-                    cast.message.targetSocketSlot = slot->slotIndex;
-                    cast.successLine = faceUp ? "  -> SUCCESS! Face-up socket-targeting spell cast"
-                                              : "  -> SUCCESS! Socket-targeting spell cast";
-                    break;
-                }
-                case SpellCastKind::dualSocket: {
-                    const auto slots = selectDualLumenarSocketTargets();
-                    if (!slots) {
-                        spellLog("  -> No valid dual socket targets found");
-                        chosen = false;
-                        break;
-                    }
-                    const auto& [first, second] = *slots;
-                    spellLog("  -> Selected dual socket targets: " + socketOwnerShort(first.owner) + " slot " +
-                             std::to_string(first.slotIndex) + ", " + socketOwnerShort(second.owner) + " slot " +
-                             std::to_string(second.slotIndex));
-                    cast.targets.targetSocketOwner = first.owner;
-                    cast.targets.targetSocketSlot = first.slotIndex;
-                    cast.targets.targetSocketOwner2 = second.owner;
-                    cast.targets.targetSocketSlot2 = second.slotIndex;
-                    cast.message.targetSocketOwner = socketOwnerName(first.owner);
-                    cast.message.targetSocketSlot = first.slotIndex;
-                    cast.message.targetSocketOwner2 = socketOwnerName(second.owner);
-                    cast.message.targetSocketSlot2 = second.slotIndex;
-                    cast.successLine = "  -> SUCCESS! Dual socket-targeting spell cast";
-                    break;
-                }
-                case SpellCastKind::visibleTile:
-                case SpellCastKind::tilePlacement: {
-                    const bool area = kind == SpellCastKind::visibleTile;
-                    const auto cell = area ? selectMeteorTarget(spell) : selectStructurePlacement(spell);
-                    if (!cell) {
-                        spellLog(area ? "  -> No good meteor target (holding for better opportunity)"
-                                      : "  -> No valid placement position found");
-                        chosen = false;
-                        break;
-                    }
-                    spellLog((area ? "  -> Meteor target: " : "  -> Placement position: ") + cell->toString());
-                    cast.targets.targetPosition = *cell;
-                    cast.message.targetRow = cell->row;
-                    cast.message.targetCol = cell->col;
-                    cast.successLine = area ? "  -> SUCCESS! Meteor Call cast" : "  -> SUCCESS! Structure placed";
-                    break;
-                }
-                case SpellCastKind::plain: {
-                    if (spellNeedsTarget(spell)) {
-                        const UnitRef target = selectSpellTarget(spell);
-                        if (!target) {
-                            spellLog("  -> No valid target found for targeted spell");
+                    case SpellCastKind::discardCost: {
+                        const int count = spell.castCost->count;
+                        std::vector<std::pair<int, CardRef>> candidates;
+                        for (std::size_t i = 0; i < playerState.hand.size(); ++i)
+                            if (playerState.hand[i] != card)
+                                candidates.emplace_back(static_cast<int>(i), playerState.hand[i]);
+                        if (static_cast<int>(candidates.size()) < count) {
+                            spellLog("  -> Not enough cards to discard for " + spell.name);
                             chosen = false;
                             break;
                         }
-                        spellLog("  -> Selected target: " + target->card->name + " at " + target->position.toString());
-                        cast.targets.targetUnit = target;
-                        cast.message.targetUnitId = target->instanceId;
+                        std::stable_sort(candidates.begin(), candidates.end(),
+                                         [](const auto& a, const auto& b) { return a.second->cost < b.second->cost; });
+                        std::vector<int> discards;
+                        for (int i = 0; i < count; ++i)
+                            discards.push_back(candidates[static_cast<std::size_t>(i)].first);
+                        cast.targets.discardedCardIndices = discards;
+                        cast.message.discardedCardIndices = discards;
+                        cast.successLine = "  -> SUCCESS! Cast " + spell.name + " (discarding " +
+                                           std::to_string(discards.size()) + " card(s))";
+                        break;
                     }
-                    cast.successLine = "  -> SUCCESS! Spell cast";
-                    break;
-                }
+                    case SpellCastKind::swap: {
+                        const auto pair = selectSwapTargets();
+                        if (!pair) {
+                            spellLog("  -> No valid swap pair found");
+                            chosen = false;
+                            break;
+                        }
+                        spellLog("  -> Swap targets: " + pair->first->card->name + " <-> " + pair->second->card->name);
+                        cast.targets.targetUnit = pair->first;
+                        cast.targets.swapTargetUnit = pair->second;
+                        cast.message.targetUnitId = pair->first->instanceId;
+                        cast.message.targetUnitId2 = pair->second->instanceId;
+                        cast.successLine = "  -> SUCCESS! Swap spell cast";
+                        break;
+                    }
+                    case SpellCastKind::faceUpSocket:
+                    case SpellCastKind::socket: {
+                        const bool faceUp = kind == SpellCastKind::faceUpSocket;
+                        const auto slot = selectLumenarSocketTarget(faceUp);
+                        if (!slot) {
+                            spellLog(faceUp ? "  -> No valid face-up lumenar socket target found"
+                                            : "  -> No valid lumenar socket target found");
+                            chosen = false;
+                            break;
+                        }
+                        spellLog(std::string(faceUp ? "  -> Selected face-up socket target: "
+                                                    : "  -> Selected socket target: ") +
+                                 socketOwnerShort(slot->owner) + " slot " + std::to_string(slot->slotIndex));
+                        cast.targets.targetSocketOwner = slot->owner;
+                        cast.targets.targetSocketSlot = slot->slotIndex;
+                        cast.message.targetSocketOwner = socketOwnerName(slot->owner);
+                        cast.message.targetSocketSlot = slot->slotIndex;
+                        cast.successLine = faceUp ? "  -> SUCCESS! Face-up socket-targeting spell cast"
+                                                  : "  -> SUCCESS! Socket-targeting spell cast";
+                        break;
+                    }
+                    case SpellCastKind::dualSocket: {
+                        const auto slots = selectDualLumenarSocketTargets();
+                        if (!slots) {
+                            spellLog("  -> No valid dual socket targets found");
+                            chosen = false;
+                            break;
+                        }
+                        const auto& [first, second] = *slots;
+                        spellLog("  -> Selected dual socket targets: " + socketOwnerShort(first.owner) + " slot " +
+                                 std::to_string(first.slotIndex) + ", " + socketOwnerShort(second.owner) + " slot " +
+                                 std::to_string(second.slotIndex));
+                        cast.targets.targetSocketOwner = first.owner;
+                        cast.targets.targetSocketSlot = first.slotIndex;
+                        cast.targets.targetSocketOwner2 = second.owner;
+                        cast.targets.targetSocketSlot2 = second.slotIndex;
+                        cast.message.targetSocketOwner = socketOwnerName(first.owner);
+                        cast.message.targetSocketSlot = first.slotIndex;
+                        cast.message.targetSocketOwner2 = socketOwnerName(second.owner);
+                        cast.message.targetSocketSlot2 = second.slotIndex;
+                        cast.successLine = "  -> SUCCESS! Dual socket-targeting spell cast";
+                        break;
+                    }
+                    case SpellCastKind::visibleTile:
+                    case SpellCastKind::tilePlacement: {
+                        const bool area = kind == SpellCastKind::visibleTile;
+                        const auto cell = area ? selectMeteorTarget(spell) : selectStructurePlacement(spell);
+                        if (!cell) {
+                            spellLog(area ? "  -> No good meteor target (holding for better opportunity)"
+                                          : "  -> No valid placement position found");
+                            chosen = false;
+                            break;
+                        }
+                        spellLog((area ? "  -> Meteor target: " : "  -> Placement position: ") + cell->toString());
+                        cast.targets.targetPosition = *cell;
+                        cast.message.targetRow = cell->row;
+                        cast.message.targetCol = cell->col;
+                        cast.successLine = area ? "  -> SUCCESS! Meteor Call cast" : "  -> SUCCESS! Structure placed";
+                        break;
+                    }
+                    case SpellCastKind::plain: {
+                        if (spellNeedsTarget(spell)) {
+                            const UnitRef target = selectSpellTarget(spell);
+                            if (!target) {
+                                spellLog("  -> No valid target found for targeted spell");
+                                chosen = false;
+                                break;
+                            }
+                            spellLog("  -> Selected target: " + target->card->name + " at " +
+                                     target->position.toString());
+                            cast.targets.targetUnit = target;
+                            cast.message.targetUnitId = target->instanceId;
+                        }
+                        cast.successLine = "  -> SUCCESS! Spell cast";
+                        break;
+                    }
                 }
                 if (!chosen)
                     continue;
