@@ -26,12 +26,12 @@ bool placementIsSeen(const GameState& state, Position cell, Player seat) {
     return state.getVisiblePositions(seat).contains(cell);
 }
 
-bool isWaterTile(const Tile* tile) {
+bool placementIsWater(const Tile* tile) {
     return tile &&
            (tile->type == TileType::river || tile->type == TileType::ocean || tile->type == TileType::riverOcean);
 }
 
-bool isSupportingUnit(const UnitOnBoard& unit) {
+bool placementSupportsUnit(const UnitOnBoard& unit) {
     return !(unit.card->stats && unit.card->stats->isStructure);
 }
 
@@ -42,22 +42,22 @@ void addPlacementCandidate(std::vector<Position>& cells, Position cell) {
 }
 
 // The smallest distance from the cell to a visible enemy's anchor.
-int nearestEnemyDistance(Position cell, const std::vector<UnitRef>& enemies) {
+int placementNearestEnemy(Position cell, const std::vector<UnitRef>& enemies) {
     int nearest = std::numeric_limits<int>::max();
     for (const UnitRef& enemy : enemies)
         nearest = std::min(nearest, cell.distanceTo(enemy->position));
     return nearest;
 }
 
-bool supportingUnitNextTo(Position cell, const std::vector<UnitRef>& own) {
+bool placementSupportNextTo(Position cell, const std::vector<UnitRef>& own) {
     return std::any_of(own.begin(), own.end(), [cell](const UnitRef& unit) {
-        return isSupportingUnit(*unit) && cell.isAdjacentTo(unit->position);
+        return placementSupportsUnit(*unit) && cell.isAdjacentTo(unit->position);
     });
 }
 
 // The first candidate of the highest score; the score to beat starts at -1.
 template <typename Score>
-std::optional<Position> bestPlacement(const std::vector<Position>& cells, Score score) {
+std::optional<Position> bestPlacementCell(const std::vector<Position>& cells, Score score) {
     std::optional<Position> best;
     double bestScore = -1.0;
     for (Position cell : cells) {
@@ -70,14 +70,14 @@ std::optional<Position> bestPlacement(const std::vector<Position>& cells, Score 
     return best;
 }
 
-std::optional<std::string> upgradeTypeOf(const CardEffect& effect) {
+std::optional<std::string> placementUpgradeType(const CardEffect& effect) {
     const EffectValue value = effect.effectiveValue();
     if (const Json* json = std::get_if<Json>(&value); json && json->is_string())
         return json->get<std::string>();
     return std::nullopt;
 }
 
-double jsonNumberOr(const std::optional<Json>& map, const char* key, double fallback) {
+double placementNumberOr(const std::optional<Json>& map, const char* key, double fallback) {
     if (!map || !map->is_object())
         return fallback;
     const auto found = map->find(key);
@@ -87,7 +87,7 @@ double jsonNumberOr(const std::optional<Json>& map, const char* key, double fall
 }  // namespace
 
 std::optional<Position> AIController::selectStructurePlacement(const CardModel& card) const {
-    const GameState& state = *gameManager.gameState;
+    const GameState& state = this->state();
     const bool inVision = std::any_of(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
         return effect.trigger == "on_play" && effect.target == "empty_tile_in_vision";
     });
@@ -99,7 +99,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
     const auto upgrade = std::find_if(card.effects.begin(), card.effects.end(),
                                       [](const CardEffect& effect) { return effect.effect == "place_tile_upgrade"; });
     const std::optional<std::string> upgradeType =
-        upgrade == card.effects.end() ? std::nullopt : upgradeTypeOf(*upgrade);
+        upgrade == card.effects.end() ? std::nullopt : placementUpgradeType(*upgrade);
 
     if (upgradeType == TileUpgrade::kWoodBridge) {
         std::vector<Position> cells;
@@ -114,10 +114,10 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
             return std::nullopt;
         if (enemies.empty())
             return cells.front();
-        return bestPlacement(cells, [&](Position cell) {
-            const int distance = nearestEnemyDistance(cell, enemies);
+        return bestPlacementCell(cells, [&](Position cell) {
+            const int distance = placementNearestEnemy(cell, enemies);
             double score = distance >= 2 && distance <= 5 ? 10.0 - distance : 1.0;
-            if (supportingUnitNextTo(cell, own))
+            if (placementSupportNextTo(cell, own))
                 score += 3.0;
             return score;
         });
@@ -135,7 +135,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
             return std::nullopt;
         if (enemies.empty())
             return cells.front();
-        return bestPlacement(cells, [&](Position cell) {
+        return bestPlacementCell(cells, [&](Position cell) {
             double score = 0.0;
             for (const UnitRef& enemy : enemies) {
                 const int distance = cell.distanceTo(enemy->position);
@@ -143,7 +143,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
                     score += 5.0;
             }
             for (const UnitRef& unit : own)
-                if (isSupportingUnit(*unit) && cell.isAdjacentTo(unit->position))
+                if (placementSupportsUnit(*unit) && cell.isAdjacentTo(unit->position))
                     score += 3.0;
             const auto neighbours = cell.allNeighbors();
             const bool bushNearby = std::any_of(neighbours.begin(), neighbours.end(), [&state](Position next) {
@@ -162,7 +162,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
         for (int col = 0; col < kPlacementBoardSize; ++col) {
             const Position cell{row, col};
             if (isInDeploymentZone(cell, aiPlayer) && placementIsFree(state, cell) &&
-                placementIsSeen(state, cell, aiPlayer) && !isWaterTile(state.getTile(cell)))
+                placementIsSeen(state, cell, aiPlayer) && !placementIsWater(state.getTile(cell)))
                 addPlacementCandidate(cells, cell);
         }
     if (const auto tokenId = AITactics::getTokenIdFromStructureSpell(card)) {
@@ -188,16 +188,17 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
         }
         return cells.front();
     }
-    return bestPlacement(cells, [&](Position cell) {
-        const int distance = nearestEnemyDistance(cell, enemies);
+    return bestPlacementCell(cells, [&](Position cell) {
+        const int distance = placementNearestEnemy(cell, enemies);
         double score = distance < 2 ? 3.0 : distance <= 4 ? 10.0 - distance : 1.0;
-        if (supportingUnitNextTo(cell, own))
+        if (placementSupportNextTo(cell, own))
             score += 2.0;
         return score;
     });
 }
 
-std::optional<Position> AIController::selectFireTotemPlacement(const GameState& state) const {
+std::optional<Position> AIController::selectFireTotemPlacement(const GameState& gameState) const {
+    const GameState& state = gameState;
     std::vector<Position> cells;
     for (int row = 0; row < kPlacementBoardSize; ++row)
         for (int col = 0; col < kPlacementBoardSize; ++col) {
@@ -222,14 +223,14 @@ std::optional<Position> AIController::selectFireTotemPlacement(const GameState& 
     const std::vector<UnitRef> enemies = state.getVisibleEnemyUnits(aiPlayer);
     if (enemies.empty())
         return cells.front();
-    return bestPlacement(cells, [&](Position cell) {
+    return bestPlacementCell(cells, [&](Position cell) {
         double score = 0.0;
         for (Position next : cell.allNeighbors()) {
             const auto covering = state.unitsByPosition.find(next);
             if (covering != state.unitsByPosition.end() && covering->second->owner != aiPlayer)
                 score += 5.0;
         }
-        const int distance = nearestEnemyDistance(cell, enemies);
+        const int distance = placementNearestEnemy(cell, enemies);
         if (distance >= 1 && distance <= 3)
             score += 3.0;
         return score;
@@ -237,15 +238,15 @@ std::optional<Position> AIController::selectFireTotemPlacement(const GameState& 
 }
 
 std::optional<Position> AIController::selectMeteorTarget(const CardModel& card) const {
-    const GameState& state = *gameManager.gameState;
+    const GameState& state = this->state();
     if (card.effects.empty())
         return std::nullopt;
     const auto areaEffect = std::find_if(card.effects.begin(), card.effects.end(),
                                          [](const CardEffect& effect) { return effect.effect == "damage_tile_area"; });
     const CardEffect& damage = areaEffect != card.effects.end() ? *areaEffect : card.effects.front();
     const std::int64_t centre = damage.effectiveIntValue().value_or(3);
-    const auto crush = static_cast<std::int64_t>(jsonNumberOr(damage.valueMap, "crush_damage", 0.0));
-    const double splash = jsonNumberOr(damage.valueMap, "splash_damage", 1.0);
+    const auto crush = static_cast<std::int64_t>(placementNumberOr(damage.valueMap, "crush_damage", 0.0));
+    const double splash = placementNumberOr(damage.valueMap, "splash_damage", 1.0);
 
     std::optional<Position> best;
     double bestScore = 0.0;
@@ -296,12 +297,11 @@ std::optional<Position> AIController::selectMeteorTarget(const CardModel& card) 
         return text;
     };
     if (best && bestScore >= 5.0) {
-        AIDecisionLogger::log("  -> Best meteor target: " + best->toString() + " (score: " + scoreText(bestScore) +
-                              ")");
+        log("  -> Best meteor target: " + best->toString() + " (score: " + scoreText(bestScore) + ")");
         return best;
     }
-    AIDecisionLogger::log("  -> Best meteor score " + scoreText(bestScore) + " at " +
-                          (best ? best->toString() : std::string("null")) + " \u2014 below threshold 5, holding");
+    log("  -> Best meteor score " + scoreText(bestScore) + " at " + (best ? best->toString() : std::string("null")) +
+        " \u2014 below threshold 5, holding");
     return std::nullopt;
 }
 

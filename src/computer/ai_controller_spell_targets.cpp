@@ -13,45 +13,42 @@
 namespace quorvane {
 namespace {
 
-void targetLog(const std::string& text) {
-    AIDecisionLogger::log(text);
-}
-
-bool isStructureCard(const UnitOnBoard& unit) {
+bool spellTargetIsStructure(const UnitOnBoard& unit) {
     return unit.card->stats && unit.card->stats->isStructure;
 }
 
 // The card's HP, 10 for a card without statistics.
-double targetCardHp(const UnitOnBoard& unit) {
+double spellTargetCardHp(const UnitOnBoard& unit) {
     return unit.card->stats ? static_cast<double>(unit.card->stats->hp) : 10.0;
 }
 
-int threatOf(const UnitOnBoard& unit) {
+int spellTargetThreat(const UnitOnBoard& unit) {
     return AICardEvaluator::getThreatLevel(*unit.card);
 }
 
 // The first unit of the highest threat level.
-UnitRef mostThreatening(const std::vector<UnitRef>& units) {
+UnitRef mostThreateningSpellTarget(const std::vector<UnitRef>& units) {
     UnitRef best;
     for (const UnitRef& unit : units)
-        if (!best || threatOf(*unit) > threatOf(*best))
+        if (!best || spellTargetThreat(*unit) > spellTargetThreat(*best))
             best = unit;
     return best;
 }
 
-UnitRef firstChampionOf(const std::vector<UnitRef>& units) {
+UnitRef firstChampionSpellTarget(const std::vector<UnitRef>& units) {
     for (const UnitRef& unit : units)
         if (unit->category == UnitCategory::champion)
             return unit;
     return nullptr;
 }
 
-bool isSwappable(const UnitOnBoard& unit) {
-    return unit.category != UnitCategory::champion && unit.category != UnitCategory::building && !isStructureCard(unit);
+bool isSwappableBySpell(const UnitOnBoard& unit) {
+    return unit.category != UnitCategory::champion && unit.category != UnitCategory::building &&
+           !spellTargetIsStructure(unit);
 }
 
 // What taking out a socketed card is worth.
-int socketTargetScore(const SocketedCard& socketed, int cycle) {
+int spellSocketScore(const SocketedCard& socketed, int cycle) {
     if (socketed.isContinuous() && socketed.isFaceUp)
         return 100;
     if (socketed.isOneShot() && socketed.canTriggerOnTurn(cycle))
@@ -59,27 +56,27 @@ int socketTargetScore(const SocketedCard& socketed, int cycle) {
     return socketed.isFaceUp ? 40 : 60;
 }
 
-constexpr std::string_view kNeedsTargetTexts[] = {"target_unit",
-                                                  "target_enemy_unit",
-                                                  "target_ally",
-                                                  "enemy_unit",
-                                                  "ally_unit",
-                                                  "target_lumenar_socket",
-                                                  "target_two_non_champion_units",
-                                                  "any_non_champion_unit"};
+constexpr std::string_view kSpellUnitTargetTexts[] = {"target_unit",
+                                                      "target_enemy_unit",
+                                                      "target_ally",
+                                                      "enemy_unit",
+                                                      "ally_unit",
+                                                      "target_lumenar_socket",
+                                                      "target_two_non_champion_units",
+                                                      "any_non_champion_unit"};
 
 }  // namespace
 
 bool AIController::spellNeedsTarget(const CardModel& card) const {
     return std::any_of(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
         return effect.trigger == "on_play" && effect.target &&
-               std::find(std::begin(kNeedsTargetTexts), std::end(kNeedsTargetTexts), *effect.target) !=
-                   std::end(kNeedsTargetTexts);
+               std::find(std::begin(kSpellUnitTargetTexts), std::end(kSpellUnitTargetTexts), *effect.target) !=
+                   std::end(kSpellUnitTargetTexts);
     });
 }
 
 UnitRef AIController::selectSpellTarget(const CardModel& card) const {
-    const GameState& state = *gameManager.gameState;
+    const GameState& state = this->state();
     const auto targeted = std::find_if(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
         return effect.trigger == "on_play" && effect.target.has_value();
     });
@@ -90,7 +87,7 @@ UnitRef AIController::selectSpellTarget(const CardModel& card) const {
     std::vector<UnitRef> candidates;
     if (targetText == "target_unit" || targetText == "target_enemy_unit" || targetText == "enemy_unit") {
         candidates = state.getVisibleEnemyUnits(aiPlayer);
-        targetLog("  -> Visible enemy targets for spell: " + std::to_string(candidates.size()));
+        log("  -> Visible enemy targets for spell: " + std::to_string(candidates.size()));
     } else if (targetText == "target_ally" || targetText == "ally_unit") {
         candidates = state.getPlayerUnits(aiPlayer);
     } else if (targetText == "any_non_champion_unit") {
@@ -102,7 +99,7 @@ UnitRef AIController::selectSpellTarget(const CardModel& card) const {
     if (!card.effects.empty() && card.effects.front().targetFilter) {
         const CardEffect& filtered = card.effects.front();
         if (filtered.filterExcludesStructures())
-            std::erase_if(candidates, [](const UnitRef& unit) { return isStructureCard(*unit); });
+            std::erase_if(candidates, [](const UnitRef& unit) { return spellTargetIsStructure(*unit); });
         const std::vector<std::string> manifests = filtered.filterRequiredManifests();
         if (!manifests.empty())
             std::erase_if(candidates, [&manifests](const UnitRef& unit) {
@@ -113,7 +110,7 @@ UnitRef AIController::selectSpellTarget(const CardModel& card) const {
             });
     }
     if (candidates.empty()) {
-        targetLog("  -> No valid visible targets for spell");
+        log("  -> No valid visible targets for spell");
         return nullptr;
     }
 
@@ -128,7 +125,7 @@ UnitRef AIController::selectSpellTarget(const CardModel& card) const {
     UnitRef weakest;
     double weakestRatio = 0.0;
     for (const UnitRef& unit : candidates) {
-        const double cardHp = targetCardHp(*unit);
+        const double cardHp = spellTargetCardHp(*unit);
         if (static_cast<double>(unit->currentHp) >= cardHp)
             continue;
         const double ratio = static_cast<double>(unit->currentHp) / cardHp;
@@ -151,15 +148,15 @@ UnitRef AIController::chooseSpellDamageTarget(const std::vector<UnitRef>& candid
         return static_cast<std::int64_t>(std::lround(baseDamage * (1.0 - accuracy) + effective * accuracy));
     };
 
-    if (const UnitRef champion = firstChampionOf(candidates)) {
-        targetLog("  -> Spell target: Champion (highest priority, " + std::to_string(perceived(*champion)) +
-                  " perceived dmg)");
+    if (const UnitRef champion = firstChampionSpellTarget(candidates)) {
+        log("  -> Spell target: Champion (highest priority, " + std::to_string(perceived(*champion)) +
+            " perceived dmg)");
         return champion;
     }
     if (weights.targeting.castlePriority >= 0.5)
         for (const UnitRef& unit : candidates)
             if (unit->card->id == "castle_building") {
-                targetLog("  -> Spell target: Castle");
+                log("  -> Spell target: Castle");
                 return unit;
             }
 
@@ -168,68 +165,47 @@ UnitRef AIController::chooseSpellDamageTarget(const std::vector<UnitRef>& candid
         if (perceived(*unit) >= unit->currentHp)
             killable.push_back(unit);
     if (!killable.empty()) {
-        const UnitRef target = mostThreatening(killable);
-        targetLog("  -> Spell target: Killable " + target->card->name + " (" + std::to_string(perceived(*target)) +
-                  " dmg vs " + std::to_string(target->currentHp) + " HP)");
+        const UnitRef target = mostThreateningSpellTarget(killable);
+        log("  -> Spell target: Killable " + target->card->name + " (" + std::to_string(perceived(*target)) +
+            " dmg vs " + std::to_string(target->currentHp) + " HP)");
         return target;
     }
 
     UnitRef best;
     double bestEfficiency = 0.0;
     for (const UnitRef& unit : candidates) {
-        const double efficiency =
-            threatOf(*unit) + static_cast<double>(perceived(*unit)) / static_cast<double>(unit->currentHp) * 5.0;
+        const double efficiency = spellTargetThreat(*unit) +
+                                  static_cast<double>(perceived(*unit)) / static_cast<double>(unit->currentHp) * 5.0;
         if (!best || efficiency > bestEfficiency) {
             best = unit;
             bestEfficiency = efficiency;
         }
     }
-    targetLog("  -> Spell target: Best efficiency " + best->card->name + " (" + std::to_string(perceived(*best)) +
-              " perceived dmg)");
+    log("  -> Spell target: Best efficiency " + best->card->name + " (" + std::to_string(perceived(*best)) +
+        " perceived dmg)");
     return best;
 }
 
-UnitRef AIController::selectBestDebuffTarget(const std::vector<UnitRef>& candidates) const {
-    if (candidates.empty())
-        return nullptr;
-    if (const UnitRef champion = firstChampionOf(candidates))
-        return champion;
-    return mostThreatening(candidates);
-}
-
-int AIController::calculateKarmaScore(const std::vector<std::shared_ptr<const CardModel>>& cards) {
-    int score = 0;
-    for (const auto& card : cards) {
-        if (!card)
-            continue;
-        if (card->karma == "white")
-            score += card->cost;
-        else if (card->karma == "black")
-            score -= card->cost;
-    }
-    return score;
-}
-
 UnitRef AIController::selectKarmicBalanceTarget() const {
-    const GameState& state = *gameManager.gameState;
+    const GameState& state = this->state();
     const int k1 = calculateKarmaScore(state.player1.scrapPile);
     const int k2 = calculateKarmaScore(state.player2.scrapPile);
     const int remainder = k1 + k2;
-    targetLog("  -> Karmic Balance: p1=" + std::to_string(k1) + ", p2=" + std::to_string(k2) +
-              ", remainder=" + std::to_string(remainder));
+    log("  -> Karmic Balance: p1=" + std::to_string(k1) + ", p2=" + std::to_string(k2) +
+        ", remainder=" + std::to_string(remainder));
     if (remainder == 0) {
-        targetLog("  -> Karmic Balance: remainder=0, would fizzle, skip");
+        log("  -> Karmic Balance: remainder=0, would fizzle, skip");
         return nullptr;
     }
     if (std::abs(remainder) == 1) {
-        targetLog("  -> Karmic Balance: |remainder|=1 < 2, too low value");
+        log("  -> Karmic Balance: |remainder|=1 < 2, too low value");
         return nullptr;
     }
     if (remainder <= -2) {
         std::vector<UnitRef> enemies = state.getVisibleEnemyUnits(aiPlayer);
         std::erase_if(enemies, [](const UnitRef& unit) { return unit->category == UnitCategory::champion; });
         if (enemies.empty()) {
-            targetLog("  -> Karmic Balance: damage mode but no visible non-champion enemies");
+            log("  -> Karmic Balance: damage mode but no visible non-champion enemies");
             return nullptr;
         }
         std::vector<UnitRef> killable;
@@ -237,12 +213,12 @@ UnitRef AIController::selectKarmicBalanceTarget() const {
             if (unit->currentHp <= -remainder)
                 killable.push_back(unit);
         if (!killable.empty()) {
-            const UnitRef target = mostThreatening(killable);
-            targetLog("  -> Karmic Balance: damage target (killable) " + target->card->name);
+            const UnitRef target = mostThreateningSpellTarget(killable);
+            log("  -> Karmic Balance: damage target (killable) " + target->card->name);
             return target;
         }
-        const UnitRef target = mostThreatening(enemies);
-        targetLog("  -> Karmic Balance: damage target (threat) " + target->card->name);
+        const UnitRef target = mostThreateningSpellTarget(enemies);
+        log("  -> Karmic Balance: damage target (threat) " + target->card->name);
         return target;
     }
 
@@ -258,32 +234,31 @@ UnitRef AIController::selectKarmicBalanceTarget() const {
         }
     }
     if (!target) {
-        targetLog("  -> Karmic Balance: heal mode but no injured non-champion allies");
+        log("  -> Karmic Balance: heal mode but no injured non-champion allies");
         return nullptr;
     }
-    targetLog("  -> Karmic Balance: heal target " + target->card->name + " (missing " + std::to_string(mostMissing) +
-              " HP)");
+    log("  -> Karmic Balance: heal target " + target->card->name + " (missing " + std::to_string(mostMissing) + " HP)");
     return target;
 }
 
 std::optional<std::pair<UnitRef, UnitRef>> AIController::selectSwapTargets() const {
-    const GameState& state = *gameManager.gameState;
+    const GameState& state = this->state();
     const auto swappableCount = std::count_if(state.allUnits().begin(), state.allUnits().end(),
-                                              [](const UnitRef& unit) { return isSwappable(*unit); });
+                                              [](const UnitRef& unit) { return isSwappableBySpell(*unit); });
     if (swappableCount < 2) {
-        targetLog("  Swap: Not enough valid units (" + std::to_string(swappableCount) + ")");
+        log("  Swap: Not enough valid units (" + std::to_string(swappableCount) + ")");
         return std::nullopt;
     }
     std::vector<UnitRef> own = state.getPlayerUnits(aiPlayer);
-    std::erase_if(own, [](const UnitRef& unit) { return !isSwappable(*unit); });
+    std::erase_if(own, [](const UnitRef& unit) { return !isSwappableBySpell(*unit); });
     std::vector<UnitRef> enemies = state.getVisibleEnemyUnits(aiPlayer);
-    std::erase_if(enemies, [](const UnitRef& unit) { return !isSwappable(*unit); });
+    std::erase_if(enemies, [](const UnitRef& unit) { return !isSwappableBySpell(*unit); });
     if (own.empty() || enemies.empty()) {
-        targetLog("  Swap: Need at least 1 visible enemy and 1 AI unit");
+        log("  Swap: Need at least 1 visible enemy and 1 AI unit");
         return std::nullopt;
     }
-    const UnitRef ownChampion = firstChampionOf(state.getPlayerUnits(aiPlayer));
-    const UnitRef enemyChampion = firstChampionOf(state.getPlayerUnits(opponentOf(aiPlayer)));
+    const UnitRef ownChampion = firstChampionSpellTarget(state.getPlayerUnits(aiPlayer));
+    const UnitRef enemyChampion = firstChampionSpellTarget(state.getPlayerUnits(opponentOf(aiPlayer)));
 
     std::optional<std::pair<UnitRef, UnitRef>> best;
     int bestScore = 0;
@@ -302,11 +277,11 @@ std::optional<std::pair<UnitRef, UnitRef>> AIController::selectSwapTargets() con
                 if (theirsToHome < mineToHome)
                     score += (mineToHome - theirsToHome) * 12;
             }
-            score += threatOf(*theirs) * 3;
-            if (threatOf(*mine) < 3 && threatOf(*theirs) < 3)
+            score += spellTargetThreat(*theirs) * 3;
+            if (spellTargetThreat(*mine) < 3 && spellTargetThreat(*theirs) < 3)
                 score -= 20;
-            targetLog("  Swap candidate: " + mine->card->name + " <-> " + theirs->card->name +
-                      " score=" + std::to_string(score));
+            log("  Swap candidate: " + mine->card->name + " <-> " + theirs->card->name +
+                " score=" + std::to_string(score));
             if (score > bestScore) {
                 bestScore = score;
                 best = std::pair{mine, theirs};
@@ -315,12 +290,12 @@ std::optional<std::pair<UnitRef, UnitRef>> AIController::selectSwapTargets() con
     }
     if (best && bestScore >= 10)
         return best;
-    targetLog("  Swap: Best score " + std::to_string(bestScore) + " below threshold 10 \u2014 not worth casting");
+    log("  Swap: Best score " + std::to_string(bestScore) + " below threshold 10 \u2014 not worth casting");
     return std::nullopt;
 }
 
 std::optional<AIController::SocketTarget> AIController::selectLumenarSocketTarget(bool faceUpOnly) const {
-    const GameState& state = *gameManager.gameState;
+    const GameState& state = this->state();
     const Player opponent = opponentOf(aiPlayer);
     const PlayerState& owner = state.getPlayerState(opponent);
     std::optional<SocketTarget> best;
@@ -329,22 +304,22 @@ std::optional<AIController::SocketTarget> AIController::selectLumenarSocketTarge
         const auto& socketed = owner.sockets[static_cast<std::size_t>(slot)];
         if (!socketed || (faceUpOnly && !socketed->isFaceUp))
             continue;
-        const int score = socketTargetScore(*socketed, state.turnNumber);
-        targetLog("  Socket target candidate: slot " + std::to_string(slot) + " " + socketed->card->name +
-                  " score=" + std::to_string(score));
+        const int score = spellSocketScore(*socketed, state.turnNumber);
+        log("  Socket target candidate: slot " + std::to_string(slot) + " " + socketed->card->name +
+            " score=" + std::to_string(score));
         if (!best || score > bestScore) {
             best = SocketTarget{opponent, slot};
             bestScore = score;
         }
     }
     if (!best)
-        targetLog("  No opponent sockets to target");
+        log("  No opponent sockets to target");
     return best;
 }
 
 std::optional<std::pair<AIController::SocketTarget, AIController::SocketTarget>>
 AIController::selectDualLumenarSocketTargets() const {
-    const GameState& state = *gameManager.gameState;
+    const GameState& state = this->state();
     struct Candidate {
         SocketTarget slot;
         int score = 0;
@@ -356,16 +331,16 @@ AIController::selectDualLumenarSocketTargets() const {
             const auto& socketed = owner.sockets[static_cast<std::size_t>(slot)];
             if (!socketed)
                 continue;
-            const int score = socketTargetScore(*socketed, state.turnNumber) + bonus;
-            targetLog("  Dual socket candidate: " + label + " slot " + std::to_string(slot) + " " +
-                      socketed->card->name + " score=" + std::to_string(score));
+            const int score = spellSocketScore(*socketed, state.turnNumber) + bonus;
+            log("  Dual socket candidate: " + label + " slot " + std::to_string(slot) + " " + socketed->card->name +
+                " score=" + std::to_string(score));
             candidates.push_back({SocketTarget{seat, slot}, score});
         }
     };
     collect(opponentOf(aiPlayer), 200, "opponent");
     collect(aiPlayer, 0, "own");
     if (candidates.size() < 2) {
-        targetLog("  Not enough sockets to target (need 2, found " + std::to_string(candidates.size()) + ")");
+        log("  Not enough sockets to target (need 2, found " + std::to_string(candidates.size()) + ")");
         return std::nullopt;
     }
     std::stable_sort(candidates.begin(), candidates.end(),

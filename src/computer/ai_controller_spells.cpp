@@ -10,7 +10,6 @@
 #include "ai/ai_decision_logger.h"
 #include "ai/ai_personality.h"
 #include "computer/ai_controller.h"
-#include "content/animation_config.h"
 #include "match/game_manager.h"
 #include "net/game_action_message.h"
 #include "rules/cost_rules.h"
@@ -20,10 +19,6 @@ namespace quorvane {
 namespace {
 
 using CardRef = std::shared_ptr<const CardModel>;
-
-void spellLog(const std::string& text) {
-    AIDecisionLogger::log(text);
-}
 
 // A real as the spell step prints it: up to three decimals, without trailing zeros ("0.35", "1").
 std::string spellRealText(double value) {
@@ -88,9 +83,9 @@ struct PreparedSpellCast {
 
 QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
     try {
-        const GameState& state = *gameManager.gameState;
+        const GameState& state = this->state();
         if (isGameOver(state)) {
-            spellLog("Game is over - skipping spell phase");
+            log("Game is over - skipping spell phase");
             co_return;
         }
 
@@ -98,9 +93,9 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
         for (const CardRef& card : playerState.hand)
             if (card && card->type == "spell")
                 spells.push_back(card);
-        spellLog("Spell cards in hand: " + std::to_string(spells.size()));
+        log("Spell cards in hand: " + std::to_string(spells.size()));
         if (spells.empty()) {
-            spellLog("No spells to cast");
+            log("No spells to cast");
             co_return;
         }
 
@@ -116,7 +111,7 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                 const double keyB = (AICardEvaluator::getPriority(*b) + synergies[b->id]) * spellPriority;
                 return keyA > keyB;
             });
-            spellLog("Sorted spells by (AI priority + synergy) * personality.spellPriority");
+            log("Sorted spells by (AI priority + synergy) * personality.spellPriority");
         }
 
         for (const CardRef& card : spells) {
@@ -125,37 +120,37 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
             const AIRole role = AICardEvaluator::getRole(spell);
             const int priority = AICardEvaluator::getPriority(spell);
             const AICastTiming timing = AICardEvaluator::getCastTiming(spell);
-            spellLog("Considering " + spell.name + " (cost: " + std::to_string(spell.cost) +
-                     ", effective: " + std::to_string(effectiveCost) + ", role: " + std::string(enumName(role)) +
-                     ", priority: " + std::to_string(priority) + ", timing: " + std::string(enumName(timing)) + ")...");
+            log("Considering " + spell.name + " (cost: " + std::to_string(spell.cost) +
+                ", effective: " + std::to_string(effectiveCost) + ", role: " + std::string(enumName(role)) +
+                ", priority: " + std::to_string(priority) + ", timing: " + std::string(enumName(timing)) + ")...");
 
             if (playerState.flow < effectiveCost) {
-                spellLog("  -> Cannot afford");
+                log("  -> Cannot afford");
                 continue;
             }
             if (!AICardEvaluator::checkConditions(spell, state, aiPlayer)) {
-                spellLog("  -> Conditions not met");
+                log("  -> Conditions not met");
                 continue;
             }
             if (spellHasEffect(spell, "karmic_balance") && state.player1.scrapPile.empty() &&
                 state.player2.scrapPile.empty()) {
-                spellLog("  -> Both scrap piles empty, skip Karmic Balance");
+                log("  -> Both scrap piles empty, skip Karmic Balance");
                 continue;
             }
             if (spellHasEffect(spell, "poker_gambit") &&
                 (state.player1.deck.size() < 5 || state.player2.deck.size() < 5)) {
-                spellLog("  -> Not enough cards in deck(s), skip Poker Gambit");
+                log("  -> Not enough cards in deck(s), skip Poker Gambit");
                 continue;
             }
             if (timing == AICastTiming::reactive && runSettings.holdReactiveSpells) {
-                spellLog("  -> Reactive spell, saving for response window");
+                log("  -> Reactive spell, saving for response window");
                 continue;
             }
             if (runSettings.mode == AIMode::basic) {
                 const bool offensive = role == AIRole::control || role == AIRole::finisher || role == AIRole::attacker;
                 if (offensive && weights.strategy.aggressionLevel < 0.4) {
-                    spellLog("  -> Offensive spell but aggression too low (" +
-                             spellRealText(weights.strategy.aggressionLevel) + ")");
+                    log("  -> Offensive spell but aggression too low (" +
+                        spellRealText(weights.strategy.aggressionLevel) + ")");
                     continue;
                 }
                 if (role == AIRole::support && !spellHasEffect(spell, "summon_structure") &&
@@ -166,7 +161,7 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                         return static_cast<double>(unit->currentHp) < 0.7 * cardHp;
                     });
                     if (!someoneInjured) {
-                        spellLog("  -> Support spell but no injured allies");
+                        log("  -> Support spell but no injured allies");
                         continue;
                     }
                 }
@@ -175,12 +170,12 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                 priority / 10.0 * weights.timing.getAggressionForTurn(state.turnNumber) * spellPriority + 0.3;
             const double roll = random.nextDouble();
             if (roll > threshold) {
-                spellLog("  -> Roll failed (" + spellRealText(roll) + " > " + spellRealText(threshold) + ")");
+                log("  -> Roll failed (" + spellRealText(roll) + " > " + spellRealText(threshold) + ")");
                 continue;
             }
 
-            spellLog("  -> CASTING " + spell.name);
-            co_await spellStepPause(runSettings.actionDelayMs);
+            log("  -> CASTING " + spell.name);
+            co_await delay(runSettings.actionDelayMs);
 
             try {
                 const auto held = std::find(playerState.hand.begin(), playerState.hand.end(), card);
@@ -198,7 +193,7 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                             if (playerState.hand[i] != card)
                                 candidates.emplace_back(static_cast<int>(i), playerState.hand[i]);
                         if (static_cast<int>(candidates.size()) < count) {
-                            spellLog("  -> Not enough cards to discard for " + spell.name);
+                            log("  -> Not enough cards to discard for " + spell.name);
                             chosen = false;
                             break;
                         }
@@ -216,11 +211,11 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                     case SpellCastKind::swap: {
                         const auto pair = selectSwapTargets();
                         if (!pair) {
-                            spellLog("  -> No valid swap pair found");
+                            log("  -> No valid swap pair found");
                             chosen = false;
                             break;
                         }
-                        spellLog("  -> Swap targets: " + pair->first->card->name + " <-> " + pair->second->card->name);
+                        log("  -> Swap targets: " + pair->first->card->name + " <-> " + pair->second->card->name);
                         cast.targets.targetUnit = pair->first;
                         cast.targets.swapTargetUnit = pair->second;
                         cast.message.targetUnitId = pair->first->instanceId;
@@ -233,14 +228,14 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                         const bool faceUp = kind == SpellCastKind::faceUpSocket;
                         const auto slot = selectLumenarSocketTarget(faceUp);
                         if (!slot) {
-                            spellLog(faceUp ? "  -> No valid face-up lumenar socket target found"
-                                            : "  -> No valid lumenar socket target found");
+                            log(faceUp ? "  -> No valid face-up lumenar socket target found"
+                                       : "  -> No valid lumenar socket target found");
                             chosen = false;
                             break;
                         }
-                        spellLog(std::string(faceUp ? "  -> Selected face-up socket target: "
-                                                    : "  -> Selected socket target: ") +
-                                 socketOwnerShort(slot->owner) + " slot " + std::to_string(slot->slotIndex));
+                        log(std::string(faceUp ? "  -> Selected face-up socket target: "
+                                               : "  -> Selected socket target: ") +
+                            socketOwnerShort(slot->owner) + " slot " + std::to_string(slot->slotIndex));
                         cast.targets.targetSocketOwner = slot->owner;
                         cast.targets.targetSocketSlot = slot->slotIndex;
                         cast.message.targetSocketOwner = socketOwnerName(slot->owner);
@@ -252,14 +247,14 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                     case SpellCastKind::dualSocket: {
                         const auto slots = selectDualLumenarSocketTargets();
                         if (!slots) {
-                            spellLog("  -> No valid dual socket targets found");
+                            log("  -> No valid dual socket targets found");
                             chosen = false;
                             break;
                         }
                         const auto& [first, second] = *slots;
-                        spellLog("  -> Selected dual socket targets: " + socketOwnerShort(first.owner) + " slot " +
-                                 std::to_string(first.slotIndex) + ", " + socketOwnerShort(second.owner) + " slot " +
-                                 std::to_string(second.slotIndex));
+                        log("  -> Selected dual socket targets: " + socketOwnerShort(first.owner) + " slot " +
+                            std::to_string(first.slotIndex) + ", " + socketOwnerShort(second.owner) + " slot " +
+                            std::to_string(second.slotIndex));
                         cast.targets.targetSocketOwner = first.owner;
                         cast.targets.targetSocketSlot = first.slotIndex;
                         cast.targets.targetSocketOwner2 = second.owner;
@@ -276,12 +271,12 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                         const bool area = kind == SpellCastKind::visibleTile;
                         const auto cell = area ? selectMeteorTarget(spell) : selectStructurePlacement(spell);
                         if (!cell) {
-                            spellLog(area ? "  -> No good meteor target (holding for better opportunity)"
-                                          : "  -> No valid placement position found");
+                            log(area ? "  -> No good meteor target (holding for better opportunity)"
+                                     : "  -> No valid placement position found");
                             chosen = false;
                             break;
                         }
-                        spellLog((area ? "  -> Meteor target: " : "  -> Placement position: ") + cell->toString());
+                        log((area ? "  -> Meteor target: " : "  -> Placement position: ") + cell->toString());
                         cast.targets.targetPosition = *cell;
                         cast.message.targetRow = cell->row;
                         cast.message.targetCol = cell->col;
@@ -292,12 +287,11 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                         if (spellNeedsTarget(spell)) {
                             const UnitRef target = selectSpellTarget(spell);
                             if (!target) {
-                                spellLog("  -> No valid target found for targeted spell");
+                                log("  -> No valid target found for targeted spell");
                                 chosen = false;
                                 break;
                             }
-                            spellLog("  -> Selected target: " + target->card->name + " at " +
-                                     target->position.toString());
+                            log("  -> Selected target: " + target->card->name + " at " + target->position.toString());
                             cast.targets.targetUnit = target;
                             cast.message.targetUnitId = target->instanceId;
                         }
@@ -311,39 +305,32 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                 const bool discarding = kind == SpellCastKind::discardCost;
                 const std::size_t discardCount = cast.targets.discardedCardIndices.value_or(std::vector<int>{}).size();
                 if (auto refusal = gameManager.startCardActivation(card, cast.targets, false)) {
-                    spellLog((discarding ? "  -> Activation failed (discard cost): " : "  -> Activation failed: ") +
-                             *refusal);
+                    log((discarding ? "  -> Activation failed (discard cost): " : "  -> Activation failed: ") +
+                        *refusal);
                     continue;
                 }
-                spellLog(discarding ? "  -> Activation started (discarding " + std::to_string(discardCount) +
-                                          " card(s)), waiting..."
-                                    : std::string("  -> Activation started, waiting..."));
+                log(discarding ? "  -> Activation started (discarding " + std::to_string(discardCount) +
+                                     " card(s)), waiting..."
+                               : std::string("  -> Activation started, waiting..."));
                 co_await gameManager.activationManager.waitForDisplayComplete();
-                co_await spellStepPause(200);
+                co_await delay(200);
                 if (auto failure = gameManager.resolveCurrentActivation()) {
-                    spellLog("  -> Resolution failed: " + *failure);
+                    log("  -> Resolution failed: " + *failure);
                     continue;
                 }
-                spellLog(cast.successLine);
+                log(cast.successLine);
                 if (onAction)
                     onAction(GameActionMessage::castSpell(spell.id, handIndex, cast.message));
-                spellLog("Only one spell per turn for basic AI - stopping");
+                log("Only one spell per turn for basic AI - stopping");
                 break;
             } catch (const std::exception& error) {
-                AIDecisionLogger::logError("Exception during spell cast of " + spell.name, error);
+                logError("Exception during spell cast of " + spell.name, error.what());
             }
         }
-        spellLog("Spell phase complete");
+        log("Spell phase complete");
     } catch (const std::exception& error) {
-        AIDecisionLogger::logError("Exception during spell phase", error);
+        logError("Exception during spell phase", error.what());
     }
-}
-
-QCoro::Task<> AIController::spellStepPause(int ms) {
-    if (ms <= 0)
-        co_return;
-    const double scaled = static_cast<double>(ms) * AnimationConfig::instance().speedMultiplier();
-    co_await gameManager.context->clock.delay(std::llround(scaled));
 }
 
 }  // namespace quorvane
