@@ -80,7 +80,7 @@ inline std::shared_ptr<const AIPersonality> eagerCaster() {
 // places them), with player 1 played by the computer. Player 1 sees the whole board unless a test says
 // otherwise; the computer's console lines and sent actions are kept.
 class AISpellTest : public ::testing::Test {
-protected:
+public:
     AISpellTest() {
         AnimationConfig::resetForTesting();
         auto filler = [](const std::string& prefix) {
@@ -182,11 +182,6 @@ protected:
     std::vector<std::string> console;
     std::function<void(const std::string&)> previousHook;
 };
-
-// Skips a test whose decision depends on the card evaluator reading the card's tags.
-#define SKIP_UNLESS_ROLE(card, expected)                 \
-    if (AICardEvaluator::getRole(*(card)) != (expected)) \
-    GTEST_SKIP() << "the card evaluator does not read the \"role\" tag of " << (card)->name
 
 }  // namespace testing
 }  // namespace quorvane

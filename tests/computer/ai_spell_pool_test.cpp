@@ -78,7 +78,7 @@ const std::vector<PoolCase> kPackagedSpells = {
     {"minor_arcana/spell_neutral_karmic_balance", "karmic balance (heal)", kSpellCast, {}, "Knight"},
     {"minor_arcana/spell_neutral_jokers_gambit", "gambit", kSpellCast},
     {"minor_arcana/spell_black_050", "flow for a discard", "  -> SUCCESS! Cast Soul Bargain (discarding 1 card(s))",
-     [](GameState& state) { state.player1.hand.push_back(makeSpellCard(0, "neutral", "scrap_paper")); }},
+     [](GameState& state) { state.player1.hand.push_back(makeUnitCard({.id = "scrap_paper"})); }},
     {"minor_arcana/spell_neutral_planar_swap", "swap", "  -> SUCCESS! Swap spell cast", {}, "Knight", {}, {}, "Goblin"},
     {"minor_arcana/spell_neutral_lumenar_severance",
      "socket",
