@@ -83,8 +83,7 @@ struct PreparedSpellCast {
 
 QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
     try {
-        const GameState& state = this->state();
-        if (isGameOver(state)) {
+        if (isGameOver(state())) {
             log("Game is over - skipping spell phase");
             co_return;
         }
@@ -105,7 +104,7 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
             std::unordered_map<std::string, double> synergies;
             for (const CardRef& card : spells)
                 if (!synergies.contains(card->id))
-                    synergies[card->id] = AICardEvaluator::evaluateSynergiesForCard(*card, state, aiPlayer);
+                    synergies[card->id] = AICardEvaluator::evaluateSynergiesForCard(*card, state(), aiPlayer);
             std::stable_sort(spells.begin(), spells.end(), [&](const CardRef& a, const CardRef& b) {
                 const double keyA = (AICardEvaluator::getPriority(*a) + synergies[a->id]) * spellPriority;
                 const double keyB = (AICardEvaluator::getPriority(*b) + synergies[b->id]) * spellPriority;
@@ -116,6 +115,8 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
 
         for (const CardRef& card : spells) {
             const CardModel& spell = *card;
+            // Read afresh for each candidate: the waits of a cast may outlast the state they began on.
+            const GameState& state = this->state();
             const int effectiveCost = getEffectiveCost(state, spell, aiPlayer);
             const AIRole role = AICardEvaluator::getRole(spell);
             const int priority = AICardEvaluator::getPriority(spell);

@@ -136,6 +136,13 @@ const std::vector<PlacementCase> kPlacements = {
          enemy(t, {5, 5}, 1);
      },
      Position{5, 5}, "  -> Best meteor target: Position(5, 5) (score: 7)"},
+    // 4 against 5 HP, and 1 for the board's bush the foe stands in.
+    {"MeteorFromAScoreOfFive", "minor_arcana/spell_neutral_meteor_call",
+     [](AISpellTest& t) {
+         enemy(t, {5, 2});
+         t.seeOnly({{5, 2}});
+     },
+     Position{5, 2}, "  -> Best meteor target: Position(5, 2) (score: 5)"},
     {"MeteorHeldNextToAnAlly", "minor_arcana/spell_neutral_meteor_call",
      [](AISpellTest& t) {
          enemy(t, {5, 5});
