@@ -53,7 +53,7 @@ CardPtr ofType(std::string type, const std::function<void(CardModel&)>& adjust =
 }
 
 // AI tags as a card file writes them.
-std::function<void(CardModel&)> tagged(std::string_view tagsJson) {
+std::function<void(CardModel&)> evaluatorTagged(std::string_view tagsJson) {
     AITags tags = AITags::fromJson(json::parse(tagsJson, "ai_tags"));
     return [tags](CardModel& card) { card.aiTags = tags; };
 }
@@ -96,8 +96,9 @@ TEST(AICardEvaluatorRole, InferredFromTypeStatsAndEffectsInRuleOrder) {
         {"flow spell", spellWith({{"steal_flow", ""}}), AIRole::utility},
         {"undecided effects are passed", spellWith({{"teleport", ""}, {"heal_all", ""}}), AIRole::support},
         {"no deciding effect", spellWith({{"teleport", ""}}), AIRole::utility},
-        {"tag names a role", unitWith(5, 0, 10, {}, tagged(R"({"role": "defender"})")), AIRole::defender},
-        {"tag role is case-sensitive", unitWith(0, 5, 10, {}, tagged(R"({"role": "Support"})")), AIRole::attacker},
+        {"tag names a role", unitWith(5, 0, 10, {}, evaluatorTagged(R"({"role": "defender"})")), AIRole::defender},
+        {"tag role is case-sensitive", unitWith(0, 5, 10, {}, evaluatorTagged(R"({"role": "Support"})")),
+         AIRole::attacker},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AICardEvaluator::getRole(*c.card), c.role) << c.what;
@@ -115,12 +116,14 @@ TEST(AICardEvaluatorThreat, TagsAreClampedAndInferenceAddsItsTerms) {
         bool mustRemove;
     };
     const Case cases[] = {
-        {"tag 0", unitWith(9, 0, 10, {}, tagged(R"({"threat_level": 0})")), 1, false},
-        {"tag 15", unitWith(0, 0, 10, {}, tagged(R"({"threat_level": 15})")), 10, true},
+        {"tag 0", unitWith(9, 0, 10, {}, evaluatorTagged(R"({"threat_level": 0})")), 1, false},
+        {"tag 15", unitWith(0, 0, 10, {}, evaluatorTagged(R"({"threat_level": 15})")), 10, true},
         {"must_remove false does not stop the threat rule",
-         unitWith(0, 0, 10, {}, tagged(R"({"threat_level": 9, "must_remove": false})")), 9, true},
-        {"must_remove false", unitWith(0, 0, 10, {}, tagged(R"({"threat_level": 2, "must_remove": false})")), 2, false},
-        {"must_remove tag", unitWith(0, 0, 10, {}, tagged(R"({"threat_level": 2, "must_remove": true})")), 2, true},
+         unitWith(0, 0, 10, {}, evaluatorTagged(R"({"threat_level": 9, "must_remove": false})")), 9, true},
+        {"must_remove false", unitWith(0, 0, 10, {}, evaluatorTagged(R"({"threat_level": 2, "must_remove": false})")),
+         2, false},
+        {"must_remove tag", unitWith(0, 0, 10, {}, evaluatorTagged(R"({"threat_level": 2, "must_remove": true})")), 2,
+         true},
         {"plain", unitWith(3, 3), 5, false},
         {"ATK 5", unitWith(5, 3), 7, false},
         {"ATK 5 finisher", unitWith(5, 3, 3), 8, false},
@@ -152,8 +155,8 @@ TEST(AICardEvaluatorPriority, TagsAreClampedAndInferenceAddsEachTermOnce) {
         int priority;
     };
     const Case cases[] = {
-        {"tag 0", unitWith(0, 0, 10, {}, tagged(R"({"priority": 0})")), 1},
-        {"tag 12", unitWith(0, 0, 10, {}, tagged(R"({"priority": 12})")), 10},
+        {"tag 0", unitWith(0, 0, 10, {}, evaluatorTagged(R"({"priority": 0})")), 1},
+        {"tag 12", unitWith(0, 0, 10, {}, evaluatorTagged(R"({"priority": 12})")), 10},
         {"stats sum 12 over cost 4 is not above 3", with(4, "rare", 12), 5},
         {"stats sum 13 over cost 4 is above 3", with(4, "rare", 13), 6},
         {"rarity is lower-cased", with(5, "LEGENDARY", 10), 8},
@@ -192,15 +195,16 @@ TEST(AICardEvaluatorPreferences, TagTextsAreLowerCasedAndRolesGiveDefaults) {
     const Case cases[] = {
         {"tag texts",
          unitWith(0, 0, 10, {},
-                  tagged(R"({"target_preference": ["King", "ALLY_KING", "castle", "building", "ally_unit", "foe"]})")),
+                  evaluatorTagged(
+                      R"({"target_preference": ["King", "ALLY_KING", "castle", "building", "ally_unit", "foe"]})")),
          {P::champion, P::allyChampion, P::castle, P::building, P::allyUnit, P::any}},
-        {"empty tag list", unitWith(5, 0, 10, {}, tagged(R"({"target_preference": []})")), {}},
+        {"empty tag list", unitWith(5, 0, 10, {}, evaluatorTagged(R"({"target_preference": []})")), {}},
         {"attacker", unitWith(5, 0), {P::champion, P::castle, P::unit}},
         {"finisher", unitWith(5, 3, 3), {P::champion, P::castle, P::unit}},
         {"defender", unitWith(0, 5), {P::allyUnit, P::allyChampion}},
         {"control", ofType("trap"), {P::unit, P::building, P::champion}},
         {"utility", makeCardWithoutStats(), {P::any}},
-        {"tagged role", unitWith(5, 0, 10, {}, tagged(R"({"role": "consumable"})")), {P::any}},
+        {"tagged role", unitWith(5, 0, 10, {}, evaluatorTagged(R"({"role": "consumable"})")), {P::any}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AICardEvaluator::getTargetPreferences(*c.card), c.preferences) << c.what;
@@ -217,14 +221,15 @@ TEST(AICardEvaluatorMovement, TagOrRoleDecidesAndUtilityUnitsFlankWhenFast) {
         M style;
     };
     const Case cases[] = {
-        {"tag", unitWith(5, 0, 10, {}, tagged(R"({"movement": "stationary"})")), M::stationary},
-        {"tag is case-sensitive", unitWith(0, 5, 10, {}, tagged(R"({"movement": "Defensive"})")), M::aggressive},
+        {"tag", unitWith(5, 0, 10, {}, evaluatorTagged(R"({"movement": "stationary"})")), M::stationary},
+        {"tag is case-sensitive", unitWith(0, 5, 10, {}, evaluatorTagged(R"({"movement": "Defensive"})")),
+         M::aggressive},
         {"attacker", unitWith(5, 0), M::aggressive},
         {"support", unitWith(3, 2, 10, {"heal_self"}), M::defensive},
         {"control", ofType("trap"), M::cautious},
         {"utility at speed 5", utilityWithSpeed(5), M::flanking},
         {"utility at speed 4", utilityWithSpeed(4), M::cautious},
-        {"equipment role by tag", unitWith(5, 0, 10, {}, tagged(R"({"role": "equipment"})")), M::stationary},
+        {"equipment role by tag", unitWith(5, 0, 10, {}, evaluatorTagged(R"({"role": "equipment"})")), M::stationary},
     };
     for (const Case& c : cases)
         EXPECT_EQ(AICardEvaluator::getMovementStyle(*c.card), c.style) << c.what;

@@ -234,9 +234,17 @@ TEST(AIEffectEvaluator, DamageDebuffSummonAndBuffScoresFollowTheirTargets) {
     auto enemyCastle = [](MatchFixture& match) {
         return std::vector<UnitRef>{match.placeCastle(Player::player1, {13, 7})};
     };
-    auto enemyUnit = [](Position at, int atk = 1) {
-        return [at, atk](MatchFixture& match) {
-            return std::vector<UnitRef>{match.place({.cardRef = threatCard(5, {.atk = atk}), .at = at})};
+    auto enemyUnit = [](Position at, int atk = 1, int threat = 5) {
+        return [at, atk, threat](MatchFixture& match) {
+            return std::vector<UnitRef>{match.place({.cardRef = threatCard(threat, {.atk = atk}), .at = at})};
+        };
+    };
+    auto threats = [](std::vector<int> levels) {
+        return [levels](MatchFixture& match) {
+            std::vector<UnitRef> units;
+            for (std::size_t i = 0; i < levels.size(); ++i)
+                units.push_back(match.place({.cardRef = threatCard(levels[i]), .at = {9, static_cast<int>(i)}}));
+            return units;
         };
     };
     auto withCards = [](int count, int ownUnits) {
@@ -255,9 +263,27 @@ TEST(AIEffectEvaluator, DamageDebuffSummonAndBuffScoresFollowTheirTargets) {
         {"damage: castle", damage, enemyCastle, 60},
         {"damage: castle, keen", damage, enemyCastle, 30, {}, &keen},
         {"damage: threat 5 unit", damage, enemyUnit({9, 3}), 30},
+        {"damage: the most threatening unit", damage, threats({3, 8, 6}), 15 + 24},
+        {"damage: the champion over any unit", damage,
+         [&](MatchFixture& match) {
+             auto units = threats({10})(match);
+             units.push_back(enemyChampion(match).front());
+             return units;
+         },
+         120},
         {"debuff: no target", debuff, none, -1},
         {"debuff: champion", debuff, enemyChampion, 80 + 10},
         {"debuff: far unit", debuff, enemyUnit({9, 3}), 40 + 10},
+        {"debuff: far unit of threat 2", debuff, enemyUnit({9, 3}, 1, 2), 40 + 4},
+        {"debuff: the unweakened of two", debuff,
+         [](MatchFixture& match) {
+             auto weakened = match.place({.cardRef = threatCard(9), .at = {9, 3}});
+             weakened->debuffs.push_back(BuffDebuffInstance{.id = "bd_1", .name = "Weakened"});
+             auto fresh = match.place({.cardRef = threatCard(1), .at = {9, 4}});
+             fresh->debuffs.push_back(BuffDebuffInstance{.id = "bd_2", .name = "Burning"});
+             return std::vector<UnitRef>{weakened, fresh};
+         },
+         40 + 2},
         {"debuff: strong unit next to our champion", debuff, enemyUnit({3, 8}, 5), 40 + 20 + 30 + 10},
         {"debuff: unit just out of our champion's reach", debuff, enemyUnit({4, 8}, 4), 40 + 10},
         {"debuff: every target already weakened", debuff,

@@ -61,7 +61,7 @@ std::function<void(CardModel&)> costing(int cost) {
     return [cost](CardModel& card) { card.cost = cost; };
 }
 // AI tags as a card file writes them.
-std::function<void(CardModel&)> tagged(std::string_view tagsJson) {
+std::function<void(CardModel&)> attackTagged(std::string_view tagsJson) {
     AITags tags = AITags::fromJson(json::parse(tagsJson, "ai_tags"));
     return [tags](CardModel& card) { card.aiTags = tags; };
 }
@@ -130,7 +130,7 @@ TEST(AITacticsAttack, EachScoringTermAppearsUnderItsNameWhenItApplies) {
          "is_castle: +48.0, threat_level: +18.0, damage_efficiency: +2.0"},
         {"a must-remove unit", raider(),
          unitOf("Warlock",
-                {.card = {.atk = 0, .def = 0}, .adjust = tagged(R"({"threat_level": 2, "must_remove": true})")}),
+                {.card = {.atk = 0, .def = 0}, .adjust = attackTagged(R"({"threat_level": 2, "must_remove": true})")}),
          nullptr, "Warlock (score: 64.2)",
          "threat_level: +7.2, must_remove: +50.0, damage_efficiency: +2.0, unit_priority: +5.0"},
         {"a support unit", raider(),
@@ -147,7 +147,7 @@ TEST(AITacticsAttack, EachScoringTermAppearsUnderItsNameWhenItApplies) {
          unitOf("Jailer", {.card = {.atk = 3, .def = 3, .effects = {makeEffect("passive", "stun_on_hit")}},
                            .at = {7, 7},
                            .owner = Player::player2}),
-         unitOf("Dragon", {.card = {.atk = 0, .def = 0}, .adjust = tagged(R"({"threat_level": 8})")}), nullptr,
+         unitOf("Dragon", {.card = {.atk = 0, .def = 0}, .adjust = attackTagged(R"({"threat_level": 8})")}), nullptr,
          "Dragon (score: 45.3)",
          "threat_level: +28.8, control_high_threat: +10.0, damage_efficiency: +1.5, unit_priority: +5.0"},
     };
@@ -236,8 +236,8 @@ TEST(AITacticsAttack, NoTargetWhenNoneLivesOrTheObjectivesComeFirst) {
     EXPECT_EQ(AITactics::chooseBestAttackTarget(*raider(), &objectives, {goblin(), ogre(3)}), nullptr);
     const UnitPtr highValue[] = {
         ogre(6),  // base ATK above 5
-        unitOf("Seer", {.adjust = tagged(R"({"threat_level": 8})")}),
-        unitOf("Marked", {.adjust = tagged(R"({"must_remove": true})")}),
+        unitOf("Seer", {.adjust = attackTagged(R"({"threat_level": 8})")}),
+        unitOf("Marked", {.adjust = attackTagged(R"({"must_remove": true})")}),
     };
     for (const UnitPtr& target : highValue)
         EXPECT_NE(AITactics::chooseBestAttackTarget(*raider(), &objectives, {goblin(), target}), nullptr)

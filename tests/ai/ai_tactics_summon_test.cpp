@@ -239,6 +239,28 @@ TEST(AITacticsSummon, ChoosesTheBestScoredCellAndPrintsItsTerms) {
          {{2, 5}, {2, 7}},
          {2, 7},
          {"CHOSEN: Position(2, 7) (score: 13.2)", "  Breakdown: champion_proximity: +9.6, forward_bias: +3.6"}},
+        {"a seen enemy champion draws a control piece half as much",
+         Player::player2,
+         roleCard("control"),
+         [](MatchFixture& match, ThreatHeatmap&) {
+             match.placeChampion(Player::player1, {8, 7});
+             match.sees(Player::player2, {{8, 7}});
+         },
+         {{2, 7}},
+         {2, 7},
+         {"CHOSEN: Position(2, 7) (score: 8.4)", "  Breakdown: champion_proximity: +4.8, forward_bias: +3.6"}},
+        {"a defender stays by our champion and away from enemies",
+         Player::player2,
+         roleCard("defender"),
+         [](MatchFixture& match, ThreatHeatmap&) {
+             match.placeChampion(Player::player2, {1, 7});
+             match.place({.at = {4, 7}});
+             match.sees(Player::player2, {{4, 7}});
+         },
+         {{2, 7}, {0, 7}, {1, 9}},
+         {0, 7},
+         {"CHOSEN: Position(0, 7) (score: 19.7)",
+          "  Breakdown: our_champion_defense: +13.5, enemy_safety: +2.0, forward_bias: +4.2"}},
         {"a remembered champion counts where it was last seen, with the confidence of its age",
          Player::player2,
          attacker,
