@@ -98,7 +98,7 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
             co_return;
         }
 
-        const AIPersonality& weights = personality();
+        const AIPersonality weights = personality();  // a copy: the seat may change it while a cast waits
         const double spellPriority = weights.cardPreferences.spellPriority;
         if (runSettings.mode == AIMode::basic) {
             std::unordered_map<std::string, double> synergies;
