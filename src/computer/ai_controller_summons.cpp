@@ -2,6 +2,7 @@
 #include <cmath>
 #include <exception>
 #include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,6 +37,13 @@ std::string joinedTerrainNames(const std::vector<std::string>& names) {
         text += name;
     }
     return text;
+}
+
+// A setting as the personality document writes it: "0.85", "1".
+std::string summonSettingText(double value) {
+    std::ostringstream text;
+    text << value;
+    return text.str();
 }
 
 }  // namespace
@@ -144,8 +152,8 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& playerState) {
             if (unitsSummonedThisTurn > 0 && playerState.flowCap > 0 &&
                 static_cast<double>(playerState.flow - cost) / playerState.flowCap >
                     1.0 - economy.flowEfficiencyTarget) {
-                log("  -> Would leave too much flow (efficiency target: " + formatScore(economy.flowEfficiencyTarget) +
-                    ")");
+                log("  -> Would leave too much flow (efficiency target: " +
+                    summonSettingText(economy.flowEfficiencyTarget) + ")");
                 continue;
             }
 
