@@ -139,11 +139,12 @@ public:
             throw std::logic_error("could not place a unit at " + at.toString());
         return unit;
     }
-    // Takes every unit but the starting walls off the board.
-    void clearBoardButWalls() {
+    // Takes every unit but the starting walls off the board; the seats keep their champion records.
+    void clearBoardButWalls() { clearBoard(true); }
+    void clearBoard(bool keepWalls = false) {
         std::vector<UnitRef> units(state().allUnits().begin(), state().allUnits().end());
         for (const UnitRef& unit : units)
-            if (unit->card->id != "token_wall")
+            if (!keepWalls || unit->card->id != "token_wall")
                 state().removeUnit(unit);
     }
     std::vector<std::string> actionNames() const {
