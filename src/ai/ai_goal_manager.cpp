@@ -14,7 +14,7 @@ namespace {
 
 constexpr int kReadyToStrikeGoalTurns = 2;
 
-double stealthTargetValue(const UnitOnBoard& target) {
+double goalStealthTargetValue(const UnitOnBoard& target) {
     if (target.category == UnitCategory::champion)
         return 200.0;
     if (target.card->id == "castle_building")
@@ -22,7 +22,7 @@ double stealthTargetValue(const UnitOnBoard& target) {
     return 30.0;
 }
 
-bool isStealthAbility(const CardEffect& effect) {
+bool isGoalStealthAbility(const CardEffect& effect) {
     if (effect.trigger != "battle_ability")
         return false;
     if (effect.aiHint && effect.aiHint->is_object()) {
@@ -34,7 +34,7 @@ bool isStealthAbility(const CardEffect& effect) {
 }
 
 // The amount of the effect's cost setting, or none when it sets no cost.
-std::optional<int> stealthAbilityCostAmount(const CardEffect& effect) {
+std::optional<int> goalStealthCostAmount(const CardEffect& effect) {
     if (effect.costConfig)
         return effect.costConfig->amount;
     if (!effect.cost || effect.cost->is_null())
@@ -49,19 +49,19 @@ std::optional<int> stealthAbilityCostAmount(const CardEffect& effect) {
     return 1;
 }
 
-bool canStartStealthApproach(const UnitOnBoard& unit, int flow) {
+bool goalCanStartStealthApproach(const UnitOnBoard& unit, int flow) {
     if (unit.hasStealth())
         return false;
     for (const CardEffect& effect : unit.card->effects) {
-        if (!isStealthAbility(effect))
+        if (!isGoalStealthAbility(effect))
             continue;
-        const std::optional<int> amount = stealthAbilityCostAmount(effect);
+        const std::optional<int> amount = goalStealthCostAmount(effect);
         return !amount || *amount + 1 <= flow;
     }
     return false;
 }
 
-std::vector<UnitRef> livingUnitsOf(const GameState& state, Player seat) {
+std::vector<UnitRef> livingGoalUnitsOf(const GameState& state, Player seat) {
     std::vector<UnitRef> living;
     for (const UnitRef& unit : state.allUnits()) {
         if (unit->owner == seat && unit->currentHp > 0)
@@ -112,12 +112,12 @@ void AIGoalManager::updateGoals(Player seat, const AIPersonality& personality, c
 
     const int maxTurns = personality.strategy.goalMaxTurns;
     const int flow = state.getPlayerState(seat).flow;
-    const std::vector<UnitRef> enemies = livingUnitsOf(state, opponentOf(seat));
-    for (const UnitRef& unit : livingUnitsOf(state, seat)) {
+    const std::vector<UnitRef> enemies = livingGoalUnitsOf(state, opponentOf(seat));
+    for (const UnitRef& unit : livingGoalUnitsOf(state, seat)) {
         if (goalsByUnit.contains(unit->instanceId))
             continue;
 
-        if (canStartStealthApproach(*unit, flow)) {
+        if (goalCanStartStealthApproach(*unit, flow)) {
             const int speed = unit->card->stats ? unit->card->stats->speed.value_or(0) : 2;
             const int span = speed * maxTurns;
             const UnitOnBoard* best = nullptr;
@@ -126,7 +126,7 @@ void AIGoalManager::updateGoals(Player seat, const AIPersonality& personality, c
                 const int distance = unit->position.chebyshevDistanceTo(enemy->position);
                 if (distance > span)
                     continue;
-                const double score = stealthTargetValue(*enemy) + (span - distance) * 2.0;
+                const double score = goalStealthTargetValue(*enemy) + (span - distance) * 2.0;
                 if (!best || score > bestScore) {
                     best = enemy.get();
                     bestScore = score;
@@ -151,7 +151,7 @@ void AIGoalManager::updateGoals(Player seat, const AIPersonality& personality, c
                 const int distance = unit->position.chebyshevDistanceTo(enemy->position);
                 if (distance < 2 || distance > 3)
                     continue;
-                if (!best || stealthTargetValue(*enemy) > stealthTargetValue(*best))
+                if (!best || goalStealthTargetValue(*enemy) > goalStealthTargetValue(*best))
                     best = enemy.get();
             }
             if (best) {

@@ -19,18 +19,18 @@ namespace quorvane {
 namespace {
 
 // Where the seat believes an enemy piece stands: its last known cell, else its own.
-Position believedCellOf(const GameState& state, const UnitOnBoard& enemy) {
+Position moveBelievedCellOf(const GameState& state, const UnitOnBoard& enemy) {
     const auto found = state.lastKnownPositions.find(enemy.instanceId);
     return found == state.lastKnownPositions.end() ? enemy.position : found->second;
 }
 
 // The visible piece with full confidence, else its fog copy with the seat's confidence, else none.
-std::optional<MoveTargetSighting> sightingOf(const GameState& state, Player seat, const UnitOnBoard* visible,
-                                             const UnitOnBoard* remembered) {
+std::optional<MoveTargetSighting> moveSightingOf(const GameState& state, Player seat, const UnitOnBoard* visible,
+                                                 const UnitOnBoard* remembered) {
     if (visible)
-        return MoveTargetSighting{believedCellOf(state, *visible), 1.0, visible->currentHp > 0};
+        return MoveTargetSighting{moveBelievedCellOf(state, *visible), 1.0, visible->currentHp > 0};
     if (remembered) {
-        return MoveTargetSighting{believedCellOf(state, *remembered),
+        return MoveTargetSighting{moveBelievedCellOf(state, *remembered),
                                   state.getFoggedUnitConfidence(remembered->instanceId, seat),
                                   remembered->currentHp > 0};
     }
@@ -89,11 +89,11 @@ MoveDecision prepareMoveDecision(Player seat, const AIGoalManager& goals, const 
     decision.protectionFactor = strategy.championProtection * 1.6 + 0.2;
 
     const UnitRef visibleChampion = state.getVisibleEnemyChampion(seat);
-    decision.championTarget = sightingOf(state, seat, visibleChampion.get(),
-                                         visibleChampion ? nullptr : state.getLastKnownEnemyChampion(seat).get());
+    decision.championTarget = moveSightingOf(state, seat, visibleChampion.get(),
+                                             visibleChampion ? nullptr : state.getLastKnownEnemyChampion(seat).get());
     const UnitRef visibleCastle = state.getVisibleEnemyCastle(seat);
-    decision.castleTarget = sightingOf(state, seat, visibleCastle.get(),
-                                       visibleCastle ? nullptr : state.getLastKnownEnemyCastle(seat).get());
+    decision.castleTarget = moveSightingOf(state, seat, visibleCastle.get(),
+                                           visibleCastle ? nullptr : state.getLastKnownEnemyCastle(seat).get());
 
     if (!decision.isChampion)
         decision.approachWeight = 1.0;
@@ -114,7 +114,7 @@ MoveDecision prepareMoveDecision(Player seat, const AIGoalManager& goals, const 
         if (enemy.currentHp > 0 && (enemy.category == UnitCategory::unit || enemy.category == UnitCategory::champion))
             decision.fighters.push_back(known);
         if (enemy.currentHp >= 1)
-            decision.stealthWatchers.push_back(believedCellOf(state, enemy));
+            decision.stealthWatchers.push_back(moveBelievedCellOf(state, enemy));
         if (known.isVisible && enemy.currentHp >= 1 && enemy.canDeclareAttacks() && enemy.attackRange < 2)
             decision.meleeThreats.push_back(known.position);
     }
@@ -164,7 +164,7 @@ void addTargetApproachTerms(const MoveDecision& decision, Position candidate, Sc
     }
 }
 
-double nearestFighterGap(const MoveDecision& decision, Position from) {
+double moveNearestFighterGap(const MoveDecision& decision, Position from) {
     double nearest = 0.0;
     bool any = false;
     for (const AIUnitMemory& fighter : decision.fighters) {
@@ -179,8 +179,8 @@ double nearestFighterGap(const MoveDecision& decision, Position from) {
 void addEngagementTerms(const MoveDecision& decision, Position candidate, ScoreBreakdown& breakdown) {
     if (decision.cycle >= 5 || decision.fighters.empty())
         return;
-    const double near = nearestFighterGap(decision, candidate);
-    const double now = nearestFighterGap(decision, decision.current);
+    const double near = moveNearestFighterGap(decision, candidate);
+    const double now = moveNearestFighterGap(decision, decision.current);
     const double unitPriority = decision.personality->targeting.unitPriority;
     if (decision.role == AIRole::attacker || decision.role == AIRole::finisher) {
         if (near < now)
@@ -348,7 +348,7 @@ ScoreBreakdown scoreMoveCandidate(const MoveDecision& decision, Position candida
     return breakdown;
 }
 
-bool stationaryUnitMayMove(const GameState& state, Player seat, const UnitOnBoard& unit) {
+bool moveStationaryUnitMayAct(const GameState& state, Player seat, const UnitOnBoard& unit) {
     for (const AIUnitMemory& known : state.getKnownEnemyUnitsForAI(seat)) {
         if (known.isVisible && known.unit->currentHp > 0 && unit.position.distanceTo(known.position) < 3)
             return true;
@@ -384,7 +384,7 @@ std::optional<Position> AITactics::chooseBestMovePosition(
         const AIPersonality& used = personality ? *personality : *fallback;
 
         if (AICardEvaluator::getMovementStyle(*unit.card) == AIMovementStyle::stationary &&
-            !stationaryUnitMayMove(state, seat, unit))
+            !moveStationaryUnitMayAct(state, seat, unit))
             return std::nullopt;
 
         const std::vector<ScoredOption> options =

@@ -19,8 +19,8 @@ double stanceHealthRatio(const UnitOnBoard* unit, double statlessHp) {
     return static_cast<double>(unit->currentHp) / maxHp;
 }
 
-constexpr double kStatlessCastleHp = 20.0;
-constexpr double kStatlessChampionHp = 10.0;
+constexpr double kStanceStatlessCastleHp = 20.0;
+constexpr double kStanceStatlessChampionHp = 10.0;
 
 }  // namespace
 
@@ -35,8 +35,8 @@ StrategicStance AITactics::evaluateStrategicStance(Player seat, const AIPersonal
             return used.strategy.preferredStanceEnum();
 
         const PlayerState& own = state.getPlayerState(seat);
-        const double ownHealth = std::min(stanceHealthRatio(own.castle.get(), kStatlessCastleHp),
-                                          stanceHealthRatio(own.champion.get(), kStatlessChampionHp));
+        const double ownHealth = std::min(stanceHealthRatio(own.castle.get(), kStanceStatlessCastleHp),
+                                          stanceHealthRatio(own.champion.get(), kStanceStatlessChampionHp));
 
         const UnitRef visibleCastle = state.getVisibleEnemyCastle(seat);
         const auto rememberedCastle = visibleCastle ? nullptr : state.getLastKnownEnemyCastle(seat);
@@ -44,8 +44,8 @@ StrategicStance AITactics::evaluateStrategicStance(Player seat, const AIPersonal
         const auto rememberedChampion = visibleChampion ? nullptr : state.getLastKnownEnemyChampion(seat);
         const UnitOnBoard* enemyCastle = visibleCastle ? visibleCastle.get() : rememberedCastle.get();
         const UnitOnBoard* enemyChampion = visibleChampion ? visibleChampion.get() : rememberedChampion.get();
-        const double enemyHealth = std::min(stanceHealthRatio(enemyCastle, kStatlessCastleHp),
-                                            stanceHealthRatio(enemyChampion, kStatlessChampionHp));
+        const double enemyHealth = std::min(stanceHealthRatio(enemyCastle, kStanceStatlessCastleHp),
+                                            stanceHealthRatio(enemyChampion, kStanceStatlessChampionHp));
 
         if (ownHealth < used.strategy.structureHealthThreshold)
             return StrategicStance::defensive;
