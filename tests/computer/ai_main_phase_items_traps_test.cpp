@@ -82,13 +82,13 @@ TEST(AIMainPhaseItems, ItemKindMeetsRoleWoundsAndTheNearestEnemy) {
          10,
          Position{4, 5},
          "  -> Target scores: Left=16.0, Right=16.0"},
-        // Right is 3 cells away (+5), Left 7 cells away (+3).
+        // Right is 6 cells away (+4), Left 7 cells away (+3).
         {"weapon farther away",
          itemCard("axe", 1, 0, "weapon"),
          {"support", "support"},
          10,
-         Position{4, 12},
-         "  -> Target scores: Right=16.0, Left=14.0"},
+         Position{7, 6},
+         "  -> Target scores: Right=15.0, Left=14.0"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
