@@ -183,16 +183,5 @@ inline std::shared_ptr<const CardModel> taggedUnitCard(UnitCardRecipe recipe, st
     return makeUnitCard(recipe, [&](CardModel& card) { setRoleTags(card, role, priority); });
 }
 
-// Skips a test whose decision rests on a card's AI tags while the card evaluator does not read them yet.
-// True when the card evaluator reads a card's "role" and "priority" tags in this build.
-inline bool cardEvaluatorReadsTags() {
-    const auto card = taggedUnitCard({}, "defender", 3);
-    return AICardEvaluator::getPriority(*card) == 3 && AICardEvaluator::getRole(*card) == AIRole::defender;
-}
-
-#define QUORVANE_REQUIRE_TAG_READING() \
-    if (!cardEvaluatorReadsTags())     \
-    GTEST_SKIP() << "the card evaluator does not read AI tags in this build"
-
 }  // namespace testing
 }  // namespace quorvane

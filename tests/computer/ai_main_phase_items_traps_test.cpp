@@ -47,7 +47,6 @@ TEST(AIMainPhaseItems, HeroAndFreeSlotsWinAnItemOfNoKind) {
 }
 
 TEST(AIMainPhaseItems, ItemKindMeetsRoleWoundsAndTheNearestEnemy) {
-    QUORVANE_REQUIRE_TAG_READING();
     struct Case {
         const char* name;
         CardRef item;

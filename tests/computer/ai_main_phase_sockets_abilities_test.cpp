@@ -267,7 +267,6 @@ TEST(AIMainPhaseAbilities, SummonsATokenThroughTheFacadeAndTriesEachAbilityOnce)
 }
 
 TEST(AIMainPhaseAbilities, DiscardCostsTakeTheLeastValuedCardAndNeedAHandOfThree) {
-    QUORVANE_REQUIRE_TAG_READING();
     MainPhaseMatch match;
     match.clearBoard();
     // A barter ability whose author marks it as worth using whatever the hand.

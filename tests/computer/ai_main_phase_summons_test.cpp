@@ -154,7 +154,6 @@ TEST(AIMainPhaseSummons, CapAndFlowEfficiencyDecideHowManyArePlayed) {
 }
 
 TEST(AIMainPhaseSummons, RolePreferenceOutweighsOnePointOfPriorityAndCostBreaksTies) {
-    QUORVANE_REQUIRE_TAG_READING();
     auto personality = std::make_shared<AIPersonality>(AIPersonality::defaultPersonality());
     personality->cardPreferences.preferredRoles = {"defender"};
     personality->cardPreferences.avoidedRoles = {"support"};
