@@ -24,11 +24,6 @@ const AIPersonality& battlePersonalityOrDefault(const AIPersonality* personality
     return personality ? *personality : fallback;
 }
 
-// Castles are told by their card: the statistics' castle flag, or the castle card id of older card data.
-bool battleTargetIsCastle(const UnitOnBoard& unit) {
-    return unit.card->id == "castle_building" || (unit.card->stats && unit.card->stats->isCastle);
-}
-
 // The "priority" entry of the effect's AI hint when it is a number.
 std::optional<double> battleHintPriority(const CardEffect& effect) {
     if (!effect.aiHint || !effect.aiHint->is_object())
@@ -78,7 +73,7 @@ double damageAbilityScore(const std::vector<std::shared_ptr<UnitOnBoard>>& targe
         double value;
         if (target->category == UnitCategory::champion)
             value = 120.0 * personality.targeting.championPriority;
-        else if (battleTargetIsCastle(*target))
+        else if (target->isCastle())
             value = 60.0 * personality.targeting.castlePriority;
         else
             value = 15.0 + 3.0 * AICardEvaluator::getThreatLevel(*target->card);
@@ -148,7 +143,7 @@ bool ambushTargetWithinReach(const UnitOnBoard& unit, const GameState& state, Pl
     for (const auto& [cell, other] : state.unitsByPosition) {
         if (!other || other->owner != enemy || other->currentHp <= 0)
             continue;
-        if (other->category != UnitCategory::champion && !battleTargetIsCastle(*other))
+        if (other->category != UnitCategory::champion && !other->isCastle())
             continue;
         if (unit.position.chebyshevDistanceTo(cell) <= reach)
             return true;

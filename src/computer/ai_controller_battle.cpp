@@ -48,12 +48,6 @@ const CardEffect* firstBattleAbilityEffect(const CardModel& card) {
     return nullptr;
 }
 
-// The castle card of the built-in rules is "castle_building"; this client's castles are cards of subtype
-// "castle" (or stats marked as a castle) with their own ids.
-bool isCastleCard(const CardModel& card) {
-    return card.id == "castle_building" || card.subtype == "castle" || (card.stats && card.stats->isCastle);
-}
-
 int battleMaxHp(const CardModel& card) {
     return card.stats ? card.stats->hp : 10;
 }
@@ -68,7 +62,7 @@ double AIController::bestAttackEstimate(const UnitOnBoard& attacker,
         double value = 0;
         if (target->category == UnitCategory::champion) {
             value = 180;
-        } else if (isCastleCard(*target->card)) {
+        } else if (target->isCastle()) {
             value = 100;
         } else {
             std::int64_t estimate = 1;

@@ -155,7 +155,7 @@ UnitRef AIController::chooseSpellDamageTarget(const std::vector<UnitRef>& candid
     }
     if (weights.targeting.castlePriority >= 0.5)
         for (const UnitRef& unit : candidates)
-            if (unit->card->id == "castle_building") {
+            if (unit->isCastle()) {
                 log("  -> Spell target: Castle");
                 return unit;
             }
