@@ -13,8 +13,8 @@ using testing::makeEffect;
 using testing::MatchFixture;
 using testing::UnitCardRecipe;
 
-constexpr Player kSeat = Player::player1;
-constexpr Player kEnemy = Player::player2;
+constexpr Player kGoalSeat = Player::player1;
+constexpr Player kGoalEnemy = Player::player2;
 
 // A speed-2 unit with a battle ability that hides it; `cost` sets the ability's Flow cost.
 UnitCardRecipe sneakRecipe(std::optional<int> cost = std::nullopt) {
@@ -33,15 +33,15 @@ AIPersonality planningWeight(double weight) {
 
 TEST(AIGoalManager, StealthApproachGoesForTheMostValuableTargetInSpan) {
     MatchFixture match;
-    match.flow(kSeat, 3);
-    auto sneak = match.place({.card = sneakRecipe(), .owner = kSeat, .at = {10, 5}});
+    match.flow(kGoalSeat, 3);
+    auto sneak = match.place({.card = sneakRecipe(), .owner = kGoalSeat, .at = {10, 5}});
     // Span 2 x 4 = 8: the champion 5 away scores 200 + 6, the castle 8 away 120, the unit next door 30 + 14.
-    match.place({.card = {.atk = 2}, .owner = kEnemy, .at = {9, 5}});
-    match.placeCastle(kEnemy, {2, 5}, {.id = "castle_building"});
-    auto champion = match.placeChampion(kEnemy, {5, 7});
+    match.place({.card = {.atk = 2}, .owner = kGoalEnemy, .at = {9, 5}});
+    match.placeCastle(kGoalEnemy, {2, 5}, {.id = "castle_building"});
+    auto champion = match.placeChampion(kGoalEnemy, {5, 7});
 
     AIGoalManager goals;
-    goals.updateGoals(kSeat, AIPersonality::defaultPersonality(), match.state());
+    goals.updateGoals(kGoalSeat, AIPersonality::defaultPersonality(), match.state());
     const AIUnitGoal* goal = goals.getGoal(sneak->instanceId);
     ASSERT_NE(goal, nullptr);
     EXPECT_EQ(goal->type, AIGoalType::stealthApproach);
@@ -66,51 +66,51 @@ TEST(AIGoalManager, TargetValueOutweighsNearnessAndSpanBoundsTheSearch) {
     };
     for (const auto& c : cases) {
         MatchFixture match;
-        match.flow(kSeat, 3);
-        auto sneak = match.place({.card = sneakRecipe(), .owner = kSeat, .at = c.unitAt});
-        match.placeCastle(kEnemy, c.castleAt, {.id = "castle_building"});
-        match.place({.card = {.atk = 2}, .owner = kEnemy, .at = c.soldierAt, .id = "soldier"});
+        match.flow(kGoalSeat, 3);
+        auto sneak = match.place({.card = sneakRecipe(), .owner = kGoalSeat, .at = c.unitAt});
+        match.placeCastle(kGoalEnemy, c.castleAt, {.id = "castle_building"});
+        match.place({.card = {.atk = 2}, .owner = kGoalEnemy, .at = c.soldierAt, .id = "soldier"});
 
         AIGoalManager goals;
-        goals.updateGoals(kSeat, AIPersonality::defaultPersonality(), match.state());
+        goals.updateGoals(kGoalSeat, AIPersonality::defaultPersonality(), match.state());
         const AIUnitGoal* goal = goals.getGoal(sneak->instanceId);
         if (std::string(c.expected).empty()) {
             EXPECT_EQ(goal, nullptr) << c.name;
             continue;
         }
         ASSERT_NE(goal, nullptr) << c.name;
-        const std::string castleId = match->getPlayerState(kEnemy).castle->instanceId;
+        const std::string castleId = match->getPlayerState(kGoalEnemy).castle->instanceId;
         EXPECT_EQ(goal->targetUnitId, std::string(c.expected) == "castle" ? castleId : "soldier") << c.name;
     }
 }
 
 TEST(AIGoalManager, GoalsTickDownAndExpireOnTheFourthTick) {
     MatchFixture match;
-    match.flow(kSeat, 3);
-    auto sneak = match.place({.card = sneakRecipe(), .owner = kSeat, .at = {10, 5}});
-    match.placeChampion(kEnemy, {5, 7});
+    match.flow(kGoalSeat, 3);
+    auto sneak = match.place({.card = sneakRecipe(), .owner = kGoalSeat, .at = {10, 5}});
+    match.placeChampion(kGoalEnemy, {5, 7});
     AIGoalManager goals;
-    goals.updateGoals(kSeat, AIPersonality::defaultPersonality(), match.state());
+    goals.updateGoals(kGoalSeat, AIPersonality::defaultPersonality(), match.state());
 
     const AIPersonality noPlanning = planningWeight(0.0);
     for (int tick = 1; tick <= 3; ++tick) {
-        goals.updateGoals(kSeat, noPlanning, match.state());
+        goals.updateGoals(kGoalSeat, noPlanning, match.state());
         const AIUnitGoal* goal = goals.getGoal(sneak->instanceId);
         ASSERT_NE(goal, nullptr) << "tick " << tick;
         EXPECT_EQ(goal->turnsRemaining, 4 - tick);
         EXPECT_EQ(goal->turnsElapsed, tick);
     }
-    goals.updateGoals(kSeat, noPlanning, match.state());
+    goals.updateGoals(kGoalSeat, noPlanning, match.state());
     EXPECT_EQ(goals.getGoal(sneak->instanceId), nullptr);
 }
 
 TEST(AIGoalManager, PruneDropsGoalsOfFallenUnitsFallenTargetsAndSpentGoals) {
     MatchFixture match;
-    auto hunter = match.place({.card = {.atk = 2}, .owner = kSeat, .at = {10, 2}});
-    auto stalker = match.place({.card = {.atk = 2}, .owner = kSeat, .at = {10, 6}});
-    auto waiting = match.place({.card = {.atk = 2}, .owner = kSeat, .at = {10, 10}});
-    auto prey = match.place({.card = {.atk = 2}, .owner = kEnemy, .at = {4, 2}});
-    auto other = match.place({.card = {.atk = 2}, .owner = kEnemy, .at = {4, 10}});
+    auto hunter = match.place({.card = {.atk = 2}, .owner = kGoalSeat, .at = {10, 2}});
+    auto stalker = match.place({.card = {.atk = 2}, .owner = kGoalSeat, .at = {10, 6}});
+    auto waiting = match.place({.card = {.atk = 2}, .owner = kGoalSeat, .at = {10, 10}});
+    auto prey = match.place({.card = {.atk = 2}, .owner = kGoalEnemy, .at = {4, 2}});
+    auto other = match.place({.card = {.atk = 2}, .owner = kGoalEnemy, .at = {4, 10}});
     AIGoalManager goals;
     const auto goalOn = [](const UnitOnBoard& target, int turns) {
         return AIUnitGoal{
@@ -122,7 +122,7 @@ TEST(AIGoalManager, PruneDropsGoalsOfFallenUnitsFallenTargetsAndSpentGoals) {
     goals.setGoal("gone_unit", goalOn(*other, 3));
     prey->currentHp = 0;
 
-    goals.updateGoals(kSeat, planningWeight(0.0), match.state());
+    goals.updateGoals(kGoalSeat, planningWeight(0.0), match.state());
     EXPECT_EQ(goals.getGoal(hunter->instanceId), nullptr);   // its target fell
     EXPECT_EQ(goals.getGoal(waiting->instanceId), nullptr);  // nothing left of it
     EXPECT_EQ(goals.getGoal("gone_unit"), nullptr);          // its unit is gone
@@ -146,11 +146,11 @@ TEST(AIGoalManager, AssignsOnlyAbovePlanningWeightAndWhenTheCloakIsAffordable) {
     };
     for (const auto& c : cases) {
         MatchFixture match;
-        match.flow(kSeat, c.flow);
-        auto sneak = match.place({.card = sneakRecipe(c.cost), .owner = kSeat, .at = {10, 5}});
-        match.placeChampion(kEnemy, {5, 7});
+        match.flow(kGoalSeat, c.flow);
+        auto sneak = match.place({.card = sneakRecipe(c.cost), .owner = kGoalSeat, .at = {10, 5}});
+        match.placeChampion(kGoalEnemy, {5, 7});
         AIGoalManager goals;
-        goals.updateGoals(kSeat, planningWeight(c.weight), match.state());
+        goals.updateGoals(kGoalSeat, planningWeight(c.weight), match.state());
         EXPECT_EQ(goals.getGoal(sneak->instanceId) != nullptr, c.assigned)
             << "weight " << c.weight << ", flow " << c.flow << ", cost " << c.cost.value_or(-1);
     }
@@ -159,12 +159,12 @@ TEST(AIGoalManager, AssignsOnlyAbovePlanningWeightAndWhenTheCloakIsAffordable) {
 TEST(AIGoalManager, StealthedUnitOnlyGetsReadyToStrikeAtTwoOrThreeCells) {
     for (int distance : {1, 2, 3, 4}) {
         MatchFixture match;
-        match.flow(kSeat, 5);
-        auto hidden = match.place({.card = sneakRecipe(), .owner = kSeat, .at = {10, 5}});
+        match.flow(kGoalSeat, 5);
+        auto hidden = match.place({.card = sneakRecipe(), .owner = kGoalSeat, .at = {10, 5}});
         hidden->addStatusEffect("Stealthed");
-        auto target = match.place({.card = {.atk = 2}, .owner = kEnemy, .at = {10 - distance, 6}});
+        auto target = match.place({.card = {.atk = 2}, .owner = kGoalEnemy, .at = {10 - distance, 6}});
         AIGoalManager goals;
-        goals.updateGoals(kSeat, AIPersonality::defaultPersonality(), match.state());
+        goals.updateGoals(kGoalSeat, AIPersonality::defaultPersonality(), match.state());
         const AIUnitGoal* goal = goals.getGoal(hidden->instanceId);
         if (distance == 2 || distance == 3) {
             ASSERT_NE(goal, nullptr) << distance;

@@ -16,8 +16,8 @@ namespace {
 using testing::MatchFixture;
 using testing::UnitCardRecipe;
 
-constexpr Player kSeat = Player::player1;
-constexpr Player kEnemy = Player::player2;
+constexpr Player kMoveSeat = Player::player1;
+constexpr Player kMoveEnemy = Player::player2;
 
 // A card whose AI tags fix its role and movement style, so that nothing is inferred.
 std::shared_ptr<const CardModel> taggedCard(UnitCardRecipe recipe, std::string role = "attacker",
@@ -60,21 +60,21 @@ struct MoveQuery {
 MoveScores scoreMoves(const GameState& state, const MoveQuery& query) {
     static const AIGoalManager noGoals;
     const AIPersonality fallback = AIPersonality::defaultPersonality();
-    return {AITactics::scoreMovePositions(kSeat, query.goals ? *query.goals : noGoals, query.heatmap,
+    return {AITactics::scoreMovePositions(kMoveSeat, query.goals ? *query.goals : noGoals, query.heatmap,
                                           query.personality ? *query.personality : fallback, query.candidates,
                                           query.stance, state, *query.unit)};
 }
 
 std::optional<Position> chooseMove(const GameState& state, const MoveQuery& query) {
     static const AIGoalManager noGoals;
-    return AITactics::chooseBestMovePosition(kSeat, query.goals ? *query.goals : noGoals, query.heatmap,
+    return AITactics::chooseBestMovePosition(kMoveSeat, query.goals ? *query.goals : noGoals, query.heatmap,
                                              query.personality, query.candidates, query.stance, state, *query.unit);
 }
 
 // Records the seat's fog memory of `unit`: seen at `cell` in cycle `seenIn`.
 void rememberForMove(GameState& state, const UnitOnBoard& unit, Position cell, int seenIn) {
     state.lastKnownUnitStates[unit.instanceId] = std::make_shared<const UnitOnBoard>(unit.copyForFog());
-    state.lastSeenTurns[kSeat][unit.instanceId] = seenIn;
+    state.lastSeenTurns[kMoveSeat][unit.instanceId] = seenIn;
     state.lastKnownPositions[unit.instanceId] = cell;
 }
 
@@ -124,7 +124,7 @@ TEST(MovementScoring, DeploymentUrgencyFadesAfterTheFourthCycleExceptForBigOrDea
 TEST(MovementScoring, HiddenEnemyChampionIsApproachedAtItsRememberedCell) {
     MatchFixture match;
     match.turn(3);
-    auto champion = match.placeChampion(kEnemy, {3, 2});
+    auto champion = match.placeChampion(kMoveEnemy, {3, 2});
     rememberForMove(match.state(), *champion, {3, 12}, 2);  // confidence 0.9
     auto unit = match.place({.cardRef = taggedCard({.move = 1, .attackRange = 1}), .at = {9, 9}});
     const MoveQuery query{.unit = unit.get(), .candidates = {{9, 8}, {9, 10}}};
@@ -144,11 +144,11 @@ TEST(MovementScoring, HiddenEnemyChampionIsApproachedAtItsRememberedCell) {
 TEST(MovementScoring, WoundedChampionFallsBackToItsCastle) {
     MatchFixture match;
     match.turn(6);
-    auto champion = match.placeChampion(kSeat, {9, 9}, {.hp = 10, .move = 1, .attackRange = 1});
+    auto champion = match.placeChampion(kMoveSeat, {9, 9}, {.hp = 10, .move = 1, .attackRange = 1});
     champion->currentHp = 4;  // below 0.45 of its HP stat
-    match.placeCastle(kSeat, {13, 9});
-    match.placeChampion(kEnemy, {3, 9});
-    match.sees(kSeat, {{3, 9}});
+    match.placeCastle(kMoveSeat, {13, 9});
+    match.placeChampion(kMoveEnemy, {3, 9});
+    match.sees(kMoveSeat, {{3, 9}});
     const MoveQuery query{.unit = champion.get(), .candidates = {{8, 9}, {10, 9}}};
 
     const MoveScores scores = scoreMoves(match.state(), query);
@@ -163,11 +163,11 @@ TEST(MovementScoring, WoundedChampionFallsBackToItsCastle) {
 TEST(MovementScoring, ChampionWithLethalDangerEverywhereStays) {
     MatchFixture match;
     match.turn(2);
-    auto champion = match.placeChampion(kSeat, {10, 9}, {.hp = 10, .move = 1, .attackRange = 1});
+    auto champion = match.placeChampion(kMoveSeat, {10, 9}, {.hp = 10, .move = 1, .attackRange = 1});
     champion->currentHp = 6;
-    match.place({.card = {.atk = 20, .move = 3, .attackRange = 1}, .owner = kEnemy, .at = {8, 9}});
-    match.place({.card = {.atk = 20, .move = 4, .attackRange = 1}, .owner = kEnemy, .at = {8, 11}});
-    match.sees(kSeat, {{8, 9}, {8, 11}});
+    match.place({.card = {.atk = 20, .move = 3, .attackRange = 1}, .owner = kMoveEnemy, .at = {8, 9}});
+    match.place({.card = {.atk = 20, .move = 4, .attackRange = 1}, .owner = kMoveEnemy, .at = {8, 11}});
+    match.sees(kMoveSeat, {{8, 9}, {8, 11}});
     const MoveQuery query{.unit = champion.get(), .candidates = {{10, 9}, {11, 9}, {10, 10}}};
 
     const MoveScores scores = scoreMoves(match.state(), query);
@@ -183,11 +183,11 @@ TEST(MovementScoring, RangedFireCountsOnlyWhenNoShooterCanBeReachedBack) {
         MatchFixture match;
         match.turn(6);
         auto unit = match.place({.cardRef = taggedCard({.hp = 10, .move = 1, .attackRange = 1}), .at = {10, 3}});
-        match.place({.card = {.atk = 8, .move = 1, .attackRange = 4}, .owner = kEnemy, .at = {6, 3}});
-        match.sees(kSeat, {{6, 3}});
+        match.place({.card = {.atk = 8, .move = 1, .attackRange = 4}, .owner = kMoveEnemy, .at = {6, 3}});
+        match.sees(kMoveSeat, {{6, 3}});
         if (reachableShooterToo) {
-            match.place({.card = {.atk = 2, .move = 1, .attackRange = 2}, .owner = kEnemy, .at = {10, 5}});
-            match.sees(kSeat, {{10, 5}});
+            match.place({.card = {.atk = 2, .move = 1, .attackRange = 2}, .owner = kMoveEnemy, .at = {10, 5}});
+            match.sees(kMoveSeat, {{10, 5}});
         }
         const MoveScores scores = scoreMoves(match.state(), {.unit = unit.get(), .candidates = {{10, 3}}});
         EXPECT_EQ(scores.term({10, 3}, "fortified_kill_zone").has_value(), !reachableShooterToo);
@@ -226,11 +226,11 @@ TEST(MovementScoring, HeatmapAndRevealedEnemyTrapsWeighOnTheCell) {
     match.turn(6);
     auto unit = match.place({.cardRef = taggedCard({.move = 2, .attackRange = 1}), .at = {10, 3}});
     TileTrap revealed;
-    revealed.owner = kEnemy;
+    revealed.owner = kMoveEnemy;
     revealed.isRevealed = true;
     match->getTile({10, 2})->traps.push_back(revealed);
     TileTrap hidden;
-    hidden.owner = kEnemy;
+    hidden.owner = kMoveEnemy;
     match->getTile({10, 4})->traps.push_back(hidden);
     ThreatHeatmap heatmap;
     heatmap.threat[{9, 3}] = 3.0;
@@ -287,9 +287,9 @@ TEST(MovementScoring, StationaryUnitMovesOnlyWithAVisibleEnemyClose) {
         match.turn(6);
         auto unit = match.place(
             {.cardRef = taggedCard({.move = 1, .attackRange = 1}, "defender", "stationary"), .at = {10, 3}});
-        match.place({.card = {.atk = 2, .move = 1, .attackRange = 1}, .owner = kEnemy, .at = c.enemyAt});
+        match.place({.card = {.atk = 2, .move = 1, .attackRange = 1}, .owner = kMoveEnemy, .at = c.enemyAt});
         if (c.inSight)
-            match.sees(kSeat, {c.enemyAt});
+            match.sees(kMoveSeat, {c.enemyAt});
         const auto chosen = chooseMove(match.state(), {.unit = unit.get(), .candidates = {{10, 2}, {10, 4}}});
         EXPECT_EQ(chosen.has_value(), c.moves) << c.name;
     }
@@ -298,7 +298,7 @@ TEST(MovementScoring, StationaryUnitMovesOnlyWithAVisibleEnemyClose) {
 TEST(MovementScoring, RetreatingUnitGuardsItsChampionWhateverItsStyle) {
     MatchFixture match;
     match.turn(6);
-    match.placeChampion(kSeat, {12, 7});
+    match.placeChampion(kMoveSeat, {12, 7});
     auto unit = match.place({.cardRef = taggedCard({.hp = 10, .move = 2, .attackRange = 1}), .at = {9, 7}});
     const MoveQuery query{.unit = unit.get(), .candidates = {{8, 7}, {10, 7}}, .stance = StrategicStance::aggressive};
 
@@ -308,6 +308,46 @@ TEST(MovementScoring, RetreatingUnitGuardsItsChampionWhateverItsStyle) {
     EXPECT_EQ(scores.term({10, 7}, "protecting_champion"), 1 * 8.0);
     EXPECT_EQ(scores.term({10, 7}, "champion_guardian"), 12.0);
     EXPECT_EQ(scores.term({8, 7}, "champion_guardian"), std::nullopt);
+}
+
+TEST(MovementScoring, BridgesAndTheCentreColumnAreWorthMoreEarly) {
+    const struct {
+        int cycle;
+        double bridge;
+        double centre;
+    } cases[] = {{6, 20 * 1.5 * 1.5, 8 * 1.5 * 1.3}, {7, 20 * 1.5, 8 * 1.5}};
+    for (const auto& c : cases) {
+        MatchFixture match;
+        match.turn(c.cycle);
+        auto unit = match.place({.cardRef = taggedCard({.move = 2, .attackRange = 1}), .at = {9, 6}});
+        const MoveScores scores =
+            scoreMoves(match.state(), {.unit = unit.get(), .candidates = {{7, 7}, {8, 7}, {7, 12}, {8, 6}}});
+        EXPECT_DOUBLE_EQ(*scores.term({7, 7}, "bridge_control"), c.bridge) << c.cycle;
+        EXPECT_DOUBLE_EQ(*scores.term({7, 12}, "bridge_control"), c.bridge) << c.cycle;
+        EXPECT_EQ(scores.term({7, 7}, "center_control"), std::nullopt);
+        EXPECT_DOUBLE_EQ(*scores.term({8, 7}, "center_control"), c.centre) << c.cycle;
+        EXPECT_EQ(scores.term({8, 6}, "center_control"), std::nullopt);
+        EXPECT_EQ(scores.term({8, 6}, "bridge_control"), std::nullopt);
+    }
+}
+
+TEST(MovementScoring, ArchersKeepMeleeAtRangeAndUnitsAvoidCrowding) {
+    MatchFixture match;
+    match.turn(6);
+    auto archer = match.place({.cardRef = taggedCard({.move = 2, .attackRange = 3}), .at = {10, 3}});
+    match.place({.card = {.atk = 2, .move = 1, .attackRange = 1}, .owner = kMoveEnemy, .at = {6, 3}});
+    match.sees(kMoveSeat, {{6, 3}});
+    match.place({.card = {.atk = 1}, .owner = kMoveSeat, .at = {11, 5}});
+    match.place({.card = {.atk = 1}, .owner = kMoveSeat, .at = {9, 5}});
+
+    const MoveScores scores =
+        scoreMoves(match.state(), {.unit = archer.get(), .candidates = {{9, 3}, {7, 3}, {10, 5}, {10, 3}}});
+    EXPECT_EQ(scores.term({9, 3}, "ranged_kiting_bonus"), 35.0);
+    EXPECT_EQ(scores.term({7, 3}, "ranged_melee_adjacent_penalty"), -25.0);
+    EXPECT_EQ(scores.term({7, 3}, "ranged_kiting_bonus"), std::nullopt);
+    EXPECT_EQ(scores.term({10, 3}, "ranged_kiting_bonus"), std::nullopt);  // four cells: out of its range
+    EXPECT_EQ(scores.term({10, 5}, "crowded_position"), -5.0 * 0.5);
+    EXPECT_EQ(scores.term({9, 3}, "crowded_position"), std::nullopt);
 }
 
 }  // namespace

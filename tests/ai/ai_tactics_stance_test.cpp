@@ -9,8 +9,8 @@ namespace {
 
 using testing::MatchFixture;
 
-constexpr Player kSeat = Player::player2;
-constexpr Player kEnemy = Player::player1;
+constexpr Player kStanceSeat = Player::player2;
+constexpr Player kStanceEnemy = Player::player1;
 
 // Each seat's champion of 10 HP and castle of 20 HP, at the HP given; the enemy pieces in sight or not.
 struct StanceBoard {
@@ -22,12 +22,12 @@ struct StanceBoard {
 };
 
 void setUpStanceBoard(MatchFixture& match, const StanceBoard& board) {
-    match.placeChampion(kSeat, {1, 7}, {.hp = 10})->currentHp = board.ownChampionHp;
-    match.placeCastle(kSeat, {0, 3}, {.hp = 20})->currentHp = board.ownCastleHp;
-    match.placeChampion(kEnemy, {13, 7}, {.hp = 10})->currentHp = board.enemyChampionHp;
-    match.placeCastle(kEnemy, {14, 3}, {.hp = 20})->currentHp = board.enemyCastleHp;
+    match.placeChampion(kStanceSeat, {1, 7}, {.hp = 10})->currentHp = board.ownChampionHp;
+    match.placeCastle(kStanceSeat, {0, 3}, {.hp = 20})->currentHp = board.ownCastleHp;
+    match.placeChampion(kStanceEnemy, {13, 7}, {.hp = 10})->currentHp = board.enemyChampionHp;
+    match.placeCastle(kStanceEnemy, {14, 3}, {.hp = 20})->currentHp = board.enemyCastleHp;
     if (board.enemyInSight)
-        match.sees(kSeat, {{13, 7}, {14, 3}});
+        match.sees(kStanceSeat, {{13, 7}, {14, 3}});
 }
 
 TEST(StrategicStanceEvaluation, FollowsTheHealthOfBothSides) {
@@ -51,7 +51,7 @@ TEST(StrategicStanceEvaluation, FollowsTheHealthOfBothSides) {
     for (const auto& c : cases) {
         MatchFixture match;
         setUpStanceBoard(match, c.board);
-        EXPECT_EQ(AITactics::evaluateStrategicStance(kSeat, nullptr, match.state()), c.expected) << c.name;
+        EXPECT_EQ(AITactics::evaluateStrategicStance(kStanceSeat, nullptr, match.state()), c.expected) << c.name;
     }
 }
 
@@ -59,13 +59,13 @@ TEST(StrategicStanceEvaluation, FollowsTheHealthOfBothSides) {
 TEST(StrategicStanceEvaluation, HiddenEnemyChampionIsJudgedByItsFogCopy) {
     MatchFixture match;
     setUpStanceBoard(match, {.enemyChampionHp = 2, .enemyInSight = false});
-    auto champion = match->getPlayerState(kEnemy).champion;
+    auto champion = match->getPlayerState(kStanceEnemy).champion;
     match->lastKnownUnitStates[champion->instanceId] = std::make_shared<const UnitOnBoard>(champion->copyForFog());
-    match->lastSeenTurns[kSeat][champion->instanceId] = 1;
+    match->lastSeenTurns[kStanceSeat][champion->instanceId] = 1;
     match->lastKnownPositions[champion->instanceId] = champion->position;
     champion->currentHp = 10;  // healed since, unseen
 
-    EXPECT_EQ(AITactics::evaluateStrategicStance(kSeat, nullptr, match.state()), StrategicStance::aggressive);
+    EXPECT_EQ(AITactics::evaluateStrategicStance(kStanceSeat, nullptr, match.state()), StrategicStance::aggressive);
 }
 
 TEST(StrategicStanceEvaluation, FixedStanceIgnoresTheBoard) {
@@ -81,21 +81,22 @@ TEST(StrategicStanceEvaluation, FixedStanceIgnoresTheBoard) {
         AIPersonality personality = AIPersonality::defaultPersonality();
         personality.strategy.adaptiveStance = false;
         personality.strategy.preferredStance = c.preferred;
-        EXPECT_EQ(AITactics::evaluateStrategicStance(kSeat, &personality, match.state()), c.expected) << c.preferred;
+        EXPECT_EQ(AITactics::evaluateStrategicStance(kStanceSeat, &personality, match.state()), c.expected)
+            << c.preferred;
     }
 }
 
 TEST(StrategicStanceEvaluation, MissingPiecesAndStatlessCardsUseTheirFallbacks) {
     MatchFixture match;
     // Only a champion whose card has no stats: 6 of a counted 10 HP is healthy; 4 is not.
-    auto bare = std::make_shared<UnitOnBoard>(testing::makeCardWithoutStats(), "bare_champion", kSeat, Position(1, 7),
-                                              UnitPlacement{.category = UnitCategory::champion});
+    auto bare = std::make_shared<UnitOnBoard>(testing::makeCardWithoutStats(), "bare_champion", kStanceSeat,
+                                              Position(1, 7), UnitPlacement{.category = UnitCategory::champion});
     match->placeUnit(bare, {1, 7});
-    match->getPlayerState(kSeat).champion = bare;
+    match->getPlayerState(kStanceSeat).champion = bare;
     bare->currentHp = 6;
-    EXPECT_EQ(AITactics::evaluateStrategicStance(kSeat, nullptr, match.state()), StrategicStance::advancing);
+    EXPECT_EQ(AITactics::evaluateStrategicStance(kStanceSeat, nullptr, match.state()), StrategicStance::advancing);
     bare->currentHp = 4;
-    EXPECT_EQ(AITactics::evaluateStrategicStance(kSeat, nullptr, match.state()), StrategicStance::defensive);
+    EXPECT_EQ(AITactics::evaluateStrategicStance(kStanceSeat, nullptr, match.state()), StrategicStance::defensive);
 }
 
 }  // namespace

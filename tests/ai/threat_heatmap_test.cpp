@@ -12,8 +12,8 @@ using testing::MatchFixture;
 using testing::PlacedUnit;
 using testing::UnitCardRecipe;
 
-constexpr Player kSeat = Player::player1;
-constexpr Player kEnemy = Player::player2;
+constexpr Player kHeatmapSeat = Player::player1;
+constexpr Player kHeatmapEnemy = Player::player2;
 
 // An enemy of reach 2 (move 1, range 1) that hits for 6 with its slash, though its flat attack is 2.
 UnitCardRecipe reachTwoHitsSix() {
@@ -37,12 +37,12 @@ AIPersonality withAwareness(double stealth, double invisibility) {
 TEST(ThreatHeatmap, VisibleEnemyFadesWithDistanceAndKnownEnemiesAddUp) {
     MatchFixture match;
     match.turn(5);
-    auto seen = match.place({.card = reachTwoHitsSix(), .owner = kEnemy, .at = {7, 7}});
+    auto seen = match.place({.card = reachTwoHitsSix(), .owner = kHeatmapEnemy, .at = {7, 7}});
     // Another one, out of sight at (2, 2), believed at (7, 7) since last cycle (confidence 0.9).
-    auto remembered = match.place({.card = reachTwoHitsSix(), .owner = kEnemy, .at = {2, 2}});
-    match.sees(kSeat, {{7, 7}});
+    auto remembered = match.place({.card = reachTwoHitsSix(), .owner = kHeatmapEnemy, .at = {2, 2}});
+    match.sees(kHeatmapSeat, {{7, 7}});
 
-    const auto alone = ThreatHeatmap::compute(kSeat, AIPersonality::defaultPersonality(), match.state());
+    const auto alone = ThreatHeatmap::compute(kHeatmapSeat, AIPersonality::defaultPersonality(), match.state());
     const struct {
         Position cell;
         double threat;
@@ -53,8 +53,8 @@ TEST(ThreatHeatmap, VisibleEnemyFadesWithDistanceAndKnownEnemiesAddUp) {
     EXPECT_EQ(alone.threat.size(), 13u);  // the cells within distance 2 of (7, 7)
     EXPECT_TRUE(alone.suspicion.empty());
 
-    rememberForHeatmap(match.state(), kSeat, *remembered, {7, 7}, 4);
-    const auto both = ThreatHeatmap::compute(kSeat, AIPersonality::defaultPersonality(), match.state());
+    rememberForHeatmap(match.state(), kHeatmapSeat, *remembered, {7, 7}, 4);
+    const auto both = ThreatHeatmap::compute(kHeatmapSeat, AIPersonality::defaultPersonality(), match.state());
     EXPECT_DOUBLE_EQ(both.getThreat({7, 7}), 6.0 + 6.0 * 0.9);
     EXPECT_DOUBLE_EQ(both.getThreat({6, 7}), 4.0 + 4.0 * 0.9);
     EXPECT_DOUBLE_EQ(both.getThreat({2, 2}), 0.0);
@@ -64,32 +64,33 @@ TEST(ThreatHeatmap, VisibleEnemyFadesWithDistanceAndKnownEnemiesAddUp) {
 TEST(ThreatHeatmap, PiecesThatCannotStrikeAddNothing) {
     MatchFixture match;
     // No reach at all.
-    match.place({.card = {.atk = 5, .move = 0, .attackRange = 0}, .owner = kEnemy, .at = {3, 3}});
+    match.place({.card = {.atk = 5, .move = 0, .attackRange = 0}, .owner = kHeatmapEnemy, .at = {3, 3}});
     // A wall: it could be reached as far as its move, but it cannot declare attacks.
     match.place({.card = {.atk = 4, .move = 1, .attackRange = 0, .isStructure = true},
-                 .owner = kEnemy,
+                 .owner = kHeatmapEnemy,
                  .at = {3, 10},
                  .placement = {.category = UnitCategory::building}});
     // No damage.
-    match.place({.card = {.atk = 0, .move = 2, .attackRange = 1}, .owner = kEnemy, .at = {10, 3}});
+    match.place({.card = {.atk = 0, .move = 2, .attackRange = 1}, .owner = kHeatmapEnemy, .at = {10, 3}});
     // Fallen but still on the board.
-    auto fallen = match.place({.card = {.atk = 5, .move = 2, .attackRange = 1}, .owner = kEnemy, .at = {10, 10}});
+    auto fallen =
+        match.place({.card = {.atk = 5, .move = 2, .attackRange = 1}, .owner = kHeatmapEnemy, .at = {10, 10}});
     fallen->currentHp = 0;
     // The seat's own piece.
-    match.place({.card = {.atk = 5, .move = 2, .attackRange = 1}, .owner = kSeat, .at = {12, 7}});
-    match.sees(kSeat, {{3, 3}, {3, 10}, {10, 3}, {10, 10}, {12, 7}});
+    match.place({.card = {.atk = 5, .move = 2, .attackRange = 1}, .owner = kHeatmapSeat, .at = {12, 7}});
+    match.sees(kHeatmapSeat, {{3, 3}, {3, 10}, {10, 3}, {10, 10}, {12, 7}});
 
-    const auto heatmap = ThreatHeatmap::compute(kSeat, AIPersonality::defaultPersonality(), match.state());
+    const auto heatmap = ThreatHeatmap::compute(kHeatmapSeat, AIPersonality::defaultPersonality(), match.state());
     EXPECT_TRUE(heatmap.threat.empty());
     EXPECT_TRUE(heatmap.suspicion.empty());
 
     // A tower that can shoot does count: reach 0 + 2, damage 3.
     match.place({.card = {.atk = 3, .move = 0, .attackRange = 2, .isStructure = true},
-                 .owner = kEnemy,
+                 .owner = kHeatmapEnemy,
                  .at = {5, 5},
                  .placement = {.category = UnitCategory::building}});
-    match.sees(kSeat, {{5, 5}});
-    const auto withTower = ThreatHeatmap::compute(kSeat, AIPersonality::defaultPersonality(), match.state());
+    match.sees(kHeatmapSeat, {{5, 5}});
+    const auto withTower = ThreatHeatmap::compute(kHeatmapSeat, AIPersonality::defaultPersonality(), match.state());
     EXPECT_DOUBLE_EQ(withTower.getThreat({5, 5}), 3.0);
     EXPECT_DOUBLE_EQ(withTower.getThreat({5, 7}), 1.0);
 }
@@ -101,15 +102,15 @@ TEST(ThreatHeatmap, ConcealedEnemiesCountAtTheirRememberedCellWithSuspicion) {
     match.turn(6);
     auto sneak = match.place(
         {.cardRef = testing::makeUnitCard(reachTwoHitsSix(), [](CardModel& card) { card.stats->stealth = true; }),
-         .owner = kEnemy,
+         .owner = kHeatmapEnemy,
          .at = {4, 4}});
-    auto ghost = match.place({.card = reachTwoHitsSix(), .owner = kEnemy, .at = {4, 10}});
+    auto ghost = match.place({.card = reachTwoHitsSix(), .owner = kHeatmapEnemy, .at = {4, 10}});
     ghost->addStatusEffect("Invisible");
-    match.sees(kSeat, {{4, 4}, {4, 10}});                          // their cells are in sight, yet they stay hidden
-    rememberForHeatmap(match.state(), kSeat, *sneak, {9, 4}, 4);   // two cycles ago: 0.8
-    rememberForHeatmap(match.state(), kSeat, *ghost, {9, 10}, 6);  // this cycle: 1.0
+    match.sees(kHeatmapSeat, {{4, 4}, {4, 10}});  // their cells are in sight, yet they stay hidden
+    rememberForHeatmap(match.state(), kHeatmapSeat, *sneak, {9, 4}, 4);   // two cycles ago: 0.8
+    rememberForHeatmap(match.state(), kHeatmapSeat, *ghost, {9, 10}, 6);  // this cycle: 1.0
 
-    const auto heatmap = ThreatHeatmap::compute(kSeat, withAwareness(0.5, 0.25), match.state());
+    const auto heatmap = ThreatHeatmap::compute(kHeatmapSeat, withAwareness(0.5, 0.25), match.state());
     EXPECT_DOUBLE_EQ(heatmap.getThreat({4, 4}), 0.0);
     EXPECT_DOUBLE_EQ(heatmap.getThreat({4, 10}), 0.0);
     EXPECT_DOUBLE_EQ(heatmap.getSuspicion({4, 4}), 0.0);
@@ -119,7 +120,7 @@ TEST(ThreatHeatmap, ConcealedEnemiesCountAtTheirRememberedCellWithSuspicion) {
     EXPECT_DOUBLE_EQ(heatmap.getThreat({9, 10}), 6.0);
     EXPECT_DOUBLE_EQ(heatmap.getSuspicion({9, 10}), 6.0 * 0.25);
 
-    const auto unaware = ThreatHeatmap::compute(kSeat, withAwareness(0.0, 0.0), match.state());
+    const auto unaware = ThreatHeatmap::compute(kHeatmapSeat, withAwareness(0.0, 0.0), match.state());
     EXPECT_TRUE(unaware.suspicion.empty());
     EXPECT_DOUBLE_EQ(unaware.getThreat({9, 4}), 6.0 * 0.8);
 }
