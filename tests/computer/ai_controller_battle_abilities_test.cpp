@@ -186,6 +186,22 @@ TEST(AIControllerAbilityUseTest, VariableHealPaysWhatTheWoundNeedsAndTheFlowAllo
     }
 }
 
+// A card whose variable heal gives no HP per Flow would divide by zero: its scale counts as 1.
+TEST(AIControllerAbilityUseTest, VariableHealWithoutAScaleCountsOnePerFlow) {
+    Json json = packagedCardJson("minor_arcana/hero_king_hearts");
+    for (Json& effect : json["effects"])
+        if (effect["trigger"] == "battle_ability")
+            effect["cost_config"]["params"]["scale_effect"] = 0;
+    ComputerSeatFixture f;
+    const UnitRef ally = f.put({.name = "Ally", .hp = 10}, Player::player1, {7, 8});
+    ally->currentHp = 5;
+    const UnitRef healer = f.put(CardModel::sharedFromJson(json), Player::player1, {7, 7});
+    f.battleTurnOf(healer);
+    f.state().player1.flow = 10;
+    runTask(f.controller->useBattleAbilityAI(healer));
+    EXPECT_TRUE(f.logged("  Variable cost: 3 Flow -> Heal 3 HP (missing 5 HP)")) << joined(f.lines);
+}
+
 TEST(AIControllerAbilityUseTest, NoTargetNoUse) {
     ComputerSeatFixture f;
     f.put({.name = "Ally", .hp = 10}, Player::player1, {7, 8});  // unhurt

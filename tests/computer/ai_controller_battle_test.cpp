@@ -7,6 +7,7 @@
 
 #include "computer/ai_controller_fixture.h"
 #include "rules/win_condition.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane::testing {
 namespace {
@@ -300,6 +301,102 @@ TEST(AIControllerBattleTest, ConcealedEnemiesAreNeitherAttackedNorTargeted) {
         << joined(lines);
     EXPECT_EQ(shade->currentHp, 1);
     EXPECT_TRUE(f.actions.empty());
+}
+
+}  // namespace
+}  // namespace quorvane::testing
+
+namespace quorvane::testing {
+namespace {
+
+CardRef supportHealer() {
+    Json json = packagedCardJson("minor_arcana/unit_white_014");
+    json["ai_tags"] = Json{{"role", "support"}, {"target_preference", Json::array({"ally_unit"})}};
+    return CardModel::sharedFromJson(json);
+}
+
+// Support units heal when it is worth it and otherwise step back; they never attack.
+TEST(AIControllerBattleTest, AllyFocusedSupportHealsOrStepsBackButNeverAttacks) {
+    for (const bool hurt : {true, false}) {
+        ComputerSeatFixture f;
+        const UnitRef ally = f.put({.name = "Ally", .hp = 10}, Player::player1, {10, 8});
+        if (hurt)
+            ally->currentHp = 3;
+        f.put(goblin(), Player::player2, {9, 7});
+        const UnitRef healer = f.put(supportHealer(), Player::player1, {10, 7});
+        f.state().player1.flow = 5;
+        ASSERT_TRUE(AITactics::isAllyFocusedSupport(*healer->card));
+
+        const auto lines = f.playTurn(healer);
+        EXPECT_TRUE(inOrder(lines, {"Ally-focused support unit - checking for battle ability first"})) << joined(lines);
+        EXPECT_FALSE(f.logged("ATTACKING Goblin"));
+        if (hurt) {
+            EXPECT_TRUE(inOrder(
+                lines, {"  Heal target: Ally (3/10 HP)", "  USING BATTLE ABILITY: heal_target at Position(10, 8)",
+                        "Sanctified Healer used battle ability - turn complete"}))
+                << joined(lines);
+            EXPECT_GT(ally->currentHp, 3);
+        } else {
+            EXPECT_FALSE(f.logged("  USING BATTLE ABILITY: heal_target at Position(10, 8)")) << joined(lines);
+            EXPECT_EQ(lines.back(), "Sanctified Healer's turn complete (ally-focused support)");
+        }
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
+
+namespace quorvane::testing {
+namespace {
+
+// The score and the estimate the turn logged, from "Battle ability score: <s> vs best attack: <b>".
+std::optional<std::pair<double, double>> loggedComparison(const std::vector<std::string>& lines) {
+    const std::string head = "Battle ability score: ";
+    for (const std::string& line : lines)
+        if (line.starts_with(head)) {
+            const std::size_t vs = line.find(" vs best attack: ");
+            return std::pair{std::stod(line.substr(head.size(), vs - head.size())),
+                             std::stod(line.substr(vs + std::string(" vs best attack: ").size()))};
+        }
+    return std::nullopt;
+}
+
+// The battle ability is weighed against attacking from where the unit stands, as the log shows.
+TEST(AIControllerBattleTest, BattleAbilityOrAttackAsWeighed) {
+    struct Case {
+        std::string name;
+        std::function<void(ComputerSeatFixture&)> board;
+        bool usesAbility;
+    };
+    const std::vector<Case> cases = {
+        {"a strong enemy in reach: the hex outweighs a scratch",
+         [](ComputerSeatFixture& f) {
+             f.put(goblin(10, 5), Player::player2, {10, 8});
+         },
+         true},
+        {"the enemy champion in reach: the attack",
+         [](ComputerSeatFixture& f) {
+             f.put(goblin(10, 5), Player::player2, {10, 8});
+             f.put({.id = "chief", .name = "Chief", .hp = 10}, Player::player2, {9, 7},
+                   {.category = UnitCategory::champion});
+         },
+         false},
+    };
+    for (const Case& c : cases) {
+        ComputerSeatFixture f;
+        c.board(f);
+        Json json = packagedCardJson("minor_arcana/unit_black_041");
+        json["ai_tags"] = Json{{"role", "control"}, {"target_preference", Json::array({"unit"})}};
+        const UnitRef witch = f.put(CardModel::sharedFromJson(json), Player::player1, {10, 7});
+        const auto lines = f.playTurn(witch);
+        const auto weighed = loggedComparison(lines);
+        ASSERT_TRUE(weighed) << c.name << joined(lines);
+        EXPECT_EQ(AIController::battleAbilityBeatsAttack(weighed->first, weighed->second), c.usesAbility)
+            << c.name << joined(lines);
+        EXPECT_EQ(f.logged("Hex Witch used battle ability - turn complete"), c.usesAbility) << c.name;
+        EXPECT_EQ(f.logged("  USING BATTLE ABILITY: apply_debuff at Position(10, 8)"), c.usesAbility) << c.name;
+        EXPECT_EQ(f.logged("Attack successful!"), !c.usesAbility) << c.name;
+    }
 }
 
 }  // namespace

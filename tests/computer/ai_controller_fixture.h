@@ -67,8 +67,8 @@ public:
             throw std::logic_error("cannot place a unit at " + at.toString());
         return unit;
     }
-    UnitRef put(const UnitCardRecipe& recipe, Player owner, Position at) {
-        return put(makeUnitCard(recipe), owner, at);
+    UnitRef put(const UnitCardRecipe& recipe, Player owner, Position at, UnitPlacement placement = {}) {
+        return put(makeUnitCard(recipe), owner, at, placement);
     }
     // Player 1's posts that block movement, for narrowing the ways out.
     void fence(std::vector<Position> cells) {
