@@ -46,56 +46,61 @@ QCoro::Task<void> UnifiedGameController::runOverlay(OverlayCompleter& slot, std:
     }
 }
 
+// The display steps are named locals: a lambda made inside the awaited call would be a temporary of
+// the co_await expression, which the coroutine frame does not keep reliably.
 QCoro::Task<void> UnifiedGameController::showPhaseAnnouncement(GamePhase phase) {
     if (!isAnnouncedPhase(phase) || announcingPhase == phase || !gameManager->gameState)
         co_return;
     const std::string playerName = gameManager->gameState->getCurrentPlayerState().name;
-    co_await runOverlay(
-        phaseAnnouncementCompleter, phaseAnnouncementTimer, overlayDurationMs(kPhaseAnnouncementMs),
-        [this, phase, playerName] {
-            announcingPlayerName = playerName;
-            announcingPhase = phase;
-        },
-        [this] {
-            announcingPhase.reset();
-            announcingPlayerName.reset();
-        });
+    std::function<void()> show = [this, phase, playerName] {
+        announcingPlayerName = playerName;
+        announcingPhase = phase;
+    };
+    std::function<void()> clear = [this] {
+        announcingPhase.reset();
+        announcingPlayerName.reset();
+    };
+    co_await runOverlay(phaseAnnouncementCompleter, phaseAnnouncementTimer, overlayDurationMs(kPhaseAnnouncementMs),
+                        std::move(show), std::move(clear));
 }
 
 QCoro::Task<void> UnifiedGameController::showLumenarShift(bool isSun) {
-    co_await runOverlay(
-        lumenarShiftCompleter, lumenarShiftTimer, overlayDurationMs(kLumenarShiftMs),
-        [this, isSun] { showingLumenarShift = isSun; }, [this] { showingLumenarShift.reset(); });
+    std::function<void()> show = [this, isSun] { showingLumenarShift = isSun; };
+    std::function<void()> clear = [this] { showingLumenarShift.reset(); };
+    co_await runOverlay(lumenarShiftCompleter, lumenarShiftTimer, overlayDurationMs(kLumenarShiftMs), std::move(show),
+                        std::move(clear));
 }
 
 QCoro::Task<void> UnifiedGameController::showRelicActivation() {
     const GameState* state = gameManager->gameState.get();
     if (!state || (!state->player1.relicCard && !state->player2.relicCard))
         co_return;
-    co_await runOverlay(
-        relicActivationCompleter, relicActivationTimer, overlayDurationMs(kRelicActivationMs),
-        [this] { relicActivationActive = true; }, [this] { relicActivationActive = false; });
+    std::function<void()> show = [this] { relicActivationActive = true; };
+    std::function<void()> clear = [this] { relicActivationActive = false; };
+    co_await runOverlay(relicActivationCompleter, relicActivationTimer, overlayDurationMs(kRelicActivationMs),
+                        std::move(show), std::move(clear));
 }
 
 QCoro::Task<void> UnifiedGameController::showPreBattleIntro() {
-    co_await runOverlay(
-        preBattleIntroCompleter, preBattleIntroTimer, overlayDurationMs(kPreBattleIntroMs),
-        [this] { showingPreBattleIntro = true; }, [this] { showingPreBattleIntro = false; });
+    std::function<void()> show = [this] { showingPreBattleIntro = true; };
+    std::function<void()> clear = [this] { showingPreBattleIntro = false; };
+    co_await runOverlay(preBattleIntroCompleter, preBattleIntroTimer, overlayDurationMs(kPreBattleIntroMs),
+                        std::move(show), std::move(clear));
 }
 
 QCoro::Task<void> UnifiedGameController::showDrawNotification(DrawVfxInfo info, Player seat) {
     const std::int64_t durationMs = overlayDurationMs(drawNotificationBaseMs(info));
     const std::string playerName = gameManager->gameState ? gameManager->getPlayerName(seat) : std::string();
-    co_await runOverlay(
-        drawNotificationCompleter, drawNotificationTimer, durationMs,
-        [this, info = std::move(info), playerName] {
-            activeDrawNotification = info;
-            drawNotificationPlayerName = playerName;
-        },
-        [this] {
-            activeDrawNotification.reset();
-            drawNotificationPlayerName.reset();
-        });
+    std::function<void()> show = [this, info, playerName] {
+        activeDrawNotification = info;
+        drawNotificationPlayerName = playerName;
+    };
+    std::function<void()> clear = [this] {
+        activeDrawNotification.reset();
+        drawNotificationPlayerName.reset();
+    };
+    co_await runOverlay(drawNotificationCompleter, drawNotificationTimer, durationMs, std::move(show),
+                        std::move(clear));
 }
 
 void UnifiedGameController::onAnnouncementComplete() {
