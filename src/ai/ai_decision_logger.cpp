@@ -26,6 +26,21 @@ void AIDecisionLogger::logVerbose(std::string_view text) {
     log(text, AILogLevel::verbose);
 }
 
+void AIDecisionLogger::logVerbose(const CombatPrediction& prediction) {
+    if constexpr (!verboseEnabled())
+        return;
+    std::string text = "COMBAT PREDICTION: " + prediction.attackerName + " (ATK " +
+                       std::to_string(prediction.attackerBaseAtk) + ") vs " + prediction.defenderName + " (DEF " +
+                       std::to_string(prediction.defenderBaseDef) + ", HP " + std::to_string(prediction.defenderHp) +
+                       "): damage " + std::to_string(prediction.predictedDamage) +
+                       (prediction.kills ? ", kills" : ", survives");
+    if (prediction.counterDamage)
+        text += ", counter " + std::to_string(*prediction.counterDamage);
+    if (prediction.attackerHpAfterCounter)
+        text += ", attacker HP after " + std::to_string(*prediction.attackerHpAfterCounter);
+    logVerbose(text);
+}
+
 void AIDecisionLogger::logError(std::string_view text, std::string_view error) {
     print("ERROR: " + std::string(text));
     print("Exception: " + std::string(error));

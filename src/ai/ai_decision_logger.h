@@ -1,9 +1,11 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <exception>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -14,6 +16,19 @@
 namespace quorvane {
 
 struct CardModel;
+
+// The forecast of one attack, as attack-target scoring sees it. It has no text form.
+struct CombatPrediction {
+    std::string attackerName;
+    std::string defenderName;
+    std::int64_t attackerBaseAtk = 0;
+    std::int64_t defenderBaseDef = 0;
+    std::int64_t defenderHp = 0;
+    std::int64_t predictedDamage = 0;
+    bool kills = false;
+    std::optional<std::int64_t> counterDamage;           // none when the attack kills or hits a building
+    std::optional<std::int64_t> attackerHpAfterCounter;  // none unless the counter deals at least 1
+};
 
 // Levels of detail of the computer player's log lines, least detailed first.
 enum class AILogLevel { quiet, normal, verbose };
@@ -36,6 +51,9 @@ public:
 
     static void log(std::string_view text, AILogLevel level = AILogLevel::normal);
     static void logVerbose(std::string_view text);
+    static void logVerbose(const CombatPrediction& prediction);
+    // Whether verbose lines are printed at the fixed level (they are not): lets callers skip building them.
+    static constexpr bool verboseEnabled() { return enumIndex(AILogLevel::verbose) <= enumIndex(kLevel); }
     // "ERROR: <text>" and "Exception: <error>" on two lines.
     static void logError(std::string_view text, std::string_view error);
     static void logError(std::string_view text, const std::exception& error);

@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "ai/strategic_stance.h"
 #include "foundation/enum_names.h"
 #include "foundation/json.h"
 #include "model/card_ai_tags.h"
@@ -15,9 +16,6 @@ namespace quorvane {
 // The stage of a match as the computer player sees it.
 enum class AITimingPhase { early, mid, late };
 
-// The stance that battle tactics start from.
-enum class StrategicStance { defensive, advancing, aggressive };
-
 template <>
 struct EnumTraits<AITimingPhase> {
     static constexpr std::string_view typeName = "AITimingPhase";
@@ -25,16 +23,6 @@ struct EnumTraits<AITimingPhase> {
         std::pair{AITimingPhase::early, std::string_view("early")},
         std::pair{AITimingPhase::mid, std::string_view("mid")},
         std::pair{AITimingPhase::late, std::string_view("late")},
-    };
-};
-
-template <>
-struct EnumTraits<StrategicStance> {
-    static constexpr std::string_view typeName = "StrategicStance";
-    static constexpr std::array values{
-        std::pair{StrategicStance::defensive, std::string_view("defensive")},
-        std::pair{StrategicStance::advancing, std::string_view("advancing")},
-        std::pair{StrategicStance::aggressive, std::string_view("aggressive")},
     };
 };
 
