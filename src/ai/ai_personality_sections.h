@@ -36,7 +36,7 @@ struct StrategyConfig {
     double retreatHealthThreshold = 0.3;
     double structureHealthThreshold = 0.5;
     std::string preferredStance = "adaptive";
-    bool adaptiveStance = true;  // carried
+    bool adaptiveStance = true;
     double championProtection = 0.5;
     double threatMapAwareness = 0.5;
     double stealthPlanningWeight = 0.5;
@@ -72,11 +72,11 @@ struct TargetingConfig {
 // "championProximityWeight".
 struct PositioningConfig {
     double forwardBias = 1.0;
-    double flankingBonus = 0.8;   // carried
-    double clusterPenalty = 0.5;  // carried
+    double flankingBonus = 0.8;
+    double clusterPenalty = 0.5;
     double championProximityWeight = 1.2;
     double safetyWeight = 1.0;
-    double stealthPositionBonus = 0.5;  // carried
+    double stealthPositionBonus = 0.5;
 
     static PositioningConfig fromJson(const Json& object);
     Json toJson() const;

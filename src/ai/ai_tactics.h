@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ai/scored_option.h"
 #include "ai/strategic_stance.h"
 #include "model/game_enums.h"
 #include "model/position.h"
@@ -44,6 +45,12 @@ public:
                                                           const std::vector<Position>& candidates,
                                                           StrategicStance stance, const GameState& state,
                                                           const UnitOnBoard& unit);
+    // Every candidate of a move with its named terms, in candidate order; the scoring behind
+    // chooseBestMovePosition, without its early exits and its choice.
+    static std::vector<ScoredOption> scoreMovePositions(Player seat, const AIGoalManager& goals,
+                                                        const ThreatHeatmap* heatmap, const AIPersonality& personality,
+                                                        const std::vector<Position>& candidates, StrategicStance stance,
+                                                        const GameState& state, const UnitOnBoard& unit);
     static StrategicStance evaluateStrategicStance(Player seat, const AIPersonality* personality,
                                                    const GameState& state);
 
