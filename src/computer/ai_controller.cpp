@@ -1,15 +1,31 @@
 #include "computer/ai_controller.h"
 
+#include <charconv>
+#include <cstdlib>
+#include <exception>
+#include <string>
+#include <system_error>
+
+#include "ai/ai_decision_logger.h"
 #include "ai/ai_personality.h"
+#include "content/animation_config.h"
+#include "foundation/clock.h"
 #include "match/game_manager.h"
+#include "model/card_model.h"
 #include "net/game_action_message.h"
 
 namespace quorvane {
 
 namespace {
 
-std::uint64_t controllerSeed(std::uint64_t matchSeed, Player seat) {
-    return matchSeed ^ (seat == Player::player1 ? 0x9E3779B97F4A7C15ULL : 0xC2B2AE3D27D4EB4FULL);
+// A real in its shortest form with at least one decimal ("35.0", "0.75").
+std::string controllerRealText(double value) {
+    char buffer[64];
+    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
+    std::string text = error == std::errc() ? std::string(buffer, end) : std::to_string(value);
+    if (text.find_first_of(".eEn") == std::string::npos)
+        text += ".0";
+    return text;
 }
 
 }  // namespace
@@ -20,9 +36,13 @@ AIController::AIController(Player seat, GameManager& gameManager, AIConfig confi
       gameManager(gameManager),
       runSettings(config),
       storedPersonality(std::move(personality)),
-      random(controllerSeed(gameManager.seed.value_or(0), seat)) {}
+      random(generatorSeed(gameManager.seed.value_or(0), seat)) {}
 
 AIController::~AIController() = default;
+
+std::uint64_t AIController::generatorSeed(std::uint64_t matchSeed, Player seat) {
+    return matchSeed ^ (seat == Player::player1 ? 0x9E3779B97F4A7C15ULL : 0xC2B2AE3D27D4EB4FULL);
+}
 
 const AIPersonality& AIController::personality() const {
     static const AIPersonality fallback = AIPersonality::defaultPersonality();
@@ -33,12 +53,78 @@ void AIController::setPersonality(std::shared_ptr<const AIPersonality> value) {
     storedPersonality = std::move(value);
 }
 
-// Placeholder turns until the computer player's turns land.
-QCoro::Task<> AIController::processTurn() {
-    co_return;
+GameState& AIController::state() const {
+    return *gameManager.gameState;
 }
-QCoro::Task<> AIController::processBattleUnit(std::shared_ptr<UnitOnBoard>) {
-    co_return;
+
+QCoro::Task<> AIController::processTurn() {
+    if (processing) {
+        log("processTurn called but already processing - skipping");
+        co_return;
+    }
+    processing = true;
+    unitsSummonedThisTurn = 0;
+    try {
+        GameState& game = state();
+        threatHeatmap = ThreatHeatmap::compute(aiPlayer, personality(), game);
+        const PlayerState& own = game.getPlayerState(aiPlayer);
+        AIDecisionLogger::logTurnStart(own.flow, AIDecisionLogger::sixCycleCount(game.turnNumber),
+                                       static_cast<int>(own.hand.size()), own.flowCap, enumName(runSettings.mode),
+                                       enumName(aiPlayer), game.turnNumber,
+                                       static_cast<int>(game.getPlayerUnits(aiPlayer).size()));
+        if (storedPersonality) {
+            log("Personality: " + storedPersonality->character.name);
+            log("  Aggression: " + controllerRealText(storedPersonality->strategy.aggressionLevel));
+            log("  Champion Priority: " + controllerRealText(storedPersonality->targeting.championPriority));
+            log("  Timing: " + std::string(enumName(storedPersonality->timing.getPhaseForTurn(game.turnNumber))) +
+                " game");
+        }
+        if (runSettings.mode == AIMode::skip) {
+            log("Skip mode - doing nothing");
+            co_await delay(runSettings.actionDelayMs);
+            log("Skip mode complete");
+        } else {
+            co_await processMainPhaseActions();
+            co_await delay(runSettings.actionDelayMs / 2);
+            AIDecisionLogger::logTurnEnd();
+        }
+    } catch (const std::exception& error) {
+        logError("Exception during processTurn", error.what());
+    } catch (...) {
+        logError("Exception during processTurn", "unknown error");
+    }
+    processing = false;
+    log("Processing flag reset to false");
+}
+
+// The pause scales like every other presentation wait: the speed setting multiplies it, so the fastest
+// setting (1/16) waits a sixteenth and the slowest (2.0) twice as long.
+QCoro::Task<> AIController::delay(int ms) {
+    if (ms <= 0)
+        co_return;
+    const std::int64_t scaled = AnimationConfig::instance().getScaledDuration(ms).count();
+    co_await gameManager.context->clock.delay(scaled);
+}
+
+void AIController::log(std::string_view message) {
+    AIDecisionLogger::log(message);
+}
+
+void AIController::logError(std::string_view message, std::string_view error) {
+    AIDecisionLogger::logError(message, error);
+}
+
+int AIController::calculateKarmaScore(const std::vector<std::shared_ptr<const CardModel>>& cards) {
+    int score = 0;
+    for (const auto& card : cards) {
+        if (!card)
+            continue;
+        if (card->karma == "white")
+            score += card->cost;
+        else if (card->karma == "black")
+            score -= card->cost;
+    }
+    return score;
 }
 
 }  // namespace quorvane

@@ -1,14 +1,18 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include <qcoro/qcorotask.h>
 
 #include "ai/ai_config.h"
 #include "ai/ai_goal_manager.h"
+#include "ai/ai_tactics.h"
 #include "ai/threat_heatmap.h"
 #include "foundation/random.h"
 #include "model/game_enums.h"
@@ -20,6 +24,8 @@ struct AIPersonality;
 struct GameActionMessage;
 struct CardModel;
 class AnimationQueue;
+class BattleAbility;
+class GameState;
 
 class GameManager;
 class UnitOnBoard;
@@ -52,12 +58,67 @@ public:
     MoveHook moveUnitAnimated;
     AnimationQueue* animationQueue = nullptr;
 
+    // ---- Turn entry, pacing and battle turns ----
+
+    // White cards' costs minus black cards' costs; other karma counts nothing.
+    static int calculateKarmaScore(const std::vector<std::shared_ptr<const CardModel>>& cards);
+    // What attacking from where the unit stands is worth against its battle ability: 0 without targets,
+    // else the best target (champion 180, castle 100, any other 20 or 45 when the estimate kills, plus
+    // three times its threat level).
+    static double bestAttackEstimate(const UnitOnBoard& attacker,
+                                     const std::vector<std::shared_ptr<UnitOnBoard>>& targets);
+    // The battle ability is used only when it scores above 0 and above the attack estimate; a tie attacks.
+    static bool battleAbilityBeatsAttack(double abilityScore, double attackEstimate) {
+        return abilityScore > attackEstimate && abilityScore > 0;
+    }
+
+    // The seed of a controller's own generator: the match seed mixed with the seat.
+    static std::uint64_t generatorSeed(std::uint64_t matchSeed, Player seat);
+
+    // ---- Battle abilities and their targets ----
+
+    // Uses the unit's battle ability on the best target; true when it was used. Never throws.
+    QCoro::Task<bool> useBattleAbilityAI(std::shared_ptr<UnitOnBoard> unit);
+
+    std::optional<Position> selectBestLineAoeDirection(const UnitOnBoard& unit, const BattleAbility& ability) const;
+    // The first champion, else the highest threat level (earlier wins a tie); null for an empty list.
+    static std::shared_ptr<UnitOnBoard> selectBestDebuffTarget(
+        const std::vector<std::shared_ptr<UnitOnBoard>>& targets);
+    // The owner's unit of the lowest HP ratio below 0.8 (a champion's ratio counts 0.5 lower).
+    static std::shared_ptr<UnitOnBoard> selectBestHealTarget(const std::vector<std::shared_ptr<UnitOnBoard>>& targets,
+                                                             Player owner);
+    // The hand card of lowest priority, the earlier winning a tie; the hand must not be empty.
+    static std::shared_ptr<const CardModel> selectDiscardForAbility(
+        const std::vector<std::shared_ptr<const CardModel>>& hand);
+
 private:
     // Turn entry, pacing and logging.
 
+    // Waits `ms` scaled by the animation speed, through the match clock; at once for 0 or less.
+    QCoro::Task<> delay(int ms);
+    static void log(std::string_view message);
+    static void logError(std::string_view message, std::string_view error);
+    GameState& state() const;
+    const AIPersonality* personalityForScoring() const { return &personality(); }
+
     // Battle turns.
 
+    bool shouldDisengageAfterAttack(const UnitOnBoard& unit) const;
+    QCoro::Task<> tryDisengageMove(std::shared_ptr<UnitOnBoard> unit);
+    QCoro::Task<> runBattleUnit(std::shared_ptr<UnitOnBoard> unit);
+    QCoro::Task<std::optional<std::string>> performMove(std::shared_ptr<UnitOnBoard> unit, Position cell);
+    // Attack targets the seat can see: never a concealed or fogged enemy.
+    std::vector<std::shared_ptr<UnitOnBoard>> visibleAttackTargets(const std::shared_ptr<UnitOnBoard>& unit) const;
+    std::vector<std::shared_ptr<UnitOnBoard>> visibleOnly(std::vector<std::shared_ptr<UnitOnBoard>> units) const;
+    // Logs, reports and settles a successful attack; true when the match is now over.
+    QCoro::Task<bool> afterAttack(std::shared_ptr<UnitOnBoard> unit, std::shared_ptr<UnitOnBoard> target,
+                                  std::optional<std::string> manifest);
+    QCoro::Task<> waitForAnimations();
+    QCoro::Task<bool> runBattleAbility(std::shared_ptr<UnitOnBoard> unit);
+
     // Main phase steps.
+
+    QCoro::Task<> processMainPhaseActions();
 
     // Spell step.
 

@@ -60,6 +60,19 @@ LogCallback GameManager::diagnostics() {
     return [this](const std::string& line) { diagnose(line); };
 }
 
+AIConfig GameManager::idleAIConfig() {
+    AIConfig config;
+    config.mode = AIMode::skip;
+    config.actionDelayMs = 0;
+    config.secondDelayMs = 0;
+    config.aggression = 0.5;
+    config.holdReactiveSpells = false;
+    config.maxUnitsPerTurn = 2;
+    config.retreatThreshold = 0.3;
+    config.structureThreshold = 0.5;
+    return config;
+}
+
 void GameManager::setRandomSeed(std::uint64_t value) {
     seed = value;
     *context->random = Random(value);

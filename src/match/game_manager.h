@@ -9,6 +9,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "ai/ai_config.h"
 #include "chain/chain_controller.h"
 #include "chain/continuous_socket_system.h"
 #include "chain/response_manager.h"
@@ -73,6 +74,8 @@ public:
 
     std::shared_ptr<MatchContext> context;
     std::optional<std::uint64_t> seed;
+    // The run settings of the match's computer seats: idle (mode skip, no delay) until the owner sets them.
+    AIConfig aiConfig = idleAIConfig();
 
     HitsplatController hitsplatController;
     SocketNotificationController socketNotificationController;
@@ -111,6 +114,10 @@ public:
     // Reseeds the match generator in place (the state's generator, and the berserk and end-of-battle
     // rules', which draw from it).
     void setRandomSeed(std::uint64_t value);
+    // The owner sets the run settings once, before `initializeGame`.
+    void setAIConfig(const AIConfig& config) { aiConfig = config; }
+    // Mode skip, no delays, aggression 0.5, summon limit 2, no reactive holding.
+    static AIConfig idleAIConfig();
     void initializeGame(CardRef player1Champion, std::vector<CardRef> player1Deck, const std::string& player1Name,
                         CardRef player2Champion, std::vector<CardRef> player2Deck, const std::string& player2Name,
                         GameOptions options = {});

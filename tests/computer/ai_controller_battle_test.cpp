@@ -1,0 +1,306 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "computer/ai_controller_fixture.h"
+#include "rules/win_condition.h"
+
+namespace quorvane::testing {
+namespace {
+
+using CardRef = std::shared_ptr<const CardModel>;
+
+CardRef knightCard(std::optional<std::string> movement = std::nullopt, int move = 1) {
+    return makeUnitCard({.id = "knight",
+                         .name = "Knight",
+                         .hp = 10,
+                         .atk = 3,
+                         .def = 0,
+                         .move = move,
+                         .attackRange = 1,
+                         .manifestAtk = {{"slash", 3}},
+                         .basicAttackManifests = {"slash"}},
+                        [&](CardModel& card) {
+                            card.aiTags = AITags{};
+                            card.aiTags->role = "attacker";
+                            card.aiTags->movement = movement.value_or("aggressive");
+                        });
+}
+
+UnitCardRecipe goblin(int hp = 10, int atk = 1) {
+    return {.id = "goblin",
+            .name = "Goblin",
+            .hp = hp,
+            .atk = atk,
+            .def = 0,
+            .move = 1,
+            .attackRange = 1,
+            .manifestAtk = {{"slash", atk}},
+            .basicAttackManifests = {"slash"}};
+}
+
+// One battle turn of player 1's Knight at (7, 7) on a small board.
+struct BattleCase {
+    std::string name;
+    std::function<UnitRef(ComputerSeatFixture&)> board;  // places the pieces, gives the Knight
+    std::vector<std::string> expected;                   // lines in this order
+    std::vector<std::string> absent;
+    std::vector<std::string> actions;  // the actions handed to the peer, by kind
+    AIMode mode = AIMode::basic;
+    std::int64_t elapsedMs = -1;    // -1: not checked
+    bool readsMovementTag = false;  // turns on the card's "movement" tag
+};
+
+TEST(AIControllerBattleTest, TurnDecisionsOverSmallBoards) {
+    const std::vector<BattleCase> cases = {
+        {"attacks where it stands",
+         [](ComputerSeatFixture& f) {
+             f.put(goblin(), Player::player2, {6, 7});
+             return f.put(knightCard(), Player::player1, {7, 7});
+         },
+         {"Unit role: attacker, movement: aggressive", "Position: Position(7, 7), canMove: true, canAttack: true",
+          "Attack targets in range: 1", "ATTACKING Goblin", "Attack successful!", "Knight's turn complete (attacked)"},
+         {"Valid move positions: 1"},
+         {"attack"}},
+        {"moves, then attacks, and never retreats after that attack",
+         [](ComputerSeatFixture& f) {
+             f.fence({{7, 6}, {7, 8}, {8, 7}, {6, 6}, {6, 8}});
+             f.put(goblin(20, 5), Player::player2, {5, 7});
+             return f.put(knightCard("flanking", 3), Player::player1, {7, 7});
+         },
+         {"Attack targets in range: 0", "Valid move positions: 1", "MOVING from Position(7, 7) to Position(6, 7)",
+          "Move successful!", "Attack targets after move: 1", "ATTACKING Goblin after move", "Attack successful!",
+          "Knight's turn complete"},
+         {"Knight attempting hit-and-run disengage..."},
+         {"move", "attack"}},
+        {"attacks, then hits and runs from a strong neighbour",
+         [](ComputerSeatFixture& f) {
+             f.fence({{7, 6}, {7, 8}, {6, 6}, {6, 8}, {5, 7}});
+             f.put(goblin(20, 5), Player::player2, {8, 7});
+             return f.put(knightCard("flanking", 3), Player::player1, {7, 7});
+         },
+         {"ATTACKING Goblin", "Attack successful!", "Disengage check: adjacent threat 5 / 10 HP = 50% — retreating",
+          "Knight attempting hit-and-run disengage...", "DISENGAGING from Position(7, 7) to Position(6, 7)",
+          "Disengage successful!", "Knight's turn complete (attacked)"},
+         {"Attack targets after move: 0"},
+         {"attack", "move"},
+         AIMode::basic,
+         -1,
+         true},
+        {"a weak neighbour is no reason to run",
+         [](ComputerSeatFixture& f) {
+             f.fence({{7, 6}, {7, 8}, {6, 6}, {6, 8}, {5, 7}});
+             f.put(goblin(20, 2), Player::player2, {8, 7});
+             return f.put(knightCard("flanking", 3), Player::player1, {7, 7});
+         },
+         {"Attack successful!", "Knight's turn complete (attacked)"},
+         {"Knight attempting hit-and-run disengage..."},
+         {"attack"},
+         AIMode::basic,
+         -1,
+         true},
+        {"a tapped unit only logs its turn",
+         [](ComputerSeatFixture& f) {
+             f.put(goblin(), Player::player2, {6, 7});
+             auto knight = f.put(knightCard(), Player::player1, {7, 7});
+             knight->isTapped = true;
+             return knight;
+         },
+         {"Position: Position(7, 7), canMove: false, canAttack: false", "Attack targets in range: 0",
+          "Knight's turn complete"},
+         {"ATTACKING Goblin", "Valid move positions: 1"},
+         {}},
+        {"a unit that attacked already still moves, and attacks no more",
+         [](ComputerSeatFixture& f) {
+             f.fence({{7, 6}, {7, 8}, {8, 7}});
+             f.put(goblin(), Player::player2, {5, 7});
+             auto knight = f.put(knightCard(), Player::player1, {7, 7});
+             knight->hasAttacked = true;
+             return knight;
+         },
+         {"MOVING from Position(7, 7) to Position(6, 7)", "Move successful!", "Knight's turn complete"},
+         {"Attack targets after move: 1", "ATTACKING Goblin after move"},
+         {"move"}},
+        {"skip mode waits half the action delay",
+         [](ComputerSeatFixture& f) {
+             f.put(goblin(), Player::player2, {6, 7});
+             return f.put(knightCard(), Player::player1, {7, 7});
+         },
+         {"Skip mode - passing"},
+         {"ATTACKING Goblin", "Knight's turn complete"},
+         {},
+         AIMode::skip,
+         300},
+        {"passive mode waits the whole action delay",
+         [](ComputerSeatFixture& f) {
+             f.put(goblin(), Player::player2, {6, 7});
+             return f.put(knightCard(), Player::player1, {7, 7});
+         },
+         {"Passive mode - waiting"},
+         {"ATTACKING Goblin", "Knight's turn complete"},
+         {},
+         AIMode::passive,
+         600},
+    };
+    const bool tagsRead = cardEvaluatorReadsTags();
+    for (const BattleCase& c : cases) {
+        if (c.readsMovementTag && !tagsRead)
+            continue;
+        AIConfig config = AIConfig::matchSeatDefaults();
+        config.mode = c.mode;
+        ComputerSeatFixture f(7, config);
+        const UnitRef knight = c.board(f);
+        const std::vector<std::string> lines = f.playTurn(knight);
+        EXPECT_TRUE(inOrder(lines, c.expected)) << c.name << joined(lines);
+        for (const std::string& line : c.absent)
+            EXPECT_FALSE(f.logged(line)) << c.name << ": " << line;
+        std::vector<std::string> kinds;
+        for (const GameActionMessage& message : f.actions)
+            kinds.push_back(message.action);
+        EXPECT_EQ(kinds, c.actions) << c.name;
+        if (c.elapsedMs >= 0) {
+            EXPECT_EQ(f.elapsed, c.elapsedMs) << c.name;
+        }
+    }
+}
+
+TEST(AIControllerBattleTest, MovesAndAttacksGoThroughTheFacadeAndReachThePeer) {
+    ComputerSeatFixture f;
+    f.fence({{7, 6}, {7, 8}, {8, 7}});
+    const UnitRef target = f.put(goblin(), Player::player2, {5, 7});
+    const UnitRef knight = f.put(knightCard(), Player::player1, {7, 7});
+    f.playTurn(knight);
+
+    EXPECT_EQ(knight->position, Position(6, 7));
+    EXPECT_TRUE(knight->hasMoved);
+    EXPECT_TRUE(knight->hasAttacked);
+    EXPECT_EQ(target->currentHp, 7);
+    ASSERT_EQ(f.actions.size(), 2u);
+    EXPECT_EQ(f.actions[0], GameActionMessage::move(knight->instanceId, 6, 7));
+    EXPECT_EQ(f.actions[1], GameActionMessage::attack(knight->instanceId, target->instanceId));
+}
+
+TEST(AIControllerBattleTest, AnAttackThatEndsTheMatchEndsTheTurnAtOnce) {
+    ComputerSeatFixture f;
+    const UnitRef champion = f.state().player2.champion;
+    ASSERT_NE(champion, nullptr);
+    champion->currentHp = 1;
+    std::optional<Position> beside;
+    for (Position cell : {Position(champion->position.row + 1, champion->position.col),
+                          Position(champion->position.row, champion->position.col - 1),
+                          Position(champion->position.row, champion->position.col + 1)})
+        if (!beside && cell.col >= 0 && cell.col < 15 && !f.state().getUnitAt(cell))
+            beside = cell;
+    ASSERT_TRUE(beside);
+    const UnitRef knight = f.put(knightCard("flanking", 3), Player::player1, *beside);
+
+    const std::vector<std::string> lines = f.playTurn(knight);
+
+    EXPECT_EQ(f.state().phase, GamePhase::gameOver);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(lines[lines.size() - 2], "Attack successful!") << joined(lines);
+    EXPECT_EQ(lines.back(), "Attack ended the game!");
+    EXPECT_FALSE(f.logged("Knight attempting hit-and-run disengage..."));
+}
+
+// The facade's refusals and failures of the animated move end up in the log, never with the caller.
+TEST(AIControllerBattleTest, FacadeErrorsAreLoggedNeverThrown) {
+    {
+        ComputerSeatFixture f;
+        f.fence({{7, 6}, {7, 8}, {8, 7}});
+        const UnitRef knight = f.put(knightCard(), Player::player1, {7, 7});
+        f.controller->moveUnitAnimated = [](UnitRef, Position) -> QCoro::Task<std::optional<std::string>> {
+            co_return std::string("Movement animator not initialized");
+        };
+        const auto lines = f.playTurn(knight);
+        EXPECT_TRUE(inOrder(lines, {"MOVING from Position(7, 7) to Position(6, 7)",
+                                    "Move failed: Movement animator not initialized", "Knight's turn complete"}))
+            << joined(lines);
+        EXPECT_TRUE(f.actions.empty());
+    }
+    {
+        ComputerSeatFixture f;
+        f.fence({{7, 6}, {7, 8}, {8, 7}});
+        const UnitRef knight = f.put(knightCard(), Player::player1, {7, 7});
+        f.controller->moveUnitAnimated = [](UnitRef, Position) -> QCoro::Task<std::optional<std::string>> {
+            throw std::runtime_error("board gone");
+            co_return std::nullopt;
+        };
+        const auto lines = f.playTurn(knight);
+        EXPECT_TRUE(inOrder(lines, {"ERROR: Exception during battle unit processing", "Exception: board gone"}))
+            << joined(lines);
+        EXPECT_FALSE(f.logged("Knight's turn complete"));
+    }
+    {
+        // Out of turn: the facade refuses the move and the turn goes on.
+        ComputerSeatFixture f;
+        f.fence({{7, 6}, {7, 8}, {8, 7}});
+        const UnitRef knight = f.put(knightCard(), Player::player1, {7, 7});
+        f.battleTurnOf(knight);
+        f.controller->moveUnitAnimated = [&f, knight](UnitRef,
+                                                      Position cell) -> QCoro::Task<std::optional<std::string>> {
+            f.game.turnManager.currentBattleUnit = nullptr;
+            co_return f.game.moveUnit(knight, cell);
+        };
+        runTask(f.controller->processBattleUnit(knight));
+        EXPECT_TRUE(f.logged("Move failed: Not this unit's turn in battle phase"));
+        EXPECT_TRUE(f.logged("Knight's turn complete"));
+    }
+}
+
+// In random mode a draw below 0.6 moves to a drawn cell; 0.6 or more stays.
+TEST(AIControllerBattleTest, RandomModeMovesOnDrawsBelowSixTenths) {
+    int moved = 0;
+    int stayed = 0;
+    for (std::uint64_t seed = 1; seed <= 24; ++seed) {
+        AIConfig config = AIConfig::matchSeatDefaults();
+        config.mode = AIMode::random;
+        ComputerSeatFixture f(seed, config);
+        const UnitRef knight = f.put(knightCard(std::nullopt, 2), Player::player1, {7, 7});
+        f.battleTurnOf(knight);
+        const std::vector<Position> cells = f.game.getValidMovePositions(knight);
+        ASSERT_GT(cells.size(), 1u);
+
+        Random same(AIController::generatorSeed(seed, Player::player1));
+        const double draw = same.nextDouble();
+        f.playTurn(knight);
+        if (draw < 0.6) {
+            const Position cell = cells[static_cast<std::size_t>(same.nextInt(static_cast<int>(cells.size())))];
+            EXPECT_TRUE(f.logged("Random move: " + cell.toString())) << seed << " drew " << draw;
+            EXPECT_EQ(knight->position, cell) << seed;
+            ++moved;
+        } else {
+            EXPECT_TRUE(f.logged("Decided not to move")) << seed << " drew " << draw;
+            EXPECT_EQ(knight->position, Position(7, 7)) << seed;
+            ++stayed;
+        }
+    }
+    EXPECT_GT(moved, 0);
+    EXPECT_GT(stayed, 0);
+}
+
+// The computer plays from what its seat sees: an enemy it cannot see is neither attacked nor aimed at.
+TEST(AIControllerBattleTest, ConcealedEnemiesAreNeitherAttackedNorTargeted) {
+    ComputerSeatFixture f;
+    const UnitRef shade =
+        f.put(makeUnitCard({.id = "shade", .name = "Shade", .hp = 1}, [](CardModel&) {}), Player::player2, {6, 7});
+    shade->statusEffects.push_back("Invisible");
+    f.fence({{7, 6}, {7, 8}, {8, 7}});
+    const UnitRef knight = f.put(knightCard(), Player::player1, {7, 7});
+    f.battleTurnOf(knight);
+    ASSERT_TRUE(f.state().isVisibleTo(shade->position, Player::player1)) << "the cell itself is in sight";
+    ASSERT_NE(f.state().getUnitVisibilityState(*shade, Player::player1), UnitVisibilityState::visible);
+    ASSERT_EQ(f.game.getValidAttackTargets(knight), std::vector<UnitRef>{shade}) << "the facade would allow it";
+
+    const auto lines = f.playTurn(knight);
+    EXPECT_TRUE(inOrder(lines, {"Attack targets in range: 0", "Valid move positions: 0", "Knight's turn complete"}))
+        << joined(lines);
+    EXPECT_EQ(shade->currentHp, 1);
+    EXPECT_TRUE(f.actions.empty());
+}
+
+}  // namespace
+}  // namespace quorvane::testing
