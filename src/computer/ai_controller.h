@@ -28,7 +28,10 @@ class BattleAbility;
 class GameState;
 
 class GameManager;
+class GameState;
+struct PlayerState;
 class UnitOnBoard;
+struct SocketedCard;
 
 // The computer player of one seat. It changes the match only through the facade's operations, as a
 // person's input does; every action that succeeds is offered to `onAction`.
@@ -116,11 +119,33 @@ private:
     QCoro::Task<> waitForAnimations();
     QCoro::Task<bool> runBattleAbility(std::shared_ptr<UnitOnBoard> unit);
 
-    // Main phase steps.
+    // Main phase steps. Each step builds its candidates afresh, logs why a candidate is skipped and
+    // never throws to its caller.
+    friend class AIControllerMainPhaseProbe;  // tests reach the steps one at a time
 
     QCoro::Task<> processMainPhaseActions();
+    QCoro::Task<> tryDemolishWalls();
+    // Breadth-first over the eight neighbours; only units that block movement stop the search.
+    static bool canReachPosition(Position from, Position goal, const GameState& state, int height, int width);
+    QCoro::Task<> trySummonUnits(PlayerState& playerState);
+    QCoro::Task<> tryPlayItems(PlayerState& playerState);
+    std::shared_ptr<UnitOnBoard> selectItemTarget(const CardModel& card,
+                                                  const std::vector<std::shared_ptr<UnitOnBoard>>& candidates) const;
+    QCoro::Task<> tryPlaceTraps(PlayerState& playerState);
+    std::optional<Position> chooseBestTrapPosition(const std::vector<Position>& cells, const CardModel& card) const;
+    QCoro::Task<> trySocketCards(PlayerState& playerState);
+    double evaluateSocketCardValue(const CardModel& card) const;
+    // The trigger of the card's first effect whose trigger begins with "when_".
+    static std::optional<std::string> getCardTriggerCondition(const CardModel& card);
+    double evaluateTriggerRelevance(const std::string& trigger) const;
+    void manageSocketTriggers(PlayerState& playerState);
+    bool shouldEnableTrigger(const SocketedCard& socketedCard, const std::string& trigger) const;
+    QCoro::Task<> tryActivatedAbilities(PlayerState& playerState);
+    Position selectBestTokenPlacement(const std::vector<Position>& cells);
+    void offerAction(const GameActionMessage& message) const;
 
     // Spell step.
+    QCoro::Task<> tryCastSpells(PlayerState& playerState);
 
     Player aiPlayer;
     GameManager& gameManager;
