@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <qcoro/qcorotask.h>
@@ -145,7 +146,27 @@ private:
     void offerAction(const GameActionMessage& message) const;
 
     // Spell step.
+
+    // A socket slot chosen by a socket-targeting spell.
+    struct SocketTarget {
+        Player owner = Player::player1;
+        int slotIndex = 0;
+    };
+
+    // Casts at most one spell of the hand through the facade's card activation; never throws.
     QCoro::Task<> tryCastSpells(PlayerState& playerState);
+    bool spellNeedsTarget(const CardModel& card) const;
+    std::shared_ptr<UnitOnBoard> selectSpellTarget(const CardModel& card) const;
+    std::shared_ptr<UnitOnBoard> chooseSpellDamageTarget(const std::vector<std::shared_ptr<UnitOnBoard>>& candidates,
+                                                         const CardModel& card) const;
+    std::shared_ptr<UnitOnBoard> selectKarmicBalanceTarget() const;
+    std::optional<std::pair<std::shared_ptr<UnitOnBoard>, std::shared_ptr<UnitOnBoard>>> selectSwapTargets() const;
+    std::optional<SocketTarget> selectLumenarSocketTarget(bool faceUpOnly = false) const;
+    std::optional<std::pair<SocketTarget, SocketTarget>> selectDualLumenarSocketTargets() const;
+    std::optional<Position> selectStructurePlacement(const CardModel& card) const;
+    std::optional<Position> selectFireTotemPlacement(const GameState& gameState) const;
+    std::optional<Position> selectMeteorTarget(const CardModel& card) const;
+    friend struct AISpellStepAccess;  // the spell step's tests
 
     Player aiPlayer;
     GameManager& gameManager;
