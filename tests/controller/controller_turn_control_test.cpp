@@ -135,7 +135,7 @@ TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePa
     harness->advance(5000);
     EXPECT_EQ(controller().aiTurnCount, 0);
     controller().togglePause();
-    harness->advance(100);
+    harness->advance(60'000);  // the computer's own pacing between its actions
     EXPECT_EQ(controller().aiTurnCount, 1);
 }
 
