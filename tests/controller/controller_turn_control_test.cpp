@@ -130,7 +130,9 @@ TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHidden
 TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePauseIsLifted) {
     make(GameModeConfig::aiVsAi(false, nullptr, nullptr));
     controller().gameManager->gameState->currentPlayer = Player::player2;
+    const int changesBefore = harness->changes;
     controller().togglePause();
+    EXPECT_EQ(harness->changes, changesBefore + 1);  // the screen hears of the pause at once
     spawnDetached(controller().processAIMainPhase(), "test");
     harness->advance(5000);
     EXPECT_EQ(controller().aiTurnCount, 0);
