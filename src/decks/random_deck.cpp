@@ -59,6 +59,19 @@ bool anyCanTakeACopy(const DeckDraft& draft, const CardPool& cards) {
     return std::any_of(cards.begin(), cards.end(), [&](const auto& card) { return draft.canAddCard(*card); });
 }
 
+// Adds up to `maxCopies` copies of each card in order until `quota` copies are in; the number added.
+int appendCopies(std::vector<std::shared_ptr<const CardModel>>& deck, const CardPool& cards, int quota, int maxCopies) {
+    int added = 0;
+    for (const auto& card : cards) {
+        if (added >= quota)
+            break;
+        const int copies = std::min(maxCopies, quota - added);
+        deck.insert(deck.end(), static_cast<std::size_t>(copies), card);
+        added += copies;
+    }
+    return added;
+}
+
 }  // namespace
 
 RandomDeckQuotas RandomDeckQuotas::forSize(int deckSize) {
@@ -125,6 +138,55 @@ void composeRandomDeck(DeckDraft& draft, Random& random) {
     }
 
     draft.deckName = std::string(kRandomDeckName);
+}
+
+std::vector<std::shared_ptr<const CardModel>> buildRandomMatchDeck(
+    const std::vector<std::shared_ptr<const CardModel>>& pool, Random& random, const LogCallback& logLine) {
+    CardPool units, spells, sockets, items;
+    for (const auto& card : pool) {
+        if (card->isToken() || card->type == "relic")
+            continue;
+        if (card->isUnit() && !isHeroOrCastle(*card))
+            units.push_back(card);
+        if (card->type == "spell")
+            spells.push_back(card);
+        if (card->isSocket())
+            sockets.push_back(card);
+        if (card->isItem())
+            items.push_back(card);
+    }
+    random.shuffle(units);
+    random.shuffle(spells);
+    random.shuffle(sockets);
+    random.shuffle(items);
+
+    const int deckSize = randomDeckSize(random.nextDouble());
+    const RandomDeckQuotas quotas = RandomDeckQuotas::forSize(deckSize);
+
+    std::vector<std::shared_ptr<const CardModel>> deck;
+    const int unitsAdded = appendCopies(deck, units, quotas.units, kMaxUnitCopies);
+    const int spellsAdded = appendCopies(deck, spells, quotas.spells, kMaxSpellCopies);
+
+    CardPool killRewardItems, otherItems;
+    for (const auto& item : items)
+        (rewardsKills(*item) ? killRewardItems : otherItems).push_back(item);
+    random.shuffle(killRewardItems);
+    random.shuffle(otherItems);
+    killRewardItems.insert(killRewardItems.end(), otherItems.begin(), otherItems.end());
+    const int itemsAdded = appendCopies(deck, killRewardItems, quotas.items, 1);
+
+    const int socketsAdded = appendCopies(deck, sockets, quotas.sockets, kMaxSocketCopies);
+
+    while (static_cast<int>(deck.size()) < DeckDraft::kMinimumCards && !units.empty())
+        deck.push_back(units[static_cast<std::size_t>(random.nextInt(static_cast<int>(units.size())))]);
+    random.shuffle(deck);
+
+    if (logLine)
+        logLine("[DeckBuilder] Built deck with " + std::to_string(deck.size()) +
+                " cards (target: " + std::to_string(deckSize) + ", units: " + std::to_string(unitsAdded) +
+                ", spells: " + std::to_string(spellsAdded) + ", items: " + std::to_string(itemsAdded) +
+                ", sockets: " + std::to_string(socketsAdded) + ")");
+    return deck;
 }
 
 }  // namespace quorvane

@@ -1,6 +1,10 @@
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "decks/deck_draft.h"
+#include "foundation/log.h"
 
 namespace quorvane {
 
@@ -27,5 +31,14 @@ int randomDeckSize(double r);
 // the pool is too thin for 60 cards, extra unit copies fill it up to 60 while any unit can take one.
 // Tokens, relics, traps and other kinds are never counted in. The draft is renamed "Random Deck".
 void composeRandomDeck(DeckDraft& draft, Random& random);
+
+// A match deck drawn from the whole card pool for a seat that brings no deck of its own: the same size
+// and quotas, units up to 3 copies, spells and sockets up to 2, items 1 each (kill rewards first), with no
+// copy limit beyond those; tokens, relics, heroes and castles never. When the pool is too thin for 60
+// cards, random unit copies fill it up to 60 (a unit may then exceed 3). The deck comes out shuffled. The
+// draws, in order: the four kind lists, the size, the two item groups, the fill, the final shuffle.
+// `logLine` receives "[DeckBuilder] Built deck with ..." when set.
+std::vector<std::shared_ptr<const CardModel>> buildRandomMatchDeck(
+    const std::vector<std::shared_ptr<const CardModel>>& pool, Random& random, const LogCallback& logLine = {});
 
 }  // namespace quorvane

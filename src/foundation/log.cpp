@@ -34,12 +34,17 @@ std::string Log::format(std::string_view component, std::string_view message) {
 void Log::line(std::string_view component, std::string_view message) {
     if (!enabled())
         return;
-    std::string text = format(component, message);
+    text(format(component, message));
+}
+
+void Log::text(std::string_view formattedLine) {
+    if (!enabled())
+        return;
     if (auto& hook = captureHook()) {
-        hook(text);
+        hook(std::string(formattedLine));
         return;
     }
-    std::fputs(text.c_str(), stdout);
+    std::fwrite(formattedLine.data(), 1, formattedLine.size(), stdout);
     std::fputc('\n', stdout);
     std::fflush(stdout);
 }

@@ -16,6 +16,8 @@ class Log {
 public:
     // Prints "[component] message" (or hands it to the capture hook); nothing at all while switched off.
     static void line(std::string_view component, std::string_view message);
+    // Prints a line that is already formatted ("[component] message"), under the same switch and hook.
+    static void text(std::string_view formattedLine);
 
     // Console lines are on unless switched off (a soak of many matches); the check comes before any
     // formatting, so lines cost next to nothing while off.

@@ -150,5 +150,56 @@ TEST(RandomDeck, FillStopsWhenNoUnitCanTakeAnotherCopy) {
     EXPECT_EQ(draft.validationIssues().front().code, "DECK_TOO_SMALL");
 }
 
+// ---- The match deck of a seat without a deck of its own ----
+
+int countWithPrefix(const CardPool& deck, const std::string& prefix) {
+    return static_cast<int>(
+        std::count_if(deck.begin(), deck.end(), [&](const auto& card) { return card->id.rfind(prefix, 0) == 0; }));
+}
+
+TEST(RandomMatchDeck, RichPoolSplitsTheDrawnSizeByTheQuotasAndLeavesOutSpecialCards) {
+    const CardPool pool = *richPool();
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        Random random(seed);
+        const CardPool deck = buildRandomMatchDeck(pool, random);
+        ASSERT_GE(deck.size(), 60u) << seed;
+        ASSERT_LE(deck.size(), 100u) << seed;
+        const RandomDeckQuotas quotas = RandomDeckQuotas::forSize(static_cast<int>(deck.size()));
+        EXPECT_EQ(countWithPrefix(deck, "spell"), quotas.spells) << seed;
+        for (const char* special : {"hero", "castle", "token", "relic"})
+            EXPECT_EQ(countWithPrefix(deck, special), 0) << special;
+    }
+}
+
+TEST(RandomMatchDeck, SameSeedSameDeck) {
+    const CardPool pool = *richPool();
+    Random first(7), second(7);
+    EXPECT_EQ(buildRandomMatchDeck(pool, first), buildRandomMatchDeck(pool, second));
+}
+
+TEST(RandomMatchDeck, ThinPoolsFillUpToSixtyOnlyWithUnits) {
+    CardPool unitsOnly;
+    addCards(unitsOnly, "unit", 10, {.type = "unit"});
+    Random random(3);
+    const CardPool deck = buildRandomMatchDeck(unitsOnly, random);
+    EXPECT_EQ(deck.size(), 60u);  // 30 from three copies each, 30 drawn at random beyond that limit
+
+    CardPool noUnits;
+    addCards(noUnits, "spell", 5, {.type = "spell", .withStats = false});
+    EXPECT_EQ(buildRandomMatchDeck(noUnits, random).size(), 10u);  // two copies each, nothing to fill with
+}
+
+TEST(RandomMatchDeck, KillRewardItemsFillTheItemQuotaFirst) {
+    CardPool pool;
+    addCards(pool, "unit", 30, {.type = "unit"});
+    addCards(pool, "plain_item", 10, {.type = "item", .withStats = false});
+    addCards(pool, "kill_item", 3, {.type = "item", .withStats = false, .effectTriggers = {"on_equipped_unit_kills"}});
+    for (std::uint64_t seed = 1; seed <= 10; ++seed) {
+        Random random(seed);
+        const CardPool deck = buildRandomMatchDeck(pool, random);
+        EXPECT_EQ(countWithPrefix(deck, "kill_item"), 3) << seed;
+    }
+}
+
 }  // namespace
 }  // namespace quorvane

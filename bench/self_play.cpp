@@ -1,0 +1,119 @@
+// Whole seeded matches of two computer seats, driven through the match controller in virtual time: the
+// time of one whole match, with the console lines switched off and with every line formatted into a
+// buffer, and the peak memory of 100 matches in a row (target: one match under 20 ms).
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoreApplication>
+#include <QCoro/QCoroTask>
+
+#include "../tests/controller/self_play_match.h"
+#include "foundation/asset_bundle.h"
+#include "foundation/json.h"
+#include "foundation/log.h"
+#include "foundation/virtual_clock.h"
+#include "model/card_model.h"
+
+namespace {
+
+using namespace quorvane;
+
+void ensureSelfPlayApp() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+// The packaged cards, read once.
+const std::vector<std::shared_ptr<const CardModel>>& selfPlayPool() {
+    static const std::vector<std::shared_ptr<const CardModel>> pool = [] {
+        std::vector<std::shared_ptr<const CardModel>> cards;
+        const AssetBundle& bundle = AssetBundle::instance();
+        for (const char* folder : {"major_arcana", "minor_arcana", "tokens"}) {
+            for (const std::string& key : bundle.list(std::string("assets/cards/") + folder + "/")) {
+                if (!key.ends_with(".json"))
+                    continue;
+                try {
+                    cards.push_back(CardModel::sharedFromJson(json::parse(bundle.readText(key), key)));
+                } catch (const std::exception&) {
+                }
+            }
+        }
+        return cards;
+    }();
+    return pool;
+}
+
+long peakResidentKb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// Runs `body` under a fresh virtual clock installed as the process-wide clock.
+template <typename Body>
+void withVirtualClock(Body&& body) {
+    ensureSelfPlayApp();
+    auto clock = std::make_shared<VirtualClock>();
+    auto previous = Clock::setInstance(clock);
+    body();
+    Clock::setInstance(previous);
+}
+
+void BM_SelfPlayMatchSilent(benchmark::State& bench) {
+    withVirtualClock([&] {
+        Log::setEnabled(false);
+        std::uint64_t seed = 1;
+        int cycles = 0;
+        for (auto _ : bench) {
+            const auto result = QCoro::waitFor(selfplay::playSelfMatch(selfPlayPool(), {.seed = seed++}));
+            cycles += result.cycles;
+            benchmark::DoNotOptimize(result.winner);
+        }
+        bench.counters["cycles_per_match"] = benchmark::Counter(cycles, benchmark::Counter::kAvgIterations);
+        Log::setEnabled(true);
+    });
+}
+BENCHMARK(BM_SelfPlayMatchSilent)->Unit(benchmark::kMillisecond);
+
+// Every console line of the match is formatted and handed on, as a screen that captures the battle log.
+void BM_SelfPlayMatchWithLines(benchmark::State& bench) {
+    withVirtualClock([&] {
+        std::size_t bytes = 0;
+        auto previous = Log::setCaptureHook([&](const std::string& line) { bytes += line.size() + 1; });
+        std::uint64_t seed = 1;
+        for (auto _ : bench) {
+            const auto result = QCoro::waitFor(selfplay::playSelfMatch(
+                selfPlayPool(), {.seed = seed++, .diagnostics = [](const std::string& line) { Log::text(line); }}));
+            benchmark::DoNotOptimize(result.winner);
+        }
+        bench.counters["log_bytes_per_match"] =
+            benchmark::Counter(static_cast<double>(bytes), benchmark::Counter::kAvgIterations);
+        Log::setCaptureHook(previous);
+    });
+}
+BENCHMARK(BM_SelfPlayMatchWithLines)->Unit(benchmark::kMillisecond);
+
+void BM_SelfPlayHundredMatchesPeakMemory(benchmark::State& bench) {
+    withVirtualClock([&] {
+        Log::setEnabled(false);
+        const long before = peakResidentKb();
+        for (auto _ : bench) {
+            for (std::uint64_t seed = 1; seed <= 100; ++seed)
+                benchmark::DoNotOptimize(QCoro::waitFor(selfplay::playSelfMatch(selfPlayPool(), {.seed = seed})));
+        }
+        bench.counters["peak_rss_kb"] = static_cast<double>(peakResidentKb());
+        bench.counters["peak_rss_growth_kb"] = static_cast<double>(peakResidentKb() - before);
+        Log::setEnabled(true);
+    });
+}
+BENCHMARK(BM_SelfPlayHundredMatchesPeakMemory)->Unit(benchmark::kMillisecond)->Iterations(1);
+
+}  // namespace

@@ -1,0 +1,54 @@
+#include "controller/unified_game_controller.h"
+
+#include "net/game_action_message.h"
+#include "rules/win_condition.h"
+
+namespace quorvane {
+
+namespace {
+constexpr std::int64_t kPausePollMs = 100;
+}
+
+QCoro::Task<void> UnifiedGameController::waitWhilePaused() {
+    while (isPaused)
+        co_await guarded(clock().delay(kPausePollMs));
+}
+
+QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
+    co_await waitWhilePaused();
+    const Player seat = gameManager->gameState->currentPlayer;
+    if (AIController* ai = computerPlayerOf(seat)) {
+        if (config.isNetworked())
+            ai->onAction = [this](const GameActionMessage& action) { broadcastLocalAction(action); };
+        co_await awaitGuarded(ai->processTurn());
+        ai->onAction = nullptr;
+        if (config.isNetworked() && seatNumber(seat) == config.localPlayerNumber)
+            broadcastLocalAction(GameActionMessage::endPhase());
+    }
+    if (seat == Player::player2)
+        ++aiTurnCount;
+    if (isGameOver(*gameManager->gameState))
+        handleGameOver();
+    notify();
+}
+
+QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
+    co_await waitWhilePaused();
+    if (AIController* ai = computerPlayerOf(unit->owner)) {
+        if (config.isNetworked())
+            ai->onAction = [this](const GameActionMessage& action) { broadcastLocalAction(action); };
+        co_await awaitGuarded(ai->processBattleUnit(unit));
+        ai->onAction = nullptr;
+        if (config.isNetworked() && !unit->hasAttacked) {
+            GameActionMessage skip;
+            skip.action = "skip_battle";
+            skip.unitId = unit->instanceId;
+            broadcastLocalAction(skip);
+        }
+    }
+    if (isGameOver(*gameManager->gameState))
+        handleGameOver();
+    notify();
+}
+
+}  // namespace quorvane

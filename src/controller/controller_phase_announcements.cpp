@@ -1,0 +1,121 @@
+#include "controller/unified_game_controller.h"
+
+namespace quorvane {
+
+namespace {
+
+bool isAnnouncedPhase(GamePhase phase) {
+    switch (phase) {
+        case GamePhase::drawPhase:
+        case GamePhase::standbyPhase:
+        case GamePhase::endPhase:
+        case GamePhase::preCombatPhase:
+        case GamePhase::postCombatPhase:
+            return false;
+        default:
+            return true;
+    }
+}
+
+std::int64_t drawNotificationBaseMs(const DrawVfxInfo& info) {
+    const NotificationPopupConfig popup = info.popupConfig.value_or(NotificationPopupConfig{});
+    return popup.fadeInMs + popup.holdMs + popup.fadeOutMs + 200;
+}
+
+}  // namespace
+
+QCoro::Task<void> UnifiedGameController::runOverlay(OverlayCompleter& slot, std::unique_ptr<ScopedTimer>& timer,
+                                                    std::int64_t durationMs, std::function<void()> show,
+                                                    std::function<void()> clear) {
+    // Overlays of one kind never overlap: each waiter that wakes finds the next one showing and waits on.
+    while (slot && !slot->isCompleted()) {
+        OverlayCompleter showing = slot;
+        co_await guarded(showing->future());
+    }
+    lifetime.check();
+    auto completer = std::make_shared<Completer<void>>();
+    slot = completer;
+    show();
+    notify();
+    timer = std::make_unique<ScopedTimer>(clock());
+    timer->startSingleShot(durationMs, [completer] { completer->complete(); });
+    co_await guarded(completer->future());
+    if (slot == completer) {
+        clear();
+        notify();
+    }
+}
+
+// The display steps are named locals: a lambda made inside the awaited call would be a temporary of
+// the co_await expression, which the coroutine frame does not keep reliably.
+QCoro::Task<void> UnifiedGameController::showPhaseAnnouncement(GamePhase phase) {
+    if (!isAnnouncedPhase(phase) || announcingPhase == phase || !gameManager->gameState)
+        co_return;
+    const std::string playerName = gameManager->gameState->getCurrentPlayerState().name;
+    std::function<void()> show = [this, phase, playerName] {
+        announcingPlayerName = playerName;
+        announcingPhase = phase;
+    };
+    std::function<void()> clear = [this] {
+        announcingPhase.reset();
+        announcingPlayerName.reset();
+    };
+    co_await runOverlay(phaseAnnouncementCompleter, phaseAnnouncementTimer, overlayDurationMs(kPhaseAnnouncementMs),
+                        std::move(show), std::move(clear));
+}
+
+QCoro::Task<void> UnifiedGameController::showLumenarShift(bool isSun) {
+    std::function<void()> show = [this, isSun] { showingLumenarShift = isSun; };
+    std::function<void()> clear = [this] { showingLumenarShift.reset(); };
+    co_await runOverlay(lumenarShiftCompleter, lumenarShiftTimer, overlayDurationMs(kLumenarShiftMs), std::move(show),
+                        std::move(clear));
+}
+
+QCoro::Task<void> UnifiedGameController::showRelicActivation() {
+    const GameState* state = gameManager->gameState.get();
+    if (!state || (!state->player1.relicCard && !state->player2.relicCard))
+        co_return;
+    std::function<void()> show = [this] { relicActivationActive = true; };
+    std::function<void()> clear = [this] { relicActivationActive = false; };
+    co_await runOverlay(relicActivationCompleter, relicActivationTimer, overlayDurationMs(kRelicActivationMs),
+                        std::move(show), std::move(clear));
+}
+
+QCoro::Task<void> UnifiedGameController::showPreBattleIntro() {
+    std::function<void()> show = [this] { showingPreBattleIntro = true; };
+    std::function<void()> clear = [this] { showingPreBattleIntro = false; };
+    co_await runOverlay(preBattleIntroCompleter, preBattleIntroTimer, overlayDurationMs(kPreBattleIntroMs),
+                        std::move(show), std::move(clear));
+}
+
+QCoro::Task<void> UnifiedGameController::showDrawNotification(DrawVfxInfo info, Player seat) {
+    const std::int64_t durationMs = overlayDurationMs(drawNotificationBaseMs(info));
+    const std::string playerName = gameManager->gameState ? gameManager->getPlayerName(seat) : std::string();
+    std::function<void()> show = [this, info, playerName] {
+        activeDrawNotification = info;
+        drawNotificationPlayerName = playerName;
+    };
+    std::function<void()> clear = [this] {
+        activeDrawNotification.reset();
+        drawNotificationPlayerName.reset();
+    };
+    co_await runOverlay(drawNotificationCompleter, drawNotificationTimer, durationMs, std::move(show),
+                        std::move(clear));
+}
+
+void UnifiedGameController::onAnnouncementComplete() {
+    if (phaseAnnouncementCompleter)
+        phaseAnnouncementCompleter->complete();
+}
+
+void UnifiedGameController::onPreBattleIntroComplete() {
+    if (preBattleIntroCompleter)
+        preBattleIntroCompleter->complete();
+}
+
+void UnifiedGameController::onDrawNotificationComplete() {
+    if (drawNotificationCompleter)
+        drawNotificationCompleter->complete();
+}
+
+}  // namespace quorvane

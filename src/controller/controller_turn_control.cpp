@@ -1,0 +1,240 @@
+#include "controller/unified_game_controller.h"
+
+#include "foundation/random.h"
+#include "net/game_action_message.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr std::int64_t kOverlayWaitLimitMs = 15'000;
+constexpr std::int64_t kOverlayPollMs = 100;
+
+const char* flagText(bool value) {
+    return value ? "true" : "false";
+}
+
+GameActionMessage unitAction(std::string action, const UnitRef& unit) {
+    GameActionMessage message;
+    message.action = std::move(action);
+    message.unitId = unit->instanceId;
+    return message;
+}
+
+}  // namespace
+
+QCoro::Task<void> UnifiedGameController::startTurnProcessing() {
+    if (turnProcessingStarted || !gameManager->gameState)
+        co_return;
+    turnProcessingStarted = true;
+    co_await showRelicActivation();
+    lifetime.check();
+    spawnDetached(gameManager->startTurnProcessing(), "UnifiedGameController");
+    notify();
+}
+
+bool UnifiedGameController::isAnyAnimationActive() const {
+    return announcingPhase || showActivationOverlay || showingLumenarShift || showingPreBattleIntro ||
+           relicActivationActive || activeDrawNotification ||
+           gameManager->animationHelper.animationQueue().hasActiveAnimations() || !animatingPositions.empty();
+}
+
+QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
+    const std::int64_t deadline = clock().nowMs() + kOverlayWaitLimitMs;
+    while (isAnyAnimationActive() && clock().nowMs() < deadline) {
+        co_await awaitGuarded(gameManager->animationHelper.waitForAllAnimations());
+        if (isAnyAnimationActive())
+            co_await guarded(clock().delay(kOverlayPollMs));
+    }
+    if (isAnyAnimationActive()) {
+        std::string labels;
+        for (const std::string& label : gameManager->animationHelper.animationQueue().activeLabels())
+            labels += (labels.empty() ? "" : ", ") + label;
+        log(std::string("WARNING: Animation wait timed out after 15s, proceeding with phase transition anyway. "
+                        "Active: announcingPhase=") +
+            (announcingPhase ? std::string(enumName(*announcingPhase)) : "null") +
+            ", showActivationOverlay=" + flagText(showActivationOverlay) +
+            ", showingLumenarShift=" + (showingLumenarShift ? flagText(*showingLumenarShift) : "null") +
+            ", showingPreBattleIntro=" + flagText(showingPreBattleIntro) +
+            ", relicActivationActive=" + flagText(relicActivationActive) +
+            ", activeDrawNotification=" + flagText(activeDrawNotification.has_value()) + ", animationQueue=[" + labels +
+            "], movementAnimating=" + flagText(!animatingPositions.empty()));
+    }
+}
+
+void UnifiedGameController::endTurn() {
+    if (endTurnQueued) {
+        logAs("TurnControl", "endTurn: already queued, ignoring");
+        return;
+    }
+    if (!isAnyAnimationActive()) {
+        executeEndTurn();
+        return;
+    }
+    logAs("TurnControl", std::string("endTurn: animations active, queueing (announcing=") +
+                             (announcingPhase ? std::string(enumName(*announcingPhase)) : "null") +
+                             ", overlay=" + flagText(showActivationOverlay) +
+                             ", shift=" + (showingLumenarShift ? flagText(*showingLumenarShift) : "null") +
+                             ", intro=" + flagText(showingPreBattleIntro) +
+                             ", drawNotif=" + flagText(activeDrawNotification.has_value()) + ")");
+    endTurnQueued = true;
+    notify();
+    spawnDetached(waitAndExecuteEndTurn(), "UnifiedGameController");
+}
+
+QCoro::Task<void> UnifiedGameController::waitAndExecuteEndTurn() {
+    co_await waitForAllAnimationsAndOverlays();
+    if (!endTurnQueued)
+        co_return;
+    endTurnQueued = false;
+    if (!pendingPlacementCard && !pendingDiscardPlayer) {
+        executeEndTurn();
+        co_return;
+    }
+    logAs("TurnControl", std::string("Queued end-turn cancelled: pending interaction still active (placement=") +
+                             (pendingPlacementCard ? pendingPlacementCard->name : "null") +
+                             ", abilityPlacement=false, discard=" + flagText(pendingDiscardPlayer != nullptr) + ")");
+    notify();
+}
+
+void UnifiedGameController::executeEndTurn() {
+    if (!gameManager->gameState)
+        return;
+    const GameState& state = *gameManager->gameState;
+    const TurnManager& turns = gameManager->turnManager;
+    logAs("TurnControl",
+          "_executeEndTurn: currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase) +
+              ", isWaitingForPlayerAction=" + flagText(turns.isWaitingForPlayerAction) + ", hasActionCompleter=" +
+              flagText(turns.hasActionCompleter()) + ", onLocalAction=" + (onLocalAction ? "SET" : "NULL"));
+    // The peer hears of the end of the turn only when the turn loop accepts it: a request outside the
+    // person's main phase changes nothing here and must change nothing there.
+    const bool accepted =
+        turns.hasActionCompleter() && state.phase != GamePhase::gameOver && state.phase != GamePhase::setup;
+    gameManager->endTurn();
+    if (accepted)
+        broadcastLocalAction(GameActionMessage::endPhase());
+    notify();
+}
+
+void UnifiedGameController::endMulliganPhase() {
+    if (announcingPhase || !gameManager->isInMulliganPhase())
+        return;
+    localPlayerState().mulliganUsed = true;
+    GameActionMessage done;
+    done.action = "mulligan_done";
+    done.cardIndex = 0;
+    broadcastLocalAction(done);
+    gameManager->setupExecutor->endMulliganPhase();
+    notify();
+}
+
+void UnifiedGameController::doMulligan() {
+    if (announcingPhase || !gameManager->gameState)
+        return;
+    std::optional<Random> shared;
+    if (gameSeed)
+        shared.emplace(*gameSeed * 31 + static_cast<std::uint64_t>(config.localPlayerNumber));
+    Random& random = shared ? *shared : *context->random;
+    if (std::optional<std::string> error = localPlayerState().mulligan(random)) {
+        if (onError)
+            onError(*error);
+        return;
+    }
+    GameActionMessage done;
+    done.action = "mulligan_done";
+    done.cardIndex = 1;
+    broadcastLocalAction(done);
+    gameManager->setupExecutor->endMulliganPhase();
+    notify();
+}
+
+void UnifiedGameController::togglePause() {
+    isPaused = !isPaused;
+    notify();
+}
+
+void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
+    const GameState& state = *gameManager->gameState;
+    logAs("DemolishWall",
+          "Called for " + wall->card->id + " at " + wall->position.toString() + ", owner=" + displayForm(wall->owner) +
+              ", currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase));
+    if (std::optional<std::string> error = gameManager->demolishWall(wall)) {
+        logAs("DemolishWall", "ERROR: " + *error);
+        if (onError)
+            onError(*error);
+        return;
+    }
+    logAs("DemolishWall", "Success - wall removed");
+    GameActionMessage message = unitAction("demolish_wall", wall);
+    message.position = wall->position;
+    broadcastLocalAction(message);
+    notify();
+}
+
+void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t abilityIndex,
+                                             const CardRef& discardCard) {
+    if (std::optional<std::string> error = gameManager->useActivatedAbility(unit, abilityIndex, discardCard)) {
+        if (onError)
+            onError(*error);
+        return;
+    }
+    GameActionMessage message = unitAction("activate_ability", unit);
+    message.slotIndex = static_cast<int>(abilityIndex);
+    if (discardCard)
+        message.cardId = discardCard->id;
+    broadcastLocalAction(message);
+    notify();
+}
+
+void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
+    if (showActivationOverlay)
+        return;
+    if (std::optional<std::string> error = gameManager->useItemAbility(unit, slot)) {
+        if (onError)
+            onError(*error);
+        return;
+    }
+    GameActionMessage message = unitAction("use_item", unit);
+    message.slotIndex = static_cast<int>(slot);
+    broadcastLocalAction(message);
+    notify();
+}
+
+void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot) {
+    if (showActivationOverlay)
+        return;
+    if (std::optional<std::string> error = gameManager->unequipItemFromUnit(unit, slot)) {
+        if (onError)
+            onError(*error);
+        return;
+    }
+    GameActionMessage message = unitAction("unequip_item", unit);
+    message.slotIndex = static_cast<int>(slot);
+    broadcastLocalAction(message);
+    notify();
+}
+
+void UnifiedGameController::debugAddFlow() {
+    if (!debugAidsEnabled || !gameManager->gameState)
+        return;
+    PlayerState& player = gameManager->gameState->getPlayerState(seatOf(config.viewingSeat()));
+    player.flow += 1;
+    logAs("Debug", "Added 1 flow. Current: " + std::to_string(player.flow));
+    notify();
+}
+
+void UnifiedGameController::debugDrawCard() {
+    if (!debugAidsEnabled || !gameManager->gameState)
+        return;
+    PlayerState& player = gameManager->gameState->getPlayerState(seatOf(config.viewingSeat()));
+    if (player.deck.empty()) {
+        if (onError)
+            onError("Deck is empty!");
+        return;
+    }
+    const CardRef card = player.drawCard();
+    logAs("Debug", "Drew card: " + (card ? card->name : std::string("null")));
+    notify();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,164 @@
+#include "controller/unified_game_controller.h"
+
+#include <cmath>
+
+#include "content/app_mode_config.h"
+#include "foundation/log.h"
+#include "foundation/random.h"
+#include "model/match_context.h"
+
+namespace quorvane {
+
+namespace {
+
+QCoro::Task<void> relayToCompleter(QCoro::Task<void> task, std::shared_ptr<Completer<void>> done) {
+    try {
+        co_await std::move(task);
+        done->complete();
+    } catch (...) {
+        done->fail(std::current_exception());
+    }
+}
+
+std::shared_ptr<MatchContext> defaultControllerContext() {
+    auto context = std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>());
+    context->diagnostics = [](const std::string& line) { Log::text(line); };
+    return context;
+}
+
+}  // namespace
+
+UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::shared_ptr<MatchContext> matchContext)
+    : config(std::move(modeConfig)),
+      context(matchContext ? std::move(matchContext) : defaultControllerContext()),
+      unitOverlayController(std::make_unique<UnitOverlayController>()),
+      gameManager(std::make_unique<GameManager>(context)),
+      debugAidsEnabled(AppModeConfig::showDebugSection()),
+      pokerRevealTimer(context->clock),
+      autoRestartTimer(context->clock) {
+    gameManager->unitOverlayController = unitOverlayController.get();
+    gameManager->chainController.effectResolver.unitOverlayController = unitOverlayController.get();
+}
+
+UnifiedGameController::~UnifiedGameController() {
+    dispose();
+}
+
+QCoro::Task<void> UnifiedGameController::awaitGuarded(QCoro::Task<void> task) {
+    auto done = std::make_shared<Completer<void>>();
+    spawnDetached(relayToCompleter(std::move(task), done), "UnifiedGameController");
+    co_await guarded(done->future());
+}
+
+void UnifiedGameController::notify() {
+    if (!disposed)
+        Q_EMIT changed();
+}
+
+void UnifiedGameController::dispose() {
+    if (disposed)
+        return;
+    endTurnQueued = false;
+    cancelAutoRestartCountdown();
+    pokerRevealTimer.cancel();
+    for (auto* timer : {&phaseAnnouncementTimer, &lumenarShiftTimer, &preBattleIntroTimer, &relicActivationTimer,
+                        &drawNotificationTimer})
+        timer->reset();
+    if (audio.stopMusic)
+        audio.stopMusic();
+    // Nothing of the disposed match reaches the controller any more: the loop ends, every guarded wait
+    // of the controller ends without resuming its rest, and the screen's callbacks are dropped.
+    gameManager->turnManager.reset();
+    lifetime.dispose();
+    disposed = true;
+    onStateChanged = nullptr;
+    onError = nullptr;
+    onLocalAction = nullptr;
+    tapFilter = nullptr;
+    onAutoRestart = nullptr;
+    audio = {};
+    for (AIController* ai : {player1AI.get(), player2AI.get()}) {
+        if (ai) {
+            ai->onAction = nullptr;
+            ai->moveUnitAnimated = nullptr;
+        }
+    }
+    // Completions the screen still holds wake their waiters (the loop has ended; they end quietly).
+    discardCompleter.reset();
+    pokerGambitCompleter.reset();
+    disconnect(this, &UnifiedGameController::changed, nullptr, nullptr);
+    // An overlay that shows ends now, once: whoever waits on it (the story screen waits on the intro)
+    // goes on, while the controller's own waits end quietly through the disposed guard.
+    for (const OverlayCompleter& completer :
+         {phaseAnnouncementCompleter, lumenarShiftCompleter, preBattleIntroCompleter, relicActivationCompleter,
+          drawNotificationCompleter}) {
+        if (completer)
+            completer->complete();
+    }
+}
+
+AIController* UnifiedGameController::computerPlayerOf(Player seat) const {
+    return seat == Player::player1 ? player1AI.get() : player2AI.get();
+}
+
+PlayerState& UnifiedGameController::localPlayerState() const {
+    GameState& state = *gameManager->gameState;
+    if (config.isNetworked())
+        return state.getPlayerState(seatOf(config.localPlayerNumber));
+    const bool seat2 = config.player2IsHuman && !config.player1IsHuman;
+    return state.getPlayerState(seat2 ? Player::player2 : Player::player1);
+}
+
+QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit,
+                                                                                Position target) {
+    if (disposed || !gameManager->gameState)
+        co_return std::string("Match is not running");
+    const Player owner = unit->owner;
+    // Moves are applied directly until the animator of unit movement draws them step by step.
+    std::optional<std::string> error = gameManager->moveUnit(unit, target);
+    if (error)
+        reportActionError(*error, owner);
+    notify();
+    co_return error;
+}
+
+void UnifiedGameController::reportActionError(const std::string& text, Player actor) {
+    if (config.isComputerSeat(seatNumber(actor)) || config.isRemoteSeat(seatNumber(actor))) {
+        log("Action of " + std::string(enumName(actor)) + " refused: " + text);
+        return;
+    }
+    if (onError)
+        onError(text);
+}
+
+void UnifiedGameController::playSpot(const std::string& spot) const {
+    if (audio.playSpot)
+        audio.playSpot(spot);
+}
+
+void UnifiedGameController::log(const std::string& line) const {
+    context->diagnose("UnifiedGameController", line);
+}
+
+void UnifiedGameController::logAs(std::string_view component, const std::string& line) const {
+    context->diagnose(component, line);
+}
+
+void UnifiedGameController::answerDiscard(bool discarded) {
+    pendingDiscardPlayer = nullptr;
+    if (discardCompleter)
+        discardCompleter->complete(discarded);
+}
+
+void UnifiedGameController::answerPokerGambit(PokerGambitDialogResult result) {
+    pendingPokerGambit.reset();
+    pokerRevealTimer.cancel();
+    if (pokerGambitCompleter)
+        pokerGambitCompleter->complete(std::move(result));
+}
+
+std::int64_t UnifiedGameController::overlayDurationMs(std::int64_t baseMs) const {
+    return std::lround(static_cast<double>(baseMs) / config.speedFactor);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,273 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include <QObject>
+
+#include <QCoro/QCoroTask>
+
+#include "computer/ai_controller.h"
+#include "controller/controller_audio.h"
+#include "controller/game_mode_config.h"
+#include "controller/remote_seat.h"
+#include "foundation/clock.h"
+#include "foundation/completer.h"
+#include "foundation/task_guard.h"
+#include "match/game_manager.h"
+#include "model/poker_hand.h"
+#include "net/game_message.h"
+#include "presentation/unit_overlay_controller.h"
+#include "rules/game_start_system.h"
+
+namespace quorvane {
+
+class Random;
+
+// The one controller behind every game screen. Built from a `GameModeConfig`, it sets up the match for
+// the mode (`initialize`), wires the match's callback slots to itself, decides for every seat whether a
+// person here, this client's computer or the network peer plays it, drives the computer and remote
+// seats, holds the timed overlays and the dialog requests the screen answers, records the result and
+// publishes every change through `changed()`. Headless: the views read its fields.
+//
+// Its operations live in one source file per concern: controller_setup.cpp (initialize),
+// controller_callbacks.cpp (slot wiring), controller_turn_control.cpp, controller_ai_processing.cpp,
+// controller_network_processing.cpp, controller_phase_announcements.cpp (timed overlays) and
+// controller_game_over.cpp.
+//
+// `dispose` ends everything the controller started: the turn loop, its timers, its sounds and the
+// callbacks of the screen; no coroutine of the controller resumes afterwards.
+class UnifiedGameController : public QObject {
+    Q_OBJECT
+
+public:
+    using CardRef = std::shared_ptr<const CardModel>;
+    using CardPool = std::vector<CardRef>;
+
+    // Limits on a silent peer: its main phase ends after `kRemoteMainPhaseLimitMs`, a unit's battle turn
+    // after `kRemoteBattleUnitLimitMs` (the unit then waits).
+    static constexpr std::int64_t kRemoteMainPhaseLimitMs = 120'000;
+    static constexpr std::int64_t kRemoteBattleUnitLimitMs = 30'000;
+    // A reveal-only poker hand that no screen answers closes by itself after this (divided by the speed).
+    static constexpr std::int64_t kPokerRevealMs = 3000;
+
+    // Base durations of the timed overlays, each divided by the configuration's speed factor.
+    static constexpr std::int64_t kPhaseAnnouncementMs = 2000;
+    static constexpr std::int64_t kLumenarShiftMs = 1500;
+    static constexpr std::int64_t kRelicActivationMs = 2000;
+    static constexpr std::int64_t kPreBattleIntroMs = 6800;
+
+    // `context` gives the match its clock, generator, ids and diagnostics; null builds one on the
+    // process-wide clock with an unseeded generator and the built-in board.
+    explicit UnifiedGameController(GameModeConfig config, std::shared_ptr<MatchContext> context = nullptr);
+    ~UnifiedGameController() override;
+    UnifiedGameController(const UnifiedGameController&) = delete;
+    UnifiedGameController& operator=(const UnifiedGameController&) = delete;
+
+    // ---- Life ----
+
+    // Sets up the match from the configuration and the card pool; never throws: a failure is recorded in
+    // `initError`.
+    QCoro::Task<void> initialize(CardPool cardPool);
+    void dispose();
+    bool isDisposed() const { return disposed; }
+
+    // The move of the computer players and of berserk units. Returns the refusal or failure text; a
+    // refusal of a person's unit is also shown through `onError`, one of the computer's is logged.
+    QCoro::Task<std::optional<std::string>> moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit, Position target);
+
+    // ---- Turn control (controller_turn_control.cpp) ----
+
+    QCoro::Task<void> startTurnProcessing();
+    void endTurn();
+    void endMulliganPhase();
+    void doMulligan();
+    void togglePause();
+    void onDemolishWall(const UnitRef& wall);
+    void onUseUnitAbility(const UnitRef& unit, std::int64_t abilityIndex, const CardRef& discardCard = nullptr);
+    void onUseItem(const UnitRef& unit, std::int64_t slot);
+    void onUnequipItem(const UnitRef& unit, std::int64_t slot);
+    // Development aids: only in the debug app mode (`debugAidsEnabled`); elsewhere they change nothing.
+    void debugAddFlow();
+    void debugDrawCard();
+    bool isAnyAnimationActive() const;
+    QCoro::Task<void> waitForAllAnimationsAndOverlays();
+
+    // ---- Computer and remote seats (controller_ai_processing.cpp, controller_network_processing.cpp) ----
+
+    QCoro::Task<void> waitWhilePaused();
+    QCoro::Task<void> processAIMainPhase();
+    QCoro::Task<void> processAIBattleUnit(UnitRef unit);
+    QCoro::Task<void> processRemoteMainPhase();
+    QCoro::Task<void> processRemoteBattleUnit(UnitRef unit);
+    void broadcastLocalAction(const GameMessage& message);
+    void broadcastDiscard(const std::vector<std::string>& cardIds);
+
+    // ---- Timed overlays (controller_phase_announcements.cpp) ----
+
+    QCoro::Task<void> showPhaseAnnouncement(GamePhase phase);
+    QCoro::Task<void> showLumenarShift(bool isSun);
+    QCoro::Task<void> showRelicActivation();
+    QCoro::Task<void> showPreBattleIntro();
+    QCoro::Task<void> showDrawNotification(DrawVfxInfo info, Player seat);
+    void onAnnouncementComplete();
+    void onPreBattleIntroComplete();
+    void onDrawNotificationComplete();
+    // round(base ÷ speed factor), halves away from zero.
+    std::int64_t overlayDurationMs(std::int64_t baseMs) const;
+
+    // ---- Game over (controller_game_over.cpp) ----
+
+    void handleGameOver();
+    void startAutoRestartCountdown();
+    void cancelAutoRestartCountdown();
+
+    // ---- Dialog answers of the game screen ----
+
+    // Answers the pending hand-limit discard (true: the cards were discarded) or poker-hand request; the
+    // request is cleared; a second answer is ignored.
+    void answerDiscard(bool discarded);
+    void answerPokerGambit(PokerGambitDialogResult result);
+
+    // ---- Seats ----
+
+    static int seatNumber(Player seat) { return seat == Player::player1 ? 1 : 2; }
+    static Player seatOf(int number) { return number == 1 ? Player::player1 : Player::player2; }
+    AIController* computerPlayerOf(Player seat) const;
+    // The state of the seat this client plays (Part of turn control: the mulligan seat).
+    PlayerState& localPlayerState() const;
+
+    // ---- Fields read by the screens ----
+
+    GameModeConfig config;
+    std::shared_ptr<MatchContext> context;
+    std::unique_ptr<UnitOverlayController> unitOverlayController;
+    std::unique_ptr<GameManager> gameManager;
+    std::unique_ptr<AIController> player1AI;
+    std::unique_ptr<AIController> player2AI;
+    // Handed over by the network match screen after `initialize`; not owned.
+    RemoteSeat* remoteController = nullptr;
+
+    std::map<std::string, Position> animatingPositions;
+    bool isInitializing = true;
+    std::optional<std::string> initError;
+    std::string statusMessage = "Initializing...";
+    bool turnProcessingStarted = false;
+
+    // The timed overlays: what shows, and the completion that ends it (a newer one of the same kind
+    // replaces it; each completes once, by its timer, by the screen or by `dispose`).
+    using OverlayCompleter = std::shared_ptr<Completer<void>>;
+    std::optional<GamePhase> announcingPhase;
+    std::optional<std::string> announcingPlayerName;
+    OverlayCompleter phaseAnnouncementCompleter;
+    std::optional<bool> showingLumenarShift;
+    OverlayCompleter lumenarShiftCompleter;
+    bool showingPreBattleIntro = false;
+    OverlayCompleter preBattleIntroCompleter;
+    bool relicActivationActive = false;
+    OverlayCompleter relicActivationCompleter;
+    std::optional<DrawVfxInfo> activeDrawNotification;
+    std::optional<std::string> drawNotificationPlayerName;
+    OverlayCompleter drawNotificationCompleter;
+
+    PlayerState* pendingDiscardPlayer = nullptr;
+    std::optional<PokerGambitState> pendingPokerGambit;
+
+    UnitRef currentBattleUnit;
+    std::optional<std::pair<std::string, std::string>> remoteActingStatus;  // (text, title)
+    std::optional<std::uint64_t> gameSeed;
+    bool showActivationOverlay = false;
+    CardRef pendingPlacementCard;
+    int aiTurnCount = 0;
+    std::optional<std::string> winnerName;  // a seat's player name, or "Draw"
+    std::optional<std::string> gameOverReason;
+    // The result by seat: the winning seat, none for a draw; set once per match by `handleGameOver`.
+    std::optional<Player> winnerSeat;
+    bool gameOverHandled = false;
+    bool resultBannerMinimized = false;
+    std::optional<int> eloChange;
+    std::optional<int> newElo;
+    std::optional<int> autoRestartCountdown;
+    bool isPaused = false;
+    bool endTurnQueued = false;
+    std::vector<std::string> battleLogLines;
+    // The development aids of turn control; set from the build's app mode (debug only).
+    bool debugAidsEnabled = false;
+
+    // ---- Callbacks of the screen ----
+
+    std::function<void()> onStateChanged;
+    std::function<void(const std::string&)> onError;
+    std::function<void(const GameMessage&)> onLocalAction;
+    std::function<bool()> tapFilter;
+    std::function<void()> onAutoRestart;
+    ControllerAudio audio = ControllerAudio::soundManager();
+
+Q_SIGNALS:
+    void changed();
+
+public:
+    // Emits `changed()`; nothing once disposed.
+    void notify();
+
+private:
+    // Shows one overlay of a kind: queues behind the one showing, shows, waits for the timer or the
+    // screen, and clears the display when no newer overlay of the kind replaced it.
+    QCoro::Task<void> runOverlay(OverlayCompleter& slot, std::unique_ptr<ScopedTimer>& timer, std::int64_t durationMs,
+                                 std::function<void()> show, std::function<void()> clear);
+
+    // controller_setup.cpp
+    QCoro::Task<void> runInitialize(CardPool cardPool);
+    void createComputerPlayers();
+    std::string seatName(int seat) const;
+
+    // controller_callbacks.cpp
+    void wireCallbacks();
+    void handlePhaseChanged(GamePhase phase);
+    void handleTurnStartEffects(Player seat);
+    QCoro::Task<bool> requestDiscard(PlayerState& player);
+    QCoro::Task<PokerGambitDialogResult> requestPokerGambit(PokerGambitState request);
+    QCoro::Task<void> networkStart();
+
+    // controller_turn_control.cpp
+    QCoro::Task<void> waitAndExecuteEndTurn();
+    void executeEndTurn();
+
+    // controller_network_processing.cpp
+    QCoro::Task<bool> awaitWithin(QCoro::Task<void> task, std::int64_t limitMs);
+
+    // A failure of an action by `actor`: shown through `onError` when a person here plays that seat,
+    // logged when this client's computer or the peer does.
+    void reportActionError(const std::string& text, Player actor);
+    void playSpot(const std::string& spot) const;
+    void log(const std::string& line) const;
+    void logAs(std::string_view component, const std::string& line) const;
+    Clock& clock() const { return context->clock; }
+    template <typename Awaitable>
+    auto guarded(Awaitable&& awaitable) {
+        return lifetime(std::forward<Awaitable>(awaitable));
+    }
+    // Awaits another object's task so that `dispose` ends the wait: the task runs on by itself, and
+    // the rest of the controller's coroutine never resumes once the controller is disposed.
+    QCoro::Task<void> awaitGuarded(QCoro::Task<void> task);
+
+    bool disposed = false;
+    TaskGuard lifetime;
+    std::unique_ptr<ScopedTimer> phaseAnnouncementTimer;
+    std::unique_ptr<ScopedTimer> lumenarShiftTimer;
+    std::unique_ptr<ScopedTimer> preBattleIntroTimer;
+    std::unique_ptr<ScopedTimer> relicActivationTimer;
+    std::unique_ptr<ScopedTimer> drawNotificationTimer;
+    std::unique_ptr<Completer<bool>> discardCompleter;
+    std::unique_ptr<Completer<PokerGambitDialogResult>> pokerGambitCompleter;
+    ScopedTimer pokerRevealTimer;
+    ScopedTimer autoRestartTimer;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,79 @@
+#pragma once
+
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+
+#include "controller/unified_game_controller.h"
+#include "foundation/random.h"
+#include "model/match_context.h"
+#include "support/packaged_card_pool.h"
+#include "support/virtual_time.h"
+
+namespace quorvane::testing {
+
+using ControllerCardPool = std::vector<std::shared_ptr<const CardModel>>;
+
+// The packaged cards as one pool, in import order.
+inline ControllerCardPool packagedControllerPool() {
+    ControllerCardPool pool;
+    for (const PackagedCard& card : PackagedCardPool::instance().cards)
+        pool.push_back(card.card);
+    return pool;
+}
+
+inline QCoro::Task<void> sleepFor(Clock& clock, std::int64_t ms) {
+    co_await clock.delay(ms);
+}
+
+// One controller on a virtual clock with a seeded generator; it keeps the console lines, the messages
+// shown to the person, the actions sent to the peer, the sounds played and the change notifications.
+class ControllerHarness {
+public:
+    explicit ControllerHarness(Clock& clock, GameModeConfig config, std::uint64_t seed = 1) : clock_(clock) {
+        context = std::make_shared<MatchContext>(clock, std::make_shared<Random>(seed));
+        context->diagnostics = [this](const std::string& line) { console.push_back(line); };
+        controller = std::make_unique<UnifiedGameController>(std::move(config), context);
+        controller->onError = [this](const std::string& text) { errors.push_back(text); };
+        controller->audio.playSpot = [this](const std::string& spot) { sounds.push_back(spot); };
+        controller->audio.setMusicContext = [this](const std::string& music) { sounds.push_back("music:" + music); };
+        controller->audio.stopMusic = [this] { sounds.push_back("music:stop"); };
+        QObject::connect(controller.get(), &UnifiedGameController::changed, [this] { ++changes; });
+    }
+
+    // The controller goes first: its dispose still reports to the recorders below.
+    ~ControllerHarness() { controller.reset(); }
+    ControllerHarness(const ControllerHarness&) = delete;
+    ControllerHarness& operator=(const ControllerHarness&) = delete;
+
+    UnifiedGameController& operator*() { return *controller; }
+    UnifiedGameController* operator->() { return controller.get(); }
+
+    void initialize(ControllerCardPool pool = packagedControllerPool()) {
+        runTask(controller->initialize(std::move(pool)));
+    }
+    // Lets `ms` of virtual time pass, with everything due on the way.
+    void advance(std::int64_t ms) { runTask(sleepFor(clock_, ms)); }
+    void sendActionsTo(std::vector<GameMessage>& sink) {
+        controller->onLocalAction = [&sink](const GameMessage& message) { sink.push_back(message); };
+    }
+    bool printed(const std::string& needle) const {
+        return std::any_of(console.begin(), console.end(),
+                           [&](const std::string& line) { return line.find(needle) != std::string::npos; });
+    }
+
+    std::shared_ptr<MatchContext> context;
+    std::unique_ptr<UnifiedGameController> controller;
+    std::vector<std::string> console;
+    std::vector<std::string> errors;
+    std::vector<std::string> sounds;
+    int changes = 0;
+
+private:
+    Clock& clock_;
+};
+
+}  // namespace quorvane::testing

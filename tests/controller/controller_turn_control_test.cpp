@@ -1,0 +1,199 @@
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controller_fixture.h"
+#include "foundation/task_guard.h"
+#include "net/game_action_message.h"
+
+namespace quorvane::testing {
+namespace {
+
+// The peer's seat: it never sends anything unless told to finish.
+class SilentRemoteSeat : public RemoteSeat {
+public:
+    explicit SilentRemoteSeat(Player seat) : seat_(seat) {}
+    Player remotePlayer() const override { return seat_; }
+    QCoro::Task<void> processRemoteMainPhase() override {
+        ++mainPhases;
+        co_await never.future();
+    }
+    QCoro::Task<void> processRemoteBattleUnit(std::shared_ptr<UnitOnBoard>) override {
+        ++battleUnits;
+        co_await never.future();
+    }
+
+    int mainPhases = 0;
+    int battleUnits = 0;
+    Completer<void> never;
+
+private:
+    Player seat_;
+};
+
+std::vector<std::string> actionsOf(const std::vector<GameMessage>& sent) {
+    std::vector<std::string> actions;
+    for (const GameMessage& message : sent) {
+        if (const auto* action = message.getIf<GameActionMessage>())
+            actions.push_back(action->action);
+    }
+    return actions;
+}
+
+class ControllerTurnControlTest : public ::testing::Test {
+protected:
+    ControllerHarness& make(GameModeConfig config) {
+        config.showPreBattleIntro = false;
+        harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
+        harness->initialize();
+        return *harness;
+    }
+    UnifiedGameController& controller() { return **harness; }
+    // Runs the match until `done` holds, at most `limitMs` of virtual time.
+    bool runUntil(const std::function<bool()>& done, std::int64_t limitMs = 60'000) {
+        for (std::int64_t waited = 0; waited < limitMs && !done(); waited += 100)
+            harness->advance(100);
+        return done();
+    }
+
+    VirtualTime time;
+    std::unique_ptr<ControllerHarness> harness;
+};
+
+TEST_F(ControllerTurnControlTest, EndPhaseGoesToThePeerOnlyWhenTheMatchAcceptedIt) {
+    std::vector<GameMessage> sent;
+    make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
+    controller().endTurn();  // still in the mulligan: refused, so nothing is sent
+    EXPECT_TRUE(actionsOf(sent).empty());
+
+    // The local seat finishes its set-up as the computer would; the peer's seat is marked done by hand.
+    GameManager& game = *controller().gameManager;
+    game.gameState->player2.mulliganUsed = true;
+    controller().endMulliganPhase();
+    game.setupExecutor->player1IsAI = true;
+    game.setupExecutor->aiAutoPlaceSetup();
+    ASSERT_TRUE(runUntil([&] { return controller().turnProcessingStarted; }));
+    ASSERT_TRUE(runUntil([&] { return game.turnManager.hasActionCompleter(); }));
+    sent.clear();
+    controller().endTurn();
+    EXPECT_EQ(actionsOf(sent), std::vector<std::string>{"end_phase"});
+}
+
+TEST_F(ControllerTurnControlTest, SilentPeerLosesItsMainPhaseAfterTheLimit) {
+    make(GameModeConfig::lanHost("Ann", "Bo"));
+    SilentRemoteSeat peer(Player::player2);
+    controller().remoteController = &peer;
+    GameState& state = *controller().gameManager->gameState;
+    state.currentPlayer = Player::player2;
+    bool returned = false;
+    spawnDetached(
+        [](UnifiedGameController& c, bool& flag) -> QCoro::Task<void> {
+            co_await c.processRemoteMainPhase();
+            flag = true;
+        }(controller(), returned),
+        "test");
+    harness->advance(UnifiedGameController::kRemoteMainPhaseLimitMs - 1);
+    EXPECT_EQ(peer.mainPhases, 1);
+    EXPECT_FALSE(returned);
+    EXPECT_TRUE(harness->errors.empty());
+    harness->advance(1);
+    EXPECT_TRUE(returned);
+    ASSERT_EQ(harness->errors.size(), 1u);
+    EXPECT_EQ(harness->errors[0], "Bo did not respond for 120 seconds: their turn was ended.");
+}
+
+TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHiddenUnitsStayAnonymous) {
+    make(GameModeConfig::lanHost("Ann", "Bo"));
+    SilentRemoteSeat peer(Player::player2);
+    controller().remoteController = &peer;
+    GameState& state = *controller().gameManager->gameState;
+    auto unit = std::make_shared<UnitOnBoard>(state.player2.championCard, "p2_scout", Player::player2, Position{1, 1});
+    bool returned = false;
+    spawnDetached(
+        [](UnifiedGameController& c, UnitRef u, bool& flag) -> QCoro::Task<void> {
+            co_await c.processRemoteBattleUnit(u);
+            flag = true;
+        }(controller(), unit, returned),
+        "test");
+    harness->advance(0);
+    ASSERT_TRUE(controller().remoteActingStatus);
+    EXPECT_EQ(controller().remoteActingStatus->first, "Enemy unit is acting...");
+    EXPECT_EQ(controller().remoteActingStatus->second, "Bo's Unit");
+    harness->advance(UnifiedGameController::kRemoteBattleUnitLimitMs);
+    EXPECT_TRUE(returned);
+    EXPECT_FALSE(controller().remoteActingStatus);
+}
+
+TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePauseIsLifted) {
+    make(GameModeConfig::aiVsAi(false, nullptr, nullptr));
+    controller().gameManager->gameState->currentPlayer = Player::player2;
+    const int changesBefore = harness->changes;
+    controller().togglePause();
+    EXPECT_EQ(harness->changes, changesBefore + 1);  // the screen hears of the pause at once
+    spawnDetached(controller().processAIMainPhase(), "test");
+    harness->advance(5000);
+    EXPECT_EQ(controller().aiTurnCount, 0);
+    controller().togglePause();
+    harness->advance(60'000);  // the computer's own pacing between its actions
+    EXPECT_EQ(controller().aiTurnCount, 1);
+}
+
+TEST_F(ControllerTurnControlTest, DevelopmentAidsWorkOnlyInTheDebugAppMode) {
+    make(GameModeConfig::debugGameplay(nullptr, true));
+    PlayerState& player = controller().gameManager->gameState->player1;
+    const int flow = player.flow;
+    const std::size_t hand = player.hand.size();
+    controller().debugAidsEnabled = false;
+    controller().debugAddFlow();
+    controller().debugDrawCard();
+    EXPECT_EQ(player.flow, flow);
+    EXPECT_EQ(player.hand.size(), hand);
+    controller().debugAidsEnabled = true;
+    controller().debugAddFlow();
+    controller().debugDrawCard();
+    EXPECT_EQ(player.flow, flow + 1);
+    EXPECT_EQ(player.hand.size(), hand + 1);
+    player.deck.clear();
+    controller().debugDrawCard();
+    EXPECT_EQ(harness->errors, std::vector<std::string>{"Deck is empty!"});
+}
+
+TEST_F(ControllerTurnControlTest, DiscardsAreSentAsOneCommaJoinedAction) {
+    std::vector<GameMessage> sent;
+    make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
+    controller().broadcastDiscard({});
+    EXPECT_TRUE(sent.empty());
+    controller().broadcastDiscard({"card_a", "card_b"});
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].get<GameActionMessage>().action, "discard");
+    EXPECT_EQ(sent[0].get<GameActionMessage>().cardId, "card_a,card_b");
+
+    controller().onLocalAction = nullptr;
+    controller().broadcastDiscard({"card_c"});
+    EXPECT_TRUE(
+        harness->printed("[Network] WARNING: broadcastLocalAction called but onLocalAction is NULL! "
+                         "Message: game_action"));
+}
+
+TEST_F(ControllerTurnControlTest, RefusedMoveReturnsItsReasonAndOnlyAPersonSeesIt) {
+    make(GameModeConfig::debugGameplay(nullptr, true));
+    GameState& state = *controller().gameManager->gameState;
+    auto own = std::make_shared<UnitOnBoard>(state.player1.championCard, "p1_unit", Player::player1, Position{10, 3});
+    auto computer =
+        std::make_shared<UnitOnBoard>(state.player2.championCard, "p2_unit", Player::player2, Position{4, 3});
+    state.placeUnit(own, own->position);
+    state.placeUnit(computer, computer->position);
+    const std::optional<std::string> computerError = runTask(controller().moveUnitAnimated(computer, {4, 3}));
+    ASSERT_TRUE(computerError);
+    EXPECT_TRUE(harness->errors.empty());
+    EXPECT_TRUE(harness->printed("refused: " + *computerError));
+    const std::optional<std::string> ownError = runTask(controller().moveUnitAnimated(own, {10, 3}));
+    ASSERT_TRUE(ownError);
+    EXPECT_EQ(harness->errors, std::vector<std::string>{*ownError});
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -1,0 +1,60 @@
+#include <cstdlib>
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "controller_fixture.h"
+#include "self_play_match.h"
+
+namespace quorvane::testing {
+namespace {
+
+using selfplay::playSelfMatch;
+using selfplay::SelfPlayResult;
+
+SelfPlayResult playSeed(std::uint64_t seed, bool checkInvariants) {
+    return runTask(playSelfMatch(packagedControllerPool(), {.seed = seed, .checkInvariants = checkInvariants}));
+}
+
+std::string violationsText(const SelfPlayResult& result) {
+    std::string text;
+    for (const std::string& violation : result.violations)
+        text += violation + "\n";
+    return text;
+}
+
+TEST(SelfPlay, TwoComputerSeatsPlayAWholeMatchToGameOverAndTheSeedDecidesIt) {
+    VirtualTime time;
+    for (std::uint64_t seed : {11u, 12u, 13u}) {
+        const SelfPlayResult first = playSeed(seed, false);
+        ASSERT_TRUE(first.finished) << "seed " << seed << " still running after " << first.cycles << " cycles";
+        EXPECT_FALSE(first.winner.empty());
+        EXPECT_FALSE(first.reason.empty());
+        const SelfPlayResult again = playSeed(seed, false);
+        EXPECT_EQ(again.actionLog, first.actionLog) << "seed " << seed;
+        EXPECT_EQ(again.winner, first.winner);
+    }
+    EXPECT_NE(playSeed(11, false).actionLog, playSeed(12, false).actionLog);
+}
+
+// The soak: every seed runs to game over with the invariants checked after every published change and
+// at every phase. QUORVANE_SOAK_SEEDS widens it (tools/soak_self_play.sh runs 1,000 under the asan build).
+TEST(SelfPlaySoak, SeededMatchesKeepTheInvariantsAndEnd) {
+    VirtualTime time;
+    std::uint64_t seeds = 4;
+    if (const char* wanted = std::getenv("QUORVANE_SOAK_SEEDS"))
+        seeds = std::strtoull(wanted, nullptr, 10);
+    const std::uint64_t firstSeed = [] {
+        const char* from = std::getenv("QUORVANE_SOAK_FIRST_SEED");
+        return from ? std::strtoull(from, nullptr, 10) : 100u;
+    }();
+    for (std::uint64_t seed = firstSeed; seed < firstSeed + seeds; ++seed) {
+        const SelfPlayResult result = playSeed(seed, true);
+        EXPECT_TRUE(result.finished) << "seed " << seed << " still running after " << result.cycles << " cycles";
+        EXPECT_GT(result.checks, 0u);
+        EXPECT_TRUE(result.violations.empty()) << "seed " << seed << ":\n" << violationsText(result);
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
