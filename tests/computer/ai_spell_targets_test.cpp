@@ -45,8 +45,8 @@ const std::vector<UnitTargetCase> kUnitTargets = {
     {"DamageGoesToTheCastleBeforeKillableUnits", [] { return boltWithRole("finisher"); },
      [](AISpellTest& t) {
          t.place(enemyUnit("Imp", 1, 9), Player::player2, {4, 4});
-         t.place(UnitCardRecipe{.id = "castle_jack_diamonds", .name = "Keep", .hp = 30, .isCastle = true}, Player::player2, {1, 7},
-                 UnitCategory::building);
+         t.place(UnitCardRecipe{.id = "castle_jack_diamonds", .name = "Keep", .hp = 30, .isCastle = true},
+                 Player::player2, {1, 7}, UnitCategory::building);
      },
      "Keep", "  -> Spell target: Castle"},
     {"CastleIsPassedOverWithLowCastlePriority", [] { return boltWithRole("finisher"); },
@@ -56,8 +56,8 @@ const std::vector<UnitTargetCase> kUnitTargets = {
              p.targeting.castlePriority = 0.4;
              return p;
          }()));
-         t.place(UnitCardRecipe{.id = "castle_jack_diamonds", .name = "Keep", .hp = 30, .isCastle = true}, Player::player2, {1, 7},
-                 UnitCategory::building);
+         t.place(UnitCardRecipe{.id = "castle_jack_diamonds", .name = "Keep", .hp = 30, .isCastle = true},
+                 Player::player2, {1, 7}, UnitCategory::building);
          t.place(enemyUnit("Imp", 1, 2), Player::player2, {4, 4});
      },
      "Imp", "  -> Spell target: Killable Imp (4 dmg vs 1 HP)"},
