@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "decks/card_filters.h"
 #include "foundation/random.h"
@@ -31,6 +32,45 @@ bool isHeroOrCastle(const CardModel& card) {
 bool rewardsKills(const CardModel& card) {
     return std::any_of(card.effects.begin(), card.effects.end(),
                        [](const CardEffect& effect) { return effect.trigger == kKillRewardTrigger; });
+}
+
+// The pool's cards that `include` admits, sorted into the deck's four groups, each shuffled. The tests are
+// independent: a major-arcana spell with stats is both a unit and a spell.
+struct ShuffledCardGroups {
+    CardPool units, spells, sockets, items;
+};
+
+ShuffledCardGroups shuffledGroups(const CardPool& pool, const std::function<bool(const CardModel&)>& include,
+                                  Random& random) {
+    ShuffledCardGroups groups;
+    for (const auto& card : pool) {
+        if (!include(*card))
+            continue;
+        if (card->isUnit() && !isHeroOrCastle(*card))
+            groups.units.push_back(card);
+        if (card->type == "spell")
+            groups.spells.push_back(card);
+        if (card->isSocket())
+            groups.sockets.push_back(card);
+        if (card->isItem())
+            groups.items.push_back(card);
+    }
+    random.shuffle(groups.units);
+    random.shuffle(groups.spells);
+    random.shuffle(groups.sockets);
+    random.shuffle(groups.items);
+    return groups;
+}
+
+// The items with a kill reward first, then the others, each part shuffled.
+CardPool killRewardItemsFirst(const CardPool& items, Random& random) {
+    CardPool killRewardItems, otherItems;
+    for (const auto& item : items)
+        (rewardsKills(*item) ? killRewardItems : otherItems).push_back(item);
+    random.shuffle(killRewardItems);
+    random.shuffle(otherItems);
+    killRewardItems.insert(killRewardItems.end(), otherItems.begin(), otherItems.end());
+    return killRewardItems;
 }
 
 std::optional<std::string> firstIdAfterShuffle(CardPool cards, Random& random) {
@@ -96,39 +136,15 @@ void composeRandomDeck(DeckDraft& draft, Random& random) {
     draft.selectedCastleId = firstIdAfterShuffle(draft.availableCastles(), random);
     draft.selectedRelicId = firstIdAfterShuffle(draft.availableRelics(), random);
 
-    CardPool units, spells, sockets, items;
-    for (const auto& card : draft.allCards()) {
-        if (!isBrowsableCard(*card))
-            continue;
-        // Independent tests: a major-arcana spell with stats is both a unit and a spell.
-        if (card->isUnit() && !isHeroOrCastle(*card))
-            units.push_back(card);
-        if (card->type == "spell")
-            spells.push_back(card);
-        if (card->isSocket())
-            sockets.push_back(card);
-        if (card->isItem())
-            items.push_back(card);
-    }
-    random.shuffle(units);
-    random.shuffle(spells);
-    random.shuffle(sockets);
-    random.shuffle(items);
+    auto [units, spells, sockets, items] = shuffledGroups(
+        draft.allCards(), [](const CardModel& card) { return isBrowsableCard(card); }, random);
 
     const int deckSize = randomDeckSize(random.nextDouble());
     const RandomDeckQuotas quotas = RandomDeckQuotas::forSize(deckSize);
 
     takeCopies(draft, units, quotas.units, kMaxUnitCopies);
     takeCopies(draft, spells, quotas.spells, kMaxSpellCopies);
-
-    CardPool killRewardItems, otherItems;
-    for (const auto& item : items)
-        (rewardsKills(*item) ? killRewardItems : otherItems).push_back(item);
-    random.shuffle(killRewardItems);
-    random.shuffle(otherItems);
-    killRewardItems.insert(killRewardItems.end(), otherItems.begin(), otherItems.end());
-    takeCopies(draft, killRewardItems, quotas.items, 1);
-
+    takeCopies(draft, killRewardItemsFirst(items, random), quotas.items, 1);
     takeCopies(draft, sockets, quotas.sockets, kMaxSocketCopies);
 
     // A thin pool leaves the deck short: top it up to the minimum with unit copies while any unit has room.
@@ -142,23 +158,8 @@ void composeRandomDeck(DeckDraft& draft, Random& random) {
 
 std::vector<std::shared_ptr<const CardModel>> buildRandomMatchDeck(
     const std::vector<std::shared_ptr<const CardModel>>& pool, Random& random, const LogCallback& logLine) {
-    CardPool units, spells, sockets, items;
-    for (const auto& card : pool) {
-        if (card->isToken() || card->type == "relic")
-            continue;
-        if (card->isUnit() && !isHeroOrCastle(*card))
-            units.push_back(card);
-        if (card->type == "spell")
-            spells.push_back(card);
-        if (card->isSocket())
-            sockets.push_back(card);
-        if (card->isItem())
-            items.push_back(card);
-    }
-    random.shuffle(units);
-    random.shuffle(spells);
-    random.shuffle(sockets);
-    random.shuffle(items);
+    auto [units, spells, sockets, items] = shuffledGroups(
+        pool, [](const CardModel& card) { return !card.isToken() && card.type != "relic"; }, random);
 
     const int deckSize = randomDeckSize(random.nextDouble());
     const RandomDeckQuotas quotas = RandomDeckQuotas::forSize(deckSize);
@@ -167,13 +168,7 @@ std::vector<std::shared_ptr<const CardModel>> buildRandomMatchDeck(
     const int unitsAdded = appendCopies(deck, units, quotas.units, kMaxUnitCopies);
     const int spellsAdded = appendCopies(deck, spells, quotas.spells, kMaxSpellCopies);
 
-    CardPool killRewardItems, otherItems;
-    for (const auto& item : items)
-        (rewardsKills(*item) ? killRewardItems : otherItems).push_back(item);
-    random.shuffle(killRewardItems);
-    random.shuffle(otherItems);
-    killRewardItems.insert(killRewardItems.end(), otherItems.begin(), otherItems.end());
-    const int itemsAdded = appendCopies(deck, killRewardItems, quotas.items, 1);
+    const int itemsAdded = appendCopies(deck, killRewardItemsFirst(items, random), quotas.items, 1);
 
     const int socketsAdded = appendCopies(deck, sockets, quotas.sockets, kMaxSocketCopies);
 
