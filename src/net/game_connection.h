@@ -45,6 +45,9 @@ public:
     static constexpr std::int64_t kPingIntervalMs = 15'000;
     static constexpr std::int64_t kFirstReconnectDelayMs = 500;
     static constexpr int kMaxReconnectAttempts = 5;
+    // How long a joining client waits for the answer to its join request.
+    static constexpr std::int64_t kLanJoinTimeoutMs = 5'000;
+    static constexpr std::int64_t kOnlineJoinTimeoutMs = 10'000;
 
     // One frame from the peer as read: the "type" as text once the frame held a JSON object ("null" when
     // it had none), then the message, or the reason it could not be read.
@@ -61,7 +64,9 @@ public:
         enum class Answer { accepted, rejected, failed, timedOut };
         Answer answer = Answer::timedOut;
         std::optional<JoinAccepted> seat;  // the granted seat, when accepted
-        std::string reason;                // the peer's reason when rejected, the connection's error when failed
+        // The peer's reason when rejected (as sent: escape it before logging), the connection's error when
+        // failed.
+        std::string reason;
 
         bool joined() const { return answer == Answer::accepted; }
     };

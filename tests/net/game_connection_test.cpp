@@ -99,7 +99,7 @@ TEST_F(GameConnectionTest, JoinsARealLanHostAndExchangesGameMessages) {
     EXPECT_EQ(connection.state(), ConnectionState::connected);
     EXPECT_EQ(log.count("[GameConnection] Connected to " + wsUrl(host.port())), 1);
 
-    auto outcome = runTask(connection.join(JoinRequest{"Ann", "0.1.0"}, 5000));
+    auto outcome = runTask(connection.join(JoinRequest{"Ann", "0.1.0"}, GameConnection::kLanJoinTimeoutMs));
     ASSERT_EQ(outcome.answer, Answer::accepted);
     EXPECT_EQ(outcome.seat, (JoinAccepted{2, host.roomId()}));
     EXPECT_EQ(joined, std::vector<std::string>{"Ann"});
@@ -280,16 +280,16 @@ TEST_F(GameConnectionTest, JoinEndsOnRefusalSilenceOrALostConnection) {
     ASSERT_TRUE(runTask(connection.connect(url)));
 
     server.autoReply = [](const std::string&) { return R"({"type":"join_rejected","reason":"Game is full"})"; };
-    auto refused = runTask(connection.join(JoinRequest{"Ann", "0.1.0"}, 5000));
+    auto refused = runTask(connection.join(JoinRequest{"Ann", "0.1.0"}, GameConnection::kLanJoinTimeoutMs));
     EXPECT_EQ(refused.answer, Answer::rejected);
     EXPECT_EQ(refused.reason, "Game is full");
 
     // Silence: the wait lasts exactly its time-out. Messages that arrive meanwhile are not the answer.
     server.autoReply = [](const std::string&) { return R"({"type":"card_drawn","card_id":"c1"})"; };
-    auto silent = connection.join(JoinRequest{"Ann", "0.1.0"}, 10'000);
+    auto silent = connection.join(JoinRequest{"Ann", "0.1.0"}, GameConnection::kOnlineJoinTimeoutMs);
     ASSERT_TRUE(waitUntil([&] { return server.received().size() == 2; }));
     QCoreApplication::processEvents();
-    time.clock().advance(9'999);
+    time.clock().advance(GameConnection::kOnlineJoinTimeoutMs - 1);
     QCoreApplication::processEvents();
     EXPECT_FALSE(silent.isReady());
     time.clock().advance(1);
@@ -298,7 +298,7 @@ TEST_F(GameConnectionTest, JoinEndsOnRefusalSilenceOrALostConnection) {
 
     // The callbacks are given back, and what follows the answer reaches them.
     server.autoReply = [](const std::string&) { return R"({"type":"join_accepted","player_number":1,"room_id":"r"})"; };
-    auto accepted = connection.join(JoinRequest{"Ann", "1.0.0", "t", "r"}, 10'000);
+    auto accepted = connection.join(JoinRequest{"Ann", "1.0.0", "t", "r"}, GameConnection::kOnlineJoinTimeoutMs);
     ASSERT_TRUE(waitUntil([&] { return accepted.isReady(); }));
     server.sendToAll(R"({"type":"opponent_drew","hand_size":5})");
     ASSERT_TRUE(waitUntil([&] { return messages.size() == 1; }));
@@ -307,7 +307,7 @@ TEST_F(GameConnectionTest, JoinEndsOnRefusalSilenceOrALostConnection) {
 
     // A connection lost during the wait ends it at once.
     server.autoReply = nullptr;
-    auto lost = connection.join(JoinRequest{"Ann", "0.1.0"}, 10'000);
+    auto lost = connection.join(JoinRequest{"Ann", "0.1.0"}, GameConnection::kOnlineJoinTimeoutMs);
     ASSERT_TRUE(waitUntil([&] { return server.received().size() == 4; }));
     server.dropClients();
     auto outcome = runTask(std::move(lost));
