@@ -274,6 +274,28 @@ TEST_F(GameConnectionTest, DisconnectCancelsAPendingRetryAndASecondConnectOpensN
     EXPECT_TRUE(errors.empty());
 }
 
+// A screen that closes when the match ends may drop its connection from inside the connection's callback.
+TEST(GameConnectionOwner, MayDropTheConnectionFromInsideItsCallbacks) {
+    testing::VirtualTime time;
+    time.clock().setAutoAdvance(false);
+    testing::LogCapture log;
+    FakeWebSocketServer server;
+    for (bool onDrop : {false, true}) {
+        auto connection = std::make_unique<GameConnection>(&time.clock());
+        connection->onMessage = [&](const GameMessage&) { connection.reset(); };
+        connection->onDisconnected = [&](const std::string&) { connection.reset(); };
+        ASSERT_TRUE(runTask(connection->connect(server.url().toString().toStdString(), /*autoReconnect=*/true)));
+        if (onDrop)
+            server.dropClients();
+        else
+            server.sendToAll(R"({"type":"game_over","winner":1,"reason":"Castle destroyed"})");
+        ASSERT_TRUE(waitUntil([&] { return connection == nullptr; }));
+        time.clock().advance(60'000);  // no retry of a connection that is gone
+        QCoreApplication::processEvents();
+    }
+    EXPECT_EQ(server.connectionCount(), 2);
+}
+
 TEST_F(GameConnectionTest, JoinEndsOnRefusalSilenceOrALostConnection) {
     FakeWebSocketServer server;
     const std::string url = server.url().toString().toStdString();
