@@ -10,13 +10,12 @@
 #include "foundation/outside_text.h"
 #include "net/message_limits.h"
 #include "net/network_error.h"
+#include "net/web_socket_close.h"
 
 namespace quorvane {
 namespace {
 constexpr std::string_view kLanGameHost = "LanGameHost";
 constexpr std::size_t kMaxNameLength = 32;
-// A socket being closed is given this long to finish the closing handshake before it is cut.
-constexpr std::int64_t kCloseGraceMs = 2000;
 
 std::string trimmed(const std::string& text) {
     auto first = text.find_first_not_of(" \t\r\n\f\v");
@@ -24,23 +23,6 @@ std::string trimmed(const std::string& text) {
         return {};
     auto last = text.find_last_not_of(" \t\r\n\f\v");
     return text.substr(first, last - first + 1);
-}
-
-// Closes a socket nobody holds any more and deletes it once closed (or after a grace period).
-void closeAndDiscard(QWebSocket* socket) {
-    if (!socket)
-        return;
-    socket->disconnect();
-    socket->setParent(nullptr);  // it must outlive the server that accepted it while it closes
-    QObject::connect(socket, &QWebSocket::disconnected, socket, &QObject::deleteLater);
-    QPointer<QWebSocket> guard(socket);
-    socket->close();
-    Clock::instance().singleShot(kCloseGraceMs, [guard] {
-        if (guard) {
-            guard->abort();
-            guard->deleteLater();
-        }
-    });
 }
 }  // namespace
 
@@ -96,7 +78,7 @@ void LanGameHost::handleNewConnection() {
         if (client_) {
             Log::line(kLanGameHost, "Rejecting connection: already have a client");
             socket->sendTextMessage(QString::fromStdString(GameMessage(JoinRejected{"Game is full"}).encode()));
-            closeAndDiscard(socket);
+            closeAndDiscard(socket, Clock::instance());
             continue;
         }
         Log::line(kLanGameHost, "New WebSocket connection");
@@ -128,6 +110,11 @@ void LanGameHost::handleClientMessage(const QString& text) {
     if (auto* request = message->getIf<JoinRequest>()) {
         handleJoinRequest(*request);
     } else if (auto* action = message->getIf<GameActionMessage>()) {
+        // Only a player who has taken the seat acts in the match.
+        if (!clientName_) {
+            Log::line(kLanGameHost, "Ignoring game_action from a client that has not joined");
+            return;
+        }
         if (onGameAction)
             onGameAction(*action);
     } else if (message->is<PlayerReady>()) {
@@ -181,7 +168,7 @@ void LanGameHost::releaseClient(bool close) {
     if (!socket)
         return;
     if (close) {
-        closeAndDiscard(socket);
+        closeAndDiscard(socket, Clock::instance());
     } else {
         socket->deleteLater();
     }

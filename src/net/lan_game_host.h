@@ -26,7 +26,9 @@ struct LanHostConfig {
 // The host end of a LAN game: a WebSocket server with one client slot. The first connection takes the
 // slot; any other connection while it is held gets "join_rejected" ("Game is full") and is closed. The
 // client's "join_request" is answered with "join_accepted" (seat 2, this host's room id), its pings with
-// pongs, and its "game_action"s go to onGameAction. The host never pings the client.
+// pongs, and, once it has joined, its "game_action"s go to onGameAction. The host never pings the client.
+// It listens only on the configured address: every IPv4 interface by default, since the joining machine
+// is another one on the network.
 class LanGameHost : public QObject {
     Q_OBJECT
 

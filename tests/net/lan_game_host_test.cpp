@@ -79,9 +79,14 @@ TEST_F(LanGameHostTest, JoinIsAcceptedForSeatTwoWithATidiedName) {
 
 TEST_F(LanGameHostTest, ClientMessagesAreDispatchedByType) {
     auto client = connectClient();
-    // Actions pass on even before a join request.
+    // Until the client has taken the seat its actions are refused; pings are answered all the same.
     client->send(GameMessage(GameActionMessage::move("u1", 3, 4)).encode());
     EXPECT_EQ(request(*client, PingMessage{}), Json::parse(R"({"type":"pong"})"));
+    EXPECT_TRUE(actions.empty());
+    EXPECT_EQ(log.count("[LanGameHost] Ignoring game_action from a client that has not joined"), 1);
+    request(*client, JoinRequest{"Ann", "0.1.0"});
+    client->send(GameMessage(GameActionMessage::move("u1", 3, 4)).encode());
+    request(*client, PingMessage{});
     ASSERT_EQ(actions.size(), 1u);
     EXPECT_EQ(actions[0], GameActionMessage::move("u1", 3, 4));
 
@@ -198,6 +203,18 @@ TEST(LanGameHost, BindFailureIsRaisedAndTheHostStaysIdle) {
     EXPECT_THROW(second.startHosting(), NetworkError);
     EXPECT_FALSE(second.isHosting());
     EXPECT_TRUE(log.containsPrefix("[LanGameHost] Failed to start hosting: "));
+}
+
+TEST(LanGameHost, ListensOnlyOnTheAddressItWasGiven) {
+    testing::LogCapture log;
+    LanGameHost host(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0});
+    host.startHosting();
+    // 127.0.0.2 is this machine too, but not the address the host was told to listen on.
+    RecordingWebSocketClient elsewhere;
+    EXPECT_FALSE(elsewhere.open(QUrl(QStringLiteral("ws://127.0.0.2:%1").arg(host.port()))));
+    RecordingWebSocketClient here;
+    EXPECT_TRUE(here.open(QUrl(QStringLiteral("ws://127.0.0.1:%1").arg(host.port()))));
+    host.stopHosting();
 }
 
 TEST(LanGameHost, RoomIdsAreSixLowerCaseLettersOrDigits) {

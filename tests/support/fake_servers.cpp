@@ -107,6 +107,7 @@ FakeWebSocketServer::FakeWebSocketServer()
     connect(server_.get(), &QWebSocketServer::newConnection, this, [this] {
         while (server_->hasPendingConnections()) {
             QWebSocket* socket = server_->nextPendingConnection();
+            socket->setParent(this);  // the server hands it over: it goes when the fake server goes
             ++connections_;
             clients_.emplace_back(socket);
             connect(socket, &QWebSocket::textMessageReceived, this, [this, socket](const QString& text) {
