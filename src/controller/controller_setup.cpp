@@ -6,6 +6,7 @@
 #include "ai/ai_personality_manager.h"
 #include "decks/random_deck.h"
 #include "foundation/random.h"
+#include "presentation/action_log_sink.h"
 
 namespace quorvane {
 
@@ -227,6 +228,14 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
             ids += (ids.empty() ? "" : ", ") + token->id;
         log("Registered " + std::to_string(tokens.size()) + " token cards: " + ids);
     }
+
+    resetInteractionState(seatOf(config.viewingSeat()));
+    this->state->actionLog.setViewingPlayer(seatOf(config.viewingSeat()));
+    if (config.isNetworked())
+        this->state->actionLog.setPlayerNames(name1, name2);
+    context->events = std::make_shared<ActionLogSink>(&this->state->actionLog);
+    if (gameManager->combatExecutor)
+        gameManager->combatExecutor->actionLog = &this->state->actionLog;
 
     createComputerPlayers();
     wireCallbacks();

@@ -36,6 +36,7 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::sha
       debugAidsEnabled(AppModeConfig::showDebugSection()),
       pokerRevealTimer(context->clock),
       autoRestartTimer(context->clock) {
+    resetInteractionState(Player::player1);
     gameManager->unitOverlayController = unitOverlayController.get();
     gameManager->chainController.effectResolver.unitOverlayController = unitOverlayController.get();
 }
@@ -48,6 +49,17 @@ QCoro::Task<void> UnifiedGameController::awaitGuarded(QCoro::Task<void> task) {
     auto done = std::make_shared<Completer<void>>();
     spawnDetached(relayToCompleter(std::move(task), done), "UnifiedGameController");
     co_await guarded(done->future());
+}
+
+void UnifiedGameController::resetInteractionState(Player humanSeat) {
+    state = std::make_unique<DebugGameplayState>(
+        *gameManager,
+        [this] {
+            if (onStateChanged)
+                onStateChanged();
+            notify();
+        },
+        humanSeat);
 }
 
 void UnifiedGameController::notify() {

@@ -10,11 +10,13 @@
 #include <vector>
 
 #include <QObject>
+#include <QRectF>
 
 #include <QCoro/QCoroTask>
 
 #include "computer/ai_controller.h"
 #include "controller/controller_audio.h"
+#include "controller/debug_gameplay_state.h"
 #include "controller/game_mode_config.h"
 #include "controller/remote_seat.h"
 #include "foundation/clock.h"
@@ -149,6 +151,8 @@ public:
     std::shared_ptr<MatchContext> context;
     std::unique_ptr<UnitOverlayController> unitOverlayController;
     std::unique_ptr<GameManager> gameManager;
+    // The board-interaction state; replaced by `initialize` with one for the local seat.
+    std::unique_ptr<DebugGameplayState> state;
     std::unique_ptr<AIController> player1AI;
     std::unique_ptr<AIController> player2AI;
     // Handed over by the network match screen after `initialize`; not owned.
@@ -221,6 +225,9 @@ private:
     // screen, and clears the display when no newer overlay of the kind replaced it.
     QCoro::Task<void> runOverlay(OverlayCompleter& slot, std::unique_ptr<ScopedTimer>& timer, std::int64_t durationMs,
                                  std::function<void()> show, std::function<void()> clear);
+
+    // A new board-interaction state for the seat, whose changes reach the screen and the listeners.
+    void resetInteractionState(Player humanSeat);
 
     // controller_setup.cpp
     QCoro::Task<void> runInitialize(CardPool cardPool);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -59,6 +60,14 @@ public:
     void advance(std::int64_t ms) { runTask(sleepFor(clock_, ms)); }
     void sendActionsTo(std::vector<GameMessage>& sink) {
         controller->onLocalAction = [&sink](const GameMessage& message) { sink.push_back(message); };
+    }
+    // Puts a new unit of the card on the board of the running match; fails the set-up loudly when refused.
+    UnitRef place(std::shared_ptr<const CardModel> card, Player owner, Position at) {
+        GameState& state = *controller->gameManager->gameState;
+        auto unit = std::make_shared<UnitOnBoard>(std::move(card), state.generateInstanceId("test"), owner, at);
+        if (!state.placeUnit(unit, at))
+            throw std::logic_error("cannot place a unit at " + at.toString());
+        return unit;
     }
     bool printed(const std::string& needle) const {
         return std::any_of(console.begin(), console.end(),
