@@ -77,11 +77,7 @@ void UnifiedGameController::wireCallbacks() {
         return processAIBattleUnit(std::move(unit));
     };
     log("Setting onBattlePhaseUnitTurn callback");
-    turns.onBattlePhaseUnitTurn = [this](UnitRef unit) {
-        if (!config.isNonLocalTurn(seatNumber(unit->owner)))
-            currentBattleUnit = std::move(unit);
-        notify();
-    };
+    turns.onBattlePhaseUnitTurn = [this](UnitRef unit) { handleBattlePhaseUnitTurn(std::move(unit)); };
     log("onBattlePhaseUnitTurn is now: set");
     turns.onWaitingForBattleAction = [] {};
     turns.onWaitForAnimations = [this] { return gameManager->animationHelper.waitForAllAnimations(); };

@@ -131,6 +131,36 @@ public:
     void startAutoRestartCountdown();
     void cancelAutoRestartCountdown();
 
+    // ---- Board clicks (controller_cell_taps.cpp) ----
+
+    // A primary click on a cell showing `unit` (or none); returns once handled, attacks and battle
+    // abilities awaited inside. Refusals reach the person through `onError`.
+    QCoro::Task<void> onCellTap(Position cell, UnitRef unit);
+    // A secondary click: inspects the cell.
+    void onCellSecondaryTap(Position cell);
+    // Where the board drew the selected element; moves of at most 1 pixel on every edge are ignored.
+    void onSelectedElementPositionChanged(QRectF rect);
+    // Selects a unit clicked outside every mode (enemies only while visible or fogged to the local seat).
+    void handleUnitSelection(const UnitRef& unit);
+    // Places the current player's champion or castle during set-up.
+    QCoro::Task<void> handleSetupTap(Position cell);
+    void onEquipItem(const CardRef& item, const UnitRef& unit);
+    // Confirms the activated-ability placement (controller_cell_taps_confirm.cpp); the spell
+    // confirmations a click hands over are those of card casting.
+    void executeActivatedAbilityPlacement(Position cell);
+
+    // ---- Battle-phase input (controller_battle_input.cpp) ----
+
+    // Starts the battle turn of a unit whose seat a person here plays (wired to the turn loop).
+    void handleBattlePhaseUnitTurn(UnitRef unit);
+    void onWaitBattleAction();
+    void onAttackTypeSelected(const std::string& manifest);
+    QCoro::Task<void> onUseBattleAbility(UnitRef unit);
+    void onAbilityCostSelected(int amount);
+    void onAbilityCostCancelled();
+    // Uses the aimed battle ability of the state's `battleAbilityUnit` at the cell.
+    QCoro::Task<void> executeBattleAbility(Position cell);
+
     // ---- Dialog answers of the game screen ----
 
     // Answers the pending hand-limit discard (true: the cards were discarded) or poker-hand request; the
@@ -235,7 +265,7 @@ public:
     std::optional<std::pair<std::string, std::string>> remoteActingStatus;  // (text, title)
     std::optional<std::uint64_t> gameSeed;
     bool showActivationOverlay = false;
-    // The popup anchor: where the board last drew the selected element; cleared when a popup closes.
+    // Where the selected element is drawn: the selection popup's anchor; none hides the popup.
     std::optional<QRectF> selectedElementRect;
     // The activation (or face-up socket banner) the overlay shows.
     std::optional<CardActivation> currentActivation;
@@ -283,6 +313,17 @@ private:
 
     // A new board-interaction state for the seat, whose changes reach the screen and the listeners.
     void resetInteractionState(Player humanSeat);
+
+    // controller_cell_taps.cpp
+    bool isUnitMoving() const;
+    bool isLocalSeat(Player seat) const;
+    // The unit may be shown to the local seat: its own, or visible or fogged to it.
+    bool mayInspect(const UnitOnBoard& unit) const;
+    bool tapAcrossBattleTurn(const UnitRef& selected);
+    void endPersonsBattleAction();
+    std::optional<Position> snapToAnchor(Position cell, const std::vector<Position>& anchors, int width,
+                                         int height) const;
+    void placePendingUnit(Position cell);
 
     // controller_setup.cpp
     QCoro::Task<void> runInitialize(CardPool cardPool);
