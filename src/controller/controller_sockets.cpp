@@ -149,11 +149,13 @@ void UnifiedGameController::playFaceUpContinuousSocketActivation(const CardRef& 
 void UnifiedGameController::showFaceUpSocketBanner(const CardRef& card, Player seat) {
     currentActivation = CardActivation(seat, card, CardActivationType::socket);
     showActivationOverlay = true;
+    // A card play shown later takes the overlay; the banner's end then leaves it alone.
+    const std::uint64_t banner = ++socketBannerNumber;
+    const std::uint64_t shownPlay = activationDisplayNumber;
     notify();
     const std::int64_t displayMs = AnimationConfig::instance().activationDisplayDuration().count();
-    const std::uint64_t display = ++activationDisplayNumber;
-    activationDisplayTimer.startSingleShot(displayMs, [this, display] {
-        if (display != activationDisplayNumber || !showActivationOverlay)
+    socketBannerTimer.startSingleShot(displayMs, [this, banner, shownPlay] {
+        if (banner != socketBannerNumber || shownPlay != activationDisplayNumber || !showActivationOverlay)
             return;
         showActivationOverlay = false;
         currentActivation.reset();

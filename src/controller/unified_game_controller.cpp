@@ -36,6 +36,7 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::sha
       debugAidsEnabled(AppModeConfig::showDebugSection()),
       pokerRevealTimer(context->clock),
       activationDisplayTimer(context->clock),
+      socketBannerTimer(context->clock),
       autoRestartTimer(context->clock) {
     resetInteractionState(Player::player1);
     gameManager->unitOverlayController = unitOverlayController.get();
@@ -77,6 +78,7 @@ void UnifiedGameController::dispose() {
         movementAnimator->cleanup();
     pokerRevealTimer.cancel();
     activationDisplayTimer.cancel();
+    socketBannerTimer.cancel();
     gameManager->activationManager.onActivationStarted = nullptr;
     gameManager->activationManager.onActivationResolved = nullptr;
     for (auto* timer : {&phaseAnnouncementTimer, &lumenarShiftTimer, &preBattleIntroTimer, &relicActivationTimer,

@@ -377,10 +377,13 @@ private:
     std::unique_ptr<Completer<bool>> discardCompleter;
     std::unique_ptr<Completer<PokerGambitDialogResult>> pokerGambitCompleter;
     ScopedTimer pokerRevealTimer;
-    // The display time of the shown activation or banner; each display has its own number, so that a
-    // timer never ends a later display.
+    // The display time of the shown activation; each display has its own number, so that a timer never
+    // ends a later display.
     ScopedTimer activationDisplayTimer;
     std::uint64_t activationDisplayNumber = 0;
+    // The face-up socket banner's own time: a banner never ends or delays a card play's display.
+    ScopedTimer socketBannerTimer;
+    std::uint64_t socketBannerNumber = 0;
     // A cast from a socket slot waiting for its target unit: the card stays in its slot until the cast
     // starts, so that a cancelled targeting leaves it there.
     struct PendingSocketCast {
