@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "controller/unified_game_controller.h"
@@ -20,14 +19,6 @@ std::pair<int, int> placementSizeOf(const CardModel& card) {
     if (!card.stats)
         return {1, 1};
     return {std::max(1, card.stats->width), std::max(1, card.stats->height)};
-}
-
-// The smallest attack distance from any cell the attacker covers to the defender's anchor.
-int attackDistanceFromFootprint(const UnitOnBoard& attacker, Position target) {
-    int best = INT_MAX;
-    for (const Position& cell : attacker.getOccupiedPositions())
-        best = std::min(best, cell.attackDistanceTo(target));
-    return best == INT_MAX ? attacker.position.attackDistanceTo(target) : best;
 }
 
 // A move started by a click; its refusal reaches the person through the move itself.
@@ -210,8 +201,8 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
             }
         } else {
             const std::optional<std::string> manifest = board.selectedManifest;
-            if (manifest && selected->getAttackRangeForManifest(*manifest) <
-                                attackDistanceFromFootprint(*selected, unit->position)) {
+            if (manifest &&
+                selected->getAttackRangeForManifest(*manifest) < selected->attackDistanceTo(unit->position)) {
                 showTo(onError, "Target out of " + *manifest + " range");
                 co_return;
             }
