@@ -102,7 +102,10 @@ TEST_F(ControllerOverlayTest, DisposingWhileOverlaysShowCompletesEachOnceAndStop
     spawnDetached(countWake(controller().lumenarShiftCompleter->future(), shiftWakes), "test");
     const int changesBefore = harness->changes;
     controller().dispose();
+    const std::size_t soundsAtDispose = harness->sounds.size();
+    EXPECT_EQ(harness->sounds.back(), "music:stop");
     harness->advance(20'000);
+    EXPECT_EQ(harness->sounds.size(), soundsAtDispose);
     EXPECT_EQ(introWakes, 1);
     EXPECT_EQ(shiftWakes, 1);
     EXPECT_EQ(harness->changes, changesBefore);       // nothing is published after dispose

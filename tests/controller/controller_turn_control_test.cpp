@@ -130,12 +130,14 @@ TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHidden
 TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePauseIsLifted) {
     make(GameModeConfig::aiVsAi(false, nullptr, nullptr));
     controller().gameManager->gameState->currentPlayer = Player::player2;
+    const int changesBefore = harness->changes;
     controller().togglePause();
+    EXPECT_EQ(harness->changes, changesBefore + 1);  // the screen hears of the pause at once
     spawnDetached(controller().processAIMainPhase(), "test");
     harness->advance(5000);
     EXPECT_EQ(controller().aiTurnCount, 0);
     controller().togglePause();
-    harness->advance(100);
+    harness->advance(60'000);  // the computer's own pacing between its actions
     EXPECT_EQ(controller().aiTurnCount, 1);
 }
 

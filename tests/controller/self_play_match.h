@@ -16,6 +16,7 @@
 #include "foundation/random.h"
 #include "model/match_context.h"
 #include "model/unit_on_board.h"
+#include "rules/win_condition.h"
 
 namespace quorvane::selfplay {
 
@@ -45,9 +46,11 @@ inline void checkMatchInvariants(const GameState& state, bool betweenTurns, cons
         if (result.violations.size() < 20)
             result.violations.push_back(when + ": " + what);
     };
+    const bool decided = isGameOver(state);
     std::size_t indexedCells = 0;
     for (const UnitRef& unit : state.allUnits()) {
-        if (unit->currentHp <= 0)
+        // The blow that decides the match leaves the fallen champion or castle standing for the result.
+        if (unit->currentHp <= 0 && !decided)
             fail(unit->instanceId + " stands with " + std::to_string(unit->currentHp) + " HP");
         for (const Position& cell : unit->getOccupiedPositions()) {
             ++indexedCells;
@@ -66,6 +69,8 @@ inline void checkMatchInvariants(const GameState& state, bool betweenTurns, cons
             fail(player->name + " holds " + std::to_string(player->hand.size()) + " cards");
     }
 }
+
+constexpr std::int64_t kSelfPlayDrainMs = 30'000;
 
 inline QCoro::Task<void> selfPlayWait(Clock& clock, std::int64_t ms) {
     co_await clock.delay(ms);
@@ -116,6 +121,9 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
     result.reason = controller.gameOverReason.value_or("");
     result.actionLog = state->log;
     controller.dispose();
+    // Tasks the match started on its own (end-of-battle effects) may still be running after the loop
+    // ended: let them finish before the match is destroyed.
+    co_await selfPlayWait(clock, kSelfPlayDrainMs);
     co_return result;
 }
 
