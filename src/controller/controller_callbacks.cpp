@@ -106,6 +106,7 @@ void UnifiedGameController::wireCallbacks() {
         spawnDetached(showDrawNotification(std::move(info), seat), "UnifiedGameController");
     });
     gameManager->onGameStarted = [this] { spawnDetached(networkStart(), "UnifiedGameController"); };
+    wireActivationDisplay();
 
     for (AIController* ai : {player1AI.get(), player2AI.get()}) {
         if (ai)

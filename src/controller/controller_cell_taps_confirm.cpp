@@ -3,69 +3,7 @@
 
 namespace quorvane {
 
-// The operations a board click hands a targeting mode over to once its pick is complete.
-
-void UnifiedGameController::castSpellWithTarget(const CardRef& card, const UnitRef& target) {
-    CardActivationTargets targets;
-    targets.targetUnit = target;
-    if (std::optional<std::string> error = gameManager->startCardActivation(card, targets)) {
-        if (onError)
-            onError(*error);
-        return;
-    }
-    state->clearSelection(true);
-    selectedElementRect.reset();
-    notify();
-}
-
-void UnifiedGameController::confirmSwapSelection() {
-    DebugGameplayState& board = *state;
-    if (!board.swapTargetingCard)
-        return;
-    if (board.selectedSwapUnits.size() < 2) {
-        if (onError)
-            onError("Select 2 units to swap");
-        return;
-    }
-    CardActivationTargets targets;
-    targets.targetUnit = board.selectedSwapUnits[0];
-    targets.swapTargetUnit = board.selectedSwapUnits[1];
-    if (std::optional<std::string> error = gameManager->startCardActivation(board.swapTargetingCard, targets)) {
-        if (onError)
-            onError(*error);
-        return;
-    }
-    board.cancelSwapTargeting();
-    selectedElementRect.reset();
-    notify();
-}
-
-void UnifiedGameController::confirmSpellTilePlacement(Position cell) {
-    DebugGameplayState& board = *state;
-    if (!board.spellTileTargetingCard)
-        return;
-    if (!board.isValidSpellPlacementPosition(cell)) {
-        if (onError)
-            onError("Invalid placement position");
-        return;
-    }
-    CardActivationTargets targets;
-    targets.targetPosition = cell;
-    if (std::optional<std::string> error = gameManager->startCardActivation(board.spellTileTargetingCard, targets)) {
-        if (onError)
-            onError(*error);
-        return;
-    }
-    board.cancelSpellTileTargeting();
-    selectedElementRect.reset();
-    notify();
-}
-
-void UnifiedGameController::cancelTributeSelection() {
-    state->cancelTributeSelection();
-    selectedElementRect.reset();
-    notify();
-}
+// Activated-ability placement: the board click that picks the cell hands it over here.
 
 void UnifiedGameController::executeActivatedAbilityPlacement(Position cell) {
     DebugGameplayState& board = *state;

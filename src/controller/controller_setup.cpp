@@ -238,6 +238,7 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
         gameManager->combatExecutor->actionLog = &this->state->actionLog;
 
     createComputerPlayers();
+    createMovementAnimator();
     wireCallbacks();
 
     isInitializing = false;
@@ -292,6 +293,9 @@ void UnifiedGameController::createComputerPlayers() {
         auto ai = std::make_unique<AIController>(seatOf(seat), *gameManager, runSettings, personality);
         ai->moveUnitAnimated = [this](UnitRef unit, Position target) {
             return moveUnitAnimated(std::move(unit), target);
+        };
+        ai->onFaceUpContinuousSocket = [this](std::shared_ptr<const CardModel> card, Player seat) {
+            playFaceUpContinuousSocketActivation(card, seat);
         };
         (seat == 1 ? player1AI : player2AI) = std::move(ai);
     }

@@ -19,6 +19,7 @@
 #include "controller/debug_gameplay_state.h"
 #include "controller/game_mode_config.h"
 #include "controller/remote_seat.h"
+#include "controller/unit_movement_animator.h"
 #include "foundation/clock.h"
 #include "foundation/completer.h"
 #include "foundation/task_guard.h"
@@ -144,11 +145,7 @@ public:
     // Places the current player's champion or castle during set-up.
     QCoro::Task<void> handleSetupTap(Position cell);
     void onEquipItem(const CardRef& item, const UnitRef& unit);
-    // The hand-overs of the targeting modes (controller_cell_taps_confirm.cpp).
-    void castSpellWithTarget(const CardRef& card, const UnitRef& target);
-    void confirmSwapSelection();
-    void confirmSpellTilePlacement(Position cell);
-    void cancelTributeSelection();
+    // Uses the activated ability being placed at the cell (controller_cell_taps_confirm.cpp).
     void executeActivatedAbilityPlacement(Position cell);
 
     // ---- Battle-phase input (controller_battle_input.cpp) ----
@@ -169,6 +166,50 @@ public:
     // request is cleared; a second answer is ignored.
     void answerDiscard(bool discarded);
     void answerPokerGambit(PokerGambitDialogResult result);
+
+    // ---- Card casting and targeting (controller_card_casting.cpp) ----
+
+    // Plays the selected hand card at once or enters the targeting or selection mode it needs.
+    void onCastCard();
+    // Starts the activation of the card with the target unit (none for an untargeted card).
+    void castSpellWithTarget(const CardRef& card, const UnitRef& target);
+    std::vector<UnitRef> getValidSpellTargets(const CardModel& card) const;
+    std::vector<Position> getValidSpellPlacementPositions(const CardModel& card) const;
+    std::vector<Position> getValidVisibleTilePositions() const;
+    std::vector<UnitRef> getValidSwapTargets() const;
+    std::vector<SocketReference> getValidLumenarSocketTargets() const;
+    std::vector<SocketReference> getValidFaceUpLumenarSocketTargets() const;
+    void confirmTributeSelection();
+    void cancelTributeSelection();
+    void confirmDiscardCostAndCast();
+    void confirmSwapSelection();
+    void confirmSpellTilePlacement(Position cell);
+    void confirmLumenarSocketTarget(Player owner, int slot);
+    void handleDualLumenarSocketSelection(Player owner, int slot);
+    void confirmDualLumenarSocketTarget();
+
+    // ---- Socket operations (controller_sockets.cpp) ----
+
+    // Slot codes 0 to 4 socket face-down, 100 to 104 face-up into slot code - 100.
+    void onSocketCard(int slotCode);
+    void onSocketSlotTap(int slot);
+    void onSelectSocketForCast(int slot);
+    void onSocketCardTap(const CardRef& card, const std::string& label);
+    void onToggleSocketEnabled(int slot);
+    void onCastFromSocket(int slot);
+    void playFaceUpContinuousSocketActivation(const CardRef& card, Player seat);
+    void showFaceUpSocketBanner(const CardRef& card, Player seat);
+
+    // ---- Card activation display (card_activation_display.cpp) ----
+
+    // The activation manager's reports; wired when the match is.
+    void handleActivationStarted(const CardActivation& activation);
+    void handleActivationResolved(const CardActivation& activation);
+    void selectActivatedCard(const CardActivation& activation);
+    // Resolves the shown activation through the facade.
+    void resolveActivation();
+    // A person plays the seat at this client (in a network match: the local seat).
+    bool isLocalActivationSeat(Player seat) const;
 
     // ---- Seats ----
 
@@ -191,7 +232,10 @@ public:
     // Handed over by the network match screen after `initialize`; not owned.
     RemoteSeat* remoteController = nullptr;
 
-    std::map<std::string, Position> animatingPositions;
+    // Moves units cell by cell before the move is applied; created by `initialize`.
+    std::unique_ptr<UnitMovementAnimator> movementAnimator;
+    // The drawn position of each unit being moved, by instance id.
+    std::map<std::string, VisualPosition> animatingPositions;
     bool isInitializing = true;
     std::optional<std::string> initError;
     std::string statusMessage = "Initializing...";
@@ -220,8 +264,13 @@ public:
     std::optional<std::pair<std::string, std::string>> remoteActingStatus;  // (text, title)
     std::optional<std::uint64_t> gameSeed;
     bool showActivationOverlay = false;
-    // Where the selected element is drawn: the selection popup's anchor; none hides the popup.
+    // The popup anchor: where the board last drew the selected element; cleared when a popup closes.
     std::optional<QRectF> selectedElementRect;
+    // The activation (or face-up socket banner) the overlay shows.
+    std::optional<CardActivation> currentActivation;
+    // The human player's socket slot the next local activation is cast from; set just before a cast from
+    // a socket starts and reset by its start (or by its refusal).
+    std::optional<int> castFromSocketSlot;
     CardRef pendingPlacementCard;
     int aiTurnCount = 0;
     std::optional<std::string> winnerName;  // a seat's player name, or "Draw"
@@ -317,9 +366,31 @@ private:
     std::unique_ptr<ScopedTimer> preBattleIntroTimer;
     std::unique_ptr<ScopedTimer> relicActivationTimer;
     std::unique_ptr<ScopedTimer> drawNotificationTimer;
+    // The animated move that runs, completed with its refusal or failure text (none on success), and the
+    // seat whose unit it moves.
+    std::shared_ptr<Completer<std::optional<std::string>>> movementCompleter;
+    std::optional<Player> movementActor;
+    void createMovementAnimator();
+    void handleMovementComplete(bool success, const std::optional<std::string>& message, const UnitRef& unit,
+                                std::optional<Position> target);
     std::unique_ptr<Completer<bool>> discardCompleter;
     std::unique_ptr<Completer<PokerGambitDialogResult>> pokerGambitCompleter;
     ScopedTimer pokerRevealTimer;
+    // The display time of the shown activation or banner; each display has its own number, so that a
+    // timer never ends a later display.
+    ScopedTimer activationDisplayTimer;
+    std::uint64_t activationDisplayNumber = 0;
+    // A cast from a socket slot waiting for its target unit: the card stays in its slot until the cast
+    // starts, so that a cancelled targeting leaves it there.
+    struct PendingSocketCast {
+        int slot = 0;
+        CardRef card;
+    };
+    std::optional<PendingSocketCast> pendingSocketCast;
+    // Starts the play of the human player's socketed card; a refusal scraps the card.
+    void castFromSocketNow(int slot, const CardRef& card, CardActivationTargets targets);
+    void wireActivationDisplay();
+    void startActivationDisplayTimer(bool resolveWhenDone);
     ScopedTimer autoRestartTimer;
 };
 

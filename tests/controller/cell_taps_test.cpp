@@ -74,11 +74,7 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         {"input locked", [](auto& c) { c.tapFilter = [] { return true; }; }, own, std::nullopt},
         {"phase announced", [](auto& c) { c.announcingPhase = GamePhase::battlePhase; }, own, std::nullopt},
         {"shift announced", [](auto& c) { c.showingLumenarShift = true; }, own, std::nullopt},
-        {"unit moving",
-         [](auto& c) {
-             c.animatingPositions["x"] = Position{1, 1};
-         },
-         own, std::nullopt},
+        {"unit moving", [](auto& c) { c.movementAnimator->isAnimating = true; }, own, std::nullopt},
         {"activation shows: own", [](auto& c) { c.showActivationOverlay = true; }, own, Position{8, 4}},
         {"activation shows: seen enemy", [](auto& c) { c.showActivationOverlay = true; }, seen, Position{6, 4}, true},
         {"activation shows: unknown enemy", [](auto& c) { c.showActivationOverlay = true; }, hidden, std::nullopt},
@@ -93,7 +89,7 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         controller().tapFilter = nullptr;
         controller().announcingPhase.reset();
         controller().showingLumenarShift.reset();
-        controller().animatingPositions.clear();
+        controller().movementAnimator->isAnimating = false;
         controller().showActivationOverlay = false;
         controller().remoteActingStatus.reset();
         board().clearSelection();
@@ -302,10 +298,13 @@ TEST_F(CellTapTest, MoveModeSnapsLargeUnitsAndRefusesUnreachableCells) {
     }
     ASSERT_TRUE(clicked);
     tap(*clicked);
-    harness->advance(10);
+    EXPECT_TRUE(controller().movementAnimator->isAnimating);
+    EXPECT_EQ(giant->position, (Position{9, 4})) << "the match changes at the end of the movement";
+    harness->advance(5000);
     EXPECT_EQ(giant->position, expected);
-    ASSERT_EQ(actions().size(), 1u);
+    ASSERT_EQ(actions().size(), 2u);
     EXPECT_EQ(actions()[0], GameActionMessage::move(giant->instanceId, expected.row, expected.col));
+    EXPECT_EQ(actions()[1].action, "skip_battle") << "with nobody in reach the unit's turn ends after the move";
 }
 
 TEST_F(CellTapTest, MissedMoveShowsTheReasonThenSelectsWhatWasClicked) {
