@@ -77,6 +77,8 @@ void UnifiedGameController::dispose() {
         movementAnimator->cleanup();
     pokerRevealTimer.cancel();
     activationDisplayTimer.cancel();
+    gameManager->activationManager.onActivationStarted = nullptr;
+    gameManager->activationManager.onActivationResolved = nullptr;
     for (auto* timer : {&phaseAnnouncementTimer, &lumenarShiftTimer, &preBattleIntroTimer, &relicActivationTimer,
                         &drawNotificationTimer})
         timer->reset();
