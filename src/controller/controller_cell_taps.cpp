@@ -1,5 +1,4 @@
 #include <algorithm>
-#include <climits>
 #include <cmath>
 
 #include "controller/unified_game_controller.h"
@@ -22,19 +21,6 @@ std::pair<int, int> placementSizeOf(const CardModel& card) {
     return {std::max(1, card.stats->width), std::max(1, card.stats->height)};
 }
 
-// The smallest attack distance from any cell the attacker covers to the defender's anchor.
-int attackDistanceFromFootprint(const UnitOnBoard& attacker, Position target) {
-    int best = INT_MAX;
-    for (const Position& cell : attacker.getOccupiedPositions())
-        best = std::min(best, cell.attackDistanceTo(target));
-    return best == INT_MAX ? attacker.position.attackDistanceTo(target) : best;
-}
-
-// A move started by a click; its refusal reaches the person through the move itself.
-QCoro::Task<void> runTappedMove(UnifiedGameController* controller, UnitRef unit, Position target) {
-    co_await controller->moveUnitAnimated(std::move(unit), target);
-}
-
 void showTo(const std::function<void(const std::string&)>& onError, const std::string& text) {
     if (onError)
         onError(text);
@@ -43,7 +29,7 @@ void showTo(const std::function<void(const std::string&)>& onError, const std::s
 }  // namespace
 
 bool UnifiedGameController::isUnitMoving() const {
-    return !animatingPositions.empty();
+    return movementAnimator && movementAnimator->isAnimating;
 }
 
 bool UnifiedGameController::isLocalSeat(Player seat) const {
@@ -189,7 +175,8 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
             target = snapToAnchor(cell, allowed, static_cast<int>(selected->width), static_cast<int>(selected->height));
         if (target) {
             broadcastLocalAction(GameActionMessage::move(selected->instanceId, target->row, target->col));
-            spawnDetached(runTappedMove(this, selected, *target), "UnifiedGameController");
+            if (movementAnimator)
+                movementAnimator->startMovement(selected, *target);
             co_return;
         }
         showTo(onError, "Cannot move there");
@@ -210,8 +197,8 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
             }
         } else {
             const std::optional<std::string> manifest = board.selectedManifest;
-            if (manifest && selected->getAttackRangeForManifest(*manifest) <
-                                attackDistanceFromFootprint(*selected, unit->position)) {
+            if (manifest &&
+                selected->getAttackRangeForManifest(*manifest) < selected->attackDistanceTo(unit->position)) {
                 showTo(onError, "Target out of " + *manifest + " range");
                 co_return;
             }

@@ -3,7 +3,7 @@
 
 namespace quorvane {
 
-// The activated-ability placement a board click confirms; the spell confirmations are with card casting.
+// Activated-ability placement: the board click that picks the cell hands it over here.
 
 void UnifiedGameController::executeActivatedAbilityPlacement(Position cell) {
     DebugGameplayState& board = *state;

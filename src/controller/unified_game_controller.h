@@ -145,8 +145,7 @@ public:
     // Places the current player's champion or castle during set-up.
     QCoro::Task<void> handleSetupTap(Position cell);
     void onEquipItem(const CardRef& item, const UnitRef& unit);
-    // Confirms the activated-ability placement (controller_cell_taps_confirm.cpp); the spell
-    // confirmations a click hands over are those of card casting.
+    // Uses the activated ability being placed at the cell (controller_cell_taps_confirm.cpp).
     void executeActivatedAbilityPlacement(Position cell);
 
     // ---- Battle-phase input (controller_battle_input.cpp) ----
@@ -265,7 +264,7 @@ public:
     std::optional<std::pair<std::string, std::string>> remoteActingStatus;  // (text, title)
     std::optional<std::uint64_t> gameSeed;
     bool showActivationOverlay = false;
-    // Where the selected element is drawn: the selection popup's anchor; none hides the popup.
+    // The popup anchor: where the board last drew the selected element; cleared when a popup closes.
     std::optional<QRectF> selectedElementRect;
     // The activation (or face-up socket banner) the overlay shows.
     std::optional<CardActivation> currentActivation;
