@@ -77,11 +77,7 @@ void UnifiedGameController::wireCallbacks() {
         return processAIBattleUnit(std::move(unit));
     };
     log("Setting onBattlePhaseUnitTurn callback");
-    turns.onBattlePhaseUnitTurn = [this](UnitRef unit) {
-        if (!config.isNonLocalTurn(seatNumber(unit->owner)))
-            currentBattleUnit = std::move(unit);
-        notify();
-    };
+    turns.onBattlePhaseUnitTurn = [this](UnitRef unit) { handleBattlePhaseUnitTurn(std::move(unit)); };
     log("onBattlePhaseUnitTurn is now: set");
     turns.onWaitingForBattleAction = [] {};
     turns.onWaitForAnimations = [this] { return gameManager->animationHelper.waitForAllAnimations(); };
@@ -110,6 +106,7 @@ void UnifiedGameController::wireCallbacks() {
         spawnDetached(showDrawNotification(std::move(info), seat), "UnifiedGameController");
     });
     gameManager->onGameStarted = [this] { spawnDetached(networkStart(), "UnifiedGameController"); };
+    wireActivationDisplay();
 
     for (AIController* ai : {player1AI.get(), player2AI.get()}) {
         if (ai)

@@ -6,6 +6,7 @@
 #include "ai/ai_personality_manager.h"
 #include "decks/random_deck.h"
 #include "foundation/random.h"
+#include "presentation/action_log_sink.h"
 
 namespace quorvane {
 
@@ -228,7 +229,16 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
         log("Registered " + std::to_string(tokens.size()) + " token cards: " + ids);
     }
 
+    resetInteractionState(seatOf(config.viewingSeat()));
+    this->state->actionLog.setViewingPlayer(seatOf(config.viewingSeat()));
+    if (config.isNetworked())
+        this->state->actionLog.setPlayerNames(name1, name2);
+    context->events = std::make_shared<ActionLogSink>(&this->state->actionLog);
+    if (gameManager->combatExecutor)
+        gameManager->combatExecutor->actionLog = &this->state->actionLog;
+
     createComputerPlayers();
+    createMovementAnimator();
     wireCallbacks();
 
     isInitializing = false;
@@ -283,6 +293,9 @@ void UnifiedGameController::createComputerPlayers() {
         auto ai = std::make_unique<AIController>(seatOf(seat), *gameManager, runSettings, personality);
         ai->moveUnitAnimated = [this](UnitRef unit, Position target) {
             return moveUnitAnimated(std::move(unit), target);
+        };
+        ai->onFaceUpContinuousSocket = [this](std::shared_ptr<const CardModel> card, Player seat) {
+            playFaceUpContinuousSocketActivation(card, seat);
         };
         (seat == 1 ? player1AI : player2AI) = std::move(ai);
     }

@@ -35,7 +35,10 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::sha
       gameManager(std::make_unique<GameManager>(context)),
       debugAidsEnabled(AppModeConfig::showDebugSection()),
       pokerRevealTimer(context->clock),
+      activationDisplayTimer(context->clock),
+      socketBannerTimer(context->clock),
       autoRestartTimer(context->clock) {
+    resetInteractionState(Player::player1);
     gameManager->unitOverlayController = unitOverlayController.get();
     gameManager->chainController.effectResolver.unitOverlayController = unitOverlayController.get();
 }
@@ -50,6 +53,17 @@ QCoro::Task<void> UnifiedGameController::awaitGuarded(QCoro::Task<void> task) {
     co_await guarded(done->future());
 }
 
+void UnifiedGameController::resetInteractionState(Player humanSeat) {
+    state = std::make_unique<DebugGameplayState>(
+        *gameManager,
+        [this] {
+            if (onStateChanged)
+                onStateChanged();
+            notify();
+        },
+        humanSeat);
+}
+
 void UnifiedGameController::notify() {
     if (!disposed)
         Q_EMIT changed();
@@ -60,7 +74,13 @@ void UnifiedGameController::dispose() {
         return;
     endTurnQueued = false;
     cancelAutoRestartCountdown();
+    if (movementAnimator)
+        movementAnimator->cleanup();
     pokerRevealTimer.cancel();
+    activationDisplayTimer.cancel();
+    socketBannerTimer.cancel();
+    gameManager->activationManager.onActivationStarted = nullptr;
+    gameManager->activationManager.onActivationResolved = nullptr;
     for (auto* timer : {&phaseAnnouncementTimer, &lumenarShiftTimer, &preBattleIntroTimer, &relicActivationTimer,
                         &drawNotificationTimer})
         timer->reset();
@@ -81,6 +101,7 @@ void UnifiedGameController::dispose() {
         if (ai) {
             ai->onAction = nullptr;
             ai->moveUnitAnimated = nullptr;
+            ai->onFaceUpContinuousSocket = nullptr;
         }
     }
     // Completions the screen still holds wake their waiters (the loop has ended; they end quietly).
@@ -107,19 +128,6 @@ PlayerState& UnifiedGameController::localPlayerState() const {
         return state.getPlayerState(seatOf(config.localPlayerNumber));
     const bool seat2 = config.player2IsHuman && !config.player1IsHuman;
     return state.getPlayerState(seat2 ? Player::player2 : Player::player1);
-}
-
-QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit,
-                                                                                Position target) {
-    if (disposed || !gameManager->gameState)
-        co_return std::string("Match is not running");
-    const Player owner = unit->owner;
-    // Moves are applied directly until the animator of unit movement draws them step by step.
-    std::optional<std::string> error = gameManager->moveUnit(unit, target);
-    if (error)
-        reportActionError(*error, owner);
-    notify();
-    co_return error;
 }
 
 void UnifiedGameController::reportActionError(const std::string& text, Player actor) {

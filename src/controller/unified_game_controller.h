@@ -10,13 +10,16 @@
 #include <vector>
 
 #include <QObject>
+#include <QRectF>
 
 #include <QCoro/QCoroTask>
 
 #include "computer/ai_controller.h"
 #include "controller/controller_audio.h"
+#include "controller/debug_gameplay_state.h"
 #include "controller/game_mode_config.h"
 #include "controller/remote_seat.h"
+#include "controller/unit_movement_animator.h"
 #include "foundation/clock.h"
 #include "foundation/completer.h"
 #include "foundation/task_guard.h"
@@ -128,12 +131,85 @@ public:
     void startAutoRestartCountdown();
     void cancelAutoRestartCountdown();
 
+    // ---- Board clicks (controller_cell_taps.cpp) ----
+
+    // A primary click on a cell showing `unit` (or none); returns once handled, attacks and battle
+    // abilities awaited inside. Refusals reach the person through `onError`.
+    QCoro::Task<void> onCellTap(Position cell, UnitRef unit);
+    // A secondary click: inspects the cell.
+    void onCellSecondaryTap(Position cell);
+    // Where the board drew the selected element; moves of at most 1 pixel on every edge are ignored.
+    void onSelectedElementPositionChanged(QRectF rect);
+    // Selects a unit clicked outside every mode (enemies only while visible or fogged to the local seat).
+    void handleUnitSelection(const UnitRef& unit);
+    // Places the current player's champion or castle during set-up.
+    QCoro::Task<void> handleSetupTap(Position cell);
+    void onEquipItem(const CardRef& item, const UnitRef& unit);
+    // Uses the activated ability being placed at the cell (controller_cell_taps_confirm.cpp).
+    void executeActivatedAbilityPlacement(Position cell);
+
+    // ---- Battle-phase input (controller_battle_input.cpp) ----
+
+    // Starts the battle turn of a unit whose seat a person here plays (wired to the turn loop).
+    void handleBattlePhaseUnitTurn(UnitRef unit);
+    void onWaitBattleAction();
+    void onAttackTypeSelected(const std::string& manifest);
+    QCoro::Task<void> onUseBattleAbility(UnitRef unit);
+    void onAbilityCostSelected(int amount);
+    void onAbilityCostCancelled();
+    // Uses the aimed battle ability of the state's `battleAbilityUnit` at the cell.
+    QCoro::Task<void> executeBattleAbility(Position cell);
+
     // ---- Dialog answers of the game screen ----
 
     // Answers the pending hand-limit discard (true: the cards were discarded) or poker-hand request; the
     // request is cleared; a second answer is ignored.
     void answerDiscard(bool discarded);
     void answerPokerGambit(PokerGambitDialogResult result);
+
+    // ---- Card casting and targeting (controller_card_casting.cpp) ----
+
+    // Plays the selected hand card at once or enters the targeting or selection mode it needs.
+    void onCastCard();
+    // Starts the activation of the card with the target unit (none for an untargeted card).
+    void castSpellWithTarget(const CardRef& card, const UnitRef& target);
+    std::vector<UnitRef> getValidSpellTargets(const CardModel& card) const;
+    std::vector<Position> getValidSpellPlacementPositions(const CardModel& card) const;
+    std::vector<Position> getValidVisibleTilePositions() const;
+    std::vector<UnitRef> getValidSwapTargets() const;
+    std::vector<SocketReference> getValidLumenarSocketTargets() const;
+    std::vector<SocketReference> getValidFaceUpLumenarSocketTargets() const;
+    void confirmTributeSelection();
+    void cancelTributeSelection();
+    void confirmDiscardCostAndCast();
+    void confirmSwapSelection();
+    void confirmSpellTilePlacement(Position cell);
+    void confirmLumenarSocketTarget(Player owner, int slot);
+    void handleDualLumenarSocketSelection(Player owner, int slot);
+    void confirmDualLumenarSocketTarget();
+
+    // ---- Socket operations (controller_sockets.cpp) ----
+
+    // Slot codes 0 to 4 socket face-down, 100 to 104 face-up into slot code - 100.
+    void onSocketCard(int slotCode);
+    void onSocketSlotTap(int slot);
+    void onSelectSocketForCast(int slot);
+    void onSocketCardTap(const CardRef& card, const std::string& label);
+    void onToggleSocketEnabled(int slot);
+    void onCastFromSocket(int slot);
+    void playFaceUpContinuousSocketActivation(const CardRef& card, Player seat);
+    void showFaceUpSocketBanner(const CardRef& card, Player seat);
+
+    // ---- Card activation display (card_activation_display.cpp) ----
+
+    // The activation manager's reports; wired when the match is.
+    void handleActivationStarted(const CardActivation& activation);
+    void handleActivationResolved(const CardActivation& activation);
+    void selectActivatedCard(const CardActivation& activation);
+    // Resolves the shown activation through the facade.
+    void resolveActivation();
+    // A person plays the seat at this client (in a network match: the local seat).
+    bool isLocalActivationSeat(Player seat) const;
 
     // ---- Seats ----
 
@@ -149,12 +225,17 @@ public:
     std::shared_ptr<MatchContext> context;
     std::unique_ptr<UnitOverlayController> unitOverlayController;
     std::unique_ptr<GameManager> gameManager;
+    // The board-interaction state; replaced by `initialize` with one for the local seat.
+    std::unique_ptr<DebugGameplayState> state;
     std::unique_ptr<AIController> player1AI;
     std::unique_ptr<AIController> player2AI;
     // Handed over by the network match screen after `initialize`; not owned.
     RemoteSeat* remoteController = nullptr;
 
-    std::map<std::string, Position> animatingPositions;
+    // Moves units cell by cell before the move is applied; created by `initialize`.
+    std::unique_ptr<UnitMovementAnimator> movementAnimator;
+    // The drawn position of each unit being moved, by instance id.
+    std::map<std::string, VisualPosition> animatingPositions;
     bool isInitializing = true;
     std::optional<std::string> initError;
     std::string statusMessage = "Initializing...";
@@ -183,6 +264,13 @@ public:
     std::optional<std::pair<std::string, std::string>> remoteActingStatus;  // (text, title)
     std::optional<std::uint64_t> gameSeed;
     bool showActivationOverlay = false;
+    // The popup anchor: where the board last drew the selected element; cleared when a popup closes.
+    std::optional<QRectF> selectedElementRect;
+    // The activation (or face-up socket banner) the overlay shows.
+    std::optional<CardActivation> currentActivation;
+    // The human player's socket slot the next local activation is cast from; set just before a cast from
+    // a socket starts and reset by its start (or by its refusal).
+    std::optional<int> castFromSocketSlot;
     CardRef pendingPlacementCard;
     int aiTurnCount = 0;
     std::optional<std::string> winnerName;  // a seat's player name, or "Draw"
@@ -221,6 +309,20 @@ private:
     // screen, and clears the display when no newer overlay of the kind replaced it.
     QCoro::Task<void> runOverlay(OverlayCompleter& slot, std::unique_ptr<ScopedTimer>& timer, std::int64_t durationMs,
                                  std::function<void()> show, std::function<void()> clear);
+
+    // A new board-interaction state for the seat, whose changes reach the screen and the listeners.
+    void resetInteractionState(Player humanSeat);
+
+    // controller_cell_taps.cpp
+    bool isUnitMoving() const;
+    bool isLocalSeat(Player seat) const;
+    // The unit may be shown to the local seat: its own, or visible or fogged to it.
+    bool mayInspect(const UnitOnBoard& unit) const;
+    bool tapAcrossBattleTurn(const UnitRef& selected);
+    void endPersonsBattleAction();
+    std::optional<Position> snapToAnchor(Position cell, const std::vector<Position>& anchors, int width,
+                                         int height) const;
+    void placePendingUnit(Position cell);
 
     // controller_setup.cpp
     QCoro::Task<void> runInitialize(CardPool cardPool);
@@ -264,9 +366,34 @@ private:
     std::unique_ptr<ScopedTimer> preBattleIntroTimer;
     std::unique_ptr<ScopedTimer> relicActivationTimer;
     std::unique_ptr<ScopedTimer> drawNotificationTimer;
+    // The animated move that runs, completed with its refusal or failure text (none on success), and the
+    // seat whose unit it moves.
+    std::shared_ptr<Completer<std::optional<std::string>>> movementCompleter;
+    std::optional<Player> movementActor;
+    void createMovementAnimator();
+    void handleMovementComplete(bool success, const std::optional<std::string>& message, const UnitRef& unit,
+                                std::optional<Position> target);
     std::unique_ptr<Completer<bool>> discardCompleter;
     std::unique_ptr<Completer<PokerGambitDialogResult>> pokerGambitCompleter;
     ScopedTimer pokerRevealTimer;
+    // The display time of the shown activation; each display has its own number, so that a timer never
+    // ends a later display.
+    ScopedTimer activationDisplayTimer;
+    std::uint64_t activationDisplayNumber = 0;
+    // The face-up socket banner's own time: a banner never ends or delays a card play's display.
+    ScopedTimer socketBannerTimer;
+    std::uint64_t socketBannerNumber = 0;
+    // A cast from a socket slot waiting for its target unit: the card stays in its slot until the cast
+    // starts, so that a cancelled targeting leaves it there.
+    struct PendingSocketCast {
+        int slot = 0;
+        CardRef card;
+    };
+    std::optional<PendingSocketCast> pendingSocketCast;
+    // Starts the play of the human player's socketed card; a refusal scraps the card.
+    void castFromSocketNow(int slot, const CardRef& card, CardActivationTargets targets);
+    void wireActivationDisplay();
+    void startActivationDisplayTimer(bool resolveWhenDone);
     ScopedTimer autoRestartTimer;
 };
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -10,6 +11,7 @@
 #include "controller/unified_game_controller.h"
 #include "foundation/random.h"
 #include "model/match_context.h"
+#include "rules/vision_pass.h"
 #include "support/packaged_card_pool.h"
 #include "support/virtual_time.h"
 
@@ -60,6 +62,14 @@ public:
     void sendActionsTo(std::vector<GameMessage>& sink) {
         controller->onLocalAction = [&sink](const GameMessage& message) { sink.push_back(message); };
     }
+    // Puts a new unit of the card on the board of the running match; fails the set-up loudly when refused.
+    UnitRef place(std::shared_ptr<const CardModel> card, Player owner, Position at) {
+        GameState& state = *controller->gameManager->gameState;
+        auto unit = std::make_shared<UnitOnBoard>(std::move(card), state.generateInstanceId("test"), owner, at);
+        if (!state.placeUnit(unit, at))
+            throw std::logic_error("cannot place a unit at " + at.toString());
+        return unit;
+    }
     bool printed(const std::string& needle) const {
         return std::any_of(console.begin(), console.end(),
                            [&](const std::string& line) { return line.find(needle) != std::string::npos; });
@@ -74,6 +84,46 @@ public:
 
 private:
     Clock& clock_;
+};
+
+// A match of a person (seat 1) against the computer, stopped in the person's main phase with Flow 10:
+// the input tests hand out cards, place units and let virtual time pass themselves.
+class PersonMainPhase {
+public:
+    explicit PersonMainPhase(Clock& clock) : harness(clock, personConfig()) {
+        harness.initialize();
+        GameState& game = state();
+        game.phase = GamePhase::mainPhase;
+        game.currentPlayer = Player::player1;
+        for (PlayerState* player : {&game.player1, &game.player2}) {
+            player->flowCap = 10;
+            player->flow = 10;
+            player->hand.clear();
+        }
+        harness.sounds.clear();
+    }
+
+    GameState& state() { return *harness->gameManager->gameState; }
+    DebugGameplayState& input() { return *harness->state; }
+    // Gives the person these cards and selects the first.
+    void hold(std::vector<std::shared_ptr<const CardModel>> cards) {
+        state().player1.hand = std::move(cards);
+        input().selectCard(0);
+    }
+    // Recomputes both seats' vision after units were placed.
+    void see() {
+        calculateVision(state(), Player::player1);
+        calculateVision(state(), Player::player2);
+    }
+
+    ControllerHarness harness;
+
+private:
+    static GameModeConfig personConfig() {
+        GameModeConfig config = GameModeConfig::debugGameplay(nullptr, true);
+        config.showPreBattleIntro = false;
+        return config;
+    }
 };
 
 }  // namespace quorvane::testing

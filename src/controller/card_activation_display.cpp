@@ -1,0 +1,164 @@
+#include <algorithm>
+
+#include "content/animation_config.h"
+#include "controller/unified_game_controller.h"
+#include "net/game_action_message.h"
+
+// The display of every card play: the activation overlay shows the played card to both players before
+// it resolves; the local person's plays are sent to the peer and resolved after the display time, and a
+// local unit card then waits for its placement.
+
+namespace quorvane {
+namespace {
+
+std::optional<std::string> activationUnitId(const UnitRef& unit) {
+    return unit ? std::optional<std::string>(unit->instanceId) : std::nullopt;
+}
+
+std::optional<std::string> activationSeatName(const std::optional<Player>& seat) {
+    return seat ? std::optional<std::string>(enumName(*seat)) : std::nullopt;
+}
+
+int handIndexOf(const PlayerState& player, const CardModel* card) {
+    const auto found =
+        std::find_if(player.hand.begin(), player.hand.end(),
+                     [card](const std::shared_ptr<const CardModel>& held) { return held.get() == card; });
+    return found == player.hand.end() ? -1 : static_cast<int>(found - player.hand.begin());
+}
+
+}  // namespace
+
+void UnifiedGameController::wireActivationDisplay() {
+    CardActivationManager& activations = gameManager->activationManager;
+    activations.onActivationStarted = [this](const CardActivation& activation) { handleActivationStarted(activation); };
+    activations.onActivationResolved = [this](const CardActivation& activation) {
+        handleActivationResolved(activation);
+    };
+}
+
+bool UnifiedGameController::isLocalActivationSeat(Player seat) const {
+    if (config.isNetworked())
+        return seatNumber(seat) == config.localPlayerNumber;
+    return config.isHumanSeat(seatNumber(seat));
+}
+
+void UnifiedGameController::handleActivationStarted(const CardActivation& activation) {
+    const bool local = isLocalActivationSeat(activation.player);
+    if (config.isNetworked())
+        logAs("Activation", "handleActivationStarted: " + activation.card->name + " by P" +
+                                std::to_string(seatNumber(activation.player)) + " (" +
+                                std::string(enumName(activation.type)) + "), localPlayer=" +
+                                std::to_string(config.localPlayerNumber) + ", isLocal=" + (local ? "true" : "false"));
+    selectActivatedCard(activation);
+    currentActivation = activation;
+    showActivationOverlay = true;
+    if (!config.isNetworked() || local)
+        playSpot("card_play");
+
+    // The mark of a cast from a socket belongs to this start alone.
+    const std::optional<int> socketSlot = std::exchange(castFromSocketSlot, std::nullopt);
+    if (local) {
+        const CardModel& card = *activation.card;
+        const int handIndex = handIndexOf(gameManager->gameState->getPlayerState(activation.player), &card);
+        const std::optional<Position>& cell = activation.targetPosition;
+        if (card.isUnit()) {
+            // Without a cell the summon is sent when the unit is placed.
+            if (cell)
+                broadcastLocalAction(GameActionMessage::summon(card.id, handIndex, cell->row, cell->col));
+        } else if (card.isItem()) {
+            GameActionMessage equip{.action = "equip_item", .cardIndex = handIndex};
+            equip.unitId = activationUnitId(activation.targetUnit);
+            equip.cardId = card.id;
+            broadcastLocalAction(equip);
+        } else if (!socketSlot) {
+            CastSpellTargets targets;
+            targets.targetUnitId = activationUnitId(activation.targetUnit);
+            if (cell) {
+                targets.targetRow = cell->row;
+                targets.targetCol = cell->col;
+            }
+            targets.targetUnitId2 = activationUnitId(activation.swapTargetUnit);
+            targets.targetSocketOwner = activationSeatName(activation.targetSocketOwner);
+            targets.targetSocketSlot = activation.targetSocketSlot;
+            targets.targetSocketOwner2 = activationSeatName(activation.targetSocketOwner2);
+            targets.targetSocketSlot2 = activation.targetSocketSlot2;
+            targets.discardedCardIndices = activation.discardedCardIndices;
+            broadcastLocalAction(GameActionMessage::castSpell(card.id, handIndex, targets));
+        } else {
+            GameActionMessage cast{.action = "cast_from_socket", .position = cell};
+            cast.unitId = activationUnitId(activation.targetUnit);
+            cast.slotIndex = socketSlot;
+            cast.cardId = card.id;
+            cast.targetUnitId2 = activationUnitId(activation.swapTargetUnit);
+            cast.targetSocketOwner = activationSeatName(activation.targetSocketOwner);
+            broadcastLocalAction(cast);
+        }
+    }
+    notify();
+    startActivationDisplayTimer(local);
+}
+
+void UnifiedGameController::startActivationDisplayTimer(bool resolveWhenDone) {
+    // The display ends by its time, never later than the longest anyone waits for it; the person's own
+    // plays resolve then, the other seats' stay shown until they resolve.
+    const std::int64_t displayMs = std::min<std::int64_t>(
+        AnimationConfig::instance().activationDisplayDuration().count(), CardActivationManager::kDisplayWaitCapMs);
+    const std::uint64_t display = ++activationDisplayNumber;
+    activationDisplayTimer.startSingleShot(displayMs, [this, display, resolveWhenDone] {
+        if (display != activationDisplayNumber || !showActivationOverlay)
+            return;
+        gameManager->activationManager.signalDisplayComplete();
+        if (resolveWhenDone)
+            resolveActivation();
+    });
+}
+
+void UnifiedGameController::selectActivatedCard(const CardActivation& activation) {
+    if (activation.player != state->humanPlayer) {
+        state->setViewingCard(activation.card, gameManager->getPlayerName(activation.player));
+        return;
+    }
+    const int index = handIndexOf(state->humanPlayerState(), activation.card.get());
+    if (index >= 0)
+        state->selectCard(index);
+    else
+        state->setViewingCard(activation.card, gameManager->getPlayerName(state->humanPlayer));
+}
+
+void UnifiedGameController::resolveActivation() {
+    if (!showActivationOverlay)
+        return;
+    if (std::optional<std::string> error = gameManager->resolveCurrentActivation()) {
+        if (onError)
+            onError(*error);
+    }
+    // An activation that waited behind the resolved one is on display now, with its own timer: it
+    // stays shown until it resolves in turn.
+    if (!gameManager->activationManager.currentActivation()) {
+        showActivationOverlay = false;
+        currentActivation.reset();
+    }
+    notify();
+}
+
+void UnifiedGameController::handleActivationResolved(const CardActivation& activation) {
+    showActivationOverlay = false;
+    currentActivation.reset();
+    // A summon that named its cell has placed its unit already.
+    if (isLocalActivationSeat(activation.player) && activation.card->isUnit() && !activation.targetPosition) {
+        pendingPlacementCard = activation.card;
+        state->isPlacingUnit = true;
+        state->placementCard = activation.card;
+        state->validPlacementPositions =
+            gameManager->summonExecutor->getValidPlacementPositions(*activation.card, activation.player);
+        std::string cells;
+        for (const Position& cell : state->validPlacementPositions)
+            cells += (cells.empty() ? "" : ", ") + cell.toString();
+        logAs("Placement", "Valid positions for " + activation.card->name +
+                               " (activator=" + displayForm(activation.player) +
+                               "): " + std::to_string(state->validPlacementPositions.size()) + " tiles: " + cells);
+    }
+    notify();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,231 @@
+#include "controller/unified_game_controller.h"
+#include "net/game_action_message.h"
+
+namespace quorvane {
+
+namespace {
+
+GameActionMessage battleAbilityAction(const UnitOnBoard& unit) {
+    GameActionMessage message;
+    message.action = "battle_ability";
+    message.unitId = unit.instanceId;
+    return message;
+}
+
+}  // namespace
+
+void UnifiedGameController::handleBattlePhaseUnitTurn(UnitRef unit) {
+    currentBattleUnit = unit;
+    state->actingBattleUnit = unit;
+    const bool person = unit->owner == Player::player1 ? config.player1IsHuman : config.player2IsHuman;
+    if (person) {
+        selectedElementRect.reset();
+        state->selectUnit(unit, false);
+    } else {
+        const std::optional<Player> viewer = state->visionPlayer();
+        if (!viewer || gameManager->gameState->isVisibleTo(unit->position, *viewer))
+            state->setViewingCard(unit->card, gameManager->getPlayerName(unit->owner));
+    }
+    notify();
+    if (!person)
+        return;
+    // Once the board has been drawn: a popup still without an anchor gets another chance to find one.
+    spawnDetached(
+        [](UnifiedGameController* self, UnitRef acting) -> QCoro::Task<void> {
+            co_await self->guarded(self->clock().delay(0));
+            if (!self->selectedElementRect && self->state->selectedUnit() == acting)
+                self->notify();
+        }(this, std::move(unit)),
+        "UnifiedGameController");
+}
+
+void UnifiedGameController::onWaitBattleAction() {
+    if (announcingPhase || showActivationOverlay || !currentBattleUnit)
+        return;
+    GameActionMessage wait;
+    wait.action = "skip_battle";
+    broadcastLocalAction(wait);
+    gameManager->skipBattleAction();
+    endPersonsBattleAction();
+}
+
+void UnifiedGameController::onAttackTypeSelected(const std::string& manifest) {
+    state->selectAttackType(manifest);
+    notify();
+}
+
+QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
+    if (announcingPhase)
+        co_return;
+    if (unit != currentBattleUnit) {
+        if (onError)
+            onError("Not this unit's turn");
+        co_return;
+    }
+    const BattleAbilityCheckResult check = gameManager->canUseBattleAbility(unit);
+    if (!check.canUse) {
+        if (onError)
+            onError(check.reason.value_or("Cannot use battle ability"));
+        co_return;
+    }
+    const std::optional<BattleAbility> ability = gameManager->getUnitBattleAbility(unit);
+    if (!ability) {
+        if (onError)
+            onError("Unit has no battle ability");
+        co_return;
+    }
+    DebugGameplayState& board = *state;
+    if (ability->isVariableCost()) {
+        board.isChoosingAbilityCost = true;
+        board.battleAbilityUnit = unit;
+        log("Variable-cost ability - showing cost selection popup");
+    } else if (ability->requiresTargeting()) {
+        std::vector<UnitRef> targets = gameManager->getBattleAbilityTargets(unit);
+        if (targets.empty()) {
+            if (onError)
+                onError("No valid targets in range");
+            co_return;
+        }
+        const std::size_t count = targets.size();
+        board.startBattleAbilityUnitTargeting(unit, std::move(targets));
+        log("Battle ability unit targeting started - " + std::to_string(count) + " valid targets");
+    } else if (ability->requiresDirectionSelection()) {
+        std::vector<Position> cells = gameManager->getBattleAbilityLinePositions(unit);
+        if (cells.empty()) {
+            if (onError)
+                onError("No valid directions for ability");
+            co_return;
+        }
+        const std::size_t count = cells.size();
+        board.startBattleAbilityTargeting(unit, std::move(cells));
+        log("Line AOE direction targeting started - " + std::to_string(count) + " tiles");
+    } else if (ability->requiresPlacement()) {
+        std::vector<Position> cells = gameManager->getBattleAbilityPlacements(unit);
+        if (cells.empty()) {
+            if (onError)
+                onError("No valid placement positions");
+            co_return;
+        }
+        const std::size_t count = cells.size();
+        board.startBattleAbilityTargeting(unit, std::move(cells));
+        log("Battle ability tile targeting started - " + std::to_string(count) + " valid positions");
+    } else {
+        const std::optional<std::string> error =
+            co_await guarded(gameManager->useBattleAbility(unit, nullptr, std::nullopt));
+        if (error) {
+            if (onError)
+                onError(*error);
+        } else {
+            broadcastLocalAction(battleAbilityAction(*unit));
+            gameManager->completeBattleAction();
+            state->clearSelection(true);
+            currentBattleUnit = nullptr;
+            state->actingBattleUnit = nullptr;
+            selectedElementRect.reset();
+            log("Self-only battle ability executed successfully");
+        }
+    }
+    notify();
+}
+
+void UnifiedGameController::onAbilityCostSelected(int amount) {
+    DebugGameplayState& board = *state;
+    board.isChoosingAbilityCost = false;
+    board.chosenAbilityCost = amount;
+    const UnitRef unit = board.battleAbilityUnit;
+    const std::optional<BattleAbility> ability = unit ? gameManager->getUnitBattleAbility(unit) : std::nullopt;
+    if (!ability)
+        return;
+    if (ability->requiresTargeting()) {
+        std::vector<UnitRef> targets = gameManager->getBattleAbilityTargets(unit);
+        if (targets.empty()) {
+            if (onError)
+                onError("No valid targets in range");
+            board.chosenAbilityCost.reset();
+            board.battleAbilityUnit = nullptr;
+        } else {
+            const std::size_t count = targets.size();
+            board.startBattleAbilityUnitTargeting(unit, std::move(targets));
+            log("Variable-cost ability (" + std::to_string(amount) + " Flow) - targeting " + std::to_string(count) +
+                " valid targets");
+        }
+    } else {
+        spawnDetached(executeBattleAbility(unit->position), "UnifiedGameController");
+    }
+    notify();
+}
+
+void UnifiedGameController::onAbilityCostCancelled() {
+    state->isChoosingAbilityCost = false;
+    state->chosenAbilityCost.reset();
+    state->battleAbilityUnit = nullptr;
+    notify();
+}
+
+QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
+    DebugGameplayState& board = *state;
+    const UnitRef unit = board.battleAbilityUnit;
+    if (!unit) {
+        board.cancelBattleAbilityTargeting();
+        co_return;
+    }
+    const std::optional<BattleAbility> ability = gameManager->getUnitBattleAbility(unit);
+    if (!ability) {
+        board.cancelBattleAbilityTargeting();
+        co_return;
+    }
+    // A variable cost executed at once has no candidate list: the unit's own cell stands for it.
+    const bool aimed = !board.validBattleAbilityTargets.empty() || !board.validBattleAbilityPositions.empty();
+    if (aimed && board.isBattleAbilityUnitTargeting) {
+        if (!board.isValidBattleAbilityTarget(gameManager->gameState->getUnitAt(cell))) {
+            if (onError)
+                onError("Invalid target");
+            notify();
+            co_return;
+        }
+    } else if (aimed && !board.isValidBattleAbilityPosition(cell)) {
+        if (onError)
+            onError("Invalid position");
+        notify();
+        co_return;
+    }
+    CardRef discard;
+    if (ability->costType() == "discard_card") {
+        const std::vector<CardRef>& hand = gameManager->gameState->getPlayerState(unit->owner).hand;
+        if (hand.empty()) {
+            if (onError)
+                onError("No cards to discard");
+            board.cancelBattleAbilityTargeting();
+            notify();
+            co_return;
+        }
+        discard = hand.front();
+    }
+    const std::optional<int> amount = board.chosenAbilityCost;
+    board.chosenAbilityCost.reset();
+    board.cancelBattleAbilityTargeting();
+    notify();
+    const std::optional<std::int64_t> chosen = amount ? std::optional<std::int64_t>(*amount) : std::nullopt;
+    const std::optional<std::string> error =
+        co_await guarded(gameManager->useBattleAbility(unit, discard, cell, chosen));
+    if (!error) {
+        GameActionMessage message = battleAbilityAction(*unit);
+        message.cardIndex = amount;
+        message.position = cell;
+        broadcastLocalAction(message);
+        gameManager->completeBattleAction();
+        board.cancelBattleAbilityTargeting();
+        board.clearSelection(true);
+        currentBattleUnit = nullptr;
+        board.actingBattleUnit = nullptr;
+        selectedElementRect.reset();
+        log("Battle ability executed successfully at " + cell.toString());
+    } else {
+        if (onError)
+            onError(*error);
+        board.cancelBattleAbilityTargeting();
+    }
+    notify();
+}
+
+}  // namespace quorvane

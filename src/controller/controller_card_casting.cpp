@@ -1,0 +1,422 @@
+#include <algorithm>
+
+#include "ai/ai_tactics.h"
+#include "controller/unified_game_controller.h"
+#include "model/board_layout.h"
+#include "rules/builder_placement.h"
+
+// Playing a card from the human player's hand: `onCastCard` starts the activation at once or enters
+// the targeting or selection mode the card needs, with its candidates; the confirmations start the
+// activation through the facade with the picks.
+
+namespace quorvane {
+namespace {
+
+constexpr int kCastingBoardSize = board_layout::kBoardSize;
+
+bool castingOnBoard(Position cell) {
+    return cell.row >= 0 && cell.row < kCastingBoardSize && cell.col >= 0 && cell.col < kCastingBoardSize;
+}
+
+bool castingIsEmpty(const GameState& state, Position cell) {
+    return !state.unitsByPosition.contains(cell);
+}
+
+bool castingIsSeen(const GameState& state, Position cell, Player seat) {
+    return state.getVisiblePositions(seat).contains(cell);
+}
+
+bool castingIsWater(TileType type) {
+    return type == TileType::river || type == TileType::ocean || type == TileType::riverOcean;
+}
+
+bool castingIsStructure(const UnitOnBoard& unit) {
+    return unit.card->stats && unit.card->stats->isStructure;
+}
+
+void addCastingCell(std::vector<Position>& cells, Position cell) {
+    if (std::find(cells.begin(), cells.end(), cell) == cells.end())
+        cells.push_back(cell);
+}
+
+bool isHealingEffect(const CardEffect& effect) {
+    return effect.effect == "heal_target" || effect.effect == "heal_self" || effect.effect.starts_with("heal");
+}
+
+// A play effect of the card aims at `target`.
+bool castingPlayTargets(const CardModel& card, std::string_view target) {
+    return std::any_of(card.effects.begin(), card.effects.end(), [target](const CardEffect& effect) {
+        return effect.trigger == "on_play" && effect.target == target;
+    });
+}
+
+Player otherSeat(Player seat) {
+    return seat == Player::player1 ? Player::player2 : Player::player1;
+}
+
+template <typename Units>
+void appendUnitsWhere(std::vector<UnitRef>& into, const Units& units, bool (*keep)(const UnitOnBoard&)) {
+    for (const UnitRef& unit : units)
+        if (keep(*unit))
+            into.push_back(unit);
+}
+
+}  // namespace
+
+// ---- Casting ----
+
+void UnifiedGameController::onCastCard() {
+    if (showActivationOverlay)
+        return;
+    if (pendingPlacementCard)
+        return reportActionError("Place summoned unit first", state->humanPlayer);
+    const CardRef card = state->selectedCard();
+    if (!card)
+        return;
+    // A socketed card that waited for its target is no longer being cast.
+    pendingSocketCast.reset();
+    GameState& game = *gameManager->gameState;
+    const Player seat = game.currentPlayer;
+    const auto refuse = [this](const std::string& text) { reportActionError(text, state->humanPlayer); };
+
+    if (card->requiresTribute()) {
+        std::vector<UnitRef> candidates = gameManager->cardActivationExecutor->getValidTributeTargets(*card, seat);
+        const int required = card->castCost ? card->castCost->count : 0;
+        if (static_cast<int>(candidates.size()) < required)
+            return refuse("Not enough units to tribute (need " + std::to_string(required) + ", have " +
+                          std::to_string(candidates.size()) + ")");
+        state->startTributeSelection(card, std::move(candidates), required);
+    } else if (card->requiresDiscard()) {
+        if (!state->selectedCardIndex)
+            return;
+        const int required = card->castCost->count;
+        const int available = static_cast<int>(game.getPlayerState(seat).hand.size()) - 1;
+        if (available < required)
+            return refuse("Need " + std::to_string(required) + " card(s) to discard (have " +
+                          std::to_string(available) + ")");
+        state->startDiscardCostSelection(card, *state->selectedCardIndex, required);
+    } else if (card->isItem()) {
+        std::vector<UnitRef> units = game.getPlayerUnits(state->humanPlayer);
+        if (units.empty())
+            return refuse("No valid targets for " + card->name);
+        state->startSpellTargeting(card, std::move(units));
+    } else if (card->requiresFaceUpLumenarSocketTarget()) {
+        std::vector<SocketReference> slots = getValidFaceUpLumenarSocketTargets();
+        if (slots.empty())
+            return refuse("No face-up lumenar socket targets");
+        state->startLumenarSocketTargeting(card, std::move(slots));
+    } else if (card->requiresLumenarSocketTarget()) {
+        std::vector<SocketReference> slots = getValidLumenarSocketTargets();
+        if (slots.empty())
+            return refuse("No valid lumenar socket targets");
+        state->startLumenarSocketTargeting(card, std::move(slots));
+    } else if (card->requiresDualLumenarSocketTarget()) {
+        std::vector<SocketReference> slots = getValidLumenarSocketTargets();
+        if (slots.size() < 2)
+            return refuse("Need at least 2 socketed cards to cast");
+        state->startDualLumenarSocketTargeting(card, std::move(slots));
+    } else if (card->requiresSwapTarget()) {
+        std::vector<UnitRef> units = getValidSwapTargets();
+        if (units.size() < 2)
+            return refuse("Not enough valid units to swap (need at least 2)");
+        state->startSwapTargeting(card, std::move(units));
+    } else if (card->requiresVisibleTileTarget()) {
+        std::vector<Position> cells = getValidVisibleTilePositions();
+        if (cells.empty())
+            return refuse("No visible tiles to target");
+        state->startSpellTileTargeting(card, std::move(cells));
+    } else if (card->requiresTilePlacement()) {
+        std::vector<Position> cells = getValidSpellPlacementPositions(*card);
+        if (cells.empty())
+            return refuse("No valid placement positions");
+        state->startSpellTileTargeting(card, std::move(cells));
+    } else {
+        const bool karmicBalance =
+            std::any_of(card->effects.begin(), card->effects.end(),
+                        [](const CardEffect& effect) { return effect.effect == "karmic_balance"; });
+        if (karmicBalance && game.player1.scrapPile.empty() && game.player2.scrapPile.empty())
+            return refuse("Both scrap piles are empty");
+        if (!card->requiresUnitTarget()) {
+            if (card->isUnit() && gameManager->summonExecutor->getValidPlacementPositions(*card, seat).empty())
+                return refuse("No valid placement positions for " + card->name);
+            return castSpellWithTarget(card, nullptr);
+        }
+        std::vector<UnitRef> targets = getValidSpellTargets(*card);
+        if (targets.empty())
+            return refuse("No valid targets for " + card->name);
+        state->startSpellTargeting(card, std::move(targets));
+    }
+    selectedElementRect.reset();
+    notify();
+}
+
+void UnifiedGameController::castSpellWithTarget(const CardRef& card, const UnitRef& target) {
+    if (!card)
+        return;
+    // The aimed card of a cast from a socket leaves its slot now.
+    const std::optional<PendingSocketCast> socketCast = std::exchange(pendingSocketCast, std::nullopt);
+    if (socketCast && socketCast->card == card) {
+        const auto& slot = state->humanPlayerState().sockets[static_cast<std::size_t>(socketCast->slot)];
+        if (slot && slot->card == card) {
+            castFromSocketNow(socketCast->slot, card, {.targetUnit = target});
+            state->clearSelection(true);
+            selectedElementRect.reset();
+            notify();
+            return;
+        }
+    }
+    if (std::optional<std::string> refusal = gameManager->startCardActivation(card, {.targetUnit = target}))
+        return reportActionError(*refusal, state->humanPlayer);
+    state->clearSelection(true);
+    selectedElementRect.reset();
+    notify();
+}
+
+// ---- Candidates ----
+
+std::vector<UnitRef> UnifiedGameController::getValidSpellTargets(const CardModel& card) const {
+    std::vector<UnitRef> units;
+    const std::optional<std::string> requirement = card.targetingRequirement();
+    if (!requirement)
+        return units;
+    const GameState& game = *gameManager->gameState;
+    const Player seat = game.currentPlayer;
+    const Player opponent = otherSeat(seat);
+    const auto visibleEnemies = [&game, seat, opponent] {
+        std::vector<UnitRef> seen;
+        for (const UnitRef& unit : game.getPlayerUnits(opponent))
+            if (game.isVisibleTo(unit->position, seat))
+                seen.push_back(unit);
+        return seen;
+    };
+    const std::string& target = *requirement;
+    if (target == "enemy_unit" || target == "target_enemy" || target == "target_enemy_unit") {
+        units = visibleEnemies();
+    } else if (target == "ally_unit" || target == "target_ally" || target == "target_ally_unit") {
+        units = game.getPlayerUnits(seat);
+        if (std::any_of(card.effects.begin(), card.effects.end(), isHealingEffect))
+            std::erase_if(units, [](const UnitRef& unit) { return unit->currentHp >= unit->maxHp(); });
+    } else if (target == "any_unit" || target == "target_unit") {
+        units = game.getPlayerUnits(seat);
+        for (const UnitRef& unit : visibleEnemies())
+            units.push_back(unit);
+    } else if (target == "any_non_champion_unit") {
+        const auto notChampion = [](const UnitOnBoard& unit) { return unit.category != UnitCategory::champion; };
+        appendUnitsWhere(units, game.getPlayerUnits(seat), notChampion);
+        appendUnitsWhere(units, visibleEnemies(), notChampion);
+    }
+
+    const std::optional<Json>& filter = card.effects.front().targetFilter;
+    if (filter && filter->is_object()) {
+        if (const auto exclude = filter->find("exclude_structures");
+            exclude != filter->end() && exclude->is_boolean() && exclude->get<bool>())
+            std::erase_if(units, [](const UnitRef& unit) { return castingIsStructure(*unit); });
+        if (const auto manifests = filter->find("require_manifest");
+            manifests != filter->end() && manifests->is_array() && !manifests->empty()) {
+            std::erase_if(units, [&manifests](const UnitRef& unit) {
+                return std::none_of(manifests->begin(), manifests->end(), [&unit](const Json& kind) {
+                    const auto& own = unit->basicAttackManifests;
+                    return kind.is_string() && std::find(own.begin(), own.end(), kind.get<std::string>()) != own.end();
+                });
+            });
+        }
+    }
+    return units;
+}
+
+std::vector<UnitRef> UnifiedGameController::getValidSwapTargets() const {
+    const GameState& game = *gameManager->gameState;
+    const auto swappable = [](const UnitOnBoard& unit) {
+        return unit.category != UnitCategory::champion && unit.category != UnitCategory::building &&
+               !castingIsStructure(unit);
+    };
+    std::vector<UnitRef> units;
+    appendUnitsWhere(units, game.getPlayerUnits(state->humanPlayer), swappable);
+    appendUnitsWhere(units, game.getVisibleEnemyUnits(state->humanPlayer), swappable);
+    return units;
+}
+
+std::vector<SocketReference> UnifiedGameController::getValidLumenarSocketTargets() const {
+    const GameState& game = *gameManager->gameState;
+    std::vector<SocketReference> slots;
+    for (int slot = 0; slot < static_cast<int>(PlayerState::kSocketSlotCount); ++slot)
+        for (const Player owner : {Player::player1, Player::player2})
+            if (game.getPlayerState(owner).sockets[static_cast<std::size_t>(slot)])
+                slots.push_back({owner, slot});
+    return slots;
+}
+
+std::vector<SocketReference> UnifiedGameController::getValidFaceUpLumenarSocketTargets() const {
+    const GameState& game = *gameManager->gameState;
+    std::vector<SocketReference> slots = getValidLumenarSocketTargets();
+    std::erase_if(slots, [&game](const SocketReference& slot) {
+        return !game.getPlayerState(slot.owner).sockets[static_cast<std::size_t>(slot.slotIndex)]->isFaceUp;
+    });
+    return slots;
+}
+
+std::vector<Position> UnifiedGameController::getValidVisibleTilePositions() const {
+    const GameState& game = *gameManager->gameState;
+    std::vector<Position> cells;
+    for (int row = 0; row < kCastingBoardSize; ++row)
+        for (int col = 0; col < kCastingBoardSize; ++col)
+            if (castingIsSeen(game, {row, col}, game.currentPlayer))
+                cells.push_back({row, col});
+    return cells;
+}
+
+std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(const CardModel& card) const {
+    const GameState& game = *gameManager->gameState;
+    const Player seat = game.currentPlayer;
+    std::vector<Position> cells;
+    const auto usable = [&game, seat](Position cell) {
+        return castingOnBoard(cell) && castingIsEmpty(game, cell) && castingIsSeen(game, cell, seat);
+    };
+    if (castingPlayTargets(card, "grass_tile_adjacent")) {
+        for (const UnitRef& unit : game.getPlayerUnits(seat))
+            for (Position cell : unit->position.allNeighbors()) {
+                const Tile* tile = castingOnBoard(cell) ? game.getTile(cell) : nullptr;
+                if (tile && tile->type == TileType::grass && !tile->upgrade && usable(cell))
+                    addCastingCell(cells, cell);
+            }
+        return cells;
+    }
+    if (castingPlayTargets(card, "river_tile_unit_adjacent")) {
+        for (const UnitRef& unit : game.getPlayerUnits(seat))
+            for (Position cell : unit->position.orthogonalNeighbors()) {
+                const Tile* tile = castingOnBoard(cell) ? game.getTile(cell) : nullptr;
+                if (tile && (tile->type == TileType::river || tile->type == TileType::riverOcean) && !tile->upgrade &&
+                    usable(cell))
+                    addCastingCell(cells, cell);
+            }
+        return cells;
+    }
+    if (castingPlayTargets(card, "empty_tile_in_vision")) {
+        for (int row = 0; row < kCastingBoardSize; ++row)
+            for (int col = 0; col < kCastingBoardSize; ++col) {
+                const Tile* tile = game.getTile({row, col});
+                if (tile && usable({row, col}) && !castingIsWater(tile->type) && tile->type != TileType::water &&
+                    tile->type != TileType::bridge && tile->type != TileType::blocked)
+                    cells.push_back({row, col});
+            }
+        return cells;
+    }
+    for (int row = 0; row < kCastingBoardSize; ++row)
+        for (int col = 0; col < kCastingBoardSize; ++col) {
+            const Position cell{row, col};
+            const Tile* tile = game.getTile(cell);
+            if (isInDeploymentZone(cell, seat) && usable(cell) && !(tile && castingIsWater(tile->type)))
+                cells.push_back(cell);
+        }
+    if (const std::optional<std::string> tokenId = AITactics::getTokenIdFromStructureSpell(card)) {
+        const CardRef token =
+            gameManager->battleActionExecutor ? gameManager->battleActionExecutor->getTokenCardById(*tokenId) : nullptr;
+        for (Position cell :
+             getBuilderPlacementPositions(seat, game, token ? token->material : std::optional<std::string>{}))
+            addCastingCell(cells, cell);
+    }
+    return cells;
+}
+
+// ---- Confirmations ----
+
+void UnifiedGameController::confirmTributeSelection() {
+    const CardRef card = state->tributeCard;
+    if (!card)
+        return;
+    const int required = state->requiredTributeCount;
+    if (static_cast<int>(state->selectedTributeUnits.size()) < required)
+        return reportActionError("Select " + std::to_string(required) + " units to tribute", state->humanPlayer);
+    if (auto refusal = gameManager->startCardActivation(card, {.tributeUnits = state->selectedTributeUnits}))
+        return reportActionError(*refusal, state->humanPlayer);
+    state->cancelTributeSelection();
+    selectedElementRect.reset();
+    notify();
+}
+
+void UnifiedGameController::cancelTributeSelection() {
+    state->cancelTributeSelection();
+    selectedElementRect.reset();
+    notify();
+}
+
+void UnifiedGameController::confirmDiscardCostAndCast() {
+    const CardRef card = state->discardCostCard;
+    if (!card)
+        return;
+    const int required = state->requiredDiscardCount;
+    if (static_cast<int>(state->selectedDiscardIndices.size()) < required)
+        return reportActionError("Select " + std::to_string(required) + " card(s) to discard", state->humanPlayer);
+    std::vector<int> picks = state->selectedDiscardIndices;
+    state->cancelDiscardCostSelection();
+    if (auto refusal = gameManager->startCardActivation(card, {.discardedCardIndices = std::move(picks)}))
+        return reportActionError(*refusal, state->humanPlayer);
+    state->clearSelection(true);
+    selectedElementRect.reset();
+    notify();
+}
+
+void UnifiedGameController::confirmSwapSelection() {
+    const CardRef card = state->swapTargetingCard;
+    if (!card)
+        return;
+    if (state->selectedSwapUnits.size() < 2)
+        return reportActionError("Select 2 units to swap", state->humanPlayer);
+    if (auto refusal = gameManager->startCardActivation(
+            card, {.targetUnit = state->selectedSwapUnits[0], .swapTargetUnit = state->selectedSwapUnits[1]}))
+        return reportActionError(*refusal, state->humanPlayer);
+    state->cancelSwapTargeting();
+    selectedElementRect.reset();
+    notify();
+}
+
+void UnifiedGameController::confirmSpellTilePlacement(Position cell) {
+    const CardRef card = state->spellTileTargetingCard;
+    if (!card)
+        return;
+    if (!state->isValidSpellPlacementPosition(cell))
+        return reportActionError("Invalid placement position", state->humanPlayer);
+    if (auto refusal = gameManager->startCardActivation(card, {.targetPosition = cell}))
+        return reportActionError(*refusal, state->humanPlayer);
+    state->cancelSpellTileTargeting();
+    selectedElementRect.reset();
+    notify();
+}
+
+void UnifiedGameController::confirmLumenarSocketTarget(Player owner, int slot) {
+    const CardRef card = state->lumenarSocketTargetingCard;
+    if (!card)
+        return;
+    if (auto refusal = gameManager->startCardActivation(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
+        return reportActionError(*refusal, state->humanPlayer);
+    state->cancelLumenarSocketTargeting();
+    selectedElementRect.reset();
+    notify();
+}
+
+void UnifiedGameController::handleDualLumenarSocketSelection(Player owner, int slot) {
+    if (!state->dualLumenarSocketTargetingCard || !state->isValidDualSocketTarget(owner, slot))
+        return;
+    state->toggleDualSocketSelection(owner, slot);
+    if (state->selectedDualSocketTargets.size() >= 2)
+        confirmDualLumenarSocketTarget();
+    notify();
+}
+
+void UnifiedGameController::confirmDualLumenarSocketTarget() {
+    const CardRef card = state->dualLumenarSocketTargetingCard;
+    if (!card || state->selectedDualSocketTargets.size() < 2)
+        return;
+    const SocketReference first = state->selectedDualSocketTargets[0];
+    const SocketReference second = state->selectedDualSocketTargets[1];
+    if (auto refusal = gameManager->startCardActivation(card, {.targetSocketOwner = first.owner,
+                                                               .targetSocketSlot = first.slotIndex,
+                                                               .targetSocketOwner2 = second.owner,
+                                                               .targetSocketSlot2 = second.slotIndex}))
+        return reportActionError(*refusal, state->humanPlayer);
+    state->cancelDualLumenarSocketTargeting();
+    selectedElementRect.reset();
+    notify();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,386 @@
+#include <algorithm>
+#include <cmath>
+
+#include "controller/unified_game_controller.h"
+#include "model/footprint.h"
+#include "net/game_action_message.h"
+#include "rules/activated_ability_system.h"
+
+namespace quorvane {
+
+namespace {
+
+bool listsCell(const std::vector<Position>& cells, Position cell) {
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+// The size a placement of the card covers: its statistics, 1 for what is missing.
+std::pair<int, int> placementSizeOf(const CardModel& card) {
+    if (!card.stats)
+        return {1, 1};
+    return {std::max(1, card.stats->width), std::max(1, card.stats->height)};
+}
+
+void showTo(const std::function<void(const std::string&)>& onError, const std::string& text) {
+    if (onError)
+        onError(text);
+}
+
+}  // namespace
+
+bool UnifiedGameController::isUnitMoving() const {
+    return movementAnimator && movementAnimator->isAnimating;
+}
+
+bool UnifiedGameController::isLocalSeat(Player seat) const {
+    return seat == seatOf(config.viewingSeat());
+}
+
+bool UnifiedGameController::mayInspect(const UnitOnBoard& unit) const {
+    if (isLocalSeat(unit.owner))
+        return true;
+    const UnitVisibilityState visibility =
+        gameManager->gameState->getUnitVisibilityState(unit, seatOf(config.viewingSeat()));
+    return visibility == UnitVisibilityState::visible || visibility == UnitVisibilityState::fogged;
+}
+
+std::optional<Position> UnifiedGameController::snapToAnchor(Position cell, const std::vector<Position>& anchors,
+                                                            int width, int height) const {
+    for (const Position& anchor : anchors) {
+        if (isInFootprint(cell, anchor, width, height))
+            return anchor;
+    }
+    return std::nullopt;
+}
+
+QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) {
+    if (tapFilter && tapFilter())
+        co_return;
+    if (!gameManager->gameState)
+        co_return;
+    DebugGameplayState& board = *state;
+
+    // While a remote unit acts or a card activation shows, a click only inspects visible units.
+    if (remoteActingStatus || showActivationOverlay) {
+        if (!unit || !mayInspect(*unit))
+            co_return;
+        board.selectUnit(unit, !isLocalSeat(unit->owner));
+        selectedElementRect.reset();
+        notify();
+        co_return;
+    }
+    if (announcingPhase || showingLumenarShift)
+        co_return;
+
+    if (board.spellTargetingCard) {
+        if (!unit) {
+            board.cancelSpellTargeting();
+            showTo(onError, "Targeting cancelled");
+        } else if (!board.isValidSpellTarget(unit)) {
+            showTo(onError, "Invalid target");
+        } else {
+            const CardRef card = board.spellTargetingCard;
+            board.cancelSpellTargeting();
+            if (card->isItem())
+                onEquipItem(card, unit);
+            else
+                castSpellWithTarget(card, unit);
+        }
+        co_return;
+    }
+
+    if (board.activatedAbilityPlacementUnit) {
+        if (board.isValidActivatedAbilityPlacementPosition(cell)) {
+            executeActivatedAbilityPlacement(cell);
+        } else {
+            board.cancelActivatedAbilityPlacementTargeting();
+            showTo(onError, "Ability placement cancelled");
+            notify();
+        }
+        co_return;
+    }
+
+    if (board.battleAbilityUnit && !board.isChoosingAbilityCost) {
+        const bool valid = board.isBattleAbilityUnitTargeting ? unit && board.isValidBattleAbilityTarget(unit)
+                                                              : board.isValidBattleAbilityPosition(cell);
+        if (valid) {
+            co_await executeBattleAbility(cell);
+        } else {
+            board.cancelBattleAbilityTargeting();
+            showTo(onError, "Battle ability cancelled");
+            notify();
+        }
+        co_return;
+    }
+
+    if (board.tributeCard) {
+        if (!unit) {
+            cancelTributeSelection();
+            showTo(onError, "Tribute selection cancelled");
+        } else if (board.isValidTributeTarget(unit)) {
+            board.toggleTributeSelection(unit);
+            notify();
+        }
+        co_return;
+    }
+
+    if (board.swapTargetingCard) {
+        if (!unit) {
+            board.cancelSwapTargeting();
+            showTo(onError, "Swap targeting cancelled");
+            notify();
+        } else if (board.isValidSwapTarget(unit)) {
+            board.toggleSwapSelection(unit);
+            if (board.selectedSwapUnits.size() == 2)
+                confirmSwapSelection();
+            else
+                notify();
+        }
+        co_return;
+    }
+
+    if (board.spellTileTargetingCard) {
+        if (board.isValidSpellPlacementPosition(cell)) {
+            confirmSpellTilePlacement(cell);
+        } else {
+            board.cancelSpellTileTargeting();
+            showTo(onError, "Tile targeting cancelled");
+            notify();
+        }
+        co_return;
+    }
+
+    if (gameManager->isInSetup()) {
+        co_await handleSetupTap(cell);
+        co_return;
+    }
+
+    if (pendingPlacementCard) {
+        placePendingUnit(cell);
+        co_return;
+    }
+
+    if (isUnitMoving())
+        co_return;
+
+    const UnitRef selected = board.selectedUnit();
+    if (board.showMoves && selected) {
+        if (tapAcrossBattleTurn(selected))
+            co_return;
+        const std::vector<Position> allowed = gameManager->getValidMovePositions(selected);
+        std::optional<Position> target;
+        if (listsCell(allowed, cell))
+            target = cell;
+        else if (selected->width > 1 || selected->height > 1)
+            target = snapToAnchor(cell, allowed, static_cast<int>(selected->width), static_cast<int>(selected->height));
+        if (target) {
+            broadcastLocalAction(GameActionMessage::move(selected->instanceId, target->row, target->col));
+            if (movementAnimator)
+                movementAnimator->startMovement(selected, *target);
+            co_return;
+        }
+        showTo(onError, "Cannot move there");
+    }
+
+    if (board.showAttacks && selected) {
+        if (tapAcrossBattleTurn(selected))
+            co_return;
+        std::optional<std::string> defenderId;
+        std::optional<std::string> failure;
+        bool attacked = false;
+        if (!unit) {
+            const Tile* tile = gameManager->gameState->getTile(cell);
+            if (tile && tile->upgrade && listsCell(gameManager->getAttackableTileUpgradePositions(selected), cell)) {
+                failure = co_await guarded(gameManager->attackTileUpgrade(selected, cell));
+                attacked = true;
+                defenderId = "tile_upgrade_" + std::to_string(cell.row) + "_" + std::to_string(cell.col);
+            }
+        } else {
+            const std::optional<std::string> manifest = board.selectedManifest;
+            if (manifest &&
+                selected->getAttackRangeForManifest(*manifest) < selected->attackDistanceTo(unit->position)) {
+                showTo(onError, "Target out of " + *manifest + " range");
+                co_return;
+            }
+            failure = co_await guarded(gameManager->attackWithUnitAnimated(selected, unit, manifest));
+            attacked = true;
+            defenderId = unit->instanceId;
+        }
+        if (attacked && failure) {
+            showTo(onError, *failure);
+        } else if (attacked) {
+            broadcastLocalAction(GameActionMessage::attack(selected->instanceId, *defenderId, board.selectedManifest));
+            gameManager->completeBattleAction();
+            endPersonsBattleAction();
+            co_return;
+        }
+    }
+
+    if (!unit) {
+        board.clearSelection();
+        selectedElementRect.reset();
+        notify();
+        co_return;
+    }
+    handleUnitSelection(unit);
+}
+
+bool UnifiedGameController::tapAcrossBattleTurn(const UnitRef& selected) {
+    if (gameManager->gameState->phase != GamePhase::battlePhase || selected == currentBattleUnit)
+        return false;
+    showTo(onError, "Not this unit's turn");
+    state->clearSelection();
+    selectedElementRect.reset();
+    notify();
+    return true;
+}
+
+void UnifiedGameController::endPersonsBattleAction() {
+    state->clearSelection(true);
+    currentBattleUnit = nullptr;
+    state->actingBattleUnit = nullptr;
+    selectedElementRect.reset();
+    notify();
+}
+
+void UnifiedGameController::placePendingUnit(Position cell) {
+    const CardRef card = pendingPlacementCard;
+    const auto [width, height] = placementSizeOf(*card);
+    Position anchor = cell;
+    if ((width > 1 || height > 1) && !listsCell(state->validPlacementPositions, cell)) {
+        const std::optional<Position> snapped = snapToAnchor(cell, state->validPlacementPositions, width, height);
+        if (!snapped) {
+            showTo(onError, "Not enough room for this unit here");
+            return;
+        }
+        anchor = *snapped;
+    }
+    if (std::optional<std::string> error = gameManager->placeUnitAfterCast(card, anchor)) {
+        showTo(onError, *error);
+        return;
+    }
+    broadcastLocalAction(GameActionMessage::summon(card->id, std::nullopt, anchor.row, anchor.col));
+    pendingPlacementCard = nullptr;
+    state->isPlacingUnit = false;
+    state->placementCard = nullptr;
+    state->validPlacementPositions.clear();
+    notify();
+}
+
+void UnifiedGameController::handleUnitSelection(const UnitRef& unit) {
+    DebugGameplayState& board = *state;
+    if (isLocalSeat(unit->owner)) {
+        board.selectUnit(unit, false);
+        const GamePhase phase = gameManager->gameState->phase;
+        bool keepAnchor = false;
+        if (phase == GamePhase::mainPhase)
+            keepAnchor = unit->hasItemSlots() || ActivatedAbilitySystem::hasActivatedAbilities(*unit) ||
+                         unit->card->id == "token_wall";
+        else if (phase == GamePhase::battlePhase)
+            keepAnchor = unit == currentBattleUnit;
+        if (!keepAnchor)
+            selectedElementRect.reset();
+    } else {
+        if (mayInspect(*unit))
+            board.selectUnit(unit, true);
+        else
+            board.clearSelection();
+        selectedElementRect.reset();
+    }
+    notify();
+}
+
+namespace {
+
+// The anchor a set-up click stands for: the clicked cell when it is an allowed anchor or the card is
+// 1 by 1, else the first allowed anchor whose footprint covers it, else the clicked cell (the facade
+// refuses it with its own text).
+Position resolveSetupAnchor(Position cell, const std::vector<Position>& anchors, const CardModel* card) {
+    if (listsCell(anchors, cell) || !card)
+        return cell;
+    const auto [width, height] = placementSizeOf(*card);
+    if (width == 1 && height == 1)
+        return cell;
+    for (const Position& anchor : anchors) {
+        if (isInFootprint(cell, anchor, width, height))
+            return anchor;
+    }
+    return cell;
+}
+
+}  // namespace
+
+QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
+    SetupExecutor& setup = *gameManager->setupExecutor;
+    GameState& match = *gameManager->gameState;
+    const Player seat = match.currentPlayer;
+    switch (setup.subPhase) {
+        case SetupSubPhase::placeChampion: {
+            const CardRef champion = match.getPlayerState(seat).championCard;
+            const Position anchor = resolveSetupAnchor(cell, setup.getValidChampionPositions(), champion.get());
+            if (std::optional<std::string> error = setup.placeChampionDuringSetup(anchor)) {
+                showTo(onError, *error);
+                co_return;
+            }
+            playSpot("unit_summon_white");
+            broadcastLocalAction(GameActionMessage::placeChampion(anchor.row, anchor.col));
+            notify();
+            co_return;
+        }
+        case SetupSubPhase::placeCastle: {
+            const CardRef castle = match.getCastleCardForPlayer(seat);
+            const Position anchor = resolveSetupAnchor(cell, setup.getValidCastlePositions(), castle.get());
+            if (std::optional<std::string> error = setup.placeCastleDuringSetup(anchor)) {
+                showTo(onError, *error);
+                co_return;
+            }
+            playSpot("unit_summon_neutral");
+            broadcastLocalAction(GameActionMessage::placeCastle(anchor.row, anchor.col));
+            notify();
+            if (!turnProcessingStarted && setup.subPhase == SetupSubPhase::complete)
+                co_await startTurnProcessing();
+            co_return;
+        }
+        case SetupSubPhase::complete:
+            co_return;
+    }
+}
+
+void UnifiedGameController::onEquipItem(const CardRef& item, const UnitRef& unit) {
+    const std::vector<CardRef>& hand = gameManager->gameState->getCurrentPlayerState().hand;
+    const auto found = std::find(hand.begin(), hand.end(), item);
+    const int handIndex = found == hand.end() ? -1 : static_cast<int>(found - hand.begin());
+    if (std::optional<std::string> error = gameManager->equipItemToUnit(item, unit)) {
+        showTo(onError, *error);
+        return;
+    }
+    GameActionMessage message;
+    message.action = "equip_item";
+    message.cardIndex = handIndex;
+    message.unitId = unit->instanceId;
+    message.cardId = item->id;
+    broadcastLocalAction(message);
+    state->clearSelection(true);
+    selectedElementRect.reset();
+    notify();
+}
+
+void UnifiedGameController::onCellSecondaryTap(Position cell) {
+    state->selectTile(cell);
+    selectedElementRect.reset();
+    notify();
+}
+
+void UnifiedGameController::onSelectedElementPositionChanged(QRectF rect) {
+    if (selectedElementRect) {
+        const QRectF& stored = *selectedElementRect;
+        const auto near = [](qreal a, qreal b) { return std::abs(a - b) <= 1.0; };
+        if (near(stored.left(), rect.left()) && near(stored.top(), rect.top()) && near(stored.right(), rect.right()) &&
+            near(stored.bottom(), rect.bottom()))
+            return;
+    }
+    selectedElementRect = rect;
+    notify();
+}
+
+}  // namespace quorvane

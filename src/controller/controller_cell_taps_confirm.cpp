@@ -1,0 +1,31 @@
+#include "controller/unified_game_controller.h"
+#include "net/game_action_message.h"
+
+namespace quorvane {
+
+// Activated-ability placement: the board click that picks the cell hands it over here.
+
+void UnifiedGameController::executeActivatedAbilityPlacement(Position cell) {
+    DebugGameplayState& board = *state;
+    if (!board.activatedAbilityPlacementUnit || !board.activatedAbilityIndex)
+        return;
+    const UnitRef unit = board.activatedAbilityPlacementUnit;
+    const int index = *board.activatedAbilityIndex;
+    board.cancelActivatedAbilityPlacementTargeting();
+    if (std::optional<std::string> error = gameManager->useActivatedAbilityWithPlacement(unit, index, cell)) {
+        if (onError)
+            onError(*error);
+        return;
+    }
+    GameActionMessage message;
+    message.action = "activate_ability";
+    message.unitId = unit->instanceId;
+    message.slotIndex = index;
+    message.position = cell;
+    broadcastLocalAction(message);
+    board.clearSelection(true);
+    selectedElementRect.reset();
+    notify();
+}
+
+}  // namespace quorvane

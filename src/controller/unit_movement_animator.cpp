@@ -1,0 +1,124 @@
+#include "controller/unit_movement_animator.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "content/animation_config.h"
+#include "match/game_manager.h"
+#include "model/unit_on_board.h"
+
+namespace quorvane {
+
+std::string VisualPosition::toString() const {
+    std::ostringstream text;
+    text << "VisualPosition(" << row << ", " << col << ")";
+    return text.str();
+}
+
+VisualPosition lerp(const VisualPosition& from, const VisualPosition& to, double t) {
+    return {from.row + (to.row - from.row) * t, from.col + (to.col - from.col) * t};
+}
+
+UnitMovementAnimator::UnitMovementAnimator(GameManager& manager, PositionCallback positionUpdate,
+                                           CompleteCallback complete, std::function<void()> repaint,
+                                           const AnimationConfig* animationSpeed)
+    : gameManager(manager),
+      onPositionUpdate(std::move(positionUpdate)),
+      onComplete(std::move(complete)),
+      onRepaint(std::move(repaint)),
+      speed(animationSpeed),
+      frameTimer(manager.context->clock) {}
+
+std::int64_t UnitMovementAnimator::stepDuration() const {
+    const AnimationConfig& config = speed ? *speed : AnimationConfig::instance();
+    return config.movementStepDuration().count();
+}
+
+std::int64_t UnitMovementAnimator::frameDuration() const {
+    const std::int64_t step = stepDuration();
+    const auto frame = std::lround(static_cast<double>(step) / framesPerStep);
+    return std::min<std::int64_t>(std::max<std::int64_t>(frame, kMinFrameMs), step);
+}
+
+void UnitMovementAnimator::startMovement(const UnitRef& unit, Position target) {
+    const auto refuse = [this](const std::string& text) {
+        if (onComplete)
+            onComplete(false, text, nullptr, std::nullopt);
+    };
+    if (isAnimating)
+        return refuse("Another movement is in progress");
+    std::optional<PathResult> found = unit ? gameManager.getPathTo(unit, target) : std::nullopt;
+    // A path of the unit's own cell alone leads nowhere.
+    if (!found || found->path.size() < 2)
+        return refuse("No valid path to target");
+    if (found->cost > unit->effectiveMoveWithItems())
+        return refuse("Target is out of range");
+
+    isAnimating = true;
+    movingUnit = unit;
+    path = std::move(found->path);
+    currentStep = 0;
+    currentFrame = 0;
+    report(VisualPosition::fromPosition(path->front()));
+    animateNextFrame();
+}
+
+void UnitMovementAnimator::report(const VisualPosition& position) {
+    visualPosition = position;
+    if (onPositionUpdate)
+        onPositionUpdate(position);
+    if (onRepaint)
+        onRepaint();
+}
+
+void UnitMovementAnimator::animateNextFrame() {
+    if (!movingUnit || !path) {
+        cleanup();
+        return;
+    }
+    const int cells = static_cast<int>(path->size());
+    if (++currentFrame >= framesPerStep) {
+        ++currentStep;
+        currentFrame = 0;
+        if (currentStep >= cells) {
+            completeMovement();
+            return;
+        }
+    }
+    const bool lastCell = currentStep == cells - 1;
+    if (!lastCell || currentFrame == 0) {
+        const VisualPosition from = VisualPosition::fromPosition((*path)[currentStep]);
+        const VisualPosition to = VisualPosition::fromPosition((*path)[lastCell ? currentStep : currentStep + 1]);
+        report(lerp(from, to, static_cast<double>(currentFrame) / framesPerStep));
+    }
+    frameTimer.startSingleShot(frameDuration(), [this] { animateNextFrame(); });
+}
+
+void UnitMovementAnimator::completeMovement() {
+    if (!movingUnit || !path || path->empty()) {
+        cleanup();
+        if (onComplete)
+            onComplete(false, std::string("Invalid state"), nullptr, std::nullopt);
+        return;
+    }
+    const UnitRef unit = movingUnit;
+    const Position target = path->back();
+    report(VisualPosition::fromPosition(target));
+    const std::optional<std::string> error = gameManager.moveUnit(unit, target);
+    cleanup();
+    if (onComplete)
+        onComplete(!error, error, unit, target);
+}
+
+void UnitMovementAnimator::cleanup() {
+    frameTimer.cancel();
+    isAnimating = false;
+    movingUnit.reset();
+    path.reset();
+    currentStep = 0;
+    currentFrame = 0;
+    visualPosition.reset();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,91 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "foundation/clock.h"
+#include "model/position.h"
+
+namespace quorvane {
+
+class AnimationConfig;
+class GameManager;
+class UnitOnBoard;
+
+// A drawn board position in cell units (0.0 is the first row or column); between two cells while a
+// unit slides from one to the next.
+struct VisualPosition {
+    double row = 0.0;
+    double col = 0.0;
+
+    static VisualPosition fromPosition(Position cell) {
+        return {static_cast<double>(cell.row), static_cast<double>(cell.col)};
+    }
+    bool operator==(const VisualPosition&) const = default;
+    // "VisualPosition(row, col)"
+    std::string toString() const;
+};
+
+// The point `t` of the way from `from` to `to`.
+VisualPosition lerp(const VisualPosition& from, const VisualPosition& to, double t);
+
+// Moves a unit across the board cell by cell before the move is applied to the match: it asks the
+// facade for the path, slides the unit's drawn position along it in `framesPerStep` frames per cell,
+// reporting every drawn position, rests on the last cell for the rest of its step, and then applies the
+// move through the facade and reports the result. The match state does not change until the last frame.
+//
+// One movement at a time. Frames run on one-shot timers of the match's clock; the step lasts the
+// animation speed's movement step, a frame an eighth of it (at least 8 ms, at most the step).
+class UnitMovementAnimator {
+public:
+    using UnitRef = std::shared_ptr<UnitOnBoard>;
+    using PositionCallback = std::function<void(const VisualPosition&)>;
+    // success, message (a refusal or the facade's text), and the unit and target cell when the
+    // movement ran to its end.
+    using CompleteCallback = std::function<void(bool success, const std::optional<std::string>& message,
+                                                const UnitRef& unit, std::optional<Position> target)>;
+
+    static constexpr int kFramesPerStep = 8;
+    static constexpr std::int64_t kMinFrameMs = 8;
+
+    // `speed` null: the process-wide animation speed.
+    UnitMovementAnimator(GameManager& gameManager, PositionCallback onPositionUpdate, CompleteCallback onComplete,
+                         std::function<void()> onRepaint, const AnimationConfig* speed = nullptr);
+    UnitMovementAnimator(const UnitMovementAnimator&) = delete;
+    UnitMovementAnimator& operator=(const UnitMovementAnimator&) = delete;
+
+    // Starts the movement, or refuses it through `onComplete` ("Another movement is in progress",
+    // "No valid path to target", "Target is out of range").
+    void startMovement(const UnitRef& unit, Position target);
+    // Stops a running movement without applying it and without calling any callback.
+    void cleanup();
+
+    std::int64_t stepDuration() const;
+    std::int64_t frameDuration() const;
+
+    bool isAnimating = false;
+    UnitRef movingUnit;
+    std::optional<std::vector<Position>> path;
+    int currentStep = 0;
+    int currentFrame = 0;
+    std::optional<VisualPosition> visualPosition;
+    int framesPerStep = kFramesPerStep;
+
+private:
+    void animateNextFrame();
+    void completeMovement();
+    void report(const VisualPosition& position);
+
+    GameManager& gameManager;
+    PositionCallback onPositionUpdate;
+    CompleteCallback onComplete;
+    std::function<void()> onRepaint;
+    const AnimationConfig* speed;
+    ScopedTimer frameTimer;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,86 @@
+#include <utility>
+
+#include "controller/unified_game_controller.h"
+#include "net/game_action_message.h"
+#include "rules/battle_ability_system.h"
+
+// The controller's side of the movement animator: it creates the animator, draws the moving unit at
+// the reported positions, runs the animated moves one after another and decides after a person's move
+// whether the unit still acts.
+
+namespace quorvane {
+
+void UnifiedGameController::createMovementAnimator() {
+    movementAnimator = std::make_unique<UnitMovementAnimator>(
+        *gameManager,
+        [this](const VisualPosition& position) {
+            if (movementAnimator && movementAnimator->movingUnit) {
+                animatingPositions[movementAnimator->movingUnit->instanceId] = position;
+                notify();
+            }
+        },
+        [this](bool success, const std::optional<std::string>& message, const UnitRef& unit,
+               std::optional<Position> target) { handleMovementComplete(success, message, unit, target); },
+        [this] { notify(); });
+}
+
+void UnifiedGameController::handleMovementComplete(bool success, const std::optional<std::string>& message,
+                                                   const UnitRef& unit, std::optional<Position> target) {
+    if (unit)
+        animatingPositions.erase(unit->instanceId);
+    const std::optional<Player> actor = std::exchange(movementActor, std::nullopt);
+    if (movementCompleter) {
+        // The waiter resumes on a later turn of the event loop, after the board below is updated.
+        std::shared_ptr<Completer<std::optional<std::string>>> done = std::move(movementCompleter);
+        movementCompleter.reset();
+        done->complete(success ? std::nullopt : message);
+    }
+    if (!success && message) {
+        // A refusal of the computer's or the peer's move is logged; a person's is shown.
+        if (actor)
+            reportActionError(*message, *actor);
+        else if (onError)
+            onError(*message);
+    } else if (success && target && gameManager->gameState) {
+        const UnitRef& moved = gameManager->gameState->getUnitAt(*target);
+        if (moved && config.isHumanSeat(seatNumber(moved->owner))) {
+            const bool canAttack = !moved->hasAttacked && !moved->isTapped && moved->canDeclareAttacks() &&
+                                   !gameManager->getValidAttackTargets(moved).empty();
+            const std::optional<BattleAbility> ability = gameManager->getUnitBattleAbility(moved);
+            const bool canUseAbility =
+                ability && BattleAbilitySystem::canUseBattleAbility(*moved, *gameManager->gameState).canUse;
+            if (canAttack || canUseAbility || moved->hasActivatableItems()) {
+                state->selectUnit(moved, false);
+                notify();
+                return;
+            }
+            if (onLocalAction)
+                onLocalAction(GameActionMessage{.action = "skip_battle"});
+            gameManager->skipBattleAction();
+        }
+    }
+    state->clearSelection(true);
+    currentBattleUnit.reset();
+    state->actingBattleUnit.reset();
+    selectedElementRect.reset();
+    notify();
+}
+
+QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit,
+                                                                                Position target) {
+    if (disposed || !gameManager->gameState)
+        co_return std::string("Match is not running");
+    if (!movementAnimator)
+        co_return std::string("Movement animator not initialized");
+    while (movementAnimator->isAnimating && movementCompleter) {
+        std::shared_ptr<Completer<std::optional<std::string>>> running = movementCompleter;
+        co_await guarded(running->future());
+    }
+    auto done = std::make_shared<Completer<std::optional<std::string>>>();
+    movementCompleter = done;
+    movementActor = unit ? std::optional<Player>(unit->owner) : std::nullopt;
+    movementAnimator->startMovement(unit, target);
+    co_return co_await guarded(done->future());
+}
+
+}  // namespace quorvane

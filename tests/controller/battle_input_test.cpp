@@ -1,0 +1,251 @@
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controller_fixture.h"
+#include "net/game_action_message.h"
+#include "support/packaged_cards.h"
+#include "support/unit_fixtures.h"
+
+namespace quorvane::testing {
+namespace {
+
+// A person (seat 1) against the computer in the battle phase; units come from the packaged cards.
+class BattleInputTest : public ::testing::Test {
+protected:
+    void SetUp() override { make(GameModeConfig::debugGameplay(nullptr, true)); }
+    void make(GameModeConfig config) {
+        config.showPreBattleIntro = false;
+        harness.reset();
+        sent.clear();
+        harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
+        harness->initialize();
+        harness->sendActionsTo(sent);
+        match().phase = GamePhase::battlePhase;
+        match().currentPlayer = Player::player1;
+        match().player1.flow = 5;
+        for (int row = 0; row < 15; ++row)
+            for (int col = 0; col < 15; ++col)
+                match().visiblePositions[Player::player1].insert({row, col});
+    }
+    UnifiedGameController& controller() { return **harness; }
+    DebugGameplayState& board() { return *controller().state; }
+    GameState& match() { return *controller().gameManager->gameState; }
+    // The turn loop hands the unit's battle turn to the person.
+    void act(const UnitRef& unit) {
+        controller().gameManager->turnManager.currentBattleUnit = unit;
+        controller().handleBattlePhaseUnitTurn(unit);
+    }
+    void tap(Position cell) { runTask(controller().onCellTap(cell, match().getUnitAt(cell))); }
+    std::vector<GameActionMessage> actions() const {
+        std::vector<GameActionMessage> out;
+        for (const GameMessage& message : sent) {
+            if (const auto* action = message.getIf<GameActionMessage>())
+                out.push_back(*action);
+        }
+        return out;
+    }
+    void expectTurnEnded() {
+        EXPECT_FALSE(controller().currentBattleUnit);
+        EXPECT_FALSE(board().actingBattleUnit);
+        EXPECT_FALSE(board().battleAbilityUnit);
+        EXPECT_FALSE(controller().selectedElementRect);
+    }
+
+    VirtualTime time;
+    std::unique_ptr<ControllerHarness> harness;
+    std::vector<GameMessage> sent;
+};
+
+TEST_F(BattleInputTest, PersonsUnitIsSelectedAndTheScreenAskedAgainAfterTheFrame) {
+    auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
+    controller().selectedElementRect = QRectF(0, 0, 5, 5);
+    const int before = harness->changes;
+    act(knight);
+    EXPECT_EQ(controller().currentBattleUnit, knight);
+    EXPECT_EQ(board().actingBattleUnit, knight);
+    EXPECT_EQ(board().selectedUnit(), knight);
+    EXPECT_FALSE(board().selectedIsEnemy);
+    EXPECT_FALSE(controller().selectedElementRect);
+    const int afterTurn = harness->changes;
+    EXPECT_GT(afterTurn, before);
+    harness->advance(1);
+    EXPECT_EQ(harness->changes, afterTurn + 1) << "the popup still had no anchor";
+}
+
+TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {
+    make(GameModeConfig::aiVsAi(false, nullptr, nullptr));
+    auto lurker = harness->place(makeUnitCard({.name = "Lurker"}), Player::player2, {3, 3});
+    match().visiblePositions[Player::player1].clear();
+    board().enableSpectatorMode();
+    struct Case {
+        SpectatorVisionMode mode;
+        bool shown;
+    };
+    for (const Case& c : {Case{SpectatorVisionMode::player1Vision, false},
+                          Case{SpectatorVisionMode::player2Vision, true}, Case{SpectatorVisionMode::showAll, true}}) {
+        board().clearSelection();
+        board().setVisionMode(c.mode);
+        match().visiblePositions[Player::player2].insert({3, 3});
+        controller().handleBattlePhaseUnitTurn(lurker);
+        EXPECT_EQ(board().viewingCard != nullptr, c.shown) << enumName(c.mode);
+        if (c.shown) {
+            EXPECT_EQ(board().viewingCardLabel, controller().gameManager->getPlayerName(Player::player2));
+        }
+        EXPECT_FALSE(board().selectedPosition) << "a computer's unit is never selected";
+    }
+}
+
+TEST_F(BattleInputTest, WaitingIsIgnoredWhileSomethingShowsAndOtherwiseEndsTheTurn) {
+    auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
+    act(knight);
+    controller().announcingPhase = GamePhase::battlePhase;
+    controller().onWaitBattleAction();
+    controller().announcingPhase.reset();
+    controller().showActivationOverlay = true;
+    controller().onWaitBattleAction();
+    controller().showActivationOverlay = false;
+    EXPECT_EQ(controller().currentBattleUnit, knight);
+    EXPECT_TRUE(actions().empty());
+
+    controller().onWaitBattleAction();
+    ASSERT_EQ(actions().size(), 1u);
+    EXPECT_EQ(actions()[0].action, "skip_battle");
+    expectTurnEnded();
+    EXPECT_EQ(board().selectedUnit(), knight) << "the panel keeps showing the unit";
+}
+
+TEST_F(BattleInputTest, AbilityButtonRefusals) {
+    auto witch = harness->place(packagedCard("minor_arcana/unit_black_041"), Player::player1, {9, 4});
+    auto plain = harness->place(makeUnitCard(), Player::player1, {9, 8});
+    act(plain);
+    runTask(controller().onUseBattleAbility(witch));
+    act(witch);
+    const int changes = harness->changes;
+    runTask(controller().onUseBattleAbility(witch));  // no enemy in reach
+    EXPECT_EQ(harness->changes, changes) << "the popup stays as it was";
+    act(plain);
+    runTask(controller().onUseBattleAbility(plain));
+    EXPECT_EQ(harness->errors, (std::vector<std::string>{"Not this unit's turn", "No valid targets in range",
+                                                         "Unit has no battle ability"}));
+    EXPECT_FALSE(board().battleAbilityUnit);
+}
+
+TEST_F(BattleInputTest, UnitTargetedAbilityIsAimedThenUsedOnTheClickedCandidate) {
+    auto witch = harness->place(packagedCard("minor_arcana/unit_black_041"), Player::player1, {9, 4});
+    auto victim = harness->place(makeUnitCard({.hp = 20}), Player::player2, {8, 4});
+    act(witch);
+    runTask(controller().onUseBattleAbility(witch));
+    ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
+    EXPECT_EQ(board().battleAbilityUnit, witch);
+    EXPECT_TRUE(board().isBattleAbilityUnitTargeting);
+    EXPECT_TRUE(board().isValidBattleAbilityTarget(victim));
+    EXPECT_TRUE(harness->printed("Battle ability unit targeting started - 1 valid targets"));
+
+    tap({8, 4});
+    ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
+    EXPECT_FALSE(victim->debuffs.empty());
+    ASSERT_EQ(actions().size(), 1u);
+    EXPECT_EQ(actions()[0].action, "battle_ability");
+    EXPECT_EQ(actions()[0].unitId, witch->instanceId);
+    EXPECT_EQ(actions()[0].position, (Position{8, 4}));
+    EXPECT_FALSE(actions()[0].cardIndex);
+    expectTurnEnded();
+}
+
+TEST_F(BattleInputTest, VariableCostAmountTravelsWithTheAimedAbility) {
+    auto healer = harness->place(packagedCard("minor_arcana/hero_king_hearts"), Player::player1, {9, 4});
+    auto hurt = harness->place(makeUnitCard({.hp = 20}), Player::player1, {9, 5});
+    hurt->currentHp = 5;
+    act(healer);
+    runTask(controller().onUseBattleAbility(healer));
+    EXPECT_TRUE(board().isChoosingAbilityCost);
+    EXPECT_EQ(board().battleAbilityUnit, healer);
+
+    controller().onAbilityCostSelected(2);
+    EXPECT_FALSE(board().isChoosingAbilityCost);
+    EXPECT_EQ(board().chosenAbilityCost, 2);
+    ASSERT_TRUE(board().isValidBattleAbilityTarget(hurt));
+    tap({9, 5});
+    ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
+    EXPECT_EQ(match().player1.flow, 3);
+    EXPECT_GT(hurt->currentHp, 5);
+    ASSERT_EQ(actions().size(), 1u);
+    EXPECT_EQ(actions()[0].cardIndex, 2) << "the amount goes as card index";
+    expectTurnEnded();
+}
+
+TEST_F(BattleInputTest, CancellingTheCostChoiceDropsTheAbility) {
+    auto healer = harness->place(packagedCard("minor_arcana/hero_king_hearts"), Player::player1, {9, 4});
+    harness->place(makeUnitCard({.hp = 20}), Player::player1, {9, 5})->currentHp = 5;
+    act(healer);
+    runTask(controller().onUseBattleAbility(healer));
+    controller().onAbilityCostCancelled();
+    EXPECT_FALSE(board().isChoosingAbilityCost);
+    EXPECT_FALSE(board().battleAbilityUnit);
+    EXPECT_EQ(controller().currentBattleUnit, healer) << "the unit may still act";
+}
+
+TEST_F(BattleInputTest, VariableCostAbilityNotAimedAtUnitsIsUsedAtOnceOnTheUnitsCell) {
+    Json json = packagedCardJson("minor_arcana/unit_black_042");
+    json["effects"][0]["cost_config"] = Json{
+        {"type", "pay_flow_variable"}, {"amount", 1}, {"params", Json{{"min", 1}, {"max", 3}, {"scale_effect", 1}}}};
+    auto golem = harness->place(std::make_shared<const CardModel>(CardModel::fromJson(json)), Player::player1, {9, 4});
+    act(golem);
+    runTask(controller().onUseBattleAbility(golem));
+    ASSERT_TRUE(board().isChoosingAbilityCost);
+    controller().onAbilityCostSelected(2);
+    harness->advance(1);
+    ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
+    EXPECT_EQ(match().player1.flow, 3);
+    ASSERT_EQ(actions().size(), 1u);
+    EXPECT_EQ(actions()[0].position, (Position{9, 4}));
+    EXPECT_EQ(actions()[0].cardIndex, 2);
+    expectTurnEnded();
+}
+
+TEST_F(BattleInputTest, SelfOnlyAbilityIsUsedAtOnce) {
+    auto golem = harness->place(packagedCard("minor_arcana/unit_black_042"), Player::player1, {9, 4});
+    const auto hp = golem->currentHp;
+    act(golem);
+    runTask(controller().onUseBattleAbility(golem));
+    ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
+    EXPECT_EQ(golem->currentHp, hp - 2) << "the HP cost was paid";
+    ASSERT_EQ(actions().size(), 1u);
+    EXPECT_EQ(actions()[0].action, "battle_ability");
+    EXPECT_EQ(actions()[0].unitId, golem->instanceId);
+    EXPECT_FALSE(actions()[0].position);
+    EXPECT_TRUE(harness->printed("Self-only battle ability executed successfully"));
+    expectTurnEnded();
+}
+
+TEST_F(BattleInputTest, DiscardCostWithAnEmptiedHandEndsTheAimWithoutUsingIt) {
+    auto imp = harness->place(packagedCard("minor_arcana/unit_black_009"), Player::player1, {9, 4});
+    act(imp);
+    runTask(controller().onUseBattleAbility(imp));
+    ASSERT_FALSE(board().validBattleAbilityPositions.empty()) << (harness->errors.empty() ? "" : harness->errors[0]);
+    const Position cell = board().validBattleAbilityPositions.front();
+    const std::size_t units = match().unitsById.size();
+    match().player1.hand.clear();
+    tap(cell);
+    EXPECT_EQ(harness->errors, std::vector<std::string>{"No cards to discard"});
+    EXPECT_FALSE(board().battleAbilityUnit);
+    EXPECT_EQ(match().unitsById.size(), units);
+    EXPECT_EQ(controller().currentBattleUnit, imp) << "the turn stays open";
+    EXPECT_TRUE(actions().empty());
+}
+
+TEST_F(BattleInputTest, ChosenDamageKindArmsTheAttack) {
+    auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
+    act(knight);
+    board().showAttackTypeSelection();
+    controller().onAttackTypeSelected("pierce");
+    EXPECT_EQ(board().selectedManifest, "pierce");
+    EXPECT_TRUE(board().showAttacks);
+    EXPECT_FALSE(board().isAttackTypeMenuOpen);
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -1,0 +1,353 @@
+#include <cstdlib>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "content/animation_config.h"
+#include "controller_fixture.h"
+#include "support/match_fixture.h"
+#include "support/packaged_cards.h"
+#include "support/unit_fixtures.h"
+
+namespace quorvane::testing {
+namespace {
+
+using CardRef = std::shared_ptr<const CardModel>;
+
+CardRef castingCard(const std::string& file) {
+    return packagedCard("minor_arcana/" + file);
+}
+
+bool touches(Position cell, Position unit) {
+    return cell != unit && std::abs(cell.row - unit.row) <= 1 && std::abs(cell.col - unit.col) <= 1;
+}
+
+std::vector<std::string> namesOf(const std::vector<UnitRef>& units) {
+    std::vector<std::string> names;
+    for (const UnitRef& unit : units)
+        names.push_back(unit->card->name);
+    return names;
+}
+
+// The person's main phase on a small board: two own units (Guard whole before the base, Medic hurt
+// inside it), a visible enemy Raider near them and a hidden enemy Lurker in the far corner; a face-up card
+// in the person's socket 0 and a face-down one in the computer's socket 1.
+struct CastingBoard {
+    explicit CastingBoard(Clock& clock) : match(clock) {
+        // No starting walls: they would be own units of every list.
+        std::vector<UnitRef> walls;
+        for (const UnitRef& unit : match.state().allUnits())
+            walls.push_back(unit);
+        for (const UnitRef& wall : walls)
+            match.state().removeUnit(wall);
+        guard = place("Guard", Player::player1, {10, 4});
+        medic = place("Medic", Player::player1, {12, 8});
+        medic->currentHp = 4;
+        raider = place("Raider", Player::player2, {9, 5});
+        lurker = place("Lurker", Player::player2, {1, 1});
+        socket(Player::player1, 0, castingCard("socket_white_067"), true);
+        socket(Player::player2, 1, castingCard("socket_black_071"), false);
+        match.see();
+    }
+
+    UnitRef place(const std::string& name, Player owner, Position at) {
+        return match.harness.place(makeUnitCard({.id = name, .name = name, .visionRange = 3}), owner, at);
+    }
+    void socket(Player owner, int slot, CardRef card, bool faceUp) {
+        PlayerState& player = match.state().getPlayerState(owner);
+        player.sockets[static_cast<std::size_t>(slot)].emplace(player.name + "_socket_" + std::to_string(slot) + "_1",
+                                                               std::move(card), owner, slot, 1, faceUp);
+    }
+
+    PersonMainPhase match;
+    UnitRef guard, medic, raider, lurker;
+};
+
+class CardCastingTest : public ::testing::Test {
+protected:
+    CardCastingTest() { rebuild(); }
+
+    void rebuild() {
+        board.reset();
+        board = std::make_unique<CastingBoard>(time.clock());
+    }
+    PersonMainPhase& match() { return board->match; }
+    const UnitRef& guard() const { return board->guard; }
+    const UnitRef& medic() const { return board->medic; }
+    const UnitRef& raider() const { return board->raider; }
+    UnifiedGameController& controller() { return *board->match.harness; }
+    DebugGameplayState& input() { return board->match.input(); }
+    GameState& game() { return board->match.state(); }
+    std::vector<std::string>& errors() { return board->match.harness.errors; }
+    // Holds the card (with two spare cards behind it) and casts it.
+    void cast(const CardRef& card, int spares = 2) {
+        std::vector<CardRef> hand{card};
+        for (int index = 0; index < spares; ++index)
+            hand.push_back(makeSpellCard(1, "neutral", "spare_" + std::to_string(index)));
+        match().hold(std::move(hand));
+        errors().clear();
+        controller().onCastCard();
+    }
+
+    VirtualTime time;
+    std::unique_ptr<CastingBoard> board;
+};
+
+TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
+    struct Case {
+        std::string file;
+        std::vector<std::string> candidates;
+    };
+    const std::vector<Case> cases{
+        {"spell_black_046", {"Raider"}},                                 // enemy unit: only the visible one
+        {"spell_white_041", {"Medic"}},                                  // healing an ally: only the hurt one
+        {"spell_neutral_burst_of_speed", {"Guard", "Medic"}},            // ally
+        {"spell_neutral_karmic_balance", {"Guard", "Medic", "Raider"}},  // own first, then visible enemies
+        {"item_wardens_charm", {"Guard", "Medic"}},                      // an item goes to any own unit
+    };
+    game().player2.scrapPile.push_back(makeSpellCard());
+    for (const Case& c : cases) {
+        const CardRef card = castingCard(c.file);
+        cast(card);
+        EXPECT_TRUE(match().harness.errors.empty()) << c.file << ": " << match().harness.errors.front();
+        EXPECT_EQ(input().spellTargetingCard, card) << c.file;
+        EXPECT_EQ(namesOf(input().validSpellTargets), c.candidates) << c.file;
+        EXPECT_FALSE(controller().showActivationOverlay);
+        input().clearSelection();
+    }
+
+    // The cell tap ends the targeting and casts at the picked unit.
+    const CardRef bolt = castingCard("spell_black_046");
+    cast(bolt);
+    input().cancelSpellTargeting();
+    controller().castSpellWithTarget(bolt, raider());
+    ASSERT_TRUE(controller().showActivationOverlay);
+    EXPECT_EQ(controller().currentActivation->targetUnit, raider());
+}
+
+TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
+    // Cell targeting: a visible-cell spell offers every seen cell, row by row.
+    const CardRef meteor = castingCard("spell_neutral_meteor_call");
+    cast(meteor);
+    EXPECT_EQ(input().spellTileTargetingCard, meteor);
+    const auto& seen = input().validSpellPlacementPositions;
+    ASSERT_FALSE(seen.empty());
+    EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(),
+                               [](Position a, Position b) { return a.row != b.row ? a.row < b.row : a.col < b.col; }));
+    EXPECT_TRUE(std::all_of(seen.begin(), seen.end(),
+                            [this](Position cell) { return game().isVisibleTo(cell, Player::player1); }));
+    input().clearSelection();
+
+    struct TileCase {
+        std::string file;
+        std::function<bool(Position)> allowed;
+    };
+    GameState& game = this->game();
+    const auto emptySeen = [&game](Position cell) {
+        return !game.getUnitAt(cell) && game.isVisibleTo(cell, Player::player1);
+    };
+    const std::vector<TileCase> tiles{
+        {"spell_neutral_overgrowth",
+         [&](Position cell) {
+             return emptySeen(cell) && game.getTile(cell)->type == TileType::grass &&
+                    (touches(cell, guard()->position) || touches(cell, medic()->position));
+         }},
+        {"spell_neutral_stone_barricade",
+         [&](Position cell) { return emptySeen(cell) && isInDeploymentZone(cell, Player::player1); }},
+        {"spell_neutral_fire_totem", [&](Position cell) { return emptySeen(cell) && !game.getTile(cell)->isWater(); }},
+    };
+    for (const TileCase& c : tiles) {
+        const CardRef card = castingCard(c.file);
+        cast(card);
+        EXPECT_EQ(input().spellTileTargetingCard, card) << c.file;
+        const auto& cells = input().validSpellPlacementPositions;
+        EXPECT_FALSE(cells.empty()) << c.file;
+        EXPECT_TRUE(std::all_of(cells.begin(), cells.end(), c.allowed)) << c.file;
+        input().clearSelection();
+    }
+
+    const CardRef swap = castingCard("spell_neutral_planar_swap");
+    cast(swap);
+    EXPECT_EQ(input().swapTargetingCard, swap);
+    EXPECT_EQ(namesOf(input().validSwapTargets), (std::vector<std::string>{"Guard", "Medic", "Raider"}));
+    input().clearSelection();
+
+    const CardRef severance = castingCard("spell_neutral_lumenar_severance");
+    cast(severance);
+    EXPECT_EQ(input().lumenarSocketTargetingCard, severance);
+    EXPECT_EQ(input().validLumenarSocketTargets,
+              (std::vector<SocketReference>{{Player::player1, 0}, {Player::player2, 1}}));
+    EXPECT_EQ(controller().getValidFaceUpLumenarSocketTargets(), (std::vector<SocketReference>{{Player::player1, 0}}));
+    input().clearSelection();
+
+    // Two sockets on the whole board: picking both confirms without a separate button.
+    const CardRef twin = castingCard("spell_neutral_twin_severance");
+    cast(twin);
+    EXPECT_EQ(input().dualLumenarSocketTargetingCard, twin);
+    controller().handleDualLumenarSocketSelection(Player::player1, 3);  // no candidate: nothing
+    EXPECT_TRUE(input().selectedDualSocketTargets.empty());
+    controller().handleDualLumenarSocketSelection(Player::player2, 1);
+    EXPECT_FALSE(controller().showActivationOverlay);
+    controller().handleDualLumenarSocketSelection(Player::player1, 0);
+    ASSERT_TRUE(controller().showActivationOverlay);
+    EXPECT_EQ(controller().currentActivation->targetSocketOwner, Player::player2);
+    EXPECT_EQ(controller().currentActivation->targetSocketSlot2, 0);
+    EXPECT_FALSE(input().dualLumenarSocketTargetingCard);
+}
+
+TEST_F(CardCastingTest, UntargetedCardsAreCastAtOnce) {
+    for (const char* file : {"spell_black_054", "unit_black_009"}) {
+        AnimationConfig::resetForTesting();
+        const CardRef card = castingCard(file);
+        cast(card);
+        ASSERT_TRUE(controller().showActivationOverlay) << file;
+        EXPECT_EQ(controller().currentActivation->card, card);
+        EXPECT_FALSE(controller().currentActivation->targetUnit);
+        match().harness.advance(3000);
+        EXPECT_FALSE(controller().showActivationOverlay) << file;
+        controller().pendingPlacementCard = nullptr;
+        input().clearSelection();
+    }
+}
+
+TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
+    struct Case {
+        std::string file;
+        std::function<void(CastingBoard&)> prepare;
+        std::string message;
+    };
+    const auto onlyGuard = [](CastingBoard& b) {
+        b.match.state().removeUnit(b.medic);
+        b.match.state().removeUnit(b.raider);
+        b.match.see();
+    };
+    const std::vector<Case> cases{
+        {"unit_black_036", onlyGuard, "Not enough units to tribute (need 2, have 1)"},
+        {"spell_black_046",
+         [](CastingBoard& b) {
+             b.match.state().removeUnit(b.raider);
+             b.match.see();
+         },
+         "No valid targets for Dark Bolt"},
+        {"spell_white_041", [](CastingBoard& b) { b.medic->currentHp = b.medic->maxHp(); },
+         "No valid targets for Holy Light"},
+        {"spell_neutral_lumenar_severance",
+         [](CastingBoard& b) {
+             b.match.state().player1.sockets[0].reset();
+             b.match.state().player2.sockets[1].reset();
+         },
+         "No valid lumenar socket targets"},
+        {"spell_neutral_twin_severance", [](CastingBoard& b) { b.match.state().player2.sockets[1].reset(); },
+         "Need at least 2 socketed cards to cast"},
+        {"spell_neutral_planar_swap", onlyGuard, "Not enough valid units to swap (need at least 2)"},
+        {"spell_neutral_meteor_call",
+         [](CastingBoard& b) { b.match.state().visiblePositions[Player::player1].clear(); },
+         "No visible tiles to target"},
+        {"spell_neutral_overgrowth",
+         [](CastingBoard& b) {
+             b.match.state().removeUnit(b.guard);
+             b.match.state().removeUnit(b.medic);
+         },
+         "No valid placement positions"},
+        {"spell_neutral_karmic_balance", [](CastingBoard&) {}, "Both scrap piles are empty"},
+        {"unit_black_009",
+         [](CastingBoard& b) {
+             for (int row = 12; row <= 14; ++row)
+                 for (int col = 5; col <= 9; ++col)
+                     if (!b.match.state().getUnitAt({row, col}))
+                         b.place("Filler", Player::player1, {row, col});
+         },
+         "No valid placement positions for " + castingCard("unit_black_009")->name},
+    };
+    for (const Case& c : cases) {
+        rebuild();
+        c.prepare(*board);
+        const CardRef card = castingCard(c.file);
+        cast(card);
+        EXPECT_EQ(errors(), std::vector<std::string>{c.message}) << c.file;
+        EXPECT_FALSE(controller().showActivationOverlay) << c.file;
+        EXPECT_FALSE(input().spellTargetingCard || input().spellTileTargetingCard || input().swapTargetingCard ||
+                     input().tributeCard || input().lumenarSocketTargetingCard ||
+                     input().dualLumenarSocketTargetingCard)
+            << c.file;
+        EXPECT_EQ(game().player1.flow, 10) << c.file;
+    }
+
+    // While a summoned unit waits for its cell, nothing else is cast; while a play shows, input waits.
+    rebuild();
+    controller().pendingPlacementCard = castingCard("unit_black_009");
+    cast(castingCard("spell_black_054"));
+    EXPECT_EQ(errors(), std::vector<std::string>{"Place summoned unit first"});
+    controller().pendingPlacementCard = nullptr;
+    controller().showActivationOverlay = true;
+    cast(castingCard("spell_black_054"));
+    EXPECT_TRUE(errors().empty());
+    EXPECT_FALSE(controller().currentActivation);
+}
+
+TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhenRefused) {
+    // Discard cost: the other cards in hand must cover the count.
+    const CardRef bargain = castingCard("spell_black_050");
+    cast(bargain, 0);
+    EXPECT_EQ(errors(), std::vector<std::string>{"Need 1 card(s) to discard (have 0)"});
+    EXPECT_FALSE(input().discardCostCard);
+    cast(bargain, 1);
+    ASSERT_EQ(input().discardCostCard, bargain);
+    EXPECT_EQ(input().discardCostCardIndex, 0);
+    controller().confirmDiscardCostAndCast();
+    EXPECT_EQ(errors(), std::vector<std::string>{"Select 1 card(s) to discard"});
+    EXPECT_EQ(input().discardCostCard, bargain);
+    input().toggleDiscardSelection(1);
+    controller().confirmDiscardCostAndCast();
+    ASSERT_TRUE(controller().showActivationOverlay);
+    EXPECT_EQ(controller().currentActivation->discardedCardIndices, std::vector<int>{1});
+    EXPECT_FALSE(input().discardCostCard);
+
+    // Tribute: the candidates are the eligible units; a refused confirmation keeps the picks.
+    rebuild();
+    const CardRef overlord = castingCard("unit_black_036");
+    cast(overlord);
+    ASSERT_EQ(input().tributeCard, overlord);
+    EXPECT_EQ(input().requiredTributeCount, 2);
+    EXPECT_EQ(namesOf(input().validTributeTargets), (std::vector<std::string>{"Guard", "Medic"}));
+    input().toggleTributeSelection(board->guard);
+    controller().confirmTributeSelection();
+    EXPECT_EQ(errors(), std::vector<std::string>{"Select 2 units to tribute"});
+    EXPECT_EQ(input().selectedTributeUnits.size(), 1u);
+    input().toggleTributeSelection(board->medic);
+    controller().confirmTributeSelection();
+    ASSERT_TRUE(controller().showActivationOverlay);
+    EXPECT_EQ(controller().currentActivation->tributeUnits->size(), 2u);
+    EXPECT_FALSE(input().tributeCard);
+
+    // Swap and cell confirmations refuse incomplete or foreign picks and keep their mode.
+    rebuild();
+    const CardRef swap = castingCard("spell_neutral_planar_swap");
+    cast(swap);
+    input().toggleSwapSelection(board->guard);
+    controller().confirmSwapSelection();
+    EXPECT_EQ(errors(), std::vector<std::string>{"Select 2 units to swap"});
+    EXPECT_EQ(input().swapTargetingCard, swap);
+    input().toggleSwapSelection(board->raider);
+    controller().confirmSwapSelection();
+    ASSERT_TRUE(controller().showActivationOverlay);
+    EXPECT_EQ(controller().currentActivation->swapTargetUnit, board->raider);
+
+    rebuild();
+    const CardRef barricade = castingCard("spell_neutral_stone_barricade");
+    cast(barricade);
+    controller().confirmSpellTilePlacement({0, 0});
+    EXPECT_EQ(errors(), std::vector<std::string>{"Invalid placement position"});
+    EXPECT_EQ(input().spellTileTargetingCard, barricade);
+    const Position cell = input().validSpellPlacementPositions.front();
+    controller().confirmSpellTilePlacement(cell);
+    ASSERT_TRUE(controller().showActivationOverlay);
+    EXPECT_EQ(controller().currentActivation->targetPosition, cell);
+    EXPECT_FALSE(input().spellTileTargetingCard);
+}
+
+}  // namespace
+}  // namespace quorvane::testing
