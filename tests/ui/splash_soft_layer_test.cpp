@@ -56,7 +56,7 @@ TEST(SplashSoftLayerTest, UpscalingMatchesSmoothScalingAcrossTheWholePictureAndA
     }
 }
 
-TEST(SplashSoftLayerTest, KeepsOnlyThePaintedTilesAndDrawsLikeTheWholeLayer) {
+TEST(SplashSoftLayerTest, KeepsThePaintedPartAndDrawsLikeTheWholeLayer) {
     const QSize canvas(640, 360);
     SplashSoftLayer layer;
     auto paintTwoGlows = [](QPainter& painter) {
@@ -69,37 +69,26 @@ TEST(SplashSoftLayerTest, KeepsOnlyThePaintedTilesAndDrawsLikeTheWholeLayer) {
     EXPECT_FALSE(layer.update(canvas, {0.5, 0}, paintTwoGlows));  // same key: kept
     ASSERT_FALSE(layer.image().isNull());
 
-    // Every pixel that has colour lies in a run; the runs skip the empty middle.
-    int covered = 0;
-    for (const QRect& run : layer.runs())
-        covered += run.width() * run.height();
-    EXPECT_LT(covered, layer.bounds().width() * layer.bounds().height() / 4);
-    for (int y = layer.bounds().top(); y <= layer.bounds().bottom(); ++y) {
-        for (int x = layer.bounds().left(); x <= layer.bounds().right(); ++x) {
-            if (qAlpha(layer.image().pixel(x, y)) == 0)
-                continue;
-            ASSERT_TRUE(std::any_of(layer.runs().begin(), layer.runs().end(),
-                                    [&](const QRect& run) { return run.contains(x, y); }))
-                << x << "," << y;
-        }
-    }
+    QImage half;
+    SplashSoftLayer::paintHalf(canvas, paintTwoGlows, half);
+    const QRect painted = SplashSoftLayer::paintedBounds(half);
+    EXPECT_TRUE(
+        layer.bounds().contains(QRect(2 * painted.x(), 2 * painted.y(), 2 * painted.width(), 2 * painted.height())));
 
-    // Drawn in pieces, it gives what the whole half-resolution layer smoothly enlarged gives.
-    QImage pieces(canvas, QImage::Format_RGB32);
-    pieces.fill(QColor(3, 3, 8));
-    QImage whole = pieces.copy();
+    // Drawn, it gives what the whole half-resolution layer smoothly enlarged gives.
+    QImage drawn(canvas, QImage::Format_RGB32);
+    drawn.fill(QColor(3, 3, 8));
+    QImage whole = drawn.copy();
     {
-        QPainter painter(&pieces);
+        QPainter painter(&drawn);
         layer.draw(painter);
     }
     {
         QPainter painter(&whole);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        QImage half;
-        SplashSoftLayer::paintHalf(canvas, paintTwoGlows, half);
         painter.drawImage(QRectF(QPointF(0, 0), QSizeF(canvas)), half);
     }
-    EXPECT_LE(largestChannelDifference(pieces, whole), 2);
+    EXPECT_LE(largestChannelDifference(drawn, whole), 2);
 }
 
 TEST(SplashSoftLayerTest, RepaintsOnANewKeyOrSizeAndKeepsNothingWhenNothingIsPainted) {
@@ -116,13 +105,21 @@ TEST(SplashSoftLayerTest, RepaintsOnANewKeyOrSizeAndKeepsNothingWhenNothingIsPai
     EXPECT_EQ(paints, 3);
     EXPECT_EQ(layer.bounds(), QRect(5, 6, 3, 2));  // full resolution: exactly the painted pixels
 
-    layer.update({100, 50}, {1, 1}, [](QPainter&) {});
-    EXPECT_TRUE(layer.bounds().isEmpty());
-    EXPECT_TRUE(layer.runs().empty());
-    QImage canvas(100, 50, QImage::Format_RGB32);
-    canvas.fill(Qt::black);
-    QPainter painter(&canvas);
-    layer.draw(painter);  // nothing to draw, and no failure
+    // A layer that paints nothing keeps and draws nothing, though its picture still holds the old pixels.
+    for (SplashSoftLayer::Resolution resolution :
+         {SplashSoftLayer::Resolution::full, SplashSoftLayer::Resolution::half}) {
+        SplashSoftLayer emptied(resolution);
+        emptied.update({100, 50}, {0, 0}, dot);
+        emptied.update({100, 50}, {1, 1}, [](QPainter&) {});
+        EXPECT_TRUE(emptied.bounds().isEmpty());
+        QImage canvas(100, 50, QImage::Format_RGB32);
+        canvas.fill(Qt::black);
+        {
+            QPainter painter(&canvas);
+            emptied.draw(painter);
+        }
+        EXPECT_EQ(canvas.pixel(6, 7), QColor(Qt::black).rgb());
+    }
 }
 
 }  // namespace

@@ -5,13 +5,6 @@
 #include <cstring>
 
 namespace quorvane {
-namespace {
-
-// Runs are found on squares of this side (full-resolution pixels): small enough to skip the empty space
-// between the glows, large enough that a frame draws few pieces.
-constexpr int kSoftLayerTile = 64;
-
-}  // namespace
 
 bool SplashSoftLayer::update(QSize canvas, Key key, const std::function<void(QPainter&)>& paint) {
     if (canvas == canvas_ && key == key_)
@@ -19,7 +12,6 @@ bool SplashSoftLayer::update(QSize canvas, Key key, const std::function<void(QPa
     canvas_ = canvas;
     key_ = key;
     bounds_ = {};
-    runs_.clear();
     const QSize full = canvas.expandedTo(QSize(1, 1));
     if (image_.size() != full)
         image_ = QImage(full, QImage::Format_ARGB32_Premultiplied);
@@ -40,23 +32,13 @@ bool SplashSoftLayer::update(QSize canvas, Key key, const std::function<void(QPa
         paint(layer);
         layer.end();
         bounds_ = paintedBounds(image_);
-        if (bounds_.isEmpty())
-            return true;
     }
-    runs_ = paintedRuns(image_, bounds_, kSoftLayerTile);
     return true;
 }
 
 void SplashSoftLayer::draw(QPainter& painter) const {
-    if (bounds_.isEmpty())
-        return;
-    // Pieces drawn side by side under a scaling transform would show their seams: then all in one piece.
-    if (painter.transform().type() > QTransform::TxTranslate) {
+    if (!bounds_.isEmpty())
         painter.drawImage(QRectF(bounds_), image_, QRectF(bounds_));
-        return;
-    }
-    for (const QRect& run : runs_)
-        painter.drawImage(run.topLeft(), image_, run);
 }
 
 void SplashSoftLayer::paintHalf(QSize canvas, const std::function<void(QPainter&)>& paint, QImage& into) {
@@ -133,49 +115,6 @@ QRect SplashSoftLayer::paintedBounds(const QImage& image) {
     if (bottom < 0)
         return {};
     return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
-std::vector<QRect> SplashSoftLayer::paintedRuns(const QImage& image, QRect area, int tile) {
-    std::vector<QRect> runs;
-    area = area.intersected(image.rect());
-    if (area.isEmpty() || tile < 1)
-        return runs;
-    const int firstColumn = area.left() / tile, lastColumn = area.right() / tile;
-    std::vector<char> used(static_cast<std::size_t>(lastColumn - firstColumn + 1));
-    for (int band = area.top() / tile; band * tile <= area.bottom(); ++band) {
-        std::fill(used.begin(), used.end(), 0);
-        const int bandTop = std::max(area.top(), band * tile);
-        const int bandBottom = std::min(area.bottom() + 1, (band + 1) * tile);
-        for (int y = bandTop; y < bandBottom; ++y) {
-            const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-            for (int column = firstColumn; column <= lastColumn; ++column) {
-                char& seen = used[static_cast<std::size_t>(column - firstColumn)];
-                if (seen)
-                    continue;
-                const int begin = std::max(area.left(), column * tile);
-                const int end = std::min(area.right() + 1, (column + 1) * tile);
-                for (int x = begin; x < end; ++x) {
-                    if (qAlpha(line[x]) != 0) {
-                        seen = 1;
-                        break;
-                    }
-                }
-            }
-        }
-        for (int column = firstColumn; column <= lastColumn;) {
-            if (!used[static_cast<std::size_t>(column - firstColumn)]) {
-                ++column;
-                continue;
-            }
-            int end = column;
-            while (end <= lastColumn && used[static_cast<std::size_t>(end - firstColumn)])
-                ++end;
-            runs.push_back(
-                QRect(column * tile, bandTop, (end - column) * tile, bandBottom - bandTop).intersected(area));
-            column = end;
-        }
-    }
-    return runs;
 }
 
 }  // namespace quorvane

@@ -4,7 +4,6 @@
 #include <QRect>
 #include <array>
 #include <functional>
-#include <vector>
 
 class QPainter;
 
@@ -12,8 +11,8 @@ namespace quorvane {
 
 // A cached layer of the splash scene, repainted only when its canvas size or its key (the frame-rounded
 // animation values it shows) changes. A soft (blurred) layer is painted at half resolution, where the
-// blur loses nothing, and brought to full size once per repaint. Only the part that has pixels is kept,
-// as runs of tiles, so that each frame blends no more than the layer covers.
+// blur loses nothing, and brought to full size once per repaint. Only the part that has pixels is
+// brought to full size and drawn.
 class SplashSoftLayer {
 public:
     using Key = std::array<double, 2>;
@@ -28,10 +27,9 @@ public:
     void draw(QPainter& painter) const;
 
     // The kept pixels, in canvas coordinates: `image` is valid within `bounds`, which hold every pixel
-    // that is not fully transparent; `runs` are the parts of `bounds` that do.
+    // that is not fully transparent.
     const QImage& image() const { return image_; }
     QRect bounds() const { return bounds_; }
-    const std::vector<QRect>& runs() const { return runs_; }
 
     // Fills `into` (reused when its size fits) with transparency and draws `paint` at half scale on a
     // picture of half the canvas, rounded up.
@@ -42,16 +40,12 @@ public:
     static void upscaleTwice(const QImage& half, QRect target, QImage& into);
     // The smallest rectangle holding every pixel that is not fully transparent; empty when none is.
     static QRect paintedBounds(const QImage& image);
-    // Within `area` of `image`: runs of `tile`-sized squares (aligned to the picture) along each band of
-    // tiles that hold a pixel that is not fully transparent, clipped to `area`.
-    static std::vector<QRect> paintedRuns(const QImage& image, QRect area, int tile);
 
 private:
     Resolution resolution_;
     QImage half_;
     QImage image_;
     QRect bounds_;
-    std::vector<QRect> runs_;
     QSize canvas_;
     Key key_{-1, -1};
 };
