@@ -26,8 +26,11 @@ enum class PaintPass { all, soft, crisp };
 void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma);
 
 void paintNebulae(QPainter& painter, QSizeF size, const std::vector<SplashNebula>& nebulae, double t);
-// The distant sun: its slowly pulsing glow, flares and disc, its turning rays, or all of it.
-enum class SunParts { all, glow, rays };
+// The distant sun: its slowly pulsing glow (the wide haze, and the flares and disc), its turning rays, or
+// all of it. Every part of the haze scales its alpha with the pulse alone.
+enum class SunParts { all, glow, haze, disc, rays };
+// The sun's pulse at twinkle value t: 0.9 to 1, the factor of the glow's alpha.
+double sunPulse(double twinkle);
 void paintDistantSun(QPainter& painter, QSizeF size, double twinkle, SunParts parts = SunParts::all);
 void paintStarClusters(QPainter& painter, QSizeF size, const std::vector<SplashStarCluster>& clusters, double twinkle);
 void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double twinkle,

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "content/app_mode_config.h"
 #include "foundation/log.h"
@@ -26,6 +27,8 @@ using theme::withAlpha;
 using Mode = AnimationController::Mode;
 
 constexpr quint32 kBackground = 0xFF030308;
+// The twinkle value at which the sun's pulse is full.
+constexpr double kFullPulseTwinkle = 0.25;
 
 // A slow layer's animation value rounded to its frame, so that its cache is reused between frames in
 // which it would not visibly change.
@@ -176,89 +179,54 @@ void SplashScreen::resizeEvent(QResizeEvent*) {
     update();
 }
 
-QImage SplashScreen::softLayer(QSizeF size, const std::function<void(QPainter&)>& paint) const {
-    QImage image((size / 2).toSize().expandedTo(QSize(1, 1)), QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::transparent);
-    QPainter layer(&image);
-    layer.setRenderHint(QPainter::Antialiasing);
-    layer.scale(0.5, 0.5);
-    paint(layer);
-    return image;
-}
-
-void SplashScreen::paintCachedSoftLayer(QPainter& painter, LayerCache& cache, std::array<double, 2> key,
-                                        const std::function<void(QPainter&)>& paint) {
-    if (cache.canvas != this->size() || cache.key != key) {
-        // Only the part that has pixels is kept and brought to full size: the glows cover a small share of
-        // the window, and every frame blends the cache.
-        QImage soft = softLayer(this->size(), paint);
-        QRect covered = paintedBounds(soft);
-        cache.image = QImage();
-        cache.offset = {};
-        if (!covered.isEmpty()) {
-            const double scale = static_cast<double>(width()) / soft.width();
-            QRect target =
-                QRectF(covered.x() * scale, covered.y() * scale, covered.width() * scale, covered.height() * scale)
-                    .toAlignedRect()
-                    .adjusted(-2, -2, 2, 2)
-                    .intersected(rect());
-            cache.image = QImage(target.size(), QImage::Format_ARGB32_Premultiplied);
-            cache.image.fill(Qt::transparent);
-            QPainter full(&cache.image);
-            full.setRenderHint(QPainter::SmoothPixmapTransform);
-            full.drawImage(QRectF(QPointF(-target.topLeft()), QSizeF(this->size())), soft);
-            cache.offset = target.topLeft();
-        }
-        cache.canvas = this->size();
-        cache.key = key;
-    }
-    if (!cache.image.isNull())
-        painter.drawImage(cache.offset, cache.image);
-}
-
-QRect SplashScreen::paintedBounds(const QImage& image) {
-    int top = image.height(), bottom = -1, left = image.width(), right = -1;
-    for (int y = 0; y < image.height(); ++y) {
-        const auto* line = reinterpret_cast<const QRgb*>(image.constScanLine(y));
-        int first = 0;
-        while (first < image.width() && qAlpha(line[first]) == 0)
-            ++first;
-        if (first == image.width())
-            continue;
-        int last = image.width() - 1;
-        while (qAlpha(line[last]) == 0)
-            --last;
-        top = std::min(top, y);
-        bottom = y;
-        left = std::min(left, first);
-        right = std::max(right, last);
-    }
-    if (bottom < 0)
-        return {};
-    return QRect(QPoint(left, top), QPoint(right, bottom));
-}
-
 void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
     // Steps fine enough that the breathing nebulae and the sun's pulse change no visible pixel between two.
-    double nebulaKey = frameKey(nebula_.value(), 30);
-    double sunKey = frameKey(starTwinkle_.value(), 20);
-    if (backdropCache_.size() != this->size() || backdropKey_ != nebulaKey) {
-        // The nebulae are painted at half resolution and brought to full size once per key, over the
-        // background colour, so that each frame starts with one opaque copy.
-        QImage soft =
-            softLayer(size, [&](QPainter& layer) { splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey); });
-        backdropCache_ = QImage(this->size(), QImage::Format_RGB32);
-        backdropCache_.fill(argb(kBackground));
-        QPainter full(&backdropCache_);
-        full.setRenderHint(QPainter::SmoothPixmapTransform);
-        full.drawImage(QRectF(QPointF(0, 0), size), soft);
-        backdropKey_ = nebulaKey;
+    const double nebulaKey = frameKey(nebula_.value(), 30);
+    const double sunKey = frameKey(starTwinkle_.value(), 20);
+    const QSize canvas = this->size();
+    const QSize halfCanvas((canvas.width() + 1) / 2, (canvas.height() + 1) / 2);
+    if (nebulaHalf_.size() != halfCanvas || nebulaKey_ != nebulaKey) {
+        if (nebulaHalf_.size() != halfCanvas)
+            nebulaHalf_ = QImage(halfCanvas, QImage::Format_RGB32);
+        nebulaHalf_.fill(argb(kBackground));
+        QPainter layer(&nebulaHalf_);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.scale(0.5, 0.5);
+        splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey);
+        nebulaKey_ = nebulaKey;
+    }
+    const std::array<double, 2> backdropKey{nebulaKey, sunKey};
+    if (backdropCache_.size() != canvas || backdropKey_ != backdropKey) {
+        // The sun's glow pulses faster than the nebulae breathe: it is painted over a copy of them. Its wide
+        // haze only changes its alpha with the pulse, so it is painted once at full pulse and blended with
+        // the pulse as opacity; the flares and disc, which also change in size, are painted anew. The
+        // pictures are reused: a new one of this size costs more than painting it.
+        if (hazeHalf_.size() != halfCanvas) {
+            SplashSoftLayer::paintHalf(
+                canvas,
+                [&](QPainter& layer) {
+                    splash::paintDistantSun(layer, size, kFullPulseTwinkle, splash::SunParts::haze);
+                },
+                hazeHalf_);
+        }
+        if (backdropHalf_.size() != halfCanvas)
+            backdropHalf_ = QImage(halfCanvas, QImage::Format_RGB32);
+        std::memcpy(backdropHalf_.bits(), nebulaHalf_.constBits(), static_cast<std::size_t>(nebulaHalf_.sizeInBytes()));
+        QPainter layer(&backdropHalf_);
+        layer.setOpacity(splash::sunPulse(sunKey) / splash::sunPulse(kFullPulseTwinkle));
+        layer.drawImage(0, 0, hazeHalf_);
+        layer.setOpacity(1.0);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.scale(0.5, 0.5);
+        splash::paintDistantSun(layer, size, sunKey, splash::SunParts::disc);
+        layer.end();
+        // Every pixel is opaque: drawn as such, the copy needs no blending.
+        if (backdropCache_.size() != canvas)
+            backdropCache_ = QImage(canvas, QImage::Format_RGB32);
+        SplashSoftLayer::upscaleTwice(backdropHalf_, backdropCache_.rect(), backdropCache_);
+        backdropKey_ = backdropKey;
     }
     painter.drawImage(0, 0, backdropCache_);
-    // The sun's glow pulses faster than the nebulae breathe and covers a corner: it has a layer of its own.
-    paintCachedSoftLayer(painter, sunGlow_, {sunKey, 0}, [&](QPainter& layer) {
-        splash::paintDistantSun(layer, size, sunKey, splash::SunParts::glow);
-    });
     splash::paintDistantSun(painter, size, starTwinkle_.value(), splash::SunParts::rays);
 }
 
@@ -283,30 +251,26 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     // crisp parts paint every frame.
     splash::paintStarClusters(painter, size, scene_.clusters, twinkle);
     splash::paintStarField(painter, size, scene_.stars, twinkle);
-    paintCachedSoftLayer(painter, constellationGlow_, {frameKey(twinkle, 48), frameKey(planet, 150)},
-                         [&](QPainter& layer) {
-                             splash::paintConstellations(layer, size, scene_.constellations, frameKey(twinkle, 48),
-                                                         frameKey(planet, 150), splash::PaintPass::soft);
-                         });
+    const double constellationTwinkle = frameKey(twinkle, 48), planetKey = frameKey(planet, 150);
+    constellationGlow_.update(this->size(), {constellationTwinkle, planetKey}, [&](QPainter& layer) {
+        splash::paintConstellations(layer, size, scene_.constellations, constellationTwinkle, planetKey,
+                                    splash::PaintPass::soft);
+    });
+    constellationGlow_.draw(painter);
     splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet, splash::PaintPass::crisp);
     const double orbitKey = frameKey(orbit, 960), moonTwinkleKey = frameKey(twinkle, 24);
-    paintCachedSoftLayer(painter, moonGlowBehind_, {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
+    moonGlowBehind_.update(this->size(), {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
         splash::paintOrbitingMoons(layer, size, scene_.moons, orbitKey, moonTwinkleKey, true, splash::PaintPass::soft);
     });
+    moonGlowBehind_.draw(painter);
     splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, true, splash::PaintPass::crisp);
-    double planetKey = frameKey(planet, 150);
-    if (planetCache_.size() != this->size() || planetKey_ != planetKey) {
-        planetCache_ = QImage(this->size(), QImage::Format_ARGB32_Premultiplied);
-        planetCache_.fill(Qt::transparent);
-        QPainter layer(&planetCache_);
-        layer.setRenderHint(QPainter::Antialiasing);
-        splash::paintPlanet(layer, size, planetKey);
-        planetKey_ = planetKey;
-    }
-    painter.drawImage(0, 0, planetCache_);
-    paintCachedSoftLayer(painter, moonGlowFront_, {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
+    planetLayer_.update(this->size(), {planetKey, 0},
+                        [&](QPainter& layer) { splash::paintPlanet(layer, size, planetKey); });
+    planetLayer_.draw(painter);
+    moonGlowFront_.update(this->size(), {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
         splash::paintOrbitingMoons(layer, size, scene_.moons, orbitKey, moonTwinkleKey, false, splash::PaintPass::soft);
     });
+    moonGlowFront_.draw(painter);
     splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, false, splash::PaintPass::crisp);
     splash::paintShootingStars(painter, size, scene_.shootingStars, shootingStar_.value());
     painter.restore();

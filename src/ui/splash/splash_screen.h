@@ -12,6 +12,7 @@
 #include "foundation/task_guard.h"
 #include "ui/shell/animation_controller.h"
 #include "ui/splash/splash_scene.h"
+#include "ui/splash/splash_soft_layer.h"
 
 class QKeyEvent;
 
@@ -88,32 +89,22 @@ private:
     Random random_;
     SplashScene scene_;
 
-    // Slow layers (nebulae and sun, planet, vignette) are cached and repainted only when their
-    // (frame-rounded) animation values change; the large soft parts of the backdrop are painted at half
-    // resolution, where the blur loses nothing. The star layers paint every frame from cached sprites.
-    QImage softLayer(QSizeF size, const std::function<void(QPainter&)>& paint) const;
+    // Slow layers are cached and repainted only when their (frame-rounded) animation values change. The
+    // backdrop holds the nebulae and the sun's glow over the background colour, composed at half
+    // resolution (where their blur loses nothing) and brought to full size once per change, so that each
+    // frame starts with one opaque copy. The star layers paint every frame from cached sprites.
+    QImage nebulaHalf_;
+    double nebulaKey_ = -1;
+    QImage hazeHalf_;
+    QImage backdropHalf_;
     QImage backdropCache_;
-    double backdropKey_ = -1;
-    QImage planetCache_;
-    double planetKey_ = -1;
+    std::array<double, 2> backdropKey_{-1, -1};
+    SplashSoftLayer constellationGlow_;
+    SplashSoftLayer moonGlowBehind_;
+    SplashSoftLayer planetLayer_{SplashSoftLayer::Resolution::full};
+    SplashSoftLayer moonGlowFront_;
     QImage vignetteCache_;
     double vignetteKey_ = -1;
-    // A soft layer kept only where it has pixels: `image` covers the canvas rectangle at `offset`.
-    struct LayerCache {
-        QImage image;
-        QPoint offset;
-        QSize canvas;
-        std::array<double, 2> key{-1, -1};
-    };
-    // Paints a soft layer at half resolution into `cache` when its key changed, then draws the cache.
-    void paintCachedSoftLayer(QPainter& painter, LayerCache& cache, std::array<double, 2> key,
-                              const std::function<void(QPainter&)>& paint);
-    // The smallest rectangle holding every pixel that is not fully transparent; empty when none is.
-    static QRect paintedBounds(const QImage& image);
-    LayerCache sunGlow_;
-    LayerCache constellationGlow_;
-    LayerCache moonGlowBehind_;
-    LayerCache moonGlowFront_;
     QPainterPath titlePath_;
     double titlePathScale_ = -1;
 

@@ -135,6 +135,10 @@ void paintNebulae(QPainter& painter, QSizeF size, const std::vector<SplashNebula
     }
 }
 
+double sunPulse(double twinkle) {
+    return 0.9 + 0.1 * std::sin(kTwoPi * twinkle);
+}
+
 std::vector<QPointF> visibleLensFlareCentres(QSizeF size) {
     double w = size.width(), h = size.height();
     QPointF c(0.85 * w, 0.12 * h);
@@ -155,17 +159,19 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
     double w = size.width(), h = size.height();
     QPointF c(0.85 * w, 0.12 * h);
     double u = 0.018 * w;
-    double p = 0.9 + 0.1 * std::sin(kTwoPi * t);
+    double p = sunPulse(t);
     QColor light = argb(0xFFFFF8E1);
     // The rays turn every frame; the glow, flares and disc change only slowly with the pulse.
-    const bool glow = parts != SunParts::rays, rays = parts != SunParts::glow;
+    const bool haze = parts == SunParts::all || parts == SunParts::glow || parts == SunParts::haze;
+    const bool glow = parts == SunParts::all || parts == SunParts::glow || parts == SunParts::disc;
+    const bool rays = parts == SunParts::all || parts == SunParts::rays;
 
-    for (int n = 8; n >= 0 && glow; --n) {
+    for (int n = 8; n >= 0 && haze; --n) {
         double r = (15 + 8 * n) * u;
         paintSoftCircle(painter, c, r, withAlpha(light, 0.012 * p / (n + 1)), 0.6 * r);
     }
 
-    if (glow) {
+    if (haze) {
         QRadialGradient wash(c, 1.2 * std::min(w, h));
         wash.setColorAt(0.0, withAlpha(argb(0xFFFFF3E0), 0.04 * p));
         wash.setColorAt(0.3, withAlpha(argb(0xFFFFE0B2), 0.02 * p));
