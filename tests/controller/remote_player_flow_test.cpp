@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -102,6 +103,26 @@ TEST(RemotePlayerFlow, EarlyBattleActionsWaitForTheUnitsTurn) {
     for (const GameMessage& message : f.sent)
         EXPECT_FALSE(message.is<UnitTurnMessage>()) << "queued actions were replayed instead";
     EXPECT_EQ(f.results().size(), 2u);
+}
+
+TEST(RemotePlayerFlow, PeerAttackRunsTheWholeCombatSequence) {
+    RemotePlayerFixture f;
+    UnitRef leech = f.put({.id = "leech",
+                           .name = "Leech",
+                           .hp = 10,
+                           .atk = 4,
+                           .attackRange = 1,
+                           .effects = {effectFromJson(R"({"trigger":"passive","effect":"lifesteal"})")}},
+                          Player::player2, {6, 6});
+    UnitRef target = f.put({.id = "target", .name = "Target", .hp = 10, .def = 0}, Player::player1, {7, 6});
+    leech->currentHp = 4;
+    f.peerBattleTurn(leech);
+    f.apply(GameActionMessage::attack(leech->instanceId, target->instanceId));
+    ASSERT_EQ(f.results().size(), 1u);
+    EXPECT_EQ(f.results()[0].result, "success");
+    EXPECT_LT(target->currentHp, 10);
+    EXPECT_GT(leech->currentHp, 4) << "lifesteal, a step of the facade's combat, healed the attacker";
+    EXPECT_TRUE(std::find(f.state().log.begin(), f.state().log.end(), "Leech attacked Target") != f.state().log.end());
 }
 
 TEST(RemotePlayerFlow, UnitTurnIsAnnouncedAndEndsOnSkipOrOnAnUnknownAbilityUnit) {
