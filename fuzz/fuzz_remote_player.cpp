@@ -15,8 +15,17 @@ using namespace quorvane;
 
 namespace {
 
+// A card file with the keys every card has filled in.
 std::shared_ptr<const CardModel> fuzzCard(const char* text) {
-    return std::make_shared<const CardModel>(CardModel::fromJson(Json::parse(text)));
+    Json card = Json::parse(text);
+    for (const auto& [key, value] : {std::pair<const char*, Json>{"karma", "neutral"},
+                                     {"rarity", "common"},
+                                     {"effects", Json::array()},
+                                     {"description", ""},
+                                     {"card_number", "F00/001"}})
+        if (!card.contains(key))
+            card[key] = value;
+    return std::make_shared<const CardModel>(CardModel::fromJson(card));
 }
 
 std::vector<std::shared_ptr<const CardModel>> fuzzDeck() {
