@@ -343,20 +343,26 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
         sendInvalidResult(message, "Unit not found");
         return completeBattle(false);
     }
-    if (attacker->owner != remotePlayer_) {
-        log("Attack REJECTED: " + attacker->instanceId + " belongs to " + displayForm(attacker->owner));
-        return sendInvalidResult(message, "Not the remote player's unit: " + attacker->instanceId);
-    }
+    if (attacker->owner != remotePlayer_)
+        return refuseAttack(message, "Not the remote player's unit: " + attacker->instanceId);
     log("_handleAttack: " + attacker->card->name + " (" + attacker->instanceId + ") at " +
         attacker->position.toString() + " → " + defender->card->name + " (" + defender->instanceId + ") at " +
         defender->position.toString());
     // The facade's attack runs the whole combat sequence, as it did for the sender.
-    if (Refusal error = game_.attackWithUnit(attacker, defender, message.attackType)) {
-        log("Attack REJECTED: " + *error);
-        return sendInvalidResult(message, *error);
-    }
+    if (Refusal error = game_.attackWithUnit(attacker, defender, message.attackType))
+        return refuseAttack(message, *error);
     sendSuccessResult(message);
     completeBattle(false);
+}
+
+// The peer's unit ended its turn with that attack on its side: here it waits, so that the match goes on.
+void RemotePlayerController::refuseAttack(const GameActionMessage& message, const std::string& reason) {
+    log("Attack REJECTED: " + reason);
+    sendInvalidResult(message, reason);
+    if (battleCompleter_ && !battleCompleter_->isCompleted()) {
+        log("Auto-skipping battle unit after rejected attack");
+        completeBattle(true);
+    }
 }
 
 void RemotePlayerController::handleBattleAbility(const GameActionMessage& message) {

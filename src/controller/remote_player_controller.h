@@ -17,9 +17,9 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 class GameManager;
-class PlayerState;
+struct PlayerState;
 
 // Plays the network peer's seat inside the local match: every action the peer sends is checked by the
 // local rules and applied through the match facade, as a person's click here would be, and answered with
@@ -85,6 +85,7 @@ private:
     // Battle actions.
     void handleMove(const GameActionMessage& message);
     void handleAttack(const GameActionMessage& message);
+    void refuseAttack(const GameActionMessage& message, const std::string& reason);
     void handleBattleAbility(const GameActionMessage& message);
     QCoro::Task<void> runBattleAbility(GameActionMessage message, UnitRef unit);
     void handleSkipBattle();

@@ -281,7 +281,8 @@ TEST(RemotePlayerActions, RefusedBattleActionsChangeNothingAndAreLogged) {
         EXPECT_EQ(after, before) << "nothing was forced";
         EXPECT_FALSE(mine->hasMoved);
         EXPECT_FALSE(mine->hasAttacked);
-        EXPECT_FALSE(f.battleTurnDone) << "the unit may still act";
+        // A refused move leaves the unit its turn; a refused attack ends it (the peer's unit is done).
+        EXPECT_EQ(f.battleTurnDone, message.action == "attack");
     }
 }
 
