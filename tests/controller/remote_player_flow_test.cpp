@@ -12,12 +12,12 @@ namespace {
 
 using CardRef = std::shared_ptr<const CardModel>;
 
-QCoro::Task<void> remoteMainPhase(RemotePlayerController& remote, bool& done) {
+QCoro::Task<void> awaitRemoteMainPhase(RemotePlayerController& remote, bool& done) {
     co_await remote.processRemoteMainPhase();
     done = true;
 }
 
-std::vector<std::string> idsOf(const std::vector<CardRef>& cards) {
+std::vector<std::string> remoteCardIds(const std::vector<CardRef>& cards) {
     std::vector<std::string> ids;
     for (const CardRef& card : cards)
         ids.push_back(card->id);
@@ -34,7 +34,7 @@ TEST(RemotePlayerFlow, CardPlaysResolveOneAfterAnotherAndEndPhaseWaitsForThem) {
     const std::vector<Position> cells = f.game.summonExecutor->getValidPlacementPositions(*first);
     ASSERT_GE(cells.size(), 2u);
     bool phaseDone = false;
-    spawnDetached(remoteMainPhase(*f.remote, phaseDone), "test");
+    spawnDetached(awaitRemoteMainPhase(*f.remote, phaseDone), "test");
     f.advance(0);
 
     const std::int64_t start = f.time.clock().nowMs();
@@ -64,7 +64,7 @@ TEST(RemotePlayerFlow, EarlyEndPhaseEndsTheNextMainPhaseAtOnce) {
     f.apply(GameActionMessage::endPhase());
     EXPECT_TRUE(f.printed("[RemotePlayer] end_phase received before main phase active — flagging as pending"));
     bool done = false;
-    spawnDetached(remoteMainPhase(*f.remote, done), "test");
+    spawnDetached(awaitRemoteMainPhase(*f.remote, done), "test");
     f.advance(0);
     EXPECT_TRUE(done);
     EXPECT_TRUE(f.sent.empty()) << "end_phase is not answered";
@@ -162,7 +162,7 @@ TEST(RemotePlayerFlow, DisposeReleasesEveryWaitAndDropsQueuedActions) {
     UnitRef unit = f.put({.id = "waiter", .name = "Waiter", .move = 2}, Player::player2, {6, 6});
     f.apply(GameActionMessage::move(unit->instanceId, 7, 6));
     bool phaseDone = false;
-    spawnDetached(remoteMainPhase(*f.remote, phaseDone), "test");
+    spawnDetached(awaitRemoteMainPhase(*f.remote, phaseDone), "test");
     f.advance(0);
     f.remote->dispose();
     f.advance(0);
@@ -188,14 +188,14 @@ TEST(RemotePlayerFlow, PeerMulliganUsesTheSharedSeedAndEndsThePhaseOnceBothAreDo
     ASSERT_FALSE(expected.mulligan(shared));
 
     f.apply({.action = "mulligan_done", .cardIndex = 1});
-    EXPECT_EQ(idsOf(f.peer().hand), idsOf(expected.hand));
-    EXPECT_EQ(idsOf(f.peer().deck), idsOf(expected.deck));
+    EXPECT_EQ(remoteCardIds(f.peer().hand), remoteCardIds(expected.hand));
+    EXPECT_EQ(remoteCardIds(f.peer().deck), remoteCardIds(expected.deck));
     EXPECT_TRUE(f.game.isInMulliganPhase()) << "the local seat has not finished yet";
     EXPECT_EQ(completions, 0);
 
     f.state().player1.mulliganUsed = true;
     f.apply({.action = "mulligan_done", .cardIndex = 1});  // a second report changes nothing more
-    EXPECT_EQ(idsOf(f.peer().hand), idsOf(expected.hand));
+    EXPECT_EQ(remoteCardIds(f.peer().hand), remoteCardIds(expected.hand));
     EXPECT_FALSE(f.game.isInMulliganPhase());
     EXPECT_EQ(completions, 1);
     EXPECT_TRUE(f.sent.empty()) << "mulligan_done is not answered";
