@@ -1,0 +1,687 @@
+#include "controller/remote_player_controller.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "foundation/enum_names.h"
+#include "foundation/random.h"
+#include "match/game_manager.h"
+#include "model/card_model.h"
+#include "model/match_event_sink.h"
+#include "model/player_state.h"
+#include "model/unit_on_board.h"
+
+namespace quorvane {
+
+namespace {
+
+std::string remoteOrNull(const std::optional<std::string>& text) {
+    return text ? *text : std::string("null");
+}
+
+std::string remoteOrNull(const std::optional<int>& number) {
+    return number ? std::to_string(*number) : std::string("null");
+}
+
+std::string remoteCellText(Position cell) {
+    return "(" + std::to_string(cell.row) + ", " + std::to_string(cell.col) + ")";
+}
+
+Player remoteSocketOwner(const std::string& text) {
+    return text == "player1" ? Player::player1 : Player::player2;
+}
+
+bool remoteBattleKind(const std::string& action) {
+    return action == "move" || action == "attack" || action == "battle_ability";
+}
+
+bool remoteCardPlayKind(const std::string& action) {
+    return action == "summon" || action == "cast_spell" || action == "equip_item" || action == "cast_from_socket";
+}
+
+// Kinds that the facade applies for the seat whose turn it is: the peer may send them only on its turn.
+bool remoteActsForCurrentSeat(const std::string& action) {
+    return remoteCardPlayKind(action) || action == "place_trap" || action == "demolish_wall" ||
+           action == "activate_ability" || action == "use_item" || action == "unequip_item";
+}
+
+}  // namespace
+
+RemotePlayerController::RemotePlayerController(GameManager& game, Player remotePlayer, SendMessage sendMessage)
+    : game_(game), remotePlayer_(remotePlayer), sendMessage_(std::move(sendMessage)) {}
+
+RemotePlayerController::~RemotePlayerController() {
+    dispose();
+    guard_.dispose();
+}
+
+Clock& RemotePlayerController::clock() const {
+    return game_.context->clock;
+}
+
+void RemotePlayerController::log(const std::string& line) const {
+    game_.context->diagnose("RemotePlayer", line);
+}
+
+PlayerState& RemotePlayerController::playerState() const {
+    return game_.gameState->getPlayerState(remotePlayer_);
+}
+
+RemotePlayerController::UnitRef RemotePlayerController::findUnit(const std::optional<std::string>& id) const {
+    if (!id || !game_.gameState)
+        return nullptr;
+    return game_.gameState->getUnitById(*id);
+}
+
+RemotePlayerController::CardRef RemotePlayerController::findCardInHand(const std::optional<std::string>& cardId,
+                                                                       const std::optional<int>& cardIndex) const {
+    const std::vector<CardRef>& hand = playerState().hand;
+    if (cardId) {
+        auto found = std::find_if(hand.begin(), hand.end(), [&](const CardRef& card) { return card->id == *cardId; });
+        if (found != hand.end())
+            return *found;
+        log("Card ID " + *cardId + " not found in hand, trying index");
+    }
+    if (cardIndex && *cardIndex >= 0 && static_cast<std::size_t>(*cardIndex) < hand.size())
+        return hand[static_cast<std::size_t>(*cardIndex)];
+    return nullptr;
+}
+
+// The peer acts only with its own units.
+RemotePlayerController::Refusal RemotePlayerController::peerUnit(const std::optional<std::string>& id,
+                                                                 UnitRef& unit) const {
+    unit = findUnit(id);
+    if (!unit)
+        return "Unit not found: " + remoteOrNull(id);
+    if (unit->owner != remotePlayer_)
+        return "Not the remote player's unit: " + *id;
+    return std::nullopt;
+}
+
+// ---- Results ----
+
+void RemotePlayerController::sendSuccessResult(const GameActionMessage& message) {
+    if (suppressResults || !sendMessage_)
+        return;
+    ActionResultMessage result{.player = remotePlayer_ == Player::player1 ? 1 : 2,
+                               .action = message.action,
+                               .result = "success",
+                               .cardIndex = message.cardIndex,
+                               .position = message.position,
+                               .unitId = message.unitId,
+                               .to = message.to,
+                               .attackerId = message.attackerId,
+                               .defenderId = message.defenderId,
+                               .attackType = message.attackType,
+                               .slotIndex = message.slotIndex,
+                               .cardId = message.cardId,
+                               .targetUnitId2 = message.targetUnitId2,
+                               .targetSocketOwner = message.targetSocketOwner,
+                               .targetSocketOwner2 = message.targetSocketOwner2,
+                               .slotIndex2 = message.slotIndex2,
+                               .faceUp = message.faceUp};
+    sendMessage_(result);
+}
+
+void RemotePlayerController::sendInvalidResult(const GameActionMessage& message, const std::string& reason) {
+    if (suppressResults) {
+        log("Action error (suppressed): " + reason);
+        return;
+    }
+    log("Action rejected: " + reason);
+    if (!sendMessage_)
+        return;
+    sendMessage_(ActionResultMessage{.player = remotePlayer_ == Player::player1 ? 1 : 2,
+                                     .action = message.action,
+                                     .result = "invalid",
+                                     .reason = reason});
+}
+
+void RemotePlayerController::answer(const GameActionMessage& message, const Refusal& refusal) {
+    if (refusal)
+        sendInvalidResult(message, *refusal);
+    else
+        sendSuccessResult(message);
+}
+
+void RemotePlayerController::completeBattle(bool skip) {
+    if (!battleCompleter_ || battleCompleter_->isCompleted())
+        return;
+    if (skip)
+        game_.skipBattleAction();
+    else
+        game_.completeBattleAction();
+    battleCompleter_->complete();
+}
+
+// ---- Dispatch ----
+
+void RemotePlayerController::handleGameAction(const GameActionMessage& message) {
+    const std::string& action = message.action;
+    log("Received action: " + action);
+    static const char* const kKnown[] = {
+        "summon",         "move",         "attack",         "socket",           "end_phase",  "pass",
+        "place_champion", "place_castle", "mulligan_done",  "skip_battle",      "cast_spell", "equip_item",
+        "use_item",       "unequip_item", "battle_ability", "activate_ability", "discard",    "cast_from_socket",
+        "demolish_wall",  "place_trap"};
+    if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* kind) { return action == kind; })) {
+        log("Unknown action: " + action);
+        return;
+    }
+    if (!game_.gameState) {
+        log("No match to apply " + action + " to");
+        return;
+    }
+
+    // Shape checks every kind shares: named cells lie on the board, and the peer acts on its own turn.
+    for (const std::optional<Position>& cell : {message.position, message.to}) {
+        if (cell && !game_.gameState->getTile(*cell)) {
+            sendInvalidResult(message, "Position off the board: " + remoteCellText(*cell));
+            return;
+        }
+    }
+    if (remoteActsForCurrentSeat(action) && game_.gameState->currentPlayer != remotePlayer_) {
+        sendInvalidResult(message, "Not the remote player's turn");
+        return;
+    }
+
+    if (remoteCardPlayKind(action)) {
+        chainAsyncAction(message);
+    } else if (remoteBattleKind(action)) {
+        if (!battleCompleter_ || battleCompleter_->isCompleted()) {
+            log("Queuing " + action + " (battle completer not ready)");
+            pendingBattleActions_.push_back(message);
+            return;
+        }
+        if (action == "move")
+            handleMove(message);
+        else if (action == "attack")
+            handleAttack(message);
+        else
+            handleBattleAbility(message);
+    } else if (action == "skip_battle") {
+        handleSkipBattle();
+    } else if (action == "end_phase") {
+        spawnDetached(handleEndPhase(), "RemotePlayer");
+    } else if (action == "pass") {
+        game_.resolveCurrentActivation();
+    } else if (action == "mulligan_done") {
+        handleMulliganDone(message);
+    } else if (action == "socket") {
+        answer(message, handleSocket(message));
+    } else if (action == "place_trap") {
+        answer(message, handlePlaceTrap(message));
+    } else if (action == "demolish_wall") {
+        answer(message, handleDemolishWall(message));
+    } else if (action == "discard") {
+        answer(message, handleDiscard(message));
+    } else if (action == "activate_ability") {
+        answer(message, handleActivateAbility(message));
+    } else if (action == "use_item" || action == "unequip_item") {
+        answer(message, handleItemSlot(message, action == "use_item"));
+    } else if (action == "place_champion" || action == "place_castle") {
+        answer(message, handleSetupPlacement(message, action == "place_champion"));
+    }
+}
+
+void RemotePlayerController::dispose() {
+    if (mainPhaseCompleter_)
+        mainPhaseCompleter_->complete();
+    if (battleCompleter_)
+        battleCompleter_->complete();
+    pendingBattleActions_.clear();
+}
+
+// ---- Main phase ----
+
+QCoro::Task<void> RemotePlayerController::processRemoteMainPhase() {
+    log("Waiting for remote player main phase actions...");
+    if (endPhasePending_) {
+        log("end_phase already received (pending), completing immediately");
+        endPhasePending_ = false;
+    } else {
+        auto completer = std::make_unique<Completer<void>>();
+        auto future = completer->future();
+        mainPhaseCompleter_ = std::move(completer);
+        try {
+            co_await guard_(std::move(future));
+        } catch (const TaskCancelled&) {
+            throw;
+        } catch (...) {
+        }
+        mainPhaseCompleter_.reset();
+    }
+    log("Remote player main phase complete");
+}
+
+QCoro::Task<void> RemotePlayerController::handleEndPhase() {
+    if (auto pending = lastAsyncAction_) {
+        log("end_phase waiting for pending activation to finish...");
+        co_await guard_(pending->future());
+        if (lastAsyncAction_ == pending)
+            lastAsyncAction_.reset();
+        log("Pending activation finished, completing end_phase");
+    }
+    if (mainPhaseCompleter_ && !mainPhaseCompleter_->isCompleted()) {
+        mainPhaseCompleter_->complete();
+    } else {
+        log("end_phase received before main phase active — flagging as pending");
+        endPhasePending_ = true;
+    }
+}
+
+// ---- Battle units ----
+
+QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) {
+    const std::string name = unit ? unit->card->name : std::string("null");
+    const std::string id = unit ? unit->instanceId : std::string("null");
+    log("Waiting for battle action for unit: " + name + " (" + id + "), owner=" +
+        (unit ? displayForm(unit->owner) : std::string("null")) + ", remotePlayer=" + displayForm(remotePlayer_));
+    // A unit whose turn the match controller gave up on leaves no wait behind.
+    if (battleCompleter_)
+        battleCompleter_->complete();
+    auto completer = std::make_shared<Completer<void>>();
+    battleCompleter_ = completer;
+
+    if (!pendingBattleActions_.empty()) {
+        while (!pendingBattleActions_.empty() && !completer->isCompleted() && battleCompleter_ == completer) {
+            GameActionMessage next = std::move(pendingBattleActions_.front());
+            pendingBattleActions_.pop_front();
+            log("Processing queued battle action: " + next.action + " for " + name);
+            handleGameAction(next);
+        }
+    } else if (sendMessage_) {
+        sendMessage_(UnitTurnMessage{.unitId = id});
+    }
+
+    try {
+        co_await guard_(completer->future());
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (...) {
+    }
+    if (battleCompleter_ == completer)
+        battleCompleter_.reset();
+    log("Battle action received for " + name);
+}
+
+void RemotePlayerController::handleMove(const GameActionMessage& message) {
+    if (!message.unitId || !message.to)
+        return sendInvalidResult(message, "Missing unitId or target position");
+    UnitRef unit;
+    if (Refusal refusal = peerUnit(message.unitId, unit))
+        return sendInvalidResult(message, *refusal);
+    const TurnManager& turns = game_.turnManager;
+    log("_handleMove: " + unit->card->name + " (" + unit->instanceId + ") from " + unit->position.toString() + " → " +
+        message.to->toString() +
+        ", currentBattleUnit=" + (turns.currentBattleUnit ? turns.currentBattleUnit->card->name : "null") +
+        ", phase=" + displayForm(game_.gameState->phase));
+    // The facade's move takes any free cell; how far the unit may go is the reachable cells' rule.
+    const std::vector<Position> reachable = game_.getValidMovePositions(unit);
+    Refusal error;
+    if (unit == turns.currentBattleUnit && unit->canMove() &&
+        std::find(reachable.begin(), reachable.end(), *message.to) == reachable.end())
+        error = "Cannot move unit there";
+    else
+        error = game_.moveUnit(unit, *message.to);
+    if (error) {
+        log("Move REJECTED: " + *error);
+        return sendInvalidResult(message, *error);
+    }
+    sendSuccessResult(message);
+}
+
+void RemotePlayerController::handleAttack(const GameActionMessage& message) {
+    if (!message.attackerId || !message.defenderId)
+        return sendInvalidResult(message, "Missing attacker or defender");
+    const UnitRef attacker = findUnit(message.attackerId);
+    const UnitRef defender = findUnit(message.defenderId);
+    if (!attacker || !defender) {
+        log("Attack: Unit not found (attacker=" + *message.attackerId + ": " + (attacker ? "true" : "false") +
+            ", defender=" + *message.defenderId + ": " + (defender ? "true" : "false") +
+            ") — completing battle to prevent stall");
+        sendInvalidResult(message, "Unit not found");
+        return completeBattle(false);
+    }
+    if (attacker->owner != remotePlayer_)
+        return refuseAttack(message, "Not the remote player's unit: " + attacker->instanceId);
+    log("_handleAttack: " + attacker->card->name + " (" + attacker->instanceId + ") at " +
+        attacker->position.toString() + " → " + defender->card->name + " (" + defender->instanceId + ") at " +
+        defender->position.toString());
+    // The facade's attack runs the whole combat sequence, as it did for the sender.
+    if (Refusal error = game_.attackWithUnit(attacker, defender, message.attackType))
+        return refuseAttack(message, *error);
+    sendSuccessResult(message);
+    completeBattle(false);
+}
+
+// The peer's unit ended its turn with that attack on its side: here it waits, so that the match goes on.
+void RemotePlayerController::refuseAttack(const GameActionMessage& message, const std::string& reason) {
+    log("Attack REJECTED: " + reason);
+    sendInvalidResult(message, reason);
+    if (battleCompleter_ && !battleCompleter_->isCompleted()) {
+        log("Auto-skipping battle unit after rejected attack");
+        completeBattle(true);
+    }
+}
+
+void RemotePlayerController::handleBattleAbility(const GameActionMessage& message) {
+    if (!message.unitId)
+        return sendInvalidResult(message, "Missing unitId for battle_ability");
+    const UnitRef unit = findUnit(message.unitId);
+    if (!unit) {
+        log("Battle ability: Unit not found: " + *message.unitId + " — completing battle to prevent stall");
+        sendInvalidResult(message, "Unit not found: " + *message.unitId);
+        return completeBattle(false);
+    }
+    if (unit->owner != remotePlayer_)
+        return sendInvalidResult(message, "Not the remote player's unit: " + unit->instanceId);
+    if (message.cardIndex && *message.cardIndex < 0)
+        return sendInvalidResult(message, "Invalid cost amount: " + std::to_string(*message.cardIndex));
+    spawnDetached(runBattleAbility(message, unit), "RemotePlayer");
+}
+
+QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, UnitRef unit) {
+    std::optional<std::int64_t> amount;
+    if (message.cardIndex)
+        amount = *message.cardIndex;
+    const Refusal error = co_await guard_(game_.useBattleAbility(unit, nullptr, message.position, amount));
+    if (!error) {
+        sendSuccessResult(message);
+        completeBattle(false);
+        co_return;
+    }
+    log("Battle ability REJECTED: " + *error);
+    sendInvalidResult(message, *error);
+    if (battleCompleter_ && !battleCompleter_->isCompleted()) {
+        log("Auto-skipping battle unit after rejected ability");
+        completeBattle(true);
+    }
+}
+
+void RemotePlayerController::handleSkipBattle() {
+    if (!battleCompleter_ || battleCompleter_->isCompleted()) {
+        log("Queuing skip_battle (battle completer not ready)");
+        pendingBattleActions_.push_back(GameActionMessage{.action = "skip_battle"});
+        return;
+    }
+    completeBattle(true);
+}
+
+// ---- Card plays ----
+
+void RemotePlayerController::chainAsyncAction(const GameActionMessage& message) {
+    auto previous = lastAsyncAction_;
+    auto mine = std::make_shared<Completer<void>>();
+    lastAsyncAction_ = mine;
+    spawnDetached(runChained(std::move(previous), mine, message), "RemotePlayer");
+}
+
+QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<void>> previous,
+                                                     std::shared_ptr<Completer<void>> mine, GameActionMessage message) {
+    if (previous && !previous->isCompleted()) {
+        co_await guard_(previous->future());
+        co_await guard_(clock().delay(kCardPlayGapMs));
+    } else if (previous) {
+        co_await guard_(clock().delay(kCardPlayGapMs));
+    }
+    try {
+        co_await runCardPlay(std::move(message));
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception& error) {
+        // The chain goes on: a later play and a waiting "end_phase" are not held up by this one.
+        log(std::string("Card play failed: ") + error.what());
+    }
+    mine->complete();
+}
+
+QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message) {
+    CardRef card;
+    CardActivationTargets targets;
+    Refusal refusal;
+    std::string label;
+    bool fromSocket = false;
+    if (message.action == "summon") {
+        refusal = startSummon(message, card, targets);
+        label = "Summon";
+    } else if (message.action == "cast_spell") {
+        refusal = startCastSpell(message, card, targets);
+        label = "Cast spell";
+    } else if (message.action == "equip_item") {
+        refusal = startEquipItem(message, card, targets);
+        label = "Equip item";
+    } else {
+        refusal = startCastFromSocket(message, card, targets);
+        label = "Cast-from-socket";
+        fromSocket = true;
+    }
+    if (!refusal) {
+        refusal = game_.startCardActivation(card, targets, fromSocket);
+        // A refused cast from a socket loses the card, as the local player's would.
+        if (refusal && fromSocket)
+            playerState().scrapPile.push_back(card);
+    }
+    if (refusal) {
+        sendInvalidResult(message, *refusal);
+        co_return;
+    }
+    co_await guard_(clock().delay(game_.animationHelper.scaledDuration(3000)));
+    if (Refusal error = game_.resolveCurrentActivation())
+        log(label + " resolve error: " + *error);
+    sendSuccessResult(message);
+}
+
+namespace {
+
+std::string remoteNotInHand(const GameActionMessage& message) {
+    return "Card not found in hand (index: " + remoteOrNull(message.cardIndex) +
+           ", id: " + remoteOrNull(message.cardId) + ")";
+}
+
+}  // namespace
+
+RemotePlayerController::Refusal RemotePlayerController::startSummon(const GameActionMessage& message, CardRef& card,
+                                                                    CardActivationTargets& targets) {
+    if (!message.position)
+        return "Missing position for summon";
+    if (!message.cardIndex && !message.cardId)
+        return "Missing both cardIndex and cardId for summon";
+    card = findCardInHand(message.cardId, message.cardIndex);
+    if (!card)
+        return remoteNotInHand(message);
+    targets.targetPosition = message.position;
+    return std::nullopt;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::startCastSpell(const GameActionMessage& message, CardRef& card,
+                                                                       CardActivationTargets& targets) {
+    log("_handleCastSpell: cardIndex=" + remoteOrNull(message.cardIndex) + ", cardId=" + remoteOrNull(message.cardId));
+    if (!message.cardIndex && !message.cardId)
+        return "Missing both cardIndex and cardId for cast_spell";
+    card = findCardInHand(message.cardId, message.cardIndex);
+    if (!card)
+        return remoteNotInHand(message);
+    log("_handleCastSpell: found card " + card->name);
+    targets.targetUnit = findUnit(message.unitId);
+    targets.targetPosition = message.position;
+    targets.swapTargetUnit = findUnit(message.targetUnitId2);
+    if (message.targetSocketOwner && message.slotIndex) {
+        targets.targetSocketOwner = remoteSocketOwner(*message.targetSocketOwner);
+        targets.targetSocketSlot = message.slotIndex;
+    }
+    if (message.targetSocketOwner2 && message.slotIndex2) {
+        targets.targetSocketOwner2 = remoteSocketOwner(*message.targetSocketOwner2);
+        targets.targetSocketSlot2 = message.slotIndex2;
+    }
+    targets.discardedCardIndices = message.discardedCardIndices;
+    return std::nullopt;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::startEquipItem(const GameActionMessage& message, CardRef& card,
+                                                                       CardActivationTargets& targets) {
+    if (!message.unitId)
+        return "Missing unitId for equip_item";
+    if (!message.cardIndex && !message.cardId)
+        return "Missing both cardIndex and cardId for equip_item";
+    card = findCardInHand(message.cardId, message.cardIndex);
+    if (!card)
+        return remoteNotInHand(message);
+    targets.targetUnit = findUnit(message.unitId);
+    if (!targets.targetUnit)
+        return "Unit not found: " + *message.unitId;
+    return std::nullopt;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::startCastFromSocket(const GameActionMessage& message,
+                                                                            CardRef& card,
+                                                                            CardActivationTargets& targets) {
+    if (!message.slotIndex)
+        return "Missing slotIndex for cast_from_socket";
+    const int slot = *message.slotIndex;
+    auto& sockets = playerState().sockets;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= sockets.size())
+        return "Invalid socket slot " + std::to_string(slot);
+    if (!sockets[static_cast<std::size_t>(slot)])
+        return "No card in socket slot " + std::to_string(slot);
+    card = sockets[static_cast<std::size_t>(slot)]->card;
+    sockets[static_cast<std::size_t>(slot)].reset();
+    targets.targetUnit = findUnit(message.unitId);
+    targets.targetPosition = message.position;
+    targets.swapTargetUnit = findUnit(message.targetUnitId2);
+    // "slot_index" names the source slot here, so no first target slot is passed.
+    if (message.targetSocketOwner)
+        targets.targetSocketOwner = remoteSocketOwner(*message.targetSocketOwner);
+    if (message.targetSocketOwner2 && message.slotIndex2) {
+        targets.targetSocketOwner2 = remoteSocketOwner(*message.targetSocketOwner2);
+        targets.targetSocketSlot2 = message.slotIndex2;
+    }
+    return std::nullopt;
+}
+
+// ---- Actions applied on arrival ----
+
+RemotePlayerController::Refusal RemotePlayerController::handleSocket(const GameActionMessage& message) {
+    if (!message.slotIndex)
+        return "Missing slotIndex for socket";
+    if (!message.cardIndex && !message.cardId)
+        return "Missing both cardIndex and cardId for socket";
+    const CardRef card = findCardInHand(message.cardId, message.cardIndex);
+    if (!card)
+        return remoteNotInHand(message);
+    const bool faceUp = message.faceUp.value_or(false);
+    if (!playerState().socketCard(card, *message.slotIndex, game_.gameState->turnNumber, faceUp))
+        return "Failed to socket card";
+    if (const auto& events = game_.context->events)
+        events->logSocket(card->name, faceUp, remotePlayer_, card);
+    if (faceUp && card->socketConfig && !card->socketConfig->oneShot)
+        game_.continuousSocketSystem.applyPassiveModifiers();
+    return std::nullopt;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handlePlaceTrap(const GameActionMessage& message) {
+    if (!message.position)
+        return "Missing position for place_trap";
+    if (!message.cardIndex && !message.cardId)
+        return "Missing both cardIndex and cardId for place_trap";
+    const CardRef card = findCardInHand(message.cardId, message.cardIndex);
+    if (!card)
+        return "Trap card not found in hand";
+    return game_.placeTrap(card, *message.position);
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleDemolishWall(const GameActionMessage& message) {
+    if (!message.unitId)
+        return "Missing unitId for demolish_wall";
+    UnitRef wall = findUnit(message.unitId);
+    if (!wall && message.position) {
+        // A wall known to the peer by another id: the one standing on the named cell.
+        auto found = game_.gameState->unitsByPosition.find(*message.position);
+        if (found != game_.gameState->unitsByPosition.end() && found->second->card->id == "token_wall")
+            wall = found->second;
+    }
+    if (!wall)
+        return "Wall not found: " + *message.unitId;
+    if (wall->owner != remotePlayer_)
+        return "Not your wall";
+    // The facade checks the phase and takes the wall off both of the board's indexes.
+    return game_.demolishWall(wall);
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleDiscard(const GameActionMessage& message) {
+    if (!message.cardId || message.cardId->empty())
+        return "Missing cardId for discard";
+    PlayerState& player = playerState();
+    std::stringstream ids(*message.cardId);
+    std::string id;
+    while (std::getline(ids, id, ',')) {
+        auto found =
+            std::find_if(player.hand.begin(), player.hand.end(), [&](const CardRef& card) { return card->id == id; });
+        if (found == player.hand.end())
+            continue;
+        const CardRef card = *found;
+        player.hand.erase(found);
+        player.scrapPile.push_back(card);
+    }
+    return std::nullopt;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleActivateAbility(const GameActionMessage& message) {
+    if (!message.unitId || !message.slotIndex)
+        return "Missing unitId or slotIndex for activate_ability";
+    UnitRef unit;
+    if (Refusal refusal = peerUnit(message.unitId, unit))
+        return refusal;
+    if (message.position)
+        return game_.useActivatedAbilityWithPlacement(unit, *message.slotIndex, *message.position);
+    CardRef discard;
+    if (message.cardId) {
+        const std::vector<CardRef>& hand = playerState().hand;
+        auto found =
+            std::find_if(hand.begin(), hand.end(), [&](const CardRef& card) { return card->id == *message.cardId; });
+        if (found != hand.end())
+            discard = *found;
+    }
+    return game_.useActivatedAbility(unit, *message.slotIndex, discard);
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleItemSlot(const GameActionMessage& message, bool use) {
+    if (!message.unitId || !message.slotIndex)
+        return use ? "Missing unitId or slotIndex for use_item" : "Missing unitId or slotIndex for unequip_item";
+    UnitRef unit;
+    if (Refusal refusal = peerUnit(message.unitId, unit))
+        return refusal;
+    return use ? game_.useItemAbility(unit, *message.slotIndex) : game_.unequipItemFromUnit(unit, *message.slotIndex);
+}
+
+void RemotePlayerController::handleMulliganDone(const GameActionMessage& message) {
+    GameState& state = *game_.gameState;
+    PlayerState& player = playerState();
+    if (message.cardIndex == 1) {
+        std::optional<Random> seeded;
+        if (game_.seed)
+            seeded.emplace(*game_.seed * 31 + (remotePlayer_ == Player::player1 ? 1u : 2u));
+        if (Refusal error = player.mulligan(seeded ? *seeded : *game_.context->random))
+            log("Remote mulligan refused: " + *error);
+        else
+            log("Remote player mulliganed");
+    } else {
+        player.mulliganUsed = true;
+        log("Remote player kept hand");
+    }
+    if (state.player1.mulliganUsed && state.player2.mulliganUsed) {
+        game_.setupExecutor->endMulliganPhase();
+        if (onMulliganComplete)
+            onMulliganComplete();
+    }
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleSetupPlacement(const GameActionMessage& message,
+                                                                             bool champion) {
+    if (!message.cardId || !message.position)
+        return "Missing cardId or position";
+    return champion ? game_.setupExecutor->placeChampionDuringSetup(*message.position, remotePlayer_)
+                    : game_.setupExecutor->placeCastleDuringSetup(*message.position, remotePlayer_);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,115 @@
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include <QCoro/QCoroTask>
+
+#include "controller/remote_seat.h"
+#include "foundation/clock.h"
+#include "foundation/completer.h"
+#include "foundation/task_guard.h"
+#include "model/card_activation.h"
+#include "net/game_message.h"
+
+namespace quorvane {
+
+struct CardModel;
+class GameManager;
+struct PlayerState;
+
+// Plays the network peer's seat inside the local match: every action the peer sends is checked by the
+// local rules and applied through the match facade, as a person's click here would be, and answered with
+// an "action_result" unless results are suppressed. Nothing the rules refuse is applied. Card plays run
+// one after another (each after the activation display time, at least 300 ms apart); battle actions that
+// arrive before the matching unit's turn wait for it.
+class RemotePlayerController : public RemoteSeat {
+public:
+    using SendMessage = std::function<void(const GameMessage&)>;
+    using CardRef = std::shared_ptr<const CardModel>;
+    using UnitRef = std::shared_ptr<UnitOnBoard>;
+
+    // Minimum pause between two chained card plays.
+    static constexpr std::int64_t kCardPlayGapMs = 300;
+
+    // `game` is the match it acts on (not owned; it must outlive this object).
+    RemotePlayerController(GameManager& game, Player remotePlayer, SendMessage sendMessage);
+    ~RemotePlayerController() override;
+    RemotePlayerController(const RemotePlayerController&) = delete;
+    RemotePlayerController& operator=(const RemotePlayerController&) = delete;
+
+    Player remotePlayer() const override { return remotePlayer_; }
+    QCoro::Task<void> processRemoteMainPhase() override;
+    QCoro::Task<void> processRemoteBattleUnit(UnitRef unit) override;
+
+    // Applies one action of the peer; card plays and "end_phase" go on asynchronously.
+    void handleGameAction(const GameActionMessage& message);
+    // Releases every wait (the peer is gone) and drops queued battle actions.
+    void dispose();
+
+    // Whether card plays are still chained or waiting to resolve.
+    bool hasPendingCardPlays() const { return lastAsyncAction_ && !lastAsyncAction_->isCompleted(); }
+    std::size_t pendingBattleActionCount() const { return pendingBattleActions_.size(); }
+
+    bool suppressResults = false;
+    std::function<void()> onMulliganComplete;
+
+private:
+    using Refusal = std::optional<std::string>;
+
+    Clock& clock() const;
+    void log(const std::string& line) const;
+    PlayerState& playerState() const;
+    UnitRef findUnit(const std::optional<std::string>& id) const;
+    CardRef findCardInHand(const std::optional<std::string>& cardId, const std::optional<int>& cardIndex) const;
+    Refusal peerUnit(const std::optional<std::string>& id, UnitRef& unit) const;
+
+    void sendSuccessResult(const GameActionMessage& message);
+    void sendInvalidResult(const GameActionMessage& message, const std::string& reason);
+    void answer(const GameActionMessage& message, const Refusal& refusal);
+    void completeBattle(bool skip);
+
+    // Card plays, in the chain.
+    void chainAsyncAction(const GameActionMessage& message);
+    QCoro::Task<void> runChained(std::shared_ptr<Completer<void>> previous, std::shared_ptr<Completer<void>> mine,
+                                 GameActionMessage message);
+    QCoro::Task<void> runCardPlay(GameActionMessage message);
+    Refusal startSummon(const GameActionMessage& message, CardRef& card, CardActivationTargets& targets);
+    Refusal startCastSpell(const GameActionMessage& message, CardRef& card, CardActivationTargets& targets);
+    Refusal startEquipItem(const GameActionMessage& message, CardRef& card, CardActivationTargets& targets);
+    Refusal startCastFromSocket(const GameActionMessage& message, CardRef& card, CardActivationTargets& targets);
+
+    // Battle actions.
+    void handleMove(const GameActionMessage& message);
+    void handleAttack(const GameActionMessage& message);
+    void refuseAttack(const GameActionMessage& message, const std::string& reason);
+    void handleBattleAbility(const GameActionMessage& message);
+    QCoro::Task<void> runBattleAbility(GameActionMessage message, UnitRef unit);
+    void handleSkipBattle();
+    QCoro::Task<void> handleEndPhase();
+
+    // Everything else, applied on arrival.
+    Refusal handleSocket(const GameActionMessage& message);
+    Refusal handlePlaceTrap(const GameActionMessage& message);
+    Refusal handleDemolishWall(const GameActionMessage& message);
+    Refusal handleDiscard(const GameActionMessage& message);
+    Refusal handleActivateAbility(const GameActionMessage& message);
+    Refusal handleItemSlot(const GameActionMessage& message, bool use);
+    void handleMulliganDone(const GameActionMessage& message);
+    Refusal handleSetupPlacement(const GameActionMessage& message, bool champion);
+
+    GameManager& game_;
+    Player remotePlayer_;
+    SendMessage sendMessage_;
+    std::unique_ptr<Completer<void>> mainPhaseCompleter_;
+    std::shared_ptr<Completer<void>> battleCompleter_;
+    std::deque<GameActionMessage> pendingBattleActions_;
+    bool endPhasePending_ = false;
+    std::shared_ptr<Completer<void>> lastAsyncAction_;
+    TaskGuard guard_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,484 @@
+#include <algorithm>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "match/trap_setting.h"
+#include "remote_player_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+using CardRef = std::shared_ptr<const CardModel>;
+
+CardRef remoteCard(const char* path) {
+    return packagedCard(std::string("minor_arcana/") + path);
+}
+
+// A free cell on which the peer may set the trap now.
+Position trapCellFor(RemotePlayerFixture& f, const CardModel& trap) {
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 15; ++col)
+            if (!f.state().getUnitAt({row, col}) && !checkTrapCell(f.state(), trap, {row, col}, Player::player2))
+                return {row, col};
+    throw std::logic_error("no cell for the trap");
+}
+
+// One peer action applied to the local match: how the match is prepared, the message, and what must hold
+// afterwards. `answered` is false for the kinds that send no result.
+struct RemoteActionCase {
+    std::string name;
+    std::function<GameActionMessage(RemotePlayerFixture&)> prepare;
+    std::function<void(RemotePlayerFixture&)> check;
+    bool answered = true;
+};
+
+TEST(RemotePlayerActions, EachActionIsAppliedThroughTheMatchAndAnswered) {
+    const std::vector<RemoteActionCase> cases = {
+        {"summon",
+         [](RemotePlayerFixture& f) {
+             CardRef card = remoteCard("unit_white_001");
+             f.peerMainPhase({card});
+             const Position cell = f.game.summonExecutor->getValidPlacementPositions(*card).front();
+             return GameActionMessage::summon(card->id, 0, cell.row, cell.col);
+         },
+         [](RemotePlayerFixture& f) {
+             EXPECT_TRUE(f.peer().hand.empty());
+             const auto units = f.state().getPlayerUnits(Player::player2);
+             EXPECT_EQ(std::count_if(units.begin(), units.end(),
+                                     [](const UnitRef& unit) { return unit->card->id == "unit_white_001"; }),
+                       1);
+         }},
+        {"cast_spell",
+         [](RemotePlayerFixture& f) {
+             CardRef spell = remoteCard("spell_neutral_sharpen_blade");
+             f.peerMainPhase({spell});
+             UnitRef ally = f.put({.id = "ally", .name = "Ally", .atk = 2}, Player::player2, {6, 6});
+             return GameActionMessage::castSpell(spell->id, 0, {.targetUnitId = ally->instanceId});
+         },
+         [](RemotePlayerFixture& f) {
+             EXPECT_TRUE(f.peer().hand.empty());
+             EXPECT_EQ(f.peer().scrapPile.size(), 1u);
+             EXPECT_LT(f.peer().flow, 10);
+         }},
+        {"equip_item",
+         [](RemotePlayerFixture& f) {
+             CardRef potion = remoteCard("item_health_potion");
+             f.peerMainPhase({potion});
+             UnitRef ally = f.put({.id = "ally", .name = "Ally", .itemSlots = 2}, Player::player2, {6, 6});
+             GameActionMessage message{.action = "equip_item", .cardIndex = 0, .unitId = ally->instanceId};
+             message.cardId = potion->id;
+             return message;
+         },
+         [](RemotePlayerFixture& f) {
+             EXPECT_TRUE(f.peer().hand.empty());
+             EXPECT_NE(f.state().getUnitAt({6, 6})->getEquippedItem(0), nullptr);
+         }},
+        {"cast_from_socket",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             UnitRef ally = f.put({.id = "ally", .name = "Ally", .atk = 2}, Player::player2, {6, 6});
+             f.peer().sockets[2] =
+                 SocketedCard("player2_socket_2_1", remoteCard("spell_neutral_sharpen_blade"), Player::player2, 2, 1);
+             return GameActionMessage{.action = "cast_from_socket", .unitId = ally->instanceId, .slotIndex = 2};
+         },
+         [](RemotePlayerFixture& f) { EXPECT_FALSE(f.peer().sockets[2]); }},
+        {"socket",
+         [](RemotePlayerFixture& f) {
+             CardRef card = remoteCard("socket_white_051");
+             f.peerMainPhase({card});
+             return GameActionMessage::socket(card->id, 0, 1, false);
+         },
+         [](RemotePlayerFixture& f) {
+             ASSERT_TRUE(f.peer().sockets[1]);
+             EXPECT_EQ(f.peer().sockets[1]->card->id, "socket_white_051");
+             EXPECT_FALSE(f.peer().sockets[1]->isFaceUp);
+         }},
+        {"place_trap",
+         [](RemotePlayerFixture& f) {
+             CardRef trap = remoteCard("trap_snare_net");
+             f.peerMainPhase({trap});
+             const Position cell = trapCellFor(f, *trap);
+             return GameActionMessage{.action = "place_trap", .cardIndex = 0, .position = cell, .cardId = trap->id};
+         },
+         [](RemotePlayerFixture& f) { EXPECT_TRUE(f.peer().hand.empty()); }},
+        {"demolish_wall",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             const UnitRef& wall = f.state().getUnitAt(f.state().getWallPositions(Player::player2).front());
+             if (!wall)
+                 throw std::logic_error("no starting wall");
+             return GameActionMessage{.action = "demolish_wall", .unitId = wall->instanceId};
+         },
+         [](RemotePlayerFixture& f) {
+             const Position cell = f.state().getWallPositions(Player::player2).front();
+             EXPECT_EQ(f.state().getUnitAt(cell), nullptr);
+         }},
+        {"discard",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase({makeSpellCard(1, "neutral", "x"), makeSpellCard(1, "neutral", "y")});
+             GameActionMessage message{.action = "discard"};
+             message.cardId = "y,gone,x";
+             return message;
+         },
+         [](RemotePlayerFixture& f) {
+             EXPECT_TRUE(f.peer().hand.empty());
+             ASSERT_EQ(f.peer().scrapPile.size(), 2u);
+             EXPECT_EQ(f.peer().scrapPile[0]->id, "y");
+         }},
+        {"use_item",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             UnitRef ally = f.put({.id = "ally", .name = "Ally", .hp = 10, .itemSlots = 2}, Player::player2, {6, 6});
+             ally->equipItem(remoteCard("item_health_potion"), 0, f.state().isSunCycle());
+             ally->currentHp = 3;
+             return GameActionMessage{.action = "use_item", .unitId = ally->instanceId, .slotIndex = 0};
+         },
+         [](RemotePlayerFixture& f) {
+             EXPECT_GT(f.state().getUnitAt({6, 6})->currentHp, 3);
+         }},
+        {"unequip_item",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             UnitRef ally = f.put({.id = "ally", .name = "Ally", .itemSlots = 2}, Player::player2, {6, 6});
+             ally->equipItem(remoteCard("item_sword_of_dawn"), 0, f.state().isSunCycle());
+             return GameActionMessage{.action = "unequip_item", .unitId = ally->instanceId, .slotIndex = 0};
+         },
+         [](RemotePlayerFixture& f) {
+             EXPECT_EQ(f.state().getUnitAt({6, 6})->getEquippedItem(0), nullptr);
+         }},
+        {"move",
+         [](RemotePlayerFixture& f) {
+             UnitRef runner = f.put({.id = "runner", .name = "Runner", .move = 2}, Player::player2, {6, 6});
+             f.peerBattleTurn(runner);
+             return GameActionMessage::move(runner->instanceId, 7, 6);
+         },
+         [](RemotePlayerFixture& f) {
+             ASSERT_NE(f.state().getUnitAt({7, 6}), nullptr);
+             EXPECT_EQ(f.state().getUnitAt({7, 6})->card->id, "runner");
+             EXPECT_EQ(f.state().getUnitAt({6, 6}), nullptr);
+             EXPECT_FALSE(f.battleTurnDone) << "a move alone does not end the unit's turn";
+         }},
+        {"attack",
+         [](RemotePlayerFixture& f) {
+             UnitRef striker =
+                 f.put({.id = "striker", .name = "Striker", .atk = 4, .attackRange = 1}, Player::player2, {6, 6});
+             f.put({.id = "target", .name = "Target", .hp = 10, .def = 0}, Player::player1, {7, 6});
+             f.peerBattleTurn(striker);
+             return GameActionMessage::attack(striker->instanceId, f.state().getUnitAt({7, 6})->instanceId);
+         },
+         [](RemotePlayerFixture& f) {
+             EXPECT_LT(f.state().getUnitAt({7, 6})->currentHp, 10);
+             EXPECT_TRUE(f.state().getUnitAt({6, 6})->hasAttacked);
+             EXPECT_TRUE(f.battleTurnDone);
+         }},
+    };
+
+    for (const RemoteActionCase& row : cases) {
+        SCOPED_TRACE(row.name);
+        RemotePlayerFixture f;
+        const GameActionMessage message = row.prepare(f);
+        f.sent.clear();
+        f.apply(message, 4000);
+        const std::vector<ActionResultMessage> results = f.results();
+        ASSERT_EQ(results.size(), 1u);
+        EXPECT_EQ(results[0].result, "success") << results[0].reason.value_or("");
+        EXPECT_EQ(results[0].action, row.name);
+        EXPECT_EQ(results[0].player, 2);
+        EXPECT_EQ(results[0].unitId, message.unitId);
+        EXPECT_EQ(results[0].cardId, message.cardId);
+        row.check(f);
+    }
+}
+
+TEST(RemotePlayerActions, ActivatedAbilityGoesThroughTheMatchsOwnCheck) {
+    RemotePlayerFixture f;
+    f.peerMainPhase();
+    UnitRef plain = f.put({.id = "plain", .name = "Plain"}, Player::player2, {6, 6});
+    const std::optional<std::string> direct = f.game.useActivatedAbility(plain, 0);
+    ASSERT_TRUE(direct);
+    f.apply({.action = "activate_ability", .unitId = plain->instanceId, .slotIndex = 0});
+    ASSERT_EQ(f.results().size(), 1u);
+    EXPECT_EQ(f.results()[0].result, "invalid");
+    EXPECT_EQ(f.results()[0].reason, direct);
+}
+
+// ---- Refusals: nothing the local rules refuse is applied ----
+
+TEST(RemotePlayerActions, RefusedBattleActionsChangeNothingAndAreLogged) {
+    struct Case {
+        std::string name;
+        std::function<GameActionMessage(RemotePlayerFixture&, const UnitRef& mine, const UnitRef& theirs)> message;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"move out of reach",
+         [](RemotePlayerFixture&, const UnitRef& mine, const UnitRef&) {
+             return GameActionMessage::move(mine->instanceId, 6, 12);
+         },
+         "Cannot move unit there"},
+        {"move onto an occupied cell",
+         [](RemotePlayerFixture&, const UnitRef& mine, const UnitRef&) {
+             return GameActionMessage::move(mine->instanceId, 7, 6);
+         },
+         "Cannot move unit there"},
+        {"move off the board",
+         [](RemotePlayerFixture&, const UnitRef& mine, const UnitRef&) {
+             return GameActionMessage::move(mine->instanceId, 6, 15);
+         },
+         "Position off the board: (6, 15)"},
+        {"move the local seat's unit",
+         [](RemotePlayerFixture&, const UnitRef&, const UnitRef& theirs) {
+             return GameActionMessage::move(theirs->instanceId, 8, 6);
+         },
+         "Not the remote player's unit: player1_unit_101"},
+        {"attack out of range",
+         [](RemotePlayerFixture& f, const UnitRef& mine, const UnitRef&) {
+             UnitRef far = f.put({.id = "far", .name = "Far"}, Player::player1, {12, 12});
+             return GameActionMessage::attack(mine->instanceId, far->instanceId);
+         },
+         ""},
+        {"attack with the local seat's unit",
+         [](RemotePlayerFixture&, const UnitRef& mine, const UnitRef& theirs) {
+             return GameActionMessage::attack(theirs->instanceId, mine->instanceId);
+         },
+         "Not the remote player's unit: player1_unit_101"},
+        {"move without a target cell",
+         [](RemotePlayerFixture&, const UnitRef& mine, const UnitRef&) {
+             return GameActionMessage{.action = "move", .unitId = mine->instanceId};
+         },
+         "Missing unitId or target position"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RemotePlayerFixture f;
+        UnitRef mine =
+            f.put({.id = "mine", .name = "Mine", .atk = 4, .move = 1, .attackRange = 1}, Player::player2, {6, 6});
+        UnitRef theirs = f.put({.id = "theirs", .name = "Theirs", .hp = 10}, Player::player1, {7, 6});
+        const GameActionMessage message = row.message(f, mine, theirs);
+        f.peerBattleTurn(mine);
+        const std::vector<std::string> before = [&] {
+            std::vector<std::string> cells;
+            for (const UnitRef& unit : f.state().allUnits())
+                cells.push_back(unit->instanceId + "@" + unit->position.toString() + ":" +
+                                std::to_string(unit->currentHp));
+            return cells;
+        }();
+        f.apply(message);
+        ASSERT_EQ(f.results().size(), 1u);
+        EXPECT_EQ(f.results()[0].result, "invalid");
+        if (!row.reason.empty()) {
+            EXPECT_EQ(f.results()[0].reason, row.reason);
+        }
+        EXPECT_TRUE(f.printed("[RemotePlayer] Action rejected: " + f.results()[0].reason.value_or("")));
+        std::vector<std::string> after;
+        for (const UnitRef& unit : f.state().allUnits())
+            after.push_back(unit->instanceId + "@" + unit->position.toString() + ":" + std::to_string(unit->currentHp));
+        EXPECT_EQ(after, before) << "nothing was forced";
+        EXPECT_FALSE(mine->hasMoved);
+        EXPECT_FALSE(mine->hasAttacked);
+        // A refused move leaves the unit its turn; a refused attack ends it (the peer's unit is done).
+        EXPECT_EQ(f.battleTurnDone, message.action == "attack");
+    }
+}
+
+TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
+    struct Case {
+        std::string name;
+        std::function<GameActionMessage(RemotePlayerFixture&)> prepare;
+        std::string reason;
+    };
+    const std::vector<Case> cases = {
+        {"summon without a cell",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase({remoteCard("unit_white_001")});
+             return GameActionMessage{.action = "summon", .cardIndex = 0};
+         },
+         "Missing position for summon"},
+        {"summon of a card not in hand",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             return GameActionMessage::summon("nowhere", 99, 1, 1);
+         },
+         "Card not found in hand (index: 99, id: nowhere)"},
+        {"card play on the local seat's turn",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase({remoteCard("unit_white_001")});
+             f.state().currentPlayer = Player::player1;
+             return GameActionMessage::summon("unit_white_001", 0, 1, 1);
+         },
+         "Not the remote player's turn"},
+        {"cast from a socket slot out of range",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             return GameActionMessage{.action = "cast_from_socket", .slotIndex = 2'000'000'000};
+         },
+         "Invalid socket slot 2000000000"},
+        {"cast from an empty socket slot",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             return GameActionMessage{.action = "cast_from_socket", .slotIndex = 3};
+         },
+         "No card in socket slot 3"},
+        {"socket into a slot out of range",
+         [](RemotePlayerFixture& f) {
+             CardRef card = remoteCard("socket_white_051");
+             f.peerMainPhase({card});
+             return GameActionMessage::socket(card->id, 0, -1, true);
+         },
+         "Failed to socket card"},
+        {"equip onto an unknown unit",
+         [](RemotePlayerFixture& f) {
+             CardRef potion = remoteCard("item_health_potion");
+             f.peerMainPhase({potion});
+             GameActionMessage message{.action = "equip_item", .cardIndex = 0, .unitId = "ghost"};
+             return message;
+         },
+         "Unit not found: ghost"},
+        {"use an item of the local seat's unit",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             UnitRef theirs = f.put({.id = "theirs", .name = "Theirs", .itemSlots = 2}, Player::player1, {6, 6});
+             return GameActionMessage{.action = "use_item", .unitId = theirs->instanceId, .slotIndex = 0};
+         },
+         "Not the remote player's unit: player1_unit_100"},
+        {"demolish the local seat's wall",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             const UnitRef& wall = f.state().getUnitAt(f.state().getWallPositions(Player::player1).front());
+             return GameActionMessage{.action = "demolish_wall", .unitId = wall->instanceId};
+         },
+         "Not your wall"},
+        {"demolish a wall by its cell outside the main phase",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             f.state().phase = GamePhase::battlePhase;
+             const Position cell = f.state().getWallPositions(Player::player2).front();
+             return GameActionMessage{.action = "demolish_wall", .position = cell, .unitId = "peer_wall_7"};
+         },
+         "Can only demolish during Main Phase"},
+        {"demolish the local seat's wall by its cell",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             const Position cell = f.state().getWallPositions(Player::player1).front();
+             return GameActionMessage{.action = "demolish_wall", .position = cell, .unitId = "peer_wall_7"};
+         },
+         "Not your wall"},
+        {"summon onto a cell off the board",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase({remoteCard("unit_white_001")});
+             return GameActionMessage::summon("unit_white_001", 0, -3, 400);
+         },
+         "Position off the board: (-3, 400)"},
+        {"place the champion after set-up",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase();
+             return GameActionMessage::placeChampion(1, 7);
+         },
+         "Not in setup phase"},
+        {"discard without ids",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase({makeSpellCard()});
+             GameActionMessage message{.action = "discard"};
+             message.cardId = "";
+             return message;
+         },
+         "Missing cardId for discard"},
+    };
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.name);
+        RemotePlayerFixture f;
+        const GameActionMessage message = row.prepare(f);
+        const std::size_t handBefore = f.peer().hand.size();
+        const int flowBefore = f.peer().flow;
+        const std::size_t unitsBefore = f.state().unitsById.size();
+        const std::size_t cellsBefore = f.state().unitsByPosition.size();
+        f.apply(message, 4000);
+        ASSERT_EQ(f.results().size(), 1u);
+        EXPECT_EQ(f.results()[0].result, "invalid");
+        if (!row.reason.empty()) {
+            EXPECT_EQ(f.results()[0].reason, row.reason);
+        }
+        EXPECT_TRUE(f.printed("[RemotePlayer] Action rejected: " + f.results()[0].reason.value_or("")));
+        EXPECT_EQ(f.peer().hand.size(), handBefore);
+        EXPECT_EQ(f.peer().flow, flowBefore);
+        EXPECT_EQ(f.state().unitsById.size(), unitsBefore);
+        EXPECT_EQ(f.state().unitsByPosition.size(), cellsBefore);
+    }
+}
+
+TEST(RemotePlayerActions, WallNamedByItsCellLeavesBothBoardIndexes) {
+    RemotePlayerFixture f;
+    f.peerMainPhase();
+    const Position cell = f.state().getWallPositions(Player::player2).front();
+    const std::string id = f.state().getUnitAt(cell)->instanceId;
+    f.apply({.action = "demolish_wall", .position = cell, .unitId = "peer_wall_7"});
+    ASSERT_EQ(f.results().size(), 1u);
+    EXPECT_EQ(f.results()[0].result, "success");
+    EXPECT_EQ(f.state().getUnitAt(cell), nullptr);
+    EXPECT_EQ(f.state().getUnitById(id), nullptr);
+    EXPECT_EQ(f.state().log.back(), "Wall demolished at " + cell.toString());
+}
+
+TEST(RemotePlayerActions, SuppressedResultsOnlyPrintTheRefusal) {
+    RemotePlayerFixture f;
+    f.peerMainPhase();
+    f.remote->suppressResults = true;
+    f.apply({.action = "discard"});
+    f.apply({.action = "teleport"});
+    EXPECT_TRUE(f.sent.empty());
+    EXPECT_TRUE(f.printed("[RemotePlayer] Action error (suppressed): Missing cardId for discard"));
+    EXPECT_TRUE(f.printed("[RemotePlayer] Unknown action: teleport"));
+}
+
+// ---- Hostile input: what the peer's text can hold ----
+
+TEST(RemotePlayerActions, HostileMessagesAreRefusedAndTheMatchGoesOn) {
+    struct Case {
+        std::string text;
+        std::optional<bool> readable;  // false: the reader refuses it before the remote player sees it
+    };
+    const std::vector<Case> cases = {
+        {R"({"type":"game_action","action":"move","unit_id":"player2_unit_100"})", true},
+        {R"({"type":"game_action","action":"move","unit_id":"player2_unit_100","to":{"row":6}})", false},
+        {R"({"type":"game_action","action":"move","unit_id":7,"to":{"row":6,"col":7}})", false},
+        {R"({"type":"game_action","action":"move","unit_id":"player2_unit_100","to":{"row":1e300,"col":2}})", {}},
+        {R"({"type":"game_action","action":"cast_from_socket","slot_index":-9})", true},
+        {R"({"type":"game_action","action":"summon","card_index":99999999999,"position":{"row":1,"col":1}})", {}},
+        {R"({"type":"game_action","action":"attack","attacker_id":"nobody","defender_id":"nothing"})", true},
+        {R"({"type":"game_action","action":"use_item","unit_id":"player2_unit_100","slot_index":2147483647})", true},
+        {R"({"type":"game_action","action":"battle_ability","unit_id":"player2_unit_100","card_index":-5})", true},
+        {R"({"type":"game_action","action":"place_castle","card_id":"castle","position":{"row":99,"col":0}})", true},
+        {R"({"type":"game_action","action":{"nested":true}})", false},
+        {R"({"type":"game_action"})", false},
+        {R"([1,2,3])", false},
+    };
+    RemotePlayerFixture f;
+    f.peerMainPhase({makeSpellCard()});
+    UnitRef mine = f.put({.id = "mine", .name = "Mine"}, Player::player2, {6, 6});
+    for (const Case& row : cases) {
+        SCOPED_TRACE(row.text);
+        std::optional<GameMessage> message;
+        try {
+            message = GameMessage::decode(row.text);
+        } catch (const JsonFormatError&) {
+        }
+        if (row.readable) {
+            EXPECT_EQ(message.has_value(), *row.readable);
+        }
+        if (message && message->is<GameActionMessage>())
+            f.apply(message->get<GameActionMessage>(), 100);
+    }
+    for (const ActionResultMessage& result : f.results())
+        EXPECT_EQ(result.result, "invalid") << result.action;
+    EXPECT_EQ(f.state().getUnitAt({6, 6}), mine);
+    EXPECT_EQ(f.peer().hand.size(), 1u);
+    EXPECT_EQ(f.peer().flow, 10);
+}
+
+}  // namespace
+}  // namespace quorvane::testing

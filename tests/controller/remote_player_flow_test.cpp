@@ -1,0 +1,226 @@
+#include <algorithm>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "remote_player_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+using CardRef = std::shared_ptr<const CardModel>;
+
+QCoro::Task<void> awaitRemoteMainPhase(RemotePlayerController& remote, bool& done) {
+    co_await remote.processRemoteMainPhase();
+    done = true;
+}
+
+std::vector<std::string> remoteCardIds(const std::vector<CardRef>& cards) {
+    std::vector<std::string> ids;
+    for (const CardRef& card : cards)
+        ids.push_back(card->id);
+    return ids;
+}
+
+// ---- Card plays in the chain, and the end of the main phase ----
+
+TEST(RemotePlayerFlow, CardPlaysResolveOneAfterAnotherAndEndPhaseWaitsForThem) {
+    RemotePlayerFixture f;
+    CardRef first = packagedCard("minor_arcana/unit_white_001");
+    CardRef second = packagedCard("minor_arcana/unit_white_002");
+    f.peerMainPhase({first, second});
+    const std::vector<Position> cells = f.game.summonExecutor->getValidPlacementPositions(*first);
+    ASSERT_GE(cells.size(), 2u);
+    bool phaseDone = false;
+    spawnDetached(awaitRemoteMainPhase(*f.remote, phaseDone), "test");
+    f.advance(0);
+
+    const std::int64_t start = f.time.clock().nowMs();
+    f.remote->handleGameAction(GameActionMessage::summon(first->id, 0, cells[0].row, cells[0].col));
+    f.remote->handleGameAction(GameActionMessage::summon(second->id, 1, cells.back().row, cells.back().col));
+    f.remote->handleGameAction(GameActionMessage::endPhase());
+    f.advance(2999);
+    EXPECT_TRUE(f.results().empty()) << "the first play is still on display";
+    EXPECT_FALSE(phaseDone);
+    f.advance(1);
+    ASSERT_EQ(f.results().size(), 1u);
+    EXPECT_EQ(f.state().getUnitAt(cells[0])->card->id, first->id);
+    f.advance(300 + 2999);
+    EXPECT_EQ(f.results().size(), 1u) << "the second play waits 300 ms, then its own display time";
+    EXPECT_FALSE(phaseDone);
+    f.advance(1);
+    ASSERT_EQ(f.results().size(), 2u);
+    EXPECT_EQ(f.time.clock().nowMs() - start, 3000 + 300 + 3000);
+    f.advance(0);
+    EXPECT_TRUE(phaseDone) << "end_phase completes once the chain is done";
+    EXPECT_TRUE(f.printed("[RemotePlayer] end_phase waiting for pending activation to finish..."));
+    EXPECT_FALSE(f.remote->hasPendingCardPlays());
+}
+
+TEST(RemotePlayerFlow, EarlyEndPhaseEndsTheNextMainPhaseAtOnce) {
+    RemotePlayerFixture f;
+    f.apply(GameActionMessage::endPhase());
+    EXPECT_TRUE(f.printed("[RemotePlayer] end_phase received before main phase active — flagging as pending"));
+    bool done = false;
+    spawnDetached(awaitRemoteMainPhase(*f.remote, done), "test");
+    f.advance(0);
+    EXPECT_TRUE(done);
+    EXPECT_TRUE(f.sent.empty()) << "end_phase is not answered";
+}
+
+TEST(RemotePlayerFlow, RefusedCastFromSocketLeavesTheSlotEmptyAndTheCardDiscarded) {
+    RemotePlayerFixture f;
+    f.peerMainPhase();
+    f.peer().flow = 0;
+    f.peer().sockets[0] = SocketedCard("player2_socket_0_1", packagedCard("minor_arcana/spell_neutral_sharpen_blade"),
+                                       Player::player2, 0, 1);
+    f.apply({.action = "cast_from_socket", .slotIndex = 0}, 4000);
+    ASSERT_EQ(f.results().size(), 1u);
+    EXPECT_EQ(f.results()[0].result, "invalid");
+    EXPECT_FALSE(f.peer().sockets[0]);
+    ASSERT_EQ(f.peer().scrapPile.size(), 1u);
+    EXPECT_EQ(f.peer().scrapPile[0]->id, "spell_neutral_sharpen_blade");
+}
+
+// ---- Battle units ----
+
+TEST(RemotePlayerFlow, EarlyBattleActionsWaitForTheUnitsTurn) {
+    RemotePlayerFixture f;
+    UnitRef runner =
+        f.put({.id = "runner", .name = "Runner", .atk = 3, .move = 2, .attackRange = 1}, Player::player2, {6, 6});
+    UnitRef target = f.put({.id = "target", .name = "Target"}, Player::player1, {8, 6});
+    f.apply(GameActionMessage::move(runner->instanceId, 7, 6));
+    f.apply(GameActionMessage::attack(runner->instanceId, target->instanceId));
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 2u);
+    EXPECT_TRUE(f.results().empty());
+
+    f.peerBattleTurn(runner);
+    EXPECT_EQ(runner->position, (Position{7, 6}));
+    EXPECT_LT(target->currentHp, 10);
+    EXPECT_TRUE(f.battleTurnDone);
+    for (const GameMessage& message : f.sent)
+        EXPECT_FALSE(message.is<UnitTurnMessage>()) << "queued actions were replayed instead";
+    EXPECT_EQ(f.results().size(), 2u);
+}
+
+TEST(RemotePlayerFlow, PeerAttackRunsTheWholeCombatSequence) {
+    RemotePlayerFixture f;
+    UnitRef leech = f.put({.id = "leech",
+                           .name = "Leech",
+                           .hp = 10,
+                           .atk = 4,
+                           .attackRange = 1,
+                           .effects = {effectFromJson(R"({"trigger":"passive","effect":"lifesteal"})")}},
+                          Player::player2, {6, 6});
+    UnitRef target = f.put({.id = "target", .name = "Target", .hp = 10, .def = 0}, Player::player1, {7, 6});
+    leech->currentHp = 4;
+    f.peerBattleTurn(leech);
+    f.apply(GameActionMessage::attack(leech->instanceId, target->instanceId));
+    ASSERT_EQ(f.results().size(), 1u);
+    EXPECT_EQ(f.results()[0].result, "success");
+    EXPECT_LT(target->currentHp, 10);
+    EXPECT_GT(leech->currentHp, 4) << "lifesteal, a step of the facade's combat, healed the attacker";
+    EXPECT_TRUE(std::find(f.state().log.begin(), f.state().log.end(), "Leech attacked Target") != f.state().log.end());
+}
+
+TEST(RemotePlayerFlow, UnitTurnIsAnnouncedAndEndsOnSkipOrOnAnUnknownAbilityUnit) {
+    for (const GameActionMessage& ending : {GameActionMessage{.action = "skip_battle"},
+                                            GameActionMessage{.action = "battle_ability", .unitId = "ghost"}}) {
+        SCOPED_TRACE(ending.action);
+        RemotePlayerFixture f;
+        f.remote->suppressResults = true;
+        UnitRef unit = f.put({.id = "waiter", .name = "Waiter"}, Player::player2, {6, 6});
+        f.peerBattleTurn(unit);
+        ASSERT_EQ(f.sent.size(), 1u);
+        ASSERT_TRUE(f.sent[0].is<UnitTurnMessage>()) << "sent even while results are suppressed";
+        EXPECT_EQ(f.sent[0].get<UnitTurnMessage>().unitId, unit->instanceId);
+        EXPECT_FALSE(f.battleTurnDone);
+        f.apply(ending);
+        EXPECT_TRUE(f.battleTurnDone);
+    }
+}
+
+TEST(RemotePlayerFlow, SkipAfterTheTurnEndedWaitsForTheNextUnit) {
+    RemotePlayerFixture f;
+    UnitRef first = f.put({.id = "first", .name = "First", .atk = 3, .attackRange = 1}, Player::player2, {6, 6});
+    UnitRef target = f.put({.id = "target", .name = "Target"}, Player::player1, {7, 6});
+    UnitRef second = f.put({.id = "second", .name = "Second"}, Player::player2, {6, 9});
+    f.peerBattleTurn(first);
+    f.apply(GameActionMessage::attack(first->instanceId, target->instanceId));
+    ASSERT_TRUE(f.battleTurnDone);
+    f.apply({.action = "skip_battle"});
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 1u);
+    f.peerBattleTurn(second);
+    EXPECT_TRUE(f.battleTurnDone);
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
+}
+
+TEST(RemotePlayerFlow, DisposeReleasesEveryWaitAndDropsQueuedActions) {
+    RemotePlayerFixture f;
+    UnitRef unit = f.put({.id = "waiter", .name = "Waiter", .move = 2}, Player::player2, {6, 6});
+    f.apply(GameActionMessage::move(unit->instanceId, 7, 6));
+    bool phaseDone = false;
+    spawnDetached(awaitRemoteMainPhase(*f.remote, phaseDone), "test");
+    f.advance(0);
+    f.remote->dispose();
+    f.advance(0);
+    EXPECT_TRUE(phaseDone);
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
+
+    f.peerBattleTurn(unit);
+    EXPECT_FALSE(f.battleTurnDone);
+    EXPECT_EQ(unit->position, (Position{6, 6})) << "the dropped move is not replayed";
+    f.remote->dispose();
+    f.advance(0);
+    EXPECT_TRUE(f.battleTurnDone);
+}
+
+// ---- Mulligan and set-up of the peer's seat ----
+
+TEST(RemotePlayerFlow, PeerMulliganUsesTheSharedSeedAndEndsThePhaseOnceBothAreDone) {
+    RemotePlayerFixture f(true);
+    int completions = 0;
+    f.remote->onMulliganComplete = [&] { ++completions; };
+    PlayerState expected = f.peer();
+    Random shared(7 * 31 + 2);
+    ASSERT_FALSE(expected.mulligan(shared));
+
+    f.apply({.action = "mulligan_done", .cardIndex = 1});
+    EXPECT_EQ(remoteCardIds(f.peer().hand), remoteCardIds(expected.hand));
+    EXPECT_EQ(remoteCardIds(f.peer().deck), remoteCardIds(expected.deck));
+    EXPECT_TRUE(f.game.isInMulliganPhase()) << "the local seat has not finished yet";
+    EXPECT_EQ(completions, 0);
+
+    f.state().player1.mulliganUsed = true;
+    f.apply({.action = "mulligan_done", .cardIndex = 1});  // a second report changes nothing more
+    EXPECT_EQ(remoteCardIds(f.peer().hand), remoteCardIds(expected.hand));
+    EXPECT_FALSE(f.game.isInMulliganPhase());
+    EXPECT_EQ(completions, 1);
+    EXPECT_TRUE(f.sent.empty()) << "mulligan_done is not answered";
+}
+
+TEST(RemotePlayerFlow, PeerPlacesItsChampionThenItsCastle) {
+    RemotePlayerFixture f(true);
+    f.state().player1.mulliganUsed = true;
+    f.apply({.action = "mulligan_done", .cardIndex = 0});
+    ASSERT_TRUE(f.game.isInSetup());
+    const Position champion{1, 7};
+    const Position castle{0, 7};
+
+    f.apply(GameActionMessage::placeCastle(castle.row, castle.col));
+    f.apply({.action = "place_champion", .position = champion});
+    f.apply(GameActionMessage::placeChampion(champion.row, champion.col));
+    const std::vector<ActionResultMessage> results = f.results();
+    ASSERT_EQ(results.size(), 3u);
+    EXPECT_EQ(results[0].reason, "Must place Champion first");
+    EXPECT_EQ(results[1].reason, "Missing cardId or position");
+    EXPECT_EQ(results[2].result, "success") << results[2].reason.value_or("");
+    ASSERT_NE(f.peer().champion, nullptr);
+    EXPECT_EQ(f.peer().champion->position, champion);
+    EXPECT_EQ(f.state().player1.champion, nullptr) << "the local seat places its own";
+}
+
+}  // namespace
+}  // namespace quorvane::testing
