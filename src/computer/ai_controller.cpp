@@ -34,9 +34,13 @@ AIController::AIController(Player seat, GameManager& gameManager, AIConfig confi
                            std::shared_ptr<const AIPersonality> personality)
     : aiPlayer(seat),
       gameManager(gameManager),
-      runSettings(config),
+      runSettings(personality ? personality->toAIConfig() : config),
       storedPersonality(std::move(personality)),
-      random(generatorSeed(gameManager.seed.value_or(0), seat)) {}
+      random(generatorSeed(gameManager.seed.value_or(0), seat)) {
+    log("Created AIController for " + displayForm(aiPlayer) + " with mode: " + displayForm(runSettings.mode));
+    if (storedPersonality)
+        log("  Personality: " + storedPersonality->character.name + " (" + storedPersonality->id + ")");
+}
 
 AIController::~AIController() = default;
 
@@ -49,8 +53,13 @@ const AIPersonality& AIController::personality() const {
     return storedPersonality ? *storedPersonality : fallback;
 }
 
+// A personality brings its own run settings; clearing it keeps the current ones.
 void AIController::setPersonality(std::shared_ptr<const AIPersonality> value) {
     storedPersonality = std::move(value);
+    if (!storedPersonality)
+        return;
+    runSettings = storedPersonality->toAIConfig();
+    log("Personality set to: " + storedPersonality->character.name + " (" + storedPersonality->id + ")");
 }
 
 GameState& AIController::state() const {

@@ -39,6 +39,7 @@ class AIController {
 public:
     using MoveHook = std::function<QCoro::Task<std::optional<std::string>>(std::shared_ptr<UnitOnBoard>, Position)>;
 
+    // With a personality the run settings are the personality's, whatever `config` says.
     AIController(Player seat, GameManager& gameManager, AIConfig config = {},
                  std::shared_ptr<const AIPersonality> personality = nullptr);
     ~AIController();
@@ -50,6 +51,7 @@ public:
 
     // The stored personality, or the default one when none is stored.
     const AIPersonality& personality() const;
+    // A personality also replaces the run settings; none keeps them.
     void setPersonality(std::shared_ptr<const AIPersonality> value);
 
     Player seat() const { return aiPlayer; }

@@ -179,6 +179,7 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     notify();
     AIPersonalityManager::instance().loadAll();
     lifetime.check();
+    gameManager->setAIConfig(AIConfig::matchSeatDefaults());
 
     const std::string name1 = seatName(1);
     const std::string name2 = seatName(2);
@@ -267,17 +268,7 @@ std::string UnifiedGameController::seatName(int seat) const {
 void UnifiedGameController::createComputerPlayers() {
     player1AI.reset();
     player2AI.reset();
-    AIConfig runSettings;
-    runSettings.mode = AIMode::basic;
-    runSettings.actionDelayMs = 600;
-    runSettings.secondDelayMs = 300;
-    runSettings.aggression = 0.6;
-    runSettings.enableSpells = true;
-    runSettings.enableItems = true;
-    runSettings.holdReactiveSpells = true;
-    runSettings.maxUnitsPerTurn = 2;
-    runSettings.retreatThreshold = 0.35;
-    runSettings.structureThreshold = 0.5;
+    const AIConfig runSettings = AIConfig::matchSeatDefaults();
     const AIPersonalityManager& registry = AIPersonalityManager::instance();
     for (int seat : {1, 2}) {
         if (!config.isComputerSeat(seat))

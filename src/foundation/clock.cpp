@@ -1,6 +1,7 @@
 #include "foundation/clock.h"
 
 #include "foundation/completer.h"
+#include "foundation/later_queue.h"
 #include "foundation/qt_clock.h"
 #include "foundation/task_guard.h"
 
@@ -40,6 +41,7 @@ public:
         if (wait_->resumed)
             return;
         wait_->resumed = true;
+        LaterQueue::noteResume();
         wait_->handle.resume();
     }
 

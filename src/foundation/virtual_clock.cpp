@@ -2,7 +2,10 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QPointer>
 #include <QThread>
+
+#include "foundation/later_queue.h"
 
 namespace quorvane {
 
@@ -33,13 +36,22 @@ void VirtualClock::onIdle() {
     if (advanceScheduled_ || queue_.empty())
         return;
     advanceScheduled_ = true;
-    QMetaObject::invokeMethod(
-        this,
-        [this] {
-            advanceScheduled_ = false;
-            runNext();
-        },
-        Qt::QueuedConnection);
+    LaterQueue::post([clock = QPointer<VirtualClock>(this)] {
+        if (clock)
+            clock->stepWhileQuiet();
+    });
+}
+
+// A step that queued no work and resumed nothing leaves the loop with nothing to do but the next step:
+// take it at once instead of another turn of the loop, a bounded number of times, so that the loop still
+// looks at its sockets now and then.
+void VirtualClock::stepWhileQuiet() {
+    advanceScheduled_ = false;
+    for (int step = 0; step < kQuietStepLimit; ++step) {
+        const std::uint64_t activity = LaterQueue::activity();
+        if (!runNext() || LaterQueue::activity() != activity || LaterQueue::hasPending())
+            return;
+    }
 }
 
 TimerId VirtualClock::schedule(std::int64_t ms, bool repeat, std::function<void()> callback) {

@@ -44,6 +44,9 @@ private:
 
     TimerId schedule(std::int64_t ms, bool repeat, std::function<void()> callback);
     void onIdle();
+    void stepWhileQuiet();
+
+    static constexpr int kQuietStepLimit = 64;
     void fire(Key key);
 
     std::int64_t now_;

@@ -2,8 +2,10 @@
 
 #include <utility>
 
-#include <QMetaObject>
 #include <QObject>
+#include <QPointer>
+
+#include "foundation/later_queue.h"
 
 namespace quorvane {
 
@@ -12,7 +14,10 @@ namespace quorvane {
 // call is dropped when `owner` is destroyed first. Calls made in one turn run in the order made.
 template <typename Emitter>
 void deliverLater(QObject* owner, Emitter&& emitter) {
-    QMetaObject::invokeMethod(owner, std::forward<Emitter>(emitter), Qt::QueuedConnection);
+    LaterQueue::post([owner = QPointer<QObject>(owner), emitter = std::forward<Emitter>(emitter)]() mutable {
+        if (owner)
+            emitter();
+    });
 }
 
 }  // namespace quorvane

@@ -44,6 +44,54 @@ TEST(AIControllerTest, FacadeHoldsIdleRunSettingsUntilTheOwnerSetsThem) {
     EXPECT_EQ(game.aiConfig.retreatThreshold, 0.35);
 }
 
+// A personality brings its own run settings, at construction and through the setter; without one the
+// given settings stand.
+TEST(AIControllerTest, APersonalityReplacesTheRunSettings) {
+    AIPersonality thrifty = AIPersonality::defaultPersonality();
+    thrifty.id = "thrifty";
+    thrifty.character.name = "Mara";
+    thrifty.economy.preferCheapUnits = true;
+    thrifty.strategy.aggressionLevel = 0.8;
+    const auto cheap = std::make_shared<const AIPersonality>(thrifty);
+    AIConfig passive = AIConfig::matchSeatDefaults();
+    passive.mode = AIMode::passive;
+
+    ComputerSeatFixture f;
+    const auto built = [&](std::shared_ptr<const AIPersonality> personality) {
+        f.lines.clear();
+        return std::make_unique<AIController>(Player::player2, f.game, passive, std::move(personality));
+    };
+
+    auto plain = built(nullptr);
+    EXPECT_EQ(plain->config(), passive);
+    EXPECT_EQ(f.lines, (std::vector<std::string>{"Created AIController for Player.player2 with mode: AIMode.passive"}));
+
+    auto tuned = built(cheap);
+    EXPECT_EQ(tuned->config(), thrifty.toAIConfig());
+    EXPECT_EQ(tuned->config().maxUnitsPerTurn, 3);
+    EXPECT_EQ(tuned->config().actionDelayMs, 500);
+    EXPECT_EQ(tuned->config().aggression, 0.8);
+    EXPECT_EQ(f.lines, (std::vector<std::string>{"Created AIController for Player.player2 with mode: AIMode.basic",
+                                                 "  Personality: Mara (thrifty)"}));
+
+    f.lines.clear();
+    plain->setPersonality(cheap);
+    EXPECT_EQ(plain->config(), thrifty.toAIConfig());
+    EXPECT_EQ(f.lines, (std::vector<std::string>{"Personality set to: Mara (thrifty)"}));
+
+    AIPersonality spender = thrifty;
+    spender.economy.preferCheapUnits = false;
+    plain->setPersonality(std::make_shared<const AIPersonality>(spender));
+    EXPECT_EQ(plain->config().maxUnitsPerTurn, 2);
+
+    // Clearing the personality keeps the settings it brought and logs nothing.
+    f.lines.clear();
+    plain->setPersonality(nullptr);
+    EXPECT_EQ(plain->config(), spender.toAIConfig());
+    EXPECT_EQ(plain->personality().id, "default");
+    EXPECT_TRUE(f.lines.empty()) << joined(f.lines);
+}
+
 // The speed setting multiplies the computer's pauses, as it does every presentation wait: the fastest
 // setting never waits longer than normal speed.
 TEST(AIControllerTest, PausesScaleWithTheAnimationSpeed) {

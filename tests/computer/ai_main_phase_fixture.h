@@ -35,6 +35,8 @@ public:
     void sockets() { testing::runTask(ai.trySocketCards(own())); }
     void abilities() { testing::runTask(ai.tryActivatedAbilities(own())); }
     void manageTriggers() { ai.manageSocketTriggers(own()); }
+    // Puts back the run settings a personality replaced, for tests of settings no personality gives.
+    void useRunSettings(const AIConfig& config) { ai.runSettings = config; }
 
     static bool canReach(Position from, Position goal, const GameState& state, int height, int width) {
         return AIController::canReachPosition(from, goal, state, height, width);
@@ -96,7 +98,7 @@ public:
         Player seat = Player::player2;
         std::uint64_t seed = 11;
         std::shared_ptr<const AIPersonality> personality{};
-        AIConfig config{};  // a personality does not replace it here
+        AIConfig config{};  // kept even with a personality
     };
 
     MainPhaseMatch() : MainPhaseMatch(Options{}) {}
@@ -123,6 +125,7 @@ public:
                     match.visiblePositions[side].insert(Position{row, col});
         }
         controller = std::make_unique<AIController>(seat, game, options.config, options.personality);
+        probe().useRunSettings(options.config);
         controller->onAction = [this](const GameActionMessage& message) { actions.push_back(message); };
     }
 

@@ -30,6 +30,8 @@ struct AISpellStepAccess {
     using UnitPair = std::optional<std::pair<UnitRef, UnitRef>>;
 
     static void castSpells(AIController& ai, PlayerState& player) { testing::runTask(ai.tryCastSpells(player)); }
+    // Puts back the run settings a personality replaced, for tests of settings no personality gives.
+    static void useRunSettings(AIController& ai, const AIConfig& config) { ai.runSettings = config; }
     static UnitRef spellTarget(const AIController& ai, const CardModel& card) { return ai.selectSpellTarget(card); }
     static UnitRef karmicTarget(const AIController& ai) { return ai.selectKarmicBalanceTarget(); }
     static UnitPair swapTargets(const AIController& ai) { return ai.selectSwapTargets(); }
@@ -120,6 +122,8 @@ public:
 
     void useController(std::shared_ptr<const AIPersonality> personality, AIConfig config = {}) {
         ai = std::make_unique<AIController>(Player::player1, game, config, std::move(personality));
+        AISpellStepAccess::useRunSettings(*ai, config);
+        console.clear();
         ai->onAction = [this](const GameActionMessage& message) { sent.push_back(message); };
     }
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "ai/ai_personality.h"
+#include "computer/ai_controller.h"
 #include "controller_fixture.h"
 #include "support/unit_fixtures.h"
 
@@ -65,6 +67,27 @@ TEST_F(ControllerSetupTest, EveryModeSetsUpAMatchFromThePool) {
         }
         EXPECT_EQ(harness.sounds.back(), "music:gameplay_battle");
     }
+}
+
+// The facade gets the match's run settings before the match is built; a computer seat plays with its
+// personality's settings, so one that prefers cheap units may summon three a turn.
+TEST_F(ControllerSetupTest, RunSettingsOfTheFacadeAndTheComputerSeats) {
+    AIPersonality thrifty = AIPersonality::defaultPersonality();
+    thrifty.id = "thrifty";
+    thrifty.economy.preferCheapUnits = true;
+    ControllerHarness harness(time.clock(),
+                              GameModeConfig::aiVsAi(false, std::make_shared<const AIPersonality>(thrifty), nullptr));
+    EXPECT_EQ(harness->gameManager->aiConfig, GameManager::idleAIConfig());
+    harness.initialize();
+    ASSERT_FALSE(harness->initError);
+    EXPECT_EQ(harness->gameManager->aiConfig, AIConfig::matchSeatDefaults());
+    const AIController* seat1 = harness->computerPlayerOf(Player::player1);
+    const AIController* seat2 = harness->computerPlayerOf(Player::player2);
+    ASSERT_TRUE(seat1 && seat2);
+    EXPECT_EQ(seat1->config(), thrifty.toAIConfig());
+    EXPECT_EQ(seat1->config().maxUnitsPerTurn, 3);
+    EXPECT_EQ(seat2->config().maxUnitsPerTurn, 2);
+    EXPECT_EQ(seat2->config().mode, AIMode::basic);
 }
 
 TEST_F(ControllerSetupTest, SeatNamesFollowTheMode) {

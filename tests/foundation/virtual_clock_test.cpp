@@ -3,7 +3,10 @@
 #include <chrono>
 
 #include <gtest/gtest.h>
+#include <QCoreApplication>
 
+#include "foundation/completer.h"
+#include "foundation/later_queue.h"
 #include "support/virtual_time.h"
 
 namespace quorvane {
@@ -35,6 +38,48 @@ TEST(VirtualClock, SixtyVirtualSecondsOfTimersRunAtOnceInTimeOrder) {
     EXPECT_EQ(trace, (std::vector<std::string>{"single@30000", "same-time@30000", "chain@60000"}));
     EXPECT_EQ(ticks, 8);  // 7, 14, ..., 56 s
     EXPECT_LT(wall, std::chrono::seconds(1));
+}
+
+// Steps of a busy periodic timer that start nothing run back to back, but never past a step that
+// resumed a waiter or queued work: the woken side runs before time moves on.
+TEST(VirtualClock, QuietStepsNeverOvertakeWhatAStepWoke) {
+    testing::VirtualTime time;
+    Clock& clock = Clock::instance();
+    const std::int64_t start = clock.nowMs();
+    int ticks = 0;
+    const TimerId ticker = clock.periodic(50, [&] { ++ticks; });
+    Completer<void> done;
+    clock.singleShot(1025, [&] { done.complete(); });
+    std::vector<std::string> trace;
+
+    auto waiter = [&]() -> QCoro::Task<void> {
+        co_await clock.delay(600);
+        trace.push_back("delay@" + std::to_string(clock.nowMs() - start) + " ticks " + std::to_string(ticks));
+        co_await done.future();
+        trace.push_back("completed@" + std::to_string(clock.nowMs() - start) + " ticks " + std::to_string(ticks));
+    };
+    testing::runTask(waiter());
+    clock.cancel(ticker);
+
+    // The tick due at 600 ms was started after the delay, so it runs after the waiter.
+    EXPECT_EQ(trace, (std::vector<std::string>{"delay@600 ticks 11", "completed@1025 ticks 20"}));
+}
+
+// Work queued in one turn of the loop runs in the next, in order; what it queues waits one more turn.
+TEST(LaterQueue, RunsEachTurnsWorkInOrderAndDefersWhatItQueues) {
+    std::vector<std::string> trace;
+    LaterQueue::post([&] {
+        trace.push_back("a");
+        LaterQueue::post([&] { trace.push_back("c"); });
+    });
+    LaterQueue::post([&] { trace.push_back("b"); });
+    EXPECT_TRUE(trace.empty());
+    EXPECT_TRUE(LaterQueue::hasPending());
+    QCoreApplication::processEvents();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c"}));
+    EXPECT_FALSE(LaterQueue::hasPending());
 }
 
 TEST(VirtualClock, ManualAdvanceRunsOnlyWhatFallsDue) {

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+
+namespace quorvane {
+
+// Work for a later turn of the event loop, run in the order it was queued. All the work queued during one
+// turn travels in a single posted event, instead of one event (and one wake-up of the loop) each; work
+// queued while that event runs waits for the next turn, as separately posted events would.
+class LaterQueue {
+public:
+    // Queues `work` for the next turn; dropped when there is no application (at exit).
+    static void post(std::function<void()> work);
+    // Whether work is waiting for a later turn.
+    static bool hasPending();
+    // Counts every queued work and every coroutine resumed straight from a timer: when it has not moved
+    // across a step, that step started nothing.
+    static std::uint64_t activity();
+    static void noteResume();
+};
+
+}  // namespace quorvane
