@@ -285,6 +285,7 @@ TEST_F(ResponseManagerTest, TheExecutorCarriesOutItsSmallTable) {
     std::vector<std::string> defeated;
     manager.onUnitDefeated = [&](const UnitRef& unit, const UnitRef& killer) {
         defeated.push_back(unit->card->name + " by " + (killer ? killer->card->name : "nobody"));
+        match->removeUnit(unit);
     };
     manager.passPriority();
     manager.passPriority();
