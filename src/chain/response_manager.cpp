@@ -243,6 +243,9 @@ void ResponseManager::resolveChainLink(const ChainLink& link) {
     if (!gameState)
         return;
     executeEffect(link.effect, link);
+    if (onUnitDefeated && link.targetUnit && link.targetUnit->currentHp < 1 &&
+        gameState->getUnitById(link.targetUnit->instanceId) == link.targetUnit)
+        onUnitDefeated(link.targetUnit, link.effect.sourceUnit);
     tell("Chain Link " + std::to_string(link.linkNumber) + ": " + link.effect.name + " resolves");
 }
 

@@ -36,6 +36,9 @@ public:
     std::function<void(const ResponseWindow&)> onWindowOpened;
     std::function<void()> onWindowClosed;
     LogCallback onLog;
+    // The match's death path (unit, killer) for the target a link brought to 0 HP or below, the link's
+    // source as killer; none: the unit is left for the owner to clear.
+    std::function<void(const std::shared_ptr<UnitOnBoard>&, const std::shared_ptr<UnitOnBoard>&)> onUnitDefeated;
 
     // Opens a window at the point, or none when neither seat has a valid effect. All of its work is done
     // before the task first yields.

@@ -97,6 +97,8 @@ QCoro::Task<> AIController::processTurn() {
             co_await delay(runSettings.actionDelayMs / 2);
             AIDecisionLogger::logTurnEnd();
         }
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         logError("Exception during processTurn", error.what());
     } catch (...) {
@@ -109,10 +111,12 @@ QCoro::Task<> AIController::processTurn() {
 // The pause scales like every other presentation wait: the speed setting multiplies it, so the fastest
 // setting (1/16) waits a sixteenth and the slowest (2.0) twice as long.
 QCoro::Task<> AIController::delay(int ms) {
-    if (ms <= 0)
+    if (ms <= 0) {
+        lifetime.check();
         co_return;
+    }
     const std::int64_t scaled = AnimationConfig::instance().getScaledDuration(ms).count();
-    co_await gameManager.context->clock.delay(scaled);
+    co_await lifetime(gameManager.context->clock.delay(scaled));
 }
 
 void AIController::log(std::string_view message) {

@@ -16,6 +16,7 @@
 #include "ai/ai_tactics.h"
 #include "ai/threat_heatmap.h"
 #include "foundation/random.h"
+#include "foundation/task_guard.h"
 #include "model/game_enums.h"
 #include "model/position.h"
 
@@ -44,10 +45,13 @@ public:
                  std::shared_ptr<const AIPersonality> personality = nullptr);
     ~AIController();
 
-    // The seat's whole main phase; never throws to the caller.
+    // The seat's whole main phase; never throws to the caller, except TaskCancelled once stopped.
     QCoro::Task<> processTurn();
-    // One unit's battle turn; never throws to the caller.
+    // One unit's battle turn; never throws to the caller, except TaskCancelled once stopped.
     QCoro::Task<> processBattleUnit(std::shared_ptr<UnitOnBoard> unit);
+    // Ends a turn that is still running: its next wait throws TaskCancelled instead of going on, so it
+    // touches nothing after. Destroying the controller stops it too.
+    void stop() { lifetime.dispose(); }
 
     // The stored personality, or the default one when none is stored.
     const AIPersonality& personality() const;
@@ -178,6 +182,8 @@ private:
     std::optional<ThreatHeatmap> threatHeatmap;
     AIGoalManager goalManager;
     Random random;  // seeded from the match seed and the seat
+    // Every wait of a turn goes through it (`stop`).
+    TaskGuard lifetime;
 };
 
 }  // namespace quorvane

@@ -96,6 +96,8 @@ QCoro::Task<> AIController::tryActivatedAbilities(PlayerState& playerState) {
             }
         }
         log("Activated ability phase complete");
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         logError("Exception during activated ability phase", error.what());
     }

@@ -84,6 +84,8 @@ QCoro::Task<> AIController::processBattleUnit(std::shared_ptr<UnitOnBoard> unit)
         if (!unit)
             throw std::invalid_argument("no unit");
         co_await runBattleUnit(std::move(unit));
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         logError("Exception during battle unit processing", error.what());
     } catch (...) {
@@ -194,7 +196,7 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
                 co_await delay(runSettings.actionDelayMs);
                 log("ATTACKING " + choice.target->card->name + withManifest(choice.manifest));
                 const std::optional<std::string> error =
-                    co_await gameManager.attackWithUnitAnimated(unit, choice.target, choice.manifest);
+                    co_await lifetime(gameManager.attackWithUnitAnimated(unit, choice.target, choice.manifest));
                 if (error) {
                     log("Attack failed: " + *error);
                 } else {
@@ -253,8 +255,8 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
                             if (choice.target) {
                                 log("ATTACKING " + choice.target->card->name + " after move" +
                                     withManifest(choice.manifest));
-                                const std::optional<std::string> error =
-                                    co_await gameManager.attackWithUnitAnimated(unit, choice.target, choice.manifest);
+                                const std::optional<std::string> error = co_await lifetime(
+                                    gameManager.attackWithUnitAnimated(unit, choice.target, choice.manifest));
                                 if (error) {
                                     log("Attack failed: " + *error);
                                 } else if (co_await afterAttack(unit, choice.target, choice.manifest)) {
@@ -273,13 +275,13 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
 
 QCoro::Task<std::optional<std::string>> AIController::performMove(std::shared_ptr<UnitOnBoard> unit, Position cell) {
     if (moveUnitAnimated)
-        co_return co_await moveUnitAnimated(std::move(unit), cell);
+        co_return co_await lifetime(moveUnitAnimated(std::move(unit), cell));
     co_return gameManager.moveUnit(unit, cell);
 }
 
 QCoro::Task<> AIController::waitForAnimations() {
     if (animationQueue)
-        co_await animationQueue->waitForAllAnimations();
+        co_await lifetime(animationQueue->waitForAllAnimations());
 }
 
 QCoro::Task<bool> AIController::afterAttack(std::shared_ptr<UnitOnBoard> unit, std::shared_ptr<UnitOnBoard> target,

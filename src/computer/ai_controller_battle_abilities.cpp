@@ -39,6 +39,8 @@ std::string lineAbilityKind(const BattleAbility& ability) {
 QCoro::Task<bool> AIController::useBattleAbilityAI(std::shared_ptr<UnitOnBoard> unit) {
     try {
         co_return co_await runBattleAbility(std::move(unit));
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         logError("Exception during battle ability", error.what());
     } catch (...) {
@@ -118,7 +120,8 @@ QCoro::Task<bool> AIController::runBattleAbility(std::shared_ptr<UnitOnBoard> un
 
     co_await delay(runSettings.actionDelayMs);
     log("  USING BATTLE ABILITY: " + type + (cell ? " at " + cell->toString() : std::string()));
-    if (const std::optional<std::string> error = co_await gameManager.useBattleAbility(unit, discard, cell, amount)) {
+    if (const std::optional<std::string> error =
+            co_await lifetime(gameManager.useBattleAbility(unit, discard, cell, amount))) {
         log("  Battle ability failed: " + *error);
         co_return false;
     }

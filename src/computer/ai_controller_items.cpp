@@ -103,7 +103,7 @@ QCoro::Task<> AIController::tryPlayItems(PlayerState& playerState) {
                     continue;
                 }
                 log("  -> Activation started, waiting for display...");
-                co_await gameManager.activationManager.waitForDisplayComplete();
+                co_await lifetime(gameManager.activationManager.waitForDisplayComplete());
                 co_await delay(200);
                 if (auto error = gameManager.resolveCurrentActivation()) {
                     log("  -> Resolution failed: " + *error);
@@ -113,11 +113,15 @@ QCoro::Task<> AIController::tryPlayItems(PlayerState& playerState) {
                 ++played;
                 offerAction(GameActionMessage{
                     .action = "equip_item", .cardIndex = handIndex, .unitId = target->instanceId, .cardId = card->id});
+            } catch (const TaskCancelled&) {
+                throw;
             } catch (const std::exception& error) {
                 logError("Exception during item equip of " + card->name, error.what());
             }
         }
         log("Item phase complete. Items played: " + std::to_string(played));
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         logError("Exception during item phase", error.what());
     }

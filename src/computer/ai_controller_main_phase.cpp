@@ -78,6 +78,8 @@ QCoro::Task<> AIController::processMainPhaseActions() {
         AIDecisionLogger::logPhaseStart("Activated Ability Phase");
         co_await tryActivatedAbilities(playerState);
         AIDecisionLogger::logPhaseEnd();
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         logError("Exception during main phase actions", error.what());
     }

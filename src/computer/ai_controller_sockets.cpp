@@ -185,6 +185,8 @@ QCoro::Task<> AIController::trySocketCards(PlayerState& playerState) {
 
         manageSocketTriggers(playerState);
         log("Socket phase complete. Sockets occupied: " + std::to_string(playerState.occupiedSocketCount()) + "/5");
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         logError("Exception during socket phase", error.what());
     }

@@ -313,7 +313,7 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                 log(discarding ? "  -> Activation started (discarding " + std::to_string(discardCount) +
                                      " card(s)), waiting..."
                                : std::string("  -> Activation started, waiting..."));
-                co_await gameManager.activationManager.waitForDisplayComplete();
+                co_await lifetime(gameManager.activationManager.waitForDisplayComplete());
                 co_await delay(200);
                 if (auto failure = gameManager.resolveCurrentActivation()) {
                     log("  -> Resolution failed: " + *failure);
@@ -324,11 +324,15 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                     onAction(GameActionMessage::castSpell(spell.id, handIndex, cast.message));
                 log("Only one spell per turn for basic AI - stopping");
                 break;
+            } catch (const TaskCancelled&) {
+                throw;
             } catch (const std::exception& error) {
                 logError("Exception during spell cast of " + spell.name, error.what());
             }
         }
         log("Spell phase complete");
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         logError("Exception during spell phase", error.what());
     }

@@ -195,7 +195,7 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& playerState) {
                     continue;
                 }
                 log("  -> Activation started, waiting for display...");
-                co_await gameManager.activationManager.waitForDisplayComplete();
+                co_await lifetime(gameManager.activationManager.waitForDisplayComplete());
                 co_await delay(200);
                 if (auto error = gameManager.resolveCurrentActivation()) {
                     log("  -> Resolution failed: " + *error);
@@ -205,11 +205,15 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& playerState) {
                 log("  -> SUCCESS! Summoned " + std::to_string(unitsSummonedThisTurn) + "/" +
                     std::to_string(runSettings.maxUnitsPerTurn));
                 offerAction(GameActionMessage::summon(card->id, handIndex, cell->row, cell->col));
+            } catch (const TaskCancelled&) {
+                throw;
             } catch (const std::exception& error) {
                 logError("Exception during summon of " + card->name, error.what());
             }
         }
         log("Summon phase complete. Units summoned this turn: " + std::to_string(unitsSummonedThisTurn));
+    } catch (const TaskCancelled&) {
+        throw;
     } catch (const std::exception& error) {
         logError("Exception during summon phase", error.what());
     }

@@ -99,6 +99,8 @@ void UnifiedGameController::dispose() {
     audio = {};
     for (AIController* ai : {player1AI.get(), player2AI.get()}) {
         if (ai) {
+            // A computer turn still running ends at its next wait and touches nothing after.
+            ai->stop();
             ai->onAction = nullptr;
             ai->moveUnitAnimated = nullptr;
             ai->onFaceUpContinuousSocket = nullptr;

@@ -70,7 +70,7 @@ void BattleActionExecutor::log(const std::string& line) const {
 }
 
 QCoro::Task<void> BattleActionExecutor::pause(std::int64_t ms) {
-    co_await gameState.context->clock.delay(ms);
+    co_await guard_(gameState.context->clock.delay(ms));
 }
 
 void BattleActionExecutor::recalculateVision() {
@@ -220,10 +220,10 @@ QCoro::Task<void> BattleActionExecutor::showHeal(const UnitRef& unit, const Batt
     const CardEffect* effect = findBattleAbilityEffect(*unit->card, "heal_target");
     const std::optional<AbilityVFXConfig> settings = effect ? effect->abilityVfxConfig : std::nullopt;
     if (!hasCustomAbilityVisuals(settings))
-        co_await vfxController.playHealAbilitySequence(from, self ? "small" : "beam", unit->card->karma, to);
+        co_await guard_(vfxController.playHealAbilitySequence(from, self ? "small" : "beam", unit->card->karma, to));
     else
-        co_await vfxController.playCustomAbilitySequence(from, self ? "ability_heal_small" : "ability_heal_beam",
-                                                         unit->card->karma, to, settings->toVfxConfigMap());
+        co_await guard_(vfxController.playCustomAbilitySequence(from, self ? "ability_heal_small" : "ability_heal_beam",
+                                                                unit->card->karma, to, settings->toVfxConfigMap()));
     hitsplatController.showHealing(asInt(result.healedAmount), to, *result.targetUnitId);
 }
 
@@ -245,7 +245,7 @@ QCoro::Task<void> BattleActionExecutor::showDebuff(const UnitRef& unit, const Ba
     }
     log("[BattleAbility] Playing debuff VFX: " + *vfxId + " from " + unit->position.toString() + " to " +
         to.toString());
-    co_await vfxController.playAbilitySequence(unit->position, unit->card->karma, *vfxId, to);
+    co_await guard_(vfxController.playAbilitySequence(unit->position, unit->card->karma, *vfxId, to));
 }
 
 QCoro::Task<void> BattleActionExecutor::resolveLineDamage(const UnitRef& unit, const BattleAbilityResult& result) {
@@ -292,18 +292,18 @@ QCoro::Task<void> BattleActionExecutor::executeBerserkAction(UnitRef unit) {
     switch (decision.type) {
         case BerserkActionType::attack:
             if (decision.targetUnit && onAttack)
-                co_await onAttack(unit, decision.targetUnit);
+                co_await guard_(onAttack(unit, decision.targetUnit));
             break;
         case BerserkActionType::move:
             if (decision.targetPosition && onMove)
-                co_await onMove(unit, *decision.targetPosition);
+                co_await guard_(onMove(unit, *decision.targetPosition));
             break;
         case BerserkActionType::moveAndAttack:
             if (decision.targetPosition && onMove)
-                co_await onMove(unit, *decision.targetPosition);
+                co_await guard_(onMove(unit, *decision.targetPosition));
             if (decision.targetUnit && decision.targetUnit->currentHp > 0 &&
                 executor_support::isOnBoard(gameState, decision.targetUnit) && onAttack)
-                co_await onAttack(unit, decision.targetUnit);
+                co_await guard_(onAttack(unit, decision.targetUnit));
             break;
         case BerserkActionType::wait:
             gameState.log.push_back(name + " seethes with rage!");
@@ -369,17 +369,25 @@ QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
         if (vfx != result.vfxByUnitId.end())
             vfxController.play(vfx->second, unit->position);
     }
+    // Everything the effects brought to 0 HP leaves the board before anything is shown: no listener may
+    // see a fallen unit standing.
+    std::vector<UnitRef> damaged;
+    for (const auto& [id, amount] : result.damageByUnitId)
+        damaged.push_back(findUnitByInstanceId(id));
+    for (const UnitRef& unit : damaged) {
+        if (unit && unit->currentHp <= 0) {
+            gameState.log.push_back(unit->card->name + " was destroyed!");
+            defeat(unit, nullptr);
+        }
+    }
+    std::size_t index = 0;
     for (const auto& [id, amount] : result.damageByUnitId) {
-        const UnitRef unit = findUnitByInstanceId(id);
+        const UnitRef& unit = damaged[index++];
         if (!unit)
             continue;
         hitsplatController.showRawDamage(asInt(amount), unit->position, unit->instanceId);
-        if (unit->currentHp <= 0) {
-            gameState.log.push_back(unit->card->name + " was destroyed!");
-            if (gameState.context->events)
-                gameState.context->events->logAction(unit->card->name + " was destroyed", unit->owner);
-            defeat(unit, nullptr);
-        }
+        if (unit->currentHp <= 0 && gameState.context->events)
+            gameState.context->events->logAction(unit->card->name + " was destroyed", unit->owner);
     }
     gameState.log.insert(gameState.log.end(), result.messages.begin(), result.messages.end());
     co_await pause(kBattleActionPauseMs);

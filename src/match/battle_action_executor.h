@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include "foundation/log.h"
+#include "foundation/task_guard.h"
 #include "model/game_state.h"
 #include "rules/battle_ability_system.h"
 
@@ -91,6 +92,9 @@ private:
     EndOfBattlePhaseSystem& endOfBattlePhaseSystem;
     LogCallback onLog;
     tsl::ordered_map<std::string, std::shared_ptr<const CardModel>> tokenCards;
+    // Every wait of this executor's tasks goes through it: a task still running when the match is
+    // destroyed ends at its next wait instead of resuming into the gone match.
+    TaskGuard guard_;
 };
 
 }  // namespace quorvane

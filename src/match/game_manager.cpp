@@ -224,6 +224,7 @@ void GameManager::wireTurnManager() {
     };
     turnManager.onRecalculateAuras = [this] { recalculateAuras(); };
     turnManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
+    responseManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
     turnManager.onBattleUnitTurnStart = [this](UnitRef unit) { return processBattleTurnStartEffects(std::move(unit)); };
     turnManager.onBattlePhaseEnd = [this] { return runBattlePhaseEnd(); };
 }

@@ -13,6 +13,7 @@
 #include "chain/chain_controller.h"
 #include "chain/continuous_socket_system.h"
 #include "chain/response_manager.h"
+#include "foundation/task_guard.h"
 #include "match/battle_action_executor.h"
 #include "match/card_activation_executor.h"
 #include "match/combat_executor.h"
@@ -212,6 +213,9 @@ private:
     // The state and executors a reset replaced, kept until the next reset so that a loop still unwinding
     // from the reset never reaches freed objects.
     std::unique_ptr<RetiredMatch> retired_;
+    // The facade's own pauses in tasks that the turn loop or an operation leaves running: they end when
+    // the facade goes.
+    TaskGuard guard_;
 };
 
 }  // namespace quorvane

@@ -206,7 +206,7 @@ QCoro::Task<void> GameManager::processBattleTurnStartEffects(UnitRef unit) {
         co_return;
     for (const std::string& message : result.messages)
         diagnose("[GameManager] Battle turn trigger: " + message);
-    co_await context->clock.delay(400);
+    co_await guard_(context->clock.delay(400));
 }
 
 QCoro::Task<void> GameManager::processBattlePhaseEndEffects() {
@@ -219,7 +219,7 @@ QCoro::Task<void> GameManager::processBattlePhaseEndEffects() {
         co_return;
     for (const std::string& message : result.messages)
         diagnose("[GameManager] Battle phase end trigger: " + message);
-    co_await context->clock.delay(400);
+    co_await guard_(context->clock.delay(400));
 }
 
 QCoro::Task<void> GameManager::processEndOfBattlePhaseEffects() {

@@ -143,7 +143,7 @@ QCoro::Task<void> SpellEffectExecutor::executeDrawCards(const CardEffect& effect
     // Drawing from an empty deck gives nothing, so the draws end with the deck.
     for (std::int64_t drawn = 0; drawn < count && !player.deck.empty(); ++drawn) {
         if (drawn > 0)
-            co_await gameState.context->clock.delay(kDrawPauseMs);
+            co_await guard_(gameState.context->clock.delay(kDrawPauseMs));
         if (player.drawCard())
             matchLog("Drew a card");
     }
@@ -168,7 +168,11 @@ void SpellEffectExecutor::executeDestroy(const CardEffect& effect, const UnitRef
     // A destroyed unit has no HP left: a champion or castle destroyed this way loses the match like one
     // brought to 0 HP.
     target->currentHp = 0;
-    executor_support::removeFromBoard(gameState, target);
+    // It leaves through the match's death path (death effects, items, overlays) when there is one.
+    if (damageExecutor_.onUnitDefeated)
+        damageExecutor_.onUnitDefeated(target, nullptr);
+    else
+        executor_support::removeFromBoard(gameState, target);
     if (damageExecutor_.onCheckGameOver)
         damageExecutor_.onCheckGameOver();
     else
@@ -188,7 +192,7 @@ std::shared_ptr<const CardModel> SpellEffectExecutor::takeSocketedCard(Player ow
 QCoro::Task<void> SpellEffectExecutor::announceSocketDestroyed(std::shared_ptr<const CardModel> card, Player owner,
                                                                Player caster) {
     stateChanged();
-    co_await gameState.context->clock.delay(kSocketDestroyedPauseMs);
+    co_await guard_(gameState.context->clock.delay(kSocketDestroyedPauseMs));
     if (onSocketDestroyed)
         onSocketDestroyed(card, owner, caster);
 }

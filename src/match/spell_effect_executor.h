@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include "foundation/log.h"
+#include "foundation/task_guard.h"
 #include "match/buff_debuff_effect_executor.h"
 #include "match/damage_effect_executor.h"
 #include "match/heal_effect_executor.h"
@@ -105,6 +106,8 @@ private:
     HealEffectExecutor healExecutor_;
     BuffDebuffEffectExecutor buffDebuffExecutor_;
     ShieldEffectExecutor shieldExecutor_;
+    // The pauses of this executor's tasks (spell effects run detached): they end when the match goes.
+    TaskGuard guard_;
 };
 
 }  // namespace quorvane

@@ -334,7 +334,7 @@ QCoro::Task<void> SpellEffectExecutor::executeSwapPositionsEffect(const CardEffe
         vfxController.play(effect.vfx->vfxId, firstCell);
         vfxController.play(effect.vfx->vfxId, secondCell);
     }
-    co_await gameState.context->clock.delay(kSwapPauseMs);
+    co_await guard_(gameState.context->clock.delay(kSwapPauseMs));
     // The wait let other work run: both units must still stand where they stood.
     if (!executor_support::isOnBoard(gameState, first) || !executor_support::isOnBoard(gameState, second) ||
         first->position != firstCell || second->position != secondCell) {

@@ -297,6 +297,8 @@ void TurnManager::tickPlayerUnitBuffsDebuffsTurn(Player player) {
 
 void TurnManager::processDotDamage(Player player) {
     std::vector<UnitRef> killed;
+    // The lines reach the listeners only after the fallen have left the board.
+    std::vector<std::string> lines;
     for (const UnitRef& unit : state_->getPlayerUnits(player)) {
         if (unit->currentHp <= 0 || unit->debuffs.empty())
             continue;
@@ -306,16 +308,18 @@ void TurnManager::processDotDamage(Player player) {
             // Neither DEF nor shields stand in the way.
             if (!unit->hasAnyAbility("damage_immune"))
                 unit->currentHp = std::max<std::int64_t>(0, unit->currentHp - entry.damage);
-            log(unit->card->name + " takes " + std::to_string(entry.damage) + " " + entry.manifest.value_or("DOT") +
-                " damage");
+            lines.push_back(unit->card->name + " takes " + std::to_string(entry.damage) + " " +
+                            entry.manifest.value_or("DOT") + " damage");
             if (unit->currentHp < 1 && std::find(killed.begin(), killed.end(), unit) == killed.end())
                 killed.push_back(unit);
         }
     }
-    for (const UnitRef& unit : killed) {
-        log(unit->card->name + " was killed by damage over time!");
+    for (const UnitRef& unit : killed)
         defeat(unit);
-    }
+    for (const std::string& line : lines)
+        log(line);
+    for (const UnitRef& unit : killed)
+        log(unit->card->name + " was killed by damage over time!");
     if (!killed.empty())
         checkGameOver();
 }

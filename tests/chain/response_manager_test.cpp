@@ -282,6 +282,11 @@ TEST_F(ResponseManagerTest, TheExecutorCarriesOutItsSmallTable) {
     for (const auto& [effect, target] : links)
         ASSERT_FALSE(manager.chainManager.activateEffect(Player::player1, effect, target));
     const std::int64_t enemyAtk = enemy->atk;
+    std::vector<std::string> defeated;
+    manager.onUnitDefeated = [&](const UnitRef& unit, const UnitRef& killer) {
+        defeated.push_back(unit->card->name + " by " + (killer ? killer->card->name : "nobody"));
+        match->removeUnit(unit);
+    };
     manager.passPriority();
     manager.passPriority();
 
@@ -292,6 +297,7 @@ TEST_F(ResponseManagerTest, TheExecutorCarriesOutItsSmallTable) {
     EXPECT_EQ(match->player1.deck.size(), 0u);
     EXPECT_EQ(enemy->atk, enemyAtk + 2);
     EXPECT_EQ(enemy->currentHp, 0);
+    EXPECT_EQ(defeated, std::vector<std::string>{"Enemy by Source"}) << "the destroyed unit leaves by the death path";
     EXPECT_EQ(told.at(2), "Effect summon_dragon not implemented");
     EXPECT_FALSE(manager.hasActiveWindow());
 }

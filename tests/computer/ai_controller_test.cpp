@@ -6,6 +6,7 @@
 
 #include "ai/ai_personality.h"
 #include "computer/ai_controller_fixture.h"
+#include "foundation/task_guard.h"
 
 namespace quorvane::testing {
 namespace {
@@ -200,6 +201,33 @@ TEST(AIControllerTest, ASecondMainPhaseWhileOneRunsReturnsAtOnce) {
                                   "Skip mode complete", "Processing flag reset to false"}));
     EXPECT_EQ(std::count(f.lines.begin(), f.lines.end(), "TURN START - Cycle 1, Turn 1"), 1);
     EXPECT_FALSE(f.controller->isProcessing());
+}
+
+// A turn cut off by its owner (the match controller stops its computer players when it is disposed, and
+// destroys them with itself) ends at its next wait and does nothing after it.
+TEST(AIControllerTest, AStoppedOrDestroyedComputerPlayerEndsItsRunningTurnAtItsNextWait) {
+    for (const bool destroy : {false, true}) {
+        AIConfig config = AIConfig::matchSeatDefaults();
+        config.mode = AIMode::skip;
+        ComputerSeatFixture f(7, config);
+        auto ended = std::make_shared<bool>(false);
+        spawnDetached(
+            [](AIController* controller, std::shared_ptr<bool> done) -> QCoro::Task<void> {
+                co_await controller->processTurn();
+                *done = true;
+            }(f.controller.get(), ended),
+            "test");
+        ASSERT_TRUE(f.logged("Skip mode - doing nothing"));
+        if (destroy)
+            f.controller.reset();
+        else
+            f.controller->stop();
+
+        runTask([](Clock& clock) -> QCoro::Task<void> { co_await clock.delay(5'000); }(f.time.clock()));
+        EXPECT_FALSE(f.logged("Skip mode complete")) << "destroyed: " << destroy;
+        EXPECT_FALSE(f.logged("Processing flag reset to false")) << "destroyed: " << destroy;
+        EXPECT_FALSE(*ended) << "the turn's caller ends with it: destroyed: " << destroy;
+    }
 }
 
 // Plays one unit's battle turn for the loop and notes what the unit did.

@@ -38,8 +38,10 @@ struct SelfPlayResult {
 };
 
 // The rules every reachable match state keeps: no unit at 0 HP or below on the board, the cell index
-// agrees with every unit's footprint, Flow within 0 and its cap, and (between turns) hands within the limit.
-inline void checkMatchInvariants(const GameState& state, bool betweenTurns, const std::string& when,
+// agrees with every unit's footprint, Flow within 0 and its cap, and, once a seat's main phase has ended,
+// that seat's hand within the limit. (The limit binds a seat only at the end of its own main phase: a
+// poker gambit won in the opponent's turn may leave it holding more until then.)
+inline void checkMatchInvariants(const GameState& state, bool mainPhaseEnded, const std::string& when,
                                  SelfPlayResult& result) {
     ++result.checks;
     const auto fail = [&](const std::string& what) {
@@ -65,12 +67,10 @@ inline void checkMatchInvariants(const GameState& state, bool betweenTurns, cons
     for (const PlayerState* player : {&state.player1, &state.player2}) {
         if (player->flow < 0 || player->flow > player->flowCap)
             fail(player->name + " has Flow " + std::to_string(player->flow) + " of " + std::to_string(player->flowCap));
-        if (betweenTurns && player->hand.size() > PlayerState::kHandLimit)
+        if (mainPhaseEnded && player->player == state.currentPlayer && player->hand.size() > PlayerState::kHandLimit)
             fail(player->name + " holds " + std::to_string(player->hand.size()) + " cards");
     }
 }
-
-constexpr std::int64_t kSelfPlayDrainMs = 30'000;
 
 inline QCoro::Task<void> selfPlayWait(Clock& clock, std::int64_t ms) {
     co_await clock.delay(ms);
@@ -102,7 +102,7 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
         turns.onPhaseChanged = [&, inner](GamePhase phase) {
             if (inner)
                 inner(phase);
-            checkMatchInvariants(*controller.gameManager->gameState, phase == GamePhase::battlePhase,
+            checkMatchInvariants(*controller.gameManager->gameState, phase == GamePhase::endPhase,
                                  std::string(enumName(phase)) + " of cycle " +
                                      std::to_string(controller.gameManager->gameState->turnNumber),
                                  result);
@@ -121,9 +121,6 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
     result.reason = controller.gameOverReason.value_or("");
     result.actionLog = state->log;
     controller.dispose();
-    // Tasks the match started on its own (end-of-battle effects) may still be running after the loop
-    // ended: let them finish before the match is destroyed.
-    co_await selfPlayWait(clock, kSelfPlayDrainMs);
     co_return result;
 }
 

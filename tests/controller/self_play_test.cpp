@@ -37,6 +37,30 @@ TEST(SelfPlay, TwoComputerSeatsPlayAWholeMatchToGameOverAndTheSeedDecidesIt) {
     EXPECT_NE(playSeed(11, false).actionLog, playSeed(12, false).actionLog);
 }
 
+// A spectated match closed in the middle of a battle phase leaves nothing running that reaches it: the
+// turn loop, the computer's unit turn and the match's own tasks all end once the controller is disposed
+// and destroyed (under the asan preset any task that still touched the match would be reported).
+TEST(SelfPlay, AMatchDestroyedMidBattleLeavesNoTaskThatReachesIt) {
+    VirtualTime time;
+    ControllerHarness match(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr), 243);
+    match.initialize();
+    ASSERT_FALSE(match->initError);
+    match->endMulliganPhase();
+    runTask(match->startTurnProcessing());
+    const GameState& state = *match->gameManager->gameState;
+    const TurnManager& turns = match->gameManager->turnManager;
+    while (!(state.turnNumber >= 2 && state.phase == GamePhase::battlePhase && turns.currentBattleIndex >= 1)) {
+        ASSERT_NE(state.phase, GamePhase::gameOver);
+        match.advance(50);
+    }
+
+    match->dispose();
+    match.controller.reset();
+    const std::size_t lines = match.console.size();
+    match.advance(60'000);
+    EXPECT_EQ(match.console.size(), lines) << match.console.back();
+}
+
 // The soak: every seed runs to game over with the invariants checked after every published change and
 // at every phase. QUORVANE_SOAK_SEEDS widens it (tools/soak_self_play.sh runs 1,000 under the asan build).
 TEST(SelfPlaySoak, SeededMatchesKeepTheInvariantsAndEnd) {

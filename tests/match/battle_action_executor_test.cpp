@@ -4,6 +4,7 @@
 
 #include "chain/response_manager.h"
 #include "executor_fixture.h"
+#include "foundation/task_guard.h"
 #include "match/turn_manager.h"
 #include "model/card_effect.h"
 #include "rules/berserk_system.h"
@@ -262,6 +263,23 @@ TEST_F(BattleActionTest, TheEndOfTheBattlePhaseShowsItsHealsAndRemovesItsDead) {
     EXPECT_EQ(numbers(), Lines{"rawDamage 3 on v"});
     EXPECT_EQ(gameOverChecks, 1);
     EXPECT_EQ(time.clock().nowMicros() - start, 300'000);
+}
+
+// The turn loop leaves the end-of-battle task running on its own; when the match goes while the task
+// pauses, the task ends there and reaches nothing of the match afterwards.
+TEST_F(BattleActionTest, TheEndOfBattleTaskEndsWhenItsMatchGoesDuringItsPause) {
+    CardEffect scorch = abilityEffect(R"({"trigger":"end_of_battle_phase","effect":"damage_all_enemies","value":3})");
+    match.place({.card = {.name = "Pyre", .effects = {scorch}}, .at = {7, 7}});
+    match.place({.card = {.name = "Victim", .hp = 3}, .owner = Player::player2, .at = {2, 2}, .id = "v"});
+    auto checks = std::make_shared<int>(0);
+    auto doomed = std::make_unique<BattleActionExecutor>(match.state(), turns, hitsplats, vfx, berserk, endOfBattle);
+    doomed->onCheckGameOver = [checks] { ++*checks; };
+    spawnDetached(doomed->processEndOfBattlePhaseEffects(), "test");
+    ASSERT_EQ(newLog().front(), "Victim was destroyed!");
+
+    doomed.reset();
+    runTask([](Clock& clock) -> QCoro::Task<void> { co_await clock.delay(1'000); }(time.clock()));
+    EXPECT_EQ(*checks, 0);
 }
 
 TEST_F(BattleActionTest, TokenCardsAreKeptByIdAndUnknownIdsAreNamed) {

@@ -266,6 +266,17 @@ TEST_F(SpellEffectTest, DestroyNeedsTheUnitTargetAndEndsTheMatchWithAWinner) {
     cast(unmaking, {.targetUnit = champion});
     EXPECT_TRUE(newLog().empty());
     EXPECT_EQ(match->player2.scrapPile.size(), scrapped);
+
+    // With the match's death path in place, the destroyed unit leaves through it.
+    auto knight = match.place({.card = {.name = "Knight"}, .owner = Player::player2, .at = {5, 5}});
+    std::vector<std::string> defeated;
+    executor.damageExecutor().onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
+        defeated.push_back(unit->card->name);
+        match->removeUnit(unit);
+    };
+    cast(unmaking, {.targetUnit = knight});
+    EXPECT_EQ(defeated, Lines{"Knight"});
+    EXPECT_FALSE(match->getUnitById(knight->instanceId));
 }
 
 TEST_F(SpellEffectTest, SocketsAreDestroyedAnnouncedOnceEachAndEmptyOrOddSlotsAreSkipped) {
