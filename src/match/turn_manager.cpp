@@ -4,11 +4,9 @@
 #include <algorithm>
 #include <cctype>
 
-#include <QCoreApplication>
-#include <QMetaObject>
-
 #include "foundation/clock.h"
 #include "foundation/enum_names.h"
+#include "foundation/later_queue.h"
 #include "match/state_error.h"
 #include "rules/flow_system.h"
 #include "rules/vision_pass.h"
@@ -363,17 +361,12 @@ QCoro::Task<void> TurnManager::waitForResponseWindow() {
 }
 
 void TurnManager::handleResponseWindowOpened() {
-    QCoreApplication* application = QCoreApplication::instance();
-    if (!application)
-        return;
-    // After the step that opened the window has gone on to its own wait.
-    QMetaObject::invokeMethod(
-        application,
-        [this, alive = std::weak_ptr<bool>(alive_), generation = generation_] {
-            if (!alive.expired() && generation == generation_)
-                autoPassResponseWindowIfNeeded();
-        },
-        Qt::QueuedConnection);
+    // After the step that opened the window has gone on to its own wait, in order with the loop's other
+    // work for a later turn.
+    LaterQueue::post([this, alive = std::weak_ptr<bool>(alive_), generation = generation_] {
+        if (!alive.expired() && generation == generation_)
+            autoPassResponseWindowIfNeeded();
+    });
 }
 
 void TurnManager::autoPassResponseWindowIfNeeded() {
