@@ -33,7 +33,10 @@ void VirtualClock::setAutoAdvance(bool on) {
 void VirtualClock::onIdle() {
     // The loop is about to wait: nothing else is pending. Jump to the next timer on the next turn, so
     // that its callback runs as an ordinary event, never inside the dispatcher's bookkeeping.
-    if (advanceScheduled_ || queue_.empty())
+    // Work already queued for a later turn means the loop is not idle yet (the dispatcher may announce a
+    // wait before it delivers that work): stepping in the same turn would run past a wait that the work
+    // ends. The next announcement, once that work has run, takes the step.
+    if (advanceScheduled_ || queue_.empty() || LaterQueue::hasPending())
         return;
     advanceScheduled_ = true;
     LaterQueue::post([clock = QPointer<VirtualClock>(this)] {
