@@ -33,7 +33,7 @@ const AIPersonality& summonPersonalityOrDefault(const AIPersonality* personality
 }
 
 bool summonCellOnBoard(Position cell) {
-    return cell.row >= 0 && cell.row < kBoardSize && cell.col >= 0 && cell.col < kBoardSize;
+    return board_layout::isOnBoard(cell);
 }
 
 // The opening of the seat's wall row in front of the middle of its zone.

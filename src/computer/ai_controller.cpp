@@ -1,10 +1,8 @@
 #include "computer/ai_controller.h"
 
-#include <charconv>
 #include <cstdlib>
 #include <exception>
 #include <string>
-#include <system_error>
 
 #include "ai/ai_decision_logger.h"
 #include "ai/ai_personality.h"
@@ -13,22 +11,11 @@
 #include "match/game_manager.h"
 #include "model/card_model.h"
 #include "net/game_action_message.h"
+#include "presentation/real_text.h"
 
 namespace quorvane {
 
-namespace {
-
-// A real in its shortest form with at least one decimal ("35.0", "0.75").
-std::string controllerRealText(double value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text = error == std::errc() ? std::string(buffer, end) : std::to_string(value);
-    if (text.find_first_of(".eEn") == std::string::npos)
-        text += ".0";
-    return text;
-}
-
-}  // namespace
+namespace {}  // namespace
 
 AIController::AIController(Player seat, GameManager& gameManager, AIConfig config,
                            std::shared_ptr<const AIPersonality> personality)
@@ -83,8 +70,8 @@ QCoro::Task<> AIController::processTurn() {
                                        static_cast<int>(game.getPlayerUnits(aiPlayer).size()));
         if (storedPersonality) {
             log("Personality: " + storedPersonality->character.name);
-            log("  Aggression: " + controllerRealText(storedPersonality->strategy.aggressionLevel));
-            log("  Champion Priority: " + controllerRealText(storedPersonality->targeting.championPriority));
+            log("  Aggression: " + realText(storedPersonality->strategy.aggressionLevel));
+            log("  Champion Priority: " + realText(storedPersonality->targeting.championPriority));
             log("  Timing: " + std::string(enumName(storedPersonality->timing.getPhaseForTurn(game.turnNumber))) +
                 " game");
         }

@@ -1,9 +1,7 @@
 #include <algorithm>
-#include <charconv>
 #include <exception>
 #include <stdexcept>
 #include <string>
-#include <system_error>
 
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_decision_logger.h"
@@ -14,6 +12,7 @@
 #include "model/card_model.h"
 #include "net/game_action_message.h"
 #include "presentation/animation_queue.h"
+#include "presentation/real_text.h"
 #include "rules/battle_ability_system.h"
 #include "rules/combat_system.h"
 #include "rules/win_condition.h"
@@ -23,15 +22,6 @@ namespace quorvane {
 namespace {
 
 constexpr std::string_view kBattleTurnRule = "========================================";
-
-std::string battleRealText(double value) {
-    char buffer[64];
-    auto [end, error] = std::to_chars(buffer, buffer + sizeof buffer, value);
-    std::string text = error == std::errc() ? std::string(buffer, end) : std::to_string(value);
-    if (text.find_first_of(".eEn") == std::string::npos)
-        text += ".0";
-    return text;
-}
 
 std::string withManifest(const std::optional<std::string>& manifest) {
     return manifest ? " with " + *manifest : std::string();
@@ -148,7 +138,7 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
         log("Ally-focused support unit - checking for battle ability first");
         if (abilityAvailable) {
             const double score = abilityScore();
-            log("Support unit ability score: " + battleRealText(score));
+            log("Support unit ability score: " + realText(score));
             if (score > 0 && co_await useBattleAbilityAI(unit)) {
                 log(name + " used battle ability - turn complete");
                 co_return;
@@ -175,7 +165,7 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
     if (abilityAvailable) {
         const double score = abilityScore();
         const double best = bestAttackEstimate(*unit, visibleAttackTargets(unit));
-        log("Battle ability score: " + battleRealText(score) + " vs best attack: " + battleRealText(best));
+        log("Battle ability score: " + realText(score) + " vs best attack: " + realText(best));
         if (battleAbilityBeatsAttack(score, best) && co_await useBattleAbilityAI(unit)) {
             if (AIUnitGoal* goal = goalManager.getGoal(unit->instanceId);
                 goal && goal->phase == StealthApproachPhase::activateStealth) {

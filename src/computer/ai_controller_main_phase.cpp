@@ -20,12 +20,11 @@
 namespace quorvane {
 namespace {
 
-constexpr int kBoardCells = 15;
 constexpr int kGateColumn = 7;
 constexpr const char* kWallCardId = "token_wall";
 
 bool isOnMainPhaseBoard(Position cell) {
-    return cell.row >= 0 && cell.row < kBoardCells && cell.col >= 0 && cell.col < kBoardCells;
+    return board_layout::isOnBoard(cell);
 }
 
 Position gateCellOf(Player seat) {

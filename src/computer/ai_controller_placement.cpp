@@ -7,6 +7,7 @@
 #include "ai/ai_tactics.h"
 #include "computer/ai_controller.h"
 #include "match/game_manager.h"
+#include "model/board_layout.h"
 #include "rules/builder_placement.h"
 
 namespace quorvane {
@@ -15,7 +16,7 @@ namespace {
 constexpr int kPlacementBoardSize = board_layout::kBoardSize;
 
 bool placementOnBoard(Position cell) {
-    return cell.row >= 0 && cell.row < kPlacementBoardSize && cell.col >= 0 && cell.col < kPlacementBoardSize;
+    return board_layout::isOnBoard(cell);
 }
 
 bool placementIsFree(const GameState& state, Position cell) {

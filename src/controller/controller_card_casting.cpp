@@ -15,7 +15,7 @@ namespace {
 constexpr int kCastingBoardSize = board_layout::kBoardSize;
 
 bool castingOnBoard(Position cell) {
-    return cell.row >= 0 && cell.row < kCastingBoardSize && cell.col >= 0 && cell.col < kCastingBoardSize;
+    return board_layout::isOnBoard(cell);
 }
 
 bool castingIsEmpty(const GameState& state, Position cell) {

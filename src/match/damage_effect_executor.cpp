@@ -6,6 +6,7 @@
 
 #include "match/effect_value_reader.h"
 #include "match/executor_support.h"
+#include "model/board_layout.h"
 #include "model/card_effect.h"
 #include "model/card_model.h"
 #include "model/damage_kind.h"
@@ -31,7 +32,7 @@ std::string hpChange(std::int64_t before, std::int64_t after, const char* arrow)
 }
 
 bool onBoard(Position cell) {
-    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 && cell.col < board_layout::kBoardSize;
+    return board_layout::isOnBoard(cell);
 }
 
 bool isStructure(const UnitOnBoard& unit) {

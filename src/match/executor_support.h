@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "model/board_layout.h"
 #include "model/game_state.h"
 #include "model/unit_on_board.h"
 #include "rules/game_start_system.h"
@@ -41,7 +42,7 @@ inline int asInt(std::int64_t value) {
 
 // The cell lies on the 15 by 15 board (rows and columns 0 to 14).
 inline bool isCellOnBoard(Position cell) {
-    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 && cell.col < board_layout::kBoardSize;
+    return board_layout::isOnBoard(cell);
 }
 
 // The board still holds this very unit (not only a unit of the same id).

@@ -25,6 +25,10 @@ namespace board_layout {
 
 inline constexpr int kBoardSize = 15;
 
+inline constexpr bool isOnBoard(Position cell) {
+    return cell.row >= 0 && cell.row < kBoardSize && cell.col >= 0 && cell.col < kBoardSize;
+}
+
 // One of the 24 starting walls: its id ("player1_wall_0" ... "player2_wall_23"), seat and cell.
 struct StartingWall {
     std::string id;

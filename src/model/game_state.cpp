@@ -1,4 +1,5 @@
 #include "model/game_state.h"
+#include "model/board_layout.h"
 
 #include <algorithm>
 #include <sstream>
@@ -9,7 +10,7 @@ namespace quorvane {
 namespace {
 
 bool isOnBoard(Position cell) {
-    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 && cell.col < board_layout::kBoardSize;
+    return board_layout::isOnBoard(cell);
 }
 
 std::string listText(const std::vector<std::string>& items) {

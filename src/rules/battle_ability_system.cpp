@@ -7,16 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include "foundation/clock.h"
+#include "model/board_layout.h"
 #include "model/buff_debuff.h"
 #include "rules/effect_values.h"
 
 namespace quorvane {
 namespace {
 
-constexpr int kBoardSize = 15;
-
 bool onBoard(Position cell) {
-    return cell.row >= 0 && cell.row < kBoardSize && cell.col >= 0 && cell.col < kBoardSize;
+    return board_layout::isOnBoard(cell);
 }
 
 bool isOneOf(const std::optional<std::string>& mode, std::initializer_list<std::string_view> names) {

@@ -1,5 +1,6 @@
 #include "rules/movement_system.h"
 
+#include "model/board_layout.h"
 #include "model/footprint.h"
 #include "model/unit_on_board.h"
 #include "rules/passive_ability_system.h"
@@ -10,7 +11,7 @@ namespace {
 constexpr const char* kWaterlogged = "waterlogged";
 
 bool isOnBoard(Position cell) {
-    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 && cell.col < board_layout::kBoardSize;
+    return board_layout::isOnBoard(cell);
 }
 
 bool endsOnWater(const UnitOnBoard& unit, const Tile& anchorTile, const BoardTiles& tiles) {

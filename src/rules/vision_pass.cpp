@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstdint>
 
+#include "model/board_layout.h"
 #include "model/vision_rules.h"
 #include "rules/line_of_sight.h"
 
@@ -16,7 +17,7 @@ std::int64_t chebyshev(Position a, Position b) {
 }
 
 bool isBoardCell(Position cell) {
-    return cell.row >= 0 && cell.row < board_layout::kBoardSize && cell.col >= 0 && cell.col < board_layout::kBoardSize;
+    return board_layout::isOnBoard(cell);
 }
 
 }  // namespace
