@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
+#include "bench_support.h"
 #include "computer/ai_controller.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -35,18 +36,6 @@ std::shared_ptr<const CardModel> battleBenchCard(const std::string& id, int move
     return card;
 }
 
-std::vector<std::shared_ptr<const CardModel>> battleBenchDeck(const std::string& prefix) {
-    std::vector<std::shared_ptr<const CardModel>> deck;
-    for (int i = 0; i < 30; ++i) {
-        auto card = std::make_shared<CardModel>();
-        card->id = prefix + std::to_string(i);
-        card->name = card->id;
-        card->type = "spell";
-        deck.push_back(card);
-    }
-    return deck;
-}
-
 double percentile95(const std::vector<double>& values) {
     std::vector<double> sorted = values;
     std::sort(sorted.begin(), sorted.end());
@@ -57,17 +46,13 @@ double percentile95(const std::vector<double>& values) {
 // facade) among 20 units, in virtual time with no pauses. Each repetition is one decision; p95 is over
 // the repetitions.
 void BM_BattleTurnDecision(benchmark::State& bench) {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
+    bench::ensureCoreApplication();
     auto previous = Log::setCaptureHook([](const std::string&) {});
     VirtualClock clock;
     GameManager game(std::make_shared<MatchContext>(clock, std::make_shared<Random>(1)));
     game.setRandomSeed(1);
-    game.initializeGame(battleBenchCard("champion_a", 1, 1), battleBenchDeck("a"), "A",
-                        battleBenchCard("champion_b", 1, 1), battleBenchDeck("b"), "B",
+    game.initializeGame(battleBenchCard("champion_a", 1, 1), bench::spellDeck("a"), "A",
+                        battleBenchCard("champion_b", 1, 1), bench::spellDeck("b"), "B",
                         {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
     game.setupExecutor->endMulliganPhase();
     GameState& state = *game.gameState;

@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
+#include "bench_support.h"
 #include "computer/ai_controller.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
@@ -97,11 +98,7 @@ void giveDrawAbility(CardModel& card) {
 // the champions and the castles), no pauses, in virtual time. Each repetition is one decision; the p95
 // aggregate is the figure to watch.
 void BM_ComputerMainPhase(benchmark::State& bench) {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
+    bench::ensureCoreApplication();
     auto previous = Log::setCaptureHook([](const std::string&) {});
     VirtualClock clock;
     GameManager game(std::make_shared<MatchContext>(clock, std::make_shared<Random>(3)));

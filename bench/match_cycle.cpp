@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
+#include "bench_support.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "foundation/virtual_clock.h"
@@ -28,34 +29,18 @@ std::shared_ptr<const CardModel> benchUnitCard(const std::string& id, int speed)
     return card;
 }
 
-std::vector<std::shared_ptr<const CardModel>> benchDeck(const std::string& prefix) {
-    std::vector<std::shared_ptr<const CardModel>> deck;
-    for (int i = 0; i < 30; ++i) {
-        auto card = std::make_shared<CardModel>();
-        card->id = prefix + std::to_string(i);
-        card->name = card->id;
-        card->type = "spell";
-        deck.push_back(card);
-    }
-    return deck;
-}
-
 // One cycle of the turn loop (both seats' turns and the shared battle phase) with 20 units on the board,
 // every seat played by the computer, in virtual time; the match is reset after its first battle phase.
 void BM_MatchCycle(benchmark::State& bench) {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
+    bench::ensureCoreApplication();
     auto previous = Log::setCaptureHook([](const std::string&) {});
     VirtualClock clock;
     GameManager game(std::make_shared<MatchContext>(clock, std::make_shared<Random>(1)));
     game.setRandomSeed(1);
     for (auto _ : bench) {
         bench.PauseTiming();
-        game.initializeGame(benchUnitCard("champion_a", 3), benchDeck("a"), "A", benchUnitCard("champion_b", 3),
-                            benchDeck("b"), "B", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
+        game.initializeGame(benchUnitCard("champion_a", 3), bench::spellDeck("a"), "A", benchUnitCard("champion_b", 3),
+                            bench::spellDeck("b"), "B", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
         game.setupExecutor->endMulliganPhase();
         GameState& state = *game.gameState;
         for (int i = 0; i < 16; ++i) {

@@ -13,6 +13,7 @@
 #include <QCoro/QCoroTask>
 
 #include "../tests/controller/self_play_match.h"
+#include "bench_support.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/json.h"
 #include "foundation/log.h"
@@ -24,11 +25,7 @@ namespace {
 using namespace quorvane;
 
 void ensureSelfPlayApp() {
-    static int argc = 1;
-    static char name[] = "bench";
-    static char* argv[] = {name, nullptr};
-    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
-    (void)app;
+    bench::ensureCoreApplication();
 }
 
 // The packaged cards, read once.

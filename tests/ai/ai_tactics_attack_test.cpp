@@ -37,7 +37,7 @@ private:
 };
 
 // A unit of a new card; the computer's units stand at (7, 7), the enemy's next to them.
-struct UnitSpec {
+struct PlacedUnit {
     UnitCardRecipe card{};
     Position at{6, 7};
     UnitCategory category = UnitCategory::unit;
@@ -46,14 +46,14 @@ struct UnitSpec {
     std::function<void(CardModel&)> adjust{};
 };
 
-UnitPtr unitOf(std::string name, UnitSpec spec) {
-    spec.card.id = name;
-    spec.card.name = name;
-    auto card = testing::makeUnitCard(spec.card, spec.adjust);
+UnitPtr unitOf(std::string name, PlacedUnit placed) {
+    placed.card.id = name;
+    placed.card.name = name;
+    auto card = testing::makeUnitCard(placed.card, placed.adjust);
     auto unit =
-        std::make_shared<UnitOnBoard>(card, name, spec.owner, spec.at, UnitPlacement{.category = spec.category});
-    if (spec.currentHp)
-        unit->currentHp = *spec.currentHp;
+        std::make_shared<UnitOnBoard>(card, name, placed.owner, placed.at, UnitPlacement{.category = placed.category});
+    if (placed.currentHp)
+        unit->currentHp = *placed.currentHp;
     return unit;
 }
 

@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QCoreApplication>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "model/card_model.h"
+
+namespace quorvane::bench {
+
+// The benchmarks drive coroutines and timers: they need an application object, made once per process.
+inline void ensureCoreApplication() {
+    static int argc = 1;
+    static char name[] = "bench";
+    static char* argv[] = {name, nullptr};
+    static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
+    (void)app;
+}
+
+// A deck of 30 plain spells named <prefix>0 ... <prefix>29.
+inline std::vector<std::shared_ptr<const CardModel>> spellDeck(const std::string& prefix) {
+    std::vector<std::shared_ptr<const CardModel>> deck;
+    for (int i = 0; i < 30; ++i) {
+        auto card = std::make_shared<CardModel>();
+        card->id = prefix + std::to_string(i);
+        card->name = card->id;
+        card->type = "spell";
+        deck.push_back(card);
+    }
+    return deck;
+}
+
+}  // namespace quorvane::bench
