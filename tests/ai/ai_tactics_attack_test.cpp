@@ -37,7 +37,7 @@ private:
 };
 
 // A unit of a new card; the computer's units stand at (7, 7), the enemy's next to them.
-struct PlacedUnit {
+struct AttackTestUnit {
     UnitCardRecipe card{};
     Position at{6, 7};
     UnitCategory category = UnitCategory::unit;
@@ -46,7 +46,7 @@ struct PlacedUnit {
     std::function<void(CardModel&)> adjust{};
 };
 
-UnitPtr unitOf(std::string name, PlacedUnit placed) {
+UnitPtr unitOf(std::string name, AttackTestUnit placed) {
     placed.card.id = name;
     placed.card.name = name;
     auto card = testing::makeUnitCard(placed.card, placed.adjust);
