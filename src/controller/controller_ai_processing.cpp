@@ -35,10 +35,15 @@ QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
 QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
     co_await waitWhilePaused();
     if (AIController* ai = computerPlayerOf(unit->owner)) {
+        // The unit's actions go to the peer together once its turn is over: a step away after an attack
+        // then reaches the peer with the attack, before the peer's next unit acts.
+        auto turnActions = std::make_shared<std::vector<GameActionMessage>>();
         if (config.isNetworked())
-            ai->onAction = [this](const GameActionMessage& action) { broadcastLocalAction(action); };
+            ai->onAction = [turnActions](const GameActionMessage& action) { turnActions->push_back(action); };
         co_await awaitGuarded(ai->processBattleUnit(unit));
         ai->onAction = nullptr;
+        for (const GameActionMessage& action : *turnActions)
+            broadcastLocalAction(action);
         if (config.isNetworked() && !unit->hasAttacked) {
             GameActionMessage skip;
             skip.action = "skip_battle";

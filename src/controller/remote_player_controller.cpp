@@ -10,6 +10,7 @@
 #include "model/match_event_sink.h"
 #include "model/player_state.h"
 #include "model/unit_on_board.h"
+#include "rules/combat_system.h"
 
 namespace quorvane {
 
@@ -187,7 +188,24 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
 
     if (remoteCardPlayKind(action)) {
         chainAsyncAction(message);
-    } else if (remoteBattleKind(action)) {
+    } else if (remoteBattleKind(action) || action == "skip_battle") {
+        if (battleActionRunning_) {
+            // One battle action at a time, in arrival order: the one running still changes the board.
+            log("Queuing " + action + " (battle action in progress)");
+            pendingBattleActions_.push_back(message);
+            return;
+        }
+        if (action == "skip_battle") {
+            handleSkipBattle();
+            return;
+        }
+        if (action == "move" && message.unitId && *message.unitId == followUpUnitId_ && pendingBattleActions_.empty() &&
+            (!battleCompleter_ || battleCompleter_->isCompleted())) {
+            // The unit whose attack just ended its turn steps away: part of that turn, not of the next.
+            log("Applying follow-up move of " + followUpUnitId_);
+            handleMove(message);
+            return;
+        }
         if (!battleCompleter_ || battleCompleter_->isCompleted()) {
             log("Queuing " + action + " (battle completer not ready)");
             pendingBattleActions_.push_back(message);
@@ -199,8 +217,6 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             handleAttack(message);
         else
             handleBattleAbility(message);
-    } else if (action == "skip_battle") {
-        handleSkipBattle();
     } else if (action == "end_phase") {
         spawnDetached(handleEndPhase(), "RemotePlayer");
     } else if (action == "pass") {
@@ -282,6 +298,7 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
         battleCompleter_->complete();
     auto completer = std::make_shared<Completer<void>>();
     battleCompleter_ = completer;
+    followUpUnitId_.clear();
 
     if (!pendingBattleActions_.empty()) {
         while (!pendingBattleActions_.empty() && !completer->isCompleted() && battleCompleter_ == completer) {
@@ -345,14 +362,40 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
     }
     if (attacker->owner != remotePlayer_)
         return refuseAttack(message, "Not the remote player's unit: " + attacker->instanceId);
+    // The animated sequence leaves reach to its callers, as the person's and the computer's target lists do.
+    if (!canAttack(*attacker, *defender))
+        return refuseAttack(message, "Cannot attack");
     log("_handleAttack: " + attacker->card->name + " (" + attacker->instanceId + ") at " +
         attacker->position.toString() + " → " + defender->card->name + " (" + defender->instanceId + ") at " +
         defender->position.toString());
-    // The facade's attack runs the whole combat sequence, as it did for the sender.
-    if (Refusal error = game_.attackWithUnit(attacker, defender, message.attackType))
-        return refuseAttack(message, *error);
+    spawnDetached(runAttack(message, attacker, defender), "RemotePlayer");
+}
+
+// The whole combat sequence, as the sender ran it, and only then the unit's turn ends: what happens in
+// the sequence (on-attack, when-attacked, lifesteal, on-hit, deaths, kill rewards) comes before whatever
+// the next unit does, on both sides.
+QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, UnitRef attacker, UnitRef defender) {
+    battleActionRunning_ = true;
+    const Refusal error = co_await guard_(game_.attackWithUnitAnimated(attacker, defender, message.attackType));
+    battleActionRunning_ = false;
+    if (error)
+        co_return refuseAttack(message, *error);
     sendSuccessResult(message);
+    applyFollowUpMoves(*attacker);
     completeBattle(false);
+    followUpUnitId_ = attacker->instanceId;
+}
+
+// A unit may still step away after its attack or ability (the peer sends that move right after it): a
+// move of the same unit that arrived meanwhile belongs to this turn, not to the next unit's.
+void RemotePlayerController::applyFollowUpMoves(const UnitOnBoard& unit) {
+    while (!pendingBattleActions_.empty() && pendingBattleActions_.front().action == "move" &&
+           pendingBattleActions_.front().unitId == unit.instanceId) {
+        GameActionMessage move = std::move(pendingBattleActions_.front());
+        pendingBattleActions_.pop_front();
+        log("Applying follow-up move of " + unit.card->name);
+        handleMove(move);
+    }
 }
 
 // The peer's unit ended its turn with that attack on its side: here it waits, so that the match goes on.
@@ -385,10 +428,14 @@ QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage mes
     std::optional<std::int64_t> amount;
     if (message.cardIndex)
         amount = *message.cardIndex;
+    battleActionRunning_ = true;
     const Refusal error = co_await guard_(game_.useBattleAbility(unit, nullptr, message.position, amount));
+    battleActionRunning_ = false;
     if (!error) {
         sendSuccessResult(message);
+        applyFollowUpMoves(*unit);
         completeBattle(false);
+        followUpUnitId_ = unit->instanceId;
         co_return;
     }
     log("Battle ability REJECTED: " + *error);

@@ -85,7 +85,9 @@ private:
     // Battle actions.
     void handleMove(const GameActionMessage& message);
     void handleAttack(const GameActionMessage& message);
+    QCoro::Task<void> runAttack(GameActionMessage message, UnitRef attacker, UnitRef defender);
     void refuseAttack(const GameActionMessage& message, const std::string& reason);
+    void applyFollowUpMoves(const UnitOnBoard& unit);
     void handleBattleAbility(const GameActionMessage& message);
     QCoro::Task<void> runBattleAbility(GameActionMessage message, UnitRef unit);
     void handleSkipBattle();
@@ -108,6 +110,10 @@ private:
     std::shared_ptr<Completer<void>> battleCompleter_;
     std::deque<GameActionMessage> pendingBattleActions_;
     bool endPhasePending_ = false;
+    bool battleActionRunning_ = false;
+    // The unit whose attack or ability ended the last remote battle turn, until the next one begins: a
+    // move of it that arrives meanwhile is its step away.
+    std::string followUpUnitId_;
     std::shared_ptr<Completer<void>> lastAsyncAction_;
     TaskGuard guard_;
 };

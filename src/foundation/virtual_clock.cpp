@@ -36,7 +36,7 @@ void VirtualClock::onIdle() {
     // Work already queued for a later turn means the loop is not idle yet (the dispatcher may announce a
     // wait before it delivers that work): stepping in the same turn would run past a wait that the work
     // ends. The next announcement, once that work has run, takes the step.
-    if (advanceScheduled_ || queue_.empty() || LaterQueue::hasPending())
+    if (advanceScheduled_ || queue_.empty() || LaterQueue::hasPending() || (holdWhile_ && holdWhile_()))
         return;
     advanceScheduled_ = true;
     LaterQueue::post([clock = QPointer<VirtualClock>(this)] {
@@ -52,7 +52,8 @@ void VirtualClock::stepWhileQuiet() {
     advanceScheduled_ = false;
     for (int step = 0; step < kQuietStepLimit; ++step) {
         const std::uint64_t activity = LaterQueue::activity();
-        if (!runNext() || LaterQueue::activity() != activity || LaterQueue::hasPending())
+        if (!runNext() || LaterQueue::activity() != activity || LaterQueue::hasPending() ||
+            (holdWhile_ && holdWhile_()))
             return;
     }
 }

@@ -33,6 +33,9 @@ public:
     bool runNext();
     std::size_t pendingTimers() const { return queue_.size(); }
     void setAutoAdvance(bool on);
+    // While this answers true the loop's idle moments do not step the clock: the loop is waiting for work
+    // from outside it (a message still in flight between two sockets of the process), not for a timer.
+    void setHoldWhile(std::function<bool()> busy) { holdWhile_ = std::move(busy); }
 
 private:
     struct Timer {
@@ -55,6 +58,7 @@ private:
     std::map<Key, TimerId> queue_;
     std::unordered_map<TimerId, std::pair<Key, Timer>> timers_;
     bool autoAdvance_;
+    std::function<bool()> holdWhile_;
     bool advanceScheduled_ = false;
     QMetaObject::Connection idleConnection_;
 };

@@ -157,6 +157,32 @@ TEST(RemotePlayerFlow, SkipAfterTheTurnEndedWaitsForTheNextUnit) {
     EXPECT_EQ(f.remote->pendingBattleActionCount(), 0u);
 }
 
+// The peer's unit attacks and steps away in the same turn; the step arrives with the attack, whether the
+// attack still runs here or has ended the turn. It belongs to that turn; a skip sent next belongs to the
+// next unit.
+TEST(RemotePlayerFlow, AStepAwayAfterAnAttackEndsThatTurnAndTheNextSkipWaits) {
+    RemotePlayerFixture f;
+    UnitRef raider =
+        f.put({.id = "raider", .name = "Raider", .atk = 3, .move = 2, .attackRange = 1}, Player::player2, {6, 6});
+    UnitRef target = f.put({.id = "target", .name = "Target", .hp = 10}, Player::player1, {7, 6});
+    UnitRef second = f.put({.id = "second", .name = "Second"}, Player::player2, {6, 9});
+    f.peerBattleTurn(raider);
+    f.remote->handleGameAction(GameActionMessage::attack(raider->instanceId, target->instanceId));
+    f.remote->handleGameAction(GameActionMessage::move(raider->instanceId, 5, 6));
+    f.remote->handleGameAction({.action = "skip_battle"});
+    f.advance(10'000);
+    EXPECT_TRUE(f.battleTurnDone);
+    EXPECT_LT(target->currentHp, 10);
+    EXPECT_EQ(raider->position, (Position{5, 6})) << "the step away was applied in the raider's turn";
+    ASSERT_EQ(f.results().size(), 2u);
+    EXPECT_EQ(f.results()[0].action, "attack");
+    EXPECT_EQ(f.results()[1].action, "move");
+    EXPECT_EQ(f.results()[1].result, "success");
+    EXPECT_EQ(f.remote->pendingBattleActionCount(), 1u);
+    f.peerBattleTurn(second);
+    EXPECT_TRUE(f.battleTurnDone);
+}
+
 TEST(RemotePlayerFlow, DisposeReleasesEveryWaitAndDropsQueuedActions) {
     RemotePlayerFixture f;
     UnitRef unit = f.put({.id = "waiter", .name = "Waiter", .move = 2}, Player::player2, {6, 6});

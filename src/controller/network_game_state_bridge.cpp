@@ -1,0 +1,29 @@
+#include "controller/network_game_state_bridge.h"
+
+#include "foundation/enum_names.h"
+#include "foundation/outside_text.h"
+#include "match/game_manager.h"
+
+namespace quorvane {
+
+void NetworkGameStateBridge::log(const std::string& line) const {
+    game_.context->diagnose("StateBridge", line);
+}
+
+void NetworkGameStateBridge::applyOpponentDrew(const OpponentDrewMessage& message) const {
+    log("Opponent drew (hand size: " + std::to_string(message.handSize) + ")");
+}
+
+void NetworkGameStateBridge::applyCardDrawn(const CardDrawnMessage& message) const {
+    log("Card drawn: " + outsideText(message.cardId));
+}
+
+void NetworkGameStateBridge::applyPhaseChange(const PhaseChangeMessage& message) const {
+    const std::string local = game_.gameState ? std::string(enumName(game_.gameState->phase)) : std::string("none");
+    const std::string host = outsideText(message.phase);
+    log("Phase change from host: " + host + " (player " + std::to_string(message.currentPlayer) + "), local: " + local);
+    if (local != message.phase)
+        log("WARNING: Phase desync detected! Local=" + local + ", Host=" + host);
+}
+
+}  // namespace quorvane

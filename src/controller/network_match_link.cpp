@@ -1,0 +1,142 @@
+#include "controller/network_match_link.h"
+
+#include "controller/unified_game_controller.h"
+#include "foundation/outside_text.h"
+#include "net/game_action_message.h"
+#include "net/match_messages.h"
+
+namespace quorvane {
+
+namespace {
+
+std::string optionalText(const std::optional<std::string>& text) {
+    return text ? outsideText(*text) : std::string("null");
+}
+
+std::string optionalNumber(const std::optional<int>& number) {
+    return number ? std::to_string(*number) : std::string("null");
+}
+
+}  // namespace
+
+NetworkMatchLink::NetworkMatchLink(UnifiedGameController& controller, Send send)
+    : controller_(controller), bridge_(*controller.gameManager) {
+    const int local = controller.config.localPlayerNumber;
+    const Player remoteSeat = UnifiedGameController::seatOf(local == 1 ? 2 : 1);
+    remote_ = std::make_unique<RemotePlayerController>(*controller.gameManager, remoteSeat, send);
+    controller.remoteController = remote_.get();
+    controller.onLocalAction = std::move(send);
+    const std::string seat = std::string(displayForm(remoteSeat));
+    if (controller.config.networkMode == NetworkMode::lanClient) {
+        log("_finishLanClientSetup: localPlayerNumber=" + std::to_string(local) + ", remotePlayer=" + seat +
+            ", config.localPlayerNumber=" + std::to_string(local) + ", state.humanPlayer=" +
+            (controller.state ? std::string(displayForm(controller.state->humanPlayer)) : std::string("null")));
+    } else if (controller.config.networkMode == NetworkMode::online) {
+        log("_finishOnlineClientSetup: localPlayerNumber=" + std::to_string(local) + ", remotePlayer=" + seat);
+    }
+}
+
+NetworkMatchLink::~NetworkMatchLink() {
+    if (controller_.remoteController == remote_.get())
+        controller_.remoteController = nullptr;
+    controller_.onLocalAction = nullptr;
+    remote_->dispose();
+}
+
+void NetworkMatchLink::log(const std::string& line) const {
+    const char* component = "LanHost";
+    if (controller_.config.networkMode == NetworkMode::lanClient)
+        component = "LanClient";
+    else if (controller_.config.networkMode == NetworkMode::online)
+        component = "Online";
+    controller_.context->diagnose(component, line);
+}
+
+void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
+    remote_->suppressResults = false;
+    remote_->handleGameAction(message);
+    controller_.notify();
+}
+
+void NetworkMatchLink::routeOpponentAction(const GameActionMessage& action) {
+    remote_->suppressResults = true;
+    remote_->handleGameAction(action);
+    controller_.notify();
+}
+
+void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
+    const bool online = controller_.config.networkMode == NetworkMode::online;
+    if (online)
+        log("onMessage: " + std::string(message.type()) + " (runtimeType=" + std::string(message.className()) + ")");
+
+    if (const auto* action = message.getIf<GameActionMessage>()) {
+        routeOpponentAction(*action);
+    } else if (const auto* result = message.getIf<ActionResultMessage>()) {
+        const bool invalid = result->result == "invalid";
+        const std::string actionText = outsideText(result->action);
+        if (!online) {
+            if (invalid)
+                log("Action rejected by host: " + actionText + " — " + optionalText(result->reason));
+            return;
+        }
+        const int local = controller_.config.localPlayerNumber;
+        log("ActionResult: player=" + std::to_string(result->player) + ", action=" + actionText +
+            ", result=" + outsideText(result->result) + ", localNum=" + std::to_string(local) +
+            ", cardIndex=" + optionalNumber(result->cardIndex) + ", cardId=" + optionalText(result->cardId) +
+            ", pos=" + (result->position ? result->position->toString() : std::string("null")));
+        if (result->player == local) {
+            log(invalid ? "Action rejected by server: " + actionText + " — " + optionalText(result->reason)
+                        : "Own action confirmed: " + actionText);
+            return;
+        }
+        log("Routing opponent action: " + actionText + ", controller=true, rc=true");
+        routeOpponentAction(GameActionMessage::fromActionResult(*result));
+    } else if (const auto* over = message.getIf<GameOverMessage>()) {
+        log("Game over: winner=" + std::to_string(over->winner) + ", reason=" + outsideText(over->reason));
+        recordPeerResult(*over);
+    } else if (const auto* turn = message.getIf<UnitTurnMessage>()) {
+        if (online)
+            log("Unit turn notification: " + outsideText(turn->unitId));
+        else
+            log("Unit turn notification: " + outsideText(turn->unitId) +
+                ", config.localPlayerNumber=" + std::to_string(controller_.config.localPlayerNumber) +
+                ", networkMode=" + std::string(displayForm(controller_.config.networkMode)));
+    } else if (const auto* drew = message.getIf<OpponentDrewMessage>()) {
+        bridge_.applyOpponentDrew(*drew);
+    } else if (const auto* drawn = message.getIf<CardDrawnMessage>()) {
+        bridge_.applyCardDrawn(*drawn);
+    } else if (const auto* phase = message.getIf<PhaseChangeMessage>()) {
+        bridge_.applyPhaseChange(*phase);
+    }
+}
+
+void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {
+    GameManager& game = *controller_.gameManager;
+    if (message.winner == 1 || message.winner == 2) {
+        const Player winner = UnifiedGameController::seatOf(message.winner);
+        controller_.winnerSeat = winner;
+        controller_.winnerName = game.gameState ? game.getPlayerName(winner) : std::string();
+    } else {
+        controller_.winnerSeat.reset();
+        controller_.winnerName = "Draw";
+    }
+    controller_.gameOverReason = outsideText(message.reason);
+    controller_.gameOverHandled = true;
+    controller_.notify();
+}
+
+bool NetworkMatchLink::handleOpponentDisconnected() {
+    if (controller_.winnerName || controller_.isDisposed())
+        return false;
+    remote_->dispose();
+    const Player local = UnifiedGameController::seatOf(controller_.config.localPlayerNumber);
+    controller_.winnerSeat = local;
+    controller_.winnerName = controller_.gameManager->gameState ? controller_.gameManager->getPlayerName(local)
+                                                                : controller_.config.username.value_or("Player");
+    controller_.gameOverReason = "Opponent disconnected";
+    controller_.gameOverHandled = true;
+    controller_.notify();
+    return true;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,54 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include "controller/network_game_state_bridge.h"
+#include "controller/remote_player_controller.h"
+#include "net/game_message.h"
+
+namespace quorvane {
+
+class UnifiedGameController;
+
+// Joins a network match's controller to its peer, whatever carries the messages (the LAN host's client
+// slot, or the connection of a LAN or online client): a remote player plays the other seat and answers
+// through `send`, the controller's local actions go out through `send`, and the peer's messages come in
+// through the handler of the seat. A diagnostics bridge reports the peer's phase next to the local one.
+//
+// The link is made once the controller exists and is installed as its remote player until the link is
+// destroyed; the owner keeps it no longer than the controller.
+class NetworkMatchLink {
+public:
+    using Send = std::function<void(const GameMessage&)>;
+
+    NetworkMatchLink(UnifiedGameController& controller, Send send);
+    ~NetworkMatchLink();
+    NetworkMatchLink(const NetworkMatchLink&) = delete;
+    NetworkMatchLink& operator=(const NetworkMatchLink&) = delete;
+
+    // LAN host: a game action of the joined client, applied by the remote player and answered with an
+    // "action_result".
+    void handleClientAction(const GameActionMessage& message);
+    // LAN and online clients: every message of the connection but "game_start" (the set-up waits for that
+    // one). The peer's actions are applied without an answer; the peer's result of the match is recorded.
+    void handlePeerMessage(const GameMessage& message);
+    // The peer is gone for good. A match without a result ends with this seat as the winner and the
+    // reason "Opponent disconnected", and true is returned (the screen then tells the player); after a
+    // result it changes nothing.
+    bool handleOpponentDisconnected();
+
+    RemotePlayerController& remotePlayer() { return *remote_; }
+    const NetworkGameStateBridge& stateBridge() const { return bridge_; }
+
+private:
+    void log(const std::string& line) const;
+    void routeOpponentAction(const GameActionMessage& action);
+    void recordPeerResult(const GameOverMessage& message);
+
+    UnifiedGameController& controller_;
+    std::unique_ptr<RemotePlayerController> remote_;
+    NetworkGameStateBridge bridge_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,146 @@
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controller/network_game_start.h"
+#include "controller/network_match_link.h"
+#include "controller_fixture.h"
+#include "net/game_action_message.h"
+#include "net/match_messages.h"
+#include "net/online_bot_client.h"
+
+namespace quorvane::testing {
+namespace {
+
+GameModeConfig lanClientConfig() {
+    GameModeConfig config = GameModeConfig::lanClient("Client", "Host");
+    config.localPlayerNumber = 2;
+    return config;
+}
+
+// A LAN client's match built from a host's "game_start", linked to a peer whose messages are kept.
+struct LinkedClient {
+    explicit LinkedClient(VirtualTime& time) : harness(time.clock(), lanClientConfig()) {
+        ControllerHarness host(time.clock(), GameModeConfig::lanHost("Host", "Client"), 5);
+        host->gameSeed = 99;
+        host.initialize();
+        start = NetworkGameStart::fromMatch(*host->gameManager->gameState, 2, 99);
+        EXPECT_EQ(NetworkGameStart::adopt(*harness, start, packagedControllerPool()), std::nullopt);
+        harness.initialize();
+        link = std::make_unique<NetworkMatchLink>(*harness,
+                                                  [this](const GameMessage& message) { sent.push_back(message); });
+        hostHands = {host->gameManager->gameState->player1.hand, host->gameManager->gameState->player2.hand};
+    }
+
+    ControllerHarness harness;
+    GameStartMessage start;
+    std::unique_ptr<NetworkMatchLink> link;
+    std::vector<GameMessage> sent;
+    std::vector<std::vector<std::shared_ptr<const CardModel>>> hostHands;
+};
+
+TEST(NetworkGameStart, TheClientBuildsTheHostsMatchFromItsGameStart) {
+    VirtualTime time;
+    LinkedClient client(time);
+    const GameState& state = *client.harness->gameManager->gameState;
+    EXPECT_EQ(client.harness->config.localPlayerNumber, 2);
+    EXPECT_EQ(client.harness->gameSeed, 99u);
+    EXPECT_EQ(client.start.p1HandSize, 4);
+    EXPECT_EQ(state.player1.championCard->id, client.start.p1Champion);
+    EXPECT_EQ(state.player2.championCard->id, client.start.p2Champion);
+    for (int seat = 0; seat < 2; ++seat) {
+        const PlayerState& player = seat == 0 ? state.player1 : state.player2;
+        const std::vector<std::string>& ids = *(seat == 0 ? client.start.p1Deck : client.start.p2Deck);
+        ASSERT_EQ(player.hand.size(), 4u);
+        ASSERT_EQ(player.hand.size() + player.deck.size(), ids.size());
+        for (std::size_t i = 0; i < ids.size(); ++i)
+            EXPECT_EQ((i < 4 ? player.hand[i] : player.deck[i - 4])->id, ids[i])
+                << "seat " << seat + 1 << " card " << i;
+        for (std::size_t i = 0; i < 4; ++i)
+            EXPECT_EQ(player.hand[i]->id, client.hostHands[static_cast<std::size_t>(seat)][i]->id);
+    }
+}
+
+TEST(NetworkGameStart, AGameStartWithoutASeedCannotBuildTheSameMatch) {
+    VirtualTime time;
+    GameStartMessage start;
+    start.yourPlayer = 2;
+    ControllerHarness lan(time.clock(), lanClientConfig());
+    EXPECT_EQ(NetworkGameStart::adopt(*lan, start, packagedControllerPool()),
+              "Host did not provide a game seed — cannot sync");
+    EXPECT_FALSE(lan->gameSeed);
+    ControllerHarness online(time.clock(), GameModeConfig::online("Ann", 1, "ws://127.0.0.1:1"));
+    EXPECT_EQ(NetworkGameStart::adopt(*online, start, packagedControllerPool()),
+              "Server did not provide a game seed — cannot sync");
+}
+
+TEST(NetworkMatchLink, PeerMessagesAreRoutedByKind) {
+    VirtualTime time;
+    LinkedClient client(time);
+    UnifiedGameController& controller = *client.harness;
+    ASSERT_EQ(controller.remoteController, &client.link->remotePlayer());
+    EXPECT_EQ(controller.remoteController->remotePlayer(), Player::player1);
+
+    // An action of the host is applied without an answer; a refusal of the client's own only logged.
+    client.link->handlePeerMessage(GameActionMessage{.action = "mulligan_done", .cardIndex = 0});
+    EXPECT_TRUE(controller.gameManager->gameState->player1.mulliganUsed);
+    client.link->handlePeerMessage(
+        ActionResultMessage{.player = 2, .action = "move", .result = "invalid", .reason = "Cannot move unit there"});
+    EXPECT_TRUE(client.sent.empty());
+    EXPECT_TRUE(client.harness.printed("[LanClient] Action rejected by host: move — Cannot move unit there"));
+
+    // The bridge reports the host's phase next to the local one.
+    client.link->handlePeerMessage(PhaseChangeMessage{"battlePhase", 1, std::nullopt});
+    EXPECT_TRUE(
+        client.harness.printed("[StateBridge] Phase change from host: battlePhase (player 1), local: mulligan"));
+    EXPECT_TRUE(
+        client.harness.printed("[StateBridge] WARNING: Phase desync detected! Local=mulligan, Host=battlePhase"));
+
+    // The host's result is the match's: a winner by seat, anything else a draw.
+    client.link->handlePeerMessage(GameOverMessage{2, "Champion defeated"});
+    EXPECT_EQ(controller.winnerName, "Client");
+    EXPECT_EQ(controller.winnerSeat, Player::player2);
+    EXPECT_EQ(controller.gameOverReason, "Champion defeated");
+    client.link->handlePeerMessage(GameOverMessage{0, "Both fell"});
+    EXPECT_EQ(controller.winnerName, "Draw");
+    EXPECT_FALSE(controller.winnerSeat);
+}
+
+TEST(NetworkMatchLink, APeerGoneForGoodEndsTheMatchForThisSeatOnce) {
+    VirtualTime time;
+    LinkedClient client(time);
+    UnifiedGameController& controller = *client.harness;
+    EXPECT_TRUE(client.link->handleOpponentDisconnected());
+    EXPECT_EQ(controller.winnerName, "Client");
+    EXPECT_EQ(controller.winnerSeat, Player::player2);
+    EXPECT_EQ(controller.gameOverReason, "Opponent disconnected");
+    EXPECT_FALSE(client.link->handleOpponentDisconnected()) << "the match already has its result";
+
+    LinkedClient ended(time);
+    ended.link->handlePeerMessage(GameOverMessage{1, "Champion defeated"});
+    EXPECT_FALSE(ended.link->handleOpponentDisconnected());
+    EXPECT_EQ(ended.harness->winnerName, "Host");
+    EXPECT_EQ(ended.harness->gameOverReason, "Champion defeated");
+}
+
+TEST(NetworkMatchLink, LeavingDetachesTheRemotePlayerAndTheSender) {
+    VirtualTime time;
+    LinkedClient client(time);
+    client.link.reset();
+    EXPECT_EQ(client.harness->remoteController, nullptr);
+    EXPECT_FALSE(client.harness->onLocalAction);
+}
+
+TEST(OnlineBotClient, StoppingReportsTheStop) {
+    std::vector<std::string> lines;
+    OnlineBotClient bot("Bot 2", [&](const std::string& line) { lines.push_back(line); });
+    bot.stop();
+    EXPECT_FALSE(bot.isRunning());
+    EXPECT_EQ(lines, std::vector<std::string>{"[Bot:Bot 2] Bot stopped"});
+}
+
+}  // namespace
+}  // namespace quorvane::testing
