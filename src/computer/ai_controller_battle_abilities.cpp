@@ -113,7 +113,10 @@ QCoro::Task<bool> AIController::runBattleAbility(std::shared_ptr<UnitOnBoard> un
     }
 
     const std::optional<std::string>& targetMode = ability->targetMode();
-    if (!cell && type != "summon_token" && targetMode && *targetMode != "self") {
+    // A line attack needs its direction whatever its target setting says: used without one it fails after
+    // its cost is paid.
+    const bool aimed = (targetMode && *targetMode != "self") || type == "line_aoe_damage";
+    if (!cell && type != "summon_token" && aimed) {
         log("  No valid target for battle ability");
         co_return false;
     }
@@ -130,6 +133,8 @@ QCoro::Task<bool> AIController::runBattleAbility(std::shared_ptr<UnitOnBoard> un
         GameActionMessage message{.action = "battle_ability", .position = cell, .unitId = unit->instanceId};
         if (amount)
             message.cardIndex = static_cast<int>(*amount);
+        if (discard)
+            message.cardId = discard->id;  // the peer pays the same cost
         onAction(message);
     }
     co_await waitForAnimations();

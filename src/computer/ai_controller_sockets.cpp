@@ -280,7 +280,8 @@ void AIController::manageSocketTriggers(PlayerState& playerState) {
             continue;
         }
         log("  " + name + (wanted ? ": enabling (was false)" : ": disabling (was true)"));
-        socketed->toggleEnabled();
+        if (socketed->toggleEnabled())
+            offerAction(GameActionMessage{.action = "toggle_socket", .slotIndex = socketed->slotIndex});
     }
 }
 

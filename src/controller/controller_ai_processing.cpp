@@ -42,9 +42,14 @@ QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
             ai->onAction = [turnActions](const GameActionMessage& action) { turnActions->push_back(action); };
         co_await awaitGuarded(ai->processBattleUnit(unit));
         ai->onAction = nullptr;
-        for (const GameActionMessage& action : *turnActions)
+        bool turnEnded = false;
+        for (const GameActionMessage& action : *turnActions) {
             broadcastLocalAction(action);
-        if (config.isNetworked() && !unit->hasAttacked) {
+            turnEnded = turnEnded || action.action == "attack" || action.action == "battle_ability";
+        }
+        // The peer ends the unit's turn on its attack or ability; without either (a unit that only moved,
+        // or one already spent before its turn) it is told so.
+        if (config.isNetworked() && !turnEnded) {
             GameActionMessage skip;
             skip.action = "skip_battle";
             skip.unitId = unit->instanceId;

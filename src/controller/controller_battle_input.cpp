@@ -212,6 +212,8 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
         GameActionMessage message = battleAbilityAction(*unit);
         message.cardIndex = amount;
         message.position = cell;
+        if (discard)
+            message.cardId = discard->id;  // the peer pays the same cost
         broadcastLocalAction(message);
         gameManager->completeBattleAction();
         board.cancelBattleAbilityTargeting();

@@ -84,8 +84,12 @@ void UnifiedGameController::onSocketCardTap(const CardRef& card, const std::stri
 void UnifiedGameController::onToggleSocketEnabled(int slot) {
     if (pendingPlacementCard || slot < 0 || slot >= static_cast<int>(PlayerState::kSocketSlotCount))
         return;
-    if (state->humanPlayerState().toggleSocketEnabled(slot))
-        notify();
+    if (!state->humanPlayerState().toggleSocketEnabled(slot))
+        return;
+    // The peer's copy of the match arms the same triggers.
+    if (config.isNetworked())
+        broadcastLocalAction(GameActionMessage{.action = "toggle_socket", .slotIndex = slot});
+    notify();
 }
 
 void UnifiedGameController::onCastFromSocket(int slot) {

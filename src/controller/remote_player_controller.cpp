@@ -10,7 +10,6 @@
 #include "model/match_event_sink.h"
 #include "model/player_state.h"
 #include "model/unit_on_board.h"
-#include "rules/combat_system.h"
 
 namespace quorvane {
 
@@ -41,8 +40,8 @@ bool remoteCardPlayKind(const std::string& action) {
 }
 
 // Kinds that the facade applies for the seat whose turn it is: the peer may send them only on its turn.
-bool remoteActsForCurrentSeat(const std::string& action) {
-    return remoteCardPlayKind(action) || action == "place_trap" || action == "demolish_wall" ||
+bool remoteMainPhaseKind(const std::string& action) {
+    return remoteCardPlayKind(action) || action == "socket" || action == "place_trap" || action == "demolish_wall" ||
            action == "activate_ability" || action == "use_item" || action == "unequip_item";
 }
 
@@ -164,7 +163,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
         "summon",         "move",         "attack",         "socket",           "end_phase",  "pass",
         "place_champion", "place_castle", "mulligan_done",  "skip_battle",      "cast_spell", "equip_item",
         "use_item",       "unequip_item", "battle_ability", "activate_ability", "discard",    "cast_from_socket",
-        "demolish_wall",  "place_trap"};
+        "demolish_wall",  "place_trap",   "toggle_socket"};
     if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* kind) { return action == kind; })) {
         log("Unknown action: " + action);
         return;
@@ -181,13 +180,17 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             return;
         }
     }
-    if (remoteActsForCurrentSeat(action) && game_.gameState->currentPlayer != remotePlayer_) {
-        sendInvalidResult(message, "Not the remote player's turn");
-        return;
-    }
-
-    if (remoteCardPlayKind(action)) {
-        chainAsyncAction(message);
+    // The peer's main-phase actions run here in the order they were made, once this match has handed the
+    // peer its main phase (its turn-start effects applied): one that arrives earlier waits for it.
+    if (remoteMainPhaseKind(action)) {
+        if (mainPhaseOpen_) {
+            chainAsyncAction(message);
+        } else if (pendingMainPhaseActions_.size() >= kMaxWaitingMainPhaseActions) {
+            sendInvalidResult(message, "Not the remote player's turn");
+        } else {
+            log("Queuing " + action + " (main phase not started)");
+            pendingMainPhaseActions_.push_back(message);
+        }
     } else if (remoteBattleKind(action) || action == "skip_battle") {
         if (battleActionRunning_) {
             // One battle action at a time, in arrival order: the one running still changes the board.
@@ -223,18 +226,15 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
         game_.resolveCurrentActivation();
     } else if (action == "mulligan_done") {
         handleMulliganDone(message);
-    } else if (action == "socket") {
-        answer(message, handleSocket(message));
-    } else if (action == "place_trap") {
-        answer(message, handlePlaceTrap(message));
-    } else if (action == "demolish_wall") {
-        answer(message, handleDemolishWall(message));
     } else if (action == "discard") {
         answer(message, handleDiscard(message));
-    } else if (action == "activate_ability") {
-        answer(message, handleActivateAbility(message));
-    } else if (action == "use_item" || action == "unequip_item") {
-        answer(message, handleItemSlot(message, action == "use_item"));
+    } else if (action == "toggle_socket") {
+        // A person may arm or disarm a trigger at any time; in the peer's main phase it keeps its place
+        // among the other actions.
+        if (mainPhaseOpen_)
+            chainAsyncAction(message);
+        else
+            answer(message, handleToggleSocket(message));
     } else if (action == "place_champion" || action == "place_castle") {
         answer(message, handleSetupPlacement(message, action == "place_champion"));
     }
@@ -246,15 +246,43 @@ void RemotePlayerController::dispose() {
     if (battleCompleter_)
         battleCompleter_->complete();
     pendingBattleActions_.clear();
+    pendingMainPhaseActions_.clear();
+}
+
+RemotePlayerController::Refusal RemotePlayerController::applyMainPhaseAction(const GameActionMessage& message) {
+    const std::string& action = message.action;
+    if (action == "socket")
+        return handleSocket(message);
+    if (action == "place_trap")
+        return handlePlaceTrap(message);
+    if (action == "demolish_wall")
+        return handleDemolishWall(message);
+    if (action == "activate_ability")
+        return handleActivateAbility(message);
+    if (action == "toggle_socket")
+        return handleToggleSocket(message);
+    return handleItemSlot(message, action == "use_item");
 }
 
 // ---- Main phase ----
 
 QCoro::Task<void> RemotePlayerController::processRemoteMainPhase() {
     log("Waiting for remote player main phase actions...");
+    mainPhaseOpen_ = true;
+    while (!pendingMainPhaseActions_.empty()) {
+        GameActionMessage next = std::move(pendingMainPhaseActions_.front());
+        pendingMainPhaseActions_.pop_front();
+        log("Processing queued main phase action: " + next.action);
+        chainAsyncAction(next);
+    }
     if (endPhasePending_) {
         log("end_phase already received (pending), completing immediately");
         endPhasePending_ = false;
+        if (auto pending = lastAsyncAction_) {
+            co_await guard_(pending->future());
+            if (lastAsyncAction_ == pending)
+                lastAsyncAction_.reset();
+        }
     } else {
         auto completer = std::make_unique<Completer<void>>();
         auto future = completer->future();
@@ -267,10 +295,17 @@ QCoro::Task<void> RemotePlayerController::processRemoteMainPhase() {
         }
         mainPhaseCompleter_.reset();
     }
+    mainPhaseOpen_ = false;
     log("Remote player main phase complete");
 }
 
 QCoro::Task<void> RemotePlayerController::handleEndPhase() {
+    if (!mainPhaseOpen_) {
+        // The actions before it wait for the main phase too; it ends that phase once they have run.
+        log("end_phase received before main phase active — flagging as pending");
+        endPhasePending_ = true;
+        co_return;
+    }
     if (auto pending = lastAsyncAction_) {
         log("end_phase waiting for pending activation to finish...");
         co_await guard_(pending->future());
@@ -362,8 +397,10 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
     }
     if (attacker->owner != remotePlayer_)
         return refuseAttack(message, "Not the remote player's unit: " + attacker->instanceId);
-    // The animated sequence leaves reach to its callers, as the person's and the computer's target lists do.
-    if (!canAttack(*attacker, *defender))
+    // The animated sequence leaves reach to its callers: the target must be one the person's and the
+    // computer's target lists offer.
+    const std::vector<UnitRef> targets = game_.getValidAttackTargets(attacker);
+    if (std::find(targets.begin(), targets.end(), defender) == targets.end())
         return refuseAttack(message, "Cannot attack");
     log("_handleAttack: " + attacker->card->name + " (" + attacker->instanceId + ") at " +
         attacker->position.toString() + " → " + defender->card->name + " (" + defender->instanceId + ") at " +
@@ -429,7 +466,8 @@ QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage mes
     if (message.cardIndex)
         amount = *message.cardIndex;
     battleActionRunning_ = true;
-    const Refusal error = co_await guard_(game_.useBattleAbility(unit, nullptr, message.position, amount));
+    const Refusal error =
+        co_await guard_(game_.useBattleAbility(unit, discardNamedBy(message), message.position, amount));
     battleActionRunning_ = false;
     if (!error) {
         sendSuccessResult(message);
@@ -466,14 +504,16 @@ void RemotePlayerController::chainAsyncAction(const GameActionMessage& message) 
 
 QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<void>> previous,
                                                      std::shared_ptr<Completer<void>> mine, GameActionMessage message) {
-    if (previous && !previous->isCompleted()) {
+    const bool cardPlay = remoteCardPlayKind(message.action);
+    if (previous && !previous->isCompleted())
         co_await guard_(previous->future());
+    if (previous && cardPlay)
         co_await guard_(clock().delay(kCardPlayGapMs));
-    } else if (previous) {
-        co_await guard_(clock().delay(kCardPlayGapMs));
-    }
     try {
-        co_await runCardPlay(std::move(message));
+        if (cardPlay)
+            co_await runCardPlay(std::move(message));
+        else
+            answer(message, applyMainPhaseAction(message));
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
@@ -673,23 +713,37 @@ RemotePlayerController::Refusal RemotePlayerController::handleDiscard(const Game
     return std::nullopt;
 }
 
+// The card an ability's discard cost took on the sender's side: the first in the peer's hand with the id.
+RemotePlayerController::CardRef RemotePlayerController::discardNamedBy(const GameActionMessage& message) const {
+    if (!message.cardId)
+        return nullptr;
+    const std::vector<CardRef>& hand = playerState().hand;
+    auto found =
+        std::find_if(hand.begin(), hand.end(), [&](const CardRef& card) { return card->id == *message.cardId; });
+    return found != hand.end() ? *found : nullptr;
+}
+
 RemotePlayerController::Refusal RemotePlayerController::handleActivateAbility(const GameActionMessage& message) {
     if (!message.unitId || !message.slotIndex)
         return "Missing unitId or slotIndex for activate_ability";
     UnitRef unit;
     if (Refusal refusal = peerUnit(message.unitId, unit))
         return refusal;
+    const CardRef discard = discardNamedBy(message);
+    // A placing ability may ask for a discard too: the sender paid it, so it is paid here as well.
     if (message.position)
-        return game_.useActivatedAbilityWithPlacement(unit, *message.slotIndex, *message.position);
-    CardRef discard;
-    if (message.cardId) {
-        const std::vector<CardRef>& hand = playerState().hand;
-        auto found =
-            std::find_if(hand.begin(), hand.end(), [&](const CardRef& card) { return card->id == *message.cardId; });
-        if (found != hand.end())
-            discard = *found;
-    }
+        return game_.useActivatedAbilityWithPlacement(unit, *message.slotIndex, *message.position, discard);
     return game_.useActivatedAbility(unit, *message.slotIndex, discard);
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleToggleSocket(const GameActionMessage& message) {
+    if (!message.slotIndex)
+        return "Missing slotIndex for toggle_socket";
+    if (*message.slotIndex < 0 || *message.slotIndex >= static_cast<int>(PlayerState::kSocketSlotCount))
+        return "Invalid socket slot: " + std::to_string(*message.slotIndex);
+    if (!playerState().toggleSocketEnabled(*message.slotIndex))
+        return "Socket slot " + std::to_string(*message.slotIndex) + " cannot be toggled";
+    return std::nullopt;
 }
 
 RemotePlayerController::Refusal RemotePlayerController::handleItemSlot(const GameActionMessage& message, bool use) {

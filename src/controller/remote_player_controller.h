@@ -23,9 +23,11 @@ struct PlayerState;
 
 // Plays the network peer's seat inside the local match: every action the peer sends is checked by the
 // local rules and applied through the match facade, as a person's click here would be, and answered with
-// an "action_result" unless results are suppressed. Nothing the rules refuse is applied. Card plays run
-// one after another (each after the activation display time, at least 300 ms apart); battle actions that
-// arrive before the matching unit's turn wait for it.
+// an "action_result" unless results are suppressed. Nothing the rules refuse is applied. Both copies of the
+// match must stay alike, so the peer's actions take effect here in the order the peer made them: its
+// main-phase actions run one after another once this match has begun the peer's main phase (card plays
+// each after the activation display time, at least 300 ms apart), and its battle actions one at a time in
+// their unit's turn.
 class RemotePlayerController : public RemoteSeat {
 public:
     using SendMessage = std::function<void(const GameMessage&)>;
@@ -34,6 +36,8 @@ public:
 
     // Minimum pause between two chained card plays.
     static constexpr std::int64_t kCardPlayGapMs = 300;
+    // Main-phase actions that may wait for the peer's main phase to begin; more are refused.
+    static constexpr std::size_t kMaxWaitingMainPhaseActions = 64;
 
     // `game` is the match it acts on (not owned; it must outlive this object).
     RemotePlayerController(GameManager& game, Player remotePlayer, SendMessage sendMessage);
@@ -93,13 +97,16 @@ private:
     void handleSkipBattle();
     QCoro::Task<void> handleEndPhase();
 
-    // Everything else, applied on arrival.
+    // The other main-phase actions, in the chain after the card plays before them.
+    Refusal applyMainPhaseAction(const GameActionMessage& message);
     Refusal handleSocket(const GameActionMessage& message);
     Refusal handlePlaceTrap(const GameActionMessage& message);
     Refusal handleDemolishWall(const GameActionMessage& message);
     Refusal handleDiscard(const GameActionMessage& message);
     Refusal handleActivateAbility(const GameActionMessage& message);
+    CardRef discardNamedBy(const GameActionMessage& message) const;
     Refusal handleItemSlot(const GameActionMessage& message, bool use);
+    Refusal handleToggleSocket(const GameActionMessage& message);
     void handleMulliganDone(const GameActionMessage& message);
     Refusal handleSetupPlacement(const GameActionMessage& message, bool champion);
 
@@ -110,6 +117,9 @@ private:
     std::shared_ptr<Completer<void>> battleCompleter_;
     std::deque<GameActionMessage> pendingBattleActions_;
     bool endPhasePending_ = false;
+    // Between the start of the peer's main phase here and its end.
+    bool mainPhaseOpen_ = false;
+    std::deque<GameActionMessage> pendingMainPhaseActions_;
     bool battleActionRunning_ = false;
     // The unit whose attack or ability ended the last remote battle turn, until the next one begins: a
     // move of it that arrives meanwhile is its step away.

@@ -214,6 +214,19 @@ TEST(AIControllerAbilityUseTest, NoTargetNoUse) {
     EXPECT_EQ(f.state().player1.flow, 5);
 }
 
+// A line attack with nowhere to go is not used: used without a direction it would fail after its cost.
+TEST(AIControllerAbilityUseTest, LineAttackWithoutADirectionIsNotUsed) {
+    ComputerSeatFixture f;
+    const UnitRef djinn = f.put(packagedCard("minor_arcana/unit_black_043"), Player::player1, {0, 0});
+    f.state().getTile({1, 0})->type = TileType::blocked;
+    f.state().getTile({0, 1})->type = TileType::blocked;
+    f.battleTurnOf(djinn);
+    f.state().player1.flow = 5;
+    EXPECT_FALSE(runTask(f.controller->useBattleAbilityAI(djinn)));
+    EXPECT_TRUE(f.logged("  No valid target for battle ability")) << joined(f.lines);
+    EXPECT_EQ(f.state().player1.flow, 5);
+}
+
 TEST(AIControllerAbilityUseTest, DebuffAimsAtTheMostThreateningEnemyInSight) {
     if (!cardEvaluatorReadsTags())
         GTEST_SKIP() << "the card evaluator does not read AI tags yet";

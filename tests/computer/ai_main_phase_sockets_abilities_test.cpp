@@ -118,6 +118,8 @@ TEST(AIMainPhaseSockets, BasicModeSocketsTheMostValuableFirstAndPutsContinuousCa
 
     std::vector<std::string> socketed;
     for (const GameActionMessage& message : match.actions) {
+        if (message.action == "toggle_socket")
+            continue;  // arming or disarming a trigger is told to the peer too
         EXPECT_EQ(message.action, "socket");
         socketed.push_back(message.cardId.value_or("") + (message.faceUp.value_or(false) ? " up" : " down"));
     }

@@ -52,8 +52,9 @@ TEST(AIMainPhase, OneSeededRunPlaysEveryStepThroughTheFacade) {
     DecisionLines lines;
     match.probe().mainPhase();
 
-    EXPECT_EQ(match.actionNames(), (std::vector<std::string>{"demolish_wall", "demolish_wall", "summon", "equip_item",
-                                                             "place_trap", "socket", "socket", "activate_ability"}));
+    EXPECT_EQ(match.actionNames(),
+              (std::vector<std::string>{"demolish_wall", "demolish_wall", "summon", "equip_item", "place_trap",
+                                        "socket", "socket", "toggle_socket", "activate_ability"}));
     EXPECT_EQ(match.actions[0].position, Position(3, 6));
     EXPECT_EQ(match.actions[1].position, Position(3, 8));
     EXPECT_EQ(match.actions[5].cardId, "socket_black_072");

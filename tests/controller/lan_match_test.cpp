@@ -6,6 +6,7 @@
 #include <QHostAddress>
 
 #include <algorithm>
+#include <cstdlib>
 #include <map>
 #include <memory>
 #include <optional>
@@ -159,9 +160,11 @@ void recordShifts(LanSide& side, std::vector<bool>& shifts) {
     };
 }
 
+enum class Decks { combat, random };
+
 // Hosts a match on 127.0.0.1, joins it from a client in the same process, plays it to its end with the
 // computer on both seats and returns what both sides hold.
-LanMatchOutcome playLanMatch(std::uint32_t seed) {
+LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks) {
     VirtualTime time;
     QElapsedTimer real;
     real.start();
@@ -182,8 +185,10 @@ LanMatchOutcome playLanMatch(std::uint32_t seed) {
 
     // The host builds its match first and sends it.
     GameModeConfig hostConfig = computerPlays(GameModeConfig::lanHost("Host", "Client"), 1);
-    hostConfig.p1DeckCardIds = combatDeck();
-    hostConfig.p2DeckCardIds = combatDeck();
+    if (decks == Decks::combat) {
+        hostConfig.p1DeckCardIds = combatDeck();
+        hostConfig.p2DeckCardIds = combatDeck();
+    }
     LanSide hostSide(time.clock(), hostConfig);
     hostSide.harness->gameSeed = seed;
     hostSide.link = std::make_unique<NetworkMatchLink>(*hostSide.harness, [&](const GameMessage& message) {
@@ -264,30 +269,31 @@ LanMatchOutcome playLanMatch(std::uint32_t seed) {
     return outcome;
 }
 
+// Both sides hold the same match at its end: the log line for line after set-up, every unit's cell and HP,
+// the result, the steps of every attack and death and the Sun and Moon cycles.
+void expectAlike(const LanMatchOutcome& match, std::uint32_t seed) {
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_TRUE(match.finished) << "still running at cycle " << match.cycles;
+    const std::size_t hostSetup = setupEnd(match.hostLog), clientSetup = setupEnd(match.clientLog);
+    EXPECT_EQ(sortedPrefix(match.hostLog, hostSetup), sortedPrefix(match.clientLog, clientSetup));
+    EXPECT_EQ(
+        std::vector<std::string>(match.hostLog.begin() + static_cast<std::ptrdiff_t>(hostSetup), match.hostLog.end()),
+        std::vector<std::string>(match.clientLog.begin() + static_cast<std::ptrdiff_t>(clientSetup),
+                                 match.clientLog.end()));
+    EXPECT_EQ(match.hostBoard, match.clientBoard);
+    EXPECT_EQ(match.hostWinner, match.clientWinner);
+    EXPECT_EQ(match.hostReason, match.clientReason);
+    EXPECT_EQ(match.hostSteps, match.clientSteps);
+    EXPECT_EQ(match.hostShifts, match.clientShifts);
+}
+
 TEST(LanMatch, TwoMatchesJoinedThroughALanHostPlayToGameOverAndEndAlike) {
     std::vector<std::string> steps;
     bool moon = false;
     for (std::uint32_t seed : {12u, 8u, 25u}) {
-        const LanMatchOutcome match = playLanMatch(seed);
-        ASSERT_TRUE(match.finished) << "seed " << seed << " still running at cycle " << match.cycles;
-        const std::size_t hostSetup = setupEnd(match.hostLog), clientSetup = setupEnd(match.clientLog);
-        EXPECT_EQ(sortedPrefix(match.hostLog, hostSetup), sortedPrefix(match.clientLog, clientSetup))
-            << "seed " << seed;
-        EXPECT_EQ(std::vector<std::string>(match.hostLog.begin() + static_cast<std::ptrdiff_t>(hostSetup),
-                                           match.hostLog.end()),
-                  std::vector<std::string>(match.clientLog.begin() + static_cast<std::ptrdiff_t>(clientSetup),
-                                           match.clientLog.end()))
-            << "seed " << seed;
-        EXPECT_EQ(match.hostBoard, match.clientBoard) << "seed " << seed;
-        EXPECT_EQ(match.hostWinner, match.clientWinner) << "seed " << seed;
-        EXPECT_EQ(match.hostReason, match.clientReason) << "seed " << seed;
-        EXPECT_EQ(match.hostSteps, match.clientSteps) << "seed " << seed;
-        EXPECT_EQ(match.hostShifts, match.clientShifts) << "seed " << seed;
-        std::printf("seed %u: %d cycles, %zu log lines, %zu combat steps\n", seed, match.cycles, match.hostLog.size(),
-                    match.hostSteps.size());
+        const LanMatchOutcome match = playLanMatch(seed, Decks::combat);
+        expectAlike(match, seed);
         steps.insert(steps.end(), match.hostSteps.begin(), match.hostSteps.end());
-        for (const auto& l : match.hostSteps)
-            std::printf("STEP %s\n", l.c_str());
         moon = moon || std::find(match.hostShifts.begin(), match.hostShifts.end(), false) != match.hostShifts.end();
     }
     // The matches ran every kind of step that an attack can bring, and the shared cycle changed sides.
@@ -297,6 +303,19 @@ TEST(LanMatch, TwoMatchesJoinedThroughALanHostPlayToGameOverAndEndAlike) {
                              "[Attack] Lifesteal", "[Attack] On-hit", "Processing on-death effects", "[OnKill]"})
         EXPECT_TRUE(logHas(steps, kind)) << kind;
     EXPECT_TRUE(moon);
+}
+
+// Random decks bring every kind of play: spells, sockets armed and disarmed, traps, items, abilities with
+// discard costs. These seeds each once ended apart. QUORVANE_LAN_SEEDS=N plays seeds 1 to N instead.
+TEST(LanMatch, MatchesOfRandomDecksEndAlike) {
+    std::vector<std::uint32_t> seeds = {3, 6, 19, 52, 65};
+    if (const char* wanted = std::getenv("QUORVANE_LAN_SEEDS")) {
+        seeds.clear();
+        for (std::uint32_t seed = 1; seed <= std::strtoul(wanted, nullptr, 10); ++seed)
+            seeds.push_back(seed);
+    }
+    for (std::uint32_t seed : seeds)
+        expectAlike(playLanMatch(seed, Decks::random), seed);
 }
 
 }  // namespace

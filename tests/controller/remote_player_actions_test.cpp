@@ -165,8 +165,13 @@ TEST(RemotePlayerActions, EachActionIsAppliedThroughTheMatchAndAnswered) {
          }},
         {"attack",
          [](RemotePlayerFixture& f) {
-             UnitRef striker =
-                 f.put({.id = "striker", .name = "Striker", .atk = 4, .attackRange = 1}, Player::player2, {6, 6});
+             UnitRef striker = f.put({.id = "striker",
+                                      .name = "Striker",
+                                      .atk = 4,
+                                      .attackRange = 1,
+                                      .manifestAtk = {{"slash", 4}},
+                                      .basicAttackManifests = {"slash"}},
+                                     Player::player2, {6, 6});
              f.put({.id = "target", .name = "Target", .hp = 10, .def = 0}, Player::player1, {7, 6});
              f.peerBattleTurn(striker);
              return GameActionMessage::attack(striker->instanceId, f.state().getUnitAt({7, 6})->instanceId);
@@ -256,8 +261,14 @@ TEST(RemotePlayerActions, RefusedBattleActionsChangeNothingAndAreLogged) {
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
         RemotePlayerFixture f;
-        UnitRef mine =
-            f.put({.id = "mine", .name = "Mine", .atk = 4, .move = 1, .attackRange = 1}, Player::player2, {6, 6});
+        UnitRef mine = f.put({.id = "mine",
+                              .name = "Mine",
+                              .atk = 4,
+                              .move = 1,
+                              .attackRange = 1,
+                              .manifestAtk = {{"slash", 4}},
+                              .basicAttackManifests = {"slash"}},
+                             Player::player2, {6, 6});
         UnitRef theirs = f.put({.id = "theirs", .name = "Theirs", .hp = 10}, Player::player1, {7, 6});
         const GameActionMessage message = row.message(f, mine, theirs);
         f.peerBattleTurn(mine);
@@ -305,13 +316,6 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
              return GameActionMessage::summon("nowhere", 99, 1, 1);
          },
          "Card not found in hand (index: 99, id: nowhere)"},
-        {"card play on the local seat's turn",
-         [](RemotePlayerFixture& f) {
-             f.peerMainPhase({remoteCard("unit_white_001")});
-             f.state().currentPlayer = Player::player1;
-             return GameActionMessage::summon("unit_white_001", 0, 1, 1);
-         },
-         "Not the remote player's turn"},
         {"cast from a socket slot out of range",
          [](RemotePlayerFixture& f) {
              f.peerMainPhase();

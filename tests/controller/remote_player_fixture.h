@@ -14,6 +14,7 @@
 #include "foundation/task_guard.h"
 #include "match/game_manager.h"
 #include "model/card_model.h"
+#include "rules/vision_pass.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -56,11 +57,15 @@ public:
     PlayerState& peer() { return state().player2; }
 
     // The peer's main phase with Flow to spare and the given hand.
+    // The match hands the peer its main phase, as the turn loop does: the remote player waits for its
+    // actions and "end_phase".
     void peerMainPhase(std::vector<std::shared_ptr<const CardModel>> hand = {}) {
         state().phase = GamePhase::mainPhase;
         state().currentPlayer = Player::player2;
         peer().flow = 10;
         peer().hand = std::move(hand);
+        mainPhaseDone = false;
+        spawnDetached(awaitMainPhase(), "test");
     }
 
     UnitRef put(const std::shared_ptr<const CardModel>& card, Player owner, Position at) {
@@ -68,6 +73,9 @@ public:
             card, std::string(enumName(owner)) + "_unit_" + std::to_string(nextId++), owner, at);
         if (!state().placeUnit(unit, at))
             throw std::logic_error("cannot place a unit at " + at.toString());
+        // Both seats see what the match would show them (attack targets must be in sight).
+        calculateVision(state(), Player::player1);
+        calculateVision(state(), Player::player2);
         return unit;
     }
     UnitRef put(const UnitCardRecipe& recipe, Player owner, Position at) {
@@ -108,8 +116,13 @@ public:
     std::vector<GameMessage> sent;
     std::vector<std::string> console;
     bool battleTurnDone = false;
+    bool mainPhaseDone = false;
 
 private:
+    QCoro::Task<void> awaitMainPhase() {
+        co_await remote->processRemoteMainPhase();
+        mainPhaseDone = true;
+    }
     QCoro::Task<void> waitFor(std::int64_t ms) { co_await time.clock().delay(ms); }
     QCoro::Task<void> awaitBattleUnit(UnitRef unit) {
         co_await remote->processRemoteBattleUnit(std::move(unit));

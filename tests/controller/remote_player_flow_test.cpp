@@ -33,8 +33,7 @@ TEST(RemotePlayerFlow, CardPlaysResolveOneAfterAnotherAndEndPhaseWaitsForThem) {
     f.peerMainPhase({first, second});
     const std::vector<Position> cells = f.game.summonExecutor->getValidPlacementPositions(*first);
     ASSERT_GE(cells.size(), 2u);
-    bool phaseDone = false;
-    spawnDetached(awaitRemoteMainPhase(*f.remote, phaseDone), "test");
+    const bool& phaseDone = f.mainPhaseDone;
     f.advance(0);
 
     const std::int64_t start = f.time.clock().nowMs();
@@ -70,6 +69,44 @@ TEST(RemotePlayerFlow, EarlyEndPhaseEndsTheNextMainPhaseAtOnce) {
     EXPECT_TRUE(f.sent.empty()) << "end_phase is not answered";
 }
 
+// The peer may act before this match has begun its main phase (its turn-start effects not yet applied
+// here): the actions wait for it and then run in their order; "end_phase" among them ends the phase after
+// them. A peer that floods the wait is refused.
+TEST(RemotePlayerFlow, MainPhaseActionsThatArriveEarlyWaitForThePeersMainPhase) {
+    RemotePlayerFixture f;
+    CardRef card = packagedCard("minor_arcana/unit_white_001");
+    f.peer().hand = {card};
+    f.peer().flow = 10;
+    f.state().phase = GamePhase::mainPhase;
+    f.state().currentPlayer = Player::player2;
+    const Position cell = f.game.summonExecutor->getValidPlacementPositions(*card).front();
+    f.apply(GameActionMessage::summon(card->id, 0, cell.row, cell.col));
+    f.apply(GameActionMessage::endPhase());
+    f.advance(10'000);
+    EXPECT_TRUE(f.results().empty());
+    EXPECT_FALSE(f.state().getUnitAt(cell)) << "nothing runs before the main phase is handed over";
+
+    spawnDetached(
+        [](RemotePlayerFixture& fixture) -> QCoro::Task<void> {
+            co_await fixture.remote->processRemoteMainPhase();
+            fixture.mainPhaseDone = true;
+        }(f),
+        "test");
+    f.advance(0);
+    EXPECT_FALSE(f.mainPhaseDone) << "the waiting summon runs first";
+    f.advance(10'000);
+    ASSERT_EQ(f.results().size(), 1u);
+    EXPECT_EQ(f.results()[0].result, "success");
+    EXPECT_EQ(f.state().getUnitAt(cell)->card->id, card->id);
+    EXPECT_TRUE(f.mainPhaseDone);
+
+    for (std::size_t i = 0; i < RemotePlayerController::kMaxWaitingMainPhaseActions; ++i)
+        f.remote->handleGameAction({.action = "use_item", .unitId = "u", .slotIndex = 0});
+    f.apply({.action = "use_item", .unitId = "u", .slotIndex = 0});
+    ASSERT_EQ(f.results().size(), 2u);
+    EXPECT_EQ(f.results()[1].reason, "Not the remote player's turn");
+}
+
 TEST(RemotePlayerFlow, RefusedCastFromSocketLeavesTheSlotEmptyAndTheCardDiscarded) {
     RemotePlayerFixture f;
     f.peerMainPhase();
@@ -88,8 +125,14 @@ TEST(RemotePlayerFlow, RefusedCastFromSocketLeavesTheSlotEmptyAndTheCardDiscarde
 
 TEST(RemotePlayerFlow, EarlyBattleActionsWaitForTheUnitsTurn) {
     RemotePlayerFixture f;
-    UnitRef runner =
-        f.put({.id = "runner", .name = "Runner", .atk = 3, .move = 2, .attackRange = 1}, Player::player2, {6, 6});
+    UnitRef runner = f.put({.id = "runner",
+                            .name = "Runner",
+                            .atk = 3,
+                            .move = 2,
+                            .attackRange = 1,
+                            .manifestAtk = {{"slash", 4}},
+                            .basicAttackManifests = {"slash"}},
+                           Player::player2, {6, 6});
     UnitRef target = f.put({.id = "target", .name = "Target"}, Player::player1, {8, 6});
     f.apply(GameActionMessage::move(runner->instanceId, 7, 6));
     f.apply(GameActionMessage::attack(runner->instanceId, target->instanceId));
@@ -112,6 +155,8 @@ TEST(RemotePlayerFlow, PeerAttackRunsTheWholeCombatSequence) {
                            .hp = 10,
                            .atk = 4,
                            .attackRange = 1,
+                           .manifestAtk = {{"slash", 4}},
+                           .basicAttackManifests = {"slash"},
                            .effects = {effectFromJson(R"({"trigger":"passive","effect":"lifesteal"})")}},
                           Player::player2, {6, 6});
     UnitRef target = f.put({.id = "target", .name = "Target", .hp = 10, .def = 0}, Player::player1, {7, 6});
@@ -144,7 +189,13 @@ TEST(RemotePlayerFlow, UnitTurnIsAnnouncedAndEndsOnSkipOrOnAnUnknownAbilityUnit)
 
 TEST(RemotePlayerFlow, SkipAfterTheTurnEndedWaitsForTheNextUnit) {
     RemotePlayerFixture f;
-    UnitRef first = f.put({.id = "first", .name = "First", .atk = 3, .attackRange = 1}, Player::player2, {6, 6});
+    UnitRef first = f.put({.id = "first",
+                           .name = "First",
+                           .atk = 3,
+                           .attackRange = 1,
+                           .manifestAtk = {{"slash", 4}},
+                           .basicAttackManifests = {"slash"}},
+                          Player::player2, {6, 6});
     UnitRef target = f.put({.id = "target", .name = "Target"}, Player::player1, {7, 6});
     UnitRef second = f.put({.id = "second", .name = "Second"}, Player::player2, {6, 9});
     f.peerBattleTurn(first);
@@ -162,8 +213,14 @@ TEST(RemotePlayerFlow, SkipAfterTheTurnEndedWaitsForTheNextUnit) {
 // next unit.
 TEST(RemotePlayerFlow, AStepAwayAfterAnAttackEndsThatTurnAndTheNextSkipWaits) {
     RemotePlayerFixture f;
-    UnitRef raider =
-        f.put({.id = "raider", .name = "Raider", .atk = 3, .move = 2, .attackRange = 1}, Player::player2, {6, 6});
+    UnitRef raider = f.put({.id = "raider",
+                            .name = "Raider",
+                            .atk = 3,
+                            .move = 2,
+                            .attackRange = 1,
+                            .manifestAtk = {{"slash", 4}},
+                            .basicAttackManifests = {"slash"}},
+                           Player::player2, {6, 6});
     UnitRef target = f.put({.id = "target", .name = "Target", .hp = 10}, Player::player1, {7, 6});
     UnitRef second = f.put({.id = "second", .name = "Second"}, Player::player2, {6, 9});
     f.peerBattleTurn(raider);
