@@ -134,7 +134,7 @@ QPointF planetCentre(QSizeF size) {
     return {0.1 * size.width(), size.height() + 0.4 * planetRadius(size)};
 }
 
-void paintPlanet(QPainter& painter, QSizeF size, double q) {
+void paintPlanet(QPainter& painter, QSizeF size, double q, PaintPass pass) {
     double h = size.height();
     double r = planetRadius(size);
     QPointF p = planetCentre(size);
@@ -145,11 +145,16 @@ void paintPlanet(QPainter& painter, QSizeF size, double q) {
     QColor glow = lerp(argb(0xFF7C4DFF), Qt::white, c);
     double f = 0.8 + 0.4 * c;
 
-    for (int n = 5; n >= 0; --n) {
-        double rn = r * (1 + 0.15 * n);
-        paintSoftCircle(painter, p, rn, withAlpha(glow, (0.03 + 0.05 * c) * f / (n + 1)), 0.3 * rn);
+    const PassPainter pen{painter, pass};
+    if (pen.soft()) {
+        for (int n = 5; n >= 0; --n) {
+            double rn = r * (1 + 0.15 * n);
+            paintSoftCircle(painter, p, rn, withAlpha(glow, (0.03 + 0.05 * c) * f / (n + 1)), 0.3 * rn);
+        }
+        paintSoftCircle(painter, p, 1.05 * r, withAlpha(glow, (0.15 + 0.15 * c) * f), 0.1 * r);
     }
-    paintSoftCircle(painter, p, 1.05 * r, withAlpha(glow, (0.15 + 0.15 * c) * f), 0.1 * r);
+    if (!pen.crisp())
+        return;
 
     QRadialGradient body = boxGradient(p, r, -0.3, -0.3);
     body.setColorAt(0.0, f1);

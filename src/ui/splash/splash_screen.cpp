@@ -186,13 +186,20 @@ void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
     const QSize canvas = this->size();
     const QSize halfCanvas((canvas.width() + 1) / 2, (canvas.height() + 1) / 2);
     if (nebulaHalf_.size() != halfCanvas || nebulaKey_ != nebulaKey) {
+        // The nebulae blur over hundreds of pixels: painted at a quarter of the resolution, they are
+        // brought to half size for the backdrop.
+        const QSize quarterCanvas((halfCanvas.width() + 1) / 2, (halfCanvas.height() + 1) / 2);
+        if (nebulaQuarter_.size() != quarterCanvas)
+            nebulaQuarter_ = QImage(quarterCanvas, QImage::Format_RGB32);
+        nebulaQuarter_.fill(argb(kBackground));
+        QPainter layer(&nebulaQuarter_);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.scale(0.25, 0.25);
+        splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey);
+        layer.end();
         if (nebulaHalf_.size() != halfCanvas)
             nebulaHalf_ = QImage(halfCanvas, QImage::Format_RGB32);
-        nebulaHalf_.fill(argb(kBackground));
-        QPainter layer(&nebulaHalf_);
-        layer.setRenderHint(QPainter::Antialiasing);
-        layer.scale(0.5, 0.5);
-        splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey);
+        SplashSoftLayer::upscaleTwice(nebulaQuarter_, nebulaHalf_.rect(), nebulaHalf_);
         nebulaKey_ = nebulaKey;
     }
     const std::array<double, 2> backdropKey{nebulaKey, sunKey};
@@ -230,6 +237,40 @@ void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
     splash::paintDistantSun(painter, size, starTwinkle_.value(), splash::SunParts::rays);
 }
 
+void SplashScreen::paintConstellationGlows(QPainter& painter, QSizeF size, double twinkle, double twinkleKey,
+                                           double planetKey) {
+    // A constellation's halos change only in alpha with its twinkle, in proportion to its emphasis: each is
+    // painted once at its brightest and drawn with its present emphasis as opacity. The two whose colours
+    // follow the planet's light come last in the sky's order and share the layers that are repainted.
+    const std::vector<SplashConstellation>& placements = scene_.constellations;
+    constellationGlows_.resize(placements.size());
+    std::vector<SplashConstellation> accented;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const SplashConstellation& placement = placements[i];
+        if (splash::isAccented(placement)) {
+            accented.push_back(placement);
+            continue;
+        }
+        const double brightest = splash::brightestTwinkle(placement);
+        constellationGlows_[i].update(this->size(), {brightest, 0}, [&](QPainter& layer) {
+            splash::paintConstellations(layer, size, {placement}, brightest, 0.0, splash::PaintPass::soft);
+        });
+        constellationGlows_[i].draw(painter, splash::constellationEmphasis(placement, twinkle) /
+                                                 splash::constellationEmphasis(placement, brightest));
+    }
+    // Their wide glows change with the planet alone and blur far: painted apart, at a quarter resolution.
+    accentGlow_.update(this->size(), {planetKey, 0}, [&](QPainter& layer) {
+        splash::paintConstellations(layer, size, accented, twinkleKey, planetKey, splash::PaintPass::soft,
+                                    splash::ConstellationParts::accentGlows);
+    });
+    accentGlow_.draw(painter);
+    accentedConstellationGlow_.update(this->size(), {twinkleKey, planetKey}, [&](QPainter& layer) {
+        splash::paintConstellations(layer, size, accented, twinkleKey, planetKey, splash::PaintPass::soft,
+                                    splash::ConstellationParts::figures);
+    });
+    accentedConstellationGlow_.draw(painter);
+}
+
 void SplashScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -252,11 +293,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     splash::paintStarClusters(painter, size, scene_.clusters, twinkle);
     splash::paintStarField(painter, size, scene_.stars, twinkle);
     const double constellationTwinkle = frameKey(twinkle, 48), planetKey = frameKey(planet, 150);
-    constellationGlow_.update(this->size(), {constellationTwinkle, planetKey}, [&](QPainter& layer) {
-        splash::paintConstellations(layer, size, scene_.constellations, constellationTwinkle, planetKey,
-                                    splash::PaintPass::soft);
-    });
-    constellationGlow_.draw(painter);
+    paintConstellationGlows(painter, size, twinkle, constellationTwinkle, planetKey);
     splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet, splash::PaintPass::crisp);
     const double orbitKey = frameKey(orbit, 960), moonTwinkleKey = frameKey(twinkle, 24);
     moonGlowBehind_.update(this->size(), {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
@@ -264,9 +301,13 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     });
     moonGlowBehind_.draw(painter);
     splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, true, splash::PaintPass::crisp);
-    planetLayer_.update(this->size(), {planetKey, 0},
-                        [&](QPainter& layer) { splash::paintPlanet(layer, size, planetKey); });
-    planetLayer_.draw(painter);
+    // The planet's glow is wide and soft, its body crisp but small on the canvas.
+    planetGlow_.update(this->size(), {planetKey, 0},
+                       [&](QPainter& layer) { splash::paintPlanet(layer, size, planetKey, splash::PaintPass::soft); });
+    planetGlow_.draw(painter);
+    planetBody_.update(this->size(), {planetKey, 0},
+                       [&](QPainter& layer) { splash::paintPlanet(layer, size, planetKey, splash::PaintPass::crisp); });
+    planetBody_.draw(painter);
     moonGlowFront_.update(this->size(), {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
         splash::paintOrbitingMoons(layer, size, scene_.moons, orbitKey, moonTwinkleKey, false, splash::PaintPass::soft);
     });

@@ -6,6 +6,7 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "foundation/clock.h"
 #include "foundation/random.h"
@@ -70,6 +71,7 @@ private:
     void navigateToMainMenu();
     void showErrorDialog(const QString& error);
     void paintBackdrop(QPainter& painter, QSizeF size);
+    void paintConstellationGlows(QPainter& painter, QSizeF size, double twinkle, double twinkleKey, double planetKey);
     void paintForeground(QPainter& painter, QSizeF size);
 
     bool isLoading_ = true;
@@ -93,16 +95,22 @@ private:
     // backdrop holds the nebulae and the sun's glow over the background colour, composed at half
     // resolution (where their blur loses nothing) and brought to full size once per change, so that each
     // frame starts with one opaque copy. The star layers paint every frame from cached sprites.
+    QImage nebulaQuarter_;
     QImage nebulaHalf_;
     double nebulaKey_ = -1;
     QImage hazeHalf_;
     QImage backdropHalf_;
     QImage backdropCache_;
     std::array<double, 2> backdropKey_{-1, -1};
-    SplashSoftLayer constellationGlow_;
-    SplashSoftLayer moonGlowBehind_;
-    SplashSoftLayer planetLayer_{SplashSoftLayer::Resolution::full};
-    SplashSoftLayer moonGlowFront_;
+    // The halos of each constellation whose colours keep still, painted at its brightest and drawn with
+    // its twinkle as opacity (empty for the two that follow the planet's light, which share two layers).
+    std::vector<SplashSoftLayer> constellationGlows_;
+    SplashSoftLayer accentGlow_{SplashSoftLayer::Resolution::quarter};
+    SplashSoftLayer accentedConstellationGlow_;
+    SplashSoftLayer moonGlowBehind_{SplashSoftLayer::Resolution::quarter};
+    SplashSoftLayer planetGlow_{SplashSoftLayer::Resolution::quarter};
+    SplashSoftLayer planetBody_{SplashSoftLayer::Resolution::full};
+    SplashSoftLayer moonGlowFront_{SplashSoftLayer::Resolution::quarter};
     QImage vignetteCache_;
     double vignetteKey_ = -1;
     QPainterPath titlePath_;

@@ -259,6 +259,19 @@ void paintStarClusters(QPainter& painter, QSizeF size, const std::vector<SplashS
     }
 }
 
+bool isAccented(const SplashConstellation& placement) {
+    return placement.key == "pisces" || placement.key == "aquarius";
+}
+
+double constellationEmphasis(const SplashConstellation& placement, double twinkle) {
+    return 0.25 + 0.1 * std::sin(placement.phase + kTwoPi * twinkle);
+}
+
+double brightestTwinkle(const SplashConstellation& placement) {
+    const double t = (std::numbers::pi / 2 - placement.phase) / kTwoPi;
+    return t - std::floor(t);
+}
+
 double magnitudeToOpacity(double magnitude) {
     double mc = std::clamp(magnitude, 0.0, 5.5);
     return 0.4 + 0.6 * (5.5 - mc) / 5.5;
@@ -286,7 +299,7 @@ struct PlacedFigure {
 }  // namespace
 
 void paintConstellations(QPainter& painter, QSizeF size, const std::vector<SplashConstellation>& placements, double t,
-                         double q, PaintPass pass) {
+                         double q, PaintPass pass, ConstellationParts parts) {
     PassPainter pen{painter, pass};
     double w = size.width();
     double l = (std::sin(kTwoPi * q) + 1.0) / 2.0;
@@ -304,10 +317,10 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
         if (!figure)
             continue;
         const ConstellationPattern& pattern = *figure->pattern;
-        double e = 0.25 + 0.1 * std::sin(placement.phase + kTwoPi * t);
+        double e = constellationEmphasis(placement, t);
         bool isPisces = placement.key == "pisces";
         bool isAquarius = placement.key == "aquarius";
-        bool accented = isPisces || isAquarius;
+        bool accented = isAccented(placement);
         QColor accent;
         double k = 0.0;
         if (isPisces) {
@@ -320,12 +333,14 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
         if (accented)
             e *= 0.6 + 0.4 * k;
 
-        if (accented) {
+        if (accented && parts != ConstellationParts::figures) {
             double hh = figure->box * (0.6 + 0.4 * k);
             for (int n = 3; n >= 0; --n) {
                 pen.circle(figure->origin, (1 + 0.3 * n) * hh, withAlpha(accent, 0.08 * k / (n + 1)), 0.4 * hh);
             }
         }
+        if (parts == ConstellationParts::accentGlows)
+            continue;
 
         int starCount = static_cast<int>(pattern.stars.size());
         for (const StarConnection& line : pattern.connections) {
