@@ -90,10 +90,8 @@ void drawNumeral(QPainter& painter, QPointF centre, double r, const SplashMoon& 
     painter.drawImage(centre - QPointF(picture.width() / 2.0, picture.height() / 2.0), picture);
     painter.restore();
 
+    // The rim's disc is the numeral's clip: drawn over the moon, it needs no clip of its own.
     painter.save();
-    QPainterPath clip;
-    clip.addEllipse(centre, 0.95 * r, 0.95 * r);
-    painter.setClipPath(clip);
     QRadialGradient rim(centre, 0.95 * r);
     rim.setColorAt(0.0, Qt::transparent);
     rim.setColorAt(0.65, Qt::transparent);

@@ -233,18 +233,33 @@ void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
         SplashSoftLayer::upscaleTwice(backdropHalf_, backdropCache_.rect(), backdropCache_);
         backdropKey_ = backdropKey;
     }
-    painter.drawImage(0, 0, backdropCache_);
-    splash::paintDistantSun(painter, size, starTwinkle_.value(), splash::SunParts::rays);
+    // The rays turn a tenth of a radian a second: redrawn over a copy of the backdrop twenty times a second,
+    // a step moves their faint edges by less than a pixel within a hundred pixels of the sun.
+    const double raysKey = frameKey(starTwinkle_.value(), 60);
+    if (backdropWithRays_.size() != canvas || raysBackdropKey_ != backdropKey || raysKey_ != raysKey) {
+        if (backdropWithRays_.size() != canvas)
+            backdropWithRays_ = QImage(canvas, QImage::Format_RGB32);
+        std::memcpy(backdropWithRays_.bits(), backdropCache_.constBits(),
+                    static_cast<std::size_t>(backdropCache_.sizeInBytes()));
+        QPainter layer(&backdropWithRays_);
+        layer.setRenderHint(QPainter::Antialiasing);
+        splash::paintDistantSun(layer, size, raysKey, splash::SunParts::rays);
+        raysBackdropKey_ = backdropKey;
+        raysKey_ = raysKey;
+    }
+    painter.drawImage(0, 0, backdropWithRays_);
 }
 
-void SplashScreen::paintConstellationGlows(QPainter& painter, QSizeF size, double twinkle, double twinkleKey,
-                                           double planetKey) {
+void SplashScreen::paintConstellationGlows(QPainter& painter, QSizeF size, double twinkleKey, double planetKey) {
     // A constellation's halos change only in alpha with its twinkle, in proportion to its emphasis: each is
-    // painted once at its brightest and drawn with its present emphasis as opacity. The two whose colours
-    // follow the planet's light come last in the sky's order and share the layers that are repainted.
+    // painted once at its brightest and drawn with its emphasis as opacity. The two whose colours follow
+    // the planet's light come last in the sky's order and have layers that are repainted; the wide glows
+    // about them change with the planet alone and blur far, so they are painted apart, at a quarter of the
+    // resolution. All are composed into one picture when the rounded twinkle or planet changes.
     const std::vector<SplashConstellation>& placements = scene_.constellations;
     constellationGlows_.resize(placements.size());
     std::vector<SplashConstellation> accented;
+    bool repainted = false;
     for (std::size_t i = 0; i < placements.size(); ++i) {
         const SplashConstellation& placement = placements[i];
         if (splash::isAccented(placement)) {
@@ -252,23 +267,49 @@ void SplashScreen::paintConstellationGlows(QPainter& painter, QSizeF size, doubl
             continue;
         }
         const double brightest = splash::brightestTwinkle(placement);
-        constellationGlows_[i].update(this->size(), {brightest, 0}, [&](QPainter& layer) {
+        repainted |= constellationGlows_[i].update(this->size(), {brightest, 0}, [&](QPainter& layer) {
             splash::paintConstellations(layer, size, {placement}, brightest, 0.0, splash::PaintPass::soft);
         });
-        constellationGlows_[i].draw(painter, splash::constellationEmphasis(placement, twinkle) /
-                                                 splash::constellationEmphasis(placement, brightest));
     }
-    // Their wide glows change with the planet alone and blur far: painted apart, at a quarter resolution.
-    accentGlow_.update(this->size(), {planetKey, 0}, [&](QPainter& layer) {
+    repainted |= accentGlow_.update(this->size(), {planetKey, 0}, [&](QPainter& layer) {
         splash::paintConstellations(layer, size, accented, twinkleKey, planetKey, splash::PaintPass::soft,
                                     splash::ConstellationParts::accentGlows);
     });
-    accentGlow_.draw(painter);
-    accentedConstellationGlow_.update(this->size(), {twinkleKey, planetKey}, [&](QPainter& layer) {
+    repainted |= accentedConstellationGlow_.update(this->size(), {twinkleKey, planetKey}, [&](QPainter& layer) {
         splash::paintConstellations(layer, size, accented, twinkleKey, planetKey, splash::PaintPass::soft,
                                     splash::ConstellationParts::figures);
     });
-    accentedConstellationGlow_.draw(painter);
+
+    if (repainted || constellationGlowKey_ != std::array<double, 2>{twinkleKey, planetKey}) {
+        constellationGlowKey_ = {twinkleKey, planetKey};
+        QRect bounds = accentGlow_.bounds() | accentedConstellationGlow_.bounds();
+        for (const SplashSoftLayer& glow : constellationGlows_)
+            bounds |= glow.bounds();
+        constellationGlowBounds_ = bounds;
+        if (constellationGlow_.width() < bounds.width() || constellationGlow_.height() < bounds.height()) {
+            constellationGlow_ =
+                QImage(bounds.size().expandedTo(constellationGlow_.size()), QImage::Format_ARGB32_Premultiplied);
+        }
+        QPainter layer(&constellationGlow_);
+        layer.setCompositionMode(QPainter::CompositionMode_Source);
+        layer.fillRect(QRect(QPoint(0, 0), bounds.size()), Qt::transparent);
+        layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        layer.translate(-bounds.topLeft());
+        for (std::size_t i = 0; i < placements.size(); ++i) {
+            const SplashConstellation& placement = placements[i];
+            if (splash::isAccented(placement))
+                continue;
+            constellationGlows_[i].draw(
+                layer, splash::constellationEmphasis(placement, twinkleKey) /
+                           splash::constellationEmphasis(placement, splash::brightestTwinkle(placement)));
+        }
+        accentGlow_.draw(layer);
+        accentedConstellationGlow_.draw(layer);
+    }
+    if (!constellationGlowBounds_.isEmpty()) {
+        painter.drawImage(QRectF(constellationGlowBounds_), constellationGlow_,
+                          QRectF(QPointF(0, 0), QSizeF(constellationGlowBounds_.size())));
+    }
 }
 
 void SplashScreen::paintEvent(QPaintEvent*) {
@@ -293,7 +334,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     splash::paintStarClusters(painter, size, scene_.clusters, twinkle);
     splash::paintStarField(painter, size, scene_.stars, twinkle);
     const double constellationTwinkle = frameKey(twinkle, 48), planetKey = frameKey(planet, 150);
-    paintConstellationGlows(painter, size, twinkle, constellationTwinkle, planetKey);
+    paintConstellationGlows(painter, size, constellationTwinkle, planetKey);
     splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet, splash::PaintPass::crisp);
     const double orbitKey = frameKey(orbit, 960), moonTwinkleKey = frameKey(twinkle, 24);
     moonGlowBehind_.update(this->size(), {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
@@ -360,10 +401,18 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     double spread = (10 + 10 * g) * logoSize / 120;
     splash::paintSoftCircle(painter, logoCentre, logoSize / 2 + spread, withAlpha(argb(0xFF7E57C2), glowAlpha),
                             blur / 2);
-    painter.setFont(theme::iconFont(logoSize));
-    painter.setPen(theme::lerp(argb(0xFFB39DDB), Qt::white, 0.5 * g));
-    painter.drawText(QRectF(logoCentre.x() - logoSize, logoCentre.y() - logoSize, 2 * logoSize, 2 * logoSize),
-                     Qt::AlignCenter, theme::icon(theme::icons::stars));
+    const QRectF logoBox(logoCentre.x() - logoSize, logoCentre.y() - logoSize, 2 * logoSize, 2 * logoSize);
+    const QColor logoColor = theme::lerp(argb(0xFFB39DDB), Qt::white, 0.5 * g);
+    logoMask_.keep(logoBox, [&](QPainter& mask) {
+        mask.setFont(theme::iconFont(logoSize));
+        mask.setPen(Qt::white);
+        mask.drawText(logoBox, Qt::AlignCenter, theme::icon(theme::icons::stars));
+    });
+    if (!logoMask_.fill(painter, logoBox, logoColor)) {
+        painter.setFont(theme::iconFont(logoSize));
+        painter.setPen(logoColor);
+        painter.drawText(logoBox, Qt::AlignCenter, theme::icon(theme::icons::stars));
+    }
     y += logoSize + 24 * u;
 
     // Title: capitals with a white band sweeping across.
@@ -386,12 +435,14 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     place.translate(-box.center().x(), -box.center().y());
     QPainterPath placed = place.map(titlePath);
     QRectF placedBox = placed.boundingRect();
+    titleMask_.keep(placedBox, [&](QPainter& mask) { mask.fillPath(placed, Qt::white); });
     double x = 2 * g - 0.5;
     QLinearGradient shimmer(placedBox.topLeft(), placedBox.topRight());
     shimmer.setColorAt(std::clamp(x - 0.3, 0.0, 1.0), argb(0xFFE1BEE7));
     shimmer.setColorAt(std::clamp(x, 0.0, 1.0), Qt::white);
     shimmer.setColorAt(std::clamp(x + 0.3, 0.0, 1.0), argb(0xFFE1BEE7));
-    painter.fillPath(placed, shimmer);
+    if (!titleMask_.fill(painter, placedBox, shimmer))
+        painter.fillPath(placed, shimmer);
     y += titleSize * 1.3 + 64 * u;
 
     // The slot: loading line, or the prompt.

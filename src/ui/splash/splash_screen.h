@@ -13,6 +13,7 @@
 #include "foundation/task_guard.h"
 #include "ui/shell/animation_controller.h"
 #include "ui/splash/splash_scene.h"
+#include "ui/splash/splash_shape_mask.h"
 #include "ui/splash/splash_soft_layer.h"
 
 class QKeyEvent;
@@ -71,7 +72,7 @@ private:
     void navigateToMainMenu();
     void showErrorDialog(const QString& error);
     void paintBackdrop(QPainter& painter, QSizeF size);
-    void paintConstellationGlows(QPainter& painter, QSizeF size, double twinkle, double twinkleKey, double planetKey);
+    void paintConstellationGlows(QPainter& painter, QSizeF size, double twinkleKey, double planetKey);
     void paintForeground(QPainter& painter, QSizeF size);
 
     bool isLoading_ = true;
@@ -102,11 +103,18 @@ private:
     QImage backdropHalf_;
     QImage backdropCache_;
     std::array<double, 2> backdropKey_{-1, -1};
-    // The halos of each constellation whose colours keep still, painted at its brightest and drawn with
-    // its twinkle as opacity (empty for the two that follow the planet's light, which share two layers).
+    // The backdrop with the sun's turning rays over it.
+    QImage backdropWithRays_;
+    std::array<double, 2> raysBackdropKey_{-1, -1};
+    double raysKey_ = -1;
+    // The halos of each constellation whose colours keep still, painted at its brightest (empty for the
+    // two that follow the planet's light, which have two layers of their own), and all of them composed.
     std::vector<SplashSoftLayer> constellationGlows_;
     SplashSoftLayer accentGlow_{SplashSoftLayer::Resolution::quarter};
     SplashSoftLayer accentedConstellationGlow_;
+    QImage constellationGlow_;
+    QRect constellationGlowBounds_;
+    std::array<double, 2> constellationGlowKey_{-1, -1};
     SplashSoftLayer moonGlowBehind_{SplashSoftLayer::Resolution::quarter};
     SplashSoftLayer planetGlow_{SplashSoftLayer::Resolution::quarter};
     SplashSoftLayer planetBody_{SplashSoftLayer::Resolution::full};
@@ -115,6 +123,9 @@ private:
     double vignetteKey_ = -1;
     QPainterPath titlePath_;
     double titlePathScale_ = -1;
+    // The logo's glyph and the title change only their colours from frame to frame: their shapes are kept.
+    SplashShapeMask logoMask_;
+    SplashShapeMask titleMask_;
 
     QWidget* errorDialog_ = nullptr;
     std::function<void()> navigateToMenu_;
