@@ -8,6 +8,7 @@
 
 #include "ui/splash/splash_scene.h"
 
+class QGradient;
 class QPainter;
 
 namespace quorvane::splash {
@@ -24,6 +25,10 @@ enum class PaintPass { all, soft, crisp };
 // A filled circle of radius r softened like a Gaussian mask blur of standard deviation sigma (a crisp
 // circle for sigma 0), in `color` (whose alpha counts).
 void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma);
+
+// Fills the disc of radius r about `centre` with `gradient` as an antialiased ellipse with that brush
+// would, at the painter's composition mode and opacity.
+void paintGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradient& gradient);
 
 void paintNebulae(QPainter& painter, QSizeF size, const std::vector<SplashNebula>& nebulae, double t);
 // The distant sun: its slowly pulsing glow (the wide haze, and the flares and disc), its turning rays, or

@@ -99,8 +99,7 @@ void drawNumeral(QPainter& painter, QPointF centre, double r, const SplashMoon& 
     rim.setColorAt(1.0, withAlpha(c, 0.18 * intensity));
     painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(rim);
-    painter.drawEllipse(centre, 0.95 * r, 0.95 * r);
+    paintGradientDisc(painter, centre, 0.95 * r, rim);
     painter.restore();
 }
 
@@ -116,8 +115,8 @@ void drawDysnomia(const PassPainter& pen, QPointF centre, double r, double k, do
     rim.setColorAt(0.0, Qt::transparent);
     rim.setColorAt(0.85, Qt::transparent);
     rim.setColorAt(1.0, withAlpha(argb(0xFF8B0000), 0.6 * k * m));
-    painter.setBrush(rim);
-    painter.drawEllipse(centre, 1.02 * r, 1.02 * r);
+    painter.setPen(Qt::NoPen);
+    paintGradientDisc(painter, centre, 1.02 * r, rim);
     paintSoftCircle(painter, centre + QPointF(-0.3 * r, -0.3 * r), 0.15 * r, withAlpha(argb(0xFF330000), 0.4 * k * m),
                     0.1 * r);
 }
@@ -159,8 +158,7 @@ void paintPlanet(QPainter& painter, QSizeF size, double q, PaintPass pass) {
     body.setColorAt(0.5, f2);
     body.setColorAt(1.0, f3);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(body);
-    painter.drawEllipse(p, r, r);
+    paintGradientDisc(painter, p, r, body);
 
     Random spots(42);
     QColor spotColor = withAlpha(lerp(argb(0xFF1A0F2E), argb(0xFFCE93D8), c), 0.3 - 0.15 * c);
@@ -255,8 +253,7 @@ void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<Splash
         body.setColorAt(0.7, c);
         body.setColorAt(1.0, lerp(c, Qt::black, 0.3));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(body);
-        painter.drawEllipse(at, r, r);
+        paintGradientDisc(painter, at, r, body);
         paintSoftCircle(painter, at + QPointF(-0.35 * r, -0.35 * r), 0.25 * r, withAlpha(Qt::white, 0.8 * k * m),
                         0.2 * r);
         if (k > 0.75 && !pose.behind && !moon.numeral.empty())

@@ -36,6 +36,47 @@ void paintGradientLine(QPainter& painter, QPointF from, QPointF to, double width
 
 }  // namespace
 
+void paintGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradient& gradient) {
+    const QTransform transform = painter.transform();
+    QPaintDevice* device = painter.device();
+    if (transform.type() > QTransform::TxScale || device == nullptr) {
+        painter.setBrush(gradient);
+        painter.drawEllipse(centre, radius, radius);
+        return;
+    }
+    const QRectF square(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    const QRect box = transform.mapRect(square)
+                          .toAlignedRect()
+                          .adjusted(-1, -1, 1, 1)
+                          .intersected(QRect(0, 0, device->width(), device->height()));
+    if (box.isEmpty())
+        return;
+    // The disc's coverage in white on a picture of its box, then the gradient through it: the raster
+    // engine fetches a gradient span by span, and the outline of an antialiased disc breaks each row into
+    // many short spans, where the box has one a row.
+    static QImage picture;
+    if (picture.width() < box.width() || picture.height() < box.height())
+        picture = QImage(box.size().expandedTo(picture.size()), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter disc(&picture);
+        disc.setCompositionMode(QPainter::CompositionMode_Source);
+        disc.fillRect(QRect(QPoint(0, 0), box.size()), Qt::transparent);
+        disc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        disc.setTransform(transform * QTransform::fromTranslate(-box.x(), -box.y()));
+        disc.setRenderHint(QPainter::Antialiasing, painter.testRenderHint(QPainter::Antialiasing));
+        disc.setPen(Qt::NoPen);
+        disc.setBrush(Qt::white);
+        disc.drawEllipse(centre, radius, radius);
+        disc.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        disc.setRenderHint(QPainter::Antialiasing, false);
+        disc.fillRect(transform.inverted().mapRect(QRectF(box)), gradient);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(box.topLeft(), picture, QRect(QPoint(0, 0), box.size()));
+    painter.restore();
+}
+
 namespace {
 
 // The gradient form of a soft circle: the profile of a blurred disc, half the complementary error function
@@ -51,8 +92,8 @@ void paintBlurredDisc(QPainter& painter, QPointF centre, double radius, const QC
         double a = std::min(peak, 0.5 * std::erfc((d - radius) / (sigma * std::numbers::sqrt2)));
         gradient.setColorAt(static_cast<double>(k) / kStops, scaledAlpha(color, a));
     }
-    painter.setBrush(gradient);
-    painter.drawEllipse(centre, outer, outer);
+    painter.setPen(Qt::NoPen);
+    paintGradientDisc(painter, centre, outer, gradient);
 }
 
 // Soft circles are blitted from pictures made once per colour and shape: hundreds of them are painted every
@@ -221,8 +262,7 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
     disc.setColorAt(0.7, argb(0xFFFFEB3B));
     disc.setColorAt(1.0, argb(0xFFFF9800));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(disc);
-    painter.drawEllipse(c, u, u);
+    paintGradientDisc(painter, c, u, disc);
 
     paintSoftCircle(painter, c, 0.4 * u, withAlpha(Qt::white, 0.95 * p), 0.2 * u);
 }
