@@ -305,11 +305,15 @@ void SplashScreen::paintConstellationGlows(QPainter& painter, QSizeF size, doubl
         }
         accentGlow_.draw(layer);
         accentedConstellationGlow_.draw(layer);
+        layer.end();
+        // Drawn as a whole picture, which the raster engine blends in one go.
+        constellationGlowKept_ = bounds.isEmpty()
+                                     ? QImage()
+                                     : QImage(constellationGlow_.bits(), bounds.width(), bounds.height(),
+                                              constellationGlow_.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
     }
-    if (!constellationGlowBounds_.isEmpty()) {
-        painter.drawImage(QRectF(constellationGlowBounds_), constellationGlow_,
-                          QRectF(QPointF(0, 0), QSizeF(constellationGlowBounds_.size())));
-    }
+    if (!constellationGlowBounds_.isEmpty())
+        painter.drawImage(QPointF(constellationGlowBounds_.topLeft()), constellationGlowKept_);
 }
 
 void SplashScreen::paintEvent(QPaintEvent*) {

@@ -113,6 +113,7 @@ private:
     SplashSoftLayer accentGlow_{SplashSoftLayer::Resolution::quarter};
     SplashSoftLayer accentedConstellationGlow_;
     QImage constellationGlow_;
+    QImage constellationGlowKept_;  // its part that holds the bounds
     QRect constellationGlowBounds_;
     std::array<double, 2> constellationGlowKey_{-1, -1};
     SplashSoftLayer moonGlowBehind_{SplashSoftLayer::Resolution::quarter};

@@ -35,12 +35,28 @@ bool SplashShapeMask::fill(QPainter& painter, const QRectF& box, const QBrush& b
         fill.setCompositionMode(QPainter::CompositionMode_Source);
         fill.translate(-origin_);
         fill.fillRect(QRect(origin_, mask_.size()), brush);
-        fill.setCompositionMode(QPainter::CompositionMode_DestinationIn);
-        fill.resetTransform();
-        fill.drawImage(0, 0, mask_);
     }
-    painter.drawImage(origin_, filled_);
+    keepCovered(filled_, mask_);
+    painter.drawImage(QPointF(origin_), filled_);
     return true;
+}
+
+void SplashShapeMask::keepCovered(QImage& picture, const QImage& coverage) {
+    for (int y = 0; y < picture.height(); ++y) {
+        auto* line = reinterpret_cast<quint32*>(picture.scanLine(y));
+        const auto* alphas = reinterpret_cast<const quint32*>(coverage.constScanLine(y));
+        for (int x = 0; x < picture.width(); ++x) {
+            const quint32 a = alphas[x] >> 24;
+            if (a == 255)
+                continue;
+            // Both channel pairs times a / 255, rounded, as the raster engine does.
+            quint32 rb = (line[x] & 0x00FF00FFu) * a;
+            rb = ((rb + ((rb >> 8) & 0x00FF00FFu) + 0x00800080u) >> 8) & 0x00FF00FFu;
+            quint32 ag = ((line[x] >> 8) & 0x00FF00FFu) * a;
+            ag = (ag + ((ag >> 8) & 0x00FF00FFu) + 0x00800080u) & 0xFF00FF00u;
+            line[x] = rb | ag;
+        }
+    }
 }
 
 }  // namespace quorvane

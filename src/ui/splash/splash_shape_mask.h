@@ -23,6 +23,11 @@ public:
     // which the kept coverage would not match the shape.
     bool fill(QPainter& painter, const QRectF& box, const QBrush& brush);
 
+    // Scales every pixel of `picture` by the alpha of the same pixel of `coverage` (as the Destination In
+    // composition does), over the size of `picture`, which `coverage` must hold. The raster engine hands
+    // such a blend of a hundred rows or more to its thread pool, which costs more than the blend.
+    static void keepCovered(QImage& picture, const QImage& coverage);
+
 private:
     QRectF box_;
     QPoint origin_;

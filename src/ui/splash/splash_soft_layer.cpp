@@ -134,6 +134,16 @@ bool SplashSoftLayer::update(QSize canvas, Key key, const std::function<void(QPa
     canvas_ = canvas;
     key_ = key;
     bounds_ = {};
+    kept_ = QImage();
+    repaint(canvas, paint);
+    if (!bounds_.isEmpty()) {
+        kept_ = QImage(image_.bits(), bounds_.width(), bounds_.height(), image_.bytesPerLine(),
+                       QImage::Format_ARGB32_Premultiplied);
+    }
+    return true;
+}
+
+void SplashSoftLayer::repaint(QSize canvas, const std::function<void(QPainter&)>& paint) {
     switch (resolution_) {
         case Resolution::half: {
             QImage& half = softLayerScratch(2);
@@ -146,7 +156,7 @@ bool SplashSoftLayer::update(QSize canvas, Key key, const std::function<void(QPa
             paintReduced(canvas, 4, paint, quarter);
             const QRect covered = paintedBounds(quarter);
             if (covered.isEmpty())
-                return true;
+                return;
             // Brought to half size first, where only the painted part and the one pixel its filtering
             // reaches beyond it can have colour.
             QImage& half = softLayerScratch(2);
@@ -164,7 +174,7 @@ bool SplashSoftLayer::update(QSize canvas, Key key, const std::function<void(QPa
             paintReduced(canvas, 1, paint, full);
             bounds_ = paintedBounds(full);
             if (bounds_.isEmpty())
-                return true;
+                return;
             holdAtLeast(image_, bounds_.size());
             for (int y = 0; y < bounds_.height(); ++y) {
                 std::memcpy(image_.scanLine(y), full.constScanLine(bounds_.y() + y) + 4 * bounds_.x(),
@@ -173,7 +183,6 @@ bool SplashSoftLayer::update(QSize canvas, Key key, const std::function<void(QPa
             break;
         }
     }
-    return true;
 }
 
 void SplashSoftLayer::keepUpscaled(const QImage& reduced, QSize canvas) {
@@ -195,7 +204,7 @@ void SplashSoftLayer::draw(QPainter& painter, double opacity) const {
         return;
     const double before = painter.opacity();
     painter.setOpacity(before * opacity);
-    painter.drawImage(QRectF(bounds_), image_, QRectF(QPointF(0, 0), QSizeF(bounds_.size())));
+    painter.drawImage(QPointF(bounds_.topLeft()), kept_);
     painter.setOpacity(before);
 }
 

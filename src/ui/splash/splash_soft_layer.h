@@ -49,9 +49,12 @@ private:
     // Brings the painted part of `reduced` (the canvas at half resolution) to full size into the kept
     // picture.
     void keepUpscaled(const QImage& reduced, QSize canvas);
+    void repaint(QSize canvas, const std::function<void(QPainter&)>& paint);
 
     Resolution resolution_;
     QImage image_;
+    QImage kept_;  // the part of image_ that bounds hold, drawn as a whole picture (which the raster engine blends in
+                   // one go)
     QRect bounds_;
     QSize canvas_;
     Key key_{-1, -1};
