@@ -143,9 +143,10 @@ void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QCo
     }
     const int ratio32 = std::max(1, static_cast<int>(std::lround(sigma / radius * 32)));
     const double outer = radius * (1.0 + 2.0 * ratio32 / 32.0);
-    // The smallest power-of-two picture at least as large as the circle on screen (up to 256 px; larger
-    // circles are soft enough to be drawn enlarged).
-    const double onScreen = 2.0 * outer * std::max(1.0, painter.transform().m11());
+    // The smallest power-of-two picture at least as large as the circle on the device (up to 256 px; larger
+    // circles are soft enough to be drawn enlarged). On a layer of reduced resolution that is the reduced
+    // size: a larger picture would only be sampled sparsely, and cost more to make.
+    const double onScreen = 2.0 * outer * std::abs(painter.transform().m11());
     int side = 8;
     while (side < onScreen + 2 && side < kSpriteMaxSide)
         side *= 2;
