@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -18,10 +19,6 @@ namespace {
 using theme::argb;
 using theme::lerp;
 using theme::withAlpha;
-
-QColor scaledAlpha(QColor color, double factor) {
-    return withAlpha(color, color.alphaF() * factor);
-}
 
 // A gradient line between two points, with the stops given in order.
 void paintGradientLine(QPainter& painter, QPointF from, QPointF to, double width,
@@ -81,19 +78,53 @@ namespace {
 
 // The gradient form of a soft circle: the profile of a blurred disc, half the complementary error function
 // across the rim, capped by the peak a disc small against the blur still reaches at its centre. Two sigma
-// outside the rim about 2 % of the colour is left: the fade ends there.
-void paintBlurredDisc(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma) {
-    double outer = radius + 2.0 * sigma;
-    double peak = 1.0 - std::exp(-(radius * radius) / (2.0 * sigma * sigma));
-    QRadialGradient gradient(centre, outer);
+// outside the rim about 2 % of the colour is left: the fade ends there. The profile runs linearly between
+// eleven stops, as a radial gradient with those stops would; it is written pixel by pixel, many times
+// faster than the raster engine fills a gradient, with the rim's pixels covered by their share.
+void fillBlurredDisc(QImage& picture, QPointF centre, double radius, QRgb rgb, double sigma) {
+    const double outer = radius + 2.0 * sigma;
+    const double peak = 1.0 - std::exp(-(radius * radius) / (2.0 * sigma * sigma));
     constexpr int kStops = 10;
+    std::array<double, kStops + 2> alphas{};
     for (int k = 0; k <= kStops; ++k) {
-        double d = outer * k / kStops;
-        double a = std::min(peak, 0.5 * std::erfc((d - radius) / (sigma * std::numbers::sqrt2)));
-        gradient.setColorAt(static_cast<double>(k) / kStops, scaledAlpha(color, a));
+        const double d = outer * k / kStops;
+        alphas[static_cast<std::size_t>(k)] =
+            std::min(peak, 0.5 * std::erfc((d - radius) / (sigma * std::numbers::sqrt2)));
     }
-    painter.setPen(Qt::NoPen);
-    paintGradientDisc(painter, centre, outer, gradient);
+    alphas[kStops + 1] = alphas[kStops];
+    const double reach = (outer + 0.5) * (outer + 0.5);
+    auto pixelAt = [&](double dx, double dy) -> QRgb {
+        const double squared = dx * dx + dy * dy;
+        if (squared >= reach)
+            return 0;
+        const double distance = std::sqrt(squared);
+        const double coverage = std::min(outer - distance + 0.5, 1.0);
+        const double at = std::min(distance / outer, 1.0) * kStops;
+        const int stop = static_cast<int>(at);
+        const double between = at - stop;
+        const double a = coverage * (alphas[static_cast<std::size_t>(stop)] * (1.0 - between) +
+                                     alphas[static_cast<std::size_t>(stop) + 1] * between);
+        auto channel = [a](int value) { return static_cast<int>(value * a + 0.5); };
+        return qRgba(channel(qRed(rgb)), channel(qGreen(rgb)), channel(qBlue(rgb)), channel(255));
+    };
+    // The picture is symmetric about its centre when that lies on a pixel corner: each pixel of the top
+    // left quarter gives four.
+    const int width = picture.width(), height = picture.height();
+    const bool symmetric = width == height && width % 2 == 0 && centre == QPointF(width / 2.0, height / 2.0);
+    for (int y = 0; y < (symmetric ? height / 2 : height); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        auto* mirrored = reinterpret_cast<QRgb*>(picture.scanLine(height - 1 - y));
+        const double dy = y + 0.5 - centre.y();
+        for (int x = 0; x < (symmetric ? width / 2 : width); ++x) {
+            const QRgb pixel = pixelAt(x + 0.5 - centre.x(), dy);
+            line[x] = pixel;
+            if (symmetric) {
+                line[width - 1 - x] = pixel;
+                mirrored[x] = pixel;
+                mirrored[width - 1 - x] = pixel;
+            }
+        }
+    }
 }
 
 // Soft circles are blitted from pictures made once per colour and shape: hundreds of them are painted every
@@ -119,13 +150,7 @@ const QImage& softCircleSprite(QRgb rgb, int ratio32, int side) {
     const double ratio = ratio32 / 32.0;
     const double radius = (side / 2.0 - 1.0) / (1.0 + 2.0 * ratio);
     QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
-    sprite.fill(Qt::transparent);
-    QPainter painter(&sprite);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    paintBlurredDisc(painter, QPointF(side / 2.0, side / 2.0), radius, QColor::fromRgb(rgb & 0xFFF8F8F8u),
-                     radius * ratio);
-    painter.end();
+    fillBlurredDisc(sprite, QPointF(side / 2.0, side / 2.0), radius, rgb & 0xFFF8F8F8u, radius * ratio);
     bytes += sprite.sizeInBytes();
     return sprites.emplace(key, std::move(sprite)).first->second;
 }
