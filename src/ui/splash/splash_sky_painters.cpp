@@ -293,16 +293,62 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
     paintSoftCircle(painter, c, 0.4 * u, withAlpha(Qt::white, 0.95 * p), 0.2 * u);
 }
 
+namespace {
+
+// A star's two halos at full brightness, painted once where the star stands (its picture keeps the star's
+// place within a pixel), so that each frame blits one picture at the star's brightness as opacity where it
+// drew two scaled ones. Kept per place, size and colour; a new canvas size makes new ones.
+struct StarHalos {
+    QImage picture;
+    QPoint origin;
+};
+
+const StarHalos& starHalos(QPointF at, double size, const QColor& color) {
+    static std::unordered_map<quint64, StarHalos> kept;
+    const quint64 key = (static_cast<quint64>(std::llround(at.x() * 64) & 0xFFFFF) << 44) |
+                        (static_cast<quint64>(std::llround(at.y() * 64) & 0xFFFFF) << 24) |
+                        (static_cast<quint64>(std::llround(size * 256) & 0xFFF) << 12) |
+                        static_cast<quint64>(color.rgb() & 0xFFF);
+    if (auto it = kept.find(key); it != kept.end())
+        return it->second;
+    if (kept.size() > 4096)
+        kept.clear();
+    const double reach = 7 * size * 1.1 + 2;  // the wider halo's fade, and its picture's rim
+    const QRect box = QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+    QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-box.topLeft());
+    paintSoftCircle(painter, at, 3 * size, withAlpha(color, 0.2), 2 * size);
+    paintSoftCircle(painter, at, 1.5 * size, withAlpha(color, 0.5), size);
+    painter.end();
+    return kept.emplace(key, StarHalos{std::move(picture), box.topLeft()}).first->second;
+}
+
+}  // namespace
+
 void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double t, PaintPass pass) {
     PassPainter pen{painter, pass};
     QColor violet = argb(0xFFB388FF);
+    const double opacity = painter.opacity();
+    // Scaled (as in the exit's zoom), the halos are painted as they are.
+    const bool blit = painter.transform().type() <= QTransform::TxTranslate;
     for (const SplashStar& star : stars) {
         double s = std::sin(kTwoPi * star.twinkleSpeed * t + star.twinklePhase);
         QColor k = lerp(Qt::white, violet, star.tint);
         double a = star.brightness * (0.3 + 0.7 * (s + 1) / 2);
         QPointF at(star.x * size.width(), star.y * size.height());
-        pen.circle(at, 3 * star.size, withAlpha(k, 0.2 * a), 2 * star.size);
-        pen.circle(at, 1.5 * star.size, withAlpha(k, 0.5 * a), star.size);
+        if (pen.soft() && blit) {
+            const StarHalos& halos = starHalos(at, star.size, k);
+            painter.setOpacity(opacity * a);
+            painter.drawImage(QPointF(halos.origin), halos.picture);
+            painter.setOpacity(opacity);
+        } else {
+            pen.circle(at, 3 * star.size, withAlpha(k, 0.2 * a), 2 * star.size);
+            pen.circle(at, 1.5 * star.size, withAlpha(k, 0.5 * a), star.size);
+        }
         pen.circle(at, 0.5 * star.size, withAlpha(k, a), 0);
     }
 }
