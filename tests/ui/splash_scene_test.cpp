@@ -175,7 +175,7 @@ QImage paintedPicture(QSize size, const std::function<void(QPainter&)>& paint) {
     return image;
 }
 
-TEST(SplashPaintersTest, APlainConstellationsHalosScaleWithItsEmphasisAlone) {
+TEST(SplashPaintersTest, APlainConstellationsHalosAndFigureScaleWithItsEmphasisAlone) {
     Random random(11);
     SplashScene scene = SplashScene::generate(random);
     const QSize size(640, 360);
@@ -184,19 +184,21 @@ TEST(SplashPaintersTest, APlainConstellationsHalosScaleWithItsEmphasisAlone) {
             continue;
         const double brightest = splash::brightestTwinkle(placement);
         EXPECT_NEAR(splash::constellationEmphasis(placement, brightest), 0.35, 1e-9) << placement.key;
-        auto halos = [&](double twinkle, double planet) {
-            return paintedPicture(size, [&](QPainter& painter) {
-                splash::paintConstellations(painter, size, {placement}, twinkle, planet, splash::PaintPass::soft);
+        for (splash::PaintPass pass : {splash::PaintPass::soft, splash::PaintPass::crisp}) {
+            auto painted = [&](double twinkle, double planet) {
+                return paintedPicture(size, [&](QPainter& painter) {
+                    splash::paintConstellations(painter, size, {placement}, twinkle, planet, pass);
+                });
+            };
+            // At any twinkle and any light of the planet: the brightest picture with the emphasis as opacity.
+            const double twinkle = brightest + 0.4, planet = 0.7;
+            const QImage scaled = paintedPicture(size, [&](QPainter& painter) {
+                painter.setOpacity(splash::constellationEmphasis(placement, twinkle) / 0.35);
+                painter.drawImage(0, 0, painted(brightest, 0.0));
             });
-        };
-        // At any twinkle and any light of the planet: the brightest halos with the emphasis as opacity.
-        const double twinkle = brightest + 0.4, planet = 0.7;
-        const QImage scaled = paintedPicture(size, [&](QPainter& painter) {
-            painter.setOpacity(splash::constellationEmphasis(placement, twinkle) / 0.35);
-            painter.drawImage(0, 0, halos(brightest, 0.0));
-        });
-        // Overlapping halos compose a little differently once scaled together: a few steps at most.
-        EXPECT_LE(largestPixelDifference(halos(twinkle, planet), scaled), 6) << placement.key;
+            // Overlapping parts compose a little differently once scaled together: a few steps at most.
+            EXPECT_LE(largestPixelDifference(painted(twinkle, planet), scaled), 6) << placement.key;
+        }
     }
 }
 

@@ -316,6 +316,34 @@ void SplashScreen::paintConstellationGlows(QPainter& painter, QSizeF size, doubl
         painter.drawImage(QPointF(constellationGlowBounds_.topLeft()), constellationGlowKept_);
 }
 
+void SplashScreen::paintConstellationFigures(QPainter& painter, QSizeF size, double twinkle, double planet) {
+    // The lines and stars of a constellation whose colours keep still also change only in alpha with its
+    // emphasis: each figure is painted once at its brightest, at full resolution, and drawn with its
+    // emphasis as opacity. Scaled (as in the exit's zoom), and for the two that follow the planet's light,
+    // the figures are painted as they are.
+    const std::vector<SplashConstellation>& placements = scene_.constellations;
+    if (painter.transform().type() > QTransform::TxTranslate) {
+        splash::paintConstellations(painter, size, placements, twinkle, planet, splash::PaintPass::crisp);
+        return;
+    }
+    constellationFigures_.resize(placements.size(), SplashSoftLayer(SplashSoftLayer::Resolution::full));
+    std::vector<SplashConstellation> accented;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const SplashConstellation& placement = placements[i];
+        if (splash::isAccented(placement)) {
+            accented.push_back(placement);
+            continue;
+        }
+        const double brightest = splash::brightestTwinkle(placement);
+        constellationFigures_[i].update(this->size(), {brightest, 0}, [&](QPainter& layer) {
+            splash::paintConstellations(layer, size, {placement}, brightest, 0.0, splash::PaintPass::crisp);
+        });
+        constellationFigures_[i].draw(painter, splash::constellationEmphasis(placement, twinkle) /
+                                                   splash::constellationEmphasis(placement, brightest));
+    }
+    splash::paintConstellations(painter, size, accented, twinkle, planet, splash::PaintPass::crisp);
+}
+
 void SplashScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
@@ -339,7 +367,7 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     splash::paintStarField(painter, size, scene_.stars, twinkle);
     const double constellationTwinkle = frameKey(twinkle, 48), planetKey = frameKey(planet, 150);
     paintConstellationGlows(painter, size, constellationTwinkle, planetKey);
-    splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet, splash::PaintPass::crisp);
+    paintConstellationFigures(painter, size, twinkle, planet);
     const double orbitKey = frameKey(orbit, 960), moonTwinkleKey = frameKey(twinkle, 24);
     moonGlowBehind_.update(this->size(), {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
         splash::paintOrbitingMoons(layer, size, scene_.moons, orbitKey, moonTwinkleKey, true, splash::PaintPass::soft);

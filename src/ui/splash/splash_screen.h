@@ -73,6 +73,7 @@ private:
     void showErrorDialog(const QString& error);
     void paintBackdrop(QPainter& painter, QSizeF size);
     void paintConstellationGlows(QPainter& painter, QSizeF size, double twinkleKey, double planetKey);
+    void paintConstellationFigures(QPainter& painter, QSizeF size, double twinkle, double planet);
     void paintForeground(QPainter& painter, QSizeF size);
 
     bool isLoading_ = true;
@@ -110,6 +111,8 @@ private:
     // The halos of each constellation whose colours keep still, painted at its brightest (empty for the
     // two that follow the planet's light, which have two layers of their own), and all of them composed.
     std::vector<SplashSoftLayer> constellationGlows_;
+    // The lines and stars of the same constellations, at full resolution.
+    std::vector<SplashSoftLayer> constellationFigures_;
     SplashSoftLayer accentGlow_{SplashSoftLayer::Resolution::quarter};
     SplashSoftLayer accentedConstellationGlow_;
     QImage constellationGlow_;
