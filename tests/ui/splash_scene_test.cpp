@@ -1,7 +1,9 @@
 #include <QImage>
 #include <QPainter>
+#include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -149,6 +151,129 @@ TEST(SplashPaintersTest, ThePlanetLightsTheLowerLeftCornerAndOnlyThere) {
     painter.end();
     EXPECT_GT(QColor(image.pixel(20, 295)).lightness(), 120);
     EXPECT_LT(QColor(image.pixel(390, 10)).lightness(), 10);
+}
+
+int largestPixelDifference(const QImage& a, const QImage& b) {
+    int largest = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
+                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
+        }
+    }
+    return largest;
+}
+
+// Paints on a transparent picture of the given size with antialiasing.
+QImage paintedPicture(QSize size, const std::function<void(QPainter&)>& paint) {
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    QPainter painter(&image);
+    painter.setRenderHint(QPainter::Antialiasing);
+    paint(painter);
+    return image;
+}
+
+TEST(SplashPaintersTest, APlainConstellationsHalosAndFigureScaleWithItsEmphasisAlone) {
+    Random random(11);
+    SplashScene scene = SplashScene::generate(random);
+    const QSize size(640, 360);
+    for (const SplashConstellation& placement : scene.constellations) {
+        if (splash::isAccented(placement))
+            continue;
+        const double brightest = splash::brightestTwinkle(placement);
+        EXPECT_NEAR(splash::constellationEmphasis(placement, brightest), 0.35, 1e-9) << placement.key;
+        for (splash::PaintPass pass : {splash::PaintPass::soft, splash::PaintPass::crisp}) {
+            auto painted = [&](double twinkle, double planet) {
+                return paintedPicture(size, [&](QPainter& painter) {
+                    splash::paintConstellations(painter, size, {placement}, twinkle, planet, pass);
+                });
+            };
+            // At any twinkle and any light of the planet: the brightest picture with the emphasis as opacity.
+            const double twinkle = brightest + 0.4, planet = 0.7;
+            const QImage scaled = paintedPicture(size, [&](QPainter& painter) {
+                painter.setOpacity(splash::constellationEmphasis(placement, twinkle) / 0.35);
+                painter.drawImage(0, 0, painted(brightest, 0.0));
+            });
+            // Overlapping parts compose a little differently once scaled together: a few steps at most.
+            EXPECT_LE(largestPixelDifference(painted(twinkle, planet), scaled), 6) << placement.key;
+        }
+    }
+}
+
+TEST(SplashPaintersTest, PartsPaintedApartComposeToTheWhole) {
+    Random random(5);
+    SplashScene scene = SplashScene::generate(random);
+    const QSize size(640, 360);
+    std::vector<SplashConstellation> accented;
+    for (const SplashConstellation& placement : scene.constellations) {
+        if (splash::isAccented(placement))
+            accented.push_back(placement);
+    }
+    ASSERT_EQ(accented.size(), 2u);
+    using Parts = splash::ConstellationParts;
+    struct Case {
+        const char* name;
+        std::function<void(QPainter&)> whole, first, second;
+    };
+    const std::vector<Case> cases = {
+        {"accented constellations",
+         [&](QPainter& p) { splash::paintConstellations(p, size, accented, 0.3, 0.1, splash::PaintPass::soft); },
+         [&](QPainter& p) {
+             splash::paintConstellations(p, size, accented, 0.3, 0.1, splash::PaintPass::soft, Parts::accentGlows);
+         },
+         [&](QPainter& p) {
+             splash::paintConstellations(p, size, accented, 0.3, 0.1, splash::PaintPass::soft, Parts::figures);
+         }},
+        {"planet", [&](QPainter& p) { splash::paintPlanet(p, size, 0.4); },
+         [&](QPainter& p) { splash::paintPlanet(p, size, 0.4, splash::PaintPass::soft); },
+         [&](QPainter& p) { splash::paintPlanet(p, size, 0.4, splash::PaintPass::crisp); }},
+    };
+    for (const Case& c : cases) {
+        const QImage whole = paintedPicture(size, c.whole);
+        const QImage first = paintedPicture(size, c.first), second = paintedPicture(size, c.second);
+        const QImage composed = paintedPicture(size, [&](QPainter& painter) {
+            painter.drawImage(0, 0, first);
+            painter.drawImage(0, 0, second);
+        });
+        const QImage nothing = paintedPicture(size, [](QPainter&) {});
+        EXPECT_GT(largestPixelDifference(first, nothing), 0) << c.name;  // each part paints something
+        EXPECT_GT(largestPixelDifference(second, nothing), 0) << c.name;
+        EXPECT_LE(largestPixelDifference(whole, composed), 3) << c.name;
+    }
+}
+
+TEST(SplashPaintersTest, AGradientDiscFillsLikeAnAntialiasedEllipseUnderAnyScaleAndComposition) {
+    QRadialGradient gradient(QPointF(41.3, 37.8), 30);
+    gradient.setColorAt(0.0, QColor(255, 240, 200));
+    gradient.setColorAt(0.6, QColor(40, 120, 255, 200));
+    gradient.setColorAt(1.0, QColor(120, 20, 60, 90));
+    struct Case {
+        double scale;
+        QPainter::CompositionMode mode;
+    };
+    for (Case c : {Case{1.0, QPainter::CompositionMode_SourceOver}, Case{0.5, QPainter::CompositionMode_SourceOver},
+                   Case{1.0, QPainter::CompositionMode_SourceAtop}}) {
+        auto paint = [&](bool asEllipse) {
+            QImage image(120, 100, QImage::Format_ARGB32_Premultiplied);
+            image.fill(QColor(10, 30, 20));
+            QPainter painter(&image);
+            painter.setRenderHint(QPainter::Antialiasing);
+            painter.scale(c.scale, c.scale);
+            painter.setCompositionMode(c.mode);
+            painter.setOpacity(0.8);
+            painter.setPen(Qt::NoPen);
+            if (asEllipse) {
+                painter.setBrush(gradient);
+                painter.drawEllipse(QPointF(45.6, 40.2), 31.3, 31.3);
+            } else {
+                splash::paintGradientDisc(painter, QPointF(45.6, 40.2), 31.3, gradient);
+            }
+            return image;
+        };
+        EXPECT_LE(largestPixelDifference(paint(false), paint(true)), 2) << c.scale << " " << c.mode;
+    }
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #include "ui/splash/splash_soft_layer.h"
 
 #include <QPainter>
+#include <QRadialGradient>
 #include <algorithm>
 #include <cstdlib>
+#include <vector>
 
 #include <gtest/gtest.h>
 
@@ -119,6 +121,67 @@ TEST(SplashSoftLayerTest, RepaintsOnANewKeyOrSizeAndKeepsNothingWhenNothingIsPai
             emptied.draw(painter);
         }
         EXPECT_EQ(canvas.pixel(6, 7), QColor(Qt::black).rgb());
+    }
+}
+
+TEST(SplashSoftLayerTest, PaintedBoundsFindEveryPixelWithAlphaWhereverItLies) {
+    // Pixels about the edges of four-pixel groups and of the rows; only alpha counts.
+    struct Case {
+        std::vector<QPoint> pixels;
+        QRect bounds;
+    };
+    const std::vector<Case> cases = {
+        {{}, QRect()},
+        {{{0, 0}}, QRect(0, 0, 1, 1)},
+        {{{3, 2}}, QRect(3, 2, 1, 1)},
+        {{{4, 5}}, QRect(4, 5, 1, 1)},
+        {{{17, 6}}, QRect(17, 6, 1, 1)},
+        {{{10, 1}, {2, 3}, {12, 3}}, QRect(2, 1, 11, 3)},  // a later row widens both sides
+        {{{9, 0}, {9, 4}, {16, 4}, {1, 6}}, QRect(1, 0, 16, 7)},
+    };
+    for (const Case& c : cases) {
+        QImage image(18, 7, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::transparent);
+        for (QPoint at : c.pixels)
+            image.setPixel(at, qRgba(0, 0, 0, 1));
+        EXPECT_EQ(SplashSoftLayer::paintedBounds(image), c.bounds) << c.pixels.size();
+    }
+}
+
+TEST(SplashSoftLayerTest, AQuarterLayerDrawsLikeItsPictureSmoothlyEnlargedAndFollowsAGrowingPainting) {
+    const QSize canvas(320, 180);
+    SplashSoftLayer layer(SplashSoftLayer::Resolution::quarter);
+    // Soft round glows, as the layer is for, and then a larger one: the kept picture grows with it.
+    auto glows = [](double spread) {
+        return [spread](QPainter& painter) {
+            for (QPointF at : {QPointF(60, 50), QPointF(60 + spread, 110)}) {
+                QRadialGradient glow(at, 40);
+                glow.setColorAt(0, QColor(120, 80, 255, 160));
+                glow.setColorAt(1, Qt::transparent);
+                painter.setPen(Qt::NoPen);
+                painter.setBrush(glow);
+                painter.drawEllipse(at, 40, 40);
+            }
+        };
+    };
+    for (double spread : {20.0, 180.0}) {
+        ASSERT_TRUE(layer.update(canvas, {spread, 0}, glows(spread)));
+        QImage quarter;
+        SplashSoftLayer::paintReduced(canvas, 4, glows(spread), quarter);
+        QImage drawn(canvas, QImage::Format_RGB32), whole(canvas, QImage::Format_RGB32);
+        drawn.fill(QColor(3, 3, 8));
+        whole.fill(QColor(3, 3, 8));
+        {
+            QPainter painter(&drawn);
+            layer.draw(painter, 0.5);
+        }
+        {
+            QPainter painter(&whole);
+            painter.setRenderHint(QPainter::SmoothPixmapTransform);
+            painter.setOpacity(0.5);
+            painter.drawImage(QRectF(QPointF(0, 0), QSizeF(canvas)), quarter);
+        }
+        EXPECT_LE(largestChannelDifference(drawn, whole), 3) << spread;
     }
 }
 

@@ -8,6 +8,7 @@
 
 #include "ui/splash/splash_scene.h"
 
+class QGradient;
 class QPainter;
 
 namespace quorvane::splash {
@@ -25,6 +26,10 @@ enum class PaintPass { all, soft, crisp };
 // circle for sigma 0), in `color` (whose alpha counts).
 void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma);
 
+// Fills the disc of radius r about `centre` with `gradient` as an antialiased ellipse with that brush
+// would, at the painter's composition mode and opacity.
+void paintGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradient& gradient);
+
 void paintNebulae(QPainter& painter, QSizeF size, const std::vector<SplashNebula>& nebulae, double t);
 // The distant sun: its slowly pulsing glow (the wide haze, and the flares and disc), its turning rays, or
 // all of it. Every part of the haze scales its alpha with the pulse alone.
@@ -35,10 +40,22 @@ void paintDistantSun(QPainter& painter, QSizeF size, double twinkle, SunParts pa
 void paintStarClusters(QPainter& painter, QSizeF size, const std::vector<SplashStarCluster>& clusters, double twinkle);
 void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double twinkle,
                     PaintPass pass = PaintPass::all);
+// Which parts of the constellations a painter draws: all of them, only the wide glows about the two whose
+// colours follow the planet's light (soft, and changing with the planet alone), or all but those glows.
+enum class ConstellationParts { all, accentGlows, figures };
 void paintConstellations(QPainter& painter, QSizeF size, const std::vector<SplashConstellation>& placements,
-                         double twinkle, double planet, PaintPass pass = PaintPass::all);
+                         double twinkle, double planet, PaintPass pass = PaintPass::all,
+                         ConstellationParts parts = ConstellationParts::all);
+// Whether a constellation's colours follow the planet's light (Pisces and Aquarius). The soft parts of
+// every other one are its figure's halos alone, whose alpha is in proportion to its emphasis.
+bool isAccented(const SplashConstellation& placement);
+// How strongly a constellation shows at twinkle value t, 0.15 to 0.35, before the planet's light.
+double constellationEmphasis(const SplashConstellation& placement, double twinkle);
+// A twinkle value at which a constellation's emphasis is at its greatest.
+double brightestTwinkle(const SplashConstellation& placement);
 void paintShootingStars(QPainter& painter, QSizeF size, const std::vector<SplashShootingStar>& stars, double t);
-void paintPlanet(QPainter& painter, QSizeF size, double planet);
+// The planet: its glow is the soft pass, its body (with the spots, bands and rim) the crisp one.
+void paintPlanet(QPainter& painter, QSizeF size, double planet, PaintPass pass = PaintPass::all);
 // Paints the moons behind the planet (behind = true) or those in front of it.
 void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<SplashMoon>& moons, double orbit,
                         double twinkle, bool behind, PaintPass pass = PaintPass::all);

@@ -4,11 +4,13 @@
 #include <QRadialGradient>
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <numbers>
 #include <unordered_map>
 
 #include "foundation/random.h"
 #include "ui/splash/splash_painters.h"
+#include "ui/splash/splash_shape_mask.h"
 #include "ui/theme.h"
 
 namespace quorvane::splash {
@@ -23,6 +25,76 @@ using theme::withAlpha;
 QRadialGradient boxGradient(QPointF centre, double half, double ax, double ay) {
     QPointF focus = centre + QPointF(ax * half, ay * half);
     return QRadialGradient(focus, half);
+}
+
+// A disc filled with a radial gradient that stays with its moon: the gradient's square is painted once per
+// moon, kind and quarter pixel of radius (a gradient fill costs the raster engine many times a blit), and
+// each frame fills the disc's own antialiased coverage from it, moved by whole pixels: the gradient sits
+// less than half a pixel from its place, where it changes by about one step of a channel. `make` gives the
+// gradient at full strength for a disc about a centre with a radius; `strength` scales it as opacity.
+void paintKeptGradientDisc(QPainter& painter, QPointF centre, double radius, quint64 key, double strength,
+                           const std::function<QRadialGradient(QPointF, double)>& make) {
+    const QTransform transform = painter.transform();
+    if (transform.type() > QTransform::TxTranslate || radius <= 0.0) {
+        painter.save();
+        painter.setOpacity(painter.opacity() * strength);
+        paintGradientDisc(painter, centre, radius, make(centre, radius));
+        painter.restore();
+        return;
+    }
+    struct KeptSquare {
+        QImage picture;
+        QPointF centre;  // of the disc, in the picture
+    };
+    static std::unordered_map<quint64, KeptSquare> squares;
+    static QImage coverage;
+    const QPointF device = transform.map(centre);
+    const quint64 fullKey = (key << 24) | static_cast<quint64>(std::lround(4 * radius) & 0xFFFFFF);
+    auto kept = squares.find(fullKey);
+    if (kept == squares.end()) {
+        if (squares.size() > 512)
+            squares.clear();
+        const int side = static_cast<int>(std::ceil(2 * radius)) + 6;
+        const QPointF at(side / 2 + device.x() - std::floor(device.x()),
+                         side / 2 + device.y() - std::floor(device.y()));
+        QImage picture(side, side, QImage::Format_ARGB32_Premultiplied);
+        QPainter fill(&picture);
+        fill.setCompositionMode(QPainter::CompositionMode_Source);
+        fill.fillRect(picture.rect(), make(at, radius));
+        fill.end();
+        kept = squares.emplace(fullKey, KeptSquare{std::move(picture), at}).first;
+    }
+    const QImage& picture = kept->second.picture;
+    const QPoint origin(static_cast<int>(std::lround(device.x() - kept->second.centre.x())),
+                        static_cast<int>(std::lround(device.y() - kept->second.centre.y())));
+    if (coverage.width() < picture.width() || coverage.height() < picture.height())
+        coverage = QImage(picture.size().expandedTo(coverage.size()), QImage::Format_ARGB32_Premultiplied);
+    // The disc's coverage in white, then the gradient kept where it covers; drawn as a whole picture, which
+    // the raster engine blends in one go.
+    QImage disc(coverage.bits(), picture.width(), picture.height(), coverage.bytesPerLine(),
+                QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter shape(&disc);
+        shape.setCompositionMode(QPainter::CompositionMode_Source);
+        shape.fillRect(picture.rect(), Qt::transparent);
+        shape.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        shape.setRenderHint(QPainter::Antialiasing, painter.testRenderHint(QPainter::Antialiasing));
+        shape.setPen(Qt::NoPen);
+        shape.setBrush(Qt::white);
+        shape.drawEllipse(device - QPointF(origin), radius, radius);
+    }
+    QImage filled = picture.copy();
+    SplashShapeMask::keepCovered(filled, disc);
+    painter.save();
+    painter.resetTransform();
+    painter.setOpacity(painter.opacity() * strength);
+    painter.drawImage(QPointF(origin), filled);
+    painter.restore();
+}
+
+// Keys of the kept gradient discs: one per moon and kind.
+quint64 keptDiscKey(const SplashMoon& moon, int kind) {
+    return static_cast<quint64>(moon.index) * 4 + static_cast<quint64>(kind);
 }
 
 // The numeral of a moon at full intensity, clipped to the moon's disc, centred in its picture. Every part
@@ -90,23 +162,21 @@ void drawNumeral(QPainter& painter, QPointF centre, double r, const SplashMoon& 
     painter.drawImage(centre - QPointF(picture.width() / 2.0, picture.height() / 2.0), picture);
     painter.restore();
 
+    // The rim's disc is the numeral's clip: drawn over the moon, it needs no clip of its own.
     painter.save();
-    QPainterPath clip;
-    clip.addEllipse(centre, 0.95 * r, 0.95 * r);
-    painter.setClipPath(clip);
-    QRadialGradient rim(centre, 0.95 * r);
-    rim.setColorAt(0.0, Qt::transparent);
-    rim.setColorAt(0.65, Qt::transparent);
-    rim.setColorAt(0.88, withAlpha(c, 0.07 * intensity));
-    rim.setColorAt(1.0, withAlpha(c, 0.18 * intensity));
     painter.setCompositionMode(QPainter::CompositionMode_SourceAtop);
-    painter.setPen(Qt::NoPen);
-    painter.setBrush(rim);
-    painter.drawEllipse(centre, 0.95 * r, 0.95 * r);
+    paintKeptGradientDisc(painter, centre, 0.95 * r, keptDiscKey(moon, 1), intensity, [&](QPointF at, double radius) {
+        QRadialGradient rim(at, radius);
+        rim.setColorAt(0.0, Qt::transparent);
+        rim.setColorAt(0.65, Qt::transparent);
+        rim.setColorAt(0.88, withAlpha(c, 0.07));
+        rim.setColorAt(1.0, withAlpha(c, 0.18));
+        return rim;
+    });
     painter.restore();
 }
 
-void drawDysnomia(const PassPainter& pen, QPointF centre, double r, double k, double m) {
+void drawDysnomia(const PassPainter& pen, const SplashMoon& moon, QPointF centre, double r, double k, double m) {
     QPainter& painter = pen.painter;
     pen.circle(centre, 4 * r, withAlpha(argb(0xFFFF0000), 0.15 * k * m), 3.5 * r);
     pen.circle(centre, 2.5 * r, withAlpha(argb(0xFF8B0000), 0.25 * k * m), 2 * r);
@@ -114,12 +184,13 @@ void drawDysnomia(const PassPainter& pen, QPointF centre, double r, double k, do
     pen.circle(centre, r, argb(0xFF0A0A0A), 0);
     if (!pen.crisp())
         return;
-    QRadialGradient rim(centre, 1.02 * r);
-    rim.setColorAt(0.0, Qt::transparent);
-    rim.setColorAt(0.85, Qt::transparent);
-    rim.setColorAt(1.0, withAlpha(argb(0xFF8B0000), 0.6 * k * m));
-    painter.setBrush(rim);
-    painter.drawEllipse(centre, 1.02 * r, 1.02 * r);
+    paintKeptGradientDisc(painter, centre, 1.02 * r, keptDiscKey(moon, 2), k * m, [](QPointF at, double radius) {
+        QRadialGradient rim(at, radius);
+        rim.setColorAt(0.0, Qt::transparent);
+        rim.setColorAt(0.85, Qt::transparent);
+        rim.setColorAt(1.0, withAlpha(argb(0xFF8B0000), 0.6));
+        return rim;
+    });
     paintSoftCircle(painter, centre + QPointF(-0.3 * r, -0.3 * r), 0.15 * r, withAlpha(argb(0xFF330000), 0.4 * k * m),
                     0.1 * r);
 }
@@ -134,7 +205,7 @@ QPointF planetCentre(QSizeF size) {
     return {0.1 * size.width(), size.height() + 0.4 * planetRadius(size)};
 }
 
-void paintPlanet(QPainter& painter, QSizeF size, double q) {
+void paintPlanet(QPainter& painter, QSizeF size, double q, PaintPass pass) {
     double h = size.height();
     double r = planetRadius(size);
     QPointF p = planetCentre(size);
@@ -145,19 +216,23 @@ void paintPlanet(QPainter& painter, QSizeF size, double q) {
     QColor glow = lerp(argb(0xFF7C4DFF), Qt::white, c);
     double f = 0.8 + 0.4 * c;
 
-    for (int n = 5; n >= 0; --n) {
-        double rn = r * (1 + 0.15 * n);
-        paintSoftCircle(painter, p, rn, withAlpha(glow, (0.03 + 0.05 * c) * f / (n + 1)), 0.3 * rn);
+    const PassPainter pen{painter, pass};
+    if (pen.soft()) {
+        for (int n = 5; n >= 0; --n) {
+            double rn = r * (1 + 0.15 * n);
+            paintSoftCircle(painter, p, rn, withAlpha(glow, (0.03 + 0.05 * c) * f / (n + 1)), 0.3 * rn);
+        }
+        paintSoftCircle(painter, p, 1.05 * r, withAlpha(glow, (0.15 + 0.15 * c) * f), 0.1 * r);
     }
-    paintSoftCircle(painter, p, 1.05 * r, withAlpha(glow, (0.15 + 0.15 * c) * f), 0.1 * r);
+    if (!pen.crisp())
+        return;
 
     QRadialGradient body = boxGradient(p, r, -0.3, -0.3);
     body.setColorAt(0.0, f1);
     body.setColorAt(0.5, f2);
     body.setColorAt(1.0, f3);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(body);
-    painter.drawEllipse(p, r, r);
+    paintGradientDisc(painter, p, r, body);
 
     Random spots(42);
     QColor spotColor = withAlpha(lerp(argb(0xFF1A0F2E), argb(0xFFCE93D8), c), 0.3 - 0.15 * c);
@@ -237,7 +312,7 @@ void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<Splash
         double m = pose.behind ? 0.5 : 1.0;
         QPointF at = pose.centre;
         if (moon.index == kDysnomiaIndex) {
-            drawDysnomia(pen, at, r, k, m);
+            drawDysnomia(pen, moon, at, r, k, m);
             continue;
         }
         const QColor& c = moon.color;
@@ -246,14 +321,14 @@ void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<Splash
         pen.circle(at, 1.3 * r, withAlpha(lerp(c, Qt::white, 0.3), 0.448 * k * m), 0.5 * r);
         if (!pen.crisp())
             continue;
-        QRadialGradient body = boxGradient(at, r, -0.4, -0.4);
-        body.setColorAt(0.0, lerp(c, Qt::white, 0.6));
-        body.setColorAt(0.3, lerp(c, Qt::white, 0.2));
-        body.setColorAt(0.7, c);
-        body.setColorAt(1.0, lerp(c, Qt::black, 0.3));
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(body);
-        painter.drawEllipse(at, r, r);
+        paintKeptGradientDisc(painter, at, r, keptDiscKey(moon, 0), 1.0, [&](QPointF centre, double radius) {
+            QRadialGradient body = boxGradient(centre, radius, -0.4, -0.4);
+            body.setColorAt(0.0, lerp(c, Qt::white, 0.6));
+            body.setColorAt(0.3, lerp(c, Qt::white, 0.2));
+            body.setColorAt(0.7, c);
+            body.setColorAt(1.0, lerp(c, Qt::black, 0.3));
+            return body;
+        });
         paintSoftCircle(painter, at + QPointF(-0.35 * r, -0.35 * r), 0.25 * r, withAlpha(Qt::white, 0.8 * k * m),
                         0.2 * r);
         if (k > 0.75 && !pose.behind && !moon.numeral.empty())

@@ -186,13 +186,20 @@ void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
     const QSize canvas = this->size();
     const QSize halfCanvas((canvas.width() + 1) / 2, (canvas.height() + 1) / 2);
     if (nebulaHalf_.size() != halfCanvas || nebulaKey_ != nebulaKey) {
+        // The nebulae blur over hundreds of pixels: painted at a quarter of the resolution, they are
+        // brought to half size for the backdrop.
+        const QSize quarterCanvas((halfCanvas.width() + 1) / 2, (halfCanvas.height() + 1) / 2);
+        if (nebulaQuarter_.size() != quarterCanvas)
+            nebulaQuarter_ = QImage(quarterCanvas, QImage::Format_RGB32);
+        nebulaQuarter_.fill(argb(kBackground));
+        QPainter layer(&nebulaQuarter_);
+        layer.setRenderHint(QPainter::Antialiasing);
+        layer.scale(0.25, 0.25);
+        splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey);
+        layer.end();
         if (nebulaHalf_.size() != halfCanvas)
             nebulaHalf_ = QImage(halfCanvas, QImage::Format_RGB32);
-        nebulaHalf_.fill(argb(kBackground));
-        QPainter layer(&nebulaHalf_);
-        layer.setRenderHint(QPainter::Antialiasing);
-        layer.scale(0.5, 0.5);
-        splash::paintNebulae(layer, size, scene_.nebulae, nebulaKey);
+        SplashSoftLayer::upscaleTwice(nebulaQuarter_, nebulaHalf_.rect(), nebulaHalf_);
         nebulaKey_ = nebulaKey;
     }
     const std::array<double, 2> backdropKey{nebulaKey, sunKey};
@@ -226,8 +233,115 @@ void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
         SplashSoftLayer::upscaleTwice(backdropHalf_, backdropCache_.rect(), backdropCache_);
         backdropKey_ = backdropKey;
     }
-    painter.drawImage(0, 0, backdropCache_);
-    splash::paintDistantSun(painter, size, starTwinkle_.value(), splash::SunParts::rays);
+    // The rays turn a tenth of a radian a second: redrawn over a copy of the backdrop twenty times a second,
+    // a step moves their faint edges by less than a pixel within a hundred pixels of the sun.
+    const double raysKey = frameKey(starTwinkle_.value(), 60);
+    if (backdropWithRays_.size() != canvas || raysBackdropKey_ != backdropKey || raysKey_ != raysKey) {
+        if (backdropWithRays_.size() != canvas)
+            backdropWithRays_ = QImage(canvas, QImage::Format_RGB32);
+        std::memcpy(backdropWithRays_.bits(), backdropCache_.constBits(),
+                    static_cast<std::size_t>(backdropCache_.sizeInBytes()));
+        QPainter layer(&backdropWithRays_);
+        layer.setRenderHint(QPainter::Antialiasing);
+        splash::paintDistantSun(layer, size, raysKey, splash::SunParts::rays);
+        raysBackdropKey_ = backdropKey;
+        raysKey_ = raysKey;
+    }
+    painter.drawImage(0, 0, backdropWithRays_);
+}
+
+void SplashScreen::paintConstellationGlows(QPainter& painter, QSizeF size, double twinkleKey, double planetKey) {
+    // A constellation's halos change only in alpha with its twinkle, in proportion to its emphasis: each is
+    // painted once at its brightest and drawn with its emphasis as opacity. The two whose colours follow
+    // the planet's light come last in the sky's order and have layers that are repainted; the wide glows
+    // about them change with the planet alone and blur far, so they are painted apart, at a quarter of the
+    // resolution. All are composed into one picture when the rounded twinkle or planet changes.
+    const std::vector<SplashConstellation>& placements = scene_.constellations;
+    constellationGlows_.resize(placements.size());
+    std::vector<SplashConstellation> accented;
+    bool repainted = false;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const SplashConstellation& placement = placements[i];
+        if (splash::isAccented(placement)) {
+            accented.push_back(placement);
+            continue;
+        }
+        const double brightest = splash::brightestTwinkle(placement);
+        repainted |= constellationGlows_[i].update(this->size(), {brightest, 0}, [&](QPainter& layer) {
+            splash::paintConstellations(layer, size, {placement}, brightest, 0.0, splash::PaintPass::soft);
+        });
+    }
+    repainted |= accentGlow_.update(this->size(), {planetKey, 0}, [&](QPainter& layer) {
+        splash::paintConstellations(layer, size, accented, twinkleKey, planetKey, splash::PaintPass::soft,
+                                    splash::ConstellationParts::accentGlows);
+    });
+    repainted |= accentedConstellationGlow_.update(this->size(), {twinkleKey, planetKey}, [&](QPainter& layer) {
+        splash::paintConstellations(layer, size, accented, twinkleKey, planetKey, splash::PaintPass::soft,
+                                    splash::ConstellationParts::figures);
+    });
+
+    if (repainted || constellationGlowKey_ != std::array<double, 2>{twinkleKey, planetKey}) {
+        constellationGlowKey_ = {twinkleKey, planetKey};
+        QRect bounds = accentGlow_.bounds() | accentedConstellationGlow_.bounds();
+        for (const SplashSoftLayer& glow : constellationGlows_)
+            bounds |= glow.bounds();
+        constellationGlowBounds_ = bounds;
+        if (constellationGlow_.width() < bounds.width() || constellationGlow_.height() < bounds.height()) {
+            constellationGlow_ =
+                QImage(bounds.size().expandedTo(constellationGlow_.size()), QImage::Format_ARGB32_Premultiplied);
+        }
+        QPainter layer(&constellationGlow_);
+        layer.setCompositionMode(QPainter::CompositionMode_Source);
+        layer.fillRect(QRect(QPoint(0, 0), bounds.size()), Qt::transparent);
+        layer.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        layer.translate(-bounds.topLeft());
+        for (std::size_t i = 0; i < placements.size(); ++i) {
+            const SplashConstellation& placement = placements[i];
+            if (splash::isAccented(placement))
+                continue;
+            constellationGlows_[i].draw(
+                layer, splash::constellationEmphasis(placement, twinkleKey) /
+                           splash::constellationEmphasis(placement, splash::brightestTwinkle(placement)));
+        }
+        accentGlow_.draw(layer);
+        accentedConstellationGlow_.draw(layer);
+        layer.end();
+        // Drawn as a whole picture, which the raster engine blends in one go.
+        constellationGlowKept_ = bounds.isEmpty()
+                                     ? QImage()
+                                     : QImage(constellationGlow_.bits(), bounds.width(), bounds.height(),
+                                              constellationGlow_.bytesPerLine(), QImage::Format_ARGB32_Premultiplied);
+    }
+    if (!constellationGlowBounds_.isEmpty())
+        painter.drawImage(QPointF(constellationGlowBounds_.topLeft()), constellationGlowKept_);
+}
+
+void SplashScreen::paintConstellationFigures(QPainter& painter, QSizeF size, double twinkle, double planet) {
+    // The lines and stars of a constellation whose colours keep still also change only in alpha with its
+    // emphasis: each figure is painted once at its brightest, at full resolution, and drawn with its
+    // emphasis as opacity. Scaled (as in the exit's zoom), and for the two that follow the planet's light,
+    // the figures are painted as they are.
+    const std::vector<SplashConstellation>& placements = scene_.constellations;
+    if (painter.transform().type() > QTransform::TxTranslate) {
+        splash::paintConstellations(painter, size, placements, twinkle, planet, splash::PaintPass::crisp);
+        return;
+    }
+    constellationFigures_.resize(placements.size(), SplashSoftLayer(SplashSoftLayer::Resolution::full));
+    std::vector<SplashConstellation> accented;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const SplashConstellation& placement = placements[i];
+        if (splash::isAccented(placement)) {
+            accented.push_back(placement);
+            continue;
+        }
+        const double brightest = splash::brightestTwinkle(placement);
+        constellationFigures_[i].update(this->size(), {brightest, 0}, [&](QPainter& layer) {
+            splash::paintConstellations(layer, size, {placement}, brightest, 0.0, splash::PaintPass::crisp);
+        });
+        constellationFigures_[i].draw(painter, splash::constellationEmphasis(placement, twinkle) /
+                                                   splash::constellationEmphasis(placement, brightest));
+    }
+    splash::paintConstellations(painter, size, accented, twinkle, planet, splash::PaintPass::crisp);
 }
 
 void SplashScreen::paintEvent(QPaintEvent*) {
@@ -252,21 +366,21 @@ void SplashScreen::paintEvent(QPaintEvent*) {
     splash::paintStarClusters(painter, size, scene_.clusters, twinkle);
     splash::paintStarField(painter, size, scene_.stars, twinkle);
     const double constellationTwinkle = frameKey(twinkle, 48), planetKey = frameKey(planet, 150);
-    constellationGlow_.update(this->size(), {constellationTwinkle, planetKey}, [&](QPainter& layer) {
-        splash::paintConstellations(layer, size, scene_.constellations, constellationTwinkle, planetKey,
-                                    splash::PaintPass::soft);
-    });
-    constellationGlow_.draw(painter);
-    splash::paintConstellations(painter, size, scene_.constellations, twinkle, planet, splash::PaintPass::crisp);
+    paintConstellationGlows(painter, size, constellationTwinkle, planetKey);
+    paintConstellationFigures(painter, size, twinkle, planet);
     const double orbitKey = frameKey(orbit, 960), moonTwinkleKey = frameKey(twinkle, 24);
     moonGlowBehind_.update(this->size(), {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
         splash::paintOrbitingMoons(layer, size, scene_.moons, orbitKey, moonTwinkleKey, true, splash::PaintPass::soft);
     });
     moonGlowBehind_.draw(painter);
     splash::paintOrbitingMoons(painter, size, scene_.moons, orbit, twinkle, true, splash::PaintPass::crisp);
-    planetLayer_.update(this->size(), {planetKey, 0},
-                        [&](QPainter& layer) { splash::paintPlanet(layer, size, planetKey); });
-    planetLayer_.draw(painter);
+    // The planet's glow is wide and soft, its body crisp but small on the canvas.
+    planetGlow_.update(this->size(), {planetKey, 0},
+                       [&](QPainter& layer) { splash::paintPlanet(layer, size, planetKey, splash::PaintPass::soft); });
+    planetGlow_.draw(painter);
+    planetBody_.update(this->size(), {planetKey, 0},
+                       [&](QPainter& layer) { splash::paintPlanet(layer, size, planetKey, splash::PaintPass::crisp); });
+    planetBody_.draw(painter);
     moonGlowFront_.update(this->size(), {orbitKey, moonTwinkleKey}, [&](QPainter& layer) {
         splash::paintOrbitingMoons(layer, size, scene_.moons, orbitKey, moonTwinkleKey, false, splash::PaintPass::soft);
     });
@@ -319,10 +433,18 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     double spread = (10 + 10 * g) * logoSize / 120;
     splash::paintSoftCircle(painter, logoCentre, logoSize / 2 + spread, withAlpha(argb(0xFF7E57C2), glowAlpha),
                             blur / 2);
-    painter.setFont(theme::iconFont(logoSize));
-    painter.setPen(theme::lerp(argb(0xFFB39DDB), Qt::white, 0.5 * g));
-    painter.drawText(QRectF(logoCentre.x() - logoSize, logoCentre.y() - logoSize, 2 * logoSize, 2 * logoSize),
-                     Qt::AlignCenter, theme::icon(theme::icons::stars));
+    const QRectF logoBox(logoCentre.x() - logoSize, logoCentre.y() - logoSize, 2 * logoSize, 2 * logoSize);
+    const QColor logoColor = theme::lerp(argb(0xFFB39DDB), Qt::white, 0.5 * g);
+    logoMask_.keep(logoBox, [&](QPainter& mask) {
+        mask.setFont(theme::iconFont(logoSize));
+        mask.setPen(Qt::white);
+        mask.drawText(logoBox, Qt::AlignCenter, theme::icon(theme::icons::stars));
+    });
+    if (!logoMask_.fill(painter, logoBox, logoColor)) {
+        painter.setFont(theme::iconFont(logoSize));
+        painter.setPen(logoColor);
+        painter.drawText(logoBox, Qt::AlignCenter, theme::icon(theme::icons::stars));
+    }
     y += logoSize + 24 * u;
 
     // Title: capitals with a white band sweeping across.
@@ -345,12 +467,14 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     place.translate(-box.center().x(), -box.center().y());
     QPainterPath placed = place.map(titlePath);
     QRectF placedBox = placed.boundingRect();
+    titleMask_.keep(placedBox, [&](QPainter& mask) { mask.fillPath(placed, Qt::white); });
     double x = 2 * g - 0.5;
     QLinearGradient shimmer(placedBox.topLeft(), placedBox.topRight());
     shimmer.setColorAt(std::clamp(x - 0.3, 0.0, 1.0), argb(0xFFE1BEE7));
     shimmer.setColorAt(std::clamp(x, 0.0, 1.0), Qt::white);
     shimmer.setColorAt(std::clamp(x + 0.3, 0.0, 1.0), argb(0xFFE1BEE7));
-    painter.fillPath(placed, shimmer);
+    if (!titleMask_.fill(painter, placedBox, shimmer))
+        painter.fillPath(placed, shimmer);
     y += titleSize * 1.3 + 64 * u;
 
     // The slot: loading line, or the prompt.

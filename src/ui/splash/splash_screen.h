@@ -6,12 +6,14 @@
 #include <array>
 #include <functional>
 #include <memory>
+#include <vector>
 
 #include "foundation/clock.h"
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
 #include "ui/shell/animation_controller.h"
 #include "ui/splash/splash_scene.h"
+#include "ui/splash/splash_shape_mask.h"
 #include "ui/splash/splash_soft_layer.h"
 
 class QKeyEvent;
@@ -70,6 +72,8 @@ private:
     void navigateToMainMenu();
     void showErrorDialog(const QString& error);
     void paintBackdrop(QPainter& painter, QSizeF size);
+    void paintConstellationGlows(QPainter& painter, QSizeF size, double twinkleKey, double planetKey);
+    void paintConstellationFigures(QPainter& painter, QSizeF size, double twinkle, double planet);
     void paintForeground(QPainter& painter, QSizeF size);
 
     bool isLoading_ = true;
@@ -93,20 +97,39 @@ private:
     // backdrop holds the nebulae and the sun's glow over the background colour, composed at half
     // resolution (where their blur loses nothing) and brought to full size once per change, so that each
     // frame starts with one opaque copy. The star layers paint every frame from cached sprites.
+    QImage nebulaQuarter_;
     QImage nebulaHalf_;
     double nebulaKey_ = -1;
     QImage hazeHalf_;
     QImage backdropHalf_;
     QImage backdropCache_;
     std::array<double, 2> backdropKey_{-1, -1};
-    SplashSoftLayer constellationGlow_;
-    SplashSoftLayer moonGlowBehind_;
-    SplashSoftLayer planetLayer_{SplashSoftLayer::Resolution::full};
-    SplashSoftLayer moonGlowFront_;
+    // The backdrop with the sun's turning rays over it.
+    QImage backdropWithRays_;
+    std::array<double, 2> raysBackdropKey_{-1, -1};
+    double raysKey_ = -1;
+    // The halos of each constellation whose colours keep still, painted at its brightest (empty for the
+    // two that follow the planet's light, which have two layers of their own), and all of them composed.
+    std::vector<SplashSoftLayer> constellationGlows_;
+    // The lines and stars of the same constellations, at full resolution.
+    std::vector<SplashSoftLayer> constellationFigures_;
+    SplashSoftLayer accentGlow_{SplashSoftLayer::Resolution::quarter};
+    SplashSoftLayer accentedConstellationGlow_;
+    QImage constellationGlow_;
+    QImage constellationGlowKept_;  // its part that holds the bounds
+    QRect constellationGlowBounds_;
+    std::array<double, 2> constellationGlowKey_{-1, -1};
+    SplashSoftLayer moonGlowBehind_{SplashSoftLayer::Resolution::quarter};
+    SplashSoftLayer planetGlow_{SplashSoftLayer::Resolution::quarter};
+    SplashSoftLayer planetBody_{SplashSoftLayer::Resolution::full};
+    SplashSoftLayer moonGlowFront_{SplashSoftLayer::Resolution::quarter};
     QImage vignetteCache_;
     double vignetteKey_ = -1;
     QPainterPath titlePath_;
     double titlePathScale_ = -1;
+    // The logo's glyph and the title change only their colours from frame to frame: their shapes are kept.
+    SplashShapeMask logoMask_;
+    SplashShapeMask titleMask_;
 
     QWidget* errorDialog_ = nullptr;
     std::function<void()> navigateToMenu_;

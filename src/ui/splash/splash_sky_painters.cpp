@@ -3,6 +3,7 @@
 #include <QPainter>
 #include <QRadialGradient>
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 #include <unordered_map>
@@ -19,10 +20,6 @@ using theme::argb;
 using theme::lerp;
 using theme::withAlpha;
 
-QColor scaledAlpha(QColor color, double factor) {
-    return withAlpha(color, color.alphaF() * factor);
-}
-
 // A gradient line between two points, with the stops given in order.
 void paintGradientLine(QPainter& painter, QPointF from, QPointF to, double width,
                        std::initializer_list<std::pair<double, QColor>> stops) {
@@ -36,23 +33,98 @@ void paintGradientLine(QPainter& painter, QPointF from, QPointF to, double width
 
 }  // namespace
 
+void paintGradientDisc(QPainter& painter, QPointF centre, double radius, const QGradient& gradient) {
+    const QTransform transform = painter.transform();
+    QPaintDevice* device = painter.device();
+    if (transform.type() > QTransform::TxScale || device == nullptr) {
+        painter.setBrush(gradient);
+        painter.drawEllipse(centre, radius, radius);
+        return;
+    }
+    const QRectF square(centre.x() - radius, centre.y() - radius, 2 * radius, 2 * radius);
+    const QRect box = transform.mapRect(square)
+                          .toAlignedRect()
+                          .adjusted(-1, -1, 1, 1)
+                          .intersected(QRect(0, 0, device->width(), device->height()));
+    if (box.isEmpty())
+        return;
+    // The disc's coverage in white on a picture of its box, then the gradient through it: the raster
+    // engine fetches a gradient span by span, and the outline of an antialiased disc breaks each row into
+    // many short spans, where the box has one a row.
+    static QImage picture;
+    if (picture.width() < box.width() || picture.height() < box.height())
+        picture = QImage(box.size().expandedTo(picture.size()), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter disc(&picture);
+        disc.setCompositionMode(QPainter::CompositionMode_Source);
+        disc.fillRect(QRect(QPoint(0, 0), box.size()), Qt::transparent);
+        disc.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        disc.setTransform(transform * QTransform::fromTranslate(-box.x(), -box.y()));
+        disc.setRenderHint(QPainter::Antialiasing, painter.testRenderHint(QPainter::Antialiasing));
+        disc.setPen(Qt::NoPen);
+        disc.setBrush(Qt::white);
+        disc.drawEllipse(centre, radius, radius);
+        disc.setCompositionMode(QPainter::CompositionMode_SourceIn);
+        disc.setRenderHint(QPainter::Antialiasing, false);
+        disc.fillRect(transform.inverted().mapRect(QRectF(box)), gradient);
+    }
+    painter.save();
+    painter.resetTransform();
+    painter.drawImage(box.topLeft(), picture, QRect(QPoint(0, 0), box.size()));
+    painter.restore();
+}
+
 namespace {
 
 // The gradient form of a soft circle: the profile of a blurred disc, half the complementary error function
 // across the rim, capped by the peak a disc small against the blur still reaches at its centre. Two sigma
-// outside the rim about 2 % of the colour is left: the fade ends there.
-void paintBlurredDisc(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma) {
-    double outer = radius + 2.0 * sigma;
-    double peak = 1.0 - std::exp(-(radius * radius) / (2.0 * sigma * sigma));
-    QRadialGradient gradient(centre, outer);
+// outside the rim about 2 % of the colour is left: the fade ends there. The profile runs linearly between
+// eleven stops, as a radial gradient with those stops would; it is written pixel by pixel, many times
+// faster than the raster engine fills a gradient, with the rim's pixels covered by their share.
+void fillBlurredDisc(QImage& picture, QPointF centre, double radius, QRgb rgb, double sigma) {
+    const double outer = radius + 2.0 * sigma;
+    const double peak = 1.0 - std::exp(-(radius * radius) / (2.0 * sigma * sigma));
     constexpr int kStops = 10;
+    std::array<double, kStops + 2> alphas{};
     for (int k = 0; k <= kStops; ++k) {
-        double d = outer * k / kStops;
-        double a = std::min(peak, 0.5 * std::erfc((d - radius) / (sigma * std::numbers::sqrt2)));
-        gradient.setColorAt(static_cast<double>(k) / kStops, scaledAlpha(color, a));
+        const double d = outer * k / kStops;
+        alphas[static_cast<std::size_t>(k)] =
+            std::min(peak, 0.5 * std::erfc((d - radius) / (sigma * std::numbers::sqrt2)));
     }
-    painter.setBrush(gradient);
-    painter.drawEllipse(centre, outer, outer);
+    alphas[kStops + 1] = alphas[kStops];
+    const double reach = (outer + 0.5) * (outer + 0.5);
+    auto pixelAt = [&](double dx, double dy) -> QRgb {
+        const double squared = dx * dx + dy * dy;
+        if (squared >= reach)
+            return 0;
+        const double distance = std::sqrt(squared);
+        const double coverage = std::min(outer - distance + 0.5, 1.0);
+        const double at = std::min(distance / outer, 1.0) * kStops;
+        const int stop = static_cast<int>(at);
+        const double between = at - stop;
+        const double a = coverage * (alphas[static_cast<std::size_t>(stop)] * (1.0 - between) +
+                                     alphas[static_cast<std::size_t>(stop) + 1] * between);
+        auto channel = [a](int value) { return static_cast<int>(value * a + 0.5); };
+        return qRgba(channel(qRed(rgb)), channel(qGreen(rgb)), channel(qBlue(rgb)), channel(255));
+    };
+    // The picture is symmetric about its centre when that lies on a pixel corner: each pixel of the top
+    // left quarter gives four.
+    const int width = picture.width(), height = picture.height();
+    const bool symmetric = width == height && width % 2 == 0 && centre == QPointF(width / 2.0, height / 2.0);
+    for (int y = 0; y < (symmetric ? height / 2 : height); ++y) {
+        auto* line = reinterpret_cast<QRgb*>(picture.scanLine(y));
+        auto* mirrored = reinterpret_cast<QRgb*>(picture.scanLine(height - 1 - y));
+        const double dy = y + 0.5 - centre.y();
+        for (int x = 0; x < (symmetric ? width / 2 : width); ++x) {
+            const QRgb pixel = pixelAt(x + 0.5 - centre.x(), dy);
+            line[x] = pixel;
+            if (symmetric) {
+                line[width - 1 - x] = pixel;
+                mirrored[x] = pixel;
+                mirrored[width - 1 - x] = pixel;
+            }
+        }
+    }
 }
 
 // Soft circles are blitted from pictures made once per colour and shape: hundreds of them are painted every
@@ -78,13 +150,7 @@ const QImage& softCircleSprite(QRgb rgb, int ratio32, int side) {
     const double ratio = ratio32 / 32.0;
     const double radius = (side / 2.0 - 1.0) / (1.0 + 2.0 * ratio);
     QImage sprite(side, side, QImage::Format_ARGB32_Premultiplied);
-    sprite.fill(Qt::transparent);
-    QPainter painter(&sprite);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(Qt::NoPen);
-    paintBlurredDisc(painter, QPointF(side / 2.0, side / 2.0), radius, QColor::fromRgb(rgb & 0xFFF8F8F8u),
-                     radius * ratio);
-    painter.end();
+    fillBlurredDisc(sprite, QPointF(side / 2.0, side / 2.0), radius, rgb & 0xFFF8F8F8u, radius * ratio);
     bytes += sprite.sizeInBytes();
     return sprites.emplace(key, std::move(sprite)).first->second;
 }
@@ -102,9 +168,10 @@ void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QCo
     }
     const int ratio32 = std::max(1, static_cast<int>(std::lround(sigma / radius * 32)));
     const double outer = radius * (1.0 + 2.0 * ratio32 / 32.0);
-    // The smallest power-of-two picture at least as large as the circle on screen (up to 256 px; larger
-    // circles are soft enough to be drawn enlarged).
-    const double onScreen = 2.0 * outer * std::max(1.0, painter.transform().m11());
+    // The smallest power-of-two picture at least as large as the circle on the device (up to 256 px; larger
+    // circles are soft enough to be drawn enlarged). On a layer of reduced resolution that is the reduced
+    // size: a larger picture would only be sampled sparsely, and cost more to make.
+    const double onScreen = 2.0 * outer * std::abs(painter.transform().m11());
     int side = 8;
     while (side < onScreen + 2 && side < kSpriteMaxSide)
         side *= 2;
@@ -221,22 +288,67 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
     disc.setColorAt(0.7, argb(0xFFFFEB3B));
     disc.setColorAt(1.0, argb(0xFFFF9800));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(disc);
-    painter.drawEllipse(c, u, u);
+    paintGradientDisc(painter, c, u, disc);
 
     paintSoftCircle(painter, c, 0.4 * u, withAlpha(Qt::white, 0.95 * p), 0.2 * u);
 }
 
+namespace {
+
+// A star's two halos at full brightness, painted once where the star stands (its picture keeps the star's
+// place within a pixel), so that each frame blits one picture at the star's brightness as opacity where it
+// drew two scaled ones. Kept per place, size and colour; a new canvas size makes new ones.
+struct StarHalos {
+    QImage picture;
+    QPoint origin;
+};
+
+const StarHalos& starHalos(QPointF at, double size, const QColor& color) {
+    static std::unordered_map<quint64, StarHalos> kept;
+    const quint64 key = (static_cast<quint64>(std::llround(at.x() * 64) & 0xFFFFF) << 44) |
+                        (static_cast<quint64>(std::llround(at.y() * 64) & 0xFFFFF) << 24) |
+                        (static_cast<quint64>(std::llround(size * 256) & 0xFFF) << 12) |
+                        static_cast<quint64>(color.rgb() & 0xFFF);
+    if (auto it = kept.find(key); it != kept.end())
+        return it->second;
+    if (kept.size() > 4096)
+        kept.clear();
+    const double reach = 7 * size * 1.1 + 2;  // the wider halo's fade, and its picture's rim
+    const QRect box = QRectF(at.x() - reach, at.y() - reach, 2 * reach, 2 * reach).toAlignedRect();
+    QImage picture(box.size(), QImage::Format_ARGB32_Premultiplied);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.translate(-box.topLeft());
+    paintSoftCircle(painter, at, 3 * size, withAlpha(color, 0.2), 2 * size);
+    paintSoftCircle(painter, at, 1.5 * size, withAlpha(color, 0.5), size);
+    painter.end();
+    return kept.emplace(key, StarHalos{std::move(picture), box.topLeft()}).first->second;
+}
+
+}  // namespace
+
 void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double t, PaintPass pass) {
     PassPainter pen{painter, pass};
     QColor violet = argb(0xFFB388FF);
+    const double opacity = painter.opacity();
+    // Scaled (as in the exit's zoom), the halos are painted as they are.
+    const bool blit = painter.transform().type() <= QTransform::TxTranslate;
     for (const SplashStar& star : stars) {
         double s = std::sin(kTwoPi * star.twinkleSpeed * t + star.twinklePhase);
         QColor k = lerp(Qt::white, violet, star.tint);
         double a = star.brightness * (0.3 + 0.7 * (s + 1) / 2);
         QPointF at(star.x * size.width(), star.y * size.height());
-        pen.circle(at, 3 * star.size, withAlpha(k, 0.2 * a), 2 * star.size);
-        pen.circle(at, 1.5 * star.size, withAlpha(k, 0.5 * a), star.size);
+        if (pen.soft() && blit) {
+            const StarHalos& halos = starHalos(at, star.size, k);
+            painter.setOpacity(opacity * a);
+            painter.drawImage(QPointF(halos.origin), halos.picture);
+            painter.setOpacity(opacity);
+        } else {
+            pen.circle(at, 3 * star.size, withAlpha(k, 0.2 * a), 2 * star.size);
+            pen.circle(at, 1.5 * star.size, withAlpha(k, 0.5 * a), star.size);
+        }
         pen.circle(at, 0.5 * star.size, withAlpha(k, a), 0);
     }
 }
@@ -257,6 +369,19 @@ void paintStarClusters(QPainter& painter, QSizeF size, const std::vector<SplashS
                             withAlpha(Qt::white, (0.5 + 0.5 * twinkle) * cluster.brightness * 0.6), 1.0);
         }
     }
+}
+
+bool isAccented(const SplashConstellation& placement) {
+    return placement.key == "pisces" || placement.key == "aquarius";
+}
+
+double constellationEmphasis(const SplashConstellation& placement, double twinkle) {
+    return 0.25 + 0.1 * std::sin(placement.phase + kTwoPi * twinkle);
+}
+
+double brightestTwinkle(const SplashConstellation& placement) {
+    const double t = (std::numbers::pi / 2 - placement.phase) / kTwoPi;
+    return t - std::floor(t);
 }
 
 double magnitudeToOpacity(double magnitude) {
@@ -286,7 +411,7 @@ struct PlacedFigure {
 }  // namespace
 
 void paintConstellations(QPainter& painter, QSizeF size, const std::vector<SplashConstellation>& placements, double t,
-                         double q, PaintPass pass) {
+                         double q, PaintPass pass, ConstellationParts parts) {
     PassPainter pen{painter, pass};
     double w = size.width();
     double l = (std::sin(kTwoPi * q) + 1.0) / 2.0;
@@ -304,10 +429,10 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
         if (!figure)
             continue;
         const ConstellationPattern& pattern = *figure->pattern;
-        double e = 0.25 + 0.1 * std::sin(placement.phase + kTwoPi * t);
+        double e = constellationEmphasis(placement, t);
         bool isPisces = placement.key == "pisces";
         bool isAquarius = placement.key == "aquarius";
-        bool accented = isPisces || isAquarius;
+        bool accented = isAccented(placement);
         QColor accent;
         double k = 0.0;
         if (isPisces) {
@@ -320,12 +445,14 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
         if (accented)
             e *= 0.6 + 0.4 * k;
 
-        if (accented) {
+        if (accented && parts != ConstellationParts::figures) {
             double hh = figure->box * (0.6 + 0.4 * k);
             for (int n = 3; n >= 0; --n) {
                 pen.circle(figure->origin, (1 + 0.3 * n) * hh, withAlpha(accent, 0.08 * k / (n + 1)), 0.4 * hh);
             }
         }
+        if (parts == ConstellationParts::accentGlows)
+            continue;
 
         int starCount = static_cast<int>(pattern.stars.size());
         for (const StarConnection& line : pattern.connections) {
