@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "foundation/random.h"
+#include "image_difference.h"
 #include "ui/splash/constellation_data.h"
 #include "ui/splash/splash_painters.h"
 #include "ui/splash/splash_scene.h"
@@ -153,18 +154,6 @@ TEST(SplashPaintersTest, ThePlanetLightsTheLowerLeftCornerAndOnlyThere) {
     EXPECT_LT(QColor(image.pixel(390, 10)).lightness(), 10);
 }
 
-int largestPixelDifference(const QImage& a, const QImage& b) {
-    int largest = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            QRgb p = a.pixel(x, y), q = b.pixel(x, y);
-            largest = std::max({largest, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)),
-                                std::abs(qBlue(p) - qBlue(q)), std::abs(qAlpha(p) - qAlpha(q))});
-        }
-    }
-    return largest;
-}
-
 // Paints on a transparent picture of the given size with antialiasing.
 QImage paintedPicture(QSize size, const std::function<void(QPainter&)>& paint) {
     QImage image(size, QImage::Format_ARGB32_Premultiplied);
@@ -197,7 +186,7 @@ TEST(SplashPaintersTest, APlainConstellationsHalosAndFigureScaleWithItsEmphasisA
                 painter.drawImage(0, 0, painted(brightest, 0.0));
             });
             // Overlapping parts compose a little differently once scaled together: a few steps at most.
-            EXPECT_LE(largestPixelDifference(painted(twinkle, planet), scaled), 6) << placement.key;
+            EXPECT_LE(largestChannelDifference(painted(twinkle, planet), scaled), 6) << placement.key;
         }
     }
 }
@@ -238,9 +227,9 @@ TEST(SplashPaintersTest, PartsPaintedApartComposeToTheWhole) {
             painter.drawImage(0, 0, second);
         });
         const QImage nothing = paintedPicture(size, [](QPainter&) {});
-        EXPECT_GT(largestPixelDifference(first, nothing), 0) << c.name;  // each part paints something
-        EXPECT_GT(largestPixelDifference(second, nothing), 0) << c.name;
-        EXPECT_LE(largestPixelDifference(whole, composed), 3) << c.name;
+        EXPECT_GT(largestChannelDifference(first, nothing), 0) << c.name;  // each part paints something
+        EXPECT_GT(largestChannelDifference(second, nothing), 0) << c.name;
+        EXPECT_LE(largestChannelDifference(whole, composed), 3) << c.name;
     }
 }
 
@@ -272,7 +261,7 @@ TEST(SplashPaintersTest, AGradientDiscFillsLikeAnAntialiasedEllipseUnderAnyScale
             }
             return image;
         };
-        EXPECT_LE(largestPixelDifference(paint(false), paint(true)), 2) << c.scale << " " << c.mode;
+        EXPECT_LE(largestChannelDifference(paint(false), paint(true)), 2) << c.scale << " " << c.mode;
     }
 }
 

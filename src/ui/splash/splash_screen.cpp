@@ -250,6 +250,26 @@ void SplashScreen::paintBackdrop(QPainter& painter, QSizeF size) {
     painter.drawImage(0, 0, backdropWithRays_);
 }
 
+// Repaints the layer of each constellation whose colours keep still where its brightest picture changed
+// (one layer per constellation, in the sky's order), and collects the ones that follow the planet's light.
+bool SplashScreen::updateSteadyConstellations(std::vector<SplashSoftLayer>& layers, QSizeF size, splash::PaintPass pass,
+                                              std::vector<SplashConstellation>& accented) {
+    const std::vector<SplashConstellation>& placements = scene_.constellations;
+    bool repainted = false;
+    for (std::size_t i = 0; i < placements.size(); ++i) {
+        const SplashConstellation& placement = placements[i];
+        if (splash::isAccented(placement)) {
+            accented.push_back(placement);
+            continue;
+        }
+        const double brightest = splash::brightestTwinkle(placement);
+        repainted |= layers[i].update(this->size(), {brightest, 0}, [&](QPainter& layer) {
+            splash::paintConstellations(layer, size, {placement}, brightest, 0.0, pass);
+        });
+    }
+    return repainted;
+}
+
 void SplashScreen::paintConstellationGlows(QPainter& painter, QSizeF size, double twinkleKey, double planetKey) {
     // A constellation's halos change only in alpha with its twinkle, in proportion to its emphasis: each is
     // painted once at its brightest and drawn with its emphasis as opacity. The two whose colours follow
@@ -259,18 +279,7 @@ void SplashScreen::paintConstellationGlows(QPainter& painter, QSizeF size, doubl
     const std::vector<SplashConstellation>& placements = scene_.constellations;
     constellationGlows_.resize(placements.size());
     std::vector<SplashConstellation> accented;
-    bool repainted = false;
-    for (std::size_t i = 0; i < placements.size(); ++i) {
-        const SplashConstellation& placement = placements[i];
-        if (splash::isAccented(placement)) {
-            accented.push_back(placement);
-            continue;
-        }
-        const double brightest = splash::brightestTwinkle(placement);
-        repainted |= constellationGlows_[i].update(this->size(), {brightest, 0}, [&](QPainter& layer) {
-            splash::paintConstellations(layer, size, {placement}, brightest, 0.0, splash::PaintPass::soft);
-        });
-    }
+    bool repainted = updateSteadyConstellations(constellationGlows_, size, splash::PaintPass::soft, accented);
     repainted |= accentGlow_.update(this->size(), {planetKey, 0}, [&](QPainter& layer) {
         splash::paintConstellations(layer, size, accented, twinkleKey, planetKey, splash::PaintPass::soft,
                                     splash::ConstellationParts::accentGlows);
@@ -328,16 +337,12 @@ void SplashScreen::paintConstellationFigures(QPainter& painter, QSizeF size, dou
     }
     constellationFigures_.resize(placements.size(), SplashSoftLayer(SplashSoftLayer::Resolution::full));
     std::vector<SplashConstellation> accented;
+    updateSteadyConstellations(constellationFigures_, size, splash::PaintPass::crisp, accented);
     for (std::size_t i = 0; i < placements.size(); ++i) {
         const SplashConstellation& placement = placements[i];
-        if (splash::isAccented(placement)) {
-            accented.push_back(placement);
+        if (splash::isAccented(placement))
             continue;
-        }
         const double brightest = splash::brightestTwinkle(placement);
-        constellationFigures_[i].update(this->size(), {brightest, 0}, [&](QPainter& layer) {
-            splash::paintConstellations(layer, size, {placement}, brightest, 0.0, splash::PaintPass::crisp);
-        });
         constellationFigures_[i].draw(painter, splash::constellationEmphasis(placement, twinkle) /
                                                    splash::constellationEmphasis(placement, brightest));
     }

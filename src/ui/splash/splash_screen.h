@@ -20,6 +20,10 @@ class QKeyEvent;
 
 namespace quorvane {
 
+namespace splash {
+enum class PaintPass;
+}
+
 // The first screen of the default flow: an animated night sky with the game's title. It shows a loading
 // line for 1500 ms, then invites any key or click; on the first accepted input it plays a one-second exit
 // and, 600 ms after the input, replaces itself with the main menu through the fade-and-scale transition.
@@ -72,6 +76,8 @@ private:
     void navigateToMainMenu();
     void showErrorDialog(const QString& error);
     void paintBackdrop(QPainter& painter, QSizeF size);
+    bool updateSteadyConstellations(std::vector<SplashSoftLayer>& layers, QSizeF size, splash::PaintPass pass,
+                                    std::vector<SplashConstellation>& accented);
     void paintConstellationGlows(QPainter& painter, QSizeF size, double twinkleKey, double planetKey);
     void paintConstellationFigures(QPainter& painter, QSizeF size, double twinkle, double planet);
     void paintForeground(QPainter& painter, QSizeF size);
