@@ -1,0 +1,272 @@
+#include "controller/remote_player_controller.h"
+
+#include <algorithm>
+#include <sstream>
+
+#include "foundation/enum_names.h"
+#include "foundation/random.h"
+#include "match/game_manager.h"
+#include "model/card_model.h"
+#include "model/match_event_sink.h"
+#include "model/player_state.h"
+#include "model/unit_on_board.h"
+
+namespace quorvane {
+
+// The peer's actions other than battle actions and the end of its main phase: each checks its fields,
+// finds the card or unit here and applies the action through the match.
+
+namespace {
+
+std::string remoteOrNull(const std::optional<std::string>& text) {
+    return text ? *text : std::string("null");
+}
+
+std::string remoteOrNull(const std::optional<int>& number) {
+    return number ? std::to_string(*number) : std::string("null");
+}
+
+Player remoteSocketOwner(const std::string& text) {
+    return text == "player1" ? Player::player1 : Player::player2;
+}
+
+std::string remoteNotInHand(const GameActionMessage& message) {
+    return "Card not found in hand (index: " + remoteOrNull(message.cardIndex) +
+           ", id: " + remoteOrNull(message.cardId) + ")";
+}
+
+}  // namespace
+
+RemotePlayerController::Refusal RemotePlayerController::applyMainPhaseAction(const GameActionMessage& message) {
+    const std::string& action = message.action;
+    if (action == "socket")
+        return handleSocket(message);
+    if (action == "place_trap")
+        return handlePlaceTrap(message);
+    if (action == "demolish_wall")
+        return handleDemolishWall(message);
+    if (action == "activate_ability")
+        return handleActivateAbility(message);
+    if (action == "toggle_socket")
+        return handleToggleSocket(message);
+    return handleItemSlot(message, action == "use_item");
+}
+
+RemotePlayerController::Refusal RemotePlayerController::startSummon(const GameActionMessage& message, CardRef& card,
+                                                                    CardActivationTargets& targets) {
+    if (!message.position)
+        return "Missing position for summon";
+    if (!message.cardIndex && !message.cardId)
+        return "Missing both cardIndex and cardId for summon";
+    card = findCardInHand(message.cardId, message.cardIndex);
+    if (!card)
+        return remoteNotInHand(message);
+    targets.targetPosition = message.position;
+    return std::nullopt;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::startCastSpell(const GameActionMessage& message, CardRef& card,
+                                                                       CardActivationTargets& targets) {
+    log("_handleCastSpell: cardIndex=" + remoteOrNull(message.cardIndex) + ", cardId=" + remoteOrNull(message.cardId));
+    if (!message.cardIndex && !message.cardId)
+        return "Missing both cardIndex and cardId for cast_spell";
+    card = findCardInHand(message.cardId, message.cardIndex);
+    if (!card)
+        return remoteNotInHand(message);
+    log("_handleCastSpell: found card " + card->name);
+    targets.targetUnit = findUnit(message.unitId);
+    targets.targetPosition = message.position;
+    targets.swapTargetUnit = findUnit(message.targetUnitId2);
+    if (message.targetSocketOwner && message.slotIndex) {
+        targets.targetSocketOwner = remoteSocketOwner(*message.targetSocketOwner);
+        targets.targetSocketSlot = message.slotIndex;
+    }
+    if (message.targetSocketOwner2 && message.slotIndex2) {
+        targets.targetSocketOwner2 = remoteSocketOwner(*message.targetSocketOwner2);
+        targets.targetSocketSlot2 = message.slotIndex2;
+    }
+    targets.discardedCardIndices = message.discardedCardIndices;
+    return std::nullopt;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::startEquipItem(const GameActionMessage& message, CardRef& card,
+                                                                       CardActivationTargets& targets) {
+    if (!message.unitId)
+        return "Missing unitId for equip_item";
+    if (!message.cardIndex && !message.cardId)
+        return "Missing both cardIndex and cardId for equip_item";
+    card = findCardInHand(message.cardId, message.cardIndex);
+    if (!card)
+        return remoteNotInHand(message);
+    targets.targetUnit = findUnit(message.unitId);
+    if (!targets.targetUnit)
+        return "Unit not found: " + *message.unitId;
+    return std::nullopt;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::startCastFromSocket(const GameActionMessage& message,
+                                                                            CardRef& card,
+                                                                            CardActivationTargets& targets) {
+    if (!message.slotIndex)
+        return "Missing slotIndex for cast_from_socket";
+    const int slot = *message.slotIndex;
+    auto& sockets = playerState().sockets;
+    if (slot < 0 || static_cast<std::size_t>(slot) >= sockets.size())
+        return "Invalid socket slot " + std::to_string(slot);
+    if (!sockets[static_cast<std::size_t>(slot)])
+        return "No card in socket slot " + std::to_string(slot);
+    card = sockets[static_cast<std::size_t>(slot)]->card;
+    sockets[static_cast<std::size_t>(slot)].reset();
+    targets.targetUnit = findUnit(message.unitId);
+    targets.targetPosition = message.position;
+    targets.swapTargetUnit = findUnit(message.targetUnitId2);
+    // "slot_index" names the source slot here, so no first target slot is passed.
+    if (message.targetSocketOwner)
+        targets.targetSocketOwner = remoteSocketOwner(*message.targetSocketOwner);
+    if (message.targetSocketOwner2 && message.slotIndex2) {
+        targets.targetSocketOwner2 = remoteSocketOwner(*message.targetSocketOwner2);
+        targets.targetSocketSlot2 = message.slotIndex2;
+    }
+    return std::nullopt;
+}
+
+// ---- Actions applied on arrival ----
+
+RemotePlayerController::Refusal RemotePlayerController::handleSocket(const GameActionMessage& message) {
+    if (!message.slotIndex)
+        return "Missing slotIndex for socket";
+    if (!message.cardIndex && !message.cardId)
+        return "Missing both cardIndex and cardId for socket";
+    const CardRef card = findCardInHand(message.cardId, message.cardIndex);
+    if (!card)
+        return remoteNotInHand(message);
+    const bool faceUp = message.faceUp.value_or(false);
+    if (!playerState().socketCard(card, *message.slotIndex, game_.gameState->turnNumber, faceUp))
+        return "Failed to socket card";
+    if (const auto& events = game_.context->events)
+        events->logSocket(card->name, faceUp, remotePlayer_, card);
+    if (faceUp && card->socketConfig && !card->socketConfig->oneShot)
+        game_.continuousSocketSystem.applyPassiveModifiers();
+    return std::nullopt;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handlePlaceTrap(const GameActionMessage& message) {
+    if (!message.position)
+        return "Missing position for place_trap";
+    if (!message.cardIndex && !message.cardId)
+        return "Missing both cardIndex and cardId for place_trap";
+    const CardRef card = findCardInHand(message.cardId, message.cardIndex);
+    if (!card)
+        return "Trap card not found in hand";
+    return game_.placeTrap(card, *message.position);
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleDemolishWall(const GameActionMessage& message) {
+    if (!message.unitId)
+        return "Missing unitId for demolish_wall";
+    UnitRef wall = findUnit(message.unitId);
+    if (!wall && message.position) {
+        // A wall known to the peer by another id: the one standing on the named cell.
+        auto found = game_.gameState->unitsByPosition.find(*message.position);
+        if (found != game_.gameState->unitsByPosition.end() && found->second->card->id == "token_wall")
+            wall = found->second;
+    }
+    if (!wall)
+        return "Wall not found: " + *message.unitId;
+    if (wall->owner != remotePlayer_)
+        return "Not your wall";
+    // The facade checks the phase and takes the wall off both of the board's indexes.
+    return game_.demolishWall(wall);
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleDiscard(const GameActionMessage& message) {
+    if (!message.cardId || message.cardId->empty())
+        return "Missing cardId for discard";
+    PlayerState& player = playerState();
+    std::stringstream ids(*message.cardId);
+    std::string id;
+    while (std::getline(ids, id, ',')) {
+        auto found =
+            std::find_if(player.hand.begin(), player.hand.end(), [&](const CardRef& card) { return card->id == id; });
+        if (found == player.hand.end())
+            continue;
+        const CardRef card = *found;
+        player.hand.erase(found);
+        player.scrapPile.push_back(card);
+    }
+    return std::nullopt;
+}
+
+// The card an ability's discard cost took on the sender's side: the first in the peer's hand with the id.
+RemotePlayerController::CardRef RemotePlayerController::discardNamedBy(const GameActionMessage& message) const {
+    if (!message.cardId)
+        return nullptr;
+    const std::vector<CardRef>& hand = playerState().hand;
+    auto found =
+        std::find_if(hand.begin(), hand.end(), [&](const CardRef& card) { return card->id == *message.cardId; });
+    return found != hand.end() ? *found : nullptr;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleActivateAbility(const GameActionMessage& message) {
+    if (!message.unitId || !message.slotIndex)
+        return "Missing unitId or slotIndex for activate_ability";
+    UnitRef unit;
+    if (Refusal refusal = peerUnit(message.unitId, unit))
+        return refusal;
+    const CardRef discard = discardNamedBy(message);
+    // A placing ability may ask for a discard too: the sender paid it, so it is paid here as well.
+    if (message.position)
+        return game_.useActivatedAbilityWithPlacement(unit, *message.slotIndex, *message.position, discard);
+    return game_.useActivatedAbility(unit, *message.slotIndex, discard);
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleToggleSocket(const GameActionMessage& message) {
+    if (!message.slotIndex)
+        return "Missing slotIndex for toggle_socket";
+    if (*message.slotIndex < 0 || *message.slotIndex >= static_cast<int>(PlayerState::kSocketSlotCount))
+        return "Invalid socket slot: " + std::to_string(*message.slotIndex);
+    if (!playerState().toggleSocketEnabled(*message.slotIndex))
+        return "Socket slot " + std::to_string(*message.slotIndex) + " cannot be toggled";
+    return std::nullopt;
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleItemSlot(const GameActionMessage& message, bool use) {
+    if (!message.unitId || !message.slotIndex)
+        return use ? "Missing unitId or slotIndex for use_item" : "Missing unitId or slotIndex for unequip_item";
+    UnitRef unit;
+    if (Refusal refusal = peerUnit(message.unitId, unit))
+        return refusal;
+    return use ? game_.useItemAbility(unit, *message.slotIndex) : game_.unequipItemFromUnit(unit, *message.slotIndex);
+}
+
+void RemotePlayerController::handleMulliganDone(const GameActionMessage& message) {
+    GameState& state = *game_.gameState;
+    PlayerState& player = playerState();
+    if (message.cardIndex == 1) {
+        std::optional<Random> seeded;
+        if (game_.seed)
+            seeded.emplace(*game_.seed * 31 + (remotePlayer_ == Player::player1 ? 1u : 2u));
+        if (Refusal error = player.mulligan(seeded ? *seeded : *game_.context->random))
+            log("Remote mulligan refused: " + *error);
+        else
+            log("Remote player mulliganed");
+    } else {
+        player.mulliganUsed = true;
+        log("Remote player kept hand");
+    }
+    if (state.player1.mulliganUsed && state.player2.mulliganUsed) {
+        game_.setupExecutor->endMulliganPhase();
+        if (onMulliganComplete)
+            onMulliganComplete();
+    }
+}
+
+RemotePlayerController::Refusal RemotePlayerController::handleSetupPlacement(const GameActionMessage& message,
+                                                                             bool champion) {
+    if (!message.cardId || !message.position)
+        return "Missing cardId or position";
+    return champion ? game_.setupExecutor->placeChampionDuringSetup(*message.position, remotePlayer_)
+                    : game_.setupExecutor->placeCastleDuringSetup(*message.position, remotePlayer_);
+}
+
+}  // namespace quorvane
