@@ -149,6 +149,8 @@ private:
     QCoro::Task<> tryActivatedAbilities(PlayerState& playerState);
     Position selectBestTokenPlacement(const std::vector<Position>& cells);
     void offerAction(const GameActionMessage& message) const;
+    // Waits for the started activation's display, then resolves it; false (logged) when it fails.
+    QCoro::Task<bool> resolveShownActivation();
 
     // Spell step.
 

@@ -103,12 +103,8 @@ QCoro::Task<> AIController::tryPlayItems(PlayerState& playerState) {
                     continue;
                 }
                 log("  -> Activation started, waiting for display...");
-                co_await lifetime(gameManager.activationManager.waitForDisplayComplete());
-                co_await delay(200);
-                if (auto error = gameManager.resolveCurrentActivation()) {
-                    log("  -> Resolution failed: " + *error);
+                if (!co_await resolveShownActivation())
                     continue;
-                }
                 log("  -> SUCCESS! Item equipped");
                 ++played;
                 offerAction(GameActionMessage{

@@ -51,6 +51,16 @@ void AIController::offerAction(const GameActionMessage& message) const {
         onAction(message);
 }
 
+QCoro::Task<bool> AIController::resolveShownActivation() {
+    co_await lifetime(gameManager.activationManager.waitForDisplayComplete());
+    co_await delay(200);
+    if (auto error = gameManager.resolveCurrentActivation()) {
+        log("  -> Resolution failed: " + *error);
+        co_return false;
+    }
+    co_return true;
+}
+
 QCoro::Task<> AIController::processMainPhaseActions() {
     try {
         AIDecisionLogger::logPhaseStart("Main Phase Actions");

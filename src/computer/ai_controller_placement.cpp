@@ -13,20 +13,6 @@
 namespace quorvane {
 namespace {
 
-constexpr int kPlacementBoardSize = board_layout::kBoardSize;
-
-bool placementOnBoard(Position cell) {
-    return board_layout::isOnBoard(cell);
-}
-
-bool placementIsFree(const GameState& state, Position cell) {
-    return !state.unitsByPosition.contains(cell);
-}
-
-bool placementIsSeen(const GameState& state, Position cell, Player seat) {
-    return state.getVisiblePositions(seat).contains(cell);
-}
-
 bool placementIsWater(const Tile* tile) {
     return tile &&
            (tile->type == TileType::river || tile->type == TileType::ocean || tile->type == TileType::riverOcean);
@@ -106,9 +92,9 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
         std::vector<Position> cells;
         for (const UnitRef& unit : own)
             for (Position cell : unit->position.orthogonalNeighbors()) {
-                const Tile* tile = placementOnBoard(cell) ? state.getTile(cell) : nullptr;
+                const Tile* tile = board_layout::isOnBoard(cell) ? state.getTile(cell) : nullptr;
                 if (tile && (tile->type == TileType::river || tile->type == TileType::riverOcean) && !tile->upgrade &&
-                    placementIsFree(state, cell) && placementIsSeen(state, cell, aiPlayer))
+                    !state.unitsByPosition.contains(cell) && state.isVisibleTo(cell, aiPlayer))
                     addPlacementCandidate(cells, cell);
             }
         if (cells.empty())
@@ -127,9 +113,9 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
         std::vector<Position> cells;
         for (const UnitRef& unit : own)
             for (Position cell : unit->position.allNeighbors()) {
-                const Tile* tile = placementOnBoard(cell) ? state.getTile(cell) : nullptr;
-                if (tile && tile->type == TileType::grass && !tile->upgrade && placementIsFree(state, cell) &&
-                    placementIsSeen(state, cell, aiPlayer))
+                const Tile* tile = board_layout::isOnBoard(cell) ? state.getTile(cell) : nullptr;
+                if (tile && tile->type == TileType::grass && !tile->upgrade && !state.unitsByPosition.contains(cell) &&
+                    state.isVisibleTo(cell, aiPlayer))
                     addPlacementCandidate(cells, cell);
             }
         if (cells.empty())
@@ -148,7 +134,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
                     score += 3.0;
             const auto neighbours = cell.allNeighbors();
             const bool bushNearby = std::any_of(neighbours.begin(), neighbours.end(), [&state](Position next) {
-                const Tile* tile = placementOnBoard(next) ? state.getTile(next) : nullptr;
+                const Tile* tile = board_layout::isOnBoard(next) ? state.getTile(next) : nullptr;
                 return tile &&
                        (tile->type == TileType::bush || (tile->upgrade && tile->upgrade->type == TileUpgrade::kBush));
             });
@@ -159,11 +145,11 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
     }
 
     std::vector<Position> cells;
-    for (int row = 0; row < kPlacementBoardSize; ++row)
-        for (int col = 0; col < kPlacementBoardSize; ++col) {
+    for (int row = 0; row < board_layout::kBoardSize; ++row)
+        for (int col = 0; col < board_layout::kBoardSize; ++col) {
             const Position cell{row, col};
-            if (isInDeploymentZone(cell, aiPlayer) && placementIsFree(state, cell) &&
-                placementIsSeen(state, cell, aiPlayer) && !placementIsWater(state.getTile(cell)))
+            if (isInDeploymentZone(cell, aiPlayer) && !state.unitsByPosition.contains(cell) &&
+                state.isVisibleTo(cell, aiPlayer) && !placementIsWater(state.getTile(cell)))
                 addPlacementCandidate(cells, cell);
         }
     if (const auto tokenId = AITactics::getTokenIdFromStructureSpell(card)) {
@@ -201,11 +187,11 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
 std::optional<Position> AIController::selectFireTotemPlacement(const GameState& gameState) const {
     const GameState& state = gameState;
     std::vector<Position> cells;
-    for (int row = 0; row < kPlacementBoardSize; ++row)
-        for (int col = 0; col < kPlacementBoardSize; ++col) {
+    for (int row = 0; row < board_layout::kBoardSize; ++row)
+        for (int col = 0; col < board_layout::kBoardSize; ++col) {
             const Position cell{row, col};
             const Tile* tile = state.getTile(cell);
-            if (!tile || !placementIsFree(state, cell) || !placementIsSeen(state, cell, aiPlayer))
+            if (!tile || state.unitsByPosition.contains(cell) || !state.isVisibleTo(cell, aiPlayer))
                 continue;
             switch (tile->type) {
                 case TileType::river:
@@ -267,7 +253,7 @@ std::optional<Position> AIController::selectMeteorTarget(const CardModel& card) 
             }
         }
         for (Position next : cell.allNeighbors()) {
-            if (!placementOnBoard(next))
+            if (!board_layout::isOnBoard(next))
                 continue;
             const auto covering = state.unitsByPosition.find(next);
             if (covering == state.unitsByPosition.end())

@@ -313,12 +313,8 @@ QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
                 log(discarding ? "  -> Activation started (discarding " + std::to_string(discardCount) +
                                      " card(s)), waiting..."
                                : std::string("  -> Activation started, waiting..."));
-                co_await lifetime(gameManager.activationManager.waitForDisplayComplete());
-                co_await delay(200);
-                if (auto failure = gameManager.resolveCurrentActivation()) {
-                    log("  -> Resolution failed: " + *failure);
+                if (!co_await resolveShownActivation())
                     continue;
-                }
                 log(cast.successLine);
                 if (onAction)
                     onAction(GameActionMessage::castSpell(spell.id, handIndex, cast.message));

@@ -195,12 +195,8 @@ QCoro::Task<> AIController::trySummonUnits(PlayerState& playerState) {
                     continue;
                 }
                 log("  -> Activation started, waiting for display...");
-                co_await lifetime(gameManager.activationManager.waitForDisplayComplete());
-                co_await delay(200);
-                if (auto error = gameManager.resolveCurrentActivation()) {
-                    log("  -> Resolution failed: " + *error);
+                if (!co_await resolveShownActivation())
                     continue;
-                }
                 ++unitsSummonedThisTurn;
                 log("  -> SUCCESS! Summoned " + std::to_string(unitsSummonedThisTurn) + "/" +
                     std::to_string(runSettings.maxUnitsPerTurn));

@@ -12,20 +12,6 @@
 namespace quorvane {
 namespace {
 
-constexpr int kCastingBoardSize = board_layout::kBoardSize;
-
-bool castingOnBoard(Position cell) {
-    return board_layout::isOnBoard(cell);
-}
-
-bool castingIsEmpty(const GameState& state, Position cell) {
-    return !state.unitsByPosition.contains(cell);
-}
-
-bool castingIsSeen(const GameState& state, Position cell, Player seat) {
-    return state.getVisiblePositions(seat).contains(cell);
-}
-
 bool castingIsWater(TileType type) {
     return type == TileType::river || type == TileType::ocean || type == TileType::riverOcean;
 }
@@ -258,9 +244,9 @@ std::vector<SocketReference> UnifiedGameController::getValidFaceUpLumenarSocketT
 std::vector<Position> UnifiedGameController::getValidVisibleTilePositions() const {
     const GameState& game = *gameManager->gameState;
     std::vector<Position> cells;
-    for (int row = 0; row < kCastingBoardSize; ++row)
-        for (int col = 0; col < kCastingBoardSize; ++col)
-            if (castingIsSeen(game, {row, col}, game.currentPlayer))
+    for (int row = 0; row < board_layout::kBoardSize; ++row)
+        for (int col = 0; col < board_layout::kBoardSize; ++col)
+            if (game.isVisibleTo({row, col}, game.currentPlayer))
                 cells.push_back({row, col});
     return cells;
 }
@@ -270,12 +256,12 @@ std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(con
     const Player seat = game.currentPlayer;
     std::vector<Position> cells;
     const auto usable = [&game, seat](Position cell) {
-        return castingOnBoard(cell) && castingIsEmpty(game, cell) && castingIsSeen(game, cell, seat);
+        return board_layout::isOnBoard(cell) && !game.unitsByPosition.contains(cell) && game.isVisibleTo(cell, seat);
     };
     if (castingPlayTargets(card, "grass_tile_adjacent")) {
         for (const UnitRef& unit : game.getPlayerUnits(seat))
             for (Position cell : unit->position.allNeighbors()) {
-                const Tile* tile = castingOnBoard(cell) ? game.getTile(cell) : nullptr;
+                const Tile* tile = board_layout::isOnBoard(cell) ? game.getTile(cell) : nullptr;
                 if (tile && tile->type == TileType::grass && !tile->upgrade && usable(cell))
                     addCastingCell(cells, cell);
             }
@@ -284,7 +270,7 @@ std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(con
     if (castingPlayTargets(card, "river_tile_unit_adjacent")) {
         for (const UnitRef& unit : game.getPlayerUnits(seat))
             for (Position cell : unit->position.orthogonalNeighbors()) {
-                const Tile* tile = castingOnBoard(cell) ? game.getTile(cell) : nullptr;
+                const Tile* tile = board_layout::isOnBoard(cell) ? game.getTile(cell) : nullptr;
                 if (tile && (tile->type == TileType::river || tile->type == TileType::riverOcean) && !tile->upgrade &&
                     usable(cell))
                     addCastingCell(cells, cell);
@@ -292,8 +278,8 @@ std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(con
         return cells;
     }
     if (castingPlayTargets(card, "empty_tile_in_vision")) {
-        for (int row = 0; row < kCastingBoardSize; ++row)
-            for (int col = 0; col < kCastingBoardSize; ++col) {
+        for (int row = 0; row < board_layout::kBoardSize; ++row)
+            for (int col = 0; col < board_layout::kBoardSize; ++col) {
                 const Tile* tile = game.getTile({row, col});
                 if (tile && usable({row, col}) && !castingIsWater(tile->type) && tile->type != TileType::water &&
                     tile->type != TileType::bridge && tile->type != TileType::blocked)
@@ -301,8 +287,8 @@ std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(con
             }
         return cells;
     }
-    for (int row = 0; row < kCastingBoardSize; ++row)
-        for (int col = 0; col < kCastingBoardSize; ++col) {
+    for (int row = 0; row < board_layout::kBoardSize; ++row)
+        for (int col = 0; col < board_layout::kBoardSize; ++col) {
             const Position cell{row, col};
             const Tile* tile = game.getTile(cell);
             if (isInDeploymentZone(cell, seat) && usable(cell) && !(tile && castingIsWater(tile->type)))
