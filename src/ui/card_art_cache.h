@@ -1,0 +1,61 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include <QByteArray>
+#include <QImage>
+
+namespace quorvane {
+
+class AssetBundle;
+
+// The pictures of the cards ("art" records' image paths), decoded once per path from the asset bundle.
+// A path whose picture is missing, too large or not decodable is reported once and is answered with the
+// packaged placeholder ("assets/placeholder.png") from then on: views may ask on every paint.
+class CardArtCache {
+public:
+    static constexpr std::int64_t kMaxFileBytes = 8 * 1024 * 1024;
+    static constexpr int kMaxSide = 4096;
+    static constexpr std::string_view kPlaceholderPath = "assets/placeholder.png";
+
+    // Reads from the program's asset bundle as it is at each first read of a path.
+    CardArtCache() = default;
+    // Reads from `bundle`, which must outlive the cache.
+    explicit CardArtCache(const AssetBundle& bundle);
+
+    // The process-wide cache over the program's asset bundle.
+    static CardArtCache& instance();
+
+    // The picture at `imagePath`, or the placeholder when it cannot be had.
+    const QImage& picture(std::string_view imagePath);
+    // Whether `imagePath` has a picture of its own (views that draw their own fallback ask this).
+    bool hasPicture(std::string_view imagePath);
+    // The packaged placeholder; a plain dark card-shaped picture when even that cannot be had.
+    const QImage& placeholder();
+
+    // Decodes a picture file's bytes: none when they are not a picture, or one larger than kMaxSide on a
+    // side, which is refused from its header before any pixel is decoded.
+    static std::optional<QImage> decode(const QByteArray& bytes);
+
+private:
+    struct Entry {
+        QImage image;
+        bool found = false;
+    };
+
+    const Entry& entry(std::string_view imagePath);
+    // The picture at `path`, or the reason why there is none.
+    std::optional<QImage> load(const std::string& path, std::string& reason) const;
+
+    const AssetBundle& bundle() const;
+
+    const AssetBundle* bundle_ = nullptr;
+    std::unordered_map<std::string, Entry> entries_;
+    std::optional<QImage> placeholder_;
+};
+
+}  // namespace quorvane
