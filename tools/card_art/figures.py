@@ -434,7 +434,8 @@ def beast(L, p, variant, weapons, ranged, winged_beast=False):
         if kind == 2:
             horns(L, 146, 110, spread=7, height=18)
     L.fill([ellipse(152, 122, 2.8, 2.2)], p["eye"])
-    beast_mark(L, weapons[0] if weapons else None, p)
+    if not winged_beast:  # a wing takes the place over the back
+        beast_mark(L, weapons[0] if weapons else None, p)
 
 
 def dragon(L, p, weapons):
