@@ -1,0 +1,533 @@
+#include "ui/game/board_view_model.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "controller/unified_game_controller.h"
+#include "model/footprint.h"
+#include "model/game_state.h"
+#include "rules/activated_ability_system.h"
+#include "rules/battle_ability_system.h"
+
+namespace quorvane {
+namespace {
+
+using BoardUnit = std::shared_ptr<UnitOnBoard>;
+
+constexpr double kFogHidden = 0.85;
+constexpr double kMoonTint = 0.15;
+
+quint32 withOpacity(quint32 rgb, double opacity) {
+    return (static_cast<quint32>(std::lround(opacity * 255)) << 24) | (rgb & 0x00FFFFFFu);
+}
+
+struct Size2 {
+    int width = 1;
+    int height = 1;
+};
+
+Size2 cardSize(const CardModel* card) {
+    if (!card || !card->stats)
+        return {};
+    return {std::max(1, card->stats->width), std::max(1, card->stats->height)};
+}
+
+// The first candidate anchor whose footprint covers the cell, walking the list in order.
+const Position* coveringAnchor(const std::vector<Position>& anchors, Position cell, Size2 size) {
+    for (const Position& anchor : anchors)
+        if (isInFootprint(cell, anchor, size.width, size.height))
+            return &anchor;
+    return nullptr;
+}
+
+bool listHasCell(const std::vector<Position>& cells, Position cell) {
+    return std::find(cells.begin(), cells.end(), cell) != cells.end();
+}
+
+// A 1 by 1 size asks for the cell itself; larger ones for a candidate covering it.
+bool candidateCovers(const std::vector<Position>& anchors, Position cell, Size2 size) {
+    if (size.width == 1 && size.height == 1)
+        return listHasCell(anchors, cell);
+    return coveringAnchor(anchors, cell, size) != nullptr;
+}
+
+// The preview of a placement onto the hovered cell: whether `cell` is among the cells it would fill; none
+// when no candidate covers the hovered cell (for sizes above 1 by 1).
+std::optional<bool> footprintPreview(const std::vector<Position>& anchors, Position hovered, Position cell,
+                                     Size2 size) {
+    if (size.width == 1 && size.height == 1)
+        return cell == hovered && listHasCell(anchors, hovered);
+    const Position* anchor = coveringAnchor(anchors, hovered, size);
+    if (!anchor)
+        return std::nullopt;
+    return isInFootprint(cell, *anchor, size.width, size.height);
+}
+
+// What one build of the board needs to know, each list asked of the rules once.
+struct BoardInputs {
+    const UnifiedGameController& controller;
+    const DebugGameplayState& input;
+    const GameState& game;
+    std::optional<Player> viewer;
+    bool hideSetupBanner = false;
+
+    BoardUnit selected;
+    std::vector<Position> moveCells;
+    std::vector<BoardUnit> attackTargets;
+    std::vector<Position> upgradeCells;
+    std::vector<std::string> attackerManifests;
+    std::vector<Position> setupCells;
+    Size2 setupSize;
+    bool deploying = false;
+    Size2 deploySize;
+    std::vector<Position> linePreview;
+
+    BoardInputs(const UnifiedGameController& owner, bool hideSetup)
+        : controller(owner),
+          input(*owner.state),
+          game(*owner.gameManager->gameState),
+          viewer(owner.state->visionPlayer()),
+          hideSetupBanner(hideSetup),
+          selected(owner.state->selectedUnit()) {
+        const GameManager& manager = *owner.gameManager;
+        if (selected && input.showMoves)
+            moveCells = manager.getValidMovePositions(selected);
+        if (selected && input.showAttacks) {
+            attackTargets = manager.getValidAttackTargets(selected);
+            upgradeCells = manager.getAttackableTileUpgradePositions(selected);
+            attackerManifests = selected->card->effectiveBasicAttackManifests();
+        }
+        if (game.phase == GamePhase::setup && manager.setupExecutor) {
+            const PlayerState& current = game.getCurrentPlayerState();
+            if (manager.setupSubPhase() == SetupSubPhase::placeChampion) {
+                setupCells = manager.setupExecutor->getValidChampionPositions();
+                setupSize = cardSize(current.championCard.get());
+            } else if (manager.setupSubPhase() == SetupSubPhase::placeCastle) {
+                setupCells = manager.setupExecutor->getValidCastlePositions();
+                setupSize = cardSize(game.getCastleCardForPlayer(game.currentPlayer).get());
+            }
+        }
+        deploying = game.phase == GamePhase::mainPhase && (input.placementCard || owner.pendingPlacementCard);
+        deploySize = cardSize(input.placementCard.get());
+        if (input.battleAbilityUnit && !input.isChoosingAbilityCost && !input.isBattleAbilityUnitTargeting &&
+            input.hoveredPosition && listHasCell(input.validBattleAbilityPositions, *input.hoveredPosition)) {
+            const std::optional<BattleAbility> ability = manager.getUnitBattleAbility(input.battleAbilityUnit);
+            if (ability && ability->effectType() == "line_aoe_damage")
+                linePreview = BattleAbilitySystem::getLineFromClickedPosition(*input.battleAbilityUnit, game, *ability,
+                                                                              *input.hoveredPosition);
+        }
+    }
+
+    bool isViewers(const UnitOnBoard& unit) const { return viewer && unit.owner == *viewer; }
+    bool visible(Position cell) const { return !viewer || game.isVisibleTo(cell, *viewer); }
+    bool concealedFromViewer(const UnitOnBoard& unit) const {
+        return viewer && unit.owner != *viewer && game.isUnitConcealed(unit, *viewer);
+    }
+    bool isMoving(const UnitOnBoard& unit) const { return controller.animatingPositions.contains(unit.instanceId); }
+
+    // The chosen attack kind's range reaches the cell (none chosen: always).
+    bool chosenKindReaches(Position cell) const {
+        if (!input.selectedManifest)
+            return true;
+        const std::int64_t range = selected->getAttackRangeForManifest(*input.selectedManifest);
+        int nearest = cell.attackDistanceTo(selected->position);
+        for (const Position& covered : selected->getOccupiedPositions())
+            nearest = std::min(nearest, cell.attackDistanceTo(covered));
+        return range >= nearest;
+    }
+    bool isAttackTarget(Position cell) const {
+        const bool anchored = std::any_of(attackTargets.begin(), attackTargets.end(),
+                                          [&](const BoardUnit& target) { return target->position == cell; });
+        return anchored && chosenKindReaches(cell);
+    }
+    bool isAttackableUpgrade(Position cell) const { return listHasCell(upgradeCells, cell) && chosenKindReaches(cell); }
+    // Only some of two or more attack kinds reach the cell.
+    bool onlySomeKindsReach(Position cell) const {
+        if (attackerManifests.size() < 2)
+            return false;
+        const std::size_t reaching = selected->getManifestsInRange(cell).size();
+        return reaching > 0 && reaching < attackerManifests.size();
+    }
+
+    bool hoverPreview(Position cell) const {
+        if (!input.hoveredPosition)
+            return false;
+        const Position hovered = *input.hoveredPosition;
+        if (game.phase == GamePhase::setup)
+            return !setupCells.empty() && footprintPreview(setupCells, hovered, cell, setupSize).value_or(false);
+        if (input.placementCard) {
+            if (const std::optional<bool> inside =
+                    footprintPreview(input.validPlacementPositions, hovered, cell, deploySize))
+                return *inside;
+            if (deploySize.width == 1 && deploySize.height == 1)
+                return false;
+        }
+        if (!linePreview.empty() && listHasCell(linePreview, cell))
+            return true;
+        if (selected && input.showMoves) {
+            const Size2 size{static_cast<int>(selected->width), static_cast<int>(selected->height)};
+            return footprintPreview(moveCells, hovered, cell, size).value_or(false);
+        }
+        return false;
+    }
+};
+
+quint32 baseFill(const GameState& game, Position cell, bool moon) {
+    const bool middle = cell.col >= 5 && cell.col <= 9;
+    if (middle && cell.row >= 12)
+        return moon ? withOpacity(0xFFE082, 0.3) : withOpacity(0xFFD54F, 0.5);
+    if (middle && cell.row <= 2)
+        return moon ? withOpacity(0x7986CB, 0.5) : withOpacity(0x9FA8DA, 0.3);
+    const Tile* tile = game.getTile(cell);
+    if (!tile)
+        return (cell.row + cell.col) % 2 == 1 ? 0xFF424242u : 0xFF616161u;
+    return tileColor(tile);
+}
+
+UnitLook lookOf(const BoardInputs& in, const UnitOnBoard& unit) {
+    UnitLook look;
+    look.card = unit.card;
+    look.instanceId = unit.instanceId;
+    look.owner = unit.owner;
+    look.category = unit.category;
+    look.hp = unit.currentHp;
+    look.maxHp = unit.maxHp();
+    look.width = static_cast<int>(std::max<std::int64_t>(1, unit.width));
+    look.height = static_cast<int>(std::max<std::int64_t>(1, unit.height));
+    look.selected = in.selected && in.selected->instanceId == unit.instanceId;
+    const bool dimmed = in.isViewers(unit) && (unit.hasStealth() || unit.isInvisible()) &&
+                        !in.game.isStealthOrInvisibilityRevealed(unit);
+    look.opacity = dimmed ? 0.55 : 1.0;
+    return look;
+}
+
+// Whether the human player's unit still has something to do this phase.
+bool hasReadyAction(const BoardInputs& in, const UnitOnBoard& unit) {
+    if (unit.owner != in.input.humanPlayer)
+        return false;
+    if (in.game.phase == GamePhase::battlePhase)
+        return unit.canDeclareAttacks() && !unit.hasAttacked && !unit.isTapped;
+    if (in.game.phase != GamePhase::mainPhase || in.game.currentPlayer != in.input.humanPlayer)
+        return false;
+    const ActivatedAbilitySystem fresh;
+    const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(unit);
+    for (std::size_t index = 0; index < abilities.size(); ++index)
+        if (fresh.canUseAbility(unit, static_cast<std::int64_t>(index), in.game, in.game.phase).canUse)
+            return true;
+    return false;
+}
+
+void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
+    const Position at = cell.position;
+    const GameState& game = in.game;
+    const Tile* tile = game.getTile(at);
+    cell.fill = baseFill(game, at, moon);
+    if (tile) {
+        cell.tileType = tile->type;
+        cell.upgrade = tile->upgrade ? tile->upgrade->type : std::string();
+        cell.artVariant = tile->artVariant.value_or("");
+    }
+
+    // Sight and the shown unit.
+    cell.visible = in.visible(at);
+    BoardUnit unit = game.getUnitAt(at);
+    if (unit && in.isMoving(*unit))
+        unit = nullptr;
+    BoardUnit shown;
+    bool remembered = false;
+    if (unit) {
+        if (cell.visible || in.isViewers(*unit)) {
+            if (!(cell.visible && in.concealedFromViewer(*unit)))
+                shown = unit;
+        } else if (in.viewer && game.isBuildingFogged(at, *in.viewer)) {
+            shown = game.getLastKnownBuilding(at);
+            remembered = shown != nullptr;
+        }
+    }
+    const bool lit = cell.visible || remembered;
+    cell.fog = lit ? 0.0 : kFogHidden;
+    cell.night = lit && moon ? kMoonTint : 0.0;
+    cell.memoryShade = remembered && !cell.visible;
+    cell.bush = shown && tile && tile->providesConcealment();
+
+    // The highlight, by its fixed order.
+    const DebugGameplayState& input = in.input;
+    const bool selectionCovers = in.selected && in.selected->occupiesPosition(at);
+    const bool attackTarget = in.selected && input.showAttacks && in.isAttackTarget(at);
+    const bool attackableUpgrade = in.selected && input.showAttacks && !attackTarget && in.isAttackableUpgrade(at);
+    const bool spellUnitTarget =
+        input.spellTargetingCard && std::any_of(input.validSpellTargets.begin(), input.validSpellTargets.end(),
+                                                [&](const BoardUnit& target) { return target->position == at; });
+    const bool spellCellTarget = input.spellTileTargetingCard && input.isValidSpellPlacementPosition(at);
+    const bool aiming = input.battleAbilityUnit && !input.isChoosingAbilityCost;
+    const bool abilityCellTarget =
+        aiming && !input.isBattleAbilityUnitTargeting && input.isValidBattleAbilityPosition(at);
+    const bool abilityUnitTarget =
+        aiming && input.isBattleAbilityUnitTargeting && shown && input.isValidBattleAbilityTarget(shown);
+    const bool abilityPlacement =
+        input.activatedAbilityPlacementUnit && input.isValidActivatedAbilityPlacementPosition(at);
+    const bool tributing = input.tributeCard && shown;
+    const bool swapping = input.swapTargetingCard && shown;
+    const bool setupTarget = game.phase == GamePhase::setup && !in.hideSetupBanner && !in.setupCells.empty() &&
+                             candidateCovers(in.setupCells, at, in.setupSize);
+    const bool deployTarget = in.deploying && candidateCovers(input.validPlacementPositions, at, in.deploySize);
+    const bool moveTarget = [&] {
+        if (!in.selected || !input.showMoves)
+            return false;
+        const Size2 size{static_cast<int>(in.selected->width), static_cast<int>(in.selected->height)};
+        if (size.width == 1 && size.height == 1)
+            return listHasCell(in.moveCells, at);
+        return !in.selected->occupiesPosition(at) && coveringAnchor(in.moveCells, at, size) != nullptr;
+    }();
+
+    if (selectionCovers)
+        cell.highlight = CellHighlight::selection;
+    else if (attackTarget)
+        cell.highlight = in.onlySomeKindsReach(at) ? CellHighlight::attackTargetPartial : CellHighlight::attackTarget;
+    else if (attackableUpgrade)
+        cell.highlight = CellHighlight::attackableUpgrade;
+    else if (spellUnitTarget || spellCellTarget || abilityCellTarget || abilityUnitTarget)
+        cell.highlight = CellHighlight::effectTarget;
+    else if (abilityPlacement)
+        cell.highlight = CellHighlight::abilityPlacement;
+    else if (tributing && input.isTributeSelected(shown))
+        cell.highlight = CellHighlight::tributeChosen;
+    else if (tributing && input.isValidTributeTarget(shown))
+        cell.highlight = CellHighlight::tributeCandidate;
+    else if (swapping && input.isSwapSelected(shown))
+        cell.highlight = CellHighlight::swapChosen;
+    else if (swapping && input.isValidSwapTarget(shown))
+        cell.highlight = CellHighlight::swapCandidate;
+    else if (moveTarget)
+        cell.highlight = CellHighlight::moveTarget;
+    else if (setupTarget || deployTarget)
+        cell.highlight = CellHighlight::placementTarget;
+    cell.hoverPreview = in.hoverPreview(at);
+
+    // The unit drawn in the cell: 1 by 1 only.
+    if (shown && shown->width <= 1 && shown->height <= 1) {
+        UnitLook look = lookOf(in, *shown);
+        look.remembered = remembered;
+        const bool own = shown->owner == input.humanPlayer;
+        look.isActiveUnit =
+            own && in.controller.currentBattleUnit && in.controller.currentBattleUnit->instanceId == shown->instanceId;
+        look.hasReadyAction = !remembered && !look.isActiveUnit && hasReadyAction(in, *shown);
+        look.isEffectTarget = spellUnitTarget || (abilityCellTarget && cell.hoverPreview);
+        look.isAttackTarget = attackTarget;
+        look.isTributeTarget = tributing && input.isValidTributeTarget(shown);
+        look.isTributeSelected = tributing && input.isTributeSelected(shown);
+        cell.activeBorder = look.isActiveUnit;
+        cell.unit = std::move(look);
+    }
+}
+
+}  // namespace
+
+quint32 highlightColor(CellHighlight highlight) {
+    switch (highlight) {
+        case CellHighlight::selection:
+            return withOpacity(0xFFEB3B, 0.5);
+        case CellHighlight::attackTarget:
+            return withOpacity(0xFF9800, 0.5);
+        case CellHighlight::attackTargetPartial:
+            return withOpacity(0xFF9800, 0.25);
+        case CellHighlight::attackableUpgrade:
+            return withOpacity(0xFF5722, 0.4);
+        case CellHighlight::effectTarget:
+            return withOpacity(0x9C27B0, 0.5);
+        case CellHighlight::abilityPlacement:
+            return withOpacity(0xFFC107, 0.5);
+        case CellHighlight::tributeChosen:
+            return withOpacity(0xF44336, 0.7);
+        case CellHighlight::tributeCandidate:
+            return withOpacity(0xF44336, 0.4);
+        case CellHighlight::swapChosen:
+            return withOpacity(0x64FFDA, 0.7);
+        case CellHighlight::swapCandidate:
+            return withOpacity(0x009688, 0.4);
+        case CellHighlight::moveTarget:
+            return withOpacity(0x4CAF50, 0.5);
+        case CellHighlight::placementTarget:
+            return withOpacity(0x00BCD4, 0.8);
+        case CellHighlight::none:
+            break;
+    }
+    return 0;
+}
+
+quint32 tileTypeColor(std::optional<TileType> type) {
+    if (!type)
+        return 0xFF9E9E9E;
+    switch (*type) {
+        case TileType::grass:
+            return 0xFF3D7A3D;
+        case TileType::stoneFloor:
+            return 0xFF6A6A6A;
+        case TileType::river:
+            return 0xFF4A90C2;
+        case TileType::bridge:
+            return 0xFF8B4789;
+        case TileType::water:
+            return 0xFF2E5984;
+        case TileType::hazard:
+            return 0xFFAA4444;
+        case TileType::blocked:
+            return 0xFF2A2A2A;
+        case TileType::bush:
+            return 0xFF2D5016;
+        case TileType::coast:
+            return 0xFFD4B896;
+        case TileType::ocean:
+            return 0xFF1A5F7A;
+        case TileType::riverOcean:
+            return 0xFF2E7D9A;
+    }
+    return 0xFF9E9E9E;
+}
+
+quint32 tileColor(const Tile* tile) {
+    if (tile && tile->upgrade) {
+        if (tile->upgrade->type == TileUpgrade::kWoodBridge)
+            return 0xFF8B4789;
+        if (tile->upgrade->type == TileUpgrade::kBush)
+            return 0xFF2D5016;
+    }
+    return tileTypeColor(tile ? std::optional<TileType>(tile->type) : std::nullopt);
+}
+
+char16_t tileIcon(const Tile* tile) {
+    constexpr char16_t helpOutline = 0xe8fd;
+    if (!tile)
+        return helpOutline;
+    if (tile->upgrade && tile->upgrade->type == TileUpgrade::kWoodBridge)
+        return 0xea3c;  // architecture
+    if (tile->upgrade && tile->upgrade->type == TileUpgrade::kBush)
+        return 0xea63;  // park
+    switch (tile->type) {
+        case TileType::grass:
+            return 0xf205;
+        case TileType::stoneFloor:
+            return 0xef4a;  // square
+        case TileType::river:
+            return 0xf084;  // water
+        case TileType::bridge:
+            return 0xea3c;
+        case TileType::water:
+            return 0xf084;
+        case TileType::hazard:
+            return 0xe002;  // warning
+        case TileType::blocked:
+            return 0xe14b;  // block
+        case TileType::bush:
+            return 0xea63;
+        case TileType::coast:
+            return 0xea3e;  // beach access
+        case TileType::ocean:
+            return 0xe532;  // sailing
+        case TileType::riverOcean:
+            break;
+    }
+    return helpOutline;
+}
+
+bool isSunCycle(int turnNumber) {
+    const int remainder = ((turnNumber - 1) % 6 + 6) % 6;
+    return remainder < 3;
+}
+
+quint32 cycleFrameColor(int turnNumber) {
+    return isSunCycle(turnNumber) ? 0xFFFFB300 : 0xFF42A5F5;
+}
+
+quint32 cycleGlowColor(int turnNumber) {
+    return isSunCycle(turnNumber) ? 0xFFFFC107 : 0xFF2196F3;
+}
+
+BoardViewModel makeBoardViewModel(const UnifiedGameController& controller, bool hideSetupBanner) {
+    BoardViewModel model;
+    if (!controller.gameManager || !controller.gameManager->gameState || !controller.state)
+        return model;
+    const BoardInputs in(controller, hideSetupBanner);
+    const GameState& game = in.game;
+    model.moon = !isSunCycle(game.turnNumber);
+    for (int row = 0; row < BoardViewModel::kCells; ++row) {
+        for (int col = 0; col < BoardViewModel::kCells; ++col) {
+            BoardCellModel& cell = model.at({row, col});
+            cell.position = {row, col};
+            fillCell(in, cell, model.moon);
+        }
+    }
+
+    // Units covering several cells: drawn once, when some cell of the footprint is seen and the unit is
+    // not concealed from the viewer.
+    for (const BoardUnit& unit : game.allUnits()) {
+        if ((unit->width <= 1 && unit->height <= 1) || in.isMoving(*unit))
+            continue;
+        const std::vector<Position> footprint = unit->getOccupiedPositions();
+        if (in.viewer && !in.isViewers(*unit)) {
+            const bool seen =
+                std::any_of(footprint.begin(), footprint.end(), [&](Position cell) { return in.visible(cell); });
+            if (!seen || in.concealedFromViewer(*unit))
+                continue;
+        }
+        BoardViewModel::PlacedUnit placed;
+        placed.topRow = footprint.empty() ? unit->position.row : footprint.front().row;
+        placed.leftCol = footprint.empty() ? unit->position.col : footprint.front().col;
+        for (const Position& cell : footprint) {
+            placed.topRow = std::min(placed.topRow, cell.row);
+            placed.leftCol = std::min(placed.leftCol, cell.col);
+        }
+        placed.look = lookOf(in, *unit);
+        model.largeUnits.push_back(std::move(placed));
+    }
+
+    // Units on their way: drawn where the viewer sees them (or where a remembered building stands), never
+    // while concealed.
+    for (const auto& [instanceId, drawn] : controller.animatingPositions) {
+        const BoardUnit& unit = game.getUnitById(instanceId);
+        if (!unit)
+            continue;
+        if (in.viewer && !in.isViewers(*unit)) {
+            const Position nearest{static_cast<int>(std::lround(drawn.row)), static_cast<int>(std::lround(drawn.col))};
+            const bool seen = in.visible(nearest) && !in.concealedFromViewer(*unit);
+            if (!seen && !game.isBuildingFogged(nearest, *in.viewer))
+                continue;
+            if (in.visible(nearest) && in.concealedFromViewer(*unit))
+                continue;
+        }
+        BoardViewModel::MovingUnit moving;
+        moving.row = drawn.row;
+        moving.col = drawn.col;
+        moving.look = lookOf(in, *unit);
+        moving.look.selected = false;
+        moving.look.opacity = 1.0;
+        moving.look.isMoving = true;
+        model.movingUnits.push_back(std::move(moving));
+    }
+
+    if (in.selected) {
+        model.selectedUnitId = in.selected->instanceId;
+        for (const Position& cell : in.selected->getOccupiedPositions())
+            if (model.at(cell).highlight == CellHighlight::selection)
+                model.selectedCells.push_back(cell);
+    }
+    return model;
+}
+
+std::shared_ptr<UnitOnBoard> shownUnitAt(const UnifiedGameController& controller, Position cell) {
+    if (!controller.gameManager || !controller.gameManager->gameState || !controller.state)
+        return nullptr;
+    const BoardInputs in(controller, false);
+    const GameState& game = in.game;
+    BoardUnit unit = game.getUnitAt(cell);
+    if (!unit || in.isMoving(*unit))
+        return nullptr;
+    const bool visible = in.visible(cell);
+    if (visible || in.isViewers(*unit))
+        return visible && in.concealedFromViewer(*unit) ? nullptr : unit;
+    if (in.viewer && game.isBuildingFogged(cell, *in.viewer))
+        return game.getLastKnownBuilding(cell);
+    return nullptr;
+}
+
+}  // namespace quorvane

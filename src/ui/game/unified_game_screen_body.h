@@ -1,0 +1,80 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/game/game_screen_layout.h"
+#include "ui/shell/animation_controller.h"
+
+namespace quorvane {
+
+class GameBoardWidget;
+class UnifiedGameController;
+
+// The body every match screen shows: the five panels (info, board, player
+// panel, hand strip and the screen's own action panel) in frames of the cycle's
+// colour, and the layers above them. It listens to the controller for its whole
+// life and recomputes once per event-loop turn however many changes arrive
+// (`refreshed()` then tells the children built by the screen); it changes the
+// match only through controller operations.
+//
+// The requests the turn loop awaits are answered here: a poker hand is
+// dismissed (its dialog is not part of this screen yet).
+class UnifiedGameScreenBody : public QWidget {
+  Q_OBJECT
+
+public:
+  struct Options {
+    std::function<void()> onRestart;
+    std::function<void()> onBack;
+    bool hideSetupBanner = false;
+  };
+  // Builds the screen's action panel as a child of the given parent.
+  using ActionPanelBuilder = std::function<QWidget *(QWidget *parent)>;
+
+  UnifiedGameScreenBody(UnifiedGameController &controller,
+                        ActionPanelBuilder actionPanelBuilder, Options options,
+                        QWidget *parent = nullptr);
+  ~UnifiedGameScreenBody() override;
+
+  UnifiedGameController &controller() const { return controller_; }
+  GameBoardWidget *board() const { return board_; }
+  QWidget *actionPanel() const { return actionPanel_; }
+  const GameScreenLayout &layout() const { return layout_; }
+  const Options &options() const { return options_; }
+  // Recomputes everything now (a change notification does it on the next turn
+  // of the event loop).
+  void refreshNow();
+  // The frames' glow (0 to 1): a pulse of 1.5 s after each Lumenar shift
+  // notification.
+  double glow() const;
+
+Q_SIGNALS:
+  // After every recomputation: the children built by the screen read the
+  // controller again.
+  void refreshed();
+
+protected:
+  void paintEvent(QPaintEvent *event) override;
+  void resizeEvent(QResizeEvent *event) override;
+
+private:
+  void scheduleRefresh();
+  void placeChildren();
+  void takeRequests();
+
+  UnifiedGameController &controller_;
+  Options options_;
+  GameScreenLayout layout_;
+  GameBoardWidget *board_ = nullptr;
+  QWidget *actionPanel_ = nullptr;
+  bool refreshQueued_ = false;
+  bool showingIntro_ = false;
+  int frameTurn_ = 1;
+  AnimationController glow_{1500, this};
+};
+
+} // namespace quorvane
