@@ -5,6 +5,9 @@
 // splash scene, what every animation frame costs), in the process's CPU time (Qt may hand parts of a
 // frame to pool threads), so that other work on the machine does not count.
 //
+// "/debug-gameplay" opens a match against the computer (over a fresh store in a temporary folder) and is
+// measured once the match waits for the person's mulligan, after the pre-battle intro.
+//
 //   quorvane_bench_screen_idle_cost [seconds per screen, default 10] [route...]
 
 #include <QEventLoop>
@@ -18,6 +21,11 @@
 #include <string>
 #include <vector>
 
+#include <QTemporaryDir>
+
+#include "content/database_helper.h"
+#include "content/database_initializer.h"
+#include "content/tile_art_manager.h"
 #include "ui/main_window.h"
 #include "ui/shell/client_application.h"
 #include "ui/shell/my_app.h"
@@ -90,7 +98,7 @@ Result measure(const std::string& route, int seconds) {
     window.show();
     PaintCounter counter(&window);
 
-    runEventLoopFor(3000);  // the entry animations settle
+    runEventLoopFor(route == "/debug-gameplay" ? 12000 : 3000);  // the entry animations (or the intro) settle
     counter.reset();
     const double cpuBefore = cpuSeconds(CLOCK_PROCESS_CPUTIME_ID);
     runEventLoopFor(seconds * 1000);
@@ -134,20 +142,25 @@ int main(int argc, char** argv) {
     ClientApplication application(argc, argv);
     theme::apply(application);
     const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
+    QTemporaryDir data;
+    if (qEnvironmentVariableIsEmpty("LOCALAPPDATA"))
+        qputenv("LOCALAPPDATA", data.path().toUtf8());
+    DatabaseInitializer(DatabaseHelper::instance()).initialize();
+    TileArtManager::instance().initialize();
 
     std::vector<Result> results;
     std::vector<std::string> routes;
     for (int i = 2; i < argc; ++i)
         routes.emplace_back(argv[i]);
     if (routes.empty())
-        routes = {"/splash", "/main-menu", "/settings"};
+        routes = {"/splash", "/main-menu", "/settings", "/debug-gameplay"};
     for (const std::string& route : routes)
         results.push_back(measure(route, seconds));
 
-    std::printf("%-12s %12s %10s %10s %10s %14s\n", "screen", "CPU-s per s", "paints/s", "windows/s", "frame ms",
+    std::printf("%-16s %12s %10s %10s %10s %14s\n", "screen", "CPU-s per s", "paints/s", "windows/s", "frame ms",
                 "rest frame ms");
     for (const Result& r : results) {
-        std::printf("%-12s %12.4f %10.1f %10.2f %10.2f %14.2f\n", r.route.c_str(), r.cpuPerSecond, r.paintsPerSecond,
+        std::printf("%-16s %12.4f %10.1f %10.2f %10.2f %14.2f\n", r.route.c_str(), r.cpuPerSecond, r.paintsPerSecond,
                     r.windowsPerSecond, r.frameMs, r.restingFrameMs);
     }
     return 0;

@@ -167,6 +167,35 @@ public:
     void answerDiscard(bool discarded);
     void answerPokerGambit(PokerGambitDialogResult result);
 
+    // ---- What the turn loop waits for from a person (controller_person_prompts.cpp) ----
+
+    // The hand-limit discard request, taken by the screen that answers it: the seat's state, or null when
+    // no request waits (or it was taken already, or is answered). The request's field is cleared.
+    PlayerState* takeDiscardRequest();
+    // Discards the cards at these indices of the requesting seat's hand and answers the request with true:
+    // checked (a request is open, the indices exist, differ and bring the hand down to the hand limit, no
+    // further), logged, and sent to the peer as one "discard" action. The refusal text otherwise, with
+    // nothing changed.
+    std::optional<std::string> discardForHandLimit(const std::vector<int>& handIndices);
+    // The seat whose hand-limit discard is open (taken or not), or none.
+    std::optional<Player> discardRequestSeat() const;
+
+    // What a person here must answer before the match goes on: a standby phase held open by an optional
+    // effect (CONTINUE), or a response window in which the person holds priority (PASS or an effect of the
+    // pool). None otherwise.
+    struct PersonPrompt {
+        enum class Kind { standby, response };
+        Kind kind = Kind::standby;
+        Player seat = Player::player1;
+        std::vector<ActivatableEffect> effects;  // the response pool
+    };
+    std::optional<PersonPrompt> personPrompt() const;
+    void continueStandbyPhase();
+    void passResponseWindow();
+    // Activates the pool's effect at `index` (aimed at the first fitting unit when it needs one); the
+    // refusal text goes to `onError` and is returned.
+    std::optional<std::string> useResponseEffect(std::size_t index);
+
     // ---- Card casting and targeting (controller_card_casting.cpp) ----
 
     // Plays the selected hand card at once or enters the targeting or selection mode it needs.
@@ -374,6 +403,8 @@ private:
     void handleMovementComplete(bool success, const std::optional<std::string>& message, const UnitRef& unit,
                                 std::optional<Position> target);
     std::unique_ptr<Completer<bool>> discardCompleter;
+    // The seat of the discard request taken by the screen (controller_person_prompts.cpp).
+    std::optional<Player> takenDiscardSeat;
     std::unique_ptr<Completer<PokerGambitDialogResult>> pokerGambitCompleter;
     ScopedTimer pokerRevealTimer;
     // The display time of the shown activation; each display has its own number, so that a timer never

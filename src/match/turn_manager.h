@@ -102,6 +102,8 @@ public:
     void endStandbyPhase();
     // A person's main phase is waiting for `endMainPhase`.
     bool hasActionCompleter() const { return actionCompleter_ && !actionCompleter_->isCompleted(); }
+    // A person's standby phase is held open by an optional effect and waits for `endStandbyPhase`.
+    bool isWaitingForStandbyEnd() const { return phaseEndCompleter_ && !phaseEndCompleter_->isCompleted(); }
     // The seat holding priority in the open phase window passes; seats that pass automatically (computer,
     // remote, nothing to play) follow at once.
     void passResponsePriority();

@@ -25,8 +25,10 @@ TEST_F(RootViewTest, OpensTheSplashAndRegistersOnlyTheScreensThatExist) {
         if (!app.router().hasRoute(route))
             missing.push_back(route);
     }
-    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 3);  // splash, main menu and settings exist
+    // Splash, main menu, settings and the match against the computer exist.
+    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 4);
     EXPECT_TRUE(app.router().hasRoute("/settings"));
+    EXPECT_TRUE(app.router().hasRoute("/debug-gameplay"));
 }
 
 TEST_F(RootViewTest, TheStreamCursorLiesAboveEveryPageAndTheWholeWindow) {

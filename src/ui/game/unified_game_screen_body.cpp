@@ -11,6 +11,12 @@
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/game_board_widget.h"
+#include "ui/game/game_result_banner.h"
+#include "ui/game/game_screen_prompts.h"
+#include "ui/game/hand_area_widget.h"
+#include "ui/game/hand_limit_discard_dialog.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/socket_slot_dialog.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -18,129 +24,231 @@ namespace {
 
 constexpr quint32 kPanelFill = 0xFF212121;
 
-} // namespace
+}  // namespace
 
-UnifiedGameScreenBody::UnifiedGameScreenBody(
-    UnifiedGameController &controller, ActionPanelBuilder actionPanelBuilder,
-    Options options, QWidget *parent)
-    : QWidget(parent), controller_(controller), options_(std::move(options)) {
-  setAttribute(Qt::WA_OpaquePaintEvent);
-  board_ = new GameBoardWidget(controller_, this);
-  board_->setHideSetupBanner(options_.hideSetupBanner);
-  if (actionPanelBuilder)
-    actionPanel_ = actionPanelBuilder(this);
-  connect(&controller_, &UnifiedGameController::changed, this,
-          &UnifiedGameScreenBody::scheduleRefresh);
-  connect(&UISettings::instance(), &UISettings::changed, this, [this] {
-    placeChildren();
-    update();
-  });
-  connect(&glow_, &AnimationController::ticked, this, [this] { update(); });
-  refreshNow();
+UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, ActionPanelBuilder actionPanelBuilder,
+                                             Options options, QWidget* parent)
+    : QWidget(parent), controller_(controller), options_(std::move(options)), alive_(&controller) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    board_ = new GameBoardWidget(controller_, this);
+    board_->setHideSetupBanner(options_.hideSetupBanner);
+    hand_ = new HandAreaWidget(controller_, this);
+    if (actionPanelBuilder)
+        actionPanel_ = actionPanelBuilder(this);
+    prompts_ = new GameScreenPrompts(controller_, options_.hideSetupBanner, this);
+    popup_ = new SelectionPopup(this);
+    popup_->hide();
+    connect(&controller_, &UnifiedGameController::changed, this, &UnifiedGameScreenBody::scheduleRefresh);
+    connect(&UISettings::instance(), &UISettings::changed, this, [this] {
+        placeChildren();
+        update();
+    });
+    connect(&glow_, &AnimationController::ticked, this, [this] { update(); });
+    refreshNow();
 }
 
-UnifiedGameScreenBody::~UnifiedGameScreenBody() = default;
+UnifiedGameScreenBody::~UnifiedGameScreenBody() {
+    // A taken discard request that never reached its dialog: the screen is closing, the player went back.
+    if (discardWaiting_ && alive_ && !controller_.isDisposed())
+        controller_.answerDiscard(false);
+}
+
+HandLimitDiscardDialog* UnifiedGameScreenBody::discardDialog() const {
+    return discardDialog_.data();
+}
+
+SocketSlotDialog* UnifiedGameScreenBody::socketDialog() const {
+    return socketDialog_.data();
+}
 
 void UnifiedGameScreenBody::scheduleRefresh() {
-  if (refreshQueued_)
-    return;
-  refreshQueued_ = true;
-  QTimer::singleShot(0, this, [this] {
-    refreshQueued_ = false;
-    refreshNow();
-  });
+    if (refreshQueued_)
+        return;
+    refreshQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        refreshQueued_ = false;
+        refreshNow();
+    });
 }
 
 double UnifiedGameScreenBody::glow() const {
-  if (!glow_.isRunning())
-    return 0;
-  // Two equal tweens, 0 to 1 then 1 to 0, through an ease-in-out curve.
-  const double t =
-      glow_.value() < 0.5 ? glow_.value() * 2 : (1 - glow_.value()) * 2;
-  return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
+    if (!glow_.isRunning())
+        return 0;
+    // Two equal tweens, 0 to 1 then 1 to 0, through an ease-in-out curve.
+    const double t = glow_.value() < 0.5 ? glow_.value() * 2 : (1 - glow_.value()) * 2;
+    return t < 0.5 ? 2 * t * t : 1 - std::pow(-2 * t + 2, 2) / 2;
 }
 
 void UnifiedGameScreenBody::refreshNow() {
-  if (controller_.isDisposed())
-    return;
-  if (controller_.showingLumenarShift) {
-    glow_.stop();
-    glow_.setValue(0);
-    glow_.start(AnimationController::Mode::once);
-  }
-  takeRequests();
-  const bool intro = controller_.showingPreBattleIntro;
-  const int turn = controller_.gameManager && controller_.gameManager->gameState
-                       ? controller_.gameManager->gameState->turnNumber
-                       : 1;
-  if (intro != showingIntro_ || isSunCycle(turn) != isSunCycle(frameTurn_)) {
-    showingIntro_ = intro;
-    frameTurn_ = turn;
-    placeChildren();
-    update();
-  }
-  board_->refresh();
-  Q_EMIT refreshed();
+    if (controller_.isDisposed())
+        return;
+    if (controller_.showingLumenarShift) {
+        glow_.stop();
+        glow_.setValue(0);
+        glow_.start(AnimationController::Mode::once);
+    }
+    takeRequests();
+    const bool intro = controller_.showingPreBattleIntro;
+    const int turn = controller_.gameManager && controller_.gameManager->gameState
+                         ? controller_.gameManager->gameState->turnNumber
+                         : 1;
+    if (intro != showingIntro_ || isSunCycle(turn) != isSunCycle(frameTurn_)) {
+        showingIntro_ = intro;
+        frameTurn_ = turn;
+        placeChildren();
+        update();
+    }
+    board_->refresh();
+    hand_->refresh();
+    prompts_->refresh();
+    refreshPopup();
+    if (controller_.winnerName && !result_) {
+        result_ = new GameResultBanner(controller_, options_.onRestart, options_.onBack, this);
+        result_->show();
+    }
+    if (result_) {
+        result_->refresh();
+        result_->raise();
+    }
+    if (discardDialog_)
+        discardDialog_->raise();
+    if (socketDialog_)
+        socketDialog_->raise();
+    Q_EMIT refreshed();
 }
 
 void UnifiedGameScreenBody::takeRequests() {
-  // The poker-hand dialog is not part of this screen yet: a request is
-  // dismissed, once.
-  if (controller_.pendingPokerGambit) {
-    QTimer::singleShot(0, this, [this] {
-      if (controller_.pendingPokerGambit && !controller_.isDisposed())
-        controller_.answerPokerGambit(
-            PokerGambitDialogResult{std::nullopt, true});
-    });
-  }
+    if (controller_.takeDiscardRequest()) {
+        discardWaiting_ = true;
+        QTimer::singleShot(0, this, [this] { openDiscardDialog(); });
+    }
+    // The poker-hand dialog is not part of this screen yet: a request is dismissed, once.
+    if (controller_.pendingPokerGambit) {
+        QTimer::singleShot(0, this, [this] {
+            if (controller_.pendingPokerGambit && !controller_.isDisposed())
+                controller_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true});
+        });
+    }
 }
 
-void UnifiedGameScreenBody::resizeEvent(QResizeEvent *) { placeChildren(); }
+void UnifiedGameScreenBody::openDiscardDialog() {
+    discardWaiting_ = false;
+    if (!alive_ || controller_.isDisposed())
+        return;
+    if (!isVisible()) {
+        controller_.answerDiscard(false);
+        return;
+    }
+    discardDialog_ = new HandLimitDiscardDialog(controller_, this);
+    discardDialog_->setGeometry(rect());
+    discardDialog_->show();
+    discardDialog_->raise();
+}
+
+void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
+    const auto card = controller_.state->selectedCard();
+    if (!card || !controller_.gameManager || !controller_.gameManager->gameState)
+        return;
+    delete socketDialog_.data();
+    socketDialog_ =
+        new SocketSlotDialog(controller_.gameManager->gameState->getPlayerState(controller_.state->humanPlayer),
+                             QString::fromStdString(card->name), std::move(onSlot), this);
+    socketDialog_->setGeometry(rect());
+    socketDialog_->show();
+    socketDialog_->raise();
+}
+
+void UnifiedGameScreenBody::refreshPopup() {
+    const DebugGameplayState& input = *controller_.state;
+    const bool selected = input.selectedUnit() || input.selectedCard() || input.selectedSocketIndex;
+    const bool show = selected && controller_.selectedElementRect && !input.showMoves && !input.showAttacks &&
+                      !input.isPlacingUnit && !showingIntro_;
+    SelectionPopupModel model;
+    if (show) {
+        SelectionPopupActions actions;
+        actions.onClose = [this] {
+            controller_.selectedElementRect.reset();
+            controller_.notify();
+        };
+        actions.chooseSocketSlot = [this](std::function<void(int)> onSlot) { chooseSocketSlot(std::move(onSlot)); };
+        model = makeSelectionPopupModel(controller_, actions);
+    }
+    if (model.kind == SelectionPopupModel::Kind::none) {
+        popup_->hide();
+        return;
+    }
+    popup_->setModel(std::move(model));
+    // Beside the anchor, away from the units the viewer sees.
+    std::vector<QRectF> occupied;
+    const BoardViewModel& board = board_->model();
+    const QPointF boardOrigin = board_->pos();
+    for (const BoardCellModel& cell : board.cells)
+        if (cell.unit)
+            occupied.push_back(board_->geometry().cellRect(cell.position).translated(boardOrigin));
+    for (const auto& unit : board.largeUnits)
+        occupied.push_back(board_->geometry()
+                               .boxRect(unit.topRow, unit.leftCol, unit.look.width, unit.look.height)
+                               .translated(boardOrigin));
+    const QRectF anchor(mapFrom(window(), controller_.selectedElementRect->topLeft().toPoint()),
+                        controller_.selectedElementRect->size());
+    const QPointF at = placeSelectionPopup(anchor, QSizeF(popup_->size()), QSizeF(size()), layout_.board.left(),
+                                           layout_.handArea.top(), occupied);
+    popup_->move(at.toPoint());
+    popup_->show();
+    popup_->raise();
+}
+
+void UnifiedGameScreenBody::resizeEvent(QResizeEvent*) {
+    placeChildren();
+}
 
 void UnifiedGameScreenBody::placeChildren() {
-  layout_ = GameScreenLayout::compute(QSizeF(size()), UISettings::instance());
-  board_->setVisible(!showingIntro_);
-  board_->setGeometry(GameScreenLayout::inner(layout_.board).toAlignedRect());
-  if (actionPanel_) {
-    actionPanel_->setVisible(!showingIntro_);
-    actionPanel_->setGeometry(
-        GameScreenLayout::inner(layout_.actionPanel).toAlignedRect());
-  }
-}
-
-void UnifiedGameScreenBody::paintEvent(QPaintEvent *event) {
-  QPainter painter(this);
-  painter.fillRect(event->rect(), Qt::black);
-  if (showingIntro_) {
-    painter.setPen(theme::argb(0xFFFFD54F));
-    painter.setFont(theme::displayFont(std::max(18.0, height() / 18.0), 700));
-    const GameState *game = controller_.gameManager
-                                ? controller_.gameManager->gameState.get()
-                                : nullptr;
-    const QString names =
-        game ? QString::fromStdString(game->player1.name + "  vs  " +
-                                      game->player2.name)
-             : QStringLiteral("vs");
-    painter.drawText(rect(), Qt::AlignCenter, names);
-    return;
-  }
-  const QColor frame = theme::argb(cycleFrameColor(frameTurn_));
-  const double g = glow();
-  for (const QRectF &panel :
-       {layout_.infoPanel, layout_.board, layout_.playerPanel, layout_.handArea,
-        layout_.actionPanel}) {
-    if (!event->region().intersects(
-            panel.toAlignedRect().adjusted(-20, -20, 20, 20)))
-      continue;
-    if (g > 0) {
-      const QColor glowColor = theme::argb(cycleGlowColor(frameTurn_));
-      painter.setPen(QPen(theme::withAlpha(glowColor, 0.4 * g), 8 * g));
-      painter.setBrush(Qt::NoBrush);
-      painter.drawRect(panel.adjusted(-2 * g, -2 * g, 2 * g, 2 * g));
+    layout_ = GameScreenLayout::compute(QSizeF(size()), UISettings::instance());
+    board_->setVisible(!showingIntro_);
+    board_->setGeometry(GameScreenLayout::inner(layout_.board).toAlignedRect());
+    hand_->setVisible(!showingIntro_);
+    hand_->setGeometry(GameScreenLayout::inner(layout_.handArea).toAlignedRect());
+    if (actionPanel_) {
+        actionPanel_->setVisible(!showingIntro_);
+        actionPanel_->setGeometry(GameScreenLayout::inner(layout_.actionPanel).toAlignedRect());
     }
-    painter.fillRect(panel, frame);
-    painter.fillRect(GameScreenLayout::inner(panel), theme::argb(kPanelFill));
-  }
+    prompts_->setGeometry(
+        QRectF(0, 0, layout_.actionPanel.left() - GameScreenLayout::kSeparator, height()).toAlignedRect());
+    prompts_->raise();
+    if (result_)
+        result_->refresh();
+    for (QWidget* dialog : {static_cast<QWidget*>(discardDialog_.data()), static_cast<QWidget*>(socketDialog_.data())})
+        if (dialog)
+            dialog->setGeometry(rect());
 }
 
-} // namespace quorvane
+void UnifiedGameScreenBody::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), Qt::black);
+    if (showingIntro_) {
+        painter.setPen(theme::argb(0xFFFFD54F));
+        painter.setFont(theme::displayFont(std::max(18.0, height() / 18.0), 700));
+        const GameState* game = controller_.gameManager ? controller_.gameManager->gameState.get() : nullptr;
+        const QString names =
+            game ? QString::fromStdString(game->player1.name + "  vs  " + game->player2.name) : QStringLiteral("vs");
+        painter.drawText(rect(), Qt::AlignCenter, names);
+        return;
+    }
+    const QColor frame = theme::argb(cycleFrameColor(frameTurn_));
+    const double g = glow();
+    for (const QRectF& panel :
+         {layout_.infoPanel, layout_.board, layout_.playerPanel, layout_.handArea, layout_.actionPanel}) {
+        if (!event->region().intersects(panel.toAlignedRect().adjusted(-20, -20, 20, 20)))
+            continue;
+        if (g > 0) {
+            const QColor glowColor = theme::argb(cycleGlowColor(frameTurn_));
+            painter.setPen(QPen(theme::withAlpha(glowColor, 0.4 * g), 8 * g));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(panel.adjusted(-2 * g, -2 * g, 2 * g, 2 * g));
+        }
+        painter.fillRect(panel, frame);
+        painter.fillRect(GameScreenLayout::inner(panel), theme::argb(kPanelFill));
+    }
+}
+
+}  // namespace quorvane

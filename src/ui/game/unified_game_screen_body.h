@@ -12,69 +12,90 @@
 namespace quorvane {
 
 class GameBoardWidget;
+class GameResultBanner;
+class GameScreenPrompts;
+class HandAreaWidget;
+class HandLimitDiscardDialog;
+class SelectionPopup;
+class SocketSlotDialog;
 class UnifiedGameController;
 
-// The body every match screen shows: the five panels (info, board, player
-// panel, hand strip and the screen's own action panel) in frames of the cycle's
-// colour, and the layers above them. It listens to the controller for its whole
-// life and recomputes once per event-loop turn however many changes arrive
-// (`refreshed()` then tells the children built by the screen); it changes the
-// match only through controller operations.
+// The body every match screen shows: the five panels (info, board, player panel, hand strip and the
+// screen's own action panel) in frames of the cycle's colour, and the layers above them. It listens to
+// the controller for its whole life and recomputes once per event-loop turn however many changes
+// arrive (`refreshed()` then tells the children built by the screen); it changes the match only through
+// controller operations.
 //
-// The requests the turn loop awaits are answered here: a poker hand is
-// dismissed (its dialog is not part of this screen yet).
+// The requests the turn loop awaits are answered here: the hand-limit discard through its dialog (false
+// when the body is gone before the dialog could open or while it is open), a poker hand dismissed (its
+// dialog is not part of this screen yet). Over the panels: the banners and prompts, the selection popup
+// beside the selected element, the dialogs and the result banner.
 class UnifiedGameScreenBody : public QWidget {
-  Q_OBJECT
+    Q_OBJECT
 
 public:
-  struct Options {
-    std::function<void()> onRestart;
-    std::function<void()> onBack;
-    bool hideSetupBanner = false;
-  };
-  // Builds the screen's action panel as a child of the given parent.
-  using ActionPanelBuilder = std::function<QWidget *(QWidget *parent)>;
+    struct Options {
+        std::function<void()> onRestart;
+        std::function<void()> onBack;
+        bool hideSetupBanner = false;
+    };
+    // Builds the screen's action panel as a child of the given parent.
+    using ActionPanelBuilder = std::function<QWidget*(QWidget* parent)>;
 
-  UnifiedGameScreenBody(UnifiedGameController &controller,
-                        ActionPanelBuilder actionPanelBuilder, Options options,
-                        QWidget *parent = nullptr);
-  ~UnifiedGameScreenBody() override;
+    UnifiedGameScreenBody(UnifiedGameController& controller, ActionPanelBuilder actionPanelBuilder, Options options,
+                          QWidget* parent = nullptr);
+    ~UnifiedGameScreenBody() override;
 
-  UnifiedGameController &controller() const { return controller_; }
-  GameBoardWidget *board() const { return board_; }
-  QWidget *actionPanel() const { return actionPanel_; }
-  const GameScreenLayout &layout() const { return layout_; }
-  const Options &options() const { return options_; }
-  // Recomputes everything now (a change notification does it on the next turn
-  // of the event loop).
-  void refreshNow();
-  // The frames' glow (0 to 1): a pulse of 1.5 s after each Lumenar shift
-  // notification.
-  double glow() const;
+    UnifiedGameController& controller() const { return controller_; }
+    GameBoardWidget* board() const { return board_; }
+    HandAreaWidget* hand() const { return hand_; }
+    SelectionPopup* popup() const { return popup_; }
+    GameScreenPrompts* prompts() const { return prompts_; }
+    GameResultBanner* resultBanner() const { return result_; }
+    HandLimitDiscardDialog* discardDialog() const;
+    SocketSlotDialog* socketDialog() const;
+    QWidget* actionPanel() const { return actionPanel_; }
+    const GameScreenLayout& layout() const { return layout_; }
+    const Options& options() const { return options_; }
+    // Recomputes everything now (a change notification does it on the next turn of the event loop).
+    void refreshNow();
+    // The frames' glow (0 to 1): a pulse of 1.5 s after each Lumenar shift notification.
+    double glow() const;
 
 Q_SIGNALS:
-  // After every recomputation: the children built by the screen read the
-  // controller again.
-  void refreshed();
+    // After every recomputation: the children built by the screen read the controller again.
+    void refreshed();
 
 protected:
-  void paintEvent(QPaintEvent *event) override;
-  void resizeEvent(QResizeEvent *event) override;
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
-  void scheduleRefresh();
-  void placeChildren();
-  void takeRequests();
+    void scheduleRefresh();
+    void placeChildren();
+    void takeRequests();
+    void openDiscardDialog();
+    void refreshPopup();
+    void chooseSocketSlot(std::function<void(int)> onSlot);
 
-  UnifiedGameController &controller_;
-  Options options_;
-  GameScreenLayout layout_;
-  GameBoardWidget *board_ = nullptr;
-  QWidget *actionPanel_ = nullptr;
-  bool refreshQueued_ = false;
-  bool showingIntro_ = false;
-  int frameTurn_ = 1;
-  AnimationController glow_{1500, this};
+    UnifiedGameController& controller_;
+    Options options_;
+    GameScreenLayout layout_;
+    GameBoardWidget* board_ = nullptr;
+    QWidget* actionPanel_ = nullptr;
+    HandAreaWidget* hand_ = nullptr;
+    GameScreenPrompts* prompts_ = nullptr;
+    SelectionPopup* popup_ = nullptr;
+    GameResultBanner* result_ = nullptr;
+    QPointer<HandLimitDiscardDialog> discardDialog_;
+    QPointer<SocketSlotDialog> socketDialog_;
+    // A discard request taken and not yet in a dialog: answered false if the body goes first.
+    bool discardWaiting_ = false;
+    QPointer<UnifiedGameController> alive_;
+    bool refreshQueued_ = false;
+    bool showingIntro_ = false;
+    int frameTurn_ = 1;
+    AnimationController glow_{1500, this};
 };
 
-} // namespace quorvane
+}  // namespace quorvane

@@ -5,6 +5,8 @@
 #include "content/app_mode_config.h"
 #include "content/launch_config.h"
 #include "foundation/log.h"
+#include "ui/game/debug_gameplay_screen.h"
+#include "ui/game/game_mode_dialog.h"
 #include "ui/menu/main_menu_screen.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/dev_log.h"
@@ -42,6 +44,19 @@ void MyApp::registerRoutes(Router& router) {
     router.registerRoute("/splash", [](const std::any&) { return new SplashScreen(); });
     router.registerRoute("/main-menu", [](const std::any&) { return new MainMenuScreen(); });
     router.registerRoute("/settings", [](const std::any&) { return new SettingsScreen(); });
+    router.registerRoute("/debug-gameplay", [](const std::any& argument) {
+        std::optional<GameModeSelection> selection;
+        if (const auto* chosen = std::any_cast<GameModeSelection>(&argument))
+            selection = *chosen;
+        return new DebugGameplayScreen(selection);
+    });
+    MainMenuScreen::setGameModeDialog([](QWidget* over, bool isDemo, MainMenuScreen::SelectionHandler onSelected) {
+        auto* dialog = new GameModeDialog(
+            isDemo, [onSelected](const GameModeSelection& chosen) { onSelected(chosen, chosen.toString()); }, over);
+        dialog->setGeometry(over->rect());
+        dialog->show();
+        dialog->raise();
+    });
 }
 
 const std::vector<std::string>& MyApp::allRouteNames() {

@@ -1,0 +1,129 @@
+// What the turn loop waits for from a person here, answered through the controller: the hand-limit
+// discard, the CONTINUE of a standby phase held open by an optional effect, and the PASS or effect of a
+// response window in which the person holds priority.
+
+#include <algorithm>
+#include <set>
+
+#include "controller/unified_game_controller.h"
+#include "model/game_state.h"
+
+namespace quorvane {
+
+std::optional<Player> UnifiedGameController::discardRequestSeat() const {
+    if (!discardCompleter || discardCompleter->isCompleted())
+        return std::nullopt;
+    if (pendingDiscardPlayer)
+        return pendingDiscardPlayer->player;
+    return takenDiscardSeat;
+}
+
+PlayerState* UnifiedGameController::takeDiscardRequest() {
+    if (!pendingDiscardPlayer || !discardCompleter || discardCompleter->isCompleted())
+        return nullptr;
+    PlayerState* player = pendingDiscardPlayer;
+    pendingDiscardPlayer = nullptr;
+    takenDiscardSeat = player->player;
+    return player;
+}
+
+std::optional<std::string> UnifiedGameController::discardForHandLimit(const std::vector<int>& handIndices) {
+    const std::optional<Player> seat = discardRequestSeat();
+    if (!seat || !gameManager || !gameManager->gameState)
+        return std::string("No discard is asked for");
+    PlayerState& player = gameManager->gameState->getPlayerState(*seat);
+    const std::size_t held = player.hand.size();
+    const std::set<int> chosen(handIndices.begin(), handIndices.end());
+    if (chosen.size() != handIndices.size())
+        return std::string("A card was chosen twice");
+    for (const int index : chosen)
+        if (index < 0 || static_cast<std::size_t>(index) >= held)
+            return std::string("No such card in hand");
+    const std::size_t needed = held > PlayerState::kHandLimit ? held - PlayerState::kHandLimit : 0;
+    if (chosen.size() != needed)
+        return "Select " + std::to_string(needed) + " card(s) to discard";
+
+    // Highest index first, so that the lower indices stay where they were; by index, as a hand may hold
+    // the same card twice.
+    std::vector<std::string> ids;
+    for (auto index = chosen.rbegin(); index != chosen.rend(); ++index) {
+        const auto card = player.hand[static_cast<std::size_t>(*index)];
+        player.hand.erase(player.hand.begin() + *index);
+        player.scrapPile.push_back(card);
+        ids.push_back(card->id);
+        gameManager->gameState->log.push_back(player.name + " discards " + card->name);
+        state->actionLog.log(ActionCategory::card, player.name + " discards " + card->name,
+                             GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
+    }
+    log("Hand-limit discard of " + std::to_string(ids.size()) + " card(s) by " + player.name);
+    broadcastDiscard(ids);
+    takenDiscardSeat.reset();
+    answerDiscard(true);
+    notify();
+    return std::nullopt;
+}
+
+std::optional<UnifiedGameController::PersonPrompt> UnifiedGameController::personPrompt() const {
+    if (!gameManager || !gameManager->gameState || disposed)
+        return std::nullopt;
+    const GameState& game = *gameManager->gameState;
+    if (game.phase == GamePhase::gameOver)
+        return std::nullopt;
+    if (gameManager->responseManager.hasActiveWindow()) {
+        const std::optional<Player> holder = gameManager->responseManager.priorityPlayer();
+        if (holder && isLocalSeat(*holder) && config.isHumanSeat(seatNumber(*holder)))
+            return PersonPrompt{PersonPrompt::Kind::response, *holder, gameManager->responseManager.poolOf(*holder)};
+        return std::nullopt;
+    }
+    if (game.phase == GamePhase::standbyPhase && isLocalSeat(game.currentPlayer) &&
+        config.isHumanSeat(seatNumber(game.currentPlayer)) && gameManager->turnManager.isWaitingForStandbyEnd())
+        return PersonPrompt{PersonPrompt::Kind::standby, game.currentPlayer, {}};
+    return std::nullopt;
+}
+
+void UnifiedGameController::continueStandbyPhase() {
+    const std::optional<PersonPrompt> prompt = personPrompt();
+    if (!prompt || prompt->kind != PersonPrompt::Kind::standby)
+        return;
+    log("Standby phase continued by " + displayForm(prompt->seat));
+    gameManager->endStandbyPhase();
+    notify();
+}
+
+void UnifiedGameController::passResponseWindow() {
+    const std::optional<PersonPrompt> prompt = personPrompt();
+    if (!prompt || prompt->kind != PersonPrompt::Kind::response)
+        return;
+    log("Response window passed by " + displayForm(prompt->seat));
+    gameManager->passResponsePriority();
+    notify();
+}
+
+std::optional<std::string> UnifiedGameController::useResponseEffect(std::size_t index) {
+    const std::optional<PersonPrompt> prompt = personPrompt();
+    if (!prompt || prompt->kind != PersonPrompt::Kind::response || index >= prompt->effects.size())
+        return std::string("No such response");
+    const ActivatableEffect& effect = prompt->effects[index];
+    // An effect aimed at a unit takes the first unit of the side its target names.
+    UnitRef target;
+    if (effect.target) {
+        const std::string& aim = *effect.target;
+        const bool enemy = aim.find("enemy") != std::string::npos;
+        const bool ally = aim.find("ally") != std::string::npos || aim.find("friendly") != std::string::npos;
+        if (enemy || ally || aim.find("unit") != std::string::npos) {
+            const Player side =
+                enemy ? (prompt->seat == Player::player1 ? Player::player2 : Player::player1) : prompt->seat;
+            const auto units = gameManager->gameState->getPlayerUnits(side);
+            if (!units.empty())
+                target = units.front();
+        }
+    }
+    std::optional<std::string> refused =
+        gameManager->turnManager.activateResponseEffect(prompt->seat, effect, std::move(target));
+    if (refused && onError)
+        onError(*refused);
+    notify();
+    return refused;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,197 @@
+#include "ui/game/action_panel.h"
+
+#include <QPainter>
+
+#include "controller/unified_game_controller.h"
+#include "foundation/enum_names.h"
+#include "model/game_state.h"
+#include "ui/game/board_view_model.h"
+#include "ui/game/selection_popup.h"
+#include "ui/layout_clamp.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+
+ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()> onNewGame,
+                         std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent), controller_(controller) {
+    endTurn_ = add(QStringLiteral("END TURN"), 0xe044, 0xFF388E3C, [this] { controller_.endTurn(); });
+    drawCard_ = add(QStringLiteral("Draw Card"), 0xe145, 0xFF455A64, [this] { controller_.debugDrawCard(); });
+    addFlow_ = add(QStringLiteral("Add Flow"), 0xe3e7, 0xFF455A64, [this] { controller_.debugAddFlow(); });
+    newGame_ = add(QStringLiteral("New Game"), 0xe5d5, 0xFF512DA8, std::move(onNewGame));
+    back_ = add(QStringLiteral("Back to Menu"), 0, 0xFF303030, std::move(onBack));
+    cancelTribute_ =
+        add(QStringLiteral("Cancel"), 0xe5cd, 0xFF424242, [this] { controller_.cancelTributeSelection(); });
+    summon_ = add(QStringLiteral("Summon"), 0xe5ca, 0xFF388E3C, [this] { controller_.confirmTributeSelection(); });
+    refresh();
+}
+
+GameActionButton* ActionPanel::add(const QString& label, char16_t icon, quint32 color, std::function<void()> press) {
+    auto* button = new GameActionButton(label, icon, color, this);
+    connect(button, &QAbstractButton::clicked, this, [press = std::move(press)] {
+        if (press)
+            press();
+    });
+    return button;
+}
+
+GameActionButton* ActionPanel::button(const QString& label) const {
+    for (GameActionButton* candidate : findChildren<GameActionButton*>())
+        if (candidate->text() == label && candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+void ActionPanel::refresh() {
+    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->gameState)
+        return;
+    const GameState& game = *controller_.gameManager->gameState;
+    const DebugGameplayState& input = *controller_.state;
+    const bool myTurn = game.currentPlayer == input.humanPlayer;
+    tribute_ = input.tributeCard != nullptr;
+    const bool narrow = isNarrow();
+    endTurn_->setText(narrow ? QStringLiteral("END") : QStringLiteral("END TURN"));
+    newGame_->setText(narrow ? QStringLiteral("New") : QStringLiteral("New Game"));
+    back_->setText(narrow ? QStringLiteral("Back") : QStringLiteral("Back to Menu"));
+    endTurn_->setVisible(!tribute_ && myTurn && game.phase == GamePhase::mainPhase);
+    const bool debugRoom = height() >= 300 && controller_.debugAidsEnabled;
+    drawCard_->setVisible(!tribute_ && debugRoom && myTurn);
+    addFlow_->setVisible(!tribute_ && debugRoom && myTurn);
+    newGame_->setVisible(!tribute_);
+    back_->setVisible(!tribute_);
+    cancelTribute_->setVisible(tribute_);
+    summon_->setVisible(tribute_);
+    if (tribute_) {
+        const bool enough = static_cast<int>(input.selectedTributeUnits.size()) >= input.requiredTributeCount;
+        summon_->setEnabled(enough);
+        summon_->setColor(enough ? 0xFF388E3C : 0xFF616161);
+    }
+    place();
+    update();
+}
+
+void ActionPanel::resizeEvent(QResizeEvent*) {
+    refresh();
+}
+
+void ActionPanel::place() {
+    const double s = clampSize(width() / 200.0, 0.5, 1.0);
+    const double v = clampSize(height() / 600.0, 0.5, 1.0);
+    const double margin = clampSize(12 * s, 4, 12);
+    const double inner = width() - 2 * margin;
+    if (tribute_) {
+        const double buttonHeight = clampSize(0.25 * inner, 40, 56);
+        const double half = (inner - 8) / 2;
+        cancelTribute_->setGeometry(QRectF(margin, height() - margin - buttonHeight, half, buttonHeight).toRect());
+        summon_->setGeometry(QRectF(margin + half + 8, height() - margin - buttonHeight, half, buttonHeight).toRect());
+        return;
+    }
+    const double statusHeight = 84 * v;
+    endTurn_->setGeometry(QRectF(margin, margin + statusHeight, inner, clampSize(48 * v, 28, 48)).toRect());
+    double bottom = height() - margin;
+    const double backHeight = clampSize(22 * v, 16, 24);
+    back_->setGeometry(QRectF(margin, bottom - backHeight, inner, backHeight).toRect());
+    bottom -= backHeight + clampSize(2 * v, 1, 4);
+    const double newHeight = clampSize(30 * v, 20, 30);
+    newGame_->setGeometry(QRectF(margin, bottom - newHeight, inner, newHeight).toRect());
+    bottom -= newHeight + clampSize(4 * v, 1, 4);
+    addFlow_->setGeometry(QRectF(margin, bottom - 30, inner, 28).toRect());
+    drawCard_->setGeometry(QRectF(margin, bottom - 62, inner, 28).toRect());
+}
+
+void ActionPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->gameState)
+        return;
+    const GameState& game = *controller_.gameManager->gameState;
+    const DebugGameplayState& input = *controller_.state;
+    const double s = clampSize(width() / 200.0, 0.5, 1.0);
+    const double margin = clampSize(12 * s, 4, 12);
+    const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+    if (tribute_) {
+        const int chosen = static_cast<int>(input.selectedTributeUnits.size());
+        const bool enough = chosen >= input.requiredTributeCount;
+        const QRectF title(inner.left(), inner.top(), inner.width(), 56);
+        painter.setPen(theme::argb(0xFFD32F2F));
+        painter.setBrush(theme::withAlpha(theme::argb(0xFFB71C1C), 0.6));
+        painter.drawRoundedRect(title, 8, 8);
+        painter.setPen(theme::argb(0xFFE57373));
+        painter.setFont(theme::displayFont(clampSize(14 * s, 9, 14), 700));
+        painter.drawText(title.adjusted(0, 4, 0, -28), Qt::AlignCenter, QStringLiteral("TRIBUTE SUMMON"));
+        painter.setPen(Qt::white);
+        painter.drawText(title.adjusted(4, 28, -4, -4), Qt::AlignCenter,
+                         painter.fontMetrics().elidedText(QString::fromStdString(input.tributeCard->name),
+                                                          Qt::ElideRight, int(title.width() - 8)));
+        const QRectF counter(inner.left(), title.bottom() + 16, inner.width(), 90);
+        painter.setPen(QPen(theme::argb(enough ? 0xFF4CAF50 : 0xFF757575), clampSize(3 * s, 1.5, 3)));
+        painter.setBrush(enough ? theme::withAlpha(theme::argb(0xFF1B5E20), 0.5) : theme::argb(0xFF424242));
+        painter.drawRoundedRect(counter, 8, 8);
+        painter.setPen(enough ? theme::argb(0xFF81C784) : QColor(Qt::white));
+        painter.setFont(theme::displayFont(clampSize(36 * s, 18, 36), 700));
+        painter.drawText(counter.adjusted(0, 4, 0, -26), Qt::AlignCenter,
+                         QStringLiteral("%1 / %2").arg(chosen).arg(input.requiredTributeCount));
+        painter.setPen(QColor(255, 255, 255, 178));
+        painter.setFont(QFont(font().family(), 10));
+        painter.drawText(counter.adjusted(0, 60, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                         QStringLiteral("units selected"));
+        painter.drawText(QRectF(inner.left(), counter.bottom() + 12, inner.width(), 40),
+                         Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("Click units on the board to select them for sacrifice"));
+        double y = counter.bottom() + 60;
+        if (chosen > 0) {
+            painter.drawText(QRectF(inner.left(), y, inner.width(), 18), Qt::AlignLeft,
+                             QStringLiteral("Selected for Sacrifice:"));
+            y += 20;
+            painter.setPen(theme::argb(0xFFEF9A9A));
+            for (const auto& unit : input.selectedTributeUnits) {
+                painter.drawText(QRectF(inner.left() + 6, y, inner.width() - 6, 18), Qt::AlignLeft,
+                                 QStringLiteral("✕ ") + QString::fromStdString(unit->card->name));
+                y += 20;
+            }
+        }
+        return;
+    }
+    // Status: cycle, phase and whose turn.
+    const bool sun = isSunCycle(game.turnNumber);
+    painter.setPen(theme::argb(sun ? 0xFFFFB300 : 0xFF42A5F5));
+    painter.setFont(theme::displayFont(clampSize(16 * s, 10, 16), 700));
+    painter.drawText(
+        QRectF(inner.left(), inner.top(), inner.width(), 24), Qt::AlignLeft | Qt::AlignVCenter,
+        QStringLiteral("Turn %1 • %2").arg(game.turnNumber).arg(sun ? QStringLiteral("Sun") : QStringLiteral("Moon")));
+    painter.setPen(Qt::white);
+    painter.setFont(QFont(font().family(), 10));
+    painter.drawText(QRectF(inner.left(), inner.top() + 26, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     QString::fromStdString(displayForm(game.phase)));
+    const bool mine = game.currentPlayer == input.humanPlayer;
+    painter.setPen(QColor(255, 255, 255, 178));
+    painter.drawText(QRectF(inner.left(), inner.top() + 46, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     mine ? QStringLiteral("Your turn") : QStringLiteral("Opponent's turn"));
+    const PlayerState& own = game.getPlayerState(input.humanPlayer);
+    painter.setPen(theme::argb(0xFF42A5F5));
+    painter.drawText(QRectF(inner.left(), inner.top() + 64, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("⚡ %1/%2   Hand %3   Deck %4")
+                         .arg(own.flow)
+                         .arg(own.flowCap)
+                         .arg(own.hand.size())
+                         .arg(own.deck.size()));
+    if (game.phase == GamePhase::battlePhase && controller_.currentBattleUnit &&
+        controller_.currentBattleUnit->owner == input.humanPlayer) {
+        const QRectF box(inner.left(), endTurn_->geometry().top(), inner.width(), 48);
+        painter.setPen(theme::argb(0xFF42A5F5));
+        painter.setBrush(theme::argb(0xFF0D47A1));
+        painter.drawRoundedRect(box, 6, 6);
+        painter.setPen(Qt::white);
+        painter.setFont(theme::displayFont(12, 700));
+        painter.drawText(box.adjusted(6, 4, -6, -24), Qt::AlignLeft | Qt::AlignVCenter,
+                         QString::fromStdString(controller_.currentBattleUnit->card->name));
+        if (height() >= 400) {
+            painter.setPen(QColor(255, 255, 255, 178));
+            painter.setFont(QFont(font().family(), 9));
+            painter.drawText(box.adjusted(6, 24, -6, -4), Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("Select action from popup"));
+        }
+    }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,129 @@
+#include "ui/game/game_result_banner.h"
+
+#include <QPainter>
+
+#include "controller/unified_game_controller.h"
+#include "model/game_state.h"
+#include "ui/game/selection_popup.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+
+GameResultType gameResultType(const UnifiedGameController& controller) {
+    if (!controller.winnerSeat)
+        return GameResultType::draw;
+    const bool personHere = controller.config.player1IsHuman || controller.config.player2IsHuman;
+    if (!personHere)
+        return GameResultType::victory;
+    return *controller.winnerSeat == controller.state->humanPlayer ? GameResultType::victory : GameResultType::defeat;
+}
+
+GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::function<void()> onRestart,
+                                   std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent), controller_(controller) {
+    if (onRestart) {
+        restart_ = new GameActionButton(QStringLiteral("RESTART"), 0xe5d5, 0xFF1E88E5, this);
+        connect(restart_, &QAbstractButton::clicked, this, [onRestart] { onRestart(); });
+    }
+    if (onBack) {
+        back_ = new GameActionButton(QStringLiteral("BACK"), 0xe5c4, 0xFF616161, this);
+        connect(back_, &QAbstractButton::clicked, this, [onBack] { onBack(); });
+    }
+    minimize_ = new GameActionButton(QString(), 0xe931, 0x00000000, this);
+    minimize_->setToolTip(QStringLiteral("Minimize to inspect game state"));
+    minimize_->setAccessibleName(QStringLiteral("Minimize"));
+    connect(minimize_, &QAbstractButton::clicked, this, [this] {
+        controller_.resultBannerMinimized = !controller_.resultBannerMinimized;
+        controller_.notify();
+    });
+    refresh();
+}
+
+QRect GameResultBanner::bannerRect(QSize parent) const {
+    if (minimized_)
+        return QRect((parent.width() - 420) / 2, 8, 420, 56);
+    const int w = std::min(parent.width() - 16, 520);
+    const int h = std::min(parent.height() - 16, 300);
+    return {(parent.width() - w) / 2, (parent.height() - h) / 2, w, h};
+}
+
+void GameResultBanner::refresh() {
+    minimized_ = controller_.resultBannerMinimized;
+    if (parentWidget())
+        setGeometry(bannerRect(parentWidget()->size()));
+    resizeEvent(nullptr);
+    update();
+}
+
+void GameResultBanner::resizeEvent(QResizeEvent*) {
+    minimize_->setGeometry(width() - 40, 8, 32, 32);
+    minimize_->setToolTip(minimized_ ? QStringLiteral("Show result")
+                                     : QStringLiteral("Minimize to inspect game state"));
+    int right = minimized_ ? width() - 48 : width() / 2 + 110;
+    for (GameActionButton* button : {back_, restart_}) {
+        if (!button)
+            continue;
+        const QSize hint = button->sizeHint();
+        right -= hint.width();
+        button->setGeometry(right, minimized_ ? (height() - hint.height()) / 2 : height() - hint.height() - 20,
+                            hint.width(), hint.height());
+        right -= 10;
+    }
+}
+
+void GameResultBanner::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const GameResultType type = gameResultType(controller_);
+    quint32 color = 0xFF43A047;
+    QString title;
+    QString shortTitle;
+    switch (type) {
+        case GameResultType::victory:
+            title = controller_.winnerName ? QString::fromStdString(*controller_.winnerName) + QStringLiteral(" WINS!")
+                                           : QStringLiteral("VICTORY!");
+            shortTitle = QStringLiteral("VICTORY");
+            break;
+        case GameResultType::defeat:
+            title = shortTitle = QStringLiteral("DEFEAT");
+            color = 0xFFE53935;
+            break;
+        case GameResultType::scenarioComplete:
+            title = QStringLiteral("SCENARIO COMPLETE");
+            shortTitle = QStringLiteral("COMPLETE");
+            break;
+        case GameResultType::draw:
+            title = shortTitle = QStringLiteral("DRAW");
+            color = 0xFFFB8C00;
+            break;
+    }
+    const QColor accent = theme::argb(color);
+    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+    painter.setPen(QPen(accent.lighter(130), 3));
+    painter.setBrush(theme::withAlpha(accent.darker(260), 0.95));
+    painter.drawRoundedRect(box, 16, 16);
+    painter.setPen(Qt::white);
+    if (minimized_) {
+        painter.setFont(theme::displayFont(20, 700));
+        painter.drawText(box.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, shortTitle);
+        return;
+    }
+    painter.setFont(theme::displayFont(34, 700));
+    painter.drawText(QRectF(box.left() + 12, box.top() + 30, box.width() - 24, 54), Qt::AlignCenter,
+                     painter.fontMetrics().elidedText(title, Qt::ElideRight, int(box.width() - 24)));
+    painter.setFont(theme::displayFont(16));
+    painter.drawText(QRectF(box.left() + 12, box.top() + 96, box.width() - 24, 26), Qt::AlignCenter,
+                     QString::fromStdString(controller_.gameOverReason.value_or("Game over")));
+    painter.setPen(QColor(255, 255, 255, 178));
+    painter.setFont(QFont(font().family(), 11));
+    const int turns = controller_.gameManager && controller_.gameManager->gameState
+                          ? controller_.gameManager->gameState->turnNumber
+                          : 0;
+    painter.drawText(QRectF(box.left() + 12, box.top() + 128, box.width() - 24, 22), Qt::AlignCenter,
+                     QStringLiteral("Completed in %1 turns").arg(turns));
+    painter.setPen(QColor(255, 255, 255, 153));
+    painter.drawText(QRectF(box.left() + 12, box.top() + 154, box.width() - 24, 22), Qt::AlignCenter,
+                     QStringLiteral("Click minimize to inspect the game state"));
+}
+
+}  // namespace quorvane

@@ -1,0 +1,214 @@
+#include "ui/game/hand_area_widget.h"
+
+#include <cmath>
+
+#include <QMouseEvent>
+#include <QPaintEvent>
+#include <QPainter>
+
+#include "controller/unified_game_controller.h"
+#include "foundation/log.h"
+#include "ui/game/card_face_painter.h"
+#include "ui/game/game_screen_layout.h"
+#include "ui/game/selection_popup.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+constexpr quint32 kStripFill = 0xFF424242;
+constexpr char16_t kChevronLeft = 0xe5cb;
+constexpr char16_t kChevronRight = 0xe5cc;
+
+}  // namespace
+
+HandAreaWidget::HandAreaWidget(UnifiedGameController& controller, QWidget* parent)
+    : QWidget(parent), controller_(controller) {
+    setMouseTracking(true);
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    left_ = new GameActionButton(QString(), kChevronLeft, 0xFF616161, this);
+    right_ = new GameActionButton(QString(), kChevronRight, 0xFF616161, this);
+    left_->setAccessibleName(QStringLiteral("Scroll hand left"));
+    right_->setAccessibleName(QStringLiteral("Scroll hand right"));
+    left_->hide();
+    right_->hide();
+    scrollTimer_.setInterval(16);
+    connect(&scrollTimer_, &QTimer::timeout, this, [this] { scrollBy(scrollDirection_); });
+    for (auto [button, direction] : {std::pair{left_, -1}, std::pair{right_, 1}}) {
+        connect(button, &QAbstractButton::pressed, this, [this, direction] {
+            scrollDirection_ = direction;
+            scrollBy(direction);
+            scrollTimer_.start();
+        });
+        connect(button, &QAbstractButton::released, this, [this] { scrollTimer_.stop(); });
+    }
+}
+
+double HandAreaWidget::arrowWidth() const {
+    return width() - 2 * kPadding >= 300 ? 32 : 20;
+}
+
+QSizeF HandAreaWidget::cardSize() const {
+    return handCardSize(height() - 2 * kPadding);
+}
+
+QRectF HandAreaWidget::cardRect(int index) const {
+    if (index < 0 || index >= static_cast<int>(model_.cards.size()))
+        return {};
+    const QSizeF size = cardSize();
+    const double left = kPadding + arrowWidth() + 4 + index * (size.width() + kCardGap) - offset_;
+    return {left, kPadding + (height() - 2 * kPadding - size.height()) / 2, size.width(), size.height()};
+}
+
+int HandAreaWidget::maxScrollOffset() const {
+    const QSizeF size = cardSize();
+    const double row = model_.cards.size() * (size.width() + kCardGap);
+    const double room = width() - 2 * kPadding - 2 * (arrowWidth() + 4);
+    return std::max(0, static_cast<int>(std::ceil(row - room)));
+}
+
+void HandAreaWidget::refresh() {
+    HandViewModel next = makeHandViewModel(controller_);
+    if (next == model_)
+        return;
+    const bool sameShape = next.cards.size() == model_.cards.size() && next.myTurn == model_.myTurn;
+    HandViewModel before = std::move(model_);
+    model_ = std::move(next);
+    offset_ = std::min(offset_, maxScrollOffset());
+    updateArrows();
+    if (!sameShape) {
+        update();
+        return;
+    }
+    for (std::size_t index = 0; index < model_.cards.size(); ++index)
+        if (!(model_.cards[index] == before.cards[index]))
+            update(cardRect(static_cast<int>(index)).toAlignedRect().adjusted(-3, -3, 3, 3));
+}
+
+void HandAreaWidget::updateArrows() {
+    const int most = maxScrollOffset();
+    const double arrow = arrowWidth();
+    left_->setGeometry(0, 0, static_cast<int>(arrow), height());
+    right_->setGeometry(width() - static_cast<int>(arrow), 0, static_cast<int>(arrow), height());
+    left_->setVisible(most > 0 && offset_ > 0);
+    right_->setVisible(most > 0 && offset_ < most);
+    if (!left_->isVisible() && !right_->isVisible())
+        scrollTimer_.stop();
+}
+
+void HandAreaWidget::scrollBy(int direction) {
+    const int next = std::clamp(offset_ + direction * 8, 0, maxScrollOffset());
+    if (next == offset_) {
+        scrollTimer_.stop();
+        updateArrows();
+        return;
+    }
+    offset_ = next;
+    updateArrows();
+    update();
+}
+
+void HandAreaWidget::resizeEvent(QResizeEvent*) {
+    offset_ = std::min(offset_, maxScrollOffset());
+    updateArrows();
+}
+
+void HandAreaWidget::paintEvent(QPaintEvent* event) {
+    QPainter painter(this);
+    painter.fillRect(event->rect(), theme::argb(kStripFill));
+    if (model_.cards.empty()) {
+        painter.setPen(QColor(255, 255, 255, 138));
+        painter.setFont(theme::displayFont(16));
+        painter.drawText(rect(), Qt::AlignCenter, model_.emptyText);
+        return;
+    }
+    painter.setOpacity(model_.myTurn ? 1.0 : 0.6);
+    painter.setClipRect(QRectF(kPadding, 0, width() - 2 * kPadding, height()));
+    for (std::size_t index = 0; index < model_.cards.size(); ++index) {
+        const QRectF box = cardRect(static_cast<int>(index));
+        if (!event->region().intersects(box.toAlignedRect().adjusted(-3, -3, 3, 3)))
+            continue;
+        const HandCardModel& card = model_.cards[index];
+        CardFaceLook look;
+        look.dimmed = !card.affordable || card.possessedEquipped;
+        look.highlight = card.discardChosen      ? 0xFFF44336
+                         : card.selected         ? 0xFFFFEB3B
+                         : card.discardCandidate ? 0x99FF5252
+                                                 : 0;
+        look.cover = card.beingCast ? 0xB3424242 : card.possessedEquipped ? 0xB3B71C1C : 0;
+        paintCardFace(painter, box, *card.card, look);
+        if (card.possessedEquipped) {
+            const QRectF ribbon(box.left() + 2, box.top() + 2, box.width() - 4, std::max(10.0, box.height() * 0.1));
+            painter.fillRect(ribbon, theme::argb(0xFFEF6C00));
+            painter.setPen(Qt::white);
+            painter.setFont(theme::displayFont(7, 700));
+            painter.drawText(ribbon, Qt::AlignCenter, QStringLiteral("EQUIPPED"));
+        }
+    }
+}
+
+std::optional<int> HandAreaWidget::cardAt(QPointF point) const {
+    if (point.x() < kPadding + arrowWidth() || point.x() > width() - kPadding - arrowWidth())
+        return std::nullopt;
+    for (int index = 0; index < static_cast<int>(model_.cards.size()); ++index)
+        if (cardRect(index).contains(point))
+            return index;
+    return std::nullopt;
+}
+
+void HandAreaWidget::mousePressEvent(QMouseEvent* event) {
+    if (event->button() != Qt::LeftButton)
+        return;
+    if (const std::optional<int> index = cardAt(event->position()))
+        tapCard(*index);
+}
+
+void HandAreaWidget::tapCard(int index) {
+    DebugGameplayState& input = *controller_.state;
+    if (input.placementCard || controller_.pendingPlacementCard) {
+        Log::line("HandArea", "Blocked card tap - pending unit placement");
+        return;
+    }
+    if (input.discardCostCard) {
+        input.toggleDiscardSelection(index);
+        if (static_cast<int>(input.selectedDiscardIndices.size()) >= input.requiredDiscardCount)
+            controller_.confirmDiscardCostAndCast();
+        return;
+    }
+    const bool wasSelected = input.selectedCardIndex == index;
+    Log::line("HandArea", "Card tapped at index " + std::to_string(index) + ", isMyTurn=" +
+                              (model_.myTurn ? "true" : "false") + ", isSelected=" + (wasSelected ? "true" : "false"));
+    if (wasSelected) {
+        input.clearSelection();
+        return;
+    }
+    input.selectCard(index);
+    if (model_.myTurn)
+        QTimer::singleShot(0, this, [this, index] { reportCard(index); });
+}
+
+void HandAreaWidget::reportCard(int index) {
+    if (!isVisible())
+        return;
+    const QRectF box = cardRect(index).adjusted(0, 0, kCardGap, 0);
+    if (box.isEmpty())
+        return;
+    controller_.onSelectedElementPositionChanged(QRectF(mapTo(window(), box.topLeft().toPoint()), box.size()));
+}
+
+void HandAreaWidget::mouseMoveEvent(QMouseEvent* event) {
+    const std::optional<int> index = cardAt(event->position());
+    if (index == hovered_)
+        return;
+    hovered_ = index;
+    controller_.state->setHoveredCardIndex(index);
+}
+
+void HandAreaWidget::leaveEvent(QEvent*) {
+    if (!hovered_)
+        return;
+    hovered_.reset();
+    controller_.state->setHoveredCardIndex(std::nullopt);
+}
+
+}  // namespace quorvane

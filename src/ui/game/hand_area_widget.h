@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+
+#include <QTimer>
+#include <QWidget>
+
+#include "ui/game/hand_view_model.h"
+
+namespace quorvane {
+
+class GameActionButton;
+class UnifiedGameController;
+
+// The hand strip under the board: the viewed player's cards as faces (dimmed when unaffordable,
+// outlined when selected or chosen for a discard cost), dimmed as a whole off that player's turn, with
+// arrows that scroll a row wider than the strip. A click selects a card (or toggles it while a discard
+// cost is paid) and reports where the selected card sits after the frame; hover goes to the interaction
+// state. It paints only the cards that changed.
+class HandAreaWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit HandAreaWidget(UnifiedGameController& controller, QWidget* parent = nullptr);
+
+    void refresh();
+    const HandViewModel& model() const { return model_; }
+    // A card's box in this widget's coordinates (scrolled); empty when outside the hand.
+    QRectF cardRect(int index) const;
+    QSizeF cardSize() const;
+    int scrollOffset() const { return offset_; }
+    int maxScrollOffset() const;
+    GameActionButton* leftArrow() const { return left_; }
+    GameActionButton* rightArrow() const { return right_; }
+
+    static constexpr int kPadding = 8;
+    static constexpr int kCardGap = 8;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void leaveEvent(QEvent* event) override;
+
+private:
+    std::optional<int> cardAt(QPointF point) const;
+    void tapCard(int index);
+    void reportCard(int index);
+    void updateArrows();
+    void scrollBy(int direction);
+    double arrowWidth() const;
+
+    UnifiedGameController& controller_;
+    HandViewModel model_;
+    std::optional<int> hovered_;
+    int offset_ = 0;
+    int scrollDirection_ = 0;
+    QTimer scrollTimer_;
+    GameActionButton* left_ = nullptr;
+    GameActionButton* right_ = nullptr;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,56 @@
+#pragma once
+
+#include <vector>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "controller/unified_game_controller.h"
+
+namespace quorvane {
+
+class GameActionButton;
+
+// The picks of the hand-limit discard: tapping a picked card drops it; with one card to discard a tap
+// moves the pick; otherwise a tap adds the card, dropping the oldest pick when `needed` are picked.
+std::vector<int> toggleDiscardPick(std::vector<int> picks, int index, int needed);
+
+// The in-window dialog of the hand-limit discard (a tap outside it does nothing): the hand as rows to
+// pick, the counter, "Back to Game" (answers false) and the confirm button, which discards through the
+// controller (one checked, logged and sent "discard" action) and so answers true. Closes itself once
+// answered; destroyed unanswered (its screen closing), it answers false.
+class HandLimitDiscardDialog : public QWidget {
+    Q_OBJECT
+
+public:
+    HandLimitDiscardDialog(UnifiedGameController& controller, QWidget* parent);
+    ~HandLimitDiscardDialog() override;
+
+    int needed() const;
+    const std::vector<int>& picks() const { return picks_; }
+    void toggle(int index);
+    void confirm();
+    void backToGame();
+    GameActionButton* confirmButton() const { return confirm_; }
+    GameActionButton* backButton() const { return back_; }
+    QRectF rowRect(int index) const;
+    QRectF box() const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+    void mousePressEvent(QMouseEvent* event) override;
+
+private:
+    void refreshButtons();
+    void close(bool discarded);
+
+    UnifiedGameController& controller_;
+    QPointer<UnifiedGameController> alive_;
+    std::vector<int> picks_;
+    GameActionButton* confirm_;
+    GameActionButton* back_;
+    bool answered_ = false;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <QString>
+
+#include "model/game_enums.h"
+
+namespace quorvane {
+
+class CardModel;
+class UnifiedGameController;
+
+// One card of the hand strip as the viewed player sees it.
+struct HandCardModel {
+    std::shared_ptr<const CardModel> card;
+    int cost = 0;
+    bool selected = false;
+    bool affordable = false;
+    bool playable = false;
+    bool possessedEquipped = false;
+    bool discardCandidate = false;
+    bool discardChosen = false;
+    bool beingCast = false;
+
+    friend bool operator==(const HandCardModel&, const HandCardModel&) = default;
+};
+
+// The hand strip: whose hand, whether it is their turn (the strip is dimmed otherwise), the cards, and
+// the text of an empty hand.
+struct HandViewModel {
+    Player viewed = Player::player1;
+    bool myTurn = false;
+    bool mainPhase = false;
+    std::vector<HandCardModel> cards;
+    QString emptyText;
+
+    friend bool operator==(const HandViewModel&, const HandViewModel&) = default;
+};
+
+// The viewed player: the spectated seat (the current player under show-all), else the human player.
+HandViewModel makeHandViewModel(const UnifiedGameController& controller);
+
+}  // namespace quorvane

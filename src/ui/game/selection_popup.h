@@ -1,0 +1,65 @@
+#pragma once
+
+#include <vector>
+
+#include <QAbstractButton>
+#include <QRectF>
+#include <QWidget>
+
+#include "ui/game/selection_popup_model.h"
+
+namespace quorvane {
+
+// A button of the game screen's popups and panels: a real button (focus, keys, accessible name) that
+// paints itself in its colour, dimmed while disabled, and tells its reason as its tooltip then.
+class GameActionButton : public QAbstractButton {
+    Q_OBJECT
+
+public:
+    GameActionButton(const QString& label, char16_t icon, quint32 color, QWidget* parent = nullptr);
+    void setColor(quint32 color);
+    void setActive(bool active);
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    char16_t icon_;
+    quint32 color_;
+    bool active_ = false;
+};
+
+// Where the popup stands beside its anchor (all in the body's coordinates): above, right, left or below
+// the anchor, the first whose box covers none of the occupied cells (above when all do); a hand card's
+// popup stands on the lower edge of the game area. Its left edge stays within [board left, width − 528]
+// (within the body when that range is empty), its top within [8, height − popup height − 8].
+QPointF placeSelectionPopup(const QRectF& anchor, QSizeF popup, QSizeF body, double boardLeft, double gameAreaHeight,
+                            const std::vector<QRectF>& occupied);
+
+// The floating popup beside the selection: the frame, title, lines, cost badge and button rows of a
+// `SelectionPopupModel`. Its buttons are rebuilt only when the model's shape changes.
+class SelectionPopup : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit SelectionPopup(QWidget* parent = nullptr);
+
+    void setModel(SelectionPopupModel model);
+    const SelectionPopupModel& model() const { return model_; }
+    // The button with that label, or null (tests and the scripted player).
+    GameActionButton* button(const QString& label) const;
+    const std::vector<GameActionButton*>& buttons() const { return buttons_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void rebuild();
+
+    SelectionPopupModel model_;
+    std::vector<GameActionButton*> buttons_;
+    std::vector<QString> shape_;
+};
+
+}  // namespace quorvane

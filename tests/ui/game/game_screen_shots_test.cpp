@@ -1,0 +1,183 @@
+// Writes the game screen's states as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR
+// names a folder (skipped otherwise): the setup dialog, the mulligan, set-up with the hover preview, the
+// hand card and battle popups, targeting, tribute, the discard dialog and the result, full and minimised.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+#include <QTimer>
+
+#include "ai/ai_personality.h"
+#include "controller/controller_fixture.h"
+#include "support/unit_fixtures.h"
+#include "ui/game/debug_gameplay_screen.h"
+#include "ui/game/game_board_widget.h"
+#include "ui/game/game_mode_dialog.h"
+#include "ui/game/game_screen_prompts.h"
+#include "ui/game/hand_area_widget.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/ui_test_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+class GameScreenShots : public UiTest {
+protected:
+    GameScreenShots() {
+        DebugGameplaySources sources;
+        sources.loadCards = [] { return packagedControllerPool(); };
+        sources.loadPersonalities = [] { return std::vector<std::shared_ptr<const AIPersonality>>{}; };
+        sources.makeContext = [this] {
+            return std::make_shared<MatchContext>(time.clock(), std::make_shared<Random>(11));
+        };
+        sources.coin = [] { return true; };
+        sources.pick = [](std::size_t) { return std::size_t{0}; };
+        DebugGameplayScreen::setSourcesForTesting(sources);
+    }
+    ~GameScreenShots() override { DebugGameplayScreen::setSourcesForTesting(std::nullopt); }
+
+    void advance(std::int64_t ms) {
+        runTask(sleepFor(time.clock(), ms));
+        processEvents();
+    }
+    template <typename Condition>
+    bool waitFor(Condition condition, std::int64_t limitMs = 120'000) {
+        for (std::int64_t waited = 0; waited < limitMs && !condition(); waited += 50)
+            advance(50);
+        return condition();
+    }
+    void shoot(QWidget& widget, const QString& name) {
+        processEvents();
+        processEvents();
+        const QString file =
+            QDir(folder).filePath(QStringLiteral("%1_%2x%3.png").arg(name).arg(widget.width()).arg(widget.height()));
+        EXPECT_TRUE(widget.grab().save(file)) << file.toStdString();
+    }
+
+    QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+};
+
+TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
+    QDir().mkpath(folder);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        {
+            QWidget host;
+            host.resize(size);
+            host.setStyleSheet(QStringLiteral("background: #101018;"));
+            GameModeDialog dialog(false, {}, &host, [] {
+                GameModeDialogData data;
+                data.decks = std::vector<DeckChoice>{{1, "Starter", 60}, {2, "Draft", 41}};
+                data.personalities = std::vector<std::shared_ptr<const AIPersonality>>{
+                    std::make_shared<const AIPersonality>(AIPersonality::defaultPersonality())};
+                return data;
+            });
+            dialog.setGeometry(host.rect());
+            host.show();
+            dialog.chooseOpponent();
+            dialog.pickOpponent(0);
+            dialog.chooseSide(PlayerSide::sun);
+            shoot(host, QStringLiteral("01_setup_dialog"));
+        }
+
+        DebugGameplayScreen screen(GameModeSelection{{}, {}, {}, {}, {}, PlayerSide::sun});
+        screen.resize(size);
+        screen.show();
+        ASSERT_TRUE(waitFor([&] { return screen.body() && !screen.isLoading(); }));
+        UnifiedGameController& c = *screen.controller();
+        UnifiedGameScreenBody& body = *screen.body();
+        ASSERT_TRUE(waitFor([&] { return body.prompts()->button(QStringLiteral("KEEP HAND")) != nullptr; }));
+        shoot(screen, QStringLiteral("02_mulligan"));
+        body.prompts()->button(QStringLiteral("KEEP HAND"))->click();
+        ASSERT_TRUE(waitFor([&] {
+            return c.gameManager->gameState->phase == GamePhase::setup &&
+                   c.gameManager->gameState->currentPlayer == Player::player1 && !c.announcingPhase;
+        }));
+        const auto champions = c.gameManager->setupExecutor->getValidChampionPositions();
+        ASSERT_FALSE(champions.empty());
+        c.state->setHoveredPosition(champions[champions.size() / 2]);
+        advance(10);
+        shoot(screen, QStringLiteral("03_setup_hover_preview"));
+        c.state->setHoveredPosition(std::nullopt);
+        // Let the person place both pieces and the match reach the person's main phase.
+        ASSERT_TRUE(waitFor([&] {
+            GameState& game = *c.gameManager->gameState;
+            if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 && !c.announcingPhase) {
+                const auto cells = c.gameManager->setupSubPhase() == SetupSubPhase::placeChampion
+                                       ? c.gameManager->setupExecutor->getValidChampionPositions()
+                                       : c.gameManager->setupExecutor->getValidCastlePositions();
+                if (!cells.empty())
+                    spawnDetached(c.onCellTap(cells.front(), nullptr), "shots");
+            }
+            return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 && !c.announcingPhase &&
+                   c.gameManager->turnManager.hasActionCompleter();
+        }));
+
+        // A hand card and its popup.
+        GameState& game = *c.gameManager->gameState;
+        game.player1.flow = std::max(game.player1.flow, 5);
+        HandAreaWidget& hand = *body.hand();
+        hand.refresh();
+        if (!hand.model().cards.empty()) {
+            const QRectF card = hand.cardRect(0);
+            QTest::mouseClick(&hand, Qt::LeftButton, {}, card.center().toPoint());
+            advance(10);
+            shoot(screen, QStringLiteral("04_hand_card_popup"));
+            c.state->clearSelection();
+        }
+        // A unit in the battle phase with its popup, then attack targeting.
+        UnitRef own = game.player1.champion;
+        if (own) {
+            game.phase = GamePhase::battlePhase;
+            c.currentBattleUnit = own;
+            c.state->selectUnit(own);
+            body.refreshNow();
+            advance(10);
+            shoot(screen, QStringLiteral("05_battle_popup"));
+            c.state->clearSelection();
+            auto spell = makeUnitCard({}, [](CardModel& card) {
+                card.name = "Spark";
+                card.type = "spell";
+                card.stats.reset();
+            });
+            c.state->startSpellTargeting(spell, game.getPlayerUnits(Player::player1));
+            advance(10);
+            shoot(screen, QStringLiteral("06_targeting"));
+            c.state->cancelSpellTargeting();
+            auto titan = makeUnitCard({}, [](CardModel& card) { card.name = "Tribute Titan"; });
+            c.state->startTributeSelection(titan, game.getPlayerUnits(Player::player1), 1);
+            c.state->toggleTributeSelection(own);
+            advance(10);
+            shoot(screen, QStringLiteral("07_tribute"));
+            c.state->cancelTributeSelection();
+            c.currentBattleUnit = nullptr;
+            game.phase = GamePhase::mainPhase;
+        }
+        // The hand-limit discard dialog.
+        while (game.player1.hand.size() < 8 && !game.player1.deck.empty()) {
+            game.player1.hand.push_back(game.player1.deck.front());
+            game.player1.deck.erase(game.player1.deck.begin());
+        }
+        auto answer = c.gameManager->turnManager.onHandLimitDiscard(game.player1);
+        advance(10);
+        shoot(screen, QStringLiteral("08_discard_dialog"));
+        c.answerDiscard(false);
+        // The result, full and minimised.
+        c.winnerName = game.player1.name;
+        c.winnerSeat = Player::player1;
+        c.gameOverReason = game.player2.name + "'s Castle was destroyed!";
+        c.notify();
+        advance(10);
+        shoot(screen, QStringLiteral("09_result_full"));
+        c.resultBannerMinimized = true;
+        c.notify();
+        advance(10);
+        shoot(screen, QStringLiteral("10_result_minimised"));
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
