@@ -46,7 +46,7 @@ HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller
 }
 
 HandLimitDiscardDialog::~HandLimitDiscardDialog() {
-    if (!answered_ && alive_ && !controller_.isDisposed())
+    if (!answered_ && alive_ && !controller_.isDisposed() && controller_.discardRequestSeat())
         controller_.answerDiscard(false);
 }
 

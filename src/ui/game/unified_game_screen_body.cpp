@@ -101,7 +101,12 @@ void UnifiedGameScreenBody::refreshNow() {
     board_->refresh();
     hand_->refresh();
     prompts_->refresh();
+    if (showingIntro_)
+        prompts_->hide();  // the intro shows alone
     refreshPopup();
+    // A discard answered elsewhere (or whose match moved on) closes its dialog.
+    if (discardDialog_ && !controller_.discardRequestSeat())
+        delete discardDialog_.data();
     if (controller_.winnerName && !result_) {
         result_ = new GameResultBanner(controller_, options_.onRestart, options_.onBack, this);
         result_->show();

@@ -89,7 +89,9 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         ASSERT_TRUE(waitFor([&] { return screen.body() && !screen.isLoading(); }));
         UnifiedGameController& c = *screen.controller();
         UnifiedGameScreenBody& body = *screen.body();
-        ASSERT_TRUE(waitFor([&] { return body.prompts()->button(QStringLiteral("KEEP HAND")) != nullptr; }));
+        ASSERT_TRUE(waitFor([&] {
+            return !c.showingPreBattleIntro && body.prompts()->button(QStringLiteral("KEEP HAND")) != nullptr;
+        }));
         shoot(screen, QStringLiteral("02_mulligan"));
         body.prompts()->button(QStringLiteral("KEEP HAND"))->click();
         ASSERT_TRUE(waitFor([&] {
