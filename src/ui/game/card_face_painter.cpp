@@ -4,11 +4,20 @@
 #include <QPainterPath>
 
 #include "model/card_model.h"
+#include "ui/card_art_cache.h"
 #include "ui/game/selection_popup_model.h"
-#include "ui/picture_cache.h"
 #include "ui/theme.h"
 
 namespace quorvane {
+namespace {
+
+// A packaged picture, decoded once and kept; none when the path has no picture of its own.
+const QImage* facePicture(std::string_view path) {
+    CardArtCache& cache = CardArtCache::instance();
+    return cache.hasPicture(path) ? &cache.picture(path) : nullptr;
+}
+
+}  // namespace
 
 quint32 cardKindColor(const CardModel& card) {
     if (card.isUnit())
@@ -33,7 +42,7 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
     // Art band: the upper three fifths.
     const double pad = std::max(2.0, box.width() * 0.04);
     const QRectF art(box.left() + pad, box.top() + box.height() * 0.16, box.width() - 2 * pad, box.height() * 0.52);
-    const QImage* picture = card.art ? PictureCache::instance().picture(card.art->imagePath) : nullptr;
+    const QImage* picture = card.art ? facePicture(card.art->imagePath) : nullptr;
     if (picture) {
         const QSizeF scaled = QSizeF(picture->size()).scaled(art.size(), Qt::KeepAspectRatioByExpanding);
         painter.save();

@@ -9,8 +9,8 @@
 #include "controller/unified_game_controller.h"
 #include "foundation/task_guard.h"
 #include "model/game_state.h"
+#include "ui/card_art_cache.h"
 #include "ui/game/unit_art_painter.h"
-#include "ui/picture_cache.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -19,6 +19,12 @@ namespace {
 constexpr quint32 kBoardBackground = 0xFF212121;
 constexpr quint32 kNightTint = 0xFF140A3C;  // red 20, green 10, blue 60
 constexpr double kVisibleLevel = 0.001;
+
+// A packaged picture, decoded once and kept; none when the path has no picture of its own.
+const QImage* boardPicture(std::string_view path) {
+    CardArtCache& cache = CardArtCache::instance();
+    return cache.hasPicture(path) ? &cache.picture(path) : nullptr;
+}
 
 int cellIndex(Position cell) {
     return cell.row * BoardViewModel::kCells + cell.col;
@@ -163,11 +169,11 @@ void GameBoardWidget::rebuildTiles() {
         const std::optional<std::string_view> variant =
             tile->upgrade || cell.artVariant.empty() ? std::nullopt : std::optional<std::string_view>(cell.artVariant);
         if (const auto base = TileArtManager::instance().getBaseArtPath(tile->type, cell.position, variant))
-            if (const QImage* picture = PictureCache::instance().picture(*base))
+            if (const QImage* picture = boardPicture(*base))
                 drawCovering(painter, box, *picture);
         if (tile->upgrade)
             if (const auto upgrade = TileArtManager::instance().getUpgradeArtPath(*tile->upgrade, cell.position))
-                if (const QImage* picture = PictureCache::instance().picture(*upgrade))
+                if (const QImage* picture = boardPicture(*upgrade))
                     drawCovering(painter, box, *picture);
     }
 }
@@ -218,7 +224,7 @@ void GameBoardWidget::paintCell(QPainter& painter, const BoardCellModel& cell) {
     if (cell.unit)
         UnitArtPainter::paint(painter, box, *cell.unit);
     if (cell.bush) {
-        if (const QImage* bush = PictureCache::instance().picture("assets/tile_art/upgrade_bush/bush.png")) {
+        if (const QImage* bush = boardPicture("assets/tile_art/upgrade_bush/bush.png")) {
             painter.setOpacity(0.55);
             drawCovering(painter, box, *bush);
             painter.setOpacity(1.0);

@@ -200,8 +200,10 @@ void GameScreenPrompts::refresh() {
             shape.push_back(button.label + QString::number(button.enabled) + QString::number(button.color));
     }
     prompts_ = std::move(next);
-    if (shape == shape_)
+    if (shape == shape_) {
+        setVisible(!prompts_.empty());
         return;
+    }
     shape_ = std::move(shape);
     rebuildButtons();
     // The prompts draw and take the pointer only on their own boxes; the board takes the rest.

@@ -5,11 +5,17 @@
 #include <QPixmapCache>
 
 #include "model/card_model.h"
-#include "ui/picture_cache.h"
+#include "ui/card_art_cache.h"
 #include "ui/theme.h"
 
 namespace quorvane {
 namespace {
+
+// A packaged picture, decoded once and kept; none when the path has no picture of its own.
+const QImage* unitPicture(std::string_view path) {
+    CardArtCache& cache = CardArtCache::instance();
+    return cache.hasPicture(path) ? &cache.picture(path) : nullptr;
+}
 
 QString initialsOf(const std::string& name) {
     QString initials;
@@ -79,8 +85,7 @@ void drawSprite(QPainter& painter, const QRectF& box, const UnitLook& look) {
     clip.addRoundedRect(frame, radius, radius);
     painter.save();
     painter.setClipPath(clip);
-    const QImage* art =
-        look.card && look.card->art ? PictureCache::instance().picture(look.card->art->imagePath) : nullptr;
+    const QImage* art = look.card && look.card->art ? unitPicture(look.card->art->imagePath) : nullptr;
     if (art) {
         const QSizeF scaled = QSizeF(art->size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
         const QRectF target(frame.center().x() - scaled.width() / 2, frame.center().y() - scaled.height() / 2,
