@@ -162,7 +162,7 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::white);
     painter.setFont(QFont(font().family(), 10));
     painter.drawText(QRectF(inner.left(), inner.top() + 26, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(displayForm(game.phase)));
+                     QString::fromStdString(std::string(enumName(game.phase))));
     const bool mine = game.currentPlayer == input.humanPlayer;
     painter.setPen(QColor(255, 255, 255, 178));
     painter.drawText(QRectF(inner.left(), inner.top() + 46, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,

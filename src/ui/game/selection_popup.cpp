@@ -48,7 +48,7 @@ void GameActionButton::setActive(bool active) {
 
 QSize GameActionButton::sizeHint() const {
     const QFontMetrics metrics(theme::displayFont(12, 700));
-    return {metrics.horizontalAdvance(text()) + (icon_ ? 34 : 20), 34};
+    return {metrics.horizontalAdvance(text()) + (icon_ ? 50 : 30), 34};
 }
 
 void GameActionButton::paintEvent(QPaintEvent*) {
