@@ -44,7 +44,8 @@ std::vector<std::shared_ptr<const CardModel>> packagedPool() {
     return cards;
 }
 
-// A person's main phase in cycle 4 (Moon) with eight units a side and a selected unit in move mode.
+// Cycle 4 (Moon) with up to eight units a side, in the battle phase with the person's acting unit selected
+// in move mode.
 struct MidGame {
     std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
     std::unique_ptr<UnifiedGameController> controller;
@@ -75,7 +76,13 @@ struct MidGame {
         }
         calculateVision(game, Player::player1);
         calculateVision(game, Player::player2);
+        // The shared battle phase, a unit of the person's acting: its move cells are highlighted.
+        game.phase = GamePhase::battlePhase;
         for (const UnitRef& unit : game.getPlayerUnits(Player::player1)) {
+            if (unit->category != UnitCategory::unit)
+                continue;
+            controller->gameManager->turnManager.currentBattleUnit = unit;
+            controller->currentBattleUnit = unit;
             controller->state->selectUnit(unit);
             controller->state->toggleMoves();
             break;

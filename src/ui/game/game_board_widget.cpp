@@ -54,6 +54,9 @@ GameBoardWidget::GameBoardWidget(UnifiedGameController& controller, QWidget* par
 }
 
 void GameBoardWidget::refresh() {
+    // A widget resized while hidden gets its resize event only when shown.
+    if (geometry_.size() != QSizeF(size()))
+        geometry_ = BoardGeometry(QSizeF(size()));
     BoardViewModel next = makeBoardViewModel(controller_, hideSetupBanner_);
     BoardViewModel before = std::move(model_);
     const bool hadModel = hasModel_;
