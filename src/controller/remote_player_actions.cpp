@@ -182,18 +182,37 @@ RemotePlayerController::Refusal RemotePlayerController::handleDemolishWall(const
 RemotePlayerController::Refusal RemotePlayerController::handleDiscard(const GameActionMessage& message) {
     if (!message.cardId || message.cardId->empty())
         return "Missing cardId for discard";
+    // The checks of the person's own discard: the seat's turn, the end of its main phase, a hand over the
+    // limit, and only cards that no play holds.
+    const GameState& state = *game_.gameState;
     PlayerState& player = playerState();
+    if (state.currentPlayer != remotePlayer_ || state.phase != GamePhase::mainPhase)
+        return "Can only discard at the end of your main phase";
+    const int excess = player.cardsToDiscard();
+    if (excess == 0)
+        return "No cards to discard";
+    std::vector<CardRef> chosen;
     std::stringstream ids(*message.cardId);
     std::string id;
     while (std::getline(ids, id, ',')) {
-        auto found =
-            std::find_if(player.hand.begin(), player.hand.end(), [&](const CardRef& card) { return card->id == id; });
-        if (found == player.hand.end())
-            continue;
-        const CardRef card = *found;
-        player.hand.erase(found);
-        player.scrapPile.push_back(card);
+        const auto chosenCount = [&](const CardRef& card) { return std::count(chosen.begin(), chosen.end(), card); };
+        const auto free = [&](const CardRef& card) {
+            return std::count(player.hand.begin(), player.hand.end(), card) - chosenCount(card) >
+                   std::count(player.cardsBeingPlayed.begin(), player.cardsBeingPlayed.end(), card);
+        };
+        auto found = std::find_if(player.hand.begin(), player.hand.end(),
+                                  [&](const CardRef& card) { return card->id == id && free(card); });
+        if (found != player.hand.end()) {
+            chosen.push_back(*found);
+        } else if (std::any_of(player.cardsBeingPlayed.begin(), player.cardsBeingPlayed.end(),
+                               [&](const CardRef& card) { return card->id == id; })) {
+            return "Card is already being played: " + id;
+        }
     }
+    if (static_cast<int>(chosen.size()) > excess)
+        return "Too many cards to discard (" + std::to_string(chosen.size()) + " for " + std::to_string(excess) + ")";
+    for (const CardRef& card : chosen)
+        player.discardCard(card);
     return std::nullopt;
 }
 

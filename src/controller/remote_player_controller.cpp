@@ -63,9 +63,15 @@ RemotePlayerController::UnitRef RemotePlayerController::findUnit(const std::opti
 
 RemotePlayerController::CardRef RemotePlayerController::findCardInHand(const std::optional<std::string>& cardId,
                                                                        const std::optional<int>& cardIndex) const {
-    const std::vector<CardRef>& hand = playerState().hand;
+    const PlayerState& player = playerState();
+    const std::vector<CardRef>& hand = player.hand;
     if (cardId) {
-        auto found = std::find_if(hand.begin(), hand.end(), [&](const CardRef& card) { return card->id == *cardId; });
+        // A copy that a play holds is not the one the peer means when another copy is free.
+        auto found = std::find_if(hand.begin(), hand.end(), [&](const CardRef& card) {
+            return card->id == *cardId && player.hasFreeCopyInHand(card);
+        });
+        if (found == hand.end())
+            found = std::find_if(hand.begin(), hand.end(), [&](const CardRef& card) { return card->id == *cardId; });
         if (found != hand.end())
             return *found;
         log("Card ID " + *cardId + " not found in hand, trying index");

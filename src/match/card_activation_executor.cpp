@@ -20,13 +20,29 @@ namespace {
 
 using CardRef = std::shared_ptr<const CardModel>;
 
-// Takes the first copy of the card out of the hand; false when there is none.
-bool takeOneFromHand(PlayerState& player, const CardRef& card) {
-    auto found = std::find(player.hand.begin(), player.hand.end(), card);
+// Ends the hold that a play from the hand has on its card.
+void releaseHeldCard(PlayerState& player, const CardActivation& activation) {
+    if (!activation.fromHand)
+        return;
+    auto held = std::find(player.cardsBeingPlayed.begin(), player.cardsBeingPlayed.end(), activation.card);
+    if (held != player.cardsBeingPlayed.end())
+        player.cardsBeingPlayed.erase(held);
+}
+
+// Takes the played card out of the hand, with the hold its play had on it; false when there is none.
+bool takeOneFromHand(PlayerState& player, const CardActivation& activation) {
+    releaseHeldCard(player, activation);
+    auto found = std::find(player.hand.begin(), player.hand.end(), activation.card);
     if (found == player.hand.end())
         return false;
     player.hand.erase(found);
     return true;
+}
+
+// The hand still holds the copy that the play took hold of at its start.
+bool playedCopyInHand(const PlayerState& player, const CardActivation& activation) {
+    const auto held = std::count(player.cardsBeingPlayed.begin(), player.cardsBeingPlayed.end(), activation.card);
+    return held > 0 && std::count(player.hand.begin(), player.hand.end(), activation.card) >= held;
 }
 
 int itemEquipCost(const CardModel& card) {
@@ -87,6 +103,9 @@ std::optional<std::string> CardActivationExecutor::startActivation(const CardRef
     PlayerState& player = gameState.getPlayerState(seat);
     if (!card || (!fromSocket && std::find(player.hand.begin(), player.hand.end(), card) == player.hand.end()))
         return "Card not in hand";
+    // A card already on its way (shown, or waiting behind another play) is not played a second time.
+    if (!fromSocket && !player.hasFreeCopyInHand(card))
+        return "Card is already being played";
     const int cost = getEffectiveCost(gameState, *card, seat);
     // An item is paid at resolution with its equip cost: the play must be able to pay both.
     const int due = cost + itemEquipCost(*card);
@@ -138,7 +157,10 @@ std::optional<std::string> CardActivationExecutor::startActivation(const CardRef
 
     if (type != CardActivationType::equipment)
         player.spendFlow(cost);
-    activationManager.startActivation(seat, card, type, std::move(targets));
+    // From now until it resolves the card stays shown in the hand, held by this play.
+    if (!fromSocket)
+        player.cardsBeingPlayed.push_back(card);
+    activationManager.startActivation(seat, card, type, std::move(targets), !fromSocket);
     return std::nullopt;
 }
 
@@ -176,13 +198,16 @@ std::optional<std::string> CardActivationExecutor::checkChoices(const CardModel&
             return "Invalid discard selection";
         discards.push_back(index);
     }
-    if (!fromSocket && !discards.empty()) {
-        // The card played must stay in the hand: the discards may not take its last copy.
-        const auto copies = std::count_if(player.hand.begin(), player.hand.end(),
-                                          [&card](const CardRef& held) { return held.get() == &card; });
-        const auto chosen = std::count_if(discards.begin(), discards.end(),
-                                          [&](int index) { return player.hand[index].get() == &card; });
-        if (chosen >= copies)
+    for (const int index : discards) {
+        // A discard takes a free copy: not the card played here, nor one that another play holds.
+        const CardModel* discarded = player.hand[index].get();
+        const auto matches = [discarded](const CardRef& held) { return held.get() == discarded; };
+        const auto copies = std::count_if(player.hand.begin(), player.hand.end(), matches);
+        const auto held = std::count_if(player.cardsBeingPlayed.begin(), player.cardsBeingPlayed.end(), matches);
+        const auto chosen =
+            std::count_if(discards.begin(), discards.end(), [&](int other) { return matches(player.hand[other]); });
+        const auto played = !fromSocket && discarded == &card ? 1 : 0;
+        if (chosen + held + played > copies)
             return "Invalid discard selection";
     }
     if (card.type == "spell" && card.requiresDiscard() && static_cast<int>(discards.size()) < card.castCost->count)
@@ -292,6 +317,14 @@ std::optional<std::string> CardActivationExecutor::resolve() {
         return "No active activation";
     const CardActivation activation = *activationManager.currentActivation();
     log("[CardActivationExecutor] resolve: " + activation.card->name + ", type: " + displayForm(activation.type));
+    if (activation.fromHand && !playedCopyInHand(gameState.getPlayerState(activation.player), activation)) {
+        // Something took the card from the hand while it was shown: the play has nothing left to resolve.
+        PlayerState& owner = gameState.getPlayerState(activation.player);
+        releaseHeldCard(owner, activation);
+        gameState.log.push_back(owner.name + " cast " + activation.card->name + " - fizzled (card left the hand)");
+        activationManager.resolveCurrentActivation();
+        return "Card not in hand";
+    }
     std::optional<std::string> result;
     switch (activation.type) {
         case CardActivationType::summon:
@@ -347,8 +380,9 @@ std::optional<std::string> CardActivationExecutor::resolveSummon(const CardActiv
     if (activation.requiresTribute())
         payTribute(activation);
     PlayerState& owner = gameState.getPlayerState(activation.player);
-    takeOneFromHand(owner, activation.card);
+    takeOneFromHand(owner, activation);
     if (!activation.targetPosition) {
+        owner.cardsAwaitingPlacement.push_back(activation.card);
         gameState.log.push_back(owner.name + " casts " + activation.card->name);
         return std::nullopt;
     }
@@ -372,13 +406,16 @@ void CardActivationExecutor::resolveSpell(const CardActivation& activation) {
             if (index < 0 || index >= static_cast<int>(caster.hand.size()))
                 continue;
             const CardRef discarded = caster.hand[index];
+            // The spell itself, or a card another play holds, is not the cost's to take.
+            if (!caster.hasFreeCopyInHand(discarded))
+                continue;
             caster.hand.erase(caster.hand.begin() + index);
             caster.scrapPile.push_back(discarded);
             log("[SpellResolve] Discarded " + discarded->name + " as cast cost");
             gameState.log.push_back(std::string(executor_support::kArrow) + "Discarded " + discarded->name);
         }
     }
-    takeOneFromHand(caster, card);
+    takeOneFromHand(caster, activation);
     caster.scrapPile.push_back(card);
     gameState.log.push_back(caster.name + " cast " + card->name);
     if (gameState.context->events)
@@ -394,7 +431,7 @@ void CardActivationExecutor::resolveSpell(const CardActivation& activation) {
 std::optional<std::string> CardActivationExecutor::resolveTrap(const CardActivation& activation) {
     const CardRef& card = activation.card;
     PlayerState& owner = gameState.getPlayerState(activation.player);
-    takeOneFromHand(owner, card);
+    takeOneFromHand(owner, activation);
     // The cell was checked when the play started; a play that waited may find it taken since.
     std::optional<std::string> refusal =
         activation.targetPosition ? checkTrapCell(gameState, *card, *activation.targetPosition, activation.player)
@@ -426,12 +463,12 @@ void CardActivationExecutor::resolveItemEquip(const CardActivation& activation) 
     if (!target || !executor_support::isOnBoard(gameState, target) || target->currentHp < 1 ||
         target->owner != activation.player || !target->canEquipItem(*card)) {
         owner.spendFlow(cost);
-        takeOneFromHand(owner, card);
+        takeOneFromHand(owner, activation);
         fizzle(target ? "fizzled (invalid target)" : "fizzled (no target)");
         return;
     }
     owner.spendFlow(cost + itemEquipCost(*card));
-    takeOneFromHand(owner, card);
+    takeOneFromHand(owner, activation);
     const std::int64_t slot = target->findSlotForItem(*card);
     if (slot < 0) {
         fizzle("fizzled (no slot)");

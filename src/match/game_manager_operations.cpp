@@ -58,8 +58,9 @@ std::optional<std::string> GameManager::placeTrap(const CardRef& card, Position 
     GameState& state = *gameState;
     const Player seat = state.currentPlayer;
     PlayerState& player = state.getPlayerState(seat);
-    const auto inHand = std::find_if(player.hand.begin(), player.hand.end(),
-                                     [&](const CardRef& held) { return card && held && held->id == card->id; });
+    const auto inHand = std::find_if(player.hand.begin(), player.hand.end(), [&](const CardRef& held) {
+        return card && held && held->id == card->id && player.hasFreeCopyInHand(held);
+    });
     if (inHand == player.hand.end())
         return "Card not in hand";
     if (auto refusal = checkTrapCell(state, **inHand, cell, seat))
@@ -155,7 +156,14 @@ std::optional<std::string> GameManager::resolveCurrentActivation() {
 }
 
 std::optional<std::string> GameManager::placeUnitAfterCast(const CardRef& card, Position cell) {
-    return summonExecutor->placeUnitAfterCast(card, cell);
+    // One summon places one unit: only a card whose summon resolved without a cell, and only once.
+    std::vector<CardRef>& waiting = gameState->getCurrentPlayerState().cardsAwaitingPlacement;
+    if (std::find(waiting.begin(), waiting.end(), card) == waiting.end())
+        return "No unit waiting to be placed";
+    if (auto refusal = summonExecutor->placeUnitAfterCast(card, cell))
+        return refusal;
+    waiting.erase(std::find(waiting.begin(), waiting.end(), card));
+    return std::nullopt;
 }
 
 void GameManager::skipBattleAction() {

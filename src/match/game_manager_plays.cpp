@@ -62,6 +62,8 @@ std::optional<std::string> GameManager::playCard(const CardRef& card, Position c
     PlayerState& player = state.getCurrentPlayerState();
     if (!card || std::find(player.hand.begin(), player.hand.end(), card) == player.hand.end())
         return "Card not in hand";
+    if (!player.hasFreeCopyInHand(card))
+        return "Card is already being played";
     if (card->cost > player.flow)
         return "Not enough Flow (need " + std::to_string(card->cost) + ", have " + std::to_string(player.flow) + ")";
     if (state.phase != GamePhase::mainPhase)

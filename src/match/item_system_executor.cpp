@@ -66,6 +66,8 @@ std::optional<std::string> ItemSystemExecutor::equipItemToUnit(const std::shared
     auto inHand = std::find(player.hand.begin(), player.hand.end(), card);
     if (inHand == player.hand.end())
         return "Item not in hand";
+    if (!player.hasFreeCopyInHand(card))
+        return "Card is already being played";
     // A unit that has fallen, or is no longer on the board, takes no item.
     if (unit->currentHp < 1 || !executor_support::isOnBoard(gameState, unit) || !unit->canEquipItem(*card))
         return "Unit cannot equip this item";

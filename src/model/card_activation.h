@@ -39,6 +39,8 @@ struct CardActivation : CardActivationTargets {
     std::shared_ptr<const CardModel> card;
     Player player = Player::player1;
     CardActivationType type = CardActivationType::spell;
+    // The card was played from its player's hand, which holds it as being played until it resolves.
+    bool fromHand = false;
 
     CardActivation(Player activatingPlayer, std::shared_ptr<const CardModel> playedCard, CardActivationType playType,
                    CardActivationTargets targets = {})

@@ -24,8 +24,10 @@ void CardActivationManager::beginDisplay(CardActivation activation) {
 }
 
 CardActivation CardActivationManager::startActivation(Player player, std::shared_ptr<const CardModel> card,
-                                                      CardActivationType type, CardActivationTargets targets) {
+                                                      CardActivationType type, CardActivationTargets targets,
+                                                      bool fromHand) {
     CardActivation activation(player, std::move(card), type, std::move(targets));
+    activation.fromHand = fromHand;
     if (current_)
         pending_.push_back(activation);
     else

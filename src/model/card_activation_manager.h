@@ -32,9 +32,9 @@ public:
     const std::deque<CardActivation>& pendingActivations() const { return pending_; }
 
     // Builds the activation; it becomes current (with a new display) when nothing is on display,
-    // else it waits.
+    // else it waits. `fromHand`: the card was played from the player's hand.
     CardActivation startActivation(Player player, std::shared_ptr<const CardModel> card, CardActivationType type,
-                                   CardActivationTargets targets = {});
+                                   CardActivationTargets targets = {}, bool fromHand = false);
     // Ends the current activation and puts the next waiting one on display.
     void resolveCurrentActivation();
     // Drops every activation without callbacks and releases everyone waiting for the display.

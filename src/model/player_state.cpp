@@ -38,10 +38,17 @@ PlayerState::CardRef PlayerState::drawCard() {
     return card;
 }
 
-bool PlayerState::discardCard(CardRef card) {
-    auto found = findInHand(hand, card);
-    if (found == hand.end())
+bool PlayerState::hasFreeCopyInHand(const CardRef& card) const {
+    if (!card)
         return false;
+    const auto held = std::count(hand.begin(), hand.end(), card);
+    return held > std::count(cardsBeingPlayed.begin(), cardsBeingPlayed.end(), card);
+}
+
+bool PlayerState::discardCard(CardRef card) {
+    if (!hasFreeCopyInHand(card))
+        return false;
+    auto found = findInHand(hand, card);
     hand.erase(found);
     scrapPile.push_back(std::move(card));
     return true;
@@ -96,10 +103,9 @@ bool PlayerState::socketCard(CardRef card, int slotIndex, int turn, std::optiona
     auto& slot = sockets[static_cast<std::size_t>(slotIndex)];
     if (slot)
         return false;
-    auto found = findInHand(hand, card);
-    if (found == hand.end())
+    if (!hasFreeCopyInHand(card))
         return false;
-    hand.erase(found);
+    hand.erase(findInHand(hand, card));
 
     // A trigger card waits hidden until it fires, whatever the caller asked for.
     const bool oneShot = card->socketConfig && card->socketConfig->oneShot;

@@ -35,6 +35,11 @@ struct PlayerState {
     std::vector<CardRef> deck;  // the draw pile; index 0 is the top
     std::vector<CardRef> hand;
     std::vector<CardRef> scrapPile;  // the discard pile; cards are appended
+    // Hand cards whose play has begun and not yet resolved, one entry per copy: they stay in the hand,
+    // shown, until their play takes them, and nothing else may use them meanwhile.
+    std::vector<CardRef> cardsBeingPlayed;
+    // Unit cards whose summon resolved without a cell, one entry per summon: each is placed once.
+    std::vector<CardRef> cardsAwaitingPlacement;
     // The champion and castle once they stand on the board (null before set-up). Shared with the board,
     // so that a fallen champion can still be asked about after it has left the board.
     std::shared_ptr<UnitOnBoard> champion;
@@ -55,8 +60,10 @@ struct PlayerState {
 
     // Moves the top card of the deck to the end of the hand and returns it; null on an empty deck.
     CardRef drawCard();
+    // Whether the hand holds a copy of the card that no play has taken (see cardsBeingPlayed).
+    bool hasFreeCopyInHand(const CardRef& card) const;
     // Moves the card's first occurrence in the hand to the scrap pile; false (and no change) when the
-    // card is not in the hand. Cards are taken by value so that callers may pass a hand entry itself.
+    // hand holds no free copy of it. Cards are taken by value so that callers may pass a hand entry itself.
     bool discardCard(CardRef card);
     void addGold(int amount);
     // Gold never goes below 0, and a negative amount gains nothing.
@@ -76,7 +83,7 @@ struct PlayerState {
     // Socket slots.
 
     // Puts a card from the hand into an empty slot (0 to 4); false (and no change) when the index is out
-    // of range, the slot is taken or the card is not in the hand. Trigger cards always go face down.
+    // of range, the slot is taken or the hand holds no free copy of the card. Trigger cards always go face down.
     bool socketCard(CardRef card, int slotIndex, int turn, std::optional<bool> faceUp = std::nullopt);
     // The filled slots in slot order; the pointers reach the slots themselves.
     std::vector<SocketedCard*> getSocketedCards();

@@ -139,7 +139,8 @@ AbilityUseResult ActivatedAbilitySystem::useAbility(UnitOnBoard& unit, std::int6
                 return AbilityUseResult::failure("Must select a card to discard");
             if (std::find(owner.hand.begin(), owner.hand.end(), cardToDiscard) == owner.hand.end())
                 return AbilityUseResult::failure("Card not in hand");
-            owner.discardCard(cardToDiscard);
+            if (!owner.discardCard(cardToDiscard))
+                return AbilityUseResult::failure("Card is already being played");
             log("  Discarded: " + cardToDiscard->name);
             break;
         case AbilityCostType::tap:

@@ -219,7 +219,8 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
             return BattleAbilityResult::failure("Must select a card to discard");
         if (std::find(owner.hand.begin(), owner.hand.end(), cardToDiscard) == owner.hand.end())
             return BattleAbilityResult::failure("Card not in hand");
-        owner.discardCard(cardToDiscard);
+        if (!owner.discardCard(cardToDiscard))
+            return BattleAbilityResult::failure("Card is already being played");
         paid.discardedCards.push_back(cardToDiscard);
     } else if (costType == "pay_flow") {
         const std::int64_t amount = chosenCost.value_or(ability->costAmount());

@@ -117,6 +117,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     auto own = harness->place(makeUnitCard(), Player::player1, {8, 4});
     board().selectUnit(own);
     board().toggleMoves();
+    match().player1.cardsAwaitingPlacement.push_back(big);  // its summon resolved without a cell
     controller().pendingPlacementCard = big;
     board().placementCard = big;
     board().isPlacingUnit = true;
@@ -144,10 +145,17 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     EXPECT_TRUE(board().validPlacementPositions.empty());
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0], GameActionMessage::summon("unit_big", std::nullopt, anchor.row, anchor.col));
+
+    // One summon places one unit: the card cannot be placed a second time.
+    const std::size_t units = match().unitsById.size();
+    for (const Position& cell : summons.getValidPlacementPositions(*big))
+        EXPECT_EQ(controller().gameManager->placeUnitAfterCast(big, cell), "No unit waiting to be placed");
+    EXPECT_EQ(match().unitsById.size(), units);
 }
 
 TEST_F(CellTapTest, PlacementRefusedByTheMatchStaysPending) {
     auto card = makeUnitCard();
+    match().player1.cardsAwaitingPlacement.push_back(card);
     controller().pendingPlacementCard = card;
     tap({2, 7});  // the other seat's side: no deployment zone of the current player
     EXPECT_EQ(harness->errors, (std::vector<std::string>{"Can only place units in your deployment zone"}));

@@ -19,6 +19,13 @@ CardRef remoteCard(const char* path) {
     return packagedCard(std::string("minor_arcana/") + path);
 }
 
+// A hand of the given cards followed by spells up to `size` cards.
+std::vector<CardRef> handOf(std::vector<CardRef> cards, std::size_t size) {
+    while (cards.size() < size)
+        cards.push_back(makeSpellCard(1, "neutral", "filler" + std::to_string(cards.size())));
+    return cards;
+}
+
 // A free cell on which the peer may set the trap now.
 Position trapCellFor(RemotePlayerFixture& f, const CardModel& trap) {
     for (int row = 0; row < 15; ++row)
@@ -120,13 +127,13 @@ TEST(RemotePlayerActions, EachActionIsAppliedThroughTheMatchAndAnswered) {
          }},
         {"discard",
          [](RemotePlayerFixture& f) {
-             f.peerMainPhase({makeSpellCard(1, "neutral", "x"), makeSpellCard(1, "neutral", "y")});
+             f.peerMainPhase(handOf({makeSpellCard(1, "neutral", "x"), makeSpellCard(1, "neutral", "y")}, 8));
              GameActionMessage message{.action = "discard"};
              message.cardId = "y,gone,x";
              return message;
          },
          [](RemotePlayerFixture& f) {
-             EXPECT_TRUE(f.peer().hand.empty());
+             EXPECT_EQ(f.peer().hand.size(), 6u);
              ASSERT_EQ(f.peer().scrapPile.size(), 2u);
              EXPECT_EQ(f.peer().scrapPile[0]->id, "y");
          }},
@@ -392,6 +399,34 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
              return message;
          },
          "Missing cardId for discard"},
+        // The peer discards as the person does: in its own turn, at the end of its main phase, down to the
+        // hand limit.
+        {"discard in the other seat's turn",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase(handOf({}, 8));
+             f.state().currentPlayer = Player::player1;
+             return GameActionMessage{.action = "discard", .cardId = "filler0"};
+         },
+         "Can only discard at the end of your main phase"},
+        {"discard in the battle phase",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase(handOf({}, 8));
+             f.state().phase = GamePhase::battlePhase;
+             return GameActionMessage{.action = "discard", .cardId = "filler0"};
+         },
+         "Can only discard at the end of your main phase"},
+        {"discard within the hand limit",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase(handOf({}, 6));
+             return GameActionMessage{.action = "discard", .cardId = "filler0"};
+         },
+         "No cards to discard"},
+        {"discard below the hand limit",
+         [](RemotePlayerFixture& f) {
+             f.peerMainPhase(handOf({}, 7));
+             return GameActionMessage{.action = "discard", .cardId = "filler0,filler1"};
+         },
+         "Too many cards to discard (2 for 1)"},
     };
     for (const Case& row : cases) {
         SCOPED_TRACE(row.name);
@@ -413,6 +448,29 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
         EXPECT_EQ(f.state().unitsById.size(), unitsBefore);
         EXPECT_EQ(f.state().unitsByPosition.size(), cellsBefore);
     }
+}
+
+// A card the peer is casting stays in its hand while the cast is shown, held by the cast: a discard of
+// it meanwhile is refused, and the spell resolves with its card once in the pile.
+TEST(RemotePlayerActions, ACardBeingCastIsNotDiscardedDuringItsDisplay) {
+    RemotePlayerFixture f;
+    const CardRef spell = remoteCard("spell_neutral_sharpen_blade");
+    f.peerMainPhase(handOf({spell}, 8));
+    UnitRef ally = f.put({.id = "ally", .name = "Ally", .atk = 2}, Player::player2, {6, 6});
+    f.apply(GameActionMessage::castSpell(spell->id, 0, {.targetUnitId = ally->instanceId}), 1000);
+    ASSERT_TRUE(f.game.activationManager.currentActivation());
+
+    f.apply({.action = "discard", .cardId = spell->id}, 4000);
+    const std::vector<ActionResultMessage> results = f.results();
+    ASSERT_EQ(results.size(), 2u);
+    EXPECT_EQ(results[0].action, "discard");
+    EXPECT_EQ(results[0].result, "invalid");
+    EXPECT_EQ(results[0].reason, "Card is already being played: " + spell->id);
+    EXPECT_EQ(results[1].action, "cast_spell");
+    EXPECT_EQ(results[1].result, "success");
+    EXPECT_EQ(std::count(f.peer().scrapPile.begin(), f.peer().scrapPile.end(), spell), 1);
+    EXPECT_EQ(std::count(f.peer().hand.begin(), f.peer().hand.end(), spell), 0);
+    EXPECT_EQ(f.peer().hand.size(), 7u);
 }
 
 TEST(RemotePlayerActions, WallNamedByItsCellLeavesBothBoardIndexes) {

@@ -448,6 +448,64 @@ TEST_F(ActivationTest, AnItemIsPaidAndEquippedWhenItResolvesOrFizzlesIntoTheScra
     EXPECT_TRUE(alice().hand.empty());
 }
 
+// From the start of its play until it resolves, a card stays shown in the hand but is held by its play:
+// nothing else may use that copy, and the play resolves it once.
+TEST_F(ActivationTest, ACardBeingPlayedIsHeldUntilItResolves) {
+    const CardRef bolt = makeSpellCard(1, "neutral", "bolt");
+    alice().hand = {bolt, kSoulBargain, named("Spare")};
+    ASSERT_EQ(activations.startActivation(bolt), std::nullopt);
+    EXPECT_EQ(alice().hand.size(), 3u);
+
+    struct OtherUse {
+        const char* name;
+        std::function<bool()> refused;
+    };
+    const OtherUse uses[] = {
+        {"played again", [&] { return activations.startActivation(bolt) == "Card is already being played"; }},
+        {"socketed", [&] { return !alice().socketCard(bolt, 0, 1); }},
+        {"discarded", [&] { return !alice().discardCard(bolt); }},
+        {"discarded as a cast cost",
+         [&] {
+             return activations.startActivation(kSoulBargain, {.discardedCardIndices = std::vector<int>{0}}) ==
+                    "Invalid discard selection";
+         }},
+    };
+    for (const OtherUse& use : uses)
+        EXPECT_TRUE(use.refused()) << use.name;
+
+    EXPECT_EQ(activations.resolve(), std::nullopt);
+    EXPECT_THAT(names(alice().hand), ElementsAre("Soul Bargain", "Spare"));
+    EXPECT_THAT(names(alice().scrapPile), ElementsAre(bolt->name));
+    EXPECT_THAT(dispatched, ElementsAre(bolt->name));
+
+    // Each copy in the hand is played on its own, once.
+    alice().hand = {bolt, bolt};
+    ASSERT_EQ(activations.startActivation(bolt), std::nullopt);
+    ASSERT_EQ(activations.startActivation(bolt), std::nullopt);
+    EXPECT_EQ(activations.startActivation(bolt), "Card is already being played");
+    EXPECT_EQ(activations.resolve(), std::nullopt);
+    EXPECT_EQ(activations.resolve(), std::nullopt);
+    EXPECT_TRUE(alice().hand.empty());
+    EXPECT_EQ(alice().scrapPile.size(), 3u);
+    EXPECT_TRUE(alice().cardsBeingPlayed.empty());
+}
+
+TEST_F(ActivationTest, APlayWhoseCardLeftTheHandFizzles) {
+    const CardRef bolt = makeSpellCard(1, "neutral", "bolt");
+    alice().hand = {bolt};
+    ASSERT_EQ(activations.startActivation(bolt), std::nullopt);
+    newLog();
+    alice().hand.clear();  // as an effect that empties the hand would
+
+    EXPECT_EQ(activations.resolve(), "Card not in hand");
+    EXPECT_TRUE(alice().scrapPile.empty());
+    EXPECT_TRUE(dispatched.empty());
+    EXPECT_TRUE(spellEvents.empty());
+    EXPECT_TRUE(alice().cardsBeingPlayed.empty());
+    EXPECT_THAT(newLog(), ElementsAre("Alice cast " + bolt->name + " - fizzled (card left the hand)"));
+    EXPECT_FALSE(manager.currentActivation());
+}
+
 TEST_F(ActivationTest, OnlyAnActivationOnDisplayResolvesAndASocketActivationChangesNothing) {
     EXPECT_EQ(activations.resolve(), "No active activation");
 

@@ -355,6 +355,39 @@ TEST_F(StartedMatchTest, DirectPlayRefusalsAndAUnitPlayedFromTheHand) {
     EXPECT_EQ(alice.hand, std::vector<CardRef>{item});
 }
 
+// A card whose play is on display or waiting stays in the hand, held by its play: the facade's other
+// operations refuse it, and a summon without a cell places its unit once.
+TEST_F(StartedMatchTest, ACardBeingPlayedIsRefusedToTheOtherOperations) {
+    const std::optional<Position> grass = firstCellOf(state(), {TileType::grass});
+    ASSERT_TRUE(grass);
+    const CardRef soldier = makeUnitCard({.id = "soldier", .name = "Soldier"}, [](CardModel& card) { card.cost = 1; });
+    const CardRef snare = packagedCard("minor_arcana/trap_snare_net");
+    const CardRef item = makeItemCard();
+    PlayerState& alice = state().player1;
+    alice.hand = {soldier, snare, item};
+    alice.flow = 10;
+    state().currentPlayer = Player::player1;
+    state().phase = GamePhase::mainPhase;
+    ASSERT_EQ(game.startCardActivation(soldier), std::nullopt);
+    ASSERT_EQ(game.startCardActivation(snare, {.targetPosition = grass}), std::nullopt);
+    ASSERT_EQ(game.startCardActivation(item), std::nullopt);
+
+    EXPECT_EQ(game.playCard(soldier, {12, 5}), "Card is already being played");
+    EXPECT_EQ(game.placeTrap(snare, *grass), "Card not in hand");
+    EXPECT_EQ(game.equipItemToUnit(item, alice.champion), "Card is already being played");
+    EXPECT_FALSE(alice.socketCard(snare, 0, 1));
+    EXPECT_EQ(alice.hand.size(), 3u);
+
+    for (int play = 0; play < 3; ++play)
+        game.resolveCurrentActivation();
+    EXPECT_TRUE(alice.hand.empty());
+    const std::vector<Position> cells = game.summonExecutor->getValidPlacementPositions(*soldier);
+    ASSERT_GE(cells.size(), 2u);
+    EXPECT_EQ(game.placeUnitAfterCast(soldier, cells[0]), std::nullopt);
+    EXPECT_EQ(game.placeUnitAfterCast(soldier, cells[1]), "No unit waiting to be placed");
+    EXPECT_EQ(state().getUnitAt(cells[1]), nullptr);
+}
+
 TEST_F(StartedMatchTest, EndTurnDoesNothingOnceTheMatchIsOver) {
     state().phase = GamePhase::gameOver;
     game.endTurn();
