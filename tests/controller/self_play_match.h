@@ -14,9 +14,9 @@
 
 #include "controller/unified_game_controller.h"
 #include "foundation/random.h"
+#include "match/match_invariants.h"
 #include "model/match_context.h"
 #include "model/unit_on_board.h"
-#include "rules/win_condition.h"
 
 namespace quorvane::selfplay {
 
@@ -37,39 +37,13 @@ struct SelfPlayResult {
     std::size_t checks = 0;
 };
 
-// The rules every reachable match state keeps: no unit at 0 HP or below on the board, the cell index
-// agrees with every unit's footprint, Flow within 0 and its cap, and, once a seat's main phase has ended,
-// that seat's hand within the limit. (The limit binds a seat only at the end of its own main phase: a
-// poker gambit won in the opponent's turn may leave it holding more until then.)
-inline void checkMatchInvariants(const GameState& state, bool mainPhaseEnded, const std::string& when,
-                                 SelfPlayResult& result) {
+// Records the rules of MatchInvariants that the state breaks, after "<when>: ".
+inline void checkMatchInvariants(const MatchInvariants& invariants, const GameState& state, bool mainPhaseEnded,
+                                 const std::string& when, SelfPlayResult& result) {
     ++result.checks;
-    const auto fail = [&](const std::string& what) {
+    for (const std::string& what : invariants.violations(state, mainPhaseEnded))
         if (result.violations.size() < 20)
             result.violations.push_back(when + ": " + what);
-    };
-    const bool decided = isGameOver(state);
-    std::size_t indexedCells = 0;
-    for (const UnitRef& unit : state.allUnits()) {
-        // The blow that decides the match leaves the fallen champion or castle standing for the result.
-        if (unit->currentHp <= 0 && !decided)
-            fail(unit->instanceId + " stands with " + std::to_string(unit->currentHp) + " HP");
-        for (const Position& cell : unit->getOccupiedPositions()) {
-            ++indexedCells;
-            auto found = state.unitsByPosition.find(cell);
-            if (found == state.unitsByPosition.end() || found->second != unit)
-                fail(unit->instanceId + " is not indexed at " + cell.toString());
-        }
-    }
-    if (indexedCells != state.unitsByPosition.size())
-        fail("the cell index holds " + std::to_string(state.unitsByPosition.size()) + " cells for " +
-             std::to_string(indexedCells) + " footprint cells");
-    for (const PlayerState* player : {&state.player1, &state.player2}) {
-        if (player->flow < 0 || player->flow > player->flowCap)
-            fail(player->name + " has Flow " + std::to_string(player->flow) + " of " + std::to_string(player->flowCap));
-        if (mainPhaseEnded && player->player == state.currentPlayer && player->hand.size() > PlayerState::kHandLimit)
-            fail(player->name + " holds " + std::to_string(player->hand.size()) + " cards");
-    }
 }
 
 inline QCoro::Task<void> selfPlayWait(Clock& clock, std::int64_t ms) {
@@ -92,17 +66,18 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
         co_return result;
     }
     GameState* state = controller.gameManager->gameState.get();
+    const MatchInvariants invariants(*state);
     if (options.checkInvariants) {
         QObject::connect(&controller, &UnifiedGameController::changed, [&] {
             if (controller.gameManager->gameState)
-                checkMatchInvariants(*controller.gameManager->gameState, false, "change", result);
+                checkMatchInvariants(invariants, *controller.gameManager->gameState, false, "change", result);
         });
         TurnManager& turns = controller.gameManager->turnManager;
         auto inner = turns.onPhaseChanged;
         turns.onPhaseChanged = [&, inner](GamePhase phase) {
             if (inner)
                 inner(phase);
-            checkMatchInvariants(*controller.gameManager->gameState, phase == GamePhase::endPhase,
+            checkMatchInvariants(invariants, *controller.gameManager->gameState, phase == GamePhase::endPhase,
                                  std::string(enumName(phase)) + " of cycle " +
                                      std::to_string(controller.gameManager->gameState->turnNumber),
                                  result);
