@@ -1,5 +1,7 @@
 #include "net/lan_game_host.h"
 
+#include <algorithm>
+
 #include <QRandomGenerator>
 #include <QWebSocket>
 #include <QWebSocketServer>
@@ -26,14 +28,24 @@ std::string trimmed(const std::string& text) {
 }
 }  // namespace
 
-LanGameHost::LanGameHost(LanHostConfig config, QObject* parent)
-    : QObject(parent), config_(std::move(config)), roomId_(generateRoomId()), port_(config_.port) {}
+LanGameHost::LanGameHost(LanHostConfig config, Clock* clock, QObject* parent)
+    : QObject(parent),
+      config_(std::move(config)),
+      clock_(clock ? *clock : Clock::instance()),
+      roomId_(generateRoomId()),
+      port_(config_.port) {}
 
 LanGameHost::~LanGameHost() {
     for (auto& connection : clientSubscription_)
         QObject::disconnect(connection);
     if (client_)
         client_->abort();
+    for (WaitingConnection& waiting : waiting_) {
+        for (auto& connection : waiting.subscription)
+            QObject::disconnect(connection);
+        if (waiting.socket)
+            waiting.socket->abort();
+    }
 }
 
 std::string LanGameHost::generateRoomId() {
@@ -78,28 +90,69 @@ void LanGameHost::handleNewConnection() {
         if (client_) {
             Log::line(kLanGameHost, "Rejecting connection: already have a client");
             socket->sendTextMessage(QString::fromStdString(GameMessage(JoinRejected{"Game is full"}).encode()));
-            closeAndDiscard(socket, Clock::instance());
+            closeAndDiscard(socket, clock_);
             continue;
         }
+        if (waiting_.size() >= kMaxWaitingConnections) {
+            Log::line(kLanGameHost, "Closing the longest waiting connection: too many have not joined");
+            dropWaiting(waiting_.front().socket, true);
+        }
         Log::line(kLanGameHost, "New WebSocket connection");
-        client_ = socket;
-        clientSubscription_ = {
-            connect(socket, &QWebSocket::textMessageReceived, this, &LanGameHost::handleClientMessage),
-            connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
-                    [this, socket](QAbstractSocket::SocketError) {
-                        Log::line(kLanGameHost, "Client error: " + socket->errorString().toStdString());
-                        handleClientDisconnect();
-                    }),
-            connect(socket, &QWebSocket::disconnected, this,
-                    [this] {
-                        Log::line(kLanGameHost, "Client disconnected");
-                        handleClientDisconnect();
-                    }),
-        };
+        WaitingConnection waiting{socket, subscribe(socket), std::make_unique<ScopedTimer>(clock_)};
+        waiting.deadline->startSingleShot(kJoinTimeoutMs, [this, socket] {
+            Log::line(kLanGameHost, "Closing a connection that sent no join_request within " +
+                                        std::to_string(kJoinTimeoutMs / 1000) + " s");
+            dropWaiting(socket, true);
+        });
+        waiting_.push_back(std::move(waiting));
     }
 }
 
-void LanGameHost::handleClientMessage(const QString& text) {
+std::vector<QMetaObject::Connection> LanGameHost::subscribe(QWebSocket* socket) {
+    return {
+        connect(socket, &QWebSocket::textMessageReceived, this,
+                [this, socket](const QString& text) { handleClientMessage(socket, text); }),
+        connect(socket, QOverload<QAbstractSocket::SocketError>::of(&QWebSocket::error), this,
+                [this, socket](QAbstractSocket::SocketError) {
+                    handleSocketGone(socket, "Client error: " + socket->errorString().toStdString());
+                }),
+        connect(socket, &QWebSocket::disconnected, this,
+                [this, socket] { handleSocketGone(socket, "Client disconnected"); }),
+    };
+}
+
+std::vector<LanGameHost::WaitingConnection>::iterator LanGameHost::findWaiting(QWebSocket* socket) {
+    return std::find_if(waiting_.begin(), waiting_.end(),
+                        [socket](const WaitingConnection& waiting) { return waiting.socket == socket; });
+}
+
+void LanGameHost::dropWaiting(QWebSocket* socket, bool close) {
+    auto found = findWaiting(socket);
+    if (found == waiting_.end())
+        return;
+    WaitingConnection waiting = std::move(*found);
+    waiting_.erase(found);
+    for (auto& connection : waiting.subscription)
+        QObject::disconnect(connection);
+    if (!waiting.socket)
+        return;
+    if (close)
+        closeAndDiscard(waiting.socket, clock_);
+    else
+        waiting.socket->deleteLater();
+}
+
+// A connection that ends before it has joined held nothing: it goes without a report.
+void LanGameHost::handleSocketGone(QWebSocket* socket, const std::string& line) {
+    if (socket == client_) {
+        Log::line(kLanGameHost, line);
+        handleClientDisconnect();
+    } else {
+        dropWaiting(socket, false);
+    }
+}
+
+void LanGameHost::handleClientMessage(QWebSocket* socket, const QString& text) {
     std::optional<GameMessage> message;
     try {
         message.emplace(GameMessage::decode(text.toStdString()));
@@ -108,10 +161,10 @@ void LanGameHost::handleClientMessage(const QString& text) {
         return;
     }
     if (auto* request = message->getIf<JoinRequest>()) {
-        handleJoinRequest(*request);
+        handleJoinRequest(socket, *request);
     } else if (auto* action = message->getIf<GameActionMessage>()) {
         // Only a player who has taken the seat acts in the match.
-        if (!clientName_) {
+        if (socket != client_ || !clientName_) {
             Log::line(kLanGameHost, "Ignoring game_action from a client that has not joined");
             return;
         }
@@ -120,7 +173,7 @@ void LanGameHost::handleClientMessage(const QString& text) {
     } else if (message->is<PlayerReady>()) {
         // The host takes both decks from its own match set-up.
     } else if (message->is<PingMessage>()) {
-        sendRaw(PongMessage{});
+        sendTo(socket, PongMessage{});
     } else if (auto* unitTurn = message->getIf<UnitTurnMessage>()) {
         Log::line(kLanGameHost, "Client sent UnitTurnMessage for " + outsideText(unitTurn->unitId) +
                                     " (CLIENT waiting for HOST to act with this unit)");
@@ -129,7 +182,18 @@ void LanGameHost::handleClientMessage(const QString& text) {
     }
 }
 
-void LanGameHost::handleJoinRequest(const JoinRequest& request) {
+void LanGameHost::handleJoinRequest(QWebSocket* socket, const JoinRequest& request) {
+    if (socket != client_) {
+        if (client_) {
+            // Another connection joined first.
+            Log::line(kLanGameHost, "Rejecting join: already have a client");
+            sendTo(socket, JoinRejected{"Game is full"});
+            dropWaiting(socket, true);
+            return;
+        }
+        if (!seatClient(socket))
+            return;
+    }
     std::string name = outsideText(trimmed(firstCharacters(request.playerName, kMaxNameLength)));
     if (name.empty())
         name = "Player";
@@ -138,6 +202,24 @@ void LanGameHost::handleJoinRequest(const JoinRequest& request) {
     sendRaw(JoinAccepted{2, roomId_});
     if (onPlayerJoined)
         onPlayerJoined(name);
+}
+
+// The waiting connection takes the seat: its deadline ends and its frames are the client's from now on.
+bool LanGameHost::seatClient(QWebSocket* socket) {
+    auto found = findWaiting(socket);
+    if (found == waiting_.end())
+        return false;
+    clientSubscription_ = std::move(found->subscription);
+    waiting_.erase(found);
+    client_ = socket;
+    return true;
+}
+
+void LanGameHost::sendTo(QWebSocket* socket, const GameMessage& message) {
+    if (socket == client_)
+        sendRaw(message);
+    else if (socket && socket->isValid())
+        socket->sendTextMessage(QString::fromStdString(message.encode()));
 }
 
 void LanGameHost::sendToClient(const GameMessage& message) {
@@ -168,7 +250,7 @@ void LanGameHost::releaseClient(bool close) {
     if (!socket)
         return;
     if (close) {
-        closeAndDiscard(socket, Clock::instance());
+        closeAndDiscard(socket, clock_);
     } else {
         socket->deleteLater();
     }
@@ -187,6 +269,8 @@ void LanGameHost::stopHosting() {
     hosting_ = false;
     releaseClient(true);
     clientName_.reset();
+    while (!waiting_.empty())
+        dropWaiting(waiting_.front().socket, true);
     if (server_) {
         server_->close();
         server_.release()->deleteLater();

@@ -11,6 +11,7 @@
 #include <QPointer>
 #include <QWebSocket>
 
+#include "foundation/clock.h"
 #include "net/game_message.h"
 
 class QWebSocket;
@@ -23,17 +24,25 @@ struct LanHostConfig {
     quint16 port = 41235;  // 0: any free port (tests)
 };
 
-// The host end of a LAN game: a WebSocket server with one client slot. The first connection takes the
-// slot; any other connection while it is held gets "join_rejected" ("Game is full") and is closed. The
-// client's "join_request" is answered with "join_accepted" (seat 2, this host's room id), its pings with
-// pongs, and, once it has joined, its "game_action"s go to onGameAction. The host never pings the client.
-// It listens only on the configured address: every IPv4 interface by default, since the joining machine
-// is another one on the network.
+// The host end of a LAN game: a WebSocket server with one seat for a client. A connection takes the seat
+// with its "join_request", answered with "join_accepted" (seat 2, this host's room id); until then it
+// holds nothing, and one that has sent none within kJoinTimeoutMs is closed, so that a silent program on
+// the network cannot keep players out. While the seat is taken, a new connection (or a "join_request" of
+// another waiting one) gets "join_rejected" ("Game is full") and is closed. Pings are answered with pongs;
+// the seated client's "game_action"s go to onGameAction. The host never pings the client. It listens only
+// on the configured address: every IPv4 interface by default, since the joining machine is another one on
+// the network.
 class LanGameHost : public QObject {
     Q_OBJECT
 
 public:
-    explicit LanGameHost(LanHostConfig config = {}, QObject* parent = nullptr);
+    // How long a new connection may wait before its "join_request".
+    static constexpr std::int64_t kJoinTimeoutMs = 10'000;
+    // Connections waiting to join at once; a further one closes the one that has waited longest.
+    static constexpr std::size_t kMaxWaitingConnections = 8;
+
+    // `clock` times the join limit (the process-wide clock when null).
+    explicit LanGameHost(LanHostConfig config = {}, Clock* clock = nullptr, QObject* parent = nullptr);
     ~LanGameHost() override;
 
     // Starts listening. Throws NetworkError when the port cannot be bound; a second call only logs.
@@ -47,7 +56,10 @@ public:
     // The port listened on (the configured one until the server runs).
     quint16 port() const { return port_; }
     bool isHosting() const { return hosting_; }
+    // A client has joined and holds the seat.
     bool hasClient() const { return client_ != nullptr; }
+    // Connections that have not sent their "join_request" yet.
+    std::size_t waitingConnectionCount() const { return waiting_.size(); }
     const std::optional<std::string>& clientName() const { return clientName_; }
 
     // Six characters, each drawn uniformly from a-z and 0-9.
@@ -58,20 +70,35 @@ public:
     std::function<void(const GameActionMessage&)> onGameAction;
 
 private:
+    // A connection that has not joined yet, with its deadline.
+    struct WaitingConnection {
+        QPointer<QWebSocket> socket;
+        std::vector<QMetaObject::Connection> subscription;
+        std::unique_ptr<ScopedTimer> deadline;
+    };
+
     void handleNewConnection();
-    void handleClientMessage(const QString& text);
-    void handleJoinRequest(const JoinRequest& request);
+    std::vector<QMetaObject::Connection> subscribe(QWebSocket* socket);
+    void handleClientMessage(QWebSocket* socket, const QString& text);
+    void handleJoinRequest(QWebSocket* socket, const JoinRequest& request);
+    bool seatClient(QWebSocket* socket);
+    void sendTo(QWebSocket* socket, const GameMessage& message);
     void sendRaw(const GameMessage& message);
+    void handleSocketGone(QWebSocket* socket, const std::string& line);
     void handleClientDisconnect();
     void releaseClient(bool close);
+    std::vector<WaitingConnection>::iterator findWaiting(QWebSocket* socket);
+    void dropWaiting(QWebSocket* socket, bool close);
 
     LanHostConfig config_;
+    Clock& clock_;
     std::string roomId_;
     quint16 port_;
     bool hosting_ = false;
     std::unique_ptr<QWebSocketServer> server_;
     QPointer<QWebSocket> client_;
     std::vector<QMetaObject::Connection> clientSubscription_;
+    std::vector<WaitingConnection> waiting_;
     std::optional<std::string> clientName_;
 };
 

@@ -176,8 +176,9 @@ LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks) {
     LanGameHost host(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0});
     host.startHosting();
     GameConnection connection(&time.clock());
-    EXPECT_TRUE(runTask(connection.connect("ws://127.0.0.1:" + std::to_string(host.port()))));
+    // The host gives a new connection a while to ask to join: virtual time stands still until it has.
     flight.joining = true;
+    EXPECT_TRUE(runTask(connection.connect("ws://127.0.0.1:" + std::to_string(host.port()))));
     const GameConnection::JoinOutcome joined =
         runTask(connection.join(JoinRequest{"Client", "0.1.0"}, GameConnection::kLanJoinTimeoutMs));
     flight.joining = false;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include "foundation/virtual_clock.h"
 #include "net/log_capture.h"
 #include "net/network_error.h"
 #include "support/fake_servers.h"
@@ -23,7 +24,7 @@ Json lastJson(const RecordingWebSocketClient& client) {
 
 class LanGameHostTest : public ::testing::Test {
 protected:
-    LanGameHostTest() : host(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0}) {
+    LanGameHostTest() : host(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0}, &clock) {
         host.onPlayerJoined = [this](const std::string& name) { joined.push_back(name); };
         host.onClientDisconnected = [this] { ++disconnects; };
         host.onGameAction = [this](const GameActionMessage& action) { actions.push_back(action); };
@@ -33,10 +34,12 @@ protected:
 
     QUrl url() const { return QUrl(QStringLiteral("ws://127.0.0.1:%1/any/path").arg(host.port())); }
 
+    // A connection the host has taken in; it holds no seat until it joins.
     std::unique_ptr<RecordingWebSocketClient> connectClient() {
+        const std::size_t before = host.waitingConnectionCount();
         auto client = std::make_unique<RecordingWebSocketClient>();
         EXPECT_TRUE(client->open(url()));
-        EXPECT_TRUE(waitUntil([&] { return host.hasClient(); }));
+        EXPECT_TRUE(waitUntil([&] { return host.waitingConnectionCount() > before; }));
         return client;
     }
 
@@ -49,6 +52,7 @@ protected:
     }
 
     testing::LogCapture log;
+    VirtualClock clock{1767225600000000LL, /*autoAdvance=*/false};
     LanGameHost host;
     std::vector<std::string> joined;
     std::vector<GameActionMessage> actions;
@@ -139,10 +143,51 @@ TEST_F(LanGameHostTest, HostileFramesAreRefusedShortlyAndTheConnectionStays) {
         EXPECT_EQ(line.find('\n'), std::string::npos);
     }
 
-    // A message past the size limit ends the connection instead of being buffered.
+    // A message past the size limit ends the connection instead of being buffered; it had not joined, so
+    // it held no seat and its end is not reported.
     client->send(R"({"type":"ping","pad":")" + std::string(2 * 1024 * 1024, 'x') + R"("})");
     EXPECT_TRUE(client->waitForClose());
-    EXPECT_TRUE(waitUntil([&] { return disconnects == 1; }));
+    EXPECT_TRUE(waitUntil([&] { return host.waitingConnectionCount() == 0; }));
+    EXPECT_EQ(disconnects, 0);
+}
+
+// The seat goes to the first accepted "join_request", not to the first connection: a program that
+// connects and stays silent keeps nobody out, and is closed once the join limit has passed.
+TEST_F(LanGameHostTest, ASilentConnectionHoldsNoSeatAndIsClosedAfterTheJoinLimit) {
+    auto silent = connectClient();
+    auto late = connectClient();
+    auto player = connectClient();
+    EXPECT_FALSE(host.hasClient());
+    EXPECT_EQ(request(*player, JoinRequest{"Ann", "0.1.0"})["type"], "join_accepted");
+    EXPECT_EQ(host.clientName(), "Ann");
+
+    // The seat is taken now: a waiting connection's own join is turned away.
+    late->send(GameMessage(JoinRequest{"Eve", "0.1.0"}).encode());
+    ASSERT_TRUE(late->waitForMessages(1));
+    EXPECT_EQ(lastJson(*late), Json::parse(R"({"type":"join_rejected","reason":"Game is full"})"));
+    EXPECT_TRUE(late->waitForClose());
+
+    clock.advance(LanGameHost::kJoinTimeoutMs - 1);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(silent->isOpen());
+    clock.advance(1);
+    EXPECT_TRUE(silent->waitForClose());
+    EXPECT_EQ(host.waitingConnectionCount(), 0u);
+    EXPECT_EQ(log.count("[LanGameHost] Closing a connection that sent no join_request within 10 s"), 1);
+    EXPECT_EQ(request(*player, PingMessage{})["type"], "pong");
+    EXPECT_EQ(disconnects, 0);
+    EXPECT_EQ(joined, std::vector<std::string>{"Ann"});
+}
+
+TEST_F(LanGameHostTest, TooManyWaitingConnectionsCloseTheOldest) {
+    std::vector<std::unique_ptr<RecordingWebSocketClient>> waiting;
+    for (std::size_t i = 0; i < LanGameHost::kMaxWaitingConnections; ++i)
+        waiting.push_back(connectClient());
+    RecordingWebSocketClient newest;
+    ASSERT_TRUE(newest.open(url()));
+    EXPECT_TRUE(waiting.front()->waitForClose());
+    EXPECT_EQ(host.waitingConnectionCount(), LanGameHost::kMaxWaitingConnections);
+    EXPECT_EQ(request(newest, JoinRequest{"Ann", "0.1.0"})["type"], "join_accepted");
 }
 
 TEST_F(LanGameHostTest, SecondConnectionIsTurnedAwayAndTheFirstStays) {
