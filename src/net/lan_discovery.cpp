@@ -21,7 +21,8 @@ LanDiscovery::LanDiscovery(LanDiscoveryConfig config, Clock* clock, QObject* par
       config_(std::move(config)),
       clock_(clock ? *clock : Clock::instance()),
       announceTimer_(clock_),
-      sweepTimer_(clock_) {}
+      sweepTimer_(clock_),
+      publishTimer_(clock_) {}
 
 LanDiscovery::~LanDiscovery() {
     dispose();
@@ -76,6 +77,7 @@ void LanDiscovery::stopDiscovery() {
     listenSocket_.reset();
     games_.clear();
     // A list not yet delivered is dropped with the games.
+    publishTimer_.cancel();
     deliveryPending_ = false;
     ++deliveryGeneration_;
 }
@@ -131,8 +133,15 @@ void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& se
     if (!announce)
         return;  // a bad datagram is dropped without a word
     auto existing = games_.find(announce->roomId);
-    if (existing == games_.end() && games_.size() >= kMaxGames)
-        return;
+    if (existing == games_.end() && games_.size() >= kMaxGames) {
+        // Full: the room heard least recently (the first of them) makes way.
+        auto stalest = games_.begin();
+        for (auto entry = games_.begin(); entry != games_.end(); ++entry)
+            if (entry->second.lastSeenMicros < stalest->second.lastSeenMicros)
+                stalest = entry;
+        games_.erase(stalest);
+        existing = games_.end();
+    }
     QHostAddress address = sender;
     bool mapped = false;
     quint32 ipv4 = address.toIPv4Address(&mapped);
@@ -166,9 +175,15 @@ void LanDiscovery::cleanupStaleGames() {
 void LanDiscovery::emitGames() {
     if (closed_ || deliveryPending_)
         return;
-    // Listeners receive the list on a later turn, after the publishing step has returned; one delivery
-    // carries everything published before it.
+    // Listeners receive the list on a later turn, after the publishing step has returned, and no sooner
+    // than the publish interval after the last list; one delivery carries everything published before it.
     deliveryPending_ = true;
+    const std::int64_t waitMs =
+        lastPublishMicros_ ? (*lastPublishMicros_ + kMinPublishIntervalMs * 1000 - clock_.nowMicros() + 999) / 1000 : 0;
+    if (waitMs > 0) {
+        publishTimer_.startSingleShot(waitMs, [this, generation = deliveryGeneration_] { deliverGames(generation); });
+        return;
+    }
     QMetaObject::invokeMethod(
         this, [this, generation = deliveryGeneration_] { deliverGames(generation); }, Qt::QueuedConnection);
 }
@@ -177,6 +192,7 @@ void LanDiscovery::deliverGames(std::uint64_t generation) {
     if (generation != deliveryGeneration_)
         return;
     deliveryPending_ = false;
+    lastPublishMicros_ = clock_.nowMicros();
     if (!closed_)
         Q_EMIT discoveredGames(games());
 }

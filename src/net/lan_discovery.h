@@ -28,11 +28,13 @@ struct LanDiscoveryConfig {
 
 // Finds LAN games without a server. A host announces its game as a "lan_announce" datagram every 2 s; a
 // joining machine listens, keeps one entry per room id (in the order rooms were first heard, at most
-// kMaxGames of them), drops entries silent for more than 10 s, and publishes the whole list through
-// discoveredGames() after every announcement and every sweep that removed something. Lists are delivered
-// on a later turn of the event loop; everything heard within one turn is published as one list, so a
-// flood of announcements costs in proportion to the rooms kept, not to the datagrams received. The
-// announcing and the listening halves are independent.
+// kMaxGames of them: when full, a new room takes the place of the room heard least recently, so rooms
+// that keep announcing outlive rooms that stopped), drops entries silent for more than 10 s, and
+// publishes the whole list through discoveredGames() after announcements and after sweeps that removed
+// something. Lists are delivered on a later turn of the event loop, at most one every
+// kMinPublishIntervalMs: everything heard meanwhile goes into the next list, so a flood of announcements
+// costs a few lists a second, not one per datagram. The announcing and the listening halves are
+// independent.
 class LanDiscovery : public QObject {
     Q_OBJECT
 
@@ -44,6 +46,8 @@ public:
     static constexpr std::size_t kMaxGames = 1024;
     // Characters of an announced host name that are kept.
     static constexpr std::size_t kMaxHostNameCharacters = 1024;
+    // The shortest time between two published lists.
+    static constexpr std::int64_t kMinPublishIntervalMs = 250;
 
     // The announcement in one datagram, or none when the datagram holds anything else: bytes that are not
     // a UTF-8 JSON object, another "type", an unreadable "lan_announce", or a port outside 1-65535. The
@@ -94,6 +98,8 @@ private:
     tsl::ordered_map<std::string, LanGameInfo> games_;
     bool closed_ = false;
     bool deliveryPending_ = false;
+    ScopedTimer publishTimer_;  // a delivery held back by the publish interval
+    std::optional<std::int64_t> lastPublishMicros_;
     std::uint64_t deliveryGeneration_ = 0;  // a delivery queued before the last stop is void
 };
 

@@ -33,9 +33,12 @@ protected:
                 .discoveryPort = discovery.listeningPort()};
     }
 
-    // Sends one datagram and waits until the listener has published (or, with `expectList` false, until
-    // a marker datagram sent after it has been handled).
+    // Sends one datagram, once a list held back by the publish interval has gone out and the next may go
+    // at once, and waits until the listener has published.
     void deliver(const std::string& payload) {
+        clock.advance(LanDiscovery::kMinPublishIntervalMs);
+        QCoreApplication::processEvents();
+        clock.advance(LanDiscovery::kMinPublishIntervalMs);
         auto before = published.size();
         sender.writeDatagram(QByteArray::fromStdString(payload), QHostAddress::LocalHost, discovery.listeningPort());
         ASSERT_TRUE(waitUntil([&] { return published.size() > before; }));
@@ -84,6 +87,7 @@ TEST_F(LanDiscoveryTest, AnnouncerIsHeardAtOnceAndEveryTwoSeconds) {
 
     // Every announcement refreshes the entry; "Discovered game" is logged only the first time.
     clock.advance(2000);
+    QCoreApplication::processEvents();
     ASSERT_TRUE(waitUntil([&] { return published.back()[0].lastSeenMicros == clock.nowMicros(); }));
     EXPECT_EQ(log.count("[LanDiscovery] Discovered game: Alice at 127.0.0.1:41235"), 1);
     host.stopBroadcasting();
@@ -158,30 +162,59 @@ TEST(LanDiscoveryAnnouncement, PortsNamesAndNestingAreBounded) {
         QByteArray::fromStdString(R"({"type":"lan_announce","host_name":)" + std::string(100'000, '[') + "}")));
 }
 
-TEST_F(LanDiscoveryTest, AFloodKeepsAtMostTheRoomLimitAndPublishesPerBurst) {
-    // A burst of announcements of one room is read in one go and published as one list. (Bursts stay
-    // small enough for the loopback receive buffer.)
-    for (int i = 0; i < 100; ++i)
+// A flood of announcements publishes at most one list per interval, however the datagrams arrive.
+TEST_F(LanDiscoveryTest, AFloodOfAnnouncementsPublishesAtMostOneListAnInterval) {
+    deliver(announce("Host", "same"));
+    const std::size_t lists = published.size();
+    for (int i = 0; i < 20; ++i) {
         sender.writeDatagram(QByteArray::fromStdString(announce("Host " + std::to_string(i), "same")),
                              QHostAddress::LocalHost, discovery.listeningPort());
-    ASSERT_TRUE(waitUntil([&] { return !published.empty() && published.back()[0].hostName == "Host 99"; }));
-    EXPECT_LT(published.size(), 10u);
-
-    // Rooms beyond the limit are dropped; known rooms are still refreshed.
-    const std::size_t rooms = LanDiscovery::kMaxGames + 100;
-    for (std::size_t first = 0; first < rooms; first += 100) {
-        const std::size_t end = std::min(first + 100, rooms);
-        for (std::size_t i = first; i < end; ++i)
-            sender.writeDatagram(QByteArray::fromStdString(announce("H", "room" + std::to_string(i))),
-                                 QHostAddress::LocalHost, discovery.listeningPort());
-        ASSERT_TRUE(waitUntil([&] { return discovery.games().size() == std::min(1 + end, LanDiscovery::kMaxGames); }));
+        const std::string host = "Host " + std::to_string(i);
+        ASSERT_TRUE(waitUntil([&] { return discovery.games().front().hostName == host; }));
     }
-    sender.writeDatagram(QByteArray::fromStdString(announce("Renamed", "same")), QHostAddress::LocalHost,
-                         discovery.listeningPort());
-    ASSERT_TRUE(waitUntil([&] { return discovery.games().front().hostName == "Renamed"; }));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(published.size(), lists);
+    clock.advance(LanDiscovery::kMinPublishIntervalMs);
+    ASSERT_TRUE(waitUntil([&] { return published.size() == lists + 1; }));
+    EXPECT_EQ(published.back().front().hostName, "Host 19");
+    QCoreApplication::processEvents();
+    EXPECT_EQ(published.size(), lists + 1);
+}
+
+// Once the room limit is reached, a new room takes the place of the one heard least recently: a flood of
+// rooms that announce once cannot keep out a game that keeps announcing.
+TEST_F(LanDiscoveryTest, AFullListMakesWayForRoomsThatKeepAnnouncing) {
+    const auto flood = [&](const std::string& prefix, std::size_t rooms) {
+        for (std::size_t first = 0; first < rooms; first += 100) {
+            const std::size_t end = std::min(first + 100, rooms);
+            for (std::size_t i = first; i < end; ++i)
+                sender.writeDatagram(QByteArray::fromStdString(announce("H", prefix + std::to_string(i))),
+                                     QHostAddress::LocalHost, discovery.listeningPort());
+            const std::string last = prefix + std::to_string(end - 1);
+            ASSERT_TRUE(waitUntil([&] {
+                const auto games = discovery.games();
+                return !games.empty() && games.back().roomId == last;
+            }));
+        }
+    };
+    flood("fake", LanDiscovery::kMaxGames);
+    ASSERT_EQ(discovery.games().size(), LanDiscovery::kMaxGames);
+
+    deliver(announce("Genuine", "genuine"));
     auto games = discovery.games();
     ASSERT_EQ(games.size(), LanDiscovery::kMaxGames);
-    EXPECT_EQ(games.back().roomId, "room" + std::to_string(LanDiscovery::kMaxGames - 2));
+    EXPECT_EQ(games.front().roomId, "fake1");
+    EXPECT_EQ(games.back().roomId, "genuine");
+
+    clock.advance(1000);
+    deliver(announce("Genuine", "genuine"));
+    clock.advance(1000);
+    flood("more", 200);
+    games = discovery.games();
+    ASSERT_EQ(games.size(), LanDiscovery::kMaxGames);
+    EXPECT_EQ(games.front().roomId, "fake201");
+    EXPECT_TRUE(
+        std::any_of(games.begin(), games.end(), [](const LanGameInfo& game) { return game.roomId == "genuine"; }));
 }
 
 TEST_F(LanDiscoveryTest, SilentHostsExpireAfterTenSecondsOnTheNextSweep) {
