@@ -115,7 +115,9 @@ void addTerritoryTerms(const MoveDecision& decision, Position candidate, ScoreBr
     }
 
     const bool early = cycle <= 6;
-    const bool onBridge = candidate.row == 7 && (candidate.col == 2 || candidate.col == 7 || candidate.col == 12);
+    // The bridges are the board's own: its wood bridges and any bridge terrain.
+    const Tile* tile = decision.state->getTile(candidate);
+    const bool onBridge = tile && (tile->hasBridge() || tile->type == TileType::bridge);
     if (onBridge)
         breakdown.add("bridge_control", 20.0 * territory.centerControlWeight * (early ? 1.5 : 1.0));
     else if (candidate.col == 7)

@@ -194,6 +194,10 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
                         log("Attack ended the game!");
                         co_return;
                     }
+                    if (state().getUnitById(unit->instanceId) != unit) {
+                        log(name + " left the board - turn complete");
+                        co_return;
+                    }
                     if (unit->canMove() && unit->currentHp > 0 && shouldDisengageAfterAttack(*unit)) {
                         log(name + " attempting hit-and-run disengage...");
                         co_await tryDisengageMove(unit);

@@ -1,6 +1,7 @@
 #include "controller/unified_game_controller.h"
 
 #include "net/game_action_message.h"
+#include "net/match_messages.h"
 #include "rules/win_condition.h"
 
 namespace quorvane {
@@ -58,17 +59,36 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
     if (remoteController) {
         const bool inTime = co_await awaitWithin(remoteController->processRemoteMainPhase(), kRemoteMainPhaseLimitMs);
         if (!inTime) {
-            const std::string name = gameManager->getPlayerName(gameManager->gameState->currentPlayer);
             logAs("NetworkProcessing",
                   "Remote main phase timed out after " + std::to_string(kRemoteMainPhaseLimitMs / 1000) + " s");
-            if (onError)
-                onError(name + " did not respond for " + std::to_string(kRemoteMainPhaseLimitMs / 1000) +
-                        " seconds: their turn was ended.");
+            endMatchForSilentPeer();
         }
     }
     if (isGameOver(*gameManager->gameState))
         handleGameOver();
     notify();
+}
+
+// The peer's copy of the match still waits in its main phase while this one would go on: the two can no
+// longer agree, so the match ends here, the waiting seat wins, and the peer is told the same result.
+void UnifiedGameController::endMatchForSilentPeer() {
+    GameState& state = *gameManager->gameState;
+    const std::string name = gameManager->getPlayerName(state.currentPlayer);
+    const std::string reason =
+        name + " did not respond for " + std::to_string(kRemoteMainPhaseLimitMs / 1000) + " seconds";
+    const Player local = opponentOf(state.currentPlayer);
+    winnerSeat = local;
+    winnerName = gameManager->getPlayerName(local);
+    gameOverReason = reason;
+    gameOverHandled = true;
+    state.phase = GamePhase::gameOver;  // the turn loop stops after this main phase and reports it
+    state.log.push_back(reason + ": the match was ended");
+    if (config.networkMode == NetworkMode::lanHost || config.networkMode == NetworkMode::lanClient)
+        broadcastLocalAction(GameOverMessage{seatNumber(local), reason});
+    if (remoteController)
+        remoteController->dispose();
+    if (onError)
+        onError(reason + ": the match was ended.");
 }
 
 QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {

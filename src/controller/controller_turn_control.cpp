@@ -87,13 +87,15 @@ QCoro::Task<void> UnifiedGameController::waitAndExecuteEndTurn() {
     if (!endTurnQueued)
         co_return;
     endTurnQueued = false;
-    if (!pendingPlacementCard && !pendingDiscardPlayer) {
+    const bool abilityPlacement = state->activatedAbilityPlacementUnit != nullptr;
+    if (!pendingPlacementCard && !abilityPlacement && !pendingDiscardPlayer) {
         executeEndTurn();
         co_return;
     }
     logAs("TurnControl", std::string("Queued end-turn cancelled: pending interaction still active (placement=") +
                              (pendingPlacementCard ? pendingPlacementCard->name : "null") +
-                             ", abilityPlacement=false, discard=" + flagText(pendingDiscardPlayer != nullptr) + ")");
+                             ", abilityPlacement=" + flagText(abilityPlacement) +
+                             ", discard=" + flagText(pendingDiscardPlayer != nullptr) + ")");
     notify();
 }
 
@@ -197,6 +199,25 @@ void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
     GameActionMessage message = unitAction("use_item", unit);
     message.slotIndex = static_cast<int>(slot);
     broadcastLocalAction(message);
+    notify();
+}
+
+void UnifiedGameController::onPlaceTrap(Position cell) {
+    if (showActivationOverlay)
+        return;
+    const std::optional<int> index = state->selectedCardIndex;
+    const CardRef card = state->selectedCard();
+    if (!card || !card->isTrap())
+        return;
+    if (std::optional<std::string> error = gameManager->placeTrap(card, cell)) {
+        if (onError)
+            onError(*error);
+        return;
+    }
+    logAs("TurnControl", "Placed trap " + card->name + " at " + cell.toString());
+    broadcastLocalAction(
+        GameActionMessage{.action = "place_trap", .cardIndex = index, .position = cell, .cardId = card->id});
+    state->clearSelection();
     notify();
 }
 

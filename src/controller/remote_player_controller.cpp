@@ -245,6 +245,11 @@ void RemotePlayerController::dispose() {
 
 // ---- Main phase ----
 
+bool RemotePlayerController::inPeerMainPhase() const {
+    const GameState* state = game_.gameState.get();
+    return mainPhaseOpen_ && state && state->phase == GamePhase::mainPhase && state->currentPlayer == remotePlayer_;
+}
+
 QCoro::Task<void> RemotePlayerController::processRemoteMainPhase() {
     log("Waiting for remote player main phase actions...");
     mainPhaseOpen_ = true;
@@ -488,6 +493,13 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
         co_await guard_(previous->future());
     if (previous && cardPlay)
         co_await guard_(clock().delay(kCardPlayGapMs));
+    // The peer's main phase may have ended here meanwhile (its time ran out, the match ended): what it
+    // made in that phase is not applied in another. Arming a trigger is allowed at any time.
+    if (message.action != "toggle_socket" && !inPeerMainPhase()) {
+        sendInvalidResult(message, "Not the remote player's turn");
+        mine->complete();
+        co_return;
+    }
     try {
         if (cardPlay)
             co_await runCardPlay(std::move(message));

@@ -52,7 +52,7 @@ public:
     // Applies one action of the peer; card plays and "end_phase" go on asynchronously.
     void handleGameAction(const GameActionMessage& message);
     // Releases every wait (the peer is gone) and drops queued battle actions.
-    void dispose();
+    void dispose() override;
 
     // Whether card plays are still chained or waiting to resolve.
     bool hasPendingCardPlays() const { return lastAsyncAction_ && !lastAsyncAction_->isCompleted(); }
@@ -70,6 +70,8 @@ private:
     UnitRef findUnit(const std::optional<std::string>& id) const;
     CardRef findCardInHand(const std::optional<std::string>& cardId, const std::optional<int>& cardIndex) const;
     Refusal peerUnit(const std::optional<std::string>& id, UnitRef& unit) const;
+    // This match is in the peer's main phase, which the peer has been handed.
+    bool inPeerMainPhase() const;
 
     void sendSuccessResult(const GameActionMessage& message);
     void sendInvalidResult(const GameActionMessage& message, const std::string& reason);

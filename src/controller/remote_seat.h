@@ -22,6 +22,8 @@ public:
     virtual QCoro::Task<void> processRemoteMainPhase() = 0;
     // Returns once the peer's action that ends this unit's battle turn has been applied.
     virtual QCoro::Task<void> processRemoteBattleUnit(std::shared_ptr<UnitOnBoard> unit) = 0;
+    // Releases every wait: the match with the peer is over.
+    virtual void dispose() {}
 };
 
 }  // namespace quorvane

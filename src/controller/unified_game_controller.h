@@ -53,7 +53,7 @@ public:
     using CardRef = std::shared_ptr<const CardModel>;
     using CardPool = std::vector<CardRef>;
 
-    // Limits on a silent peer: its main phase ends after `kRemoteMainPhaseLimitMs`, a unit's battle turn
+    // Limits on a silent peer: the match ends after `kRemoteMainPhaseLimitMs` of its main phase, a unit's battle turn
     // after `kRemoteBattleUnitLimitMs` (the unit then waits).
     static constexpr std::int64_t kRemoteMainPhaseLimitMs = 120'000;
     static constexpr std::int64_t kRemoteBattleUnitLimitMs = 30'000;
@@ -95,6 +95,8 @@ public:
     void onDemolishWall(const UnitRef& wall);
     void onUseUnitAbility(const UnitRef& unit, std::int64_t abilityIndex, const CardRef& discardCard = nullptr);
     void onUseItem(const UnitRef& unit, std::int64_t slot);
+    // Sets the selected trap card of the hand on the cell; a refusal reaches the person through `onError`.
+    void onPlaceTrap(Position cell);
     void onUnequipItem(const UnitRef& unit, std::int64_t slot);
     // Development aids: only in the debug app mode (`debugAidsEnabled`); elsewhere they change nothing.
     void debugAddFlow();
@@ -109,6 +111,8 @@ public:
     QCoro::Task<void> processAIBattleUnit(UnitRef unit);
     QCoro::Task<void> processRemoteMainPhase();
     QCoro::Task<void> processRemoteBattleUnit(UnitRef unit);
+    // A peer silent for the whole of its main phase: the match ends for both, the waiting seat winning.
+    void endMatchForSilentPeer();
     void broadcastLocalAction(const GameMessage& message);
     void broadcastDiscard(const std::vector<std::string>& cardIds);
 

@@ -356,9 +356,15 @@ void CombatExecutor::handleDeathsAfterCombat(const UnitRef& attacker, const Unit
 }
 
 void CombatExecutor::handleUnitDefeated(const UnitRef& unit, const UnitRef& killer, DeathCause cause) {
-    // A living unit is not dead, and one that has left the board has had its death already.
-    if (!unit || unit->currentHp >= 1 || !executor_support::isOnBoard(gameState, unit))
+    // A living unit is not dead, and one that is dying or has left the board has had its death already.
+    if (!unit || unit->currentHp >= 1 || !executor_support::isOnBoard(gameState, unit) || isDying(unit))
         return;
+    // A blow dealt while another death runs (a released spirit, an on-death blast) waits its turn in the
+    // queue: deaths that cause deaths follow one another instead of nesting.
+    if (deathsRunning_ > 0) {
+        queueIfFallen(unit, killer);
+        return;
+    }
     const Position cell = unit->position;
     spawnDetached(animationHelper.playDeathVfx(unit->card, cell), "CombatExecutor");
     DeathContext context = cause == DeathCause::combat && killer ? DeathContext::combat(*killer)
@@ -373,14 +379,24 @@ void CombatExecutor::handleUnitDefeated(const UnitRef& unit, const UnitRef& kill
 }
 
 bool CombatExecutor::beginDeath(const UnitRef& dead, const UnitRef& killer, const DeathContext& context) {
+    dying_.push_back(dead);
+    ++deathsRunning_;
     actionDeath(*dead);
     itemSystemExecutor.handleEquippedItemsOnDeath(*dead);
     const bool returned = processOnDeathEffects(dead, killer, context);
     spawnDetached(chainController.onUnitDied(dead, killer), "CombatExecutor");
+    --deathsRunning_;
+    if (returned)
+        std::erase(dying_, dead);
     return returned;
 }
 
+bool CombatExecutor::isDying(const UnitRef& unit) const {
+    return std::find(dying_.begin(), dying_.end(), unit) != dying_.end();
+}
+
 void CombatExecutor::finishDeath(const UnitRef& dead) {
+    std::erase(dying_, dead);
     executor_support::removeFromBoard(gameState, dead);
     if (unitOverlayController)
         unitOverlayController->removeAllForUnit(dead->instanceId);
@@ -578,7 +594,8 @@ void CombatExecutor::processOnKillEffects(const UnitRef& killer, const UnitRef& 
         log("[OnKill] " + name + " healed " + std::to_string(gained) + " HP");
     }
     if (result.flowGained > 0) {
-        owner.flow += asInt(result.flowGained);
+        // Up to the Flow cap; a Flow already above it is not cut back.
+        owner.flow = std::max(owner.flow, asInt(std::min<std::int64_t>(owner.flow + result.flowGained, owner.flowCap)));
         log("[OnKill] " + name + " gained " + std::to_string(result.flowGained) + " flow");
     }
     if (result.goldEarned > 0) {

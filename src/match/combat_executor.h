@@ -106,6 +106,7 @@ private:
     void finishDeath(const UnitRef& dead);
     // Deaths that on-death damage caused, each through the death path, after the one that caused them.
     void handleQueuedDeaths();
+    bool isDying(const UnitRef& unit) const;
     void queueIfFallen(const UnitRef& unit, const UnitRef& killer);
     void afterDeaths(bool anyDied);
 
@@ -135,6 +136,10 @@ private:
     LogCallback logCallback;
     std::vector<FallenUnit> queuedDeaths_;
     bool handlingQueue_ = false;
+    // Units whose death has begun and that still stand on the board (a death animation runs), and how
+    // many deaths are being begun right now.
+    std::vector<UnitRef> dying_;
+    int deathsRunning_ = 0;
     TaskGuard guard_;
 };
 

@@ -46,7 +46,7 @@ QCoro::Task<std::optional<std::string>> GameManager::moveUnitLater(UnitRef unit,
 
 std::vector<Position> GameManager::getValidMovePositions(const UnitRef& unit) const {
     if (!unit || !unit->canMove() || gameState->phase != GamePhase::battlePhase ||
-        unit != turnManager.currentBattleUnit)
+        unit != turnManager.currentBattleUnit || gameState->getUnitById(unit->instanceId) != unit)
         return {};
     std::vector<Position> cells;
     for (const auto& entry : Pathfinder(*gameState).getReachablePositions(*unit))

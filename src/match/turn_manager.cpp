@@ -437,6 +437,8 @@ void TurnManager::reset() {
     isProcessingTurn = false;
     isWaitingForPlayerAction = false;
     isWaitingForBattleAction = false;
+    battleTurnOpen_ = false;
+    battleAnswerKept_ = false;
     responseWindowCompleter_.reset();
     actionCompleter_.reset();
     phaseEndCompleter_.reset();

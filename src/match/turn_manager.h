@@ -217,6 +217,9 @@ private:
     std::unique_ptr<Completer<void>> battleActionCompleter_;
     std::optional<bool> lastAnnouncedSun_;
     std::vector<UnitRef> battleOrder_;
+    // A battle unit has been handed out and its turn has not ended; a person's answer came before its wait.
+    bool battleTurnOpen_ = false;
+    bool battleAnswerKept_ = false;
 };
 
 }  // namespace quorvane

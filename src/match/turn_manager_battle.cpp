@@ -94,7 +94,8 @@ QCoro::Task<bool> TurnManager::runBattleUnits(Generation generation, bool scenar
             log(name + " is dead, skipping");
             continue;
         }
-        if (!isBattleEligible(*unit))
+        // A unit that has left the board (back to its owner's hand) takes no turn.
+        if (!isBattleEligible(*unit) || state_->getUnitById(unit->instanceId) != unit)
             continue;
 
         const Player owner = unit->owner;
@@ -106,6 +107,10 @@ QCoro::Task<bool> TurnManager::runBattleUnits(Generation generation, bool scenar
             log(name + " erupts with flame!");
             co_await awaitSlot(onAutoNovaAction(unit));
         } else {
+            // From here a person may already answer for the unit (its turn-start effects may still run):
+            // an answer given before the wait opens is kept for it.
+            battleTurnOpen_ = true;
+            battleAnswerKept_ = false;
             if (onBattlePhaseUnitTurn)
                 onBattlePhaseUnitTurn(unit);
             if (onBattleUnitTurnStart)
@@ -128,7 +133,7 @@ QCoro::Task<bool> TurnManager::runBattleUnits(Generation generation, bool scenar
             } else if (!scenario && unit->isBerserked() && onBerserkAction) {
                 log(name + " is " + (unit->hasStatus("feral") ? "FERAL" : "BERSERKED") + "!");
                 co_await awaitSlot(onBerserkAction(unit));
-            } else {
+            } else if (!battleAnswerKept_) {
                 diagnose("Battle: Waiting for human to act with " + name);
                 isWaitingForBattleAction = true;
                 if (onWaitingForBattleAction)
@@ -137,6 +142,8 @@ QCoro::Task<bool> TurnManager::runBattleUnits(Generation generation, bool scenar
                 co_await guarded(battleActionCompleter_->future());
                 isWaitingForBattleAction = false;
             }
+            battleTurnOpen_ = false;
+            battleAnswerKept_ = false;
         }
 
         if (onWaitForAnimations)
@@ -182,6 +189,8 @@ QCoro::Task<void> TurnManager::processPostCombatPhase() {
 void TurnManager::completeBattleAction() {
     if (isWaitingForBattleAction && battleActionCompleter_ && !battleActionCompleter_->isCompleted())
         battleActionCompleter_->complete();
+    else if (battleTurnOpen_ && !isWaitingForBattleAction)
+        battleAnswerKept_ = true;
 }
 
 void TurnManager::skipBattleAction() {

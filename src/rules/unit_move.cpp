@@ -8,7 +8,8 @@
 namespace quorvane {
 
 bool moveUnit(GameState& state, const UnitRef& unit, Position position) {
-    if (unit->hasMoved || unit->move <= 0 || !state.getTile(position))
+    // A unit that has left the board (back to its owner's hand) moves no more.
+    if (unit->hasMoved || unit->move <= 0 || !state.getTile(position) || state.getUnitById(unit->instanceId) != unit)
         return false;
     if (unit->width > 1 || unit->height > 1) {
         const auto cells = computeFootprint(position, static_cast<int>(unit->width), static_cast<int>(unit->height));
@@ -20,8 +21,11 @@ bool moveUnit(GameState& state, const UnitRef& unit, Position position) {
         if (!validateMoveToTile(*state.getTile(position), occupant.get(), *unit).isValid)
             return false;
     }
-    for (Position cell : unit->getOccupiedPositions())
-        state.unitsByPosition.erase(cell);
+    for (Position cell : unit->getOccupiedPositions()) {
+        auto found = state.unitsByPosition.find(cell);
+        if (found != state.unitsByPosition.end() && found->second == unit)
+            state.unitsByPosition.erase(found);
+    }
     unit->position = position;
     for (Position cell : unit->getOccupiedPositions())
         state.unitsByPosition[cell] = unit;

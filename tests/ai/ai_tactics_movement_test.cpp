@@ -310,6 +310,8 @@ TEST(MovementScoring, RetreatingUnitGuardsItsChampionWhateverItsStyle) {
     EXPECT_EQ(scores.term({8, 7}, "champion_guardian"), std::nullopt);
 }
 
+// The bridges are the board's: (7, 2), (7, 6), (7, 7) and (7, 8) on the standard board, and a bridge
+// built elsewhere counts too; a river cell without one does not.
 TEST(MovementScoring, BridgesAndTheCentreColumnAreWorthMoreEarly) {
     const struct {
         int cycle;
@@ -319,11 +321,15 @@ TEST(MovementScoring, BridgesAndTheCentreColumnAreWorthMoreEarly) {
     for (const auto& c : cases) {
         MatchFixture match;
         match.turn(c.cycle);
+        match->tiles[{7, 10}].upgrade = TileUpgrade::woodBridge();
         auto unit = match.place({.cardRef = taggedCard({.move = 2, .attackRange = 1}), .at = {9, 6}});
-        const MoveScores scores =
-            scoreMoves(match.state(), {.unit = unit.get(), .candidates = {{7, 7}, {8, 7}, {7, 12}, {8, 6}}});
-        EXPECT_DOUBLE_EQ(*scores.term({7, 7}, "bridge_control"), c.bridge) << c.cycle;
-        EXPECT_DOUBLE_EQ(*scores.term({7, 12}, "bridge_control"), c.bridge) << c.cycle;
+        const MoveScores scores = scoreMoves(
+            match.state(),
+            {.unit = unit.get(), .candidates = {{7, 2}, {7, 6}, {7, 7}, {7, 8}, {7, 10}, {7, 12}, {8, 7}, {8, 6}}});
+        for (const Position bridge : {Position{7, 2}, Position{7, 6}, Position{7, 7}, Position{7, 8}, Position{7, 10}})
+            EXPECT_DOUBLE_EQ(scores.term(bridge, "bridge_control").value_or(0), c.bridge)
+                << c.cycle << bridge.toString();
+        EXPECT_EQ(scores.term({7, 12}, "bridge_control"), std::nullopt);
         EXPECT_EQ(scores.term({7, 7}, "center_control"), std::nullopt);
         EXPECT_DOUBLE_EQ(*scores.term({8, 7}, "center_control"), c.centre) << c.cycle;
         EXPECT_EQ(scores.term({8, 6}, "center_control"), std::nullopt);

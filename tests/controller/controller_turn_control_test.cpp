@@ -8,6 +8,7 @@
 #include "controller_fixture.h"
 #include "foundation/task_guard.h"
 #include "net/game_action_message.h"
+#include "net/match_messages.h"
 
 namespace quorvane::testing {
 namespace {
@@ -26,8 +27,11 @@ public:
         co_await never.future();
     }
 
+    void dispose() override { ++disposals; }
+
     int mainPhases = 0;
     int battleUnits = 0;
+    int disposals = 0;
     Completer<void> never;
 
 private:
@@ -82,8 +86,9 @@ TEST_F(ControllerTurnControlTest, EndPhaseGoesToThePeerOnlyWhenTheMatchAcceptedI
     EXPECT_EQ(actionsOf(sent), std::vector<std::string>{"end_phase"});
 }
 
-TEST_F(ControllerTurnControlTest, SilentPeerLosesItsMainPhaseAfterTheLimit) {
-    make(GameModeConfig::lanHost("Ann", "Bo"));
+TEST_F(ControllerTurnControlTest, SilentPeerEndsTheMatchForBothAfterTheLimit) {
+    std::vector<GameMessage> sent;
+    make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
     SilentRemoteSeat peer(Player::player2);
     controller().remoteController = &peer;
     GameState& state = *controller().gameManager->gameState;
@@ -102,7 +107,15 @@ TEST_F(ControllerTurnControlTest, SilentPeerLosesItsMainPhaseAfterTheLimit) {
     harness->advance(1);
     EXPECT_TRUE(returned);
     ASSERT_EQ(harness->errors.size(), 1u);
-    EXPECT_EQ(harness->errors[0], "Bo did not respond for 120 seconds: their turn was ended.");
+    EXPECT_EQ(harness->errors[0], "Bo did not respond for 120 seconds: the match was ended.");
+    // The two copies of the match can no longer agree: it ends for both, the waiting seat winning.
+    EXPECT_EQ(state.phase, GamePhase::gameOver);
+    EXPECT_TRUE(controller().gameOverHandled);
+    EXPECT_EQ(controller().winnerName, "Ann");
+    EXPECT_EQ(controller().gameOverReason, "Bo did not respond for 120 seconds");
+    ASSERT_FALSE(sent.empty());
+    EXPECT_EQ(sent.back(), GameMessage(GameOverMessage{1, "Bo did not respond for 120 seconds"}));
+    EXPECT_EQ(peer.disposals, 1);
 }
 
 TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHiddenUnitsStayAnonymous) {
@@ -125,6 +138,30 @@ TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHidden
     harness->advance(UnifiedGameController::kRemoteBattleUnitLimitMs);
     EXPECT_TRUE(returned);
     EXPECT_FALSE(controller().remoteActingStatus);
+}
+
+// An end of turn asked for while an animation runs waits for it, and is dropped when an interaction
+// that the turn must not leave behind is still open by then.
+TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
+    VirtualTime time;
+    PersonMainPhase match(time.clock());
+    UnifiedGameController& c = *match.harness;
+    for (const bool placing : {true, false}) {
+        match.harness.console.clear();
+        const AnimationQueue::Registration running =
+            c.gameManager->animationHelper.animationQueue().registerAnimation("test");
+        c.endTurn();
+        ASSERT_TRUE(c.endTurnQueued);
+        if (placing)
+            match.input().activatedAbilityPlacementUnit =
+                match.harness.place(match.state().player1.championCard, Player::player1, Position{12, 3});
+        running->complete();
+        match.harness.advance(200);
+        EXPECT_FALSE(c.endTurnQueued);
+        EXPECT_EQ(match.harness.printed("_executeEndTurn"), !placing) << "placing " << placing;
+        EXPECT_EQ(match.harness.printed("abilityPlacement=true, discard=false"), placing);
+        match.input().activatedAbilityPlacementUnit = nullptr;
+    }
 }
 
 TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePauseIsLifted) {

@@ -27,10 +27,12 @@ public:
         if (match.phase == GamePhase::gameOver)
             return;
         if (c.pendingDiscardPlayer) {
-            PlayerState& player = *c.pendingDiscardPlayer;
-            while (player.hand.size() > PlayerState::kHandLimit)
-                player.discardCard(player.hand.front());
-            c.answerDiscard(true);
+            const PlayerState& player = *c.pendingDiscardPlayer;
+            std::vector<int> picks;
+            for (int index = 0; index < player.cardsToDiscard(); ++index)
+                picks.push_back(index);
+            if (const std::optional<std::string> refusal = c.discardForHandLimit(picks))
+                ADD_FAILURE() << "discard refused: " << *refusal;
             return;
         }
         if (c.pendingPokerGambit) {

@@ -371,7 +371,7 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
              const Position cell = f.state().getWallPositions(Player::player2).front();
              return GameActionMessage{.action = "demolish_wall", .position = cell, .unitId = "peer_wall_7"};
          },
-         "Can only demolish during Main Phase"},
+         "Not the remote player's turn"},  // this match has left the peer's main phase
         {"demolish the local seat's wall by its cell",
          [](RemotePlayerFixture& f) {
              f.peerMainPhase();

@@ -107,6 +107,31 @@ TEST(RemotePlayerFlow, MainPhaseActionsThatArriveEarlyWaitForThePeersMainPhase) 
     EXPECT_EQ(f.results()[1].reason, "Not the remote player's turn");
 }
 
+// The peer's main-phase actions apply only while this match is in that main phase: one that comes after
+// the phase has moved on here (its time ran out, the match ended) is refused and changes nothing.
+TEST(RemotePlayerFlow, AMainPhaseActionOutsideThePeersMainPhaseIsRefused) {
+    for (const GamePhase phase : {GamePhase::battlePhase, GamePhase::gameOver}) {
+        RemotePlayerFixture f;
+        CardRef card = packagedCard("minor_arcana/unit_white_001");
+        CardRef socketCard = packagedCard("minor_arcana/socket_white_076");
+        f.peerMainPhase({card, socketCard});
+        f.advance(0);
+        const Position cell = f.game.summonExecutor->getValidPlacementPositions(*card).front();
+        f.state().phase = phase;
+        f.apply(GameActionMessage::summon(card->id, 0, cell.row, cell.col), 5000);
+        f.apply(GameActionMessage::socket(socketCard->id, 1, 0, false), 5000);
+        ASSERT_EQ(f.results().size(), 2u) << enumName(phase);
+        for (const ActionResultMessage& result : f.results()) {
+            EXPECT_EQ(result.result, "invalid") << result.action;
+            EXPECT_EQ(result.reason, "Not the remote player's turn") << result.action;
+        }
+        EXPECT_FALSE(f.state().getUnitAt(cell));
+        EXPECT_FALSE(f.peer().sockets[0]);
+        EXPECT_EQ(f.peer().hand.size(), 2u);
+        EXPECT_EQ(f.peer().flow, 10);
+    }
+}
+
 TEST(RemotePlayerFlow, RefusedCastFromSocketLeavesTheSlotEmptyAndTheCardDiscarded) {
     RemotePlayerFixture f;
     f.peerMainPhase();

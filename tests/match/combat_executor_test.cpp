@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -396,6 +397,18 @@ TEST_F(CombatExecutorTest, OnKillRewardsReachTheKillersOwner) {
               std::vector<std::string>{"goldGain " + std::to_string(match->player1.gold - goldBefore) + " on " +
                                        thief->instanceId});
 
+    // Flow gained on a kill stops at the cap; a Flow already above the cap is left as it is.
+    for (const auto& [flow, cap, expected] :
+         {std::tuple{15, 15, 15}, std::tuple{9, 10, 10}, std::tuple{4, 10, 5}, std::tuple{12, 10, 12}}) {
+        match->player1.flow = flow;
+        match->player1.flowCap = cap;
+        UnitRef keeper = actor(poolCard("unit_white_027"), {7, 11});  // Vow Keeper: absorbs 1 flow
+        UnitRef prey = enemy(fighter("Prey", 1, 1), {6, 11});
+        attackAnimated(keeper, prey);
+        EXPECT_EQ(match->player1.flow, expected) << flow << " of " << cap;
+        match->removeUnit(keeper);
+    }
+
     // The number is for the killer's side to see only.
     combat.humanPlayer = Player::player2;
     UnitRef second = actor(poolCard("unit_black_005"), {7, 9});
@@ -473,6 +486,35 @@ TEST_F(CombatExecutorTest, EveryDeathGoesThroughTheOneDeathPath) {
     EXPECT_EQ(caster->exp, 0);
     runFor(400);
     EXPECT_EQ(caster->exp, victim->expValueOnKill());
+}
+
+// Two bearers of possessed blades side by side: the first one's spirit fells the second, whose spirit
+// would strike the first again. Each dies once, one after the other, and each card is scrapped once.
+TEST_F(CombatExecutorTest, SpiritsThatFellEachOthersBearersEndEachDeathOnce) {
+    items.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
+        combat.handleUnitDefeated(unit, killer);
+    };
+    const auto bearer = [this](std::string name, Player owner, Position at) {
+        return match.place({.card = {.name = std::move(name), .hp = 2, .itemSlots = 1, .itemSlotTypes = {"any"}},
+                            .owner = owner,
+                            .at = at});
+    };
+    UnitRef first = bearer("First", Player::player1, {7, 7});
+    UnitRef second = bearer("Second", Player::player2, {6, 7});
+    const auto blade = poolCard("item_shadow_blade");  // its spirit deals 2 damage to nearby enemies
+    ASSERT_TRUE(first->equipItem(blade, first->findSlotForItem(*blade), true));
+    ASSERT_TRUE(second->equipItem(blade, second->findSlotForItem(*blade), true));
+    first->currentHp = 0;
+    combat.handleUnitDefeated(first, nullptr);
+    EXPECT_FALSE(onBoard(first));
+    EXPECT_FALSE(onBoard(second));
+    EXPECT_EQ(actionLines(), (std::vector<std::string>{"First was destroyed", "Second was destroyed"}));
+    EXPECT_EQ(died, (std::vector<std::string>{"First", "Second"}));
+    const auto count = [](const std::vector<std::shared_ptr<const CardModel>>& pile, const UnitRef& unit) {
+        return std::count(pile.begin(), pile.end(), unit->card);
+    };
+    EXPECT_EQ(count(match->player1.scrapPile, first), 1);
+    EXPECT_EQ(count(match->player2.scrapPile, second), 1);
 }
 
 TEST_F(CombatExecutorTest, InVirtualTimeTheSequencesRunAtOnceAndInOrder) {

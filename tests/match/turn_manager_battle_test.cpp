@@ -1,3 +1,5 @@
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "match/turn_loop_fixture.h"
@@ -99,6 +101,60 @@ TEST_F(ScenarioBattleTest, AUnitKilledBeforeItsTurnIsSkippedWithoutAPause) {
     EXPECT_EQ(lines.back(), "Battle Phase complete");
     EXPECT_TRUE(turns.battleOrder().empty());
     EXPECT_FALSE(turns.currentBattleUnit);
+    EXPECT_FALSE(turns.isProcessingTurn);
+}
+
+// A unit sent back to its owner's hand by an earlier unit's turn (its card left the board alive) takes
+// no turn of its own.
+TEST_F(ScenarioBattleTest, AUnitThatLeftTheBoardTakesNoTurn) {
+    auto a = unit("A", 5, Player::player2, {3, 3});
+    auto b = unit("B", 3, Player::player2, {3, 4});
+    unit("C", 1, Player::player2, {3, 5});
+    std::vector<std::string> acted;
+    turns.onAIBattleUnit = [&](UnitRef acting) -> QCoro::Task<void> {
+        acted.push_back(acting->card->name);
+        if (acting == a)
+            match->unindexUnit(*b);
+        co_return;
+    };
+    runScenario();
+    EXPECT_EQ(acted, (std::vector<std::string>{"A", "C"}));
+    EXPECT_TRUE(
+        std::none_of(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("--- B "); }));
+    EXPECT_TRUE(
+        std::any_of(lines.begin(), lines.end(), [](const std::string& line) { return line.starts_with("--- C "); }));
+}
+
+// A person may answer for a unit while its battle-turn-start effects still run, before the loop opens
+// its wait: the answer is kept, and the loop goes on instead of waiting for an answer already given.
+TEST_F(ScenarioBattleTest, APersonsAnswerBeforeTheWaitOpensIsKept) {
+    unit("Early", 5, Player::player1, {10, 5});
+    unit("Late", 3, Player::player1, {10, 6});
+    person = Player::player1;
+    turns.isPlayerAI = [](Player) { return false; };
+    turns.onBattleUnitTurnStart = [&](UnitRef acting) -> QCoro::Task<void> {
+        if (acting->card->name == "Early")
+            turns.skipBattleAction();  // the person's wait, given while the turn-start effects run
+        co_await time.clock().delay(100);
+    };
+    // Were the answer lost, the loop would wait for Early for ever: answer again so that the test ends.
+    onLine("Battle: Waiting for human to act with Early", [this] {
+        if (!turns.isWaitingForBattleAction)
+            return false;
+        turns.skipBattleAction();
+        return true;
+    });
+    onLine("Battle: Waiting for human to act with Late", [this] {
+        if (!turns.isWaitingForBattleAction)
+            return false;
+        turns.skipBattleAction();
+        return true;
+    });
+    runScenario();
+    EXPECT_TRUE(logged("Early waits"));
+    EXPECT_FALSE(printed("Battle: Waiting for human to act with Early"));
+    EXPECT_TRUE(logged("Late waits"));
+    EXPECT_EQ(lines.back(), "Battle Phase complete");
     EXPECT_FALSE(turns.isProcessingTurn);
 }
 

@@ -32,6 +32,14 @@ TEST_F(UnitMoveTest, MoveUnitRefusals) {
     EXPECT_EQ(mover->position, (Position{5, 5}));
     EXPECT_FALSE(mover->hasMoved);
     EXPECT_EQ(state.getUnitAt({5, 5}), mover);
+
+    // A unit gone back to the hand moves no more, and the unit now standing on its old cell stays there.
+    auto gone = match.place({.card = {.move = 2}, .at = {10, 3}});
+    state.unindexUnit(*gone);
+    auto champion = match.place({.card = {.move = 2}, .at = {10, 3}});
+    EXPECT_FALSE(moveUnit(state, gone, {10, 4})) << "left the board";
+    EXPECT_EQ(state.getUnitAt({10, 3}), champion);
+    EXPECT_FALSE(state.getUnitAt({10, 4}));
 }
 
 TEST_F(UnitMoveTest, MoveUnitReindexesAndMarksTheUnitMoved) {
