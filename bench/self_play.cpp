@@ -12,8 +12,8 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
-#include "../tests/controller/self_play_match.h"
 #include "bench_support.h"
+#include "controller/self_play_match.h"
 #include "foundation/asset_bundle.h"
 #include "foundation/json.h"
 #include "foundation/log.h"

@@ -58,6 +58,12 @@ bool LaterQueue::hasPending() {
     return !state.pending.empty();
 }
 
+bool LaterQueue::runUntilEmpty(int maxTurns) {
+    for (int turn = 0; turn < maxTurns && hasPending(); ++turn)
+        runLaterQueueTurn();
+    return !hasPending();
+}
+
 std::uint64_t LaterQueue::activity() {
     LaterQueueState& state = laterQueueState();
     std::lock_guard lock(state.mutex);

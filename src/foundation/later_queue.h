@@ -14,6 +14,10 @@ public:
     static void post(std::function<void()> work);
     // Whether work is waiting for a later turn.
     static bool hasPending();
+    // Runs turns of queued work at once, until none is waiting or `maxTurns` turns have run (work that
+    // keeps queueing more would otherwise never end); returns whether the queue is empty. For the end of
+    // the program and of a test program, when nothing else will turn the event loop for it.
+    static bool runUntilEmpty(int maxTurns);
     // Counts every queued work and every coroutine resumed straight from a timer: when it has not moved
     // across a step, that step started nothing.
     static std::uint64_t activity();

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <coroutine>
+#include <cstddef>
 #include <memory>
 #include <stdexcept>
 #include <string>
@@ -128,5 +129,8 @@ private:
 // Runs a task to its end without anyone awaiting it. A TaskCancelled end is quiet; any other error is
 // printed as "[component] Unhandled error: ..." instead of being lost.
 void spawnDetached(QCoro::Task<void> task, std::string component);
+// How many detached tasks have started and not yet ended. At the end of the program (and of a test
+// program) it is 0 once the later-work queue ran empty; a frame still counted there is parked for good.
+std::size_t liveDetachedTasks();
 
 }  // namespace quorvane

@@ -3,8 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/self_play_match.h"
 #include "controller_fixture.h"
-#include "self_play_match.h"
 
 namespace quorvane::testing {
 namespace {

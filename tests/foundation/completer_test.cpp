@@ -122,10 +122,12 @@ TEST(TaskGuard, ParkedTasksEndWhenTheOwnerIsDisposedOrTheClockGoes) {
     TaskGuard guard;
     Completer<void> neverCompleted;
     bool delayEnded = false, futureEnded = false, plainEnded = false;
+    const std::size_t alreadyRunning = liveDetachedTasks();
     spawnDetached(parkOnGuardedDelay(guard, delayEnded), "Test");
     spawnDetached(parkOnGuardedFuture(guard, neverCompleted, futureEnded), "Test");
     spawnDetached(parkOnDelay(plainEnded), "Test");
     EXPECT_EQ(clock->pendingTimers(), 2u);
+    EXPECT_EQ(liveDetachedTasks(), alreadyRunning + 3);
 
     guard.dispose();
     EXPECT_EQ(clock->pendingTimers(), 1u);  // the guarded delay's timer went with it
@@ -134,11 +136,13 @@ TEST(TaskGuard, ParkedTasksEndWhenTheOwnerIsDisposedOrTheClockGoes) {
     EXPECT_TRUE(delayEnded);
     EXPECT_TRUE(futureEnded);
     EXPECT_FALSE(plainEnded);
+    EXPECT_EQ(liveDetachedTasks(), alreadyRunning + 1);
 
     Clock::setInstance(previousClock);
     clock.reset();  // a task still waits on it
     QCoreApplication::processEvents();
     EXPECT_TRUE(plainEnded);
+    EXPECT_EQ(liveDetachedTasks(), alreadyRunning);
     Log::setCaptureHook(previousHook);
     EXPECT_TRUE(printed.empty());  // every one of them ended quietly
 }

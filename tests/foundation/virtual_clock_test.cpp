@@ -1,6 +1,7 @@
 #include "foundation/virtual_clock.h"
 
 #include <chrono>
+#include <functional>
 
 #include <gtest/gtest.h>
 #include <QCoreApplication>
@@ -80,6 +81,24 @@ TEST(LaterQueue, RunsEachTurnsWorkInOrderAndDefersWhatItQueues) {
     QCoreApplication::processEvents();
     EXPECT_EQ(trace, (std::vector<std::string>{"a", "b", "c"}));
     EXPECT_FALSE(LaterQueue::hasPending());
+}
+
+// Running the queue until empty runs the work that queued work queues, without the event loop, and stops
+// at its bound when the work goes on queueing.
+TEST(LaterQueue, RunsUntilEmptyWithinItsBound) {
+    int runs = 0;
+    std::function<void()> requeue = [&] {
+        if (++runs < 5)
+            LaterQueue::post(requeue);
+    };
+    LaterQueue::post(requeue);
+    EXPECT_FALSE(LaterQueue::runUntilEmpty(3));
+    EXPECT_EQ(runs, 3);
+    EXPECT_TRUE(LaterQueue::runUntilEmpty(10));
+    EXPECT_EQ(runs, 5);
+    EXPECT_FALSE(LaterQueue::hasPending());
+    QCoreApplication::processEvents();  // the turn posted to the loop finds nothing left
+    EXPECT_EQ(runs, 5);
 }
 
 TEST(VirtualClock, ManualAdvanceRunsOnlyWhatFallsDue) {

@@ -12,32 +12,9 @@
 #include "match/item_system_executor.h"
 #include "match/summon_executor.h"
 #include "model/card_activation_manager.h"
-#include "model/match_event_sink.h"
+#include "support/recording_event_sink.h"
 
 namespace quorvane::testing {
-
-// The action-log entries a match wrote, one text each: "summon <card> at <cell>", "spell <card>[ on
-// <target>]", "socket <card> face-down", "effect <text>", "action <text>".
-class RecordingEventSink : public MatchEventSink {
-public:
-    std::vector<std::string> entries;
-
-    void logAction(const std::string& message, Player) override { entries.push_back("action " + message); }
-    void logEffect(const std::string& message, Player, const std::shared_ptr<const CardModel>&) override {
-        entries.push_back("effect " + message);
-    }
-    void logSummon(const std::string& cardName, const std::string& positionText, Player,
-                   const std::shared_ptr<const CardModel>&) override {
-        entries.push_back("summon " + cardName + " at " + positionText);
-    }
-    void logSpell(const std::string& cardName, const std::optional<std::string>& targetName, Player,
-                  const std::shared_ptr<const CardModel>&) override {
-        entries.push_back("spell " + cardName + (targetName ? " on " + *targetName : ""));
-    }
-    void logSocket(const std::string& cardName, bool faceUp, Player, const std::shared_ptr<const CardModel>&) override {
-        entries.push_back("socket " + cardName + (faceUp ? " face-up" : " face-down"));
-    }
-};
 
 // A main phase of player 1 with the summon and activation executors wired as the match facade wires
 // them, recording what they report: summon effects, summon and spell events, aura refreshes, spells

@@ -4,7 +4,6 @@
 
 #include "foundation/log.h"
 #include "model/builtin_cards.h"
-#include "rules/unit_move.h"
 #include "support/match_fixture.h"
 
 namespace quorvane {
@@ -85,7 +84,6 @@ TEST_F(GameStateTest, PlacingAUnitAlreadyOnTheBoardIsRefused) {
     EXPECT_FALSE(state.placeUnit(twin, {9, 9})) << "an id in use";
     EXPECT_EQ(state.getUnitById("knight"), knight);
 
-    ASSERT_TRUE(moveUnit(state, knight, {5, 6}));
     state.removeUnit(knight);
     EXPECT_TRUE(state.unitsByPosition.empty());
     EXPECT_TRUE(state.unitsById.empty());

@@ -9,7 +9,6 @@
 #include <gtest/gtest.h>
 
 #include "foundation/random.h"
-#include "rules/flow_system.h"
 
 namespace quorvane {
 namespace {
@@ -308,44 +307,6 @@ TEST(PlayerState, SocketTurnStateAcrossTheMatchLoop) {
     EXPECT_EQ(continuous[0]->card, lens);
     player.sockets[0]->isFaceUp = false;
     EXPECT_TRUE(player.getActiveContinuousSockets().empty());
-}
-
-TEST(PlayerState, TurnStartSetsTheCapFirstThenFollowsTheFlowRules) {
-    PlayerState player = makePlayer(cards("d", 5));
-    player.flow = 3;
-    player.drawCard();
-    EXPECT_EQ(startLumenarTurn(player, 1), LumenarTurnResult{false});
-    EXPECT_FALSE(player.isFirstTurn);
-    EXPECT_EQ(player.flow, 3);  // the first turn grants nothing
-    EXPECT_EQ(player.flowCap, 10);
-    EXPECT_EQ(player.cardsDrawnThisTurn, 0);
-
-    EXPECT_EQ(startLumenarTurn(player, 1), LumenarTurnResult{false});
-    EXPECT_EQ(player.flow, 4);
-    EXPECT_EQ(player.flowCap, 10);
-
-    player.flow = 12;
-    startLumenarTurn(player, 2);
-    EXPECT_EQ(player.flow, 11);
-    EXPECT_EQ(player.flowCap, 11);
-}
-
-TEST(PlayerState, TurnStartWithAnEmptyDeckWearsTheCapDown) {
-    struct Case {
-        int flow, flowCap, expectedFlow, expectedCap;
-        bool exhausted;
-    };
-    const std::vector<Case> cases{{10, 10, 9, 9, false}, {4, 10, 4, 9, false}, {1, 1, 0, 0, true}, {0, 0, 0, 0, true}};
-    for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "Flow " << c.flow << " of " << c.flowCap);
-        PlayerState player = makePlayer();
-        player.isFirstTurn = false;
-        player.flow = c.flow;
-        player.flowCap = c.flowCap;
-        EXPECT_EQ(startLumenarTurn(player, 1).flowExhausted, c.exhausted);
-        EXPECT_EQ(player.flow, c.expectedFlow);
-        EXPECT_EQ(player.flowCap, c.expectedCap);
-    }
 }
 
 }  // namespace

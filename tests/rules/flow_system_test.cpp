@@ -1,12 +1,26 @@
 #include "rules/flow_system.h"
 
 #include <climits>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
 
+#include "model/player_state.h"
+#include "support/match_fixture.h"
+#include "support/unit_fixtures.h"
+
 namespace quorvane {
 namespace {
+
+// A seat with `deckSize` plain spells in its deck.
+PlayerState flowPlayer(int deckSize) {
+    std::vector<std::shared_ptr<const CardModel>> deck;
+    for (int i = 0; i < deckSize; ++i)
+        deck.push_back(testing::makeSpellCard(1, "neutral", "d" + std::to_string(i)));
+    return PlayerState(Player::player1, "Player", testing::makeUnitCard(), nullptr, std::move(deck));
+}
 
 TEST(FlowSystem, GainAndCapGrowWithTheTurnValue) {
     struct Case {
@@ -50,6 +64,44 @@ TEST(FlowSystem, TurnStart) {
         EXPECT_EQ(result.flow, c.expected.flow);
         EXPECT_EQ(result.flowCap, c.expected.flowCap);
         EXPECT_EQ(result.flowDepleted, c.expected.flowDepleted);
+    }
+}
+
+TEST(FlowSystem, PlayerTurnStartSetsTheCapFirstThenFollowsTheFlowRules) {
+    PlayerState player = flowPlayer(5);
+    player.flow = 3;
+    player.drawCard();
+    EXPECT_EQ(startLumenarTurn(player, 1), LumenarTurnResult{false});
+    EXPECT_FALSE(player.isFirstTurn);
+    EXPECT_EQ(player.flow, 3);  // the first turn grants nothing
+    EXPECT_EQ(player.flowCap, 10);
+    EXPECT_EQ(player.cardsDrawnThisTurn, 0);
+
+    EXPECT_EQ(startLumenarTurn(player, 1), LumenarTurnResult{false});
+    EXPECT_EQ(player.flow, 4);
+    EXPECT_EQ(player.flowCap, 10);
+
+    player.flow = 12;
+    startLumenarTurn(player, 2);
+    EXPECT_EQ(player.flow, 11);
+    EXPECT_EQ(player.flowCap, 11);
+}
+
+TEST(FlowSystem, PlayerTurnStartWithAnEmptyDeckWearsTheCapDown) {
+    struct Case {
+        int flow, flowCap, expectedFlow, expectedCap;
+        bool exhausted;
+    };
+    const std::vector<Case> cases{{10, 10, 9, 9, false}, {4, 10, 4, 9, false}, {1, 1, 0, 0, true}, {0, 0, 0, 0, true}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "Flow " << c.flow << " of " << c.flowCap);
+        PlayerState player = flowPlayer(0);
+        player.isFirstTurn = false;
+        player.flow = c.flow;
+        player.flowCap = c.flowCap;
+        EXPECT_EQ(startLumenarTurn(player, 1).flowExhausted, c.exhausted);
+        EXPECT_EQ(player.flow, c.expectedFlow);
+        EXPECT_EQ(player.flowCap, c.expectedCap);
     }
 }
 

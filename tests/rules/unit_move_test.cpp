@@ -90,5 +90,14 @@ TEST_F(UnitMoveTest, WaterloggedComesWithTheRiverAndGoesOnLand) {
     EXPECT_FALSE(walker->isWaterlogged()) << "a wood bridge keeps units dry";
 }
 
+// Removing a unit after a move clears the cells it moved to, not those it left.
+TEST_F(UnitMoveTest, RemovingAMovedUnitClearsItsNewCells) {
+    auto knight = match.place({.at = {5, 5}, .id = "knight"});
+    ASSERT_TRUE(moveUnit(state, knight, {5, 6}));
+    state.removeUnit(knight);
+    EXPECT_TRUE(state.unitsByPosition.empty());
+    EXPECT_TRUE(state.unitsById.empty());
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -2,13 +2,14 @@
 
 #include <gtest/gtest.h>
 
-#include "presentation/action_log_sink.h"
 #include "support/match_fixture.h"
+#include "support/recording_event_sink.h"
 
 namespace quorvane {
 namespace {
 
 using testing::MatchFixture;
+using testing::RecordingEventSink;
 
 class WallDemolitionTest : public ::testing::Test {
 protected:
@@ -28,17 +29,15 @@ TEST_F(WallDemolitionTest, DemolishWallChecksOwnerCardAndPhaseInThatOrder) {
     EXPECT_EQ(demolishWall(state, ownWall, Player::player1), "Can only demolish during Main Phase");
     EXPECT_EQ(state.unitsById.size(), 25u);
 
-    GameActionLog actions;
-    match.context().events = std::make_shared<ActionLogSink>(&actions);
+    auto actions = std::make_shared<RecordingEventSink>();
+    match.context().events = actions;
     match.phase(GamePhase::mainPhase);
     EXPECT_EQ(demolishWall(state, ownWall, Player::player1), std::nullopt);
     EXPECT_EQ(state.getUnitAt({12, 4}), nullptr);
     EXPECT_EQ(state.getUnitById("player1_wall_0"), nullptr);
     EXPECT_TRUE(state.player1.scrapPile.empty());
     EXPECT_EQ(state.log.back(), "Wall demolished at Position(12, 4)");
-    ASSERT_EQ(actions.actions().size(), 1u);
-    EXPECT_EQ(actions.actions().back().category, ActionCategory::other);
-    EXPECT_EQ(actions.actions().back().message, "Wall demolished at Position(12, 4)");
+    EXPECT_EQ(actions->entries, std::vector<std::string>{"action Wall demolished at Position(12, 4)"});
 }
 
 TEST_F(WallDemolitionTest, DemolishWallWithoutActionLogStillWritesTheTextLog) {

@@ -1,8 +1,9 @@
 #pragma once
 
 // A whole match of two computer seats, driven through the controller as the spectated-match screen
-// drives it, in whatever time the process-wide clock gives (virtual in tests and benchmarks). Shared by
-// the controller tests, the soak and bench/self_play.cpp; it uses nothing but the program's own layers.
+// drives it, in whatever time the process-wide clock gives (virtual in tests and benchmarks), with the
+// match's invariants checked on request. Shared by the controller tests, the soak and the self-play
+// benchmark.
 
 #include <cstdint>
 #include <functional>

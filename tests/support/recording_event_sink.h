@@ -1,0 +1,35 @@
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/match_event_sink.h"
+
+namespace quorvane::testing {
+
+// The action-log entries a match wrote, one text each: "summon <card> at <cell>", "spell <card>[ on
+// <target>]", "socket <card> face-down", "effect <text>", "action <text>".
+class RecordingEventSink : public MatchEventSink {
+public:
+    std::vector<std::string> entries;
+
+    void logAction(const std::string& message, Player) override { entries.push_back("action " + message); }
+    void logEffect(const std::string& message, Player, const std::shared_ptr<const CardModel>&) override {
+        entries.push_back("effect " + message);
+    }
+    void logSummon(const std::string& cardName, const std::string& positionText, Player,
+                   const std::shared_ptr<const CardModel>&) override {
+        entries.push_back("summon " + cardName + " at " + positionText);
+    }
+    void logSpell(const std::string& cardName, const std::optional<std::string>& targetName, Player,
+                  const std::shared_ptr<const CardModel>&) override {
+        entries.push_back("spell " + cardName + (targetName ? " on " + *targetName : ""));
+    }
+    void logSocket(const std::string& cardName, bool faceUp, Player, const std::shared_ptr<const CardModel>&) override {
+        entries.push_back("socket " + cardName + (faceUp ? " face-up" : " face-down"));
+    }
+};
+
+}  // namespace quorvane::testing
