@@ -24,6 +24,7 @@
 #include "presentation/sound_manager.h"
 #include "presentation/vfx_controller.h"
 #include "presentation/vfx_database.h"
+#include "ui/shell/dev_log.h"
 #include "ui/shell/sound_manager_controls.h"
 #include "ui/window_controller_qt.h"
 
@@ -34,11 +35,6 @@ constexpr const char* kComponent = "GameClient";
 
 void print(const std::string& message) {
     Log::line(kComponent, message);
-}
-
-void devLog(ManagementLogLevel level, const std::string& message) {
-    if (ManagementLogClient* client = ManagementLogClient::instance())
-        client->log(level, message);
 }
 
 // The console and development-log texts of one guarded service step. Plain pointers to literals: the step
