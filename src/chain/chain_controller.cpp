@@ -184,18 +184,18 @@ DamageAnswer ChainController::championDamage(const UnitRef& champion, int damage
         return {};
     log("Champion damage: " + champion->card->name + " would take " + std::to_string(damage) + " damage");
     // Only this damage's own chain answers for it: a window that opens without a chain leaves it whole.
-    lastDamageAnswer_ = {};
     ContextData data;
     data["champion"] = champion;
     data["damage"] = damage;
     data["source"] = source;
-    if (!runEventWindow(collectChampionDamageTriggers(champion, damage, source), ResponseTrigger::damage,
-                        std::move(data))) {
+    std::optional<DamageAnswer> answer = runEventWindow(collectChampionDamageTriggers(champion, damage, source),
+                                                        ResponseTrigger::damage, std::move(data));
+    if (!answer) {
         log("No triggers for champion damage");
         return {};
     }
-    log("  onChampionDamage complete: " + damageAnswerText(lastDamageAnswer_));
-    return lastDamageAnswer_;
+    log("  onChampionDamage complete: " + damageAnswerText(*answer));
+    return *answer;
 }
 
 DamageAnswer ChainController::attackDeclared(const UnitRef& attacker, const UnitRef& defender) {
@@ -204,8 +204,6 @@ DamageAnswer ChainController::attackDeclared(const UnitRef& attacker, const Unit
     log("=== onAttackDeclared: " + attacker->card->name + " → " + defender->card->name + " ===");
     if (onAttackDeclaredListener)
         onAttackDeclaredListener(attacker, defender);
-    lastDamageAnswer_ = {};
-    log("  Reset the damage answer");
     if (!gameState_->isVisibleTo(attacker->position, defender->owner)) {
         log("  Attack from hidden unit - no response window, returning false");
         return {};
@@ -215,12 +213,13 @@ DamageAnswer ChainController::attackDeclared(const UnitRef& attacker, const Unit
     ContextData data;
     data["attacker"] = attacker;
     data["defender"] = defender;
-    if (!runEventWindow(triggers, ResponseTrigger::attack, std::move(data))) {
+    std::optional<DamageAnswer> answer = runEventWindow(triggers, ResponseTrigger::attack, std::move(data));
+    if (!answer) {
         log("  No triggers for attack, returning false");
         return {};
     }
-    log("  onAttackDeclared complete: " + damageAnswerText(lastDamageAnswer_));
-    return lastDamageAnswer_;
+    log("  onAttackDeclared complete: " + damageAnswerText(*answer));
+    return *answer;
 }
 
 void ChainController::endOfTurn(Player player) {
@@ -248,23 +247,22 @@ void ChainController::lumenarSocketDestroyed(const CardRef& destroyedCard, Playe
 
 // ---- The window ----
 
-bool ChainController::runEventWindow(const std::vector<ActivatableEffect>& triggers, ResponseTrigger trigger,
-                                     WindowTriggerData triggerData) {
+std::optional<DamageAnswer> ChainController::runEventWindow(const std::vector<ActivatableEffect>& triggers,
+                                                            ResponseTrigger trigger, WindowTriggerData triggerData) {
     if (triggers.empty())
-        return false;
+        return std::nullopt;
     std::vector<ActivatableEffect> mandatory;
     std::vector<ActivatableEffect> optional;
     for (const ActivatableEffect& effect : triggers)
         (effect.type == EffectType::triggerMandatory ? mandatory : optional).push_back(effect);
-    openResponseWindow(mandatory, optional, trigger, std::move(triggerData));
-    return true;
+    return openResponseWindow(mandatory, optional, trigger, std::move(triggerData));
 }
 
-void ChainController::openResponseWindow(const std::vector<ActivatableEffect>& mandatoryTriggers,
-                                         const std::vector<ActivatableEffect>& optionalTriggers,
-                                         ResponseTrigger trigger, WindowTriggerData triggerData) {
+DamageAnswer ChainController::openResponseWindow(const std::vector<ActivatableEffect>& mandatoryTriggers,
+                                                 const std::vector<ActivatableEffect>& optionalTriggers,
+                                                 ResponseTrigger trigger, WindowTriggerData triggerData) {
     if (!gameState_)
-        return;
+        return {};
     log("_openResponseWindow: trigger=" + displayForm(trigger));
     log("  mandatoryTriggers: " + std::to_string(mandatoryTriggers.size()));
     log("  optionalTriggers: " + std::to_string(optionalTriggers.size()));
@@ -282,11 +280,11 @@ void ChainController::openResponseWindow(const std::vector<ActivatableEffect>& m
     addFastEffectsToPool(turnPlayer, turnPlayerPool);
     addFastEffectsToPool(opponentOf(turnPlayer), opponentPool);
     if (turnPlayerPool.empty() && opponentPool.empty() && mandatoryTriggers.empty())
-        return;
+        return {};
 
     chainManager.openResponseWindow(opponentPool, trigger, std::move(triggerData), turnPlayer, turnPlayerPool);
     addMandatoryTriggersToChain(mandatoryTriggers, turnPlayer);
-    autoResolveForTesting();
+    return autoResolveForTesting();
 }
 
 void ChainController::addMandatoryTriggersToChain(const std::vector<ActivatableEffect>& triggers, Player turnPlayer) {
@@ -313,32 +311,33 @@ void ChainController::addMandatoryTriggersToChain(const std::vector<ActivatableE
     }
 }
 
-void ChainController::autoResolveForTesting() {
+DamageAnswer ChainController::autoResolveForTesting() {
     const ResponseWindow* window = chainManager.activeWindow ? &*chainManager.activeWindow : nullptr;
     if (window && window->chain && !window->chain->isEmpty()) {
         log("Auto-resolving chain with " + std::to_string(window->chain->links.size()) + " mandatory trigger(s):");
         for (const ChainLink& link : window->chain->links)
             log("  - " + link.effect.name + " (" + link.effect.action + ")");
-        resolveChain();
-        return;
+        return resolveChain();
     }
     log("Auto-resolve: No chain or empty chain - closing window");
     closeWindow();
+    return {};
 }
 
-void ChainController::resolveChain() {
+DamageAnswer ChainController::resolveChain() {
     ResponseWindow* window = chainManager.activeWindow ? &*chainManager.activeWindow : nullptr;
     if (!window || !window->chain || window->chain->isEmpty()) {
         log("_resolveChain: No chain or empty chain, closing window");
         closeWindow();
-        return;
+        return {};
     }
     // The chain is resolved from a copy the controller owns, so that nothing an action sets off in the
     // manager can pull links from under the loop.
     Chain chain = *window->chain;
     log("=== _resolveChain: Resolving chain with " + std::to_string(chain.links.size()) + " links ===");
-    lastDamageAnswer_ = {};
-    log("  Reset the damage answer");
+    // The answer belongs to this resolution alone: a chain nested in one of its links (a death's
+    // triggers) keeps its own.
+    DamageAnswer answer;
 
     for (std::size_t index = chain.links.size(); index-- > 0;) {
         const ChainLink& link = chain.links[index];
@@ -355,25 +354,25 @@ void ChainController::resolveChain() {
         if (result.data) {
             if (isTrue(*result.data, "negatedEffect"))
                 negateEarlierLink(link, chain);
-            recordDamageAnswer(*result.data);
+            recordDamageAnswer(*result.data, answer);
         }
         handleSocketTriggerResolution(link);
         handleTrapTriggerResolution(link);
     }
-    log("  Chain resolution complete: " + damageAnswerText(lastDamageAnswer_));
+    log("  Chain resolution complete: " + damageAnswerText(answer));
     closeWindow();
+    return answer;
 }
 
-void ChainController::recordDamageAnswer(const ContextData& data) {
+void ChainController::recordDamageAnswer(const ContextData& data, DamageAnswer& answer) {
     // A link that names an amount reduces by it, even when it also reports the damage as prevented;
     // only a prevention without an amount cancels the damage.
     if (isSet(data, "reduceDamage")) {
         const int amount = reductionAmount(data);
-        lastDamageAnswer_.reduction =
-            static_cast<int>(std::min<std::int64_t>(kIntMax, std::int64_t{lastDamageAnswer_.reduction} + amount));
+        answer.reduction = static_cast<int>(std::min<std::int64_t>(kIntMax, std::int64_t{answer.reduction} + amount));
         log("    >>> Damage reduced by " + std::to_string(amount));
     } else if (isTrue(data, "preventDamage")) {
-        lastDamageAnswer_.prevented = true;
+        answer.prevented = true;
         log("    >>> Damage prevented");
     }
 }

@@ -92,18 +92,19 @@ private:
     void endOfTurn(Player player);
     void lumenarSocketDestroyed(const CardRef& destroyedCard, Player owner, Player destroyer);
 
-    // Splits the gathered triggers and runs the window; false when there were none.
-    bool runEventWindow(const std::vector<ActivatableEffect>& triggers, ResponseTrigger trigger,
-                        WindowTriggerData triggerData);
-    void openResponseWindow(const std::vector<ActivatableEffect>& mandatoryTriggers,
-                            const std::vector<ActivatableEffect>& optionalTriggers, ResponseTrigger trigger,
-                            WindowTriggerData triggerData);
+    // Splits the gathered triggers and runs the window; what its chain did to the damage that opened it,
+    // none when there were no triggers.
+    std::optional<DamageAnswer> runEventWindow(const std::vector<ActivatableEffect>& triggers, ResponseTrigger trigger,
+                                               WindowTriggerData triggerData);
+    DamageAnswer openResponseWindow(const std::vector<ActivatableEffect>& mandatoryTriggers,
+                                    const std::vector<ActivatableEffect>& optionalTriggers, ResponseTrigger trigger,
+                                    WindowTriggerData triggerData);
     void addMandatoryTriggersToChain(const std::vector<ActivatableEffect>& triggers, Player turnPlayer);
-    void autoResolveForTesting();
-    void resolveChain();
+    DamageAnswer autoResolveForTesting();
+    DamageAnswer resolveChain();
     void negateEarlierLink(const ChainLink& link, Chain& chain);
-    // Adds what a resolved link reported about the damage that opened the chain.
-    void recordDamageAnswer(const ContextData& data);
+    // Adds what a resolved link reported about the damage that opened the chain to that chain's answer.
+    void recordDamageAnswer(const ContextData& data, DamageAnswer& answer);
     void closeWindow();
     void log(const std::string& text) const;
 
@@ -141,8 +142,6 @@ private:
     void handleTrapTriggerResolution(const ChainLink& link);
 
     GameState* gameState_ = nullptr;
-    // What the last resolved chain did to the damage that opened it.
-    DamageAnswer lastDamageAnswer_;
 };
 
 }  // namespace quorvane

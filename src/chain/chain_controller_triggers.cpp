@@ -114,17 +114,23 @@ std::vector<ActivatableEffect> ChainController::collectAttackTriggers(const Unit
     const std::initializer_list<std::string_view> attackTriggers{"when_attacked", "when_opponent_attacks", "on_attack",
                                                                  "before_damage"};
     std::vector<ActivatableEffect> triggers;
-    // Thorns and counter damage of the defender belong to the combat triggers.
-    for (ActivatableEffect& effect : EffectParser::getUnitEffects(defender))
-        if (isOneOf(effect.trigger, attackTriggers) && !isOneOf(effect.action, {"thorns", "counter_damage"}))
-            triggers.push_back(std::move(effect));
-    for (ActivatableEffect& effect : EffectParser::getUnitEffects(attacker))
-        if (isOneOf(effect.trigger, attackTriggers))
-            triggers.push_back(std::move(effect));
-
     ContextData context;
     context["attacker"] = attacker;
     context["defender"] = defender;
+    // The units' own effects carry the attack as well, so that an answer to it knows what it answers.
+    auto addUnitEffect = [&triggers, &context](ActivatableEffect effect) {
+        if (!effect.contextData || effect.contextData->empty())
+            effect.contextData = context;
+        triggers.push_back(std::move(effect));
+    };
+    // Thorns and counter damage of the defender belong to the combat triggers.
+    for (ActivatableEffect& effect : EffectParser::getUnitEffects(defender))
+        if (isOneOf(effect.trigger, attackTriggers) && !isOneOf(effect.action, {"thorns", "counter_damage"}))
+            addUnitEffect(std::move(effect));
+    for (ActivatableEffect& effect : EffectParser::getUnitEffects(attacker))
+        if (isOneOf(effect.trigger, attackTriggers))
+            addUnitEffect(std::move(effect));
+
     for (ActivatableEffect& effect : collectSocketTriggers(context, attacker->owner, "when_opponent_attacks"))
         triggers.push_back(std::move(effect));
     for (ActivatableEffect& effect :

@@ -197,8 +197,8 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
             }
         } else {
             const std::optional<std::string> manifest = board.selectedManifest;
-            if (manifest &&
-                selected->getAttackRangeForManifest(*manifest) < selected->attackDistanceTo(unit->position)) {
+            if (manifest && selected->getAttackRangeForManifest(*manifest) <
+                                selected->attackDistanceTo(selected->nearestCellOf(*unit))) {
                 showTo(onError, "Target out of " + *manifest + " range");
                 co_return;
             }

@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include "content/app_mode_config.h"
+#include "content/map_loader.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "model/match_context.h"
@@ -21,7 +22,9 @@ QCoro::Task<void> relayToCompleter(QCoro::Task<void> task, std::shared_ptr<Compl
 }
 
 std::shared_ptr<MatchContext> defaultControllerContext() {
-    auto context = std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>());
+    // The match is built on the board map loaded at start-up (the built-in board when none was).
+    auto context =
+        std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(), MapLoader::instance().mapData());
     context->diagnostics = [](const std::string& line) { Log::text(line); };
     return context;
 }

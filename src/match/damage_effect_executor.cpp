@@ -269,12 +269,13 @@ void DamageEffectExecutor::executeTileAreaDamage(const CardEffect& effect, Posit
 
 void DamageEffectExecutor::removeFallen(const std::vector<UnitRef>& fallen) {
     for (const UnitRef& unit : fallen) {
-        if (onUnitDefeated) {
-            if (executor_support::isOnBoard(gameState, unit))
-                onUnitDefeated(unit, nullptr);
-        } else if (executor_support::removeFromBoard(gameState, unit)) {
-            matchLog(unit->card->name + " was destroyed!");
-        }
+        if (!executor_support::isOnBoard(gameState, unit))
+            continue;
+        matchLog(unit->card->name + " was destroyed!");
+        if (onUnitDefeated)
+            onUnitDefeated(unit, nullptr);
+        else
+            executor_support::removeFromBoard(gameState, unit);
     }
 }
 

@@ -126,6 +126,19 @@ public:
     std::string getPlayerName(Player player) const;
     void recalculateAuras();
 
+    // The set-up executor's steps for the current player: the end of the mulligan, the cells where its
+    // champion and castle may stand, and their placement (the player-facing reason when refused).
+    void endMulliganPhase() { setupExecutor->endMulliganPhase(); }
+    std::vector<Position> getValidChampionPositions() const { return setupExecutor->getValidChampionPositions(); }
+    std::vector<Position> getValidCastlePositions() const { return setupExecutor->getValidCastlePositions(); }
+    std::optional<std::string> placeChampionDuringSetup(Position cell) {
+        return setupExecutor->placeChampionDuringSetup(cell);
+    }
+    std::optional<std::string> placeCastleDuringSetup(Position cell) {
+        return setupExecutor->placeCastleDuringSetup(cell);
+    }
+    std::optional<std::string> placeKingDuringSetup() { return setupExecutor->placeKingDuringSetup(); }
+
     bool isInMulliganPhase() const { return gameState && gameState->phase == GamePhase::mulligan; }
     bool isInSetup() const { return gameState && gameState->phase == GamePhase::setup; }
     SetupSubPhase setupSubPhase() const { return setupExecutor->subPhase; }

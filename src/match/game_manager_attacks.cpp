@@ -29,7 +29,9 @@ std::vector<UnitRef> GameManager::getValidAttackTargets(const UnitRef& attacker)
     std::vector<UnitRef> targets;
     for (const UnitRef& unit : gameState->allUnits()) {
         const bool candidate = hostileToAll ? unit != attacker && unit->currentHp >= 1 : unit->owner != owner;
-        if (candidate && attacker->selectBestManifestForTarget(unit->position) && isVisible(unit->position, owner))
+        // A larger unit is attacked at its cell nearest to the attacker, which must be in reach and seen.
+        const Position cell = attacker->nearestCellOf(*unit);
+        if (candidate && attacker->selectBestManifestForTarget(cell) && isVisible(cell, owner))
             targets.push_back(unit);
     }
     return targets;

@@ -32,11 +32,15 @@ std::optional<std::string> GameManager::moveUnit(const UnitRef& unit, Position t
         return "Cannot move unit there";
     recomputeVision();
     recalculateAuras();
-    // The match's action sink shows every seat's moves alike (it names no viewing seat).
+    // A move is logged only when the viewing seat sees it: its own unit, or either end of the move.
+    const auto& events = state.context->events;
+    const std::optional<Player> viewer = events ? events->viewingSeat() : std::nullopt;
+    if (viewer && unit->owner != *viewer && !isVisible(from, *viewer) && !isVisible(target, *viewer))
+        return std::nullopt;
     state.log.push_back(unit->card->name + " moved to " + target.toString());
-    if (state.context->events)
-        state.context->events->logAction(
-            unit->card->name + " moved from " + from.toString() + " to " + target.toString(), unit->owner);
+    if (events)
+        events->logAction(unit->card->name + " moved from " + from.toString() + " to " + target.toString(),
+                          unit->owner);
     return std::nullopt;
 }
 
@@ -88,6 +92,10 @@ std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit,
     const AbilityCheckResult check = activatedAbilitySystem.canUseAbility(*unit, index, state, state.phase);
     if (!check.canUse)
         return check.reason.value_or("Cannot use this ability");
+    // A token is placed only through the placement operation, which names its cell.
+    if (ActivatedAbilitySystem::getActivatedAbilities(*unit)[static_cast<std::size_t>(index)].effectType() ==
+        "summon_token")
+        return "This ability needs a placement cell";
     const AbilityUseResult result = activatedAbilitySystem.useAbility(*unit, index, state, cardToDiscard);
     if (!result.success)
         return result.message;

@@ -8,6 +8,15 @@
 #include "rules/vision_pass.h"
 
 namespace quorvane {
+namespace {
+
+// Whether the token's whole footprint, anchored at the cell, stands on free tiles it may enter: the cells
+// offered, and so the cells a use may name, are those the board takes.
+bool tokenFits(const GameState& state, const std::shared_ptr<const CardModel>& token, Player owner, Position cell) {
+    return state.cellsAreFree(UnitOnBoard(token, {}, owner, cell).getOccupiedPositions(), nullptr);
+}
+
+}  // namespace
 
 std::vector<Position> GameManager::getValidActivatedAbilityPlacements(const UnitRef& unit, std::int64_t index) const {
     if (!unit)
@@ -16,7 +25,11 @@ std::vector<Position> GameManager::getValidActivatedAbilityPlacements(const Unit
     if (index < 0 || index >= static_cast<std::int64_t>(abilities.size()) ||
         abilities[static_cast<std::size_t>(index)].effectType() != "summon_token")
         return {};
-    return BattleAbilitySystem::getValidTokenPlacements(*unit, *gameState);
+    std::vector<Position> cells = BattleAbilitySystem::getValidTokenPlacements(*unit, *gameState);
+    const std::optional<std::string> tokenId = abilities[static_cast<std::size_t>(index)].tokenId();
+    if (const CardRef token = tokenId ? battleActionExecutor->getTokenCardById(*tokenId) : nullptr)
+        std::erase_if(cells, [&](Position cell) { return !tokenFits(*gameState, token, unit->owner, cell); });
+    return cells;
 }
 
 std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const UnitRef& unit, std::int64_t index,
@@ -47,7 +60,7 @@ std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const U
     auto tokenUnit = std::make_shared<UnitOnBoard>(
         token, state.generateInstanceId(std::string(enumName(unit->owner)) + "_token"), unit->owner, cell);
     tokenUnit->applyCardPassives();
-    state.placeUnit(tokenUnit, cell);
+    state.placeUnit(tokenUnit, cell);  // the offered cells are those the token fits
     state.log.push_back(unit->card->name + " summoned " + token->name + " at " + cell.toString());
     if (state.context->events)
         state.context->events->logSummon(token->name, cell.toString(), unit->owner, token);

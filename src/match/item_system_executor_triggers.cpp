@@ -98,14 +98,13 @@ void ItemSystemExecutor::spiritHit(const UnitRef& unit, std::int64_t damage, con
     unit->takeRawDamage(damage);
     hitsplatController.showRawDamage(asInt(damage), unit->position, unit->instanceId);
     gameState.log.push_back(kArrow + line);
-    if (unit->currentHp >= 1)
+    if (unit->currentHp >= 1 || !executor_support::isOnBoard(gameState, unit))
         return;
-    if (onUnitDefeated) {
-        if (executor_support::isOnBoard(gameState, unit))
-            onUnitDefeated(unit, nullptr);
-    } else if (executor_support::removeFromBoard(gameState, unit)) {
-        gameState.log.push_back(kArrow + unit->card->name + " was destroyed!");
-    }
+    gameState.log.push_back(kArrow + unit->card->name + " was destroyed!");
+    if (onUnitDefeated)
+        onUnitDefeated(unit, nullptr);
+    else
+        executor_support::removeFromBoard(gameState, unit);
 }
 
 void ItemSystemExecutor::executeDealDamageNearby(const CardEffect& effect, UnitOnBoard& holder) {

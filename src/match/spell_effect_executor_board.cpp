@@ -294,8 +294,14 @@ QCoro::Task<void> SpellEffectExecutor::executeKarmicBalanceEffect(const CardEffe
         hitsplatController.showRawDamage(asInt(damage), unit->position, unit->instanceId);
         if (unit->currentHp < 1) {
             matchLog(name + " was destroyed!");
-            executor_support::removeFromBoard(gameState, unit);
-            if (isGameOver(gameState)) {
+            // It leaves through the match's death path (death effects, items, overlays) when there is one.
+            if (damageExecutor_.onUnitDefeated)
+                damageExecutor_.onUnitDefeated(unit, nullptr);
+            else
+                executor_support::removeFromBoard(gameState, unit);
+            if (damageExecutor_.onCheckGameOver) {
+                damageExecutor_.onCheckGameOver();
+            } else if (isGameOver(gameState)) {
                 gameState.log.push_back(getGameOverReason(gameState).value_or("Game Over!"));
                 gameState.phase = GamePhase::gameOver;
             }

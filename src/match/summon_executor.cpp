@@ -127,6 +127,11 @@ UnitRef SummonExecutor::summonUnit(const std::shared_ptr<const CardModel>& card,
                       .blocksVision = card->stats && card->stats->structureBlocksVision()});
     unit->applyCardPassives();
     applySummonBonusHp(*unit, cell);
+    // The viewing seat learns the cell of another seat's summon only when it sees that cell, as the
+    // activation shows it.
+    const auto& events = gameState.context->events;
+    const std::optional<Player> viewer = events ? events->viewingSeat() : std::nullopt;
+    const bool cellHidden = viewer && owner != *viewer && !gameState.isVisibleTo(cell, *viewer);
     if (!gameState.placeUnit(unit, cell))
         return nullptr;
 
@@ -134,9 +139,12 @@ UnitRef SummonExecutor::summonUnit(const std::shared_ptr<const CardModel>& card,
         playSummonVfx(card, cell);
     calculateVision(gameState, Player::player1);
     calculateVision(gameState, Player::player2);
-    gameState.log.push_back(playerName(owner) + " " + verb + " " + card->name + " at " + cell.toString());
-    if (gameState.context->events) {
-        gameState.context->events->logSummon(card->name, cell.toString(), owner, card);
+    gameState.log.push_back(playerName(owner) + " " + verb + " " + card->name +
+                            (cellHidden ? std::string() : " at " + cell.toString()));
+    if (events && cellHidden) {
+        events->logEffect("summoned " + card->name, owner, card);
+    } else if (events) {
+        events->logSummon(card->name, cell.toString(), owner, card);
     } else {
         std::ostringstream identity;
         identity << static_cast<const void*>(&gameState);

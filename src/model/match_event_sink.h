@@ -16,6 +16,10 @@ class MatchEventSink {
 public:
     virtual ~MatchEventSink() = default;
 
+    // The seat whose view the entries are shown from; none: both seats' actions are shown alike. Moves
+    // and summons the viewing seat cannot see are not reported.
+    virtual std::optional<Player> viewingSeat() const { return std::nullopt; }
+
     // One entry for the players: what happened, worded for them, and the seat it belongs to.
     virtual void logAction(const std::string& message, Player seat) = 0;
     // What a card's effect did, with the card; an ordinary action entry unless the sink tells them apart.

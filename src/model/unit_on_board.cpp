@@ -174,6 +174,21 @@ std::int64_t UnitOnBoard::attackDistanceTo(Position cell) const {
     return nearest;
 }
 
+Position UnitOnBoard::nearestCellOf(const UnitOnBoard& other) const {
+    if (other.width <= 1 && other.height <= 1)
+        return other.position;
+    Position nearest = other.position;
+    std::int64_t distance = attackDistanceTo(nearest);
+    for (Position covered : other.getOccupiedPositions()) {
+        const std::int64_t reach = attackDistanceTo(covered);
+        if (reach < distance) {
+            distance = reach;
+            nearest = covered;
+        }
+    }
+    return nearest;
+}
+
 std::vector<std::string> UnitOnBoard::getManifestsInRange(Position cell) const {
     std::vector<std::string> inRange;
     if (basicAttackManifests.empty())

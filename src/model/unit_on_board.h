@@ -155,6 +155,9 @@ public:
     std::int64_t getAttackRangeForManifest(std::string_view kind) const;
     // Straight steps count 1, diagonal steps 2, measured from the nearest cell the unit covers.
     std::int64_t attackDistanceTo(Position cell) const;
+    // The cell of the other unit's footprint nearest to this unit by attack distance (the first such cell
+    // of its footprint on ties): a larger unit is reached at any cell it covers.
+    Position nearestCellOf(const UnitOnBoard& other) const;
     // The basic-attack kinds, in order, whose range reaches the cell.
     std::vector<std::string> getManifestsInRange(Position cell) const;
 

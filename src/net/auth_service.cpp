@@ -256,7 +256,7 @@ std::string AuthService::parseServerError(const HttpReply& reply) {
         Json json = json::parse(reply.body, "reply");
         json::requireObject(json, "reply");
         if (json::has(json, "error"))
-            return json::requireString(json, "error");
+            return outsideText(json::requireString(json, "error"));
         if (json::has(json, "errors")) {
             std::string message;
             for (const auto& [field, texts] : json::requireObjectAt(json, "errors").items()) {

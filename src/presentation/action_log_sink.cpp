@@ -2,6 +2,10 @@
 
 namespace quorvane {
 
+std::optional<Player> ActionLogSink::viewingSeat() const {
+    return log_ ? log_->viewingPlayer() : std::nullopt;
+}
+
 void ActionLogSink::logAction(const std::string& message, Player seat) {
     if (log_)
         log_->log(ActionCategory::other, message, GameActionExtras{.isPlayer1 = seat == Player::player1});

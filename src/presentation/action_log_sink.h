@@ -15,6 +15,8 @@ class ActionLogSink : public MatchEventSink {
 public:
     explicit ActionLogSink(GameActionLog* log) : log_(log) {}
 
+    // The log's viewing player.
+    std::optional<Player> viewingSeat() const override;
     void logAction(const std::string& message, Player seat) override;
     // An "effect" entry that carries the card.
     void logEffect(const std::string& message, Player seat, const std::shared_ptr<const CardModel>& card) override;

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "foundation/clock.h"
 #include "model/board_layout.h"
 #include "model/buff_debuff.h"
 #include "rules/effect_values.h"
@@ -88,7 +87,7 @@ BuffDebuffInstance buildFromParams(const UnitOnBoard& caster, const GameState& s
     const bool debuff = type == BuffDebuffType::debuff;
     const std::int64_t duration = wholeNumberAt(params, "duration").value_or(1);
     BuffDebuffInstance instance{
-        .id = (debuff ? "debuff_" : "buff_") + caster.instanceId + "_" + std::to_string(state.context->clock.nowMs()),
+        .id = state.context->ids.nextBuffDebuffId(),
         .type = type,
         .category = categoryOf(params),
         .name = paramText(params, "name").value_or(debuff ? "Debuff" : "Buff"),
@@ -111,6 +110,15 @@ BuffDebuffInstance buildFromParams(const UnitOnBoard& caster, const GameState& s
             if (auto whole = wholeNumber(amount))
                 instance.statModifiers[stat] = *whole;
     return instance;
+}
+
+// Manhattan distance from the caster's anchor to the nearest cell the target covers: a larger unit is
+// reached at any of its cells.
+int abilityDistance(const UnitOnBoard& caster, const UnitOnBoard& target) {
+    int nearest = caster.position.distanceTo(target.position);
+    for (Position covered : target.getOccupiedPositions())
+        nearest = std::min(nearest, caster.position.distanceTo(covered));
+    return nearest;
 }
 
 bool contains(const std::vector<UnitRef>& units, const UnitRef& unit) {
@@ -211,6 +219,51 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
             return BattleAbilityResult::failure("Invalid cost amount");
     }
 
+    const std::string& casterName = unit.card->name;
+    const std::string& kind = ability->effectType();
+
+    // The target is checked before anything is paid, as the cost amount is: a refused use costs nothing.
+    std::shared_ptr<const CardModel> tokenCard;
+    UnitRef targetUnit;
+    std::vector<Position> lineCells;
+    if (kind == "summon_token") {
+        if (!target)
+            return BattleAbilityResult::failure("No target position selected");
+        if (std::find(check.validPositions.begin(), check.validPositions.end(), *target) == check.validPositions.end())
+            return BattleAbilityResult::failure("Invalid placement position");
+        auto tokenId = ability->tokenId();
+        if (!tokenId)
+            return BattleAbilityResult::failure("No token ID specified in ability");
+        tokenCard = tokenLookup ? tokenLookup(*tokenId) : nullptr;
+        if (!tokenCard)
+            return BattleAbilityResult::failure("Token card not found: " + *tokenId);
+        // The placement query looks neither at the terrain nor at a larger token's footprint.
+        if (!state.cellsAreFree(UnitOnBoard(tokenCard, {}, unit.owner, *target).getOccupiedPositions(), nullptr))
+            return BattleAbilityResult::failure("Cannot place " + tokenCard->name + " at " + target->toString());
+    } else if (kind == "heal_target" || kind == "apply_debuff") {
+        if (!target)
+            return BattleAbilityResult::failure("No target selected");
+        targetUnit = state.getUnitAt(*target);
+        if (!targetUnit)
+            return BattleAbilityResult::failure("No unit at target position");
+        if (abilityDistance(unit, *targetUnit) > ability->abilityRange())
+            return BattleAbilityResult::failure("Target out of range");
+        // The target must be one the ability offers: of the side its mode names, alive, and (for a
+        // debuff) not the caster itself.
+        const auto offered = kind == "heal_target" ? getValidHealTargets(unit, state, *ability)
+                                                   : getValidDebuffTargets(unit, state, *ability);
+        if (!contains(offered, targetUnit))
+            return BattleAbilityResult::failure("Invalid target");
+    } else if (kind == "line_aoe_damage") {
+        if (!target)
+            return BattleAbilityResult::failure("No direction selected");
+        lineCells = getLineFromClickedPosition(unit, state, *ability, *target);
+        if (lineCells.empty())
+            return BattleAbilityResult::failure("Invalid direction");
+    } else if (kind != "apply_buff_self") {
+        return BattleAbilityResult::failure("Unknown battle ability effect: " + kind);
+    }
+
     // Payment.
     PlayerState& owner = state.getPlayerState(unit.owner);
     BattleAbilityResult paid;
@@ -235,81 +288,46 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
         paid.hpSacrificed = ability->costAmount();
     }
 
-    auto failAfterPayment = [&paid](std::string text) {
+    auto succeed = [&](std::string text) {
         BattleAbilityResult result;
         result.message = std::move(text);
         result.discardedCards = paid.discardedCards;
         result.flowPaid = paid.flowPaid;
         result.hpSacrificed = paid.hpSacrificed;
-        return result;
-    };
-    auto succeed = [&](std::string text) {
-        BattleAbilityResult result = failAfterPayment(std::move(text));
         result.success = true;
         unit.hasAttacked = true;
         unit.hasMoved = true;
         return result;
     };
-    const std::string& casterName = unit.card->name;
-    const std::string& kind = ability->effectType();
 
     if (kind == "summon_token") {
-        if (!target)
-            return failAfterPayment("No target position selected (cost was still paid)");
-        if (std::find(check.validPositions.begin(), check.validPositions.end(), *target) == check.validPositions.end())
-            return failAfterPayment("Invalid placement position (cost was still paid)");
-        auto tokenId = ability->tokenId();
-        if (!tokenId)
-            return failAfterPayment("No token ID specified in ability");
-        auto tokenCard = tokenLookup ? tokenLookup(*tokenId) : nullptr;
-        if (!tokenCard)
-            return failAfterPayment("Token card not found: " + *tokenId);
         const std::string id = state.generateInstanceId(std::string(enumName(unit.owner)) + "_token");
         auto token = std::make_shared<UnitOnBoard>(tokenCard, id, unit.owner, *target);
         token->applyCardPassives();
-        // The placement query does not look at the terrain or at a larger token's footprint, so the board
-        // may still refuse the cell.
-        if (!state.placeUnit(token, *target))
-            return failAfterPayment("Cannot place " + tokenCard->name + " at " + target->toString() +
-                                    " (cost was still paid)");
+        state.placeUnit(token, *target);
         BattleAbilityResult result = succeed(casterName + " summoned " + tokenCard->name + " at " + target->toString());
         result.summonedUnit = std::move(token);
         return result;
     }
 
-    if (kind == "heal_target" || kind == "apply_debuff") {
-        if (!target)
-            return failAfterPayment("No target selected (cost was still paid)");
-        const UnitRef& targetUnit = state.getUnitAt(*target);
-        if (!targetUnit)
-            return failAfterPayment("No unit at target position (cost was still paid)");
-        if (unit.position.distanceTo(*target) > ability->abilityRange())
-            return failAfterPayment("Target out of range (cost was still paid)");
-        // The target must be one the ability offers: of the side its mode names, alive, and (for a
-        // debuff) not the caster itself.
-        const bool heal = kind == "heal_target";
-        const auto offered =
-            heal ? getValidHealTargets(unit, state, *ability) : getValidDebuffTargets(unit, state, *ability);
-        if (!contains(offered, targetUnit))
-            return failAfterPayment("Invalid target (cost was still paid)");
+    if (kind == "heal_target") {
+        const std::int64_t amount = ability->isVariableCost() && chosenCost && ability->scaleEffect()
+                                        ? *chosenCost * *ability->scaleEffect()
+                                        : ability->healAmount();
+        const std::int64_t before = targetUnit->currentHp;
+        targetUnit->heal(amount);
+        const std::int64_t gain = targetUnit->currentHp - before;
+        diagnose(state, casterName + " healed " + targetUnit->card->name + " for " + std::to_string(gain) +
+                            " HP (cost: " + std::to_string(paid.flowPaid) + " Flow)");
+        BattleAbilityResult result =
+            succeed(casterName + " healed " + targetUnit->card->name + " for " + std::to_string(gain) + " HP");
+        result.healedAmount = gain;
+        result.targetPosition = *target;
+        result.targetUnitId = targetUnit->instanceId;
+        return result;
+    }
 
-        if (heal) {
-            const std::int64_t amount = ability->isVariableCost() && chosenCost && ability->scaleEffect()
-                                            ? *chosenCost * *ability->scaleEffect()
-                                            : ability->healAmount();
-            const std::int64_t before = targetUnit->currentHp;
-            targetUnit->heal(amount);
-            const std::int64_t gain = targetUnit->currentHp - before;
-            diagnose(state, casterName + " healed " + targetUnit->card->name + " for " + std::to_string(gain) +
-                                " HP (cost: " + std::to_string(paid.flowPaid) + " Flow)");
-            BattleAbilityResult result =
-                succeed(casterName + " healed " + targetUnit->card->name + " for " + std::to_string(gain) + " HP");
-            result.healedAmount = gain;
-            result.targetPosition = *target;
-            result.targetUnitId = targetUnit->instanceId;
-            return result;
-        }
-
+    if (kind == "apply_debuff") {
         BuffDebuffInstance debuff = buildFromParams(unit, state, *ability, BuffDebuffType::debuff);
         const std::string name = debuff.name;
         const std::int64_t duration = debuff.maxDuration.value_or(0);
@@ -337,19 +355,10 @@ BattleAbilityResult BattleAbilitySystem::useBattleAbility(const UnitRef& unitRef
         return result;
     }
 
-    if (kind == "line_aoe_damage") {
-        if (!target)
-            return failAfterPayment("No direction selected (cost was still paid)");
-        auto cells = getLineFromClickedPosition(unit, state, *ability, *target);
-        if (cells.empty())
-            return failAfterPayment("Invalid direction (cost was still paid)");
-        diagnose(state, casterName + " used Flame Wave targeting " + std::to_string(cells.size()) + " tiles");
-        BattleAbilityResult result = succeed(casterName + " unleashed Flame Wave!");
-        result.linePositions = std::move(cells);
-        return result;
-    }
-
-    return failAfterPayment("Unknown battle ability effect: " + kind);
+    diagnose(state, casterName + " used Flame Wave targeting " + std::to_string(lineCells.size()) + " tiles");
+    BattleAbilityResult result = succeed(casterName + " unleashed Flame Wave!");
+    result.linePositions = std::move(lineCells);
+    return result;
 }
 
 std::vector<Position> BattleAbilitySystem::getLineFromClickedPosition(const UnitOnBoard& unit, const GameState& state,
@@ -396,7 +405,7 @@ std::vector<UnitRef> BattleAbilitySystem::getValidDebuffTargets(const UnitOnBoar
     for (const UnitRef& other : state.allUnits()) {
         if (other->currentHp < 1 || other->instanceId == unit.instanceId)
             continue;
-        if (unit.position.distanceTo(other->position) > range)
+        if (abilityDistance(unit, *other) > range)
             continue;
         if ((allies && other->owner != unit.owner) || (enemies && other->owner == unit.owner))
             continue;
@@ -420,7 +429,7 @@ std::vector<UnitRef> BattleAbilitySystem::getValidHealTargets(const UnitOnBoard&
 
     std::vector<UnitRef> targets;
     for (const UnitRef& other : state.allUnits()) {
-        if (other->currentHp < 1 || unit.position.distanceTo(other->position) > range)
+        if (other->currentHp < 1 || abilityDistance(unit, *other) > range)
             continue;
         if ((allies && other->owner != unit.owner) || (enemies && other->owner == unit.owner))
             continue;

@@ -156,7 +156,10 @@ bool BerserkSystem::isInAttackRange(const UnitOnBoard& unit, const UnitOnBoard& 
 }
 
 bool BerserkSystem::wouldBeInAttackRange(Position cell, const UnitOnBoard& target, std::int64_t attackRange) {
-    return cell.attackDistanceTo(target.position) <= attackRange;
+    for (Position covered : target.getOccupiedPositions())
+        if (cell.attackDistanceTo(covered) <= attackRange)
+            return true;
+    return false;
 }
 
 std::vector<Position> BerserkSystem::candidateCells(const UnitOnBoard& unit, const GameState& state) const {

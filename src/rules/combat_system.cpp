@@ -128,19 +128,19 @@ bool hasMultipleAttackOptions(const UnitOnBoard& unit) {
 std::optional<std::string> getSelectedManifestForAttack(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
     if (!attacksByManifest(attacker))
         return std::nullopt;
-    return attacker.selectBestManifestForTarget(defender.position);
+    return attacker.selectBestManifestForTarget(attacker.nearestCellOf(defender));
 }
 
 std::int64_t calculateCounterDamage(const UnitOnBoard& striker, const UnitOnBoard& target) {
     if (striker.category == UnitCategory::building)
         return 0;
     if (!striker.hasManifestStats()) {
-        const bool inRange = striker.position.attackDistanceTo(target.position) <= striker.attackRange;
+        const bool inRange = striker.attackDistanceTo(striker.nearestCellOf(target)) <= striker.attackRange;
         if (inRange && striker.effectiveAtkWithItems() > 0)
             return plainDamage(striker, target);
         return 0;
     }
-    if (!striker.selectRetaliateManifest(target.position))
+    if (!striker.selectRetaliateManifest(striker.nearestCellOf(target)))
         return 0;
     return calculateBasicAttackDamage(striker, target);
 }
@@ -149,7 +149,7 @@ bool canAttack(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     if (attacker.hasAttacked) {
         return false;
     }
-    const int distance = attacker.position.attackDistanceTo(target.position);
+    const std::int64_t distance = attacker.attackDistanceTo(attacker.nearestCellOf(target));
     if (distance == 0 || distance > attacker.attackRange) {
         return false;
     }
@@ -166,7 +166,7 @@ bool canAttack(const UnitOnBoard& attacker, const UnitOnBoard& target) {
     for (const std::string& kind : attacker.basicAttackManifests)
         hasPower = hasPower || attacker.getEffectiveManifestAtk(kind) > 0;
     // The unit's range may reach further than any of its kinds; such an attack could deal nothing.
-    return hasPower && !attacker.getManifestsInRange(target.position).empty();
+    return hasPower && !attacker.getManifestsInRange(attacker.nearestCellOf(target)).empty();
 }
 
 CombatResult predictCombat(const UnitOnBoard& attacker, const UnitOnBoard& defender) {

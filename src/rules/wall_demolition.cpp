@@ -8,6 +8,8 @@ namespace quorvane {
 std::optional<std::string> demolishWall(GameState& state, const UnitRef& wallEntry, Player seat) {
     // The caller may hand in the board's own entry, which unindexing drops: hold the unit meanwhile.
     const UnitRef wall = wallEntry;
+    if (!wall)
+        return "No wall to demolish";
     if (wall->owner != seat)
         return "Not your wall";
     if (wall->card->id != "token_wall")

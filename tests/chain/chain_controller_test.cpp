@@ -1,5 +1,7 @@
 #include "chain/chain_controller.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include "chain_test_support.h"
@@ -98,6 +100,36 @@ TEST_F(ChainControllerTest, AnAttacksDamageIsAnsweredOnlyByItsOwnChain) {
         EXPECT_EQ(answer.apply(5), expected.landsOfFive) << expected.defender->instanceId;
     }
     EXPECT_TRUE(lines.contains("[ChainController]   No triggers for attack, returning false"));
+}
+
+TEST_F(ChainControllerTest, ADeathInsideAnAttacksChainKeepsThatChainsAnswer) {
+    seeEverything();
+    match.current(Player::player1);
+    controller.dataByAction["prevent_damage_to_defender"] = ContextData{{"preventDamage", true}};
+    controller.dataByAction["reduce_damage"] = ContextData{{"reduceDamage", 2}};
+    auto attacker = unit(Player::player1, {8, 7}, {});
+    auto mourned = unit(Player::player1, {12, 2}, {effectOf("on_death", "draw_cards")}, "Mourned");
+    auto plain = unit(Player::player1, {12, 4}, {}, "Plain");
+    // The defender's first link kills a bystander after its second link answered the damage; the death
+    // opens a chain of its own when the bystander has an on-death effect.
+    auto guarded = unit(Player::player2, {7, 7},
+                        {effectOf("when_attacked", "slay"), effectOf("when_attacked", "prevent_damage_to_defender")});
+    auto reduced =
+        unit(Player::player2, {7, 8}, {effectOf("when_attacked", "slay"), effectOf("when_attacked", "reduce_damage")});
+
+    for (const UnitRef& bystander : {mourned, plain}) {
+        controller.whileResolving = [&](const ChainLink& link) {
+            if (link.effect.action == "slay")
+                testing::runTask(controller.onUnitDied(bystander, attacker));
+        };
+        controller.resolved.clear();
+        DamageAnswer prevented = testing::runTask(controller.onAttackDeclared(attacker, guarded));
+        EXPECT_TRUE(prevented.prevented) << bystander->card->name;
+        DamageAnswer cut = testing::runTask(controller.onAttackDeclared(attacker, reduced));
+        EXPECT_EQ(cut.apply(5), 3) << bystander->card->name;
+        EXPECT_EQ(std::count(controller.resolved.begin(), controller.resolved.end(), "Mourned - Draw Cards"),
+                  bystander == mourned ? 2 : 0);
+    }
 }
 
 TEST_F(ChainControllerTest, ChampionDamageIsNeverCancelledByAnEarlierChain) {
@@ -224,6 +256,36 @@ TEST(ChainControllerResolver, ResolverLinesArriveThroughTheControllerAndADeadSou
     EXPECT_TRUE(lines.contains(
         "[ChainController]     Result: success=false, message=\"Effect fizzled: Source unit no longer on field\""));
     EXPECT_TRUE(lines.contains("[ChainController]     Result.data: null"));
+}
+
+TEST(ChainControllerResolver, AUnitsAnswerToAnAttackKnowsTheAttack) {
+    MatchFixture match;
+    testing::DiagnosticLines lines{match.context()};
+    ChainController controller;
+    controller.setGameState(&match.state());
+    std::vector<Position> cells;
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 15; ++col)
+            cells.push_back({row, col});
+    match.sees(Player::player2, cells);
+    auto attacker = match.place({.card = {.name = "Raider"}, .at = {8, 7}});
+    for (const char* action : {"negate_attack", "destroy_all_attacking_units"}) {
+        auto defender = match.place({.card = {.name = "Warden", .effects = {effectOf("when_attacked", action)}},
+                                     .owner = Player::player2,
+                                     .at = {7, 7}});
+        testing::runTask(controller.onAttackDeclared(attacker, defender));
+        EXPECT_FALSE(
+            lines.contains("[ChainController]     Result: success=false, message=\"Effect fizzled: No attack "
+                           "to negate\""))
+            << action;
+        EXPECT_FALSE(
+            lines.contains("[ChainController]     Result: success=false, message=\"Effect fizzled: No "
+                           "attacking units to destroy\""))
+            << action;
+        match->removeUnit(defender);
+    }
+    EXPECT_TRUE(lines.contains("[ChainController]     Result.data: {negatedAttack: true}"));
+    EXPECT_TRUE(lines.contains("[ChainController]     Result.data: {destroyAllAttackers: true}"));
 }
 
 }  // namespace

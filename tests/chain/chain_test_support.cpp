@@ -74,6 +74,8 @@ std::vector<std::string> DiagnosticLines::starting(const std::string& prefix) co
 EffectResolutionResult ScriptedChainController::resolveLink(const ChainLink& link, GameState&) {
     resolved.push_back(link.effect.name);
     links.push_back(link);
+    if (whileResolving)
+        whileResolving(link);
     auto data = dataByAction.find(link.effect.action);
     if (data == dataByAction.end())
         return EffectResolutionResult::success("done");

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,6 +39,8 @@ public:
     std::vector<std::string> resolved;
     std::unordered_map<std::string, ContextData> dataByAction;
     std::vector<ChainLink> links;
+    // Called as each link resolves, before its result is made (a link's own consequences, such as a death).
+    std::function<void(const ChainLink&)> whileResolving;
 
 protected:
     EffectResolutionResult resolveLink(const ChainLink& link, GameState& state) override;

@@ -1,13 +1,19 @@
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include <gtest/gtest.h>
+#include <QTemporaryDir>
+#include <nlohmann/json.hpp>
 
 #include "ai/ai_personality.h"
 #include "computer/ai_controller.h"
+#include "content/map_loader.h"
 #include "controller_fixture.h"
+#include "foundation/asset_bundle.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane::testing {
@@ -71,6 +77,28 @@ TEST_F(ControllerSetupTest, EveryModeSetsUpAMatchFromThePool) {
 
 // The facade gets the match's run settings before the match is built; a computer seat plays with its
 // personality's settings, so one that prefers cheap units may summon three a turn.
+TEST_F(ControllerSetupTest, TheControllersOwnMatchIsBuiltOnTheLoadedBoardMap) {
+    // The packaged map with one corner made impassable, which the built-in board does not have.
+    Json map = Json::parse(AssetBundle::instance().readText(MapLoader::assetPath()));
+    for (Json& tile : map["tiles"])
+        if (tile["row"] == 0 && tile["col"] == 0)
+            tile["type"] = "blocked";
+    QTemporaryDir folder;
+    const std::filesystem::path file = std::filesystem::path(folder.path().toStdString()) / MapLoader::assetPath();
+    std::filesystem::create_directories(file.parent_path());
+    std::ofstream(file) << map.dump();
+    MapLoader::instance().reset();
+    MapLoader::instance().initialize(AssetBundle(folder.path().toStdString()));
+
+    {
+        UnifiedGameController controller(GameModeConfig::aiVsAi(false, nullptr, nullptr));
+        const auto hero = makeUnitCard({.id = "hero", .isHeroUnit = true});
+        controller.gameManager->initializeGame(hero, {}, "A", hero, {}, "B");
+        EXPECT_EQ(controller.gameManager->gameState->getTile({0, 0})->type, TileType::blocked);
+    }
+    MapLoader::instance().reset();
+}
+
 TEST_F(ControllerSetupTest, RunSettingsOfTheFacadeAndTheComputerSeats) {
     AIPersonality thrifty = AIPersonality::defaultPersonality();
     thrifty.id = "thrifty";

@@ -117,6 +117,22 @@ std::vector<std::string> sortedPrefix(const std::vector<std::string>& log, std::
     return lines;
 }
 
+// The lines after set-up that both sides write alike: each side logs only the moves it sees, and names the
+// cell of the other side's summon only when it sees that cell.
+std::vector<std::string> sharedLines(const std::vector<std::string>& log, std::size_t from) {
+    std::vector<std::string> lines;
+    for (std::size_t i = from; i < log.size(); ++i) {
+        std::string line = log[i];
+        if (line.find(" moved to Position(") != std::string::npos)
+            continue;
+        const std::size_t cell = line.find(" at Position(");
+        if (cell != std::string::npos && line.find(" summoned ") != std::string::npos)
+            line.erase(cell);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
 // The steps both sides run for an attack and a death, as their diagnostics name them.
 std::vector<std::string> combatSteps(const std::vector<std::string>& console) {
     std::vector<std::string> steps;
@@ -270,17 +286,14 @@ LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks) {
     return outcome;
 }
 
-// Both sides hold the same match at its end: the log line for line after set-up, every unit's cell and HP,
-// the result, the steps of every attack and death and the Sun and Moon cycles.
+// Both sides hold the same match at its end: the log line for line after set-up (as far as both see it), every
+// unit's cell and HP, the result, the steps of every attack and death and the Sun and Moon cycles.
 void expectAlike(const LanMatchOutcome& match, std::uint32_t seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ASSERT_TRUE(match.finished) << "still running at cycle " << match.cycles;
     const std::size_t hostSetup = setupEnd(match.hostLog), clientSetup = setupEnd(match.clientLog);
     EXPECT_EQ(sortedPrefix(match.hostLog, hostSetup), sortedPrefix(match.clientLog, clientSetup));
-    EXPECT_EQ(
-        std::vector<std::string>(match.hostLog.begin() + static_cast<std::ptrdiff_t>(hostSetup), match.hostLog.end()),
-        std::vector<std::string>(match.clientLog.begin() + static_cast<std::ptrdiff_t>(clientSetup),
-                                 match.clientLog.end()));
+    EXPECT_EQ(sharedLines(match.hostLog, hostSetup), sharedLines(match.clientLog, clientSetup));
     EXPECT_EQ(match.hostBoard, match.clientBoard);
     EXPECT_EQ(match.hostWinner, match.clientWinner);
     EXPECT_EQ(match.hostReason, match.clientReason);

@@ -96,7 +96,7 @@ TEST_F(BattleActionTest, ATokenAbilitySucceedsOnlyWithItsTokenOnTheBoard) {
     match->tiles[Position{7, 6}].type = TileType::blocked;
     const auto refused = use(adept, Position{7, 6});
     ASSERT_TRUE(refused);
-    EXPECT_NE(refused->find("(cost was still paid)"), std::string::npos);
+    EXPECT_TRUE(refused->starts_with("Cannot place ")) << *refused;
     EXPECT_EQ(newLog(), Lines{*refused});
     EXPECT_TRUE(summoned.empty());
 

@@ -310,6 +310,23 @@ TEST_F(BoardSpellTest, KarmicBalanceHealsOrHarmsByTheScrapPilesKarma) {
     EXPECT_NE(std::find(effects.begin(), effects.end(), "default_damage"), effects.end());
 }
 
+TEST_F(BoardSpellTest, AKarmicBalanceKillLeavesThroughTheDeathPathWithItsLine) {
+    auto karmic = boardCard("minor_arcana/spell_neutral_karmic_balance");
+    Lines defeated;
+    int checks = 0;
+    executor.damageExecutor().onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
+        defeated.push_back(unit->card->name);
+        match->removeUnit(unit);
+    };
+    executor.damageExecutor().onCheckGameOver = [&checks] { ++checks; };
+    auto golem = match.place({.card = {.name = "Golem", .hp = 2}, .owner = Player::player2});
+    match->player2.scrapPile = {costCard(5, "b", "black")};
+    cast(karmic, {.targetUnit = golem});
+    EXPECT_EQ(newLog().back(), "  → Golem was destroyed!");
+    EXPECT_EQ(defeated, Lines{"Golem"});
+    EXPECT_EQ(checks, 1);
+}
+
 TEST_F(BoardSpellTest, KarmicBalanceFizzlesWithoutItsTarget) {
     auto karmic = boardCard("minor_arcana/spell_neutral_karmic_balance");
     auto golem = match.place({.card = {.name = "Golem"}});

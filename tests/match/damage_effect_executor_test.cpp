@@ -183,6 +183,21 @@ TEST_F(DamageEffectTest, ADrawIsLeftToTheTurnLoopAndTheFacadesCheckReplacesTheSp
     EXPECT_EQ(checks, 1);
 }
 
+TEST_F(DamageEffectTest, KillsLeaveThroughTheDeathPathWithTheirLine) {
+    Lines defeated;
+    executor.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
+        defeated.push_back(unit->card->name);
+        match->removeUnit(unit);
+    };
+    auto imp = match.place({.card = {.name = "Imp", .hp = 1}, .owner = Player::player2, .at = {3, 3}});
+    match.place({.card = {.name = "Gnat", .hp = 1}, .owner = Player::player2, .at = {3, 5}});
+    executor.execute(damageEffect("damage", "target_enemy_unit", 3), Player::player1, imp, *spell);
+    executor.execute(damageEffect("damage_all_enemies", std::nullopt, 2), Player::player1, nullptr, *spell);
+    EXPECT_EQ(newLog(), (Lines{"  → Dealt 3 damage to Imp (1 → 0)", "  → Imp was destroyed!",
+                               "  → Dealt 2 damage to Gnat (1 → 0)", "  → Gnat was destroyed!"}));
+    EXPECT_EQ(defeated, (Lines{"Imp", "Gnat"}));
+}
+
 TEST_F(DamageEffectTest, ImmuneTargetsAndUnknownTargetsChangeNothing) {
     auto ghost = match.place(
         {.card = {.name = "Ghost", .effects = {makeEffect("passive", "immunity")}}, .owner = Player::player2});

@@ -7,6 +7,8 @@
 
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "presentation/action_log_sink.h"
+#include "presentation/game_action_log.h"
 #include "rules/vision_pass.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
@@ -136,6 +138,26 @@ TEST_F(GameManagerTest, SetupCompletionStartsTheGameWithTheStartingBonusAboveThe
     EXPECT_TRUE(facade.printed("[GameStart] Post-bonus flow: P1=11/10, P2=3/10"));
 }
 
+TEST_F(GameManagerTest, APersonsSetUpRunsThroughTheFacade) {
+    facade.start(30, {.debugMode = true, .player1IsAI = false, .player2IsAI = true});
+    game.endMulliganPhase();
+    ASSERT_TRUE(game.isInSetup());
+    GameState& state = facade.state();
+    const auto& champions = game.getValidChampionPositions();
+    EXPECT_NE(std::find(champions.begin(), champions.end(), Position(13, 7)), champions.end());
+
+    EXPECT_EQ(game.placeCastleDuringSetup({14, 7}), "Must place Champion first");
+    EXPECT_EQ(game.placeChampionDuringSetup({10, 7}), "Invalid position for Champion");
+    EXPECT_FALSE(game.placeKingDuringSetup());
+    EXPECT_EQ(state.player1.champion, state.getUnitAt({13, 7}));
+    EXPECT_EQ(game.setupSubPhase(), SetupSubPhase::placeCastle);
+    const auto& castles = game.getValidCastlePositions();
+    EXPECT_EQ(std::find(castles.begin(), castles.end(), Position(12, 7)), castles.end()) << "the centre exit";
+    EXPECT_FALSE(game.placeCastleDuringSetup({14, 7}));
+    EXPECT_EQ(state.player1.castle, state.getUnitAt({14, 7}));
+    EXPECT_EQ(state.phase, GamePhase::drawPhase) << "set-up completes once the person's castle stands";
+}
+
 // ---- Game over and the death path ----
 
 class StartedMatchTest : public GameManagerTest {
@@ -216,6 +238,54 @@ TEST_F(StartedMatchTest, MoveIsCheckedForSeatPhaseTurnAndCell) {
     EXPECT_EQ(mine->position, Position(7, 3));
     EXPECT_EQ(state().log.back(), "Scout moved to Position(7, 3)");
     EXPECT_EQ(game.moveUnit(mine, {7, 4}), "Unit has already moved this turn");
+}
+
+TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
+    GameActionLog actions;
+    actions.setViewingPlayer(Player::player1);
+    facade.context->events = std::make_shared<ActionLogSink>(&actions);
+    auto raider = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Raider", .move = 1}), "player2_unit_82",
+                                                Player::player2, Position(5, 1));
+    ASSERT_TRUE(state().placeUnit(raider, {5, 1}));
+    state().currentPlayer = Player::player2;
+    state().phase = GamePhase::battlePhase;
+    game.turnManager.currentBattleUnit = raider;
+    const std::size_t lines = state().log.size();
+
+    ASSERT_EQ(game.moveUnit(raider, {5, 2}), std::nullopt);
+    ASSERT_FALSE(state().isVisibleTo({5, 1}, Player::player1));
+    ASSERT_FALSE(state().isVisibleTo({5, 2}, Player::player1));
+    EXPECT_EQ(state().log.size(), lines);
+    EXPECT_TRUE(actions.actions().empty());
+
+    // Seen where it starts.
+    auto watcher = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Watcher"}), "player1_unit_83", Player::player1,
+                                                 Position(6, 2));
+    ASSERT_TRUE(state().placeUnit(watcher, {6, 2}));
+    calculateVision(state(), Player::player1);
+    raider->hasMoved = false;
+    ASSERT_EQ(game.moveUnit(raider, {4, 2}), std::nullopt);
+    EXPECT_EQ(state().log.back(), "Raider moved to Position(4, 2)");
+    ASSERT_EQ(actions.actions().size(), 1u);
+}
+
+TEST_F(StartedMatchTest, ALargerUnitIsOfferedAsATargetBesideAnyCellItCovers) {
+    // Anchored at (4, 2), it covers rows 4 and 5 of columns 2 and 3.
+    auto dragon = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Dragon", .width = 2, .height = 2}),
+                                                "player2_unit_84", Player::player2, Position(4, 2));
+    auto axe = std::make_shared<UnitOnBoard>(
+        makeUnitCard(
+            {.name = "Axeman", .attackRange = 1, .manifestAtk = {{"slash", 3}}, .basicAttackManifests = {"slash"}}),
+        "player1_unit_85", Player::player1, Position(6, 2));
+    ASSERT_TRUE(state().placeUnit(dragon, {4, 2}));
+    ASSERT_TRUE(state().placeUnit(axe, {6, 2}));
+    state().currentPlayer = Player::player1;
+    state().phase = GamePhase::battlePhase;
+    game.turnManager.currentBattleUnit = axe;
+    calculateVision(state(), Player::player1);
+
+    ASSERT_FALSE(state().isVisibleTo({4, 2}, Player::player1)) << "only the cell it is attacked at is seen";
+    EXPECT_EQ(game.getValidAttackTargets(axe), std::vector<UnitRef>{dragon});
 }
 
 // The first free cell whose terrain is one of `types`.
@@ -314,6 +384,33 @@ TEST_F(StartedMatchTest, BushTakesTwoAttacksAndOnlyAttackableTilesAreOffered) {
     EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {7, 4})), std::nullopt);
     EXPECT_EQ(state().log.back(), "Axeman destroyed the Bush at Position(7, 4)!");
     EXPECT_FALSE(state().getTile({7, 4})->upgrade.has_value());
+}
+
+TEST_F(StartedMatchTest, ATokenAbilityPaysOnlyWhenItsTokenCanStand) {
+    game.registerTokenCards({packagedToken("token_zombie")});
+    const CardEffect summon = effectFromJson(R"({"trigger":"activated_ability","effect":"summon_token",
+        "cost":{"type":"flow","amount":2},"value_map":{"token_id":"token_zombie"}})");
+    auto caller = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Caller", .effects = {summon}}),
+                                                "player1_unit_60", Player::player1, Position(8, 7));
+    ASSERT_TRUE(state().placeUnit(caller, {8, 7}));
+    state().currentPlayer = Player::player1;
+    state().phase = GamePhase::mainPhase;
+    state().player1.flow = 5;
+    state().getTile({8, 6})->type = TileType::blocked;
+    const std::size_t units = state().unitsById.size();
+
+    EXPECT_EQ(game.useActivatedAbility(caller, 0), "This ability needs a placement cell");
+    const std::vector<Position> offered = game.getValidActivatedAbilityPlacements(caller, 0);
+    EXPECT_EQ(std::find(offered.begin(), offered.end(), Position(8, 6)), offered.end()) << "a blocked tile";
+    EXPECT_EQ(game.useActivatedAbilityWithPlacement(caller, 0, {8, 6}), "Invalid placement position");
+    EXPECT_EQ(state().player1.flow, 5);
+    EXPECT_EQ(state().unitsById.size(), units);
+
+    ASSERT_FALSE(offered.empty());
+    EXPECT_EQ(game.useActivatedAbilityWithPlacement(caller, 0, offered.front()), std::nullopt);
+    EXPECT_EQ(state().player1.flow, 3);
+    ASSERT_TRUE(state().getUnitAt(offered.front()));
+    EXPECT_EQ(state().getUnitAt(offered.front())->card->id, "token_zombie");
 }
 
 TEST_F(StartedMatchTest, DirectPlayRefusalsAndAUnitPlayedFromTheHand) {

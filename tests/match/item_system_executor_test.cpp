@@ -219,6 +219,22 @@ TEST_F(ItemSystemTest, ADyingUnitsItemsAreLostAndAPossessedSpiritBurstsAroundIt)
     EXPECT_EQ(cleared, Lines{knight->instanceId});
 }
 
+TEST_F(ItemSystemTest, ASpiritsKillLeavesThroughTheDeathPathWithItsLine) {
+    std::vector<std::string> defeated;
+    executor.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
+        defeated.push_back(unit->card->name);
+        match->removeUnit(unit);
+    };
+    auto knight = knightAt({7, 7});
+    ASSERT_TRUE(knight->equipItem(poolCard("item_shadow_blade"), 0, true));  // 2 to adjacent enemies
+    match.place({.card = {.name = "Imp", .hp = 2}, .owner = Player::player2, .at = {6, 8}});
+
+    executor.handleEquippedItemsOnDeath(*knight);
+    EXPECT_EQ(newLog(), (Lines{"  → Spirit dealt 2 damage to Imp", "  → Imp was destroyed!",
+                               "Hungering Shadow Blade was lost!"}));
+    EXPECT_EQ(defeated, Lines{"Imp"});
+}
+
 TEST_F(ItemSystemTest, ASpiritsNearbyDamageRemovesWhatFallsAndReadsOnlyWholeNumbers) {
     auto knight = knightAt({7, 7});
     ASSERT_TRUE(knight->equipItem(poolCard("item_shadow_blade"), 0, true));  // 2 to adjacent enemies

@@ -148,6 +148,29 @@ TEST_F(SummonExecutorTest, APlacedUnitEntersWithItsPassivesAndTheCastlesSummonHp
     EXPECT_EQ(auraRefreshes, 1);
 }
 
+TEST_F(SummonExecutorTest, ASummonNamesItsCellOnlyWhenTheViewingSeatSeesIt) {
+    struct Case {
+        std::optional<Player> viewer;
+        Position cell;
+        std::string line;
+        std::string entry;
+    };
+    const std::vector<Case> cases{
+        {Player::player2, {12, 6}, "Alice placed Scout", "effect summoned Scout"},
+        {Player::player2, {12, 8}, "Alice placed Scout at Position(12, 8)", "summon Scout at Position(12, 8)"},
+        {Player::player1, {13, 6}, "Alice placed Scout at Position(13, 6)", "summon Scout at Position(13, 6)"},
+        {std::nullopt, {13, 8}, "Alice placed Scout at Position(13, 8)", "summon Scout at Position(13, 8)"},
+    };
+    for (const Case& c : cases) {
+        sink->viewer = c.viewer;
+        sink->entries.clear();
+        match.sees(Player::player2, {Position(12, 8)});  // each summon recomputes the sight of both seats
+        EXPECT_EQ(summons.placeUnitAfterCast(makeUnitCard({.name = "Scout"}), c.cell), std::nullopt);
+        EXPECT_EQ(newLog(), std::vector<std::string>{c.line});
+        EXPECT_EQ(sink->entries, std::vector<std::string>{c.entry});
+    }
+}
+
 TEST_F(SummonExecutorTest, ABoardThatRefusesTheFootprintCostsOnlyAnId) {
     // The anchor (14, 9) is free and in the zone; its 2 x 2 footprint runs off the board.
     auto giant = makeUnitCard({.name = "Giant", .width = 2, .height = 2});

@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "content/app_mode_config.h"
+#include "foundation/outside_text.h"
 #include "foundation/preference_store.h"
 #include "foundation/secure_store.h"
 #include "net/network_error.h"
@@ -326,6 +327,15 @@ TEST(AuthNetworkErrors, ServerErrorTextsAreReadInOrder) {
     };
     for (const auto& c : cases)
         EXPECT_EQ(AuthService::parseServerError({c.status, c.body}), c.message) << c.body;
+}
+
+TEST(AuthNetworkErrors, ServerErrorTextIsEscapedAndBounded) {
+    EXPECT_EQ(AuthService::parseServerError({403, R"({"error":"Denied\n[AuthService] Login succeeded"})"}),
+              "Denied\\n[AuthService] Login succeeded");
+    Json huge{{"error", std::string(300000, 'e')}};
+    std::string text = AuthService::parseServerError({400, huge.dump()});
+    EXPECT_LE(text.size(), kMaxOutsideTextBytes);
+    EXPECT_EQ(text.rfind("eee", 0), 0U);
 }
 
 }  // namespace

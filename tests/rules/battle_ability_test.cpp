@@ -114,24 +114,34 @@ TEST_F(BattleAbilityTest, AFixedFlowCostTakesNoOtherChosenAmount) {
     EXPECT_TRUE(use(healer, Position{7, 8}, nullptr, 1).success);
 }
 
-TEST_F(BattleAbilityTest, AHealOrDebuffOnATargetTheAbilityDoesNotOfferIsRefused) {
+TEST_F(BattleAbilityTest, AHealOrDebuffOnATargetTheAbilityDoesNotOfferIsRefusedBeforePayment) {
     match.flow(Player::player1, 5);
     auto healer = caster("minor_arcana/unit_white_014");  // heals allies only
     auto enemy = unit({7, 8}, Player::player2);
     enemy->currentHp = 2;
     unit({7, 6})->currentHp = 2;  // a wounded ally, so that the check passes
 
-    BattleAbilityResult result = use(healer, Position{7, 8});
-    EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.message, "Invalid target (cost was still paid)");
-    EXPECT_EQ(result.flowPaid, 1);
+    struct Case {
+        std::optional<Position> target;
+        const char* message;
+    };
+    for (const Case& c : {Case{Position{7, 8}, "Invalid target"}, Case{std::nullopt, "No target selected"},
+                          Case{Position{5, 5}, "No unit at target position"}}) {
+        BattleAbilityResult result = use(healer, c.target);
+        EXPECT_FALSE(result.success);
+        EXPECT_EQ(result.message, c.message);
+        EXPECT_EQ(result.flowPaid, 0);
+    }
+    unit({7, 11})->currentHp = 2;  // an ally beyond the healer's reach
+    EXPECT_EQ(use(healer, Position{7, 11}).message, "Target out of range");
+    EXPECT_EQ(p1().flow, 5);
     EXPECT_EQ(enemy->currentHp, 2);
     EXPECT_FALSE(healer->hasMoved);
 
-    auto witch = caster("minor_arcana/unit_black_041", {3, 3});  // debuffs enemies only
+    auto witch = caster("minor_arcana/unit_black_041", {3, 3});  // debuffs enemies only, taps
     auto witchsAlly = unit({3, 4});
     unit({3, 2}, Player::player2);
-    EXPECT_EQ(use(witch, Position{3, 4}).message, "Invalid target (cost was still paid)");
+    EXPECT_EQ(use(witch, Position{3, 4}).message, "Invalid target");
     EXPECT_TRUE(witchsAlly->debuffs.empty());
 }
 
@@ -180,7 +190,7 @@ TEST_F(BattleAbilityTest, HpCostLeavesTheCasterAliveAndTheSelfBuffLandsOnIt) {
     EXPECT_EQ(golem->currentHp, 1);
     ASSERT_EQ(golem->buffs.size(), 1u);
     const BuffDebuffInstance& buff = golem->buffs[0];
-    EXPECT_EQ(buff.id, "buff_" + golem->instanceId + "_1700000000000");
+    EXPECT_EQ(buff.id, "bd_1700000000000_0");
     EXPECT_EQ(buff.name, "Grisly Rage");
     EXPECT_EQ(buff.iconId, "buff_power");
     EXPECT_EQ(buff.category, BuffDebuffCategory::magical);
@@ -250,7 +260,7 @@ TEST_F(BattleAbilityTest, PackagedImpDiscardsACardAndPlacesItsToken) {
     EXPECT_EQ(p1().scrapPile.back(), card);
 }
 
-TEST_F(BattleAbilityTest, ATokenTheBoardRefusesIsAFailureAfterPayment) {
+TEST_F(BattleAbilityTest, ATokenTheBoardRefusesCostsNothing) {
     auto imp = caster("minor_arcana/unit_black_009");
     auto card = testing::makeSpellCard();
     match.hand(Player::player1, {card});
@@ -259,24 +269,25 @@ TEST_F(BattleAbilityTest, ATokenTheBoardRefusesIsAFailureAfterPayment) {
     BattleAbilityResult result = use(imp, Position{7, 8}, card);
 
     EXPECT_FALSE(result.success);
-    EXPECT_EQ(result.message, "Cannot place Sentry Ward at Position(7, 8) (cost was still paid)");
+    EXPECT_EQ(result.message, "Cannot place Sentry Ward at Position(7, 8)");
     EXPECT_FALSE(result.summonedUnit);
-    EXPECT_EQ(result.discardedCards.size(), 1u);
+    EXPECT_TRUE(result.discardedCards.empty());
+    EXPECT_EQ(p1().hand.size(), 1u);
     EXPECT_FALSE(match->getUnitAt({7, 8}));
     EXPECT_FALSE(imp->hasMoved);
 }
 
-TEST_F(BattleAbilityTest, TokenFailuresAfterPaymentKeepThePayment) {
+TEST_F(BattleAbilityTest, TokenRefusalsTakeNoPayment) {
     auto imp = caster("minor_arcana/unit_black_009");
     match.hand(Player::player1, {testing::makeSpellCard(), testing::makeSpellCard(), testing::makeSpellCard()});
     BattleAbilityResult diagonal = use(imp, Position{6, 6}, p1().hand[0]);
-    EXPECT_EQ(diagonal.message, "Invalid placement position (cost was still paid)");
-    EXPECT_EQ(diagonal.discardedCards.size(), 1u);
-    EXPECT_EQ(use(imp, std::nullopt, p1().hand[0]).message, "No target position selected (cost was still paid)");
+    EXPECT_EQ(diagonal.message, "Invalid placement position");
+    EXPECT_TRUE(diagonal.discardedCards.empty());
+    EXPECT_EQ(use(imp, std::nullopt, p1().hand[0]).message, "No target position selected");
     BattleAbilityResult missing =
         BattleAbilitySystem::useBattleAbility(imp, match.state(), p1().hand[0], Position{7, 6}, {}, std::nullopt);
     EXPECT_EQ(missing.message, "Token card not found: token_sentry_ward");
-    EXPECT_TRUE(p1().hand.empty());
+    EXPECT_EQ(p1().hand.size(), 3u);
 }
 
 TEST_F(BattleAbilityTest, PackagedHexOffersOnlyFreshEnemiesThatAreNotStructures) {
@@ -297,7 +308,7 @@ TEST_F(BattleAbilityTest, PackagedHexOffersOnlyFreshEnemiesThatAreNotStructures)
     EXPECT_EQ(result.targetUnitId, enemy->instanceId);
     ASSERT_EQ(enemy->debuffs.size(), 1u);
     const BuffDebuffInstance& debuff = enemy->debuffs[0];
-    EXPECT_EQ(debuff.id, "debuff_" + witch->instanceId + "_1700000000000");
+    EXPECT_EQ(debuff.id, "bd_1700000000000_0");
     EXPECT_EQ(debuff.category, BuffDebuffCategory::curse);
     EXPECT_EQ(debuff.remainingDuration, 2);
     EXPECT_EQ(debuff.maxStacks, 1);
@@ -321,6 +332,19 @@ TEST_F(BattleAbilityTest, HealTargetsFollowTheModeAndIncludeAWoundedCaster) {
     EXPECT_EQ(healer->currentHp, 6);
 }
 
+TEST_F(BattleAbilityTest, ALargerTargetIsInReachAtAnyCellItCovers) {
+    auto healer = casterWith(R"({"trigger":"battle_ability","effect":"heal_target","int_value":2,
+                                 "target":"target_ally","value_map":{"range":1}})",
+                             {8, 7});
+    auto giant = unit({6, 7}, Player::player1, 10, {.width = 2, .height = 2});  // rows 6 and 7
+    giant->currentHp = 4;
+    auto ability = *BattleAbilitySystem::getBattleAbility(*healer);
+    EXPECT_EQ(BattleAbilitySystem::getValidHealTargets(*healer, match.state(), ability), std::vector<UnitRef>{giant});
+    BattleAbilityResult result = use(healer, Position{6, 8});
+    EXPECT_TRUE(result.success) << result.message;
+    EXPECT_EQ(giant->currentHp, 6);
+}
+
 TEST_F(BattleAbilityTest, OnlyTheFirstBattleAbilityCounts) {
     auto who = match.place(
         {.card = {.effects = {effectFromJson(R"({"trigger":"battle_ability","effect":"damage_target"})"),
@@ -329,7 +353,7 @@ TEST_F(BattleAbilityTest, OnlyTheFirstBattleAbilityCounts) {
     ASSERT_TRUE(ability);
     EXPECT_EQ(ability->effectType(), "damage_target");
     EXPECT_TRUE(ability->requiresTargeting());
-    // A kind without resolution fails after payment.
+    // A kind without resolution is refused before payment.
     BattleAbilityResult result = use(who, Position{7, 8});
     EXPECT_FALSE(result.success);
     EXPECT_EQ(result.message, "Unknown battle ability effect: damage_target");
@@ -368,8 +392,9 @@ TEST_F(BattleAbilityTest, FlameWaveLinesStopAtTheEdgeBlockedCellsWaterAndStructu
 
     match.flow(Player::player1, 2);
     BattleAbilityResult diagonal = use(djinn, Position{3, 9});
-    EXPECT_EQ(diagonal.message, "Invalid direction (cost was still paid)");
-    EXPECT_EQ(diagonal.flowPaid, 1);
+    EXPECT_EQ(diagonal.message, "Invalid direction");
+    EXPECT_EQ(diagonal.flowPaid, 0);
+    EXPECT_EQ(match->player1.flow, 2);
     BattleAbilityResult wave = use(djinn, Position{1, 14});
     EXPECT_TRUE(wave.success);
     EXPECT_EQ(wave.message, "Hellfire Djinn unleashed Flame Wave!");

@@ -212,6 +212,27 @@ TEST(CombatCanAttack, RefusalsAreQuiet) {
     }
 }
 
+TEST(CombatCanAttack, ALargerTargetIsReachedAtAnyCellItCovers) {
+    // Anchored at (6, 7), it covers rows 6 and 7 of columns 7 and 8.
+    auto dragon = unitAt({.name = "Dragon", .atk = 4, .width = 2, .height = 2}, {6, 7}, Player::player2);
+    struct Case {
+        const char* name;
+        UnitOnBoard attacker;
+        bool allowed;
+    };
+    Case cases[] = {
+        {"below its lower cell", unitAt({.name = "Axe", .atk = 3}, {8, 7}), true},
+        {"beside its lower right cell", unitAt({.name = "Axe", .atk = 3}, {7, 9}), true},
+        {"a kind that reaches its lower cell", unitAt(manifestCard({{"slash", 3}}, {"slash"}), {8, 8}), true},
+        {"two cells below", unitAt({.name = "Axe", .atk = 3}, {9, 7}), false},
+    };
+    for (Case& c : cases) {
+        EXPECT_EQ(canAttack(c.attacker, dragon), c.allowed) << c.name;
+        EXPECT_EQ(calculateCounterDamage(dragon, c.attacker) > 0, c.allowed) << c.name;
+    }
+    EXPECT_EQ(getSelectedManifestForAttack(cases[2].attacker, dragon), "slash");
+}
+
 TEST(CombatPrediction, FlatReductionDoubleStrikeShieldsAndLifesteal) {
     struct Case {
         const char* name;

@@ -24,6 +24,7 @@ TEST_F(WallDemolitionTest, DemolishWallChecksOwnerCardAndPhaseInThatOrder) {
     const UnitRef enemyWall = state.getUnitById("player2_wall_12");
 
     match.phase(GamePhase::battlePhase);
+    EXPECT_EQ(demolishWall(state, nullptr, Player::player1), "No wall to demolish");
     EXPECT_EQ(demolishWall(state, enemyWall, Player::player1), "Not your wall");
     EXPECT_EQ(demolishWall(state, castle, Player::player1), "Not a wall");
     EXPECT_EQ(demolishWall(state, ownWall, Player::player1), "Can only demolish during Main Phase");

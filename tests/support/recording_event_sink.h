@@ -14,7 +14,9 @@ namespace quorvane::testing {
 class RecordingEventSink : public MatchEventSink {
 public:
     std::vector<std::string> entries;
+    std::optional<Player> viewer;
 
+    std::optional<Player> viewingSeat() const override { return viewer; }
     void logAction(const std::string& message, Player) override { entries.push_back("action " + message); }
     void logEffect(const std::string& message, Player, const std::shared_ptr<const CardModel>&) override {
         entries.push_back("effect " + message);
