@@ -11,8 +11,10 @@ namespace quorvane {
 namespace {
 
 // Every place a card of the match can lie, each card once per copy found there. Champions and castles
-// are the seats' own and not counted.
-void forEachPlacedCard(const GameState& state, const std::function<void(const CardModel*)>& visit) {
+// are the seats' own and not counted. Once the match is decided, the fallen champion or castle that stays
+// standing for the result still wears the items its death already sent to the scrap pile: those are not
+// counted again.
+void forEachPlacedCard(const GameState& state, bool decided, const std::function<void(const CardModel*)>& visit) {
     for (const PlayerState* player : {&state.player1, &state.player2}) {
         for (const auto* zone : {&player->deck, &player->hand, &player->scrapPile})
             for (const auto& card : *zone)
@@ -25,6 +27,8 @@ void forEachPlacedCard(const GameState& state, const std::function<void(const Ca
         const PlayerState& owner = state.getPlayerState(unit->owner);
         if (unit != owner.champion && unit != owner.castle)
             visit(unit->card.get());
+        if (decided && unit->currentHp <= 0)
+            continue;
         for (const auto& [slot, item] : unit->equippedItems)
             visit(item.card.get());
     }
@@ -33,13 +37,14 @@ void forEachPlacedCard(const GameState& state, const std::function<void(const Ca
 }  // namespace
 
 MatchInvariants::MatchInvariants(const GameState& state) {
-    forEachPlacedCard(state, [this](const CardModel* card) { ++copies_[card]; });
+    forEachPlacedCard(state, false, [this](const CardModel* card) { ++copies_[card]; });
 }
 
 std::vector<std::string> MatchInvariants::violations(const GameState& state, bool mainPhaseEnded) const {
     std::vector<std::string> found;
+    const bool decided = isGameOver(state);
     std::unordered_map<const CardModel*, std::size_t> seen;
-    forEachPlacedCard(state, [&seen](const CardModel* card) { ++seen[card]; });
+    forEachPlacedCard(state, decided, [&seen](const CardModel* card) { ++seen[card]; });
     for (const auto& [card, count] : seen) {
         auto census = copies_.find(card);
         // Cards that joined later (tokens, a champion's card) have no census to keep.
@@ -48,7 +53,6 @@ std::vector<std::string> MatchInvariants::violations(const GameState& state, boo
                             std::to_string(census->second) + " copies");
     }
 
-    const bool decided = isGameOver(state);
     std::size_t indexedCells = 0;
     for (const UnitRef& unit : state.allUnits()) {
         // The blow that decides the match leaves the fallen champion or castle standing for the result.
