@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/asset_bundle.h"
+#include "foundation/json.h"
 #include "model/card_model.h"
 
 namespace quorvane::bench {
@@ -16,6 +18,26 @@ inline void ensureCoreApplication() {
     static char* argv[] = {name, nullptr};
     static QCoreApplication* app = QCoreApplication::instance() ? nullptr : new QCoreApplication(argc, argv);
     (void)app;
+}
+
+// The packaged cards (every card file that reads), read once per process.
+inline const std::vector<std::shared_ptr<const CardModel>>& packagedCardPool() {
+    static const std::vector<std::shared_ptr<const CardModel>> pool = [] {
+        std::vector<std::shared_ptr<const CardModel>> cards;
+        const AssetBundle& bundle = AssetBundle::instance();
+        for (const char* folder : {"major_arcana", "minor_arcana", "tokens"}) {
+            for (const std::string& key : bundle.list(std::string("assets/cards/") + folder + "/")) {
+                if (!key.ends_with(".json"))
+                    continue;
+                try {
+                    cards.push_back(CardModel::sharedFromJson(json::parse(bundle.readText(key), key)));
+                } catch (const std::exception&) {
+                }
+            }
+        }
+        return cards;
+    }();
+    return pool;
 }
 
 // A deck of 30 plain spells named <prefix>0 ... <prefix>29.

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "bench_support.h"
 #include "content/tile_art_manager.h"
 #include "content/ui_settings.h"
 #include "controller/unified_game_controller.h"
@@ -29,21 +30,6 @@ namespace {
 
 using namespace quorvane;
 
-std::vector<std::shared_ptr<const CardModel>> packagedPool() {
-    std::vector<std::shared_ptr<const CardModel>> cards;
-    const AssetBundle& bundle = AssetBundle::instance();
-    for (const char* folder : {"major_arcana", "minor_arcana", "tokens"})
-        for (const std::string& key : bundle.list(std::string("assets/cards/") + folder + "/")) {
-            if (!key.ends_with(".json"))
-                continue;
-            try {
-                cards.push_back(CardModel::sharedFromJson(json::parse(bundle.readText(key), key)));
-            } catch (const std::exception&) {
-            }
-        }
-    return cards;
-}
-
 // Cycle 4 (Moon) with up to eight units a side, in the battle phase with the person's acting unit selected
 // in move mode.
 struct MidGame {
@@ -55,13 +41,13 @@ struct MidGame {
         config.showPreBattleIntro = false;
         controller = std::make_unique<UnifiedGameController>(
             config, std::make_shared<MatchContext>(*clock, std::make_shared<Random>(5)));
-        QCoro::waitFor(controller->initialize(packagedPool()));
+        QCoro::waitFor(controller->initialize(bench::packagedCardPool()));
         GameState& game = *controller->gameManager->gameState;
         game.phase = GamePhase::mainPhase;
         game.turnNumber = 4;
         game.currentPlayer = Player::player1;
         std::vector<std::shared_ptr<const CardModel>> units;
-        for (const auto& card : packagedPool())
+        for (const auto& card : bench::packagedCardPool())
             if (card->isUnit() && card->stats && card->stats->width <= 1 && card->stats->height <= 1 &&
                 !card->stats->isCastle)
                 units.push_back(card);

@@ -28,26 +28,6 @@ void ensureSelfPlayApp() {
     bench::ensureCoreApplication();
 }
 
-// The packaged cards, read once.
-const std::vector<std::shared_ptr<const CardModel>>& selfPlayPool() {
-    static const std::vector<std::shared_ptr<const CardModel>> pool = [] {
-        std::vector<std::shared_ptr<const CardModel>> cards;
-        const AssetBundle& bundle = AssetBundle::instance();
-        for (const char* folder : {"major_arcana", "minor_arcana", "tokens"}) {
-            for (const std::string& key : bundle.list(std::string("assets/cards/") + folder + "/")) {
-                if (!key.ends_with(".json"))
-                    continue;
-                try {
-                    cards.push_back(CardModel::sharedFromJson(json::parse(bundle.readText(key), key)));
-                } catch (const std::exception&) {
-                }
-            }
-        }
-        return cards;
-    }();
-    return pool;
-}
-
 long peakResidentKb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -70,7 +50,7 @@ void BM_SelfPlayMatchSilent(benchmark::State& bench) {
         std::uint64_t seed = 1;
         int cycles = 0;
         for (auto _ : bench) {
-            const auto result = QCoro::waitFor(selfplay::playSelfMatch(selfPlayPool(), {.seed = seed++}));
+            const auto result = QCoro::waitFor(selfplay::playSelfMatch(bench::packagedCardPool(), {.seed = seed++}));
             cycles += result.cycles;
             benchmark::DoNotOptimize(result.winner);
         }
@@ -88,7 +68,8 @@ void BM_SelfPlayMatchWithLines(benchmark::State& bench) {
         std::uint64_t seed = 1;
         for (auto _ : bench) {
             const auto result = QCoro::waitFor(selfplay::playSelfMatch(
-                selfPlayPool(), {.seed = seed++, .diagnostics = [](const std::string& line) { Log::text(line); }}));
+                bench::packagedCardPool(),
+                {.seed = seed++, .diagnostics = [](const std::string& line) { Log::text(line); }}));
             benchmark::DoNotOptimize(result.winner);
         }
         bench.counters["log_bytes_per_match"] =
@@ -104,7 +85,8 @@ void BM_SelfPlayHundredMatchesPeakMemory(benchmark::State& bench) {
         const long before = peakResidentKb();
         for (auto _ : bench) {
             for (std::uint64_t seed = 1; seed <= 100; ++seed)
-                benchmark::DoNotOptimize(QCoro::waitFor(selfplay::playSelfMatch(selfPlayPool(), {.seed = seed})));
+                benchmark::DoNotOptimize(
+                    QCoro::waitFor(selfplay::playSelfMatch(bench::packagedCardPool(), {.seed = seed})));
         }
         bench.counters["peak_rss_kb"] = static_cast<double>(peakResidentKb());
         bench.counters["peak_rss_growth_kb"] = static_cast<double>(peakResidentKb() - before);

@@ -233,17 +233,17 @@ void GameScreenPrompts::rebuildButtons() {
     for (std::size_t index = 0; index < prompts_.size(); ++index) {
         const QRectF box = promptRect(index);
         double right = box.right() - 10;
-        const auto& specs = prompts_[index].buttons;
-        for (auto spec = specs.rbegin(); spec != specs.rend(); ++spec) {
-            auto* widget = new GameActionButton(spec->label, 0, spec->color, this);
-            widget->setEnabled(spec->enabled);
+        const auto& promptButtons = prompts_[index].buttons;
+        for (auto button = promptButtons.rbegin(); button != promptButtons.rend(); ++button) {
+            auto* widget = new GameActionButton(button->label, 0, button->color, this);
+            widget->setEnabled(button->enabled);
             const QSize hint = widget->sizeHint();
             const double top = prompts_[index].fill ? box.bottom() - hint.height() - 14
                                                     : box.top() + (box.height() - hint.height()) / 2;
             right -= hint.width();
             widget->setGeometry(QRectF(right, top, hint.width(), hint.height()).toRect());
             right -= 8;
-            connect(widget, &QAbstractButton::clicked, this, [press = spec->press] {
+            connect(widget, &QAbstractButton::clicked, this, [press = button->press] {
                 if (press)
                     press();
             });

@@ -127,12 +127,12 @@ void SelectionPopup::setModel(SelectionPopupModel model) {
     // Refresh the buttons' state and actions in place.
     std::size_t index = 0;
     for (const auto& row : model_.rows) {
-        for (const PopupButton& spec : row) {
+        for (const PopupButton& button : row) {
             GameActionButton* widget = buttons_[index++];
-            widget->setEnabled(spec.enabled);
-            widget->setColor(spec.color);
-            widget->setActive(spec.active);
-            widget->setToolTip(spec.enabled ? QString() : spec.reason);
+            widget->setEnabled(button.enabled);
+            widget->setColor(button.color);
+            widget->setActive(button.active);
+            widget->setToolTip(button.enabled ? QString() : button.reason);
         }
     }
     update();
@@ -147,8 +147,8 @@ void SelectionPopup::rebuild() {
     std::size_t flat = 0;
     for (const auto& row : model_.rows) {
         int left = kPadding + (model_.cost && &row == &model_.rows.back() ? 44 : 0);
-        for (const PopupButton& spec : row) {
-            auto* widget = new GameActionButton(spec.label, spec.icon, spec.color, this);
+        for (const PopupButton& button : row) {
+            auto* widget = new GameActionButton(button.label, button.icon, button.color, this);
             const std::size_t at = flat++;
             connect(widget, &QAbstractButton::clicked, this, [this, at] {
                 std::size_t seen = 0;
