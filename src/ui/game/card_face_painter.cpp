@@ -84,7 +84,8 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
     painter.setFont(QFont(painter.font().family(), -1));
     QFont small = theme::displayFont(std::clamp(box.height() * 0.075, 5.0, 11.0), 400);
     painter.setFont(small);
-    painter.setPen(karma);
+    // Light text: the darker karma colours do not read on the dark foot; the frame carries the karma.
+    painter.setPen(theme::argb(theme::colors::titleText));
     QString footText = QString::fromStdString(card.subtype.value_or(card.type));
     if (card.stats)
         footText = QStringLiteral("ATK %1  HP %2").arg(card.stats->atk.value_or(0)).arg(card.stats->hp);
