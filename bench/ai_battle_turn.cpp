@@ -54,8 +54,8 @@ void BM_BattleTurnDecision(benchmark::State& bench) {
     game.initializeGame(battleBenchCard("champion_a", 1, 1), bench::spellDeck("a"), "A",
                         battleBenchCard("champion_b", 1, 1), bench::spellDeck("b"), "B",
                         {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-    game.setupExecutor->endMulliganPhase();
-    GameState& state = *game.gameState;
+    game.endMulliganPhase();
+    GameState& state = game.arrangeState();
     std::vector<UnitRef> units;
     for (int i = 0; i < 16; ++i) {
         const Player owner = i % 2 == 0 ? Player::player1 : Player::player2;
@@ -86,7 +86,7 @@ void BM_BattleTurnDecision(benchmark::State& bench) {
             unit->currentHp = 30;
         state.phase = GamePhase::battlePhase;
         state.currentPlayer = Player::player1;
-        game.turnManager.currentBattleUnit = actor;
+        game.arrangeBattleUnit(actor);
         calculateVision(state, Player::player1);
         calculateVision(state, Player::player2);
         bench.ResumeTiming();

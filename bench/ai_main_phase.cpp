@@ -110,8 +110,8 @@ void BM_ComputerMainPhase(benchmark::State& bench) {
         game.initializeGame(mainPhaseBenchCard("champion_a", "unit", 0), mainPhaseBenchDeck("a"), "A",
                             mainPhaseBenchCard("champion_b", "unit", 0), mainPhaseBenchDeck("b"), "B",
                             {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.setupExecutor->endMulliganPhase();
-        GameState& state = *game.gameState;
+        game.endMulliganPhase();
+        GameState& state = game.arrangeState();
         for (int i = 0; i < 16; ++i) {
             const Player owner = i % 2 == 0 ? Player::player1 : Player::player2;
             auto card = mainPhaseBenchCard("unit_" + std::to_string(i), "unit", 2, i == 1 ? &giveDrawAbility : nullptr);

@@ -42,7 +42,7 @@ struct MidGame {
         controller = std::make_unique<UnifiedGameController>(
             config, std::make_shared<MatchContext>(*clock, std::make_shared<Random>(5)));
         QCoro::waitFor(controller->initialize(bench::packagedCardPool()));
-        GameState& game = *controller->gameManager->gameState;
+        GameState& game = controller->gameManager->arrangeState();
         game.phase = GamePhase::mainPhase;
         game.turnNumber = 4;
         game.currentPlayer = Player::player1;
@@ -67,7 +67,7 @@ struct MidGame {
         for (const UnitRef& unit : game.getPlayerUnits(Player::player1)) {
             if (unit->category != UnitCategory::unit)
                 continue;
-            controller->gameManager->turnManager.currentBattleUnit = unit;
+            controller->gameManager->arrangeBattleUnit(unit);
             controller->currentBattleUnit = unit;
             controller->state->selectUnit(unit);
             controller->state->toggleMoves();

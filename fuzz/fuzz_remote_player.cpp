@@ -61,10 +61,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         game.setRandomSeed(5);
         game.initializeGame(fuzzChampion("fz_champion_a"), fuzzDeck(), "A", fuzzChampion("fz_champion_b"), fuzzDeck(),
                             "B", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.setupExecutor->endMulliganPhase();
-        game.gameState->phase = GamePhase::mainPhase;
-        game.gameState->currentPlayer = Player::player2;
-        game.gameState->player2.flow = 10;
+        game.endMulliganPhase();
+        game.arrangeState().phase = GamePhase::mainPhase;
+        game.arrangeState().currentPlayer = Player::player2;
+        game.arrangeState().player2.flow = 10;
 
         RemotePlayerController remote(game, Player::player2, [](const GameMessage&) {});
         std::string_view text = fuzz::textOf(data, size);
@@ -82,9 +82,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             QCoreApplication::processEvents();
         }
         // Every unit the board knows by id stands where the cell index says.
-        for (const auto& [id, unit] : game.gameState->unitsById) {
-            const auto found = game.gameState->unitsByPosition.find(unit->position);
-            if (found == game.gameState->unitsByPosition.end() || found->second != unit)
+        for (const auto& [id, unit] : game.state().unitsById) {
+            const auto found = game.state().unitsByPosition.find(unit->position);
+            if (found == game.state().unitsByPosition.end() || found->second != unit)
                 __builtin_trap();
         }
         remote.dispose();

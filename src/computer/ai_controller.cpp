@@ -23,7 +23,7 @@ AIController::AIController(Player seat, GameManager& gameManager, AIConfig confi
       gameManager(gameManager),
       runSettings(personality ? personality->toAIConfig() : config),
       storedPersonality(std::move(personality)),
-      random(generatorSeed(gameManager.seed.value_or(0), seat)) {
+      random(generatorSeed(gameManager.matchSeed().value_or(0), seat)) {
     log("Created AIController for " + displayForm(aiPlayer) + " with mode: " + displayForm(runSettings.mode));
     if (storedPersonality)
         log("  Personality: " + storedPersonality->character.name + " (" + storedPersonality->id + ")");
@@ -49,8 +49,8 @@ void AIController::setPersonality(std::shared_ptr<const AIPersonality> value) {
     log("Personality set to: " + storedPersonality->character.name + " (" + storedPersonality->id + ")");
 }
 
-GameState& AIController::state() const {
-    return *gameManager.gameState;
+const GameState& AIController::state() const {
+    return gameManager.state();
 }
 
 QCoro::Task<> AIController::processTurn() {
@@ -61,7 +61,7 @@ QCoro::Task<> AIController::processTurn() {
     processing = true;
     unitsSummonedThisTurn = 0;
     try {
-        GameState& game = state();
+        const GameState& game = state();
         threatHeatmap = ThreatHeatmap::compute(aiPlayer, personality(), game);
         const PlayerState& own = game.getPlayerState(aiPlayer);
         AIDecisionLogger::logTurnStart(own.flow, AIDecisionLogger::sixCycleCount(game.turnNumber),
@@ -103,7 +103,7 @@ QCoro::Task<> AIController::delay(int ms) {
         co_return;
     }
     const std::int64_t scaled = AnimationConfig::instance().getScaledDuration(ms).count();
-    co_await lifetime(gameManager.context->clock.delay(scaled));
+    co_await lifetime(gameManager.matchContext().clock.delay(scaled));
 }
 
 void AIController::log(std::string_view message) {

@@ -25,7 +25,6 @@ namespace quorvane {
 struct AIPersonality;
 struct GameActionMessage;
 struct CardModel;
-class AnimationQueue;
 class BattleAbility;
 class GameState;
 
@@ -65,7 +64,8 @@ public:
     std::function<void(const GameActionMessage&)> onAction;
     std::function<void(std::shared_ptr<const CardModel>, Player)> onFaceUpContinuousSocket;
     MoveHook moveUnitAnimated;
-    AnimationQueue* animationQueue = nullptr;
+    // Its battle turns wait for the match's animations to end.
+    bool waitsForAnimations = false;
 
     // ---- Turn entry, pacing and battle turns ----
 
@@ -107,7 +107,7 @@ private:
     QCoro::Task<> delay(int ms);
     static void log(std::string_view message);
     static void logError(std::string_view message, std::string_view error);
-    GameState& state() const;
+    const GameState& state() const;
     const AIPersonality* personalityForScoring() const { return &personality(); }
 
     // Battle turns.
@@ -133,20 +133,20 @@ private:
     QCoro::Task<> tryDemolishWalls();
     // Breadth-first over the eight neighbours; only units that block movement stop the search.
     static bool canReachPosition(Position from, Position goal, const GameState& state, int height, int width);
-    QCoro::Task<> trySummonUnits(PlayerState& playerState);
-    QCoro::Task<> tryPlayItems(PlayerState& playerState);
+    QCoro::Task<> trySummonUnits(const PlayerState& playerState);
+    QCoro::Task<> tryPlayItems(const PlayerState& playerState);
     std::shared_ptr<UnitOnBoard> selectItemTarget(const CardModel& card,
                                                   const std::vector<std::shared_ptr<UnitOnBoard>>& candidates) const;
-    QCoro::Task<> tryPlaceTraps(PlayerState& playerState);
+    QCoro::Task<> tryPlaceTraps(const PlayerState& playerState);
     std::optional<Position> chooseBestTrapPosition(const std::vector<Position>& cells, const CardModel& card) const;
-    QCoro::Task<> trySocketCards(PlayerState& playerState);
+    QCoro::Task<> trySocketCards(const PlayerState& playerState);
     double evaluateSocketCardValue(const CardModel& card) const;
     // The trigger of the card's first effect whose trigger begins with "when_".
     static std::optional<std::string> getCardTriggerCondition(const CardModel& card);
     double evaluateTriggerRelevance(const std::string& trigger) const;
-    void manageSocketTriggers(PlayerState& playerState);
+    void manageSocketTriggers(const PlayerState& playerState);
     bool shouldEnableTrigger(const SocketedCard& socketedCard, const std::string& trigger) const;
-    QCoro::Task<> tryActivatedAbilities(PlayerState& playerState);
+    QCoro::Task<> tryActivatedAbilities(const PlayerState& playerState);
     Position selectBestTokenPlacement(const std::vector<Position>& cells);
     void offerAction(const GameActionMessage& message) const;
     // Waits for the started activation's display, then resolves it; false (logged) when it fails.
@@ -161,7 +161,7 @@ private:
     };
 
     // Casts at most one spell of the hand through the facade's card activation; never throws.
-    QCoro::Task<> tryCastSpells(PlayerState& playerState);
+    QCoro::Task<> tryCastSpells(const PlayerState& playerState);
     bool spellNeedsTarget(const CardModel& card) const;
     std::shared_ptr<UnitOnBoard> selectSpellTarget(const CardModel& card) const;
     std::shared_ptr<UnitOnBoard> chooseSpellDamageTarget(const std::vector<std::shared_ptr<UnitOnBoard>>& candidates,

@@ -15,7 +15,7 @@
 // unit whose score is above 0.
 namespace quorvane {
 
-QCoro::Task<> AIController::tryActivatedAbilities(PlayerState& playerState) {
+QCoro::Task<> AIController::tryActivatedAbilities(const PlayerState& playerState) {
     try {
         if (isGameOver(state())) {
             log("Game is over - skipping activated ability phase");
@@ -37,8 +37,7 @@ QCoro::Task<> AIController::tryActivatedAbilities(PlayerState& playerState) {
                 const ActivatedAbility& ability = abilities[index];
                 const std::string prefix = "  Ability " + std::to_string(index);
                 const auto i = static_cast<std::int64_t>(index);
-                const AbilityCheckResult check =
-                    gameManager.activatedAbilitySystem.canUseAbility(*unit, i, state(), state().phase);
+                const AbilityCheckResult check = gameManager.canUseActivatedAbility(*unit, i);
                 if (!check.canUse) {
                     log(prefix + " (" + ability.effectType() + ") cannot be used: " + check.reason.value_or(""));
                     continue;

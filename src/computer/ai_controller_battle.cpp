@@ -274,8 +274,8 @@ QCoro::Task<std::optional<std::string>> AIController::performMove(std::shared_pt
 }
 
 QCoro::Task<> AIController::waitForAnimations() {
-    if (animationQueue)
-        co_await lifetime(animationQueue->waitForAllAnimations());
+    if (waitsForAnimations)
+        co_await lifetime(gameManager.waitForAnimationQueue());
 }
 
 QCoro::Task<bool> AIController::afterAttack(std::shared_ptr<UnitOnBoard> unit, std::shared_ptr<UnitOnBoard> target,

@@ -53,7 +53,7 @@ QCoro::Task<bool> AIController::runBattleAbility(std::shared_ptr<UnitOnBoard> un
     const std::optional<BattleAbility> ability = BattleAbilitySystem::getBattleAbility(*unit);
     if (!ability)
         co_return false;
-    PlayerState& own = state().getPlayerState(aiPlayer);
+    const PlayerState& own = state().getPlayerState(aiPlayer);
 
     std::shared_ptr<const CardModel> discard;
     if (ability->costType() == "discard_card") {
@@ -69,8 +69,7 @@ QCoro::Task<bool> AIController::runBattleAbility(std::shared_ptr<UnitOnBoard> un
     std::optional<Position> cell;
     std::optional<std::int64_t> amount;
     if (type == "heal_target") {
-        const auto target =
-            selectBestHealTarget(gameManager.battleActionExecutor->getBattleAbilityHealTargets(*unit), unit->owner);
+        const auto target = selectBestHealTarget(gameManager.battleAbilityHealTargets(*unit), unit->owner);
         if (target) {
             cell = target->position;
             const CardModel& card = *target->card;

@@ -35,7 +35,7 @@ int itemHandIndexOf(const std::vector<std::shared_ptr<const CardModel>>& hand,
 
 }  // namespace
 
-QCoro::Task<> AIController::tryPlayItems(PlayerState& playerState) {
+QCoro::Task<> AIController::tryPlayItems(const PlayerState& playerState) {
     try {
         if (isGameOver(state())) {
             log("Game is over - skipping item phase");
@@ -78,7 +78,7 @@ QCoro::Task<> AIController::tryPlayItems(PlayerState& playerState) {
                     ")");
                 continue;
             }
-            const std::vector<UnitRef> targets = gameManager.itemSystemExecutor->getValidEquipTargets(*card);
+            const std::vector<UnitRef> targets = gameManager.validEquipTargets(*card);
             if (targets.empty()) {
                 log("  -> No valid equip targets for this item");
                 continue;

@@ -52,7 +52,7 @@ void AIController::offerAction(const GameActionMessage& message) const {
 }
 
 QCoro::Task<bool> AIController::resolveShownActivation() {
-    co_await lifetime(gameManager.activationManager.waitForDisplayComplete());
+    co_await lifetime(gameManager.waitForActivationDisplay());
     co_await delay(200);
     if (auto error = gameManager.resolveCurrentActivation()) {
         log("  -> Resolution failed: " + *error);
@@ -70,7 +70,7 @@ QCoro::Task<> AIController::processMainPhaseActions() {
             co_return;
         }
         goalManager.updateGoals(aiPlayer, personality(), state());
-        PlayerState& playerState = state().getPlayerState(aiPlayer);
+        const PlayerState& playerState = state().getPlayerState(aiPlayer);
         AIDecisionLogger::logHandContents(playerState.hand);
 
         co_await tryDemolishWalls();
@@ -149,7 +149,7 @@ QCoro::Task<> AIController::tryDemolishWalls() {
             const UnitRef wall = state().getUnitAt(cell);
             if (!wall)
                 continue;
-            if (demolishWall(state(), wall, aiPlayer))
+            if (gameManager.demolishWall(wall))
                 continue;
             log("[AI] Demolished wall at " + cell.toString() + " to free trapped unit " + unit->card->name);
             GameActionMessage message{.action = "demolish_wall", .position = cell, .unitId = wall->instanceId};

@@ -153,8 +153,7 @@ std::optional<Position> AIController::selectStructurePlacement(const CardModel& 
                 addPlacementCandidate(cells, cell);
         }
     if (const auto tokenId = AITactics::getTokenIdFromStructureSpell(card)) {
-        const auto token =
-            gameManager.battleActionExecutor ? gameManager.battleActionExecutor->getTokenCardById(*tokenId) : nullptr;
+        const auto token = gameManager.tokenCard(*tokenId);
         const std::optional<std::string> material = token ? token->material : std::nullopt;
         for (Position cell : getBuilderPlacementPositions(aiPlayer, state, material))
             addPlacementCandidate(cells, cell);

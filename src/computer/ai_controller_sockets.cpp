@@ -53,7 +53,7 @@ int countArmedEnemies(const GameState& state, Player seat) {
 
 }  // namespace
 
-QCoro::Task<> AIController::trySocketCards(PlayerState& playerState) {
+QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
     try {
         if (!playerState.hasEmptySocketSlot()) {
             log("No empty socket slots available");
@@ -95,15 +95,9 @@ QCoro::Task<> AIController::trySocketCards(PlayerState& playerState) {
         const double aggression = personality().strategy.aggressionLevel;
         auto announceSocketing = [&](const std::shared_ptr<const CardModel>& card, int handIndex, int slot,
                                      bool faceUp) {
-            if (const auto& events = gameManager.context->events)
-                events->logSocket(card->name, faceUp, aiPlayer, card);
             offerAction(GameActionMessage::socket(card->id, handIndex, slot, faceUp));
-            if (faceUp) {
-                if (onFaceUpContinuousSocket)
-                    onFaceUpContinuousSocket(card, aiPlayer);
-                else
-                    gameManager.continuousSocketSystem.applyPassiveModifiers();
-            }
+            if (faceUp && onFaceUpContinuousSocket)
+                onFaceUpContinuousSocket(card, aiPlayer);
         };
 
         for (const auto& card : socketCards) {
@@ -146,8 +140,7 @@ QCoro::Task<> AIController::trySocketCards(PlayerState& playerState) {
             co_await delay(runSettings.actionDelayMs / 2);
             const int handIndex = socketHandIndexOf(playerState.hand, card);
             const int slot = playerState.firstEmptySlotIndex();
-            const std::optional<bool> faceUp = continuous ? std::optional<bool>(true) : std::nullopt;
-            if (slot < 0 || !playerState.socketCard(card, slot, state().turnNumber, faceUp)) {
+            if (slot < 0 || gameManager.socketCard(aiPlayer, card, slot, continuous)) {
                 log("  -> Socket failed");
                 continue;
             }
@@ -174,8 +167,7 @@ QCoro::Task<> AIController::trySocketCards(PlayerState& playerState) {
                 const int handIndex = socketHandIndexOf(playerState.hand, card);
                 const int slot = playerState.firstEmptySlotIndex();
                 const bool continuous = isContinuousSocketCard(*card);
-                const std::optional<bool> faceUp = continuous ? std::optional<bool>(true) : std::nullopt;
-                if (slot < 0 || !playerState.socketCard(card, slot, state().turnNumber, faceUp))
+                if (slot < 0 || gameManager.socketCard(aiPlayer, card, slot, continuous))
                     continue;
                 log("  -> SOCKETED " + card->name + " in slot " + std::to_string(slot) + " (hand management)" +
                     (continuous ? " (face-up/ACTIVATE)" : ""));
@@ -260,15 +252,15 @@ double AIController::evaluateTriggerRelevance(const std::string& trigger) const 
     return 0.1;
 }
 
-void AIController::manageSocketTriggers(PlayerState& playerState) {
-    std::vector<SocketedCard*> triggers;
-    for (SocketedCard* socketed : playerState.getSocketedCards())
-        if (isTriggerSocketCard(*socketed->card))
-            triggers.push_back(socketed);
+void AIController::manageSocketTriggers(const PlayerState& playerState) {
+    std::vector<const SocketedCard*> triggers;
+    for (const auto& slot : playerState.sockets)
+        if (slot && isTriggerSocketCard(*slot->card))
+            triggers.push_back(&*slot);
     if (triggers.empty())
         return;
     log("Managing " + std::to_string(triggers.size()) + " socket triggers...");
-    for (SocketedCard* socketed : triggers) {
+    for (const SocketedCard* socketed : triggers) {
         const std::optional<std::string> condition = getCardTriggerCondition(*socketed->card);
         if (!condition)
             continue;
@@ -280,7 +272,7 @@ void AIController::manageSocketTriggers(PlayerState& playerState) {
             continue;
         }
         log("  " + name + (wanted ? ": enabling (was false)" : ": disabling (was true)"));
-        if (socketed->toggleEnabled())
+        if (gameManager.toggleSocketEnabled(aiPlayer, socketed->slotIndex))
             offerAction(GameActionMessage{.action = "toggle_socket", .slotIndex = socketed->slotIndex});
     }
 }

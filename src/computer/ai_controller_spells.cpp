@@ -81,7 +81,7 @@ struct PreparedSpellCast {
 
 }  // namespace
 
-QCoro::Task<> AIController::tryCastSpells(PlayerState& playerState) {
+QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
     try {
         if (isGameOver(state())) {
             log("Game is over - skipping spell phase");

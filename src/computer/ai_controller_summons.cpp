@@ -48,7 +48,7 @@ std::string summonSettingText(double value) {
 
 }  // namespace
 
-QCoro::Task<> AIController::trySummonUnits(PlayerState& playerState) {
+QCoro::Task<> AIController::trySummonUnits(const PlayerState& playerState) {
     try {
         std::vector<std::shared_ptr<const CardModel>> candidates;
         for (const auto& card : playerState.hand)

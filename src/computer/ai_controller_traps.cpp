@@ -39,7 +39,7 @@ bool isOwnDeploymentRow(int row, Player seat) {
 
 }  // namespace
 
-QCoro::Task<> AIController::tryPlaceTraps(PlayerState& playerState) {
+QCoro::Task<> AIController::tryPlaceTraps(const PlayerState& playerState) {
     std::vector<std::shared_ptr<const CardModel>> candidates;
     for (const auto& card : playerState.hand)
         if (card->type == "trap")

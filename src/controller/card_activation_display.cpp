@@ -28,14 +28,6 @@ int handIndexOf(const PlayerState& player, const CardModel* card) {
 
 }  // namespace
 
-void UnifiedGameController::wireActivationDisplay() {
-    CardActivationManager& activations = gameManager->activationManager;
-    activations.onActivationStarted = [this](const CardActivation& activation) { handleActivationStarted(activation); };
-    activations.onActivationResolved = [this](const CardActivation& activation) {
-        handleActivationResolved(activation);
-    };
-}
-
 bool UnifiedGameController::isLocalActivationSeat(Player seat) const {
     if (config.isNetworked())
         return seatNumber(seat) == config.localPlayerNumber;
@@ -59,7 +51,7 @@ void UnifiedGameController::handleActivationStarted(const CardActivation& activa
     const std::optional<int> socketSlot = std::exchange(castFromSocketSlot, std::nullopt);
     if (local) {
         const CardModel& card = *activation.card;
-        const int handIndex = handIndexOf(gameManager->gameState->getPlayerState(activation.player), &card);
+        const int handIndex = handIndexOf(gameManager->state().getPlayerState(activation.player), &card);
         const std::optional<Position>& cell = activation.targetPosition;
         if (card.isUnit()) {
             // Without a cell the summon is sent when the unit is placed.
@@ -107,7 +99,7 @@ void UnifiedGameController::startActivationDisplayTimer(bool resolveWhenDone) {
     activationDisplayTimer.startSingleShot(displayMs, [this, display, resolveWhenDone] {
         if (display != activationDisplayNumber || !showActivationOverlay)
             return;
-        gameManager->activationManager.signalDisplayComplete();
+        gameManager->signalActivationDisplayComplete();
         if (resolveWhenDone)
             resolveActivation();
     });
@@ -134,7 +126,7 @@ void UnifiedGameController::resolveActivation() {
     }
     // An activation that waited behind the resolved one is on display now, with its own timer: it
     // stays shown until it resolves in turn.
-    if (!gameManager->activationManager.currentActivation()) {
+    if (!gameManager->activations().currentActivation()) {
         showActivationOverlay = false;
         currentActivation.reset();
     }
@@ -149,8 +141,7 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
         pendingPlacementCard = activation.card;
         state->isPlacingUnit = true;
         state->placementCard = activation.card;
-        state->validPlacementPositions =
-            gameManager->summonExecutor->getValidPlacementPositions(*activation.card, activation.player);
+        state->validPlacementPositions = gameManager->validSummonPlacements(*activation.card, activation.player);
         std::string cells;
         for (const Position& cell : state->validPlacementPositions)
             cells += (cells.empty() ? "" : ", ") + cell.toString();

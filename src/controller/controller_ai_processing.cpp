@@ -16,7 +16,7 @@ QCoro::Task<void> UnifiedGameController::waitWhilePaused() {
 
 QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
     co_await waitWhilePaused();
-    const Player seat = gameManager->gameState->currentPlayer;
+    const Player seat = gameManager->state().currentPlayer;
     if (AIController* ai = computerPlayerOf(seat)) {
         if (config.isNetworked())
             ai->onAction = [this](const GameActionMessage& action) { broadcastLocalAction(action); };
@@ -27,7 +27,7 @@ QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
     }
     if (seat == Player::player2)
         ++aiTurnCount;
-    if (isGameOver(*gameManager->gameState))
+    if (isGameOver(gameManager->state()))
         handleGameOver();
     notify();
 }
@@ -56,7 +56,7 @@ QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
             broadcastLocalAction(skip);
         }
     }
-    if (isGameOver(*gameManager->gameState))
+    if (isGameOver(gameManager->state()))
         handleGameOver();
     notify();
 }

@@ -23,7 +23,7 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(UnitRef unit) {
         state->selectUnit(unit, false);
     } else {
         const std::optional<Player> viewer = state->visionPlayer();
-        if (!viewer || gameManager->gameState->isVisibleTo(unit->position, *viewer))
+        if (!viewer || gameManager->state().isVisibleTo(unit->position, *viewer))
             state->setViewingCard(unit->card, gameManager->getPlayerName(unit->owner));
     }
     notify();
@@ -177,7 +177,7 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
     // A variable cost executed at once has no candidate list: the unit's own cell stands for it.
     const bool aimed = !board.validBattleAbilityTargets.empty() || !board.validBattleAbilityPositions.empty();
     if (aimed && board.isBattleAbilityUnitTargeting) {
-        if (!board.isValidBattleAbilityTarget(gameManager->gameState->getUnitAt(cell))) {
+        if (!board.isValidBattleAbilityTarget(gameManager->state().getUnitAt(cell))) {
             if (onError)
                 onError("Invalid target");
             notify();
@@ -191,7 +191,7 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
     }
     CardRef discard;
     if (ability->costType() == "discard_card") {
-        const std::vector<CardRef>& hand = gameManager->gameState->getPlayerState(unit->owner).hand;
+        const std::vector<CardRef>& hand = gameManager->state().getPlayerState(unit->owner).hand;
         if (hand.empty()) {
             if (onError)
                 onError("No cards to discard");

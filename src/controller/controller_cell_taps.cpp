@@ -40,7 +40,7 @@ bool UnifiedGameController::mayInspect(const UnitOnBoard& unit) const {
     if (isLocalSeat(unit.owner))
         return true;
     const UnitVisibilityState visibility =
-        gameManager->gameState->getUnitVisibilityState(unit, seatOf(config.viewingSeat()));
+        gameManager->state().getUnitVisibilityState(unit, seatOf(config.viewingSeat()));
     return visibility == UnitVisibilityState::visible || visibility == UnitVisibilityState::fogged;
 }
 
@@ -56,7 +56,7 @@ std::optional<Position> UnifiedGameController::snapToAnchor(Position cell, const
 QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) {
     if (tapFilter && tapFilter())
         co_return;
-    if (!gameManager->gameState)
+    if (!gameManager->hasMatch())
         co_return;
     DebugGameplayState& board = *state;
 
@@ -189,7 +189,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         std::optional<std::string> failure;
         bool attacked = false;
         if (!unit) {
-            const Tile* tile = gameManager->gameState->getTile(cell);
+            const Tile* tile = gameManager->state().getTile(cell);
             if (tile && tile->upgrade && listsCell(gameManager->getAttackableTileUpgradePositions(selected), cell)) {
                 failure = co_await guarded(gameManager->attackTileUpgrade(selected, cell));
                 attacked = true;
@@ -226,7 +226,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
 }
 
 bool UnifiedGameController::tapAcrossBattleTurn(const UnitRef& selected) {
-    if (gameManager->gameState->phase != GamePhase::battlePhase || selected == currentBattleUnit)
+    if (gameManager->state().phase != GamePhase::battlePhase || selected == currentBattleUnit)
         return false;
     showTo(onError, "Not this unit's turn");
     state->clearSelection();
@@ -271,7 +271,7 @@ void UnifiedGameController::handleUnitSelection(const UnitRef& unit) {
     DebugGameplayState& board = *state;
     if (isLocalSeat(unit->owner)) {
         board.selectUnit(unit, false);
-        const GamePhase phase = gameManager->gameState->phase;
+        const GamePhase phase = gameManager->state().phase;
         bool keepAnchor = false;
         if (phase == GamePhase::mainPhase)
             keepAnchor = unit->hasItemSlots() || ActivatedAbilitySystem::hasActivatedAbilities(*unit) ||
@@ -311,14 +311,14 @@ Position resolveSetupAnchor(Position cell, const std::vector<Position>& anchors,
 }  // namespace
 
 QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
-    SetupExecutor& setup = *gameManager->setupExecutor;
-    GameState& match = *gameManager->gameState;
+    GameManager& game = *gameManager;
+    const GameState& match = game.state();
     const Player seat = match.currentPlayer;
-    switch (setup.subPhase) {
+    switch (game.setupSubPhase()) {
         case SetupSubPhase::placeChampion: {
             const CardRef champion = match.getPlayerState(seat).championCard;
-            const Position anchor = resolveSetupAnchor(cell, setup.getValidChampionPositions(), champion.get());
-            if (std::optional<std::string> error = setup.placeChampionDuringSetup(anchor)) {
+            const Position anchor = resolveSetupAnchor(cell, game.validChampionPositions(), champion.get());
+            if (std::optional<std::string> error = game.placeChampionDuringSetup(anchor)) {
                 showTo(onError, *error);
                 co_return;
             }
@@ -329,15 +329,15 @@ QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
         }
         case SetupSubPhase::placeCastle: {
             const CardRef castle = match.getCastleCardForPlayer(seat);
-            const Position anchor = resolveSetupAnchor(cell, setup.getValidCastlePositions(), castle.get());
-            if (std::optional<std::string> error = setup.placeCastleDuringSetup(anchor)) {
+            const Position anchor = resolveSetupAnchor(cell, game.validCastlePositions(), castle.get());
+            if (std::optional<std::string> error = game.placeCastleDuringSetup(anchor)) {
                 showTo(onError, *error);
                 co_return;
             }
             playSpot("unit_summon_neutral");
             broadcastLocalAction(GameActionMessage::placeCastle(anchor.row, anchor.col));
             notify();
-            if (!turnProcessingStarted && setup.subPhase == SetupSubPhase::complete)
+            if (!turnProcessingStarted && game.setupSubPhase() == SetupSubPhase::complete)
                 co_await startTurnProcessing();
             co_return;
         }
@@ -347,7 +347,7 @@ QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
 }
 
 void UnifiedGameController::onEquipItem(const CardRef& item, const UnitRef& unit) {
-    const std::vector<CardRef>& hand = gameManager->gameState->getCurrentPlayerState().hand;
+    const std::vector<CardRef>& hand = gameManager->state().getCurrentPlayerState().hand;
     const auto found = std::find(hand.begin(), hand.end(), item);
     const int handIndex = found == hand.end() ? -1 : static_cast<int>(found - hand.begin());
     if (std::optional<std::string> error = gameManager->equipItemToUnit(item, unit)) {

@@ -12,10 +12,10 @@ constexpr int kAutoRestartSeconds = 10;
 void UnifiedGameController::handleGameOver() {
     // The result is recorded once per match: the computer, remote and phase handlers may all see the
     // match end, and only the first records it, tells the peer and starts the countdown.
-    if (gameOverHandled || disposed || !gameManager->gameState)
+    if (gameOverHandled || disposed || !gameManager->hasMatch())
         return;
     gameOverHandled = true;
-    const GameState& state = *gameManager->gameState;
+    const GameState& state = gameManager->state();
     const GameOverResult result = checkGameOver(state);
     int winnerNumber = 1;
     if (result.isOver) {

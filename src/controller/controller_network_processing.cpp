@@ -34,7 +34,7 @@ QCoro::Task<bool> UnifiedGameController::awaitWithin(QCoro::Task<void> task, std
 }
 
 QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
-    const int current = seatNumber(gameManager->gameState->currentPlayer);
+    const int current = seatNumber(gameManager->state().currentPlayer);
     const std::string mode = displayForm(config.networkMode);
     if (config.isNetworked() && current == config.localPlayerNumber) {
         logAs("NetworkProcessing",
@@ -64,7 +64,7 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
             endMatchForSilentPeer();
         }
     }
-    if (isGameOver(*gameManager->gameState))
+    if (isGameOver(gameManager->state()))
         handleGameOver();
     notify();
 }
@@ -72,7 +72,7 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
 // The peer's copy of the match still waits in its main phase while this one would go on: the two can no
 // longer agree, so the match ends here, the waiting seat wins, and the peer is told the same result.
 void UnifiedGameController::endMatchForSilentPeer() {
-    GameState& state = *gameManager->gameState;
+    const GameState& state = gameManager->state();
     const std::string name = gameManager->getPlayerName(state.currentPlayer);
     const std::string reason =
         name + " did not respond for " + std::to_string(kRemoteMainPhaseLimitMs / 1000) + " seconds";
@@ -81,8 +81,7 @@ void UnifiedGameController::endMatchForSilentPeer() {
     winnerName = gameManager->getPlayerName(local);
     gameOverReason = reason;
     gameOverHandled = true;
-    state.phase = GamePhase::gameOver;  // the turn loop stops after this main phase and reports it
-    state.log.push_back(reason + ": the match was ended");
+    gameManager->abandonMatch(reason + ": the match was ended");  // the loop stops after this main phase
     if (config.networkMode == NetworkMode::lanHost || config.networkMode == NetworkMode::lanClient)
         broadcastLocalAction(GameOverMessage{seatNumber(local), reason});
     if (remoteController)
@@ -92,7 +91,7 @@ void UnifiedGameController::endMatchForSilentPeer() {
 }
 
 QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
-    const GameState& state = *gameManager->gameState;
+    const GameState& state = gameManager->state();
     const int owner = seatNumber(unit->owner);
     const std::string mode = displayForm(config.networkMode);
     const std::string unitText = unit->card->name + " (" + unit->instanceId + ")";
@@ -133,7 +132,7 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
                                            std::to_string(kRemoteBattleUnitLimitMs / 1000) + " s: it waits");
     }
     remoteActingStatus.reset();
-    if (isGameOver(*gameManager->gameState))
+    if (isGameOver(gameManager->state()))
         handleGameOver();
     notify();
 }

@@ -18,10 +18,10 @@ std::optional<Player> UnifiedGameController::discardRequestSeat() const {
     return takenDiscardSeat;
 }
 
-PlayerState* UnifiedGameController::takeDiscardRequest() {
+const PlayerState* UnifiedGameController::takeDiscardRequest() {
     if (!pendingDiscardPlayer || !discardCompleter || discardCompleter->isCompleted())
         return nullptr;
-    PlayerState* player = pendingDiscardPlayer;
+    const PlayerState* player = pendingDiscardPlayer;
     pendingDiscardPlayer = nullptr;
     takenDiscardSeat = player->player;
     return player;
@@ -29,9 +29,9 @@ PlayerState* UnifiedGameController::takeDiscardRequest() {
 
 std::optional<std::string> UnifiedGameController::discardForHandLimit(const std::vector<int>& handIndices) {
     const std::optional<Player> seat = discardRequestSeat();
-    if (!seat || !gameManager || !gameManager->gameState)
+    if (!seat || !gameManager || !gameManager->hasMatch())
         return std::string("No discard is asked for");
-    PlayerState& player = gameManager->gameState->getPlayerState(*seat);
+    const PlayerState& player = gameManager->state().getPlayerState(*seat);
     const std::size_t held = player.hand.size();
     const std::set<int> chosen(handIndices.begin(), handIndices.end());
     if (chosen.size() != handIndices.size())
@@ -47,11 +47,8 @@ std::optional<std::string> UnifiedGameController::discardForHandLimit(const std:
     // the same card twice.
     std::vector<std::string> ids;
     for (auto index = chosen.rbegin(); index != chosen.rend(); ++index) {
-        const auto card = player.hand[static_cast<std::size_t>(*index)];
-        player.hand.erase(player.hand.begin() + *index);
-        player.scrapPile.push_back(card);
+        const auto card = gameManager->discardHandCardAt(*seat, static_cast<std::size_t>(*index));
         ids.push_back(card->id);
-        gameManager->gameState->log.push_back(player.name + " discards " + card->name);
         state->actionLog.log(ActionCategory::card, player.name + " discards " + card->name,
                              GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
     }
@@ -64,19 +61,19 @@ std::optional<std::string> UnifiedGameController::discardForHandLimit(const std:
 }
 
 std::optional<UnifiedGameController::PersonPrompt> UnifiedGameController::personPrompt() const {
-    if (!gameManager || !gameManager->gameState || disposed)
+    if (!gameManager || !gameManager->hasMatch() || disposed)
         return std::nullopt;
-    const GameState& game = *gameManager->gameState;
+    const GameState& game = gameManager->state();
     if (game.phase == GamePhase::gameOver)
         return std::nullopt;
-    if (gameManager->responseManager.hasActiveWindow()) {
-        const std::optional<Player> holder = gameManager->responseManager.priorityPlayer();
+    if (gameManager->responses().hasActiveWindow()) {
+        const std::optional<Player> holder = gameManager->responses().priorityPlayer();
         if (holder && isLocalSeat(*holder) && config.isHumanSeat(seatNumber(*holder)))
-            return PersonPrompt{PersonPrompt::Kind::response, *holder, gameManager->responseManager.poolOf(*holder)};
+            return PersonPrompt{PersonPrompt::Kind::response, *holder, gameManager->responses().poolOf(*holder)};
         return std::nullopt;
     }
     if (game.phase == GamePhase::standbyPhase && isLocalSeat(game.currentPlayer) &&
-        config.isHumanSeat(seatNumber(game.currentPlayer)) && gameManager->turnManager.isWaitingForStandbyEnd())
+        config.isHumanSeat(seatNumber(game.currentPlayer)) && gameManager->turns().isWaitingForStandbyEnd())
         return PersonPrompt{PersonPrompt::Kind::standby, game.currentPlayer, {}};
     return std::nullopt;
 }
@@ -113,13 +110,12 @@ std::optional<std::string> UnifiedGameController::useResponseEffect(std::size_t 
         if (enemy || ally || aim.find("unit") != std::string::npos) {
             const Player side =
                 enemy ? (prompt->seat == Player::player1 ? Player::player2 : Player::player1) : prompt->seat;
-            const auto units = gameManager->gameState->getPlayerUnits(side);
+            const auto units = gameManager->state().getPlayerUnits(side);
             if (!units.empty())
                 target = units.front();
         }
     }
-    std::optional<std::string> refused =
-        gameManager->turnManager.activateResponseEffect(prompt->seat, effect, std::move(target));
+    std::optional<std::string> refused = gameManager->activateResponseEffect(prompt->seat, effect, std::move(target));
     if (refused && onError)
         onError(*refused);
     notify();

@@ -49,9 +49,9 @@ QCoro::Task<void> UnifiedGameController::runOverlay(OverlayCompleter& slot, std:
 // The display steps are named locals: a lambda made inside the awaited call would be a temporary of
 // the co_await expression, which the coroutine frame does not keep reliably.
 QCoro::Task<void> UnifiedGameController::showPhaseAnnouncement(GamePhase phase) {
-    if (!isAnnouncedPhase(phase) || announcingPhase == phase || !gameManager->gameState)
+    if (!isAnnouncedPhase(phase) || announcingPhase == phase || !gameManager->hasMatch())
         co_return;
-    const std::string playerName = gameManager->gameState->getCurrentPlayerState().name;
+    const std::string playerName = gameManager->state().getCurrentPlayerState().name;
     std::function<void()> show = [this, phase, playerName] {
         announcingPlayerName = playerName;
         announcingPhase = phase;
@@ -72,7 +72,7 @@ QCoro::Task<void> UnifiedGameController::showLumenarShift(bool isSun) {
 }
 
 QCoro::Task<void> UnifiedGameController::showRelicActivation() {
-    const GameState* state = gameManager->gameState.get();
+    const GameState* state = gameManager->hasMatch() ? &gameManager->state() : nullptr;
     if (!state || (!state->player1.relicCard && !state->player2.relicCard))
         co_return;
     std::function<void()> show = [this] { relicActivationActive = true; };
@@ -90,7 +90,7 @@ QCoro::Task<void> UnifiedGameController::showPreBattleIntro() {
 
 QCoro::Task<void> UnifiedGameController::showDrawNotification(DrawVfxInfo info, Player seat) {
     const std::int64_t durationMs = overlayDurationMs(drawNotificationBaseMs(info));
-    const std::string playerName = gameManager->gameState ? gameManager->getPlayerName(seat) : std::string();
+    const std::string playerName = gameManager->hasMatch() ? gameManager->getPlayerName(seat) : std::string();
     std::function<void()> show = [this, info, playerName] {
         activeDrawNotification = info;
         drawNotificationPlayerName = playerName;

@@ -196,25 +196,27 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     options.isMultiplayer = config.isNetworked();
     if (auto wall = byId.find("token_wall"); wall != byId.end())
         options.wallCard = wall->second;
-    gameManager->initializeGame(champions.player1, std::move(deck1), name1, champions.player2, std::move(deck2), name2,
-                                options);
-    GameState& state = *gameManager->gameState;
-    state.player1.relicCard = relicCards.player1;
-    state.player2.relicCard = relicCards.player2;
-
-    if (config.networkMode == NetworkMode::lanClient && config.p1DeckCardIds && config.p2DeckCardIds) {
-        const auto rebuild = [&](PlayerState& player, const std::vector<std::string>& ids) {
-            player.hand.clear();
-            player.deck.clear();
+    options.player1Relic = relicCards.player1;
+    options.player2Relic = relicCards.player2;
+    const bool hostDealt = config.networkMode == NetworkMode::lanClient && config.p1DeckCardIds && config.p2DeckCardIds;
+    if (hostDealt) {
+        const auto dealt = [&](const std::vector<std::string>& ids) {
+            GameOptions::Opening opening;
             for (std::size_t index = 0; index < ids.size(); ++index) {
                 auto found = byId.find(ids[index]);
                 if (found == byId.end())
                     continue;
-                (index < 4 ? player.hand : player.deck).push_back(found->second);
+                (index < 4 ? opening.hand : opening.deck).push_back(found->second);
             }
+            return opening;
         };
-        rebuild(state.player1, *config.p1DeckCardIds);
-        rebuild(state.player2, *config.p2DeckCardIds);
+        options.player1Opening = dealt(*config.p1DeckCardIds);
+        options.player2Opening = dealt(*config.p2DeckCardIds);
+    }
+    gameManager->initializeGame(champions.player1, std::move(deck1), name1, champions.player2, std::move(deck2), name2,
+                                options);
+    const GameState& state = gameManager->state();
+    if (hostDealt) {
         log("Rebuilt hands/decks from host-authoritative IDs");
         log("P1 hand: " + std::to_string(state.player1.hand.size()) +
             ", deck: " + std::to_string(state.player1.deck.size()));
@@ -235,8 +237,7 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     if (config.isNetworked())
         this->state->actionLog.setPlayerNames(name1, name2);
     context->events = std::make_shared<ActionLogSink>(&this->state->actionLog);
-    if (gameManager->combatExecutor)
-        gameManager->combatExecutor->actionLog = &this->state->actionLog;
+    gameManager->setActionLog(&this->state->actionLog);
 
     createComputerPlayers();
     createMovementAnimator();
@@ -286,14 +287,10 @@ void UnifiedGameController::createComputerPlayers() {
             return moveUnitAnimated(std::move(unit), target);
         };
         ai->onFaceUpContinuousSocket = [this](std::shared_ptr<const CardModel> card, Player seat) {
-            playFaceUpContinuousSocketActivation(card, seat);
+            showFaceUpSocketBanner(card, seat);
         };
         (seat == 1 ? player1AI : player2AI) = std::move(ai);
     }
-    if (gameManager->battleActionExecutor)
-        gameManager->battleActionExecutor->onMove = [this](UnitRef unit, Position target) {
-            return moveUnitAnimated(std::move(unit), target);
-        };
 }
 
 }  // namespace quorvane

@@ -2,7 +2,6 @@
 
 #include "content/animation_config.h"
 #include "controller/unified_game_controller.h"
-#include "model/match_event_sink.h"
 #include "net/game_action_message.h"
 #include "rules/cost_rules.h"
 
@@ -28,7 +27,7 @@ void UnifiedGameController::onSocketCard(int slotCode) {
     const CardRef card = state->selectedCard();
     if (!card)
         return reportActionError("No card selected", state->humanPlayer);
-    GameState& game = *gameManager->gameState;
+    const GameState& game = gameManager->state();
     if (game.phase != GamePhase::mainPhase)
         return reportActionError("Can only socket cards during Main Phase", state->humanPlayer);
     const Player seat = state->humanPlayer;
@@ -36,19 +35,17 @@ void UnifiedGameController::onSocketCard(int slotCode) {
         return reportActionError("Not your turn", state->humanPlayer);
     const bool faceUpWish = slotCode >= kFaceUpSlotCodeBase;
     const int slot = faceUpWish ? slotCode - kFaceUpSlotCodeBase : slotCode;
-    PlayerState& player = game.getPlayerState(seat);
+    const PlayerState& player = game.getPlayerState(seat);
     const auto found = std::find(player.hand.begin(), player.hand.end(), card);
     const int handIndex = found == player.hand.end() ? -1 : static_cast<int>(found - player.hand.begin());
-    if (!player.socketCard(card, slot, game.turnNumber, faceUpWish))
-        return reportActionError("Failed to socket card", state->humanPlayer);
+    if (std::optional<std::string> error = gameManager->socketCard(seat, card, slot, faceUpWish))
+        return reportActionError(*error, state->humanPlayer);
     // The slot decides the face: a one-shot card lies hidden whatever was asked, and it is sent,
     // logged and shown as the hidden card it is.
     const bool faceUp = player.sockets[static_cast<std::size_t>(slot)]->isFaceUp;
     broadcastLocalAction(GameActionMessage::socket(card->id, handIndex, slot, faceUp));
-    if (game.context->events)
-        game.context->events->logSocket(card->name, faceUp, seat, card);
     if (faceUp && isContinuousSocketCard(*card))
-        playFaceUpContinuousSocketActivation(card, seat);
+        showFaceUpSocketBanner(card, seat);
     state->clearSelection(true);
     selectedElementRect.reset();
     notify();
@@ -84,7 +81,7 @@ void UnifiedGameController::onSocketCardTap(const CardRef& card, const std::stri
 void UnifiedGameController::onToggleSocketEnabled(int slot) {
     if (pendingPlacementCard || slot < 0 || slot >= static_cast<int>(PlayerState::kSocketSlotCount))
         return;
-    if (!state->humanPlayerState().toggleSocketEnabled(slot))
+    if (!gameManager->toggleSocketEnabled(state->humanPlayer, slot))
         return;
     // The peer's copy of the match arms the same triggers.
     if (config.isNetworked())
@@ -97,8 +94,8 @@ void UnifiedGameController::onCastFromSocket(int slot) {
         return;
     if (pendingPlacementCard)
         return reportActionError("Place summoned unit first", state->humanPlayer);
-    GameState& game = *gameManager->gameState;
-    PlayerState& player = state->humanPlayerState();
+    const GameState& game = gameManager->state();
+    const PlayerState& player = state->humanPlayerState();
     if (slot < 0 || slot >= static_cast<int>(PlayerState::kSocketSlotCount) ||
         !player.sockets[static_cast<std::size_t>(slot)])
         return reportActionError("No card in that socket", state->humanPlayer);
@@ -115,8 +112,7 @@ void UnifiedGameController::onCastFromSocket(int slot) {
     if (card->requiresUnitTarget()) {
         std::vector<UnitRef> targets = getValidSpellTargets(*card);
         if (targets.empty()) {
-            player.sockets[static_cast<std::size_t>(slot)].reset();
-            player.scrapPile.push_back(card);
+            gameManager->scrapSocketCard(state->humanPlayer, slot);
             reportActionError("No valid targets for " + card->name, state->humanPlayer);
             state->clearSelection(true);
         } else {
@@ -132,22 +128,19 @@ void UnifiedGameController::onCastFromSocket(int slot) {
     notify();
 }
 
-void UnifiedGameController::castFromSocketNow(int slot, const CardRef& card, CardActivationTargets targets) {
-    PlayerState& player = state->humanPlayerState();
-    player.sockets[static_cast<std::size_t>(slot)].reset();
+void UnifiedGameController::castFromSocketNow(int slot, const CardRef& /*card*/, CardActivationTargets targets) {
     castFromSocketSlot = slot;
-    const std::optional<std::string> refusal = gameManager->startCardActivation(card, std::move(targets), true);
+    const std::optional<std::string> refusal =
+        gameManager->castFromSocket(state->humanPlayer, slot, std::move(targets));
     // A started cast has taken the mark; a refused one must not hand it to the next play.
     castFromSocketSlot.reset();
-    if (refusal) {
-        player.scrapPile.push_back(card);
+    if (refusal)
         reportActionError(*refusal, state->humanPlayer);
-    }
 }
 
 void UnifiedGameController::playFaceUpContinuousSocketActivation(const CardRef& card, Player seat) {
     showFaceUpSocketBanner(card, seat);
-    gameManager->continuousSocketSystem.applyPassiveModifiers();
+    gameManager->refreshSocketModifiers();
 }
 
 void UnifiedGameController::showFaceUpSocketBanner(const CardRef& card, Player seat) {

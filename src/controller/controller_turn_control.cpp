@@ -24,7 +24,7 @@ GameActionMessage unitAction(std::string action, const UnitRef& unit) {
 }  // namespace
 
 QCoro::Task<void> UnifiedGameController::startTurnProcessing() {
-    if (turnProcessingStarted || !gameManager->gameState)
+    if (turnProcessingStarted || !gameManager->hasMatch())
         co_return;
     turnProcessingStarted = true;
     co_await showRelicActivation();
@@ -35,20 +35,20 @@ QCoro::Task<void> UnifiedGameController::startTurnProcessing() {
 
 bool UnifiedGameController::isAnyAnimationActive() const {
     return announcingPhase || showActivationOverlay || showingLumenarShift || showingPreBattleIntro ||
-           relicActivationActive || activeDrawNotification ||
-           gameManager->animationHelper.animationQueue().hasActiveAnimations() || !animatingPositions.empty();
+           relicActivationActive || activeDrawNotification || gameManager->hasActiveAnimations() ||
+           !animatingPositions.empty();
 }
 
 QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
     const std::int64_t deadline = clock().nowMs() + kOverlayWaitLimitMs;
     while (isAnyAnimationActive() && clock().nowMs() < deadline) {
-        co_await awaitGuarded(gameManager->animationHelper.waitForAllAnimations());
+        co_await awaitGuarded(gameManager->waitForAnimations());
         if (isAnyAnimationActive())
             co_await guarded(clock().delay(kOverlayPollMs));
     }
     if (isAnyAnimationActive()) {
         std::string labels;
-        for (const std::string& label : gameManager->animationHelper.animationQueue().activeLabels())
+        for (const std::string& label : gameManager->activeAnimationLabels())
             labels += (labels.empty() ? "" : ", ") + label;
         log(std::string("WARNING: Animation wait timed out after 15s, proceeding with phase transition anyway. "
                         "Active: announcingPhase=") +
@@ -100,10 +100,10 @@ QCoro::Task<void> UnifiedGameController::waitAndExecuteEndTurn() {
 }
 
 void UnifiedGameController::executeEndTurn() {
-    if (!gameManager->gameState)
+    if (!gameManager->hasMatch())
         return;
-    const GameState& state = *gameManager->gameState;
-    const TurnManager& turns = gameManager->turnManager;
+    const GameState& state = gameManager->state();
+    const TurnManager& turns = gameManager->turns();
     logAs("TurnControl",
           "_executeEndTurn: currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase) +
               ", isWaitingForPlayerAction=" + flagText(turns.isWaitingForPlayerAction) + ", hasActionCompleter=" +
@@ -121,23 +121,23 @@ void UnifiedGameController::executeEndTurn() {
 void UnifiedGameController::endMulliganPhase() {
     if (announcingPhase || !gameManager->isInMulliganPhase())
         return;
-    localPlayerState().mulliganUsed = true;
+    gameManager->keepOpeningHand(localSeat());
     GameActionMessage done;
     done.action = "mulligan_done";
     done.cardIndex = 0;
     broadcastLocalAction(done);
-    gameManager->setupExecutor->endMulliganPhase();
+    gameManager->endMulliganPhase();
     notify();
 }
 
 void UnifiedGameController::doMulligan() {
-    if (announcingPhase || !gameManager->gameState)
+    if (announcingPhase || !gameManager->hasMatch())
         return;
     std::optional<Random> shared;
     if (gameSeed)
         shared.emplace(*gameSeed * 31 + static_cast<std::uint64_t>(config.localPlayerNumber));
     Random& random = shared ? *shared : *context->random;
-    if (std::optional<std::string> error = localPlayerState().mulligan(random)) {
+    if (std::optional<std::string> error = gameManager->mulligan(localSeat(), random)) {
         if (onError)
             onError(*error);
         return;
@@ -146,7 +146,7 @@ void UnifiedGameController::doMulligan() {
     done.action = "mulligan_done";
     done.cardIndex = 1;
     broadcastLocalAction(done);
-    gameManager->setupExecutor->endMulliganPhase();
+    gameManager->endMulliganPhase();
     notify();
 }
 
@@ -156,7 +156,7 @@ void UnifiedGameController::togglePause() {
 }
 
 void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
-    const GameState& state = *gameManager->gameState;
+    const GameState& state = gameManager->state();
     logAs("DemolishWall",
           "Called for " + wall->card->id + " at " + wall->position.toString() + ", owner=" + displayForm(wall->owner) +
               ", currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase));
@@ -236,18 +236,18 @@ void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot
 }
 
 void UnifiedGameController::debugAddFlow() {
-    if (!debugAidsEnabled || !gameManager->gameState)
+    if (!debugAidsEnabled || !gameManager->hasMatch())
         return;
-    PlayerState& player = gameManager->gameState->getPlayerState(seatOf(config.viewingSeat()));
+    PlayerState& player = gameManager->arrangeState().getPlayerState(seatOf(config.viewingSeat()));
     player.flow += 1;
     logAs("Debug", "Added 1 flow. Current: " + std::to_string(player.flow));
     notify();
 }
 
 void UnifiedGameController::debugDrawCard() {
-    if (!debugAidsEnabled || !gameManager->gameState)
+    if (!debugAidsEnabled || !gameManager->hasMatch())
         return;
-    PlayerState& player = gameManager->gameState->getPlayerState(seatOf(config.viewingSeat()));
+    PlayerState& player = gameManager->arrangeState().getPlayerState(seatOf(config.viewingSeat()));
     if (player.deck.empty()) {
         if (onError)
             onError("Deck is empty!");

@@ -28,7 +28,7 @@ bool holdsCell(const std::vector<Position>& cells, Position cell) {
 
 }  // namespace
 
-DebugGameplayState::DebugGameplayState(GameManager& manager, std::function<void()> changedCallback, Player human)
+DebugGameplayState::DebugGameplayState(const GameManager& manager, std::function<void()> changedCallback, Player human)
     : gameManager(manager), onChanged(std::move(changedCallback)), humanPlayer(human) {}
 
 void DebugGameplayState::changed() const {
@@ -39,17 +39,17 @@ void DebugGameplayState::changed() const {
 // ---- Getters ----
 
 DebugGameplayState::UnitRef DebugGameplayState::selectedUnit() const {
-    if (!selectedPosition || !gameManager.gameState)
+    if (!selectedPosition || !gameManager.hasMatch())
         return nullptr;
-    return gameManager.gameState->getUnitAt(*selectedPosition);
+    return gameManager.state().getUnitAt(*selectedPosition);
 }
 
 void DebugGameplayState::setSelectedUnit(const UnitRef& unit) {
     selectedPosition = unit ? std::optional<Position>(unit->position) : std::nullopt;
 }
 
-PlayerState& DebugGameplayState::humanPlayerState() const {
-    return gameManager.gameState->getPlayerState(humanPlayer);
+const PlayerState& DebugGameplayState::humanPlayerState() const {
+    return gameManager.state().getPlayerState(humanPlayer);
 }
 
 const std::vector<DebugGameplayState::CardRef>& DebugGameplayState::currentHand() const {
@@ -67,13 +67,13 @@ DebugGameplayState::CardRef handCardAt(const std::vector<DebugGameplayState::Car
 }  // namespace
 
 DebugGameplayState::CardRef DebugGameplayState::selectedCard() const {
-    if (!gameManager.gameState)
+    if (!gameManager.hasMatch())
         return nullptr;
     return handCardAt(currentHand(), selectedCardIndex);
 }
 
 DebugGameplayState::CardRef DebugGameplayState::hoveredCard() const {
-    if (!gameManager.gameState)
+    if (!gameManager.hasMatch())
         return nullptr;
     return handCardAt(currentHand(), hoveredCardIndex);
 }
@@ -231,7 +231,7 @@ void DebugGameplayState::selectSocketedCardForCast(int slot) {
     swapTargetingCard = nullptr;
     validSwapTargets.clear();
     selectedSwapUnits.clear();
-    if (gameManager.gameState && slot >= 0 && static_cast<std::size_t>(slot) < PlayerState::kSocketSlotCount) {
+    if (gameManager.hasMatch() && slot >= 0 && static_cast<std::size_t>(slot) < PlayerState::kSocketSlotCount) {
         const PlayerState& player = humanPlayerState();
         if (const auto& socketed = player.sockets[static_cast<std::size_t>(slot)]) {
             viewingCard = socketed->card;

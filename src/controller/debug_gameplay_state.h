@@ -55,11 +55,12 @@ public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
     using CardRef = std::shared_ptr<const CardModel>;
 
-    DebugGameplayState(GameManager& gameManager, std::function<void()> onChanged, Player humanPlayer = Player::player1);
+    DebugGameplayState(const GameManager& gameManager, std::function<void()> onChanged,
+                       Player humanPlayer = Player::player1);
     DebugGameplayState(const DebugGameplayState&) = delete;
     DebugGameplayState& operator=(const DebugGameplayState&) = delete;
 
-    GameManager& gameManager;
+    const GameManager& gameManager;
     std::function<void()> onChanged;
     Player humanPlayer;
     GameActionLog actionLog;
@@ -123,7 +124,7 @@ public:
     UnitRef selectedUnit() const;
     // Stores the unit's anchor cell, or none for null; calls no callback.
     void setSelectedUnit(const UnitRef& unit);
-    PlayerState& humanPlayerState() const;
+    const PlayerState& humanPlayerState() const;
     const std::vector<CardRef>& currentHand() const;
     // The hand card at the index, null when the index lies outside the hand.
     CardRef selectedCard() const;

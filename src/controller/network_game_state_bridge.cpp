@@ -7,7 +7,7 @@
 namespace quorvane {
 
 void NetworkGameStateBridge::log(const std::string& line) const {
-    game_.context->diagnose("StateBridge", line);
+    game_.matchContext().diagnose("StateBridge", line);
 }
 
 void NetworkGameStateBridge::applyOpponentDrew(const OpponentDrewMessage& message) const {
@@ -19,7 +19,7 @@ void NetworkGameStateBridge::applyCardDrawn(const CardDrawnMessage& message) con
 }
 
 void NetworkGameStateBridge::applyPhaseChange(const PhaseChangeMessage& message) const {
-    const std::string local = game_.gameState ? std::string(enumName(game_.gameState->phase)) : std::string("none");
+    const std::string local = game_.hasMatch() ? std::string(enumName(game_.state().phase)) : std::string("none");
     const std::string host = outsideText(message.phase);
     log("Phase change from host: " + host + " (player " + std::to_string(message.currentPlayer) + "), local: " + local);
     if (local != message.phase)

@@ -115,7 +115,7 @@ void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {
     if (message.winner == 1 || message.winner == 2) {
         const Player winner = UnifiedGameController::seatOf(message.winner);
         controller_.winnerSeat = winner;
-        controller_.winnerName = game.gameState ? game.getPlayerName(winner) : std::string();
+        controller_.winnerName = game.hasMatch() ? game.getPlayerName(winner) : std::string();
     } else {
         controller_.winnerSeat.reset();
         controller_.winnerName = "Draw";
@@ -131,8 +131,8 @@ bool NetworkMatchLink::handleOpponentDisconnected() {
     remote_->dispose();
     const Player local = UnifiedGameController::seatOf(controller_.config.localPlayerNumber);
     controller_.winnerSeat = local;
-    controller_.winnerName = controller_.gameManager->gameState ? controller_.gameManager->getPlayerName(local)
-                                                                : controller_.config.username.value_or("Player");
+    controller_.winnerName = controller_.gameManager->hasMatch() ? controller_.gameManager->getPlayerName(local)
+                                                                 : controller_.config.username.value_or("Player");
     controller_.gameOverReason = "Opponent disconnected";
     controller_.gameOverHandled = true;
     controller_.notify();

@@ -110,13 +110,13 @@ RemotePlayerController::Refusal RemotePlayerController::startCastFromSocket(cons
     if (!message.slotIndex)
         return "Missing slotIndex for cast_from_socket";
     const int slot = *message.slotIndex;
-    auto& sockets = playerState().sockets;
+    const auto& sockets = playerState().sockets;
     if (slot < 0 || static_cast<std::size_t>(slot) >= sockets.size())
         return "Invalid socket slot " + std::to_string(slot);
     if (!sockets[static_cast<std::size_t>(slot)])
         return "No card in socket slot " + std::to_string(slot);
+    // The card leaves its slot when the cast starts (`castFromSocket`).
     card = sockets[static_cast<std::size_t>(slot)]->card;
-    sockets[static_cast<std::size_t>(slot)].reset();
     targets.targetUnit = findUnit(message.unitId);
     targets.targetPosition = message.position;
     targets.swapTargetUnit = findUnit(message.targetUnitId2);
@@ -140,14 +140,7 @@ RemotePlayerController::Refusal RemotePlayerController::handleSocket(const GameA
     const CardRef card = findCardInHand(message.cardId, message.cardIndex);
     if (!card)
         return remoteNotInHand(message);
-    const bool faceUp = message.faceUp.value_or(false);
-    if (!playerState().socketCard(card, *message.slotIndex, game_.gameState->turnNumber, faceUp))
-        return "Failed to socket card";
-    if (const auto& events = game_.context->events)
-        events->logSocket(card->name, faceUp, remotePlayer_, card);
-    if (faceUp && card->socketConfig && !card->socketConfig->oneShot)
-        game_.continuousSocketSystem.applyPassiveModifiers();
-    return std::nullopt;
+    return game_.socketCard(remotePlayer_, card, *message.slotIndex, message.faceUp.value_or(false));
 }
 
 RemotePlayerController::Refusal RemotePlayerController::handlePlaceTrap(const GameActionMessage& message) {
@@ -167,8 +160,8 @@ RemotePlayerController::Refusal RemotePlayerController::handleDemolishWall(const
     UnitRef wall = findUnit(message.unitId);
     if (!wall && message.position) {
         // A wall known to the peer by another id: the one standing on the named cell.
-        auto found = game_.gameState->unitsByPosition.find(*message.position);
-        if (found != game_.gameState->unitsByPosition.end() && found->second->card->id == "token_wall")
+        auto found = game_.state().unitsByPosition.find(*message.position);
+        if (found != game_.state().unitsByPosition.end() && found->second->card->id == "token_wall")
             wall = found->second;
     }
     if (!wall)
@@ -184,8 +177,8 @@ RemotePlayerController::Refusal RemotePlayerController::handleDiscard(const Game
         return "Missing cardId for discard";
     // The checks of the person's own discard: the seat's turn, the end of its main phase, a hand over the
     // limit, and only cards that no play holds.
-    const GameState& state = *game_.gameState;
-    PlayerState& player = playerState();
+    const GameState& state = game_.state();
+    const PlayerState& player = playerState();
     if (state.currentPlayer != remotePlayer_ || state.phase != GamePhase::mainPhase)
         return "Can only discard at the end of your main phase";
     const int excess = player.cardsToDiscard();
@@ -212,7 +205,7 @@ RemotePlayerController::Refusal RemotePlayerController::handleDiscard(const Game
     if (static_cast<int>(chosen.size()) > excess)
         return "Too many cards to discard (" + std::to_string(chosen.size()) + " for " + std::to_string(excess) + ")";
     for (const CardRef& card : chosen)
-        player.discardCard(card);
+        game_.discardFromHand(remotePlayer_, card);
     return std::nullopt;
 }
 
@@ -244,7 +237,7 @@ RemotePlayerController::Refusal RemotePlayerController::handleToggleSocket(const
         return "Missing slotIndex for toggle_socket";
     if (*message.slotIndex < 0 || *message.slotIndex >= static_cast<int>(PlayerState::kSocketSlotCount))
         return "Invalid socket slot: " + std::to_string(*message.slotIndex);
-    if (!playerState().toggleSocketEnabled(*message.slotIndex))
+    if (!game_.toggleSocketEnabled(remotePlayer_, *message.slotIndex))
         return "Socket slot " + std::to_string(*message.slotIndex) + " cannot be toggled";
     return std::nullopt;
 }
@@ -259,22 +252,21 @@ RemotePlayerController::Refusal RemotePlayerController::handleItemSlot(const Gam
 }
 
 void RemotePlayerController::handleMulliganDone(const GameActionMessage& message) {
-    GameState& state = *game_.gameState;
-    PlayerState& player = playerState();
+    const GameState& state = game_.state();
     if (message.cardIndex == 1) {
         std::optional<Random> seeded;
-        if (game_.seed)
-            seeded.emplace(*game_.seed * 31 + (remotePlayer_ == Player::player1 ? 1u : 2u));
-        if (Refusal error = player.mulligan(seeded ? *seeded : *game_.context->random))
+        if (game_.matchSeed())
+            seeded.emplace(*game_.matchSeed() * 31 + (remotePlayer_ == Player::player1 ? 1u : 2u));
+        if (Refusal error = game_.mulligan(remotePlayer_, seeded ? *seeded : *game_.matchContext().random))
             log("Remote mulligan refused: " + *error);
         else
             log("Remote player mulliganed");
     } else {
-        player.mulliganUsed = true;
+        game_.keepOpeningHand(remotePlayer_);
         log("Remote player kept hand");
     }
     if (state.player1.mulliganUsed && state.player2.mulliganUsed) {
-        game_.setupExecutor->endMulliganPhase();
+        game_.endMulliganPhase();
         if (onMulliganComplete)
             onMulliganComplete();
     }
@@ -284,8 +276,8 @@ RemotePlayerController::Refusal RemotePlayerController::handleSetupPlacement(con
                                                                              bool champion) {
     if (!message.cardId || !message.position)
         return "Missing cardId or position";
-    return champion ? game_.setupExecutor->placeChampionDuringSetup(*message.position, remotePlayer_)
-                    : game_.setupExecutor->placeCastleDuringSetup(*message.position, remotePlayer_);
+    return champion ? game_.placeChampionDuringSetup(*message.position, remotePlayer_)
+                    : game_.placeCastleDuringSetup(*message.position, remotePlayer_);
 }
 
 }  // namespace quorvane

@@ -44,21 +44,21 @@ RemotePlayerController::~RemotePlayerController() {
 }
 
 Clock& RemotePlayerController::clock() const {
-    return game_.context->clock;
+    return game_.matchContext().clock;
 }
 
 void RemotePlayerController::log(const std::string& line) const {
-    game_.context->diagnose("RemotePlayer", line);
+    game_.matchContext().diagnose("RemotePlayer", line);
 }
 
-PlayerState& RemotePlayerController::playerState() const {
-    return game_.gameState->getPlayerState(remotePlayer_);
+const PlayerState& RemotePlayerController::playerState() const {
+    return game_.state().getPlayerState(remotePlayer_);
 }
 
 RemotePlayerController::UnitRef RemotePlayerController::findUnit(const std::optional<std::string>& id) const {
-    if (!id || !game_.gameState)
+    if (!id || !game_.hasMatch())
         return nullptr;
-    return game_.gameState->getUnitById(*id);
+    return game_.state().getUnitById(*id);
 }
 
 RemotePlayerController::CardRef RemotePlayerController::findCardInHand(const std::optional<std::string>& cardId,
@@ -162,14 +162,14 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
         log("Unknown action: " + action);
         return;
     }
-    if (!game_.gameState) {
+    if (!game_.hasMatch()) {
         log("No match to apply " + action + " to");
         return;
     }
 
     // Shape checks every kind shares: named cells lie on the board, and the peer acts on its own turn.
     for (const std::optional<Position>& cell : {message.position, message.to}) {
-        if (cell && !game_.gameState->getTile(*cell)) {
+        if (cell && !game_.state().getTile(*cell)) {
             sendInvalidResult(message, "Position off the board: " + remoteCellText(*cell));
             return;
         }
@@ -246,7 +246,7 @@ void RemotePlayerController::dispose() {
 // ---- Main phase ----
 
 bool RemotePlayerController::inPeerMainPhase() const {
-    const GameState* state = game_.gameState.get();
+    const GameState* state = game_.hasMatch() ? &game_.state() : nullptr;
     return mainPhaseOpen_ && state && state->phase == GamePhase::mainPhase && state->currentPlayer == remotePlayer_;
 }
 
@@ -347,11 +347,11 @@ void RemotePlayerController::handleMove(const GameActionMessage& message) {
     UnitRef unit;
     if (Refusal refusal = peerUnit(message.unitId, unit))
         return sendInvalidResult(message, *refusal);
-    const TurnManager& turns = game_.turnManager;
+    const TurnManager& turns = game_.turns();
     log("_handleMove: " + unit->card->name + " (" + unit->instanceId + ") from " + unit->position.toString() + " → " +
         message.to->toString() +
         ", currentBattleUnit=" + (turns.currentBattleUnit ? turns.currentBattleUnit->card->name : "null") +
-        ", phase=" + displayForm(game_.gameState->phase));
+        ", phase=" + displayForm(game_.state().phase));
     // The facade's move takes any free cell; how far the unit may go is the reachable cells' rule.
     const std::vector<Position> reachable = game_.getValidMovePositions(unit);
     Refusal error;
@@ -535,16 +535,15 @@ QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message)
         fromSocket = true;
     }
     if (!refusal) {
-        refusal = game_.startCardActivation(card, targets, fromSocket);
         // A refused cast from a socket loses the card, as the local player's would.
-        if (refusal && fromSocket)
-            playerState().scrapPile.push_back(card);
+        refusal = fromSocket ? game_.castFromSocket(remotePlayer_, *message.slotIndex, targets)
+                             : game_.startCardActivation(card, targets, fromSocket);
     }
     if (refusal) {
         sendInvalidResult(message, *refusal);
         co_return;
     }
-    co_await guard_(clock().delay(game_.animationHelper.scaledDuration(3000)));
+    co_await guard_(clock().delay(game_.scaledDuration(3000)));
     if (Refusal error = game_.resolveCurrentActivation())
         log(label + " resolve error: " + *error);
     sendSuccessResult(message);

@@ -66,7 +66,7 @@ private:
 
     Clock& clock() const;
     void log(const std::string& line) const;
-    PlayerState& playerState() const;
+    const PlayerState& playerState() const;
     UnitRef findUnit(const std::optional<std::string>& id) const;
     CardRef findCardInHand(const std::optional<std::string>& cardId, const std::optional<int>& cardIndex) const;
     Refusal peerUnit(const std::optional<std::string>& id, UnitRef& unit) const;

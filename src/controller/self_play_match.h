@@ -66,23 +66,27 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
         result.reason = *controller.initError;
         co_return result;
     }
-    GameState* state = controller.gameManager->gameState.get();
+    const GameState* state = controller.gameManager->hasMatch() ? &controller.gameManager->state() : nullptr;
+    if (!state) {
+        result.reason = "No match was set up";
+        co_return result;
+    }
     const MatchInvariants invariants(*state);
     if (options.checkInvariants) {
-        QObject::connect(&controller, &UnifiedGameController::changed, [&] {
-            if (controller.gameManager->gameState)
-                checkMatchInvariants(invariants, *controller.gameManager->gameState, false, "change", result);
-        });
-        TurnManager& turns = controller.gameManager->turnManager;
-        auto inner = turns.onPhaseChanged;
-        turns.onPhaseChanged = [&, inner](GamePhase phase) {
-            if (inner)
-                inner(phase);
-            checkMatchInvariants(invariants, *controller.gameManager->gameState, phase == GamePhase::endPhase,
-                                 std::string(enumName(phase)) + " of cycle " +
-                                     std::to_string(controller.gameManager->gameState->turnNumber),
+        // Every change, and each new phase (the controller reports a phase change through `changed()`).
+        auto lastPhase = std::make_shared<std::optional<GamePhase>>();
+        QObject::connect(&controller, &UnifiedGameController::changed, [&, lastPhase] {
+            if (!controller.gameManager->hasMatch())
+                return;
+            const GameState& now = controller.gameManager->state();
+            checkMatchInvariants(invariants, now, false, "change", result);
+            if (*lastPhase == now.phase)
+                return;
+            *lastPhase = now.phase;
+            checkMatchInvariants(invariants, now, now.phase == GamePhase::endPhase,
+                                 std::string(enumName(now.phase)) + " of cycle " + std::to_string(now.turnNumber),
                                  result);
-        };
+        });
     }
 
     // What the spectated-match screen does once the match is ready.

@@ -35,15 +35,14 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::sha
     : config(std::move(modeConfig)),
       context(matchContext ? std::move(matchContext) : defaultControllerContext()),
       unitOverlayController(std::make_unique<UnitOverlayController>()),
-      gameManager(std::make_unique<GameManager>(context)),
+      matchHooks_(std::make_unique<ControllerMatchHooks>(*this)),
+      gameManager(std::make_unique<GameManager>(context, matchHooks_.get(), unitOverlayController.get())),
       debugAidsEnabled(AppModeConfig::showDebugSection()),
       pokerRevealTimer(context->clock),
       activationDisplayTimer(context->clock),
       socketBannerTimer(context->clock),
       autoRestartTimer(context->clock) {
     resetInteractionState(Player::player1);
-    gameManager->unitOverlayController = unitOverlayController.get();
-    gameManager->chainController.effectResolver.unitOverlayController = unitOverlayController.get();
 }
 
 UnifiedGameController::~UnifiedGameController() {
@@ -82,8 +81,6 @@ void UnifiedGameController::dispose() {
     pokerRevealTimer.cancel();
     activationDisplayTimer.cancel();
     socketBannerTimer.cancel();
-    gameManager->activationManager.onActivationStarted = nullptr;
-    gameManager->activationManager.onActivationResolved = nullptr;
     for (auto* timer : {&phaseAnnouncementTimer, &lumenarShiftTimer, &preBattleIntroTimer, &relicActivationTimer,
                         &drawNotificationTimer})
         timer->reset();
@@ -91,7 +88,7 @@ void UnifiedGameController::dispose() {
         audio.stopMusic();
     // Nothing of the disposed match reaches the controller any more: the loop ends, every guarded wait
     // of the controller ends without resuming its rest, and the screen's callbacks are dropped.
-    gameManager->turnManager.reset();
+    gameManager->stopLoop();
     lifetime.dispose();
     disposed = true;
     onStateChanged = nullptr;
@@ -127,12 +124,15 @@ AIController* UnifiedGameController::computerPlayerOf(Player seat) const {
     return seat == Player::player1 ? player1AI.get() : player2AI.get();
 }
 
-PlayerState& UnifiedGameController::localPlayerState() const {
-    GameState& state = *gameManager->gameState;
+Player UnifiedGameController::localSeat() const {
     if (config.isNetworked())
-        return state.getPlayerState(seatOf(config.localPlayerNumber));
+        return seatOf(config.localPlayerNumber);
     const bool seat2 = config.player2IsHuman && !config.player1IsHuman;
-    return state.getPlayerState(seat2 ? Player::player2 : Player::player1);
+    return seat2 ? Player::player2 : Player::player1;
+}
+
+const PlayerState& UnifiedGameController::localPlayerState() const {
+    return gameManager->state().getPlayerState(localSeat());
 }
 
 void UnifiedGameController::reportActionError(const std::string& text, Player actor) {
@@ -161,6 +161,12 @@ void UnifiedGameController::answerDiscard(bool discarded) {
     pendingDiscardPlayer = nullptr;
     if (discardCompleter)
         discardCompleter->complete(discarded);
+}
+
+void UnifiedGameController::discardToHandLimit(const CardRef& card) {
+    if (pendingDiscardPlayer)
+        gameManager->discardFromHand(pendingDiscardPlayer->player, card);
+    notify();
 }
 
 void UnifiedGameController::answerPokerGambit(PokerGambitDialogResult result) {

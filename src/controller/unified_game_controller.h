@@ -16,6 +16,7 @@
 
 #include "computer/ai_controller.h"
 #include "controller/controller_audio.h"
+#include "controller/controller_match_hooks.h"
 #include "controller/debug_gameplay_state.h"
 #include "controller/game_mode_config.h"
 #include "controller/remote_seat.h"
@@ -48,6 +49,7 @@ class Random;
 // callbacks of the screen; no coroutine of the controller resumes afterwards.
 class UnifiedGameController : public QObject {
     Q_OBJECT
+    friend class ControllerMatchHooks;
 
 public:
     using CardRef = std::shared_ptr<const CardModel>;
@@ -169,13 +171,15 @@ public:
     // Answers the pending hand-limit discard (true: the cards were discarded) or poker-hand request; the
     // request is cleared; a second answer is ignored.
     void answerDiscard(bool discarded);
+    // Discards one card of the pending hand-limit discard's seat.
+    void discardToHandLimit(const CardRef& card);
     void answerPokerGambit(PokerGambitDialogResult result);
 
     // ---- What the turn loop waits for from a person (controller_person_prompts.cpp) ----
 
     // The hand-limit discard request, taken by the screen that answers it: the seat's state, or null when
     // no request waits (or it was taken already, or is answered). The request's field is cleared.
-    PlayerState* takeDiscardRequest();
+    const PlayerState* takeDiscardRequest();
     // Discards the cards at these indices of the requesting seat's hand and answers the request with true:
     // checked (a request is open, the indices exist, differ and bring the hand down to the hand limit, no
     // further), logged, and sent to the peer as one "discard" action. The refusal text otherwise, with
@@ -250,13 +254,21 @@ public:
     static Player seatOf(int number) { return number == 1 ? Player::player1 : Player::player2; }
     AIController* computerPlayerOf(Player seat) const;
     // The state of the seat this client plays (Part of turn control: the mulligan seat).
-    PlayerState& localPlayerState() const;
+    const PlayerState& localPlayerState() const;
+    Player localSeat() const;
 
     // ---- Fields read by the screens ----
 
     GameModeConfig config;
     std::shared_ptr<MatchContext> context;
     std::unique_ptr<UnitOverlayController> unitOverlayController;
+
+private:
+    // What the match asks of the controller; built before the facade and gone after it.
+    std::unique_ptr<ControllerMatchHooks> matchHooks_;
+
+public:
+    // Read through its const views; changed only through its operations.
     std::unique_ptr<GameManager> gameManager;
     // The board-interaction state; replaced by `initialize` with one for the local seat.
     std::unique_ptr<DebugGameplayState> state;
@@ -290,7 +302,8 @@ public:
     std::optional<std::string> drawNotificationPlayerName;
     OverlayCompleter drawNotificationCompleter;
 
-    PlayerState* pendingDiscardPlayer = nullptr;
+    // The seat that must discard to the hand limit; answered by `discardToHandLimit` and `answerDiscard`.
+    const PlayerState* pendingDiscardPlayer = nullptr;
     std::optional<PokerGambitState> pendingPokerGambit;
 
     UnitRef currentBattleUnit;
@@ -366,7 +379,7 @@ private:
     void wireCallbacks();
     void handlePhaseChanged(GamePhase phase);
     void handleTurnStartEffects(Player seat);
-    QCoro::Task<bool> requestDiscard(PlayerState& player);
+    QCoro::Task<bool> requestDiscard(Player seat);
     QCoro::Task<PokerGambitDialogResult> requestPokerGambit(PokerGambitState request);
     QCoro::Task<void> networkStart();
 
@@ -427,7 +440,6 @@ private:
     std::optional<PendingSocketCast> pendingSocketCast;
     // Starts the play of the human player's socketed card; a refusal scraps the card.
     void castFromSocketNow(int slot, const CardRef& card, CardActivationTargets targets);
-    void wireActivationDisplay();
     void startActivationDisplayTimer(bool resolveWhenDone);
     ScopedTimer autoRestartTimer;
 };

@@ -28,7 +28,7 @@ UnitMovementAnimator::UnitMovementAnimator(GameManager& manager, PositionCallbac
       onComplete(std::move(complete)),
       onRepaint(std::move(repaint)),
       speed(animationSpeed),
-      frameTimer(manager.context->clock) {}
+      frameTimer(manager.matchContext().clock) {}
 
 std::int64_t UnitMovementAnimator::stepDuration() const {
     const AnimationConfig& config = speed ? *speed : AnimationConfig::instance();

@@ -41,14 +41,14 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
             reportActionError(*message, *actor);
         else if (onError)
             onError(*message);
-    } else if (success && target && gameManager->gameState) {
-        const UnitRef& moved = gameManager->gameState->getUnitAt(*target);
+    } else if (success && target && gameManager->hasMatch()) {
+        const UnitRef& moved = gameManager->state().getUnitAt(*target);
         if (moved && config.isHumanSeat(seatNumber(moved->owner))) {
             const bool canAttack = !moved->hasAttacked && !moved->isTapped && moved->canDeclareAttacks() &&
                                    !gameManager->getValidAttackTargets(moved).empty();
             const std::optional<BattleAbility> ability = gameManager->getUnitBattleAbility(moved);
             const bool canUseAbility =
-                ability && BattleAbilitySystem::canUseBattleAbility(*moved, *gameManager->gameState).canUse;
+                ability && BattleAbilitySystem::canUseBattleAbility(*moved, gameManager->state()).canUse;
             if (canAttack || canUseAbility || moved->hasActivatableItems()) {
                 state->selectUnit(moved, false);
                 notify();
@@ -68,7 +68,7 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
 
 QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit,
                                                                                 Position target) {
-    if (disposed || !gameManager->gameState)
+    if (disposed || !gameManager->hasMatch())
         co_return std::string("Match is not running");
     if (!movementAnimator)
         co_return std::string("Movement animator not initialized");

@@ -23,7 +23,8 @@ struct GameManager::RetiredMatch {
     std::unique_ptr<GameStartExecutor> gameStartExecutor;
 };
 
-GameManager::GameManager(std::shared_ptr<MatchContext> matchContext)
+GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks* matchHooks,
+                         UnitOverlayController* unitOverlays)
     : context(std::move(matchContext)),
       animationHelper(vfxController, context->clock),
       turnManager(responseManager),
@@ -33,7 +34,9 @@ GameManager::GameManager(std::shared_ptr<MatchContext> matchContext)
       battleTurnTriggerSystem(diagnostics()),
       activatedAbilitySystem(diagnostics()),
       berserkSystem(*context->random, diagnostics()),
-      endOfBattlePhaseSystem(*context->random, diagnostics()) {
+      endOfBattlePhaseSystem(*context->random, diagnostics()),
+      unitOverlayController(unitOverlays),
+      hooks(matchHooks) {
     vfxController.initialize();
     animationHelper.setLogCallback(diagnostics());
     vfxController.setLogCallback(diagnostics());
@@ -45,6 +48,8 @@ GameManager::GameManager(std::shared_ptr<MatchContext> matchContext)
                                                   const ChainController::CardRef& card) {
         socketNotificationController.showNotification(card, cardName, effectText, karma, cell);
     };
+    chainController.effectResolver.unitOverlayController = unitOverlayController;
+    wireHooks();
 }
 
 GameManager::~GameManager() {
@@ -109,6 +114,15 @@ void GameManager::initializeGame(CardRef player1Champion, std::vector<CardRef> p
         seat->flowCap = 10;
     }
     state.currentPlayer = Player::player1;
+    state.player1.relicCard = options.player1Relic;
+    state.player2.relicCard = options.player2Relic;
+    for (auto [seat, opening] :
+         {std::pair{&state.player1, &options.player1Opening}, std::pair{&state.player2, &options.player2Opening}}) {
+        if (*opening) {
+            seat->hand = std::move((*opening)->hand);
+            seat->deck = std::move((*opening)->deck);
+        }
+    }
 
     turnManager.setGameState(&state);
     responseManager.gameState = &state;
@@ -146,6 +160,12 @@ void GameManager::createExecutors() {
     spellEffectExecutor->tokenCardLookup = [this](const std::string& id) -> CardRef {
         return battleActionExecutor ? battleActionExecutor->getTokenCardById(id) : nullptr;
     };
+    if (hooks) {
+        spellEffectExecutor->onStateChanged = [this] { hooks->stateChanged(); };
+        spellEffectExecutor->onPokerGambitChoice = [this](PokerGambitState request) {
+            return hooks->pokerGambitChoice(std::move(request));
+        };
+    }
     spellEffectExecutor->damageExecutor().onCheckGameOver = [this] { checkGameOver(); };
     spellEffectExecutor->damageExecutor().onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
         defeatUnit(unit, killer);
@@ -168,6 +188,7 @@ void GameManager::createExecutors() {
     combatExecutor = std::make_unique<CombatExecutor>(state, turnManager, chainController, hitsplatController,
                                                       vfxController, animationHelper, onKillSystem, onDeathSystem,
                                                       *itemSystemExecutor, unitOverlayController, diagnostics());
+    combatExecutor->actionLog = actionLog;
     combatExecutor->onCheckGameOver = [this] { checkGameOver(); };
     combatExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
     combatExecutor->onAttackDeclared = [this](UnitRef attacker, UnitRef defender) {
@@ -186,7 +207,13 @@ void GameManager::createExecutors() {
     battleActionExecutor->onAttack = [this](UnitRef attacker, UnitRef target) {
         return attackWithUnitAnimated(std::move(attacker), std::move(target));
     };
-    battleActionExecutor->onMove = [this](UnitRef unit, Position cell) { return moveUnitLater(std::move(unit), cell); };
+    battleActionExecutor->onMove = [this](UnitRef unit, Position cell) {
+        if (hooks) {
+            if (std::optional<MatchHooks::MoveTask> shown = hooks->animateBattleMove(unit, cell))
+                return std::move(*shown);
+        }
+        return moveUnitLater(std::move(unit), cell);
+    };
     battleActionExecutor->onCheckGameOver = [this] { checkGameOver(); };
     battleActionExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
     battleActionExecutor->onPlaySummonVfx = [this](CardRef card, Position cell) {
@@ -204,18 +231,14 @@ void GameManager::createExecutors() {
 
     gameStartExecutor = std::make_unique<GameStartExecutor>(state, vfxController, diagnostics(),
                                                             [this](const DrawVfxInfo& info, Player player) {
-                                                                if (onDrawVfx)
-                                                                    onDrawVfx(info, player);
+                                                                if (hooks)
+                                                                    hooks->drawShown(info, player);
                                                             });
 }
 
 void GameManager::wireTurnManager() {
-    turnManager.onTurnStartEffects = [this](Player player) {
-        activatedAbilitySystem.resetTurnUsage();
-        continuousSocketSystem.processStartOfTurnEffects(player);
-        gameStartExecutor->processCastleTurnStartEffects(player);
-        gameStartExecutor->processUnitTurnStartEffects(player);
-    };
+    turnManager.onTurnStartEffects = [this](Player player) { runTurnStartEffects(player); };
+    turnManager.onEndPhaseEffects = [this](Player player) { return chainController.onEndOfTurn(player); };
     turnManager.onBerserkAction = [this](UnitRef unit) {
         return battleActionExecutor->executeBerserkAction(std::move(unit));
     };
@@ -227,6 +250,44 @@ void GameManager::wireTurnManager() {
     responseManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
     turnManager.onBattleUnitTurnStart = [this](UnitRef unit) { return processBattleTurnStartEffects(std::move(unit)); };
     turnManager.onBattlePhaseEnd = [this] { return runBattlePhaseEnd(); };
+}
+
+void GameManager::runTurnStartEffects(Player seat) {
+    activatedAbilitySystem.resetTurnUsage();
+    continuousSocketSystem.processStartOfTurnEffects(seat);
+    continuousSocketSystem.applyPassiveModifiers();
+    gameStartExecutor->processCastleTurnStartEffects(seat);
+    gameStartExecutor->processUnitTurnStartEffects(seat);
+    processAuraHeals(seat);
+}
+
+void GameManager::wireHooks() {
+    if (!hooks)
+        return;
+    MatchHooks& owner = *hooks;
+    turnManager.onPhaseAnnouncement = [&owner](GamePhase phase) { return owner.announcePhase(phase); };
+    turnManager.onPhaseChanged = [&owner](GamePhase phase) { owner.phaseChanged(phase); };
+    turnManager.onLumenarShift = [&owner](bool isSun) { return owner.announceLumenarShift(isSun); };
+    turnManager.onTurnStart = [&owner](Player seat) { owner.turnStarted(seat); };
+    turnManager.onHandLimitDiscard = [&owner](PlayerState& player) { return owner.handLimitDiscard(player.player); };
+    turnManager.onUnitEffectsChanged = [&owner] { owner.unitEffectsChanged(); };
+    turnManager.isNonLocalTurn = [&owner] { return owner.isNonLocalTurn(); };
+    turnManager.isPlayerAI = [&owner](Player seat) { return owner.isPlayedElsewhere(seat); };
+    turnManager.onAIMainPhase = [&owner] { return owner.playMainPhaseElsewhere(); };
+    turnManager.onAIBattleUnit = [&owner](UnitRef unit) { return owner.playBattleUnitElsewhere(std::move(unit)); };
+    turnManager.onBattlePhaseUnitTurn = [&owner](UnitRef unit) { owner.personsBattleUnitTurn(std::move(unit)); };
+    turnManager.onWaitingForBattleAction = [] {};
+    turnManager.onWaitForAnimations = [&owner] { return owner.presentationSettled(); };
+    turnManager.onLog = [&owner](const std::string& line) { owner.loopLogLine(line); };
+    activationManager.onActivationStarted = [&owner](const CardActivation& activation) {
+        owner.activationStarted(activation);
+    };
+    activationManager.onActivationResolved = [&owner](const CardActivation& activation) {
+        owner.activationResolved(activation);
+    };
+    chainController.setOnSpecialNotification(
+        [&owner](const CardRef& card, Position cell, const std::string& text, const std::optional<Json>& popup,
+                 Player seat) { owner.specialNotification(card, cell, text, popup, seat); });
 }
 
 QCoro::Task<void> GameManager::runBattlePhaseEnd() {
@@ -280,8 +341,8 @@ void GameManager::startGame() {
     recalculateAuras();
     state.phase = GamePhase::drawPhase;
     state.log.push_back(state.player1.name + " goes first");
-    if (onGameStarted)
-        onGameStarted();
+    if (hooks)
+        hooks->gameStarted();
 }
 
 void GameManager::checkGameOver() {

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include <QPointer>
+
 #include <QCoro/QCoroTask>
 
 #include "ai/ai_config.h"
@@ -19,6 +21,7 @@
 #include "match/combat_executor.h"
 #include "match/game_start_executor.h"
 #include "match/item_system_executor.h"
+#include "match/match_hooks.h"
 #include "match/setup_executor.h"
 #include "match/spell_effect_executor.h"
 #include "match/summon_executor.h"
@@ -52,63 +55,59 @@ struct GameOptions {
     std::optional<bool> player1IsAI{};  // none: `aiPlayer` decides
     std::optional<bool> player2IsAI{};
     std::shared_ptr<const CardModel> wallCard{};  // null: the built-in wall
+    std::shared_ptr<const CardModel> player1Relic{};
+    std::shared_ptr<const CardModel> player2Relic{};
+    // A seat's hand and deck as the host of a network match dealt them, in place of this copy's own deal.
+    struct Opening {
+        std::vector<std::shared_ptr<const CardModel>> hand;
+        std::vector<std::shared_ptr<const CardModel>> deck;
+    };
+    std::optional<Opening> player1Opening{};
+    std::optional<Opening> player2Opening{};
 };
 
 // The facade of one match. The match controller, the computer player and the remote player change a
 // match only through its operations, each of which checks what it is given and returns the reason when
-// it refuses (changing nothing). It owns every per-match object: the state, the turn loop, the response
-// and chain machinery, the stateful rules systems, the match's presentation controllers and the
-// executors, and wires them together.
+// it refuses (changing nothing); they read it through const views. It owns every per-match object: the
+// state, the turn loop, the response and chain machinery, the stateful rules systems, the match's
+// presentation controllers and the executors, and wires them together and to its one owner's hooks.
 //
 // The executors exist only after `initializeGame`; each later `initializeGame` ends the running loop
 // (its waits fail with "Game reset") and replaces the state and the executors, while the systems, the
-// controllers, the generator and the owner's callbacks carry over.
+// controllers, the generator and the hooks carry over.
 class GameManager {
 public:
     using CardRef = std::shared_ptr<const CardModel>;
 
-    // The context's clock, generator, ids and diagnostics serve every match this facade runs.
-    explicit GameManager(std::shared_ptr<MatchContext> context);
+    // The context's clock, generator, ids and diagnostics serve every match this facade runs. `hooks`
+    // (may be null: nobody watches) and `unitOverlays` (may be null) outlive the facade.
+    explicit GameManager(std::shared_ptr<MatchContext> context, MatchHooks* hooks = nullptr,
+                         UnitOverlayController* unitOverlays = nullptr);
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
     ~GameManager();
 
-    std::shared_ptr<MatchContext> context;
-    std::optional<std::uint64_t> seed;
-    // The run settings of the match's computer seats: idle (mode skip, no delay) until the owner sets them.
-    AIConfig aiConfig = idleAIConfig();
+    // ---- Views ----
 
-    HitsplatController hitsplatController;
-    SocketNotificationController socketNotificationController;
-    VfxController vfxController;
-    GameAnimationHelper animationHelper;
-    ResponseManager responseManager;
-    TurnManager turnManager;
-    CardActivationManager activationManager;
-    ChainController chainController;
-    ContinuousSocketSystem continuousSocketSystem;
-    OnKillSystem onKillSystem;
-    OnDeathSystem onDeathSystem;
-    BattleTurnTriggerSystem battleTurnTriggerSystem;
-    ActivatedAbilitySystem activatedAbilitySystem;
-    BerserkSystem berserkSystem;
-    EndOfBattlePhaseSystem endOfBattlePhaseSystem;
-    AuraSystem auraSystem;
-    // Set by the owner before `initializeGame`; may stay null.
-    UnitOverlayController* unitOverlayController = nullptr;
-
-    std::unique_ptr<GameState> gameState;
-    std::unique_ptr<SetupExecutor> setupExecutor;
-    std::unique_ptr<SpellEffectExecutor> spellEffectExecutor;
-    std::unique_ptr<ItemSystemExecutor> itemSystemExecutor;
-    std::unique_ptr<CardActivationExecutor> cardActivationExecutor;
-    std::unique_ptr<CombatExecutor> combatExecutor;
-    std::unique_ptr<BattleActionExecutor> battleActionExecutor;
-    std::unique_ptr<SummonExecutor> summonExecutor;
-    std::unique_ptr<GameStartExecutor> gameStartExecutor;
-
-    std::function<void()> onGameStarted;
-    std::function<void(const DrawVfxInfo&, Player)> onDrawVfx;
+    MatchContext& matchContext() const { return *context; }
+    const std::shared_ptr<MatchContext>& sharedContext() const { return context; }
+    std::optional<std::uint64_t> matchSeed() const { return seed; }
+    const AIConfig& runSettings() const { return aiConfig; }
+    // A match has been set up (`initializeGame`); the views below that read it need one.
+    bool hasMatch() const { return gameState != nullptr; }
+    const GameState& state() const { return *gameState; }
+    const TurnManager& turns() const { return turnManager; }
+    const CardActivationManager& activations() const { return activationManager; }
+    const ResponseManager& responses() const { return responseManager; }
+    bool hasActiveAnimations() const;
+    std::vector<std::string> activeAnimationLabels() const;
+    // A duration of the match's presentation at its speed.
+    std::int64_t scaledDuration(std::int64_t baseMs) const;
+    // The state to arrange a prepared board before its loop runs: scenarios, development aids and tests.
+    // The play of a match never goes through it.
+    GameState& arrangeState() { return *gameState; }
+    // The unit whose battle turn runs on such a board, as the turn loop would set it.
+    void arrangeBattleUnit(UnitRef unit) { turnManager.currentBattleUnit = std::move(unit); }
 
     // ---- Set-up ----
 
@@ -126,24 +125,69 @@ public:
     std::string getPlayerName(Player player) const;
     void recalculateAuras();
 
-    // The set-up executor's steps for the current player: the end of the mulligan, the cells where its
-    // champion and castle may stand, and their placement (the player-facing reason when refused).
-    void endMulliganPhase() { setupExecutor->endMulliganPhase(); }
-    std::vector<Position> getValidChampionPositions() const { return setupExecutor->getValidChampionPositions(); }
-    std::vector<Position> getValidCastlePositions() const { return setupExecutor->getValidCastlePositions(); }
-    std::optional<std::string> placeChampionDuringSetup(Position cell) {
-        return setupExecutor->placeChampionDuringSetup(cell);
-    }
-    std::optional<std::string> placeCastleDuringSetup(Position cell) {
-        return setupExecutor->placeCastleDuringSetup(cell);
-    }
-    std::optional<std::string> placeKingDuringSetup() { return setupExecutor->placeKingDuringSetup(); }
-
+    // Where the match stands in its opening and battle phase.
     bool isInMulliganPhase() const { return gameState && gameState->phase == GamePhase::mulligan; }
     bool isInSetup() const { return gameState && gameState->phase == GamePhase::setup; }
     SetupSubPhase setupSubPhase() const { return setupExecutor->subPhase; }
     std::vector<UnitRef> battleOrder() const { return turnManager.battleOrder(); }
     int currentBattleIndex() const { return turnManager.currentBattleIndex; }
+
+    // ---- Mulligan and set-up placement ----
+
+    // Ends the mulligan phase once every seat this client answers for is done.
+    void endMulliganPhase();
+    // The seat keeps its opening hand, or redraws it from `random` (once per match).
+    void keepOpeningHand(Player seat);
+    std::optional<std::string> mulligan(Player seat, Random& random);
+    std::vector<Position> validChampionPositions() const;
+    std::vector<Position> validCastlePositions() const;
+    // Without `seat` the current player places.
+    std::optional<std::string> placeChampionDuringSetup(Position cell, std::optional<Player> seat = std::nullopt);
+    std::optional<std::string> placeCastleDuringSetup(Position cell, std::optional<Player> seat = std::nullopt);
+    // The current player's champion on its first free default cell.
+    std::optional<std::string> placeKingDuringSetup();
+
+    // ---- Views of the rules for a card or unit ----
+
+    CardRef tokenCard(const std::string& id) const;
+    std::vector<UnitRef> validTributeTargets(const CardModel& card, Player seat) const;
+    // The seat's anchors for the card (the current player when absent).
+    std::vector<Position> validSummonPlacements(const CardModel& card, std::optional<Player> seat = std::nullopt) const;
+    std::vector<UnitRef> validEquipTargets(const CardModel& card) const;
+    std::vector<UnitRef> battleAbilityHealTargets(const UnitOnBoard& unit) const;
+    AbilityCheckResult canUseActivatedAbility(const UnitOnBoard& unit, std::int64_t index) const;
+
+    // ---- Sockets and the hand ----
+
+    // Puts the seat's hand card into the slot (face up when asked and the slot allows it), logs it and
+    // applies a face-up continuous card's modifiers; "Failed to socket card" when the seat cannot.
+    std::optional<std::string> socketCard(Player seat, const CardRef& card, int slot, bool faceUp);
+    // Switches a socketed one-shot card on or off; false when nothing changed.
+    bool toggleSocketEnabled(Player seat, int slot);
+    // Casts the seat's socketed card: it leaves the slot, and a refused cast scraps it.
+    std::optional<std::string> castFromSocket(Player seat, int slot, CardActivationTargets targets = {});
+    // The socketed card goes to the seat's scrap pile (a cast with no target).
+    void scrapSocketCard(Player seat, int slot);
+    // Face-up continuous socket cards apply their modifiers again.
+    void refreshSocketModifiers();
+    // A person's discard to the hand limit.
+    void discardFromHand(Player seat, const CardRef& card);
+    // The seat's hand card at the index goes to its scrap pile, logged as discarded; returns it.
+    CardRef discardHandCardAt(Player seat, std::size_t index);
+    // A person here activates an effect of their pool in the open response window.
+    std::optional<std::string> activateResponseEffect(Player seat, const ActivatableEffect& effect, UnitRef target);
+
+    // ---- Presentation the owner shows ----
+
+    // Where the combat sequence writes its worded lines; may be null.
+    void setActionLog(GameActionLog* log);
+    QCoro::Task<void> waitForAnimations();
+    QCoro::Task<void> waitForAnimationQueue();
+    // The shown card play has been displayed long enough; and the wait for that.
+    void signalActivationDisplayComplete();
+    QCoro::Task<void> waitForActivationDisplay();
+    // Ends the running loop: its waits fail with "Game reset".
+    void stopLoop();
 
     // ---- Operations: an error text, or none when done ----
 
@@ -188,6 +232,9 @@ public:
     void completeBattleAction();
     // Ends a person's main phase; nothing during set-up or after the end of the match.
     void endTurn();
+    // Ends the match outside its rules (a seat can no longer take part): the turn loop stops after the
+    // current phase, and the reason goes to the match log.
+    void abandonMatch(const std::string& reason);
     // A person's standby phase that waits for an optional effect ends when the person passes.
     void endStandbyPhase();
     // The seat holding priority in the open response window passes.
@@ -203,7 +250,44 @@ public:
     QCoro::Task<void> processEndOfBattlePhaseEffects();
 
 private:
+    // Tests look inside through it (tests/support).
+    friend struct GameManagerProbe;
     struct RetiredMatch;
+
+    std::shared_ptr<MatchContext> context;
+    std::optional<std::uint64_t> seed;
+    // The run settings of the match's computer seats: idle (mode skip, no delay) until the owner sets them.
+    AIConfig aiConfig = idleAIConfig();
+
+    HitsplatController hitsplatController;
+    SocketNotificationController socketNotificationController;
+    VfxController vfxController;
+    GameAnimationHelper animationHelper;
+    ResponseManager responseManager;
+    TurnManager turnManager;
+    CardActivationManager activationManager;
+    ChainController chainController;
+    ContinuousSocketSystem continuousSocketSystem;
+    OnKillSystem onKillSystem;
+    OnDeathSystem onDeathSystem;
+    BattleTurnTriggerSystem battleTurnTriggerSystem;
+    ActivatedAbilitySystem activatedAbilitySystem;
+    BerserkSystem berserkSystem;
+    EndOfBattlePhaseSystem endOfBattlePhaseSystem;
+    AuraSystem auraSystem;
+    UnitOverlayController* unitOverlayController = nullptr;
+    MatchHooks* hooks = nullptr;
+    QPointer<GameActionLog> actionLog;
+
+    std::unique_ptr<GameState> gameState;
+    std::unique_ptr<SetupExecutor> setupExecutor;
+    std::unique_ptr<SpellEffectExecutor> spellEffectExecutor;
+    std::unique_ptr<ItemSystemExecutor> itemSystemExecutor;
+    std::unique_ptr<CardActivationExecutor> cardActivationExecutor;
+    std::unique_ptr<CombatExecutor> combatExecutor;
+    std::unique_ptr<BattleActionExecutor> battleActionExecutor;
+    std::unique_ptr<SummonExecutor> summonExecutor;
+    std::unique_ptr<GameStartExecutor> gameStartExecutor;
 
     std::optional<std::string> playUnit(const CardRef& card, Position cell);
     void playSpell(const CardRef& card);
@@ -213,6 +297,8 @@ private:
     void clearBuffDebuffOverlays(UnitOnBoard& unit);
     void createExecutors();
     void wireTurnManager();
+    void wireHooks();
+    void runTurnStartEffects(Player seat);
     void defeatUnit(const UnitRef& unit, const UnitRef& killer);
     QCoro::Task<void> runBattlePhaseEnd();
     QCoro::Task<std::optional<std::string>> moveUnitLater(UnitRef unit, Position target);

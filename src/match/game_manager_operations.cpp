@@ -188,6 +188,13 @@ void GameManager::endTurn() {
     turnManager.endMainPhase();
 }
 
+void GameManager::abandonMatch(const std::string& reason) {
+    if (!gameState || gameState->phase == GamePhase::gameOver)
+        return;
+    gameState->phase = GamePhase::gameOver;
+    gameState->log.push_back(reason);
+}
+
 void GameManager::endStandbyPhase() {
     turnManager.endStandbyPhase();
 }

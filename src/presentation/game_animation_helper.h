@@ -43,6 +43,7 @@ public:
     void setLogCallback(LogCallback callback) { logCallback_ = std::move(callback); }
 
     AnimationQueue& animationQueue() { return queue_; }
+    const AnimationQueue& animationQueue() const { return queue_; }
     AnimationOrchestrator& orchestrator() { return orchestrator_; }
 
     // round(ms × multiplier), halves away from zero.

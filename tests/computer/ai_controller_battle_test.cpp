@@ -7,6 +7,7 @@
 
 #include "computer/ai_controller_fixture.h"
 #include "rules/win_condition.h"
+#include "support/game_manager_probe.h"
 #include "support/packaged_cards.h"
 
 namespace quorvane::testing {
@@ -243,7 +244,7 @@ TEST(AIControllerBattleTest, FacadeErrorsAreLoggedNeverThrown) {
         f.battleTurnOf(knight);
         f.controller->moveUnitAnimated = [&f, knight](UnitRef,
                                                       Position cell) -> QCoro::Task<std::optional<std::string>> {
-            f.game.turnManager.currentBattleUnit = nullptr;
+            f.game.arrangeBattleUnit(nullptr);
             co_return f.game.moveUnit(knight, cell);
         };
         runTask(f.controller->processBattleUnit(knight));

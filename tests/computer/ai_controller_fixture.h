@@ -15,6 +15,7 @@
 #include "match/game_manager.h"
 #include "net/game_action_message.h"
 #include "rules/vision_pass.h"
+#include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
 #include "support/unit_fixtures.h"
 #include "support/virtual_time.h"
@@ -42,7 +43,7 @@ public:
             makeUnitCard(
                 {.id = "bob_champion", .name = "Bob Champion", .move = 1, .attackRange = 1, .isHeroUnit = true}),
             TurnDeck("b"), "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.setupExecutor->endMulliganPhase();
+        game.endMulliganPhase();
         controller = std::make_unique<AIController>(Player::player1, game, config);
         controller->onAction = [this](const GameActionMessage& message) { actions.push_back(message); };
     }
@@ -58,7 +59,7 @@ public:
         return cards;
     }
 
-    GameState& state() { return *game.gameState; }
+    GameState& state() { return game.arrangeState(); }
 
     UnitRef put(const std::shared_ptr<const CardModel>& card, Player owner, Position at, UnitPlacement placement = {}) {
         const std::string id = std::string(enumName(owner)) + "_unit_" + std::to_string(nextId++);
@@ -82,7 +83,7 @@ public:
     void battleTurnOf(const UnitRef& unit) {
         state().phase = GamePhase::battlePhase;
         state().currentPlayer = unit->owner;
-        game.turnManager.currentBattleUnit = unit;
+        game.arrangeBattleUnit(unit);
         calculateVision(state(), Player::player1);
         calculateVision(state(), Player::player2);
     }

@@ -7,6 +7,7 @@
 #include "ai/ai_personality.h"
 #include "computer/ai_controller_fixture.h"
 #include "foundation/task_guard.h"
+#include "support/game_manager_probe.h"
 
 namespace quorvane::testing {
 namespace {
@@ -30,7 +31,7 @@ TEST(AIControllerTest, KarmaScoreCountsWhiteAgainstBlack) {
 TEST(AIControllerTest, FacadeHoldsIdleRunSettingsUntilTheOwnerSetsThem) {
     VirtualTime time;
     GameManager game(std::make_shared<MatchContext>(time.clock(), std::make_shared<Random>(1)));
-    const AIConfig idle = game.aiConfig;
+    const AIConfig idle = game.runSettings();
     EXPECT_EQ(idle.mode, AIMode::skip);
     EXPECT_EQ(idle.actionDelayMs, 0);
     EXPECT_EQ(idle.secondDelayMs, 0);
@@ -40,9 +41,9 @@ TEST(AIControllerTest, FacadeHoldsIdleRunSettingsUntilTheOwnerSetsThem) {
     EXPECT_EQ(idle.retreatThreshold, 0.3);
 
     game.setAIConfig(AIConfig::matchSeatDefaults());
-    EXPECT_EQ(game.aiConfig.mode, AIMode::basic);
-    EXPECT_EQ(game.aiConfig.actionDelayMs, 600);
-    EXPECT_EQ(game.aiConfig.retreatThreshold, 0.35);
+    EXPECT_EQ(game.runSettings().mode, AIMode::basic);
+    EXPECT_EQ(game.runSettings().actionDelayMs, 600);
+    EXPECT_EQ(game.runSettings().retreatThreshold, 0.35);
 }
 
 // A personality brings its own run settings, at construction and through the setter; without one the
@@ -252,7 +253,7 @@ LoopRun runFirstBattlePhase(std::uint64_t seed) {
     f.put({.id = "scout", .name = "Scout", .hp = 6, .atk = 2, .move = 2, .attackRange = 1}, Player::player2, {5, 4});
 
     LoopRun run;
-    TurnManager& turns = f.game.turnManager;
+    TurnManager& turns = GameManagerProbe::turns(f.game);
     turns.isNonLocalTurn = [] { return true; };
     turns.isPlayerAI = [](Player) { return true; };
     turns.onAIMainPhase = [&f, &second]() {
@@ -270,7 +271,7 @@ LoopRun runFirstBattlePhase(std::uint64_t seed) {
             if (f.state().phase == GamePhase::gameOver)
                 return;
             f.state().player2.champion->currentHp = 0;
-            f.game.chainController.effectResolver.onUnitDefeated(f.state().player2.champion, nullptr);
+            GameManagerProbe::chain(f.game).effectResolver.onUnitDefeated(f.state().player2.champion, nullptr);
         });
     };
     f.lines.clear();

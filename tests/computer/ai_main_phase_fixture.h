@@ -26,7 +26,7 @@ class AIControllerMainPhaseProbe {
 public:
     explicit AIControllerMainPhaseProbe(AIController& controller) : ai(controller) {}
 
-    PlayerState& own() { return ai.state().getPlayerState(ai.aiPlayer); }
+    const PlayerState& own() { return ai.state().getPlayerState(ai.aiPlayer); }
     void mainPhase() { testing::runTask(ai.processMainPhaseActions()); }
     void demolishWalls() { testing::runTask(ai.tryDemolishWalls()); }
     void summon() { testing::runTask(ai.trySummonUnits(own())); }
@@ -111,7 +111,7 @@ public:
                             filler("a"), "Alice",
                             makeUnitCard({.id = "p2_champion", .name = "P2 Champion", .hp = 30, .isHeroUnit = true}),
                             filler("b"), "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.setupExecutor->endMulliganPhase();
+        game.endMulliganPhase();
         GameState& match = state();
         match.phase = GamePhase::mainPhase;
         match.currentPlayer = seat;
@@ -129,7 +129,7 @@ public:
         controller->onAction = [this](const GameActionMessage& message) { actions.push_back(message); };
     }
 
-    GameState& state() { return *game.gameState; }
+    GameState& state() { return game.arrangeState(); }
     PlayerState& own() { return state().getPlayerState(seat); }
     AIControllerMainPhaseProbe probe() { return AIControllerMainPhaseProbe(*controller); }
 

@@ -95,7 +95,7 @@ public:
                             filler("a"), "Alice",
                             makeUnitCard({.id = "bob_champion", .name = "Bob Champion", .isHeroUnit = true}),
                             filler("b"), "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.setupExecutor->endMulliganPhase();
+        game.endMulliganPhase();
         GameState& board = state();
         std::vector<UnitRef> everyone(board.allUnits().begin(), board.allUnits().end());
         for (const UnitRef& unit : everyone)
@@ -116,7 +116,7 @@ public:
     }
     ~AISpellTest() override { Log::setCaptureHook(previousHook); }
 
-    GameState& state() { return *game.gameState; }
+    GameState& state() { return game.arrangeState(); }
     PlayerState& alice() { return state().player1; }
     PlayerState& bob() { return state().player2; }
 

@@ -6,6 +6,7 @@
 
 #include "controller_fixture.h"
 #include "net/game_action_message.h"
+#include "support/game_manager_probe.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 
@@ -32,10 +33,10 @@ protected:
     }
     UnifiedGameController& controller() { return **harness; }
     DebugGameplayState& board() { return *controller().state; }
-    GameState& match() { return *controller().gameManager->gameState; }
+    GameState& match() { return controller().gameManager->arrangeState(); }
     // The turn loop hands the unit's battle turn to the person.
     void act(const UnitRef& unit) {
-        controller().gameManager->turnManager.currentBattleUnit = unit;
+        (*controller().gameManager).arrangeBattleUnit(unit);
         controller().handleBattlePhaseUnitTurn(unit);
     }
     void tap(Position cell) { runTask(controller().onCellTap(cell, match().getUnitAt(cell))); }

@@ -88,7 +88,7 @@ TEST_F(CardActivationDisplayTest, ComputersPlayIsShownUnsentAndItsDisplayEndsByT
 
     // The computer waits for the display, then resolves its own play.
     const std::int64_t start = time.clock().nowMs();
-    runTask(facade().activationManager.waitForDisplayComplete());
+    runTask(facade().waitForActivationDisplay());
     EXPECT_EQ(time.clock().nowMs() - start, 3000);
     EXPECT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(game.player2.hand.size(), 1u);
@@ -107,7 +107,7 @@ TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheAc
     EXPECT_EQ(controller().pendingPlacementCard, knight);
     EXPECT_TRUE(match.input().isPlacingUnit);
     EXPECT_EQ(match.input().placementCard, knight);
-    const auto cells = facade().summonExecutor->getValidPlacementPositions(*knight, Player::player1);
+    const auto cells = facade().validSummonPlacements(*knight, Player::player1);
     ASSERT_FALSE(cells.empty());
     EXPECT_EQ(match.input().validPlacementPositions, cells);
     EXPECT_TRUE(match.harness.printed("[Placement] Valid positions for " + knight->name + " (activator="));
@@ -146,7 +146,7 @@ TEST_F(CardActivationDisplayTest, PlayQueuedBehindTheShownOneIsShownAndResolvedA
 
     match.harness.advance(3000);
     EXPECT_FALSE(controller().showActivationOverlay);
-    EXPECT_FALSE(facade().activationManager.currentActivation());
+    EXPECT_FALSE(facade().activations().currentActivation());
     EXPECT_EQ(match.state().player1.scrapPile.back(), second);
     EXPECT_TRUE(match.state().player1.hand.empty());
 }

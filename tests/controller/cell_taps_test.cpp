@@ -8,6 +8,7 @@
 #include "controller_fixture.h"
 #include "model/footprint.h"
 #include "net/game_action_message.h"
+#include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
 
 namespace quorvane::testing {
@@ -36,13 +37,13 @@ protected:
     }
     UnifiedGameController& controller() { return **harness; }
     DebugGameplayState& board() { return *controller().state; }
-    GameState& match() { return *controller().gameManager->gameState; }
+    GameState& match() { return controller().gameManager->arrangeState(); }
     void tap(Position cell) { runTask(controller().onCellTap(cell, match().getUnitAt(cell))); }
     std::vector<GameActionMessage> actions() const { return actionsIn(sent); }
     // The unit's battle turn, as the turn loop hands it to the person.
     void act(const UnitRef& unit) {
         match().phase = GamePhase::battlePhase;
-        controller().gameManager->turnManager.currentBattleUnit = unit;
+        (*controller().gameManager).arrangeBattleUnit(unit);
         controller().currentBattleUnit = unit;
         board().actingBattleUnit = unit;
     }
@@ -113,7 +114,6 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
 
 TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     auto big = makeUnitCard({.id = "unit_big", .name = "Big", .width = 2, .height = 2});
-    auto& summons = *controller().gameManager->summonExecutor;
     auto own = harness->place(makeUnitCard(), Player::player1, {8, 4});
     board().selectUnit(own);
     board().toggleMoves();
@@ -121,7 +121,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     controller().pendingPlacementCard = big;
     board().placementCard = big;
     board().isPlacingUnit = true;
-    board().validPlacementPositions = summons.getValidPlacementPositions(*big);
+    board().validPlacementPositions = controller().gameManager->validSummonPlacements(*big);
     ASSERT_FALSE(board().validPlacementPositions.empty());
     const Position anchor = board().validPlacementPositions.front();
     // The lower right cell of the first anchor's footprint is no anchor itself when nothing lies below.
@@ -148,7 +148,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
 
     // One summon places one unit: the card cannot be placed a second time.
     const std::size_t units = match().unitsById.size();
-    for (const Position& cell : summons.getValidPlacementPositions(*big))
+    for (const Position& cell : controller().gameManager->validSummonPlacements(*big))
         EXPECT_EQ(controller().gameManager->placeUnitAfterCast(big, cell), "No unit waiting to be placed");
     EXPECT_EQ(match().unitsById.size(), units);
 }
@@ -397,7 +397,7 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
 }
 
 TEST_F(CellTapTest, SetUpPlacesTheChampionOnTheCellAndTheCastleAtTheCoveringAnchor) {
-    auto& setup = *controller().gameManager->setupExecutor;
+    auto& setup = GameManagerProbe::setup(*controller().gameManager);
     match().phase = GamePhase::mulligan;
     setup.endMulliganPhase();
     ASSERT_TRUE(controller().gameManager->isInSetup());

@@ -64,7 +64,7 @@ public:
     }
     // Puts a new unit of the card on the board of the running match; fails the set-up loudly when refused.
     UnitRef place(std::shared_ptr<const CardModel> card, Player owner, Position at) {
-        GameState& state = *controller->gameManager->gameState;
+        GameState& state = controller->gameManager->arrangeState();
         auto unit = std::make_shared<UnitOnBoard>(std::move(card), state.generateInstanceId("test"), owner, at);
         if (!state.placeUnit(unit, at))
             throw std::logic_error("cannot place a unit at " + at.toString());
@@ -103,7 +103,7 @@ public:
         harness.sounds.clear();
     }
 
-    GameState& state() { return *harness->gameManager->gameState; }
+    GameState& state() { return harness->gameManager->arrangeState(); }
     DebugGameplayState& input() { return *harness->state; }
     // Gives the person these cards and selects the first.
     void hold(std::vector<std::shared_ptr<const CardModel>> cards) {

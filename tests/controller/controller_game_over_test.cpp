@@ -6,6 +6,7 @@
 
 #include "controller_fixture.h"
 #include "net/match_messages.h"
+#include "support/game_manager_probe.h"
 
 namespace quorvane::testing {
 namespace {
@@ -18,21 +19,21 @@ protected:
         harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
         harness->initialize();
         UnifiedGameController& controller = **harness;
-        GameState& state = *controller.gameManager->gameState;
+        GameState& state = controller.gameManager->arrangeState();
         // Place both sides' pieces as the computer would, whoever plays the seats here.
-        controller.gameManager->setupExecutor->player1IsAI = true;
-        controller.gameManager->setupExecutor->player2IsAI = true;
-        controller.gameManager->setupExecutor->debugMode = true;
-        controller.gameManager->setupExecutor->isMultiplayer = false;
-        controller.gameManager->setupExecutor->endMulliganPhase();
+        GameManagerProbe::setup(*controller.gameManager).player1IsAI = true;
+        GameManagerProbe::setup(*controller.gameManager).player2IsAI = true;
+        GameManagerProbe::setup(*controller.gameManager).debugMode = true;
+        GameManagerProbe::setup(*controller.gameManager).isMultiplayer = false;
+        controller.gameManager->endMulliganPhase();
         EXPECT_TRUE(state.player1.champion && state.player2.champion);
         return *harness;
     }
-    GameState& state() { return *(*harness)->gameManager->gameState; }
+    GameState& state() { return (*harness)->gameManager->arrangeState(); }
     void fell(Player seat) { state().getPlayerState(seat).champion->currentHp = 0; }
     void phaseChangesTo(GamePhase phase) {
         state().phase = phase;
-        (*harness)->gameManager->turnManager.onPhaseChanged(phase);
+        GameManagerProbe::turns(*(*harness)->gameManager).onPhaseChanged(phase);
     }
 
     VirtualTime time;

@@ -60,7 +60,7 @@ TEST_F(ControllerSetupTest, EveryModeSetsUpAMatchFromThePool) {
         ASSERT_FALSE(controller.initError) << mode.modeName << ": " << *controller.initError;
         EXPECT_FALSE(controller.isInitializing);
         EXPECT_EQ(controller.statusMessage, "Game ready!");
-        const GameState& state = *controller.gameManager->gameState;
+        const GameState& state = controller.gameManager->state();
         EXPECT_EQ(state.phase, GamePhase::mulligan) << mode.modeName;
         for (int seat : {1, 2}) {
             const PlayerState& player = state.getPlayerState(UnifiedGameController::seatOf(seat));
@@ -94,7 +94,7 @@ TEST_F(ControllerSetupTest, TheControllersOwnMatchIsBuiltOnTheLoadedBoardMap) {
         UnifiedGameController controller(GameModeConfig::aiVsAi(false, nullptr, nullptr));
         const auto hero = makeUnitCard({.id = "hero", .isHeroUnit = true});
         controller.gameManager->initializeGame(hero, {}, "A", hero, {}, "B");
-        EXPECT_EQ(controller.gameManager->gameState->getTile({0, 0})->type, TileType::blocked);
+        EXPECT_EQ(controller.gameManager->state().getTile({0, 0})->type, TileType::blocked);
     }
     MapLoader::instance().reset();
 }
@@ -105,10 +105,10 @@ TEST_F(ControllerSetupTest, RunSettingsOfTheFacadeAndTheComputerSeats) {
     thrifty.economy.preferCheapUnits = true;
     ControllerHarness harness(time.clock(),
                               GameModeConfig::aiVsAi(false, std::make_shared<const AIPersonality>(thrifty), nullptr));
-    EXPECT_EQ(harness->gameManager->aiConfig, GameManager::idleAIConfig());
+    EXPECT_EQ(harness->gameManager->runSettings(), GameManager::idleAIConfig());
     harness.initialize();
     ASSERT_FALSE(harness->initError);
-    EXPECT_EQ(harness->gameManager->aiConfig, AIConfig::matchSeatDefaults());
+    EXPECT_EQ(harness->gameManager->runSettings(), AIConfig::matchSeatDefaults());
     const AIController* seat1 = harness->computerPlayerOf(Player::player1);
     const AIController* seat2 = harness->computerPlayerOf(Player::player2);
     ASSERT_TRUE(seat1 && seat2);
@@ -160,7 +160,7 @@ TEST_F(ControllerSetupTest, OneHeroAndOneCastleServeBothSeats) {
         pool.push_back(makeUnitCard({.id = "grunt_" + std::to_string(i), .name = "Grunt"}));
     ControllerHarness harness(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr));
     harness.initialize(pool);
-    const GameState& state = *harness->gameManager->gameState;
+    const GameState& state = harness->gameManager->state();
     EXPECT_EQ(state.player1.championCard, pool[0]);
     EXPECT_EQ(state.player2.championCard, pool[0]);
     EXPECT_EQ(state.player1.castleCard, pool[1]);
@@ -174,7 +174,7 @@ TEST_F(ControllerSetupTest, PersonOnSeatTwoGetsTheSelectionsAndTheSavedDeck) {
     std::vector<std::shared_ptr<const CardModel>> saved(60, makeUnitCard({.id = "saved", .name = "Saved"}));
     ControllerHarness harness(time.clock(), GameModeConfig::debugGameplay(nullptr, false, castle, hero, saved));
     harness.initialize(pool);
-    const GameState& state = *harness->gameManager->gameState;
+    const GameState& state = harness->gameManager->state();
     EXPECT_EQ(state.player2.championCard, hero);
     EXPECT_EQ(state.player2.castleCard, castle);
     EXPECT_NE(state.player1.championCard, hero);
@@ -198,7 +198,7 @@ TEST_F(ControllerSetupTest, LanClientRebuildsHandsAndDecksFromTheHostsIdsSkippin
         GameModeConfig::lanClient("Bo", "Ann").copyWith({.p1DeckCardIds = ids, .p2DeckCardIds = ids});
     ControllerHarness harness(time.clock(), config);
     harness.initialize(pool);
-    const PlayerState& player1 = harness->gameManager->gameState->player1;
+    const PlayerState& player1 = harness->gameManager->state().player1;
     EXPECT_EQ(player1.hand.size(), 3u);
     EXPECT_EQ(player1.deck.size(), 6u);
     EXPECT_EQ(player1.hand.front()->id, ids[0]);
@@ -210,7 +210,7 @@ TEST_F(ControllerSetupTest, SameSeedSameChoicesAndDecks) {
         ControllerHarness harness(time.clock(), GameModeConfig::lanHost("Ann", "Bo"), 1000 + seed);
         harness->gameSeed = 42;
         harness.initialize();
-        const GameState& state = *harness->gameManager->gameState;
+        const GameState& state = harness->gameManager->state();
         std::vector<std::string> picked = {state.player1.championCard->id, state.player2.championCard->id,
                                            state.player1.castleCard ? state.player1.castleCard->id : "",
                                            state.player2.castleCard ? state.player2.castleCard->id : ""};

@@ -9,6 +9,7 @@
 #include "foundation/task_guard.h"
 #include "net/game_action_message.h"
 #include "net/match_messages.h"
+#include "support/game_manager_probe.h"
 
 namespace quorvane::testing {
 namespace {
@@ -75,12 +76,12 @@ TEST_F(ControllerTurnControlTest, EndPhaseGoesToThePeerOnlyWhenTheMatchAcceptedI
 
     // The local seat finishes its set-up as the computer would; the peer's seat is marked done by hand.
     GameManager& game = *controller().gameManager;
-    game.gameState->player2.mulliganUsed = true;
+    game.arrangeState().player2.mulliganUsed = true;
     controller().endMulliganPhase();
-    game.setupExecutor->player1IsAI = true;
-    game.setupExecutor->aiAutoPlaceSetup();
+    GameManagerProbe::setup(game).player1IsAI = true;
+    GameManagerProbe::setup(game).aiAutoPlaceSetup();
     ASSERT_TRUE(runUntil([&] { return controller().turnProcessingStarted; }));
-    ASSERT_TRUE(runUntil([&] { return game.turnManager.hasActionCompleter(); }));
+    ASSERT_TRUE(runUntil([&] { return game.turns().hasActionCompleter(); }));
     sent.clear();
     controller().endTurn();
     EXPECT_EQ(actionsOf(sent), std::vector<std::string>{"end_phase"});
@@ -91,7 +92,7 @@ TEST_F(ControllerTurnControlTest, SilentPeerEndsTheMatchForBothAfterTheLimit) {
     make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
     SilentRemoteSeat peer(Player::player2);
     controller().remoteController = &peer;
-    GameState& state = *controller().gameManager->gameState;
+    GameState& state = controller().gameManager->arrangeState();
     state.currentPlayer = Player::player2;
     bool returned = false;
     spawnDetached(
@@ -122,7 +123,7 @@ TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHidden
     make(GameModeConfig::lanHost("Ann", "Bo"));
     SilentRemoteSeat peer(Player::player2);
     controller().remoteController = &peer;
-    GameState& state = *controller().gameManager->gameState;
+    GameState& state = controller().gameManager->arrangeState();
     auto unit = std::make_shared<UnitOnBoard>(state.player2.championCard, "p2_scout", Player::player2, Position{1, 1});
     bool returned = false;
     spawnDetached(
@@ -149,7 +150,7 @@ TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
     for (const bool placing : {true, false}) {
         match.harness.console.clear();
         const AnimationQueue::Registration running =
-            c.gameManager->animationHelper.animationQueue().registerAnimation("test");
+            GameManagerProbe::animations(*c.gameManager).animationQueue().registerAnimation("test");
         c.endTurn();
         ASSERT_TRUE(c.endTurnQueued);
         if (placing)
@@ -166,7 +167,7 @@ TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
 
 TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePauseIsLifted) {
     make(GameModeConfig::aiVsAi(false, nullptr, nullptr));
-    controller().gameManager->gameState->currentPlayer = Player::player2;
+    controller().gameManager->arrangeState().currentPlayer = Player::player2;
     const int changesBefore = harness->changes;
     controller().togglePause();
     EXPECT_EQ(harness->changes, changesBefore + 1);  // the screen hears of the pause at once
@@ -180,7 +181,7 @@ TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePa
 
 TEST_F(ControllerTurnControlTest, DevelopmentAidsWorkOnlyInTheDebugAppMode) {
     make(GameModeConfig::debugGameplay(nullptr, true));
-    PlayerState& player = controller().gameManager->gameState->player1;
+    PlayerState& player = controller().gameManager->arrangeState().player1;
     const int flow = player.flow;
     const std::size_t hand = player.hand.size();
     controller().debugAidsEnabled = false;
@@ -217,7 +218,7 @@ TEST_F(ControllerTurnControlTest, DiscardsAreSentAsOneCommaJoinedAction) {
 
 TEST_F(ControllerTurnControlTest, RefusedMoveReturnsItsReasonAndOnlyAPersonSeesIt) {
     make(GameModeConfig::debugGameplay(nullptr, true));
-    GameState& state = *controller().gameManager->gameState;
+    GameState& state = controller().gameManager->arrangeState();
     auto own = std::make_shared<UnitOnBoard>(state.player1.championCard, "p1_unit", Player::player1, Position{10, 3});
     auto computer =
         std::make_shared<UnitOnBoard>(state.player2.championCard, "p2_unit", Player::player2, Position{4, 3});

@@ -22,7 +22,7 @@ protected:
         harness->initialize();
         state = std::make_unique<DebugGameplayState>(*(*harness)->gameManager, [this] { ++callbacks; });
     }
-    GameState& match() { return *(*harness)->gameManager->gameState; }
+    GameState& match() { return (*harness)->gameManager->arrangeState(); }
 
     VirtualTime time;
     std::unique_ptr<ControllerHarness> harness;

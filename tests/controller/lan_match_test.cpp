@@ -22,6 +22,7 @@
 #include "net/game_connection.h"
 #include "net/lan_game_host.h"
 #include "net/match_messages.h"
+#include "support/game_manager_probe.h"
 
 namespace quorvane::testing {
 namespace {
@@ -32,7 +33,7 @@ constexpr std::int64_t kRealTimeLimitMs = 240'000;
 struct LanSide {
     LanSide(Clock& clock, GameModeConfig config) : harness(clock, std::move(config)) {}
 
-    GameState& state() { return *harness->gameManager->gameState; }
+    GameState& state() { return harness->gameManager->arrangeState(); }
     Player localSeat() { return UnifiedGameController::seatOf(harness->config.localPlayerNumber); }
 
     ControllerHarness harness;
@@ -55,18 +56,18 @@ void keepHand(LanSide& side) {
     kept.action = "mulligan_done";
     kept.cardIndex = 0;
     side.harness->onLocalAction(kept);
-    side.harness->gameManager->setupExecutor->endMulliganPhase();
+    side.harness->gameManager->endMulliganPhase();
 }
 
 void placeChampionAndCastle(LanSide& side, Random& random) {
-    SetupExecutor& setup = *side.harness->gameManager->setupExecutor;
+    GameManager& setup = *side.harness->gameManager;
     side.state().currentPlayer = side.localSeat();
-    const std::vector<Position> champions = setup.getValidChampionPositions();
+    const std::vector<Position> champions = setup.validChampionPositions();
     ASSERT_FALSE(champions.empty());
     const Position champion = champions[static_cast<std::size_t>(random.nextInt(static_cast<int>(champions.size())))];
     ASSERT_EQ(setup.placeChampionDuringSetup(champion), std::nullopt);
     side.harness->onLocalAction(GameActionMessage::placeChampion(champion.row, champion.col));
-    const std::vector<Position> castles = setup.getValidCastlePositions();
+    const std::vector<Position> castles = setup.validCastlePositions();
     ASSERT_FALSE(castles.empty());
     const Position castle = castles[static_cast<std::size_t>(random.nextInt(static_cast<int>(castles.size())))];
     ASSERT_EQ(setup.placeCastleDuringSetup(castle), std::nullopt);
@@ -169,7 +170,7 @@ struct LanMatchOutcome {
 };
 
 void recordShifts(LanSide& side, std::vector<bool>& shifts) {
-    TurnManager& turns = side.harness->gameManager->turnManager;
+    TurnManager& turns = GameManagerProbe::turns(*side.harness->gameManager);
     turns.onLumenarShift = [&shifts, inner = turns.onLumenarShift](bool sun) {
         shifts.push_back(sun);
         return inner(sun);

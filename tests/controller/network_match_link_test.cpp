@@ -27,12 +27,12 @@ struct LinkedClient {
         ControllerHarness host(time.clock(), GameModeConfig::lanHost("Host", "Client"), 5);
         host->gameSeed = 99;
         host.initialize();
-        start = NetworkGameStart::fromMatch(*host->gameManager->gameState, 2, 99);
+        start = NetworkGameStart::fromMatch(host->gameManager->arrangeState(), 2, 99);
         EXPECT_EQ(NetworkGameStart::adopt(*harness, start, packagedControllerPool()), std::nullopt);
         harness.initialize();
         link = std::make_unique<NetworkMatchLink>(*harness,
                                                   [this](const GameMessage& message) { sent.push_back(message); });
-        hostHands = {host->gameManager->gameState->player1.hand, host->gameManager->gameState->player2.hand};
+        hostHands = {host->gameManager->arrangeState().player1.hand, host->gameManager->arrangeState().player2.hand};
     }
 
     ControllerHarness harness;
@@ -45,7 +45,7 @@ struct LinkedClient {
 TEST(NetworkGameStart, TheClientBuildsTheHostsMatchFromItsGameStart) {
     VirtualTime time;
     LinkedClient client(time);
-    const GameState& state = *client.harness->gameManager->gameState;
+    const GameState& state = client.harness->gameManager->state();
     EXPECT_EQ(client.harness->config.localPlayerNumber, 2);
     EXPECT_EQ(client.harness->gameSeed, 99u);
     EXPECT_EQ(client.start.p1HandSize, 4);
@@ -86,7 +86,7 @@ TEST(NetworkMatchLink, PeerMessagesAreRoutedByKind) {
 
     // An action of the host is applied without an answer; a refusal of the client's own only logged.
     client.link->handlePeerMessage(GameActionMessage{.action = "mulligan_done", .cardIndex = 0});
-    EXPECT_TRUE(controller.gameManager->gameState->player1.mulliganUsed);
+    EXPECT_TRUE(controller.gameManager->arrangeState().player1.mulliganUsed);
     client.link->handlePeerMessage(
         ActionResultMessage{.player = 2, .action = "move", .result = "invalid", .reason = "Cannot move unit there"});
     EXPECT_TRUE(client.sent.empty());

@@ -23,7 +23,7 @@ public:
     // One look at the screen and at most one answer.
     void step() {
         UnifiedGameController& c = *harness_;
-        GameState& match = *c.gameManager->gameState;
+        const GameState& match = c.gameManager->state();
         if (match.phase == GamePhase::gameOver)
             return;
         if (c.pendingDiscardPlayer) {
@@ -51,14 +51,14 @@ public:
         }
         if (c.pendingPlacementCard) {
             const std::vector<Position> cells =
-                c.gameManager->summonExecutor->getValidPlacementPositions(*c.pendingPlacementCard, Player::player1);
+                c.gameManager->validSummonPlacements(*c.pendingPlacementCard, Player::player1);
             if (!cells.empty())
                 tapCell(cells.back());
             return;
         }
         if (answerMode(c))
             return;
-        if (c.gameManager->responseManager.hasActiveWindow()) {
+        if (c.gameManager->responses().hasActiveWindow()) {
             c.gameManager->passResponsePriority();
             ++passes;
             return;
@@ -67,7 +67,7 @@ public:
             c.gameManager->endStandbyPhase();
             return;
         }
-        if (c.gameManager->turnManager.hasActionCompleter() && match.currentPlayer == Player::player1) {
+        if (c.gameManager->turns().hasActionCompleter() && match.currentPlayer == Player::player1) {
             mainPhase(c, match);
             return;
         }
@@ -142,20 +142,20 @@ private:
 
     void tapCell(Position cell) {
         UnifiedGameController& c = *harness_;
-        runTask(c.onCellTap(cell, c.gameManager->gameState->getUnitAt(cell)));
+        runTask(c.onCellTap(cell, c.gameManager->state().getUnitAt(cell)));
     }
 
     void setUp(UnifiedGameController& c) {
-        SetupExecutor& setup = *c.gameManager->setupExecutor;
-        if (c.gameManager->gameState->currentPlayer != Player::player1)
+        const GameManager& game = *c.gameManager;
+        if (game.state().currentPlayer != Player::player1)
             return;
-        if (setup.subPhase == SetupSubPhase::placeChampion && !setup.getValidChampionPositions().empty())
-            tapCell(setup.getValidChampionPositions().front());
-        else if (setup.subPhase == SetupSubPhase::placeCastle && !setup.getValidCastlePositions().empty())
-            tapCell(setup.getValidCastlePositions().front());
+        if (game.setupSubPhase() == SetupSubPhase::placeChampion && !game.validChampionPositions().empty())
+            tapCell(game.validChampionPositions().front());
+        else if (game.setupSubPhase() == SetupSubPhase::placeCastle && !game.validCastlePositions().empty())
+            tapCell(game.validCastlePositions().front());
     }
 
-    void mainPhase(UnifiedGameController& c, GameState& match) {
+    void mainPhase(UnifiedGameController& c, const GameState& match) {
         if (castsThisTurn_ < 2 && turnSeen_ == match.turnNumber) {
             const std::vector<std::shared_ptr<const CardModel>>& hand = match.player1.hand;
             for (std::size_t index = 0; index < hand.size(); ++index) {
@@ -190,7 +190,7 @@ private:
         turnSeen_ = -1;
     }
 
-    void battleTurn(UnifiedGameController& c, GameState& match) {
+    void battleTurn(UnifiedGameController& c, const GameState& match) {
         const UnitRef unit = c.currentBattleUnit;
         if (abilityTried_ != unit && c.gameManager->getUnitBattleAbility(unit) &&
             c.gameManager->canUseBattleAbility(unit).canUse) {
@@ -261,7 +261,7 @@ TEST(PersonMatch, APersonPlaysAWholeMatchAgainstTheComputerThroughClicksAlone) {
     ASSERT_FALSE(harness->initError) << *harness->initError;
 
     ScreenPlayer person(harness);
-    GameState* match = harness->gameManager->gameState.get();
+    GameState* match = (harness->gameManager->hasMatch() ? &harness->gameManager->arrangeState() : nullptr);
     for (int slice = 0; slice < 200'000 && match->phase != GamePhase::gameOver && match->turnNumber <= 80; ++slice) {
         person.step();
         harness.advance(50);

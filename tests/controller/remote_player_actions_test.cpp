@@ -50,7 +50,7 @@ TEST(RemotePlayerActions, EachActionIsAppliedThroughTheMatchAndAnswered) {
          [](RemotePlayerFixture& f) {
              CardRef card = remoteCard("unit_white_001");
              f.peerMainPhase({card});
-             const Position cell = f.game.summonExecutor->getValidPlacementPositions(*card).front();
+             const Position cell = f.game.validSummonPlacements(*card).front();
              return GameActionMessage::summon(card->id, 0, cell.row, cell.col);
          },
          [](RemotePlayerFixture& f) {
@@ -458,7 +458,7 @@ TEST(RemotePlayerActions, ACardBeingCastIsNotDiscardedDuringItsDisplay) {
     f.peerMainPhase(handOf({spell}, 8));
     UnitRef ally = f.put({.id = "ally", .name = "Ally", .atk = 2}, Player::player2, {6, 6});
     f.apply(GameActionMessage::castSpell(spell->id, 0, {.targetUnitId = ally->instanceId}), 1000);
-    ASSERT_TRUE(f.game.activationManager.currentActivation());
+    ASSERT_TRUE(f.game.activations().currentActivation());
 
     f.apply({.action = "discard", .cardId = spell->id}, 4000);
     const std::vector<ActionResultMessage> results = f.results();

@@ -15,6 +15,7 @@
 #include "match/game_manager.h"
 #include "model/card_model.h"
 #include "rules/vision_pass.h"
+#include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -44,7 +45,7 @@ public:
                             networked ? GameOptions{.isMultiplayer = true, .player1IsAI = false, .player2IsAI = true}
                                       : GameOptions{.debugMode = true, .player1IsAI = true, .player2IsAI = true});
         if (!networked)
-            game.setupExecutor->endMulliganPhase();
+            game.endMulliganPhase();
         remote = std::make_unique<RemotePlayerController>(
             game, Player::player2, [this](const GameMessage& message) { sent.push_back(message); });
     }
@@ -53,7 +54,7 @@ public:
         AnimationConfig::resetForTesting();
     }
 
-    GameState& state() { return *game.gameState; }
+    GameState& state() { return game.arrangeState(); }
     PlayerState& peer() { return state().player2; }
 
     // The peer's main phase with Flow to spare and the given hand.
@@ -86,7 +87,7 @@ public:
     void peerBattleTurn(const UnitRef& unit) {
         state().phase = GamePhase::battlePhase;
         state().currentPlayer = unit->owner;
-        game.turnManager.currentBattleUnit = unit;
+        game.arrangeBattleUnit(unit);
         battleTurnDone = false;
         spawnDetached(awaitBattleUnit(unit), "test");
         advance(0);

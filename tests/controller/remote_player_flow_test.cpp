@@ -31,7 +31,7 @@ TEST(RemotePlayerFlow, CardPlaysResolveOneAfterAnotherAndEndPhaseWaitsForThem) {
     CardRef first = packagedCard("minor_arcana/unit_white_001");
     CardRef second = packagedCard("minor_arcana/unit_white_002");
     f.peerMainPhase({first, second});
-    const std::vector<Position> cells = f.game.summonExecutor->getValidPlacementPositions(*first);
+    const std::vector<Position> cells = f.game.validSummonPlacements(*first);
     ASSERT_GE(cells.size(), 2u);
     const bool& phaseDone = f.mainPhaseDone;
     f.advance(0);
@@ -79,7 +79,7 @@ TEST(RemotePlayerFlow, MainPhaseActionsThatArriveEarlyWaitForThePeersMainPhase) 
     f.peer().flow = 10;
     f.state().phase = GamePhase::mainPhase;
     f.state().currentPlayer = Player::player2;
-    const Position cell = f.game.summonExecutor->getValidPlacementPositions(*card).front();
+    const Position cell = f.game.validSummonPlacements(*card).front();
     f.apply(GameActionMessage::summon(card->id, 0, cell.row, cell.col));
     f.apply(GameActionMessage::endPhase());
     f.advance(10'000);
@@ -116,7 +116,7 @@ TEST(RemotePlayerFlow, AMainPhaseActionOutsideThePeersMainPhaseIsRefused) {
         CardRef socketCard = packagedCard("minor_arcana/socket_white_076");
         f.peerMainPhase({card, socketCard});
         f.advance(0);
-        const Position cell = f.game.summonExecutor->getValidPlacementPositions(*card).front();
+        const Position cell = f.game.validSummonPlacements(*card).front();
         f.state().phase = phase;
         f.apply(GameActionMessage::summon(card->id, 0, cell.row, cell.col), 5000);
         f.apply(GameActionMessage::socket(socketCard->id, 1, 0, false), 5000);

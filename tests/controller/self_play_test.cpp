@@ -47,8 +47,8 @@ TEST(SelfPlay, AMatchDestroyedMidBattleLeavesNoTaskThatReachesIt) {
     ASSERT_FALSE(match->initError);
     match->endMulliganPhase();
     runTask(match->startTurnProcessing());
-    const GameState& state = *match->gameManager->gameState;
-    const TurnManager& turns = match->gameManager->turnManager;
+    const GameState& state = match->gameManager->state();
+    const TurnManager& turns = match->gameManager->turns();
     while (!(state.turnNumber >= 2 && state.phase == GamePhase::battlePhase && turns.currentBattleIndex >= 1)) {
         ASSERT_NE(state.phase, GamePhase::gameOver);
         match.advance(50);

@@ -8,6 +8,7 @@
 #include "content/animation_config.h"
 #include "controller_fixture.h"
 #include "rules/vision_pass.h"
+#include "support/game_manager_probe.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane::testing {
@@ -38,7 +39,7 @@ protected:
         state.phase = GamePhase::battlePhase;
         state.currentPlayer = Player::player1;
         walker = harness->place(makeUnitCard({.name = "Walker", .move = 3}), Player::player1, {10, 3});
-        (*harness)->gameManager->turnManager.currentBattleUnit = walker;
+        (*(*harness)->gameManager).arrangeBattleUnit(walker);
         animator = std::make_unique<UnitMovementAnimator>(
             *(*harness)->gameManager,
             [this](const VisualPosition& position) {
@@ -51,7 +52,7 @@ protected:
             [this] { ++repaints; }, &speed);
     }
 
-    GameState& game() { return *(*harness)->gameManager->gameState; }
+    GameState& game() { return (*harness)->gameManager->arrangeState(); }
     void startMove(Position target) {
         start = time.clock().nowMs();
         animator->startMovement(walker, target);
@@ -153,7 +154,7 @@ TEST_F(UnitMovementAnimatorTest, RefusalsReportAtOnceAndLeaveTheRunningMovementA
 }
 
 TEST_F(UnitMovementAnimatorTest, FacadeRefusalAtTheEndNamesTheUnitAndLeavesItInPlace) {
-    (*harness)->gameManager->turnManager.currentBattleUnit = nullptr;
+    (*(*harness)->gameManager).arrangeBattleUnit(nullptr);
     startMove({10, 4});
     harness->advance(400);
     ASSERT_EQ(results.size(), 1u);
@@ -204,7 +205,7 @@ TEST_F(UnitMovementAnimatorTest, ControllerDrawsMovesOneAfterAnotherAndStopsWhen
     EXPECT_EQ(*second, "Not this unit's turn in battle phase");
     EXPECT_EQ(harness->errors, std::vector<std::string>{"Not this unit's turn in battle phase"});
 
-    (*harness)->gameManager->turnManager.currentBattleUnit = runner;
+    (*(*harness)->gameManager).arrangeBattleUnit(runner);
     std::optional<std::optional<std::string>> third;
     spawnDetached(record(controller.moveUnitAnimated(runner, {11, 1}), third), "test");
     harness->advance(50);

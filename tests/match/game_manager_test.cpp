@@ -10,6 +10,7 @@
 #include "presentation/action_log_sink.h"
 #include "presentation/game_action_log.h"
 #include "rules/vision_pass.h"
+#include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -36,8 +37,8 @@ std::vector<std::string> namesOf(const std::vector<CardRef>& cards) {
 
 // One facade on a virtual clock, with its console lines kept.
 struct Facade {
-    explicit Facade(Clock& clock)
-        : context(std::make_shared<MatchContext>(clock, std::make_shared<Random>(99))), game(context) {
+    explicit Facade(Clock& clock, MatchHooks* hooks = nullptr)
+        : context(std::make_shared<MatchContext>(clock, std::make_shared<Random>(99))), game(context, hooks) {
         context->diagnostics = [this](const std::string& line) { console.push_back(line); };
     }
 
@@ -48,8 +49,8 @@ struct Facade {
                             makeUnitCard({.id = "bob_champion", .name = "Bob Champion", .isHeroUnit = true}),
                             numberedDeck("b", deckSize), "Bob", options);
     }
-    void finishSetup() { game.setupExecutor->endMulliganPhase(); }
-    GameState& state() { return *game.gameState; }
+    void finishSetup() { game.endMulliganPhase(); }
+    GameState& state() { return game.arrangeState(); }
     bool printed(const std::string& line) const {
         return std::find(console.begin(), console.end(), line) != console.end();
     }
@@ -98,7 +99,7 @@ TEST_F(GameManagerTest, SameSeedDealsSameHandsAndPlacesAlike) {
     Facade other{time.clock()};
     facade.game.setRandomSeed(2024);
     other.game.setRandomSeed(2024);
-    EXPECT_EQ(facade.game.seed, 2024u);
+    EXPECT_EQ(facade.game.matchSeed(), 2024u);
     facade.start();
     other.start();
 
@@ -121,8 +122,12 @@ TEST_F(GameManagerTest, SameSeedDealsSameHandsAndPlacesAlike) {
 }
 
 TEST_F(GameManagerTest, SetupCompletionStartsTheGameWithTheStartingBonusAboveTheCap) {
-    int started = 0;
-    game.onGameStarted = [&] { ++started; };
+    struct StartCounter : MatchHooks {
+        void gameStarted() override { ++started; }
+        int started = 0;
+    } hooks;
+    Facade facade{time.clock(), &hooks};
+    const int& started = hooks.started;
     facade.start();
     facade.state().player1.startingFlowBonus = 8;
 
@@ -143,7 +148,7 @@ TEST_F(GameManagerTest, APersonsSetUpRunsThroughTheFacade) {
     game.endMulliganPhase();
     ASSERT_TRUE(game.isInSetup());
     GameState& state = facade.state();
-    const auto& champions = game.getValidChampionPositions();
+    const auto& champions = game.validChampionPositions();
     EXPECT_NE(std::find(champions.begin(), champions.end(), Position(13, 7)), champions.end());
 
     EXPECT_EQ(game.placeCastleDuringSetup({14, 7}), "Must place Champion first");
@@ -151,7 +156,7 @@ TEST_F(GameManagerTest, APersonsSetUpRunsThroughTheFacade) {
     EXPECT_FALSE(game.placeKingDuringSetup());
     EXPECT_EQ(state.player1.champion, state.getUnitAt({13, 7}));
     EXPECT_EQ(game.setupSubPhase(), SetupSubPhase::placeCastle);
-    const auto& castles = game.getValidCastlePositions();
+    const auto& castles = game.validCastlePositions();
     EXPECT_EQ(std::find(castles.begin(), castles.end(), Position(12, 7)), castles.end()) << "the centre exit";
     EXPECT_FALSE(game.placeCastleDuringSetup({14, 7}));
     EXPECT_EQ(state.player1.castle, state.getUnitAt({14, 7}));
@@ -172,11 +177,11 @@ protected:
 TEST_F(StartedMatchTest, GameOverNeedsAWinnerAndADrawIsLeftToTheLoop) {
     state().player1.champion->currentHp = 0;
     state().player2.champion->currentHp = 0;
-    game.itemSystemExecutor->onCheckGameOver();
+    GameManagerProbe::items(game).onCheckGameOver();
     EXPECT_EQ(state().phase, GamePhase::drawPhase) << "a draw changes nothing here";
 
     state().player1.champion->currentHp = 5;
-    game.itemSystemExecutor->onCheckGameOver();
+    GameManagerProbe::items(game).onCheckGameOver();
     EXPECT_EQ(state().phase, GamePhase::gameOver);
     EXPECT_EQ(state().log.back(), "Bob's Champion was defeated!");
 }
@@ -184,12 +189,12 @@ TEST_F(StartedMatchTest, GameOverNeedsAWinnerAndADrawIsLeftToTheLoop) {
 TEST_F(StartedMatchTest, UnitsDefeatedAnywhereLeaveThroughTheOneDeathPath) {
     using Slot = std::function<void(const UnitRef&, const UnitRef&)>;
     const std::vector<std::pair<std::string, Slot>> slots{
-        {"effect", game.chainController.effectResolver.onUnitDefeated},
+        {"effect", GameManagerProbe::chain(game).effectResolver.onUnitDefeated},
         {"battle action",
-         [this](const UnitRef& u, const UnitRef& k) { game.battleActionExecutor->onUnitDefeated(u, k); }},
-        {"spell damage", game.spellEffectExecutor->damageExecutor().onUnitDefeated},
-        {"item", game.itemSystemExecutor->onUnitDefeated},
-        {"turn loop", game.turnManager.onUnitDefeated}};
+         [this](const UnitRef& u, const UnitRef& k) { GameManagerProbe::battleActions(game).onUnitDefeated(u, k); }},
+        {"spell damage", GameManagerProbe::spells(game).damageExecutor().onUnitDefeated},
+        {"item", GameManagerProbe::items(game).onUnitDefeated},
+        {"turn loop", GameManagerProbe::turns(game).onUnitDefeated}};
     int n = 90;
     std::vector<std::string> fallen;
     for (const auto& [where, slot] : slots) {
@@ -208,7 +213,7 @@ TEST_F(StartedMatchTest, UnitsDefeatedAnywhereLeaveThroughTheOneDeathPath) {
 
 TEST_F(StartedMatchTest, ChampionFallingToAChainEffectEndsTheMatch) {
     state().player2.champion->currentHp = 0;
-    game.chainController.effectResolver.onUnitDefeated(state().player2.champion, nullptr);
+    GameManagerProbe::chain(game).effectResolver.onUnitDefeated(state().player2.champion, nullptr);
     EXPECT_EQ(state().phase, GamePhase::gameOver);
 }
 
@@ -228,7 +233,7 @@ TEST_F(StartedMatchTest, MoveIsCheckedForSeatPhaseTurnAndCell) {
     EXPECT_EQ(game.moveUnit(mine, {7, 3}), "Can only move units during Battle Phase");
     state().phase = GamePhase::battlePhase;
     EXPECT_EQ(game.moveUnit(mine, {7, 3}), "Not this unit's turn in battle phase");
-    game.turnManager.currentBattleUnit = mine;
+    game.arrangeBattleUnit(mine);
     EXPECT_EQ(game.moveUnit(mine, {6, 3}), "Cannot move unit there");
     EXPECT_EQ(mine->position, Position(8, 3));
     EXPECT_TRUE(game.getValidMovePositions(theirs).empty());
@@ -249,7 +254,7 @@ TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
     ASSERT_TRUE(state().placeUnit(raider, {5, 1}));
     state().currentPlayer = Player::player2;
     state().phase = GamePhase::battlePhase;
-    game.turnManager.currentBattleUnit = raider;
+    game.arrangeBattleUnit(raider);
     const std::size_t lines = state().log.size();
 
     ASSERT_EQ(game.moveUnit(raider, {5, 2}), std::nullopt);
@@ -281,7 +286,7 @@ TEST_F(StartedMatchTest, ALargerUnitIsOfferedAsATargetBesideAnyCellItCovers) {
     ASSERT_TRUE(state().placeUnit(axe, {6, 2}));
     state().currentPlayer = Player::player1;
     state().phase = GamePhase::battlePhase;
-    game.turnManager.currentBattleUnit = axe;
+    game.arrangeBattleUnit(axe);
     calculateVision(state(), Player::player1);
 
     ASSERT_FALSE(state().isVisibleTo({4, 2}, Player::player1)) << "only the cell it is attacked at is seen";
@@ -372,7 +377,7 @@ TEST_F(StartedMatchTest, BushTakesTwoAttacksAndOnlyAttackableTilesAreOffered) {
                                                 Position(8, 5));
     ASSERT_TRUE(state().placeUnit(sitter, {8, 5}));
     state().phase = GamePhase::battlePhase;
-    game.turnManager.currentBattleUnit = axe;
+    game.arrangeBattleUnit(axe);
     calculateVision(state(), Player::player1);
 
     EXPECT_EQ(game.getAttackableTileUpgradePositions(axe), std::vector<Position>{Position(7, 4)});
@@ -478,7 +483,7 @@ TEST_F(StartedMatchTest, ACardBeingPlayedIsRefusedToTheOtherOperations) {
     for (int play = 0; play < 3; ++play)
         game.resolveCurrentActivation();
     EXPECT_TRUE(alice.hand.empty());
-    const std::vector<Position> cells = game.summonExecutor->getValidPlacementPositions(*soldier);
+    const std::vector<Position> cells = game.validSummonPlacements(*soldier);
     ASSERT_GE(cells.size(), 2u);
     EXPECT_EQ(game.placeUnitAfterCast(soldier, cells[0]), std::nullopt);
     EXPECT_EQ(game.placeUnitAfterCast(soldier, cells[1]), "No unit waiting to be placed");
@@ -488,7 +493,7 @@ TEST_F(StartedMatchTest, ACardBeingPlayedIsRefusedToTheOtherOperations) {
 TEST_F(StartedMatchTest, EndTurnDoesNothingOnceTheMatchIsOver) {
     state().phase = GamePhase::gameOver;
     game.endTurn();
-    EXPECT_FALSE(game.turnManager.hasActionCompleter());
+    EXPECT_FALSE(game.turns().hasActionCompleter());
     EXPECT_FALSE(facade.printed("[TurnManager] endMainPhase called while not waiting"));
 }
 
@@ -498,7 +503,7 @@ TEST_F(StartedMatchTest, EndTurnDoesNothingOnceTheMatchIsOver) {
 // phase is over, `afterBattle` runs on the next turn of the clock.
 struct LoopRecorder {
     LoopRecorder(Facade& facade, VirtualClock& clock, std::function<void()> afterBattle) {
-        TurnManager& turns = facade.game.turnManager;
+        TurnManager& turns = GameManagerProbe::turns(facade.game);
         turns.isNonLocalTurn = [] { return true; };
         turns.isPlayerAI = [](Player) { return true; };
         turns.onBattlePhaseUnitTurn = [this](UnitRef unit) {
@@ -522,16 +527,16 @@ TEST_F(GameManagerTest, ResetEndsTheOldLoopQuietlyAndTheNextMatchRunsCleanly) {
     game.setRandomSeed(5);
     facade.start();
     facade.finishSetup();
-    GameState* first = game.gameState.get();
+    GameState* first = (game.hasMatch() ? &game.arrangeState() : nullptr);
     LoopRecorder loop(facade, time.clock(), [&] { facade.start(); });
 
     runTask(game.startTurnProcessing());
 
     ASSERT_FALSE(loop.order.empty());
-    ASSERT_NE(game.gameState.get(), first);
-    EXPECT_EQ(game.gameState->phase, GamePhase::mulligan) << "the old loop left the new match alone";
-    EXPECT_EQ(game.gameState->log.size(), 2u);
-    EXPECT_FALSE(game.turnManager.isProcessingTurn);
+    ASSERT_NE((game.hasMatch() ? &game.arrangeState() : nullptr), first);
+    EXPECT_EQ(game.arrangeState().phase, GamePhase::mulligan) << "the old loop left the new match alone";
+    EXPECT_EQ(game.arrangeState().log.size(), 2u);
+    EXPECT_FALSE(game.turns().isProcessingTurn);
 
     facade.finishSetup();
     bool secondDone = false;
@@ -564,8 +569,8 @@ TEST_F(GameManagerTest, SeededMatchesActInTheSameOrder) {
 TEST_F(GameManagerTest, GameOverDuringAPersonsMainPhaseEndsTheLoop) {
     facade.start();
     facade.finishSetup();
-    TurnManager& turns = game.turnManager;
-    turns.isNonLocalTurn = [&] { return game.gameState->currentPlayer != Player::player1; };
+    TurnManager& turns = GameManagerProbe::turns(game);
+    turns.isNonLocalTurn = [&] { return game.arrangeState().currentPlayer != Player::player1; };
     turns.isPlayerAI = [](Player seat) { return seat != Player::player1; };
     std::vector<GamePhase> phases;
     turns.onPhaseChanged = [&](GamePhase phase) { phases.push_back(phase); };
@@ -574,14 +579,14 @@ TEST_F(GameManagerTest, GameOverDuringAPersonsMainPhaseEndsTheLoop) {
             time.clock().singleShot(1, killWhenParked);
             return;
         }
-        game.gameState->player2.champion->currentHp = 0;
-        game.chainController.effectResolver.onUnitDefeated(game.gameState->player2.champion, nullptr);
+        game.arrangeState().player2.champion->currentHp = 0;
+        GameManagerProbe::chain(game).effectResolver.onUnitDefeated(game.arrangeState().player2.champion, nullptr);
     };
     time.clock().singleShot(1, killWhenParked);
 
     runTask(game.startTurnProcessing());
 
-    EXPECT_EQ(game.gameState->phase, GamePhase::gameOver);
+    EXPECT_EQ(game.arrangeState().phase, GamePhase::gameOver);
     ASSERT_FALSE(phases.empty());
     EXPECT_EQ(phases.back(), GamePhase::gameOver);
     EXPECT_EQ(std::count(phases.begin(), phases.end(), GamePhase::mainPhase), 1);

@@ -14,6 +14,7 @@
 
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -32,11 +33,11 @@ struct MoveBoard {
         game.initializeGame(makeUnitCard({.id = "alice_champion", .isHeroUnit = true}), deck, "Alice",
                             makeUnitCard({.id = "bob_champion", .isHeroUnit = true}), deck, "Bob",
                             {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.setupExecutor->endMulliganPhase();
+        game.endMulliganPhase();
         state().currentPlayer = Player::player1;
     }
 
-    GameState& state() { return *game.gameState; }
+    GameState& state() { return game.arrangeState(); }
 
     UnitRef add(const std::string& id, CardRef card, Player owner, Position anchor) {
         auto unit = std::make_shared<UnitOnBoard>(std::move(card), id, owner, anchor);
@@ -49,7 +50,7 @@ struct MoveBoard {
     // The attacker's blow in its own battle turn, and the rewards that follow it.
     void attack(const UnitRef& attacker, const UnitRef& defender) {
         state().phase = GamePhase::battlePhase;
-        game.turnManager.currentBattleUnit = attacker;
+        game.arrangeBattleUnit(attacker);
         EXPECT_EQ(runTask(game.attackWithUnitAnimated(attacker, defender)), std::nullopt);
         settle();
     }

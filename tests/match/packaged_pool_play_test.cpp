@@ -76,7 +76,7 @@ struct PoolBoard {
         game.initializeGame(makeUnitCard({.id = "alice_champion", .name = "Alice Champion", .isHeroUnit = true}), deck,
                             "Alice", makeUnitCard({.id = "bob_champion", .name = "Bob Champion", .isHeroUnit = true}),
                             deck, "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.setupExecutor->endMulliganPhase();  // both seats place champion and castle themselves
+        game.endMulliganPhase();  // both seats place champion and castle themselves
         std::vector<CardRef> tokens;
         for (const PackagedCard& entry : PackagedCardPool::instance().cards)
             if (entry.folder == "tokens")
@@ -119,13 +119,14 @@ struct PoolBoard {
         calculateVision(match, Player::player2);
     }
 
-    GameState& state() { return *game.gameState; }
+    GameState& state() { return game.arrangeState(); }
     PlayerState& caster() { return state().getPlayerState(casterSeat); }
     PlayerState& opponent() { return state().getPlayerState(opponentSeat); }
     bool logged(const std::string& line) const {
-        return std::find(game.gameState->log.begin(), game.gameState->log.end(), line) != game.gameState->log.end();
+        return std::find(game.state().log.begin(), game.state().log.end(), line) !=
+               game.state().log.end();
     }
-    bool onBoard(const UnitRef& unit) const { return game.gameState->getUnitById(unit->instanceId) == unit; }
+    bool onBoard(const UnitRef& unit) const { return game.state().getUnitById(unit->instanceId) == unit; }
     static bool holds(const std::vector<CardRef>& pile, const std::string& id) {
         return std::any_of(pile.begin(), pile.end(), [&id](const CardRef& card) { return card->id == id; });
     }

@@ -43,9 +43,9 @@ GameActionButton* ActionPanel::button(const QString& label) const {
 }
 
 void ActionPanel::refresh() {
-    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->gameState)
+    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch())
         return;
-    const GameState& game = *controller_.gameManager->gameState;
+    const GameState& game = controller_.gameManager->state();
     const DebugGameplayState& input = *controller_.state;
     const bool myTurn = game.currentPlayer == input.humanPlayer;
     tribute_ = input.tributeCard != nullptr;
@@ -102,9 +102,9 @@ void ActionPanel::place() {
 void ActionPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->gameState)
+    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch())
         return;
-    const GameState& game = *controller_.gameManager->gameState;
+    const GameState& game = controller_.gameManager->state();
     const DebugGameplayState& input = *controller_.state;
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 4, 12);

@@ -85,7 +85,7 @@ struct BoardInputs {
     BoardInputs(const UnifiedGameController& owner, bool hideSetup)
         : controller(owner),
           input(*owner.state),
-          game(*owner.gameManager->gameState),
+          game(owner.gameManager->state()),
           viewer(owner.state->visionPlayer()),
           hideSetupBanner(hideSetup),
           selected(owner.state->selectedUnit()) {
@@ -97,13 +97,13 @@ struct BoardInputs {
             upgradeCells = manager.getAttackableTileUpgradePositions(selected);
             attackerManifests = selected->card->effectiveBasicAttackManifests();
         }
-        if (game.phase == GamePhase::setup && manager.setupExecutor) {
+        if (game.phase == GamePhase::setup) {
             const PlayerState& current = game.getCurrentPlayerState();
             if (manager.setupSubPhase() == SetupSubPhase::placeChampion) {
-                setupCells = manager.setupExecutor->getValidChampionPositions();
+                setupCells = manager.validChampionPositions();
                 setupSize = cardSize(current.championCard.get());
             } else if (manager.setupSubPhase() == SetupSubPhase::placeCastle) {
-                setupCells = manager.setupExecutor->getValidCastlePositions();
+                setupCells = manager.validCastlePositions();
                 setupSize = cardSize(game.getCastleCardForPlayer(game.currentPlayer).get());
             }
         }
@@ -445,7 +445,7 @@ quint32 cycleGlowColor(int turnNumber) {
 
 BoardViewModel makeBoardViewModel(const UnifiedGameController& controller, bool hideSetupBanner) {
     BoardViewModel model;
-    if (!controller.gameManager || !controller.gameManager->gameState || !controller.state)
+    if (!controller.gameManager || !controller.gameManager->hasMatch() || !controller.state)
         return model;
     const BoardInputs in(controller, hideSetupBanner);
     const GameState& game = in.game;
@@ -515,7 +515,7 @@ BoardViewModel makeBoardViewModel(const UnifiedGameController& controller, bool 
 }
 
 std::shared_ptr<UnitOnBoard> shownUnitAt(const UnifiedGameController& controller, Position cell) {
-    if (!controller.gameManager || !controller.gameManager->gameState || !controller.state)
+    if (!controller.gameManager || !controller.gameManager->hasMatch() || !controller.state)
         return nullptr;
     const BoardInputs in(controller, false);
     const GameState& game = in.game;

@@ -43,7 +43,7 @@ bool hasValidSpellTargets(const GameState& game, const CardModel& card, Player h
 bool isPlaceable(const GameManager& manager, const CardModel& card, Player seat) {
     if (!card.stats || !card.stats->placementTerrain || card.stats->placementTerrain->empty())
         return true;
-    return manager.summonExecutor && !manager.summonExecutor->getValidPlacementPositions(card, seat).empty();
+    return manager.hasMatch() && !manager.validSummonPlacements(card, seat).empty();
 }
 
 bool isPossessedAndEquipped(const GameState& game, const CardModel& card, Player seat) {

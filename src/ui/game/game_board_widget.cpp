@@ -160,8 +160,8 @@ void GameBoardWidget::rebuildTiles() {
     tiles_ = QPixmap(size());
     tiles_.fill(theme::argb(kBoardBackground));
     QPainter painter(&tiles_);
-    const GameState* game = controller_.gameManager && controller_.gameManager->gameState
-                                ? controller_.gameManager->gameState.get()
+    const GameState* game = controller_.gameManager && controller_.gameManager->hasMatch()
+                                ? (controller_.gameManager->hasMatch() ? &controller_.gameManager->state() : nullptr)
                                 : nullptr;
     for (const BoardCellModel& cell : model_.cells) {
         const QRectF box = geometry_.cellRect(cell.position);

@@ -116,8 +116,8 @@ void GameResultBanner::paintEvent(QPaintEvent*) {
                      QString::fromStdString(controller_.gameOverReason.value_or("Game over")));
     painter.setPen(QColor(255, 255, 255, 178));
     painter.setFont(QFont(font().family(), 11));
-    const int turns = controller_.gameManager && controller_.gameManager->gameState
-                          ? controller_.gameManager->gameState->turnNumber
+    const int turns = controller_.gameManager && controller_.gameManager->hasMatch()
+                          ? controller_.gameManager->state().turnNumber
                           : 0;
     painter.drawText(QRectF(box.left() + 12, box.top() + 128, box.width() - 24, 22), Qt::AlignCenter,
                      QStringLiteral("Completed in %1 turns").arg(turns));

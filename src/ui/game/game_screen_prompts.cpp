@@ -46,9 +46,9 @@ QString phaseTitle(GamePhase phase) {
 
 std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetupBanner) {
     std::vector<GamePrompt> prompts;
-    if (!c.gameManager || !c.gameManager->gameState || !c.state)
+    if (!c.gameManager || !c.gameManager->hasMatch() || !c.state)
         return prompts;
-    const GameState& game = *c.gameManager->gameState;
+    const GameState& game = c.gameManager->state();
     DebugGameplayState& input = *c.state;
     const Player human = input.humanPlayer;
     const auto add = [&](GamePrompt::Kind kind, quint32 color, QString title, QString subtitle) -> GamePrompt& {

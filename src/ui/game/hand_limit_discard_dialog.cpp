@@ -52,9 +52,9 @@ HandLimitDiscardDialog::~HandLimitDiscardDialog() {
 
 int HandLimitDiscardDialog::needed() const {
     const std::optional<Player> seat = controller_.discardRequestSeat();
-    if (!seat || !controller_.gameManager || !controller_.gameManager->gameState)
+    if (!seat || !controller_.gameManager || !controller_.gameManager->hasMatch())
         return 0;
-    const std::size_t held = controller_.gameManager->gameState->getPlayerState(*seat).hand.size();
+    const std::size_t held = controller_.gameManager->state().getPlayerState(*seat).hand.size();
     return held > PlayerState::kHandLimit ? static_cast<int>(held - PlayerState::kHandLimit) : 0;
 }
 
@@ -120,7 +120,7 @@ void HandLimitDiscardDialog::mousePressEvent(QMouseEvent* event) {
     const std::optional<Player> seat = controller_.discardRequestSeat();
     if (!seat)
         return;
-    const auto& hand = controller_.gameManager->gameState->getPlayerState(*seat).hand;
+    const auto& hand = controller_.gameManager->state().getPlayerState(*seat).hand;
     for (int index = 0; index < static_cast<int>(hand.size()); ++index)
         if (rowRect(index).contains(event->position())) {
             toggle(index);
@@ -155,7 +155,7 @@ void HandLimitDiscardDialog::paintEvent(QPaintEvent*) {
     const std::optional<Player> seat = controller_.discardRequestSeat();
     if (!seat)
         return;
-    const auto& hand = controller_.gameManager->gameState->getPlayerState(*seat).hand;
+    const auto& hand = controller_.gameManager->state().getPlayerState(*seat).hand;
     for (int index = 0; index < static_cast<int>(hand.size()); ++index) {
         const QRectF row = rowRect(index);
         if (row.bottom() > frame.bottom() - 60)

@@ -9,9 +9,9 @@ namespace quorvane {
 
 HandViewModel makeHandViewModel(const UnifiedGameController& controller) {
     HandViewModel model;
-    if (!controller.gameManager || !controller.gameManager->gameState || !controller.state)
+    if (!controller.gameManager || !controller.gameManager->hasMatch() || !controller.state)
         return model;
-    const GameState& game = *controller.gameManager->gameState;
+    const GameState& game = controller.gameManager->state();
     const DebugGameplayState& input = *controller.state;
     model.viewed = input.isSpectatorMode ? input.visionPlayer().value_or(game.currentPlayer) : input.humanPlayer;
     model.myTurn = game.currentPlayer == model.viewed;

@@ -78,7 +78,7 @@ std::function<void()> thenClose(std::function<void()> action, const SelectionPop
 
 void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                 const SelectionPopupActions& actions) {
-    const GameState& game = *c.gameManager->gameState;
+    const GameState& game = c.gameManager->state();
     const Player human = c.state->humanPlayer;
     model.kind = SelectionPopupModel::Kind::enemy;
     model.title = popupText(unit->card->name);
@@ -155,7 +155,7 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         model.title = QStringLiteral("Lumenar Mend");
         model.accent = 0xFF00796B;
         const std::optional<BattleAbility> ability = manager.getUnitBattleAbility(unit);
-        const int flow = manager.gameState->getPlayerState(unit->owner).flow;
+        const int flow = manager.state().getPlayerState(unit->owner).flow;
         const int low = static_cast<int>(ability ? ability->minCost().value_or(1) : 1);
         const int high = static_cast<int>(ability ? ability->maxCost().value_or(3) : 3);
         model.lines.push_back(QStringLiteral("Flow: %1").arg(flow));
@@ -236,14 +236,13 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
 
 void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                         const SelectionPopupActions& actions) {
-    const GameState& game = *c.gameManager->gameState;
+    const GameState& game = c.gameManager->state();
     model.kind = SelectionPopupModel::Kind::mainPhaseUnit;
     model.title = popupText(unit->card->name);
     model.accent = 0xFF009688;
     const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
     for (std::size_t index = 0; index < abilities.size(); ++index) {
-        const AbilityCheckResult check = c.gameManager->activatedAbilitySystem.canUseAbility(
-            *unit, static_cast<std::int64_t>(index), game, game.phase);
+        const AbilityCheckResult check = c.gameManager->canUseActivatedAbility(*unit, static_cast<std::int64_t>(index));
         PopupButton use;
         const std::string& description = abilities[index].description();
         use.label = QStringLiteral("USE: ") +
@@ -260,7 +259,7 @@ void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
 }
 
 void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
-    const GameState& game = *c.gameManager->gameState;
+    const GameState& game = c.gameManager->state();
     if (game.phase != GamePhase::mainPhase)
         return;
     const auto card = c.state->selectedCard();
@@ -341,7 +340,7 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
 }
 
 void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
-    const GameState& game = *c.gameManager->gameState;
+    const GameState& game = c.gameManager->state();
     const int slot = *c.state->selectedSocketIndex;
     const PlayerState& owner = game.getPlayerState(c.state->humanPlayer);
     if (slot < 0 || slot >= static_cast<int>(owner.sockets.size()) || !owner.sockets[static_cast<std::size_t>(slot)])
@@ -390,10 +389,10 @@ quint32 karmaAccent(const std::string& karma) {
 
 SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const SelectionPopupActions& actions) {
     SelectionPopupModel model;
-    if (!c.gameManager || !c.gameManager->gameState || !c.state)
+    if (!c.gameManager || !c.gameManager->hasMatch() || !c.state)
         return model;
     DebugGameplayState& input = *c.state;
-    const GameState& game = *c.gameManager->gameState;
+    const GameState& game = c.gameManager->state();
     if (input.isSpectatorMode)
         return model;
     if (input.battleAbilityUnit && !input.isChoosingAbilityCost)

@@ -89,8 +89,8 @@ void UnifiedGameScreenBody::refreshNow() {
     }
     takeRequests();
     const bool intro = controller_.showingPreBattleIntro;
-    const int turn = controller_.gameManager && controller_.gameManager->gameState
-                         ? controller_.gameManager->gameState->turnNumber
+    const int turn = controller_.gameManager && controller_.gameManager->hasMatch()
+                         ? controller_.gameManager->state().turnNumber
                          : 1;
     if (intro != showingIntro_ || isSunCycle(turn) != isSunCycle(frameTurn_)) {
         showingIntro_ = intro;
@@ -152,11 +152,11 @@ void UnifiedGameScreenBody::openDiscardDialog() {
 
 void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
     const auto card = controller_.state->selectedCard();
-    if (!card || !controller_.gameManager || !controller_.gameManager->gameState)
+    if (!card || !controller_.gameManager || !controller_.gameManager->hasMatch())
         return;
     delete socketDialog_.data();
     socketDialog_ =
-        new SocketSlotDialog(controller_.gameManager->gameState->getPlayerState(controller_.state->humanPlayer),
+        new SocketSlotDialog(controller_.gameManager->state().getPlayerState(controller_.state->humanPlayer),
                              QString::fromStdString(card->name), std::move(onSlot), this);
     socketDialog_->setGeometry(rect());
     socketDialog_->show();
@@ -233,7 +233,10 @@ void UnifiedGameScreenBody::paintEvent(QPaintEvent* event) {
     if (showingIntro_) {
         painter.setPen(theme::argb(0xFFFFD54F));
         painter.setFont(theme::displayFont(std::max(18.0, height() / 18.0), 700));
-        const GameState* game = controller_.gameManager ? controller_.gameManager->gameState.get() : nullptr;
+        const GameState* game =
+            controller_.gameManager
+                ? (controller_.gameManager->hasMatch() ? &controller_.gameManager->state() : nullptr)
+                : nullptr;
         const QString names =
             game ? QString::fromStdString(game->player1.name + "  vs  " + game->player2.name) : QStringLiteral("vs");
         painter.drawText(rect(), Qt::AlignCenter, names);

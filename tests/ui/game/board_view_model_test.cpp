@@ -5,6 +5,7 @@
 #include "controller/controller_fixture.h"
 #include "model/footprint.h"
 #include "model/tile.h"
+#include "support/game_manager_probe.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/game_board_widget.h"
@@ -123,7 +124,7 @@ TEST_F(BoardViewModelTest, TheViewersOwnUnitShowsUnderFogAndARememberedBuildingO
 TEST_F(BoardViewModelTest, ASelectedLargeUnitIsYellowAndItsMoveCellsAreTheUnionOfCandidateFootprints) {
     match.state().phase = GamePhase::battlePhase;
     const UnitRef unit = place(Player::player1, {9, 2}, 2, "large_test");
-    match.harness->gameManager->turnManager.currentBattleUnit = unit;
+    match.harness->gameManager->arrangeBattleUnit(unit);
     match.input().selectUnit(unit);
     const BoardViewModel selected = look();
     for (const Position& cell : unit->getOccupiedPositions())
@@ -150,8 +151,8 @@ TEST_F(BoardViewModelTest, ASelectedLargeUnitIsYellowAndItsMoveCellsAreTheUnionO
 TEST_F(BoardViewModelTest, InSetUpTheHoveredCastleRectangleIsWhiteOverTheCyanCandidates) {
     GameState& game = match.state();
     game.phase = GamePhase::setup;
-    match.harness->gameManager->setupExecutor->subPhase = SetupSubPhase::placeCastle;
-    const std::vector<Position> candidates = match.harness->gameManager->setupExecutor->getValidCastlePositions();
+    GameManagerProbe::setup(*match.harness->gameManager).subPhase = SetupSubPhase::placeCastle;
+    const std::vector<Position> candidates = match.harness->gameManager->validCastlePositions();
     ASSERT_FALSE(candidates.empty());
     const auto castle = game.getCastleCardForPlayer(game.currentPlayer);
     const int width = castle->stats ? castle->stats->width : 1;

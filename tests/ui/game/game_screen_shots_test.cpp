@@ -95,10 +95,10 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         shoot(screen, QStringLiteral("02_mulligan"));
         body.prompts()->button(QStringLiteral("KEEP HAND"))->click();
         ASSERT_TRUE(waitFor([&] {
-            return c.gameManager->gameState->phase == GamePhase::setup &&
-                   c.gameManager->gameState->currentPlayer == Player::player1 && !c.announcingPhase;
+            return c.gameManager->state().phase == GamePhase::setup &&
+                   c.gameManager->state().currentPlayer == Player::player1 && !c.announcingPhase;
         }));
-        const auto champions = c.gameManager->setupExecutor->getValidChampionPositions();
+        const auto champions = c.gameManager->validChampionPositions();
         ASSERT_FALSE(champions.empty());
         c.state->setHoveredPosition(champions[champions.size() / 2]);
         advance(10);
@@ -106,20 +106,20 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         c.state->setHoveredPosition(std::nullopt);
         // Let the person place both pieces and the match reach the person's main phase.
         ASSERT_TRUE(waitFor([&] {
-            GameState& game = *c.gameManager->gameState;
+            GameState& game = c.gameManager->arrangeState();
             if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 && !c.announcingPhase) {
                 const auto cells = c.gameManager->setupSubPhase() == SetupSubPhase::placeChampion
-                                       ? c.gameManager->setupExecutor->getValidChampionPositions()
-                                       : c.gameManager->setupExecutor->getValidCastlePositions();
+                                       ? c.gameManager->validChampionPositions()
+                                       : c.gameManager->validCastlePositions();
                 if (!cells.empty())
                     spawnDetached(c.onCellTap(cells.front(), nullptr), "shots");
             }
             return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 && !c.announcingPhase &&
-                   c.gameManager->turnManager.hasActionCompleter();
+                   c.gameManager->turns().hasActionCompleter();
         }));
 
         // A hand card and its popup.
-        GameState& game = *c.gameManager->gameState;
+        GameState& game = c.gameManager->arrangeState();
         game.player1.flow = std::max(game.player1.flow, 5);
         HandAreaWidget& hand = *body.hand();
         hand.refresh();
@@ -163,7 +163,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             game.player1.hand.push_back(game.player1.deck.front());
             game.player1.deck.erase(game.player1.deck.begin());
         }
-        auto answer = c.gameManager->turnManager.onHandLimitDiscard(game.player1);
+        auto answer = c.gameManager->turns().onHandLimitDiscard(game.player1);
         advance(10);
         shoot(screen, QStringLiteral("08_discard_dialog"));
         c.answerDiscard(false);

@@ -39,9 +39,7 @@ protected:
         }
         match.state().player1.hand = hand;
     }
-    QCoro::Task<bool> ask() {
-        return match.harness->gameManager->turnManager.onHandLimitDiscard(match.state().player1);
-    }
+    QCoro::Task<bool> ask() { return match.harness->gameManager->turns().onHandLimitDiscard(match.state().player1); }
     std::vector<std::string> discardActions() const {
         std::vector<std::string> ids;
         for (const GameMessage& message : sent)

@@ -97,8 +97,8 @@ TEST_F(MatchScreenTest, MenuDialogScreenMatchAndBackToTheMenuThroughRealWidgets)
     for (int placed = 0; placed < 2; ++placed) {
         ASSERT_TRUE(waitFor([&] {
             const auto& cells = board.model().cells;
-            return c.gameManager->gameState->phase == GamePhase::setup &&
-                   c.gameManager->gameState->currentPlayer == Player::player1 && !c.isAnyAnimationActive() &&
+            return c.gameManager->state().phase == GamePhase::setup &&
+                   c.gameManager->state().currentPlayer == Player::player1 && !c.isAnyAnimationActive() &&
                    c.gameManager->setupSubPhase() ==
                        (placed == 0 ? SetupSubPhase::placeChampion : SetupSubPhase::placeCastle) &&
                    std::any_of(cells.begin(), cells.end(), [](const BoardCellModel& cell) {
@@ -115,22 +115,22 @@ TEST_F(MatchScreenTest, MenuDialogScreenMatchAndBackToTheMenuThroughRealWidgets)
     }
     // The person's main phase: END TURN, as a click.
     ASSERT_TRUE(waitFor([&] { return screen->actionPanel()->button(QStringLiteral("END TURN")) != nullptr; }, 120'000))
-        << "phase " << displayForm(c.gameManager->gameState->phase) << ", current "
-        << displayForm(c.gameManager->gameState->currentPlayer) << ", prompts " << body.prompts()->prompts().size()
+        << "phase " << displayForm(c.gameManager->state().phase) << ", current "
+        << displayForm(c.gameManager->state().currentPlayer) << ", prompts " << body.prompts()->prompts().size()
         << (body.prompts()->prompts().empty() ? std::string() : body.prompts()->prompts().front().title.toStdString())
         << ", panel " << screen->actionPanel()->isVisible() << " " << screen->actionPanel()->size().width() << "x"
         << screen->actionPanel()->size().height();
-    EXPECT_EQ(c.gameManager->gameState->phase, GamePhase::mainPhase);
+    EXPECT_EQ(c.gameManager->state().phase, GamePhase::mainPhase);
     click(screen->actionPanel()->button(QStringLiteral("END TURN")));
-    const int cycle = c.gameManager->gameState->turnNumber;
+    const int cycle = c.gameManager->state().turnNumber;
     ASSERT_TRUE(waitFor(
         [&] {
-            return c.gameManager->gameState->phase != GamePhase::mainPhase ||
-                   c.gameManager->gameState->turnNumber > cycle || body.discardDialog() != nullptr;
+            return c.gameManager->state().phase != GamePhase::mainPhase || c.gameManager->state().turnNumber > cycle ||
+                   body.discardDialog() != nullptr;
         },
         60'000))
-        << "phase " << displayForm(c.gameManager->gameState->phase) << ", current "
-        << displayForm(c.gameManager->gameState->currentPlayer) << ", queued " << c.endTurnQueued << ", animating "
+        << "phase " << displayForm(c.gameManager->state().phase) << ", current "
+        << displayForm(c.gameManager->state().currentPlayer) << ", queued " << c.endTurnQueued << ", animating "
         << c.isAnyAnimationActive();
 
     click(screen->actionPanel()->button(QStringLiteral("Back to Menu")));

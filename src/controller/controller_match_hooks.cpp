@@ -1,0 +1,138 @@
+#include "controller/controller_match_hooks.h"
+
+#include "controller/unified_game_controller.h"
+#include "foundation/task_guard.h"
+
+namespace quorvane {
+
+bool ControllerMatchHooks::isNonLocalTurn() const {
+    const UnifiedGameController& c = controller_;
+    return c.config.isNonLocalTurn(UnifiedGameController::seatNumber(c.gameManager->state().currentPlayer));
+}
+
+bool ControllerMatchHooks::isPlayedElsewhere(Player seat) const {
+    const UnifiedGameController& c = controller_;
+    const int number = UnifiedGameController::seatNumber(seat);
+    const bool computer = !c.config.isHumanSeat(number);
+    const bool remote = c.config.isRemoteSeat(number);
+    if (c.config.isNetworked())
+        c.logAs("Callbacks", "isPlayerAI(" + displayForm(seat) + ") → playerNum=" + std::to_string(number) +
+                                 ", localPlayerNumber=" + std::to_string(c.config.localPlayerNumber) + ", isAI=" +
+                                 (computer ? "true" : "false") + ", isRemote=" + (remote ? "true" : "false") + " → " +
+                                 (computer || remote ? "true" : "false"));
+    return computer || remote;
+}
+
+QCoro::Task<void> ControllerMatchHooks::playMainPhaseElsewhere() {
+    UnifiedGameController& c = controller_;
+    const int current = UnifiedGameController::seatNumber(c.gameManager->state().currentPlayer);
+    if (!c.config.isNetworked() || current == c.config.localPlayerNumber)
+        return c.processAIMainPhase();
+    return c.processRemoteMainPhase();
+}
+
+QCoro::Task<void> ControllerMatchHooks::playBattleUnitElsewhere(UnitRef unit) {
+    UnifiedGameController& c = controller_;
+    const int owner = UnifiedGameController::seatNumber(unit->owner);
+    const bool remote = c.config.isRemoteSeat(owner);
+    c.logAs("Callbacks",
+            "onAIBattleUnit: " + unit->card->name + " (" + unit->instanceId + ") owner=" + std::to_string(owner) +
+                ", localPlayerNumber=" + std::to_string(c.config.localPlayerNumber) +
+                ", isRemote=" + (remote ? "true" : "false") + ", networkMode=" + displayForm(c.config.networkMode));
+    if (remote)
+        return c.processRemoteBattleUnit(std::move(unit));
+    return c.processAIBattleUnit(std::move(unit));
+}
+
+void ControllerMatchHooks::personsBattleUnitTurn(UnitRef unit) {
+    controller_.handleBattlePhaseUnitTurn(std::move(unit));
+}
+
+std::optional<MatchHooks::MoveTask> ControllerMatchHooks::animateBattleMove(UnitRef unit, Position target) {
+    return controller_.moveUnitAnimated(std::move(unit), target);
+}
+
+QCoro::Task<bool> ControllerMatchHooks::handLimitDiscard(Player seat) {
+    return controller_.requestDiscard(seat);
+}
+
+QCoro::Task<PokerGambitDialogResult> ControllerMatchHooks::pokerGambitChoice(PokerGambitState request) {
+    return controller_.requestPokerGambit(std::move(request));
+}
+
+QCoro::Task<void> ControllerMatchHooks::announcePhase(GamePhase phase) {
+    return controller_.showPhaseAnnouncement(phase);
+}
+
+QCoro::Task<void> ControllerMatchHooks::announceLumenarShift(bool isSun) {
+    return controller_.showLumenarShift(isSun);
+}
+
+QCoro::Task<void> ControllerMatchHooks::presentationSettled() {
+    return controller_.gameManager->waitForAnimations();
+}
+
+void ControllerMatchHooks::drawShown(const DrawVfxInfo& info, Player seat) {
+    if (controller_.isDisposed())
+        return;
+    spawnDetached(controller_.showDrawNotification(info, seat), "UnifiedGameController");
+}
+
+void ControllerMatchHooks::specialNotification(const CardRef& card, Position cell, const std::string& text,
+                                               const std::optional<Json>& popup, Player seat) {
+    if (controller_.isDisposed())
+        return;
+    DrawVfxInfo info;
+    info.vfxId = "card_draw_gold";
+    info.cardName = card ? card->name : std::string();
+    info.message = text;
+    if (popup && popup->is_object())
+        info.popupConfig = NotificationPopupConfig::fromJson(*popup);
+    info.position = cell;
+    spawnDetached(controller_.showDrawNotification(std::move(info), seat), "UnifiedGameController");
+}
+
+void ControllerMatchHooks::activationStarted(const CardActivation& activation) {
+    if (!controller_.isDisposed())
+        controller_.handleActivationStarted(activation);
+}
+
+void ControllerMatchHooks::activationResolved(const CardActivation& activation) {
+    if (!controller_.isDisposed())
+        controller_.handleActivationResolved(activation);
+}
+
+void ControllerMatchHooks::gameStarted() {
+    if (!controller_.isDisposed())
+        spawnDetached(controller_.networkStart(), "UnifiedGameController");
+}
+
+void ControllerMatchHooks::turnStarted(Player seat) {
+    UnifiedGameController& c = controller_;
+    c.playSpot(c.config.isNonLocalTurn(UnifiedGameController::seatNumber(seat)) ? "turn_start_opponent"
+                                                                                : "turn_start_player");
+    c.notify();
+}
+
+void ControllerMatchHooks::phaseChanged(GamePhase phase) {
+    controller_.handlePhaseChanged(phase);
+}
+
+void ControllerMatchHooks::loopLogLine(const std::string& /*line*/) {
+    // The action log's turn counter follows the cycle; the line itself is kept by the match log.
+    controller_.notify();
+}
+
+void ControllerMatchHooks::unitEffectsChanged() {
+    UnifiedGameController& c = controller_;
+    std::vector<UnitRef> units;
+    for (const UnitRef& unit : c.gameManager->state().allUnits())
+        units.push_back(unit);
+    c.unitOverlayController->syncWithGameState(units);
+}
+
+void ControllerMatchHooks::stateChanged() {
+    controller_.notify();
+}
+
+}  // namespace quorvane
