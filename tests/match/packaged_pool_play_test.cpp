@@ -123,8 +123,7 @@ struct PoolBoard {
     PlayerState& caster() { return state().getPlayerState(casterSeat); }
     PlayerState& opponent() { return state().getPlayerState(opponentSeat); }
     bool logged(const std::string& line) const {
-        return std::find(game.state().log.begin(), game.state().log.end(), line) !=
-               game.state().log.end();
+        return std::find(game.state().log.begin(), game.state().log.end(), line) != game.state().log.end();
     }
     bool onBoard(const UnitRef& unit) const { return game.state().getUnitById(unit->instanceId) == unit; }
     static bool holds(const std::vector<CardRef>& pile, const std::string& id) {
