@@ -236,7 +236,6 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
 
 void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                         const SelectionPopupActions& actions) {
-    const GameState& game = c.gameManager->state();
     model.kind = SelectionPopupModel::Kind::mainPhaseUnit;
     model.title = popupText(unit->card->name);
     model.accent = 0xFF009688;
