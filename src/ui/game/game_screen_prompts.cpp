@@ -1,256 +1,280 @@
 #include "ui/game/game_screen_prompts.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QPainter>
 
-#include "controller/unified_game_controller.h"
-#include "foundation/enum_names.h"
-#include "model/game_state.h"
-#include "ui/game/board_view_model.h"
+#include "content/ui_settings.h"
+#include "ui/game/game_prompt_painter.h"
+#include "ui/game/game_screen_layout.h"
 #include "ui/game/selection_popup.h"
-#include "ui/theme.h"
 
 namespace quorvane {
 namespace {
 
-constexpr double kStripHeight = 56;
-constexpr double kCardWidth = 420;
-constexpr double kCardHeight = 170;
-
-PopupButton promptButton(const QString& label, quint32 color, std::function<void()> press, bool enabled = true) {
-    PopupButton button;
-    button.label = label;
-    button.color = color;
-    button.enabled = enabled;
-    button.press = std::move(press);
-    return button;
-}
-
-QString phaseTitle(GamePhase phase) {
-    switch (phase) {
-        case GamePhase::mulligan:
-            return QStringLiteral("MULLIGAN");
-        case GamePhase::setup:
-            return QStringLiteral("SET-UP");
-        case GamePhase::mainPhase:
-            return QStringLiteral("MAIN PHASE");
-        case GamePhase::battlePhase:
-            return QStringLiteral("BATTLE PHASE");
-        case GamePhase::gameOver:
-            return QStringLiteral("GAME OVER");
-        default:
-            return QString::fromStdString(displayForm(phase)).toUpper();
-    }
-}
+constexpr double kOverlayWidth = 420;
+constexpr double kOverlayHeight = 170;
+constexpr double kCentredGap = 12;
 
 }  // namespace
-
-std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetupBanner) {
-    std::vector<GamePrompt> prompts;
-    if (!c.gameManager || !c.gameManager->hasMatch() || !c.state)
-        return prompts;
-    const GameState& game = c.gameManager->state();
-    DebugGameplayState& input = *c.state;
-    const Player human = input.humanPlayer;
-    const auto add = [&](GamePrompt::Kind kind, quint32 color, QString title, QString subtitle) -> GamePrompt& {
-        GamePrompt prompt;
-        prompt.kind = kind;
-        prompt.color = color;
-        prompt.title = std::move(title);
-        prompt.subtitle = std::move(subtitle);
-        prompts.push_back(std::move(prompt));
-        return prompts.back();
-    };
-
-    if (game.phase == GamePhase::setup && !hideSetupBanner && !input.isSpectatorMode) {
-        if (game.currentPlayer != human)
-            add(GamePrompt::Kind::setup, 0xFF455A64, QStringLiteral("Waiting for Opponent"),
-                QStringLiteral("Opponent is placing their units..."));
-        else if (c.gameManager->setupSubPhase() == SetupSubPhase::placeChampion)
-            add(GamePrompt::Kind::setup, 0xFF00838F, QStringLiteral("Place Your CHAMPION"),
-                QStringLiteral("Click a tile in your base (any hero unit)"));
-        else
-            add(GamePrompt::Kind::setup, 0xFFFF8F00, QStringLiteral("Place Your CASTLE"),
-                QStringLiteral("Click a tile in your back row"));
-    }
-    if (game.phase == GamePhase::mulligan && !input.isSpectatorMode) {
-        const PlayerState& own = game.getPlayerState(human);
-        GamePrompt& mulligan = add(GamePrompt::Kind::mulligan, 0xFF4527A0, QStringLiteral("Mulligan Phase"),
-                                   QStringLiteral("Review hand • 1⚡ to redraw"));
-        mulligan.buttons.push_back(
-            promptButton(QStringLiteral("KEEP HAND"), 0xFF43A047, [&c] { c.endMulliganPhase(); }));
-        if (!own.mulliganUsed)
-            mulligan.buttons.push_back(promptButton(
-                QStringLiteral("MULLIGAN (1⚡)"), own.flow >= 1 ? 0xFF673AB7 : 0xFF616161, [&c] { c.doMulligan(); },
-                own.flow >= 1));
-    }
-    if (game.phase == GamePhase::battlePhase && c.currentBattleUnit) {
-        const auto& unit = c.currentBattleUnit;
-        const std::optional<Player> viewer = input.visionPlayer();
-        const bool own = unit->owner == human;
-        const bool hidden = viewer && unit->owner != *viewer &&
-                            (!game.isVisibleTo(unit->position, *viewer) || game.isUnitConcealed(*unit, *viewer));
-        const QString head = QStringLiteral("BATTLE PHASE (%1/%2)")
-                                 .arg(c.gameManager->currentBattleIndex() + 1)
-                                 .arg(c.gameManager->battleOrder().size());
-        const QString name = hidden ? QStringLiteral("Enemy Unit") : QString::fromStdString(unit->card->name);
-        const QString owner = own      ? QString::fromStdString(game.getPlayerState(human).name)
-                              : hidden ? QStringLiteral("Enemy")
-                                       : QString::fromStdString(game.getPlayerState(unit->owner).name);
-        add(GamePrompt::Kind::battlePhase, own ? 0xFF1565C0 : 0xFFC62828, head, name + QStringLiteral(" • ") + owner);
-    }
-    if (c.remoteActingStatus)
-        add(GamePrompt::Kind::waiting, 0xFF455A64, QString::fromStdString(c.remoteActingStatus->second),
-            QString::fromStdString(c.remoteActingStatus->first));
-    if (c.pendingPlacementCard)
-        add(GamePrompt::Kind::pendingPlacement, 0xFF2E7D32,
-            QStringLiteral("Place ") + QString::fromStdString(c.pendingPlacementCard->name),
-            QStringLiteral("Click a tile in your deployment zone"));
-    if (input.spellTargetingCard) {
-        GamePrompt& aim = add(GamePrompt::Kind::spellTargeting, 0xFF6A1B9A,
-                              QStringLiteral("TARGETING: ") + QString::fromStdString(input.spellTargetingCard->name),
-                              QStringLiteral("%1 valid").arg(input.validSpellTargets.size()));
-        aim.buttons.push_back(
-            promptButton(QStringLiteral("CANCEL"), 0xFF616161, [&input] { input.cancelSpellTargeting(); }));
-    }
-    if (input.battleAbilityUnit && !input.isChoosingAbilityCost) {
-        const std::size_t count = input.isBattleAbilityUnitTargeting ? input.validBattleAbilityTargets.size()
-                                                                     : input.validBattleAbilityPositions.size();
-        GamePrompt& aim =
-            add(GamePrompt::Kind::abilityTargeting, 0xFF6A1B9A,
-                QStringLiteral("BATTLE ABILITY: ") + QString::fromStdString(input.battleAbilityUnit->card->name),
-                QStringLiteral("%1 valid").arg(count));
-        aim.buttons.push_back(
-            promptButton(QStringLiteral("CANCEL"), 0xFF616161, [&input] { input.cancelBattleAbilityTargeting(); }));
-    }
-    // Socket targets are chosen on the socket zones, which this screen does not show yet: the choice can
-    // only be cancelled.
-    if (input.lumenarSocketTargetingCard || input.dualLumenarSocketTargetingCard) {
-        const auto& card =
-            input.lumenarSocketTargetingCard ? input.lumenarSocketTargetingCard : input.dualLumenarSocketTargetingCard;
-        GamePrompt& aim =
-            add(GamePrompt::Kind::socketTargeting, 0xFF00838F,
-                QStringLiteral("TARGETING: ") + QString::fromStdString(card->name), QStringLiteral("Choose a socket"));
-        aim.buttons.push_back(
-            promptButton(QStringLiteral("CANCEL"), 0xFF616161, [&input] { input.cancelLumenarSocketTargeting(); }));
-    }
-    if (const auto prompt = c.personPrompt()) {
-        if (prompt->kind == UnifiedGameController::PersonPrompt::Kind::standby) {
-            GamePrompt& standby = add(GamePrompt::Kind::standby, 0xFF00695C, QStringLiteral("Standby Phase"),
-                                      QStringLiteral("An optional effect may be used now"));
-            standby.buttons.push_back(
-                promptButton(QStringLiteral("CONTINUE"), 0xFF00897B, [&c] { c.continueStandbyPhase(); }));
-        } else {
-            GamePrompt& response = add(GamePrompt::Kind::response, 0xFF4A148C, QStringLiteral("Response Window"),
-                                       QStringLiteral("Pass, or answer with an effect"));
-            response.buttons.push_back(
-                promptButton(QStringLiteral("PASS"), 0xFF616161, [&c] { c.passResponseWindow(); }));
-            for (std::size_t index = 0; index < prompt->effects.size(); ++index)
-                response.buttons.push_back(promptButton(QString::fromStdString(prompt->effects[index].name).left(24),
-                                                        0xFF7B1FA2, [&c, index] { c.useResponseEffect(index); }));
-        }
-    }
-    if (c.showingLumenarShift) {
-        const bool sun = *c.showingLumenarShift;
-        GamePrompt& shift = add(GamePrompt::Kind::lumenarShift, sun ? 0xFFFF8F00 : 0xFF303F9F,
-                                sun ? QStringLiteral("SUN PHASE") : QStringLiteral("MOON PHASE"),
-                                QStringLiteral("Cycle %1 begins").arg((game.turnNumber - 1) / 6 + 1));
-        shift.fill = true;
-    }
-    if (c.announcingPhase) {
-        QString who = c.announcingPlayerName && *c.announcingPhase == GamePhase::mainPhase
-                          ? QString::fromStdString(*c.announcingPlayerName)
-                          : QString();
-        GamePrompt& phase =
-            add(GamePrompt::Kind::phaseAnnouncement, isSunCycle(game.turnNumber) ? 0xFFFF8F00 : 0xFF1E88E5,
-                phaseTitle(*c.announcingPhase), who);
-        phase.fill = true;
-    }
-    if (c.showActivationOverlay && c.currentActivation && c.currentActivation->card) {
-        const bool visibleToViewer = c.isLocalActivationSeat(c.currentActivation->player) ||
-                                     c.currentActivation->type != CardActivationType::trap;
-        GamePrompt& activation =
-            add(GamePrompt::Kind::activation, 0xFF6A1B9A,
-                visibleToViewer ? QString::fromStdString(c.currentActivation->card->name) : QStringLiteral("Trap"),
-                QString::fromStdString(game.getPlayerState(c.currentActivation->player).name) +
-                    QStringLiteral(" activates"));
-        activation.fill = true;
-    }
-    return prompts;
-}
 
 GameScreenPrompts::GameScreenPrompts(UnifiedGameController& controller, bool hideSetupBanner, QWidget* parent)
     : QWidget(parent), controller_(controller), hideSetupBanner_(hideSetupBanner) {
     setAttribute(Qt::WA_NoSystemBackground);
+    // The pointer goes to the board and panels beneath; the buttons are the body's children.
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+    connect(&shiftEntry_, &AnimationController::ticked, this, [this] {
+        for (std::size_t index = 0; index < prompts_.size(); ++index)
+            if (prompts_[index].shape == GamePrompt::Shape::shift)
+                update(boxes_[index].toAlignedRect().adjusted(-60, -60, 60, 60));
+    });
     hide();
 }
 
+GameScreenPrompts::~GameScreenPrompts() {
+    for (const QPointer<GameActionButton>& button : buttons_)
+        delete button.data();
+}
+
 GameActionButton* GameScreenPrompts::button(const QString& label) const {
-    for (GameActionButton* candidate : buttons_)
-        if (candidate->text() == label && candidate->isVisible())
-            return candidate;
+    for (const QPointer<GameActionButton>& candidate : buttons_)
+        if (candidate && candidate->text() == label && candidate->isVisible())
+            return candidate.data();
     return nullptr;
 }
 
+void GameScreenPrompts::raiseLayer() {
+    raise();
+    for (const QPointer<GameActionButton>& button : buttons_)
+        if (button)
+            button->raise();
+}
+
+void GameScreenPrompts::settle() {
+    if (shiftEntry_.isRunning())
+        shiftEntry_.jumpToEnd();
+}
+
+double GameScreenPrompts::actionPanelWidth() const {
+    return effectiveActionPanelWidth(UISettings::instance().actionPanelWidth(), width());
+}
+
 void GameScreenPrompts::refresh() {
-    std::vector<GamePrompt> next = makeGamePrompts(controller_, hideSetupBanner_);
+    std::vector<GamePrompt> next = makeGamePrompts(controller_, hideSetupBanner_, QSizeF(size()));
     std::vector<QString> shape;
+    bool shiftBefore = false;
+    for (const GamePrompt& prompt : prompts_)
+        shiftBefore = shiftBefore || prompt.shape == GamePrompt::Shape::shift;
     for (const GamePrompt& prompt : next) {
-        shape.push_back(prompt.title + QChar('|') + prompt.subtitle);
+        shape.push_back(QString::number(static_cast<int>(prompt.kind)) + prompt.title + QChar('|') + prompt.subtitle +
+                        prompt.owner + prompt.speed + QString::number(prompt.count.value_or(0)) +
+                        QString::number(prompt.row * 100 + prompt.column) + QString::number(prompt.palette.base));
         for (const PopupButton& button : prompt.buttons)
             shape.push_back(button.label + QString::number(button.enabled) + QString::number(button.color));
     }
     prompts_ = std::move(next);
+    bool shiftNow = false;
+    for (const GamePrompt& prompt : prompts_)
+        shiftNow = shiftNow || prompt.shape == GamePrompt::Shape::shift;
+    if (shiftNow && !shiftBefore) {
+        shiftEntry_.stop();
+        shiftEntry_.setValue(0);
+        shiftEntry_.start(AnimationController::Mode::once);
+    } else if (!shiftNow) {
+        shiftEntry_.stop();
+    }
     if (shape == shape_) {
         setVisible(!prompts_.empty());
         return;
     }
     shape_ = std::move(shape);
-    rebuildButtons();
-    // The prompts draw and take the pointer only on their own boxes; the board takes the rest.
-    QRegion area;
-    for (std::size_t index = 0; index < prompts_.size(); ++index)
-        area += promptRect(index).toAlignedRect();
-    setMask(area.isEmpty() ? QRegion(-1, -1, 1, 1) : area);
+    QRegion before;
+    for (const QRectF& box : boxes_)
+        before += box.toAlignedRect().adjusted(-60, -60, 60, 60);
     setVisible(!prompts_.empty());
-    update();
-}
-
-QRectF GameScreenPrompts::promptRect(std::size_t index) const {
-    if (prompts_[index].fill)
-        return {(width() - kCardWidth) / 2, (height() - kCardHeight) / 2, kCardWidth, kCardHeight};
-    std::size_t strip = 0;
-    for (std::size_t before = 0; before < index; ++before)
-        if (!prompts_[before].fill)
-            ++strip;
-    const double w = std::min(width() - 16.0, 620.0);
-    return {(width() - w) / 2, 8 + strip * (kStripHeight + 6), w, kStripHeight};
+    rebuildButtons();
+    layoutPrompts();
+    QRegion after;
+    for (const QRectF& box : boxes_)
+        after += box.toAlignedRect().adjusted(-60, -60, 60, 60);
+    update(before + after);
 }
 
 void GameScreenPrompts::rebuildButtons() {
-    for (GameActionButton* old : buttons_)
-        old->deleteLater();
+    for (const QPointer<GameActionButton>& old : buttons_)
+        if (old) {
+            old->hide();
+            old->deleteLater();
+        }
     buttons_.clear();
-    for (std::size_t index = 0; index < prompts_.size(); ++index) {
-        const QRectF box = promptRect(index);
-        double right = box.right() - 10;
-        const auto& promptButtons = prompts_[index].buttons;
-        for (auto button = promptButtons.rbegin(); button != promptButtons.rend(); ++button) {
-            auto* widget = new GameActionButton(button->label, 0, button->color, this);
-            widget->setEnabled(button->enabled);
-            const QSize hint = widget->sizeHint();
-            const double top = prompts_[index].fill ? box.bottom() - hint.height() - 14
-                                                    : box.top() + (box.height() - hint.height()) / 2;
-            right -= hint.width();
-            widget->setGeometry(QRectF(right, top, hint.width(), hint.height()).toRect());
-            right -= 8;
-            connect(widget, &QAbstractButton::clicked, this, [press = button->press] {
+    const QSizeF body(size());
+    const double s = BannerScale::of(body).s;
+    for (const GamePrompt& prompt : prompts_) {
+        for (const PopupButton& button : prompt.buttons) {
+            auto* widget = new GameActionButton(button.label, button.icon, button.color, parentWidget());
+            widget->setEnabled(button.enabled);
+            switch (prompt.shape) {
+                case GamePrompt::Shape::mulligan:
+                    widget->setLook(mulliganButtonLook(MulliganCardMetrics::of(body), button.border));
+                    break;
+                case GamePrompt::Shape::strip:
+                    widget->setLook(stripCancelLook(TargetingStripMetrics::of(body)));
+                    break;
+                default:
+                    widget->setLook(centredButtonLook(s, button.border));
+                    break;
+            }
+            connect(widget, &QAbstractButton::clicked, this, [press = button.press] {
                 if (press)
                     press();
             });
-            widget->show();
             buttons_.push_back(widget);
         }
     }
+}
+
+void GameScreenPrompts::layoutPrompts() {
+    const QSizeF body(size());
+    const BannerScale scale = BannerScale::of(body);
+    boxes_.assign(prompts_.size(), QRectF());
+    buttonBoxes_.assign(prompts_.size(), {});
+    std::size_t buttonIndex = 0;
+    const auto buttonSize = [&](std::size_t offset) {
+        return QSizeF(buttons_[buttonIndex + offset] ? buttons_[buttonIndex + offset]->sizeHint() : QSize());
+    };
+    double centredHeight = 0;
+    std::vector<std::size_t> centred;
+    double stripTop = 0;
+    for (std::size_t index = 0; index < prompts_.size(); ++index) {
+        const GamePrompt& prompt = prompts_[index];
+        const std::size_t count = prompt.buttons.size();
+        std::vector<QRectF>& places = buttonBoxes_[index];
+        switch (prompt.shape) {
+            case GamePrompt::Shape::centred: {
+                const CenteredBannerMetrics m = CenteredBannerMetrics::at(scale.s);
+                const double inner = m.width - 2 * m.paddingX;
+                double h = 2 * m.paddingY + m.iconSize + m.iconGap +
+                           promptWrappedHeight(promptFont(m.titleSize, true), prompt.title, inner) + m.titleGap +
+                           promptWrappedHeight(promptFont(m.subtitleSize, false), prompt.subtitle, inner);
+                for (std::size_t b = 0; b < count; ++b) {
+                    const double bh = buttonSize(b).height();
+                    h += (b == 0 ? 12 * scale.s : 6 * scale.s);
+                    places.emplace_back(m.paddingX, h - m.paddingY, inner, bh);  // relative, placed below
+                    h += bh;
+                }
+                boxes_[index] = QRectF(0, 0, m.width, h);
+                centred.push_back(index);
+                centredHeight += h + (centred.size() > 1 ? kCentredGap : 0);
+                break;
+            }
+            case GamePrompt::Shape::mulligan: {
+                const MulliganCardMetrics m = MulliganCardMetrics::of(body);
+                double rowWidth = 0;
+                double rowHeight = 0;
+                for (std::size_t b = 0; b < count; ++b) {
+                    const QSizeF size = buttonSize(b);
+                    if (m.compact) {
+                        rowWidth = std::max(rowWidth, size.width());
+                        rowHeight += size.height() + (b ? m.buttonSpacing : 0);
+                    } else {
+                        rowWidth += size.width() + (b ? m.buttonSpacing : 0);
+                        rowHeight = std::max(rowHeight, size.height());
+                    }
+                }
+                const QFont title = promptFont(m.titleSize, true);
+                const QFont subtitle = promptFont(m.subtitleSize, false);
+                const double contentWidth = std::max(
+                    {rowWidth, promptTextWidth(title, prompt.title), promptTextWidth(subtitle, prompt.subtitle)});
+                const double w = std::min(m.maxWidth, std::ceil(contentWidth + 2 * m.paddingX + 2 * m.border));
+                double h = 2 * (m.paddingY + m.border) + (m.compact ? 0 : m.iconSize + m.iconGap) +
+                           promptLineHeight(title) + m.titleGap +
+                           promptWrappedHeight(subtitle, prompt.subtitle, w - 2 * m.paddingX);
+                if (count)
+                    h += m.buttonsGap + rowHeight;
+                h = std::min(m.maxHeight, std::ceil(h));
+                const QRectF box((body.width() - w) / 2, (body.height() - h) / 2, w, h);
+                boxes_[index] = box;
+                double x = box.center().x() - rowWidth / 2;
+                double y = box.bottom() - m.paddingY - m.border - rowHeight;
+                for (std::size_t b = 0; b < count; ++b) {
+                    const QSizeF size = buttonSize(b);
+                    if (m.compact) {
+                        places.emplace_back(box.center().x() - size.width() / 2, y, size.width(), size.height());
+                        y += size.height() + m.buttonSpacing;
+                    } else {
+                        places.emplace_back(x, y + (rowHeight - size.height()) / 2, size.width(), size.height());
+                        x += size.width() + m.buttonSpacing;
+                    }
+                }
+                break;
+            }
+            case GamePrompt::Shape::battle: {
+                const QSizeF size = BattleBannerParts().size(prompt);
+                const UISettings& settings = UISettings::instance();
+                boxes_[index] = battleBannerRect(body, size, prompt.row, prompt.column, actionPanelWidth(),
+                                                 settings.handAreaFlex(), settings.gameAreaFlex());
+                break;
+            }
+            case GamePrompt::Shape::strip: {
+                const TargetingStripMetrics m = TargetingStripMetrics::of(body);
+                double content = std::max({m.iconSize, promptLineHeight(promptFont(m.labelSize, true)),
+                                           promptLineHeight(promptFont(m.badgeSize, true)) + 4});
+                for (std::size_t b = 0; b < count; ++b)
+                    content = std::max(content, buttonSize(b).height());
+                const double h = std::ceil(content + 2 * m.paddingY + 2);
+                QRectF box = targetingStripRect(body, actionPanelWidth(), h);
+                box.moveTop(stripTop);
+                stripTop += h + 4;
+                boxes_[index] = box;
+                double right = box.right() - m.paddingX;
+                for (std::size_t b = count; b-- > 0;) {
+                    const QSizeF size = buttonSize(b);
+                    right -= size.width();
+                    places.emplace_back(right, box.top() + (box.height() - 2 - size.height()) / 2, size.width(),
+                                        size.height());
+                    right -= m.gap;
+                }
+                std::reverse(places.begin(), places.end());
+                break;
+            }
+            case GamePrompt::Shape::shift: {
+                const double w =
+                    std::max({promptTextWidth(promptFont(16, true, false, 4), QStringLiteral("✦ LUMENAR SHIFT ✦")),
+                              promptTextWidth(promptFont(36, true, false, 6), prompt.title),
+                              promptTextWidth(promptFont(18, false, true), prompt.subtitle), 80.0}) +
+                    120;
+                const double h = 80 + promptLineHeight(promptFont(16, true)) + 16 + 80 + 16 +
+                                 promptLineHeight(promptFont(36, true)) + 12 +
+                                 promptLineHeight(promptFont(18, false, true));
+                boxes_[index] = QRectF((body.width() - w) / 2, (body.height() - h) / 2, std::ceil(w), std::ceil(h));
+                break;
+            }
+            case GamePrompt::Shape::overlay:
+                boxes_[index] = QRectF((body.width() - kOverlayWidth) / 2, (body.height() - kOverlayHeight) / 2,
+                                       kOverlayWidth, kOverlayHeight);
+                break;
+        }
+        buttonIndex += count;
+    }
+    // The centred banners stand in the middle of the body, one under the other when several hold.
+    double y = (body.height() - centredHeight) / 2;
+    for (std::size_t index : centred) {
+        QRectF& box = boxes_[index];
+        box.moveTo((body.width() - box.width()) / 2, y);
+        for (QRectF& place : buttonBoxes_[index])
+            place.translate(box.topLeft());
+        y += box.height() + kCentredGap;
+    }
+    buttonIndex = 0;
+    for (std::size_t index = 0; index < prompts_.size(); ++index)
+        for (const QRectF& place : buttonBoxes_[index]) {
+            if (GameActionButton* widget = buttons_[buttonIndex++]) {
+                widget->setGeometry(place.translated(pos()).toAlignedRect());
+                widget->setVisible(!isHidden());
+            }
+        }
+    raiseLayer();
 }
 
 void GameScreenPrompts::resizeEvent(QResizeEvent*) {
@@ -258,38 +282,50 @@ void GameScreenPrompts::resizeEvent(QResizeEvent*) {
     refresh();
 }
 
+void GameScreenPrompts::showEvent(QShowEvent*) {
+    for (const QPointer<GameActionButton>& button : buttons_)
+        if (button)
+            button->show();
+}
+
+void GameScreenPrompts::hideEvent(QHideEvent*) {
+    for (const QPointer<GameActionButton>& button : buttons_)
+        if (button)
+            button->hide();
+}
+
 void GameScreenPrompts::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const QSizeF body(size());
+    const double s = BannerScale::of(body).s;
     for (std::size_t index = 0; index < prompts_.size(); ++index) {
         const GamePrompt& prompt = prompts_[index];
-        const QRectF box = promptRect(index);
-        const QColor color = theme::argb(prompt.color);
-        painter.setPen(QPen(color.lighter(150), 2));
-        painter.setBrush(theme::withAlpha(color.darker(130), 0.93));
-        painter.drawRoundedRect(box, prompt.fill ? 20 : 10, prompt.fill ? 20 : 10);
-        painter.setPen(Qt::white);
-        double buttonsWidth = 0;
-        for (const PopupButton& button : prompt.buttons)
-            buttonsWidth += QFontMetrics(theme::displayFont(12, 700)).horizontalAdvance(button.label) + 42;
-        if (prompt.fill) {
-            painter.setFont(theme::displayFont(30, 700));
-            painter.drawText(QRectF(box.left(), box.top() + 24, box.width(), 48), Qt::AlignCenter, prompt.title);
-            painter.setFont(theme::displayFont(16));
-            painter.drawText(QRectF(box.left(), box.top() + 78, box.width(), 28), Qt::AlignCenter, prompt.subtitle);
-            continue;
+        const QRectF& box = boxes_[index];
+        switch (prompt.shape) {
+            case GamePrompt::Shape::centred:
+                paintCentredBanner(painter, prompt, box, s);
+                break;
+            case GamePrompt::Shape::mulligan:
+                paintMulliganCard(painter, prompt, box, body);
+                break;
+            case GamePrompt::Shape::battle:
+                paintBattleBanner(painter, prompt, box);
+                break;
+            case GamePrompt::Shape::strip: {
+                double left = box.right() - TargetingStripMetrics::of(body).paddingX;
+                for (const QRectF& place : buttonBoxes_[index])
+                    left = std::min(left, place.left());
+                paintTargetingStrip(painter, prompt, box, body, left);
+                break;
+            }
+            case GamePrompt::Shape::shift:
+                paintLumenarShift(painter, prompt, box, shiftEntry_.isRunning() ? shiftEntry_.value() : 1.0);
+                break;
+            case GamePrompt::Shape::overlay:
+                paintAnnouncementCard(painter, prompt, box);
+                break;
         }
-        const QRectF text(box.left() + 14, box.top() + 6, box.width() - 28 - (prompt.fill ? 0 : buttonsWidth),
-                          box.height() - 12);
-        painter.setFont(theme::displayFont(15, 700));
-        painter.drawText(QRectF(text.left(), text.top(), text.width(), text.height() / 2),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(prompt.title, Qt::ElideRight, int(text.width())));
-        painter.setFont(QFont(font().family(), 10));
-        painter.setPen(QColor(255, 255, 255, 217));
-        painter.drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(prompt.subtitle, Qt::ElideRight, int(text.width())));
     }
 }
 

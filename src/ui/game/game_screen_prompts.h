@@ -1,73 +1,63 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <vector>
 
+#include <QPointer>
 #include <QString>
 #include <QWidget>
 
-#include "ui/game/selection_popup_model.h"
+#include "ui/game/game_prompt_model.h"
+#include "ui/shell/animation_controller.h"
 
 namespace quorvane {
 
 class GameActionButton;
 class UnifiedGameController;
 
-// One banner or prompt of the game screen: where it stands, its colours, its texts and its buttons.
-struct GamePrompt {
-    enum class Kind {
-        setup,
-        mulligan,
-        battlePhase,
-        waiting,
-        pendingPlacement,
-        spellTargeting,
-        abilityTargeting,
-        socketTargeting,
-        standby,
-        response,
-        lumenarShift,
-        phaseAnnouncement,
-        activation,
-    };
-    Kind kind = Kind::setup;
-    bool fill = false;  // a centred card over the whole body rather than a strip at the top
-    quint32 color = 0xFF455A64;
-    QString title;
-    QString subtitle;
-    std::vector<PopupButton> buttons;
-};
-
-// Every banner and prompt that holds now, bottom to top, for the controller's viewer. The prompts that
-// the turn loop waits for (mulligan, standby, response window) and the targeting banners carry the
-// buttons that answer them through controller operations.
-std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& controller, bool hideSetupBanner);
-
-// The banners and prompts over the board: a strip at the top of the game area for each banner and a
-// centred card for each filling overlay. Pointer input passes through except on its buttons.
+// The banners and prompts over the whole body, painted on a layer that lets the pointer through to the
+// board and panels beneath: only their buttons (children of the body, kept just above the layer) take
+// it. Centred banners stack in the middle, the battle banner stands away from the acting unit, the
+// targeting strips run across the top up to the action panel; the Lumenar shift card grows in over
+// 800 ms when it appears.
 class GameScreenPrompts : public QWidget {
     Q_OBJECT
 
 public:
     GameScreenPrompts(UnifiedGameController& controller, bool hideSetupBanner, QWidget* parent);
+    ~GameScreenPrompts() override;
 
     void refresh();
     const std::vector<GamePrompt>& prompts() const { return prompts_; }
+    // The box of each prompt in this layer's coordinates (the body's), in the order of `prompts()`.
+    const std::vector<QRectF>& boxes() const { return boxes_; }
     GameActionButton* button(const QString& label) const;
+    // Raises the layer and its buttons above the panels.
+    void raiseLayer();
+    // Runs the Lumenar shift card's entry to its end at once (screenshots).
+    void settle();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    void layoutPrompts();
     void rebuildButtons();
-    QRectF promptRect(std::size_t index) const;
+    double actionPanelWidth() const;
 
     UnifiedGameController& controller_;
     bool hideSetupBanner_;
     std::vector<GamePrompt> prompts_;
+    std::vector<QRectF> boxes_;
+    // Per prompt, the boxes of its buttons.
+    std::vector<std::vector<QRectF>> buttonBoxes_;
     std::vector<QString> shape_;
-    std::vector<GameActionButton*> buttons_;
+    std::vector<QPointer<GameActionButton>> buttons_;
+    AnimationController shiftEntry_{800, this};
 };
 
 }  // namespace quorvane

@@ -1,5 +1,7 @@
 #include "ui/game/selection_popup.h"
 
+#include <cmath>
+
 #include <QPainter>
 #include <QPainterPath>
 
@@ -46,9 +48,32 @@ void GameActionButton::setActive(bool active) {
     }
 }
 
+void GameActionButton::setLook(const Look& look) {
+    look_ = look;
+    updateGeometry();
+    update();
+}
+
+QFont GameActionButton::labelFont() const {
+    if (look_.displayFont)
+        return theme::displayFont(look_.labelSize, 700);
+    QFont label = font();
+    label.setPixelSize(std::max(1, static_cast<int>(std::lround(look_.labelSize))));
+    label.setBold(true);
+    return label;
+}
+
 QSize GameActionButton::sizeHint() const {
-    const QFontMetrics metrics(theme::displayFont(12, 700));
-    return {metrics.horizontalAdvance(text()) + (icon_ ? 50 : 30), 34};
+    const QFontMetricsF metrics(labelFont());
+    if (look_.paddingX <= 0)
+        return {static_cast<int>(metrics.horizontalAdvance(text())) + (icon_ ? 50 : 30), 34};
+    const double gap = icon_ && !text().isEmpty() ? look_.iconSize * 0.35 : 0;
+    const double content = (icon_ ? look_.iconSize : 0) + gap + metrics.horizontalAdvance(text());
+    const double line = std::max(icon_ ? look_.iconSize : 0.0, metrics.height());
+    // The outline's inset (at least 1 px a side) comes on top of the padding.
+    const double inset = 2 * std::max(1.0, look_.borderWidth / 2);
+    return QSize(static_cast<int>(std::ceil(content + 2 * look_.paddingX + inset)) + 1,
+                 static_cast<int>(std::ceil(line + 2 * look_.paddingY + inset)));
 }
 
 void GameActionButton::paintEvent(QPaintEvent*) {
@@ -56,25 +81,50 @@ void GameActionButton::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = theme::argb(color_);
     if (!isEnabled())
-        fill = theme::withAlpha(fill, 0.3);
+        fill = theme::withAlpha(fill, fill.alphaF() * 0.3);
     else if (isDown())
         fill = fill.darker(120);
     else if (underMouse())
-        fill = fill.lighter(115);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(active_ || hasFocus() ? QPen(theme::argb(theme::colors::focusRing), 2) : Qt::NoPen);
+        fill = fill.alpha() == 0 ? QColor(255, 255, 255, 24) : fill.lighter(115);
+    const double inset = std::max(1.0, look_.borderWidth / 2);
+    const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
+    if (active_ || hasFocus())
+        painter.setPen(QPen(theme::argb(theme::colors::focusRing), 2));
+    else if (look_.border && look_.borderWidth > 0)
+        painter.setPen(QPen(theme::argb(look_.border), look_.borderWidth));
+    else
+        painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
-    painter.drawRoundedRect(box, 6, 6);
-    const QColor ink = isEnabled() ? Qt::white : QColor(255, 255, 255, 97);
+    painter.drawRoundedRect(box, look_.radius, look_.radius);
+    QColor ink = isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 97);
+    ink.setAlphaF(static_cast<float>(ink.alphaF() * look_.inkOpacity));
     painter.setPen(ink);
+    const QFont font = labelFont();
+    if (look_.paddingX > 0) {
+        // Icon and label centred together.
+        const QFontMetricsF metrics(font);
+        const double gap = icon_ && !text().isEmpty() ? look_.iconSize * 0.35 : 0;
+        const double labelWidth = std::min(metrics.horizontalAdvance(text()),
+                                           box.width() - 2 * look_.paddingX - (icon_ ? look_.iconSize + gap : 0));
+        double x = box.center().x() - ((icon_ ? look_.iconSize + gap : 0) + labelWidth) / 2;
+        if (icon_) {
+            painter.setFont(theme::iconFont(look_.iconSize));
+            painter.drawText(QRectF(x, box.top(), look_.iconSize, box.height()), Qt::AlignCenter, theme::icon(icon_));
+            x += look_.iconSize + gap;
+        }
+        painter.setFont(font);
+        painter.drawText(QRectF(x, box.top(), labelWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(font).elidedText(text(), Qt::ElideRight, static_cast<int>(labelWidth + 1)));
+        return;
+    }
     QRectF label = box.adjusted(6, 0, -6, 0);
     if (icon_) {
-        painter.setFont(theme::iconFont(16));
-        const QRectF glyph(label.left(), label.top(), 18, label.height());
+        painter.setFont(theme::iconFont(look_.iconSize));
+        const QRectF glyph(label.left(), label.top(), look_.iconSize + 2, label.height());
         painter.drawText(glyph, Qt::AlignCenter, theme::icon(icon_));
         label.setLeft(glyph.right() + 2);
     }
-    painter.setFont(theme::displayFont(12, 700));
+    painter.setFont(font);
     painter.drawText(label, Qt::AlignCenter,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(label.width())));
 }

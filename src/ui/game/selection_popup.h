@@ -16,18 +16,36 @@ class GameActionButton : public QAbstractButton {
     Q_OBJECT
 
 public:
+    // How a button draws beyond its fill colour: an optional border, its sizes and its label's font and
+    // strength. The default is the popups' button.
+    struct Look {
+        quint32 border = 0;  // 0: none
+        double borderWidth = 0;
+        double iconSize = 16;
+        double labelSize = 12;
+        double radius = 6;
+        double paddingX = 0;  // 0: the popups' spacing
+        double paddingY = 0;
+        double inkOpacity = 1;
+        bool displayFont = true;  // else the application's font
+    };
+
     GameActionButton(const QString& label, char16_t icon, quint32 color, QWidget* parent = nullptr);
     void setColor(quint32 color);
     void setActive(bool active);
+    void setLook(const Look& look);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    QFont labelFont() const;
+
     char16_t icon_;
     quint32 color_;
     bool active_ = false;
+    Look look_;
 };
 
 // Where the popup stands beside its anchor (all in the body's coordinates): above, right, left or below

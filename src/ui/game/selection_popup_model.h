@@ -15,6 +15,7 @@ struct PopupButton {
     QString label;
     char16_t icon = 0;
     quint32 color = 0xFF616161;
+    quint32 border = 0;  // 0: none
     bool enabled = true;
     bool active = false;
     QString reason;

@@ -217,9 +217,8 @@ void UnifiedGameScreenBody::placeChildren() {
         actionPanel_->setVisible(!showingIntro_);
         actionPanel_->setGeometry(GameScreenLayout::inner(layout_.actionPanel).toAlignedRect());
     }
-    prompts_->setGeometry(
-        QRectF(0, 0, layout_.actionPanel.left() - GameScreenLayout::kSeparator, height()).toAlignedRect());
-    prompts_->raise();
+    prompts_->setGeometry(rect());
+    prompts_->raiseLayer();
     if (result_)
         result_->refresh();
     for (QWidget* dialog : {static_cast<QWidget*>(discardDialog_.data()), static_cast<QWidget*>(socketDialog_.data())})

@@ -1,6 +1,7 @@
 // Writes the game screen's states as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR
 // names a folder (skipped otherwise): the setup dialog, the mulligan, set-up with the hover preview, the
-// hand card and battle popups, targeting, tribute, the discard dialog and the result, full and minimised.
+// hand card and battle popups, targeting, tribute, the battle banner of an enemy unit, the centred banners,
+// the Lumenar shift, the discard dialog and the result, full and minimised.
 
 #include <gtest/gtest.h>
 
@@ -155,9 +156,34 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             advance(10);
             shoot(screen, QStringLiteral("07_tribute"));
             c.state->cancelTributeSelection();
+            // The acting unit in the upper half: the banner moves to the bottom, clear of it.
+            UnitRef enemy = game.player2.champion;
+            if (enemy) {
+                c.currentBattleUnit = enemy;
+                body.refreshNow();
+                advance(10);
+                shoot(screen, QStringLiteral("07b_battle_banner_enemy"));
+            }
             c.currentBattleUnit = nullptr;
             game.phase = GamePhase::mainPhase;
         }
+        // A summoned unit waiting for its cell, and the waiting banner of a peer's unit.
+        c.pendingPlacementCard = game.player1.hand.empty() ? nullptr : game.player1.hand.front();
+        c.remoteActingStatus = std::make_pair(std::string("Enemy unit is acting..."), std::string("Opponent's Unit"));
+        c.notify();
+        advance(10);
+        shoot(screen, QStringLiteral("07c_centred_banners"));
+        c.pendingPlacementCard = nullptr;
+        c.remoteActingStatus.reset();
+        // A Lumenar shift to the Moon half.
+        c.showingLumenarShift = false;
+        c.notify();
+        advance(10);
+        body.prompts()->settle();
+        shoot(screen, QStringLiteral("07d_lumenar_shift"));
+        c.showingLumenarShift.reset();
+        c.notify();
+        advance(10);
         // The hand-limit discard dialog.
         while (game.player1.hand.size() < 8 && !game.player1.deck.empty()) {
             game.player1.hand.push_back(game.player1.deck.front());

@@ -1,0 +1,103 @@
+#include "ui/game/box_shadow.h"
+
+#include <cmath>
+#include <map>
+#include <tuple>
+#include <vector>
+
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace quorvane {
+namespace {
+
+using ShadowKey = std::tuple<int, int, int, QRgb, int>;
+
+// One pass of a running-sum box blur of radius `r` over the alpha channel, along rows or columns.
+void boxBlurPass(std::vector<float>& alpha, int width, int height, int r, bool alongRows) {
+    const int lines = alongRows ? height : width;
+    const int length = alongRows ? width : height;
+    std::vector<float> line(static_cast<std::size_t>(length));
+    const float span = static_cast<float>(2 * r + 1);
+    for (int l = 0; l < lines; ++l) {
+        const auto at = [&](int i) -> float& {
+            return alpha[static_cast<std::size_t>(alongRows ? l * width + i : i * width + l)];
+        };
+        for (int i = 0; i < length; ++i)
+            line[static_cast<std::size_t>(i)] = at(i);
+        float sum = 0;
+        for (int i = -r; i <= r; ++i)
+            if (i >= 0 && i < length)
+                sum += line[static_cast<std::size_t>(i)];
+        for (int i = 0; i < length; ++i) {
+            at(i) = sum / span;
+            const int out = i - r;
+            const int in = i + r + 1;
+            if (out >= 0)
+                sum -= line[static_cast<std::size_t>(out)];
+            if (in < length)
+                sum += line[static_cast<std::size_t>(in)];
+        }
+    }
+}
+
+QImage makeShadow(QSize box, int radius, QColor color, int blur) {
+    const int margin = blur;
+    const QSize size(box.width() + 2 * margin, box.height() + 2 * margin);
+    QImage shape(size, QImage::Format_ARGB32_Premultiplied);
+    shape.fill(Qt::transparent);
+    {
+        QPainter painter(&shape);
+        painter.setRenderHint(QPainter::Antialiasing);
+        QPainterPath path;
+        path.addRoundedRect(QRectF(margin, margin, box.width(), box.height()), radius, radius);
+        painter.fillPath(path, Qt::black);
+    }
+    std::vector<float> alpha(static_cast<std::size_t>(size.width() * size.height()));
+    for (int y = 0; y < size.height(); ++y) {
+        const QRgb* row = reinterpret_cast<const QRgb*>(shape.constScanLine(y));
+        for (int x = 0; x < size.width(); ++x)
+            alpha[static_cast<std::size_t>(y * size.width() + x)] = static_cast<float>(qAlpha(row[x]));
+    }
+    // Three box passes each way come close to a Gaussian whose reach is the blur distance.
+    const int r = std::max(1, blur / 4);
+    for (int pass = 0; pass < 3; ++pass) {
+        boxBlurPass(alpha, size.width(), size.height(), r, true);
+        boxBlurPass(alpha, size.width(), size.height(), r, false);
+    }
+    QImage out(size, QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < size.height(); ++y) {
+        QRgb* row = reinterpret_cast<QRgb*>(out.scanLine(y));
+        for (int x = 0; x < size.width(); ++x) {
+            const double a = alpha[static_cast<std::size_t>(y * size.width() + x)] / 255.0 * color.alphaF();
+            row[x] =
+                qPremultiply(qRgba(color.red(), color.green(), color.blue(), static_cast<int>(std::lround(a * 255))));
+        }
+    }
+    return out;
+}
+
+}  // namespace
+
+void paintBoxShadow(QPainter& painter, const QRectF& box, double radius, const BoxShadow& shadow) {
+    if (shadow.color.alpha() == 0 || box.isEmpty())
+        return;
+    const QRectF grown = box.adjusted(-shadow.spread, -shadow.spread, shadow.spread, shadow.spread);
+    const QSize size = grown.size().toSize();
+    if (size.isEmpty())
+        return;
+    const int blur = std::max(0, static_cast<int>(std::lround(shadow.blur)));
+    const int corner = static_cast<int>(std::lround(radius + shadow.spread));
+    static std::map<ShadowKey, QImage> cache;
+    const ShadowKey key{size.width(), size.height(), corner, shadow.color.rgba(), blur};
+    auto found = cache.find(key);
+    if (found == cache.end()) {
+        if (cache.size() >= 32)
+            cache.clear();
+        found = cache.emplace(key, makeShadow(size, corner, shadow.color, blur)).first;
+    }
+    painter.drawImage(grown.topLeft() + shadow.offset - QPointF(blur, blur), found->second);
+}
+
+}  // namespace quorvane

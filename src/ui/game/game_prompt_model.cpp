@@ -1,0 +1,219 @@
+#include "ui/game/game_prompt_model.h"
+
+#include "controller/unified_game_controller.h"
+#include "foundation/enum_names.h"
+#include "model/game_state.h"
+#include "ui/game/board_view_model.h"
+
+namespace quorvane {
+namespace {
+
+namespace glyphs {
+constexpr char16_t hourglass = 0xe88b;
+constexpr char16_t star = 0xe838;
+constexpr char16_t castle = 0xeaad;
+constexpr char16_t mapPin = 0xe55f;
+constexpr char16_t flash = 0xe3e7;
+constexpr char16_t crosshair = 0xe1b3;
+constexpr char16_t sparkles = 0xe65f;
+constexpr char16_t close = 0xe5cd;
+constexpr char16_t checkCircle = 0xe86c;
+constexpr char16_t refresh = 0xe5d5;
+constexpr char16_t cardStack = 0xe41d;
+constexpr char16_t sun = 0xe430;
+constexpr char16_t moon = 0xe3a8;
+constexpr char16_t timer = 0xe425;
+constexpr char16_t shield = 0xe9e0;
+}  // namespace glyphs
+
+PopupButton promptButton(const QString& label, char16_t icon, quint32 color, quint32 border,
+                         std::function<void()> press, bool enabled = true) {
+    PopupButton button;
+    button.label = label;
+    button.icon = icon;
+    button.color = color;
+    button.border = border;
+    button.enabled = enabled;
+    button.press = std::move(press);
+    return button;
+}
+
+QString phaseTitle(GamePhase phase) {
+    switch (phase) {
+        case GamePhase::mulligan:
+            return QStringLiteral("MULLIGAN");
+        case GamePhase::setup:
+            return QStringLiteral("SET-UP");
+        case GamePhase::mainPhase:
+            return QStringLiteral("MAIN PHASE");
+        case GamePhase::battlePhase:
+            return QStringLiteral("BATTLE PHASE");
+        case GamePhase::gameOver:
+            return QStringLiteral("GAME OVER");
+        default:
+            return QString::fromStdString(displayForm(phase)).toUpper();
+    }
+}
+
+}  // namespace
+
+std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetupBanner, QSizeF body) {
+    std::vector<GamePrompt> prompts;
+    if (!c.gameManager || !c.gameManager->hasMatch() || !c.state)
+        return prompts;
+    const GameState& game = c.gameManager->state();
+    DebugGameplayState& input = *c.state;
+    const Player human = input.humanPlayer;
+    const bool compactStrip = TargetingStripMetrics::of(body).compact;
+    const auto add = [&](GamePrompt::Kind kind, GamePrompt::Shape shape, const PromptPalette& palette, char16_t icon,
+                         QString title, QString subtitle) -> GamePrompt& {
+        GamePrompt prompt;
+        prompt.kind = kind;
+        prompt.shape = shape;
+        prompt.palette = palette;
+        prompt.icon = icon;
+        prompt.title = std::move(title);
+        prompt.subtitle = std::move(subtitle);
+        prompts.push_back(std::move(prompt));
+        return prompts.back();
+    };
+    using Kind = GamePrompt::Kind;
+    using Shape = GamePrompt::Shape;
+
+    if (game.phase == GamePhase::setup && !hideSetupBanner && !input.isSpectatorMode) {
+        // Waiting while the other side places its pieces.
+        const bool waiting = game.currentPlayer != human;
+        if (waiting)
+            add(Kind::setup, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
+                QStringLiteral("Waiting for Opponent"), QStringLiteral("Opponent is placing their units..."));
+        else if (c.gameManager->setupSubPhase() == SetupSubPhase::placeChampion)
+            add(Kind::setup, Shape::centred, promptPalettes::cyan, glyphs::star, QStringLiteral("Place Your CHAMPION"),
+                QStringLiteral("Click a tile in your base (any hero unit)"));
+        else
+            add(Kind::setup, Shape::centred, promptPalettes::amber, glyphs::castle, QStringLiteral("Place Your CASTLE"),
+                QStringLiteral("Click a tile in your back row"));
+    }
+    if (game.phase == GamePhase::mulligan && !input.isSpectatorMode) {
+        const PlayerState& own = c.localPlayerState();
+        const bool waiting = c.config.isNetworked() && own.mulliganUsed;
+        GamePrompt& mulligan =
+            add(Kind::mulligan, Shape::mulligan, waiting ? promptPalettes::blueGrey : promptPalettes::purple,
+                waiting ? glyphs::hourglass : glyphs::cardStack,
+                waiting ? QStringLiteral("Waiting for Opponent") : QStringLiteral("Mulligan Phase"),
+                waiting ? QStringLiteral("Opponent is reviewing their hand...")
+                        : QStringLiteral("Review hand • 1⚡ to redraw"));
+        if (!waiting) {
+            mulligan.buttons.push_back(promptButton(QStringLiteral("KEEP HAND"), glyphs::checkCircle,
+                                                    promptPalettes::green.shade600, promptPalettes::green.shade300,
+                                                    [&c] { c.endMulliganPhase(); }));
+            if (!own.mulliganUsed) {
+                const bool affordable = own.flow > 0;
+                mulligan.buttons.push_back(promptButton(
+                    QStringLiteral("MULLIGAN (1⚡)"), glyphs::refresh,
+                    affordable ? promptPalettes::deepPurple.base : promptPalettes::grey.shade700,
+                    affordable ? promptPalettes::deepPurple.shade300 : promptPalettes::grey.base,
+                    [&c] { c.doMulligan(); }, affordable));
+            }
+        }
+    }
+    if (game.phase == GamePhase::battlePhase && c.currentBattleUnit) {
+        const auto& unit = c.currentBattleUnit;
+        const std::optional<Player> viewer = input.visionPlayer();
+        const bool own = unit->owner == human;
+        const bool hidden = !own && viewer && unit->owner != *viewer &&
+                            (!game.isVisibleTo(unit->position, *viewer) || game.isUnitConcealed(*unit, *viewer));
+        GamePrompt& battle =
+            add(Kind::battlePhase, Shape::battle, own ? promptPalettes::blue : promptPalettes::red, glyphs::flash,
+                QStringLiteral("BATTLE PHASE (%1/%2)")
+                    .arg(c.gameManager->currentBattleIndex() + 1)
+                    .arg(c.gameManager->battleOrder().size()),
+                hidden ? QStringLiteral("Enemy Unit") : QString::fromStdString(unit->card->name));
+        battle.owner = own      ? QString::fromStdString(game.getPlayerState(human).name)
+                       : hidden ? QStringLiteral("Enemy")
+                                : QString::fromStdString(game.getPlayerState(unit->owner).name);
+        if (!hidden)
+            battle.speed = QStringLiteral("SPD %1").arg(unit->card->stats ? unit->card->stats->speed.value_or(0) : 0);
+        battle.row = unit->position.row;
+        battle.column = unit->position.col;
+    }
+    if (c.remoteActingStatus)
+        add(Kind::waiting, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
+            QString::fromStdString(c.remoteActingStatus->second), QString::fromStdString(c.remoteActingStatus->first));
+    if (c.pendingPlacementCard)
+        add(Kind::pendingPlacement, Shape::centred, promptPalettes::green, glyphs::mapPin,
+            QStringLiteral("Place ") + QString::fromStdString(c.pendingPlacementCard->name),
+            QStringLiteral("Click a tile in your deployment zone"));
+    const auto cancelButton = [compactStrip](std::function<void()> press) {
+        return promptButton(compactStrip ? QStringLiteral("X") : QStringLiteral("CANCEL"), glyphs::close, 0x00000000, 0,
+                            std::move(press));
+    };
+    if (input.spellTargetingCard) {
+        const QString name = QString::fromStdString(input.spellTargetingCard->name);
+        GamePrompt& aim = add(Kind::spellTargeting, Shape::strip, promptPalettes::purple, glyphs::crosshair,
+                              compactStrip ? name : QStringLiteral("TARGETING: ") + name, QString());
+        aim.count = input.validSpellTargets.size();
+        aim.buttons.push_back(cancelButton([&input] { input.cancelSpellTargeting(); }));
+    }
+    if (input.battleAbilityUnit && !input.isChoosingAbilityCost) {
+        const QString name = QString::fromStdString(input.battleAbilityUnit->card->name);
+        GamePrompt& aim = add(Kind::abilityTargeting, Shape::strip, promptPalettes::purple, glyphs::sparkles,
+                              compactStrip ? name : QStringLiteral("BATTLE ABILITY: ") + name, QString());
+        aim.count = input.isBattleAbilityUnitTargeting ? input.validBattleAbilityTargets.size()
+                                                       : input.validBattleAbilityPositions.size();
+        aim.buttons.push_back(cancelButton([&input] { input.cancelBattleAbilityTargeting(); }));
+    }
+    // Socket targets are chosen on the socket zones, which this screen does not show yet: the choice can
+    // only be cancelled.
+    if (input.lumenarSocketTargetingCard || input.dualLumenarSocketTargetingCard) {
+        const auto& card =
+            input.lumenarSocketTargetingCard ? input.lumenarSocketTargetingCard : input.dualLumenarSocketTargetingCard;
+        const QString name = QString::fromStdString(card->name);
+        GamePrompt& aim = add(Kind::socketTargeting, Shape::strip, promptPalettes::purple, glyphs::crosshair,
+                              compactStrip ? name : QStringLiteral("TARGETING: ") + name, QString());
+        aim.buttons.push_back(cancelButton([&input] { input.cancelLumenarSocketTargeting(); }));
+    }
+    if (const auto prompt = c.personPrompt()) {
+        if (prompt->kind == UnifiedGameController::PersonPrompt::Kind::standby) {
+            GamePrompt& standby =
+                add(Kind::standby, Shape::centred, promptPalettes::teal, glyphs::timer, QStringLiteral("Standby Phase"),
+                    QStringLiteral("An optional effect may be used now"));
+            standby.buttons.push_back(promptButton(QStringLiteral("CONTINUE"), 0, promptPalettes::teal.base,
+                                                   promptPalettes::teal.shade300, [&c] { c.continueStandbyPhase(); }));
+        } else {
+            GamePrompt& response =
+                add(Kind::response, Shape::centred, promptPalettes::purple, glyphs::shield,
+                    QStringLiteral("Response Window"), QStringLiteral("Pass, or answer with an effect"));
+            response.buttons.push_back(promptButton(QStringLiteral("PASS"), 0, promptPalettes::grey.shade700,
+                                                    promptPalettes::grey.base, [&c] { c.passResponseWindow(); }));
+            for (std::size_t index = 0; index < prompt->effects.size(); ++index)
+                response.buttons.push_back(promptButton(
+                    QString::fromStdString(prompt->effects[index].name).left(24), 0, promptPalettes::purple.shade700,
+                    promptPalettes::purple.shade300, [&c, index] { c.useResponseEffect(index); }));
+        }
+    }
+    if (c.showingLumenarShift) {
+        const bool sun = *c.showingLumenarShift;
+        add(Kind::lumenarShift, Shape::shift, sun ? promptPalettes::amber : promptPalettes::indigo,
+            sun ? glyphs::sun : glyphs::moon, sun ? QStringLiteral("SUN PHASE") : QStringLiteral("MOON PHASE"),
+            QStringLiteral("Cycle %1 begins").arg((game.turnNumber - 1) / 6 + 1));
+    }
+    if (c.announcingPhase) {
+        QString who = c.announcingPlayerName && *c.announcingPhase == GamePhase::mainPhase
+                          ? QString::fromStdString(*c.announcingPlayerName)
+                          : QString();
+        add(Kind::phaseAnnouncement, Shape::overlay,
+            isSunCycle(game.turnNumber) ? promptPalettes::amber : promptPalettes::blue, 0,
+            phaseTitle(*c.announcingPhase), who);
+    }
+    if (c.showActivationOverlay && c.currentActivation && c.currentActivation->card) {
+        const bool visibleToViewer = c.isLocalActivationSeat(c.currentActivation->player) ||
+                                     c.currentActivation->type != CardActivationType::trap;
+        add(Kind::activation, Shape::overlay, promptPalettes::purple, 0,
+            visibleToViewer ? QString::fromStdString(c.currentActivation->card->name) : QStringLiteral("Trap"),
+            QString::fromStdString(game.getPlayerState(c.currentActivation->player).name) +
+                QStringLiteral(" activates"));
+    }
+    return prompts;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,142 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "content/ui_settings.h"
+#include "controller/controller_fixture.h"
+#include "support/unit_fixtures.h"
+#include "ui/game/game_board_widget.h"
+#include "ui/game/game_prompt_layout.h"
+#include "ui/game/game_screen_layout.h"
+#include "ui/game/game_screen_prompts.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/ui_test_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+TEST(BannerLayout, CentredBannersScaleWithTheSmallerOfWidthAndHeight) {
+    struct Case {
+        QSizeF body;
+        double width, icon, title, subtitle;
+    };
+    for (const Case& c : {Case{{1920, 1080}, 260, 36, 20, 14}, Case{{1280, 720}, 208, 28.8, 16, 11.2},
+                          Case{{600, 400}, 140, 18, 11, 8}}) {
+        const CenteredBannerMetrics m = CenteredBannerMetrics::at(BannerScale::of(c.body).s);
+        EXPECT_DOUBLE_EQ(m.width, c.width) << c.body.width();
+        EXPECT_DOUBLE_EQ(m.iconSize, c.icon) << c.body.width();
+        EXPECT_DOUBLE_EQ(m.titleSize, c.title) << c.body.width();
+        EXPECT_DOUBLE_EQ(m.subtitleSize, c.subtitle) << c.body.width();
+    }
+    EXPECT_TRUE(MulliganCardMetrics::of({1280, 400}).compact);
+    EXPECT_FALSE(MulliganCardMetrics::of({1280, 720}).compact);
+    EXPECT_TRUE(TargetingStripMetrics::of({590, 720}).compact);
+    EXPECT_FALSE(TargetingStripMetrics::of({600, 720}).compact);
+}
+
+TEST(BannerLayout, TheBattleBannerStandsAwayFromTheActingUnit) {
+    const QSizeF body(1280, 720), banner(200, 50);
+    // Rows 0 to 7: at the bottom, above the hand strip's share (720 × 160 / 1000 = 115.2); columns 8 to 14 on
+    // the left.
+    const QRectF lowLeft = battleBannerRect(body, banner, 3, 10, 300, 160, 840);
+    EXPECT_DOUBLE_EQ(lowLeft.left(), 8);
+    EXPECT_DOUBLE_EQ(lowLeft.bottom(), 720 - 115.2);
+    // Rows 8 to 14 at the top, columns 0 to 7 beside the action panel.
+    const QRectF highRight = battleBannerRect(body, banner, 12, 2, 300, 160, 840);
+    EXPECT_DOUBLE_EQ(highRight.top(), 8);
+    EXPECT_DOUBLE_EQ(highRight.right(), 1280 - 300 - 8);
+    // The hand share is kept within 60 to 200 px.
+    EXPECT_DOUBLE_EQ(battleBannerRect({1280, 2000}, banner, 7, 8, 300, 160, 840).bottom(), 2000 - 200);
+}
+
+// The game screen body of a person's main phase in a 1280x720 window.
+class GamePromptsTest : public UiTest {
+protected:
+    GamePromptsTest() : match(time.clock()) {}
+    void showBody(QSize size) {
+        body = std::make_unique<UnifiedGameScreenBody>(*match.harness, nullptr, UnifiedGameScreenBody::Options{});
+        body->resize(size);
+        body->show();
+        body->refreshNow();
+        processEvents();
+    }
+    const QRectF* boxOf(GamePrompt::Kind kind) const {
+        const GameScreenPrompts& layer = *body->prompts();
+        for (std::size_t index = 0; index < layer.prompts().size(); ++index)
+            if (layer.prompts()[index].kind == kind)
+                return &layer.boxes()[index];
+        return nullptr;
+    }
+
+    PersonMainPhase match;
+    std::unique_ptr<UnifiedGameScreenBody> body;
+};
+
+TEST_F(GamePromptsTest, BannersLetThePointerThroughToTheBoardExceptOnTheirButtons) {
+    auto spark = makeUnitCard({}, [](CardModel& card) {
+        card.name = "Spark";
+        card.type = "spell";
+        card.stats.reset();
+    });
+    match.input().startSpellTargeting(spark, {});
+    match.harness->pendingPlacementCard = makeUnitCard({}, [](CardModel& card) { card.name = "Scout"; });
+    showBody({1280, 720});
+
+    // The targeting strip runs across the top from the left edge to the action panel.
+    const QRectF* strip = boxOf(GamePrompt::Kind::spellTargeting);
+    ASSERT_NE(strip, nullptr);
+    EXPECT_DOUBLE_EQ(strip->left(), 0);
+    EXPECT_DOUBLE_EQ(strip->top(), 0);
+    EXPECT_DOUBLE_EQ(strip->right(), 1280 - effectiveActionPanelWidth(UISettings::instance().actionPanelWidth(), 1280));
+    // The placement banner is a card of 208 px centred in the body.
+    const QRectF* placement = boxOf(GamePrompt::Kind::pendingPlacement);
+    ASSERT_NE(placement, nullptr);
+    EXPECT_DOUBLE_EQ(placement->width(), 208);
+    EXPECT_NEAR(placement->center().x(), 640, 0.5);
+    EXPECT_NEAR(placement->center().y(), 360, 0.5);
+
+    // Under both banners the board takes the pointer; on the cancel button the button does.
+    for (const QPointF point : {placement->center(), QPointF(strip->center().x() / 2 + 200, strip->center().y())}) {
+        QWidget* under = body->childAt(point.toPoint());
+        ASSERT_NE(under, nullptr);
+        EXPECT_TRUE(under == body->board() || body->board()->isAncestorOf(under))
+            << under->metaObject()->className() << " at " << point.x() << "," << point.y();
+    }
+    GameActionButton* cancel = body->prompts()->button(QStringLiteral("CANCEL"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(strip->contains(QRectF(cancel->geometry()).center()));
+    EXPECT_EQ(body->childAt(cancel->geometry().center()), cancel);
+    QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
+    EXPECT_EQ(match.input().spellTargetingCard, nullptr);
+}
+
+TEST_F(GamePromptsTest, ALowWindowStacksTheMulliganButtonsAndNoFlowDisablesTheMulligan) {
+    GameState& game = match.state();
+    game.phase = GamePhase::mulligan;
+    game.player1.mulliganUsed = false;
+    game.player1.flow = 0;
+    showBody({900, 400});
+    GameActionButton* keep = body->prompts()->button(QStringLiteral("KEEP HAND"));
+    GameActionButton* redraw = body->prompts()->button(QStringLiteral("MULLIGAN (1⚡)"));
+    ASSERT_NE(keep, nullptr);
+    ASSERT_NE(redraw, nullptr);
+    EXPECT_GT(redraw->geometry().top(), keep->geometry().bottom()) << "stacked";
+    EXPECT_FALSE(redraw->isEnabled());
+    const QRectF* card = boxOf(GamePrompt::Kind::mulligan);
+    ASSERT_NE(card, nullptr);
+    EXPECT_LE(card->height(), 0.8 * 400);
+    EXPECT_TRUE(card->contains(QRectF(redraw->geometry())));
+
+    game.player1.flow = 1;
+    body->resize(1280, 720);
+    body->refreshNow();
+    keep = body->prompts()->button(QStringLiteral("KEEP HAND"));
+    redraw = body->prompts()->button(QStringLiteral("MULLIGAN (1⚡)"));
+    ASSERT_NE(redraw, nullptr);
+    EXPECT_TRUE(redraw->isEnabled());
+    EXPECT_EQ(redraw->geometry().top(), keep->geometry().top()) << "side by side";
+}
+
+}  // namespace
+}  // namespace quorvane::testing
