@@ -4,9 +4,13 @@
 
 #include <QMouseEvent>
 #include <QPainter>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QVBoxLayout>
 
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
+#include "ui/game/discard_card_row.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/selection_popup_model.h"
 #include "ui/theme.h"
@@ -16,8 +20,9 @@ namespace {
 
 constexpr double kBoxWidth = 450;
 constexpr double kBoxHeight = 550;
-constexpr double kRowHeight = 44;
-constexpr double kListTop = 120;
+constexpr double kListTop = 124;
+constexpr double kFooterHeight = 60;
+constexpr char16_t kWarningGlyph = 0xe002;
 
 }  // namespace
 
@@ -42,6 +47,33 @@ HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller
     confirm_ = new GameActionButton(QString(), 0xe872, 0xFFC62828, this);
     connect(back_, &QAbstractButton::clicked, this, &HandLimitDiscardDialog::backToGame);
     connect(confirm_, &QAbstractButton::clicked, this, &HandLimitDiscardDialog::confirm);
+
+    // The hand, one row per card in hand order, in a list that scrolls when it does not fit.
+    list_ = new QScrollArea(this);
+    list_->setFrameShape(QFrame::NoFrame);
+    list_->setWidgetResizable(true);
+    list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    list_->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { background: rgba(255, 255, 255, 20); width: 8px; border-radius: 4px; margin: 0; }"
+        "QScrollBar::handle:vertical { background: #9E9E9E; border-radius: 4px; min-height: 24px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    auto* rows = new QWidget;
+    auto* column = new QVBoxLayout(rows);
+    column->setContentsMargins(0, 0, 6, 0);
+    column->setSpacing(6);
+    if (const std::optional<Player> seat = controller_.discardRequestSeat()) {
+        const auto& hand = controller_.gameManager->state().getPlayerState(*seat).hand;
+        for (int index = 0; index < static_cast<int>(hand.size()); ++index) {
+            auto* row = new DiscardCardRow(hand[static_cast<std::size_t>(index)], rows);
+            connect(row, &QAbstractButton::clicked, this, [this, index] { toggle(index); });
+            column->addWidget(row);
+            rows_.push_back(row);
+        }
+    }
+    column->addStretch(1);
+    list_->setWidget(rows);
     refreshButtons();
 }
 
@@ -64,13 +96,20 @@ QRectF HandLimitDiscardDialog::box() const {
     return {(width() - w) / 2, (height() - h) / 2, w, h};
 }
 
-QRectF HandLimitDiscardDialog::rowRect(int index) const {
+QRectF HandLimitDiscardDialog::listRect() const {
     const QRectF frame = box();
-    return {frame.left() + 16, frame.top() + kListTop + index * (kRowHeight + 4), frame.width() - 32, kRowHeight};
+    return {frame.left() + 16, frame.top() + kListTop, frame.width() - 32,
+            std::max(0.0, frame.height() - kListTop - kFooterHeight - 8)};
+}
+
+DiscardCardRow* HandLimitDiscardDialog::row(int index) const {
+    return index >= 0 && index < static_cast<int>(rows_.size()) ? rows_[static_cast<std::size_t>(index)] : nullptr;
 }
 
 void HandLimitDiscardDialog::toggle(int index) {
     picks_ = toggleDiscardPick(std::move(picks_), index, needed());
+    for (int at = 0; at < static_cast<int>(rows_.size()); ++at)
+        rows_[static_cast<std::size_t>(at)]->setChecked(std::find(picks_.begin(), picks_.end(), at) != picks_.end());
     refreshButtons();
     update();
 }
@@ -114,18 +153,11 @@ void HandLimitDiscardDialog::resizeEvent(QResizeEvent*) {
     const double buttonWidth = (frame.width() - 48) / 2;
     back_->setGeometry(QRectF(frame.left() + 16, frame.bottom() - 52, buttonWidth, 36).toRect());
     confirm_->setGeometry(QRectF(frame.left() + 32 + buttonWidth, frame.bottom() - 52, buttonWidth, 36).toRect());
+    list_->setGeometry(listRect().toRect());
 }
 
 void HandLimitDiscardDialog::mousePressEvent(QMouseEvent* event) {
-    const std::optional<Player> seat = controller_.discardRequestSeat();
-    if (!seat)
-        return;
-    const auto& hand = controller_.gameManager->state().getPlayerState(*seat).hand;
-    for (int index = 0; index < static_cast<int>(hand.size()); ++index)
-        if (rowRect(index).contains(event->position())) {
-            toggle(index);
-            return;
-        }
+    event->accept();  // modal: a tap beside the box reaches nothing beneath
 }
 
 void HandLimitDiscardDialog::paintEvent(QPaintEvent*) {
@@ -137,52 +169,29 @@ void HandLimitDiscardDialog::paintEvent(QPaintEvent*) {
     painter.setBrush(QColor(0x30, 0x30, 0x30));
     painter.drawRoundedRect(frame, 12, 12);
     const int n = needed();
+    painter.setPen(theme::argb(0xFFFFA726));
+    painter.setFont(theme::iconFont(34));
+    painter.drawText(QRectF(frame.left() + 14, frame.top() + 12, 40, 48), Qt::AlignCenter, theme::icon(kWarningGlyph));
+    const double textLeft = frame.left() + 62;
+    const double textWidth = frame.right() - 16 - textLeft;
     painter.setPen(Qt::white);
     painter.setFont(theme::displayFont(18, 700));
-    painter.drawText(QRectF(frame.left() + 16, frame.top() + 12, frame.width() - 32, 28),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Hand Limit Exceeded"));
+    painter.drawText(QRectF(textLeft, frame.top() + 12, textWidth, 28), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Hand Limit Exceeded"));
     painter.setFont(QFont(font().family(), 11));
-    painter.drawText(QRectF(frame.left() + 16, frame.top() + 40, frame.width() - 32, 20),
-                     Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRectF(textLeft, frame.top() + 40, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Select %1 card%2 to discard").arg(n).arg(n == 1 ? "" : "s"));
     const bool complete = n > 0 && static_cast<int>(picks_.size()) == n;
     painter.setPen(theme::argb(complete ? 0xFF66BB6A : 0xFFEF5350));
-    painter.drawText(QRectF(frame.left() + 16, frame.top() + 62, frame.width() - 32, 20),
+    painter.setFont(QFont(font().family(), 11, QFont::Bold));
+    painter.drawText(QRectF(frame.left() + 16, frame.top() + 68, frame.width() - 32, 20),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Selected: %1 / %2").arg(picks_.size()).arg(n));
+    painter.setPen(QColor(255, 255, 255, 40));
+    painter.drawLine(QPointF(frame.left() + 16, frame.top() + 94), QPointF(frame.right() - 16, frame.top() + 94));
     painter.setPen(QColor(255, 255, 255, 160));
-    painter.drawText(QRectF(frame.left() + 16, frame.top() + 90, frame.width() - 32, 20),
+    painter.setFont(QFont(font().family(), 10));
+    painter.drawText(QRectF(frame.left() + 16, frame.top() + 98, frame.width() - 32, 22),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Click cards to select for discard:"));
-    const std::optional<Player> seat = controller_.discardRequestSeat();
-    if (!seat)
-        return;
-    const auto& hand = controller_.gameManager->state().getPlayerState(*seat).hand;
-    for (int index = 0; index < static_cast<int>(hand.size()); ++index) {
-        const QRectF row = rowRect(index);
-        if (row.bottom() > frame.bottom() - 60)
-            break;
-        const CardModel& card = *hand[static_cast<std::size_t>(index)];
-        const bool picked = std::find(picks_.begin(), picks_.end(), index) != picks_.end();
-        const QColor karma = theme::argb(karmaAccent(card.karma));
-        painter.setPen(QPen(picked ? theme::argb(0xFFF44336) : theme::withAlpha(karma, 0.5), picked ? 2 : 1));
-        painter.setBrush(picked ? QColor(0xF4, 0x43, 0x36, 50) : QColor(255, 255, 255, 10));
-        painter.drawRoundedRect(row, 6, 6);
-        painter.setPen(Qt::white);
-        painter.setFont(theme::iconFont(18));
-        painter.drawText(QRectF(row.left() + 6, row.top(), 22, row.height()), Qt::AlignCenter,
-                         theme::icon(picked ? char16_t(0xe834) : char16_t(0xe835)));
-        painter.setFont(theme::displayFont(12, 700));
-        painter.drawText(QRectF(row.left() + 34, row.top() + 4, row.width() - 90, 18), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(card.name));
-        painter.setPen(karma);
-        painter.setFont(QFont(font().family(), 9));
-        painter.drawText(QRectF(row.left() + 34, row.top() + 22, row.width() - 90, 16),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(card.type).toUpper() + QStringLiteral(" • ") +
-                             QString::fromStdString(card.karma).toUpper());
-        painter.setPen(Qt::white);
-        painter.drawText(QRectF(row.right() - 50, row.top(), 44, row.height()), Qt::AlignRight | Qt::AlignVCenter,
-                         QStringLiteral("%1 ⚡").arg(card.cost));
-    }
 }
 
 }  // namespace quorvane

@@ -5,18 +5,21 @@
 #include <QPointer>
 #include <QWidget>
 
+class QScrollArea;
+
 #include "controller/unified_game_controller.h"
 
 namespace quorvane {
 
+class DiscardCardRow;
 class GameActionButton;
 
 // The picks of the hand-limit discard: tapping a picked card drops it; with one card to discard a tap
 // moves the pick; otherwise a tap adds the card, dropping the oldest pick when `needed` are picked.
 std::vector<int> toggleDiscardPick(std::vector<int> picks, int index, int needed);
 
-// The in-window dialog of the hand-limit discard (a tap outside it does nothing): the hand as rows to
-// pick, the counter, "Back to Game" (answers false) and the confirm button, which discards through the
+// The in-window dialog of the hand-limit discard (a tap outside it does nothing): the hand as a scrolling
+// list of rows to pick, the counter, "Back to Game" (answers false) and the confirm button, which discards through the
 // controller (one checked, logged and sent "discard" action) and so answers true. Closes itself once
 // answered; destroyed unanswered (its screen closing), it answers false.
 class HandLimitDiscardDialog : public QWidget {
@@ -33,7 +36,9 @@ public:
     void backToGame();
     GameActionButton* confirmButton() const { return confirm_; }
     GameActionButton* backButton() const { return back_; }
-    QRectF rowRect(int index) const;
+    // The row of the card at a hand index (null outside the hand) and the list that scrolls them.
+    DiscardCardRow* row(int index) const;
+    QScrollArea* list() const { return list_; }
     QRectF box() const;
 
 protected:
@@ -43,6 +48,7 @@ protected:
 
 private:
     void refreshButtons();
+    QRectF listRect() const;
     void close(bool discarded);
 
     UnifiedGameController& controller_;
@@ -50,6 +56,8 @@ private:
     std::vector<int> picks_;
     GameActionButton* confirm_;
     GameActionButton* back_;
+    QScrollArea* list_;
+    std::vector<DiscardCardRow*> rows_;
     bool answered_ = false;
 };
 

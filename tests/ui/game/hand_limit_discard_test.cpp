@@ -1,10 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QTest>
 #include <QTimer>
 
 #include "controller/controller_fixture.h"
 #include "net/game_action_message.h"
 #include "support/unit_fixtures.h"
+#include "ui/game/discard_card_row.h"
 #include "ui/game/game_result_banner.h"
 #include "ui/game/hand_limit_discard_dialog.h"
 #include "ui/game/selection_popup.h"
@@ -102,6 +106,43 @@ TEST_F(HandLimitDiscardTest, TheDialogConfirmsThroughTheControllerOrGoesBackWith
     QTimer::singleShot(0, again->backButton(), [again] { again->backButton()->click(); });
     EXPECT_FALSE(runTask(std::move(back)));
     EXPECT_EQ(match.state().player1.hand.size(), 7u) << "going back keeps the hand";
+}
+
+TEST_F(HandLimitDiscardTest, EveryCardOfAHandOfTenCanBeScrolledToAndPickedAt1280x720) {
+    auto& hand = match.state().player1.hand;
+    hand.push_back(hand[0]);
+    hand.push_back(hand[1]);
+    auto answer = ask();
+    UnifiedGameController& c = *match.harness;
+    ASSERT_TRUE(c.takeDiscardRequest());
+    QWidget host;
+    host.resize(1280, 720);
+    auto* dialog = new HandLimitDiscardDialog(c, &host);
+    dialog->setGeometry(host.rect());
+    host.show();
+    processEvents();
+    ASSERT_EQ(dialog->needed(), 4);
+    QScrollArea& list = *dialog->list();
+    EXPECT_TRUE(dialog->box().contains(QRectF(list.geometry())));
+    EXPECT_GT(list.verticalScrollBar()->maximum(), 0) << "ten rows do not fit at once";
+    for (int index = 0; index < 10; ++index) {
+        DiscardCardRow* row = dialog->row(index);
+        ASSERT_NE(row, nullptr);
+        list.ensureWidgetVisible(row);
+        processEvents();
+        // The row's middle is on screen inside the list, and a click there lands on the row.
+        const QPoint middle = row->mapTo(dialog, row->rect().center());
+        ASSERT_TRUE(list.geometry().contains(middle)) << index;
+        ASSERT_EQ(dialog->childAt(middle), row) << index;
+        QTest::mouseClick(row, Qt::LeftButton, {}, row->rect().center());
+    }
+    EXPECT_EQ(dialog->picks(), (std::vector<int>{6, 7, 8, 9})) << "the four latest picks";
+    EXPECT_TRUE(dialog->row(9)->isChecked());
+    EXPECT_FALSE(dialog->row(0)->isChecked());
+    QTimer::singleShot(0, dialog->confirmButton(), [dialog] { dialog->confirmButton()->click(); });
+    EXPECT_TRUE(runTask(std::move(answer)));
+    EXPECT_EQ(match.state().player1.hand.size(), 6u);
+    EXPECT_EQ(discardActions(), std::vector<std::string>{"card_1,card_0,card_7,card_6"});
 }
 
 TEST_F(HandLimitDiscardTest, ARequestTakenByABodyThatIsGoneIsAnsweredFalse) {
