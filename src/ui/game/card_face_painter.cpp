@@ -1,11 +1,14 @@
 #include "ui/game/card_face_painter.h"
 
+#include <cmath>
+
+#include <QGuiApplication>
 #include <QPainter>
 #include <QPainterPath>
 
 #include "model/card_model.h"
 #include "ui/card_art_cache.h"
-#include "ui/game/selection_popup_model.h"
+#include "ui/game/box_shadow.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -17,92 +20,277 @@ const QImage* facePicture(std::string_view path) {
     return cache.hasPicture(path) ? &cache.picture(path) : nullptr;
 }
 
+QFont faceFont(double pixels, bool bold, double letterSpacing = 0) {
+    QFont font = QGuiApplication::font();
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
+    font.setBold(bold);
+    if (letterSpacing > 0)
+        font.setLetterSpacing(QFont::AbsoluteSpacing, letterSpacing);
+    return font;
+}
+
+struct FaceFonts {
+    QFont cost;
+    QFont suit;
+    QFont type;
+    QFont name;
+    explicit FaceFonts(bool compact)
+        : cost(faceFont(compact ? 13 : 17, true)),
+          suit(faceFont(compact ? 12 : 14, false)),
+          type(faceFont(compact ? 7 : 10, true, 0.5)),
+          name(faceFont(compact ? 9 : 11, true)) {}
+};
+
+QString costLabelOf(const CardModel& card) {
+    if (card.stats && card.stats->heroRank) {
+        const std::string& rank = *card.stats->heroRank;
+        if (rank == "jack")
+            return QStringLiteral("J");
+        if (rank == "queen")
+            return QStringLiteral("Q");
+        if (rank == "king")
+            return QStringLiteral("K");
+    }
+    return QString::number(card.cost);
+}
+
+char16_t typeIconOf(const CardModel& card) {
+    if (card.isUnit())
+        return 0xe7fd;  // person
+    if (card.type == "spell")
+        return 0xe663;  // auto-fix
+    if (card.isSocket())
+        return 0xe3e7;  // flash
+    if (card.isEquipment())
+        return 0xe9e0;  // shield
+    return 0xe41d;      // stacked cards
+}
+
+std::string suitNameOf(const CardModel& card) {
+    if (card.suit)
+        return *card.suit;
+    if (card.stats && card.stats->suit)
+        return *card.stats->suit;
+    return {};
+}
+
 }  // namespace
 
-quint32 cardKindColor(const CardModel& card) {
-    if (card.isUnit())
-        return 0xFF2E7D32;
-    if (card.isItem())
-        return 0xFF00695C;
-    if (card.isSocket())
-        return 0xFF00838F;
-    return 0xFF6A1B9A;
+quint32 cardFaceKarmaColor(const std::string& karma) {
+    if (karma == "white")
+        return 0xFFFFC107;
+    if (karma == "black")
+        return 0xFF673AB7;
+    if (karma == "neutral")
+        return 0xFF9E9E9E;
+    return 0xFF2196F3;
+}
+
+quint32 cardSuitColor(const std::string& suit) {
+    if (suit == "diamonds")
+        return 0xFF00BCD4;
+    if (suit == "clubs")
+        return 0xFF4CAF50;
+    if (suit == "spades")
+        return 0xFF9575CD;
+    if (suit == "hearts")
+        return 0xFFF44336;
+    return 0xFF9E9E9E;
+}
+
+CardFaceLayout CardFaceLayout::of(const QRectF& box, const CardModel& card) {
+    CardFaceLayout layout;
+    layout.unit = box.width() / 160;
+    layout.compact = box.height() < 200;
+    const bool compact = layout.compact;
+    const FaceFonts fonts(compact);
+    layout.costLabel = costLabelOf(card);
+    if (card.hasSuit())
+        layout.suitSymbol = QString::fromStdString(card.suitSymbol());
+
+    // The top band: the cost badge, then the type label taking the rest of the row.
+    const double margin = compact ? 5 : 8;
+    const double badgePadX = compact ? 4 : 5;
+    const double badgePadY = compact ? 3 : 4;
+    const QFontMetricsF cost(fonts.cost);
+    double badgeWidth = cost.horizontalAdvance(layout.costLabel);
+    double badgeHeight = fonts.cost.pixelSize();  // line height 1.0
+    if (!layout.suitSymbol.isEmpty()) {
+        const QFontMetricsF suit(fonts.suit);
+        badgeWidth = std::max(badgeWidth, suit.horizontalAdvance(layout.suitSymbol));
+        badgeHeight += 1 + fonts.suit.pixelSize() * 1.3;
+    }
+    layout.costBadge =
+        QRectF(box.left() + margin, box.top() + margin, badgeWidth + 2 * badgePadX, badgeHeight + 2 * badgePadY);
+    layout.topBand = QRectF(box.left(), box.top(), box.width(), layout.costBadge.height() + 2 * margin);
+    const double typeLeft = layout.costBadge.right() + (compact ? 4 : 6);
+    const double typeWidth = box.right() - margin - typeLeft;
+    const double typePadX = compact ? 4 : 6;
+    const double typePadY = compact ? 2 : 3;
+    const double typeHeight = QFontMetricsF(fonts.type).height() + 2 * typePadY;
+    // Room for at least two letters; below that the label would show only its ellipsis.
+    if (typeWidth >= 2 * typePadX + 2 * QFontMetricsF(fonts.type).averageCharWidth())
+        layout.typeLabel = QRectF(typeLeft, box.top() + margin, typeWidth, typeHeight);
+
+    // The name band at the foot: at most two lines of the name.
+    const double padX = compact ? 6 : 8;
+    const double padTop = compact ? 6 : 12;
+    const double padBottom = compact ? 3 : 6;
+    const QFontMetricsF name(fonts.name);
+    const double textWidth = std::max(1.0, box.width() - 2 * padX);
+    const QString text = QString::fromStdString(card.name);
+    // Two lines when the name needs them and they stay clear of the cost badge (a small face keeps one).
+    const bool twoFit = box.bottom() - padBottom - 2 * name.height() >= layout.costBadge.bottom();
+    const double lines = name.horizontalAdvance(text) > textWidth && twoFit ? 2 : 1;
+    const double textHeight = lines * name.height();
+    layout.nameText = QRectF(box.left() + padX, box.bottom() - padBottom - textHeight, textWidth, textHeight);
+    layout.nameBand = QRectF(box.left(), layout.nameText.top() - padTop, box.width(), textHeight + padTop + padBottom);
+    return layout;
+}
+
+void paintTempStamp(QPainter& painter, const QRectF& art) {
+    const double s = 0.15 * std::min(art.width(), art.height());
+    if (s < 4)
+        return;
+    painter.save();
+    const QFont font = faceFont(s, true, 0.1 * s);
+    const QFontMetricsF metrics(font);
+    const QString text = QStringLiteral("TEMP");
+    const QSizeF size(metrics.horizontalAdvance(text) + 1.6 * s, metrics.height() + 0.6 * s);
+    painter.translate(art.center());
+    painter.rotate(-0.3 * 180 / M_PI);
+    const QRectF stamp(-size.width() / 2, -size.height() / 2, size.width(), size.height());
+    paintBoxShadow(painter, stamp, 0.2 * s, BoxShadow{QColor(0, 0, 0, 77), 0, 8, QPointF(2, 2)});
+    painter.setPen(QPen(QColor(255, 255, 255, 204), 2));
+    painter.setBrush(theme::withAlpha(theme::argb(0xFFE53935), 0.08));
+    painter.drawRoundedRect(stamp, 0.2 * s, 0.2 * s);
+    painter.setFont(font);
+    painter.setPen(QColor(0, 0, 0, 128));
+    painter.drawText(stamp.translated(1, 1), Qt::AlignCenter, text);
+    painter.setPen(Qt::white);
+    painter.drawText(stamp, Qt::AlignCenter, text);
+    painter.restore();
 }
 
 void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, const CardFaceLook& look) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
-    const double radius = std::max(3.0, box.width() * 0.06);
-    const QColor karma = theme::argb(karmaAccent(card.karma));
+    const CardFaceLayout layout = CardFaceLayout::of(box, card);
+    const double u = layout.unit;
+    const QColor karma = theme::argb(cardFaceKarmaColor(card.karma));
+    const double radius = 10 * u;
+    paintBoxShadow(painter, box, radius, BoxShadow{theme::withAlpha(karma, 0.3), u, 8 * u, {}});
     QPainterPath outline;
     outline.addRoundedRect(box, radius, radius);
-    painter.fillPath(outline, QColor(0x26, 0x26, 0x2E));
-    painter.setClipPath(outline);
+    painter.fillPath(outline, look.background ? theme::argb(look.background) : QColor(Qt::black));
 
-    // Art band: the upper three fifths.
-    const double pad = std::max(2.0, box.width() * 0.04);
-    const QRectF art(box.left() + pad, box.top() + box.height() * 0.16, box.width() - 2 * pad, box.height() * 0.52);
+    // The content, clipped to the rounded box; at half strength when dimmed.
+    painter.save();
+    painter.setClipPath(outline);
+    painter.setOpacity(look.dimmed ? 0.5 : 1.0);
     const QImage* picture = card.art ? facePicture(card.art->imagePath) : nullptr;
     if (picture) {
-        const QSizeF scaled = QSizeF(picture->size()).scaled(art.size(), Qt::KeepAspectRatioByExpanding);
-        painter.save();
-        painter.setClipRect(art, Qt::IntersectClip);
-        painter.drawImage(QRectF(art.center().x() - scaled.width() / 2, art.center().y() - scaled.height() / 2,
+        const QSizeF scaled = QSizeF(picture->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+        painter.drawImage(QRectF(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
                                  scaled.width(), scaled.height()),
                           *picture);
-        painter.restore();
-    } else {
-        QLinearGradient fill(art.topLeft(), art.bottomRight());
-        fill.setColorAt(0, theme::argb(cardKindColor(card)));
-        fill.setColorAt(1, theme::argb(cardKindColor(card)).darker(250));
-        painter.fillRect(art, fill);
-        painter.setPen(QColor(255, 255, 255, 120));
-        painter.setFont(theme::displayFont(std::max(7.0, art.height() * 0.22), 700));
-        painter.drawText(art, Qt::AlignCenter, QString::fromStdString(card.type).toUpper());
+        if (card.art->isTemp)
+            paintTempStamp(painter, box);
+    } else if (!card.art) {
+        painter.fillRect(box, theme::withAlpha(karma, 0.15));
+        const double iconSize = 0.3 * box.width();
+        painter.setFont(theme::iconFont(iconSize));
+        painter.setPen(theme::withAlpha(karma, 0.4));
+        painter.drawText(box, Qt::AlignCenter, theme::icon(typeIconOf(card)));
     }
 
-    // Name over the art, cost in the corner.
-    const double nameSize = std::clamp(box.height() * 0.085, 6.0, 13.0);
-    painter.setFont(theme::displayFont(nameSize, 700));
-    painter.setPen(Qt::white);
-    const QRectF name(box.left() + pad + box.height() * 0.14, box.top() + 1,
-                      box.width() - 2 * pad - box.height() * 0.14, box.height() * 0.15);
-    painter.drawText(
-        name, Qt::AlignVCenter | Qt::AlignLeft,
-        painter.fontMetrics().elidedText(QString::fromStdString(card.name), Qt::ElideRight, int(name.width())));
-    const double costSize = box.height() * 0.13;
-    const QRectF cost(box.left() + pad * 0.5, box.top() + pad * 0.5, costSize, costSize);
+    const FaceFonts fonts(layout.compact);
+    // The top band: a shade fading downwards behind the cost badge and the type label.
+    QLinearGradient top(layout.topBand.topLeft(), layout.topBand.bottomLeft());
+    top.setColorAt(0, QColor(0, 0, 0, 173));
+    top.setColorAt(1, QColor(0, 0, 0, 0));
+    painter.fillRect(layout.topBand, top);
+    paintBoxShadow(painter, layout.costBadge, 4, BoxShadow{QColor(0, 0, 0, 128), 0, 4, {}});
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::argb(0xFF1565C0));
-    painter.drawEllipse(cost);
-    painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(std::max(6.0, costSize * 0.6), 700));
-    painter.drawText(cost, Qt::AlignCenter, QString::number(card.cost));
+    painter.setBrush(theme::withAlpha(karma, 0.72));
+    painter.drawRoundedRect(layout.costBadge, 4, 4);
+    const double badgePadY = layout.compact ? 3 : 4;
+    QRectF line(layout.costBadge.left(), layout.costBadge.top() + badgePadY, layout.costBadge.width(),
+                fonts.cost.pixelSize());
+    painter.setFont(fonts.cost);
+    painter.setPen(Qt::black);
+    painter.drawText(line, Qt::AlignCenter, layout.costLabel);
+    if (!layout.suitSymbol.isEmpty()) {
+        painter.setFont(fonts.suit);
+        painter.setPen(theme::argb(cardSuitColor(suitNameOf(card))));
+        painter.drawText(QRectF(line.left(), line.bottom() + 1, line.width(), fonts.suit.pixelSize() * 1.3),
+                         Qt::AlignCenter, layout.suitSymbol);
+    }
+    if (!layout.typeLabel.isEmpty()) {
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::withAlpha(karma, 0.65));
+        painter.drawRoundedRect(layout.typeLabel, 4, 4);
+        const double padX = layout.compact ? 4 : 6;
+        const QRectF text = layout.typeLabel.adjusted(padX, 0, -padX, 0);
+        painter.setFont(fonts.type);
+        painter.setPen(Qt::black);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(fonts.type)
+                             .elidedText(QString::fromStdString(card.type).toUpper(), Qt::ElideRight,
+                                         static_cast<int>(text.width())));
+    }
 
-    // Foot: type, and a unit's attack and health.
-    const QRectF foot(box.left() + pad, art.bottom() + 2, box.width() - 2 * pad, box.bottom() - art.bottom() - 4);
-    painter.setFont(QFont(painter.font().family(), -1));
-    QFont small = theme::displayFont(std::clamp(box.height() * 0.075, 5.0, 11.0), 400);
-    painter.setFont(small);
-    // Light text: the darker karma colours do not read on the dark foot; the frame carries the karma.
-    painter.setPen(theme::argb(theme::colors::titleText));
-    QString footText = QString::fromStdString(card.subtype.value_or(card.type));
-    if (card.stats)
-        footText = QStringLiteral("ATK %1  HP %2").arg(card.stats->atk.value_or(0)).arg(card.stats->hp);
-    painter.drawText(foot, Qt::AlignCenter | Qt::TextWordWrap, footText);
-
+    // The name band: a shade rising from the foot behind the name, in light text with a dark shadow.
+    QLinearGradient foot(layout.nameBand.bottomLeft(), layout.nameBand.topLeft());
+    foot.setColorAt(0, QColor(0, 0, 0, 194));
+    foot.setColorAt(0.5, QColor(0, 0, 0, 163));
+    foot.setColorAt(1, QColor(0, 0, 0, 0));
+    painter.fillRect(layout.nameBand, foot);
+    painter.setFont(fonts.name);
+    const QFontMetricsF metrics(fonts.name);
+    const QString name = QString::fromStdString(card.name);
+    QStringList lines;
+    if (layout.nameText.height() > metrics.height() * 1.5) {
+        // Two lines: as many words as fit on the first, the rest cut on the second.
+        const QStringList words = name.split(QChar(' '));
+        QString first;
+        int used = 0;
+        for (; used < words.size(); ++used) {
+            const QString next = first.isEmpty() ? words[used] : first + QChar(' ') + words[used];
+            if (metrics.horizontalAdvance(next) > layout.nameText.width() && !first.isEmpty())
+                break;
+            first = next;
+        }
+        lines << metrics.elidedText(first, Qt::ElideRight, layout.nameText.width());
+        const QString rest = words.mid(used).join(QChar(' '));
+        if (!rest.isEmpty())
+            lines << metrics.elidedText(rest, Qt::ElideRight, layout.nameText.width());
+    } else {
+        lines << metrics.elidedText(name, Qt::ElideRight, layout.nameText.width());
+    }
+    const double lineTop = layout.nameText.bottom() - lines.size() * metrics.height();
+    for (int index = 0; index < lines.size(); ++index) {
+        const QRectF row(layout.nameText.left(), lineTop + index * metrics.height(), layout.nameText.width(),
+                         metrics.height());
+        painter.setPen(QColor(0, 0, 0, 200));
+        painter.drawText(row.translated(0, 1), Qt::AlignCenter, lines[index]);
+        painter.setPen(theme::argb(theme::colors::titleText));
+        painter.drawText(row, Qt::AlignCenter, lines[index]);
+    }
     if (look.cover)
         painter.fillRect(box, theme::argb(look.cover));
-    if (look.dimmed)
-        painter.fillRect(box, QColor(0, 0, 0, 120));
-    painter.setClipping(false);
+    painter.restore();
+
+    // The frame in the karma colour (or the caller's highlight) over everything.
     painter.setBrush(Qt::NoBrush);
+    const double frame = std::max(1.0, 2.5 * u);
     if (look.highlight) {
-        painter.setPen(QPen(theme::withAlpha(theme::argb(look.highlight), 0.9), 3));
-        painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), radius, radius);
+        painter.setPen(QPen(theme::withAlpha(theme::argb(look.highlight), 0.9), std::max(3.0, frame)));
+        const double inset = std::max(3.0, frame) / 2;
+        painter.drawRoundedRect(box.adjusted(inset, inset, -inset, -inset), radius, radius);
     } else {
-        painter.setPen(QPen(theme::withAlpha(karma, 0.8), 1.5));
-        painter.drawRoundedRect(box.adjusted(0.75, 0.75, -0.75, -0.75), radius, radius);
+        painter.setPen(QPen(karma, frame));
+        painter.drawRoundedRect(box.adjusted(frame / 2, frame / 2, -frame / 2, -frame / 2), radius, radius);
     }
     painter.restore();
 }

@@ -1,17 +1,19 @@
 // Writes the game screen's states as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR
 // names a folder (skipped otherwise): the setup dialog, the mulligan, set-up with the hover preview, the
-// hand card and battle popups, targeting, tribute, the battle banner of an enemy unit, the centred banners,
-// the Lumenar shift, the discard dialog and the result, full and minimised.
+// hand card and battle popups, the card faces at both hand sizes, targeting, tribute, the battle banner of an enemy
+// unit, the centred banners, the Lumenar shift, the discard dialog and the result, full and minimised.
 
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QPainter>
 #include <QTest>
 #include <QTimer>
 
 #include "ai/ai_personality.h"
 #include "controller/controller_fixture.h"
 #include "support/unit_fixtures.h"
+#include "ui/game/card_face_painter.h"
 #include "ui/game/debug_gameplay_screen.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_mode_dialog.h"
@@ -130,6 +132,17 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             advance(10);
             shoot(screen, QStringLiteral("04_hand_card_popup"));
             c.state->clearSelection();
+            // The hand's faces at the strip's largest and smallest card sizes.
+            QImage faces(8 + 6 * 128, 8 + 142 + 8 + 55 + 8, QImage::Format_ARGB32_Premultiplied);
+            faces.fill(QColor(0x42, 0x42, 0x42));
+            QPainter painter(&faces);
+            for (std::size_t index = 0; index < hand.model().cards.size() && index < 6; ++index) {
+                const CardModel& card = *hand.model().cards[index].card;
+                paintCardFace(painter, QRectF(8 + index * 128.0, 8, 120, 142), card, {});
+                paintCardFace(painter, QRectF(8 + index * 48.0, 158, 40, 55), card, {});
+            }
+            painter.end();
+            faces.save(QDir(folder).filePath(QStringLiteral("04b_card_faces_%1.png").arg(size.width())));
         }
         // A unit in the battle phase with its popup, then attack targeting.
         UnitRef own = game.player1.champion;
