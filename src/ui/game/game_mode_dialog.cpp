@@ -1,7 +1,9 @@
 #include "ui/game/game_mode_dialog.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include <QAbstractItemView>
 #include <QComboBox>
 #include <QPainter>
 
@@ -10,6 +12,7 @@
 #include "content/database_helper.h"
 #include "foundation/json.h"
 #include "foundation/log.h"
+#include "ui/game/choice_list_delegate.h"
 #include "ui/game/selection_popup.h"
 #include "ui/layout_clamp.h"
 #include "ui/theme.h"
@@ -17,7 +20,35 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kChosen = 0xFF6A1B9A;
+constexpr quint32 kStarAmber = 0xFFFFCA28;
+constexpr quint32 kFullDeckGreen = 0xFF66BB6A;
+constexpr quint32 kShortDeckOrange = 0xFFFFA726;
+
+QString cssColor(quint32 argb, double opacity = 1.0) {
+    const QColor color = theme::argb(argb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(static_cast<int>(std::lround(opacity * 255)));
+}
+
+// Light text on a dark field and a dark list, whatever the surrounding palette and style sheets.
+void styleChoiceList(QComboBox& list, quint32 primary, quint32 accent) {
+    list.setStyleSheet(
+        QStringLiteral("QComboBox { color: #FFFFFF; background: rgba(0, 0, 0, 90); border: 1px solid %1;"
+                       " border-radius: 6px; padding: 2px 8px; }"
+                       "QComboBox:disabled { color: #9E9E9E; }"
+                       "QComboBox QAbstractItemView { color: #FFFFFF; background: #212121; border: 1px solid %1;"
+                       " selection-background-color: %2; selection-color: #FFFFFF; outline: 0; }")
+            .arg(cssColor(accent, 0.3), cssColor(primary, 0.3)));
+    QPalette palette = list.palette();
+    palette.setColor(QPalette::PlaceholderText, theme::argb(0xFF9E9E9E));
+    palette.setColor(QPalette::Text, Qt::white);
+    palette.setColor(QPalette::ButtonText, Qt::white);
+    list.setPalette(palette);
+    list.setItemDelegate(new ChoiceListDelegate(primary, &list));
+}
 
 QString difficultyStars(int difficulty) {
     QString text;
@@ -101,17 +132,32 @@ GameModeDialog::GameModeDialog(bool isDemo, std::function<void(GameModeSelection
     connect(opponentList_, &QComboBox::activated, this, [this](int index) { pickOpponent(index); });
 
     data_ = loader ? loader() : GameModeDialogData{};
+    const quint32 accent = isDemo_ ? 0xFF9575CD : 0xFFFFB74D;
+    styleChoiceList(*deckList_, primary, accent);
+    styleChoiceList(*opponentList_, primary, accent);
     if (data_.decks)
-        for (const DeckChoice& deck : *data_.decks)
-            deckList_->addItem(QStringLiteral("%1 (%2)%3")
-                                   .arg(QString::fromStdString(deck.name))
-                                   .arg(deck.totalCards)
-                                   .arg(deck.totalCards >= 60 ? QStringLiteral(" ✓") : QStringLiteral(" ⚠")));
+        for (const DeckChoice& deck : *data_.decks) {
+            const QString name = QString::fromStdString(deck.name);
+            const QString count = QStringLiteral("%1 %2")
+                                      .arg(deck.totalCards)
+                                      .arg(deck.totalCards >= 60 ? QStringLiteral("✓") : QStringLiteral("⚠"));
+            deckList_->addItem(name + QStringLiteral("  (") + count + QStringLiteral(")"));
+            const int row = deckList_->count() - 1;
+            deckList_->setItemData(row, name, ChoiceListDelegate::kLabelRole);
+            deckList_->setItemData(row, count, ChoiceListDelegate::kNoteRole);
+            deckList_->setItemData(row, theme::argb(deck.totalCards >= 60 ? kFullDeckGreen : kShortDeckOrange),
+                                   ChoiceListDelegate::kNoteColorRole);
+        }
     if (data_.personalities)
         for (const auto& personality : *data_.personalities) {
             const std::string& title = personality->character.title;
-            opponentList_->addItem(QString::fromStdString(title.empty() ? personality->character.name : title) +
-                                   QStringLiteral("  ") + difficultyStars(personality->meta.difficulty));
+            const QString label = QString::fromStdString(title.empty() ? personality->character.name : title);
+            const QString stars = difficultyStars(personality->meta.difficulty);
+            opponentList_->addItem(label + QStringLiteral("  ") + stars);
+            const int row = opponentList_->count() - 1;
+            opponentList_->setItemData(row, label, ChoiceListDelegate::kLabelRole);
+            opponentList_->setItemData(row, stars, ChoiceListDelegate::kNoteRole);
+            opponentList_->setItemData(row, theme::argb(kStarAmber), ChoiceListDelegate::kNoteColorRole);
         }
     deckList_->setCurrentIndex(-1);
     deckList_->setPlaceholderText(QStringLiteral("Select deck..."));
@@ -173,6 +219,7 @@ void GameModeDialog::pickDeck(int index) {
     }
     deck_ = index;
     castle_ = std::move(castle);
+    deckList_->setCurrentIndex(index);
     refresh();
 }
 
@@ -192,6 +239,7 @@ void GameModeDialog::pickOpponent(int index) {
     if (!data_.personalities || index < 0 || index >= static_cast<int>(data_.personalities->size()))
         return;
     opponent_ = index;
+    opponentList_->setCurrentIndex(index);
     refresh();
 }
 
@@ -281,11 +329,13 @@ void GameModeDialog::paintEvent(QPaintEvent*) {
                          Qt::AlignCenter, QStringLiteral("No saved decks found"));
     if (!randomOpponent_ && opponent_ && data_.personalities) {
         const auto& personality = (*data_.personalities)[static_cast<std::size_t>(*opponent_)];
+        const QString name = QString::fromStdString(personality->character.name) + QStringLiteral("  ");
+        const QRect line(box.left() + 16, opponentList_->geometry().bottom() + 2, box.width() - 32, 16);
         painter.setPen(Qt::white);
-        painter.drawText(QRect(box.left() + 16, opponentList_->geometry().bottom() + 2, box.width() - 32, 16),
-                         Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(personality->character.name) + QStringLiteral("  ") +
-                             difficultyStars(personality->meta.difficulty));
+        painter.drawText(line, Qt::AlignLeft | Qt::AlignVCenter, name);
+        painter.setPen(theme::argb(kStarAmber));
+        painter.drawText(line.adjusted(painter.fontMetrics().horizontalAdvance(name), 0, 0, 0),
+                         Qt::AlignLeft | Qt::AlignVCenter, difficultyStars(personality->meta.difficulty));
     }
     Q_UNUSED(primary);
 }

@@ -1,10 +1,12 @@
 // Writes the game screen's states as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR
-// names a folder (skipped otherwise): the setup dialog, the mulligan, set-up with the hover preview, the
-// hand card and battle popups, the card faces at both hand sizes, targeting, tribute, the battle banner of an enemy
-// unit, the centred banners, the Lumenar shift, the discard dialog and the result, full and minimised.
+// names a folder (skipped otherwise): the setup dialog and its open opponent list, the mulligan, set-up with the hover
+// preview, the hand card and battle popups, the card faces at both hand sizes, targeting, tribute, the battle banner of
+// an enemy unit, the centred banners, the Lumenar shift, the discard dialog and the result, full and minimised.
 
 #include <gtest/gtest.h>
 
+#include <QAbstractItemView>
+#include <QComboBox>
 #include <QDir>
 #include <QPainter>
 #include <QTest>
@@ -84,6 +86,11 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             dialog.pickOpponent(0);
             dialog.chooseSide(PlayerSide::sun);
             shoot(host, QStringLiteral("01_setup_dialog"));
+            // The opponent list, open.
+            dialog.opponentList()->showPopup();
+            processEvents();
+            shoot(*dialog.opponentList()->view()->window(), QStringLiteral("01b_setup_opponent_list"));
+            dialog.opponentList()->hidePopup();
         }
 
         DebugGameplayScreen screen(GameModeSelection{{}, {}, {}, {}, {}, PlayerSide::sun});
