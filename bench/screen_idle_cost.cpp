@@ -3,7 +3,8 @@
 // CPU seconds it used per second, the paints per second and the share of the window they covered. It
 // then times full frames of each screen (a whole-window paint at 1280x720, as after a resize; for the
 // splash scene, what every animation frame costs), in the process's CPU time (Qt may hand parts of a
-// frame to pool threads), so that other work on the machine does not count.
+// frame to pool threads), so that other work on the machine does not count. At rest a screen should use
+// next to no CPU, paint nothing and tick no timer.
 //
 // "/debug-gameplay" opens a match against the computer (over a fresh store in a temporary folder) and is
 // measured once the match waits for the person's mulligan, after the pre-battle intro.
@@ -43,13 +44,22 @@ double cpuSeconds(clockid_t clock) {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) / 1e9;
 }
 
+// The timer that ends a measuring run; its own tick is not counted.
+QTimer* measuringTimer = nullptr;
+
 void runEventLoopFor(int ms) {
     QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    QTimer end;
+    end.setSingleShot(true);
+    QObject::connect(&end, &QTimer::timeout, &loop, &QEventLoop::quit);
+    measuringTimer = &end;
+    end.start(ms);
     loop.exec();
+    measuringTimer = nullptr;
 }
 
-// Counts the paint events of one window's widgets and the area they cover.
+// Counts the paint events of one window's widgets and the area they cover, and the timer ticks of the
+// whole process (a screen at rest runs no timer).
 class PaintCounter : public QObject {
 public:
     explicit PaintCounter(QWidget* window) : window_(window) { qApp->installEventFilter(this); }
@@ -58,12 +68,16 @@ public:
     void reset() {
         paints = 0;
         area = 0;
+        timerTicks = 0;
     }
     long paints = 0;
     double area = 0;
+    long timerTicks = 0;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override {
+        if (event->type() == QEvent::Timer && watched != measuringTimer)
+            ++timerTicks;
         if (event->type() == QEvent::Paint) {
             auto* widget = qobject_cast<QWidget*>(watched);
             if (widget && widget->window() == window_) {
@@ -84,6 +98,7 @@ struct Result {
     double cpuPerSecond;
     double paintsPerSecond;
     double windowsPerSecond;  // painted area per second, in whole windows
+    double timerTicksPerSecond;
     double frameMs;
     double restingFrameMs;
 };
@@ -107,6 +122,7 @@ Result measure(const std::string& route, int seconds) {
                   cpu / seconds,
                   static_cast<double>(counter.paints) / seconds,
                   counter.area / (1280.0 * 720.0) / seconds,
+                  static_cast<double>(counter.timerTicks) / seconds,
                   0.0,
                   0.0};
 
@@ -157,11 +173,11 @@ int main(int argc, char** argv) {
     for (const std::string& route : routes)
         results.push_back(measure(route, seconds));
 
-    std::printf("%-16s %12s %10s %10s %10s %14s\n", "screen", "CPU-s per s", "paints/s", "windows/s", "frame ms",
-                "rest frame ms");
+    std::printf("%-16s %12s %10s %10s %10s %10s %14s\n", "screen", "CPU-s per s", "paints/s", "windows/s", "timers/s",
+                "frame ms", "rest frame ms");
     for (const Result& r : results) {
-        std::printf("%-16s %12.4f %10.1f %10.2f %10.2f %14.2f\n", r.route.c_str(), r.cpuPerSecond, r.paintsPerSecond,
-                    r.windowsPerSecond, r.frameMs, r.restingFrameMs);
+        std::printf("%-16s %12.4f %10.1f %10.2f %10.1f %10.2f %14.2f\n", r.route.c_str(), r.cpuPerSecond,
+                    r.paintsPerSecond, r.windowsPerSecond, r.timerTicksPerSecond, r.frameMs, r.restingFrameMs);
     }
     return 0;
 }

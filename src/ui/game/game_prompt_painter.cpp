@@ -97,7 +97,7 @@ GameActionButton::Look centredButtonLook(double s, quint32 border) {
 
 namespace {
 
-QColor ink(double opacity) {
+QColor whiteAt(double opacity) {
     return QColor(255, 255, 255, static_cast<int>(std::lround(opacity * 255)));
 }
 
@@ -118,7 +118,7 @@ QLinearGradient diagonal(const QRectF& box, quint32 from, quint32 to) {
     return gradient;
 }
 
-void drawIcon(QPainter& painter, const QRectF& box, char16_t icon, double size, const QColor& color) {
+void drawPromptIcon(QPainter& painter, const QRectF& box, char16_t icon, double size, const QColor& color) {
     painter.setFont(theme::iconFont(size));
     painter.setPen(color);
     painter.drawText(box, Qt::AlignCenter, theme::icon(icon));
@@ -134,7 +134,7 @@ void paintCentredBanner(QPainter& painter, const GamePrompt& p, const QRectF& bo
              theme::argb(p.palette.shade300), m.border);
     const double inner = box.width() - 2 * m.paddingX;
     double y = box.top() + m.paddingY;
-    drawIcon(painter, QRectF(box.left(), y, box.width(), m.iconSize), p.icon, m.iconSize, Qt::white);
+    drawPromptIcon(painter, QRectF(box.left(), y, box.width(), m.iconSize), p.icon, m.iconSize, Qt::white);
     y += m.iconSize + m.iconGap;
     const QFont title = promptFont(m.titleSize, true);
     const double titleHeight = promptWrappedHeight(title, p.title, inner);
@@ -145,7 +145,7 @@ void paintCentredBanner(QPainter& painter, const GamePrompt& p, const QRectF& bo
     y += titleHeight + m.titleGap;
     const QFont subtitle = promptFont(m.subtitleSize, false);
     painter.setFont(subtitle);
-    painter.setPen(ink(0.85));
+    painter.setPen(whiteAt(0.85));
     painter.drawText(QRectF(box.left() + m.paddingX, y, inner, promptWrappedHeight(subtitle, p.subtitle, inner)),
                      Qt::AlignHCenter | Qt::TextWordWrap, p.subtitle);
 }
@@ -158,7 +158,7 @@ void paintMulliganCard(QPainter& painter, const GamePrompt& p, const QRectF& box
              theme::argb(p.palette.shade300), m.border);
     double y = box.top() + m.border + m.paddingY;
     if (!m.compact) {
-        drawIcon(painter, QRectF(box.left(), y, box.width(), m.iconSize), p.icon, m.iconSize, Qt::white);
+        drawPromptIcon(painter, QRectF(box.left(), y, box.width(), m.iconSize), p.icon, m.iconSize, Qt::white);
         y += m.iconSize + m.iconGap;
     }
     const QFont title = promptFont(m.titleSize, true);
@@ -169,7 +169,7 @@ void paintMulliganCard(QPainter& painter, const GamePrompt& p, const QRectF& box
     const QFont subtitle = promptFont(m.subtitleSize, false);
     const double inner = box.width() - 2 * m.paddingX;
     painter.setFont(subtitle);
-    painter.setPen(ink(0.85));
+    painter.setPen(whiteAt(0.85));
     painter.drawText(QRectF(box.left() + m.paddingX, y, inner, promptWrappedHeight(subtitle, p.subtitle, inner)),
                      Qt::AlignHCenter | Qt::TextWordWrap, p.subtitle);
 }
@@ -196,13 +196,13 @@ void paintBattleBanner(QPainter& painter, const GamePrompt& p, const QRectF& box
     const QRectF content =
         box.adjusted(B::kBorder + B::kPadX, B::kBorder + B::kPadY, -B::kBorder - B::kPadX, -B::kBorder - B::kPadY);
     double x = content.left();
-    drawIcon(painter, QRectF(x, content.top(), B::kIcon, content.height()), p.icon, B::kIcon,
-             theme::argb(promptPalettes::amber.base));
+    drawPromptIcon(painter, QRectF(x, content.top(), B::kIcon, content.height()), p.icon, B::kIcon,
+                   theme::argb(promptPalettes::amber.base));
     x += B::kIcon + B::kGap;
     const double column = parts.columnWidth(p);
     const double textTop = content.center().y() - (promptLineHeight(parts.head) + promptLineHeight(parts.name)) / 2;
     painter.setFont(parts.head);
-    painter.setPen(ink(0.7));
+    painter.setPen(whiteAt(0.7));
     painter.drawText(QRectF(x, textTop, column + 1, promptLineHeight(parts.head)), Qt::AlignLeft | Qt::AlignVCenter,
                      p.title);
     painter.setFont(parts.name);
@@ -212,7 +212,7 @@ void paintBattleBanner(QPainter& painter, const GamePrompt& p, const QRectF& box
     x += column + B::kGap;
     const double chipHeight = promptLineHeight(parts.chip) + 2 * B::kChipPadY;
     const double chipTop = content.center().y() - chipHeight / 2;
-    paintChip(painter, QRectF(x, chipTop, parts.chipWidth(p.owner), chipHeight), QColor(0, 0, 0, 97), ink(0.7),
+    paintChip(painter, QRectF(x, chipTop, parts.chipWidth(p.owner), chipHeight), QColor(0, 0, 0, 97), whiteAt(0.7),
               parts.chip, p.owner);
     x += parts.chipWidth(p.owner) + B::kGap;
     if (!p.speed.isEmpty())
@@ -232,7 +232,7 @@ void paintTargetingStrip(QPainter& painter, const GamePrompt& p, const QRectF& b
     const QRectF row(box.left() + m.paddingX, box.top() + m.paddingY, box.width() - 2 * m.paddingX,
                      box.height() - 2 - 2 * m.paddingY);
     double x = row.left();
-    drawIcon(painter, QRectF(x, row.top(), m.iconSize, row.height()), p.icon, m.iconSize, Qt::white);
+    drawPromptIcon(painter, QRectF(x, row.top(), m.iconSize, row.height()), p.icon, m.iconSize, Qt::white);
     x += m.iconSize + m.gap;
     QString badge;
     double badgeWidth = 0;
@@ -276,13 +276,13 @@ void paintLumenarShift(QPainter& painter, const GamePrompt& p, const QRectF& box
     double y = box.top() + 40;
     const QFont head = promptFont(16, true, false, 4);
     painter.setFont(head);
-    painter.setPen(ink(0.9));
+    painter.setPen(whiteAt(0.9));
     painter.drawText(QRectF(box.left(), y, box.width(), promptLineHeight(head)), Qt::AlignCenter,
                      QStringLiteral("✦ LUMENAR SHIFT ✦"));
     y += promptLineHeight(head) + 16;
     const QRectF icon(box.center().x() - 40, y, 80, 80);
     paintBoxShadow(painter, icon.adjusted(16, 16, -16, -16), 24, BoxShadow{theme::argb(p.palette.shade200), 0, 20, {}});
-    drawIcon(painter, icon, p.icon, 80, Qt::white);
+    drawPromptIcon(painter, icon, p.icon, 80, Qt::white);
     y += 80 + 16;
     const QFont title = promptFont(36, true, false, 6);
     painter.setFont(title);
@@ -291,7 +291,7 @@ void paintLumenarShift(QPainter& painter, const GamePrompt& p, const QRectF& box
     y += promptLineHeight(title) + 12;
     const QFont cycle = promptFont(18, false, true);
     painter.setFont(cycle);
-    painter.setPen(ink(0.85));
+    painter.setPen(whiteAt(0.85));
     painter.drawText(QRectF(box.left(), y, box.width(), promptLineHeight(cycle)), Qt::AlignCenter, p.subtitle);
     painter.restore();
 }
