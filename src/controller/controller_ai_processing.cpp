@@ -34,6 +34,12 @@ QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
 
 QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
     co_await waitWhilePaused();
+    if (config.scenario && !config.scenario->aiEnabled) {
+        co_await guarded(clock().delay(kScenarioIdleUnitMs));
+        gameManager->skipBattleAction();
+        notify();
+        co_return;
+    }
     if (AIController* ai = computerPlayerOf(unit->owner)) {
         // The unit's actions go to the peer together once its turn is over: a step away after an attack
         // then reaches the peer with the attack, before the peer's next unit acts.

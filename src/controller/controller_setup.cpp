@@ -242,6 +242,8 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     createComputerPlayers();
     createMovementAnimator();
     wireCallbacks();
+    if (config.scenario)
+        applyScenario(*config.scenario, cardPool);
 
     isInitializing = false;
     statusMessage = "Game ready!";

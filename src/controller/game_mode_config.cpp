@@ -30,6 +30,14 @@ GameModeConfig GameModeConfig::debugGameplay(PersonalityRef computerPersonality,
     return config;
 }
 
+GameModeConfig GameModeConfig::scenarioMatch(ScenarioDefinition definition) {
+    GameModeConfig config;
+    config.player1IsHuman = true;
+    config.modeName = "Scenario: " + definition.name;
+    config.scenario = std::move(definition);
+    return config;
+}
+
 GameModeConfig GameModeConfig::storyMode(const std::string& episodeTitle, PersonalityRef opponentPersonality) {
     GameModeConfig config;
     config.player1IsHuman = true;

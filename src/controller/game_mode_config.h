@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "foundation/enum_names.h"
+#include "scenarios/scenario_definition.h"
 
 namespace quorvane {
 
@@ -40,6 +41,9 @@ struct GameModeConfig {
     PersonalityRef player2Personality{};
     bool isSpectator = false;
     double speedFactor = 1.0;
+    // A prepared match state laid over the match once it is set up; its `aiEnabled` decides whether the
+    // computer plays its battle units.
+    std::optional<ScenarioDefinition> scenario{};
     std::string modeName{};
     bool showPreBattleIntro = false;
     bool autoRestart = false;
@@ -64,6 +68,8 @@ struct GameModeConfig {
     static GameModeConfig debugGameplay(PersonalityRef computerPersonality, bool humanIsPlayer1 = true,
                                         CardRef selectedCastle = nullptr, CardRef selectedChampion = nullptr,
                                         std::optional<std::vector<CardRef>> selectedDeckCards = std::nullopt);
+    // "Scenario: <name>": a person on seat 1 against the computer, the scenario attached.
+    static GameModeConfig scenarioMatch(ScenarioDefinition definition);
     static GameModeConfig storyMode(const std::string& episodeTitle, PersonalityRef opponentPersonality);
     static GameModeConfig lanHost(std::optional<std::string> username, std::optional<std::string> remotePlayerName);
     static GameModeConfig lanClient(std::optional<std::string> username, std::optional<std::string> remotePlayerName);

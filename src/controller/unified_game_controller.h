@@ -110,6 +110,8 @@ public:
 
     QCoro::Task<void> waitWhilePaused();
     QCoro::Task<void> processAIMainPhase();
+    // The computer plays the unit, unless a scenario keeps it out (`aiEnabled` off): then the unit waits
+    // `kScenarioIdleUnitMs` and passes.
     QCoro::Task<void> processAIBattleUnit(UnitRef unit);
     QCoro::Task<void> processRemoteMainPhase();
     QCoro::Task<void> processRemoteBattleUnit(UnitRef unit);
@@ -117,6 +119,18 @@ public:
     void endMatchForSilentPeer();
     void broadcastLocalAction(const GameMessage& message);
     void broadcastDiscard(const std::vector<std::string>& cardIds);
+
+    // ---- Scenarios (controller_scenario.cpp) ----
+
+    // The pause of a computer unit that a scenario keeps from acting, and that between applying a
+    // battle-phase scenario and the start of its battle loop.
+    static constexpr std::int64_t kScenarioIdleUnitMs = 100;
+    static constexpr std::int64_t kScenarioBattleStartMs = 100;
+    // Lays the scenario over the match `initialize` has just built: hands, scrap piles, Flow, gold and
+    // turn, terrain, champions and castles, units, socket cards, then the phase (a battle-phase scenario
+    // starts its battle loop `kScenarioBattleStartMs` later). Card ids the pool lacks and refused
+    // placements are logged and skipped; a starting wall on a cell a scenario names for a piece gives way.
+    void applyScenario(const ScenarioDefinition& scenario, const CardPool& cardPool);
 
     // ---- Timed overlays (controller_phase_announcements.cpp) ----
 

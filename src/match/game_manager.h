@@ -108,6 +108,11 @@ public:
     GameState& arrangeState() { return *gameState; }
     // The unit whose battle turn runs on such a board, as the turn loop would set it.
     void arrangeBattleUnit(UnitRef unit) { turnManager.currentBattleUnit = std::move(unit); }
+    // Such a board that starts in the battle phase: its battle order is built now, and its battle phase
+    // runs alone (every socket out of cooldown, each unit of the order its turn) when the owner starts it
+    // (game_manager_prepared_board.cpp).
+    void prepareBattlePhase();
+    QCoro::Task<void> runPreparedBattlePhase();
 
     // ---- Set-up ----
 
