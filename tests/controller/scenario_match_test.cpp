@@ -205,11 +205,11 @@ TEST(ScenarioMatchTest, StartingWallsGiveWayToNamedCellsOnly) {
     for (const board_layout::StartingWall& wall : startingWalls()) {
         const bool named = wall.cell == Position(11, 8);
         EXPECT_EQ(state.getUnitById(wall.id) == nullptr, named) << wall.id;
-        if (!named)
+        if (!named) {
             EXPECT_EQ(state.getUnitAt(wall.cell)->instanceId, wall.id);
+        }
     }
-    EXPECT_EQ(state.getLastKnownBuilding(Position(11, 8)),
-              injured->category == UnitCategory::building ? injured : nullptr);
+    EXPECT_EQ(state.getLastKnownBuilding(Position(11, 8)), nullptr) << "nobody remembers the wall";
 }
 
 TEST(ScenarioMatchTest, MissingCardsAndRefusedPlacementsAreSkippedAndLogged) {
