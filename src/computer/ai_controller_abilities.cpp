@@ -76,9 +76,12 @@ QCoro::Task<> AIController::tryActivatedAbilities(const PlayerState& playerState
                     }
                     placement = selectBestTokenPlacement(cells);
                     log("  -> Selected placement: " + placement->toString());
-                    error = gameManager.useActivatedAbilityWithPlacement(unit, i, *placement, discard);
+                    error = gameManager
+                                .apply(game_action::ActivateAbility{aiPlayer, unit->instanceId, i, placement, discard})
+                                .error();
                 } else {
-                    error = gameManager.useActivatedAbility(unit, i, discard);
+                    error = gameManager.apply(game_action::ActivateAbility{aiPlayer, unit->instanceId, i, {}, discard})
+                                .error();
                 }
                 if (error) {
                     log("  -> Failed: " + *error);

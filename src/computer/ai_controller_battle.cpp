@@ -185,8 +185,9 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
             if (choice.target) {
                 co_await delay(runSettings.actionDelayMs);
                 log("ATTACKING " + choice.target->card->name + withManifest(choice.manifest));
-                const std::optional<std::string> error =
-                    co_await lifetime(gameManager.attackWithUnitAnimated(unit, choice.target, choice.manifest));
+                ActionResult started = gameManager.apply(
+                    game_action::Attack{aiPlayer, unit->instanceId, choice.target->instanceId, choice.manifest});
+                const std::optional<std::string> error = co_await lifetime(ActionResult::finish(std::move(started)));
                 if (error) {
                     log("Attack failed: " + *error);
                 } else {
@@ -249,8 +250,10 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
                             if (choice.target) {
                                 log("ATTACKING " + choice.target->card->name + " after move" +
                                     withManifest(choice.manifest));
-                                const std::optional<std::string> error = co_await lifetime(
-                                    gameManager.attackWithUnitAnimated(unit, choice.target, choice.manifest));
+                                ActionResult started = gameManager.apply(game_action::Attack{
+                                    aiPlayer, unit->instanceId, choice.target->instanceId, choice.manifest});
+                                const std::optional<std::string> error =
+                                    co_await lifetime(ActionResult::finish(std::move(started)));
                                 if (error) {
                                     log("Attack failed: " + *error);
                                 } else if (co_await afterAttack(unit, choice.target, choice.manifest)) {
@@ -270,7 +273,8 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
 QCoro::Task<std::optional<std::string>> AIController::performMove(std::shared_ptr<UnitOnBoard> unit, Position cell) {
     if (moveUnitAnimated)
         co_return co_await lifetime(moveUnitAnimated(std::move(unit), cell));
-    co_return gameManager.moveUnit(unit, cell);
+    const ActionResult moved = gameManager.apply(game_action::Move{aiPlayer, unit->instanceId, cell});
+    co_return moved.error();
 }
 
 QCoro::Task<> AIController::waitForAnimations() {

@@ -122,8 +122,9 @@ QCoro::Task<bool> AIController::runBattleAbility(std::shared_ptr<UnitOnBoard> un
 
     co_await delay(runSettings.actionDelayMs);
     log("  USING BATTLE ABILITY: " + type + (cell ? " at " + cell->toString() : std::string()));
-    if (const std::optional<std::string> error =
-            co_await lifetime(gameManager.useBattleAbility(unit, discard, cell, amount))) {
+    ActionResult started =
+        gameManager.apply(game_action::UseBattleAbility{aiPlayer, unit->instanceId, discard, cell, amount});
+    if (const std::optional<std::string> error = co_await lifetime(ActionResult::finish(std::move(started)))) {
         log("  Battle ability failed: " + *error);
         co_return false;
     }

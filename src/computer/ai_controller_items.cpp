@@ -98,7 +98,8 @@ QCoro::Task<> AIController::tryPlayItems(const PlayerState& playerState) {
                 log("  -> EQUIPPING " + card->name + " to " + target->card->name);
                 co_await delay(runSettings.actionDelayMs);
                 const int handIndex = itemHandIndexOf(state().getPlayerState(aiPlayer).hand, card);
-                if (auto error = gameManager.startCardActivation(card, {.targetUnit = target})) {
+                if (auto error =
+                        gameManager.apply(game_action::Equip{aiPlayer, card, {.targetUnit = target}}).error()) {
                     log("  -> Activation failed: " + *error);
                     continue;
                 }

@@ -149,7 +149,7 @@ QCoro::Task<> AIController::tryDemolishWalls() {
             const UnitRef wall = state().getUnitAt(cell);
             if (!wall)
                 continue;
-            if (gameManager.demolishWall(wall))
+            if (!gameManager.apply(game_action::DemolishWall{aiPlayer, wall->instanceId}).applied())
                 continue;
             log("[AI] Demolished wall at " + cell.toString() + " to free trapped unit " + unit->card->name);
             GameActionMessage message{.action = "demolish_wall", .position = cell, .unitId = wall->instanceId};

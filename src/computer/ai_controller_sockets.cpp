@@ -140,7 +140,7 @@ QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
             co_await delay(runSettings.actionDelayMs / 2);
             const int handIndex = socketHandIndexOf(playerState.hand, card);
             const int slot = playerState.firstEmptySlotIndex();
-            if (slot < 0 || gameManager.socketCard(aiPlayer, card, slot, continuous)) {
+            if (slot < 0 || !gameManager.apply(game_action::Socket{aiPlayer, card, slot, continuous}).applied()) {
                 log("  -> Socket failed");
                 continue;
             }
@@ -167,7 +167,7 @@ QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
                 const int handIndex = socketHandIndexOf(playerState.hand, card);
                 const int slot = playerState.firstEmptySlotIndex();
                 const bool continuous = isContinuousSocketCard(*card);
-                if (slot < 0 || gameManager.socketCard(aiPlayer, card, slot, continuous))
+                if (slot < 0 || !gameManager.apply(game_action::Socket{aiPlayer, card, slot, continuous}).applied())
                     continue;
                 log("  -> SOCKETED " + card->name + " in slot " + std::to_string(slot) + " (hand management)" +
                     (continuous ? " (face-up/ACTIVATE)" : ""));
@@ -272,7 +272,7 @@ void AIController::manageSocketTriggers(const PlayerState& playerState) {
             continue;
         }
         log("  " + name + (wanted ? ": enabling (was false)" : ": disabling (was true)"));
-        if (gameManager.toggleSocketEnabled(aiPlayer, socketed->slotIndex))
+        if (gameManager.apply(game_action::ToggleSocket{aiPlayer, socketed->slotIndex}).applied())
             offerAction(GameActionMessage{.action = "toggle_socket", .slotIndex = socketed->slotIndex});
     }
 }

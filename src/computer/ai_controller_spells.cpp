@@ -305,7 +305,7 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
 
                 const bool discarding = kind == SpellCastKind::discardCost;
                 const std::size_t discardCount = cast.targets.discardedCardIndices.value_or(std::vector<int>{}).size();
-                if (auto refusal = gameManager.startCardActivation(card, cast.targets, false)) {
+                if (auto refusal = gameManager.apply(game_action::CastSpell{aiPlayer, card, cast.targets}).error()) {
                     log((discarding ? "  -> Activation failed (discard cost): " : "  -> Activation failed: ") +
                         *refusal);
                     continue;

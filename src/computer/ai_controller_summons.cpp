@@ -190,7 +190,8 @@ QCoro::Task<> AIController::trySummonUnits(const PlayerState& playerState) {
                 co_await delay(runSettings.actionDelayMs);
                 log("  -> SUMMONING " + card->name + " at " + cell->toString());
                 const int handIndex = summonHandIndexOf(state().getPlayerState(aiPlayer).hand, card);
-                if (auto error = gameManager.startCardActivation(card, {.targetPosition = *cell})) {
+                if (auto error =
+                        gameManager.apply(game_action::Summon{aiPlayer, card, {.targetPosition = *cell}}).error()) {
                     log("  -> Activation failed: " + *error);
                     continue;
                 }

@@ -80,7 +80,7 @@ QCoro::Task<> AIController::tryPlaceTraps(const PlayerState& playerState) {
         }
         co_await delay(runSettings.actionDelayMs / 2);
         const int handIndex = trapHandIndexOf(state().getPlayerState(aiPlayer).hand, card);
-        if (auto error = gameManager.placeTrap(card, *cell)) {
+        if (auto error = gameManager.apply(game_action::PlaceTrap{aiPlayer, card, *cell}).error()) {
             log("Failed to place trap " + card->name + ": " + *error);
             continue;
         }

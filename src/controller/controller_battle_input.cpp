@@ -110,8 +110,8 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
         board.startBattleAbilityTargeting(unit, std::move(cells));
         log("Battle ability tile targeting started - " + std::to_string(count) + " valid positions");
     } else {
-        const std::optional<std::string> error =
-            co_await guarded(gameManager->useBattleAbility(unit, nullptr, std::nullopt));
+        ActionResult started = gameManager->apply(game_action::UseBattleAbility{personsSeat(), unit->instanceId});
+        const std::optional<std::string> error = co_await guarded(ActionResult::finish(std::move(started)));
         if (error) {
             if (onError)
                 onError(*error);
@@ -206,8 +206,9 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
     board.cancelBattleAbilityTargeting();
     notify();
     const std::optional<std::int64_t> chosen = amount ? std::optional<std::int64_t>(*amount) : std::nullopt;
-    const std::optional<std::string> error =
-        co_await guarded(gameManager->useBattleAbility(unit, discard, cell, chosen));
+    ActionResult started =
+        gameManager->apply(game_action::UseBattleAbility{personsSeat(), unit->instanceId, discard, cell, chosen});
+    const std::optional<std::string> error = co_await guarded(ActionResult::finish(std::move(started)));
     if (!error) {
         GameActionMessage message = battleAbilityAction(*unit);
         message.cardIndex = amount;

@@ -151,7 +151,7 @@ void UnifiedGameController::castSpellWithTarget(const CardRef& card, const UnitR
             return;
         }
     }
-    if (std::optional<std::string> refusal = gameManager->startCardActivation(card, {.targetUnit = target}))
+    if (std::optional<std::string> refusal = playFromHand(card, {.targetUnit = target}))
         return reportActionError(*refusal, state->humanPlayer);
     state->clearSelection(true);
     selectedElementRect.reset();
@@ -312,7 +312,7 @@ void UnifiedGameController::confirmTributeSelection() {
     const int required = state->requiredTributeCount;
     if (static_cast<int>(state->selectedTributeUnits.size()) < required)
         return reportActionError("Select " + std::to_string(required) + " units to tribute", state->humanPlayer);
-    if (auto refusal = gameManager->startCardActivation(card, {.tributeUnits = state->selectedTributeUnits}))
+    if (auto refusal = playFromHand(card, {.tributeUnits = state->selectedTributeUnits}))
         return reportActionError(*refusal, state->humanPlayer);
     state->cancelTributeSelection();
     selectedElementRect.reset();
@@ -334,7 +334,7 @@ void UnifiedGameController::confirmDiscardCostAndCast() {
         return reportActionError("Select " + std::to_string(required) + " card(s) to discard", state->humanPlayer);
     std::vector<int> picks = state->selectedDiscardIndices;
     state->cancelDiscardCostSelection();
-    if (auto refusal = gameManager->startCardActivation(card, {.discardedCardIndices = std::move(picks)}))
+    if (auto refusal = playFromHand(card, {.discardedCardIndices = std::move(picks)}))
         return reportActionError(*refusal, state->humanPlayer);
     state->clearSelection(true);
     selectedElementRect.reset();
@@ -347,7 +347,7 @@ void UnifiedGameController::confirmSwapSelection() {
         return;
     if (state->selectedSwapUnits.size() < 2)
         return reportActionError("Select 2 units to swap", state->humanPlayer);
-    if (auto refusal = gameManager->startCardActivation(
+    if (auto refusal = playFromHand(
             card, {.targetUnit = state->selectedSwapUnits[0], .swapTargetUnit = state->selectedSwapUnits[1]}))
         return reportActionError(*refusal, state->humanPlayer);
     state->cancelSwapTargeting();
@@ -361,7 +361,7 @@ void UnifiedGameController::confirmSpellTilePlacement(Position cell) {
         return;
     if (!state->isValidSpellPlacementPosition(cell))
         return reportActionError("Invalid placement position", state->humanPlayer);
-    if (auto refusal = gameManager->startCardActivation(card, {.targetPosition = cell}))
+    if (auto refusal = playFromHand(card, {.targetPosition = cell}))
         return reportActionError(*refusal, state->humanPlayer);
     state->cancelSpellTileTargeting();
     selectedElementRect.reset();
@@ -372,7 +372,7 @@ void UnifiedGameController::confirmLumenarSocketTarget(Player owner, int slot) {
     const CardRef card = state->lumenarSocketTargetingCard;
     if (!card)
         return;
-    if (auto refusal = gameManager->startCardActivation(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
+    if (auto refusal = playFromHand(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
         return reportActionError(*refusal, state->humanPlayer);
     state->cancelLumenarSocketTargeting();
     selectedElementRect.reset();
@@ -394,10 +394,10 @@ void UnifiedGameController::confirmDualLumenarSocketTarget() {
         return;
     const SocketReference first = state->selectedDualSocketTargets[0];
     const SocketReference second = state->selectedDualSocketTargets[1];
-    if (auto refusal = gameManager->startCardActivation(card, {.targetSocketOwner = first.owner,
-                                                               .targetSocketSlot = first.slotIndex,
-                                                               .targetSocketOwner2 = second.owner,
-                                                               .targetSocketSlot2 = second.slotIndex}))
+    if (auto refusal = playFromHand(card, {.targetSocketOwner = first.owner,
+                                           .targetSocketSlot = first.slotIndex,
+                                           .targetSocketOwner2 = second.owner,
+                                           .targetSocketSlot2 = second.slotIndex}))
         return reportActionError(*refusal, state->humanPlayer);
     state->cancelDualLumenarSocketTargeting();
     selectedElementRect.reset();

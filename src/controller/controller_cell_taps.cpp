@@ -191,7 +191,10 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         if (!unit) {
             const Tile* tile = gameManager->state().getTile(cell);
             if (tile && tile->upgrade && listsCell(gameManager->getAttackableTileUpgradePositions(selected), cell)) {
-                failure = co_await guarded(gameManager->attackTileUpgrade(selected, cell));
+                // Named before the wait: a temporary of the action must not live across it.
+                ActionResult started =
+                    gameManager->apply(game_action::AttackTileUpgrade{personsSeat(), selected->instanceId, cell});
+                failure = co_await guarded(ActionResult::finish(std::move(started)));
                 attacked = true;
                 defenderId = "tile_upgrade_" + std::to_string(cell.row) + "_" + std::to_string(cell.col);
             }
@@ -202,7 +205,9 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
                 showTo(onError, "Target out of " + *manifest + " range");
                 co_return;
             }
-            failure = co_await guarded(gameManager->attackWithUnitAnimated(selected, unit, manifest));
+            ActionResult started = gameManager->apply(
+                game_action::Attack{personsSeat(), selected->instanceId, unit->instanceId, manifest});
+            failure = co_await guarded(ActionResult::finish(std::move(started)));
             attacked = true;
             defenderId = unit->instanceId;
         }
@@ -255,7 +260,8 @@ void UnifiedGameController::placePendingUnit(Position cell) {
         }
         anchor = *snapped;
     }
-    if (std::optional<std::string> error = gameManager->placeUnitAfterCast(card, anchor)) {
+    if (std::optional<std::string> error =
+            gameManager->apply(game_action::PlaceAfterCast{personsSeat(), card, anchor}).error()) {
         showTo(onError, *error);
         return;
     }

@@ -12,7 +12,8 @@ void UnifiedGameController::executeActivatedAbilityPlacement(Position cell) {
     const UnitRef unit = board.activatedAbilityPlacementUnit;
     const int index = *board.activatedAbilityIndex;
     board.cancelActivatedAbilityPlacementTargeting();
-    if (std::optional<std::string> error = gameManager->useActivatedAbilityWithPlacement(unit, index, cell)) {
+    if (std::optional<std::string> error =
+            gameManager->apply(game_action::ActivateAbility{personsSeat(), unit->instanceId, index, cell}).error()) {
         if (onError)
             onError(*error);
         return;

@@ -27,18 +27,15 @@ void UnifiedGameController::onSocketCard(int slotCode) {
     const CardRef card = state->selectedCard();
     if (!card)
         return reportActionError("No card selected", state->humanPlayer);
-    const GameState& game = gameManager->state();
-    if (game.phase != GamePhase::mainPhase)
-        return reportActionError("Can only socket cards during Main Phase", state->humanPlayer);
-    const Player seat = state->humanPlayer;
-    if (game.currentPlayer != seat)
-        return reportActionError("Not your turn", state->humanPlayer);
+    const Player seat = personsSeat();
     const bool faceUpWish = slotCode >= kFaceUpSlotCodeBase;
     const int slot = faceUpWish ? slotCode - kFaceUpSlotCodeBase : slotCode;
-    const PlayerState& player = game.getPlayerState(seat);
+    const PlayerState& player = gameManager->state().getPlayerState(seat);
     const auto found = std::find(player.hand.begin(), player.hand.end(), card);
     const int handIndex = found == player.hand.end() ? -1 : static_cast<int>(found - player.hand.begin());
-    if (std::optional<std::string> error = gameManager->socketCard(seat, card, slot, faceUpWish))
+    // The match checks the phase, the turn, the card and the slot, as it does the computer's and the peer's.
+    if (std::optional<std::string> error =
+            gameManager->apply(game_action::Socket{seat, card, slot, faceUpWish}).error())
         return reportActionError(*error, state->humanPlayer);
     // The slot decides the face: a one-shot card lies hidden whatever was asked, and it is sent,
     // logged and shown as the hidden card it is.
@@ -81,7 +78,7 @@ void UnifiedGameController::onSocketCardTap(const CardRef& card, const std::stri
 void UnifiedGameController::onToggleSocketEnabled(int slot) {
     if (pendingPlacementCard || slot < 0 || slot >= static_cast<int>(PlayerState::kSocketSlotCount))
         return;
-    if (!gameManager->toggleSocketEnabled(state->humanPlayer, slot))
+    if (!gameManager->apply(game_action::ToggleSocket{state->humanPlayer, slot}).applied())
         return;
     // The peer's copy of the match arms the same triggers.
     if (config.isNetworked())
@@ -131,7 +128,7 @@ void UnifiedGameController::onCastFromSocket(int slot) {
 void UnifiedGameController::castFromSocketNow(int slot, const CardRef& /*card*/, CardActivationTargets targets) {
     castFromSocketSlot = slot;
     const std::optional<std::string> refusal =
-        gameManager->castFromSocket(state->humanPlayer, slot, std::move(targets));
+        gameManager->apply(game_action::CastFromSocket{personsSeat(), slot, std::move(targets)}).error();
     // A started cast has taken the mark; a refused one must not hand it to the next play.
     castFromSocketSlot.reset();
     if (refusal)

@@ -121,7 +121,7 @@ void UnifiedGameController::executeEndTurn() {
 void UnifiedGameController::endMulliganPhase() {
     if (announcingPhase || !gameManager->isInMulliganPhase())
         return;
-    gameManager->keepOpeningHand(localSeat());
+    gameManager->apply(game_action::MulliganDone{localSeat(), false});
     GameActionMessage done;
     done.action = "mulligan_done";
     done.cardIndex = 0;
@@ -133,11 +133,8 @@ void UnifiedGameController::endMulliganPhase() {
 void UnifiedGameController::doMulligan() {
     if (announcingPhase || !gameManager->hasMatch())
         return;
-    std::optional<Random> shared;
-    if (gameSeed)
-        shared.emplace(*gameSeed * 31 + static_cast<std::uint64_t>(config.localPlayerNumber));
-    Random& random = shared ? *shared : *context->random;
-    if (std::optional<std::string> error = gameManager->mulligan(localSeat(), random)) {
+    // A seeded match redraws from the seed and the seat, as the peer's copy does.
+    if (std::optional<std::string> error = gameManager->apply(game_action::MulliganDone{localSeat(), true}).error()) {
         if (onError)
             onError(*error);
         return;
@@ -160,7 +157,8 @@ void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
     logAs("DemolishWall",
           "Called for " + wall->card->id + " at " + wall->position.toString() + ", owner=" + displayForm(wall->owner) +
               ", currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase));
-    if (std::optional<std::string> error = gameManager->demolishWall(wall)) {
+    if (std::optional<std::string> error =
+            gameManager->apply(game_action::DemolishWall{personsSeat(), wall->instanceId}).error()) {
         logAs("DemolishWall", "ERROR: " + *error);
         if (onError)
             onError(*error);
@@ -175,7 +173,10 @@ void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
 
 void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t abilityIndex,
                                              const CardRef& discardCard) {
-    if (std::optional<std::string> error = gameManager->useActivatedAbility(unit, abilityIndex, discardCard)) {
+    if (std::optional<std::string> error =
+            gameManager
+                ->apply(game_action::ActivateAbility{personsSeat(), unit->instanceId, abilityIndex, {}, discardCard})
+                .error()) {
         if (onError)
             onError(*error);
         return;
@@ -191,7 +192,8 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
 void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
     if (showActivationOverlay)
         return;
-    if (std::optional<std::string> error = gameManager->useItemAbility(unit, slot)) {
+    if (std::optional<std::string> error =
+            gameManager->apply(game_action::UseItem{personsSeat(), unit->instanceId, slot}).error()) {
         if (onError)
             onError(*error);
         return;
@@ -209,7 +211,8 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
     const CardRef card = state->selectedCard();
     if (!card || !card->isTrap())
         return;
-    if (std::optional<std::string> error = gameManager->placeTrap(card, cell)) {
+    if (std::optional<std::string> error =
+            gameManager->apply(game_action::PlaceTrap{personsSeat(), card, cell}).error()) {
         if (onError)
             onError(*error);
         return;
@@ -224,7 +227,8 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
 void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot) {
     if (showActivationOverlay)
         return;
-    if (std::optional<std::string> error = gameManager->unequipItemFromUnit(unit, slot)) {
+    if (std::optional<std::string> error =
+            gameManager->apply(game_action::UnequipItem{personsSeat(), unit->instanceId, slot}).error()) {
         if (onError)
             onError(*error);
         return;

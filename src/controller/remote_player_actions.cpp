@@ -4,7 +4,6 @@
 #include <sstream>
 
 #include "foundation/enum_names.h"
-#include "foundation/random.h"
 #include "match/game_manager.h"
 #include "model/card_model.h"
 #include "model/match_event_sink.h"
@@ -52,28 +51,29 @@ RemotePlayerController::Refusal RemotePlayerController::applyMainPhaseAction(con
     return handleItemSlot(message, action == "use_item");
 }
 
-RemotePlayerController::Refusal RemotePlayerController::startSummon(const GameActionMessage& message, CardRef& card,
-                                                                    CardActivationTargets& targets) {
+RemotePlayerController::Refusal RemotePlayerController::startSummon(const GameActionMessage& message,
+                                                                    GameAction& action) {
     if (!message.position)
         return "Missing position for summon";
     if (!message.cardIndex && !message.cardId)
         return "Missing both cardIndex and cardId for summon";
-    card = findCardInHand(message.cardId, message.cardIndex);
+    const CardRef card = findCardInHand(message.cardId, message.cardIndex);
     if (!card)
         return remoteNotInHand(message);
-    targets.targetPosition = message.position;
+    action = game_action::Summon{remotePlayer_, card, {.targetPosition = message.position}};
     return std::nullopt;
 }
 
-RemotePlayerController::Refusal RemotePlayerController::startCastSpell(const GameActionMessage& message, CardRef& card,
-                                                                       CardActivationTargets& targets) {
+RemotePlayerController::Refusal RemotePlayerController::startCastSpell(const GameActionMessage& message,
+                                                                       GameAction& action) {
     log("_handleCastSpell: cardIndex=" + remoteOrNull(message.cardIndex) + ", cardId=" + remoteOrNull(message.cardId));
     if (!message.cardIndex && !message.cardId)
         return "Missing both cardIndex and cardId for cast_spell";
-    card = findCardInHand(message.cardId, message.cardIndex);
+    const CardRef card = findCardInHand(message.cardId, message.cardIndex);
     if (!card)
         return remoteNotInHand(message);
     log("_handleCastSpell: found card " + card->name);
+    CardActivationTargets targets;
     targets.targetUnit = findUnit(message.unitId);
     targets.targetPosition = message.position;
     targets.swapTargetUnit = findUnit(message.targetUnitId2);
@@ -86,27 +86,28 @@ RemotePlayerController::Refusal RemotePlayerController::startCastSpell(const Gam
         targets.targetSocketSlot2 = message.slotIndex2;
     }
     targets.discardedCardIndices = message.discardedCardIndices;
+    action = game_action::CastSpell{remotePlayer_, card, std::move(targets)};
     return std::nullopt;
 }
 
-RemotePlayerController::Refusal RemotePlayerController::startEquipItem(const GameActionMessage& message, CardRef& card,
-                                                                       CardActivationTargets& targets) {
+RemotePlayerController::Refusal RemotePlayerController::startEquipItem(const GameActionMessage& message,
+                                                                       GameAction& action) {
     if (!message.unitId)
         return "Missing unitId for equip_item";
     if (!message.cardIndex && !message.cardId)
         return "Missing both cardIndex and cardId for equip_item";
-    card = findCardInHand(message.cardId, message.cardIndex);
+    const CardRef card = findCardInHand(message.cardId, message.cardIndex);
     if (!card)
         return remoteNotInHand(message);
-    targets.targetUnit = findUnit(message.unitId);
-    if (!targets.targetUnit)
+    const UnitRef unit = findUnit(message.unitId);
+    if (!unit)
         return "Unit not found: " + *message.unitId;
+    action = game_action::Equip{remotePlayer_, card, {.targetUnit = unit}};
     return std::nullopt;
 }
 
 RemotePlayerController::Refusal RemotePlayerController::startCastFromSocket(const GameActionMessage& message,
-                                                                            CardRef& card,
-                                                                            CardActivationTargets& targets) {
+                                                                            GameAction& action) {
     if (!message.slotIndex)
         return "Missing slotIndex for cast_from_socket";
     const int slot = *message.slotIndex;
@@ -115,8 +116,8 @@ RemotePlayerController::Refusal RemotePlayerController::startCastFromSocket(cons
         return "Invalid socket slot " + std::to_string(slot);
     if (!sockets[static_cast<std::size_t>(slot)])
         return "No card in socket slot " + std::to_string(slot);
-    // The card leaves its slot when the cast starts (`castFromSocket`).
-    card = sockets[static_cast<std::size_t>(slot)]->card;
+    // The card leaves its slot when the cast starts.
+    CardActivationTargets targets;
     targets.targetUnit = findUnit(message.unitId);
     targets.targetPosition = message.position;
     targets.swapTargetUnit = findUnit(message.targetUnitId2);
@@ -127,6 +128,7 @@ RemotePlayerController::Refusal RemotePlayerController::startCastFromSocket(cons
         targets.targetSocketOwner2 = remoteSocketOwner(*message.targetSocketOwner2);
         targets.targetSocketSlot2 = message.slotIndex2;
     }
+    action = game_action::CastFromSocket{remotePlayer_, slot, std::move(targets)};
     return std::nullopt;
 }
 
@@ -140,7 +142,8 @@ RemotePlayerController::Refusal RemotePlayerController::handleSocket(const GameA
     const CardRef card = findCardInHand(message.cardId, message.cardIndex);
     if (!card)
         return remoteNotInHand(message);
-    return game_.socketCard(remotePlayer_, card, *message.slotIndex, message.faceUp.value_or(false));
+    return game_.apply(game_action::Socket{remotePlayer_, card, *message.slotIndex, message.faceUp.value_or(false)})
+        .error();
 }
 
 RemotePlayerController::Refusal RemotePlayerController::handlePlaceTrap(const GameActionMessage& message) {
@@ -151,7 +154,7 @@ RemotePlayerController::Refusal RemotePlayerController::handlePlaceTrap(const Ga
     const CardRef card = findCardInHand(message.cardId, message.cardIndex);
     if (!card)
         return "Trap card not found in hand";
-    return game_.placeTrap(card, *message.position);
+    return game_.apply(game_action::PlaceTrap{remotePlayer_, card, *message.position}).error();
 }
 
 RemotePlayerController::Refusal RemotePlayerController::handleDemolishWall(const GameActionMessage& message) {
@@ -169,7 +172,7 @@ RemotePlayerController::Refusal RemotePlayerController::handleDemolishWall(const
     if (wall->owner != remotePlayer_)
         return "Not your wall";
     // The facade checks the phase and takes the wall off both of the board's indexes.
-    return game_.demolishWall(wall);
+    return game_.apply(game_action::DemolishWall{remotePlayer_, wall->instanceId}).error();
 }
 
 RemotePlayerController::Refusal RemotePlayerController::handleDiscard(const GameActionMessage& message) {
@@ -204,9 +207,7 @@ RemotePlayerController::Refusal RemotePlayerController::handleDiscard(const Game
     }
     if (static_cast<int>(chosen.size()) > excess)
         return "Too many cards to discard (" + std::to_string(chosen.size()) + " for " + std::to_string(excess) + ")";
-    for (const CardRef& card : chosen)
-        game_.discardFromHand(remotePlayer_, card);
-    return std::nullopt;
+    return game_.apply(game_action::Discard{remotePlayer_, std::move(chosen)}).error();
 }
 
 // The card an ability's discard cost took on the sender's side: the first in the peer's hand with the id.
@@ -225,21 +226,17 @@ RemotePlayerController::Refusal RemotePlayerController::handleActivateAbility(co
     UnitRef unit;
     if (Refusal refusal = peerUnit(message.unitId, unit))
         return refusal;
-    const CardRef discard = discardNamedBy(message);
     // A placing ability may ask for a discard too: the sender paid it, so it is paid here as well.
-    if (message.position)
-        return game_.useActivatedAbilityWithPlacement(unit, *message.slotIndex, *message.position, discard);
-    return game_.useActivatedAbility(unit, *message.slotIndex, discard);
+    return game_
+        .apply(game_action::ActivateAbility{remotePlayer_, unit->instanceId, *message.slotIndex, message.position,
+                                            discardNamedBy(message)})
+        .error();
 }
 
 RemotePlayerController::Refusal RemotePlayerController::handleToggleSocket(const GameActionMessage& message) {
     if (!message.slotIndex)
         return "Missing slotIndex for toggle_socket";
-    if (*message.slotIndex < 0 || *message.slotIndex >= static_cast<int>(PlayerState::kSocketSlotCount))
-        return "Invalid socket slot: " + std::to_string(*message.slotIndex);
-    if (!game_.toggleSocketEnabled(remotePlayer_, *message.slotIndex))
-        return "Socket slot " + std::to_string(*message.slotIndex) + " cannot be toggled";
-    return std::nullopt;
+    return game_.apply(game_action::ToggleSocket{remotePlayer_, *message.slotIndex}).error();
 }
 
 RemotePlayerController::Refusal RemotePlayerController::handleItemSlot(const GameActionMessage& message, bool use) {
@@ -248,23 +245,18 @@ RemotePlayerController::Refusal RemotePlayerController::handleItemSlot(const Gam
     UnitRef unit;
     if (Refusal refusal = peerUnit(message.unitId, unit))
         return refusal;
-    return use ? game_.useItemAbility(unit, *message.slotIndex) : game_.unequipItemFromUnit(unit, *message.slotIndex);
+    if (use)
+        return game_.apply(game_action::UseItem{remotePlayer_, unit->instanceId, *message.slotIndex}).error();
+    return game_.apply(game_action::UnequipItem{remotePlayer_, unit->instanceId, *message.slotIndex}).error();
 }
 
 void RemotePlayerController::handleMulliganDone(const GameActionMessage& message) {
     const GameState& state = game_.state();
-    if (message.cardIndex == 1) {
-        std::optional<Random> seeded;
-        if (game_.matchSeed())
-            seeded.emplace(*game_.matchSeed() * 31 + (remotePlayer_ == Player::player1 ? 1u : 2u));
-        if (Refusal error = game_.mulligan(remotePlayer_, seeded ? *seeded : *game_.matchContext().random))
-            log("Remote mulligan refused: " + *error);
-        else
-            log("Remote player mulliganed");
-    } else {
-        game_.keepOpeningHand(remotePlayer_);
-        log("Remote player kept hand");
-    }
+    const bool redraw = message.cardIndex == 1;
+    if (Refusal error = game_.apply(game_action::MulliganDone{remotePlayer_, redraw}).error())
+        log("Remote mulligan refused: " + *error);
+    else
+        log(redraw ? "Remote player mulliganed" : "Remote player kept hand");
     if (state.player1.mulliganUsed && state.player2.mulliganUsed) {
         game_.endMulliganPhase();
         if (onMulliganComplete)
@@ -276,8 +268,9 @@ RemotePlayerController::Refusal RemotePlayerController::handleSetupPlacement(con
                                                                              bool champion) {
     if (!message.cardId || !message.position)
         return "Missing cardId or position";
-    return champion ? game_.placeChampionDuringSetup(*message.position, remotePlayer_)
-                    : game_.placeCastleDuringSetup(*message.position, remotePlayer_);
+    if (champion)
+        return game_.apply(game_action::PlaceChampion{remotePlayer_, *message.position}).error();
+    return game_.apply(game_action::PlaceCastle{remotePlayer_, *message.position}).error();
 }
 
 }  // namespace quorvane

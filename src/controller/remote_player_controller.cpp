@@ -352,14 +352,8 @@ void RemotePlayerController::handleMove(const GameActionMessage& message) {
         message.to->toString() +
         ", currentBattleUnit=" + (turns.currentBattleUnit ? turns.currentBattleUnit->card->name : "null") +
         ", phase=" + displayForm(game_.state().phase));
-    // The facade's move takes any free cell; how far the unit may go is the reachable cells' rule.
-    const std::vector<Position> reachable = game_.getValidMovePositions(unit);
-    Refusal error;
-    if (unit == turns.currentBattleUnit && unit->canMove() &&
-        std::find(reachable.begin(), reachable.end(), *message.to) == reachable.end())
-        error = "Cannot move unit there";
-    else
-        error = game_.moveUnit(unit, *message.to);
+    // The facade checks the unit's turn and the cells it can reach.
+    const Refusal error = game_.apply(game_action::Move{remotePlayer_, unit->instanceId, *message.to}).error();
     if (error) {
         log("Move REJECTED: " + *error);
         return sendInvalidResult(message, *error);
@@ -381,23 +375,26 @@ void RemotePlayerController::handleAttack(const GameActionMessage& message) {
     }
     if (attacker->owner != remotePlayer_)
         return refuseAttack(message, "Not the remote player's unit: " + attacker->instanceId);
-    // The animated sequence leaves reach to its callers: the target must be one the person's and the
-    // computer's target lists offer.
-    const std::vector<UnitRef> targets = game_.getValidAttackTargets(attacker);
-    if (std::find(targets.begin(), targets.end(), defender) == targets.end())
-        return refuseAttack(message, "Cannot attack");
     log("_handleAttack: " + attacker->card->name + " (" + attacker->instanceId + ") at " +
         attacker->position.toString() + " → " + defender->card->name + " (" + defender->instanceId + ") at " +
         defender->position.toString());
-    spawnDetached(runAttack(message, attacker, defender), "RemotePlayer");
+    // The facade checks the unit's turn and that the target is one it can attack, as it does the
+    // person's and the computer's attacks; the sequence runs on once it has begun.
+    battleActionRunning_ = true;
+    ActionResult started =
+        game_.apply(game_action::Attack{remotePlayer_, attacker->instanceId, defender->instanceId, message.attackType});
+    if (!started.applied()) {
+        battleActionRunning_ = false;
+        return refuseAttack(message, started.refusal->reason);
+    }
+    spawnDetached(runAttack(message, attacker, std::move(started)), "RemotePlayer");
 }
 
 // The whole combat sequence, as the sender ran it, and only then the unit's turn ends: what happens in
 // the sequence (on-attack, when-attacked, lifesteal, on-hit, deaths, kill rewards) comes before whatever
 // the next unit does, on both sides.
-QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, UnitRef attacker, UnitRef defender) {
-    battleActionRunning_ = true;
-    const Refusal error = co_await guard_(game_.attackWithUnitAnimated(attacker, defender, message.attackType));
+QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, UnitRef attacker, ActionResult started) {
+    const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
     battleActionRunning_ = false;
     if (error)
         co_return refuseAttack(message, *error);
@@ -440,18 +437,18 @@ void RemotePlayerController::handleBattleAbility(const GameActionMessage& messag
     }
     if (unit->owner != remotePlayer_)
         return sendInvalidResult(message, "Not the remote player's unit: " + unit->instanceId);
-    if (message.cardIndex && *message.cardIndex < 0)
-        return sendInvalidResult(message, "Invalid cost amount: " + std::to_string(*message.cardIndex));
-    spawnDetached(runBattleAbility(message, unit), "RemotePlayer");
-}
-
-QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, UnitRef unit) {
     std::optional<std::int64_t> amount;
     if (message.cardIndex)
         amount = *message.cardIndex;
     battleActionRunning_ = true;
-    const Refusal error =
-        co_await guard_(game_.useBattleAbility(unit, discardNamedBy(message), message.position, amount));
+    ActionResult started = game_.apply(game_action::UseBattleAbility{
+        remotePlayer_, unit->instanceId, discardNamedBy(message), message.position, amount});
+    spawnDetached(runBattleAbility(message, unit, std::move(started)), "RemotePlayer");
+}
+
+QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, UnitRef unit,
+                                                           ActionResult started) {
+    const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
     battleActionRunning_ = false;
     if (!error) {
         sendSuccessResult(message);
@@ -515,30 +512,25 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
 }
 
 QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message) {
-    CardRef card;
-    CardActivationTargets targets;
+    GameAction action = game_action::EndPhase{remotePlayer_};
     Refusal refusal;
     std::string label;
-    bool fromSocket = false;
     if (message.action == "summon") {
-        refusal = startSummon(message, card, targets);
+        refusal = startSummon(message, action);
         label = "Summon";
     } else if (message.action == "cast_spell") {
-        refusal = startCastSpell(message, card, targets);
+        refusal = startCastSpell(message, action);
         label = "Cast spell";
     } else if (message.action == "equip_item") {
-        refusal = startEquipItem(message, card, targets);
+        refusal = startEquipItem(message, action);
         label = "Equip item";
     } else {
-        refusal = startCastFromSocket(message, card, targets);
+        refusal = startCastFromSocket(message, action);
         label = "Cast-from-socket";
-        fromSocket = true;
     }
-    if (!refusal) {
-        // A refused cast from a socket loses the card, as the local player's would.
-        refusal = fromSocket ? game_.castFromSocket(remotePlayer_, *message.slotIndex, targets)
-                             : game_.startCardActivation(card, targets, fromSocket);
-    }
+    // A refused cast from a socket loses the card, as the local player's would.
+    if (!refusal)
+        refusal = game_.apply(action).error();
     if (refusal) {
         sendInvalidResult(message, *refusal);
         co_return;

@@ -12,6 +12,8 @@
 #include "foundation/clock.h"
 #include "foundation/completer.h"
 #include "foundation/task_guard.h"
+#include "match/action_result.h"
+#include "match/game_action.h"
 #include "model/card_activation.h"
 #include "net/game_message.h"
 
@@ -83,19 +85,19 @@ private:
     QCoro::Task<void> runChained(std::shared_ptr<Completer<void>> previous, std::shared_ptr<Completer<void>> mine,
                                  GameActionMessage message);
     QCoro::Task<void> runCardPlay(GameActionMessage message);
-    Refusal startSummon(const GameActionMessage& message, CardRef& card, CardActivationTargets& targets);
-    Refusal startCastSpell(const GameActionMessage& message, CardRef& card, CardActivationTargets& targets);
-    Refusal startEquipItem(const GameActionMessage& message, CardRef& card, CardActivationTargets& targets);
-    Refusal startCastFromSocket(const GameActionMessage& message, CardRef& card, CardActivationTargets& targets);
+    Refusal startSummon(const GameActionMessage& message, GameAction& action);
+    Refusal startCastSpell(const GameActionMessage& message, GameAction& action);
+    Refusal startEquipItem(const GameActionMessage& message, GameAction& action);
+    Refusal startCastFromSocket(const GameActionMessage& message, GameAction& action);
 
     // Battle actions.
     void handleMove(const GameActionMessage& message);
     void handleAttack(const GameActionMessage& message);
-    QCoro::Task<void> runAttack(GameActionMessage message, UnitRef attacker, UnitRef defender);
+    QCoro::Task<void> runAttack(GameActionMessage message, UnitRef attacker, ActionResult started);
     void refuseAttack(const GameActionMessage& message, const std::string& reason);
     void applyFollowUpMoves(const UnitOnBoard& unit);
     void handleBattleAbility(const GameActionMessage& message);
-    QCoro::Task<void> runBattleAbility(GameActionMessage message, UnitRef unit);
+    QCoro::Task<void> runBattleAbility(GameActionMessage message, UnitRef unit, ActionResult started);
     void handleSkipBattle();
     QCoro::Task<void> handleEndPhase();
 

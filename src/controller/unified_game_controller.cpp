@@ -131,6 +131,21 @@ Player UnifiedGameController::localSeat() const {
     return seat2 ? Player::player2 : Player::player1;
 }
 
+Player UnifiedGameController::personsSeat() const {
+    if (!config.isNetworked() && config.player1IsHuman && config.player2IsHuman && gameManager->hasMatch())
+        return gameManager->state().currentPlayer;
+    return state->humanPlayer;
+}
+
+std::optional<std::string> UnifiedGameController::playFromHand(const CardRef& card, CardActivationTargets targets) {
+    const Player seat = personsSeat();
+    if (card && card->isUnit())
+        return gameManager->apply(game_action::Summon{seat, card, std::move(targets)}).error();
+    if (card && card->isItem())
+        return gameManager->apply(game_action::Equip{seat, card, std::move(targets)}).error();
+    return gameManager->apply(game_action::CastSpell{seat, card, std::move(targets)}).error();
+}
+
 const PlayerState& UnifiedGameController::localPlayerState() const {
     return gameManager->state().getPlayerState(localSeat());
 }
@@ -165,7 +180,7 @@ void UnifiedGameController::answerDiscard(bool discarded) {
 
 void UnifiedGameController::discardToHandLimit(const CardRef& card) {
     if (pendingDiscardPlayer)
-        gameManager->discardFromHand(pendingDiscardPlayer->player, card);
+        gameManager->apply(game_action::Discard{pendingDiscardPlayer->player, {card}});
     notify();
 }
 

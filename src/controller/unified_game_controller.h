@@ -454,6 +454,11 @@ private:
     std::optional<PendingSocketCast> pendingSocketCast;
     // Starts the play of the human player's socketed card; a refusal scraps the card.
     void castFromSocketNow(int slot, const CardRef& card, CardActivationTargets targets);
+    // The seat a person's action here is made for: the person's own, or the current one when two people
+    // share this client.
+    Player personsSeat() const;
+    // A person's play of a hand card through the match's one door: a summon, an item or another card.
+    std::optional<std::string> playFromHand(const CardRef& card, CardActivationTargets targets);
     void startActivationDisplayTimer(bool resolveWhenDone);
     ScopedTimer autoRestartTimer;
 };

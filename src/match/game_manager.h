@@ -16,9 +16,11 @@
 #include "chain/continuous_socket_system.h"
 #include "chain/response_manager.h"
 #include "foundation/task_guard.h"
+#include "match/action_result.h"
 #include "match/battle_action_executor.h"
 #include "match/card_activation_executor.h"
 #include "match/combat_executor.h"
+#include "match/game_action.h"
 #include "match/game_start_executor.h"
 #include "match/item_system_executor.h"
 #include "match/match_hooks.h"
@@ -194,6 +196,12 @@ public:
     // Ends the running loop: its waits fail with "Game reset".
     void stopLoop();
 
+    // ---- The one door of a seat's actions ----
+
+    // Checks the action for its seat, turn, phase, unit, reach and range and applies it, or refuses it and
+    // changes nothing. The person's, the computer's and the peer's actions all come through here.
+    ActionResult apply(const GameAction& action);
+
     // ---- Operations: an error text, or none when done ----
 
     std::optional<std::string> moveUnit(const UnitRef& unit, Position target);
@@ -229,8 +237,8 @@ public:
     std::optional<std::string> equipItemToUnit(const CardRef& card, const UnitRef& unit);
     std::optional<std::string> unequipItemFromUnit(const UnitRef& unit, std::int64_t slot);
     std::optional<std::string> useItemAbility(const UnitRef& unit, std::int64_t slot);
-    std::optional<std::string> startCardActivation(const CardRef& card, CardActivationTargets targets = {},
-                                                   bool fromSocket = false);
+    // A play of the current player's hand card (a socketed card is cast through `castFromSocket`).
+    std::optional<std::string> startCardActivation(const CardRef& card, CardActivationTargets targets = {});
     std::optional<std::string> resolveCurrentActivation();
     std::optional<std::string> placeUnitAfterCast(const CardRef& card, Position cell);
     void skipBattleAction();
@@ -258,6 +266,8 @@ private:
     // Tests look inside through it (tests/support).
     friend struct GameManagerProbe;
     struct RetiredMatch;
+    struct ActionDoor;
+    friend struct ActionDoor;
 
     std::shared_ptr<MatchContext> context;
     std::optional<std::uint64_t> seed;

@@ -154,9 +154,8 @@ std::optional<std::string> GameManager::useItemAbility(const UnitRef& unit, std:
     return itemSystemExecutor->useItemAbility(unit, slot);
 }
 
-std::optional<std::string> GameManager::startCardActivation(const CardRef& card, CardActivationTargets targets,
-                                                            bool fromSocket) {
-    return cardActivationExecutor->startActivation(card, std::move(targets), fromSocket);
+std::optional<std::string> GameManager::startCardActivation(const CardRef& card, CardActivationTargets targets) {
+    return cardActivationExecutor->startActivation(card, std::move(targets), false);
 }
 
 std::optional<std::string> GameManager::resolveCurrentActivation() {

@@ -91,9 +91,12 @@ std::optional<std::string> GameManager::castFromSocket(Player seat, int slot, Ca
     PlayerState& player = gameState->getPlayerState(seat);
     if (!isSocketSlot(slot) || !player.sockets[static_cast<std::size_t>(slot)])
         return "No card in that socket";
+    // The cast is paid by the current player: only that seat casts from its own slot.
+    if (seat != gameState->currentPlayer)
+        return "Not your turn";
     const CardRef card = player.sockets[static_cast<std::size_t>(slot)]->card;
     player.sockets[static_cast<std::size_t>(slot)].reset();
-    std::optional<std::string> refusal = startCardActivation(card, std::move(targets), true);
+    std::optional<std::string> refusal = cardActivationExecutor->startActivation(card, std::move(targets), true);
     if (refusal)
         player.scrapPile.push_back(card);
     return refusal;

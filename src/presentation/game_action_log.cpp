@@ -4,7 +4,7 @@
 
 namespace quorvane {
 
-const GameAction& GameActionSnapshot::at(std::size_t index) const {
+const ActionLogEntry& GameActionSnapshot::at(std::size_t index) const {
     if (index >= count_)
         throw std::out_of_range("Action " + std::to_string(index) + " is outside a log view of " +
                                 std::to_string(count_) + " entries");
@@ -12,7 +12,7 @@ const GameAction& GameActionSnapshot::at(std::size_t index) const {
 }
 
 GameActionLog::GameActionLog(QObject* parent)
-    : QObject(parent), entries_(std::make_shared<std::vector<GameAction>>()) {}
+    : QObject(parent), entries_(std::make_shared<std::vector<ActionLogEntry>>()) {}
 
 void GameActionLog::setPlayerNames(std::optional<std::string> player1, std::optional<std::string> player2) {
     player1Name_ = std::move(player1);
@@ -22,9 +22,9 @@ void GameActionLog::setPlayerNames(std::optional<std::string> player1, std::opti
 void GameActionLog::log(ActionCategory category, std::string message, GameActionExtras extras) {
     // A snapshot still holds the current storage: append to a copy and leave the snapshot's as it is.
     if (entries_.use_count() > 1)
-        entries_ = std::make_shared<std::vector<GameAction>>(*entries_);
-    entries_->push_back(GameAction{category, std::move(message), std::move(extras.details), extras.isPlayer1,
-                                   std::move(extras.card), std::move(extras.cards)});
+        entries_ = std::make_shared<std::vector<ActionLogEntry>>(*entries_);
+    entries_->push_back(ActionLogEntry{category, std::move(message), std::move(extras.details), extras.isPlayer1,
+                                       std::move(extras.card), std::move(extras.cards)});
     Q_EMIT changed();
 }
 

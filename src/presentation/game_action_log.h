@@ -8,7 +8,7 @@
 #include <QObject>
 
 #include "model/game_enums.h"
-#include "presentation/game_action.h"
+#include "presentation/action_log_entry.h"
 
 namespace quorvane {
 
@@ -18,24 +18,24 @@ namespace quorvane {
 class GameActionSnapshot {
 public:
     GameActionSnapshot() = default;
-    explicit GameActionSnapshot(std::shared_ptr<const std::vector<GameAction>> entries)
+    explicit GameActionSnapshot(std::shared_ptr<const std::vector<ActionLogEntry>> entries)
         : entries_(std::move(entries)), count_(entries_ ? entries_->size() : 0) {}
 
     std::size_t size() const { return count_; }
     bool empty() const { return count_ == 0; }
-    const GameAction& operator[](std::size_t index) const { return (*entries_)[index]; }
-    const GameAction& at(std::size_t index) const;
-    const GameAction& front() const { return (*this)[0]; }
-    const GameAction& back() const { return (*this)[count_ - 1]; }
+    const ActionLogEntry& operator[](std::size_t index) const { return (*entries_)[index]; }
+    const ActionLogEntry& at(std::size_t index) const;
+    const ActionLogEntry& front() const { return (*this)[0]; }
+    const ActionLogEntry& back() const { return (*this)[count_ - 1]; }
 
     class Iterator {
     public:
-        using value_type = GameAction;
+        using value_type = ActionLogEntry;
         using difference_type = std::ptrdiff_t;
         Iterator() = default;
         Iterator(const GameActionSnapshot* owner, std::size_t index) : owner_(owner), index_(index) {}
-        const GameAction& operator*() const { return (*owner_)[index_]; }
-        const GameAction* operator->() const { return &(*owner_)[index_]; }
+        const ActionLogEntry& operator*() const { return (*owner_)[index_]; }
+        const ActionLogEntry* operator->() const { return &(*owner_)[index_]; }
         Iterator& operator++() {
             ++index_;
             return *this;
@@ -56,7 +56,7 @@ public:
     Iterator end() const { return Iterator(this, count_); }
 
 private:
-    std::shared_ptr<const std::vector<GameAction>> entries_;
+    std::shared_ptr<const std::vector<ActionLogEntry>> entries_;
     std::size_t count_ = 0;
 };
 
@@ -112,7 +112,7 @@ Q_SIGNALS:
 private:
     bool isViewersSide(bool isPlayer1) const;
 
-    std::shared_ptr<std::vector<GameAction>> entries_;
+    std::shared_ptr<std::vector<ActionLogEntry>> entries_;
     std::optional<Player> viewingPlayer_;
     std::optional<std::string> player1Name_;
     std::optional<std::string> player2Name_;

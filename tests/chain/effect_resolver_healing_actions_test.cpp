@@ -173,7 +173,7 @@ TEST_F(HealSelfAndAdjacentTest, TheNumbersFollowHalfASecondLaterWithoutHoldingUp
     EXPECT_EQ(ally->currentHp, 6);
     EXPECT_EQ(board->state().log.back(), "  → Oracle Flow Resonance: healed 1 adjacent ally for 1 HP");
     ASSERT_EQ(actions.actions().size(), 1u);
-    const GameAction entry = actions.actions().back();
+    const ActionLogEntry entry = actions.actions().back();
     EXPECT_EQ(entry.category, ActionCategory::effect);
     EXPECT_EQ(entry.message, "Oracle Flow Resonance: healed 1 adjacent ally for 1 HP");
     EXPECT_TRUE(entry.isPlayer1);

@@ -75,7 +75,7 @@ protected:
 
     std::vector<std::string> actionLines() const {
         std::vector<std::string> lines;
-        for (const GameAction& action : actions.actions())
+        for (const ActionLogEntry& action : actions.actions())
             lines.push_back(action.message);
         return lines;
     }

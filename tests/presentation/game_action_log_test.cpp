@@ -63,7 +63,7 @@ TEST_P(FaceDownSocketTest, CardIsNamedOnlyToViewersAllowedToSeeIt) {
     log.setViewingPlayer(c.viewer);
     auto sigil = card("Ember Sigil");
     log.logSocket("Ember Sigil", false, c.isPlayer1, sigil);
-    const GameAction& entry = log.actions().back();
+    const ActionLogEntry& entry = log.actions().back();
     EXPECT_EQ(entry.message, c.expectedMessage);
     EXPECT_EQ(entry.card, c.named ? sigil : nullptr);
     EXPECT_EQ(entry.category, ActionCategory::socket);
@@ -129,7 +129,7 @@ TEST(GameActionLogTest, SnapshotKeepsItsLengthAndEveryEntryNotifiesOnce) {
     EXPECT_THROW(before.at(1000), std::out_of_range);
     EXPECT_EQ(log.actions().size(), 1001u);
     std::size_t counted = 0;
-    for (const GameAction& entry : before)
+    for (const ActionLogEntry& entry : before)
         counted += entry.category == ActionCategory::effect;
     EXPECT_EQ(counted, 1000u);
 }
@@ -138,7 +138,7 @@ TEST(GameActionLogTest, ReferenceIntoASnapshotOutlivesLaterEntries) {
     GameActionLog log;
     log.logSummon("Squire", "Position(13, 7)", true, card("Squire"));
     GameActionSnapshot snapshot = log.actions();
-    const GameAction& first = snapshot.front();
+    const ActionLogEntry& first = snapshot.front();
     // Enough entries for any storage to be moved.
     for (int i = 0; i < 500; ++i)
         log.log(ActionCategory::effect, "entry " + std::to_string(i));
@@ -152,7 +152,7 @@ TEST(GameActionLogTest, ReferenceIntoASnapshotOutlivesLaterEntries) {
 
 TEST(GameActionLogTest, EntryColourFollowsTheCategoryPosition) {
     auto colourOf = [](ActionCategory category) {
-        GameAction entry;
+        ActionLogEntry entry;
         entry.category = category;
         return entry.color();
     };

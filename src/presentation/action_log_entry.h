@@ -13,7 +13,7 @@ struct CardModel;
 using CardModelPtr = std::shared_ptr<const CardModel>;
 
 // One entry of the match's action log, as the players see it.
-struct GameAction {
+struct ActionLogEntry {
     ActionCategory category = ActionCategory::other;
     std::string message;                             // the main line
     std::optional<std::string> details;              // a second, smaller line

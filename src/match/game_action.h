@@ -1,0 +1,186 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "model/card_activation.h"
+#include "model/game_enums.h"
+#include "model/position.h"
+
+namespace quorvane {
+
+struct CardModel;
+
+// One action of a seat, as the match facade's `apply` takes it: whoever makes it (a person at this
+// client, the computer player or the network peer), it names the acting seat and what it acts with.
+// Units are named by instance id and hand cards by the card itself; the facade finds and checks both.
+namespace game_action {
+
+using CardRef = std::shared_ptr<const CardModel>;
+
+// A unit card from the hand, cast toward a cell (or without one: it is placed after the cast).
+struct Summon {
+    Player seat = Player::player1;
+    CardRef card;
+    CardActivationTargets targets{};
+};
+
+// A spell from the hand.
+struct CastSpell {
+    Player seat = Player::player1;
+    CardRef card;
+    CardActivationTargets targets{};
+};
+
+// An item from the hand, cast onto one of the seat's units (its equip cost is paid when it resolves).
+struct Equip {
+    Player seat = Player::player1;
+    CardRef card;
+    CardActivationTargets targets{};
+};
+
+// The card in the seat's own socket slot is cast; it leaves the slot.
+struct CastFromSocket {
+    Player seat = Player::player1;
+    int slot = 0;
+    CardActivationTargets targets{};
+};
+
+// A trap from the hand, set face down on a cell.
+struct PlaceTrap {
+    Player seat = Player::player1;
+    CardRef card;
+    Position cell;
+};
+
+// The unit of a summon that resolved without a cell enters the board.
+struct PlaceAfterCast {
+    Player seat = Player::player1;
+    CardRef card;
+    Position cell;
+};
+
+// A hand card goes into one of the seat's socket slots (face up when asked and the slot allows it).
+struct Socket {
+    Player seat = Player::player1;
+    CardRef card;
+    int slot = 0;
+    bool faceUp = false;
+};
+
+// A socketed one-shot card is armed or disarmed; allowed at any time.
+struct ToggleSocket {
+    Player seat = Player::player1;
+    int slot = 0;
+};
+
+// The unit whose battle turn it is moves to a reachable cell.
+struct Move {
+    Player seat = Player::player1;
+    std::string unitId;
+    Position to;
+};
+
+// The unit whose battle turn it is attacks a unit in range; the combat plays out over time.
+struct Attack {
+    Player seat = Player::player1;
+    std::string attackerId;
+    std::string defenderId;
+    std::optional<std::string> manifest{};
+};
+
+// The unit whose battle turn it is attacks the tile upgrade on a cell.
+struct AttackTileUpgrade {
+    Player seat = Player::player1;
+    std::string attackerId;
+    Position cell;
+};
+
+// The unit whose battle turn it is uses its battle ability; it plays out over time.
+struct UseBattleAbility {
+    Player seat = Player::player1;
+    std::string unitId;
+    CardRef discard{};
+    std::optional<Position> target{};
+    std::optional<std::int64_t> costAmount{};
+};
+
+// An activated ability of a unit in the main phase; a token ability names its cell.
+struct ActivateAbility {
+    Player seat = Player::player1;
+    std::string unitId;
+    std::int64_t index = 0;
+    std::optional<Position> cell{};
+    CardRef discard{};
+};
+
+struct UseItem {
+    Player seat = Player::player1;
+    std::string unitId;
+    std::int64_t slot = 0;
+};
+
+struct UnequipItem {
+    Player seat = Player::player1;
+    std::string unitId;
+    std::int64_t slot = 0;
+};
+
+struct DemolishWall {
+    Player seat = Player::player1;
+    std::string wallId;
+};
+
+// The seat ends its main phase.
+struct EndPhase {
+    Player seat = Player::player1;
+};
+
+// The seat's unit ends its battle turn: skipped (nothing done) or completed (after an action).
+struct EndBattleTurn {
+    Player seat = Player::player1;
+    bool skipped = true;
+};
+
+// The seat keeps its opening hand or redraws it once (from the given generator, or the match's).
+struct MulliganDone {
+    Player seat = Player::player1;
+    bool redraw = false;
+};
+
+// The seat's hand cards go to its scrap pile at the end of its main phase, down to the hand limit.
+struct Discard {
+    Player seat = Player::player1;
+    std::vector<CardRef> cards;
+};
+
+struct PlaceChampion {
+    Player seat = Player::player1;
+    Position cell;
+};
+
+struct PlaceCastle {
+    Player seat = Player::player1;
+    Position cell;
+};
+
+}  // namespace game_action
+
+using GameAction =
+    std::variant<game_action::Summon, game_action::CastSpell, game_action::Equip, game_action::CastFromSocket,
+                 game_action::PlaceTrap, game_action::PlaceAfterCast, game_action::Socket, game_action::ToggleSocket,
+                 game_action::Move, game_action::Attack, game_action::AttackTileUpgrade, game_action::UseBattleAbility,
+                 game_action::ActivateAbility, game_action::UseItem, game_action::UnequipItem,
+                 game_action::DemolishWall, game_action::EndPhase, game_action::EndBattleTurn,
+                 game_action::MulliganDone, game_action::Discard, game_action::PlaceChampion, game_action::PlaceCastle>;
+
+// The seat that makes the action.
+inline Player actingSeat(const GameAction& action) {
+    return std::visit([](const auto& kind) { return kind.seat; }, action);
+}
+
+}  // namespace quorvane

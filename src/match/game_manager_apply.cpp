@@ -1,0 +1,321 @@
+#include <algorithm>
+
+#include "foundation/random.h"
+#include "match/game_manager.h"
+
+// The one door into a match: every seat's action, whoever makes it, is checked here for its seat, turn,
+// phase, unit, reach and range, and only then applied by the operation that carries it out. A refused
+// action changes nothing.
+
+namespace quorvane {
+
+namespace {
+
+using Refusal = std::optional<ActionRefusal>;
+
+Refusal refuse(RefusalKind kind, std::string reason) {
+    return ActionRefusal{kind, std::move(reason)};
+}
+
+bool holdsCard(const PlayerState& player, const std::shared_ptr<const CardModel>& card) {
+    return card && std::find(player.hand.begin(), player.hand.end(), card) != player.hand.end();
+}
+
+}  // namespace
+
+// The facade's checks of each kind of action, and its application. A friend of the facade.
+struct GameManager::ActionDoor {
+    GameManager& game;
+
+    GameState& state() const { return *game.gameState; }
+
+    // The seat acts now: it is the current player, whose Flow an action spends.
+    Refusal inTurn(Player seat) const {
+        if (state().currentPlayer != seat)
+            return refuse(RefusalKind::notYourTurn, "Not your turn");
+        return std::nullopt;
+    }
+
+    // A play of the seat's main phase.
+    Refusal inMainPhase(Player seat, const char* phaseReason) const {
+        if (state().phase != GamePhase::mainPhase)
+            return refuse(RefusalKind::wrongPhase, phaseReason);
+        return inTurn(seat);
+    }
+
+    Refusal inHand(Player seat, const CardRef& card) const {
+        if (!holdsCard(state().getPlayerState(seat), card))
+            return refuse(RefusalKind::notInHand, "Card not in hand");
+        return std::nullopt;
+    }
+
+    Refusal findUnit(const std::string& id, UnitRef& unit) const {
+        unit = state().getUnitById(id);
+        if (!unit)
+            return refuse(RefusalKind::unknownUnit, "Unit not found: " + id);
+        return std::nullopt;
+    }
+
+    Refusal ownUnit(Player seat, const std::string& id, UnitRef& unit) const {
+        if (Refusal refusal = findUnit(id, unit))
+            return refusal;
+        if (unit->owner != seat)
+            return refuse(RefusalKind::notYourUnit, "Not your unit");
+        return std::nullopt;
+    }
+
+    // The seat's unit whose battle turn it is, in the battle phase.
+    Refusal battleUnit(Player seat, const std::string& id, const char* phaseReason, UnitRef& unit) const {
+        if (Refusal refusal = ownUnit(seat, id, unit))
+            return refusal;
+        if (state().phase != GamePhase::battlePhase)
+            return refuse(RefusalKind::wrongPhase, phaseReason);
+        if (unit != game.turnManager.currentBattleUnit)
+            return refuse(RefusalKind::notThisUnitsTurn, "Not this unit's turn in battle phase");
+        return std::nullopt;
+    }
+
+    ActionResult operator()(const game_action::Summon& action) const {
+        if (Refusal refusal = cardPlay(action.seat, action.card))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
+    }
+
+    ActionResult operator()(const game_action::CastSpell& action) const {
+        if (Refusal refusal = cardPlay(action.seat, action.card))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
+    }
+
+    ActionResult operator()(const game_action::Equip& action) const {
+        if (Refusal refusal = cardPlay(action.seat, action.card))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
+    }
+
+    Refusal cardPlay(Player seat, const CardRef& card) const {
+        if (Refusal refusal = inMainPhase(seat, "Can only play cards during Main Phase"))
+            return refusal;
+        return inHand(seat, card);
+    }
+
+    ActionResult operator()(const game_action::CastFromSocket& action) const {
+        const PlayerState& player = state().getPlayerState(action.seat);
+        if (action.slot < 0 || action.slot >= static_cast<int>(PlayerState::kSocketSlotCount) ||
+            !player.sockets[static_cast<std::size_t>(action.slot)])
+            return ActionResult::refused(RefusalKind::emptySocket, "No card in that socket");
+        if (Refusal refusal = inMainPhase(action.seat, "Can only cast from socket during Main Phase"))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets));
+    }
+
+    ActionResult operator()(const game_action::PlaceTrap& action) const {
+        if (Refusal refusal = inMainPhase(action.seat, "Can only place traps during main phase"))
+            return {std::move(refusal), {}};
+        if (Refusal refusal = inHand(action.seat, action.card))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.placeTrap(action.card, action.cell));
+    }
+
+    ActionResult operator()(const game_action::PlaceAfterCast& action) const {
+        if (Refusal refusal = inTurn(action.seat))
+            return {std::move(refusal), {}};
+        const std::vector<CardRef>& waiting = state().getPlayerState(action.seat).cardsAwaitingPlacement;
+        if (!action.card || std::find(waiting.begin(), waiting.end(), action.card) == waiting.end())
+            return ActionResult::refused(RefusalKind::nothingToPlace, "No unit waiting to be placed");
+        return ActionResult::fromRules(game.placeUnitAfterCast(action.card, action.cell));
+    }
+
+    ActionResult operator()(const game_action::Socket& action) const {
+        if (Refusal refusal = inMainPhase(action.seat, "Can only socket cards during Main Phase"))
+            return {std::move(refusal), {}};
+        if (Refusal refusal = inHand(action.seat, action.card))
+            return {std::move(refusal), {}};
+        if (!state().getPlayerState(action.seat).hasFreeCopyInHand(action.card))
+            return ActionResult::refused(RefusalKind::rule, "Card is already being played");
+        return ActionResult::fromRules(game.socketCard(action.seat, action.card, action.slot, action.faceUp));
+    }
+
+    ActionResult operator()(const game_action::ToggleSocket& action) const {
+        if (action.slot < 0 || action.slot >= static_cast<int>(PlayerState::kSocketSlotCount))
+            return ActionResult::refused(RefusalKind::emptySocket,
+                                         "Invalid socket slot: " + std::to_string(action.slot));
+        if (!game.toggleSocketEnabled(action.seat, action.slot))
+            return ActionResult::refused(RefusalKind::rule,
+                                         "Socket slot " + std::to_string(action.slot) + " cannot be toggled");
+        return {};
+    }
+
+    ActionResult operator()(const game_action::Move& action) const {
+        UnitRef unit;
+        if (Refusal refusal = battleUnit(action.seat, action.unitId, "Can only move units during Battle Phase", unit))
+            return {std::move(refusal), {}};
+        if (!unit->canMove())
+            return ActionResult::refused(RefusalKind::alreadyActed, "Unit has already moved this turn");
+        const std::vector<Position> reachable = game.getValidMovePositions(unit);
+        if (std::find(reachable.begin(), reachable.end(), action.to) == reachable.end())
+            return ActionResult::refused(RefusalKind::outOfReach, "Cannot move unit there");
+        return ActionResult::fromRules(game.moveUnit(unit, action.to));
+    }
+
+    ActionResult operator()(const game_action::Attack& action) const {
+        UnitRef attacker;
+        if (Refusal refusal =
+                battleUnit(action.seat, action.attackerId, "Can only attack during Battle Phase", attacker))
+            return {std::move(refusal), {}};
+        UnitRef defender;
+        if (Refusal refusal = findUnit(action.defenderId, defender))
+            return {std::move(refusal), {}};
+        if (attacker->hasAttacked)
+            return ActionResult::refused(RefusalKind::alreadyActed, "Unit has already attacked this turn");
+        const std::vector<UnitRef> targets = game.getValidAttackTargets(attacker);
+        if (std::find(targets.begin(), targets.end(), defender) == targets.end())
+            return ActionResult::refused(RefusalKind::outOfRange, "Cannot attack");
+        return ActionResult::running(game.combatExecutor->attackAnimated(attacker, defender, action.manifest));
+    }
+
+    ActionResult operator()(const game_action::AttackTileUpgrade& action) const {
+        UnitRef attacker;
+        if (Refusal refusal =
+                battleUnit(action.seat, action.attackerId, "Can only attack during Battle Phase", attacker))
+            return {std::move(refusal), {}};
+        if (attacker->hasAttacked)
+            return ActionResult::refused(RefusalKind::alreadyActed, "Unit has already attacked this turn");
+        const std::vector<Position> cells = game.getAttackableTileUpgradePositions(attacker);
+        if (std::find(cells.begin(), cells.end(), action.cell) == cells.end())
+            return ActionResult::refused(RefusalKind::outOfRange, "Target out of range");
+        return ActionResult::running(game.attackTileUpgrade(attacker, action.cell));
+    }
+
+    ActionResult operator()(const game_action::UseBattleAbility& action) const {
+        UnitRef unit;
+        if (Refusal refusal =
+                battleUnit(action.seat, action.unitId, "Can only use battle abilities during Battle Phase", unit))
+            return {std::move(refusal), {}};
+        if (action.costAmount && *action.costAmount < 0)
+            return ActionResult::refused(RefusalKind::rule,
+                                         "Invalid cost amount: " + std::to_string(*action.costAmount));
+        if (action.discard && !holdsCard(state().getPlayerState(action.seat), action.discard))
+            return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
+        return ActionResult::running(
+            game.battleActionExecutor->useBattleAbility(unit, action.discard, action.target, action.costAmount));
+    }
+
+    ActionResult operator()(const game_action::ActivateAbility& action) const {
+        UnitRef unit;
+        if (Refusal refusal = ownUnit(action.seat, action.unitId, unit))
+            return {std::move(refusal), {}};
+        if (Refusal refusal = inTurn(action.seat))
+            return {std::move(refusal), {}};
+        if (action.discard && !holdsCard(state().getPlayerState(action.seat), action.discard))
+            return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
+        if (action.cell)
+            return ActionResult::fromRules(
+                game.useActivatedAbilityWithPlacement(unit, action.index, *action.cell, action.discard));
+        return ActionResult::fromRules(game.useActivatedAbility(unit, action.index, action.discard));
+    }
+
+    ActionResult operator()(const game_action::UseItem& action) const {
+        UnitRef unit;
+        if (Refusal refusal = ownUnit(action.seat, action.unitId, unit))
+            return {std::move(refusal), {}};
+        if (Refusal refusal = inTurn(action.seat))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.useItemAbility(unit, action.slot));
+    }
+
+    ActionResult operator()(const game_action::UnequipItem& action) const {
+        UnitRef unit;
+        if (Refusal refusal = ownUnit(action.seat, action.unitId, unit))
+            return {std::move(refusal), {}};
+        if (Refusal refusal = inTurn(action.seat))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.unequipItemFromUnit(unit, action.slot));
+    }
+
+    ActionResult operator()(const game_action::DemolishWall& action) const {
+        UnitRef wall;
+        if (Refusal refusal = findUnit(action.wallId, wall))
+            return {std::move(refusal), {}};
+        if (wall->owner != action.seat)
+            return ActionResult::refused(RefusalKind::notYourUnit, "Not your wall");
+        if (Refusal refusal = inMainPhase(action.seat, "Can only demolish during Main Phase"))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.demolishWall(wall));
+    }
+
+    ActionResult operator()(const game_action::EndPhase& action) const {
+        if (Refusal refusal = inTurn(action.seat))
+            return {std::move(refusal), {}};
+        game.endTurn();
+        return {};
+    }
+
+    ActionResult operator()(const game_action::EndBattleTurn& action) const {
+        if (state().phase != GamePhase::battlePhase)
+            return ActionResult::refused(RefusalKind::wrongPhase, "Not in Battle Phase");
+        const UnitRef& unit = game.turnManager.currentBattleUnit;
+        if (unit && unit->owner != action.seat)
+            return ActionResult::refused(RefusalKind::notThisUnitsTurn, "Not this unit's turn in battle phase");
+        if (action.skipped)
+            game.skipBattleAction();
+        else
+            game.completeBattleAction();
+        return {};
+    }
+
+    ActionResult operator()(const game_action::MulliganDone& action) const {
+        if (state().phase != GamePhase::mulligan)
+            return ActionResult::refused(RefusalKind::wrongPhase, "Not in mulligan phase");
+        if (!action.redraw) {
+            game.keepOpeningHand(action.seat);
+            return {};
+        }
+        // Both copies of a seeded network match redraw the seat's hand alike.
+        std::optional<Random> seeded;
+        if (game.seed)
+            seeded.emplace(*game.seed * 31 + (action.seat == Player::player1 ? 1u : 2u));
+        return ActionResult::fromRules(game.mulligan(action.seat, seeded ? *seeded : *game.context->random));
+    }
+
+    ActionResult operator()(const game_action::Discard& action) const {
+        const PlayerState& player = state().getPlayerState(action.seat);
+        if (state().currentPlayer != action.seat || state().phase != GamePhase::mainPhase)
+            return ActionResult::refused(RefusalKind::wrongPhase, "Can only discard at the end of your main phase");
+        const int excess = player.cardsToDiscard();
+        if (excess == 0)
+            return ActionResult::refused(RefusalKind::rule, "No cards to discard");
+        if (static_cast<int>(action.cards.size()) > excess)
+            return ActionResult::refused(RefusalKind::rule, "Too many cards to discard (" +
+                                                                std::to_string(action.cards.size()) + " for " +
+                                                                std::to_string(excess) + ")");
+        // Each chosen card is a copy in the hand that no play holds and no earlier choice took.
+        for (std::size_t index = 0; index < action.cards.size(); ++index) {
+            const CardRef& card = action.cards[index];
+            const auto chosen = std::count(action.cards.begin(), action.cards.begin() + index + 1, card);
+            const auto copies = std::count(player.hand.begin(), player.hand.end(), card);
+            const auto held = std::count(player.cardsBeingPlayed.begin(), player.cardsBeingPlayed.end(), card);
+            if (!card || copies - held < chosen)
+                return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
+        }
+        for (const CardRef& card : action.cards)
+            game.discardFromHand(action.seat, card);
+        return {};
+    }
+
+    ActionResult operator()(const game_action::PlaceChampion& action) const {
+        return ActionResult::fromRules(game.placeChampionDuringSetup(action.cell, action.seat));
+    }
+
+    ActionResult operator()(const game_action::PlaceCastle& action) const {
+        return ActionResult::fromRules(game.placeCastleDuringSetup(action.cell, action.seat));
+    }
+};
+
+ActionResult GameManager::apply(const GameAction& action) {
+    if (!gameState)
+        return ActionResult::refused(RefusalKind::noMatch, "No match");
+    return std::visit(ActionDoor{*this}, action);
+}
+
+}  // namespace quorvane
