@@ -52,17 +52,18 @@ inline std::vector<std::shared_ptr<const CardModel>> fuzzMatchDeck() {
 }
 
 struct FuzzMatch {
-    explicit FuzzMatch(std::uint64_t seed) {
+    // `hooks` (may be null) plays the seats and outlives the match.
+    explicit FuzzMatch(std::uint64_t seed, MatchHooks* hooks = nullptr) : game(context, hooks) {
         context->diagnostics = {};
         game.setRandomSeed(seed);
         game.initializeGame(packagedCard("minor_arcana/hero_king_clubs"), fuzzMatchDeck(), "A",
                             packagedCard("minor_arcana/hero_queen_hearts"), fuzzMatchDeck(), "B",
                             {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.setupExecutor->endMulliganPhase();
-        invariants = std::make_unique<MatchInvariants>(*game.gameState);
+        game.endMulliganPhase();
+        invariants = std::make_unique<MatchInvariants>(game.arrangeState());
     }
 
-    GameState& state() { return *game.gameState; }
+    GameState& state() { return game.arrangeState(); }
 
     // Lets the match's waits and started tasks run for `ms` of virtual time, in small steps.
     void run(std::int64_t ms) {
@@ -83,7 +84,7 @@ struct FuzzMatch {
 
     VirtualClock clock{1767225600000000LL, false};
     std::shared_ptr<MatchContext> context = std::make_shared<MatchContext>(clock, std::make_shared<Random>(5));
-    GameManager game{context};
+    GameManager game;
     std::unique_ptr<MatchInvariants> invariants;
 };
 

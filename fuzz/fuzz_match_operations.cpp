@@ -1,6 +1,7 @@
 // A match driven by arbitrary operations of the match facade, the way the match controller, the computer
 // player and the remote player call them: card plays with any targets, their resolution, moves, attacks,
-// traps, direct plays, sockets, abilities, items, walls, draws, turns passing and time going by. Whatever
+// traps, direct plays, sockets, abilities, items, walls, draws, either seat's actions through the one door,
+// turns passing and time going by. Whatever
 // the order, each operation is refused or applied by the match's rules, and after every step the match
 // keeps its invariants (every card in one place, HP within 0 and its maximum, every unit's cells on the
 // board and in the index, Flow within 0 and its cap).
@@ -52,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         for (int step = 0; step < 64 && !input.done() && state.phase != GamePhase::gameOver; ++step) {
             PlayerState& player = state.getCurrentPlayerState();
             const std::vector<UnitRef> units(state.allUnits().begin(), state.allUnits().end());
-            const std::uint8_t opcode = input.byte() % 16;
+            const std::uint8_t opcode = input.byte() % 17;
             // The facade's callers name units on the board and cards in the hand: none when there are none.
             const bool unitOp = opcode == 2 || opcode == 3 || opcode == 7 || opcode == 9 || opcode == 10 ||
                                 opcode == 11 || opcode == 14;
@@ -129,6 +130,56 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const std::vector<Position> cells = game.getValidMovePositions(unit);
                     if (!cells.empty())
                         game.moveUnit(unit, pick(cells, input.byte()));
+                    break;
+                }
+                case 16: {  // either seat's action through the door, naming any unit id, card, cell or slot
+                    const Player seat = input.byte() & 1 ? Player::player1 : Player::player2;
+                    const std::string unitId = units.empty() || (input.byte() & 7) == 0
+                                                   ? std::string("no_such_unit")
+                                                   : pick(units, input.byte())->instanceId;
+                    const std::string otherId = units.empty() ? unitId : pick(units, input.byte())->instanceId;
+                    const auto card = pick(state.getPlayerState(seat).hand, input.byte());
+                    const int slot = input.byte() % 7 - 1;
+                    GameAction action = game_action::EndPhase{seat};
+                    switch (input.byte() % 10) {
+                        case 0:
+                            action = game_action::CastSpell{seat, card, {.targetPosition = input.cell()}};
+                            break;
+                        case 1:
+                            action = game_action::CastFromSocket{seat, slot};
+                            break;
+                        case 2:
+                            action = game_action::Socket{seat, card, slot, (input.byte() & 1) != 0};
+                            break;
+                        case 3:
+                            action = game_action::Move{seat, unitId, input.cell()};
+                            break;
+                        case 4:
+                            action = game_action::Attack{seat, unitId, otherId};
+                            break;
+                        case 5:
+                            action = game_action::PlaceAfterCast{seat, card, input.cell()};
+                            break;
+                        case 6:
+                            action = game_action::Discard{seat, {card}};
+                            break;
+                        case 7:
+                            action = game_action::ActivateAbility{seat, unitId, input.byte() % 3};
+                            break;
+                        case 8:
+                            action = game_action::DemolishWall{seat, unitId};
+                            break;
+                        default:
+                            action = game_action::ToggleSocket{seat, slot};
+                            break;
+                    }
+                    ActionResult result = game.apply(action);
+                    if (result.sequence)
+                        spawnDetached(
+                            [](ActionResult started) -> QCoro::Task<void> {
+                                co_await ActionResult::finish(std::move(started));
+                            }(std::move(result)),
+                            "fuzz");
                     break;
                 }
                 default:  // time goes by: started spells, effects and chains go on

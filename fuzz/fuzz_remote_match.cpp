@@ -15,19 +15,28 @@ using namespace quorvane;
 
 namespace {
 
-QCoro::Task<void> seatMainPhase(GameManager& game, RemotePlayerController& remote) {
-    if (game.gameState->currentPlayer == remote.remotePlayer())
-        co_await remote.processRemoteMainPhase();
-    else
-        co_await game.context->clock.delay(600);
-}
+// The first seat lets its phases pass; the second is the peer's, played by the remote player.
+class PeerSeatHooks : public MatchHooks {
+public:
+    Clock* clock = nullptr;
+    RemotePlayerController* remote = nullptr;
+    const GameManager* game = nullptr;
 
-QCoro::Task<void> seatBattleUnit(GameManager& game, RemotePlayerController& remote, UnitRef unit) {
-    if (unit && unit->owner == remote.remotePlayer())
-        co_await remote.processRemoteBattleUnit(std::move(unit));
-    else
-        co_await game.context->clock.delay(600);
-}
+    bool isNonLocalTurn() const override { return true; }
+    bool isPlayedElsewhere(Player) const override { return true; }
+    QCoro::Task<void> playMainPhaseElsewhere() override {
+        if (game->state().currentPlayer == remote->remotePlayer())
+            co_await remote->processRemoteMainPhase();
+        else
+            co_await clock->delay(600);
+    }
+    QCoro::Task<void> playBattleUnitElsewhere(UnitRef unit) override {
+        if (unit && unit->owner == remote->remotePlayer())
+            co_await remote->processRemoteBattleUnit(std::move(unit));
+        else
+            co_await clock->delay(600);
+    }
+};
 
 // The peer's actions wait at most this long for their unit's turn, as the match controller lets them.
 constexpr std::int64_t kMessageGapMs = 1500;
@@ -38,14 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::silenceLog();
     fuzz::ensureCoreApplication("fuzz_remote_match");
     {
-        fuzz::FuzzMatch match(7);
+        PeerSeatHooks hooks;
+        fuzz::FuzzMatch match(7, &hooks);
         GameManager& game = match.game;
         RemotePlayerController remote(game, Player::player2, [](const GameMessage&) {});
-        TurnManager& turns = game.turnManager;
-        turns.isNonLocalTurn = [] { return true; };
-        turns.isPlayerAI = [](Player) { return true; };
-        turns.onAIMainPhase = [&] { return seatMainPhase(game, remote); };
-        turns.onAIBattleUnit = [&](UnitRef unit) { return seatBattleUnit(game, remote, std::move(unit)); };
+        hooks.clock = &match.clock;
+        hooks.remote = &remote;
+        hooks.game = &game;
         spawnDetached(game.startTurnProcessing(), "fuzz");
         match.run(kMessageGapMs);
         match.checkInvariants("the start of the loop");
@@ -67,7 +75,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         match.checkInvariants("the end");
 
         // The loop ends on the reset; the remote player's own waits end with its release.
-        turns.reset();
+        game.stopLoop();
         remote.dispose();
         match.run(200);
     }

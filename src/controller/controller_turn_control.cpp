@@ -112,8 +112,9 @@ void UnifiedGameController::executeEndTurn() {
     // person's main phase changes nothing here and must change nothing there.
     const bool accepted =
         turns.hasActionCompleter() && state.phase != GamePhase::gameOver && state.phase != GamePhase::setup;
-    gameManager->endTurn();
-    if (accepted)
+    // Only the seat whose turn it is ends it.
+    const bool applied = gameManager->apply(game_action::EndPhase{personsSeat()}).applied();
+    if (accepted && applied)
         broadcastLocalAction(GameActionMessage::endPhase());
     notify();
 }
