@@ -11,13 +11,13 @@ namespace quorvane {
 
 namespace {
 
-using Refusal = std::optional<ActionRefusal>;
+using DoorRefusal = std::optional<ActionRefusal>;
 
-Refusal refuse(RefusalKind kind, std::string reason) {
+DoorRefusal doorRefusal(RefusalKind kind, std::string reason) {
     return ActionRefusal{kind, std::move(reason)};
 }
 
-bool holdsCard(const PlayerState& player, const std::shared_ptr<const CardModel>& card) {
+bool doorHoldsCard(const PlayerState& player, const std::shared_ptr<const CardModel>& card) {
     return card && std::find(player.hand.begin(), player.hand.end(), card) != player.hand.end();
 }
 
@@ -30,71 +30,71 @@ struct GameManager::ActionDoor {
     GameState& state() const { return *game.gameState; }
 
     // The seat acts now: it is the current player, whose Flow an action spends.
-    Refusal inTurn(Player seat) const {
+    DoorRefusal inTurn(Player seat) const {
         if (state().currentPlayer != seat)
-            return refuse(RefusalKind::notYourTurn, "Not your turn");
+            return doorRefusal(RefusalKind::notYourTurn, "Not your turn");
         return std::nullopt;
     }
 
     // A play of the seat's main phase.
-    Refusal inMainPhase(Player seat, const char* phaseReason) const {
+    DoorRefusal inMainPhase(Player seat, const char* phaseReason) const {
         if (state().phase != GamePhase::mainPhase)
-            return refuse(RefusalKind::wrongPhase, phaseReason);
+            return doorRefusal(RefusalKind::wrongPhase, phaseReason);
         return inTurn(seat);
     }
 
-    Refusal inHand(Player seat, const CardRef& card) const {
-        if (!holdsCard(state().getPlayerState(seat), card))
-            return refuse(RefusalKind::notInHand, "Card not in hand");
+    DoorRefusal inHand(Player seat, const CardRef& card) const {
+        if (!doorHoldsCard(state().getPlayerState(seat), card))
+            return doorRefusal(RefusalKind::notInHand, "Card not in hand");
         return std::nullopt;
     }
 
-    Refusal findUnit(const std::string& id, UnitRef& unit) const {
+    DoorRefusal findUnit(const std::string& id, UnitRef& unit) const {
         unit = state().getUnitById(id);
         if (!unit)
-            return refuse(RefusalKind::unknownUnit, "Unit not found: " + id);
+            return doorRefusal(RefusalKind::unknownUnit, "Unit not found: " + id);
         return std::nullopt;
     }
 
-    Refusal ownUnit(Player seat, const std::string& id, UnitRef& unit) const {
-        if (Refusal refusal = findUnit(id, unit))
+    DoorRefusal ownUnit(Player seat, const std::string& id, UnitRef& unit) const {
+        if (DoorRefusal refusal = findUnit(id, unit))
             return refusal;
         if (unit->owner != seat)
-            return refuse(RefusalKind::notYourUnit, "Not your unit");
+            return doorRefusal(RefusalKind::notYourUnit, "Not your unit");
         return std::nullopt;
     }
 
     // The seat's unit whose battle turn it is, in the battle phase.
-    Refusal battleUnit(Player seat, const std::string& id, const char* phaseReason, UnitRef& unit) const {
-        if (Refusal refusal = ownUnit(seat, id, unit))
+    DoorRefusal battleUnit(Player seat, const std::string& id, const char* phaseReason, UnitRef& unit) const {
+        if (DoorRefusal refusal = ownUnit(seat, id, unit))
             return refusal;
         if (state().phase != GamePhase::battlePhase)
-            return refuse(RefusalKind::wrongPhase, phaseReason);
+            return doorRefusal(RefusalKind::wrongPhase, phaseReason);
         if (unit != game.turnManager.currentBattleUnit)
-            return refuse(RefusalKind::notThisUnitsTurn, "Not this unit's turn in battle phase");
+            return doorRefusal(RefusalKind::notThisUnitsTurn, "Not this unit's turn in battle phase");
         return std::nullopt;
     }
 
     ActionResult operator()(const game_action::Summon& action) const {
-        if (Refusal refusal = cardPlay(action.seat, action.card))
+        if (DoorRefusal refusal = cardPlay(action.seat, action.card))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
     }
 
     ActionResult operator()(const game_action::CastSpell& action) const {
-        if (Refusal refusal = cardPlay(action.seat, action.card))
+        if (DoorRefusal refusal = cardPlay(action.seat, action.card))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
     }
 
     ActionResult operator()(const game_action::Equip& action) const {
-        if (Refusal refusal = cardPlay(action.seat, action.card))
+        if (DoorRefusal refusal = cardPlay(action.seat, action.card))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
     }
 
-    Refusal cardPlay(Player seat, const CardRef& card) const {
-        if (Refusal refusal = inMainPhase(seat, "Can only play cards during Main Phase"))
+    DoorRefusal cardPlay(Player seat, const CardRef& card) const {
+        if (DoorRefusal refusal = inMainPhase(seat, "Can only play cards during Main Phase"))
             return refusal;
         return inHand(seat, card);
     }
@@ -104,21 +104,21 @@ struct GameManager::ActionDoor {
         if (action.slot < 0 || action.slot >= static_cast<int>(PlayerState::kSocketSlotCount) ||
             !player.sockets[static_cast<std::size_t>(action.slot)])
             return ActionResult::refused(RefusalKind::emptySocket, "No card in that socket");
-        if (Refusal refusal = inMainPhase(action.seat, "Can only cast from socket during Main Phase"))
+        if (DoorRefusal refusal = inMainPhase(action.seat, "Can only cast from socket during Main Phase"))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.castFromSocket(action.seat, action.slot, action.targets));
     }
 
     ActionResult operator()(const game_action::PlaceTrap& action) const {
-        if (Refusal refusal = inMainPhase(action.seat, "Can only place traps during main phase"))
+        if (DoorRefusal refusal = inMainPhase(action.seat, "Can only place traps during main phase"))
             return {std::move(refusal), {}};
-        if (Refusal refusal = inHand(action.seat, action.card))
+        if (DoorRefusal refusal = inHand(action.seat, action.card))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.placeTrap(action.card, action.cell));
     }
 
     ActionResult operator()(const game_action::PlaceAfterCast& action) const {
-        if (Refusal refusal = inTurn(action.seat))
+        if (DoorRefusal refusal = inTurn(action.seat))
             return {std::move(refusal), {}};
         const std::vector<CardRef>& waiting = state().getPlayerState(action.seat).cardsAwaitingPlacement;
         if (!action.card || std::find(waiting.begin(), waiting.end(), action.card) == waiting.end())
@@ -127,9 +127,9 @@ struct GameManager::ActionDoor {
     }
 
     ActionResult operator()(const game_action::Socket& action) const {
-        if (Refusal refusal = inMainPhase(action.seat, "Can only socket cards during Main Phase"))
+        if (DoorRefusal refusal = inMainPhase(action.seat, "Can only socket cards during Main Phase"))
             return {std::move(refusal), {}};
-        if (Refusal refusal = inHand(action.seat, action.card))
+        if (DoorRefusal refusal = inHand(action.seat, action.card))
             return {std::move(refusal), {}};
         if (!state().getPlayerState(action.seat).hasFreeCopyInHand(action.card))
             return ActionResult::refused(RefusalKind::rule, "Card is already being played");
@@ -148,7 +148,8 @@ struct GameManager::ActionDoor {
 
     ActionResult operator()(const game_action::Move& action) const {
         UnitRef unit;
-        if (Refusal refusal = battleUnit(action.seat, action.unitId, "Can only move units during Battle Phase", unit))
+        if (DoorRefusal refusal =
+                battleUnit(action.seat, action.unitId, "Can only move units during Battle Phase", unit))
             return {std::move(refusal), {}};
         if (!unit->canMove())
             return ActionResult::refused(RefusalKind::alreadyActed, "Unit has already moved this turn");
@@ -160,11 +161,11 @@ struct GameManager::ActionDoor {
 
     ActionResult operator()(const game_action::Attack& action) const {
         UnitRef attacker;
-        if (Refusal refusal =
+        if (DoorRefusal refusal =
                 battleUnit(action.seat, action.attackerId, "Can only attack during Battle Phase", attacker))
             return {std::move(refusal), {}};
         UnitRef defender;
-        if (Refusal refusal = findUnit(action.defenderId, defender))
+        if (DoorRefusal refusal = findUnit(action.defenderId, defender))
             return {std::move(refusal), {}};
         if (attacker->hasAttacked)
             return ActionResult::refused(RefusalKind::alreadyActed, "Unit has already attacked this turn");
@@ -176,7 +177,7 @@ struct GameManager::ActionDoor {
 
     ActionResult operator()(const game_action::AttackTileUpgrade& action) const {
         UnitRef attacker;
-        if (Refusal refusal =
+        if (DoorRefusal refusal =
                 battleUnit(action.seat, action.attackerId, "Can only attack during Battle Phase", attacker))
             return {std::move(refusal), {}};
         if (attacker->hasAttacked)
@@ -189,13 +190,13 @@ struct GameManager::ActionDoor {
 
     ActionResult operator()(const game_action::UseBattleAbility& action) const {
         UnitRef unit;
-        if (Refusal refusal =
+        if (DoorRefusal refusal =
                 battleUnit(action.seat, action.unitId, "Can only use battle abilities during Battle Phase", unit))
             return {std::move(refusal), {}};
         if (action.costAmount && *action.costAmount < 0)
             return ActionResult::refused(RefusalKind::rule,
                                          "Invalid cost amount: " + std::to_string(*action.costAmount));
-        if (action.discard && !holdsCard(state().getPlayerState(action.seat), action.discard))
+        if (action.discard && !doorHoldsCard(state().getPlayerState(action.seat), action.discard))
             return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
         return ActionResult::running(
             game.battleActionExecutor->useBattleAbility(unit, action.discard, action.target, action.costAmount));
@@ -203,11 +204,11 @@ struct GameManager::ActionDoor {
 
     ActionResult operator()(const game_action::ActivateAbility& action) const {
         UnitRef unit;
-        if (Refusal refusal = ownUnit(action.seat, action.unitId, unit))
+        if (DoorRefusal refusal = ownUnit(action.seat, action.unitId, unit))
             return {std::move(refusal), {}};
-        if (Refusal refusal = inTurn(action.seat))
+        if (DoorRefusal refusal = inTurn(action.seat))
             return {std::move(refusal), {}};
-        if (action.discard && !holdsCard(state().getPlayerState(action.seat), action.discard))
+        if (action.discard && !doorHoldsCard(state().getPlayerState(action.seat), action.discard))
             return ActionResult::refused(RefusalKind::notInHand, "Card not in hand");
         if (action.cell)
             return ActionResult::fromRules(
@@ -217,35 +218,35 @@ struct GameManager::ActionDoor {
 
     ActionResult operator()(const game_action::UseItem& action) const {
         UnitRef unit;
-        if (Refusal refusal = ownUnit(action.seat, action.unitId, unit))
+        if (DoorRefusal refusal = ownUnit(action.seat, action.unitId, unit))
             return {std::move(refusal), {}};
-        if (Refusal refusal = inTurn(action.seat))
+        if (DoorRefusal refusal = inTurn(action.seat))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.useItemAbility(unit, action.slot));
     }
 
     ActionResult operator()(const game_action::UnequipItem& action) const {
         UnitRef unit;
-        if (Refusal refusal = ownUnit(action.seat, action.unitId, unit))
+        if (DoorRefusal refusal = ownUnit(action.seat, action.unitId, unit))
             return {std::move(refusal), {}};
-        if (Refusal refusal = inTurn(action.seat))
+        if (DoorRefusal refusal = inTurn(action.seat))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.unequipItemFromUnit(unit, action.slot));
     }
 
     ActionResult operator()(const game_action::DemolishWall& action) const {
         UnitRef wall;
-        if (Refusal refusal = findUnit(action.wallId, wall))
+        if (DoorRefusal refusal = findUnit(action.wallId, wall))
             return {std::move(refusal), {}};
         if (wall->owner != action.seat)
             return ActionResult::refused(RefusalKind::notYourUnit, "Not your wall");
-        if (Refusal refusal = inMainPhase(action.seat, "Can only demolish during Main Phase"))
+        if (DoorRefusal refusal = inMainPhase(action.seat, "Can only demolish during Main Phase"))
             return {std::move(refusal), {}};
         return ActionResult::fromRules(game.demolishWall(wall));
     }
 
     ActionResult operator()(const game_action::EndPhase& action) const {
-        if (Refusal refusal = inTurn(action.seat))
+        if (DoorRefusal refusal = inTurn(action.seat))
             return {std::move(refusal), {}};
         game.endTurn();
         return {};
