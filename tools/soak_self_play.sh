@@ -9,7 +9,7 @@
 # SOAK_CHUNK seeds (default 100), SOAK_JOBS chunks at a time (default 1), so that a crash ends one chunk
 # only. A chunk that fails is played again seed by seed, and each failing seed is named with what it did:
 # a crash, broken invariants, a hang (no game over within the cycle bound) or a leak. The last line sums it
-# up; the exit status is 1 when any seed failed. The logs stay in build/<preset>/soak/.
+# up; the exit status is 1 when any seed failed. The logs of failures stay in build/<preset>/soak/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seeds="${1:-1000}"
@@ -71,7 +71,10 @@ wait
 failed=0 crashes=0 hangs=0 broken=0 leaks=0
 for status in "$logs"/*.log.status; do
   log="${status%.status}"
-  [ "$(cat "$status")" = 0 ] && [ "$(verdict "$log")" = passed ] && continue
+  if [ "$(cat "$status")" = 0 ] && [ "$(verdict "$log")" = passed ]; then
+    rm -f "$log" "$status"  # a chunk's log is some 50 MB
+    continue
+  fi
   range="$(basename "$log" .log)"
   from="${range%-*}"
   count="${range#*-}"
