@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QScrollArea>
 #include <QTest>
 
 #include "content/damage_kind_display.h"
 #include "foundation/task_guard.h"
 #include "support/virtual_time.h"
+#include "ui/game/discard_card_row.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/hand_limit_discard_dialog.h"
@@ -159,8 +161,16 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
                 ADD_FAILURE() << "no hand-limit discard dialog";
                 return;
             }
-            for (const int index : decision.indices)
-                clickAt(dialog, dialog->rowRect(index).center().toPoint());
+            for (const int index : decision.indices) {
+                DiscardCardRow* row = dialog->row(index);
+                if (!row) {
+                    ADD_FAILURE() << "no discard row " << index;
+                    return;
+                }
+                dialog->list()->ensureWidgetVisible(row);
+                settleScreen();
+                clickAt(row, row->rect().center());
+            }
             return clickAt(dialog->confirmButton(), dialog->confirmButton()->rect().center());
         }
         // The screen dismisses poker requests by itself until it has their dialog.
