@@ -122,11 +122,12 @@ void UnifiedGameController::onCastCard() {
                         [](const CardEffect& effect) { return effect.effect == "karmic_balance"; });
         if (karmicBalance && game.player1.scrapPile.empty() && game.player2.scrapPile.empty())
             return refuse("Both scrap piles are empty");
-        if (!card->requiresUnitTarget()) {
-            if (card->isUnit() && gameManager->validSummonPlacements(*card, seat).empty())
-                return refuse("No valid placement positions for " + card->name);
+        // A unit needs a cell whether or not it also aims at a unit: a unit that has none would wait for a
+        // placement that no click can give.
+        if (card->isUnit() && gameManager->validSummonPlacements(*card, seat).empty())
+            return refuse("No valid placement positions for " + card->name);
+        if (!card->requiresUnitTarget())
             return castSpellWithTarget(card, nullptr);
-        }
         std::vector<UnitRef> targets = getValidSpellTargets(*card);
         if (targets.empty())
             return refuse("No valid targets for " + card->name);

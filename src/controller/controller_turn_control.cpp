@@ -174,6 +174,21 @@ void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
 
 void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t abilityIndex,
                                              const CardRef& discardCard) {
+    // A token's ability first asks for its cell: the placement's board click uses it.
+    const std::vector<ActivatedAbility> abilities =
+        unit ? gameManager->getUnitActivatedAbilities(unit) : std::vector<ActivatedAbility>{};
+    if (abilityIndex >= 0 && static_cast<std::size_t>(abilityIndex) < abilities.size() &&
+        abilities[static_cast<std::size_t>(abilityIndex)].effectType() == "summon_token") {
+        std::vector<Position> cells = gameManager->getValidActivatedAbilityPlacements(unit, abilityIndex);
+        if (cells.empty()) {
+            if (onError)
+                onError("No valid placement positions");
+            return;
+        }
+        state->startActivatedAbilityPlacementTargeting(unit, static_cast<int>(abilityIndex), std::move(cells));
+        notify();
+        return;
+    }
     if (std::optional<std::string> error =
             gameManager
                 ->apply(game_action::ActivateAbility{personsSeat(), unit->instanceId, abilityIndex, {}, discardCard})
@@ -187,6 +202,8 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
     if (discardCard)
         message.cardId = discardCard->id;
     broadcastLocalAction(message);
+    state->clearSelection(true);
+    selectedElementRect.reset();
     notify();
 }
 

@@ -224,6 +224,12 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
         b.match.state().removeUnit(b.raider);
         b.match.see();
     };
+    const auto fullZone = [](CastingBoard& b) {
+        for (int row = 12; row <= 14; ++row)
+            for (int col = 5; col <= 9; ++col)
+                if (!b.match.state().getUnitAt({row, col}))
+                    b.place("Filler", Player::player1, {row, col});
+    };
     const std::vector<Case> cases{
         {"unit_black_036", onlyGuard, "Not enough units to tribute (need 2, have 1)"},
         {"spell_black_046",
@@ -253,14 +259,9 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
          },
          "No valid placement positions"},
         {"spell_neutral_karmic_balance", [](CastingBoard&) {}, "Both scrap piles are empty"},
-        {"unit_black_009",
-         [](CastingBoard& b) {
-             for (int row = 12; row <= 14; ++row)
-                 for (int col = 5; col <= 9; ++col)
-                     if (!b.match.state().getUnitAt({row, col}))
-                         b.place("Filler", Player::player1, {row, col});
-         },
-         "No valid placement positions for " + castingCard("unit_black_009")->name},
+        {"unit_black_009", fullZone, "No valid placement positions for " + castingCard("unit_black_009")->name},
+        // A unit that also aims at a unit (an ally to heal) needs its cell all the same.
+        {"unit_white_014", fullZone, "No valid placement positions for " + castingCard("unit_white_014")->name},
     };
     for (const Case& c : cases) {
         rebuild();

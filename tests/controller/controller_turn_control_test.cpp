@@ -10,6 +10,7 @@
 #include "net/game_action_message.h"
 #include "net/match_messages.h"
 #include "support/game_manager_probe.h"
+#include "support/packaged_cards.h"
 
 namespace quorvane::testing {
 namespace {
@@ -163,6 +164,45 @@ TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
         EXPECT_EQ(match.harness.printed("abilityPlacement=true, discard=false"), placing);
         match.input().activatedAbilityPlacementUnit = nullptr;
     }
+}
+
+// A token's activated ability asks for its cell first; the click on one of the offered cells uses it.
+TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheToken) {
+    VirtualTime time;
+    PersonMainPhase match(time.clock());
+    UnifiedGameController& c = *match.harness;
+    std::vector<GameMessage> sent;
+    match.harness.sendActionsTo(sent);
+    std::vector<std::string> errors;
+    c.onError = [&errors](const std::string& text) { errors.push_back(text); };
+    const UnitRef caller = match.harness.place(packagedCard("minor_arcana/unit_black_040"), Player::player1, {10, 4});
+    const std::size_t unitsBefore = match.state().getPlayerUnits(Player::player1).size();
+
+    c.onUseUnitAbility(caller, 0);
+    ASSERT_EQ(c.state->activatedAbilityPlacementUnit, caller) << (errors.empty() ? "" : errors.front());
+    ASSERT_FALSE(c.state->validActivatedAbilityPlacementPositions.empty());
+    EXPECT_TRUE(sent.empty()) << "nothing is used before the cell is chosen";
+    const Position cell = c.state->validActivatedAbilityPlacementPositions.front();
+    runTask(c.onCellTap(cell, nullptr));
+
+    EXPECT_TRUE(errors.empty()) << errors.front();
+    EXPECT_FALSE(c.state->activatedAbilityPlacementUnit);
+    EXPECT_EQ(match.state().getPlayerUnits(Player::player1).size(), unitsBefore + 1);
+    ASSERT_TRUE(match.state().getUnitAt(cell));
+    ASSERT_EQ(sent.size(), 1u);
+    const auto* action = sent.front().getIf<GameActionMessage>();
+    ASSERT_TRUE(action);
+    EXPECT_EQ(action->action, "activate_ability");
+    EXPECT_EQ(action->position, cell);
+
+    // Without a free neighbour there is nothing to place: refused, no placement opened.
+    errors.clear();
+    const UnitRef boxed = match.harness.place(packagedCard("minor_arcana/unit_black_040"), Player::player1, {0, 0});
+    for (const Position around : {Position{0, 1}, Position{1, 0}})
+        match.harness.place(packagedCard("minor_arcana/unit_black_040"), Player::player1, around);
+    c.onUseUnitAbility(boxed, 0);
+    EXPECT_FALSE(c.state->activatedAbilityPlacementUnit);
+    EXPECT_EQ(errors, std::vector<std::string>{"No valid placement positions"});
 }
 
 TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePauseIsLifted) {

@@ -1,0 +1,484 @@
+#include "support/scripted_person.h"
+
+#include <algorithm>
+#include <climits>
+
+#include <gtest/gtest.h>
+
+#include "net/game_action_message.h"
+#include "rules/combat_system.h"
+#include "support/virtual_time.h"
+
+namespace quorvane::testing {
+
+namespace {
+
+constexpr Player kPersonSeat = Player::player1;
+
+UnitRef nearestEnemyOf(const GameState& match, const UnitOnBoard& unit) {
+    UnitRef nearest;
+    for (const UnitRef& other : match.allUnits()) {
+        if (other->owner == unit.owner || other->card->id == "token_wall")
+            continue;
+        if (!nearest || unit.position.distanceTo(other->position) < unit.position.distanceTo(nearest->position))
+            nearest = other;
+    }
+    return nearest;
+}
+
+// A cell next to one of the seat's units that holds no unit and can be entered: where a trap goes.
+std::optional<Position> trapCellNear(const GameState& match, Player seat) {
+    for (const UnitRef& unit : match.getPlayerUnits(seat)) {
+        for (const Position step : {Position{-1, 0}, Position{0, 1}, Position{0, -1}, Position{1, 0}}) {
+            const Position cell{unit->position.row + step.row, unit->position.col + step.col};
+            const Tile* tile = match.getTile(cell);
+            if (tile && tile->canBeEntered() && !tile->getTrapForPlayer(seat) && !match.getUnitAt(cell))
+                return cell;
+        }
+    }
+    return std::nullopt;
+}
+
+// The first of the unit's kinds of attack whose range reaches the target's nearest cell.
+std::optional<std::string> firstKindReaching(const UnitOnBoard& unit, const UnitOnBoard& target) {
+    int nearest = target.position.attackDistanceTo(unit.position);
+    for (const Position& cell : unit.getOccupiedPositions())
+        nearest = std::min(nearest, target.position.attackDistanceTo(cell));
+    for (const std::string& kind :
+         unit.basicAttackManifests.empty() ? unit.card->effectiveBasicAttackManifests() : unit.basicAttackManifests)
+        if (unit.getAttackRangeForManifest(kind) >= nearest)
+            return kind;
+    return std::nullopt;
+}
+
+PersonDecision decision(PersonDecision::Kind kind) {
+    PersonDecision made;
+    made.kind = kind;
+    return made;
+}
+
+PersonDecision tapOn(Position cell) {
+    PersonDecision made = decision(PersonDecision::Kind::tapCell);
+    made.cell = cell;
+    return made;
+}
+
+}  // namespace
+
+std::string decisionName(PersonDecision::Kind kind) {
+    using Kind = PersonDecision::Kind;
+    switch (kind) {
+        case Kind::keepHand:
+            return "keep hand";
+        case Kind::tapCell:
+            return "tap cell";
+        case Kind::castCard:
+            return "cast card";
+        case Kind::socketCard:
+            return "socket card";
+        case Kind::placeTrap:
+            return "place trap";
+        case Kind::useUnitAbility:
+            return "use unit ability";
+        case Kind::useBattleAbility:
+            return "use battle ability";
+        case Kind::chooseAbilityCost:
+            return "choose ability cost";
+        case Kind::confirmTribute:
+            return "confirm tribute";
+        case Kind::confirmDiscardCost:
+            return "confirm discard cost";
+        case Kind::pickSocket:
+            return "pick socket";
+        case Kind::pickDualSocket:
+            return "pick dual socket";
+        case Kind::cancelMode:
+            return "cancel mode";
+        case Kind::discardToHandLimit:
+            return "discard to hand limit";
+        case Kind::dismissPoker:
+            return "dismiss poker";
+        case Kind::continueStandby:
+            return "continue standby";
+        case Kind::passResponse:
+            return "pass response";
+        case Kind::move:
+            return "move";
+        case Kind::attack:
+            return "attack";
+        case Kind::wait:
+            return "wait";
+        case Kind::endTurn:
+            return "end turn";
+    }
+    return "?";
+}
+
+std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController& c) {
+    if (!c.gameManager || !c.gameManager->hasMatch())
+        return std::nullopt;
+    const GameState& match = c.gameManager->state();
+    if (match.phase == GamePhase::gameOver)
+        return std::nullopt;
+    if (c.discardRequestSeat() == kPersonSeat) {
+        PersonDecision discard = decision(PersonDecision::Kind::discardToHandLimit);
+        const int excess =
+            static_cast<int>(match.getPlayerState(kPersonSeat).hand.size()) - static_cast<int>(PlayerState::kHandLimit);
+        for (int index = 0; index < excess; ++index)
+            discard.indices.push_back(index);
+        return discard;
+    }
+    if (c.pendingPokerGambit)
+        return decision(PersonDecision::Kind::dismissPoker);
+    if (c.isAnyAnimationActive() || c.endTurnQueued)
+        return std::nullopt;
+    if (c.gameManager->isInMulliganPhase())
+        return decision(PersonDecision::Kind::keepHand);
+    if (c.gameManager->isInSetup())
+        return setUp(c);
+    if (c.pendingPlacementCard) {
+        const std::vector<Position> cells = c.gameManager->validSummonPlacements(*c.pendingPlacementCard, kPersonSeat);
+        if (cells.empty())
+            return std::nullopt;
+        return tapOn(cells.back());
+    }
+    if (std::optional<PersonDecision> answer = answerMode(c))
+        return answer;
+    if (const std::optional<UnifiedGameController::PersonPrompt> prompt = c.personPrompt())
+        return decision(prompt->kind == UnifiedGameController::PersonPrompt::Kind::standby
+                            ? PersonDecision::Kind::continueStandby
+                            : PersonDecision::Kind::passResponse);
+    if (c.gameManager->turns().hasActionCompleter() && match.currentPlayer == kPersonSeat &&
+        match.phase == GamePhase::mainPhase)
+        return mainPhase(c);
+    // A berserked unit acts by itself: the screen offers nothing for it.
+    if (c.currentBattleUnit && c.currentBattleUnit->owner == kPersonSeat && match.phase == GamePhase::battlePhase &&
+        !c.currentBattleUnit->isBerserked())
+        return battleTurn(c);
+    return std::nullopt;
+}
+
+PersonDecision ScriptedPerson::answered(const std::string& mode, PersonDecision decision) {
+    ++modes_[mode];
+    return decision;
+}
+
+std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameController& c) {
+    const DebugGameplayState& board = *c.state;
+    const bool open = board.spellTargetingCard || board.spellTileTargetingCard || board.swapTargetingCard ||
+                      board.tributeCard || board.discardCostCard || board.lumenarSocketTargetingCard ||
+                      board.dualLumenarSocketTargetingCard || board.battleAbilityUnit ||
+                      board.activatedAbilityPlacementUnit || board.isChoosingAbilityCost;
+    if (!open) {
+        stuck_ = 0;
+        return std::nullopt;
+    }
+    // A mode that does not close after a few answers is given up.
+    if (++stuck_ > 4) {
+        stuck_ = 0;
+        return decision(PersonDecision::Kind::cancelMode);
+    }
+    using Kind = PersonDecision::Kind;
+    if (board.isChoosingAbilityCost) {
+        const std::optional<BattleAbility> ability = c.gameManager->getUnitBattleAbility(board.battleAbilityUnit);
+        PersonDecision cost = decision(Kind::chooseAbilityCost);
+        cost.index = static_cast<int>(ability ? ability->minCost().value_or(1) : 1);
+        return answered("ability cost", cost);
+    }
+    if (board.battleAbilityUnit) {
+        if (board.isBattleAbilityUnitTargeting && !board.validBattleAbilityTargets.empty())
+            return answered("battle ability unit", tapOn(board.validBattleAbilityTargets.front()->position));
+        if (!board.isBattleAbilityUnitTargeting && !board.validBattleAbilityPositions.empty())
+            return answered("battle ability cell", tapOn(board.validBattleAbilityPositions.front()));
+        return decision(Kind::cancelMode);
+    }
+    if (board.spellTargetingCard && board.spellTargetingCard->isItem()) {
+        // The first offered unit that can wear it.
+        const std::vector<UnitRef> wearers = c.gameManager->validEquipTargets(*board.spellTargetingCard);
+        for (const UnitRef& unit : board.validSpellTargets)
+            if (std::find(wearers.begin(), wearers.end(), unit) != wearers.end())
+                return answered("item unit", tapOn(unit->position));
+        return decision(Kind::cancelMode);
+    }
+    if (board.spellTargetingCard && !board.validSpellTargets.empty())
+        return answered("spell unit", tapOn(board.validSpellTargets.front()->position));
+    if (board.spellTileTargetingCard && !board.validSpellPlacementPositions.empty())
+        return answered("spell cell", tapOn(board.validSpellPlacementPositions.front()));
+    if (board.swapTargetingCard && board.validSwapTargets.size() > board.selectedSwapUnits.size()) {
+        // The next candidate not chosen yet.
+        for (const UnitRef& unit : board.validSwapTargets)
+            if (!board.isSwapSelected(unit))
+                return answered("swap", tapOn(unit->position));
+    }
+    if (board.tributeCard) {
+        if (static_cast<int>(board.selectedTributeUnits.size()) >= board.requiredTributeCount)
+            return answered("tribute", decision(Kind::confirmTribute));
+        for (const UnitRef& unit : board.validTributeTargets)
+            if (!board.isTributeSelected(unit))
+                return tapOn(unit->position);
+        return decision(Kind::cancelMode);
+    }
+    if (board.discardCostCard) {
+        PersonDecision pay = decision(Kind::confirmDiscardCost);
+        const int held = static_cast<int>(board.currentHand().size());
+        for (int index = 0; index < held && static_cast<int>(pay.indices.size()) < board.requiredDiscardCount; ++index)
+            if (index != board.discardCostCardIndex)
+                pay.indices.push_back(index);
+        return answered("discard cost", pay);
+    }
+    if (board.lumenarSocketTargetingCard || board.dualLumenarSocketTargetingCard) {
+        if (!plays_.socketTargeting)
+            return decision(Kind::cancelMode);
+        if (board.lumenarSocketTargetingCard && !board.validLumenarSocketTargets.empty()) {
+            PersonDecision pick = decision(Kind::pickSocket);
+            pick.owner = board.validLumenarSocketTargets.front().owner;
+            pick.slot = board.validLumenarSocketTargets.front().slotIndex;
+            return answered("socket", pick);
+        }
+        if (board.dualLumenarSocketTargetingCard) {
+            for (const SocketReference& slot : board.validDualSocketTargets) {
+                if (std::find(board.selectedDualSocketTargets.begin(), board.selectedDualSocketTargets.end(), slot) !=
+                    board.selectedDualSocketTargets.end())
+                    continue;
+                PersonDecision pick = decision(Kind::pickDualSocket);
+                pick.owner = slot.owner;
+                pick.slot = slot.slotIndex;
+                return answered("dual socket", pick);
+            }
+        }
+        return decision(Kind::cancelMode);
+    }
+    if (board.activatedAbilityPlacementUnit && !board.validActivatedAbilityPlacementPositions.empty())
+        return answered("ability placement", tapOn(board.validActivatedAbilityPlacementPositions.front()));
+    return decision(Kind::cancelMode);
+}
+
+std::optional<PersonDecision> ScriptedPerson::setUp(const UnifiedGameController& c) const {
+    const GameManager& game = *c.gameManager;
+    if (game.state().currentPlayer != kPersonSeat)
+        return std::nullopt;
+    if (game.setupSubPhase() == SetupSubPhase::placeChampion && !game.validChampionPositions().empty())
+        return tapOn(game.validChampionPositions().front());
+    if (game.setupSubPhase() == SetupSubPhase::placeCastle && !game.validCastlePositions().empty())
+        return tapOn(game.validCastlePositions().front());
+    return std::nullopt;
+}
+
+std::optional<PersonDecision> ScriptedPerson::mainPhase(const UnifiedGameController& c) {
+    const GameState& match = c.gameManager->state();
+    if (turnSeen_ != match.turnNumber) {
+        turnSeen_ = match.turnNumber;
+        cardsTried_.clear();
+        abilitiesTried_.clear();
+    }
+    const std::vector<std::shared_ptr<const CardModel>>& hand = match.player1.hand;
+    for (int index = 0; index < static_cast<int>(hand.size()); ++index)
+        if (std::optional<PersonDecision> play = playCard(c, index))
+            return play;
+    if (plays_.activatedAbilities) {
+        for (const UnitRef& unit : match.getPlayerUnits(kPersonSeat)) {
+            const std::vector<ActivatedAbility> abilities = c.gameManager->getUnitActivatedAbilities(unit);
+            for (int index = 0; index < static_cast<int>(abilities.size()); ++index) {
+                if (!abilitiesTried_.insert({unit->instanceId, index}).second ||
+                    !c.gameManager->canUseActivatedAbility(*unit, index).canUse)
+                    continue;
+                PersonDecision use = decision(PersonDecision::Kind::useUnitAbility);
+                use.unit = unit;
+                use.index = index;
+                // A discard cost is paid with the first hand card.
+                if (abilities[static_cast<std::size_t>(index)].costType() == AbilityCostType::discardCard) {
+                    if (hand.empty() || !plays_.discardCosts)
+                        continue;
+                    use.indices.push_back(0);
+                }
+                return use;
+            }
+        }
+    }
+    turnSeen_ = -1;
+    return decision(PersonDecision::Kind::endTurn);
+}
+
+std::optional<PersonDecision> ScriptedPerson::playCard(const UnifiedGameController& c, int index) {
+    const GameState& match = c.gameManager->state();
+    const CardModel& card = *match.player1.hand[static_cast<std::size_t>(index)];
+    // An item also costs its equipping.
+    const int cost = card.cost + (card.isItem() && card.itemConfig ? card.itemConfig->equipCost : 0);
+    if (cost > match.player1.flow || (card.stats && (card.stats->isHeroUnit || card.stats->isCastle)) ||
+        !cardsTried_.insert(&card).second)
+        return std::nullopt;
+    PersonDecision play = decision(PersonDecision::Kind::castCard);
+    play.index = index;
+    if (card.isTrap()) {
+        const std::optional<Position> cell = trapCellNear(match, kPersonSeat);
+        if (!plays_.traps || !cell)
+            return std::nullopt;
+        play.kind = PersonDecision::Kind::placeTrap;
+        play.cell = *cell;
+        return play;
+    }
+    if (card.isSocket()) {
+        const auto& slots = match.player1.sockets;
+        const auto empty = std::find_if(slots.begin(), slots.end(), [](const auto& slot) { return !slot; });
+        if (!plays_.sockets || empty == slots.end())
+            return std::nullopt;
+        play.kind = PersonDecision::Kind::socketCard;
+        play.slot = static_cast<int>(empty - slots.begin());
+        return play;
+    }
+    if (card.requiresDiscard() && !plays_.discardCosts)
+        return std::nullopt;
+    return play;
+}
+
+std::optional<PersonDecision> ScriptedPerson::battleTurn(const UnifiedGameController& c) {
+    const GameState& match = c.gameManager->state();
+    const UnitRef unit = c.currentBattleUnit;
+    // Each kind of action is tried once a turn: a refused one is not asked again.
+    const std::string turn = unit->instanceId + "@" + std::to_string(match.turnNumber);
+    const auto firstTry = [this, &turn](const char* action) { return battleTries_.insert(turn + action).second; };
+    if (plays_.battleAbilities && c.gameManager->getUnitBattleAbility(unit) &&
+        c.gameManager->canUseBattleAbility(unit).canUse && firstTry(":ability")) {
+        PersonDecision use = decision(PersonDecision::Kind::useBattleAbility);
+        use.unit = unit;
+        return use;
+    }
+    if (!unit->hasAttacked && unit->canDeclareAttacks()) {
+        // Enemies only, though a unit hostile to all may also be offered its own side.
+        for (const UnitRef& target : c.gameManager->getValidAttackTargets(unit)) {
+            if (target->owner == unit->owner || !firstTry(":attack"))
+                continue;
+            PersonDecision attack = decision(PersonDecision::Kind::attack);
+            attack.unit = unit;
+            attack.cell = target->position;
+            if (hasMultipleAttackOptions(*unit))
+                attack.manifest = firstKindReaching(*unit, *target);
+            return attack;
+        }
+    }
+    if (!unit->hasMoved && unit->isNonStructure()) {
+        const UnitRef enemy = nearestEnemyOf(match, *unit);
+        std::optional<Position> best;
+        int bestDistance = INT_MAX;
+        for (const Position& cell : c.gameManager->getValidMovePositions(unit)) {
+            const int distance = enemy ? cell.distanceTo(enemy->position) : cell.row;
+            if (distance < bestDistance) {
+                bestDistance = distance;
+                best = cell;
+            }
+        }
+        if (best && enemy && bestDistance < unit->position.distanceTo(enemy->position) && firstTry(":move")) {
+            PersonDecision move = decision(PersonDecision::Kind::move);
+            move.unit = unit;
+            move.cell = *best;
+            return move;
+        }
+    }
+    PersonDecision wait = decision(PersonDecision::Kind::wait);
+    wait.unit = unit;
+    return wait;
+}
+
+// ---- The controller driver ----
+
+void ControllerPersonDriver::tap(Position cell) {
+    runTask(c_.onCellTap(cell, c_.gameManager->state().getUnitAt(cell)));
+}
+
+void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
+    using Kind = PersonDecision::Kind;
+    DebugGameplayState& board = *c_.state;
+    switch (decision.kind) {
+        case Kind::keepHand:
+            c_.endMulliganPhase();
+            return;
+        case Kind::tapCell:
+            tap(decision.cell);
+            return;
+        case Kind::castCard:
+            board.selectCard(decision.index);
+            c_.onCastCard();
+            return;
+        case Kind::socketCard:
+            board.selectCard(decision.index);
+            c_.onSocketCard(decision.slot);
+            return;
+        case Kind::placeTrap:
+            board.selectCard(decision.index);
+            c_.onPlaceTrap(decision.cell);
+            return;
+        case Kind::useUnitAbility: {
+            const auto& hand = c_.gameManager->state().player1.hand;
+            const UnifiedGameController::CardRef discard =
+                decision.indices.empty() ? nullptr : hand[static_cast<std::size_t>(decision.indices.front())];
+            c_.onUseUnitAbility(decision.unit, decision.index, discard);
+            return;
+        }
+        case Kind::useBattleAbility:
+            runTask(c_.onUseBattleAbility(decision.unit));
+            return;
+        case Kind::chooseAbilityCost:
+            c_.onAbilityCostSelected(decision.index);
+            return;
+        case Kind::confirmTribute:
+            c_.confirmTributeSelection();
+            return;
+        case Kind::confirmDiscardCost:
+            for (const int index : decision.indices)
+                board.toggleDiscardSelection(index);
+            c_.confirmDiscardCostAndCast();
+            return;
+        case Kind::pickSocket:
+            c_.confirmLumenarSocketTarget(decision.owner, decision.slot);
+            return;
+        case Kind::pickDualSocket:
+            c_.handleDualLumenarSocketSelection(decision.owner, decision.slot);
+            return;
+        case Kind::cancelMode:
+            board.clearSelection();
+            c_.notify();
+            return;
+        case Kind::discardToHandLimit:
+            if (const std::optional<std::string> refusal = c_.discardForHandLimit(decision.indices))
+                ADD_FAILURE() << "discard refused: " << *refusal;
+            return;
+        case Kind::dismissPoker:
+            c_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true});
+            return;
+        case Kind::continueStandby:
+            c_.continueStandbyPhase();
+            return;
+        case Kind::passResponse:
+            c_.passResponseWindow();
+            return;
+        case Kind::move:
+            board.selectUnit(decision.unit);
+            board.toggleMoves();
+            tap(decision.cell);
+            return;
+        case Kind::attack:
+            board.selectUnit(decision.unit);
+            if (decision.manifest)
+                c_.onAttackTypeSelected(*decision.manifest);
+            else
+                board.toggleAttacks();
+            tap(decision.cell);
+            return;
+        case Kind::wait:
+            c_.onWaitBattleAction();
+            return;
+        case Kind::endTurn:
+            c_.endTurn();
+            return;
+    }
+}
+
+std::map<std::string, int> countActions(const std::vector<GameMessage>& sent) {
+    std::map<std::string, int> counts;
+    for (const GameMessage& message : sent)
+        if (const auto* action = message.getIf<GameActionMessage>())
+            ++counts[action->action];
+    return counts;
+}
+
+}  // namespace quorvane::testing

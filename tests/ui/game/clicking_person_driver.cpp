@@ -1,0 +1,212 @@
+#include "clicking_person_driver.h"
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QScrollArea>
+#include <QTest>
+
+#include "content/damage_kind_display.h"
+#include "foundation/task_guard.h"
+#include "support/virtual_time.h"
+#include "ui/game/discard_card_row.h"
+#include "ui/game/game_board_widget.h"
+#include "ui/game/hand_area_widget.h"
+#include "ui/game/hand_limit_discard_dialog.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/socket_slot_dialog.h"
+#include "ui/game/unified_game_screen_body.h"
+
+namespace quorvane::testing {
+
+namespace {
+
+// Lets the body recompute (once per turn of the event loop) and the dialogs open.
+void settleScreen() {
+    for (int turn = 0; turn < 3; ++turn) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
+void clickAt(QWidget* widget, QPoint at) {
+    QTest::mouseClick(widget, Qt::LeftButton, {}, at);
+    settleScreen();
+}
+
+// Lets virtual time pass until no more tasks run detached than `before` (at most 60 s).
+QCoro::Task<void> untilDetachedTasksEnd(Clock& clock, std::size_t before) {
+    for (int waited = 0; waited < 60'000 && liveDetachedTasks() > before; ++waited)
+        co_await clock.delay(1);
+}
+
+}  // namespace
+
+void ClickingPersonDriver::clickAndFinish(QWidget* widget, QPoint at) {
+    const std::size_t before = liveDetachedTasks();
+    clickAt(widget, at);
+    runTask(untilDetachedTasksEnd(clock_, before));
+    settleScreen();
+}
+
+void ClickingPersonDriver::clickCell(Position cell) {
+    GameBoardWidget* board = body_.board();
+    clickAndFinish(board, board->geometry().cellRect(cell).center().toPoint());
+}
+
+void ClickingPersonDriver::clickHandCard(int index) {
+    HandAreaWidget* hand = body_.hand();
+    const QRectF box = hand->cardRect(index);
+    if (box.isEmpty()) {
+        ADD_FAILURE() << "hand card " << index << " is not shown";
+        return;
+    }
+    // A click on the selected card puts it back: it is chosen afresh.
+    if (body_.controller().state->selectedCardIndex == index && !body_.controller().state->discardCostCard)
+        clickAt(hand, box.center().toPoint());
+    clickAt(hand, box.center().toPoint());
+}
+
+GameActionButton* ClickingPersonDriver::buttonStartingWith(const QString& label) const {
+    for (GameActionButton* button : body_.findChildren<GameActionButton*>())
+        if (button->isVisible() && button->isEnabled() && button->text().startsWith(label))
+            return button;
+    return nullptr;
+}
+
+void ClickingPersonDriver::press(const QString& label) {
+    settleScreen();
+    GameActionButton* button = buttonStartingWith(label);
+    if (!button) {
+        ADD_FAILURE() << "no button " << label.toStdString();
+        return;
+    }
+    clickAndFinish(button, button->rect().center());
+}
+
+// A targeting banner's CANCEL, the tribute's Cancel, or else a click on a cell no mode offers.
+void ClickingPersonDriver::cancel() {
+    settleScreen();
+    for (const QString& label : {QStringLiteral("CANCEL"), QStringLiteral("Cancel")})
+        if (GameActionButton* button = buttonStartingWith(label))
+            return clickAt(button, button->rect().center());
+    const UnifiedGameController& c = body_.controller();
+    const DebugGameplayState& input = *c.state;
+    for (int row = 0; row < 15; ++row)
+        for (int col = 0; col < 15; ++col) {
+            const Position cell{row, col};
+            if (!c.gameManager->state().getUnitAt(cell) && !input.isValidSpellPlacementPosition(cell) &&
+                !input.isValidActivatedAbilityPlacementPosition(cell) && !input.isValidBattleAbilityPosition(cell))
+                return clickCell(cell);
+        }
+}
+
+void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
+    using Kind = PersonDecision::Kind;
+    settleScreen();
+    switch (decision.kind) {
+        case Kind::keepHand:
+            return press(QStringLiteral("KEEP HAND"));
+        case Kind::tapCell:
+            return clickCell(decision.cell);
+        case Kind::castCard: {
+            clickHandCard(decision.index);
+            settleScreen();
+            GameActionButton* cast = buttonStartingWith(QStringLiteral("CAST"));
+            if (!cast)
+                cast = buttonStartingWith(QStringLiteral("TRIBUTE"));
+            if (cast)
+                return clickAt(cast, cast->rect().center());
+            // The popup refuses the play (no flow, no target, no cell): the card is put back.
+            if (GameActionButton* close = buttonStartingWith(QStringLiteral("CLOSE")))
+                clickAt(close, close->rect().center());
+            return;
+        }
+        case Kind::socketCard: {
+            clickHandCard(decision.index);
+            press(QStringLiteral("SOCKET"));
+            SocketSlotDialog* dialog = body_.socketDialog();
+            if (!dialog) {
+                ADD_FAILURE() << "no socket slot dialog";
+                return;
+            }
+            return clickAt(dialog->slotButton(decision.slot), dialog->slotButton(decision.slot)->rect().center());
+        }
+        case Kind::useUnitAbility: {
+            clickCell(decision.unit->position);
+            int seen = 0;
+            for (GameActionButton* button : body_.popup()->findChildren<GameActionButton*>())
+                if (button->text().startsWith(QStringLiteral("USE")) && seen++ == decision.index)
+                    return clickAt(button, button->rect().center());
+            ADD_FAILURE() << "no USE button " << decision.index;
+            return;
+        }
+        case Kind::useBattleAbility:
+            if (!buttonStartingWith(QStringLiteral("ABILITY")))
+                clickCell(decision.unit->position);
+            return press(QStringLiteral("ABILITY"));
+        case Kind::chooseAbilityCost:
+            return press(QStringLiteral("%1 Flow").arg(decision.index));
+        case Kind::confirmTribute:
+            return press(QStringLiteral("Summon"));
+        case Kind::confirmDiscardCost:
+            for (const int index : decision.indices)
+                clickHandCard(index);
+            return;
+        case Kind::cancelMode:
+            return cancel();
+        case Kind::discardToHandLimit: {
+            HandLimitDiscardDialog* dialog = body_.discardDialog();
+            if (!dialog) {
+                ADD_FAILURE() << "no hand-limit discard dialog";
+                return;
+            }
+            for (const int index : decision.indices) {
+                DiscardCardRow* row = dialog->row(index);
+                if (!row) {
+                    ADD_FAILURE() << "no discard row " << index;
+                    return;
+                }
+                dialog->list()->ensureWidgetVisible(row);
+                settleScreen();
+                clickAt(row, row->rect().center());
+            }
+            return clickAt(dialog->confirmButton(), dialog->confirmButton()->rect().center());
+        }
+        // The screen dismisses poker requests by itself until it has their dialog.
+        case Kind::dismissPoker:
+            return;
+        case Kind::continueStandby:
+            return press(QStringLiteral("CONTINUE"));
+        case Kind::passResponse:
+            return press(QStringLiteral("PASS"));
+        case Kind::move:
+            if (!buttonStartingWith(QStringLiteral("MOVE")))
+                clickCell(decision.unit->position);
+            press(QStringLiteral("MOVE"));
+            return clickCell(decision.cell);
+        case Kind::attack:
+            if (!buttonStartingWith(QStringLiteral("ATTACK")))
+                clickCell(decision.unit->position);
+            if (decision.manifest) {
+                press(QStringLiteral("ATTACK..."));
+                press(QString::fromStdString(getManifestDisplayName(*decision.manifest)).toUpper());
+            } else {
+                press(QStringLiteral("ATTACK"));
+            }
+            return clickCell(decision.cell);
+        case Kind::wait:
+            if (!buttonStartingWith(QStringLiteral("WAIT")))
+                clickCell(decision.unit->position);
+            return press(QStringLiteral("WAIT"));
+        case Kind::endTurn:
+            return press(QStringLiteral("END TURN"));
+        case Kind::placeTrap:
+        case Kind::pickSocket:
+        case Kind::pickDualSocket:
+            ADD_FAILURE() << "the screen offers no " << decisionName(decision.kind);
+            return;
+    }
+}
+
+}  // namespace quorvane::testing

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QString>
+
+#include "support/scripted_person.h"
+
+namespace quorvane {
+class GameActionButton;
+class UnifiedGameScreenBody;
+}  // namespace quorvane
+
+namespace quorvane::testing {
+
+// Carries out the scripted person's decisions by clicks on the game screen's real widgets: board cells
+// at the rectangles of the board's geometry, hand cards at the hand strip's boxes, and the buttons of the
+// selection popup, the prompts, the action panel and the dialogs. A decision the screen offers no way to
+// make fails the test.
+class ClickingPersonDriver {
+public:
+    // `clock` is the match's: a click's work that runs on (an attack, an ability) is waited for on it, as
+    // the controller driver waits for the operation it calls.
+    ClickingPersonDriver(UnifiedGameScreenBody& body, Clock& clock) : body_(body), clock_(clock) {}
+    void carryOut(const PersonDecision& decision);
+
+private:
+    void clickCell(Position cell);
+    // Clicks and waits until the work the click started has ended.
+    void clickAndFinish(QWidget* widget, QPoint at);
+    void clickHandCard(int index);
+    // The first visible button of the popup, the prompts, the action panel or an open dialog whose label
+    // starts with `label`.
+    GameActionButton* buttonStartingWith(const QString& label) const;
+    void press(const QString& label);
+    void cancel();
+
+    UnifiedGameScreenBody& body_;
+    Clock& clock_;
+};
+
+}  // namespace quorvane::testing

@@ -1,0 +1,169 @@
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+
+#include "clicking_person_driver.h"
+#include "controller/controller_fixture.h"
+#include "net/game_action_message.h"
+#include "support/scripted_person.h"
+#include "ui/game/debug_gameplay_screen.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/ui_test_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+// What a whole match left behind: the result, the action log's lines and the actions sent.
+struct PlayedMatch {
+    bool over = false;
+    std::optional<Player> winnerSeat;
+    std::optional<std::string> winnerName;
+    std::vector<std::string> log;
+    std::vector<std::string> actions;
+    std::string where;
+};
+
+void record(PlayedMatch& played, UnifiedGameController& c, const std::vector<GameMessage>& sent) {
+    const GameState& match = c.gameManager->state();
+    played.over = match.phase == GamePhase::gameOver;
+    played.winnerSeat = c.winnerSeat;
+    played.winnerName = c.winnerName;
+    for (const ActionLogEntry& line : c.state->actionLog.actions())
+        played.log.push_back(line.message);
+    for (const GameMessage& message : sent)
+        if (const auto* action = message.getIf<GameActionMessage>())
+            played.actions.push_back(action->action + " " + action->unitId.value_or("-") + " " +
+                                     action->cardId.value_or("-") + " " +
+                                     (action->position ? action->position->toString() : "-"));
+    played.where = "cycle " + std::to_string(match.turnNumber) + ", " + displayForm(match.phase);
+}
+
+// Where two lists part: the first index at which they differ and both entries there.
+std::string firstDifference(const std::vector<std::string>& a, const std::vector<std::string>& b) {
+    for (std::size_t index = 0; index < std::max(a.size(), b.size()); ++index) {
+        const std::string left = index < a.size() ? a[index] : "(end)";
+        const std::string right = index < b.size() ? b[index] : "(end)";
+        if (left != right)
+            return "entry " + std::to_string(index) + ": " + left + " | " + right;
+    }
+    return "none";
+}
+
+// The plays the screen offers today: no traps, no socket targets (their mode is given up), no discard
+// costs.
+ScriptedPerson::Plays screenPlays() {
+    ScriptedPerson::Plays plays;
+    plays.traps = false;
+    plays.socketTargeting = false;
+    plays.discardCosts = false;
+    return plays;
+}
+
+constexpr int kSliceLimit = 40'000;
+constexpr int kCycleLimit = 60;
+
+// The scripted person plays a seeded match against the computer once by clicks on the screen and once
+// through the controller: the same decisions give the same match.
+class PersonScreenMatchTest : public UiTest {
+protected:
+    PersonScreenMatchTest() {
+        DebugGameplaySources sources;
+        sources.loadCards = [] { return packagedControllerPool(); };
+        sources.loadPersonalities = [] { return std::vector<std::shared_ptr<const AIPersonality>>{}; };
+        sources.loadDeck = [](std::int64_t) { return std::optional<StoredDeck>(); };
+        sources.makeContext = [this] {
+            return std::make_shared<MatchContext>(time.clock(), std::make_shared<Random>(seed_));
+        };
+        sources.coin = [] { return true; };
+        sources.pick = [](std::size_t) { return std::size_t{0}; };
+        DebugGameplayScreen::setSourcesForTesting(sources);
+    }
+    ~PersonScreenMatchTest() override { DebugGameplayScreen::setSourcesForTesting(std::nullopt); }
+
+    void advance(std::int64_t ms) {
+        runTask(sleepFor(time.clock(), ms));
+        processEvents();
+    }
+
+    // By clicks; the controller's configuration is kept for the second match.
+    PlayedMatch playByClicks(std::optional<GameModeConfig>& config) {
+        PlayedMatch played;
+        DebugGameplayScreen screen(GameModeSelection{});
+        screen.resize(1920, 1080);
+        screen.show();
+        for (int waited = 0; waited < 1200 && !(screen.body() && !screen.isLoading()); ++waited)
+            advance(50);
+        if (!screen.body()) {
+            played.where = "no game screen";
+            return played;
+        }
+        UnifiedGameController& c = *screen.controller();
+        config = c.config;
+        std::vector<GameMessage> sent;
+        c.onLocalAction = [&sent](const GameMessage& message) { sent.push_back(message); };
+        ScriptedPerson person(screenPlays());
+        ClickingPersonDriver driver(*screen.body(), time.clock());
+        const GameState& match = c.gameManager->state();
+        for (int slice = 0;
+             slice < kSliceLimit && match.phase != GamePhase::gameOver && match.turnNumber <= kCycleLimit; ++slice) {
+            if (const std::optional<PersonDecision> decision = person.decide(c))
+                driver.carryOut(*decision);
+            advance(50);
+        }
+        record(played, c, sent);
+        return played;
+    }
+
+    // Through the controller's operations, with the same configuration and seed.
+    PlayedMatch playThroughTheController(GameModeConfig config) {
+        PlayedMatch played;
+        ControllerHarness harness(time.clock(), std::move(config), seed_);
+        std::vector<GameMessage> sent;
+        harness.sendActionsTo(sent);
+        harness.initialize();
+        if (harness->initError) {
+            played.where = *harness->initError;
+            return played;
+        }
+        ScriptedPerson person(screenPlays());
+        ControllerPersonDriver driver(*harness);
+        const GameState& match = harness->gameManager->state();
+        for (int slice = 0;
+             slice < kSliceLimit && match.phase != GamePhase::gameOver && match.turnNumber <= kCycleLimit; ++slice) {
+            if (const std::optional<PersonDecision> decision = person.decide(*harness))
+                driver.carryOut(*decision);
+            harness.advance(50);
+        }
+        record(played, *harness, sent);
+        return played;
+    }
+
+    std::uint64_t seed_ = 5;
+};
+
+TEST_F(PersonScreenMatchTest, ClicksAndControllerCallsPlayTheSameMatch) {
+    std::optional<GameModeConfig> config;
+    const PlayedMatch clicked = playByClicks(config);
+    ASSERT_TRUE(config) << clicked.where;
+    ASSERT_TRUE(clicked.over) << "by clicks the match stopped in " << clicked.where;
+    const PlayedMatch called = playThroughTheController(*config);
+    ASSERT_TRUE(called.over) << "through the controller the match stopped in " << called.where;
+
+    EXPECT_EQ(clicked.winnerSeat, called.winnerSeat);
+    EXPECT_EQ(clicked.winnerName, called.winnerName);
+    EXPECT_TRUE(clicked.actions == called.actions) << firstDifference(clicked.actions, called.actions);
+    EXPECT_TRUE(clicked.log == called.log) << firstDifference(clicked.log, called.log);
+    std::set<std::string> kinds;
+    for (const std::string& action : clicked.actions)
+        kinds.insert(action.substr(0, action.find(' ')));
+    for (const char* kind : {"place_champion", "place_castle", "summon", "move", "attack", "skip_battle", "end_phase"})
+        EXPECT_TRUE(kinds.count(kind)) << kind;
+}
+
+}  // namespace
+}  // namespace quorvane::testing
