@@ -40,15 +40,27 @@ VfxController& vfxController() {
 VfxController::VfxController(QObject* parent) : QObject(parent) {}
 
 VfxController::~VfxController() {
-    if (cleanupClock_)
-        cleanupClock_->cancel(cleanupTimer_);
+    stopCleanupTimer();
 }
 
 void VfxController::initialize() {
     if (cleanupClock_)
         return;
     cleanupClock_ = &Clock::instance();
+    if (!active_.empty())
+        startCleanupTimer();
+}
+
+void VfxController::startCleanupTimer() {
+    if (!cleanupClock_ || cleanupTimer_ != 0)
+        return;
     cleanupTimer_ = cleanupClock_->periodic(kCleanupIntervalMs, [this] { cleanupCompletedEffects(); });
+}
+
+void VfxController::stopCleanupTimer() {
+    if (cleanupClock_ && cleanupTimer_ != 0)
+        cleanupClock_->cancel(cleanupTimer_);
+    cleanupTimer_ = 0;
 }
 
 void VfxController::log(const std::string& line) const {
@@ -85,6 +97,7 @@ std::optional<VfxInstance> VfxController::playEffect(const VfxPlayRequest& reque
     instance.suit = request.suit;
 
     active_.insert({instance.id, instance});
+    startCleanupTimer();
     deliverLater(this, [this, instance] { Q_EMIT onEffectStarted(instance); });
 
     for (const VfxLayer& layer : definition->layers) {
@@ -135,6 +148,8 @@ void VfxController::cleanupCompletedEffects() {
         stopInstanceSfx(instance);
         deliverLater(this, [this, id] { Q_EMIT onEffectEnded(id); });
     }
+    if (active_.empty())
+        stopCleanupTimer();
 }
 
 void VfxController::stopInstanceSfx(VfxInstance& instance) {

@@ -31,7 +31,8 @@ public:
     explicit VfxController(QObject* parent = nullptr);
     ~VfxController() override;
 
-    // Starts the clean-up timer (every 50 ms) on the process-wide clock; later calls do nothing.
+    // Takes the process-wide clock for the clean-up timer (every 50 ms), which runs only while an effect
+    // is running; later calls do nothing.
     void initialize();
 
     // Receives "[VfxController] ..." diagnostic lines; silent without one.
@@ -69,6 +70,8 @@ Q_SIGNALS:
 
 private:
     void cleanupCompletedEffects();
+    void startCleanupTimer();
+    void stopCleanupTimer();
     void stopInstanceSfx(VfxInstance& instance);
     void publishScreenEffect(const VfxScreenConfig& config);
     QCoro::Task<void> publishScreenEffectLater(VfxScreenConfig config, std::int64_t ms);
