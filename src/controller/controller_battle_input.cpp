@@ -39,8 +39,16 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(UnitRef unit) {
         "UnifiedGameController");
 }
 
+bool UnifiedGameController::refusedWhileBerserk(const UnitRef& unit) {
+    if (!gameManager->isUnderBerserkAction(unit))
+        return false;
+    if (onError)
+        onError("Berserked units act on their own");
+    return true;
+}
+
 void UnifiedGameController::onWaitBattleAction() {
-    if (announcingPhase || showActivationOverlay || !currentBattleUnit)
+    if (announcingPhase || showActivationOverlay || !currentBattleUnit || refusedWhileBerserk(currentBattleUnit))
         return;
     GameActionMessage wait;
     wait.action = "skip_battle";
@@ -62,6 +70,8 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
             onError("Not this unit's turn");
         co_return;
     }
+    if (refusedWhileBerserk(unit))
+        co_return;
     const BattleAbilityCheckResult check = gameManager->canUseBattleAbility(unit);
     if (!check.canUse) {
         if (onError)

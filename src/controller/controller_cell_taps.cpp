@@ -231,8 +231,10 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
 }
 
 bool UnifiedGameController::tapAcrossBattleTurn(const UnitRef& selected) {
-    if (gameManager->state().phase != GamePhase::battlePhase || selected == currentBattleUnit)
+    if (gameManager->state().phase != GamePhase::battlePhase)
         return false;
+    if (selected == currentBattleUnit)
+        return refusedWhileBerserk(selected);
     showTo(onError, "Not this unit's turn");
     state->clearSelection();
     selectedElementRect.reset();

@@ -379,6 +379,8 @@ private:
     // The unit may be shown to the local seat: its own, or visible or fogged to it.
     bool mayInspect(const UnitOnBoard& unit) const;
     bool tapAcrossBattleTurn(const UnitRef& selected);
+    // The unit's berserk turn runs by itself: says so and answers true.
+    bool refusedWhileBerserk(const UnitRef& unit);
     void endPersonsBattleAction();
     std::optional<Position> snapToAnchor(Position cell, const std::vector<Position>& anchors, int width,
                                          int height) const;

@@ -43,7 +43,8 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
             onError(*message);
     } else if (success && target && gameManager->hasMatch()) {
         const UnitRef& moved = gameManager->state().getUnitAt(*target);
-        if (moved && config.isHumanSeat(seatNumber(moved->owner))) {
+        // A berserk unit's own move goes on with its berserk turn, which ends it.
+        if (moved && config.isHumanSeat(seatNumber(moved->owner)) && !gameManager->isUnderBerserkAction(moved)) {
             const bool canAttack = !moved->hasAttacked && !moved->isTapped && moved->canDeclareAttacks() &&
                                    !gameManager->getValidAttackTargets(moved).empty();
             const std::optional<BattleAbility> ability = gameManager->getUnitBattleAbility(moved);

@@ -285,6 +285,11 @@ QCoro::Task<void> BattleActionExecutor::resolveLineDamage(const UnitRef& unit, c
 QCoro::Task<void> BattleActionExecutor::executeBerserkAction(UnitRef unit) {
     if (!unit || !BerserkSystem::isBerserked(*unit))
         co_return;
+    berserkUnit_ = unit;
+    struct ClearWhenDone {
+        UnitRef& slot;
+        ~ClearWhenDone() { slot = nullptr; }
+    } clearWhenDone{berserkUnit_};
     const std::string& name = unit->card->name;
     gameState.log.push_back(name + " goes " + (unit->hasStatus("feral") ? "FERAL" : "BERSERK") + "!");
     const BerserkActionResult decision = berserkSystem.decideAction(*unit, gameState);

@@ -57,7 +57,10 @@ public:
                                                              std::shared_ptr<const CardModel> cardToDiscard,
                                                              std::optional<Position> target,
                                                              std::optional<std::int64_t> chosenCostAmount);
+    // The turn of a berserk or feral unit, decided and carried out without its owner.
     QCoro::Task<void> executeBerserkAction(UnitRef unit);
+    // The unit whose berserk turn runs now, or null: its owner's input does not reach it meanwhile.
+    const UnitRef& unitUnderBerserkAction() const { return berserkUnit_; }
     QCoro::Task<void> executeAutoNovaAction(UnitRef unit);
     QCoro::Task<void> processEndOfBattlePhaseEffects();
 
@@ -92,6 +95,7 @@ private:
     EndOfBattlePhaseSystem& endOfBattlePhaseSystem;
     LogCallback onLog;
     tsl::ordered_map<std::string, std::shared_ptr<const CardModel>> tokenCards;
+    UnitRef berserkUnit_;
     // Every wait of this executor's tasks goes through it: a task still running when the match is
     // destroyed ends at its next wait instead of resuming into the gone match.
     TaskGuard guard_;

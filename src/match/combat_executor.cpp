@@ -63,7 +63,7 @@ CombatExecutor::CombatExecutor(GameState& gameState, TurnManager& turnManager, C
 std::optional<std::string> CombatExecutor::checkAttack(const UnitRef& attacker, const UnitRef& defender) const {
     if (!attacker || attacker->owner != gameState.currentPlayer)
         return "Not your unit";
-    if (!defender || defender->owner == gameState.currentPlayer)
+    if (!defender || !treatsAsFoe(*attacker, *defender))
         return "Cannot attack your own units";
     if (gameState.phase != GamePhase::battlePhase)
         return "Can only attack during Battle Phase";

@@ -208,6 +208,8 @@ public:
     std::vector<Position> getValidMovePositions(const UnitRef& unit) const;
     std::optional<PathResult> getPathTo(const UnitRef& unit, Position target) const;
     std::vector<UnitRef> getValidAttackTargets(const UnitRef& attacker) const;
+    // The unit's berserk or feral turn runs now: it acts by itself, whatever its owner asks.
+    bool isUnderBerserkAction(const UnitRef& unit) const;
     std::vector<Position> getAttackableTileUpgradePositions(const UnitRef& attacker) const;
     QCoro::Task<std::optional<std::string>> attackTileUpgrade(UnitRef attacker, Position cell);
     std::optional<std::string> placeTrap(const CardRef& card, Position cell);

@@ -1,5 +1,8 @@
 #include "match/game_manager.h"
 
+#include "match/battle_action_executor.h"
+#include "rules/berserk_system.h"
+#include "rules/combat_system.h"
 #include "rules/vision_pass.h"
 
 namespace quorvane {
@@ -22,19 +25,21 @@ std::optional<PathResult> GameManager::getPathTo(const UnitRef& unit, Position t
 std::vector<UnitRef> GameManager::getValidAttackTargets(const UnitRef& attacker) const {
     if (!attacker || !mayAttackNow(*attacker))
         return {};
-    const auto& statuses = attacker->statusEffects;
-    const bool hostileToAll = std::find(statuses.begin(), statuses.end(), "feral") != statuses.end() ||
-                              std::find(statuses.begin(), statuses.end(), "hostile_to_all") != statuses.end();
+    const bool hostileToAll = BerserkSystem::isHostileToAll(*attacker);
     const Player owner = attacker->owner;
     std::vector<UnitRef> targets;
     for (const UnitRef& unit : gameState->allUnits()) {
-        const bool candidate = hostileToAll ? unit != attacker && unit->currentHp >= 1 : unit->owner != owner;
+        const bool candidate = treatsAsFoe(*attacker, *unit) && (!hostileToAll || unit->currentHp >= 1);
         // A larger unit is attacked at its cell nearest to the attacker, which must be in reach and seen.
         const Position cell = attacker->nearestCellOf(*unit);
         if (candidate && attacker->selectBestManifestForTarget(cell) && isVisible(cell, owner))
             targets.push_back(unit);
     }
     return targets;
+}
+
+bool GameManager::isUnderBerserkAction(const UnitRef& unit) const {
+    return unit && battleActionExecutor && battleActionExecutor->unitUnderBerserkAction() == unit;
 }
 
 std::vector<Position> GameManager::getAttackableTileUpgradePositions(const UnitRef& attacker) const {

@@ -5,6 +5,7 @@
 #include "model/card_model.h"
 #include "model/damage_kind.h"
 #include "model/unit_on_board.h"
+#include "rules/berserk_system.h"
 #include "rules/passive_ability_system.h"
 
 namespace quorvane {
@@ -143,6 +144,12 @@ std::int64_t calculateCounterDamage(const UnitOnBoard& striker, const UnitOnBoar
     if (!striker.selectRetaliateManifest(striker.nearestCellOf(target)))
         return 0;
     return calculateBasicAttackDamage(striker, target);
+}
+
+bool treatsAsFoe(const UnitOnBoard& attacker, const UnitOnBoard& target) {
+    if (&attacker == &target)
+        return false;
+    return BerserkSystem::isHostileToAll(attacker) || target.owner != attacker.owner;
 }
 
 bool canAttack(const UnitOnBoard& attacker, const UnitOnBoard& target) {

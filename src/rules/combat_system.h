@@ -58,6 +58,10 @@ std::int64_t calculateCounterDamage(const UnitOnBoard& striker, const UnitOnBoar
 // range, and it has attack power (for a unit that attacks by manifest: some kind with attack, and some
 // kind whose own range reaches the target).
 bool canAttack(const UnitOnBoard& attacker, const UnitOnBoard& target);
+// Whether the attacker takes the target for a foe: a unit hostile to all (BerserkSystem::isHostileToAll)
+// any unit but itself, every other unit only the units of the other side. Both the targets a unit is
+// offered and the check of its attack ask this.
+bool treatsAsFoe(const UnitOnBoard& attacker, const UnitOnBoard& target);
 CombatResult predictCombat(const UnitOnBoard& attacker, const UnitOnBoard& defender);
 CombatResult predictCombatWithManifest(const UnitOnBoard& attacker, const UnitOnBoard& defender,
                                        const std::string& manifest);

@@ -248,5 +248,33 @@ TEST_F(BattleInputTest, ChosenDamageKindArmsTheAttack) {
     EXPECT_FALSE(board().isAttackTypeMenuOpen);
 }
 
+// While a berserk unit's turn runs by itself, the person's wait, move and ability reach nothing, and its
+// own move does not end the turn as a person's move would.
+TEST_F(BattleInputTest, ABerserkUnitsTurnTakesNoInputFromThePerson) {
+    auto brute = harness->place(makeUnitCard({.name = "Brute",
+                                              .move = 2,
+                                              .attackRange = 1,
+                                              .manifestAtk = {{"slash", 2}},
+                                              .basicAttackManifests = {"slash"}}),
+                                Player::player1, {9, 4});
+    harness->place(makeUnitCard({.name = "Prey", .hp = 20}), Player::player2, {6, 4});
+    brute->addStatusEffect("berserk");
+    act(brute);
+    QCoro::Task<void> berserk = GameManagerProbe::battleActions(*controller().gameManager).executeBerserkAction(brute);
+
+    controller().onWaitBattleAction();
+    board().toggleMoves();
+    tap({9, 5});
+    runTask(controller().onUseBattleAbility(brute));
+    EXPECT_EQ(brute->position, Position(9, 4));
+    EXPECT_EQ(harness->errors, std::vector<std::string>(3, "Berserked units act on their own"));
+
+    runTask(std::move(berserk));
+    EXPECT_EQ(brute->position, Position(7, 4)) << "its own move went through";
+    for (const GameActionMessage& action : actions())
+        EXPECT_NE(action.action, "skip_battle");
+    EXPECT_FALSE(controller().gameManager->isUnderBerserkAction(brute));
+}
+
 }  // namespace
 }  // namespace quorvane::testing

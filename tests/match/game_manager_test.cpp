@@ -293,6 +293,52 @@ TEST_F(StartedMatchTest, ALargerUnitIsOfferedAsATargetBesideAnyCellItCovers) {
     EXPECT_EQ(game.getValidAttackTargets(axe), std::vector<UnitRef>{dragon});
 }
 
+// A unit hostile to all is offered its own side as targets and its attack on them goes through; a
+// berserk unit, like any other, is offered and may attack only the other side. Never itself.
+TEST_F(StartedMatchTest, TheTargetsOfferedAreTheTargetsTheAttackAccepts) {
+    struct Case {
+        const char* status;
+        bool ownSide;
+    };
+    int id = 90;
+    int column = 1;
+    for (const Case& c : {Case{"", false}, Case{"berserk", false}, Case{"feral", true}, Case{"hostile_to_all", true}}) {
+        SCOPED_TRACE(c.status);
+        auto place = [&](const char* name, Player owner, Position at) {
+            auto unit = std::make_shared<UnitOnBoard>(makeUnitCard({.name = name,
+                                                                    .hp = 10,
+                                                                    .attackRange = 1,
+                                                                    .manifestAtk = {{"slash", 3}},
+                                                                    .basicAttackManifests = {"slash"}}),
+                                                      "unit_" + std::to_string(id++), owner, at);
+            EXPECT_TRUE(state().placeUnit(unit, at));
+            return unit;
+        };
+        // The attacker at (5, column), its ally below it and a foe beside it, in the empty middle rows.
+        const UnitRef attacker = place("Attacker", Player::player1, {5, column});
+        const UnitRef ally = place("Ally", Player::player1, {6, column});
+        const UnitRef foe = place("Foe", Player::player2, {5, column + 1});
+        column += 3;
+        if (*c.status)
+            attacker->addStatusEffect(c.status);
+        state().currentPlayer = Player::player1;
+        state().phase = GamePhase::battlePhase;
+        game.arrangeBattleUnit(attacker);
+        calculateVision(state(), Player::player1);
+
+        const std::vector<UnitRef> offered = game.getValidAttackTargets(attacker);
+        auto isOffered = [&](const UnitRef& unit) { return std::ranges::find(offered, unit) != offered.end(); };
+        EXPECT_EQ(isOffered(ally), c.ownSide);
+        EXPECT_TRUE(isOffered(foe));
+        EXPECT_FALSE(isOffered(attacker));
+
+        EXPECT_EQ(runTask(game.attackWithUnitAnimated(attacker, attacker)), "Cannot attack your own units");
+        const std::optional<std::string> onAlly = runTask(game.attackWithUnitAnimated(attacker, ally));
+        EXPECT_EQ(onAlly, c.ownSide ? std::nullopt : std::optional<std::string>("Cannot attack your own units"));
+        EXPECT_EQ(ally->currentHp < 10, c.ownSide);
+    }
+}
+
 // The first free cell whose terrain is one of `types`.
 std::optional<Position> firstCellOf(const GameState& state, const std::vector<TileType>& types) {
     for (int row = 0; row < 15; ++row)
