@@ -76,6 +76,9 @@ public:
     // three times its threat level).
     static double bestAttackEstimate(const UnitOnBoard& attacker,
                                      const std::vector<std::shared_ptr<UnitOnBoard>>& targets);
+    // The first enemy champion among the targets that the attacker's hit would bring to 0 HP, or null.
+    static std::shared_ptr<UnitOnBoard> defeatableChampion(const UnitOnBoard& attacker,
+                                                           const std::vector<std::shared_ptr<UnitOnBoard>>& targets);
     // The battle ability is used only when it scores above 0 and above the attack estimate; a tie attacks.
     static bool battleAbilityBeatsAttack(double abilityScore, double attackEstimate) {
         return abilityScore > attackEstimate && abilityScore > 0;

@@ -66,6 +66,20 @@ double AIController::bestAttackEstimate(const UnitOnBoard& attacker,
     return best;
 }
 
+std::shared_ptr<UnitOnBoard> AIController::defeatableChampion(
+    const UnitOnBoard& attacker, const std::vector<std::shared_ptr<UnitOnBoard>>& targets) {
+    for (const auto& target : targets) {
+        if (target->category != UnitCategory::champion || target->currentHp <= 0)
+            continue;
+        const std::optional<std::string> manifest = AITactics::chooseBestAttackManifest(attacker, *target);
+        const std::int64_t damage = manifest ? calculateSingleManifestDamage(attacker, *target, *manifest)
+                                             : calculateBasicAttackDamage(attacker, *target);
+        if (damage >= target->currentHp)
+            return target;
+    }
+    return nullptr;
+}
+
 QCoro::Task<> AIController::processBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
     log(kBattleTurnRule);
     log("BATTLE PHASE - " + (unit ? unit->card->name : std::string("?")) + "'s turn");
@@ -92,9 +106,13 @@ std::vector<std::shared_ptr<UnitOnBoard>> AIController::visibleOnly(
     return units;
 }
 
+// The computer aims only at the other side: a unit of its own that is hostile to all is offered its
+// allies too, which the target scoring would value as foes (its own champion first of all).
 std::vector<std::shared_ptr<UnitOnBoard>> AIController::visibleAttackTargets(
     const std::shared_ptr<UnitOnBoard>& unit) const {
-    return visibleOnly(gameManager.getValidAttackTargets(unit));
+    std::vector<std::shared_ptr<UnitOnBoard>> targets = visibleOnly(gameManager.getValidAttackTargets(unit));
+    std::erase_if(targets, [this](const std::shared_ptr<UnitOnBoard>& target) { return target->owner == aiPlayer; });
+    return targets;
 }
 
 QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
@@ -141,6 +159,22 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
             log("Support unit ability score: " + realText(score));
             if (score > 0 && co_await useBattleAbilityAI(unit)) {
                 log(name + " used battle ability - turn complete");
+                co_return;
+            }
+        }
+        // A support unit keeps out of fights, but not out of the blow that defeats the enemy champion.
+        if (const std::shared_ptr<UnitOnBoard> champion =
+                mayAct() ? defeatableChampion(*unit, visibleAttackTargets(unit)) : nullptr) {
+            const std::optional<std::string> manifest = AITactics::chooseBestAttackManifest(*unit, *champion);
+            co_await delay(runSettings.actionDelayMs);
+            log("ATTACKING " + champion->card->name + withManifest(manifest) + " to defeat the champion");
+            ActionResult started =
+                gameManager.apply(game_action::Attack{aiPlayer, unit->instanceId, champion->instanceId, manifest});
+            const std::optional<std::string> error = co_await lifetime(ActionResult::finish(std::move(started)));
+            if (error) {
+                log("Attack failed: " + *error);
+            } else if (co_await afterAttack(unit, champion, manifest)) {
+                log("Attack ended the game!");
                 co_return;
             }
         }

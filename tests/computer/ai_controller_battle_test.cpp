@@ -344,6 +344,30 @@ TEST(AIControllerBattleTest, AllyFocusedSupportHealsOrStepsBackButNeverAttacks) 
     }
 }
 
+// ... except for the blow that defeats the enemy champion: a support unit beside a champion it can
+// bring to 0 HP strikes and ends the match; beside one it cannot, it keeps out of the fight.
+TEST(AIControllerBattleTest, AllyFocusedSupportDealsTheBlowThatDefeatsTheEnemyChampion) {
+    for (const bool lethal : {true, false}) {
+        SCOPED_TRACE(lethal);
+        ComputerSeatFixture f;
+        const UnitRef champion = f.state().player2.champion;
+        ASSERT_TRUE(champion);
+        champion->currentHp = lethal ? 1 : 2;
+        std::optional<Position> beside;
+        for (Position cell : champion->position.orthogonalNeighbors())
+            if (!beside && cell.row >= 0 && cell.row < 15 && cell.col >= 0 && cell.col < 15 &&
+                f.state().getTile(cell) && !f.state().getUnitAt(cell))
+                beside = cell;
+        ASSERT_TRUE(beside);
+        const UnitRef healer = f.put(supportHealer(), Player::player1, *beside);
+
+        const auto lines = f.playTurn(healer);
+        EXPECT_EQ(f.logged("ATTACKING Bob Champion to defeat the champion"), lethal) << joined(lines);
+        EXPECT_EQ(f.logged("Attack ended the game!"), lethal);
+        EXPECT_EQ(champion->currentHp, lethal ? 0 : 2);
+    }
+}
+
 }  // namespace
 }  // namespace quorvane::testing
 

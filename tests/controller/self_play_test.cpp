@@ -64,7 +64,9 @@ TEST(SelfPlay, AMatchDestroyedMidBattleLeavesNoTaskThatReachesIt) {
 // Seeds of the soak that once broke a match: two possessed-item spirits felling each other's bearers
 // without end (3016, 3392, 6357, 11016, 13366), a unit sent back to the hand still taking its battle turn
 // and leaving a cell behind (1891, 2829, 4550, 7221), Flow gained on a kill beyond its cap (4055, 10769,
-// 11353). Each plays to game over with the invariants kept after every change.
+// 11353), and a match whose bases were packed shut while the only units still free to move were support
+// units that never struck the enemy champion, even at its last HP (6000). Each plays to game over with the
+// invariants kept after every change.
 class SelfPlaySeed : public ::testing::TestWithParam<std::uint64_t> {};
 
 TEST_P(SelfPlaySeed, PlaysToGameOverKeepingTheInvariants) {
@@ -75,8 +77,8 @@ TEST_P(SelfPlaySeed, PlaysToGameOverKeepingTheInvariants) {
 }
 
 INSTANTIATE_TEST_SUITE_P(OnceBroken, SelfPlaySeed,
-                         ::testing::Values(1891u, 2829u, 3016u, 3392u, 4055u, 4550u, 6357u, 7221u, 10769u, 11016u,
-                                           11353u, 13366u));
+                         ::testing::Values(1891u, 2829u, 3016u, 3392u, 4055u, 4550u, 6000u, 6357u, 7221u, 10769u,
+                                           11016u, 11353u, 13366u));
 
 // The soak: every seed runs to game over with the invariants checked after every published change and
 // at every phase. QUORVANE_SOAK_SEEDS widens it (tools/soak_self_play.sh runs 1,000 under the asan build).
