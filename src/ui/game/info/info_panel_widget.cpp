@@ -33,8 +33,10 @@ InfoPanelWidget::InfoPanelWidget(UnifiedGameController& controller, QWidget* par
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
-    scroll_->viewport()->setAutoFillBackground(false);
+    QPalette fill = scroll_->viewport()->palette();
+    fill.setColor(QPalette::Window, theme::argb(kInfoPanelFill));
+    scroll_->viewport()->setPalette(fill);
+    scroll_->viewport()->setAutoFillBackground(true);
     scroll_->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; }"
                        "QScrollBar::handle:vertical { background: #555; "
@@ -54,7 +56,6 @@ void InfoPanelWidget::refresh() {
     QWidget* column = buildContent();
     auto* padded = new QWidget;
     padded->setObjectName(QStringLiteral("infoColumn"));
-    padded->setAttribute(Qt::WA_TranslucentBackground);
     auto* layout = new QVBoxLayout(padded);
     const int pad = static_cast<int>(std::lround(scale_.padding(8)));
     layout->setContentsMargins(pad, pad, pad, pad);

@@ -132,6 +132,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return static_cast<int>(std::lround(width / 1.3)); }
     QSize sizeHint() const override { return {260, 200}; }
+    QSize minimumSizeHint() const override { return {60, 46}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {

@@ -12,6 +12,7 @@
 #include "model/game_state.h"
 #include "model/tile.h"
 #include "ui/game/board_view_model.h"
+#include "ui/game/info/info_flow_layout.h"
 #include "ui/game/info/info_panel_choice.h"
 #include "ui/game/info/info_sections.h"
 #include "ui/theme.h"
@@ -38,6 +39,7 @@ public:
     bool hasHeightForWidth() const override { return true; }
     int heightForWidth(int width) const override { return width * 2 / 3; }
     QSize sizeHint() const override { return {240, 160}; }
+    QSize minimumSizeHint() const override { return {60, 40}; }
 
 protected:
     void paintEvent(QPaintEvent*) override {
@@ -104,8 +106,7 @@ public:
         karmaIcon->setStyleSheet(QStringLiteral("color:%1;").arg(InfoSections::css(karma)));
         nameRow->addWidget(karmaIcon);
         column->addLayout(nameRow);
-        auto* stats = new QHBoxLayout;
-        stats->setSpacing(8);
+        auto* stats = new InfoFlowLayout(8);
         const StatMap atk = unit.effectiveManifestAtk();
         const StatMap def = unit.effectiveManifestDef();
         const auto mini = [&](const char* label, std::int64_t value, quint32 tint) {
@@ -124,7 +125,6 @@ public:
         mini("HP", unit.currentHp, 0xFFF44336);
         mini("ATK", atk.empty() ? 0 : atk.begin()->second, 0xFFFF9800);
         mini("DEF", def.empty() ? 0 : def.begin()->second, 0xFF2196F3);
-        stats->addStretch(1);
         column->addLayout(stats);
         row->addLayout(column, 1);
         auto* chevron = new QLabel(theme::icon(theme::icons::chevronRight));
