@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QFontMetrics>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -644,8 +645,15 @@ QWidget* InfoSections::aura(const UnitOnBoard& unit) const {
         for (const BuffDebuffInstance* aura : *list) {
             const QString tip = QString::fromStdString(aura->name) +
                                 (aura->sourceName ? "\nFrom: " + QString::fromStdString(*aura->sourceName) : QString());
+            // One line, never wider than the chip: a long label ends in an ellipsis.
+            QFont font;
+            font.setPixelSize(static_cast<int>(std::lround(scale_.font(10))));
+            font.setBold(true);
+            const QString label =
+                QFontMetrics(font).elidedText(QString::fromStdString(InfoChipTexts::auraLabel(*aura)), Qt::ElideRight,
+                                              static_cast<int>(150 - 16 - scale_.icon(11) - 4));
             chip(secIconSpan(list == &up ? glyph::up : glyph::down, scale_.icon(11), kSecLightPurple) + " " +
-                     QString::fromStdString(InfoChipTexts::auraLabel(*aura)).toHtmlEscaped(),
+                     label.toHtmlEscaped(),
                  tip);
         }
     QWidget* section = titled(kSecPurple, glyph::blur, QStringLiteral("AURA EFFECTS"), count, run);

@@ -68,6 +68,22 @@ private:
     Position cell_;
 };
 
+// One line of text cut with an ellipsis to the width it is given.
+class TileElidedName : public QLabel {
+public:
+    explicit TileElidedName(const QString& text) : QLabel(text) {}
+    QSize minimumSizeHint() const override { return {10, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
+
 // The unit on the tile in its owner's colour; a click selects it.
 class TileUnitPreview : public QFrame {
 public:
@@ -95,10 +111,13 @@ public:
         const CardModel& card = *unit.card;
         const quint32 karma = InfoSections::karmaColor(card.karma);
         auto* nameRow = new QHBoxLayout;
-        QLabel* name = kTileSections.text(QString::fromStdString(card.name), 12, 0xFFFFFFFF, true);
+        auto* name = new TileElidedName(QString::fromStdString(card.name));
         name->setObjectName(QStringLiteral("name"));
-        name->setWordWrap(false);
-        name->setMinimumWidth(10);
+        QFont bold = name->font();
+        bold.setPixelSize(12);
+        bold.setBold(true);
+        name->setFont(bold);
+        name->setStyleSheet(QStringLiteral("color: white;"));
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         nameRow->addWidget(name, 1);
         QLabel* karmaIcon = new QLabel(theme::icon(card.karma == "white" ? 0xe430 : 0xe3a8));
