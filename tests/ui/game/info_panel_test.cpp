@@ -269,6 +269,12 @@ TEST_F(InfoPanelTest, ARememberedBuildingShowsItsCopyNotWhatStandsThereNow) {
     EXPECT_EQ(labelText("name"), "Watch Tower");
     EXPECT_EQ(labelText("subtitle"), "Enemy Unit (Last Known)");
     EXPECT_FALSE(texts().contains("Hidden Assassin"));
+
+    // Once the cell is empty the remembered tower is still what the person knows of it.
+    const UnitRef intruder = match.state().getUnitAt({11, 1});
+    match.state().removeUnit(intruder);
+    EXPECT_EQ(kind(), Kind::enemyUnit);
+    EXPECT_EQ(labelText("name"), "Watch Tower");
 }
 
 TEST_F(InfoPanelTest, RebuildsOnlyWhenWhatItShowsChanges) {

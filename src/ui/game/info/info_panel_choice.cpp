@@ -101,6 +101,19 @@ InfoPanelChoice InfoPanelChoice::of(const UnifiedGameController& controller) {
             return showCard(person.castleCard, std::string("Place Your Castle"));
     }
 
+    // A building remembered in fog on the selected cell, whatever stands there now (or nothing).
+    const bool rememberedBuilding =
+        input.selectedPosition && viewer && game.isBuildingFogged(*input.selectedPosition, *viewer);
+    if (rememberedBuilding && !input.selectedUnit()) {
+        const UnitRef building = game.getLastKnownBuilding(*input.selectedPosition);
+        const auto copy = game.getLastKnownUnitState(building->instanceId);
+        choice.kind = Kind::enemyUnit;
+        choice.visibility = UnitVisibilityState::fogged;
+        choice.unit = copy ? copy : std::shared_ptr<const UnitOnBoard>(building);
+        choice.personsUnit = choice.unit->owner == input.humanPlayer;
+        choice.signature = "enemy|remembered|" + unitInfoDigest(*choice.unit);
+        return choice;
+    }
     if (const UnitRef live = input.selectedUnit()) {
         std::optional<InfoPanelChoice> shown;
         if (!viewer || live->owner == *viewer) {
