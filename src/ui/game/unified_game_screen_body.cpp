@@ -15,6 +15,7 @@
 #include "ui/game/game_screen_prompts.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/hand_limit_discard_dialog.h"
+#include "ui/game/info/info_panel_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/socket_slot_dialog.h"
 #include "ui/theme.h"
@@ -33,6 +34,7 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
     board_ = new GameBoardWidget(controller_, this);
     board_->setHideSetupBanner(options_.hideSetupBanner);
     hand_ = new HandAreaWidget(controller_, this);
+    infoPanel_ = new InfoPanelWidget(controller_, this);
     if (actionPanelBuilder)
         actionPanel_ = actionPanelBuilder(this);
     prompts_ = new GameScreenPrompts(controller_, options_.hideSetupBanner, this);
@@ -100,6 +102,7 @@ void UnifiedGameScreenBody::refreshNow() {
     }
     board_->refresh();
     hand_->refresh();
+    infoPanel_->refresh();
     prompts_->refresh();
     if (showingIntro_)
         prompts_->hide();  // the intro shows alone
@@ -213,6 +216,8 @@ void UnifiedGameScreenBody::placeChildren() {
     board_->setGeometry(GameScreenLayout::inner(layout_.board).toAlignedRect());
     hand_->setVisible(!showingIntro_);
     hand_->setGeometry(GameScreenLayout::inner(layout_.handArea).toAlignedRect());
+    infoPanel_->setVisible(!showingIntro_);
+    infoPanel_->setGeometry(GameScreenLayout::inner(layout_.infoPanel).toAlignedRect());
     if (actionPanel_) {
         actionPanel_->setVisible(!showingIntro_);
         actionPanel_->setGeometry(GameScreenLayout::inner(layout_.actionPanel).toAlignedRect());

@@ -16,6 +16,7 @@ class GameResultBanner;
 class GameScreenPrompts;
 class HandAreaWidget;
 class HandLimitDiscardDialog;
+class InfoPanelWidget;
 class SelectionPopup;
 class SocketSlotDialog;
 class UnifiedGameController;
@@ -49,6 +50,7 @@ public:
     UnifiedGameController& controller() const { return controller_; }
     GameBoardWidget* board() const { return board_; }
     HandAreaWidget* hand() const { return hand_; }
+    InfoPanelWidget* infoPanel() const { return infoPanel_; }
     SelectionPopup* popup() const { return popup_; }
     GameScreenPrompts* prompts() const { return prompts_; }
     GameResultBanner* resultBanner() const { return result_; }
@@ -84,6 +86,7 @@ private:
     GameBoardWidget* board_ = nullptr;
     QWidget* actionPanel_ = nullptr;
     HandAreaWidget* hand_ = nullptr;
+    InfoPanelWidget* infoPanel_ = nullptr;
     GameScreenPrompts* prompts_ = nullptr;
     SelectionPopup* popup_ = nullptr;
     GameResultBanner* result_ = nullptr;

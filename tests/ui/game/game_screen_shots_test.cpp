@@ -1,7 +1,8 @@
 // Writes the game screen's states as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR
 // names a folder (skipped otherwise): the setup dialog and its open opponent list, the mulligan, set-up with the hover
 // preview, the hand card and battle popups, the card faces at both hand sizes, targeting, tribute, the battle banner of
-// an enemy unit, the centred banners, the Lumenar shift, the discard dialog and the result, full and minimised.
+// an enemy unit, the info panel's kinds (an enemy seen, remembered and never seen, a cell, a card shown on request,
+// the placeholder), the centred banners, the Lumenar shift, the discard dialog and the result, full and minimised.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 
 #include "ai/ai_personality.h"
 #include "controller/controller_fixture.h"
+#include "rules/vision_pass.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/card_face_painter.h"
 #include "ui/game/debug_gameplay_screen.h"
@@ -21,6 +23,8 @@
 #include "ui/game/game_mode_dialog.h"
 #include "ui/game/game_screen_prompts.h"
 #include "ui/game/hand_area_widget.h"
+#include "ui/game/info/enemy_unit_panel.h"
+#include "ui/game/info/info_panel_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/ui_test_fixture.h"
@@ -187,6 +191,101 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             c.currentBattleUnit = nullptr;
             game.phase = GamePhase::mainPhase;
         }
+        // The info panel's kinds: an enemy seen, then remembered, a cell, a card shown on request, and
+        // an enemy never seen (its panel alone, at the info panel's size).
+        if (UnitRef own = game.player1.champion) {
+            Position near = own->position;
+            for (const Position cell : own->position.allNeighbors())
+                if (game.getTile(cell) && game.cellsAreFree({cell}, nullptr)) {
+                    near = cell;
+                    break;
+                }
+            auto raider = std::make_shared<UnitOnBoard>(makeUnitCard({},
+                                                                     [](CardModel& card) {
+                                                                         card.name = "Ember Raider";
+                                                                         card.karma = "black";
+                                                                         card.description =
+                                                                             "A raider of the ash plains.";
+                                                                         card.stats->kindAtk[3] = 4;
+                                                                         card.stats->kindDef[0] = 2;
+                                                                         card.stats->basicAttackManifests = {"fire"};
+                                                                         card.stats->retaliateManifest = "fire";
+                                                                     }),
+                                                        game.generateInstanceId("shot"), Player::player2, near);
+            raider->setManifestAtk("fire", 4);
+            raider->basicAttackManifests = {"fire"};
+            raider->addStatusEffect("flying");
+            raider->addBuff(BuffDebuffInstance{.category = BuffDebuffCategory::physical,
+                                               .name = "Rage",
+                                               .durationMode = DurationMode::battleBased,
+                                               .remainingDuration = 2,
+                                               .stacks = 2,
+                                               .statModifiers = {{"speed", 1}}});
+            raider->addDebuff(BuffDebuffInstance{.type = BuffDebuffType::debuff,
+                                                 .category = BuffDebuffCategory::poison,
+                                                 .name = "Venom",
+                                                 .durationMode = DurationMode::turnBased,
+                                                 .remainingDuration = 3,
+                                                 .dotDamage = 2});
+            raider->shields.push_back(ShieldInstance::createTimedShield({.value = 5, .displayName = "Ward"}, 2));
+            raider->auraBonus.healPerTurn = 2;
+            raider->recalculateBuffDebuffBonuses();
+            if (game.placeUnit(raider, near)) {
+                calculateVision(game, Player::player1);
+                c.state->selectUnit(raider, true);
+                advance(10);
+                shoot(screen, QStringLiteral("11_info_enemy_visible"));
+                // Out of sight: the remembered copy.
+                PositionSet rest;
+                for (const Position cell : game.getVisiblePositions(Player::player1))
+                    if (cell != near)
+                        rest.insert(cell);
+                game.visiblePositions[Player::player1] = rest;
+                c.state->selectUnit(raider, true);
+                advance(10);
+                shoot(screen, QStringLiteral("12_info_enemy_last_known"));
+                calculateVision(game, Player::player1);
+                // The cell with a bridge, traps and the unit on it.
+                Tile& tile = *game.getTile(near);
+                tile.upgrade = TileUpgrade::woodBridge(Player::player1);
+                tile.effects = {"Scorched"};
+                TileTrap snare;
+                snare.cardName = "Snare";
+                snare.owner = Player::player1;
+                tile.addTrap(snare);
+                c.state->selectTile(near);
+                advance(10);
+                shoot(screen, QStringLiteral("13_info_tile"));
+                tile.upgrade.reset();
+                tile.traps.clear();
+                tile.effects.clear();
+                game.removeUnit(raider);
+                calculateVision(game, Player::player1);
+                // Never seen: its card's figures under the darker veil.
+                InfoPanelWidget& info = *body.infoPanel();
+                QWidget host;
+                host.resize(info.size());
+                QPalette fill = host.palette();
+                fill.setColor(QPalette::Window, QColor(0x21, 0x21, 0x21));
+                host.setPalette(fill);
+                host.setAutoFillBackground(true);
+                auto* unknown = EnemyUnitPanel::build(*raider, UnitVisibilityState::unknown, info.scale());
+                unknown->setParent(&host);
+                unknown->setGeometry(QRect(QPoint(8, 8), info.size() - QSize(16, 16)));
+                host.show();
+                shoot(host, QStringLiteral("14_info_enemy_unknown"));
+            }
+            c.state->clearSelection();
+        }
+        if (!game.player2.hand.empty() || game.player2.championCard) {
+            c.state->setViewingCard(game.player2.hand.empty() ? game.player2.championCard : game.player2.hand.front(),
+                                    game.player2.name);
+            advance(10);
+            shoot(screen, QStringLiteral("15_info_viewing_card"));
+            c.state->clearSelection();
+        }
+        advance(10);
+        shoot(screen, QStringLiteral("16_info_placeholder"));
         // A summoned unit waiting for its cell, and the waiting banner of a peer's unit.
         c.pendingPlacementCard = game.player1.hand.empty() ? nullptr : game.player1.hand.front();
         c.remoteActingStatus = std::make_pair(std::string("Enemy unit is acting..."), std::string("Opponent's Unit"));

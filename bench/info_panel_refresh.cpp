@@ -1,0 +1,113 @@
+// The info panel at 1920x1080 with the person's champion selected (its buffs, shields and items shown):
+// what each change notification costs when the panel shows the same thing (a hover moving over the board:
+// it rebuilds nothing), and a full rebuild of the unit panel and of a cell's panel when the choice changes.
+//
+//   quorvane_bench_info_panel_refresh [--benchmark_filter=...]
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QCoro/QCoroTask>
+
+#include "bench_support.h"
+#include "content/ui_settings.h"
+#include "controller/unified_game_controller.h"
+#include "foundation/log.h"
+#include "foundation/random.h"
+#include "foundation/virtual_clock.h"
+#include "model/game_state.h"
+#include "model/match_context.h"
+#include "rules/vision_pass.h"
+#include "ui/game/game_screen_layout.h"
+#include "ui/game/info/info_panel_widget.h"
+
+namespace {
+
+using namespace quorvane;
+
+// The person's main phase of a new match, both pieces placed, the champion carrying a buff and a shield.
+struct PanelMatch {
+    std::shared_ptr<VirtualClock> clock = std::make_shared<VirtualClock>();
+    std::unique_ptr<UnifiedGameController> controller;
+    UnitRef champion;
+
+    PanelMatch() {
+        GameModeConfig config = GameModeConfig::debugGameplay(nullptr, true);
+        config.showPreBattleIntro = false;
+        controller = std::make_unique<UnifiedGameController>(
+            config, std::make_shared<MatchContext>(*clock, std::make_shared<Random>(5)));
+        QCoro::waitFor(controller->initialize(bench::packagedCardPool()));
+        GameState& game = controller->gameManager->arrangeState();
+        game.phase = GamePhase::mainPhase;
+        game.currentPlayer = Player::player1;
+        const auto& card = game.player1.championCard;
+        champion = std::make_shared<UnitOnBoard>(card, game.generateInstanceId("bench"), Player::player1,
+                                                 Position{12, 7}, UnitPlacement{.category = UnitCategory::champion});
+        game.placeUnit(champion, champion->position);
+        champion->addBuff(BuffDebuffInstance{.name = "Rage",
+                                             .durationMode = DurationMode::turnBased,
+                                             .remainingDuration = 2,
+                                             .statModifiers = {{"atk", 2}}});
+        champion->shields.push_back(ShieldInstance::createTimedShield({.value = 4}, 2));
+        calculateVision(game, Player::player1);
+        controller->state->selectUnit(champion);
+    }
+};
+
+PanelMatch& panelMatch() {
+    static PanelMatch match;
+    return match;
+}
+
+QSize panelSize() {
+    const GameScreenLayout layout = GameScreenLayout::compute(QSizeF(1920, 1080), UISettings::instance());
+    return GameScreenLayout::inner(layout.infoPanel).toAlignedRect().size();
+}
+
+// A change notification that leaves the panel's content alone (hover moving over the board).
+void BM_InfoPanelUnchangedRefresh(benchmark::State& bench) {
+    PanelMatch& match = panelMatch();
+    match.controller->state->selectUnit(match.champion);
+    InfoPanelWidget panel(*match.controller);
+    panel.resize(panelSize());
+    panel.refresh();
+    const int builds = panel.buildCount();
+    int column = 0;
+    for (auto _ : bench) {
+        match.controller->state->setHoveredPosition(Position{7, column++ % 15});
+        panel.refresh();
+    }
+    bench.counters["rebuilds"] = panel.buildCount() - builds;
+}
+BENCHMARK(BM_InfoPanelUnchangedRefresh)->Unit(benchmark::kMicrosecond);
+
+// The selection alternating between the champion and a cell: every refresh builds a panel anew.
+void BM_InfoPanelRebuild(benchmark::State& bench) {
+    PanelMatch& match = panelMatch();
+    InfoPanelWidget panel(*match.controller);
+    panel.resize(panelSize());
+    bool unit = false;
+    for (auto _ : bench) {
+        unit = !unit;
+        if (unit)
+            match.controller->state->selectUnit(match.champion);
+        else
+            match.controller->state->selectTile(Position{10, 3});
+        panel.refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+BENCHMARK(BM_InfoPanelRebuild)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    Log::setEnabled(false);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

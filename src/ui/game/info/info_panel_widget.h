@@ -1,0 +1,52 @@
+#pragma once
+
+#include <string>
+
+#include <QWidget>
+
+#include "ui/game/info/info_panel_choice.h"
+#include "ui/game/info/info_panel_scale.h"
+
+class QScrollArea;
+
+namespace quorvane {
+
+class UnifiedGameController;
+
+// The info panel: the read-only column left of the board. On each `refresh` (and resize) it measures
+// its space into one scale, chooses what to show (`InfoPanelChoice`) and builds that panel's sections
+// anew only when the choice's signature or the scale changed: hovering and other units' moves rebuild
+// nothing. The sections scroll inside a padded column on the panel's dark fill.
+class InfoPanelWidget : public QWidget {
+    Q_OBJECT
+
+public:
+    explicit InfoPanelWidget(UnifiedGameController& controller, QWidget* parent = nullptr);
+
+    void refresh();
+
+    const InfoPanelChoice& choice() const { return choice_; }
+    InfoPanelScale scale() const { return scale_; }
+    // The panel now shown (null before the first build).
+    QWidget* content() const { return content_; }
+    // How many times the sections were built (tests and benchmarks).
+    int buildCount() const { return builds_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* buildContent();
+    QWidget* buildPlaceholder() const;
+
+    UnifiedGameController& controller_;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
+    InfoPanelChoice choice_;
+    InfoPanelScale scale_;
+    bool built_ = false;
+    int builds_ = 0;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,822 @@
+#include "ui/game/info/info_sections.h"
+
+#include <cmath>
+
+#include <QFontMetrics>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPainter>
+#include <QPainterPath>
+#include <QVBoxLayout>
+
+#include "content/zodiac_utils.h"
+#include "foundation/enum_names.h"
+#include "model/card_model.h"
+#include "model/unit_on_board.h"
+#include "presentation/unit_overlay_config.h"
+#include "ui/card_art_cache.h"
+#include "ui/game/card_face_painter.h"
+#include "ui/game/info/info_chip_texts.h"
+#include "ui/game/info/info_flow_layout.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+namespace glyph {
+constexpr char16_t sun = 0xe430;        // wb_sunny
+constexpr char16_t moon = 0xe3a8;       // brightness_3
+constexpr char16_t up = 0xe5d8;         // arrow_upward
+constexpr char16_t down = 0xe5db;       // arrow_downward
+constexpr char16_t crosshair = 0xe1b3;  // gps_fixed
+constexpr char16_t shield = 0xe32a;     // security
+constexpr char16_t water = 0xe798;      // waves
+constexpr char16_t anchor = 0xe532;     // directions_boat
+constexpr char16_t medal = 0xe8d0;      // stars
+constexpr char16_t star = 0xe838;
+constexpr char16_t blur = 0xe3a5;  // blur_on
+constexpr char16_t fire = 0xe80e;  // whatshot
+constexpr char16_t trendDown = 0xe8e3;
+constexpr char16_t timer = 0xe425;
+constexpr char16_t infinity = 0xeb3d;  // all_inclusive
+constexpr char16_t funnel = 0xe152;    // filter_list
+constexpr char16_t box = 0xe1a1;       // all_inbox
+constexpr char16_t gavel = 0xe90e;
+constexpr char16_t diamond = 0xe3b7;  // filter_vintage stands in
+constexpr char16_t glass = 0xe544;    // local_drink
+constexpr char16_t outlined = 0xe835;
+constexpr char16_t dumbbell = 0xeb43;  // fitness_center
+constexpr char16_t sparkles = 0xe3e4;  // flare
+constexpr char16_t wand = 0xe3b6;
+constexpr char16_t flask = 0xe3e6;  // flash_auto stands in
+constexpr char16_t virus = 0xe868;  // bug_report
+constexpr char16_t flame = 0xe80e;
+}  // namespace glyph
+
+constexpr quint32 kSecDimWhite = 0x99FFFFFF;
+constexpr quint32 kSecLightGreen = 0xFF81C784;
+constexpr quint32 kSecLightRed = 0xFFE57373;
+constexpr quint32 kSecAmber = 0xFFFFC107;
+constexpr quint32 kSecTeal = 0xFF009688;
+constexpr quint32 kSecPurple = 0xFF9C27B0;
+constexpr quint32 kSecLightPurple = 0xFFCE93D8;
+constexpr quint32 kSecCyan = 0xFF00BCD4;
+constexpr quint32 kSecLightCyan = 0xFF80DEEA;
+constexpr quint32 kSecGreen = 0xFF4CAF50;
+constexpr quint32 kSecRed = 0xFFF44336;
+constexpr quint32 kSecBrown = 0xFFA1887F;
+constexpr quint32 kSecLightOrange = 0xFFFFB74D;
+
+QString secIconSpan(char16_t icon, double px, quint32 color) {
+    return QStringLiteral("<span style=\"font-family:'Material Icons'; font-size:%1px; color:%2\">%3</span>")
+        .arg(std::lround(px))
+        .arg(InfoSections::css(color))
+        .arg(QString(QChar(icon)));
+}
+
+QString secEscape(const std::string& text) {
+    return QString::fromStdString(text).toHtmlEscaped();
+}
+
+QString secUpper(const std::string& text) {
+    return QString::fromStdString(text).toUpper();
+}
+
+struct SecSlotType {
+    quint32 color;
+    char16_t icon;
+    QString name;
+};
+
+SecSlotType secSlotType(const std::string& type) {
+    if (type == "weapon")
+        return {0xFFFF9800, glyph::gavel, QStringLiteral("Weapon")};
+    if (type == "armor")
+        return {0xFF2196F3, glyph::shield, QStringLiteral("Armor")};
+    if (type == "accessory")
+        return {0xFF9C27B0, glyph::diamond, QStringLiteral("Accessory")};
+    if (type == "consumable")
+        return {0xFF4CAF50, glyph::glass, QStringLiteral("Consumable")};
+    if (type == "any")
+        return {kSecBrown, glyph::outlined, QStringLiteral("Any")};
+    return {kSecBrown, glyph::outlined, QString::fromStdString(InfoStatRows::capitalize(type))};
+}
+
+char16_t secCategoryIcon(BuffDebuffCategory category) {
+    switch (category) {
+        case BuffDebuffCategory::physical:
+            return glyph::dumbbell;
+        case BuffDebuffCategory::spiritual:
+            return glyph::sparkles;
+        case BuffDebuffCategory::magical:
+            return glyph::wand;
+        case BuffDebuffCategory::poison:
+            return glyph::flask;
+        case BuffDebuffCategory::disease:
+            return glyph::virus;
+        case BuffDebuffCategory::curse:
+            break;
+    }
+    return glyph::flame;
+}
+
+// The card's art cut to cover the frame, or the icon; the frame of the colour around it.
+class InfoPortraitView : public QWidget {
+public:
+    InfoPortraitView(InfoPanelScale scale, quint32 color, char16_t icon, std::optional<CardArt> art)
+        : scale_(scale), color_(color), icon_(icon), art_(std::move(art)) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return static_cast<int>(std::lround(width / 1.3)); }
+    QSize sizeHint() const override { return {260, 200}; }
+    QSize minimumSizeHint() const override { return {60, 46}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const double border = 2 * scale_.scale;
+        const QRectF frame = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+        const double radius = scale_.size(8);
+        QPainterPath clip;
+        clip.addRoundedRect(frame, radius, radius);
+        painter.fillPath(clip, theme::withAlpha(theme::argb(color_), 0.3));
+        CardArtCache& cache = CardArtCache::instance();
+        if (art_ && cache.hasPicture(art_->imagePath)) {
+            const QImage& image = cache.picture(art_->imagePath);
+            painter.save();
+            painter.setClipPath(clip);
+            const QSizeF cover = QSizeF(image.size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
+            const QRectF target(frame.center() - QPointF(cover.width() / 2, cover.height() / 2), cover);
+            painter.drawImage(target, image);
+            if (art_->isTemp)
+                paintTempStamp(painter, frame);
+            painter.restore();
+        } else {
+            painter.setPen(theme::argb(color_));
+            painter.setFont(theme::iconFont(scale_.icon(64)));
+            painter.drawText(frame, Qt::AlignCenter, theme::icon(icon_));
+        }
+        painter.setPen(QPen(theme::argb(color_), border));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRoundedRect(frame, radius, radius);
+    }
+
+private:
+    InfoPanelScale scale_;
+    quint32 color_;
+    char16_t icon_;
+    std::optional<CardArt> art_;
+};
+
+// A thin bar filled to a fraction in the colour, over the colour at 20 %.
+class InfoExpBar : public QWidget {
+public:
+    InfoExpBar(double height, double fraction, quint32 color) : fraction_(fraction), color_(color) {
+        setFixedHeight(std::max(2, static_cast<int>(std::lround(height))));
+        setObjectName(QStringLiteral("expBar"));
+        setProperty("fraction", fraction);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        const double radius = height() / 2.0;
+        painter.setBrush(theme::withAlpha(theme::argb(color_), 0.2));
+        painter.drawRoundedRect(rect(), radius, radius);
+        painter.setBrush(theme::argb(color_));
+        painter.drawRoundedRect(QRectF(0, 0, width() * fraction_, height()), radius, radius);
+    }
+
+private:
+    double fraction_;
+    quint32 color_;
+};
+
+}  // namespace
+
+QString InfoSections::css(quint32 argb, double opacity) {
+    const QColor color = theme::argb(argb);
+    const double alpha = opacity < 0 ? color.alphaF() : opacity;
+    return QStringLiteral("rgba(%1,%2,%3,%4)")
+        .arg(color.red())
+        .arg(color.green())
+        .arg(color.blue())
+        .arg(alpha, 0, 'f', 3);
+}
+
+std::string InfoSections::suitSign(const std::string& suit) {
+    if (suit == "diamonds")
+        return "♦";
+    if (suit == "clubs")
+        return "♣";
+    if (suit == "spades")
+        return "♠";
+    if (suit == "hearts")
+        return "♥";
+    return "?";
+}
+
+quint32 InfoSections::karmaColor(const std::string& karma) {
+    if (karma == "white")
+        return 0xFFFFC107;
+    if (karma == "black")
+        return 0xFF673AB7;
+    return 0xFF9E9E9E;
+}
+
+QLabel* InfoSections::text(const QString& content, double fontSize, quint32 color, bool bold, bool italic) const {
+    auto* label = new QLabel(content);
+    label->setWordWrap(true);
+    label->setStyleSheet(
+        QStringLiteral("color:%1; font-size:%2px; font-weight:%3; font-style:%4; background:transparent;")
+            .arg(css(color))
+            .arg(scale_.font(fontSize), 0, 'f', 2)
+            .arg(bold ? 700 : 400)
+            .arg(italic ? QStringLiteral("italic") : QStringLiteral("normal")));
+    return label;
+}
+
+QWidget* InfoSections::gap(double height) const {
+    auto* spacer = new QWidget;
+    spacer->setFixedHeight(static_cast<int>(std::lround(scale_.padding(height))));
+    return spacer;
+}
+
+QLabel* InfoSections::iconLabel(char16_t icon, double size, quint32 color) const {
+    auto* label = new QLabel(theme::icon(icon));
+    label->setFont(theme::iconFont(scale_.icon(size)));
+    label->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(css(color)));
+    return label;
+}
+
+QWidget* InfoSections::box(quint32 color, double fill, double border, QVBoxLayout** inner) const {
+    auto* frame = new QFrame;
+    frame->setObjectName(QStringLiteral("infoBox"));
+    frame->setStyleSheet(QStringLiteral("QFrame#infoBox { background:%1; border:1px solid %2; border-radius:%3px; }")
+                             .arg(css(color, fill))
+                             .arg(css(color, border))
+                             .arg(scale_.size(8), 0, 'f', 1));
+    auto* layout = new QVBoxLayout(frame);
+    const int pad = static_cast<int>(std::lround(scale_.padding(8)));
+    layout->setContentsMargins(pad, pad, pad, pad);
+    layout->setSpacing(static_cast<int>(std::lround(scale_.padding(4))));
+    *inner = layout;
+    return frame;
+}
+
+QWidget* InfoSections::titled(quint32 color, char16_t icon, const QString& title, int count, QWidget* chips) const {
+    QVBoxLayout* inner = nullptr;
+    QWidget* frame = box(color, 0.1, 0.3, &inner);
+    auto* header = new QHBoxLayout;
+    header->setSpacing(static_cast<int>(std::lround(scale_.padding(4))));
+    header->addWidget(iconLabel(icon, 14, color));
+    QLabel* name = text(title, 11, color, true);
+    name->setWordWrap(false);
+    name->setStyleSheet(name->styleSheet() + QStringLiteral(" letter-spacing:1px;"));
+    header->addWidget(name);
+    header->addStretch(1);
+    header->addWidget(text(QString::number(count), 11, color, true));
+    inner->addLayout(header);
+    inner->addWidget(chips);
+    return frame;
+}
+
+QWidget* InfoSections::portrait(quint32 color, char16_t icon, const CardModel& card) const {
+    auto* view = new InfoPortraitView(scale_, color, icon, card.art);
+    view->setObjectName(QStringLiteral("portrait"));
+    return view;
+}
+
+QWidget* InfoSections::nameHeader(const std::string& name, const std::string& subtitle, quint32 color,
+                                  bool italic) const {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(2);
+    QLabel* title = text(QString::fromStdString(name), 16, 0xFFFFFFFF, true);
+    title->setObjectName(QStringLiteral("name"));
+    title->setAlignment(Qt::AlignCenter);
+    QLabel* under = text(QString::fromStdString(subtitle), 11, color, false, italic);
+    under->setObjectName(QStringLiteral("subtitle"));
+    under->setAlignment(Qt::AlignCenter);
+    layout->addWidget(title);
+    layout->addWidget(under);
+    return column;
+}
+
+QWidget* InfoSections::karmaSuit(const std::string& karma, const std::optional<std::string>& suit,
+                                 const std::optional<std::string>& sign) const {
+    auto* row = new QWidget;
+    row->setObjectName(QStringLiteral("karmaSuit"));
+    auto* layout = new QHBoxLayout(row);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(static_cast<int>(std::lround(scale_.padding(6))));
+    const quint32 karmaTint = karmaColor(karma);
+    const auto half = [&](const QString& html, quint32 color) {
+        auto* label = text(html, 11, color, true);
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(false);
+        label->setAlignment(Qt::AlignCenter);
+        label->setStyleSheet(label->styleSheet() + QStringLiteral(" background:%1; border-radius:%2px; padding:%3px;")
+                                                       .arg(css(color, 0.15))
+                                                       .arg(scale_.size(6), 0, 'f', 1)
+                                                       .arg(scale_.padding(5), 0, 'f', 1));
+        layout->addWidget(label, 1);
+    };
+    half(secIconSpan(karma == "white" ? glyph::sun : glyph::moon, scale_.icon(14), karmaTint) + " " +
+             QString::fromStdString(karma).toUpper().toHtmlEscaped(),
+         karmaTint);
+    if (suit && !suit->empty()) {
+        const quint32 suitTint = cardSuitColor(*suit);
+        half(QStringLiteral("<span style=\"font-size:%1px\">%2</span> %3")
+                 .arg(scale_.font(15), 0, 'f', 1)
+                 .arg(secEscape(sign.value_or("?")))
+                 .arg(secUpper(*suit).toHtmlEscaped()),
+             suitTint);
+    }
+    return row;
+}
+
+QWidget* InfoSections::subtypes(const std::vector<std::string>& names) const {
+    auto* run = new QWidget;
+    auto* flow = new InfoFlowLayout(scale_.padding(4), run);
+    for (const std::string& name : names) {
+        QLabel* chip = text(secUpper(name), 9, 0xFFCFD8DC, true);
+        chip->setWordWrap(false);
+        chip->setStyleSheet(chip->styleSheet() + QStringLiteral(" background:%1; border-radius:%2px; padding:2px 6px;")
+                                                     .arg(css(0xFF607D8B, 0.35))
+                                                     .arg(scale_.size(8), 0, 'f', 1));
+        flow->addWidget(chip);
+    }
+    return run;
+}
+
+QWidget* InfoSections::level(const UnitOnBoard& unit) const {
+    if (!unit.card->stats)
+        return nullptr;
+    const InfoStatRows::Level info = InfoStatRows::level(unit);
+    const quint32 color = info.hero ? kSecAmber : kSecTeal;
+    QVBoxLayout* inner = nullptr;
+    QWidget* frame = box(color, 0.1, 0.3, &inner);
+    frame->setObjectName(QStringLiteral("level"));
+    auto* row = new QHBoxLayout;
+    row->addWidget(iconLabel(info.hero ? glyph::medal : glyph::star, 16, color));
+    QLabel* line = text(QStringLiteral("Level: <b>%1</b>").arg(info.level), 12, color);
+    line->setTextFormat(Qt::RichText);
+    row->addWidget(line, 1);
+    if (info.hero)
+        row->addWidget(text(QStringLiteral("Max: %1").arg(UnitOnBoard::kMaxLevel), 10, color));
+    inner->addLayout(row);
+    if (info.showBar) {
+        auto* exp = new QHBoxLayout;
+        exp->addWidget(text(QStringLiteral("EXP"), 9, kSecDimWhite));
+        exp->addStretch(1);
+        exp->addWidget(text(QStringLiteral("%1 / %2").arg(info.exp).arg(info.needed), 9, kSecDimWhite));
+        inner->addLayout(exp);
+        inner->addWidget(new InfoExpBar(scale_.size(6), info.fraction, color));
+    }
+    return frame;
+}
+
+QWidget* InfoSections::cardLevel(const CardStats& stats) const {
+    const quint32 color = stats.isHeroUnit ? kSecAmber : kSecTeal;
+    const int value = stats.level.value_or(1);
+    QVBoxLayout* inner = nullptr;
+    QWidget* frame = box(color, 0.1, 0.3, &inner);
+    frame->setObjectName(QStringLiteral("level"));
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(iconLabel(stats.isHeroUnit ? glyph::medal : glyph::star, 16, color));
+    row->addWidget(
+        text((stats.isHeroUnit ? QStringLiteral("Starting Level: %1") : QStringLiteral("Level: %1")).arg(value), 12,
+             color, true));
+    if (stats.isHeroUnit)
+        row->addWidget(text(QStringLiteral("Max: %1").arg(UnitOnBoard::kMaxLevel), 9, color));
+    row->addStretch(1);
+    inner->addLayout(row);
+    return frame;
+}
+
+QWidget* InfoSections::zodiac(const std::string& sign) const {
+    const quint32 color = ZodiacUtils::getColor(sign);
+    const bool known = ZodiacUtils::getData(sign).has_value();
+    QVBoxLayout* inner = nullptr;
+    QWidget* frame = box(color, 0.15, 0.4, &inner);
+    frame->setObjectName(QStringLiteral("zodiac"));
+    QLabel* label = text(
+        QString::fromStdString(ZodiacUtils::getSymbol(sign)) + "  " + (known ? secUpper(sign) : QStringLiteral("?")),
+        12, color, true);
+    label->setAlignment(Qt::AlignCenter);
+    inner->addWidget(label);
+    return frame;
+}
+
+QWidget* InfoSections::coreStats(const std::vector<InfoStatRows::Figure>& figures) const {
+    auto* row = new QFrame;
+    row->setObjectName(QStringLiteral("coreStats"));
+    row->setStyleSheet(QStringLiteral("QFrame#coreStats { background:%1; border-radius:%2px; }")
+                           .arg(css(0xFF000000, 0.3))
+                           .arg(scale_.size(8), 0, 'f', 1));
+    auto* layout = new QHBoxLayout(row);
+    const int pad = static_cast<int>(std::lround(scale_.padding(6)));
+    layout->setContentsMargins(pad, pad, pad, pad);
+    for (const InfoStatRows::Figure& figure : figures) {
+        quint32 color = figure.color;
+        QString arrow;
+        if (figure.modification == StatModification::buffed) {
+            color = kSecLightGreen;
+            arrow = secIconSpan(glyph::up, scale_.icon(12), color);
+        } else if (figure.modification == StatModification::debuffed) {
+            color = kSecLightRed;
+            arrow = secIconSpan(glyph::down, scale_.icon(12), color);
+        }
+        auto* badge = new QWidget;
+        auto* column = new QVBoxLayout(badge);
+        column->setContentsMargins(0, 0, 0, 0);
+        column->setSpacing(0);
+        QLabel* value = text(arrow + QString::fromStdString(figure.text).toHtmlEscaped(), 13, color, true);
+        value->setTextFormat(Qt::RichText);
+        value->setWordWrap(false);
+        value->setAlignment(Qt::AlignCenter);
+        value->setObjectName(QString::fromStdString("stat_" + figure.label));
+        value->setProperty("modification", static_cast<int>(figure.modification));
+        QLabel* label = text(QString::fromStdString(figure.label), 9, (color & 0x00FFFFFFu) | 0xB3000000u);
+        label->setAlignment(Qt::AlignCenter);
+        column->addWidget(value);
+        column->addWidget(label);
+        layout->addWidget(badge, 1);
+    }
+    return row;
+}
+
+QWidget* InfoSections::terrain(const CardStats& stats) const {
+    if (!stats.hasWaterMovement() && !stats.hasPlacementTerrain())
+        return nullptr;
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(static_cast<int>(std::lround(scale_.padding(4))));
+    if (stats.hasWaterMovement()) {
+        QLabel* line = text(secIconSpan(glyph::water, scale_.icon(14), 0xFF80DEEA) + " Water Movement Only", 11,
+                            0xFF80DEEA, false, true);
+        line->setTextFormat(Qt::RichText);
+        layout->addWidget(line);
+    }
+    if (stats.hasPlacementTerrain()) {
+        QLabel* line = text(
+            secIconSpan(glyph::anchor, scale_.icon(14), 0xFF90CAF9) + " Must be placed on water (requires builder)", 11,
+            0xFF90CAF9, false, true);
+        line->setTextFormat(Qt::RichText);
+        layout->addWidget(line);
+    }
+    return column;
+}
+
+QWidget* InfoSections::nightVision() const {
+    QLabel* line =
+        text(secIconSpan(glyph::moon, scale_.icon(14), 0xFF9FA8DA) + " Night Vision", 11, 0xFF9FA8DA, false, true);
+    line->setTextFormat(Qt::RichText);
+    return line;
+}
+
+QWidget* InfoSections::manifest(const std::vector<InfoStatRows::ManifestRow>& rows) const {
+    if (rows.empty())
+        return nullptr;
+    auto* table = new QFrame;
+    table->setObjectName(QStringLiteral("manifest"));
+    table->setStyleSheet(QStringLiteral("QFrame#manifest { background:%1; border-radius:%2px; }")
+                             .arg(css(0xFF000000, 0.3))
+                             .arg(scale_.size(8), 0, 'f', 1));
+    auto* layout = new QVBoxLayout(table);
+    const int pad = static_cast<int>(std::lround(scale_.padding(6)));
+    layout->setContentsMargins(pad, pad, pad, pad);
+    layout->setSpacing(static_cast<int>(std::lround(scale_.padding(4))));
+    for (const InfoStatRows::ManifestRow& row : rows) {
+        if (row.entries.empty())
+            continue;
+        auto* line = new QHBoxLayout;
+        line->setSpacing(static_cast<int>(std::lround(scale_.padding(6))));
+        QLabel* tag = text(QString::fromStdString(row.label), 10, row.color, true);
+        tag->setWordWrap(false);
+        tag->setAlignment(Qt::AlignCenter);
+        tag->setFixedWidth(static_cast<int>(std::lround(32 * scale_.scale)));
+        tag->setStyleSheet(tag->styleSheet() +
+                           QStringLiteral(" background:%1; border-radius:3px;").arg(css(row.color, 0.2)));
+        line->addWidget(tag, 0, Qt::AlignTop);
+        auto* run = new QWidget;
+        auto* flow = new InfoFlowLayout(scale_.padding(6), run);
+        for (const InfoStatRows::ManifestEntry& entry : row.entries) {
+            quint32 color = (row.color & 0x00FFFFFFu) | 0xE6000000u;
+            QString arrow;
+            if (entry.modification == StatModification::buffed) {
+                color = kSecLightGreen;
+                arrow = secIconSpan(glyph::up, scale_.icon(10), color);
+            } else if (entry.modification == StatModification::debuffed) {
+                color = kSecLightRed;
+                arrow = secIconSpan(glyph::down, scale_.icon(10), color);
+            }
+            QLabel* item = text(arrow + QString::fromStdString(InfoStatRows::capitalize(entry.kind) + ": " +
+                                                               std::to_string(entry.value))
+                                            .toHtmlEscaped(),
+                                10, color);
+            item->setTextFormat(Qt::RichText);
+            item->setWordWrap(false);
+            item->setObjectName(QStringLiteral("manifestEntry"));
+            flow->addWidget(item);
+        }
+        line->addWidget(run, 1);
+        layout->addLayout(line);
+    }
+    return table;
+}
+
+QWidget* InfoSections::attacks(const std::vector<InfoStatRows::AttackEntry>& entries) const {
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("attacks"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(static_cast<int>(std::lround(scale_.padding(3))));
+    QLabel* header =
+        text(secIconSpan(glyph::crosshair, scale_.icon(14), kSecLightOrange) + " Attacks:", 11, kSecDimWhite, true);
+    header->setTextFormat(Qt::RichText);
+    layout->addWidget(header);
+    auto* run = new QWidget;
+    auto* flow = new InfoFlowLayout(scale_.padding(8), run);
+    for (const InfoStatRows::AttackEntry& entry : entries) {
+        QString html = QString::fromStdString(InfoStatRows::attackText(entry)).toHtmlEscaped();
+        if (entry.retaliates)
+            html += " " + secIconSpan(glyph::shield, scale_.icon(12), kSecLightCyan);
+        html += ")";
+        QLabel* item = text(html, 11, kSecLightOrange);
+        item->setTextFormat(Qt::RichText);
+        item->setWordWrap(false);
+        item->setObjectName(QStringLiteral("attackEntry"));
+        item->setProperty("retaliates", entry.retaliates);
+        if (entry.retaliates)
+            item->setToolTip(QStringLiteral("Auto-retaliate"));
+        flow->addWidget(item);
+    }
+    layout->addWidget(run);
+    return column;
+}
+
+QWidget* InfoSections::statuses(const std::vector<std::string>& names) const {
+    auto* column = new QWidget;
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->addWidget(text(QStringLiteral("Status:"), 11, kSecDimWhite));
+    auto* run = new QWidget;
+    auto* flow = new InfoFlowLayout(scale_.padding(4), run);
+    for (const std::string& name : names) {
+        QLabel* chip = text(QString::fromStdString(name), 10, 0xFFE1BEE7);
+        chip->setWordWrap(false);
+        chip->setObjectName(QStringLiteral("statusChip"));
+        chip->setStyleSheet(
+            chip->styleSheet() +
+            QStringLiteral(" background:%1; border-radius:4px; padding:1px 6px;").arg(css(kSecPurple, 0.3)));
+        flow->addWidget(chip);
+    }
+    layout->addWidget(run);
+    return column;
+}
+
+QWidget* InfoSections::shields(const std::vector<ShieldInstance>& list) const {
+    auto* run = new QWidget;
+    auto* flow = new InfoFlowLayout(scale_.padding(4), run);
+    for (const ShieldInstance& shield : list) {
+        const char16_t icon = shield.type == ShieldType::decaying ? glyph::trendDown
+                              : shield.type == ShieldType::timed  ? glyph::timer
+                                                                  : glyph::infinity;
+        QString html = secIconSpan(icon, scale_.icon(12), kSecLightCyan) + " <b>" +
+                       QString::fromStdString(InfoChipTexts::shieldText(shield)).toHtmlEscaped() + "</b>";
+        if (shield.manifestFilter && !shield.manifestFilter->empty())
+            html += " " + secIconSpan(glyph::funnel, scale_.icon(10), kSecLightCyan);
+        QLabel* chip = text(html, 10, 0xFFFFFFFF);
+        chip->setTextFormat(Qt::RichText);
+        chip->setWordWrap(false);
+        chip->setObjectName(QStringLiteral("shieldChip"));
+        chip->setToolTip(QString::fromStdString(InfoChipTexts::shieldTooltip(shield)));
+        chip->setStyleSheet(chip->styleSheet() +
+                            QStringLiteral(" background:%1; border:1px solid %2; border-radius:%3px; "
+                                           "padding:2px 6px;")
+                                .arg(css(kSecCyan, 0.2))
+                                .arg(css(kSecCyan, 0.5))
+                                .arg(scale_.size(6), 0, 'f', 1));
+        flow->addWidget(chip);
+    }
+    QWidget* section = titled(kSecCyan, glyph::shield, QStringLiteral("SHIELDS"), static_cast<int>(list.size()), run);
+    section->setObjectName(QStringLiteral("shields"));
+    return section;
+}
+
+QWidget* InfoSections::aura(const UnitOnBoard& unit) const {
+    const std::vector<std::string> bonus = InfoChipTexts::auraBonusChips(unit);
+    const auto up = InfoChipTexts::auraBuffs(unit);
+    const auto down = InfoChipTexts::auraDebuffs(unit);
+    const int count = static_cast<int>(bonus.size() + up.size() + down.size());
+    if (count == 0)
+        return nullptr;
+    auto* run = new QWidget;
+    auto* flow = new InfoFlowLayout(scale_.padding(4), run);
+    const auto chip = [&](const QString& html, const QString& tip) {
+        QLabel* label = text(html, 10, kSecLightPurple, true);
+        label->setTextFormat(Qt::RichText);
+        label->setWordWrap(false);
+        label->setObjectName(QStringLiteral("auraChip"));
+        label->setMaximumWidth(150);
+        label->setToolTip(tip);
+        label->setStyleSheet(label->styleSheet() + QStringLiteral(" background:%1; border:1px solid %2; "
+                                                                  "border-radius:%3px; padding:2px 6px;")
+                                                       .arg(css(kSecPurple, 0.2))
+                                                       .arg(css(kSecPurple, 0.4))
+                                                       .arg(scale_.size(6), 0, 'f', 1));
+        flow->addWidget(label);
+    };
+    for (const std::string& line : bonus)
+        chip(QString::fromStdString(line).toHtmlEscaped(), {});
+    for (const auto* list : {&up, &down})
+        for (const BuffDebuffInstance* aura : *list) {
+            const QString tip = QString::fromStdString(aura->name) +
+                                (aura->sourceName ? "\nFrom: " + QString::fromStdString(*aura->sourceName) : QString());
+            // One line, never wider than the chip: a long label ends in an ellipsis.
+            QFont font;
+            font.setPixelSize(static_cast<int>(std::lround(scale_.font(10))));
+            font.setBold(true);
+            const QString label =
+                QFontMetrics(font).elidedText(QString::fromStdString(InfoChipTexts::auraLabel(*aura)), Qt::ElideRight,
+                                              static_cast<int>(150 - 16 - scale_.icon(11) - 4));
+            chip(secIconSpan(list == &up ? glyph::up : glyph::down, scale_.icon(11), kSecLightPurple) + " " +
+                     label.toHtmlEscaped(),
+                 tip);
+        }
+    QWidget* section = titled(kSecPurple, glyph::blur, QStringLiteral("AURA EFFECTS"), count, run);
+    section->setObjectName(QStringLiteral("aura"));
+    return section;
+}
+
+QWidget* InfoSections::buffs(const std::vector<const BuffDebuffInstance*>& list, bool areBuffs) const {
+    if (list.empty())
+        return nullptr;
+    auto* run = new QWidget;
+    auto* flow = new InfoFlowLayout(scale_.padding(4), run);
+    const quint32 tint = areBuffs ? kSecGreen : kSecRed;
+    const quint32 words = areBuffs ? kSecLightGreen : kSecLightRed;
+    for (const BuffDebuffInstance* buff : list) {
+        const quint32 category = getCategoryColor(std::string(enumName(buff->category)));
+        QString html = secIconSpan(secCategoryIcon(buff->category), scale_.icon(12), category) + " <b>" +
+                       secEscape(buff->name) + "</b>";
+        if (buff->stacks > 1)
+            html += QStringLiteral(" <span style=\"font-size:%1px\">x%2</span>")
+                        .arg(scale_.font(8), 0, 'f', 1)
+                        .arg(buff->stacks);
+        if (const auto code = InfoChipTexts::durationCode(*buff))
+            html += QStringLiteral(" <span style=\"font-size:%1px\">(%2)</span>")
+                        .arg(scale_.font(8), 0, 'f', 1)
+                        .arg(QString::fromStdString(*code));
+        if (buff->dotDamage && *buff->dotDamage > 0)
+            html += " " + secIconSpan(glyph::fire, scale_.icon(10), 0xFFFF9800);
+        QLabel* chip = text(html, 10, words);
+        chip->setTextFormat(Qt::RichText);
+        chip->setWordWrap(false);
+        chip->setObjectName(QStringLiteral("buffChip"));
+        chip->setToolTip(QString::fromStdString(InfoChipTexts::buffTooltip(*buff)));
+        chip->setStyleSheet(chip->styleSheet() +
+                            QStringLiteral(" background:%1; border:1px solid %2; border-radius:%3px; "
+                                           "padding:2px 6px;")
+                                .arg(css(tint, 0.2))
+                                .arg(css(category, 0.6))
+                                .arg(scale_.size(6), 0, 'f', 1));
+        flow->addWidget(chip);
+    }
+    QWidget* section =
+        titled(tint, areBuffs ? glyph::up : glyph::down, areBuffs ? QStringLiteral("BUFFS") : QStringLiteral("DEBUFFS"),
+               static_cast<int>(list.size()), run);
+    section->setObjectName(areBuffs ? QStringLiteral("buffs") : QStringLiteral("debuffs"));
+    return section;
+}
+
+QWidget* InfoSections::itemSlots(const UnitOnBoard& unit) const {
+    const std::int64_t slots = unit.itemSlotCount();
+    auto* run = new QWidget;
+    auto* flow = new InfoFlowLayout(scale_.padding(6), run);
+    int filled = 0;
+    const int side = static_cast<int>(std::lround(scale_.size(32)));
+    for (std::int64_t index = 0; index < slots; ++index) {
+        const SecSlotType type = secSlotType(unit.getSlotType(index));
+        const EquippedItem* item = unit.getEquippedItem(index);
+        filled += item ? 1 : 0;
+        QLabel* icon = iconLabel(type.icon, 18, type.color);
+        icon->setObjectName(QStringLiteral("itemSlot"));
+        icon->setFixedSize(side, side);
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setProperty("filled", item != nullptr);
+        icon->setToolTip(item ? QString::fromStdString(item->card->name + "\n" + item->card->description)
+                              : QStringLiteral("Empty ") + type.name + QStringLiteral(" slot"));
+        icon->setStyleSheet(QStringLiteral("color:%1; background:%2; border:%3px solid %4; border-radius:%5px;")
+                                .arg(css(type.color))
+                                .arg(item ? css(type.color, 0.3) : css(0xFF000000, 0.26))
+                                .arg(item ? 2 : 1)
+                                .arg(css(type.color, item ? 0.8 : 0.5))
+                                .arg(scale_.size(4), 0, 'f', 1));
+        flow->addWidget(icon);
+    }
+    QVBoxLayout* inner = nullptr;
+    QWidget* frame = box(0xFF795548, 0.15, 0.4, &inner);
+    frame->setObjectName(QStringLiteral("items"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(iconLabel(glyph::box, 14, kSecBrown));
+    header->addWidget(text(QStringLiteral("ITEMS"), 11, kSecBrown, true));
+    header->addStretch(1);
+    header->addWidget(text(QStringLiteral("%1/%2").arg(filled).arg(slots), 11, kSecBrown, true));
+    inner->addLayout(header);
+    inner->addWidget(run);
+    return frame;
+}
+
+QWidget* InfoSections::cardItemSlots(const CardStats& stats) const {
+    if (stats.itemSlots < 1)
+        return nullptr;
+    QVBoxLayout* inner = nullptr;
+    QWidget* frame = box(0xFF795548, 0.15, 0.4, &inner);
+    frame->setObjectName(QStringLiteral("items"));
+    auto* header = new QHBoxLayout;
+    header->addWidget(iconLabel(glyph::box, 14, kSecBrown));
+    header->addWidget(text(QStringLiteral("Item Slots: %1").arg(stats.itemSlots), 11, kSecBrown, true), 1);
+    inner->addLayout(header);
+    auto* run = new QWidget;
+    auto* flow = new InfoFlowLayout(scale_.padding(6), run);
+    const int side = static_cast<int>(std::lround(scale_.size(32)));
+    for (int index = 0; index < stats.itemSlots; ++index) {
+        const std::size_t at = static_cast<std::size_t>(index);
+        const SecSlotType type = secSlotType(at < stats.itemSlotTypes.size() ? stats.itemSlotTypes[at] : "any");
+        QLabel* icon = iconLabel(type.icon, 18, type.color);
+        icon->setObjectName(QStringLiteral("itemSlot"));
+        icon->setFixedSize(side, side);
+        icon->setAlignment(Qt::AlignCenter);
+        icon->setToolTip(type.name);
+        icon->setStyleSheet(QStringLiteral("color:%1; background:%2; border:1px solid %3; border-radius:%4px;")
+                                .arg(css(type.color))
+                                .arg(css(0xFF000000, 0.26))
+                                .arg(css(type.color, 0.5))
+                                .arg(scale_.size(4), 0, 'f', 1));
+        flow->addWidget(icon);
+    }
+    inner->addWidget(run);
+    return frame;
+}
+
+QWidget* InfoSections::description(const std::string& content) const {
+    QVBoxLayout* inner = nullptr;
+    QWidget* frame = box(0xFF000000, 0.3, 0.0, &inner);
+    frame->setObjectName(QStringLiteral("description"));
+    inner->addWidget(text(QString::fromStdString(content), 11, 0xB3FFFFFF));
+    return frame;
+}
+
+QWidget* InfoSections::flavor(const std::string& content) const {
+    QVBoxLayout* inner = nullptr;
+    QWidget* frame = box(0xFFFFFFFF, 0.04, 0.15, &inner);
+    frame->setObjectName(QStringLiteral("flavor"));
+    inner->addWidget(text("\"" + QString::fromStdString(content) + "\"", 11, 0x99FFFFFF, false, true));
+    return frame;
+}
+
+QWidget* InfoSections::effects(const std::vector<CardEffect>& list) const {
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("effects"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(static_cast<int>(std::lround(scale_.padding(4))));
+    layout->addWidget(text(QStringLiteral("Effects:"), 11, kSecDimWhite));
+    for (const CardEffect& effect : list) {
+        auto* frame = new QFrame;
+        frame->setObjectName(QStringLiteral("effectBox"));
+        frame->setStyleSheet(
+            QStringLiteral("QFrame#effectBox { background:%1; border:1px solid %2; border-radius:%3px; }")
+                .arg(css(0xFF000000, 0.35))
+                .arg(css(kSecCyan, 0.4))
+                .arg(scale_.size(6), 0, 'f', 1));
+        auto* inner = new QVBoxLayout(frame);
+        const int pad = static_cast<int>(std::lround(scale_.padding(6)));
+        inner->setContentsMargins(pad, pad, pad, pad);
+        if (!effect.trigger.empty() || !effect.effect.empty()) {
+            std::string head = InfoStatRows::capitalize(effect.trigger);
+            if (!effect.effect.empty())
+                head += ": " + effect.effect;
+            inner->addWidget(text(QString::fromStdString(head), 11, kSecLightCyan, true));
+        }
+        if (!effect.description.empty())
+            inner->addWidget(text(QString::fromStdString(effect.description), 10, 0xB3FFFFFF));
+        layout->addWidget(frame);
+    }
+    return column;
+}
+
+}  // namespace quorvane

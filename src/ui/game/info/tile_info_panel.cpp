@@ -1,0 +1,299 @@
+#include "ui/game/info/tile_info_panel.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QVBoxLayout>
+#include <QWidget>
+
+#include "controller/unified_game_controller.h"
+#include "foundation/enum_names.h"
+#include "model/game_state.h"
+#include "model/tile.h"
+#include "ui/game/board_view_model.h"
+#include "ui/game/info/info_flow_layout.h"
+#include "ui/game/info/info_panel_choice.h"
+#include "ui/game/info/info_sections.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+constexpr quint32 kTileOrange = 0xFFFF9800;
+const InfoSections kTileSections{InfoPanelScale{}};
+
+QString tilePosition(Position cell) {
+    return QStringLiteral("(%1, %2)").arg(cell.row).arg(cell.col);
+}
+
+// The tile's colour with its icon and position, 1.5 : 1.
+class TileCard : public QWidget {
+public:
+    TileCard(quint32 color, char16_t icon, Position cell) : color_(color), icon_(icon), cell_(cell) {
+        QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
+        policy.setHeightForWidth(true);
+        setSizePolicy(policy);
+        setObjectName(QStringLiteral("tileCard"));
+    }
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override { return width * 2 / 3; }
+    QSize sizeHint() const override { return {240, 160}; }
+    QSize minimumSizeHint() const override { return {60, 40}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setPen(QPen(QColor(255, 255, 255, 61), 2));
+        painter.setBrush(theme::argb(color_));
+        painter.drawRoundedRect(box, 8, 8);
+        painter.setPen(QColor(255, 255, 255, 179));
+        painter.setFont(theme::iconFont(48));
+        const QRectF iconBox(box.center().x() - 30, box.center().y() - 44, 60, 56);
+        painter.drawText(iconBox, Qt::AlignCenter, theme::icon(icon_));
+        QFont font;
+        font.setPixelSize(14);
+        font.setBold(true);
+        painter.setFont(font);
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(box.left(), iconBox.bottom() + 8, box.width(), 20), Qt::AlignHCenter | Qt::AlignTop,
+                         tilePosition(cell_));
+    }
+
+private:
+    quint32 color_;
+    char16_t icon_;
+    Position cell_;
+};
+
+// One line of text cut with an ellipsis to the width it is given.
+class TileElidedName : public QLabel {
+public:
+    explicit TileElidedName(const QString& text) : QLabel(text) {}
+    QSize minimumSizeHint() const override { return {10, QLabel::minimumSizeHint().height()}; }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setFont(font());
+        painter.setPen(palette().color(QPalette::WindowText));
+        painter.drawText(rect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, width()));
+    }
+};
+
+// The unit on the tile in its owner's colour; a click selects it.
+class TileUnitPreview : public QFrame {
+public:
+    TileUnitPreview(const UnitOnBoard& unit, quint32 color, std::function<void()> onClick)
+        : onClick_(std::move(onClick)) {
+        setObjectName(QStringLiteral("tileUnitPreview"));
+        setCursor(Qt::PointingHandCursor);
+        setStyleSheet(
+            QStringLiteral("QFrame#tileUnitPreview { background:%1; border:1.5px solid %2; border-radius:6px; }")
+                .arg(InfoSections::css(color, 0.15))
+                .arg(InfoSections::css(color, 0.4)));
+        auto* row = new QHBoxLayout(this);
+        row->setContentsMargins(10, 10, 10, 10);
+        row->setSpacing(10);
+        auto* square = new QLabel(theme::icon(unit.category == UnitCategory::champion ? 0xe838 : 0xe7fd));
+        square->setFont(theme::iconFont(24));
+        square->setFixedSize(40, 40);
+        square->setAlignment(Qt::AlignCenter);
+        square->setStyleSheet(QStringLiteral("color:%1; background:%2; border-radius:4px;")
+                                  .arg(InfoSections::css(color))
+                                  .arg(InfoSections::css(color, 0.2)));
+        row->addWidget(square);
+        auto* column = new QVBoxLayout;
+        column->setSpacing(4);
+        const CardModel& card = *unit.card;
+        const quint32 karma = InfoSections::karmaColor(card.karma);
+        auto* nameRow = new QHBoxLayout;
+        auto* name = new TileElidedName(QString::fromStdString(card.name));
+        name->setObjectName(QStringLiteral("name"));
+        QFont bold = name->font();
+        bold.setPixelSize(12);
+        bold.setBold(true);
+        name->setFont(bold);
+        name->setStyleSheet(QStringLiteral("color: white;"));
+        name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+        nameRow->addWidget(name, 1);
+        QLabel* karmaIcon = new QLabel(theme::icon(card.karma == "white" ? 0xe430 : 0xe3a8));
+        karmaIcon->setFont(theme::iconFont(12));
+        karmaIcon->setStyleSheet(QStringLiteral("color:%1;").arg(InfoSections::css(karma)));
+        nameRow->addWidget(karmaIcon);
+        column->addLayout(nameRow);
+        auto* stats = new InfoFlowLayout(8);
+        const StatMap atk = unit.effectiveManifestAtk();
+        const StatMap def = unit.effectiveManifestDef();
+        const auto mini = [&](const char* label, std::int64_t value, quint32 tint) {
+            QLabel* item =
+                kTileSections.text(QStringLiteral("<span style=\"color:%1; font-size:9px\">%2: </span><b>%3</b>")
+                                       .arg(InfoSections::css(tint, 0.7))
+                                       .arg(QString::fromLatin1(label))
+                                       .arg(value),
+                                   10, tint);
+            item->setTextFormat(Qt::RichText);
+            item->setWordWrap(false);
+            item->setObjectName(QStringLiteral("mini_") + QString::fromLatin1(label));
+            item->setProperty("value", static_cast<qlonglong>(value));
+            stats->addWidget(item);
+        };
+        mini("HP", unit.currentHp, 0xFFF44336);
+        mini("ATK", atk.empty() ? 0 : atk.begin()->second, 0xFFFF9800);
+        mini("DEF", def.empty() ? 0 : def.begin()->second, 0xFF2196F3);
+        column->addLayout(stats);
+        row->addLayout(column, 1);
+        auto* chevron = new QLabel(theme::icon(theme::icons::chevronRight));
+        chevron->setFont(theme::iconFont(20));
+        chevron->setStyleSheet(QStringLiteral("color:%1;").arg(InfoSections::css(color, 0.6)));
+        row->addWidget(chevron);
+    }
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override {
+        if (event->button() == Qt::LeftButton && onClick_)
+            onClick_();
+    }
+
+private:
+    std::function<void()> onClick_;
+};
+
+}  // namespace
+
+TileInfoPanel::Look TileInfoPanel::look(const UnifiedGameController& controller, Position cell) {
+    Look result;
+    if (!controller.gameManager || !controller.gameManager->hasMatch() || !controller.state)
+        return result;
+    const GameState& game = controller.gameManager->state();
+    const std::optional<Player> viewer = controller.state->visionPlayer();
+    result.tile = game.getTile(cell);
+    // What the board shows on the cell: the viewer's own unit, a unit seen and not concealed, or the
+    // building remembered on a cell in fog.
+    result.unit = shownUnitAt(controller, cell);
+    if (result.unit) {
+        result.shown = result.unit;
+        const bool known = !viewer || result.unit->owner == *viewer || game.isVisibleTo(cell, *viewer);
+        if (!known) {
+            result.lastKnown = true;
+            if (auto copy = game.getLastKnownUnitState(result.unit->instanceId))
+                result.shown = std::move(copy);
+        }
+        result.personsUnit = result.unit->owner == controller.state->humanPlayer;
+    }
+    if (result.tile)
+        for (const TileTrap& trap : result.tile->traps)
+            if (!viewer || trap.owner == *viewer || trap.isRevealed)
+                result.traps.push_back(&trap);
+    return result;
+}
+
+std::string TileInfoPanel::title(const Tile& tile) {
+    const QString type = QString::fromLatin1(enumName(tile.type).data(), static_cast<int>(enumName(tile.type).size()));
+    if (tile.upgrade)
+        return (QString::fromStdString(tile.upgrade->displayName()).toUpper() + " (" + type.toUpper() + ")")
+            .toStdString();
+    return type.toUpper().toStdString();
+}
+
+std::string TileInfoPanel::digest(const UnifiedGameController& controller, Position cell) {
+    const Look seen = look(controller, cell);
+    std::string text = cell.toString() + "|";
+    if (seen.tile) {
+        text += title(*seen.tile) + "|";
+        if (seen.tile->upgrade)
+            text += std::to_string(seen.tile->upgrade->hp) + "/" + std::to_string(seen.tile->upgrade->maxHp) + ":" +
+                    (seen.tile->upgrade->owner ? std::string(enumName(*seen.tile->upgrade->owner)) : "-") + "|";
+        for (const std::string& effect : seen.tile->effects)
+            text += effect + ",";
+    }
+    for (const TileTrap* trap : seen.traps)
+        text += trap->cardName + ":" + std::string(enumName(trap->owner)) + ",";
+    if (seen.shown)
+        text += std::string(seen.lastKnown ? "|known:" : "|unit:") + (seen.personsUnit ? "mine|" : "theirs|") +
+                unitInfoDigest(*seen.shown);
+    return text;
+}
+
+QWidget* TileInfoPanel::build(const UnifiedGameController& controller, Position cell,
+                              std::function<void(const std::shared_ptr<UnitOnBoard>&)> onSelect) {
+    const Look seen = look(controller, cell);
+    const InfoSections& s = kTileSections;
+    auto* column = new QWidget;
+    column->setObjectName(QStringLiteral("tilePanel"));
+    auto* layout = new QVBoxLayout(column);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    const Tile* tile = seen.tile;
+    layout->addWidget(new TileCard(tileColor(tile), tileIcon(tile), cell));
+    layout->addSpacing(8);
+    QLabel* heading =
+        s.text(QString::fromStdString(tile ? title(*tile) : std::string("NO TILE")), 16, 0xFFFFFFFF, true);
+    heading->setObjectName(QStringLiteral("tileTitle"));
+    heading->setAlignment(Qt::AlignCenter);
+    layout->addWidget(heading);
+    if (tile && tile->upgrade) {
+        layout->addSpacing(4);
+        QLabel* hp =
+            s.text(QStringLiteral("HP: %1/%2").arg(tile->upgrade->hp).arg(tile->upgrade->maxHp), 12, 0xFFFFD54F);
+        hp->setObjectName(QStringLiteral("upgradeHp"));
+        hp->setAlignment(Qt::AlignCenter);
+        layout->addWidget(hp);
+        if (tile->upgrade->owner) {
+            QLabel* owner = s.text(*tile->upgrade->owner == Player::player1 ? QStringLiteral("Owner: Player 1")
+                                                                            : QStringLiteral("Owner: Player 2"),
+                                   11, 0x99FFFFFF);
+            owner->setAlignment(Qt::AlignCenter);
+            layout->addWidget(owner);
+        }
+    }
+    layout->addSpacing(8);
+    auto* details = new QFrame;
+    details->setObjectName(QStringLiteral("tileDetails"));
+    details->setStyleSheet(QStringLiteral("QFrame#tileDetails { background:rgba(0,0,0,0.38); border-radius:6px; }"));
+    auto* lines = new QVBoxLayout(details);
+    lines->setContentsMargins(12, 12, 12, 12);
+    lines->setSpacing(4);
+    lines->addWidget(s.text(QStringLiteral("Position: ") + tilePosition(cell), 11, 0xFFFFFFFF));
+    QString effects;
+    if (tile)
+        for (const std::string& effect : tile->effects)
+            effects += (effects.isEmpty() ? "" : ", ") + QString::fromStdString(effect);
+    QLabel* effectLine =
+        s.text(QStringLiteral("Effects: ") + (effects.isEmpty() ? QStringLiteral("None") : effects), 11, 0xFFFFFFFF);
+    effectLine->setObjectName(QStringLiteral("tileEffects"));
+    lines->addWidget(effectLine);
+    for (const TileTrap* trap : seen.traps) {
+        QLabel* line =
+            s.text(QString::fromStdString("Trap: " + trap->cardName + " (" + std::string(enumName(trap->owner)) + ")"),
+                   11, 0xFFE57373);
+        line->setObjectName(QStringLiteral("tileTrap"));
+        lines->addWidget(line);
+    }
+    layout->addWidget(details);
+    if (seen.shown) {
+        layout->addSpacing(12);
+        QLabel* caption = seen.lastKnown
+                              ? s.text(QStringLiteral("Unit on Tile: <span style=\"color:%1\">(Last Known)</span>")
+                                           .arg(InfoSections::css(kTileOrange)),
+                                       11, 0x99FFFFFF)
+                              : s.text(QStringLiteral("Unit on Tile:"), 11, 0x99FFFFFF);
+        caption->setObjectName(QStringLiteral("unitCaption"));
+        caption->setTextFormat(Qt::RichText);
+        layout->addWidget(caption);
+        layout->addSpacing(4);
+        const std::shared_ptr<UnitOnBoard> unit = seen.unit;
+        layout->addWidget(
+            new TileUnitPreview(*seen.shown, seen.personsUnit ? 0xFF2196F3 : 0xFFF44336, [onSelect, unit] {
+                if (onSelect)
+                    onSelect(unit);
+            }));
+    }
+    layout->addStretch(1);
+    return column;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <QtGlobal>
+
+class QVBoxLayout;
+class QWidget;
+
+namespace quorvane {
+
+struct CardModel;
+class InfoSections;
+class UnitOnBoard;
+
+// What the own-unit and enemy-unit panels share: the owner colours, the unit's icon and suit sign, the
+// column they fill, the terrain notes and the card's closing texts.
+class UnitPanelParts {
+public:
+    static constexpr quint32 kPersonBlue = 0xFF2196F3;
+    static constexpr quint32 kOtherRed = 0xFFF44336;
+
+    static quint32 ownerColor(bool personsUnit) { return personsUnit ? kPersonBlue : kOtherRed; }
+    // A star for a champion, a person for any other unit.
+    static char16_t unitIcon(const UnitOnBoard& unit);
+    static std::optional<std::string> suitSignOf(const UnitOnBoard& unit);
+    static QVBoxLayout* columnLayout(QWidget* column);
+    // Terrain notes and night vision, when the card has stats.
+    static void addTerrain(const InfoSections& sections, const CardModel& card, QVBoxLayout* layout);
+    // The description (when the card has no effects), then the effects.
+    static void addCardTexts(const InfoSections& sections, const CardModel& card, QVBoxLayout* layout);
+};
+
+}  // namespace quorvane
