@@ -27,7 +27,10 @@ TEST_F(InfoCardPanelTest, HandAndViewedCardsShowTheirOwnSections) {
         card.stats.reset();
         card.description = "A small bolt.";
         card.effects = {makeEffect("on_play", "deal_damage")};
-        card.castCost = CastCost{.type = "none", .count = 2};
+        CastCost free;
+        free.type = "none";
+        free.count = 2;
+        card.castCost = free;
     });
     const auto socket = makeUnitCard({}, [](CardModel& card) {
         card.type = "socket";
@@ -37,7 +40,10 @@ TEST_F(InfoCardPanelTest, HandAndViewedCardsShowTheirOwnSections) {
         return makeUnitCard({}, [hp](CardModel& card) {
             card.type = "item";
             card.stats.reset();
-            card.itemConfig = ItemConfig{.possessed = true, .possessedHp = hp};
+            ItemConfig config;
+            config.possessed = true;
+            config.possessedHp = hp;
+            card.itemConfig = config;
         });
     };
     struct Case {
