@@ -1,5 +1,7 @@
 #include "ui/game/info/info_panel_choice.h"
 
+#include <cstdint>
+
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "model/vision_rules.h"

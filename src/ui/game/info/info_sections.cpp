@@ -24,7 +24,7 @@
 namespace quorvane {
 namespace {
 
-namespace glyph {
+namespace secGlyph {
 constexpr char16_t sun = 0xe430;        // wb_sunny
 constexpr char16_t moon = 0xe3a8;       // brightness_3
 constexpr char16_t up = 0xe5d8;         // arrow_upward
@@ -52,7 +52,7 @@ constexpr char16_t wand = 0xe3b6;
 constexpr char16_t flask = 0xe3e6;  // flash_auto stands in
 constexpr char16_t virus = 0xe868;  // bug_report
 constexpr char16_t flame = 0xe80e;
-}  // namespace glyph
+}  // namespace secGlyph
 
 constexpr quint32 kSecDimWhite = 0x99FFFFFF;
 constexpr quint32 kSecLightGreen = 0xFF81C784;
@@ -91,34 +91,34 @@ struct SecSlotType {
 
 SecSlotType secSlotType(const std::string& type) {
     if (type == "weapon")
-        return {0xFFFF9800, glyph::gavel, QStringLiteral("Weapon")};
+        return {0xFFFF9800, secGlyph::gavel, QStringLiteral("Weapon")};
     if (type == "armor")
-        return {0xFF2196F3, glyph::shield, QStringLiteral("Armor")};
+        return {0xFF2196F3, secGlyph::shield, QStringLiteral("Armor")};
     if (type == "accessory")
-        return {0xFF9C27B0, glyph::diamond, QStringLiteral("Accessory")};
+        return {0xFF9C27B0, secGlyph::diamond, QStringLiteral("Accessory")};
     if (type == "consumable")
-        return {0xFF4CAF50, glyph::glass, QStringLiteral("Consumable")};
+        return {0xFF4CAF50, secGlyph::glass, QStringLiteral("Consumable")};
     if (type == "any")
-        return {kSecBrown, glyph::outlined, QStringLiteral("Any")};
-    return {kSecBrown, glyph::outlined, QString::fromStdString(InfoStatRows::capitalize(type))};
+        return {kSecBrown, secGlyph::outlined, QStringLiteral("Any")};
+    return {kSecBrown, secGlyph::outlined, QString::fromStdString(InfoStatRows::capitalize(type))};
 }
 
 char16_t secCategoryIcon(BuffDebuffCategory category) {
     switch (category) {
         case BuffDebuffCategory::physical:
-            return glyph::dumbbell;
+            return secGlyph::dumbbell;
         case BuffDebuffCategory::spiritual:
-            return glyph::sparkles;
+            return secGlyph::sparkles;
         case BuffDebuffCategory::magical:
-            return glyph::wand;
+            return secGlyph::wand;
         case BuffDebuffCategory::poison:
-            return glyph::flask;
+            return secGlyph::flask;
         case BuffDebuffCategory::disease:
-            return glyph::virus;
+            return secGlyph::virus;
         case BuffDebuffCategory::curse:
             break;
     }
-    return glyph::flame;
+    return secGlyph::flame;
 }
 
 // The card's art cut to cover the frame, or the icon; the frame of the colour around it.
@@ -330,7 +330,7 @@ QWidget* InfoSections::karmaSuit(const std::string& karma, const std::optional<s
                                                        .arg(scale_.padding(5), 0, 'f', 1));
         layout->addWidget(label, 1);
     };
-    half(secIconSpan(karma == "white" ? glyph::sun : glyph::moon, scale_.icon(14), karmaTint) + " " +
+    half(secIconSpan(karma == "white" ? secGlyph::sun : secGlyph::moon, scale_.icon(14), karmaTint) + " " +
              QString::fromStdString(karma).toUpper().toHtmlEscaped(),
          karmaTint);
     if (suit && !suit->empty()) {
@@ -367,7 +367,7 @@ QWidget* InfoSections::level(const UnitOnBoard& unit) const {
     QWidget* frame = box(color, 0.1, 0.3, &inner);
     frame->setObjectName(QStringLiteral("level"));
     auto* row = new QHBoxLayout;
-    row->addWidget(iconLabel(info.hero ? glyph::medal : glyph::star, 16, color));
+    row->addWidget(iconLabel(info.hero ? secGlyph::medal : secGlyph::star, 16, color));
     QLabel* line = text(QStringLiteral("Level: <b>%1</b>").arg(info.level), 12, color);
     line->setTextFormat(Qt::RichText);
     row->addWidget(line, 1);
@@ -393,7 +393,7 @@ QWidget* InfoSections::cardLevel(const CardStats& stats) const {
     frame->setObjectName(QStringLiteral("level"));
     auto* row = new QHBoxLayout;
     row->addStretch(1);
-    row->addWidget(iconLabel(stats.isHeroUnit ? glyph::medal : glyph::star, 16, color));
+    row->addWidget(iconLabel(stats.isHeroUnit ? secGlyph::medal : secGlyph::star, 16, color));
     row->addWidget(
         text((stats.isHeroUnit ? QStringLiteral("Starting Level: %1") : QStringLiteral("Level: %1")).arg(value), 12,
              color, true));
@@ -432,10 +432,10 @@ QWidget* InfoSections::coreStats(const std::vector<InfoStatRows::Figure>& figure
         QString arrow;
         if (figure.modification == StatModification::buffed) {
             color = kSecLightGreen;
-            arrow = secIconSpan(glyph::up, scale_.icon(12), color);
+            arrow = secIconSpan(secGlyph::up, scale_.icon(12), color);
         } else if (figure.modification == StatModification::debuffed) {
             color = kSecLightRed;
-            arrow = secIconSpan(glyph::down, scale_.icon(12), color);
+            arrow = secIconSpan(secGlyph::down, scale_.icon(12), color);
         }
         auto* badge = new QWidget;
         auto* column = new QVBoxLayout(badge);
@@ -464,15 +464,15 @@ QWidget* InfoSections::terrain(const CardStats& stats) const {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(std::lround(scale_.padding(4))));
     if (stats.hasWaterMovement()) {
-        QLabel* line = text(secIconSpan(glyph::water, scale_.icon(14), 0xFF80DEEA) + " Water Movement Only", 11,
+        QLabel* line = text(secIconSpan(secGlyph::water, scale_.icon(14), 0xFF80DEEA) + " Water Movement Only", 11,
                             0xFF80DEEA, false, true);
         line->setTextFormat(Qt::RichText);
         layout->addWidget(line);
     }
     if (stats.hasPlacementTerrain()) {
         QLabel* line = text(
-            secIconSpan(glyph::anchor, scale_.icon(14), 0xFF90CAF9) + " Must be placed on water (requires builder)", 11,
-            0xFF90CAF9, false, true);
+            secIconSpan(secGlyph::anchor, scale_.icon(14), 0xFF90CAF9) + " Must be placed on water (requires builder)",
+            11, 0xFF90CAF9, false, true);
         line->setTextFormat(Qt::RichText);
         layout->addWidget(line);
     }
@@ -481,7 +481,7 @@ QWidget* InfoSections::terrain(const CardStats& stats) const {
 
 QWidget* InfoSections::nightVision() const {
     QLabel* line =
-        text(secIconSpan(glyph::moon, scale_.icon(14), 0xFF9FA8DA) + " Night Vision", 11, 0xFF9FA8DA, false, true);
+        text(secIconSpan(secGlyph::moon, scale_.icon(14), 0xFF9FA8DA) + " Night Vision", 11, 0xFF9FA8DA, false, true);
     line->setTextFormat(Qt::RichText);
     return line;
 }
@@ -517,10 +517,10 @@ QWidget* InfoSections::manifest(const std::vector<InfoStatRows::ManifestRow>& ro
             QString arrow;
             if (entry.modification == StatModification::buffed) {
                 color = kSecLightGreen;
-                arrow = secIconSpan(glyph::up, scale_.icon(10), color);
+                arrow = secIconSpan(secGlyph::up, scale_.icon(10), color);
             } else if (entry.modification == StatModification::debuffed) {
                 color = kSecLightRed;
-                arrow = secIconSpan(glyph::down, scale_.icon(10), color);
+                arrow = secIconSpan(secGlyph::down, scale_.icon(10), color);
             }
             QLabel* item = text(arrow + QString::fromStdString(InfoStatRows::capitalize(entry.kind) + ": " +
                                                                std::to_string(entry.value))
@@ -544,7 +544,7 @@ QWidget* InfoSections::attacks(const std::vector<InfoStatRows::AttackEntry>& ent
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(std::lround(scale_.padding(3))));
     QLabel* header =
-        text(secIconSpan(glyph::crosshair, scale_.icon(14), kSecLightOrange) + " Attacks:", 11, kSecDimWhite, true);
+        text(secIconSpan(secGlyph::crosshair, scale_.icon(14), kSecLightOrange) + " Attacks:", 11, kSecDimWhite, true);
     header->setTextFormat(Qt::RichText);
     layout->addWidget(header);
     auto* run = new QWidget;
@@ -552,7 +552,7 @@ QWidget* InfoSections::attacks(const std::vector<InfoStatRows::AttackEntry>& ent
     for (const InfoStatRows::AttackEntry& entry : entries) {
         QString html = QString::fromStdString(InfoStatRows::attackText(entry)).toHtmlEscaped();
         if (entry.retaliates)
-            html += " " + secIconSpan(glyph::shield, scale_.icon(12), kSecLightCyan);
+            html += " " + secIconSpan(secGlyph::shield, scale_.icon(12), kSecLightCyan);
         html += ")";
         QLabel* item = text(html, 11, kSecLightOrange);
         item->setTextFormat(Qt::RichText);
@@ -591,13 +591,13 @@ QWidget* InfoSections::shields(const std::vector<ShieldInstance>& list) const {
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
     for (const ShieldInstance& shield : list) {
-        const char16_t icon = shield.type == ShieldType::decaying ? glyph::trendDown
-                              : shield.type == ShieldType::timed  ? glyph::timer
-                                                                  : glyph::infinity;
+        const char16_t icon = shield.type == ShieldType::decaying ? secGlyph::trendDown
+                              : shield.type == ShieldType::timed  ? secGlyph::timer
+                                                                  : secGlyph::infinity;
         QString html = secIconSpan(icon, scale_.icon(12), kSecLightCyan) + " <b>" +
                        QString::fromStdString(InfoChipTexts::shieldText(shield)).toHtmlEscaped() + "</b>";
         if (shield.manifestFilter && !shield.manifestFilter->empty())
-            html += " " + secIconSpan(glyph::funnel, scale_.icon(10), kSecLightCyan);
+            html += " " + secIconSpan(secGlyph::funnel, scale_.icon(10), kSecLightCyan);
         QLabel* chip = text(html, 10, 0xFFFFFFFF);
         chip->setTextFormat(Qt::RichText);
         chip->setWordWrap(false);
@@ -611,7 +611,8 @@ QWidget* InfoSections::shields(const std::vector<ShieldInstance>& list) const {
                                 .arg(scale_.size(6), 0, 'f', 1));
         flow->addWidget(chip);
     }
-    QWidget* section = titled(kSecCyan, glyph::shield, QStringLiteral("SHIELDS"), static_cast<int>(list.size()), run);
+    QWidget* section =
+        titled(kSecCyan, secGlyph::shield, QStringLiteral("SHIELDS"), static_cast<int>(list.size()), run);
     section->setObjectName(QStringLiteral("shields"));
     return section;
 }
@@ -652,11 +653,11 @@ QWidget* InfoSections::aura(const UnitOnBoard& unit) const {
             const QString label =
                 QFontMetrics(font).elidedText(QString::fromStdString(InfoChipTexts::auraLabel(*aura)), Qt::ElideRight,
                                               static_cast<int>(150 - 16 - scale_.icon(11) - 4));
-            chip(secIconSpan(list == &up ? glyph::up : glyph::down, scale_.icon(11), kSecLightPurple) + " " +
+            chip(secIconSpan(list == &up ? secGlyph::up : secGlyph::down, scale_.icon(11), kSecLightPurple) + " " +
                      label.toHtmlEscaped(),
                  tip);
         }
-    QWidget* section = titled(kSecPurple, glyph::blur, QStringLiteral("AURA EFFECTS"), count, run);
+    QWidget* section = titled(kSecPurple, secGlyph::blur, QStringLiteral("AURA EFFECTS"), count, run);
     section->setObjectName(QStringLiteral("aura"));
     return section;
 }
@@ -681,7 +682,7 @@ QWidget* InfoSections::buffs(const std::vector<const BuffDebuffInstance*>& list,
                         .arg(scale_.font(8), 0, 'f', 1)
                         .arg(QString::fromStdString(*code));
         if (buff->dotDamage && *buff->dotDamage > 0)
-            html += " " + secIconSpan(glyph::fire, scale_.icon(10), 0xFFFF9800);
+            html += " " + secIconSpan(secGlyph::fire, scale_.icon(10), 0xFFFF9800);
         QLabel* chip = text(html, 10, words);
         chip->setTextFormat(Qt::RichText);
         chip->setWordWrap(false);
@@ -696,8 +697,8 @@ QWidget* InfoSections::buffs(const std::vector<const BuffDebuffInstance*>& list,
         flow->addWidget(chip);
     }
     QWidget* section =
-        titled(tint, areBuffs ? glyph::up : glyph::down, areBuffs ? QStringLiteral("BUFFS") : QStringLiteral("DEBUFFS"),
-               static_cast<int>(list.size()), run);
+        titled(tint, areBuffs ? secGlyph::up : secGlyph::down,
+               areBuffs ? QStringLiteral("BUFFS") : QStringLiteral("DEBUFFS"), static_cast<int>(list.size()), run);
     section->setObjectName(areBuffs ? QStringLiteral("buffs") : QStringLiteral("debuffs"));
     return section;
 }
@@ -731,7 +732,7 @@ QWidget* InfoSections::itemSlots(const UnitOnBoard& unit) const {
     QWidget* frame = box(0xFF795548, 0.15, 0.4, &inner);
     frame->setObjectName(QStringLiteral("items"));
     auto* header = new QHBoxLayout;
-    header->addWidget(iconLabel(glyph::box, 14, kSecBrown));
+    header->addWidget(iconLabel(secGlyph::box, 14, kSecBrown));
     header->addWidget(text(QStringLiteral("ITEMS"), 11, kSecBrown, true));
     header->addStretch(1);
     header->addWidget(text(QStringLiteral("%1/%2").arg(filled).arg(slots), 11, kSecBrown, true));
@@ -747,7 +748,7 @@ QWidget* InfoSections::cardItemSlots(const CardStats& stats) const {
     QWidget* frame = box(0xFF795548, 0.15, 0.4, &inner);
     frame->setObjectName(QStringLiteral("items"));
     auto* header = new QHBoxLayout;
-    header->addWidget(iconLabel(glyph::box, 14, kSecBrown));
+    header->addWidget(iconLabel(secGlyph::box, 14, kSecBrown));
     header->addWidget(text(QStringLiteral("Item Slots: %1").arg(stats.itemSlots), 11, kSecBrown, true), 1);
     inner->addLayout(header);
     auto* run = new QWidget;
