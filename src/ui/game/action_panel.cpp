@@ -1,12 +1,14 @@
 #include "ui/game/action_panel.h"
 
 #include <QPainter>
+#include <QRectF>
 
 #include "controller/unified_game_controller.h"
 #include "foundation/enum_names.h"
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/selection_popup.h"
+#include "ui/game/status/game_status_panel.h"
 #include "ui/layout_clamp.h"
 #include "ui/theme.h"
 
@@ -14,7 +16,7 @@ namespace quorvane {
 
 ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()> onNewGame,
                          std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent), controller_(controller) {
+    : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
     endTurn_ = add(QStringLiteral("END TURN"), 0xe044, 0xFF388E3C, [this] { controller_.endTurn(); });
     drawCard_ = add(QStringLiteral("Draw Card"), 0xe145, 0xFF455A64, [this] { controller_.debugDrawCard(); });
     addFlow_ = add(QStringLiteral("Add Flow"), 0xe3e7, 0xFF455A64, [this] { controller_.debugAddFlow(); });
@@ -66,6 +68,9 @@ void ActionPanel::refresh() {
         summon_->setEnabled(enough);
         summon_->setColor(enough ? 0xFF388E3C : 0xFF616161);
     }
+    status_->setVisible(!tribute_);
+    status_->setStatus(makeGameStatusTexts(game, GameStatusMode::playerVsAi, input.humanPlayer, isShort()),
+                       clampSize(width() / 200.0, 0.5, 1.0));
     place();
     update();
 }
@@ -86,8 +91,25 @@ void ActionPanel::place() {
         summon_->setGeometry(QRectF(margin + half + 8, height() - margin - buttonHeight, half, buttonHeight).toRect());
         return;
     }
-    const double statusHeight = 84 * v;
-    endTurn_->setGeometry(QRectF(margin, margin + statusHeight, inner, clampSize(48 * v, 28, 48)).toRect());
+    double top = margin;
+    status_->setGeometry(QRectF(margin, top, inner, status_->preferredHeight()).toRect());
+    top += status_->preferredHeight();
+    dividerY_ = -1;
+    if (!isShort()) {
+        top += clampSize(16 * v, 4, 16);
+        dividerY_ = top;
+        top += 1;
+    }
+    top += clampSize(8 * v, 2, 8);
+    const double endHeight = clampSize(48 * v, 28, 48);
+    endTurn_->setGeometry(QRectF(margin, top, inner, endHeight).toRect());
+    if (!endTurn_->isHidden())
+        top += endHeight + clampSize(8 * v, 2, 8);
+    actingBox_ = QRectF();
+    if (showsActingUnit()) {
+        actingBox_ = QRectF(margin, top, inner, isShort() ? 28 : 46);
+        top += actingBox_.height() + clampSize(8 * v, 2, 8);
+    }
     double bottom = height() - margin;
     const double backHeight = clampSize(22 * v, 16, 24);
     back_->setGeometry(QRectF(margin, bottom - backHeight, inner, backHeight).toRect());
@@ -97,6 +119,15 @@ void ActionPanel::place() {
     bottom -= newHeight + clampSize(4 * v, 1, 4);
     addFlow_->setGeometry(QRectF(margin, bottom - 30, inner, 28).toRect());
     drawCard_->setGeometry(QRectF(margin, bottom - 62, inner, 28).toRect());
+    bottomDividerY_ = bottom - 1;
+}
+
+bool ActionPanel::showsActingUnit() const {
+    if (!controller_.gameManager || !controller_.gameManager->hasMatch() || !controller_.state)
+        return false;
+    const GameState& game = controller_.gameManager->state();
+    return game.phase == GamePhase::battlePhase && controller_.currentBattleUnit &&
+           controller_.currentBattleUnit->owner == controller_.state->humanPlayer;
 }
 
 void ActionPanel::paintEvent(QPaintEvent*) {
@@ -104,7 +135,6 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch())
         return;
-    const GameState& game = controller_.gameManager->state();
     const DebugGameplayState& input = *controller_.state;
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 4, 12);
@@ -152,43 +182,27 @@ void ActionPanel::paintEvent(QPaintEvent*) {
         }
         return;
     }
-    // Status: cycle, phase and whose turn.
-    const bool sun = isSunCycle(game.turnNumber);
-    painter.setPen(theme::argb(sun ? 0xFFFFB300 : 0xFF42A5F5));
-    painter.setFont(theme::displayFont(clampSize(16 * s, 10, 16), 700));
-    painter.drawText(
-        QRectF(inner.left(), inner.top(), inner.width(), 24), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("Turn %1 • %2").arg(game.turnNumber).arg(sun ? QStringLiteral("Sun") : QStringLiteral("Moon")));
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(font().family(), 10));
-    painter.drawText(QRectF(inner.left(), inner.top() + 26, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(std::string(enumName(game.phase))));
-    const bool mine = game.currentPlayer == input.humanPlayer;
-    painter.setPen(QColor(255, 255, 255, 178));
-    painter.drawText(QRectF(inner.left(), inner.top() + 46, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     mine ? QStringLiteral("Your turn") : QStringLiteral("Opponent's turn"));
-    const PlayerState& own = game.getPlayerState(input.humanPlayer);
-    painter.setPen(theme::argb(0xFF42A5F5));
-    painter.drawText(QRectF(inner.left(), inner.top() + 64, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("⚡ %1/%2   Hand %3   Deck %4")
-                         .arg(own.flow)
-                         .arg(own.flowCap)
-                         .arg(own.hand.size())
-                         .arg(own.deck.size()));
-    if (game.phase == GamePhase::battlePhase && controller_.currentBattleUnit &&
-        controller_.currentBattleUnit->owner == input.humanPlayer) {
-        const QRectF box(inner.left(), endTurn_->geometry().top(), inner.width(), 48);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::argb(0xFF424242));
+    if (dividerY_ >= 0)
+        painter.drawRect(QRectF(inner.left(), dividerY_, inner.width(), 1));
+    painter.drawRect(QRectF(inner.left(), bottomDividerY_, inner.width(), 1));
+    if (!actingBox_.isEmpty()) {
+        const QRectF box = actingBox_;
         painter.setPen(theme::argb(0xFF42A5F5));
         painter.setBrush(theme::argb(0xFF0D47A1));
         painter.drawRoundedRect(box, 6, 6);
         painter.setPen(Qt::white);
         painter.setFont(theme::displayFont(12, 700));
-        painter.drawText(box.adjusted(6, 4, -6, -24), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(controller_.currentBattleUnit->card->name));
-        if (height() >= 400) {
+        const QRectF nameBox = isShort() ? box.adjusted(6, 2, -6, -2) : box.adjusted(6, 4, -6, -22);
+        painter.drawText(
+            nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(QString::fromStdString(controller_.currentBattleUnit->card->name),
+                                             Qt::ElideRight, static_cast<int>(nameBox.width())));
+        if (!isShort()) {
             painter.setPen(QColor(255, 255, 255, 178));
             painter.setFont(QFont(font().family(), 9));
-            painter.drawText(box.adjusted(6, 24, -6, -4), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(box.adjusted(6, 24, -6, -2), Qt::AlignLeft | Qt::AlignVCenter,
                              QStringLiteral("Select action from popup"));
         }
     }

@@ -7,6 +7,7 @@
 namespace quorvane {
 
 class GameActionButton;
+class GameStatusPanel;
 class UnifiedGameController;
 
 // The action panel of a match against the computer: the match status, END TURN on the person's main
@@ -23,7 +24,10 @@ public:
     void refresh();
     bool showsTribute() const { return tribute_; }
     GameActionButton* button(const QString& label) const;
+    GameStatusPanel* statusPanel() const { return status_; }
     bool isNarrow() const { return width() < 150; }
+    bool isShort() const { return height() < 400; }
+    bool isVeryShort() const { return height() < 300; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,6 +35,7 @@ protected:
 
 private:
     void place();
+    bool showsActingUnit() const;
     GameActionButton* add(const QString& label, char16_t icon, quint32 color, std::function<void()> press);
 
     UnifiedGameController& controller_;
@@ -42,6 +47,11 @@ private:
     GameActionButton* back_;
     GameActionButton* cancelTribute_;
     GameActionButton* summon_;
+    GameStatusPanel* status_;
+    // Where place() put the painted parts.
+    double dividerY_ = -1;  // under the status, when not short
+    QRectF actingBox_;      // the acting unit, in the battle phase
+    double bottomDividerY_ = 0;
 };
 
 }  // namespace quorvane
