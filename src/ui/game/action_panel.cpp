@@ -3,10 +3,12 @@
 #include <QPainter>
 #include <QRectF>
 
+#include "content/app_mode_config.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/enum_names.h"
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
+#include "ui/game/debug/debug_section_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/status/game_status_panel.h"
 #include "ui/layout_clamp.h"
@@ -18,8 +20,8 @@ ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()
                          std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
     endTurn_ = add(QStringLiteral("END TURN"), 0xe044, 0xFF388E3C, [this] { controller_.endTurn(); });
-    drawCard_ = add(QStringLiteral("Draw Card"), 0xe145, 0xFF455A64, [this] { controller_.debugDrawCard(); });
-    addFlow_ = add(QStringLiteral("Add Flow"), 0xe3e7, 0xFF455A64, [this] { controller_.debugAddFlow(); });
+    if (AppModeConfig::showDebugSection())
+        debug_ = new DebugSectionWidget(controller_, this);
     newGame_ = add(QStringLiteral("New Game"), 0xe5d5, 0xFF512DA8, std::move(onNewGame));
     back_ = add(QStringLiteral("Back to Menu"), 0, 0xFF303030, std::move(onBack));
     cancelTribute_ =
@@ -56,9 +58,14 @@ void ActionPanel::refresh() {
     newGame_->setText(narrow ? QStringLiteral("New") : QStringLiteral("New Game"));
     back_->setText(narrow ? QStringLiteral("Back") : QStringLiteral("Back to Menu"));
     endTurn_->setVisible(!tribute_ && myTurn && game.phase == GamePhase::mainPhase);
-    const bool debugRoom = height() >= 300 && controller_.debugAidsEnabled;
-    drawCard_->setVisible(!tribute_ && debugRoom && myTurn);
-    addFlow_->setVisible(!tribute_ && debugRoom && myTurn);
+    if (debug_) {
+        debug_->setVisible(!tribute_ && !isVeryShort());
+        if (myTurn)
+            debug_->setActions([this] { controller_.debugDrawCard(); }, [this] { controller_.debugAddFlow(); });
+        else
+            debug_->setActions({}, {});
+        debug_->refresh();
+    }
     newGame_->setVisible(!tribute_);
     back_->setVisible(!tribute_);
     cancelTribute_->setVisible(tribute_);
@@ -117,8 +124,11 @@ void ActionPanel::place() {
     const double newHeight = clampSize(30 * v, 20, 30);
     newGame_->setGeometry(QRectF(margin, bottom - newHeight, inner, newHeight).toRect());
     bottom -= newHeight + clampSize(4 * v, 1, 4);
-    addFlow_->setGeometry(QRectF(margin, bottom - 30, inner, 28).toRect());
-    drawCard_->setGeometry(QRectF(margin, bottom - 62, inner, 28).toRect());
+    if (debug_ && !debug_->isHidden()) {
+        const double debugHeight = clampSize(160 * v, 60, 160);
+        debug_->setGeometry(QRectF(0, bottom - debugHeight, width(), debugHeight).toRect());
+        bottom -= debugHeight + clampSize(4 * v, 1, 4);
+    }
     bottomDividerY_ = bottom - 1;
 }
 

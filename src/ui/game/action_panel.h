@@ -6,14 +6,15 @@
 
 namespace quorvane {
 
+class DebugSectionWidget;
 class GameActionButton;
 class GameStatusPanel;
 class UnifiedGameController;
 
 // The action panel of a match against the computer: the match status, END TURN on the person's main
-// phase, the acting unit in the battle phase, the debug draw and Flow aids on the person's turn, New
-// Game and Back to Menu; while units are chosen for a tribute, the tribute panel (counter, chosen units,
-// Cancel and Summon) in its place. Every button calls a controller or screen operation.
+// phase, the acting unit in the battle phase, the development box (debug app mode only; its draw and
+// Flow aids on the person's turn), New Game and Back to Menu; while units are chosen for a tribute, the tribute panel
+// (counter, chosen units, Cancel and Summon) in its place. Every button calls a controller or screen operation.
 class ActionPanel : public QWidget {
     Q_OBJECT
 
@@ -25,6 +26,8 @@ public:
     bool showsTribute() const { return tribute_; }
     GameActionButton* button(const QString& label) const;
     GameStatusPanel* statusPanel() const { return status_; }
+    // Only in the debug app mode; null otherwise.
+    DebugSectionWidget* debugSection() const { return debug_; }
     bool isNarrow() const { return width() < 150; }
     bool isShort() const { return height() < 400; }
     bool isVeryShort() const { return height() < 300; }
@@ -41,13 +44,12 @@ private:
     UnifiedGameController& controller_;
     bool tribute_ = false;
     GameActionButton* endTurn_;
-    GameActionButton* drawCard_;
-    GameActionButton* addFlow_;
     GameActionButton* newGame_;
     GameActionButton* back_;
     GameActionButton* cancelTribute_;
     GameActionButton* summon_;
     GameStatusPanel* status_;
+    DebugSectionWidget* debug_ = nullptr;
     // Where place() put the painted parts.
     double dividerY_ = -1;  // under the status, when not short
     QRectF actingBox_;      // the acting unit, in the battle phase
