@@ -11,6 +11,7 @@
 #include "ui/game/debug/debug_section_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/status/game_status_panel.h"
+#include "ui/game/vision/spectator_vision_toggle.h"
 #include "ui/layout_clamp.h"
 #include "ui/theme.h"
 
@@ -20,6 +21,8 @@ ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()
                          std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
     endTurn_ = add(QStringLiteral("END TURN"), 0xe044, 0xFF388E3C, [this] { controller_.endTurn(); });
+    if (controller_.state)
+        vision_ = new SpectatorVisionToggle(*controller_.state, this);
     if (AppModeConfig::showDebugSection())
         debug_ = new DebugSectionWidget(controller_, this);
     newGame_ = add(QStringLiteral("New Game"), 0xe5d5, 0xFF512DA8, std::move(onNewGame));
@@ -76,6 +79,11 @@ void ActionPanel::refresh() {
         summon_->setColor(enough ? 0xFF388E3C : 0xFF616161);
     }
     status_->setVisible(!tribute_);
+    if (!vision_)
+        vision_ = new SpectatorVisionToggle(*controller_.state, this);
+    vision_->refresh();
+    if (tribute_)
+        vision_->hide();
     status_->setStatus(makeGameStatusTexts(game, GameStatusMode::playerVsAi, input.humanPlayer, isShort()),
                        clampSize(width() / 200.0, 0.5, 1.0));
     place();
@@ -116,6 +124,10 @@ void ActionPanel::place() {
     if (showsActingUnit()) {
         actingBox_ = QRectF(margin, top, inner, isShort() ? 28 : 46);
         top += actingBox_.height() + clampSize(8 * v, 2, 8);
+    }
+    if (vision_ && !vision_->isHidden()) {
+        vision_->setGeometry(QRectF(margin, top, inner, vision_->preferredHeight()).toRect());
+        top += vision_->preferredHeight() + clampSize(8 * v, 2, 8);
     }
     double bottom = height() - margin;
     const double backHeight = clampSize(22 * v, 16, 24);

@@ -9,6 +9,7 @@ namespace quorvane {
 class DebugSectionWidget;
 class GameActionButton;
 class GameStatusPanel;
+class SpectatorVisionToggle;
 class UnifiedGameController;
 
 // The action panel of a match against the computer: the match status, END TURN on the person's main
@@ -28,6 +29,8 @@ public:
     GameStatusPanel* statusPanel() const { return status_; }
     // Only in the debug app mode; null otherwise.
     DebugSectionWidget* debugSection() const { return debug_; }
+    // Hidden, taking no space, outside spectator mode.
+    SpectatorVisionToggle* visionToggle() const { return vision_; }
     bool isNarrow() const { return width() < 150; }
     bool isShort() const { return height() < 400; }
     bool isVeryShort() const { return height() < 300; }
@@ -50,6 +53,7 @@ private:
     GameActionButton* summon_;
     GameStatusPanel* status_;
     DebugSectionWidget* debug_ = nullptr;
+    SpectatorVisionToggle* vision_ = nullptr;
     // Where place() put the painted parts.
     double dividerY_ = -1;  // under the status, when not short
     QRectF actingBox_;      // the acting unit, in the battle phase

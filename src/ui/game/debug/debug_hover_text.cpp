@@ -17,7 +17,7 @@ std::string orNull(const std::optional<int>& value) {
     return value ? std::to_string(*value) : std::string("null");
 }
 
-const char* flag(bool value) {
+const char* trueOrFalse(bool value) {
     return value ? "true" : "false";
 }
 
@@ -64,9 +64,10 @@ std::string tileText(const UnifiedGameController& controller, const GameState& g
     out << "ATK: " << u.atk << " | DEF: " << u.def << "\n";
     out << "Speed: " << u.speed << " | Move: " << u.move << "\n";
     out << "Vision: " << u.visionRange << "\n";
-    out << "HasMoved: " << flag(u.hasMoved) << " | HasAttacked: " << flag(u.hasAttacked) << "\n";
-    out << "Tapped: " << flag(u.isTapped) << "\n";
-    out << "BlocksMove: " << flag(u.blocksMovement) << " | BlocksVision: " << flag(u.blocksVision) << "\n";
+    out << "HasMoved: " << trueOrFalse(u.hasMoved) << " | HasAttacked: " << trueOrFalse(u.hasAttacked) << "\n";
+    out << "Tapped: " << trueOrFalse(u.isTapped) << "\n";
+    out << "BlocksMove: " << trueOrFalse(u.blocksMovement) << " | BlocksVision: " << trueOrFalse(u.blocksVision)
+        << "\n";
     out << "Status: " << joined(u.statusEffects, [](const std::string& s) { return s; });
     return out.str();
 }

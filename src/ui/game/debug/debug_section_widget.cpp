@@ -30,13 +30,13 @@ constexpr double kPlayerLineHeight = 12;
 constexpr double kSpeedBoxHeight = 50;
 constexpr quint32 kOrange300 = 0xFFFFB74D;
 
-QFont monospace(double pixels) {
+QFont debugMonospace(double pixels) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
     font.setPixelSize(static_cast<int>(pixels));
     return font;
 }
 
-QFont plain(double pixels, bool bold) {
+QFont debugPlainFont(double pixels, bool bold) {
     QFont font;
     font.setPixelSize(static_cast<int>(pixels));
     font.setBold(bold);
@@ -80,7 +80,7 @@ DebugSectionWidget::DebugSectionWidget(const UnifiedGameController& controller, 
     connect(slider_, &QSlider::valueChanged, this, &DebugSectionWidget::onSliderMoved);
     text_->setReadOnly(true);
     text_->setFrameShape(QFrame::NoFrame);
-    text_->setFont(monospace(9));
+    text_->setFont(debugMonospace(9));
     text_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     text_->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: rgba(0, 0, 0, 97); color: rgba(255, 255, 255, "
@@ -196,12 +196,12 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     painter.setClipRect(box);
 
     painter.setPen(theme::argb(kOrange300));
-    painter.setFont(plain(8, false));
+    painter.setFont(debugPlainFont(8, false));
     painter.drawText(QRectF(content.left(), content.top(), 20, kButtonHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("🔧"));
 
     painter.setPen(QColor(255, 255, 255, 153));
-    painter.setFont(monospace(9));
+    painter.setFont(debugMonospace(9));
     const QRectF lineBox(content.left(), content.top() + kButtonHeight + 4, content.width(), kPlayerLineHeight);
     painter.drawText(lineBox, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(playerLine_, Qt::ElideRight, static_cast<int>(lineBox.width())));
@@ -213,7 +213,7 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(speedBox_, 4, 4);
     const QRectF header(speedBox_.left() + 4, speedBox_.top() + 4, speedBox_.width() - 8, 14);
     const QString badge = speedBadge();
-    const QFont badgeFont = plain(8, true);
+    const QFont badgeFont = debugPlainFont(8, true);
     const double badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 8;
     const QRectF badgeBox(header.right() - badgeWidth, header.top(), badgeWidth, header.height());
     painter.setPen(Qt::NoPen);
@@ -226,13 +226,13 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     painter.setFont(theme::iconFont(12));
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter,
                      theme::icon(0xe9e4));  // speed
-    painter.setFont(plain(9, true));
+    painter.setFont(debugPlainFont(9, true));
     const QRectF title(header.left() + 14, header.top(), badgeBox.left() - header.left() - 16, header.height());
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(QStringLiteral("Speed"), Qt::ElideRight,
                                                       static_cast<int>(std::max(0.0, title.width()))));
     const QRectF scale(speedBox_.left() + 4, speedBox_.bottom() - 4 - 9, speedBox_.width() - 8, 9);
-    painter.setFont(plain(7, false));
+    painter.setFont(debugPlainFont(7, false));
     painter.setPen(theme::argb(0xFF81C784));
     painter.drawText(scale, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("16x"));
     painter.setPen(QColor(255, 255, 255, 138));
