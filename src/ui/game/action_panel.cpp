@@ -1,5 +1,7 @@
 #include "ui/game/action_panel.h"
 
+#include <algorithm>
+
 #include <QPainter>
 #include <QRectF>
 
@@ -9,6 +11,7 @@
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/debug/debug_section_widget.h"
+#include "ui/game/log/inline_action_log_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/status/game_status_panel.h"
 #include "ui/game/vision/spectator_vision_toggle.h"
@@ -21,8 +24,7 @@ ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()
                          std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
     endTurn_ = add(QStringLiteral("END TURN"), 0xe044, 0xFF388E3C, [this] { controller_.endTurn(); });
-    if (controller_.state)
-        vision_ = new SpectatorVisionToggle(*controller_.state, this);
+    makeStateBlocks();
     if (AppModeConfig::showDebugSection())
         debug_ = new DebugSectionWidget(controller_, this);
     newGame_ = add(QStringLiteral("New Game"), 0xe5d5, 0xFF512DA8, std::move(onNewGame));
@@ -31,6 +33,14 @@ ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()
         add(QStringLiteral("Cancel"), 0xe5cd, 0xFF424242, [this] { controller_.cancelTributeSelection(); });
     summon_ = add(QStringLiteral("Summon"), 0xe5ca, 0xFF388E3C, [this] { controller_.confirmTributeSelection(); });
     refresh();
+}
+
+void ActionPanel::makeStateBlocks() {
+    if (vision_ || !controller_.state)
+        return;
+    vision_ = new SpectatorVisionToggle(*controller_.state, this);
+    log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+    log_->lower();
 }
 
 GameActionButton* ActionPanel::add(const QString& label, char16_t icon, quint32 color, std::function<void()> press) {
@@ -79,11 +89,11 @@ void ActionPanel::refresh() {
         summon_->setColor(enough ? 0xFF388E3C : 0xFF616161);
     }
     status_->setVisible(!tribute_);
-    if (!vision_)
-        vision_ = new SpectatorVisionToggle(*controller_.state, this);
+    makeStateBlocks();
     vision_->refresh();
     if (tribute_)
         vision_->hide();
+    log_->setVisible(!tribute_);
     status_->setStatus(makeGameStatusTexts(game, GameStatusMode::playerVsAi, input.humanPlayer, isShort()),
                        clampSize(width() / 200.0, 0.5, 1.0));
     place();
@@ -142,6 +152,10 @@ void ActionPanel::place() {
         bottom -= debugHeight + clampSize(4 * v, 1, 4);
     }
     bottomDividerY_ = bottom - 1;
+    if (log_) {
+        const double gap = clampSize(2 * v, 1, 2);
+        log_->setGeometry(QRectF(margin, top + gap, inner, std::max(0.0, bottomDividerY_ - gap - top - gap)).toRect());
+    }
 }
 
 bool ActionPanel::showsActingUnit() const {

@@ -9,6 +9,7 @@ namespace quorvane {
 class DebugSectionWidget;
 class GameActionButton;
 class GameStatusPanel;
+class InlineActionLogWidget;
 class SpectatorVisionToggle;
 class UnifiedGameController;
 
@@ -31,6 +32,7 @@ public:
     DebugSectionWidget* debugSection() const { return debug_; }
     // Hidden, taking no space, outside spectator mode.
     SpectatorVisionToggle* visionToggle() const { return vision_; }
+    InlineActionLogWidget* actionLog() const { return log_; }
     bool isNarrow() const { return width() < 150; }
     bool isShort() const { return height() < 400; }
     bool isVeryShort() const { return height() < 300; }
@@ -41,6 +43,8 @@ protected:
 
 private:
     void place();
+    // The blocks that read the board-interaction state, once the controller has it.
+    void makeStateBlocks();
     bool showsActingUnit() const;
     GameActionButton* add(const QString& label, char16_t icon, quint32 color, std::function<void()> press);
 
@@ -54,6 +58,7 @@ private:
     GameStatusPanel* status_;
     DebugSectionWidget* debug_ = nullptr;
     SpectatorVisionToggle* vision_ = nullptr;
+    InlineActionLogWidget* log_ = nullptr;
     // Where place() put the painted parts.
     double dividerY_ = -1;  // under the status, when not short
     QRectF actingBox_;      // the acting unit, in the battle phase

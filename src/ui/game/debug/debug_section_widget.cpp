@@ -175,8 +175,10 @@ void DebugSectionWidget::place() {
     flow_->setGeometry(
         QRect(QPoint(static_cast<int>(content.right()) - flowSize.width(), static_cast<int>(content.top())), flowSize));
     draw_->setGeometry(QRect(QPoint(flow_->x() - 2 - drawSize.width(), static_cast<int>(content.top())), drawSize));
-    speedBox_ = QRectF(content.left(), content.top() + kButtonHeight + 4 + kPlayerLineHeight + 6, content.width(),
-                       kSpeedBoxHeight);
+    // Too low for every line: the player line goes first, the speed box stays.
+    showsPlayerLine_ = content.height() >= kButtonHeight + 4 + kPlayerLineHeight + 6 + kSpeedBoxHeight;
+    const double speedTop = content.top() + kButtonHeight + (showsPlayerLine_ ? 4 + kPlayerLineHeight + 6 : 4);
+    speedBox_ = QRectF(content.left(), speedTop, content.width(), kSpeedBoxHeight);
     slider_->setGeometry(
         QRectF(speedBox_.left() + 4, speedBox_.top() + 4 + 14 + 2, speedBox_.width() - 8, 18).toRect());
     const QRectF textBox(content.left(), speedBox_.bottom() + 6, content.width(),
@@ -200,11 +202,14 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(content.left(), content.top(), 20, kButtonHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("🔧"));
 
-    painter.setPen(QColor(255, 255, 255, 153));
-    painter.setFont(debugMonospace(9));
-    const QRectF lineBox(content.left(), content.top() + kButtonHeight + 4, content.width(), kPlayerLineHeight);
-    painter.drawText(lineBox, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(playerLine_, Qt::ElideRight, static_cast<int>(lineBox.width())));
+    if (showsPlayerLine_) {
+        painter.setPen(QColor(255, 255, 255, 153));
+        painter.setFont(debugMonospace(9));
+        const QRectF lineBox(content.left(), content.top() + kButtonHeight + 4, content.width(), kPlayerLineHeight);
+        painter.drawText(
+            lineBox, Qt::AlignLeft | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(playerLine_, Qt::ElideRight, static_cast<int>(lineBox.width())));
+    }
 
     // The speed box: header with its badge, the slider (a child) and the scale under it.
     const QColor color = theme::argb(speedColor());

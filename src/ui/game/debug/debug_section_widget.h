@@ -57,6 +57,7 @@ private:
     QString playerLine_;
     QRectF speedBox_;
     bool followingSpeed_ = false;
+    bool showsPlayerLine_ = true;
 };
 
 }  // namespace quorvane

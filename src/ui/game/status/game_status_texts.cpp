@@ -34,7 +34,7 @@ PhaseChipLook phaseChipLook(GamePhase phase) {
         case GamePhase::battlePhase:
             return {QStringLiteral("BATTLE PHASE"), 0xea0b, 0xFFC62828, 0xFFEF9A9A};  // bolt
         case GamePhase::mainPhase:
-            return {QStringLiteral("MAIN PHASE"), 0xeb43, 0xFF2E7D32, 0xFFA5D6A7};  // sports_martial_arts
+            return {QStringLiteral("MAIN PHASE"), 0xeae9, 0xFF2E7D32, 0xFFA5D6A7};  // sports_martial_arts
         case GamePhase::setup:
             return {QStringLiteral("SETUP"), 0xe3ec, 0xFF1565C0, 0xFF90CAF9};  // grid_on
         case GamePhase::mulligan:
