@@ -232,6 +232,14 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
                 }
             c.state->setHoveredPosition(std::nullopt);
         }
+        // The main phase with the action panel's blocks in place, then the layout editor open over it.
+        advance(60);
+        shoot(screen, QStringLiteral("11b_main_phase_action_panel"));
+        body.openLayoutEditor();
+        advance(10);
+        shoot(screen, QStringLiteral("12_layout_editor"));
+        body.closeLayoutEditor();
+        advance(10);
         // The hand-limit discard dialog.
         while (game.player1.hand.size() < 8 && !game.player1.deck.empty()) {
             game.player1.hand.push_back(game.player1.deck.front());
