@@ -154,7 +154,7 @@ QCoro::Task<void> UISettings::load() {
     }
 }
 
-QCoro::Task<void> UISettings::save() {
+QCoro::Task<bool> UISettings::save() {
     try {
         PreferenceStore& store = PreferenceStore::instance();
         store.setDouble(kInfoPanelKey, infoPanelPercent_);
@@ -172,8 +172,9 @@ QCoro::Task<void> UISettings::save() {
         store.setInt(kCursorStyleKey, static_cast<std::int64_t>(enumIndex(cursorStyle_)));
     } catch (const std::exception& error) {
         Log::line("UISettings", std::string("Failed to save: ") + error.what());
+        co_return false;
     }
-    co_return;
+    co_return true;
 }
 
 void UISettings::applyPreset(UIPreset preset) {

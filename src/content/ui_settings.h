@@ -88,8 +88,8 @@ public:
     // demo mode turns the stream cursor off. A stored size is kept within its setter's range, and one that
     // is not finite takes its default. A failure is printed; the keys read so far keep their values.
     QCoro::Task<void> load();
-    // Writes the thirteen keys. A failure is printed, never passed on.
-    QCoro::Task<void> save();
+    // Writes the thirteen keys: true once they are written; a failure is printed and gives false.
+    QCoro::Task<bool> save();
 
     void reset() { applyPreset(UIPreset::balanced); }
     void applyPreset(UIPreset preset);

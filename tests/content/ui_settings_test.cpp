@@ -318,9 +318,10 @@ TEST_F(UISettingsTest, ARefusedWindowSwitchKeepsTheOldValueAndIsOnlyPrinted) {
     EXPECT_EQ(lines, (std::vector<std::string>{"[UISettings] Failed to toggle fullscreen: window manager refused"}));
 }
 
-TEST_F(UISettingsTest, AFailedSaveIsOnlyPrinted) {
+TEST_F(UISettingsTest, AFailedSaveIsPrintedAndReported) {
+    EXPECT_TRUE(testing::runTask(settings.save()));
     PreferenceStore::setInstance(std::make_shared<FailingStore>());
-    testing::runTask(settings.save());
+    EXPECT_FALSE(testing::runTask(settings.save()));
     EXPECT_EQ(lines, (std::vector<std::string>{"[UISettings] Failed to save: disk full"}));
     PreferenceStore::setInstance(store_);
 }

@@ -1,12 +1,20 @@
 #include "ui/game/action_panel.h"
 
-#include <QPainter>
+#include <algorithm>
 
+#include <QPainter>
+#include <QRectF>
+
+#include "content/app_mode_config.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/enum_names.h"
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
+#include "ui/game/debug/debug_section_widget.h"
+#include "ui/game/log/inline_action_log_widget.h"
 #include "ui/game/selection_popup.h"
+#include "ui/game/status/game_status_panel.h"
+#include "ui/game/vision/spectator_vision_toggle.h"
 #include "ui/layout_clamp.h"
 #include "ui/theme.h"
 
@@ -14,16 +22,25 @@ namespace quorvane {
 
 ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()> onNewGame,
                          std::function<void()> onBack, QWidget* parent)
-    : QWidget(parent), controller_(controller) {
+    : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
     endTurn_ = add(QStringLiteral("END TURN"), 0xe044, 0xFF388E3C, [this] { controller_.endTurn(); });
-    drawCard_ = add(QStringLiteral("Draw Card"), 0xe145, 0xFF455A64, [this] { controller_.debugDrawCard(); });
-    addFlow_ = add(QStringLiteral("Add Flow"), 0xe3e7, 0xFF455A64, [this] { controller_.debugAddFlow(); });
+    makeStateBlocks();
+    if (AppModeConfig::showDebugSection())
+        debug_ = new DebugSectionWidget(controller_, this);
     newGame_ = add(QStringLiteral("New Game"), 0xe5d5, 0xFF512DA8, std::move(onNewGame));
     back_ = add(QStringLiteral("Back to Menu"), 0, 0xFF303030, std::move(onBack));
     cancelTribute_ =
         add(QStringLiteral("Cancel"), 0xe5cd, 0xFF424242, [this] { controller_.cancelTributeSelection(); });
     summon_ = add(QStringLiteral("Summon"), 0xe5ca, 0xFF388E3C, [this] { controller_.confirmTributeSelection(); });
     refresh();
+}
+
+void ActionPanel::makeStateBlocks() {
+    if (vision_ || !controller_.state)
+        return;
+    vision_ = new SpectatorVisionToggle(*controller_.state, this);
+    log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+    log_->lower();
 }
 
 GameActionButton* ActionPanel::add(const QString& label, char16_t icon, quint32 color, std::function<void()> press) {
@@ -54,9 +71,14 @@ void ActionPanel::refresh() {
     newGame_->setText(narrow ? QStringLiteral("New") : QStringLiteral("New Game"));
     back_->setText(narrow ? QStringLiteral("Back") : QStringLiteral("Back to Menu"));
     endTurn_->setVisible(!tribute_ && myTurn && game.phase == GamePhase::mainPhase);
-    const bool debugRoom = height() >= 300 && controller_.debugAidsEnabled;
-    drawCard_->setVisible(!tribute_ && debugRoom && myTurn);
-    addFlow_->setVisible(!tribute_ && debugRoom && myTurn);
+    if (debug_) {
+        debug_->setVisible(!tribute_ && !isVeryShort());
+        if (myTurn)
+            debug_->setActions([this] { controller_.debugDrawCard(); }, [this] { controller_.debugAddFlow(); });
+        else
+            debug_->setActions({}, {});
+        debug_->refresh();
+    }
     newGame_->setVisible(!tribute_);
     back_->setVisible(!tribute_);
     cancelTribute_->setVisible(tribute_);
@@ -66,6 +88,14 @@ void ActionPanel::refresh() {
         summon_->setEnabled(enough);
         summon_->setColor(enough ? 0xFF388E3C : 0xFF616161);
     }
+    status_->setVisible(!tribute_);
+    makeStateBlocks();
+    vision_->refresh();
+    if (tribute_)
+        vision_->hide();
+    log_->setVisible(!tribute_);
+    status_->setStatus(makeGameStatusTexts(game, GameStatusMode::playerVsAi, input.humanPlayer, isShort()),
+                       clampSize(width() / 200.0, 0.5, 1.0));
     place();
     update();
 }
@@ -86,8 +116,29 @@ void ActionPanel::place() {
         summon_->setGeometry(QRectF(margin + half + 8, height() - margin - buttonHeight, half, buttonHeight).toRect());
         return;
     }
-    const double statusHeight = 84 * v;
-    endTurn_->setGeometry(QRectF(margin, margin + statusHeight, inner, clampSize(48 * v, 28, 48)).toRect());
+    double top = margin;
+    status_->setGeometry(QRectF(margin, top, inner, status_->preferredHeight()).toRect());
+    top += status_->preferredHeight();
+    dividerY_ = -1;
+    if (!isShort()) {
+        top += clampSize(16 * v, 4, 16);
+        dividerY_ = top;
+        top += 1;
+    }
+    top += clampSize(8 * v, 2, 8);
+    const double endHeight = clampSize(48 * v, 28, 48);
+    endTurn_->setGeometry(QRectF(margin, top, inner, endHeight).toRect());
+    if (!endTurn_->isHidden())
+        top += endHeight + clampSize(8 * v, 2, 8);
+    actingBox_ = QRectF();
+    if (showsActingUnit()) {
+        actingBox_ = QRectF(margin, top, inner, isShort() ? 28 : 46);
+        top += actingBox_.height() + clampSize(8 * v, 2, 8);
+    }
+    if (vision_ && !vision_->isHidden()) {
+        vision_->setGeometry(QRectF(margin, top, inner, vision_->preferredHeight()).toRect());
+        top += vision_->preferredHeight() + clampSize(8 * v, 2, 8);
+    }
     double bottom = height() - margin;
     const double backHeight = clampSize(22 * v, 16, 24);
     back_->setGeometry(QRectF(margin, bottom - backHeight, inner, backHeight).toRect());
@@ -95,8 +146,24 @@ void ActionPanel::place() {
     const double newHeight = clampSize(30 * v, 20, 30);
     newGame_->setGeometry(QRectF(margin, bottom - newHeight, inner, newHeight).toRect());
     bottom -= newHeight + clampSize(4 * v, 1, 4);
-    addFlow_->setGeometry(QRectF(margin, bottom - 30, inner, 28).toRect());
-    drawCard_->setGeometry(QRectF(margin, bottom - 62, inner, 28).toRect());
+    if (debug_ && !debug_->isHidden()) {
+        const double debugHeight = clampSize(160 * v, 60, 160);
+        debug_->setGeometry(QRectF(0, bottom - debugHeight, width(), debugHeight).toRect());
+        bottom -= debugHeight + clampSize(4 * v, 1, 4);
+    }
+    bottomDividerY_ = bottom - 1;
+    if (log_) {
+        const double gap = clampSize(2 * v, 1, 2);
+        log_->setGeometry(QRectF(margin, top + gap, inner, std::max(0.0, bottomDividerY_ - gap - top - gap)).toRect());
+    }
+}
+
+bool ActionPanel::showsActingUnit() const {
+    if (!controller_.gameManager || !controller_.gameManager->hasMatch() || !controller_.state)
+        return false;
+    const GameState& game = controller_.gameManager->state();
+    return game.phase == GamePhase::battlePhase && controller_.currentBattleUnit &&
+           controller_.currentBattleUnit->owner == controller_.state->humanPlayer;
 }
 
 void ActionPanel::paintEvent(QPaintEvent*) {
@@ -104,7 +171,6 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch())
         return;
-    const GameState& game = controller_.gameManager->state();
     const DebugGameplayState& input = *controller_.state;
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 4, 12);
@@ -152,43 +218,27 @@ void ActionPanel::paintEvent(QPaintEvent*) {
         }
         return;
     }
-    // Status: cycle, phase and whose turn.
-    const bool sun = isSunCycle(game.turnNumber);
-    painter.setPen(theme::argb(sun ? 0xFFFFB300 : 0xFF42A5F5));
-    painter.setFont(theme::displayFont(clampSize(16 * s, 10, 16), 700));
-    painter.drawText(
-        QRectF(inner.left(), inner.top(), inner.width(), 24), Qt::AlignLeft | Qt::AlignVCenter,
-        QStringLiteral("Turn %1 • %2").arg(game.turnNumber).arg(sun ? QStringLiteral("Sun") : QStringLiteral("Moon")));
-    painter.setPen(Qt::white);
-    painter.setFont(QFont(font().family(), 10));
-    painter.drawText(QRectF(inner.left(), inner.top() + 26, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QString::fromStdString(std::string(enumName(game.phase))));
-    const bool mine = game.currentPlayer == input.humanPlayer;
-    painter.setPen(QColor(255, 255, 255, 178));
-    painter.drawText(QRectF(inner.left(), inner.top() + 46, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     mine ? QStringLiteral("Your turn") : QStringLiteral("Opponent's turn"));
-    const PlayerState& own = game.getPlayerState(input.humanPlayer);
-    painter.setPen(theme::argb(0xFF42A5F5));
-    painter.drawText(QRectF(inner.left(), inner.top() + 64, inner.width(), 20), Qt::AlignLeft | Qt::AlignVCenter,
-                     QStringLiteral("⚡ %1/%2   Hand %3   Deck %4")
-                         .arg(own.flow)
-                         .arg(own.flowCap)
-                         .arg(own.hand.size())
-                         .arg(own.deck.size()));
-    if (game.phase == GamePhase::battlePhase && controller_.currentBattleUnit &&
-        controller_.currentBattleUnit->owner == input.humanPlayer) {
-        const QRectF box(inner.left(), endTurn_->geometry().top(), inner.width(), 48);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::argb(0xFF424242));
+    if (dividerY_ >= 0)
+        painter.drawRect(QRectF(inner.left(), dividerY_, inner.width(), 1));
+    painter.drawRect(QRectF(inner.left(), bottomDividerY_, inner.width(), 1));
+    if (!actingBox_.isEmpty()) {
+        const QRectF box = actingBox_;
         painter.setPen(theme::argb(0xFF42A5F5));
         painter.setBrush(theme::argb(0xFF0D47A1));
         painter.drawRoundedRect(box, 6, 6);
         painter.setPen(Qt::white);
         painter.setFont(theme::displayFont(12, 700));
-        painter.drawText(box.adjusted(6, 4, -6, -24), Qt::AlignLeft | Qt::AlignVCenter,
-                         QString::fromStdString(controller_.currentBattleUnit->card->name));
-        if (height() >= 400) {
+        const QRectF nameBox = isShort() ? box.adjusted(6, 2, -6, -2) : box.adjusted(6, 4, -6, -22);
+        painter.drawText(
+            nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+            painter.fontMetrics().elidedText(QString::fromStdString(controller_.currentBattleUnit->card->name),
+                                             Qt::ElideRight, static_cast<int>(nameBox.width())));
+        if (!isShort()) {
             painter.setPen(QColor(255, 255, 255, 178));
             painter.setFont(QFont(font().family(), 9));
-            painter.drawText(box.adjusted(6, 24, -6, -4), Qt::AlignLeft | Qt::AlignVCenter,
+            painter.drawText(box.adjusted(6, 24, -6, -2), Qt::AlignLeft | Qt::AlignVCenter,
                              QStringLiteral("Select action from popup"));
         }
     }

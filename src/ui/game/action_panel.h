@@ -6,13 +6,17 @@
 
 namespace quorvane {
 
+class DebugSectionWidget;
 class GameActionButton;
+class GameStatusPanel;
+class InlineActionLogWidget;
+class SpectatorVisionToggle;
 class UnifiedGameController;
 
 // The action panel of a match against the computer: the match status, END TURN on the person's main
-// phase, the acting unit in the battle phase, the debug draw and Flow aids on the person's turn, New
-// Game and Back to Menu; while units are chosen for a tribute, the tribute panel (counter, chosen units,
-// Cancel and Summon) in its place. Every button calls a controller or screen operation.
+// phase, the acting unit in the battle phase, the development box (debug app mode only; its draw and
+// Flow aids on the person's turn), New Game and Back to Menu; while units are chosen for a tribute, the tribute panel
+// (counter, chosen units, Cancel and Summon) in its place. Every button calls a controller or screen operation.
 class ActionPanel : public QWidget {
     Q_OBJECT
 
@@ -23,7 +27,15 @@ public:
     void refresh();
     bool showsTribute() const { return tribute_; }
     GameActionButton* button(const QString& label) const;
+    GameStatusPanel* statusPanel() const { return status_; }
+    // Only in the debug app mode; null otherwise.
+    DebugSectionWidget* debugSection() const { return debug_; }
+    // Hidden, taking no space, outside spectator mode.
+    SpectatorVisionToggle* visionToggle() const { return vision_; }
+    InlineActionLogWidget* actionLog() const { return log_; }
     bool isNarrow() const { return width() < 150; }
+    bool isShort() const { return height() < 400; }
+    bool isVeryShort() const { return height() < 300; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -31,17 +43,26 @@ protected:
 
 private:
     void place();
+    // The blocks that read the board-interaction state, once the controller has it.
+    void makeStateBlocks();
+    bool showsActingUnit() const;
     GameActionButton* add(const QString& label, char16_t icon, quint32 color, std::function<void()> press);
 
     UnifiedGameController& controller_;
     bool tribute_ = false;
     GameActionButton* endTurn_;
-    GameActionButton* drawCard_;
-    GameActionButton* addFlow_;
     GameActionButton* newGame_;
     GameActionButton* back_;
     GameActionButton* cancelTribute_;
     GameActionButton* summon_;
+    GameStatusPanel* status_;
+    DebugSectionWidget* debug_ = nullptr;
+    SpectatorVisionToggle* vision_ = nullptr;
+    InlineActionLogWidget* log_ = nullptr;
+    // Where place() put the painted parts.
+    double dividerY_ = -1;  // under the status, when not short
+    QRectF actingBox_;      // the acting unit, in the battle phase
+    double bottomDividerY_ = 0;
 };
 
 }  // namespace quorvane

@@ -15,7 +15,12 @@
 #include "ui/game/game_screen_prompts.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/hand_limit_discard_dialog.h"
+<<<<<<< HEAD
 #include "ui/game/info/info_panel_widget.h"
+=======
+#include "ui/game/layout_editor/ui_settings_button.h"
+#include "ui/game/layout_editor/ui_settings_overlay.h"
+>>>>>>> i44
 #include "ui/game/selection_popup.h"
 #include "ui/game/socket_slot_dialog.h"
 #include "ui/theme.h"
@@ -40,6 +45,7 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
     prompts_ = new GameScreenPrompts(controller_, options_.hideSetupBanner, this);
     popup_ = new SelectionPopup(this);
     popup_->hide();
+    settingsButton_ = new UISettingsButton([this] { openLayoutEditor(); }, this);
     connect(&controller_, &UnifiedGameController::changed, this, &UnifiedGameScreenBody::scheduleRefresh);
     connect(&UISettings::instance(), &UISettings::changed, this, [this] {
         placeChildren();
@@ -61,6 +67,42 @@ HandLimitDiscardDialog* UnifiedGameScreenBody::discardDialog() const {
 
 SocketSlotDialog* UnifiedGameScreenBody::socketDialog() const {
     return socketDialog_.data();
+}
+
+UISettingsOverlay* UnifiedGameScreenBody::layoutEditor() const {
+    return layoutEditor_.data();
+}
+
+void UnifiedGameScreenBody::openLayoutEditor() {
+    if (layoutEditor_)
+        return;
+    layoutEditor_ = new UISettingsOverlay([this] { closeLayoutEditor(); }, this);
+    layoutEditor_->setGeometry(rect());
+    layoutEditor_->show();
+    layoutEditor_->raise();
+    if (result_)
+        result_->raise();
+    refreshLayoutSettingsButton();
+}
+
+void UnifiedGameScreenBody::closeLayoutEditor() {
+    if (!layoutEditor_)
+        return;
+    // Removed after the click that closes it has been handled; it writes what changed as it goes.
+    layoutEditor_->hide();
+    layoutEditor_->deleteLater();
+    layoutEditor_ = nullptr;
+    refreshLayoutSettingsButton();
+}
+
+void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
+    const bool match = controller_.gameManager && controller_.gameManager->hasMatch();
+    const GamePhase phase = match ? controller_.gameManager->state().phase : GamePhase::setup;
+    settingsButton_->setVisible(!layoutEditor_ && !showingIntro_ && !controller_.announcingPhase &&
+                                !controller_.showingLumenarShift && phase != GamePhase::setup &&
+                                phase != GamePhase::mulligan);
+    settingsButton_->move(8, 8);
+    settingsButton_->raise();
 }
 
 void UnifiedGameScreenBody::scheduleRefresh() {
@@ -107,6 +149,9 @@ void UnifiedGameScreenBody::refreshNow() {
     if (showingIntro_)
         prompts_->hide();  // the intro shows alone
     refreshPopup();
+    refreshLayoutSettingsButton();
+    if (layoutEditor_)
+        layoutEditor_->raise();
     // A discard answered elsewhere (or whose match moved on) closes its dialog.
     if (discardDialog_ && !controller_.discardRequestSeat())
         delete discardDialog_.data();
@@ -224,6 +269,8 @@ void UnifiedGameScreenBody::placeChildren() {
     }
     prompts_->setGeometry(rect());
     prompts_->raiseLayer();
+    if (layoutEditor_)
+        layoutEditor_->setGeometry(rect());
     if (result_)
         result_->refresh();
     for (QWidget* dialog : {static_cast<QWidget*>(discardDialog_.data()), static_cast<QWidget*>(socketDialog_.data())})

@@ -19,6 +19,8 @@ class HandLimitDiscardDialog;
 class InfoPanelWidget;
 class SelectionPopup;
 class SocketSlotDialog;
+class UISettingsButton;
+class UISettingsOverlay;
 class UnifiedGameController;
 
 // The body every match screen shows: the five panels (info, board, player panel, hand strip and the
@@ -59,6 +61,12 @@ public:
     QWidget* actionPanel() const { return actionPanel_; }
     const GameScreenLayout& layout() const { return layout_; }
     const Options& options() const { return options_; }
+    // The in-match layout editor and the button that opens it (hidden while the editor is open, during
+    // the set-up, the mulligan, a phase announcement or a Lumenar shift).
+    UISettingsButton* layoutSettingsButton() const { return settingsButton_; }
+    UISettingsOverlay* layoutEditor() const;
+    void openLayoutEditor();
+    void closeLayoutEditor();
     // Recomputes everything now (a change notification does it on the next turn of the event loop).
     void refreshNow();
     // The frames' glow (0 to 1): a pulse of 1.5 s after each Lumenar shift notification.
@@ -79,6 +87,7 @@ private:
     void openDiscardDialog();
     void refreshPopup();
     void chooseSocketSlot(std::function<void(int)> onSlot);
+    void refreshLayoutSettingsButton();
 
     UnifiedGameController& controller_;
     Options options_;
@@ -92,6 +101,8 @@ private:
     GameResultBanner* result_ = nullptr;
     QPointer<HandLimitDiscardDialog> discardDialog_;
     QPointer<SocketSlotDialog> socketDialog_;
+    UISettingsButton* settingsButton_ = nullptr;
+    QPointer<UISettingsOverlay> layoutEditor_;
     // A discard request taken and not yet in a dialog: answered false if the body goes first.
     bool discardWaiting_ = false;
     QPointer<UnifiedGameController> alive_;

@@ -160,7 +160,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), fullscreenAwa
             if (index < 0)
                 return;
             UISettings::instance().setCursorStyle(static_cast<CursorStyle>(cursorStyleBox_->itemData(index).toInt()));
-            spawnDetached(UISettings::instance().save(), "SettingsScreen");
+            spawnDetached(UISettings::instance().save().then([](bool) {}), "SettingsScreen");
         });
         cursorStyleTile_->setTrailing(cursorStyleBox_);
     }
@@ -240,7 +240,7 @@ SettingsTile* SettingsScreen::tile(const QString& title) const {
 
 void SettingsScreen::setStreamCursor(bool on) {
     UISettings::instance().setStreamCursorEnabled(on);
-    spawnDetached(UISettings::instance().save(), "SettingsScreen");
+    spawnDetached(UISettings::instance().save().then([](bool) {}), "SettingsScreen");
 }
 
 QCoro::Task<void> SettingsScreen::toggleFullscreen(bool value) {

@@ -296,7 +296,7 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
 UISettingsScreen::~UISettingsScreen() {
     // Whatever changed since the last save is written when the screen closes.
     if (unsavedChanges_)
-        spawnDetached(UISettings::instance().save(), "UISettingsScreen");
+        spawnDetached(UISettings::instance().save().then([](bool) {}), "UISettingsScreen");
 }
 
 LayoutSlider* UISettingsScreen::slider(const QString& label) const {

@@ -17,6 +17,7 @@
 #include "controller/controller_fixture.h"
 #include "rules/vision_pass.h"
 #include "support/unit_fixtures.h"
+#include "ui/game/action_panel.h"
 #include "ui/game/card_face_painter.h"
 #include "ui/game/debug_gameplay_screen.h"
 #include "ui/game/game_board_widget.h"
@@ -25,6 +26,7 @@
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/info/enemy_unit_panel.h"
 #include "ui/game/info/info_panel_widget.h"
+#include "ui/game/log/inline_action_log_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/ui_test_fixture.h"
@@ -302,6 +304,40 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         shoot(screen, QStringLiteral("07d_lumenar_shift"));
         c.showingLumenarShift.reset();
         c.notify();
+        advance(10);
+        // The action panel's blocks at its widths and heights, with a few log entries and a hovered unit.
+        if (size.width() == 1280) {
+            std::vector<CardModelPtr> hand(
+                game.player1.hand.begin(),
+                game.player1.hand.begin() + std::min<std::size_t>(3, game.player1.hand.size()));
+            c.state->actionLog.log(ActionCategory::summon, "You summoned a unit",
+                                   {.card = hand.empty() ? nullptr : hand.front(), .isPlayer1 = true});
+            c.state->actionLog.log(ActionCategory::movement, "Enemy moved a unit", {.isPlayer1 = false});
+            c.state->actionLog.log(ActionCategory::card, "You drew cards",
+                                   {.cards = hand, .details = std::string("Start of turn"), .isPlayer1 = true});
+            if (own)
+                c.state->setHoveredPosition(own->position);
+            advance(10);
+            for (const int width : {200, 140})
+                for (const int height : {600, 350, 280}) {
+                    ActionPanel panel(c, {}, {}, nullptr);
+                    panel.setAttribute(Qt::WA_StyledBackground);
+                    panel.setStyleSheet(QStringLiteral("background: #212121;"));
+                    panel.resize(width, height);
+                    panel.show();
+                    advance(60);
+                    panel.actionLog()->scrollAnimation().jumpToEnd();
+                    shoot(panel, QStringLiteral("17_action_panel"));
+                }
+            c.state->setHoveredPosition(std::nullopt);
+        }
+        // The main phase with the action panel's blocks in place, then the layout editor open over it.
+        advance(60);
+        shoot(screen, QStringLiteral("11b_main_phase_action_panel"));
+        body.openLayoutEditor();
+        advance(10);
+        shoot(screen, QStringLiteral("18_layout_editor"));
+        body.closeLayoutEditor();
         advance(10);
         // The hand-limit discard dialog.
         while (game.player1.hand.size() < 8 && !game.player1.deck.empty()) {

@@ -1,0 +1,334 @@
+#include "ui/game/layout_editor/ui_settings_overlay.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include "ui/game/box_shadow.h"
+#include "ui/settings/layout_preview.h"
+#include "ui/settings/settings_widgets.h"
+#include "ui/settings/ui_settings_screen.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kEditorInset = 16;
+constexpr quint32 kEditorFill = 0xFF212121;
+constexpr quint32 kEditorBorder = 0xFF616161;
+constexpr quint32 kEditorTeal = 0xFF00796B;
+
+QLabel* editorIcon(char16_t icon, double size, const QString& color) {
+    auto* label = new QLabel(theme::icon(icon));
+    label->setFont(theme::iconFont(size));
+    label->setStyleSheet(QStringLiteral("color: %1; background: transparent;").arg(color));
+    return label;
+}
+
+// A section: a 16 px icon and a bold title over a rounded translucent box holding the controls.
+QWidget* editorSection(char16_t icon, const QString& title, QVBoxLayout*& content) {
+    auto* section = new QWidget();
+    auto* layout = new QVBoxLayout(section);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(8);
+    auto* header = new QHBoxLayout();
+    header->setSpacing(6);
+    header->addWidget(editorIcon(icon, 16, QStringLiteral("#BDBDBD")));
+    auto* name = new QLabel(title);
+    name->setStyleSheet(QStringLiteral("color: #E0E0E0; font-size: 13px; font-weight: bold;"));
+    header->addWidget(name, 1);
+    layout->addLayout(header);
+    auto* box = new QWidget();
+    box->setObjectName(QStringLiteral("editorSectionBox"));
+    box->setAttribute(Qt::WA_StyledBackground);
+    box->setStyleSheet(
+        QStringLiteral("QWidget#editorSectionBox { background: rgba(66, 66, 66, 77); border-radius: 8px; }"));
+    content = new QVBoxLayout(box);
+    content->setContentsMargins(10, 10, 10, 10);
+    content->setSpacing(10);
+    layout->addWidget(box);
+    return section;
+}
+
+// A Material icon as a button icon.
+QIcon editorButtonIcon(char16_t icon, const QColor& color) {
+    QPixmap pixmap(36, 36);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(color);
+    painter.setFont(theme::iconFont(36));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, theme::icon(icon));
+    return QIcon(pixmap);
+}
+
+}  // namespace
+
+UISettingsOverlay::UISettingsOverlay(std::function<void()> onClose, QWidget* parent)
+    : QWidget(parent), onClose_(std::move(onClose)) {
+    build();
+    connect(&UISettings::instance(), &UISettings::changed, this, &UISettingsOverlay::onSettingsChanged);
+    refresh();
+}
+
+UISettingsOverlay::~UISettingsOverlay() {
+    // Closing keeps what changed: it is written now, without waiting for the write.
+    if (unsaved_)
+        spawnDetached(UISettings::instance().save().then([](bool) {}), "UISettingsOverlay");
+}
+
+void UISettingsOverlay::build() {
+    setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 12px; }"));
+    panel_ = new QWidget(this);
+    auto* column = new QVBoxLayout(panel_);
+    column->setContentsMargins(2, 2, 2, 2);
+    column->setSpacing(0);
+
+    // Header: icon, title and the close button.
+    auto* header = new QHBoxLayout();
+    header->setContentsMargins(16, 12, 8, 12);
+    header->addWidget(editorIcon(0xe429, 20, QStringLiteral("#4DB6AC")));
+    header->addSpacing(8);
+    auto* title = new QLabel(QStringLiteral("UI Layout"));
+    title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
+    header->addWidget(title, 1);
+    auto* close = new QToolButton();
+    close->setText(theme::icon(0xe5cd));
+    close->setFont(theme::iconFont(20));
+    close->setToolTip(QStringLiteral("Close"));
+    close->setCursor(Qt::PointingHandCursor);
+    close->setAutoRaise(true);
+    close->setStyleSheet(QStringLiteral("QToolButton { color: rgba(255, 255, 255, 179); border: none; }"));
+    connect(close, &QToolButton::clicked, this, [this] {
+        if (onClose_)
+            onClose_();
+    });
+    close_ = close;
+    header->addWidget(close);
+    column->addLayout(header);
+    auto* divider = new QWidget();
+    divider->setFixedHeight(1);
+    divider->setAttribute(Qt::WA_StyledBackground);
+    divider->setStyleSheet(QStringLiteral("background: #616161;"));
+    column->addWidget(divider);
+
+    // The scrolling sections.
+    auto* scroll = new QScrollArea();
+    scroll->setWidgetResizable(true);
+    scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "QScrollBar:vertical { width: 6px; background: transparent; margin: 2px; }"
+                       "QScrollBar::handle:vertical { background: #616161; border-radius: 3px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+    auto* sections = new QWidget();
+    auto* list = new QVBoxLayout(sections);
+    list->setContentsMargins(16, 16, 16, 16);
+    list->setSpacing(20);
+    scroll->setWidget(sections);
+    column->addWidget(scroll, 1);
+
+    QVBoxLayout* content = nullptr;
+    list->addWidget(editorSection(0xe871, QStringLiteral("Presets"), content));
+    auto* chips = new QGridLayout();
+    chips->setSpacing(6);
+    int index = 0;
+    for (const auto& [preset, name] : EnumTraits<UIPreset>::values) {
+        auto* chip = new QPushButton(presetChipLabel(preset));
+        chip->setCursor(Qt::PointingHandCursor);
+        connect(chip, &QPushButton::clicked, this, [preset] {
+            // The chip of the current preset does nothing; "Custom" only shows a manual change.
+            UISettings& settings = UISettings::instance();
+            if (preset != UIPreset::custom && settings.preset() != preset)
+                settings.applyPreset(preset);
+        });
+        chips->addWidget(chip, index / 3, index % 3);
+        chips_[preset] = chip;
+        ++index;
+    }
+    content->addLayout(chips);
+
+    UISettings& settings = UISettings::instance();
+    auto addSlider = [this](QVBoxLayout* to, quint32 color, const QString& label, double minimum, double maximum,
+                            bool pixels, bool highlighted, std::function<void(double)> set,
+                            std::function<double()> read) {
+        auto* slider =
+            new LayoutSlider(color, label, minimum, maximum, pixels, highlighted, std::move(set), std::move(read));
+        to->addWidget(slider);
+        sliders_[label] = slider;
+    };
+    list->addWidget(editorSection(0xe8d4, QStringLiteral("Horizontal Layout"), content));
+    addSlider(
+        content, 0xFF2196F3, QStringLiteral("Info Panel"), 8, 25, false, false,
+        [&settings](double v) { settings.setInfoPanelPercent(v); },
+        [&settings] { return settings.infoPanelPercent(); });
+    addSlider(
+        content, 0xFF4CAF50, QStringLiteral("Game Board"), 40, 80, false, true,
+        [&settings](double v) { settings.setBoardPercent(v); }, [&settings] { return settings.boardPercent(); });
+    addSlider(
+        content, 0xFFF44336, QStringLiteral("Player Panel"), 8, 25, false, false,
+        [&settings](double v) { settings.setPlayerPanelPercent(v); },
+        [&settings] { return settings.playerPanelPercent(); });
+    addSlider(
+        content, 0xFFFF9800, QStringLiteral("Action Panel"), 120, 300, true, false,
+        [&settings](double v) { settings.setActionPanelWidth(v); },
+        [&settings] { return settings.actionPanelWidth(); });
+
+    list->addWidget(editorSection(0xe8d5, QStringLiteral("Vertical Layout"), content));
+    addSlider(
+        content, 0xFF009688, QStringLiteral("Game Area"), 60, 85, false, false,
+        [&settings](double v) { settings.setGameAreaPercent(v); }, [&settings] { return settings.gameAreaPercent(); });
+    addSlider(
+        content, 0xFF9C27B0, QStringLiteral("Hand Area"), 15, 40, false, false,
+        [&settings](double v) { settings.setHandAreaPercent(v); }, [&settings] { return settings.handAreaPercent(); });
+
+    list->addWidget(editorSection(0xe8b8, QStringLiteral("Advanced"), content));
+    auto* lockRow = new QHBoxLayout();
+    auto* lockLabel = new QLabel(QStringLiteral("Lock Board Aspect Ratio"));
+    lockLabel->setStyleSheet(QStringLiteral("color: #E0E0E0; font-size: 13px;"));
+    lockSwitch_ = new QCheckBox();
+    lockSwitch_->setAccessibleName(lockLabel->text());
+    lockSwitch_->setCursor(Qt::PointingHandCursor);
+    lockSwitch_->setStyleSheet(
+        QStringLiteral("QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px; background: #616161; }"
+                       "QCheckBox::indicator:checked { background: #009688; }"));
+    connect(lockSwitch_, &QCheckBox::toggled, this,
+            [](bool locked) { UISettings::instance().setLockAspectRatio(locked); });
+    lockRow->addWidget(lockLabel, 1);
+    lockRow->addWidget(lockSwitch_);
+    content->addLayout(lockRow);
+    unlockedSliders_ = new QWidget();
+    auto* unlocked = new QVBoxLayout(unlockedSliders_);
+    unlocked->setContentsMargins(0, 0, 0, 0);
+    unlocked->setSpacing(10);
+    addSlider(
+        unlocked, 0xFF81C784, QStringLiteral("Board Width"), 40, 80, false, false,
+        [&settings](double v) { settings.setBoardWidthPercent(v); },
+        [&settings] { return settings.boardWidthPercent(); });
+    addSlider(
+        unlocked, 0xFF43A047, QStringLiteral("Board Height"), 40, 80, false, false,
+        [&settings](double v) { settings.setBoardHeightPercent(v); },
+        [&settings] { return settings.boardHeightPercent(); });
+    content->addWidget(unlockedSliders_);
+    list->addStretch(1);
+
+    // Footer: Reset on the left, Save on the right.
+    auto* footer = new QWidget();
+    footer->setObjectName(QStringLiteral("editorFooter"));
+    footer->setAttribute(Qt::WA_StyledBackground);
+    footer->setStyleSheet(
+        QStringLiteral("QWidget#editorFooter { background: rgba(66, 66, 66, 128); "
+                       "border-bottom-left-radius: 14px; border-bottom-right-radius: 14px; }"));
+    auto* buttons = new QHBoxLayout(footer);
+    buttons->setContentsMargins(16, 12, 16, 12);
+    reset_ = new QPushButton(editorButtonIcon(0xe5d5, theme::argb(0xFFE0E0E0)), QStringLiteral("Reset"));
+    reset_->setCursor(Qt::PointingHandCursor);
+    reset_->setStyleSheet(
+        QStringLiteral("QPushButton { color: #E0E0E0; background: transparent; border: 1px solid "
+                       "#757575; border-radius: 6px; padding: 8px 14px; }"));
+    save_ = new QPushButton(editorButtonIcon(0xe161, Qt::white), QStringLiteral("Save"));
+    save_->setCursor(Qt::PointingHandCursor);
+    save_->setStyleSheet(
+        QStringLiteral("QPushButton { color: white; background: #00796B; border: none; "
+                       "border-radius: 6px; padding: 8px 18px; font-weight: bold; }"));
+    connect(reset_, &QPushButton::clicked, this, [this] {
+        // Marks the change through the notification; nothing is written yet.
+        UISettings::instance().reset();
+        showMessageBar(this, QStringLiteral("Reset to defaults"));
+    });
+    connect(save_, &QPushButton::clicked, this, [this] { spawnDetached(saveNow(), "UISettingsOverlay"); });
+    buttons->addWidget(reset_);
+    buttons->addStretch(1);
+    buttons->addWidget(save_);
+    column->addWidget(footer);
+}
+
+QCoro::Task<void> UISettingsOverlay::saveNow() {
+    const bool saved = co_await guard_(UISettings::instance().save());
+    if (!saved) {
+        // Still unsaved: closing the editor tries again.
+        showMessageBar(this, QStringLiteral("Could not save the settings"));
+        co_return;
+    }
+    unsaved_ = false;
+    showMessageBar(this, QStringLiteral("Settings saved"));
+}
+
+LayoutSlider* UISettingsOverlay::slider(const QString& label) const {
+    auto it = sliders_.find(label);
+    return it == sliders_.end() ? nullptr : it->second;
+}
+
+QString UISettingsOverlay::message() const {
+    QString text;
+    for (const QLabel* bar : findChildren<QLabel*>(QStringLiteral("messageBar"), Qt::FindDirectChildrenOnly))
+        text = bar->text();
+    return text;
+}
+
+void UISettingsOverlay::onSettingsChanged() {
+    unsaved_ = true;
+    refresh();
+}
+
+void UISettingsOverlay::refresh() {
+    const UISettings& settings = UISettings::instance();
+    for (auto& [preset, chip] : chips_) {
+        const bool selected = settings.preset() == preset;
+        chip->setEnabled(preset != UIPreset::custom || selected);
+        chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: #00796B; color: white; font-weight: "
+                                                      "bold; font-size: 12px; border: none; border-radius: 14px; "
+                                                      "padding: 5px 8px; }")
+                                     : QStringLiteral("QPushButton { background: #424242; color: #E0E0E0; font-size: "
+                                                      "12px; border: none; border-radius: 14px; padding: 5px 8px; }"));
+    }
+    sliders_.at(QStringLiteral("Info Panel"))->setValue(settings.infoPanelPercent());
+    sliders_.at(QStringLiteral("Game Board"))->setValue(settings.boardPercent());
+    sliders_.at(QStringLiteral("Player Panel"))->setValue(settings.playerPanelPercent());
+    sliders_.at(QStringLiteral("Action Panel"))->setValue(settings.actionPanelWidth());
+    sliders_.at(QStringLiteral("Game Area"))->setValue(settings.gameAreaPercent());
+    sliders_.at(QStringLiteral("Hand Area"))->setValue(settings.handAreaPercent());
+    sliders_.at(QStringLiteral("Board Width"))->setValue(settings.boardWidthPercent());
+    sliders_.at(QStringLiteral("Board Height"))->setValue(settings.boardHeightPercent());
+    {
+        const QSignalBlocker blocker(lockSwitch_);
+        lockSwitch_->setChecked(settings.lockAspectRatio());
+    }
+    unlockedSliders_->setVisible(!settings.lockAspectRatio());
+}
+
+QRect UISettingsOverlay::panelRect() const {
+    const int w = std::min(kPanelWidth, std::max(0, width() - 2 * kEditorInset));
+    return {width() - kEditorInset - w, kEditorInset, w, std::max(0, height() - 2 * kEditorInset)};
+}
+
+void UISettingsOverlay::resizeEvent(QResizeEvent*) {
+    panel_->setGeometry(panelRect());
+}
+
+void UISettingsOverlay::mousePressEvent(QMouseEvent* event) {
+    if (!panelRect().contains(event->position().toPoint()) && onClose_)
+        onClose_();
+}
+
+void UISettingsOverlay::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor(0, 0, 0, 77));
+    const QRectF panel = QRectF(panelRect()).adjusted(1, 1, -1, -1);
+    paintBoxShadow(painter, panel, 16, BoxShadow{QColor(0, 0, 0, 128), 0, 20, {}});
+    painter.setPen(QPen(theme::argb(kEditorBorder), 2));
+    painter.setBrush(theme::withAlpha(theme::argb(kEditorFill), 0.95));
+    painter.drawRoundedRect(panel, 16, 16);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,181 @@
+#include "ui/game/log/action_log_entry_row.h"
+
+#include <cmath>
+
+#include <QPainter>
+
+#include "foundation/enum_names.h"
+#include "ui/game/log/card_thumbnail.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+constexpr double kRowMarginX = 4;
+constexpr double kRowMarginY = 1;
+constexpr double kRowPaddingX = 4;
+constexpr double kRowPaddingY = 3;
+constexpr double kStripe = 2;
+constexpr double kIconBox = 16;
+constexpr double kIconGap = 4;
+constexpr double kThumbGap = 3;
+constexpr double kListIndent = 20;
+constexpr double kListSpacing = 2;
+
+QFont logRowFont(double pixels, QFont::Weight weight) {
+    QFont font;
+    font.setPixelSize(static_cast<int>(pixels));
+    font.setWeight(weight);
+    return font;
+}
+
+int wrappedHeight(const QString& text, const QFont& font, double width, double lineHeight) {
+    if (text.isEmpty())
+        return 0;
+    const QFontMetricsF metrics(font);
+    const QRectF bounds =
+        metrics.boundingRect(QRectF(0, 0, std::max(1.0, width), 10000), Qt::TextWordWrap | Qt::AlignLeft, text);
+    const int lines = std::max(1, static_cast<int>(std::lround(bounds.height() / metrics.lineSpacing())));
+    // The wanted line height, but never less than the lines the painter draws.
+    return static_cast<int>(std::ceil(std::max(bounds.height(), lines * font.pixelSize() * lineHeight)));
+}
+
+}  // namespace
+
+ActionLogEntryRow::ActionLogEntryRow(ActionLogEntry entry, const OpenCard& onOpen, QWidget* parent)
+    : QWidget(parent), entry_(std::move(entry)) {
+    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
+    const bool listBelow = entry_.cards && entry_.cards->size() >= 2;
+    if (!listBelow) {
+        if (entry_.card)
+            side_.push_back(new CardThumbnail(entry_.card, onOpen, this));
+        if (entry_.cards && entry_.cards->size() == 1 && entry_.cards->front())
+            side_.push_back(new CardThumbnail(entry_.cards->front(), onOpen, this));
+    } else {
+        for (const CardModelPtr& card : *entry_.cards)
+            if (card)
+                list_.push_back(new CardThumbnail(card, onOpen, this));
+    }
+}
+
+char16_t ActionLogEntryRow::categoryIcon(ActionCategory category) {
+    static constexpr char16_t kIcons[] = {
+        0xe8b5,  // schedule
+        0xe7fe,  // person_add
+        0xe89f,  // open_with
+        0xe1b3,  // gps_fixed
+        0xe3e7,  // flash_on
+        0xe5cd,  // close
+        0xe663,  // auto_fix_high
+        0xe838,  // star
+        0xe41d,  // style (stacked cards)
+        0xe798,  // water_drop
+        0xea0b,  // bolt
+        0xea23,  // emoji_events
+    };
+    const std::size_t position = enumIndex(category);
+    return position < std::size(kIcons) ? kIcons[position] : char16_t(0xe88e);  // info
+}
+
+double ActionLogEntryRow::textWidth(int width) const {
+    const double inner = width - 2 * kRowMarginX - kStripe - 2 * kRowPaddingX;
+    const double thumbs = static_cast<double>(side_.size()) * (CardThumbnail::kWidth + kThumbGap);
+    return std::max(20.0, inner - kIconBox - kIconGap - thumbs);
+}
+
+double ActionLogEntryRow::textHeight(int width) const {
+    const double w = textWidth(width);
+    double height = wrappedHeight(QString::fromStdString(entry_.message), logRowFont(9, QFont::Medium), w, 1.2);
+    if (entry_.details)
+        height += wrappedHeight(QString::fromStdString(*entry_.details), logRowFont(8, QFont::Normal), w, 1.1);
+    return height;
+}
+
+double ActionLogEntryRow::topRowHeight(int width) const {
+    return std::max({kIconBox, textHeight(width), side_.empty() ? 0.0 : double(CardThumbnail::kHeight)});
+}
+
+int ActionLogEntryRow::listRows(int width) const {
+    if (list_.empty())
+        return 0;
+    const double room = width - 2 * kRowMarginX - kStripe - 2 * kRowPaddingX - kListIndent;
+    const int perRow = std::max(1, static_cast<int>((room + kListSpacing) / (CardThumbnail::kWidth + kListSpacing)));
+    return static_cast<int>((list_.size() + perRow - 1) / perRow);
+}
+
+int ActionLogEntryRow::heightForWidth(int width) const {
+    double height = 2 * kRowMarginY + 2 * kRowPaddingY + topRowHeight(width);
+    if (const int rows = listRows(width))
+        height += kThumbGap + rows * CardThumbnail::kHeight + (rows - 1) * kListSpacing;
+    return static_cast<int>(std::ceil(height));
+}
+
+void ActionLogEntryRow::resizeEvent(QResizeEvent*) {
+    place();
+}
+
+void ActionLogEntryRow::place() {
+    const double left = kRowMarginX + kStripe + kRowPaddingX;
+    const double right = width() - kRowMarginX - kRowPaddingX;
+    const double top = kRowMarginY + kRowPaddingY;
+    double x = right;
+    for (auto it = side_.rbegin(); it != side_.rend(); ++it) {
+        x -= CardThumbnail::kWidth;
+        (*it)->move(static_cast<int>(x), static_cast<int>(top));
+        x -= kThumbGap;
+    }
+    const double listTop = top + topRowHeight(width()) + kThumbGap;
+    double lx = left + kListIndent;
+    double ly = listTop;
+    for (CardThumbnail* thumb : list_) {
+        if (lx + CardThumbnail::kWidth > right + 0.5 && lx > left + kListIndent) {
+            lx = left + kListIndent;
+            ly += CardThumbnail::kHeight + kListSpacing;
+        }
+        thumb->move(static_cast<int>(lx), static_cast<int>(ly));
+        lx += CardThumbnail::kWidth + kListSpacing;
+    }
+}
+
+void ActionLogEntryRow::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const QRectF box = QRectF(rect()).adjusted(kRowMarginX, kRowMarginY, -kRowMarginX, -kRowMarginY);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::withAlpha(theme::argb(0xFF212121), 0.5));
+    painter.drawRoundedRect(box, 3, 3);
+    painter.fillRect(QRectF(box.left(), box.top(), kStripe, box.height()),
+                     theme::argb(entry_.isPlayer1 ? 0xFF42A5F5 : 0xFFEF5350));
+
+    const QColor color = theme::argb(entry_.color());
+    const double left = box.left() + kStripe + kRowPaddingX;
+    const double top = box.top() + kRowPaddingY;
+    const QRectF iconBox(left, top, kIconBox, kIconBox);
+    painter.setBrush(theme::withAlpha(color, 0.2));
+    painter.drawRoundedRect(iconBox, 3, 3);
+    painter.setPen(color);
+    painter.setFont(theme::iconFont(10));
+    painter.drawText(iconBox, Qt::AlignCenter, theme::icon(categoryIcon(entry_.category)));
+
+    const double textLeft = left + kIconBox + kIconGap;
+    const double w = textWidth(width());
+    const QFont messageFont = logRowFont(9, QFont::Medium);
+    const QString message = QString::fromStdString(entry_.message);
+    const double messageHeight = wrappedHeight(message, messageFont, w, 1.2);
+    painter.setPen(Qt::white);
+    painter.setFont(messageFont);
+    painter.drawText(QRectF(textLeft, top, w, messageHeight), Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter,
+                     message);
+    if (entry_.details) {
+        const QFont detailsFont = logRowFont(8, QFont::Normal);
+        const QString details = QString::fromStdString(*entry_.details);
+        painter.setPen(theme::argb(0xFFBDBDBD));
+        painter.setFont(detailsFont);
+        painter.drawText(QRectF(textLeft, top + messageHeight, w, wrappedHeight(details, detailsFont, w, 1.1)),
+                         Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, details);
+    }
+}
+
+}  // namespace quorvane

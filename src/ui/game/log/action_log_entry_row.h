@@ -1,0 +1,53 @@
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include <QWidget>
+
+#include "presentation/action_log_entry.h"
+
+namespace quorvane {
+
+class CardThumbnail;
+
+// One row of the inline action log: a side stripe (player 1 blue, player 2 red), the category icon, the
+// message and its details, and the entry's cards as thumbnails: at the right end for the entry's own card
+// and a one-card list, or under the message, one per card, for a list of two or more.
+class ActionLogEntryRow : public QWidget {
+    Q_OBJECT
+
+public:
+    using OpenCard = std::function<void(std::shared_ptr<const CardModel>)>;
+
+    ActionLogEntryRow(ActionLogEntry entry, const OpenCard& onOpen, QWidget* parent = nullptr);
+
+    const ActionLogEntry& entry() const { return entry_; }
+    const std::vector<CardThumbnail*>& sideThumbnails() const { return side_; }
+    const std::vector<CardThumbnail*>& listThumbnails() const { return list_; }
+
+    bool hasHeightForWidth() const override { return true; }
+    int heightForWidth(int width) const override;
+    QSize sizeHint() const override { return {160, heightForWidth(160)}; }
+
+    // The category icon (Material Icons) by the category's position.
+    static char16_t categoryIcon(ActionCategory category);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    double textWidth(int width) const;
+    double textHeight(int width) const;
+    double topRowHeight(int width) const;
+    int listRows(int width) const;
+    void place();
+
+    ActionLogEntry entry_;
+    std::vector<CardThumbnail*> side_;
+    std::vector<CardThumbnail*> list_;
+};
+
+}  // namespace quorvane

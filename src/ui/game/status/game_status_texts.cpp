@@ -1,0 +1,100 @@
+#include "ui/game/status/game_status_texts.h"
+
+#include "foundation/enum_names.h"
+#include "model/game_state.h"
+#include "ui/game/board_view_model.h"
+#include "ui/layout_clamp.h"
+
+namespace quorvane {
+
+QString GameStatusTexts::firstLine() const {
+    if (compact)
+        return QStringLiteral("TURN %1").arg(turn);
+    return QStringLiteral("TURN %1 · CYCLE %2").arg(turn).arg(cycle);
+}
+
+int cycleOfTurn(int turn) {
+    // Floor division, so that a turn counter below 1 still lands in a cycle of its own.
+    const int zeroBased = turn - 1;
+    return (zeroBased >= 0 ? zeroBased / 6 : (zeroBased - 5) / 6) + 1;
+}
+
+QString formatPhaseName(std::string_view valueName) {
+    QString spaced;
+    for (const char c : valueName) {
+        if (c >= 'A' && c <= 'Z')
+            spaced += QLatin1Char(' ');
+        spaced += QLatin1Char(c);
+    }
+    return spaced.trimmed().toUpper();
+}
+
+PhaseChipLook phaseChipLook(GamePhase phase) {
+    switch (phase) {
+        case GamePhase::battlePhase:
+            return {QStringLiteral("BATTLE PHASE"), 0xea0b, 0xFFC62828, 0xFFEF9A9A};  // bolt
+        case GamePhase::mainPhase:
+            return {QStringLiteral("MAIN PHASE"), 0xeae9, 0xFF2E7D32, 0xFFA5D6A7};  // sports_martial_arts
+        case GamePhase::setup:
+            return {QStringLiteral("SETUP"), 0xe3ec, 0xFF1565C0, 0xFF90CAF9};  // grid_on
+        case GamePhase::mulligan:
+            return {QStringLiteral("MULLIGAN"), 0xe8d4, 0xFF00695C, 0xFF80CBC4};  // swap_horiz
+        case GamePhase::gameOver:
+            return {QStringLiteral("GAME OVER"), 0xea23, 0xFFFF8F00, 0xFFFFE082};  // emoji_events
+        default:
+            return {formatPhaseName(enumName(phase)), 0, 0xFF424242, 0xFFE0E0E0};
+    }
+}
+
+GameStatusTexts makeGameStatusTexts(const GameState& game, GameStatusMode mode, std::optional<Player> localPlayer,
+                                    bool compact) {
+    GameStatusTexts texts;
+    texts.turn = game.turnNumber;
+    texts.cycle = cycleOfTurn(game.turnNumber);
+    texts.compact = compact;
+    texts.sun = isSunCycle(game.turnNumber);
+    texts.phase = phaseChipLook(game.phase);
+    texts.mode = mode;
+    const bool localTurn = localPlayer && *localPlayer == game.currentPlayer;
+    texts.lastColor = localTurn ? 0xFF4CAF50 : 0xFFFF9800;
+    switch (mode) {
+        case GameStatusMode::playerVsAi:
+            texts.lastLine = localTurn ? QStringLiteral("YOUR TURN") : QStringLiteral("AI THINKING...");
+            break;
+        case GameStatusMode::multiplayer:
+            texts.lastLine = QString::fromStdString(game.getPlayerState(game.currentPlayer).name).toUpper() +
+                             QStringLiteral("'S TURN");
+            break;
+        case GameStatusMode::aiVsAi:
+            texts.lastLine = QStringLiteral("SPECTATING");
+            texts.lastColor = 0xFF64B5F6;
+            break;
+        case GameStatusMode::storyMode:
+            texts.lastLine = QStringLiteral("STORY MODE");
+            texts.lastColor = 0xFFFFFFFF;
+            break;
+    }
+    return texts;
+}
+
+GameStatusSizes gameStatusSizes(double scale) {
+    auto size = [scale](double base, double minimum) { return clampSize(base * scale, minimum, base); };
+    GameStatusSizes sizes;
+    sizes.turnFont = size(16, 10);
+    sizes.smallFont = size(12, 8);
+    sizes.storyFont = size(11, 8);
+    sizes.icon = size(14, 10);
+    sizes.glyphFont = size(24, 12);
+    sizes.gapAfterLine = size(10, 4);
+    sizes.gapAfterChip = size(8, 3);
+    sizes.chipPaddingX = size(12, 6);
+    sizes.badgePaddingX = size(10, 6);
+    sizes.indicatorPaddingX = size(8, 4);
+    sizes.paddingY = size(6, 3);
+    sizes.indicatorPaddingY = size(8, 2);
+    sizes.labelSpacing = size(1.5, 0.5);
+    sizes.dotPadding = size(8, 4);
+    return sizes;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,128 @@
+#include "ui/game/vision/spectator_vision_toggle.h"
+
+#include <QAbstractButton>
+#include <QPainter>
+
+#include "controller/debug_gameplay_state.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kVisionHeaderHeight = 14;
+constexpr int kVisionButtonHeight = 20;
+constexpr double kVisionPaddingX = 8;
+constexpr double kVisionPaddingY = 6;
+constexpr quint32 kVisionPurple300 = 0xFFBA68C8;
+
+struct VisionChoice {
+    const char* label;
+    SpectatorVisionMode mode;
+    quint32 color;
+};
+constexpr VisionChoice kVisionChoices[] = {{"All", SpectatorVisionMode::showAll, 0xFF388E3C},
+                                           {"P1", SpectatorVisionMode::player1Vision, 0xFF1976D2},
+                                           {"P2", SpectatorVisionMode::player2Vision, 0xFFD32F2F}};
+
+QFont visionFont(bool bold) {
+    QFont font;
+    font.setPixelSize(10);
+    font.setBold(bold);
+    return font;
+}
+
+// One choice: its colour when selected, grey otherwise.
+class MiniVisionButton : public QAbstractButton {
+public:
+    MiniVisionButton(const QString& label, quint32 color, QWidget* parent) : QAbstractButton(parent), color_(color) {
+        setText(label);
+        setCheckable(true);
+        setCursor(Qt::PointingHandCursor);
+        setAccessibleName(label);
+    }
+    QSize sizeHint() const override {
+        return {static_cast<int>(QFontMetricsF(visionFont(true)).horizontalAdvance(text())) + 16, kVisionButtonHeight};
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::argb(isChecked() ? color_ : 0xFF424242));
+        painter.drawRoundedRect(QRectF(rect()), 3, 3);
+        painter.setPen(isChecked() ? QColor(Qt::white) : theme::argb(0xFF9E9E9E));
+        painter.setFont(visionFont(isChecked()));
+        painter.drawText(rect(), Qt::AlignCenter, text());
+    }
+
+private:
+    quint32 color_;
+};
+
+}  // namespace
+
+SpectatorVisionToggle::SpectatorVisionToggle(DebugGameplayState& state, QWidget* parent)
+    : QWidget(parent), state_(state) {
+    for (std::size_t i = 0; i < buttons_.size(); ++i) {
+        const VisionChoice& choice = kVisionChoices[i];
+        auto* button = new MiniVisionButton(QString::fromLatin1(choice.label), choice.color, this);
+        // A click on the selected button sets its mode again (the state still notifies).
+        connect(button, &QAbstractButton::clicked, this, [this, mode = choice.mode] {
+            state_.setVisionMode(mode);
+            refresh();
+        });
+        buttons_[i] = button;
+    }
+    refresh();
+}
+
+QAbstractButton* SpectatorVisionToggle::button(const QString& label) const {
+    for (QAbstractButton* candidate : buttons_)
+        if (candidate->text() == label)
+            return candidate;
+    return nullptr;
+}
+
+int SpectatorVisionToggle::preferredHeight() const {
+    return state_.isSpectatorMode
+               ? static_cast<int>(2 * kVisionPaddingY) + kVisionHeaderHeight + 4 + kVisionButtonHeight
+               : 0;
+}
+
+void SpectatorVisionToggle::refresh() {
+    setVisible(state_.isSpectatorMode);
+    for (std::size_t i = 0; i < buttons_.size(); ++i)
+        buttons_[i]->setChecked(state_.visionMode == kVisionChoices[i].mode);
+}
+
+void SpectatorVisionToggle::resizeEvent(QResizeEvent*) {
+    place();
+}
+
+void SpectatorVisionToggle::place() {
+    int x = static_cast<int>(kVisionPaddingX);
+    const int top = static_cast<int>(kVisionPaddingY) + kVisionHeaderHeight + 4;
+    for (QAbstractButton* button : buttons_) {
+        const int w = button->sizeHint().width();
+        button->setGeometry(x, top, w, kVisionButtonHeight);
+        x += w;
+    }
+}
+
+void SpectatorVisionToggle::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme::argb(0xFF7B1FA2), 1));
+    painter.setBrush(theme::withAlpha(theme::argb(0xFF4A148C), 0.3));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
+    painter.setPen(theme::argb(kVisionPurple300));
+    painter.setFont(theme::iconFont(12));
+    const QRectF header(kVisionPaddingX, kVisionPaddingY, width() - 2 * kVisionPaddingX, kVisionHeaderHeight);
+    painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter,
+                     theme::icon(0xe8f4));  // visibility
+    painter.setFont(visionFont(true));
+    painter.drawText(header.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Vision"));
+}
+
+}  // namespace quorvane
