@@ -15,12 +15,9 @@
 #include "ui/game/game_screen_prompts.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/hand_limit_discard_dialog.h"
-<<<<<<< HEAD
 #include "ui/game/info/info_panel_widget.h"
-=======
 #include "ui/game/layout_editor/ui_settings_button.h"
 #include "ui/game/layout_editor/ui_settings_overlay.h"
->>>>>>> i44
 #include "ui/game/selection_popup.h"
 #include "ui/game/socket_slot_dialog.h"
 #include "ui/theme.h"
