@@ -2,7 +2,8 @@
 
 // A whole match of two computer seats, driven through the controller as the spectated-match screen
 // drives it, in whatever time the process-wide clock gives (virtual in tests and benchmarks), with the
-// match's invariants checked on request. Shared by the controller tests, the soak and the self-play
+// match's invariants checked on request; or run by the match facade alone, its seats played by the
+// computer through hooks and nothing shown. Shared by the controller tests, the soak and the self-play
 // benchmark.
 
 #include <cstdint>
@@ -13,11 +14,16 @@
 
 #include <QCoro/QCoroTask>
 
+#include "ai/ai_personality_manager.h"
+#include "computer/computer_seat_hooks.h"
+#include "controller/match_setup.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/random.h"
 #include "match/match_invariants.h"
 #include "model/match_context.h"
+#include "model/match_event_sink.h"
 #include "model/unit_on_board.h"
+#include "rules/win_condition.h"
 
 namespace quorvane::selfplay {
 
@@ -101,6 +107,64 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
     result.reason = controller.gameOverReason.value_or("");
     result.actionLog = state->log;
     controller.dispose();
+    co_return result;
+}
+
+// The sink of a match that nobody watches but that is written from one seat's view: its match log
+// leaves out what that seat does not see, as the controller's log of the same match does.
+class SeatViewOnlySink final : public MatchEventSink {
+public:
+    explicit SeatViewOnlySink(Player seat) : seat_(seat) {}
+    std::optional<Player> viewingSeat() const override { return seat_; }
+    void logAction(const std::string& /*message*/, Player /*seat*/) override {}
+
+private:
+    Player seat_;
+};
+
+// The same match as `playSelfMatch`, run by the facade alone: the same set-up choices, both seats played
+// by the computer through `ComputerSeatHooks`, no controller and no presentation. Invariants are not
+// checked here.
+inline QCoro::Task<SelfPlayResult> playFacadeMatch(std::vector<std::shared_ptr<const CardModel>> pool,
+                                                   SelfPlayOptions options) {
+    Clock& clock = Clock::instance();
+    auto context = std::make_shared<MatchContext>(clock, std::make_shared<Random>(options.seed));
+    context->diagnostics = options.diagnostics;
+    const GameModeConfig config = GameModeConfig::aiVsAi(false, nullptr, nullptr);
+    context->events = std::make_shared<SeatViewOnlySink>(config.viewingSeat() == 1 ? Player::player1 : Player::player2);
+    ComputerSeatHooks hooks;
+    GameManager game(context, &hooks);
+    SelfPlayResult result;
+    try {
+        Random random = matchSetupRandom(*context, std::nullopt);
+        MatchSetup setup = chooseMatchSetup(pool, config, random, *context, "SelfPlay");
+        AIPersonalityManager::instance().loadAll();
+        beginMatch(game, std::move(setup), std::nullopt, "SelfPlay");
+    } catch (const std::exception& error) {
+        result.reason = std::string("Failed to initialize: ") + error.what();
+        co_return result;
+    }
+    for (Player seat : {Player::player1, Player::player2})
+        hooks.seat(game,
+                   std::make_unique<AIController>(seat, game, AIConfig::matchSeatDefaults(),
+                                                  computerSeatPersonality(config, seat == Player::player1 ? 1 : 2)));
+    const GameState& state = game.state();
+
+    game.apply(game_action::MulliganDone{Player::player1, false});
+    game.endMulliganPhase();
+    spawnDetached(game.startTurnProcessing(), "SelfPlay");
+    while (state.phase != GamePhase::gameOver && state.turnNumber <= options.maxCycles)
+        co_await selfPlayWait(clock, 1000);
+
+    result.finished = state.phase == GamePhase::gameOver;
+    result.cycles = state.turnNumber;
+    if (const GameOverResult over = checkGameOver(state); over.isOver) {
+        result.winner = over.winner ? game.getPlayerName(*over.winner) : std::string("Draw");
+        result.reason = over.reason.value_or("");
+    }
+    result.actionLog = state.log;
+    game.stopLoop();
+    hooks.stop();
     co_return result;
 }
 

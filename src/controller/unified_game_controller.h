@@ -389,7 +389,6 @@ private:
     // controller_setup.cpp
     QCoro::Task<void> runInitialize(CardPool cardPool);
     void createComputerPlayers();
-    std::string seatName(int seat) const;
 
     // controller_callbacks.cpp
     void wireCallbacks();

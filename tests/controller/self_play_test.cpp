@@ -37,6 +37,20 @@ TEST(SelfPlay, TwoComputerSeatsPlayAWholeMatchToGameOverAndTheSeedDecidesIt) {
     EXPECT_NE(playSeed(11, false).actionLog, playSeed(12, false).actionLog);
 }
 
+// The controller adds nothing to a match of two computer seats but what it shows: the facade run alone,
+// its seats played by the computer through hooks and set up by the same choices, writes the same log.
+TEST(SelfPlay, TheFacadeAloneWritesTheSameMatchLogAsTheController) {
+    VirtualTime time;
+    for (std::uint64_t seed : {11u, 12u, 243u}) {
+        const SelfPlayResult controlled = playSeed(seed, false);
+        const SelfPlayResult alone = runTask(selfplay::playFacadeMatch(packagedControllerPool(), {.seed = seed}));
+        ASSERT_TRUE(alone.finished) << "seed " << seed << " still running after " << alone.cycles << " cycles";
+        EXPECT_EQ(alone.actionLog, controlled.actionLog) << "seed " << seed;
+        EXPECT_EQ(alone.winner, controlled.winner) << "seed " << seed;
+        EXPECT_EQ(alone.reason, controlled.reason) << "seed " << seed;
+    }
+}
+
 // A spectated match closed in the middle of a battle phase leaves nothing running that reaches it: the
 // turn loop, the computer's unit turn and the match's own tasks all end once the controller is disposed
 // and destroyed (under the asan preset any task that still touched the match would be reported).
