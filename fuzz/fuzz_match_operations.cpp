@@ -1,7 +1,7 @@
 // A match driven by arbitrary operations of the match facade, the way the match controller, the computer
 // player and the remote player call them: card plays with any targets, their resolution, moves, attacks,
-// traps, direct plays, sockets, abilities, items, walls, draws, either seat's actions through the one door,
-// turns passing and time going by. Whatever
+// traps, plays at a cell, sockets, abilities, items and walls of the current seat through the one door,
+// draws, either seat's actions through the door, turns passing and time going by. Whatever
 // the order, each operation is refused or applied by the match's rules, and after every step the match
 // keeps its invariants (every card in one place, HP within 0 and its maximum, every unit's cells on the
 // board and in the index, Flow within 0 and its cap).
@@ -30,6 +30,17 @@ private:
     std::size_t at_ = 0;
 };
 
+// Applies the action; a combat or ability it starts plays out over time.
+void throughDoor(GameManager& game, const GameAction& action) {
+    ActionResult result = game.apply(action);
+    if (result.sequence)
+        spawnDetached(
+            [](ActionResult started) -> QCoro::Task<void> {
+                co_await ActionResult::finish(std::move(started));
+            }(std::move(result)),
+            "fuzz");
+}
+
 template <typename T>
 T pick(const std::vector<T>& items, std::uint8_t index) {
     return items.empty() ? T{} : items[index % items.size()];
@@ -52,6 +63,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
         for (int step = 0; step < 64 && !input.done() && state.phase != GamePhase::gameOver; ++step) {
             PlayerState& player = state.getCurrentPlayerState();
+            const Player current = state.currentPlayer;
             const std::vector<UnitRef> units(state.allUnits().begin(), state.allUnits().end());
             const std::uint8_t opcode = input.byte() % 17;
             // The facade's callers name units on the board and cards in the hand: none when there are none.
@@ -78,23 +90,26 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                         targets.targetSocketOwner = chosen & 32 ? Player::player1 : Player::player2;
                         targets.targetSocketSlot = input.byte() % 6;
                     }
-                    game.startCardActivation(card, targets);
+                    throughDoor(game, game_action::CastSpell{current, card, targets});
                     break;
                 }
                 case 1:
                     game.resolveCurrentActivation();
                     break;
                 case 2:
-                    game.moveUnit(pick(units, input.byte()), input.cell());
+                    throughDoor(game, game_action::Move{current, pick(units, input.byte())->instanceId, input.cell()});
                     break;
-                case 3:
-                    game.attackWithUnit(pick(units, input.byte()), pick(units, input.byte()));
+                case 3: {
+                    const std::string attacker = pick(units, input.byte())->instanceId;
+                    throughDoor(game, game_action::Attack{current, attacker, pick(units, input.byte())->instanceId});
                     break;
+                }
                 case 4:
-                    game.placeTrap(pick(player.hand, input.byte()), input.cell());
+                    throughDoor(game, game_action::PlaceTrap{current, pick(player.hand, input.byte()), input.cell()});
                     break;
                 case 5:
-                    game.playCard(pick(player.hand, input.byte()), input.cell());
+                    throughDoor(game, game_action::Summon{
+                                          current, pick(player.hand, input.byte()), {.targetPosition = input.cell()}});
                     break;
                 case 6: {
                     const auto card = pick(player.hand, input.byte());
@@ -102,21 +117,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     player.socketCard(card, slot % 6, state.turnNumber, (slot & 8) != 0);
                     break;
                 }
-                case 7:
-                    game.useActivatedAbility(pick(units, input.byte()), input.byte() % 3,
-                                             player.hand.empty() ? nullptr : pick(player.hand, input.byte()));
+                case 7: {
+                    const std::string unitId = pick(units, input.byte())->instanceId;
+                    const std::int64_t index = input.byte() % 3;
+                    throughDoor(game, game_action::ActivateAbility{
+                                          current, unitId, index, std::nullopt,
+                                          player.hand.empty() ? nullptr : pick(player.hand, input.byte())});
                     break;
-                case 8:
-                    game.equipItemToUnit(pick(player.hand, input.byte()), pick(units, input.byte()));
+                }
+                case 8: {
+                    const auto card = pick(player.hand, input.byte());
+                    throughDoor(game, game_action::EquipNow{current, card, pick(units, input.byte())->instanceId});
                     break;
-                case 9:
-                    game.useItemAbility(pick(units, input.byte()), input.byte() % 3);
+                }
+                case 9: {
+                    const std::string unitId = pick(units, input.byte())->instanceId;
+                    throughDoor(game, game_action::UseItem{current, unitId, input.byte() % 3});
                     break;
-                case 10:
-                    game.unequipItemFromUnit(pick(units, input.byte()), input.byte() % 3);
+                }
+                case 10: {
+                    const std::string unitId = pick(units, input.byte())->instanceId;
+                    throughDoor(game, game_action::UnequipItem{current, unitId, input.byte() % 3});
                     break;
+                }
                 case 11:
-                    game.demolishWall(pick(units, input.byte()));
+                    throughDoor(game, game_action::DemolishWall{current, pick(units, input.byte())->instanceId});
                     break;
                 case 12:
                     player.drawCard();
@@ -129,7 +154,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     const UnitRef unit = pick(units, input.byte());
                     const std::vector<Position> cells = game.getValidMovePositions(unit);
                     if (!cells.empty())
-                        game.moveUnit(unit, pick(cells, input.byte()));
+                        throughDoor(game, game_action::Move{current, unit->instanceId, pick(cells, input.byte())});
                     break;
                 }
                 case 16: {  // either seat's action through the door, naming any unit id, card, cell or slot
@@ -173,13 +198,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                             action = game_action::ToggleSocket{seat, slot};
                             break;
                     }
-                    ActionResult result = game.apply(action);
-                    if (result.sequence)
-                        spawnDetached(
-                            [](ActionResult started) -> QCoro::Task<void> {
-                                co_await ActionResult::finish(std::move(started));
-                            }(std::move(result)),
-                            "fuzz");
+                    throughDoor(game, action);
                     break;
                 }
                 default:  // time goes by: started spells, effects and chains go on

@@ -36,7 +36,7 @@ QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
     co_await waitWhilePaused();
     if (config.scenario && !config.scenario->aiEnabled) {
         co_await guarded(clock().delay(kScenarioIdleUnitMs));
-        gameManager->skipBattleAction();
+        gameManager->apply(game_action::EndBattleTurn{unit->owner, true});
         notify();
         co_return;
     }

@@ -53,7 +53,7 @@ void UnifiedGameController::onWaitBattleAction() {
     GameActionMessage wait;
     wait.action = "skip_battle";
     broadcastLocalAction(wait);
-    gameManager->skipBattleAction();
+    gameManager->apply(game_action::EndBattleTurn{currentBattleUnit->owner, true});
     endPersonsBattleAction();
 }
 
@@ -127,7 +127,7 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
                 onError(*error);
         } else {
             broadcastLocalAction(battleAbilityAction(*unit));
-            gameManager->completeBattleAction();
+            gameManager->apply(game_action::EndBattleTurn{unit->owner, false});
             state->clearSelection(true);
             currentBattleUnit = nullptr;
             state->actingBattleUnit = nullptr;
@@ -226,7 +226,7 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
         if (discard)
             message.cardId = discard->id;  // the peer pays the same cost
         broadcastLocalAction(message);
-        gameManager->completeBattleAction();
+        gameManager->apply(game_action::EndBattleTurn{unit->owner, false});
         board.cancelBattleAbilityTargeting();
         board.clearSelection(true);
         currentBattleUnit = nullptr;

@@ -215,7 +215,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
             showTo(onError, *failure);
         } else if (attacked) {
             broadcastLocalAction(GameActionMessage::attack(selected->instanceId, *defenderId, board.selectedManifest));
-            gameManager->completeBattleAction();
+            gameManager->apply(game_action::EndBattleTurn{selected->owner, false});
             endPersonsBattleAction();
             co_return;
         }
@@ -326,7 +326,8 @@ QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
         case SetupSubPhase::placeChampion: {
             const CardRef champion = match.getPlayerState(seat).championCard;
             const Position anchor = resolveSetupAnchor(cell, game.validChampionPositions(), champion.get());
-            if (std::optional<std::string> error = game.placeChampionDuringSetup(anchor)) {
+            if (std::optional<std::string> error =
+                    game.apply(game_action::PlaceChampion{personsSeat(), anchor}).error()) {
                 showTo(onError, *error);
                 co_return;
             }
@@ -338,7 +339,8 @@ QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
         case SetupSubPhase::placeCastle: {
             const CardRef castle = match.getCastleCardForPlayer(seat);
             const Position anchor = resolveSetupAnchor(cell, game.validCastlePositions(), castle.get());
-            if (std::optional<std::string> error = game.placeCastleDuringSetup(anchor)) {
+            if (std::optional<std::string> error =
+                    game.apply(game_action::PlaceCastle{personsSeat(), anchor}).error()) {
                 showTo(onError, *error);
                 co_return;
             }
@@ -358,7 +360,9 @@ void UnifiedGameController::onEquipItem(const CardRef& item, const UnitRef& unit
     const std::vector<CardRef>& hand = gameManager->state().getCurrentPlayerState().hand;
     const auto found = std::find(hand.begin(), hand.end(), item);
     const int handIndex = found == hand.end() ? -1 : static_cast<int>(found - hand.begin());
-    if (std::optional<std::string> error = gameManager->equipItemToUnit(item, unit)) {
+    if (std::optional<std::string> error =
+            gameManager->apply(game_action::EquipNow{personsSeat(), item, unit ? unit->instanceId : std::string()})
+                .error()) {
         showTo(onError, *error);
         return;
     }

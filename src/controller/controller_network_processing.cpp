@@ -100,7 +100,7 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
                                        ". localPlayerNumber=" + std::to_string(config.localPlayerNumber) +
                                        ", unitOwner=" + std::to_string(owner) + ", networkMode=" + mode +
                                        ". Auto-skipping to prevent deadlock.");
-        gameManager->skipBattleAction();
+        gameManager->apply(game_action::EndBattleTurn{unit->owner, true});
         co_return;
     }
     if (remoteController && seatNumber(remoteController->remotePlayer()) != owner) {
@@ -109,7 +109,7 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
                                        std::to_string(seatNumber(remoteController->remotePlayer())) +
                                        ". localPlayerNumber=" + std::to_string(config.localPlayerNumber) +
                                        ", networkMode=" + mode + ". Auto-skipping to prevent deadlock.");
-        gameManager->skipBattleAction();
+        gameManager->apply(game_action::EndBattleTurn{unit->owner, true});
         co_return;
     }
     logAs("NetworkProcessing",

@@ -141,10 +141,7 @@ void RemotePlayerController::answer(const GameActionMessage& message, const Refu
 void RemotePlayerController::completeBattle(bool skip) {
     if (!battleCompleter_ || battleCompleter_->isCompleted())
         return;
-    if (skip)
-        game_.skipBattleAction();
-    else
-        game_.completeBattleAction();
+    game_.apply(game_action::EndBattleTurn{remotePlayer_, skip});
     battleCompleter_->complete();
 }
 

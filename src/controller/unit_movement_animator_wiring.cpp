@@ -57,7 +57,7 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
             }
             if (onLocalAction)
                 onLocalAction(GameActionMessage{.action = "skip_battle"});
-            gameManager->skipBattleAction();
+            gameManager->apply(game_action::EndBattleTurn{moved->owner, true});
         }
     }
     state->clearSelection(true);

@@ -43,6 +43,13 @@ struct Equip {
     CardActivationTargets targets{};
 };
 
+// An item from the hand put on one of the seat's units at once, its equip cost paid now (no activation).
+struct EquipNow {
+    Player seat = Player::player1;
+    CardRef card;
+    std::string unitId;
+};
+
 // The card in the seat's own socket slot is cast; it leaves the slot.
 struct CastFromSocket {
     Player seat = Player::player1;
@@ -158,6 +165,7 @@ struct Discard {
     std::vector<CardRef> cards;
 };
 
+// Set-up: the seat's champion, then its castle, on an anchor cell of its base.
 struct PlaceChampion {
     Player seat = Player::player1;
     Position cell;
@@ -171,11 +179,11 @@ struct PlaceCastle {
 }  // namespace game_action
 
 using GameAction =
-    std::variant<game_action::Summon, game_action::CastSpell, game_action::Equip, game_action::CastFromSocket,
-                 game_action::PlaceTrap, game_action::PlaceAfterCast, game_action::Socket, game_action::ToggleSocket,
-                 game_action::Move, game_action::Attack, game_action::AttackTileUpgrade, game_action::UseBattleAbility,
-                 game_action::ActivateAbility, game_action::UseItem, game_action::UnequipItem,
-                 game_action::DemolishWall, game_action::EndPhase, game_action::EndBattleTurn,
+    std::variant<game_action::Summon, game_action::CastSpell, game_action::Equip, game_action::EquipNow,
+                 game_action::CastFromSocket, game_action::PlaceTrap, game_action::PlaceAfterCast, game_action::Socket,
+                 game_action::ToggleSocket, game_action::Move, game_action::Attack, game_action::AttackTileUpgrade,
+                 game_action::UseBattleAbility, game_action::ActivateAbility, game_action::UseItem,
+                 game_action::UnequipItem, game_action::DemolishWall, game_action::EndPhase, game_action::EndBattleTurn,
                  game_action::MulliganDone, game_action::Discard, game_action::PlaceChampion, game_action::PlaceCastle>;
 
 // The seat that makes the action.

@@ -143,16 +143,8 @@ public:
 
     // Ends the mulligan phase once every seat this client answers for is done.
     void endMulliganPhase();
-    // The seat keeps its opening hand, or redraws it from `random` (once per match).
-    void keepOpeningHand(Player seat);
-    std::optional<std::string> mulligan(Player seat, Random& random);
     std::vector<Position> validChampionPositions() const;
     std::vector<Position> validCastlePositions() const;
-    // Without `seat` the current player places.
-    std::optional<std::string> placeChampionDuringSetup(Position cell, std::optional<Player> seat = std::nullopt);
-    std::optional<std::string> placeCastleDuringSetup(Position cell, std::optional<Player> seat = std::nullopt);
-    // The current player's champion on its first free default cell.
-    std::optional<std::string> placeKingDuringSetup();
 
     // ---- Views of the rules for a card or unit ----
 
@@ -166,19 +158,10 @@ public:
 
     // ---- Sockets and the hand ----
 
-    // Puts the seat's hand card into the slot (face up when asked and the slot allows it), logs it and
-    // applies a face-up continuous card's modifiers; "Failed to socket card" when the seat cannot.
-    std::optional<std::string> socketCard(Player seat, const CardRef& card, int slot, bool faceUp);
-    // Switches a socketed one-shot card on or off; false when nothing changed.
-    bool toggleSocketEnabled(Player seat, int slot);
-    // Casts the seat's socketed card: it leaves the slot, and a refused cast scraps it.
-    std::optional<std::string> castFromSocket(Player seat, int slot, CardActivationTargets targets = {});
     // The socketed card goes to the seat's scrap pile (a cast with no target).
     void scrapSocketCard(Player seat, int slot);
     // Face-up continuous socket cards apply their modifiers again.
     void refreshSocketModifiers();
-    // A person's discard to the hand limit.
-    void discardFromHand(Player seat, const CardRef& card);
     // The seat's hand card at the index goes to its scrap pile, logged as discarded; returns it.
     CardRef discardHandCardAt(Player seat, std::size_t index);
     // A person here activates an effect of their pool in the open response window.
@@ -202,19 +185,14 @@ public:
     // changes nothing. The person's, the computer's and the peer's actions all come through here.
     ActionResult apply(const GameAction& action);
 
-    // ---- Operations: an error text, or none when done ----
+    // ---- What a unit may do, and the match's own steps ----
 
-    std::optional<std::string> moveUnit(const UnitRef& unit, Position target);
     std::vector<Position> getValidMovePositions(const UnitRef& unit) const;
     std::optional<PathResult> getPathTo(const UnitRef& unit, Position target) const;
     std::vector<UnitRef> getValidAttackTargets(const UnitRef& attacker) const;
     // The unit's berserk or feral turn runs now: it acts by itself, whatever its owner asks.
     bool isUnderBerserkAction(const UnitRef& unit) const;
     std::vector<Position> getAttackableTileUpgradePositions(const UnitRef& attacker) const;
-    QCoro::Task<std::optional<std::string>> attackTileUpgrade(UnitRef attacker, Position cell);
-    std::optional<std::string> placeTrap(const CardRef& card, Position cell);
-    std::optional<std::string> useActivatedAbility(const UnitRef& unit, std::int64_t index,
-                                                   const CardRef& cardToDiscard = nullptr);
     std::vector<ActivatedAbility> getUnitActivatedAbilities(const UnitRef& unit) const;
     std::optional<BattleAbility> getUnitBattleAbility(const UnitRef& unit) const;
     std::vector<UnitRef> getBattleAbilityTargets(const UnitRef& unit) const;
@@ -223,30 +201,12 @@ public:
     BattleAbilityCheckResult canUseBattleAbility(const UnitRef& unit) const;
     std::optional<CardActivationDisplayInfo> getActivationDisplayInfo(Player viewer) const;
     std::vector<Position> getValidActivatedAbilityPlacements(const UnitRef& unit, std::int64_t index) const;
-    std::optional<std::string> useActivatedAbilityWithPlacement(const UnitRef& unit, std::int64_t index, Position cell,
-                                                                const CardRef& cardToDiscard = nullptr);
-    // The older direct play from the current player's hand (development board screen): no activation
-    // queue, no chain, no cast costs, the printed cost.
-    std::optional<std::string> playCard(const CardRef& card, Position cell);
-    std::optional<std::string> demolishWall(const UnitRef& wall);
-    std::optional<std::string> attackWithUnit(const UnitRef& attacker, const UnitRef& defender,
-                                              const std::optional<std::string>& manifest = std::nullopt);
-    QCoro::Task<std::optional<std::string>> attackWithUnitAnimated(UnitRef attacker, UnitRef defender,
-                                                                   std::optional<std::string> manifest = std::nullopt);
-    QCoro::Task<std::optional<std::string>> useBattleAbility(UnitRef unit, CardRef cardToDiscard,
-                                                             std::optional<Position> target,
-                                                             std::optional<std::int64_t> chosenCostAmount = {});
-    std::optional<std::string> equipItemToUnit(const CardRef& card, const UnitRef& unit);
-    std::optional<std::string> unequipItemFromUnit(const UnitRef& unit, std::int64_t slot);
-    std::optional<std::string> useItemAbility(const UnitRef& unit, std::int64_t slot);
-    // A play of the current player's hand card (a socketed card is cast through `castFromSocket`).
-    std::optional<std::string> startCardActivation(const CardRef& card, CardActivationTargets targets = {});
+    // The shown activation resolves (its display is over); an error text, or none when done.
     std::optional<std::string> resolveCurrentActivation();
-    std::optional<std::string> placeUnitAfterCast(const CardRef& card, Position cell);
+    // The unit whose battle turn it is ends it, skipped or after an action (the door's end of a battle
+    // turn, and the turn loop's own ends).
     void skipBattleAction();
     void completeBattleAction();
-    // Ends a person's main phase; nothing during set-up or after the end of the match.
-    void endTurn();
     // Ends the match outside its rules (a seat can no longer take part): the turn loop stops after the
     // current phase, and the reason goes to the match log.
     void abandonMatch(const std::string& reason);
@@ -270,6 +230,52 @@ private:
     struct RetiredMatch;
     struct ActionDoor;
     friend struct ActionDoor;
+
+    // ---- The operations the door carries out once its checks pass; tests reach them through the probe ----
+
+    // The seat keeps its opening hand, or redraws it from `random` (once per match).
+    void keepOpeningHand(Player seat);
+    std::optional<std::string> mulligan(Player seat, Random& random);
+    // Without `seat` the current player places.
+    std::optional<std::string> placeChampionDuringSetup(Position cell, std::optional<Player> seat = std::nullopt);
+    std::optional<std::string> placeCastleDuringSetup(Position cell, std::optional<Player> seat = std::nullopt);
+    // The current player's champion on its first free default cell.
+    std::optional<std::string> placeKingDuringSetup();
+    // Puts the seat's hand card into the slot (face up when asked and the slot allows it), logs it and
+    // applies a face-up continuous card's modifiers; "Failed to socket card" when the seat cannot.
+    std::optional<std::string> socketCard(Player seat, const CardRef& card, int slot, bool faceUp);
+    // Switches a socketed one-shot card on or off; false when nothing changed.
+    bool toggleSocketEnabled(Player seat, int slot);
+    // Casts the seat's socketed card: it leaves the slot, and a refused cast scraps it.
+    std::optional<std::string> castFromSocket(Player seat, int slot, CardActivationTargets targets = {});
+    // A person's discard to the hand limit.
+    void discardFromHand(Player seat, const CardRef& card);
+    std::optional<std::string> moveUnit(const UnitRef& unit, Position target);
+    QCoro::Task<std::optional<std::string>> attackTileUpgrade(UnitRef attacker, Position cell);
+    std::optional<std::string> placeTrap(const CardRef& card, Position cell);
+    std::optional<std::string> useActivatedAbility(const UnitRef& unit, std::int64_t index,
+                                                   const CardRef& cardToDiscard = nullptr);
+    std::optional<std::string> useActivatedAbilityWithPlacement(const UnitRef& unit, std::int64_t index, Position cell,
+                                                                const CardRef& cardToDiscard = nullptr);
+    // The older direct play from the current player's hand (development board screen): no activation
+    // queue, no chain, no cast costs, the printed cost.
+    std::optional<std::string> playCard(const CardRef& card, Position cell);
+    std::optional<std::string> demolishWall(const UnitRef& wall);
+    std::optional<std::string> attackWithUnit(const UnitRef& attacker, const UnitRef& defender,
+                                              const std::optional<std::string>& manifest = std::nullopt);
+    QCoro::Task<std::optional<std::string>> attackWithUnitAnimated(UnitRef attacker, UnitRef defender,
+                                                                   std::optional<std::string> manifest = std::nullopt);
+    QCoro::Task<std::optional<std::string>> useBattleAbility(UnitRef unit, CardRef cardToDiscard,
+                                                             std::optional<Position> target,
+                                                             std::optional<std::int64_t> chosenCostAmount = {});
+    std::optional<std::string> equipItemToUnit(const CardRef& card, const UnitRef& unit);
+    std::optional<std::string> unequipItemFromUnit(const UnitRef& unit, std::int64_t slot);
+    std::optional<std::string> useItemAbility(const UnitRef& unit, std::int64_t slot);
+    // A play of the current player's hand card (a socketed card is cast through `castFromSocket`).
+    std::optional<std::string> startCardActivation(const CardRef& card, CardActivationTargets targets = {});
+    std::optional<std::string> placeUnitAfterCast(const CardRef& card, Position cell);
+    // Ends a person's main phase; nothing during set-up or after the end of the match.
+    void endTurn();
 
     std::shared_ptr<MatchContext> context;
     std::optional<std::uint64_t> seed;

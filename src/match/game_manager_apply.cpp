@@ -93,6 +93,15 @@ struct GameManager::ActionDoor {
         return ActionResult::fromRules(game.startCardActivation(action.card, action.targets));
     }
 
+    ActionResult operator()(const game_action::EquipNow& action) const {
+        UnitRef unit;
+        if (DoorRefusal refusal = findUnit(action.unitId, unit))
+            return {std::move(refusal), {}};
+        if (DoorRefusal refusal = inTurn(action.seat))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.equipItemToUnit(action.card, unit));
+    }
+
     DoorRefusal cardPlay(Player seat, const CardRef& card) const {
         if (DoorRefusal refusal = inMainPhase(seat, "Can only play cards during Main Phase"))
             return refusal;
@@ -304,12 +313,32 @@ struct GameManager::ActionDoor {
         return {};
     }
 
+    // A set-up placement. In a match played here only the current player places, and the shared set-up
+    // steps on; in a network match each seat places on its own, the local seat as the current player.
+    DoorRefusal setupSeat(Player seat, std::optional<Player>& placedFor) const {
+        if (state().phase != GamePhase::setup)
+            return doorRefusal(RefusalKind::wrongPhase, "Not in setup phase");
+        const SetupExecutor& setup = *game.setupExecutor;
+        placedFor.reset();
+        if (!setup.isMultiplayer)
+            return inTurn(seat);
+        if (setup.localSide() != seat)
+            placedFor = seat;
+        return std::nullopt;
+    }
+
     ActionResult operator()(const game_action::PlaceChampion& action) const {
-        return ActionResult::fromRules(game.placeChampionDuringSetup(action.cell, action.seat));
+        std::optional<Player> placedFor;
+        if (DoorRefusal refusal = setupSeat(action.seat, placedFor))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.placeChampionDuringSetup(action.cell, placedFor));
     }
 
     ActionResult operator()(const game_action::PlaceCastle& action) const {
-        return ActionResult::fromRules(game.placeCastleDuringSetup(action.cell, action.seat));
+        std::optional<Player> placedFor;
+        if (DoorRefusal refusal = setupSeat(action.seat, placedFor))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.placeCastleDuringSetup(action.cell, placedFor));
     }
 };
 

@@ -7,6 +7,7 @@
 #include "content/animation_config.h"
 #include "controller_fixture.h"
 #include "net/game_action_message.h"
+#include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -78,7 +79,7 @@ TEST_F(CardActivationDisplayTest, ComputersPlayIsShownUnsentAndItsDisplayEndsByT
     game.currentPlayer = Player::player2;
     auto card = shadowTide();
     game.player2.hand = {card};
-    ASSERT_FALSE(facade().startCardActivation(card));
+    ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), card));
 
     EXPECT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(match.input().viewingCard, card);
@@ -117,7 +118,7 @@ TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheAc
     match.input().clearSelection();
     match.state().currentPlayer = Player::player2;
     match.state().player2.hand = {knight};
-    ASSERT_FALSE(facade().startCardActivation(knight));
+    ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), knight));
     match.harness.advance(3000);
     ASSERT_FALSE(facade().resolveCurrentActivation());
     EXPECT_FALSE(controller().pendingPlacementCard);
@@ -134,7 +135,7 @@ TEST_F(CardActivationDisplayTest, PlayQueuedBehindTheShownOneIsShownAndResolvedA
     match.hold({first, second});
     controller().onCastCard();
     ASSERT_TRUE(controller().showActivationOverlay);
-    ASSERT_FALSE(facade().startCardActivation(second, {.targetUnit = ally}));
+    ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), second, {.targetUnit = ally}));
     EXPECT_EQ(match.state().player1.flow, 10 - first->cost - second->cost);
     EXPECT_EQ(controller().currentActivation->card, first);
 

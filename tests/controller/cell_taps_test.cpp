@@ -9,6 +9,7 @@
 #include "model/footprint.h"
 #include "net/game_action_message.h"
 #include "support/game_manager_probe.h"
+#include "support/match_digest.h"
 #include "support/match_fixture.h"
 
 namespace quorvane::testing {
@@ -149,7 +150,8 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     // One summon places one unit: the card cannot be placed a second time.
     const std::size_t units = match().unitsById.size();
     for (const Position& cell : controller().gameManager->validSummonPlacements(*big))
-        EXPECT_EQ(controller().gameManager->placeUnitAfterCast(big, cell), "No unit waiting to be placed");
+        EXPECT_EQ(GameManagerProbe::placeUnitAfterCast(*controller().gameManager, big, cell),
+                  "No unit waiting to be placed");
     EXPECT_EQ(match().unitsById.size(), units);
 }
 
@@ -394,6 +396,24 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
     EXPECT_FALSE(board().actingBattleUnit);
     EXPECT_EQ(board().selectedUnit(), attacker) << "the attacker stays shown";
     EXPECT_FALSE(board().showAttacks);
+}
+
+// In a match played here only the seat whose set-up it is places, through the door like a tap.
+TEST_F(CellTapTest, SetUpPlacementsOfTheOtherSeatAreRefusedAndChangeNothing) {
+    GameManager& game = *controller().gameManager;
+    match().phase = GamePhase::mulligan;
+    GameManagerProbe::setup(game).endMulliganPhase();
+    ASSERT_TRUE(game.isInSetup());
+    const Position cell = game.validChampionPositions().front();
+    const std::string before = matchDigest(match());
+    for (const GameAction& action : {GameAction{game_action::PlaceChampion{Player::player2, cell}},
+                                     GameAction{game_action::PlaceCastle{Player::player2, cell}}}) {
+        const ActionResult result = game.apply(action);
+        ASSERT_TRUE(result.refusal);
+        EXPECT_EQ(result.refusal->kind, RefusalKind::notYourTurn);
+        EXPECT_EQ(matchDigest(match()), before);
+    }
+    EXPECT_EQ(game.apply(game_action::PlaceChampion{Player::player1, cell}).error(), std::nullopt);
 }
 
 TEST_F(CellTapTest, SetUpPlacesTheChampionOnTheCellAndTheCastleAtTheCoveringAnchor) {

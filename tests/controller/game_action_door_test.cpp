@@ -48,7 +48,7 @@ struct DoorBoard {
 };
 
 // One refused action: how the match stands when it comes, the action through the door and as the
-// peer's message, and the refusal each gets.
+// peer's message (none where the peer's message takes another road), and the refusal each gets.
 struct RefusedCase {
     std::string name;
     std::function<void(RemotePlayerFixture&, DoorBoard&)> arrange;
@@ -65,6 +65,13 @@ void peerMain(RemotePlayerFixture& f, DoorBoard& b) {
 
 void peerBattle(RemotePlayerFixture& f, DoorBoard& b) {
     f.peerBattleTurn(b.mine);
+}
+
+// The peer's main phase with one card more in hand than the hand limit allows.
+void peerOverHandLimit(RemotePlayerFixture& f, DoorBoard& b) {
+    peerMain(f, b);
+    while (f.peer().hand.size() <= PlayerState::kHandLimit)
+        f.peer().hand.push_back(b.spell);
 }
 
 const std::vector<RefusedCase>& refusedCases() {
@@ -154,6 +161,33 @@ const std::vector<RefusedCase>& refusedCases() {
          },
          [](DoorBoard&) { return GameActionMessage::move("player2_unit_404", 5, 6); }, RefusalKind::unknownUnit,
          "Unit not found: player2_unit_404", "Unit not found: player2_unit_404"},
+        {"an end of the main phase out of turn",
+         [](RemotePlayerFixture& f, DoorBoard& b) {
+             peerMain(f, b);
+             f.state().currentPlayer = Player::player1;
+         },
+         [](DoorBoard&) { return EndPhase{peer}; }, nullptr, RefusalKind::notYourTurn, "Not your turn", ""},
+        {"a discard of a card not in hand", peerOverHandLimit,
+         [](DoorBoard&) {
+             return Discard{peer, {makeSpellCard(1, "neutral", "spell_elsewhere")}};
+         },
+         nullptr, RefusalKind::notInHand, "Card not in hand", ""},
+        {"a discard by the seat whose turn it is not",
+         [](RemotePlayerFixture& f, DoorBoard& b) {
+             peerOverHandLimit(f, b);
+             f.state().currentPlayer = Player::player1;
+         },
+         [](DoorBoard& b) {
+             return Discard{peer, {b.spell}};
+         },
+         [](DoorBoard& b) {
+             GameActionMessage discard;
+             discard.action = "discard";
+             discard.cardId = b.spell->id;
+             return discard;
+         },
+         RefusalKind::wrongPhase, "Can only discard at the end of your main phase",
+         "Can only discard at the end of your main phase"},
     };
     return cases;
 }
@@ -179,6 +213,8 @@ TEST(GameActionDoor, RefusedActionsChangeNothingAndSayWhy) {
 
 TEST(GameActionDoor, ThePeersMessagesMeetTheSameRefusals) {
     for (const RefusedCase& row : refusedCases()) {
+        if (!row.message)
+            continue;
         SCOPED_TRACE(row.name);
         RemotePlayerFixture f;
         DoorBoard board(f);

@@ -65,12 +65,12 @@ void placeChampionAndCastle(LanSide& side, Random& random) {
     const std::vector<Position> champions = setup.validChampionPositions();
     ASSERT_FALSE(champions.empty());
     const Position champion = champions[static_cast<std::size_t>(random.nextInt(static_cast<int>(champions.size())))];
-    ASSERT_EQ(setup.placeChampionDuringSetup(champion), std::nullopt);
+    ASSERT_EQ(setup.apply(game_action::PlaceChampion{side.localSeat(), champion}).error(), std::nullopt);
     side.harness->onLocalAction(GameActionMessage::placeChampion(champion.row, champion.col));
     const std::vector<Position> castles = setup.validCastlePositions();
     ASSERT_FALSE(castles.empty());
     const Position castle = castles[static_cast<std::size_t>(random.nextInt(static_cast<int>(castles.size())))];
-    ASSERT_EQ(setup.placeCastleDuringSetup(castle), std::nullopt);
+    ASSERT_EQ(setup.apply(game_action::PlaceCastle{side.localSeat(), castle}).error(), std::nullopt);
     side.harness->onLocalAction(GameActionMessage::placeCastle(castle.row, castle.col));
 }
 

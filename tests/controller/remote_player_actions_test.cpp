@@ -9,6 +9,7 @@
 
 #include "match/trap_setting.h"
 #include "remote_player_fixture.h"
+#include "support/game_manager_probe.h"
 
 namespace quorvane::testing {
 namespace {
@@ -211,7 +212,7 @@ TEST(RemotePlayerActions, ActivatedAbilityGoesThroughTheMatchsOwnCheck) {
     RemotePlayerFixture f;
     f.peerMainPhase();
     UnitRef plain = f.put({.id = "plain", .name = "Plain"}, Player::player2, {6, 6});
-    const std::optional<std::string> direct = f.game.useActivatedAbility(plain, 0);
+    const std::optional<std::string> direct = GameManagerProbe::useActivatedAbility(f.game, plain, 0);
     ASSERT_TRUE(direct);
     f.apply({.action = "activate_ability", .unitId = plain->instanceId, .slotIndex = 0});
     ASSERT_EQ(f.results().size(), 1u);

@@ -151,14 +151,14 @@ TEST_F(GameManagerTest, APersonsSetUpRunsThroughTheFacade) {
     const auto& champions = game.validChampionPositions();
     EXPECT_NE(std::find(champions.begin(), champions.end(), Position(13, 7)), champions.end());
 
-    EXPECT_EQ(game.placeCastleDuringSetup({14, 7}), "Must place Champion first");
-    EXPECT_EQ(game.placeChampionDuringSetup({10, 7}), "Invalid position for Champion");
-    EXPECT_FALSE(game.placeKingDuringSetup());
+    EXPECT_EQ(GameManagerProbe::placeCastleDuringSetup(game, {14, 7}), "Must place Champion first");
+    EXPECT_EQ(GameManagerProbe::placeChampionDuringSetup(game, {10, 7}), "Invalid position for Champion");
+    EXPECT_FALSE(GameManagerProbe::placeKingDuringSetup(game));
     EXPECT_EQ(state.player1.champion, state.getUnitAt({13, 7}));
     EXPECT_EQ(game.setupSubPhase(), SetupSubPhase::placeCastle);
     const auto& castles = game.validCastlePositions();
     EXPECT_EQ(std::find(castles.begin(), castles.end(), Position(12, 7)), castles.end()) << "the centre exit";
-    EXPECT_FALSE(game.placeCastleDuringSetup({14, 7}));
+    EXPECT_FALSE(GameManagerProbe::placeCastleDuringSetup(game, {14, 7}));
     EXPECT_EQ(state.player1.castle, state.getUnitAt({14, 7}));
     EXPECT_EQ(state.phase, GamePhase::drawPhase) << "set-up completes once the person's castle stands";
 }
@@ -229,20 +229,21 @@ TEST_F(StartedMatchTest, MoveIsCheckedForSeatPhaseTurnAndCell) {
     state().currentPlayer = Player::player1;
 
     state().phase = GamePhase::mainPhase;
-    EXPECT_EQ(game.moveUnit(theirs, {7, 3}), "Not your unit") << "ownership is tested before the phase";
-    EXPECT_EQ(game.moveUnit(mine, {7, 3}), "Can only move units during Battle Phase");
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, theirs, {7, 3}), "Not your unit")
+        << "ownership is tested before the phase";
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 3}), "Can only move units during Battle Phase");
     state().phase = GamePhase::battlePhase;
-    EXPECT_EQ(game.moveUnit(mine, {7, 3}), "Not this unit's turn in battle phase");
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 3}), "Not this unit's turn in battle phase");
     game.arrangeBattleUnit(mine);
-    EXPECT_EQ(game.moveUnit(mine, {6, 3}), "Cannot move unit there");
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {6, 3}), "Cannot move unit there");
     EXPECT_EQ(mine->position, Position(8, 3));
     EXPECT_TRUE(game.getValidMovePositions(theirs).empty());
     EXPECT_FALSE(game.getValidMovePositions(mine).empty());
 
-    EXPECT_EQ(game.moveUnit(mine, {7, 3}), std::nullopt);
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 3}), std::nullopt);
     EXPECT_EQ(mine->position, Position(7, 3));
     EXPECT_EQ(state().log.back(), "Scout moved to Position(7, 3)");
-    EXPECT_EQ(game.moveUnit(mine, {7, 4}), "Unit has already moved this turn");
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 4}), "Unit has already moved this turn");
 }
 
 TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
@@ -257,7 +258,7 @@ TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
     game.arrangeBattleUnit(raider);
     const std::size_t lines = state().log.size();
 
-    ASSERT_EQ(game.moveUnit(raider, {5, 2}), std::nullopt);
+    ASSERT_EQ(GameManagerProbe::moveUnit(game, raider, {5, 2}), std::nullopt);
     ASSERT_FALSE(state().isVisibleTo({5, 1}, Player::player1));
     ASSERT_FALSE(state().isVisibleTo({5, 2}, Player::player1));
     EXPECT_EQ(state().log.size(), lines);
@@ -269,7 +270,7 @@ TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
     ASSERT_TRUE(state().placeUnit(watcher, {6, 2}));
     calculateVision(state(), Player::player1);
     raider->hasMoved = false;
-    ASSERT_EQ(game.moveUnit(raider, {4, 2}), std::nullopt);
+    ASSERT_EQ(GameManagerProbe::moveUnit(game, raider, {4, 2}), std::nullopt);
     EXPECT_EQ(state().log.back(), "Raider moved to Position(4, 2)");
     ASSERT_EQ(actions.actions().size(), 1u);
 }
@@ -389,18 +390,18 @@ TEST_F(StartedMatchTest, TrapPlacementRefusalsAndTheTrapItSets) {
         {unknownTile, *grass, "Unknown trap tile type \"lava\""},
     };
     for (const Case& refused : refusals) {
-        EXPECT_EQ(game.placeTrap(refused.card, refused.cell), refused.error) << refused.error;
+        EXPECT_EQ(GameManagerProbe::placeTrap(game, refused.card, refused.cell), refused.error) << refused.error;
         EXPECT_EQ(alice.flow, 5);
         EXPECT_EQ(alice.hand.size(), 4u);
     }
     state().phase = GamePhase::battlePhase;
-    EXPECT_EQ(game.placeTrap(snare, *grass), "Can only place traps during main phase");
+    EXPECT_EQ(GameManagerProbe::placeTrap(game, snare, *grass), "Can only place traps during main phase");
     state().phase = GamePhase::mainPhase;
     alice.flow = 0;
-    EXPECT_EQ(game.placeTrap(snare, *grass), "Not enough Flow");
+    EXPECT_EQ(GameManagerProbe::placeTrap(game, snare, *grass), "Not enough Flow");
     alice.flow = 5;
 
-    EXPECT_EQ(game.placeTrap(snakeCase, *grass), std::nullopt);
+    EXPECT_EQ(GameManagerProbe::placeTrap(game, snakeCase, *grass), std::nullopt);
     EXPECT_EQ(alice.hand.size(), 3u);
     EXPECT_EQ(alice.flow, 4);
     const Tile* tile = state().getTile(*grass);
@@ -427,12 +428,12 @@ TEST_F(StartedMatchTest, BushTakesTwoAttacksAndOnlyAttackableTilesAreOffered) {
     calculateVision(state(), Player::player1);
 
     EXPECT_EQ(game.getAttackableTileUpgradePositions(axe), std::vector<Position>{Position(7, 4)});
-    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {6, 4})), "No tile upgrade at target");
-    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {7, 4})), std::nullopt);
+    EXPECT_EQ(runTask(GameManagerProbe::attackTileUpgrade(game, axe, {6, 4})), "No tile upgrade at target");
+    EXPECT_EQ(runTask(GameManagerProbe::attackTileUpgrade(game, axe, {7, 4})), std::nullopt);
     EXPECT_EQ(state().log.back(), "Axeman attacked Bush at Position(7, 4) (2/5 HP remaining)");
-    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {7, 4})), "Unit cannot attack");
+    EXPECT_EQ(runTask(GameManagerProbe::attackTileUpgrade(game, axe, {7, 4})), "Unit cannot attack");
     axe->hasAttacked = false;
-    EXPECT_EQ(runTask(game.attackTileUpgrade(axe, {7, 4})), std::nullopt);
+    EXPECT_EQ(runTask(GameManagerProbe::attackTileUpgrade(game, axe, {7, 4})), std::nullopt);
     EXPECT_EQ(state().log.back(), "Axeman destroyed the Bush at Position(7, 4)!");
     EXPECT_FALSE(state().getTile({7, 4})->upgrade.has_value());
 }
@@ -450,15 +451,16 @@ TEST_F(StartedMatchTest, ATokenAbilityPaysOnlyWhenItsTokenCanStand) {
     state().getTile({8, 6})->type = TileType::blocked;
     const std::size_t units = state().unitsById.size();
 
-    EXPECT_EQ(game.useActivatedAbility(caller, 0), "This ability needs a placement cell");
+    EXPECT_EQ(GameManagerProbe::useActivatedAbility(game, caller, 0), "This ability needs a placement cell");
     const std::vector<Position> offered = game.getValidActivatedAbilityPlacements(caller, 0);
     EXPECT_EQ(std::find(offered.begin(), offered.end(), Position(8, 6)), offered.end()) << "a blocked tile";
-    EXPECT_EQ(game.useActivatedAbilityWithPlacement(caller, 0, {8, 6}), "Invalid placement position");
+    EXPECT_EQ(GameManagerProbe::useActivatedAbilityWithPlacement(game, caller, 0, {8, 6}),
+              "Invalid placement position");
     EXPECT_EQ(state().player1.flow, 5);
     EXPECT_EQ(state().unitsById.size(), units);
 
     ASSERT_FALSE(offered.empty());
-    EXPECT_EQ(game.useActivatedAbilityWithPlacement(caller, 0, offered.front()), std::nullopt);
+    EXPECT_EQ(GameManagerProbe::useActivatedAbilityWithPlacement(game, caller, 0, offered.front()), std::nullopt);
     EXPECT_EQ(state().player1.flow, 3);
     ASSERT_TRUE(state().getUnitAt(offered.front()));
     EXPECT_EQ(state().getUnitAt(offered.front())->card->id, "token_zombie");
@@ -474,15 +476,15 @@ TEST_F(StartedMatchTest, DirectPlayRefusalsAndAUnitPlayedFromTheHand) {
     state().currentPlayer = Player::player1;
     state().phase = GamePhase::battlePhase;
 
-    EXPECT_EQ(game.playCard(makeUnitCard({.id = "soldier"}), {13, 5}), "Card not in hand");
-    EXPECT_EQ(game.playCard(soldier, {13, 5}), "Not enough Flow (need 4, have 3)");
+    EXPECT_EQ(GameManagerProbe::playCard(game, makeUnitCard({.id = "soldier"}), {13, 5}), "Card not in hand");
+    EXPECT_EQ(GameManagerProbe::playCard(game, soldier, {13, 5}), "Not enough Flow (need 4, have 3)");
     alice.flow = 6;
-    EXPECT_EQ(game.playCard(soldier, {13, 5}), "Can only play cards during Main Phase");
+    EXPECT_EQ(GameManagerProbe::playCard(game, soldier, {13, 5}), "Can only play cards during Main Phase");
     state().phase = GamePhase::mainPhase;
-    EXPECT_EQ(game.playCard(soldier, {15, 5}), "Invalid position");
-    EXPECT_EQ(game.playCard(soldier, {7, 7}), "Can only place units in your deployment zone");
-    EXPECT_EQ(game.playCard(soldier, state().player1.champion->position), "Position occupied");
-    EXPECT_EQ(game.playCard(item, {13, 5}), "Unknown card type");
+    EXPECT_EQ(GameManagerProbe::playCard(game, soldier, {15, 5}), "Invalid position");
+    EXPECT_EQ(GameManagerProbe::playCard(game, soldier, {7, 7}), "Can only place units in your deployment zone");
+    EXPECT_EQ(GameManagerProbe::playCard(game, soldier, state().player1.champion->position), "Position occupied");
+    EXPECT_EQ(GameManagerProbe::playCard(game, item, {13, 5}), "Unknown card type");
     EXPECT_EQ(alice.flow, 6);
     EXPECT_EQ(alice.hand.size(), 3u);
 
@@ -492,13 +494,13 @@ TEST_F(StartedMatchTest, DirectPlayRefusalsAndAUnitPlayedFromTheHand) {
             cell = candidate;
             break;
         }
-    EXPECT_EQ(game.playCard(soldier, cell), std::nullopt);
+    EXPECT_EQ(GameManagerProbe::playCard(game, soldier, cell), std::nullopt);
     EXPECT_EQ(alice.flow, 2);
     EXPECT_EQ(state().log.back(), "Alice played Soldier at " + cell.toString());
     ASSERT_NE(state().getUnitAt(cell), nullptr);
     EXPECT_EQ(state().getUnitAt(cell)->card, soldier);
 
-    EXPECT_EQ(game.playCard(trap, {0, 0}), std::nullopt);
+    EXPECT_EQ(GameManagerProbe::playCard(game, trap, {0, 0}), std::nullopt);
     EXPECT_EQ(state().log.back(), "Alice set Snare Net");
     EXPECT_EQ(alice.hand, std::vector<CardRef>{item});
 }
@@ -516,13 +518,13 @@ TEST_F(StartedMatchTest, ACardBeingPlayedIsRefusedToTheOtherOperations) {
     alice.flow = 10;
     state().currentPlayer = Player::player1;
     state().phase = GamePhase::mainPhase;
-    ASSERT_EQ(game.startCardActivation(soldier), std::nullopt);
-    ASSERT_EQ(game.startCardActivation(snare, {.targetPosition = grass}), std::nullopt);
-    ASSERT_EQ(game.startCardActivation(item), std::nullopt);
+    ASSERT_EQ(GameManagerProbe::startCardActivation(game, soldier), std::nullopt);
+    ASSERT_EQ(GameManagerProbe::startCardActivation(game, snare, {.targetPosition = grass}), std::nullopt);
+    ASSERT_EQ(GameManagerProbe::startCardActivation(game, item), std::nullopt);
 
-    EXPECT_EQ(game.playCard(soldier, {12, 5}), "Card is already being played");
-    EXPECT_EQ(game.placeTrap(snare, *grass), "Card not in hand");
-    EXPECT_EQ(game.equipItemToUnit(item, alice.champion), "Card is already being played");
+    EXPECT_EQ(GameManagerProbe::playCard(game, soldier, {12, 5}), "Card is already being played");
+    EXPECT_EQ(GameManagerProbe::placeTrap(game, snare, *grass), "Card not in hand");
+    EXPECT_EQ(GameManagerProbe::equipItemToUnit(game, item, alice.champion), "Card is already being played");
     EXPECT_FALSE(alice.socketCard(snare, 0, 1));
     EXPECT_EQ(alice.hand.size(), 3u);
 
@@ -531,14 +533,14 @@ TEST_F(StartedMatchTest, ACardBeingPlayedIsRefusedToTheOtherOperations) {
     EXPECT_TRUE(alice.hand.empty());
     const std::vector<Position> cells = game.validSummonPlacements(*soldier);
     ASSERT_GE(cells.size(), 2u);
-    EXPECT_EQ(game.placeUnitAfterCast(soldier, cells[0]), std::nullopt);
-    EXPECT_EQ(game.placeUnitAfterCast(soldier, cells[1]), "No unit waiting to be placed");
+    EXPECT_EQ(GameManagerProbe::placeUnitAfterCast(game, soldier, cells[0]), std::nullopt);
+    EXPECT_EQ(GameManagerProbe::placeUnitAfterCast(game, soldier, cells[1]), "No unit waiting to be placed");
     EXPECT_EQ(state().getUnitAt(cells[1]), nullptr);
 }
 
 TEST_F(StartedMatchTest, EndTurnDoesNothingOnceTheMatchIsOver) {
     state().phase = GamePhase::gameOver;
-    game.endTurn();
+    GameManagerProbe::endTurn(game);
     EXPECT_FALSE(game.turns().hasActionCompleter());
     EXPECT_FALSE(facade.printed("[TurnManager] endMainPhase called while not waiting"));
 }

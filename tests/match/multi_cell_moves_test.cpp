@@ -51,7 +51,7 @@ struct MoveBoard {
     void attack(const UnitRef& attacker, const UnitRef& defender) {
         state().phase = GamePhase::battlePhase;
         game.arrangeBattleUnit(attacker);
-        EXPECT_EQ(runTask(game.attackWithUnitAnimated(attacker, defender)), std::nullopt);
+        EXPECT_EQ(runTask(GameManagerProbe::attackWithUnitAnimated(game, attacker, defender)), std::nullopt);
         settle();
     }
 
@@ -61,7 +61,8 @@ struct MoveBoard {
         const CardRef spell = packagedCard("minor_arcana/spell_neutral_planar_swap");
         state().player1.hand = {spell};
         state().player1.flow = 10;
-        EXPECT_EQ(game.startCardActivation(spell, {.targetUnit = first, .swapTargetUnit = second}), std::nullopt);
+        EXPECT_EQ(GameManagerProbe::startCardActivation(game, spell, {.targetUnit = first, .swapTargetUnit = second}),
+                  std::nullopt);
         EXPECT_EQ(game.resolveCurrentActivation(), std::nullopt);
         settle();
     }

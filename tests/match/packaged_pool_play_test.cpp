@@ -17,6 +17,7 @@
 #include "match/game_manager.h"
 #include "model/vision_rules.h"
 #include "rules/vision_pass.h"
+#include "support/game_manager_probe.h"
 #include "support/packaged_card_pool.h"
 #include "support/unit_fixtures.h"
 #include "support/virtual_time.h"
@@ -340,7 +341,7 @@ const std::map<std::string, PoolPlay>& poolPlays() {
           [](PoolBoard& b) {
               const std::optional<std::int64_t> slot = b.slotOf("item_health_potion");
               ASSERT_TRUE(slot.has_value()) << "not equipped";
-              EXPECT_EQ(b.game.useItemAbility(b.squire, *slot), std::nullopt);
+              EXPECT_EQ(GameManagerProbe::useItemAbility(b.game, b.squire, *slot), std::nullopt);
               EXPECT_EQ(b.squire->currentHp, kSquireHp + 5);
               EXPECT_FALSE(b.slotOf("item_health_potion").has_value()) << "consumed";
               EXPECT_TRUE(PoolBoard::holds(b.caster().scrapPile, "item_health_potion"));
@@ -408,7 +409,7 @@ TEST_P(PackagedPoolPlayTest, PlaysFromTheHandAndChangesTheMatch) {
         board.squireBefore = UnitReading::of(*board.squire);
         board.orcBefore = UnitReading::of(*board.orc);
         const CardActivationTargets targets = play->second.aim ? play->second.aim(board) : CardActivationTargets{};
-        const std::optional<std::string> refused = board.game.startCardActivation(card, targets);
+        const std::optional<std::string> refused = GameManagerProbe::startCardActivation(board.game, card, targets);
         ASSERT_EQ(refused, std::nullopt) << "refused: " << *refused;
         const std::optional<std::string> failed = board.game.resolveCurrentActivation();
         ASSERT_EQ(failed, std::nullopt) << "failed: " << *failed;

@@ -1,5 +1,10 @@
 #pragma once
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
 #include "match/game_manager.h"
 
 namespace quorvane {
@@ -15,6 +20,60 @@ struct GameManagerProbe {
     static ChainController& chain(GameManager& game) { return game.chainController; }
     static GameAnimationHelper& animations(GameManager& game) { return game.animationHelper; }
     static CardActivationManager& activations(GameManager& game) { return game.activationManager; }
+
+    // The operations behind the match's door, called without its checks: for tests of the operations
+    // themselves and of boards a door would not reach.
+    using CardRef = GameManager::CardRef;
+    using Refusal = std::optional<std::string>;
+    static void keepOpeningHand(GameManager& game, Player seat) { game.keepOpeningHand(seat); }
+    static Refusal mulligan(GameManager& game, Player seat, Random& random) { return game.mulligan(seat, random); }
+    static Refusal placeChampionDuringSetup(GameManager& game, Position cell, std::optional<Player> seat = {}) {
+        return game.placeChampionDuringSetup(cell, seat);
+    }
+    static Refusal placeCastleDuringSetup(GameManager& game, Position cell, std::optional<Player> seat = {}) {
+        return game.placeCastleDuringSetup(cell, seat);
+    }
+    static Refusal placeKingDuringSetup(GameManager& game) { return game.placeKingDuringSetup(); }
+    static Refusal socketCard(GameManager& game, Player seat, const CardRef& card, int slot, bool faceUp) {
+        return game.socketCard(seat, card, slot, faceUp);
+    }
+    static Refusal castFromSocket(GameManager& game, Player seat, int slot, CardActivationTargets targets = {}) {
+        return game.castFromSocket(seat, slot, std::move(targets));
+    }
+    static Refusal moveUnit(GameManager& game, const UnitRef& unit, Position target) {
+        return game.moveUnit(unit, target);
+    }
+    static QCoro::Task<Refusal> attackTileUpgrade(GameManager& game, UnitRef attacker, Position cell) {
+        return game.attackTileUpgrade(std::move(attacker), cell);
+    }
+    static Refusal placeTrap(GameManager& game, const CardRef& card, Position cell) {
+        return game.placeTrap(card, cell);
+    }
+    static Refusal useActivatedAbility(GameManager& game, const UnitRef& unit, std::int64_t index,
+                                       const CardRef& discard = nullptr) {
+        return game.useActivatedAbility(unit, index, discard);
+    }
+    static Refusal useActivatedAbilityWithPlacement(GameManager& game, const UnitRef& unit, std::int64_t index,
+                                                    Position cell, const CardRef& discard = nullptr) {
+        return game.useActivatedAbilityWithPlacement(unit, index, cell, discard);
+    }
+    static Refusal playCard(GameManager& game, const CardRef& card, Position cell) { return game.playCard(card, cell); }
+    static QCoro::Task<Refusal> attackWithUnitAnimated(GameManager& game, UnitRef attacker, UnitRef defender) {
+        return game.attackWithUnitAnimated(std::move(attacker), std::move(defender));
+    }
+    static Refusal equipItemToUnit(GameManager& game, const CardRef& card, const UnitRef& unit) {
+        return game.equipItemToUnit(card, unit);
+    }
+    static Refusal useItemAbility(GameManager& game, const UnitRef& unit, std::int64_t slot) {
+        return game.useItemAbility(unit, slot);
+    }
+    static Refusal startCardActivation(GameManager& game, const CardRef& card, CardActivationTargets targets = {}) {
+        return game.startCardActivation(card, std::move(targets));
+    }
+    static Refusal placeUnitAfterCast(GameManager& game, const CardRef& card, Position cell) {
+        return game.placeUnitAfterCast(card, cell);
+    }
+    static void endTurn(GameManager& game) { game.endTurn(); }
 };
 
 }  // namespace quorvane
