@@ -105,8 +105,7 @@ void UnitMovementAnimator::completeMovement() {
     const UnitRef unit = movingUnit;
     const Position target = path->back();
     report(VisualPosition::fromPosition(target));
-    const std::optional<std::string> error =
-        gameManager.apply(game_action::Move{unit->owner, unit->instanceId, target}).error();
+    const std::optional<std::string> error = gameManager.moveUnit(unit, target);
     cleanup();
     if (onComplete)
         onComplete(!error, error, unit, target);

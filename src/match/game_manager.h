@@ -187,6 +187,11 @@ public:
 
     // ---- What a unit may do, and the match's own steps ----
 
+    // Moves the unit whose battle turn it is to a free cell, without the door's reach check: the end of a
+    // move shown cell by cell (the computer's, and the match's own berserk moves, whose cells are not all
+    // on a path). An error text, or none when done.
+    std::optional<std::string> moveUnit(const UnitRef& unit, Position target);
+
     std::vector<Position> getValidMovePositions(const UnitRef& unit) const;
     std::optional<PathResult> getPathTo(const UnitRef& unit, Position target) const;
     std::vector<UnitRef> getValidAttackTargets(const UnitRef& attacker) const;
@@ -250,7 +255,6 @@ private:
     std::optional<std::string> castFromSocket(Player seat, int slot, CardActivationTargets targets = {});
     // A person's discard to the hand limit.
     void discardFromHand(Player seat, const CardRef& card);
-    std::optional<std::string> moveUnit(const UnitRef& unit, Position target);
     QCoro::Task<std::optional<std::string>> attackTileUpgrade(UnitRef attacker, Position cell);
     std::optional<std::string> placeTrap(const CardRef& card, Position cell);
     std::optional<std::string> useActivatedAbility(const UnitRef& unit, std::int64_t index,

@@ -229,21 +229,20 @@ TEST_F(StartedMatchTest, MoveIsCheckedForSeatPhaseTurnAndCell) {
     state().currentPlayer = Player::player1;
 
     state().phase = GamePhase::mainPhase;
-    EXPECT_EQ(GameManagerProbe::moveUnit(game, theirs, {7, 3}), "Not your unit")
-        << "ownership is tested before the phase";
-    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 3}), "Can only move units during Battle Phase");
+    EXPECT_EQ(game.moveUnit(theirs, {7, 3}), "Not your unit") << "ownership is tested before the phase";
+    EXPECT_EQ(game.moveUnit(mine, {7, 3}), "Can only move units during Battle Phase");
     state().phase = GamePhase::battlePhase;
-    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 3}), "Not this unit's turn in battle phase");
+    EXPECT_EQ(game.moveUnit(mine, {7, 3}), "Not this unit's turn in battle phase");
     game.arrangeBattleUnit(mine);
-    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {6, 3}), "Cannot move unit there");
+    EXPECT_EQ(game.moveUnit(mine, {6, 3}), "Cannot move unit there");
     EXPECT_EQ(mine->position, Position(8, 3));
     EXPECT_TRUE(game.getValidMovePositions(theirs).empty());
     EXPECT_FALSE(game.getValidMovePositions(mine).empty());
 
-    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 3}), std::nullopt);
+    EXPECT_EQ(game.moveUnit(mine, {7, 3}), std::nullopt);
     EXPECT_EQ(mine->position, Position(7, 3));
     EXPECT_EQ(state().log.back(), "Scout moved to Position(7, 3)");
-    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 4}), "Unit has already moved this turn");
+    EXPECT_EQ(game.moveUnit(mine, {7, 4}), "Unit has already moved this turn");
 }
 
 TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
@@ -258,7 +257,7 @@ TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
     game.arrangeBattleUnit(raider);
     const std::size_t lines = state().log.size();
 
-    ASSERT_EQ(GameManagerProbe::moveUnit(game, raider, {5, 2}), std::nullopt);
+    ASSERT_EQ(game.moveUnit(raider, {5, 2}), std::nullopt);
     ASSERT_FALSE(state().isVisibleTo({5, 1}, Player::player1));
     ASSERT_FALSE(state().isVisibleTo({5, 2}, Player::player1));
     EXPECT_EQ(state().log.size(), lines);
@@ -270,7 +269,7 @@ TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
     ASSERT_TRUE(state().placeUnit(watcher, {6, 2}));
     calculateVision(state(), Player::player1);
     raider->hasMoved = false;
-    ASSERT_EQ(GameManagerProbe::moveUnit(game, raider, {4, 2}), std::nullopt);
+    ASSERT_EQ(game.moveUnit(raider, {4, 2}), std::nullopt);
     EXPECT_EQ(state().log.back(), "Raider moved to Position(4, 2)");
     ASSERT_EQ(actions.actions().size(), 1u);
 }

@@ -40,9 +40,6 @@ struct GameManagerProbe {
     static Refusal castFromSocket(GameManager& game, Player seat, int slot, CardActivationTargets targets = {}) {
         return game.castFromSocket(seat, slot, std::move(targets));
     }
-    static Refusal moveUnit(GameManager& game, const UnitRef& unit, Position target) {
-        return game.moveUnit(unit, target);
-    }
     static QCoro::Task<Refusal> attackTileUpgrade(GameManager& game, UnitRef attacker, Position cell) {
         return game.attackTileUpgrade(std::move(attacker), cell);
     }
