@@ -208,10 +208,6 @@ public:
     std::vector<Position> getValidActivatedAbilityPlacements(const UnitRef& unit, std::int64_t index) const;
     // The shown activation resolves (its display is over); an error text, or none when done.
     std::optional<std::string> resolveCurrentActivation();
-    // The unit whose battle turn it is ends it, skipped or after an action (the door's end of a battle
-    // turn, and the turn loop's own ends).
-    void skipBattleAction();
-    void completeBattleAction();
     // Ends the match outside its rules (a seat can no longer take part): the turn loop stops after the
     // current phase, and the reason goes to the match log.
     void abandonMatch(const std::string& reason);
@@ -280,6 +276,9 @@ private:
     std::optional<std::string> placeUnitAfterCast(const CardRef& card, Position cell);
     // Ends a person's main phase; nothing during set-up or after the end of the match.
     void endTurn();
+    // The unit whose battle turn it is ends it, skipped or after an action.
+    void skipBattleAction();
+    void completeBattleAction();
 
     std::shared_ptr<MatchContext> context;
     std::optional<std::uint64_t> seed;

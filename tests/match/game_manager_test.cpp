@@ -332,8 +332,10 @@ TEST_F(StartedMatchTest, TheTargetsOfferedAreTheTargetsTheAttackAccepts) {
         EXPECT_TRUE(isOffered(foe));
         EXPECT_FALSE(isOffered(attacker));
 
-        EXPECT_EQ(runTask(game.attackWithUnitAnimated(attacker, attacker)), "Cannot attack your own units");
-        const std::optional<std::string> onAlly = runTask(game.attackWithUnitAnimated(attacker, ally));
+        EXPECT_EQ(runTask(GameManagerProbe::attackWithUnitAnimated(game, attacker, attacker)),
+                  "Cannot attack your own units");
+        const std::optional<std::string> onAlly =
+            runTask(GameManagerProbe::attackWithUnitAnimated(game, attacker, ally));
         EXPECT_EQ(onAlly, c.ownSide ? std::nullopt : std::optional<std::string>("Cannot attack your own units"));
         EXPECT_EQ(ally->currentHp < 10, c.ownSide);
     }
