@@ -30,10 +30,6 @@ namespace {
 constexpr std::int64_t kCombatRewardDelayMs = 400;
 constexpr std::int64_t kCombatGoldNumberDelayMs = 600;
 
-bool combatSideIsPlayer1(const UnitOnBoard& unit) {
-    return unit.owner == Player::player1;
-}
-
 bool combatUnitHasNamed(const UnitOnBoard& unit, std::string_view name) {
     return unit.hasStatus(name) || std::any_of(unit.buffs.begin(), unit.buffs.end(),
                                                [&](const BuffDebuffInstance& b) { return b.name == name; });
@@ -168,8 +164,7 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
             }
         }
         matchLog(attackerName + " attacked " + defenderName);
-        if (actionLog)
-            actionLog->logAttack(attackerName, defenderName, combatSideIsPlayer1(*attacker), attacker->card);
+        reportAttack(*attacker, *defender, attackerCell, defenderCell);
         if (!prevented && dealt > 0)
             showSplitDamage(dealt, attackCount, defenderCell, *defender, kind);
         if (!prevented && absorbed > 0)
@@ -294,9 +289,7 @@ std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const
     if (!quorvane::attack(gameState, attacker, defender, manifest))
         return "Cannot attack";
     matchLog(attacker->card->name + " attacked " + defender->card->name);
-    if (actionLog)
-        actionLog->logAttack(attacker->card->name, defender->card->name, combatSideIsPlayer1(*attacker),
-                             attacker->card);
+    reportAttack(*attacker, *defender, attackerCell, defenderCell);
     spawnDetached(animationHelper.playAttackVfx(attacker, defenderCell, gameState.isSunCycle()), "CombatExecutor");
     if (prediction.toDefender > 0) {
         const std::optional<std::string> kind = prediction.damageBreakdown.empty()
@@ -381,7 +374,7 @@ void CombatExecutor::handleUnitDefeated(const UnitRef& unit, const UnitRef& kill
 bool CombatExecutor::beginDeath(const UnitRef& dead, const UnitRef& killer, const DeathContext& context) {
     dying_.push_back(dead);
     ++deathsRunning_;
-    actionDeath(*dead);
+    reportDeath(*dead);
     itemSystemExecutor.handleEquippedItemsOnDeath(*dead);
     const bool returned = processOnDeathEffects(dead, killer, context);
     spawnDetached(chainController.onUnitDied(dead, killer), "CombatExecutor");
@@ -650,9 +643,20 @@ std::string CombatExecutor::formatStatName(std::string_view stat) {
     return std::string(stat);
 }
 
-void CombatExecutor::actionDeath(const UnitOnBoard& unit) {
-    if (actionLog)
-        actionLog->logDeath(unit.card->name, combatSideIsPlayer1(unit), unit.card);
+void CombatExecutor::reportAttack(const UnitOnBoard& attacker, const UnitOnBoard& defender, Position from,
+                                  Position target) {
+    gameState.context->report(match_events::Attacked{.attackerId = attacker.instanceId,
+                                                     .attacker = attacker.card,
+                                                     .defenderId = defender.instanceId,
+                                                     .defender = defender.card,
+                                                     .seat = attacker.owner,
+                                                     .from = from,
+                                                     .target = target});
+}
+
+void CombatExecutor::reportDeath(const UnitOnBoard& unit) {
+    gameState.context->report(
+        match_events::Died{.unitId = unit.instanceId, .card = unit.card, .seat = unit.owner, .cell = unit.position});
 }
 
 void CombatExecutor::matchLog(std::string line) {
