@@ -30,6 +30,17 @@ namespace {
 constexpr std::int64_t kCombatRewardDelayMs = 400;
 constexpr std::int64_t kCombatGoldNumberDelayMs = 600;
 
+// A blow of the combat: the hit points the unit lost, and what its shields absorbed.
+void reportCombatBlow(const GameState& state, const UnitOnBoard& unit, Position cell, std::int64_t lost,
+                      std::int64_t absorbed, const std::optional<std::string>& kind) {
+    if (lost > 0)
+        state.context->report(
+            match_events::Damaged{.unitId = unit.instanceId, .cell = cell, .amount = asInt(lost), .damageKind = kind});
+    if (absorbed > 0)
+        state.context->report(
+            match_events::Blocked{.unitId = unit.instanceId, .cell = cell, .amount = asInt(absorbed)});
+}
+
 bool combatUnitHasNamed(const UnitOnBoard& unit, std::string_view name) {
     return unit.hasStatus(name) || std::any_of(unit.buffs.begin(), unit.buffs.end(),
                                                [&](const BuffDebuffInstance& b) { return b.name == name; });
@@ -165,6 +176,8 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
         }
         matchLog(attackerName + " attacked " + defenderName);
         reportAttack(*attacker, *defender, attackerCell, defenderCell);
+        if (!prevented)
+            reportCombatBlow(gameState, *defender, defenderCell, dealt, absorbed, kind);
         if (!prevented && dealt > 0)
             showSplitDamage(dealt, attackCount, defenderCell, *defender, kind);
         if (!prevented && absorbed > 0)
@@ -199,6 +212,7 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
             const std::int64_t left = attacker->processShieldedDamage(counter, counterKind);
             attacker->applyDamage(left);
             attacker->processOnDamaged(counterKind);
+            reportCombatBlow(gameState, *attacker, attackerCell, left, counter - left, counterKind);
             if (left > 0)
                 hitsplatController.showDamage(asInt(left), attackerCell, attacker->instanceId, counterKind);
             if (counter - left > 0)
@@ -295,11 +309,15 @@ std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const
         const std::optional<std::string> kind = prediction.damageBreakdown.empty()
                                                     ? std::nullopt
                                                     : std::optional(prediction.damageBreakdown.begin()->first);
+        reportCombatBlow(gameState, *defender, defenderCell, prediction.toDefender, 0, kind);
         showSplitDamage(prediction.toDefender, prediction.attackCount, defenderCell, *defender, kind);
     }
-    if (prediction.toAttacker > 0)
+    if (prediction.toAttacker > 0) {
+        reportCombatBlow(gameState, *attacker, attackerCell, prediction.toAttacker, 0,
+                         counterManifestOf(*defender, *attacker));
         hitsplatController.showDamage(asInt(prediction.toAttacker), attackerCell, attacker->instanceId,
                                       counterManifestOf(*defender, *attacker));
+    }
     handleDeathsAfterCombat(attacker, defender);
     return std::nullopt;
 }

@@ -165,14 +165,14 @@ TEST_F(MatchEventsTest, EachActionReportsItsTypedEvents) {
              b.battleTurnOf(b.squire);
              ASSERT_TRUE(b.act(Attack{Player::player1, "squire", "orc"}).applied());
          },
-         {"attacked squire (8,4)->orc (8,3)", "died orc at (8,3)"}},
+         {"attacked squire (8,4)->orc (8,3)", "damaged orc at (8,3) by 5 slash", "died orc at (8,3)"}},
         {"a spell at a unit",
          [](EventBoard& b) {
              ASSERT_TRUE(b.act(CastSpell{Player::player1, b.spell, {.targetUnit = b.orc}}).applied());
              ASSERT_EQ(b.game.resolveCurrentActivation(), std::nullopt);
              runTask(b.pause(5000));
          },
-         {"card played " + packaged("spell_black_046")->name + " by player1 on Orc"}},
+         {"card played " + packaged("spell_black_046")->name + " by player1 on Orc", "damaged orc at (8,3) by 4 raw"}},
         {"a summon",
          [](EventBoard& b) {
              const ActionResult result =
