@@ -134,10 +134,10 @@ EffectResolutionResult EffectResolver::resolveBuffStartingChampionHp(const Chain
 
         state.log.push_back(sourceCard->name + ": " +
                             (notice.empty() ? plusSigned(amount) + " HP to starting champion" : notice));
-        if (state.context->events)
-            state.context->events->logEffect(
-                sourceCard->name + ": +" + std::to_string(amount) + " HP to " + championName, link.activatingPlayer,
-                sourceCard);
+        state.context->report(
+            match_events::Reported{.seat = link.activatingPlayer,
+                                   .text = sourceCard->name + ": +" + std::to_string(amount) + " HP to " + championName,
+                                   .source = sourceCard});
         if (onSpecialNotification)
             onSpecialNotification(sourceCard, sourceUnit->position, notice, popup, link.activatingPlayer);
     }

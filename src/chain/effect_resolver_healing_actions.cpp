@@ -181,8 +181,7 @@ EffectResolutionResult EffectResolver::resolveHealSelfAndAdjacent(const ChainLin
     }
     const std::string text = cardName + " Flow Resonance: healed " + parts + " for " + std::to_string(amount) + " HP";
     state.log.push_back("  → " + text);
-    if (state.context->events)
-        state.context->events->logEffect(text, healer->owner, healer->card);
+    state.context->report(match_events::Reported{.seat = healer->owner, .text = text, .source = healer->card});
     return EffectResolutionResult::success(cardName + " healed self and " + std::to_string(neighbours) +
                                            " adjacent allies for " + std::to_string(amount) + " HP");
 }

@@ -56,7 +56,6 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     if (config.isNetworked())
         this->state->actionLog.setPlayerNames(name1, name2);
     context->events = std::make_shared<ActionLogSink>(&this->state->actionLog);
-    gameManager->setActionLog(&this->state->actionLog);
 
     createComputerPlayers();
     createMovementAnimator();

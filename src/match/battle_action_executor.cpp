@@ -186,8 +186,8 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
     }
 
     gameState.log.push_back(result.message);
-    if (gameState.context->events)
-        gameState.context->events->logEffect(result.message, unit->owner, unit->card);
+    gameState.context->report(
+        match_events::Reported{.seat = unit->owner, .text = result.message, .source = unit->card});
     for (const auto& card : result.discardedCards)
         gameState.log.push_back(kArrow + ("Discarded " + card->name));
     if (result.flowPaid > 0)
@@ -391,8 +391,9 @@ QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
         if (!unit)
             continue;
         hitsplatController.showRawDamage(asInt(amount), unit->position, unit->instanceId);
-        if (unit->currentHp <= 0 && gameState.context->events)
-            gameState.context->events->logAction(unit->card->name + " was destroyed", unit->owner);
+        if (unit->currentHp <= 0)
+            gameState.context->report(
+                match_events::Reported{.seat = unit->owner, .text = unit->card->name + " was destroyed"});
     }
     gameState.log.insert(gameState.log.end(), result.messages.begin(), result.messages.end());
     co_await pause(kBattleActionPauseMs);

@@ -365,14 +365,14 @@ void CardActivationExecutor::payTribute(const CardActivation& activation) {
                 static_cast<int>(std::clamp<std::int64_t>(owner.flow + gift.flowGained, 0, std::max(owner.flowCap, 0)));
             for (const std::string& message : gift.messages) {
                 gameState.log.push_back(message);
-                if (gameState.context->events)
-                    gameState.context->events->logEffect(message, activation.player, unit->card);
+                gameState.context->report(
+                    match_events::Reported{.seat = activation.player, .text = message, .source = unit->card});
             }
         }
         executor_support::removeFromBoard(gameState, unit);
         gameState.log.push_back(owner.name + " tributed " + unit->card->name);
-        if (gameState.context->events)
-            gameState.context->events->logEffect("Tributed " + unit->card->name, activation.player, unit->card);
+        gameState.context->report(match_events::Reported{
+            .seat = activation.player, .text = "Tributed " + unit->card->name, .source = unit->card});
     }
 }
 
@@ -418,11 +418,11 @@ void CardActivationExecutor::resolveSpell(const CardActivation& activation) {
     takeOneFromHand(caster, activation);
     caster.scrapPile.push_back(card);
     gameState.log.push_back(caster.name + " cast " + card->name);
-    if (gameState.context->events)
-        gameState.context->events->logSpell(
-            card->name,
-            activation.targetUnit ? std::optional<std::string>(activation.targetUnit->card->name) : std::nullopt,
-            activation.player, card);
+    gameState.context->report(match_events::CardPlayed{
+        .card = card,
+        .seat = activation.player,
+        .targetName =
+            activation.targetUnit ? std::optional<std::string>(activation.targetUnit->card->name) : std::nullopt});
     if (executeSpellEffects)
         executeSpellEffects(activation);
     chainController.onSpellCast(card, activation.player);
@@ -445,8 +445,7 @@ std::optional<std::string> CardActivationExecutor::resolveTrap(const CardActivat
         return refusal;
     }
     gameState.log.push_back(owner.name + " set " + card->name);
-    if (gameState.context->events)
-        gameState.context->events->logSocket(card->name, false, activation.player, card);
+    gameState.context->report(match_events::Socketed{.card = card, .seat = activation.player, .faceUp = false});
     return std::nullopt;
 }
 
@@ -480,9 +479,8 @@ void CardActivationExecutor::resolveItemEquip(const CardActivation& activation) 
     }
     vfxController.play(card->equipVfxId().value_or("equipment_equip"), target->position);
     gameState.log.push_back(owner.name + " equipped " + card->name + " to " + target->card->name);
-    if (gameState.context->events)
-        gameState.context->events->logEffect("Equipped " + card->name + " to " + target->card->name, activation.player,
-                                             card);
+    gameState.context->report(match_events::Reported{
+        .seat = activation.player, .text = "Equipped " + card->name + " to " + target->card->name, .source = card});
     itemSystemExecutor.executeItemEquipEffects(*card, *target);
 }
 

@@ -30,8 +30,15 @@ namespace {
 constexpr std::int64_t kCombatRewardDelayMs = 400;
 constexpr std::int64_t kCombatGoldNumberDelayMs = 600;
 
-bool combatSideIsPlayer1(const UnitOnBoard& unit) {
-    return unit.owner == Player::player1;
+// A blow of the combat: the hit points the unit lost, and what its shields absorbed.
+void reportCombatBlow(const GameState& state, const UnitOnBoard& unit, Position cell, std::int64_t lost,
+                      std::int64_t absorbed, const std::optional<std::string>& kind) {
+    if (lost > 0)
+        state.context->report(
+            match_events::Damaged{.unitId = unit.instanceId, .cell = cell, .amount = asInt(lost), .damageKind = kind});
+    if (absorbed > 0)
+        state.context->report(
+            match_events::Blocked{.unitId = unit.instanceId, .cell = cell, .amount = asInt(absorbed)});
 }
 
 bool combatUnitHasNamed(const UnitOnBoard& unit, std::string_view name) {
@@ -168,8 +175,9 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
             }
         }
         matchLog(attackerName + " attacked " + defenderName);
-        if (actionLog)
-            actionLog->logAttack(attackerName, defenderName, combatSideIsPlayer1(*attacker), attacker->card);
+        reportAttack(*attacker, *defender, attackerCell, defenderCell);
+        if (!prevented)
+            reportCombatBlow(gameState, *defender, defenderCell, dealt, absorbed, kind);
         if (!prevented && dealt > 0)
             showSplitDamage(dealt, attackCount, defenderCell, *defender, kind);
         if (!prevented && absorbed > 0)
@@ -204,6 +212,7 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
             const std::int64_t left = attacker->processShieldedDamage(counter, counterKind);
             attacker->applyDamage(left);
             attacker->processOnDamaged(counterKind);
+            reportCombatBlow(gameState, *attacker, attackerCell, left, counter - left, counterKind);
             if (left > 0)
                 hitsplatController.showDamage(asInt(left), attackerCell, attacker->instanceId, counterKind);
             if (counter - left > 0)
@@ -294,19 +303,21 @@ std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const
     if (!quorvane::attack(gameState, attacker, defender, manifest))
         return "Cannot attack";
     matchLog(attacker->card->name + " attacked " + defender->card->name);
-    if (actionLog)
-        actionLog->logAttack(attacker->card->name, defender->card->name, combatSideIsPlayer1(*attacker),
-                             attacker->card);
+    reportAttack(*attacker, *defender, attackerCell, defenderCell);
     spawnDetached(animationHelper.playAttackVfx(attacker, defenderCell, gameState.isSunCycle()), "CombatExecutor");
     if (prediction.toDefender > 0) {
         const std::optional<std::string> kind = prediction.damageBreakdown.empty()
                                                     ? std::nullopt
                                                     : std::optional(prediction.damageBreakdown.begin()->first);
+        reportCombatBlow(gameState, *defender, defenderCell, prediction.toDefender, 0, kind);
         showSplitDamage(prediction.toDefender, prediction.attackCount, defenderCell, *defender, kind);
     }
-    if (prediction.toAttacker > 0)
+    if (prediction.toAttacker > 0) {
+        reportCombatBlow(gameState, *attacker, attackerCell, prediction.toAttacker, 0,
+                         counterManifestOf(*defender, *attacker));
         hitsplatController.showDamage(asInt(prediction.toAttacker), attackerCell, attacker->instanceId,
                                       counterManifestOf(*defender, *attacker));
+    }
     handleDeathsAfterCombat(attacker, defender);
     return std::nullopt;
 }
@@ -381,7 +392,7 @@ void CombatExecutor::handleUnitDefeated(const UnitRef& unit, const UnitRef& kill
 bool CombatExecutor::beginDeath(const UnitRef& dead, const UnitRef& killer, const DeathContext& context) {
     dying_.push_back(dead);
     ++deathsRunning_;
-    actionDeath(*dead);
+    reportDeath(*dead);
     itemSystemExecutor.handleEquippedItemsOnDeath(*dead);
     const bool returned = processOnDeathEffects(dead, killer, context);
     spawnDetached(chainController.onUnitDied(dead, killer), "CombatExecutor");
@@ -650,9 +661,20 @@ std::string CombatExecutor::formatStatName(std::string_view stat) {
     return std::string(stat);
 }
 
-void CombatExecutor::actionDeath(const UnitOnBoard& unit) {
-    if (actionLog)
-        actionLog->logDeath(unit.card->name, combatSideIsPlayer1(unit), unit.card);
+void CombatExecutor::reportAttack(const UnitOnBoard& attacker, const UnitOnBoard& defender, Position from,
+                                  Position target) {
+    gameState.context->report(match_events::Attacked{.attackerId = attacker.instanceId,
+                                                     .attacker = attacker.card,
+                                                     .defenderId = defender.instanceId,
+                                                     .defender = defender.card,
+                                                     .seat = attacker.owner,
+                                                     .from = from,
+                                                     .target = target});
+}
+
+void CombatExecutor::reportDeath(const UnitOnBoard& unit) {
+    gameState.context->report(
+        match_events::Died{.unitId = unit.instanceId, .card = unit.card, .seat = unit.owner, .cell = unit.position});
 }
 
 void CombatExecutor::matchLog(std::string line) {

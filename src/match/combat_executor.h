@@ -14,7 +14,6 @@
 #include "foundation/log.h"
 #include "foundation/task_guard.h"
 #include "model/game_state.h"
-#include "presentation/game_action_log.h"
 
 namespace quorvane {
 
@@ -60,8 +59,6 @@ public:
 
     // The seat played by the person at this client; unset until the controller sets it.
     std::optional<Player> humanPlayer;
-    // The match's action log; none: no action entries.
-    QPointer<GameActionLog> actionLog;
     std::function<void()> onCheckGameOver;
     std::function<void()> onRecalculateAuras;
     // The chain's answer to a declared attack (attacker, defender) and to damage about to reach a champion
@@ -119,7 +116,8 @@ private:
     void returnToHand(const UnitRef& unit);
     void drawCards(Player seat, std::int64_t count);
 
-    void actionDeath(const UnitOnBoard& unit);
+    void reportAttack(const UnitOnBoard& attacker, const UnitOnBoard& defender, Position from, Position target);
+    void reportDeath(const UnitOnBoard& unit);
     void matchLog(std::string line);
     void log(const std::string& line) const;
 

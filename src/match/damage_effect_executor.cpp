@@ -105,6 +105,8 @@ DamageEffectExecutor::Hit DamageEffectExecutor::hitUnit(UnitOnBoard& unit, std::
 
 void DamageEffectExecutor::showHit(const UnitOnBoard& unit, Position cell, std::int64_t damage,
                                    const std::optional<std::string>& kind) {
+    gameState.context->report(match_events::Damaged{
+        .unitId = unit.instanceId, .cell = cell, .amount = asInt(damage), .raw = !kind, .damageKind = kind});
     if (kind)
         hitsplatController.showDamage(asInt(damage), cell, unit.instanceId, kind);
     else

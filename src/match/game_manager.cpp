@@ -188,7 +188,6 @@ void GameManager::createExecutors() {
     combatExecutor = std::make_unique<CombatExecutor>(state, turnManager, chainController, hitsplatController,
                                                       vfxController, animationHelper, onKillSystem, onDeathSystem,
                                                       *itemSystemExecutor, unitOverlayController, diagnostics());
-    combatExecutor->actionLog = actionLog;
     combatExecutor->onCheckGameOver = [this] { checkGameOver(); };
     combatExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
     combatExecutor->onAttackDeclared = [this](UnitRef attacker, UnitRef defender) {
@@ -262,13 +261,22 @@ void GameManager::runTurnStartEffects(Player seat) {
 }
 
 void GameManager::wireHooks() {
+    // Phases and turns are events of the match whether or not an owner drives it.
+    turnManager.onPhaseChanged = [this](GamePhase phase) {
+        context->report(match_events::PhaseChanged{.phase = phase});
+        if (hooks)
+            hooks->phaseChanged(phase);
+    };
+    turnManager.onTurnStart = [this](Player seat) {
+        context->report(match_events::TurnStarted{.seat = seat});
+        if (hooks)
+            hooks->turnStarted(seat);
+    };
     if (!hooks)
         return;
     MatchHooks& owner = *hooks;
     turnManager.onPhaseAnnouncement = [&owner](GamePhase phase) { return owner.announcePhase(phase); };
-    turnManager.onPhaseChanged = [&owner](GamePhase phase) { owner.phaseChanged(phase); };
     turnManager.onLumenarShift = [&owner](bool isSun) { return owner.announceLumenarShift(isSun); };
-    turnManager.onTurnStart = [&owner](Player seat) { owner.turnStarted(seat); };
     turnManager.onHandLimitDiscard = [&owner](PlayerState& player) { return owner.handLimitDiscard(player.player); };
     turnManager.onUnitEffectsChanged = [&owner] { owner.unitEffectsChanged(); };
     turnManager.isNonLocalTurn = [&owner] { return owner.isNonLocalTurn(); };
@@ -354,8 +362,7 @@ void GameManager::checkGameOver() {
         return;  // a draw: the turn loop's own test ends the match
     const std::optional<std::string> reason = getGameOverReason(state);
     state.log.push_back(reason.value_or(getPlayerName(*winner) + " wins!"));
-    if (state.context->events)
-        state.context->events->logAction(reason.value_or("Game over"), *winner);
+    state.context->report(match_events::GameOver{.winner = *winner, .reason = reason});
     state.phase = GamePhase::gameOver;
     // The loop may be parked on a person's main phase, which no operation ends after game over: end it
     // here, so that the loop sees the game over, and tell the loop's listener of the new phase.

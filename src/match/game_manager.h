@@ -169,8 +169,6 @@ public:
 
     // ---- Presentation the owner shows ----
 
-    // Where the combat sequence writes its worded lines; may be null.
-    void setActionLog(GameActionLog* log);
     QCoro::Task<void> waitForAnimations();
     QCoro::Task<void> waitForAnimationQueue();
     // The shown card play has been displayed long enough; and the wait for that.
@@ -303,7 +301,6 @@ private:
     AuraSystem auraSystem;
     UnitOverlayController* unitOverlayController = nullptr;
     MatchHooks* hooks = nullptr;
-    QPointer<GameActionLog> actionLog;
 
     std::unique_ptr<GameState> gameState;
     std::unique_ptr<SetupExecutor> setupExecutor;

@@ -32,15 +32,20 @@ std::optional<std::string> GameManager::moveUnit(const UnitRef& unit, Position t
         return "Cannot move unit there";
     recomputeVision();
     recalculateAuras();
-    // A move is logged only when the viewing seat sees it: its own unit, or either end of the move.
+    // A move is worded only when the viewing seat sees it: its own unit, or either end of the move.
+    const Player opponent = opponentOf(unit->owner);
+    const bool seenByOpponent = isVisible(from, opponent) || isVisible(target, opponent);
+    state.context->report(match_events::Moved{.unitId = unit->instanceId,
+                                              .card = unit->card,
+                                              .seat = unit->owner,
+                                              .from = from,
+                                              .to = target,
+                                              .seenByOpponent = seenByOpponent});
     const auto& events = state.context->events;
     const std::optional<Player> viewer = events ? events->viewingSeat() : std::nullopt;
-    if (viewer && unit->owner != *viewer && !isVisible(from, *viewer) && !isVisible(target, *viewer))
+    if (viewer && unit->owner != *viewer && !seenByOpponent)
         return std::nullopt;
     state.log.push_back(unit->card->name + " moved to " + target.toString());
-    if (events)
-        events->logAction(unit->card->name + " moved from " + from.toString() + " to " + target.toString(),
-                          unit->owner);
     return std::nullopt;
 }
 
@@ -99,22 +104,20 @@ std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit,
     const AbilityUseResult result = activatedAbilitySystem.useAbility(*unit, index, state, cardToDiscard);
     if (!result.success)
         return result.message;
-    const auto& events = state.context->events;
     state.log.push_back(result.message);
-    if (events)
-        events->logEffect(result.message, unit->owner, unit->card);
+    state.context->report(match_events::Reported{.seat = unit->owner, .text = result.message, .source = unit->card});
     vfxController.play(result.cardsDrawn > 0 ? "card_draw_gold" : "blood_sacrifice", unit->position);
     if (result.flowGained > 0) {
         state.log.push_back(unit->card->name + " gained " + std::to_string(result.flowGained) + " flow");
-        if (events)
-            events->logEffect("gained " + std::to_string(result.flowGained) + " Flow", unit->owner, unit->card);
+        state.context->report(match_events::FlowGained{
+            .seat = unit->owner, .amount = static_cast<int>(result.flowGained), .source = unit->card});
     }
     if (result.cardsDrawn > 0) {
         const std::string line = unit->card->name + " drew " + std::to_string(result.cardsDrawn) + " card" +
                                  (result.cardsDrawn == 1 ? "" : "s");
         state.log.push_back(line);
-        if (events)
-            events->logEffect(line, unit->owner, unit->card);
+        state.context->report(match_events::CardsDrawn{
+            .seat = unit->owner, .count = static_cast<int>(result.cardsDrawn), .source = unit->card});
     }
     if (result.hpSacrificed > 0)
         hitsplatController.showRawDamage(static_cast<int>(result.hpSacrificed), unit->position, unit->instanceId);

@@ -62,8 +62,8 @@ std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const U
     tokenUnit->applyCardPassives();
     state.placeUnit(tokenUnit, cell);  // the offered cells are those the token fits
     state.log.push_back(unit->card->name + " summoned " + token->name + " at " + cell.toString());
-    if (state.context->events)
-        state.context->events->logSummon(token->name, cell.toString(), unit->owner, token);
+    state.context->report(
+        match_events::Summoned{.unitId = tokenUnit->instanceId, .card = token, .seat = unit->owner, .cell = cell});
     spawnDetached(animationHelper.playSummonVfx(token, cell), "GameManager");
     recomputeVision();
     recalculateAuras();
@@ -114,8 +114,7 @@ std::optional<std::string> GameManager::playUnit(const CardRef& card, Position c
     player.hand.erase(std::find(player.hand.begin(), player.hand.end(), card));
     recomputeVision();
     state.log.push_back(player.name + " played " + card->name + " at " + cell.toString());
-    if (state.context->events)
-        state.context->events->logSummon(card->name, cell.toString(), seat, card);
+    state.context->report(match_events::Summoned{.unitId = unit->instanceId, .card = card, .seat = seat, .cell = cell});
     return std::nullopt;
 }
 
@@ -126,8 +125,7 @@ void GameManager::playSpell(const CardRef& card) {
     player.spendFlow(card->cost);
     player.discardCard(card);
     state.log.push_back(player.name + " cast " + card->name);
-    if (state.context->events)
-        state.context->events->logSpell(card->name, std::nullopt, seat, card);
+    state.context->report(match_events::CardPlayed{.card = card, .seat = seat});
     spawnDetached(spellEffectExecutor->executeSpellEffects(CardActivation(seat, card, CardActivationType::spell)),
                   "GameManager");
 }

@@ -76,8 +76,7 @@ std::optional<std::string> GameManager::socketCard(Player seat, const CardRef& c
         return "Failed to socket card";
     // The slot decides the face: a one-shot card lies hidden whatever was asked.
     const bool shownFaceUp = player.sockets[static_cast<std::size_t>(slot)]->isFaceUp;
-    if (context->events)
-        context->events->logSocket(card->name, shownFaceUp, seat, card);
+    context->report(match_events::Socketed{.card = card, .seat = seat, .faceUp = shownFaceUp});
     if (shownFaceUp && isContinuousSocket(*card))
         continuousSocketSystem.applyPassiveModifiers();
     return std::nullopt;
@@ -131,12 +130,6 @@ GameManager::CardRef GameManager::discardHandCardAt(Player seat, std::size_t ind
 std::optional<std::string> GameManager::activateResponseEffect(Player seat, const ActivatableEffect& effect,
                                                                UnitRef target) {
     return turnManager.activateResponseEffect(seat, effect, std::move(target));
-}
-
-void GameManager::setActionLog(GameActionLog* log) {
-    actionLog = log;
-    if (combatExecutor)
-        combatExecutor->actionLog = log;
 }
 
 bool GameManager::hasActiveAnimations() const {

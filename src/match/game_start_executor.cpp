@@ -56,9 +56,8 @@ void GameStartExecutor::processCastleGameStart(const UnitRef& castle, Player pla
     playDrawVfx(result.drawEffects, *castle, player);
     for (const std::string& line : result.logs)
         gameState.log.push_back(line);
-    if (const auto& events = gameState.context->events)
-        for (const std::string& line : result.logs)
-            events->logEffect(line, player, castle->card);
+    for (const std::string& line : result.logs)
+        gameState.context->report(match_events::Reported{.seat = player, .text = line, .source = castle->card});
 }
 
 void GameStartExecutor::processRelicGameStart(Player player, const std::string& label,
@@ -70,9 +69,8 @@ void GameStartExecutor::processRelicGameStart(Player player, const std::string& 
     applyGameStartResult(result, seat, "[GameStart] " + label + " relic starting flow bonus increased by ");
     for (const std::string& line : result.logs)
         gameState.log.push_back(line);
-    if (const auto& events = gameState.context->events)
-        for (const std::string& line : result.logs)
-            events->logEffect(line, player, relic);
+    for (const std::string& line : result.logs)
+        gameState.context->report(match_events::Reported{.seat = player, .text = line, .source = relic});
 }
 
 void GameStartExecutor::playDrawVfx(const std::vector<DrawVfxInfo>& notifications, const UnitOnBoard& unit,
@@ -103,10 +101,8 @@ void GameStartExecutor::processCastleTurnStartEffects(Player player) {
     playDrawVfx(result.drawEffects, *castle, player);
     for (const std::string& line : result.logs)
         gameState.log.push_back(line);
-    if (const auto& events = gameState.context->events)
-        events->logEffect(castle->card->name + " drew " + std::to_string(result.cardsToDraw) + " card" +
-                              (result.cardsToDraw == 1 ? "" : "s"),
-                          player, castle->card);
+    gameState.context->report(match_events::CardsDrawn{
+        .seat = player, .count = static_cast<int>(result.cardsToDraw), .source = castle->card});
 }
 
 void GameStartExecutor::processUnitTurnStartEffects(Player player) {
@@ -124,8 +120,7 @@ void GameStartExecutor::processUnitTurnStartEffects(Player player) {
         gameState.log.push_back(line);
     for (const UnitRef& unit : result.units)
         vfxController.play("flow_gain_sparkle", unit->position);
-    if (const auto& events = gameState.context->events)
-        events->logAction("gained " + std::to_string(result.flowGain) + " Flow", player);
+    gameState.context->report(match_events::FlowGained{.seat = player, .amount = static_cast<int>(result.flowGain)});
 }
 
 void GameStartExecutor::initializeEnemyBuildingFog() {

@@ -72,11 +72,10 @@ QCoro::Task<void> SpellEffectExecutor::executePokerGambitEffect() {
     matchLog(gambit.playerResult.description);
     gameState.log.push_back("  Enemy hand: " + gambitHandText(gambit.opponentCards));
     matchLog(gambit.opponentResult.description);
-    const std::shared_ptr<MatchEventSink> events = gameState.context->events;
-    if (events) {
-        events->logEffect("Your hand: " + gambit.playerResult.description, Player::player1, handA.front());
-        events->logEffect("Enemy hand: " + gambit.opponentResult.description, Player::player2, handB.front());
-    }
+    gameState.context->report(match_events::Reported{
+        .seat = Player::player1, .text = "Your hand: " + gambit.playerResult.description, .source = handA.front()});
+    gameState.context->report(match_events::Reported{
+        .seat = Player::player2, .text = "Enemy hand: " + gambit.opponentResult.description, .source = handB.front()});
 
     if (comparison != 0) {
         const Player winnerSeat = comparison > 0 ? Player::player1 : Player::player2;
@@ -105,8 +104,9 @@ QCoro::Task<void> SpellEffectExecutor::executePokerGambitEffect() {
                 winner.deck.push_back(won[index]);
             }
         }
-        if (!kept.empty() && events)
-            events->logAction(who + " added " + std::to_string(kept.size()) + " cards to hand", winnerSeat);
+        if (!kept.empty())
+            gameState.context->report(match_events::Reported{
+                .seat = winnerSeat, .text = who + " added " + std::to_string(kept.size()) + " cards to hand"});
         loser.deck.insert(loser.deck.end(), lost.begin(), lost.end());
         gameState.context->random->shuffle(winner.deck);
         gameState.context->random->shuffle(loser.deck);

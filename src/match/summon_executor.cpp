@@ -127,11 +127,11 @@ UnitRef SummonExecutor::summonUnit(const std::shared_ptr<const CardModel>& card,
                       .blocksVision = card->stats && card->stats->structureBlocksVision()});
     unit->applyCardPassives();
     applySummonBonusHp(*unit, cell);
-    // The viewing seat learns the cell of another seat's summon only when it sees that cell, as the
-    // activation shows it.
+    // The other seat learns the cell of a summon only when it sees that cell, as the activation shows it.
     const auto& events = gameState.context->events;
     const std::optional<Player> viewer = events ? events->viewingSeat() : std::nullopt;
-    const bool cellHidden = viewer && owner != *viewer && !gameState.isVisibleTo(cell, *viewer);
+    const bool seenByOpponent = gameState.isVisibleTo(cell, opponentOf(owner));
+    const bool cellHidden = viewer && owner != *viewer && !seenByOpponent;
     if (!gameState.placeUnit(unit, cell))
         return nullptr;
 
@@ -141,10 +141,9 @@ UnitRef SummonExecutor::summonUnit(const std::shared_ptr<const CardModel>& card,
     calculateVision(gameState, Player::player2);
     gameState.log.push_back(playerName(owner) + " " + verb + " " + card->name +
                             (cellHidden ? std::string() : " at " + cell.toString()));
-    if (events && cellHidden) {
-        events->logEffect("summoned " + card->name, owner, card);
-    } else if (events) {
-        events->logSummon(card->name, cell.toString(), owner, card);
+    if (events) {
+        gameState.context->report(match_events::Summoned{
+            .unitId = unit->instanceId, .card = card, .seat = owner, .cell = cell, .seenByOpponent = seenByOpponent});
     } else {
         std::ostringstream identity;
         identity << static_cast<const void*>(&gameState);

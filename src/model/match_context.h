@@ -4,6 +4,7 @@
 
 #include "foundation/json.h"
 #include "foundation/log.h"
+#include "model/match_event.h"
 #include "model/match_id_source.h"
 
 namespace quorvane {
@@ -27,11 +28,13 @@ public:
     Clock& clock;
     std::shared_ptr<Random> random;  // never null
     MatchIdSource ids;
-    std::shared_ptr<MatchEventSink> events;  // null: actions are not shown anywhere
+    std::shared_ptr<MatchEventSink> events;  // the one watcher of the match's events; null: nobody watches
     // Diagnostic lines ("[GameState] ..."); null keeps the match silent, and nothing is formatted then.
     LogCallback diagnostics;
     const Json* boardMap = nullptr;
 
+    // Hands the event to the match's sink, when there is one.
+    void report(const MatchEvent& event) const;
     // Hands "[component] message" to the diagnostics callback, when there is one.
     void diagnose(std::string_view component, std::string_view message) const;
 };

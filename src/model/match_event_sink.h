@@ -5,20 +5,28 @@
 #include <string>
 
 #include "model/game_enums.h"
+#include "model/match_event.h"
 
 namespace quorvane {
 
 struct CardModel;
 
-// Where the player-visible actions of one match go (the game screen's action log). The rules report
-// through it without knowing who shows the entries; a match without a sink drops them.
+// The one watcher of a match's events (the controller's side: the action log and the board's effects,
+// or a test's recorder). The match reports every event through `onEvent`; the default words the events
+// the players read (`wordMatchEvent`) into the writers below, so that a sink that only keeps a log
+// overrides the writers and one that animates overrides `onEvent` as well. A match without a sink
+// drops its events.
 class MatchEventSink {
 public:
     virtual ~MatchEventSink() = default;
 
+    virtual void onEvent(const MatchEvent& event);
+
     // The seat whose view the entries are shown from; none: both seats' actions are shown alike. Moves
-    // and summons the viewing seat cannot see are not reported.
+    // and summons the viewing seat cannot see are not worded.
     virtual std::optional<Player> viewingSeat() const { return std::nullopt; }
+
+    // ---- The writers of the worded lines ----
 
     // One entry for the players: what happened, worded for them, and the seat it belongs to.
     virtual void logAction(const std::string& message, Player seat) = 0;
@@ -41,6 +49,19 @@ public:
                            const std::shared_ptr<const CardModel>& card) {
         logEffect((faceUp ? "activated " : "set ") + cardName, seat, card);
     }
+    // One unit attacked another; `seat` is the attacker's.
+    virtual void logAttack(const std::string& attackerName, const std::string& defenderName, Player seat,
+                           const std::shared_ptr<const CardModel>& /*attackerCard*/) {
+        logAction(attackerName + " attacked " + defenderName, seat);
+    }
+    // A unit died; `seat` is its owner.
+    virtual void logDeath(const std::string& unitName, Player seat, const std::shared_ptr<const CardModel>& /*card*/) {
+        logAction(unitName + " died", seat);
+    }
 };
+
+// Words the event into the sink's writers, as the action log shows it; events the log does not show
+// (damage numbers, effects, phases) write nothing.
+void wordMatchEvent(const MatchEvent& event, MatchEventSink& sink);
 
 }  // namespace quorvane

@@ -34,4 +34,15 @@ void ActionLogSink::logSocket(const std::string& cardName, bool faceUp, Player s
         log_->logSocket(cardName, faceUp, seat == Player::player1, card);
 }
 
+void ActionLogSink::logAttack(const std::string& attackerName, const std::string& defenderName, Player seat,
+                              const std::shared_ptr<const CardModel>& attackerCard) {
+    if (log_)
+        log_->logAttack(attackerName, defenderName, seat == Player::player1, attackerCard);
+}
+
+void ActionLogSink::logDeath(const std::string& unitName, Player seat, const std::shared_ptr<const CardModel>& card) {
+    if (log_)
+        log_->logDeath(unitName, seat == Player::player1, card);
+}
+
 }  // namespace quorvane

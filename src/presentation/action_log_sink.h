@@ -9,8 +9,9 @@
 
 namespace quorvane {
 
-// Hands a match's player-visible actions to its GameActionLog, as "other" entries on the acting seat's
-// side (card effects as "effect" entries). Entries are dropped once the log is gone.
+// Hands a match's player-visible actions, worded from its events, to its GameActionLog, as "other"
+// entries on the acting seat's side (card effects as "effect" entries, attacks and deaths as the log's
+// own). Entries are dropped once the log is gone.
 class ActionLogSink : public MatchEventSink {
 public:
     explicit ActionLogSink(GameActionLog* log) : log_(log) {}
@@ -27,6 +28,9 @@ public:
                   const std::shared_ptr<const CardModel>& card) override;
     void logSocket(const std::string& cardName, bool faceUp, Player seat,
                    const std::shared_ptr<const CardModel>& card) override;
+    void logAttack(const std::string& attackerName, const std::string& defenderName, Player seat,
+                   const std::shared_ptr<const CardModel>& attackerCard) override;
+    void logDeath(const std::string& unitName, Player seat, const std::shared_ptr<const CardModel>& card) override;
 
 private:
     QPointer<GameActionLog> log_;

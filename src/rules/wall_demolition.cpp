@@ -19,8 +19,7 @@ std::optional<std::string> demolishWall(GameState& state, const UnitRef& wallEnt
     state.unindexUnit(*wall);
     const std::string text = "Wall demolished at " + wall->position.toString();
     state.log.push_back(text);
-    if (state.context->events)
-        state.context->events->logAction(text, seat);
+    state.context->report(match_events::Reported{.seat = seat, .text = text});
     return std::nullopt;
 }
 

@@ -13,6 +13,7 @@
 #include "match/combat_executor.h"
 #include "match/item_system_executor.h"
 #include "match/turn_manager.h"
+#include "presentation/action_log_sink.h"
 #include "presentation/game_action_log.h"
 #include "presentation/game_animation_helper.h"
 #include "presentation/unit_overlay_controller.h"
@@ -52,7 +53,7 @@ protected:
     CombatExecutorTest() {
         chain.setGameState(&match.state());
         chain.onUnitDiedListener = [this](const UnitRef& dead, const UnitRef&) { died.push_back(dead->card->name); };
-        combat.actionLog = &actions;
+        match.context().events = std::make_shared<ActionLogSink>(&actions);
         combat.onCheckGameOver = [this] { ++gameOverChecks; };
         combat.onRecalculateAuras = [this] { ++auraRecalculations; };
         match.phase(GamePhase::battlePhase);

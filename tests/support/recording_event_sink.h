@@ -9,12 +9,19 @@
 
 namespace quorvane::testing {
 
-// The action-log entries a match wrote, one text each: "summon <card> at <cell>", "spell <card>[ on
-// <target>]", "socket <card> face-down", "effect <text>", "action <text>".
+// The events a match reported, and the action-log entries worded from them, one text each: "summon
+// <card> at <cell>", "spell <card>[ on <target>]", "socket <card> face-down", "effect <text>", "action
+// <text>".
 class RecordingEventSink : public MatchEventSink {
 public:
+    std::vector<MatchEvent> events;
     std::vector<std::string> entries;
     std::optional<Player> viewer;
+
+    void onEvent(const MatchEvent& event) override {
+        events.push_back(event);
+        MatchEventSink::onEvent(event);
+    }
 
     std::optional<Player> viewingSeat() const override { return viewer; }
     void logAction(const std::string& message, Player) override { entries.push_back("action " + message); }

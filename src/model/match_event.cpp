@@ -1,0 +1,83 @@
+#include "model/match_event.h"
+
+#include "model/card_model.h"
+#include "model/match_event_sink.h"
+
+namespace quorvane {
+
+namespace {
+
+template <typename... Cases>
+struct MatchEventCases : Cases... {
+    using Cases::operator()...;
+};
+template <typename... Cases>
+MatchEventCases(Cases...) -> MatchEventCases<Cases...>;
+
+std::string cardNameOf(const match_events::CardRef& card) {
+    return card ? card->name : std::string();
+}
+
+}  // namespace
+
+std::string_view matchEventKind(const MatchEvent& event) {
+    static constexpr std::string_view kKinds[] = {
+        "summoned",    "moved",       "attacked",    "damaged",      "blocked",       "healed",       "shielded",
+        "effects",     "died",        "card played", "socketed",     "phase changed", "turn started", "game over",
+        "flow gained", "cards drawn", "gold gained", "effect shown", "reported"};
+    static_assert(std::size(kKinds) == std::variant_size_v<MatchEvent>);
+    return kKinds[event.index()];
+}
+
+void MatchEventSink::onEvent(const MatchEvent& event) {
+    wordMatchEvent(event, *this);
+}
+
+void wordMatchEvent(const MatchEvent& event, MatchEventSink& sink) {
+    using namespace match_events;
+    std::visit(MatchEventCases{
+                   [&](const Summoned& e) {
+                       const std::optional<Player> viewer = sink.viewingSeat();
+                       if (viewer && e.seat != *viewer && !e.seenByOpponent)
+                           sink.logEffect("summoned " + cardNameOf(e.card), e.seat, e.card);
+                       else
+                           sink.logSummon(cardNameOf(e.card), e.cell.toString(), e.seat, e.card);
+                   },
+                   [&](const Moved& e) {
+                       const std::optional<Player> viewer = sink.viewingSeat();
+                       if (viewer && e.seat != *viewer && !e.seenByOpponent)
+                           return;
+                       sink.logAction(
+                           cardNameOf(e.card) + " moved from " + e.from.toString() + " to " + e.to.toString(), e.seat);
+                   },
+                   [&](const Attacked& e) {
+                       sink.logAttack(cardNameOf(e.attacker), cardNameOf(e.defender), e.seat, e.attacker);
+                   },
+                   [&](const Died& e) { sink.logDeath(cardNameOf(e.card), e.seat, e.card); },
+                   [&](const CardPlayed& e) { sink.logSpell(cardNameOf(e.card), e.targetName, e.seat, e.card); },
+                   [&](const Socketed& e) { sink.logSocket(cardNameOf(e.card), e.faceUp, e.seat, e.card); },
+                   [&](const GameOver& e) { sink.logAction(e.reason.value_or("Game over"), e.winner); },
+                   [&](const FlowGained& e) {
+                       const std::string text = "gained " + std::to_string(e.amount) + " Flow";
+                       if (e.source)
+                           sink.logEffect(text, e.seat, e.source);
+                       else
+                           sink.logAction(text, e.seat);
+                   },
+                   [&](const CardsDrawn& e) {
+                       sink.logEffect(cardNameOf(e.source) + " drew " + std::to_string(e.count) + " card" +
+                                          (e.count == 1 ? "" : "s"),
+                                      e.seat, e.source);
+                   },
+                   [&](const Reported& e) {
+                       if (e.source)
+                           sink.logEffect(e.text, e.seat, e.source);
+                       else
+                           sink.logAction(e.text, e.seat);
+                   },
+                   [](const auto&) {},
+               },
+               event);
+}
+
+}  // namespace quorvane

@@ -1,0 +1,174 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+
+#include "model/game_enums.h"
+#include "model/position.h"
+
+namespace quorvane {
+
+struct CardModel;
+
+// What happened in a match, as the match reports it to whoever watches (the action log, the effects
+// and numbers on the board, a test). Units are named by their instance id and card; cells are board
+// cells. Events carry facts, never wording: the action log's lines are made from them
+// (`wordMatchEvent`), and a listener that shows nothing may ignore them all.
+namespace match_events {
+
+using CardRef = std::shared_ptr<const CardModel>;
+
+// A unit entered the board. `seenByOpponent`: the other seat sees the cell it entered.
+struct Summoned {
+    std::string unitId{};
+    CardRef card{};
+    Player seat = Player::player1;
+    Position cell{};
+    bool seenByOpponent = true;
+};
+
+// A unit moved from one cell to another. `seenByOpponent`: the other seat sees either end of the move.
+struct Moved {
+    std::string unitId{};
+    CardRef card{};
+    Player seat = Player::player1;
+    Position from{};
+    Position to{};
+    bool seenByOpponent = true;
+};
+
+// One unit attacked another (the blow itself; its damage follows as `Damaged`).
+struct Attacked {
+    std::string attackerId{};
+    CardRef attacker{};
+    std::string defenderId{};
+    CardRef defender{};
+    Player seat = Player::player1;  // the attacker's
+    Position from{};
+    Position target{};
+};
+
+// A unit lost hit points: `damageKind` names the kind of the blow ("slash", "magic", ...), `raw` marks
+// damage shown without one (a sacrifice, a trap).
+struct Damaged {
+    std::string unitId{};
+    Position cell{};
+    int amount = 0;
+    bool raw = false;
+    std::optional<std::string> damageKind{};
+};
+
+// A blow was absorbed (by a shield, or blocked whole when `amount` is none).
+struct Blocked {
+    std::string unitId{};
+    Position cell{};
+    std::optional<int> amount{};
+};
+
+struct Healed {
+    std::string unitId{};
+    Position cell{};
+    int amount = 0;
+};
+
+// A shield was put on a unit (`amount` hit points it absorbs), or its shields changed.
+struct Shielded {
+    std::string unitId{};
+    Position cell{};
+    int amount = 0;
+};
+
+// A unit's buffs, debuffs, shields or kill stacks changed; `removed`: the unit left the board.
+struct UnitEffectsChanged {
+    std::string unitId{};
+    bool removed = false;
+};
+
+struct Died {
+    std::string unitId{};
+    CardRef card{};
+    Player seat = Player::player1;  // the dead unit's
+    Position cell{};
+};
+
+// A card was played from the hand (a spell cast, optionally at a named unit).
+struct CardPlayed {
+    CardRef card{};
+    Player seat = Player::player1;
+    std::optional<std::string> targetName{};
+};
+
+// A card went into a socket, or face down on a tile as a trap (`faceUp` false).
+struct Socketed {
+    CardRef card{};
+    Player seat = Player::player1;
+    bool faceUp = false;
+};
+
+struct PhaseChanged {
+    GamePhase phase = GamePhase::mulligan;
+};
+
+struct TurnStarted {
+    Player seat = Player::player1;
+};
+
+struct GameOver {
+    Player winner = Player::player1;
+    std::optional<std::string> reason{};
+};
+
+// A seat gained Flow; `source` is the card that gave it, when one did.
+struct FlowGained {
+    Player seat = Player::player1;
+    int amount = 0;
+    CardRef source{};
+};
+
+// A card's effect drew cards for its seat.
+struct CardsDrawn {
+    Player seat = Player::player1;
+    int count = 0;
+    CardRef source{};
+};
+
+// A unit earned gold (a reward over its cell).
+struct GoldGained {
+    std::string unitId{};
+    Position cell{};
+    int amount = 0;
+};
+
+// A visual effect of the catalogue played at a cell (`to` for effects that travel); the effects of
+// the match that have no fact of their own to hang on (a card's animation, an ability's flash).
+struct EffectShown {
+    std::string effectId{};
+    Position cell{};
+    std::optional<Position> to{};
+};
+
+// A card's effect, or another happening, that the players read as a sentence of the rules' own:
+// `text` is that sentence. `source` is the card it belongs to (none: an entry of the seat alone).
+struct Reported {
+    Player seat = Player::player1;
+    std::string text{};
+    CardRef source{};
+};
+
+}  // namespace match_events
+
+using MatchEvent =
+    std::variant<match_events::Summoned, match_events::Moved, match_events::Attacked, match_events::Damaged,
+                 match_events::Blocked, match_events::Healed, match_events::Shielded, match_events::UnitEffectsChanged,
+                 match_events::Died, match_events::CardPlayed, match_events::Socketed, match_events::PhaseChanged,
+                 match_events::TurnStarted, match_events::GameOver, match_events::FlowGained, match_events::CardsDrawn,
+                 match_events::GoldGained, match_events::EffectShown, match_events::Reported>;
+
+// "summoned", "moved", "attacked", ...: the event's kind as one word.
+std::string_view matchEventKind(const MatchEvent& event);
+
+}  // namespace quorvane

@@ -1,0 +1,200 @@
+#include <functional>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "foundation/random.h"
+#include "match/game_manager.h"
+#include "model/card_model.h"
+#include "rules/vision_pass.h"
+#include "support/packaged_card_pool.h"
+#include "support/recording_event_sink.h"
+#include "support/unit_fixtures.h"
+#include "support/virtual_time.h"
+
+// The typed events a match reports for each kind of action through its one door, on a headless facade
+// that nobody presents: which units, cells and amounts each event names.
+
+namespace quorvane::testing {
+namespace {
+
+using CardRef = std::shared_ptr<const CardModel>;
+
+CardRef packaged(const std::string& id) {
+    for (const PackagedCard& entry : PackagedCardPool::instance().cards)
+        if (entry.card->id == id)
+            return entry.card;
+    throw std::logic_error("no packaged card " + id);
+}
+
+std::string cell(Position at) {
+    return "(" + std::to_string(at.row) + "," + std::to_string(at.col) + ")";
+}
+
+std::string nameOf(const CardRef& card) {
+    return card ? card->name : "-";
+}
+
+// One event as a line of the table: its kind, then the units, cells and amounts it names.
+std::string describe(const MatchEvent& event) {
+    using namespace match_events;
+    std::ostringstream line;
+    line << matchEventKind(event);
+    if (const auto* e = std::get_if<Summoned>(&event))
+        line << " " << e->unitId << " " << nameOf(e->card) << " at " << cell(e->cell);
+    else if (const auto* e = std::get_if<Moved>(&event))
+        line << " " << e->unitId << " " << cell(e->from) << "->" << cell(e->to);
+    else if (const auto* e = std::get_if<Attacked>(&event))
+        line << " " << e->attackerId << " " << cell(e->from) << "->" << e->defenderId << " " << cell(e->target);
+    else if (const auto* e = std::get_if<Damaged>(&event))
+        line << " " << e->unitId << " at " << cell(e->cell) << " by " << e->amount << (e->raw ? " raw" : "")
+             << (e->damageKind ? " " + *e->damageKind : "");
+    else if (const auto* e = std::get_if<Healed>(&event))
+        line << " " << e->unitId << " at " << cell(e->cell) << " by " << e->amount;
+    else if (const auto* e = std::get_if<Died>(&event))
+        line << " " << e->unitId << " at " << cell(e->cell);
+    else if (const auto* e = std::get_if<CardPlayed>(&event))
+        line << " " << nameOf(e->card) << " by " << enumName(e->seat) << (e->targetName ? " on " + *e->targetName : "");
+    else if (const auto* e = std::get_if<Socketed>(&event))
+        line << " " << nameOf(e->card) << " by " << enumName(e->seat) << (e->faceUp ? " face up" : " face down");
+    else if (const auto* e = std::get_if<FlowGained>(&event))
+        line << " " << enumName(e->seat) << " " << e->amount;
+    else if (const auto* e = std::get_if<Reported>(&event))
+        line << " " << enumName(e->seat) << ": " << e->text;
+    return line.str();
+}
+
+// A started match in player 1's main phase with two units of each side's: the squire (player 1) next
+// to the orc (player 2), and player 1 holding a spell, a unit and a socket card.
+struct EventBoard {
+    explicit EventBoard(Clock& clock)
+        : context(std::make_shared<MatchContext>(clock, std::make_shared<Random>(7))), game(context) {
+        std::vector<CardRef> deck;
+        for (const PackagedCard& entry : PackagedCardPool::instance().cards)
+            if (entry.card->type == "unit" && deck.size() < 30)
+                deck.push_back(entry.card);
+        game.initializeGame(makeUnitCard({.id = "alice_champion", .name = "Alice Champion", .isHeroUnit = true}), deck,
+                            "Alice", makeUnitCard({.id = "bob_champion", .name = "Bob Champion", .isHeroUnit = true}),
+                            deck, "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
+        game.endMulliganPhase();
+        GameState& match = game.arrangeState();
+        match.phase = GamePhase::mainPhase;
+        match.currentPlayer = Player::player1;
+        match.player1.flow = 8;
+        squire = std::make_shared<UnitOnBoard>(makeUnitCard({.id = "unit_squire",
+                                                             .name = "Squire",
+                                                             .hp = 12,
+                                                             .atk = 5,
+                                                             .move = 2,
+                                                             .attackRange = 1,
+                                                             .manifestAtk = {{"slash", 5}},
+                                                             .basicAttackManifests = {"slash"}}),
+                                               "squire", Player::player1, Position(8, 4));
+        orc = std::make_shared<UnitOnBoard>(makeUnitCard({.id = "unit_orc", .name = "Orc", .hp = 12}), "orc",
+                                            Player::player2, Position(8, 3));
+        if (!match.placeUnit(squire, squire->position) || !match.placeUnit(orc, orc->position))
+            throw std::logic_error("the prepared units do not fit");
+        match.player1.hand = {spell, unitCard, socketCard};
+        calculateVision(match, Player::player1);
+        calculateVision(match, Player::player2);
+        context->events = sink;
+    }
+
+    void battleTurnOf(const UnitRef& unit) {
+        game.arrangeState().phase = GamePhase::battlePhase;
+        game.arrangeBattleUnit(unit);
+    }
+    // Applies the action, plays out what it starts, and lets the match's own pauses pass.
+    ActionResult act(const GameAction& action) {
+        ActionResult result = game.apply(action);
+        if (result.sequence)
+            runTask(std::move(*result.sequence));
+        runTask(pause(5000));
+        return result;
+    }
+    QCoro::Task<void> pause(std::int64_t ms) { co_await context->clock.delay(ms); }
+    std::vector<std::string> described() const {
+        std::vector<std::string> lines;
+        for (const MatchEvent& event : sink->events)
+            lines.push_back(describe(event));
+        return lines;
+    }
+
+    std::shared_ptr<MatchContext> context;
+    GameManager game;
+    std::shared_ptr<RecordingEventSink> sink = std::make_shared<RecordingEventSink>();
+    CardRef spell = packaged("spell_black_046");  // 4 damage to a unit
+    CardRef unitCard = makeUnitCard({.id = "unit_recruit", .name = "Recruit"}, [](CardModel& card) { card.cost = 1; });
+    CardRef socketCard = packaged("socket_white_051");
+    UnitRef squire;
+    UnitRef orc;
+};
+
+struct EventCase {
+    std::string name;
+    std::function<void(EventBoard&)> play;
+    std::vector<std::string> events;
+};
+
+class MatchEventsTest : public ::testing::Test {
+protected:
+    VirtualTime time;
+};
+
+TEST_F(MatchEventsTest, EachActionReportsItsTypedEvents) {
+    using namespace game_action;
+    const std::vector<EventCase> cases = {
+        {"a move",
+         [](EventBoard& b) {
+             b.battleTurnOf(b.squire);
+             ASSERT_TRUE(b.act(Move{Player::player1, "squire", {7, 4}}).applied());
+         },
+         {"moved squire (8,4)->(7,4)"}},
+        {"a refused move reports nothing",
+         [](EventBoard& b) {
+             b.battleTurnOf(b.squire);
+             ASSERT_FALSE(b.act(Move{Player::player1, "squire", {2, 4}}).applied());
+         },
+         {}},
+        {"an attack that kills",
+         [](EventBoard& b) {
+             b.orc->currentHp = 3;
+             b.battleTurnOf(b.squire);
+             ASSERT_TRUE(b.act(Attack{Player::player1, "squire", "orc"}).applied());
+         },
+         {"attacked squire (8,4)->orc (8,3)", "damaged orc at (8,3) by 5 slash", "died orc at (8,3)"}},
+        {"a spell at a unit",
+         [](EventBoard& b) {
+             ASSERT_TRUE(b.act(CastSpell{Player::player1, b.spell, {.targetUnit = b.orc}}).applied());
+             ASSERT_EQ(b.game.resolveCurrentActivation(), std::nullopt);
+             runTask(b.pause(5000));
+         },
+         {"card played " + packaged("spell_black_046")->name + " by player1 on Orc", "damaged orc at (8,3) by 4 raw"}},
+        {"a summon",
+         [](EventBoard& b) {
+             const ActionResult result =
+                 b.act(Summon{Player::player1, b.unitCard, {.targetPosition = Position(12, 5)}});
+             ASSERT_TRUE(result.applied()) << *result.error();
+             ASSERT_EQ(b.game.resolveCurrentActivation(), std::nullopt);
+             runTask(b.pause(5000));
+         },
+         {"summoned player1_unit_1 Recruit at (12,5)"}},
+        {"a card socketed face down",
+         [](EventBoard& b) {
+             ASSERT_TRUE(b.act(Socket{Player::player1, b.socketCard, 0, false}).applied());
+         },
+         {"socketed " + packaged("socket_white_051")->name + " by player1 face down"}},
+    };
+    for (const EventCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        EventBoard board(time.clock());
+        c.play(board);
+        EXPECT_EQ(board.described(), c.events);
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
