@@ -18,6 +18,7 @@
 #include "ui/game/info/info_panel_widget.h"
 #include "ui/game/layout_editor/ui_settings_button.h"
 #include "ui/game/layout_editor/ui_settings_overlay.h"
+#include "ui/game/player_panel.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/socket_slot_dialog.h"
 #include "ui/theme.h"
@@ -37,6 +38,7 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
     board_->setHideSetupBanner(options_.hideSetupBanner);
     hand_ = new HandAreaWidget(controller_, this);
     infoPanel_ = new InfoPanelWidget(controller_, this);
+    playerPanel_ = new PlayerPanel(controller_, this, this);
     if (actionPanelBuilder)
         actionPanel_ = actionPanelBuilder(this);
     prompts_ = new GameScreenPrompts(controller_, options_.hideSetupBanner, this);
@@ -142,6 +144,7 @@ void UnifiedGameScreenBody::refreshNow() {
     board_->refresh();
     hand_->refresh();
     infoPanel_->refresh();
+    playerPanel_->refresh();
     prompts_->refresh();
     if (showingIntro_)
         prompts_->hide();  // the intro shows alone
@@ -257,6 +260,8 @@ void UnifiedGameScreenBody::placeChildren() {
     board_->setVisible(!showingIntro_);
     board_->setGeometry(GameScreenLayout::inner(layout_.board).toAlignedRect());
     hand_->setVisible(!showingIntro_);
+    playerPanel_->setVisible(!showingIntro_);
+    playerPanel_->setGeometry(GameScreenLayout::inner(layout_.playerPanel).toAlignedRect());
     hand_->setGeometry(GameScreenLayout::inner(layout_.handArea).toAlignedRect());
     infoPanel_->setVisible(!showingIntro_);
     infoPanel_->setGeometry(GameScreenLayout::inner(layout_.infoPanel).toAlignedRect());

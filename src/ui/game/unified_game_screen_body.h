@@ -17,6 +17,7 @@ class GameScreenPrompts;
 class HandAreaWidget;
 class HandLimitDiscardDialog;
 class InfoPanelWidget;
+class PlayerPanel;
 class SelectionPopup;
 class SocketSlotDialog;
 class UISettingsButton;
@@ -53,6 +54,7 @@ public:
     GameBoardWidget* board() const { return board_; }
     HandAreaWidget* hand() const { return hand_; }
     InfoPanelWidget* infoPanel() const { return infoPanel_; }
+    PlayerPanel* playerPanel() const { return playerPanel_; }
     SelectionPopup* popup() const { return popup_; }
     GameScreenPrompts* prompts() const { return prompts_; }
     GameResultBanner* resultBanner() const { return result_; }
@@ -96,6 +98,7 @@ private:
     QWidget* actionPanel_ = nullptr;
     HandAreaWidget* hand_ = nullptr;
     InfoPanelWidget* infoPanel_ = nullptr;
+    PlayerPanel* playerPanel_ = nullptr;
     GameScreenPrompts* prompts_ = nullptr;
     SelectionPopup* popup_ = nullptr;
     GameResultBanner* result_ = nullptr;
