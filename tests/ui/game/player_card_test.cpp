@@ -57,8 +57,9 @@ TEST(PlayerCardLayoutTest, TheOfferedBoxDecidesWhatTheCardShows) {
         EXPECT_EQ(layout.stats, row.stats);
         EXPECT_EQ(layout.showName, row.showName);
         EXPECT_EQ(layout.showRelic, row.relic && row.form == Form::full);
-        if (row.form == Form::full)
+        if (row.form == Form::full) {
             EXPECT_DOUBLE_EQ(layout.portraitHeight, row.portraitHeight);
+        }
     }
 }
 

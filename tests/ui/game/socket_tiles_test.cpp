@@ -30,8 +30,10 @@ std::shared_ptr<const CardModel> slotCard(std::string type, std::optional<bool> 
     card->name = std::move(name);
     card->type = std::move(type);
     card->cost = cost;
-    if (oneShot)
-        card->socketConfig = LumenarSocketConfig{.oneShot = *oneShot};
+    if (oneShot) {
+        card->socketConfig = LumenarSocketConfig{};
+        card->socketConfig->oneShot = *oneShot;
+    }
     return card;
 }
 
