@@ -1,4 +1,5 @@
 #include "ui/game/poker_gambit_dialog.h"
+#include "ui/shell/easing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -23,16 +24,6 @@ constexpr char16_t kPokerAddCard = 0xe39d;
 constexpr int kCardRevealMs = 300;
 constexpr double kHeaderHeight = 44;
 constexpr double kRowHeight = 40;
-
-double easeOutBack(double t) {
-    const double c1 = 1.70158;
-    const double c3 = c1 + 1;
-    return 1 + c3 * std::pow(t - 1, 3) + c1 * std::pow(t - 1, 2);
-}
-
-double easeOutPoker(double t) {
-    return 1 - std::pow(1 - std::clamp(t, 0.0, 1.0), 3);
-}
 
 QFont pokerFont(int pixelSize, bool bold) {
     QFont font;
@@ -266,7 +257,7 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
     painter.drawText(titleBox, Qt::AlignCenter, title);
     painter.save();
     painter.setOpacity(painter.opacity() *
-                       (namesShown_ ? easeOutPoker(namesFade_.isRunning() ? namesFade_.value() : 1) : 1));
+                       (namesShown_ ? easing::easeOut(namesFade_.isRunning() ? namesFade_.value() : 1) : 1));
     painter.setFont(pokerFont(13, false));
     painter.setPen(theme::argb(0xFFFFD54F));
     painter.drawText(QRectF(column.left() + 8, column.top() + 32, column.width() - 16, 20), Qt::AlignCenter,
@@ -288,7 +279,7 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
         const QRectF row = rowRect(own, index);
         const PokerCard& card = cards[static_cast<std::size_t>(index)];
         AnimationController* reveal = cardReveals_[static_cast<std::size_t>(index)];
-        const double v = index < revealed_ ? easeOutBack(reveal->isRunning() ? reveal->value() : 1) : 0;
+        const double v = index < revealed_ ? easing::easeOutBack(reveal->isRunning() ? reveal->value() : 1) : 0;
         if (v == 0 || index >= revealed_) {
             painter.setBrush(QColor(255, 255, 255, 20));
             painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
@@ -405,7 +396,7 @@ void PokerGambitDialog::paintEvent(QPaintEvent*) {
         const char16_t icon =
             hands_.comparison == 0 ? kPokerHandshake : (hands_.comparison < 0 ? kPokerSad : kPokerTrophy);
         painter.save();
-        painter.setOpacity(easeOutPoker(resultFade_.isRunning() ? resultFade_.value() : 1));
+        painter.setOpacity(easing::easeOut(resultFade_.isRunning() ? resultFade_.value() : 1));
         painter.setBrush(theme::withAlpha(theme::argb(color), 0.18));
         painter.setPen(QPen(theme::argb(color), 1.5));
         painter.drawRoundedRect(banner, 8, 8);

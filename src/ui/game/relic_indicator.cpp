@@ -1,4 +1,5 @@
 #include "ui/game/relic_indicator.h"
+#include "ui/shell/easing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -12,15 +13,6 @@ namespace quorvane {
 namespace {
 
 constexpr char16_t kRelicSparkles = 0xe65f;
-
-double easeOutCubic(double t) {
-    return 1 - std::pow(1 - std::clamp(t, 0.0, 1.0), 3);
-}
-
-double easeInOutRelic(double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
-}
 
 // Two legs by weight: from a to b over the first `weight` share, then b to c.
 double twoLegs(double t, double weight, double a, double b, double c) {
@@ -44,12 +36,12 @@ RelicLook RelicLook::of(bool activating, std::optional<double> flash, double pul
         look.icon = theme::argb(0xFFFFC107);
         return look;
     }
-    const double eased = easeInOutRelic(pulse);
+    const double eased = easing::easeInOut(std::clamp(pulse, 0.0, 1.0));
     const double glow = 0.3 + 0.7 * eased;
     look.scale = 1 + 0.08 * eased;
     look.bold = true;
     if (flash) {
-        const double f = easeOutCubic(*flash);
+        const double f = easing::easeOut(std::clamp(*flash, 0.0, 1.0));
         look.background =
             theme::withAlpha(twoLegColors(f, 0.35, 0xFFFF6F00, 0xFFFFF8E1, 0xFFFF8F00), std::clamp(glow, 0.6, 1.0));
         look.border = twoLegColors(f, 0.30, 0xFFFFA000, 0xFFFFFFFF, 0xFFFFB300);

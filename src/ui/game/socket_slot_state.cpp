@@ -178,9 +178,4 @@ double severanceScale(double t) {
     return 1.08;
 }
 
-double easeInOutCubic(double t) {
-    t = std::clamp(t, 0.0, 1.0);
-    return t < 0.5 ? 4 * t * t * t : 1 - std::pow(-2 * t + 2, 3) / 2;
-}
-
 }  // namespace quorvane

@@ -80,6 +80,5 @@ struct SocketZoneLayout {
 // The severance of a card leaving its slot, over t = 0 to 1 of its eased 900 ms run.
 double severanceOpacity(double t);
 double severanceScale(double t);
-double easeInOutCubic(double t);
 
 }  // namespace quorvane

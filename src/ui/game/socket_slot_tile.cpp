@@ -1,4 +1,5 @@
 #include "ui/game/socket_slot_tile.h"
+#include "ui/shell/easing.h"
 
 #include <algorithm>
 #include <cmath>
@@ -198,7 +199,7 @@ void SocketSlotTile::refreshToolTip() {
 }
 
 double SocketSlotTile::severanceProgress() const {
-    return severing_ ? easeInOutCubic(severance_.value()) : 0;
+    return severing_ ? easing::easeInOut(severance_.value()) : 0;
 }
 
 QRectF SocketSlotTile::switchRect() const {
@@ -267,17 +268,21 @@ void SocketSlotTile::paintTile(QPainter& painter) {
         }
     }
     // Centre disc.
-    const double iconSize = isCompact ? 14 : 20;
+    // A tile lower or narrower than its disc shrinks the disc to fit it.
     const double inset = isCompact ? 3 : 4;
-    const double disc = iconSize + 2 * inset;
+    const double room = std::min(tile.width(), tile.height());
+    const double disc = std::min((isCompact ? 14 : 20) + 2 * inset, room);
+    const double iconSize = disc - 2 * inset * disc / ((isCompact ? 14 : 20) + 2 * inset);
     const QRectF discRect(tile.center().x() - disc / 2, tile.center().y() - disc / 2, disc, disc);
     if (occupied) {
         painter.setBrush(QColor(0, 0, 0, 138));
         painter.drawEllipse(discRect);
     }
-    painter.setFont(theme::iconFont(iconSize));
-    painter.setPen(QColor(255, 255, 255, occupied ? 179 : 61));
-    painter.drawText(discRect, Qt::AlignCenter, theme::icon(state_.icon));
+    if (iconSize >= 5) {
+        painter.setFont(theme::iconFont(iconSize));
+        painter.setPen(QColor(255, 255, 255, occupied ? 179 : 61));
+        painter.drawText(discRect, Qt::AlignCenter, theme::icon(state_.icon));
+    }
     // Name label.
     if (showArt && !isCompact) {
         QFont font;
@@ -295,15 +300,15 @@ void SocketSlotTile::paintTile(QPainter& painter) {
     }
     // Accent dot.
     if (state_.accent) {
-        const double d = isCompact ? 8 : 10;
+        const double d = std::min(isCompact ? 8.0 : 10.0, room / 3);
         const QRectF dot(tile.right() - 2 - d, tile.top() + 2, d, d);
         paintBoxShadow(painter, dot, d / 2, BoxShadow{theme::withAlpha(theme::argb(*state_.accent), 0.4), 0, 3, {}});
         painter.setBrush(theme::argb(*state_.accent));
         painter.setPen(QPen(QColor(0, 0, 0, 97), 1));
         painter.drawEllipse(dot);
     }
-    // Slot number.
-    {
+    // Slot number, where the tile has room for it beside the disc.
+    if (tile.height() >= 24) {
         QFont font;
         font.setPixelSize(isCompact ? 7 : 8);
         font.setBold(true);
