@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <tuple>
 #include <vector>
 
 #include <QMouseEvent>
@@ -41,6 +42,13 @@ PlayerInfoCard::PlayerInfoCard(QWidget* parent) : QWidget(parent), relic_(new Re
 }
 
 void PlayerInfoCard::setPlayer(const PlayerState& player, Inputs inputs) {
+    const auto shown = [this] {
+        return std::make_tuple(name_, champion_.present, champion_.current, champion_.max, castle_.present,
+                               castle_.current, castle_.max, deck_, hand_, scrap_, hasRelic_, inputs_.isOpponent,
+                               inputs_.isPlayer2, inputs_.personality.get(), inputs_.isCurrentTurn,
+                               inputs_.playerLabel, static_cast<bool>(inputs_.avatar));
+    };
+    const auto before = shown();
     inputs_ = std::move(inputs);
     name_ = QString::fromStdString(player.name);
     const auto hpOf = [](const std::shared_ptr<UnitOnBoard>& unit) {
@@ -62,7 +70,9 @@ void PlayerInfoCard::setPlayer(const PlayerState& player, Inputs inputs) {
         relic_->setRelic(QString::fromStdString(player.relicCard->name),
                          QString::fromStdString(player.relicCard->description), inputs_.isRelicActivating);
     placeRelic();
-    update();
+    // A refresh that changes nothing shown repaints nothing.
+    if (shown() != before)
+        update();
 }
 
 PlayerCardLayout PlayerInfoCard::cardLayout() const {

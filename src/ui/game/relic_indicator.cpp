@@ -71,6 +71,7 @@ RelicIndicator::RelicIndicator(QWidget* parent) : QWidget(parent) {
 }
 
 void RelicIndicator::setRelic(const QString& name, const QString& description, bool activating) {
+    const bool changed = name != name_ || activating != activating_;
     name_ = name;
     setToolTip(description.isEmpty() ? name : name + QStringLiteral(": ") + description);
     if (activating && !activating_)
@@ -78,7 +79,8 @@ void RelicIndicator::setRelic(const QString& name, const QString& description, b
     else if (!activating && activating_)
         stopAll();
     activating_ = activating;
-    update();
+    if (changed)
+        update();
 }
 
 void RelicIndicator::start() {

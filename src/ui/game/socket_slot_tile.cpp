@@ -5,6 +5,7 @@
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <tuple>
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -174,6 +175,16 @@ SocketSlotTile::SocketSlotTile(QWidget* parent) : QWidget(parent) {
 
 void SocketSlotTile::setSlot(std::optional<SocketedCard> card, SocketSlotView view, Actions actions, QSizeF tileSize) {
     const bool hadCard = card_.has_value();
+    // What the tile shows: a build that changes none of it repaints nothing.
+    const auto shown = [](const std::optional<SocketedCard>& slot, const SocketSlotView& v, const Actions& a,
+                          QSizeF size) {
+        return std::make_tuple(slot ? slot->card.get() : nullptr, slot && slot->isFaceUp, slot && slot->isEnabled,
+                               slot && slot->isInCooldown, v.slot, v.isOpponent, v.isPlayer2, v.phase,
+                               v.isCurrentTurn, v.flow, v.validTarget, v.selectedTarget, static_cast<bool>(a.tap),
+                               static_cast<bool>(a.cardTap), static_cast<bool>(a.selectForCast), size.width(),
+                               size.height());
+    };
+    const bool same = shown(card_, view_, actions_, tileSize_) == shown(card, view, actions, tileSize);
     card_ = std::move(card);
     view.socketed = card_ ? &*card_ : nullptr;
     view.hasTapAction = static_cast<bool>(actions.tap);
@@ -190,7 +201,8 @@ void SocketSlotTile::setSlot(std::optional<SocketedCard> card, SocketSlotView vi
     const bool showsCursor = !severing_ && routeSocketTileTap(view_, state_) != SocketTileTap::none;
     setCursor(showsCursor ? Qt::PointingHandCursor : Qt::ArrowCursor);
     refreshToolTip();
-    update();
+    if (!same || severing_)
+        update();
 }
 
 void SocketSlotTile::refreshToolTip() {
