@@ -20,8 +20,6 @@ namespace {
 constexpr char16_t kPortraitPerson = 0xe7fd;
 constexpr char16_t kPortraitRobot = 0xe859;
 constexpr char16_t kPortraitPlay = 0xe037;
-// Vector portraits larger than this are not read.
-constexpr std::size_t kMaxVectorBytes = 2 * 1024 * 1024;
 
 struct SidePalette {
     quint32 main;
@@ -96,6 +94,15 @@ PortraitPictures& PortraitPictures::instance() {
     return pictures;
 }
 
+std::shared_ptr<QSvgRenderer> PortraitPictures::parseVector(const QByteArray& bytes) {
+    if (static_cast<std::size_t>(bytes.size()) > kMaxVectorBytes)
+        return nullptr;
+    auto parsed = std::make_shared<QSvgRenderer>(bytes);
+    if (!parsed->isValid() || parsed->defaultSize().isEmpty())
+        return nullptr;
+    return parsed;
+}
+
 QSvgRenderer* PortraitPictures::vector(const std::string& assetPath) {
     const auto found = vectors_.find(assetPath);
     if (found != vectors_.end())
@@ -106,12 +113,9 @@ QSvgRenderer* PortraitPictures::vector(const std::string& assetPath) {
         const AssetBundle& assets = AssetBundle::instance();
         if (assets.contains(assetPath)) {
             const std::vector<std::byte> bytes = assets.readBytes(assetPath);
-            if (bytes.size() <= kMaxVectorBytes) {
-                auto parsed = std::make_shared<QSvgRenderer>(
+            if (bytes.size() <= kMaxVectorBytes)
+                renderer = parseVector(
                     QByteArray(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())));
-                if (parsed->isValid() && !parsed->defaultSize().isEmpty())
-                    renderer = std::move(parsed);
-            }
         }
     } catch (const std::exception&) {
         renderer.reset();

@@ -7,6 +7,7 @@
 #include <string>
 #include <utility>
 
+#include <QByteArray>
 #include <QColor>
 #include <QImage>
 #include <QRectF>
@@ -35,6 +36,10 @@ bool isVectorPortrait(const std::string& portraitPath);
 class PortraitPictures {
 public:
     static PortraitPictures& instance();
+    // Parses a vector portrait's bytes: none for more than kMaxVectorBytes, or bytes that are not a
+    // vector picture with a size.
+    static constexpr std::size_t kMaxVectorBytes = 2 * 1024 * 1024;
+    static std::shared_ptr<QSvgRenderer> parseVector(const QByteArray& bytes);
     // The picture of the packaged asset scaled to cover a square of `side` pixels, or null.
     const QImage* picture(const std::string& assetPath, int side);
     // How many vector assets were parsed (each at most once).
