@@ -90,17 +90,15 @@ void PlayerPanel::refresh() {
     const GameState& game = controller_.gameManager->state();
     const DebugGameplayState& input = *controller_.state;
     // Who looks: in a spectated match the seat of the vision mode (nobody under show-all).
-    std::optional<Player> viewer = input.humanPlayer;
+    const bool everyoneSees = input.isSpectatorMode && input.visionMode == SpectatorVisionMode::showAll;
+    Player viewer = input.humanPlayer;
     if (input.isSpectatorMode)
-        viewer = input.visionMode == SpectatorVisionMode::showAll
-                     ? std::nullopt
-                     : std::optional<Player>(input.visionMode == SpectatorVisionMode::player1Vision ? Player::player1
-                                                                                                    : Player::player2);
+        viewer = input.visionMode == SpectatorVisionMode::player2Vision ? Player::player2 : Player::player1;
     const bool singleTargeting = input.lumenarSocketTargetingCard != nullptr;
     const bool dualTargeting = input.dualLumenarSocketTargetingCard != nullptr;
     for (const Player seat : {Player::player1, Player::player2}) {
         const bool isPlayer2 = seat == Player::player2;
-        const bool isOpponent = viewer && *viewer != seat;
+        const bool isOpponent = !everyoneSees && viewer != seat;
         const PlayerState& player = game.getPlayerState(seat);
         const bool currentTurn = game.currentPlayer == seat;
 
