@@ -45,8 +45,8 @@ void PlayerInfoCard::setPlayer(const PlayerState& player, Inputs inputs) {
     const auto shown = [this] {
         return std::make_tuple(name_, champion_.present, champion_.current, champion_.max, castle_.present,
                                castle_.current, castle_.max, deck_, hand_, scrap_, hasRelic_, inputs_.isOpponent,
-                               inputs_.isPlayer2, inputs_.personality.get(), inputs_.isCurrentTurn,
-                               inputs_.playerLabel, static_cast<bool>(inputs_.avatar));
+                               inputs_.isPlayer2, inputs_.personality.get(), inputs_.isCurrentTurn, inputs_.playerLabel,
+                               static_cast<bool>(inputs_.avatar));
     };
     const auto before = shown();
     inputs_ = std::move(inputs);
