@@ -90,8 +90,8 @@ QCoro::Task<void> SpellEffectExecutor::executePokerGambitEffect() {
         std::vector<int> chosen = autoSelectBest3(won);
         if (onPokerGambitChoice) {
             const PokerGambitDialogResult answer = co_await onPokerGambitChoice(gambit);
-            // Only player 1 chooses here; player 2's cards are always picked automatically.
-            if (winnerSeat == Player::player1 && answer.selectedIndices)
+            // Picks count only for the seat that made them, when it is the winner.
+            if (answer.seat == winnerSeat && answer.selectedIndices)
                 chosen = *answer.selectedIndices;
         }
         GambitCards kept;

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/card_model.h"
+#include "model/game_enums.h"
 
 namespace quorvane {
 
@@ -57,6 +58,7 @@ struct PokerGambitState {
 struct PokerGambitDialogResult {
     std::optional<std::vector<int>> selectedIndices;  // positions of the chosen cards in the winner's five
     bool skipped = false;                             // closed without a choice
+    Player seat = Player::player1;                    // the seat whose picks these are
 };
 
 // A hero card is its court rank (jack 11, queen 12, king 13); any other card is its cost held within 1

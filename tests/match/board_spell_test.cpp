@@ -96,14 +96,29 @@ TEST_F(BoardSpellTest, TheWinnerKeepsItsChoiceOrItsThreeDearestCards) {
         Cards player1Deck;
         Cards player2Deck;
         std::optional<std::vector<int>> answer;
+        Player picker;
         Player winner;
         Lines kept;
     };
     const std::vector<Case> cases{
-        {"player 1 chooses", high, low, std::vector<int>{4, 0, 9}, Player::player1, {"h0", "h4"}},
-        {"player 1 gives no list", high, low, std::nullopt, Player::player1, {"h0", "h1", "h3"}},
-        // Player 2 never chooses: its answer is ignored, equal costs keep their deck order.
-        {"player 2 wins", low, high, std::vector<int>{2}, Player::player2, {"h0", "h1", "h3"}},
+        {"player 1 chooses", high, low, std::vector<int>{4, 0, 9}, Player::player1, Player::player1, {"h0", "h4"}},
+        {"player 1 gives no list", high, low, std::nullopt, Player::player1, Player::player1, {"h0", "h1", "h3"}},
+        // Picks made for the losing seat are ignored; equal costs keep their deck order.
+        {"player 1's picks when player 2 wins",
+         low,
+         high,
+         std::vector<int>{2},
+         Player::player1,
+         Player::player2,
+         {"h0", "h1", "h3"}},
+        {"player 2's picks when player 1 wins",
+         high,
+         low,
+         std::vector<int>{2},
+         Player::player2,
+         Player::player1,
+         {"h0", "h1", "h3"}},
+        {"player 2 chooses", low, high, std::vector<int>{2, 4}, Player::player2, Player::player2, {"h2", "h4"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -115,7 +130,7 @@ TEST_F(BoardSpellTest, TheWinnerKeepsItsChoiceOrItsThreeDearestCards) {
             ++asked;
             EXPECT_EQ(state.comparison, c.winner == Player::player1 ? 1 : -1);
             EXPECT_FALSE(state.revealOnly);
-            co_return PokerGambitDialogResult{c.answer, false};
+            co_return PokerGambitDialogResult{c.answer, false, c.picker};
         };
         runTask(local.executeSpellEffects(CardActivation(
             Player::player2, boardCard("minor_arcana/spell_neutral_jokers_gambit"), CardActivationType::spell)));

@@ -98,6 +98,8 @@ std::string decisionName(PersonDecision::Kind kind) {
             return "discard to hand limit";
         case Kind::dismissPoker:
             return "dismiss poker";
+        case Kind::pickPoker:
+            return "pick poker";
         case Kind::continueStandby:
             return "continue standby";
         case Kind::passResponse:
@@ -128,8 +130,16 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
             discard.indices.push_back(index);
         return discard;
     }
-    if (c.pendingPokerGambit)
-        return decision(PersonDecision::Kind::dismissPoker);
+    if (c.pendingPokerGambit) {
+        const PokerGambitState& poker = *c.pendingPokerGambit;
+        // The request is told from seat 1's side.
+        const int comparison = kPersonSeat == Player::player1 ? poker.comparison : -poker.comparison;
+        if (comparison <= 0 || poker.revealOnly)
+            return decision(PersonDecision::Kind::dismissPoker);
+        PersonDecision keep = decision(PersonDecision::Kind::pickPoker);
+        keep.indices = {4, 3, 2};
+        return keep;
+    }
     if (c.isAnyAnimationActive() || c.endTurnQueued)
         return std::nullopt;
     if (c.gameManager->isInMulliganPhase())
@@ -443,7 +453,10 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
                 ADD_FAILURE() << "discard refused: " << *refusal;
             return;
         case Kind::dismissPoker:
-            c_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true});
+            c_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, c_.state->humanPlayer});
+            return;
+        case Kind::pickPoker:
+            c_.answerPokerGambit(PokerGambitDialogResult{decision.indices, false, c_.state->humanPlayer});
             return;
         case Kind::continueStandby:
             c_.continueStandbyPhase();

@@ -29,7 +29,8 @@ struct PersonDecision {
         pickDualSocket,      // one more of the two sockets of `owner`, `slot`
         cancelMode,          // the open targeting or selection mode is given up
         discardToHandLimit,  // the hand cards at `indices` go
-        dismissPoker,        // the poker hand request is dismissed
+        dismissPoker,        // the poker hand is let close without picks
+        pickPoker,           // the cards at `indices` of the person's poker hand are kept, in that order
         continueStandby,     // CONTINUE of a standby phase held open
         passResponse,        // PASS in a response window
         move,                // the acting `unit` moves to `cell`
@@ -57,8 +58,8 @@ std::string decisionName(PersonDecision::Kind kind);
 // into the first empty slot), uses its units' activated abilities, answers every targeting mode with the
 // first candidate, and in the battle phase tries a unit's battle ability once, then attacks what is in
 // reach, marches on the nearest enemy or waits. It passes response windows, continues held standby
-// phases, discards the first cards to the hand limit and dismisses poker requests. Deterministic: the
-// same match gives the same decisions.
+// phases, discards the first cards to the hand limit, keeps the last three cards of a poker hand it wins
+// and lets any other poker hand close. Deterministic: the same match gives the same decisions.
 class ScriptedPerson {
 public:
     // The plays it makes; one left out is skipped (a card is not played, an ability not used) or, for

@@ -18,6 +18,8 @@
 #include "ui/game/info/info_panel_widget.h"
 #include "ui/game/layout_editor/ui_settings_button.h"
 #include "ui/game/layout_editor/ui_settings_overlay.h"
+#include "ui/game/player_panel.h"
+#include "ui/game/poker_gambit_dialog.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/socket_slot_dialog.h"
 #include "ui/theme.h"
@@ -37,6 +39,7 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
     board_->setHideSetupBanner(options_.hideSetupBanner);
     hand_ = new HandAreaWidget(controller_, this);
     infoPanel_ = new InfoPanelWidget(controller_, this);
+    playerPanel_ = new PlayerPanel(controller_, this, this);
     if (actionPanelBuilder)
         actionPanel_ = actionPanelBuilder(this);
     prompts_ = new GameScreenPrompts(controller_, options_.hideSetupBanner, this);
@@ -56,6 +59,13 @@ UnifiedGameScreenBody::~UnifiedGameScreenBody() {
     // A taken discard request that never reached its dialog: the screen is closing, the player went back.
     if (discardWaiting_ && alive_ && !controller_.isDisposed())
         controller_.answerDiscard(false);
+    // A poker hand taken and not answered: no picks.
+    if ((pokerScheduled_ || pokerDialog_) && alive_ && !controller_.isDisposed() && controller_.pendingPokerGambit)
+        controller_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, controller_.state->humanPlayer});
+}
+
+PokerGambitDialog* UnifiedGameScreenBody::pokerDialog() const {
+    return pokerDialog_.data();
 }
 
 HandLimitDiscardDialog* UnifiedGameScreenBody::discardDialog() const {
@@ -142,6 +152,7 @@ void UnifiedGameScreenBody::refreshNow() {
     board_->refresh();
     hand_->refresh();
     infoPanel_->refresh();
+    playerPanel_->refresh();
     prompts_->refresh();
     if (showingIntro_)
         prompts_->hide();  // the intro shows alone
@@ -152,6 +163,9 @@ void UnifiedGameScreenBody::refreshNow() {
     // A discard answered elsewhere (or whose match moved on) closes its dialog.
     if (discardDialog_ && !controller_.discardRequestSeat())
         delete discardDialog_.data();
+    // A poker hand answered elsewhere (a reveal that closed by itself) closes its dialog.
+    if (pokerDialog_ && !controller_.pendingPokerGambit)
+        delete pokerDialog_.data();
     if (controller_.winnerName && !result_) {
         result_ = new GameResultBanner(controller_, options_.onRestart, options_.onBack, this);
         result_->show();
@@ -164,6 +178,8 @@ void UnifiedGameScreenBody::refreshNow() {
         discardDialog_->raise();
     if (socketDialog_)
         socketDialog_->raise();
+    if (pokerDialog_)
+        pokerDialog_->raise();
     Q_EMIT refreshed();
 }
 
@@ -172,13 +188,40 @@ void UnifiedGameScreenBody::takeRequests() {
         discardWaiting_ = true;
         QTimer::singleShot(0, this, [this] { openDiscardDialog(); });
     }
-    // The poker-hand dialog is not part of this screen yet: a request is dismissed, once.
-    if (controller_.pendingPokerGambit) {
-        QTimer::singleShot(0, this, [this] {
-            if (controller_.pendingPokerGambit && !controller_.isDisposed())
-                controller_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true});
-        });
+    if (controller_.pendingPokerGambit && !pokerDialog_ && !pokerScheduled_) {
+        pokerScheduled_ = true;
+        QTimer::singleShot(0, this, [this] { openPokerDialog(); });
     }
+}
+
+void UnifiedGameScreenBody::openPokerDialog() {
+    pokerScheduled_ = false;
+    if (!alive_ || controller_.isDisposed() || !controller_.pendingPokerGambit || pokerDialog_)
+        return;
+    const Player person = controller_.state->humanPlayer;
+    if (!isVisible()) {
+        controller_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, person});
+        return;
+    }
+    // The person sees their own seat's hand as theirs.
+    PokerGambitDialog::Hands hands =
+        PokerGambitDialog::forSeat(*controller_.pendingPokerGambit, person, controller_.state->isSpectatorMode);
+    pokerDialog_ = new PokerGambitDialog(
+        std::move(hands),
+        [this](std::shared_ptr<const CardModel> card) {
+            if (alive_ && !controller_.isDisposed())
+                controller_.onSocketCardTap(card, card->name);
+        },
+        [this, person](std::optional<std::vector<int>> picks) {
+            if (!alive_ || controller_.isDisposed() || !controller_.pendingPokerGambit)
+                return;
+            const bool skipped = !picks.has_value();
+            controller_.answerPokerGambit(PokerGambitDialogResult{std::move(picks), skipped, person});
+        },
+        this);
+    pokerDialog_->setGeometry(rect());
+    pokerDialog_->show();
+    pokerDialog_->raise();
 }
 
 void UnifiedGameScreenBody::openDiscardDialog() {
@@ -257,6 +300,8 @@ void UnifiedGameScreenBody::placeChildren() {
     board_->setVisible(!showingIntro_);
     board_->setGeometry(GameScreenLayout::inner(layout_.board).toAlignedRect());
     hand_->setVisible(!showingIntro_);
+    playerPanel_->setVisible(!showingIntro_);
+    playerPanel_->setGeometry(GameScreenLayout::inner(layout_.playerPanel).toAlignedRect());
     hand_->setGeometry(GameScreenLayout::inner(layout_.handArea).toAlignedRect());
     infoPanel_->setVisible(!showingIntro_);
     infoPanel_->setGeometry(GameScreenLayout::inner(layout_.infoPanel).toAlignedRect());
@@ -270,7 +315,8 @@ void UnifiedGameScreenBody::placeChildren() {
         layoutEditor_->setGeometry(rect());
     if (result_)
         result_->refresh();
-    for (QWidget* dialog : {static_cast<QWidget*>(discardDialog_.data()), static_cast<QWidget*>(socketDialog_.data())})
+    for (QWidget* dialog : {static_cast<QWidget*>(discardDialog_.data()), static_cast<QWidget*>(socketDialog_.data()),
+                            static_cast<QWidget*>(pokerDialog_.data())})
         if (dialog)
             dialog->setGeometry(rect());
 }

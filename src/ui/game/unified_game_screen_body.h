@@ -17,6 +17,8 @@ class GameScreenPrompts;
 class HandAreaWidget;
 class HandLimitDiscardDialog;
 class InfoPanelWidget;
+class PlayerPanel;
+class PokerGambitDialog;
 class SelectionPopup;
 class SocketSlotDialog;
 class UISettingsButton;
@@ -30,9 +32,9 @@ class UnifiedGameController;
 // controller operations.
 //
 // The requests the turn loop awaits are answered here: the hand-limit discard through its dialog (false
-// when the body is gone before the dialog could open or while it is open), a poker hand dismissed (its
-// dialog is not part of this screen yet). Over the panels: the banners and prompts, the selection popup
-// beside the selected element, the dialogs and the result banner.
+// when the body is gone before the dialog could open or while it is open), a poker hand through its
+// dialog, shown from the person's own seat (no picks when the body is gone first). Over the panels: the banners and
+// prompts, the selection popup beside the selected element, the dialogs and the result banner.
 class UnifiedGameScreenBody : public QWidget {
     Q_OBJECT
 
@@ -53,11 +55,13 @@ public:
     GameBoardWidget* board() const { return board_; }
     HandAreaWidget* hand() const { return hand_; }
     InfoPanelWidget* infoPanel() const { return infoPanel_; }
+    PlayerPanel* playerPanel() const { return playerPanel_; }
     SelectionPopup* popup() const { return popup_; }
     GameScreenPrompts* prompts() const { return prompts_; }
     GameResultBanner* resultBanner() const { return result_; }
     HandLimitDiscardDialog* discardDialog() const;
     SocketSlotDialog* socketDialog() const;
+    PokerGambitDialog* pokerDialog() const;
     QWidget* actionPanel() const { return actionPanel_; }
     const GameScreenLayout& layout() const { return layout_; }
     const Options& options() const { return options_; }
@@ -85,6 +89,7 @@ private:
     void placeChildren();
     void takeRequests();
     void openDiscardDialog();
+    void openPokerDialog();
     void refreshPopup();
     void chooseSocketSlot(std::function<void(int)> onSlot);
     void refreshLayoutSettingsButton();
@@ -96,6 +101,7 @@ private:
     QWidget* actionPanel_ = nullptr;
     HandAreaWidget* hand_ = nullptr;
     InfoPanelWidget* infoPanel_ = nullptr;
+    PlayerPanel* playerPanel_ = nullptr;
     GameScreenPrompts* prompts_ = nullptr;
     SelectionPopup* popup_ = nullptr;
     GameResultBanner* result_ = nullptr;
@@ -103,6 +109,8 @@ private:
     QPointer<SocketSlotDialog> socketDialog_;
     UISettingsButton* settingsButton_ = nullptr;
     QPointer<UISettingsOverlay> layoutEditor_;
+    QPointer<PokerGambitDialog> pokerDialog_;
+    bool pokerScheduled_ = false;
     // A discard request taken and not yet in a dialog: answered false if the body goes first.
     bool discardWaiting_ = false;
     QPointer<UnifiedGameController> alive_;

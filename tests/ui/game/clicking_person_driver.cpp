@@ -13,8 +13,12 @@
 #include "ui/game/game_board_widget.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/hand_limit_discard_dialog.h"
+#include "ui/game/player_panel.h"
+#include "ui/game/poker_gambit_dialog.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/socket_slot_dialog.h"
+#include "ui/game/socket_slot_tile.h"
+#include "ui/game/socket_zones_widget.h"
 #include "ui/game/unified_game_screen_body.h"
 
 namespace quorvane::testing {
@@ -38,6 +42,15 @@ void clickAt(QWidget* widget, QPoint at) {
 QCoro::Task<void> untilDetachedTasksEnd(Clock& clock, std::size_t before) {
     for (int waited = 0; waited < 60'000 && liveDetachedTasks() > before; ++waited)
         co_await clock.delay(1);
+}
+
+// Lets virtual time pass until the condition holds (at most 10 s).
+template <typename Condition>
+QCoro::Task<void> untilOnClock(Clock& clock, Condition condition) {
+    for (int waited = 0; waited < 10'000 && !condition(); waited += 50) {
+        co_await clock.delay(50);
+        settleScreen();
+    }
 }
 
 }  // namespace
@@ -173,9 +186,31 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
             }
             return clickAt(dialog->confirmButton(), dialog->confirmButton()->rect().center());
         }
-        // The screen dismisses poker requests by itself until it has their dialog.
         case Kind::dismissPoker:
-            return;
+            // The dialog closes by itself once it has shown the result.
+            runTask(untilOnClock(clock_, [this] { return !body_.controller().pendingPokerGambit; }));
+            return settleScreen();
+        case Kind::pickPoker: {
+            runTask(
+                untilOnClock(clock_, [this] { return body_.pokerDialog() && body_.pokerDialog()->pickingEnabled(); }));
+            PokerGambitDialog* dialog = body_.pokerDialog();
+            if (!dialog || !dialog->pickingEnabled()) {
+                ADD_FAILURE() << "no poker hand to pick from";
+                return;
+            }
+            for (const int index : decision.indices)
+                clickAt(dialog, dialog->rowRect(true, index).center().toPoint());
+            return clickAt(dialog->confirmButton(), dialog->confirmButton()->rect().center());
+        }
+        case Kind::pickSocket:
+        case Kind::pickDualSocket: {
+            SocketSlotTile* tile = body_.playerPanel()->sockets(decision.owner == Player::player2)->tile(decision.slot);
+            if (!tile->isVisible()) {
+                ADD_FAILURE() << "socket " << decision.slot << " is not shown";
+                return;
+            }
+            return clickAt(tile, tile->tileRect().center().toPoint());
+        }
         case Kind::continueStandby:
             return press(QStringLiteral("CONTINUE"));
         case Kind::passResponse:
@@ -202,8 +237,6 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
         case Kind::endTurn:
             return press(QStringLiteral("END TURN"));
         case Kind::placeTrap:
-        case Kind::pickSocket:
-        case Kind::pickDualSocket:
             ADD_FAILURE() << "the screen offers no " << decisionName(decision.kind);
             return;
     }

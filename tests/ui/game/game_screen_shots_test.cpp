@@ -27,7 +27,11 @@
 #include "ui/game/info/enemy_unit_panel.h"
 #include "ui/game/info/info_panel_widget.h"
 #include "ui/game/log/inline_action_log_widget.h"
+#include "ui/game/player_panel.h"
+#include "ui/game/poker_gambit_dialog.h"
 #include "ui/game/selection_popup.h"
+#include "ui/game/socket_slot_tile.h"
+#include "ui/game/socket_zones_widget.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/ui_test_fixture.h"
 
@@ -339,6 +343,97 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         shoot(screen, QStringLiteral("18_layout_editor"));
         body.closeLayoutEditor();
         advance(10);
+        // Socket cards of each kind in both rows; the player panel at three heights.
+        const auto socketCard = [](const std::string& name, const std::string& type, std::optional<bool> oneShot) {
+            return makeUnitCard({}, [&](CardModel& card) {
+                card.name = name;
+                card.type = type;
+                if (type != "unit")
+                    card.stats.reset();
+                if (oneShot) {
+                    card.socketConfig = LumenarSocketConfig{};
+                    card.socketConfig->oneShot = *oneShot;
+                }
+            });
+        };
+        game.player1.sockets[0] =
+            SocketedCard("p1_s0", socketCard("Ember Trap", "socket", true), Player::player1, 0, 1);
+        game.player1.sockets[0]->isInCooldown = false;
+        game.player1.sockets[1] =
+            SocketedCard("p1_s1", socketCard("Tide Ward", "socket", false), Player::player1, 1, 1, true);
+        game.player1.sockets[3] =
+            SocketedCard("p1_s3", socketCard("Hidden Squire", "unit", std::nullopt), Player::player1, 3, 1);
+        game.player2.sockets[0] =
+            SocketedCard("p2_s0", socketCard("Secret Rune", "socket", true), Player::player2, 0, 1);
+        game.player2.sockets[2] =
+            SocketedCard("p2_s2", socketCard("Open Aura", "socket", false), Player::player2, 2, 1, true);
+        c.notify();
+        advance(10);
+        for (const int height : {190, 250, 400}) {
+            QWidget host;
+            host.setStyleSheet(QStringLiteral("background: #212121;"));
+            host.resize(static_cast<int>(GameScreenLayout::inner(body.layout().playerPanel).width()), height);
+            PlayerPanel panel(c, &host, &host);
+            panel.setGeometry(host.rect());
+            host.show();
+            panel.refresh();
+            shoot(host, QStringLiteral("11_player_panel_%1_at_%2").arg(height).arg(size.width()));
+        }
+        // Targeting a socket: the valid slots of both rows in red.
+        auto shatter = socketCard("Shatter", "spell", std::nullopt);
+        c.state->startLumenarSocketTargeting(shatter,
+                                             {{Player::player2, 0}, {Player::player2, 2}, {Player::player1, 1}});
+        c.notify();
+        advance(10);
+        shoot(screen, QStringLiteral("12_socket_targeting"));
+        c.state->cancelLumenarSocketTargeting();
+        // A card leaving its slot, its severance mid-run.
+        game.player1.sockets[1].reset();
+        c.notify();
+        advance(10);
+        SocketSlotTile* severed = body.playerPanel()->sockets(false)->tile(1);
+        severed->severance().setValue(0.45);
+        shoot(screen, QStringLiteral("13_severance"));
+        severed->severance().jumpToEnd();
+        // Each stage of a poker hand the person wins, then one lost.
+        for (const int comparison : {1, -1}) {
+            std::vector<PokerCard> own;
+            std::vector<PokerCard> enemy;
+            for (std::size_t index = 0; index < 5; ++index) {
+                own.push_back(cardToPokerCard(game.player1.deck[index]));
+                enemy.push_back(cardToPokerCard(game.player2.deck[index]));
+            }
+            PokerGambitState request;
+            request.playerCards = own;
+            request.opponentCards = enemy;
+            request.playerResult = evaluateHand(own);
+            request.opponentResult = evaluateHand(enemy);
+            request.comparison = comparison;
+            auto* poker = new PokerGambitDialog(
+                PokerGambitDialog::forSeat(request, Player::player1, false), [](auto) {}, [](auto) {}, &body);
+            poker->setGeometry(body.rect());
+            poker->show();
+            poker->raise();
+            const QString side = comparison > 0 ? QStringLiteral("win") : QStringLiteral("loss");
+            std::int64_t shown = 0;
+            for (const auto& [at, stage] :
+                 std::vector<std::pair<std::int64_t, QString>>{{250, QStringLiteral("a_reveal")},
+                                                               {2700, QStringLiteral("b_names")},
+                                                               {3500, QStringLiteral("c_result")}}) {
+                advance(at - shown);
+                shown = at;
+                if (comparison < 0 && at < 3500)
+                    continue;
+                poker->settle();
+                shoot(screen, QStringLiteral("14%1_poker_%2").arg(stage, side));
+            }
+            if (comparison > 0) {
+                poker->toggle(0);
+                poker->toggle(3);
+                shoot(screen, QStringLiteral("14d_poker_picking"));
+            }
+            delete poker;
+        }
         // The hand-limit discard dialog.
         while (game.player1.hand.size() < 8 && !game.player1.deck.empty()) {
             game.player1.hand.push_back(game.player1.deck.front());

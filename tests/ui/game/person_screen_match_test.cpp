@@ -54,12 +54,10 @@ std::string firstDifference(const std::vector<std::string>& a, const std::vector
     return "none";
 }
 
-// The plays the screen offers today: no traps, no socket targets (their mode is given up), no discard
-// costs.
+// The plays the screen offers today: no traps, no discard costs.
 ScriptedPerson::Plays screenPlays() {
     ScriptedPerson::Plays plays;
     plays.traps = false;
-    plays.socketTargeting = false;
     plays.discardCosts = false;
     return plays;
 }

@@ -1,0 +1,151 @@
+#include "ui/game/player_panel.h"
+
+#include <set>
+
+#include "ai/ai_personality.h"
+#include "controller/unified_game_controller.h"
+#include "model/game_state.h"
+#include "ui/game/avatar_renderer.h"
+#include "ui/game/player_info_card.h"
+#include "ui/game/scrap_pile_dialog.h"
+#include "ui/game/socket_zones_widget.h"
+
+namespace quorvane {
+namespace {
+
+std::set<int> slotsOf(const std::vector<SocketReference>& references, Player owner) {
+    std::set<int> slots;
+    for (const SocketReference& reference : references)
+        if (reference.owner == owner)
+            slots.insert(reference.slotIndex);
+    return slots;
+}
+
+}  // namespace
+
+PlayerPanel::PlayerPanel(UnifiedGameController& controller, QWidget* overlayParent, QWidget* parent)
+    : QWidget(parent),
+      controller_(controller),
+      overlayParent_(overlayParent),
+      card1_(new PlayerInfoCard(this)),
+      card2_(new PlayerInfoCard(this)),
+      sockets1_(new SocketZonesWidget(this)),
+      sockets2_(new SocketZonesWidget(this)) {}
+
+ScrapPileDialog* PlayerPanel::scrapDialog() const {
+    return scrapDialog_.data();
+}
+
+void PlayerPanel::resizeEvent(QResizeEvent*) {
+    placeBlocks();
+}
+
+void PlayerPanel::placeBlocks() {
+    const double h = height();
+    const bool roomy = h >= 200;
+    const double gap = roomy ? (h >= 400 ? 4 : 1) : 0;
+    const double cardFlex = roomy ? 3 : 1;
+    const double socketFlex = roomy ? 2 : 0;
+    const double unit = (h - gap) / (2 * cardFlex + 2 * socketFlex);
+    const double w = width();
+    double y = 0;
+    card2_->setGeometry(QRectF(0, y, w, unit * cardFlex).toAlignedRect());
+    y += unit * cardFlex;
+    sockets2_->setVisible(roomy);
+    sockets1_->setVisible(roomy);
+    if (roomy) {
+        sockets2_->setGeometry(QRectF(0, y, w, unit * socketFlex).toRect());
+        y += unit * socketFlex + gap;
+        sockets1_->setGeometry(QRectF(0, y, w, unit * socketFlex).toRect());
+        y += unit * socketFlex;
+    }
+    card1_->setGeometry(QRectF(0, y, w, h - y).toRect());
+}
+
+std::shared_ptr<const AIPersonality> PlayerPanel::personalityOf(Player seat) {
+    const std::size_t index = seat == Player::player1 ? 0 : 1;
+    AIController* computer = controller_.computerPlayerOf(seat);
+    if (!computer)
+        return controller_.config.personalityOf(UnifiedGameController::seatNumber(seat));
+    // A copy of the computer's personality, made again only when the computer has another one.
+    const AIPersonality* source = &computer->personality();
+    if (personalitySource_[index] != source || !personalityCopy_[index]) {
+        personalitySource_[index] = source;
+        personalityCopy_[index] = std::make_shared<const AIPersonality>(*source);
+    }
+    return personalityCopy_[index];
+}
+
+void PlayerPanel::openScrapPile(const PlayerState& player) {
+    delete scrapDialog_.data();
+    scrapDialog_ = new ScrapPileDialog(player, overlayParent_);
+    scrapDialog_->setGeometry(overlayParent_->rect());
+    scrapDialog_->show();
+    scrapDialog_->raise();
+}
+
+void PlayerPanel::refresh() {
+    if (controller_.isDisposed() || !controller_.gameManager || !controller_.gameManager->hasMatch())
+        return;
+    const GameState& game = controller_.gameManager->state();
+    const DebugGameplayState& input = *controller_.state;
+    // Who looks: in a spectated match the seat of the vision mode (nobody under show-all).
+    const bool everyoneSees = input.isSpectatorMode && input.visionMode == SpectatorVisionMode::showAll;
+    Player viewer = input.humanPlayer;
+    if (input.isSpectatorMode)
+        viewer = input.visionMode == SpectatorVisionMode::player2Vision ? Player::player2 : Player::player1;
+    const bool singleTargeting = input.lumenarSocketTargetingCard != nullptr;
+    const bool dualTargeting = input.dualLumenarSocketTargetingCard != nullptr;
+    for (const Player seat : {Player::player1, Player::player2}) {
+        const bool isPlayer2 = seat == Player::player2;
+        const bool isOpponent = !everyoneSees && viewer != seat;
+        const PlayerState& player = game.getPlayerState(seat);
+        const bool currentTurn = game.currentPlayer == seat;
+
+        PlayerInfoCard::Inputs cardInputs;
+        cardInputs.isOpponent = isOpponent;
+        cardInputs.isPlayer2 = isPlayer2;
+        cardInputs.onScrapTap = [this, seat] {
+            if (!controller_.isDisposed() && controller_.gameManager && controller_.gameManager->hasMatch())
+                openScrapPile(controller_.gameManager->state().getPlayerState(seat));
+        };
+        cardInputs.personality = personalityOf(seat);
+        cardInputs.isCurrentTurn = currentTurn;
+        cardInputs.playerLabel = isPlayer2 ? QStringLiteral("P2") : QStringLiteral("P1");
+        cardInputs.isRelicActivating = controller_.relicActivationActive;
+        if (!isOpponent)
+            cardInputs.avatar = LocalAvatar::painter();
+        (isPlayer2 ? card2_ : card1_)->setPlayer(player, std::move(cardInputs));
+
+        SocketZonesWidget::Inputs zone;
+        zone.isOpponent = isOpponent;
+        zone.isPlayer2 = isPlayer2;
+        zone.phase = game.phase;
+        zone.isCurrentTurn = currentTurn;
+        if (!isOpponent) {
+            zone.onEmptySlotTap = [this](int slot) { controller_.onSocketSlotTap(slot); };
+            zone.onToggleEnabled = [this](int slot) { controller_.onToggleSocketEnabled(slot); };
+            zone.onSelectForCast = [this](int slot, QRectF bounds) {
+                controller_.onSelectedElementPositionChanged(bounds);
+                controller_.onSelectSocketForCast(slot);
+            };
+        }
+        zone.onCardTap = [this](std::shared_ptr<const CardModel> card, std::string owner) {
+            controller_.onSocketCardTap(card, owner);
+        };
+        zone.isSocketTargeting = singleTargeting;
+        if (singleTargeting) {
+            zone.validSocketTargets = slotsOf(input.validLumenarSocketTargets, seat);
+            zone.onTargetTap = [this, seat](int slot) { controller_.confirmLumenarSocketTarget(seat, slot); };
+        }
+        zone.isDualSocketTargeting = dualTargeting;
+        if (dualTargeting) {
+            zone.validDualSocketTargets = slotsOf(input.validDualSocketTargets, seat);
+            zone.selectedDualSocketTargets = slotsOf(input.selectedDualSocketTargets, seat);
+            zone.onDualTargetTap = [this, seat](int slot) { controller_.handleDualLumenarSocketSelection(seat, slot); };
+        }
+        (isPlayer2 ? sockets2_ : sockets1_)->setPlayer(player, std::move(zone));
+    }
+}
+
+}  // namespace quorvane

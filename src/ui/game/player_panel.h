@@ -1,0 +1,57 @@
+#pragma once
+
+#include <array>
+#include <memory>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "model/game_enums.h"
+
+namespace quorvane {
+
+struct AIPersonality;
+class PlayerInfoCard;
+class ScrapPileDialog;
+class SocketZonesWidget;
+class UnifiedGameController;
+struct PlayerState;
+
+// The column beside the board: player 2's card and sockets above, player 1's sockets and card below,
+// whoever the viewer is. Sockets show from 200 px of height on; each block reads its side's state on
+// every refresh and hands taps to the controller's socket and targeting operations. The scrap pile
+// dialog opens over `overlayParent`.
+class PlayerPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    PlayerPanel(UnifiedGameController& controller, QWidget* overlayParent, QWidget* parent = nullptr);
+
+    void refresh();
+
+    PlayerInfoCard* card(bool player2) const { return player2 ? card2_ : card1_; }
+    SocketZonesWidget* sockets(bool player2) const { return player2 ? sockets2_ : sockets1_; }
+    ScrapPileDialog* scrapDialog() const;
+    void openScrapPile(const PlayerState& player);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void placeBlocks();
+    // The seat's computer personality (the default one for a computer without its own), or the one the
+    // configuration names for the seat, or none.
+    std::shared_ptr<const AIPersonality> personalityOf(Player seat);
+
+    UnifiedGameController& controller_;
+    QWidget* overlayParent_;
+    PlayerInfoCard* card1_;
+    PlayerInfoCard* card2_;
+    SocketZonesWidget* sockets1_;
+    SocketZonesWidget* sockets2_;
+    QPointer<ScrapPileDialog> scrapDialog_;
+    std::array<const AIPersonality*, 2> personalitySource_{};
+    std::array<std::shared_ptr<const AIPersonality>, 2> personalityCopy_;
+};
+
+}  // namespace quorvane

@@ -1,0 +1,181 @@
+#include "ui/game/socket_slot_state.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "model/card_model.h"
+#include "model/socketed_card.h"
+
+namespace quorvane {
+namespace {
+
+// Icon font code points of the tile.
+constexpr char16_t kIconPlus = 0xe145;
+constexpr char16_t kIconHelpFilled = 0xe887;
+constexpr char16_t kIconHelpOutline = 0xe8fd;
+constexpr char16_t kIconInfinity = 0xeb3d;
+constexpr char16_t kIconChip = 0xe322;
+constexpr char16_t kIconNoEntry = 0xe14b;
+constexpr char16_t kIconHourglass = 0xe88b;
+constexpr char16_t kIconBolt = 0xe3e7;
+
+quint32 atOpacity(quint32 color, double opacity) {
+    return (color & 0x00FFFFFFu) | (static_cast<quint32>(std::lround(opacity * 255)) << 24);
+}
+
+quint32 sideShade900(bool isPlayer2) {
+    return isPlayer2 ? 0xFFB71C1C : 0xFF0D47A1;
+}
+
+quint32 sideShade700(bool isPlayer2) {
+    return isPlayer2 ? 0xFFD32F2F : 0xFF1976D2;
+}
+
+bool isMainPhaseOfOwner(const SocketSlotView& view) {
+    return !view.isOpponent && view.phase == GamePhase::mainPhase && view.isCurrentTurn;
+}
+
+}  // namespace
+
+SocketSlotState computeSocketSlotState(const SocketSlotView& view) {
+    SocketSlotState state;
+    if (!view.socketed) {
+        state.kind = SocketSlotState::Case::empty;
+        state.background = atOpacity(sideShade900(view.isPlayer2), 0.30);
+        state.icon = kIconPlus;
+        return state;
+    }
+    const SocketedCard& socketed = *view.socketed;
+    if (view.isOpponent && !socketed.isFaceUp) {
+        state.kind = SocketSlotState::Case::hidden;
+        state.background = atOpacity(0xFF424242, 0.60);
+        state.icon = kIconHelpFilled;
+        return state;
+    }
+    const CardModel& card = *socketed.card;
+    const auto& config = card.socketConfig;
+    state.card = socketed.card;
+    state.isEnabled = socketed.isEnabled;
+    state.isFaceUp = socketed.isFaceUp;
+    state.showsSwitch = isMainPhaseOfOwner(view) && config && config->oneShot && !socketed.isFaceUp;
+    if (!card.isSocket()) {
+        state.kind = SocketSlotState::Case::notSocketCard;
+        state.background = 0xFF424242;
+        state.icon = kIconHelpOutline;
+        state.accent = 0xFF9E9E9E;
+    } else if (config && !config->oneShot && socketed.isFaceUp) {
+        state.kind = SocketSlotState::Case::continuousFaceUp;
+        state.background = atOpacity(0xFF006064, 0.60);
+        state.icon = kIconInfinity;
+        state.accent = 0xFF00BCD4;
+    } else if (!config || !config->oneShot) {
+        state.kind = SocketSlotState::Case::notTrigger;
+        state.background = 0xFF424242;
+        state.icon = kIconChip;
+        state.accent = 0xFF9E9E9E;
+    } else if (!socketed.isEnabled) {
+        state.kind = SocketSlotState::Case::disabled;
+        state.background = atOpacity(0xFFB71C1C, 0.40);
+        state.icon = kIconNoEntry;
+        state.accent = 0xFFF44336;
+    } else if (socketed.isInCooldown) {
+        state.kind = SocketSlotState::Case::coolingDown;
+        state.background = atOpacity(0xFF616161, 0.50);
+        state.icon = kIconHourglass;
+        state.accent = 0xFFBDBDBD;
+    } else {
+        state.kind = SocketSlotState::Case::readyTrigger;
+        state.background = atOpacity(0xFFFF6F00, 0.50);
+        state.icon = kIconBolt;
+        state.accent = 0xFFFFC107;
+    }
+    return state;
+}
+
+bool canInteractForCast(const SocketSlotView& view, const SocketSlotState& state) {
+    if (!state.card || state.isFaceUp || !isMainPhaseOfOwner(view))
+        return false;
+    const CardModel& card = *state.card;
+    return (card.isUnit() || card.type == "spell" || card.isItem()) && !card.isSocket();
+}
+
+bool isCastableFromSlot(const SocketSlotView& view, const SocketSlotState& state) {
+    return canInteractForCast(view, state) && view.flow >= state.card->cost;
+}
+
+SocketSlotBorder socketSlotBorder(const SocketSlotView& view, const SocketSlotState& state) {
+    if (view.selectedTarget)
+        return {0xFF4CAF50, 2, atOpacity(0xFF4CAF50, 0.60), 8, 2};
+    if (view.validTarget)
+        return {0xFFF44336, 2, atOpacity(0xFFF44336, 0.60), 8, 2};
+    const bool empty = !view.socketed;
+    if (empty && view.hasTapAction)
+        return {0xFF26C6DA, 1.5, atOpacity(0xFF00BCD4, 0.20), 4, 0};
+    if (isCastableFromSlot(view, state))
+        return {0xFF66BB6A, 1.5, atOpacity(0xFF4CAF50, 0.30), 4, 0};
+    if (!empty)
+        return {atOpacity(state.accent.value_or(sideShade700(view.isPlayer2)), 0.70), 1, std::nullopt, 0, 0};
+    return {sideShade700(view.isPlayer2), 1, std::nullopt, 0, 0};
+}
+
+SocketTileTap routeSocketTileTap(const SocketSlotView& view, const SocketSlotState& state) {
+    if (view.validTarget || view.selectedTarget) {
+        if (view.hasCardTapAction)
+            return SocketTileTap::cardTap;
+        return view.hasTapAction ? SocketTileTap::tap : SocketTileTap::none;
+    }
+    if (!view.socketed)
+        return view.hasTapAction ? SocketTileTap::tap : SocketTileTap::none;
+    if (canInteractForCast(view, state))
+        return SocketTileTap::selectForCast;
+    if (view.hasCardTapAction && (view.socketed->isFaceUp || !view.isOpponent))
+        return SocketTileTap::cardTap;
+    return SocketTileTap::none;
+}
+
+SocketZoneLayout SocketZoneLayout::compute(double width, double height, int occupied) {
+    SocketZoneLayout layout;
+    const bool bounded = height >= 0;
+    if (width < 30)
+        return layout;
+    layout.gap = width < 100 ? 1 : (width < 200 ? 2 : 3);
+    const QString count = QStringLiteral("%1/5").arg(occupied);
+    if (bounded && height - 4 < 12) {
+        layout.form = Form::countOnly;
+        layout.label = QStringLiteral("⬡ ") + count;
+        return layout;
+    }
+    layout.form = (!bounded || (height - 4 >= 25 && width >= 80)) ? Form::labelled : Form::tilesOnly;
+    layout.showLabel = layout.form == Form::labelled && width >= 80;
+    if (layout.showLabel) {
+        layout.label = width < 200 ? count : QStringLiteral("Lumenar Sockets (%1)").arg(count);
+        layout.labelSize = width < 200 ? 7 : 9;
+    }
+    double tileWidth = std::clamp((width - (4 * layout.gap + 4)) / 5, 8.0, 70.0);
+    const double ideal = 1.4 * tileWidth;
+    double tileHeight = ideal;
+    if (bounded) {
+        const double room = std::max(10.0, height - (layout.showLabel ? 15 : 0) - 4 - 18 - 2);
+        tileHeight = std::clamp(ideal, 10.0, std::max(10.0, room));
+        if (tileHeight < ideal)
+            tileWidth = std::clamp(tileHeight / 1.4, 8.0, tileWidth);
+    }
+    layout.tileWidth = tileWidth;
+    layout.tileHeight = tileHeight;
+    return layout;
+}
+
+double severanceOpacity(double t) {
+    const double alpha = t < 0.1 ? t / 0.1 : (t > 0.7 ? 1 - (t - 0.7) / 0.3 : 1);
+    return std::clamp(alpha, 0.0, 1.0);
+}
+
+double severanceScale(double t) {
+    if (t < 0.15)
+        return 1 + 0.08 * t / 0.15;
+    if (t > 0.6)
+        return 1.08 - 0.38 * (t - 0.6) / 0.4;
+    return 1.08;
+}
+
+}  // namespace quorvane
