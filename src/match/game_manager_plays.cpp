@@ -60,10 +60,15 @@ std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const U
     auto tokenUnit = std::make_shared<UnitOnBoard>(
         token, state.generateInstanceId(std::string(enumName(unit->owner)) + "_token"), unit->owner, cell);
     tokenUnit->applyCardPassives();
+    // The other seat learns the cell of a summon only when it sees that cell.
+    const bool tokenSeen = state.isVisibleTo(cell, opponentOf(unit->owner));
     state.placeUnit(tokenUnit, cell);  // the offered cells are those the token fits
     state.log.push_back(unit->card->name + " summoned " + token->name + " at " + cell.toString());
-    state.context->report(
-        match_events::Summoned{.unitId = tokenUnit->instanceId, .card = token, .seat = unit->owner, .cell = cell});
+    state.context->report(match_events::Summoned{.unitId = tokenUnit->instanceId,
+                                                 .card = token,
+                                                 .seat = unit->owner,
+                                                 .cell = cell,
+                                                 .seenByOpponent = tokenSeen});
     spawnDetached(animationHelper.playSummonVfx(token, cell), "GameManager");
     recomputeVision();
     recalculateAuras();
@@ -107,6 +112,7 @@ std::optional<std::string> GameManager::playUnit(const CardRef& card, Position c
                                               seat, cell);
     unit->applyCardPassives();
     gameStartExecutor->applySummonBonusHp(*unit, cell);
+    const bool seenByOpponent = state.isVisibleTo(cell, opponentOf(seat));
     if (!state.placeUnit(unit, cell))
         return "Failed to place unit";
     PlayerState& player = state.getPlayerState(seat);
@@ -114,7 +120,8 @@ std::optional<std::string> GameManager::playUnit(const CardRef& card, Position c
     player.hand.erase(std::find(player.hand.begin(), player.hand.end(), card));
     recomputeVision();
     state.log.push_back(player.name + " played " + card->name + " at " + cell.toString());
-    state.context->report(match_events::Summoned{.unitId = unit->instanceId, .card = card, .seat = seat, .cell = cell});
+    state.context->report(match_events::Summoned{
+        .unitId = unit->instanceId, .card = card, .seat = seat, .cell = cell, .seenByOpponent = seenByOpponent});
     return std::nullopt;
 }
 

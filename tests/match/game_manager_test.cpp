@@ -274,6 +274,26 @@ TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
     ASSERT_EQ(actions.actions().size(), 1u);
 }
 
+TEST_F(StartedMatchTest, AnEnemySummonNamesItsCellOnlyWhenTheViewingSeatSeesIt) {
+    GameActionLog actions;
+    actions.setViewingPlayer(Player::player1);
+    facade.context->events = std::make_shared<ActionLogSink>(&actions);
+    state().currentPlayer = Player::player2;
+    state().phase = GamePhase::mainPhase;
+    state().player2.flow = 10;
+    const Position hidden(1, 6);
+    ASSERT_FALSE(state().isVisibleTo(hidden, Player::player1));
+    auto card = makeUnitCard({.name = "Lurker"});
+    state().player2.hand.push_back(card);
+
+    ASSERT_EQ(GameManagerProbe::playCard(game, card, hidden), std::nullopt);
+    ASSERT_FALSE(actions.actions().empty());
+    for (const ActionLogEntry& entry : actions.actions()) {
+        EXPECT_EQ(entry.message.find(hidden.toString()), std::string::npos) << entry.message;
+        EXPECT_EQ(entry.details.value_or("").find(hidden.toString()), std::string::npos) << entry.details.value_or("");
+    }
+}
+
 TEST_F(StartedMatchTest, ALargerUnitIsOfferedAsATargetBesideAnyCellItCovers) {
     // Anchored at (4, 2), it covers rows 4 and 5 of columns 2 and 3.
     auto dragon = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Dragon", .width = 2, .height = 2}),

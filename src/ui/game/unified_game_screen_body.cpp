@@ -22,6 +22,7 @@
 #include "ui/game/poker_gambit_dialog.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/socket_slot_dialog.h"
+#include "ui/game/tutorial_highlight_layer.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -42,6 +43,8 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
     playerPanel_ = new PlayerPanel(controller_, this, this);
     if (actionPanelBuilder)
         actionPanel_ = actionPanelBuilder(this);
+    highlight_ = new TutorialHighlightLayer(this);
+    highlight_->setHighlight(options_.tutorialHighlightPanel);
     prompts_ = new GameScreenPrompts(controller_, options_.hideSetupBanner, this);
     popup_ = new SelectionPopup(this);
     popup_->hide();
@@ -62,6 +65,12 @@ UnifiedGameScreenBody::~UnifiedGameScreenBody() {
     // A poker hand taken and not answered: no picks.
     if ((pokerScheduled_ || pokerDialog_) && alive_ && !controller_.isDisposed() && controller_.pendingPokerGambit)
         controller_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, controller_.state->humanPlayer});
+}
+
+void UnifiedGameScreenBody::setTutorialHighlightPanel(const std::optional<QString>& panel) {
+    options_.tutorialHighlightPanel = panel;
+    highlight_->setHighlight(panel);
+    placeChildren();
 }
 
 PokerGambitDialog* UnifiedGameScreenBody::pokerDialog() const {
@@ -309,6 +318,10 @@ void UnifiedGameScreenBody::placeChildren() {
         actionPanel_->setVisible(!showingIntro_);
         actionPanel_->setGeometry(GameScreenLayout::inner(layout_.actionPanel).toAlignedRect());
     }
+    highlight_->setGeometry(rect());
+    highlight_->setPanelFrames(
+        {layout_.infoPanel, layout_.board, layout_.playerPanel, layout_.handArea, layout_.actionPanel});
+    highlight_->setVisible(options_.tutorialHighlightPanel.has_value() && !showingIntro_);
     prompts_->setGeometry(rect());
     prompts_->raiseLayer();
     if (layoutEditor_)

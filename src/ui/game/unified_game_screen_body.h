@@ -2,8 +2,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include <QPointer>
+#include <QString>
 #include <QWidget>
 
 #include "ui/game/game_screen_layout.h"
@@ -21,6 +23,7 @@ class PlayerPanel;
 class PokerGambitDialog;
 class SelectionPopup;
 class SocketSlotDialog;
+class TutorialHighlightLayer;
 class UISettingsButton;
 class UISettingsOverlay;
 class UnifiedGameController;
@@ -43,6 +46,9 @@ public:
         std::function<void()> onRestart;
         std::function<void()> onBack;
         bool hideSetupBanner = false;
+        // The panel a tutorial highlights ("infoPanel", "gameBoard", "playerPanel", "handArea",
+        // "actionPanel"); any other name veils all five; none: no highlight.
+        std::optional<QString> tutorialHighlightPanel;
     };
     // Builds the screen's action panel as a child of the given parent.
     using ActionPanelBuilder = std::function<QWidget*(QWidget* parent)>;
@@ -70,6 +76,8 @@ public:
     UISettingsButton* layoutSettingsButton() const { return settingsButton_; }
     UISettingsOverlay* layoutEditor() const;
     void openLayoutEditor();
+    void setTutorialHighlightPanel(const std::optional<QString>& panel);
+    TutorialHighlightLayer* tutorialHighlight() const { return highlight_; }
     void closeLayoutEditor();
     // Recomputes everything now (a change notification does it on the next turn of the event loop).
     void refreshNow();
@@ -103,6 +111,7 @@ private:
     InfoPanelWidget* infoPanel_ = nullptr;
     PlayerPanel* playerPanel_ = nullptr;
     GameScreenPrompts* prompts_ = nullptr;
+    TutorialHighlightLayer* highlight_ = nullptr;
     SelectionPopup* popup_ = nullptr;
     GameResultBanner* result_ = nullptr;
     QPointer<HandLimitDiscardDialog> discardDialog_;
