@@ -237,7 +237,8 @@ void DebugGameplayScreen::showGame() {
             return actionPanel_;
         },
         UnifiedGameScreenBody::Options{[this] { QTimer::singleShot(0, this, [this] { newGame(); }); },
-                                       [this] { QTimer::singleShot(0, this, [this] { close(); }); }, false},
+                                       [this] { QTimer::singleShot(0, this, [this] { close(); }); }, false,
+                                       std::nullopt},
         this);
     connect(body_, &UnifiedGameScreenBody::refreshed, actionPanel_, &ActionPanel::refresh);
     body_->show();

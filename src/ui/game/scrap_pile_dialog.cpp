@@ -9,6 +9,7 @@
 
 #include "model/card_model.h"
 #include "model/player_state.h"
+#include "ui/game/card_face_painter.h"
 #include "ui/game/selection_popup.h"
 #include "ui/theme.h"
 
@@ -20,16 +21,6 @@ constexpr char16_t kScrapPerson = 0xe7fd;
 constexpr char16_t kScrapWand = 0xe663;
 constexpr char16_t kScrapHelpOutline = 0xe8fd;
 constexpr char16_t kScrapClose = 0xe5cd;
-
-quint32 scrapKarmaColor(const std::string& karma) {
-    if (karma == "white")
-        return 0xFFFFC107;
-    if (karma == "black")
-        return 0xFF673AB7;
-    if (karma == "neutral")
-        return 0xFF9E9E9E;
-    return 0xFF2196F3;
-}
 
 QFont scrapFont(int pixelSize, bool bold) {
     QFont font;
@@ -50,7 +41,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const CardModel& card = *card_;
-        const QColor karma = theme::argb(scrapKarmaColor(card.karma));
+        const QColor karma = theme::argb(cardFaceKarmaColor(card.karma));
         const QRectF tile = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -8.5);
         painter.setBrush(QColor(0, 0, 0, 97));
         painter.setPen(QPen(theme::withAlpha(karma, 0.5), 1));

@@ -89,13 +89,7 @@ QWidget* CardInfoPanel::build(const CardModel& card, bool viewing, const std::op
     auto* column = new QWidget;
     column->setObjectName(viewing ? QStringLiteral("viewingCardPanel") : QStringLiteral("handCardPanel"));
     QVBoxLayout* layout = UnitPanelParts::columnLayout(column);
-    const auto add = [&](double gap, QWidget* section) {
-        if (!section)
-            return;
-        if (gap > 0)
-            layout->addWidget(sections.gap(gap));
-        layout->addWidget(section);
-    };
+    const auto add = [&](double gap, QWidget* section) { UnitPanelParts::addSection(sections, layout, gap, section); };
 
     if (viewing) {
         const quint32 color = !label || *label == player1Name ? UnitPanelParts::kPersonBlue : UnitPanelParts::kOtherRed;

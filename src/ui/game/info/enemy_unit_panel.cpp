@@ -75,13 +75,7 @@ QWidget* EnemyUnitPanel::build(const UnitOnBoard& unit, UnitVisibilityState visi
     column->setObjectName(QStringLiteral("enemyUnitPanel"));
     column->setProperty("visibility", static_cast<int>(visibility));
     auto* layout = UnitPanelParts::columnLayout(column);
-    const auto add = [&](double gap, QWidget* section) {
-        if (!section)
-            return;
-        if (gap > 0)
-            layout->addWidget(sections.gap(gap));
-        layout->addWidget(section);
-    };
+    const auto add = [&](double gap, QWidget* section) { UnitPanelParts::addSection(sections, layout, gap, section); };
 
     const char* subtitle = visible   ? "Enemy Unit (Visible)"
                            : unknown ? "Enemy Unit (Unknown)"

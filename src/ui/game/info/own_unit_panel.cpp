@@ -18,13 +18,7 @@ QWidget* OwnUnitPanel::build(const UnitOnBoard& unit, bool personsUnit, InfoPane
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("ownUnitPanel"));
     auto* layout = UnitPanelParts::columnLayout(column);
-    const auto add = [&](double gap, QWidget* section) {
-        if (!section)
-            return;
-        if (gap > 0)
-            layout->addWidget(sections.gap(gap));
-        layout->addWidget(section);
-    };
+    const auto add = [&](double gap, QWidget* section) { UnitPanelParts::addSection(sections, layout, gap, section); };
 
     add(0, sections.portrait(color, UnitPanelParts::unitIcon(unit), card));
     add(8, sections.nameHeader(card.name, personsUnit ? "Your Unit" : "Enemy Unit", color, false));

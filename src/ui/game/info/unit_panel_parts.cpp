@@ -27,6 +27,14 @@ QVBoxLayout* UnitPanelParts::columnLayout(QWidget* column) {
     return layout;
 }
 
+void UnitPanelParts::addSection(const InfoSections& sections, QVBoxLayout* layout, double gap, QWidget* section) {
+    if (!section)
+        return;
+    if (gap > 0)
+        layout->addWidget(sections.gap(gap));
+    layout->addWidget(section);
+}
+
 void UnitPanelParts::addTerrain(const InfoSections& sections, const CardModel& card, QVBoxLayout* layout) {
     if (!card.stats)
         return;

@@ -26,6 +26,8 @@ public:
     static char16_t unitIcon(const UnitOnBoard& unit);
     static std::optional<std::string> suitSignOf(const UnitOnBoard& unit);
     static QVBoxLayout* columnLayout(QWidget* column);
+    // Adds a section (none: nothing) to a column, after a gap when the gap is above 0.
+    static void addSection(const InfoSections& sections, QVBoxLayout* layout, double gap, QWidget* section);
     // Terrain notes and night vision, when the card has stats.
     static void addTerrain(const InfoSections& sections, const CardModel& card, QVBoxLayout* layout);
     // The description (when the card has no effects), then the effects.
