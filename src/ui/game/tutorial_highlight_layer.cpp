@@ -60,22 +60,24 @@ std::array<BoxShadow, 2> TutorialHighlightLayer::glowShadows(double v) {
 void TutorialHighlightLayer::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.setClipRegion(event->region());
+    // The veils first, so that the glow lies over the neighbouring panels' edges.
+    for (int i = 0; i < static_cast<int>(frames_.size()); ++i)
+        if (isVeiled(i))
+            painter.fillRect(frames_[static_cast<size_t>(i)], QColor(0, 0, 0, 140));
     for (int i = 0; i < static_cast<int>(frames_.size()); ++i) {
+        if (!glows(i))
+            continue;
+        // The shadows lie around the frame, never over the panel itself.
         const QRectF& frame = frames_[static_cast<size_t>(i)];
-        if (isVeiled(i)) {
-            painter.fillRect(frame, QColor(0, 0, 0, 140));
-        } else if (glows(i)) {
-            // The shadows lie around the frame, never over the panel itself.
-            painter.save();
-            QPainterPath outside;
-            outside.addRect(QRectF(rect()));
-            outside.addRect(frame);
-            outside.setFillRule(Qt::OddEvenFill);
-            painter.setClipPath(outside, Qt::IntersectClip);
-            for (const BoxShadow& shadow : glowShadows(glowValue()))
-                paintBoxShadow(painter, frame, 0, shadow);
-            painter.restore();
-        }
+        painter.save();
+        QPainterPath outside;
+        outside.addRect(QRectF(rect()));
+        outside.addRect(frame);
+        outside.setFillRule(Qt::OddEvenFill);
+        painter.setClipPath(outside, Qt::IntersectClip);
+        for (const BoxShadow& shadow : glowShadows(glowValue()))
+            paintBoxShadow(painter, frame, 0, shadow);
+        painter.restore();
     }
 }
 

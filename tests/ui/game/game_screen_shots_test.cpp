@@ -343,6 +343,12 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         shoot(screen, QStringLiteral("18_layout_editor"));
         body.closeLayoutEditor();
         advance(10);
+        // A tutorial highlighting the hand strip: it glows, the other panels are veiled.
+        body.setTutorialHighlightPanel(QStringLiteral("handArea"));
+        advance(600);
+        shoot(screen, QStringLiteral("18b_tutorial_highlight"));
+        body.setTutorialHighlightPanel(std::nullopt);
+        advance(10);
         // Socket cards of each kind in both rows; the player panel at three heights.
         const auto socketCard = [](const std::string& name, const std::string& type, std::optional<bool> oneShot) {
             return makeUnitCard({}, [&](CardModel& card) {
