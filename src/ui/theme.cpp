@@ -85,6 +85,13 @@ QFont displayFont(double pixelSize, int weight) {
     return font;
 }
 
+QFont plainFont(double pixelSize, bool bold) {
+    QFont font;
+    font.setPixelSize(static_cast<int>(pixelSize));
+    font.setBold(bold);
+    return font;
+}
+
 QFont iconFont(double pixelSize) {
     loadFonts();
     QFont font(QStringLiteral("Material Icons"));

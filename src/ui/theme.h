@@ -61,6 +61,8 @@ void loadFonts();
 // The display font family used for numerals and headings ("Cinzel").
 inline constexpr const char* kDisplayFamily = "Cinzel";
 QFont displayFont(double pixelSize, int weight = 400);
+// The application's default family at a pixel size (cut to a whole pixel), plain or bold.
+QFont plainFont(double pixelSize, bool bold = false);
 
 // The icon font ("Material Icons") at a pixel size; draw an icon with its code point.
 QFont iconFont(double pixelSize);

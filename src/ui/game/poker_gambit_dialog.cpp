@@ -25,13 +25,6 @@ constexpr int kCardRevealMs = 300;
 constexpr double kHeaderHeight = 44;
 constexpr double kRowHeight = 40;
 
-QFont pokerFont(int pixelSize, bool bold) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 QColor suitColor(const std::string& suit) {
     if (suit == "hearts" || suit == "diamonds")
         return theme::argb(0xFFEF5350);
@@ -243,29 +236,29 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
     painter.drawRoundedRect(column, 10, 10);
     const QString title = own ? QStringLiteral("Your Hand") : QStringLiteral("Enemy Hand");
     painter.setPen(Qt::white);
-    painter.setFont(pokerFont(16, true));
+    painter.setFont(theme::plainFont(16, true));
     QRectF titleBox(column.left(), column.top() + 8, column.width(), 22);
     if (wins) {
         painter.setFont(theme::iconFont(18));
         painter.setPen(theme::argb(0xFFFFC107));
-        const double w = QFontMetricsF(pokerFont(16, true)).horizontalAdvance(title);
+        const double w = QFontMetricsF(theme::plainFont(16, true)).horizontalAdvance(title);
         painter.drawText(QRectF(column.center().x() - w / 2 - 24, titleBox.top(), 20, 22), Qt::AlignCenter,
                          theme::icon(kPokerTrophy));
-        painter.setFont(pokerFont(16, true));
+        painter.setFont(theme::plainFont(16, true));
         painter.setPen(Qt::white);
     }
     painter.drawText(titleBox, Qt::AlignCenter, title);
     painter.save();
     painter.setOpacity(painter.opacity() *
                        (namesShown_ ? easing::easeOut(namesFade_.isRunning() ? namesFade_.value() : 1) : 1));
-    painter.setFont(pokerFont(13, false));
+    painter.setFont(theme::plainFont(13, false));
     painter.setPen(theme::argb(0xFFFFD54F));
     painter.drawText(QRectF(column.left() + 8, column.top() + 32, column.width() - 16, 20), Qt::AlignCenter,
                      handNameText(own));
     painter.restore();
     if (own && pickingEnabled_) {
         const QString hint = QStringLiteral("Tap 3 cards to keep");
-        const QFont hintFont = pokerFont(11, false);
+        const QFont hintFont = theme::plainFont(11, false);
         const double w = QFontMetricsF(hintFont).horizontalAdvance(hint) + 18;
         const double left = column.center().x() - w / 2;
         painter.setPen(QColor(255, 255, 255, 179));
@@ -288,7 +281,7 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
             painter.setPen(QColor(255, 255, 255, 120));
             painter.drawText(QRectF(row.left() + 8, row.top(), 20, row.height()), Qt::AlignCenter,
                              theme::icon(kPokerCard));
-            painter.setFont(pokerFont(12, false));
+            painter.setFont(theme::plainFont(12, false));
             painter.drawText(row.adjusted(36, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                              QStringLiteral("Card %1").arg(index + 1));
             continue;
@@ -312,23 +305,23 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
             painter.setPen(Qt::NoPen);
             painter.drawEllipse(badge);
             painter.setPen(Qt::white);
-            painter.setFont(pokerFont(12, true));
+            painter.setFont(theme::plainFont(12, true));
             const auto place = std::find(picks_.begin(), picks_.end(), index);
             painter.drawText(badge, Qt::AlignCenter,
                              picked ? QString::number(place - picks_.begin() + 1) : QStringLiteral("+"));
             x += 30;
         }
-        painter.setFont(pokerFont(15, true));
+        painter.setFont(theme::plainFont(15, true));
         painter.setPen(suitColor(card.suit));
         const QString display = QString::fromStdString(card.display());
         painter.drawText(QRectF(x, row.top(), 44, row.height()), Qt::AlignLeft | Qt::AlignVCenter, display);
         x += 48;
         const QString type = card.card ? QString::fromStdString(card.card->type).toUpper() : QString();
-        const QFont chipFont = pokerFont(9, true);
+        const QFont chipFont = theme::plainFont(9, true);
         const double chipWidth = QFontMetricsF(chipFont).horizontalAdvance(type) + 12;
         const double right = row.right() - 8 - (pickable ? 0 : 22);
         const QRectF chip(right - chipWidth, row.center().y() - 9, chipWidth, 18);
-        QFont nameFont = pokerFont(12, false);
+        QFont nameFont = theme::plainFont(12, false);
         nameFont.setUnderline(!pickable);
         painter.setFont(nameFont);
         painter.setPen(Qt::white);
@@ -387,7 +380,7 @@ void PokerGambitDialog::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(vs);
     painter.setPen(Qt::black);
-    painter.setFont(pokerFont(12, true));
+    painter.setFont(theme::plainFont(12, true));
     painter.drawText(vs, Qt::AlignCenter, QStringLiteral("VS"));
     // The result banner, or the blank that stands for it.
     const QRectF banner(frame.left() + 16, own.bottom() + 8, frame.width() - 32, 40);
@@ -400,7 +393,7 @@ void PokerGambitDialog::paintEvent(QPaintEvent*) {
         painter.setBrush(theme::withAlpha(theme::argb(color), 0.18));
         painter.setPen(QPen(theme::argb(color), 1.5));
         painter.drawRoundedRect(banner, 8, 8);
-        const QFont font = pokerFont(15, true);
+        const QFont font = theme::plainFont(15, true);
         const double w = QFontMetricsF(font).horizontalAdvance(resultText());
         painter.setFont(theme::iconFont(22));
         painter.setPen(theme::argb(color));

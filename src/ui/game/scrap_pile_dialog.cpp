@@ -22,13 +22,6 @@ constexpr char16_t kScrapWand = 0xe663;
 constexpr char16_t kScrapHelpOutline = 0xe8fd;
 constexpr char16_t kScrapClose = 0xe5cd;
 
-QFont scrapFont(int pixelSize, bool bold) {
-    QFont font;
-    font.setPixelSize(pixelSize);
-    font.setBold(bold);
-    return font;
-}
-
 // One card of the pile: cost, type icon, name, type and karma, and its stats when it has them.
 class ScrapCardTile : public QWidget {
 public:
@@ -52,7 +45,7 @@ protected:
         painter.setBrush(theme::argb(0xFF1976D2));
         painter.drawEllipse(cost);
         painter.setPen(Qt::white);
-        painter.setFont(scrapFont(12, true));
+        painter.setFont(theme::plainFont(12, true));
         painter.drawText(cost, Qt::AlignCenter, QString::number(card.cost));
         const char16_t icon = card.isUnit() ? kScrapPerson : (card.type == "spell" ? kScrapWand : kScrapHelpOutline);
         painter.setFont(theme::iconFont(20));
@@ -65,7 +58,7 @@ protected:
                                       .arg(card.stats->atk.value_or(0))
                                       .arg(card.stats->def.value_or(0))
                                       .arg(card.stats->hp);
-            const QFont font = scrapFont(10, false);
+            const QFont font = theme::plainFont(10, false);
             const double w = QFontMetricsF(font).horizontalAdvance(stats) + 12;
             const QRectF box(inner.right() - w, inner.center().y() - 9, w, 18);
             painter.setPen(Qt::NoPen);
@@ -78,13 +71,13 @@ protected:
         }
         const double left = cost.right() + 12 + 20 + 12;
         const QRectF text(left, inner.top(), std::max(0.0, right - left), inner.height());
-        const QFont nameFont = scrapFont(12, true);
+        const QFont nameFont = theme::plainFont(12, true);
         painter.setFont(nameFont);
         painter.setPen(Qt::white);
         painter.drawText(
             QRectF(text.left(), text.top(), text.width(), text.height() / 2), Qt::AlignLeft | Qt::AlignBottom,
             QFontMetricsF(nameFont).elidedText(QString::fromStdString(card.name), Qt::ElideRight, text.width()));
-        painter.setFont(scrapFont(9, false));
+        painter.setFont(theme::plainFont(9, false));
         painter.setPen(karma);
         painter.drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2),
                          Qt::AlignLeft | Qt::AlignTop,
@@ -158,19 +151,19 @@ void ScrapPileDialog::paintEvent(QPaintEvent*) {
     painter.setFont(theme::iconFont(22));
     painter.setPen(theme::argb(0xFFFFA726));
     painter.drawText(QRectF(frame.left(), frame.top(), 24, 28), Qt::AlignCenter, theme::icon(kScrapBin));
-    const QFont titleFont = scrapFont(18, true);
+    const QFont titleFont = theme::plainFont(18, true);
     painter.setFont(titleFont);
     painter.setPen(Qt::white);
     const QRectF title(frame.left() + 32, frame.top(), frame.width() - 32 - 40, 28);
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(titleFont).elidedText(title_, Qt::ElideRight, title.width()));
-    painter.setFont(scrapFont(12, false));
+    painter.setFont(theme::plainFont(12, false));
     painter.setPen(QColor(255, 255, 255, 153));
     painter.drawText(QRectF(frame.left(), frame.top() + 36, frame.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
                      countText());
     painter.fillRect(QRectF(frame.left(), frame.top() + 66, frame.width(), 1), QColor(255, 255, 255, 61));
     if (cards_.empty()) {
-        painter.setFont(scrapFont(14, false));
+        painter.setFont(theme::plainFont(14, false));
         painter.setPen(QColor(255, 255, 255, 97));
         painter.drawText(QRectF(frame.left(), frame.top() + 80, frame.width(), frame.height() - 80), Qt::AlignCenter,
                          QStringLiteral("Scrap pile is empty"));

@@ -36,13 +36,6 @@ QFont debugMonospace(double pixels) {
     return font;
 }
 
-QFont debugPlainFont(double pixels, bool bold) {
-    QFont font;
-    font.setPixelSize(static_cast<int>(pixels));
-    font.setBold(bold);
-    return font;
-}
-
 GameActionButton* miniButton(const QString& label, QWidget* parent) {
     auto* button = new GameActionButton(label, 0, 0xFF424242, parent);
     GameActionButton::Look look;
@@ -198,7 +191,7 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     painter.setClipRect(box);
 
     painter.setPen(theme::argb(kOrange300));
-    painter.setFont(debugPlainFont(8, false));
+    painter.setFont(theme::plainFont(8, false));
     painter.drawText(QRectF(content.left(), content.top(), 20, kButtonHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("🔧"));
 
@@ -218,7 +211,7 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(speedBox_, 4, 4);
     const QRectF header(speedBox_.left() + 4, speedBox_.top() + 4, speedBox_.width() - 8, 14);
     const QString badge = speedBadge();
-    const QFont badgeFont = debugPlainFont(8, true);
+    const QFont badgeFont = theme::plainFont(8, true);
     const double badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 8;
     const QRectF badgeBox(header.right() - badgeWidth, header.top(), badgeWidth, header.height());
     painter.setPen(Qt::NoPen);
@@ -231,13 +224,13 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     painter.setFont(theme::iconFont(12));
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter,
                      theme::icon(0xe9e4));  // speed
-    painter.setFont(debugPlainFont(9, true));
+    painter.setFont(theme::plainFont(9, true));
     const QRectF title(header.left() + 14, header.top(), badgeBox.left() - header.left() - 16, header.height());
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(QStringLiteral("Speed"), Qt::ElideRight,
                                                       static_cast<int>(std::max(0.0, title.width()))));
     const QRectF scale(speedBox_.left() + 4, speedBox_.bottom() - 4 - 9, speedBox_.width() - 8, 9);
-    painter.setFont(debugPlainFont(7, false));
+    painter.setFont(theme::plainFont(7, false));
     painter.setPen(theme::argb(0xFF81C784));
     painter.drawText(scale, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("16x"));
     painter.setPen(QColor(255, 255, 255, 138));

@@ -24,13 +24,6 @@ constexpr quint32 kLogGrey600 = 0xFF757575;
 constexpr quint32 kLogGrey700 = 0xFF616161;
 constexpr quint32 kLogGrey800 = 0xFF424242;
 
-QFont logFont(double pixels, bool bold) {
-    QFont font;
-    font.setPixelSize(static_cast<int>(pixels));
-    font.setBold(bold);
-    return font;
-}
-
 }  // namespace
 
 InlineActionLogWidget::InlineActionLogWidget(const GameActionLog& log, DebugGameplayState& state, QWidget* parent)
@@ -138,7 +131,7 @@ void InlineActionLogWidget::paintEvent(QPaintEvent*) {
         if (height() >= 60)
             painter.drawText(middle, Qt::AlignCenter, theme::icon(0xe889));  // history
         painter.setPen(theme::argb(kLogGrey600));
-        painter.setFont(logFont(10, false));
+        painter.setFont(theme::plainFont(10, false));
         painter.drawText(height() >= 60 ? middle.translated(0, 28) : QRectF(rect()), Qt::AlignCenter,
                          QStringLiteral("No actions yet"));
         return;
@@ -147,10 +140,10 @@ void InlineActionLogWidget::paintEvent(QPaintEvent*) {
     painter.setPen(theme::argb(kLogGrey500));
     painter.setFont(theme::iconFont(12));
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter, theme::icon(0xe889));
-    painter.setFont(logFont(9, true));
+    painter.setFont(theme::plainFont(9, true));
     painter.drawText(header.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Action Log"));
     painter.setPen(theme::argb(kLogGrey600));
-    painter.setFont(logFont(8, false));
+    painter.setFont(theme::plainFont(8, false));
     painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, QString::number(rows_.size()));
     painter.fillRect(QRectF(0, kLogHeaderHeight, width(), 1), theme::argb(kLogGrey800));
 }
