@@ -54,7 +54,7 @@ void BM_BattleTurnDecision(benchmark::State& bench) {
     game.initializeGame(battleBenchCard("champion_a", 1, 1), bench::spellDeck("a"), "A",
                         battleBenchCard("champion_b", 1, 1), bench::spellDeck("b"), "B",
                         {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-    game.endMulliganPhase();
+    game.apply(game_action::EndMulligan{});
     GameState& state = game.arrangeState();
     std::vector<UnitRef> units;
     for (int i = 0; i < 16; ++i) {

@@ -110,7 +110,7 @@ void BM_ComputerMainPhase(benchmark::State& bench) {
         game.initializeGame(mainPhaseBenchCard("champion_a", "unit", 0), mainPhaseBenchDeck("a"), "A",
                             mainPhaseBenchCard("champion_b", "unit", 0), mainPhaseBenchDeck("b"), "B",
                             {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.endMulliganPhase();
+        game.apply(game_action::EndMulligan{});
         GameState& state = game.arrangeState();
         for (int i = 0; i < 16; ++i) {
             const Player owner = i % 2 == 0 ? Player::player1 : Player::player2;

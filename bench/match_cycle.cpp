@@ -63,7 +63,7 @@ void BM_MatchCycle(benchmark::State& bench) {
         bench.PauseTiming();
         game.initializeGame(benchUnitCard("champion_a", 3), bench::spellDeck("a"), "A", benchUnitCard("champion_b", 3),
                             bench::spellDeck("b"), "B", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.endMulliganPhase();
+        game.apply(game_action::EndMulligan{});
         GameState& state = game.arrangeState();
         for (int i = 0; i < 16; ++i) {
             const Player owner = i % 2 == 0 ? Player::player1 : Player::player2;

@@ -59,7 +59,7 @@ struct FuzzMatch {
         game.initializeGame(packagedCard("minor_arcana/hero_king_clubs"), fuzzMatchDeck(), "A",
                             packagedCard("minor_arcana/hero_queen_hearts"), fuzzMatchDeck(), "B",
                             {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.endMulliganPhase();
+        game.apply(game_action::EndMulligan{});
         invariants = std::make_unique<MatchInvariants>(game.arrangeState());
     }
 

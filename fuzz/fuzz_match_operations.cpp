@@ -94,7 +94,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                     break;
                 }
                 case 1:
-                    game.resolveCurrentActivation();
+                    if (const auto& shown = game.activations().currentActivation())
+                        throughDoor(game, game_action::ResolveActivation{shown->player});
                     break;
                 case 2:
                     throughDoor(game, game_action::Move{current, pick(units, input.byte())->instanceId, input.cell()});

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         game.setRandomSeed(5);
         game.initializeGame(fuzzChampion("fz_champion_a"), fuzzDeck(), "A", fuzzChampion("fz_champion_b"), fuzzDeck(),
                             "B", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.endMulliganPhase();
+        game.apply(game_action::EndMulligan{});
         game.arrangeState().phase = GamePhase::mainPhase;
         game.arrangeState().currentPlayer = Player::player2;
         game.arrangeState().player2.flow = 10;

@@ -54,7 +54,7 @@ void AIController::offerAction(const GameActionMessage& message) const {
 QCoro::Task<bool> AIController::resolveShownActivation() {
     co_await lifetime(gameManager.waitForActivationDisplay());
     co_await delay(200);
-    if (auto error = gameManager.resolveCurrentActivation()) {
+    if (auto error = gameManager.apply(game_action::ResolveActivation{aiPlayer}).error()) {
         log("  -> Resolution failed: " + *error);
         co_return false;
     }

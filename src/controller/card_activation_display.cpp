@@ -120,7 +120,9 @@ void UnifiedGameController::selectActivatedCard(const CardActivation& activation
 void UnifiedGameController::resolveActivation() {
     if (!showActivationOverlay)
         return;
-    if (std::optional<std::string> error = gameManager->resolveCurrentActivation()) {
+    // The play on display resolves, as its own seat's.
+    const Player seat = currentActivation ? currentActivation->player : state->humanPlayer;
+    if (std::optional<std::string> error = gameManager->apply(game_action::ResolveActivation{seat}).error()) {
         if (onError)
             onError(*error);
     }

@@ -81,7 +81,8 @@ void UnifiedGameController::endMatchForSilentPeer() {
     winnerName = gameManager->getPlayerName(local);
     gameOverReason = reason;
     gameOverHandled = true;
-    gameManager->abandonMatch(reason + ": the match was ended");  // the loop stops after this main phase
+    // The loop stops after this main phase.
+    gameManager->apply(game_action::Abandon{local, reason + ": the match was ended"});
     if (config.networkMode == NetworkMode::lanHost || config.networkMode == NetworkMode::lanClient)
         broadcastLocalAction(GameOverMessage{seatNumber(local), reason});
     if (remoteController)

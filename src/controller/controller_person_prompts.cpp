@@ -43,11 +43,15 @@ std::optional<std::string> UnifiedGameController::discardForHandLimit(const std:
     if (chosen.size() != needed)
         return "Select " + std::to_string(needed) + " card(s) to discard";
 
-    // Highest index first, so that the lower indices stay where they were; by index, as a hand may hold
-    // the same card twice.
+    // The cards leave the hand highest position first; the log names them in that order.
+    std::vector<CardRef> cards;
+    for (auto index = chosen.rbegin(); index != chosen.rend(); ++index)
+        cards.push_back(player.hand[static_cast<std::size_t>(*index)]);
+    if (std::optional<std::string> error =
+            gameManager->apply(game_action::DiscardAt{*seat, std::vector<int>(chosen.rbegin(), chosen.rend())}).error())
+        return error;
     std::vector<std::string> ids;
-    for (auto index = chosen.rbegin(); index != chosen.rend(); ++index) {
-        const auto card = gameManager->discardHandCardAt(*seat, static_cast<std::size_t>(*index));
+    for (const CardRef& card : cards) {
         ids.push_back(card->id);
         state->actionLog.log(ActionCategory::card, player.name + " discards " + card->name,
                              GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
@@ -83,7 +87,7 @@ void UnifiedGameController::continueStandbyPhase() {
     if (!prompt || prompt->kind != PersonPrompt::Kind::standby)
         return;
     log("Standby phase continued by " + displayForm(prompt->seat));
-    gameManager->endStandbyPhase();
+    gameManager->apply(game_action::EndStandby{prompt->seat});
     notify();
 }
 
@@ -92,7 +96,7 @@ void UnifiedGameController::passResponseWindow() {
     if (!prompt || prompt->kind != PersonPrompt::Kind::response)
         return;
     log("Response window passed by " + displayForm(prompt->seat));
-    gameManager->passResponsePriority();
+    gameManager->apply(game_action::PassPriority{prompt->seat});
     notify();
 }
 
@@ -102,7 +106,7 @@ std::optional<std::string> UnifiedGameController::useResponseEffect(std::size_t 
         return std::string("No such response");
     const ActivatableEffect& effect = prompt->effects[index];
     // An effect aimed at a unit takes the first unit of the side its target names.
-    UnitRef target;
+    std::optional<std::string> targetId;
     if (effect.target) {
         const std::string& aim = *effect.target;
         const bool enemy = aim.find("enemy") != std::string::npos;
@@ -112,10 +116,11 @@ std::optional<std::string> UnifiedGameController::useResponseEffect(std::size_t 
                 enemy ? (prompt->seat == Player::player1 ? Player::player2 : Player::player1) : prompt->seat;
             const auto units = gameManager->state().getPlayerUnits(side);
             if (!units.empty())
-                target = units.front();
+                targetId = units.front()->instanceId;
         }
     }
-    std::optional<std::string> refused = gameManager->activateResponseEffect(prompt->seat, effect, std::move(target));
+    std::optional<std::string> refused =
+        gameManager->apply(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
     if (refused && onError)
         onError(*refused);
     notify();

@@ -109,7 +109,7 @@ void UnifiedGameController::onCastFromSocket(int slot) {
     if (card->requiresUnitTarget()) {
         std::vector<UnitRef> targets = getValidSpellTargets(*card);
         if (targets.empty()) {
-            gameManager->scrapSocketCard(state->humanPlayer, slot);
+            gameManager->apply(game_action::ScrapSocket{state->humanPlayer, slot});
             reportActionError("No valid targets for " + card->name, state->humanPlayer);
             state->clearSelection(true);
         } else {

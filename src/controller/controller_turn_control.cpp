@@ -127,7 +127,7 @@ void UnifiedGameController::endMulliganPhase() {
     done.action = "mulligan_done";
     done.cardIndex = 0;
     broadcastLocalAction(done);
-    gameManager->endMulliganPhase();
+    gameManager->apply(game_action::EndMulligan{localSeat()});
     notify();
 }
 
@@ -144,7 +144,7 @@ void UnifiedGameController::doMulligan() {
     done.action = "mulligan_done";
     done.cardIndex = 1;
     broadcastLocalAction(done);
-    gameManager->endMulliganPhase();
+    gameManager->apply(game_action::EndMulligan{localSeat()});
     notify();
 }
 

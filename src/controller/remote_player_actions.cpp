@@ -191,6 +191,8 @@ RemotePlayerController::Refusal RemotePlayerController::handleDiscard(const Game
     std::stringstream ids(*message.cardId);
     std::string id;
     while (std::getline(ids, id, ',')) {
+        if (id.empty())
+            return std::string("Empty card id in discard");
         const auto chosenCount = [&](const CardRef& card) { return std::count(chosen.begin(), chosen.end(), card); };
         const auto free = [&](const CardRef& card) {
             return std::count(player.hand.begin(), player.hand.end(), card) - chosenCount(card) >
@@ -203,6 +205,8 @@ RemotePlayerController::Refusal RemotePlayerController::handleDiscard(const Game
         } else if (std::any_of(player.cardsBeingPlayed.begin(), player.cardsBeingPlayed.end(),
                                [&](const CardRef& card) { return card->id == id; })) {
             return "Card is already being played: " + id;
+        } else {
+            return "Card not found in hand: " + id;
         }
     }
     if (static_cast<int>(chosen.size()) > excess)
@@ -258,7 +262,7 @@ void RemotePlayerController::handleMulliganDone(const GameActionMessage& message
     else
         log(redraw ? "Remote player mulliganed" : "Remote player kept hand");
     if (state.player1.mulliganUsed && state.player2.mulliganUsed) {
-        game_.endMulliganPhase();
+        game_.apply(game_action::EndMulligan{remotePlayer_});
         if (onMulliganComplete)
             onMulliganComplete();
     }

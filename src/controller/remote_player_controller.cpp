@@ -214,7 +214,8 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
     } else if (action == "end_phase") {
         spawnDetached(handleEndPhase(), "RemotePlayer");
     } else if (action == "pass") {
-        game_.resolveCurrentActivation();
+        if (Refusal refusal = game_.apply(game_action::ResolveActivation{remotePlayer_}).error())
+            log("Remote pass refused: " + *refusal);
     } else if (action == "mulligan_done") {
         handleMulliganDone(message);
     } else if (action == "discard") {
@@ -533,7 +534,7 @@ QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message)
         co_return;
     }
     co_await guard_(clock().delay(game_.scaledDuration(3000)));
-    if (Refusal error = game_.resolveCurrentActivation())
+    if (Refusal error = game_.apply(game_action::ResolveActivation{remotePlayer_}).error())
         log(label + " resolve error: " + *error);
     sendSuccessResult(message);
 }

@@ -151,7 +151,7 @@ inline QCoro::Task<SelfPlayResult> playFacadeMatch(std::vector<std::shared_ptr<c
     const GameState& state = game.state();
 
     game.apply(game_action::MulliganDone{Player::player1, false});
-    game.endMulliganPhase();
+    game.apply(game_action::EndMulligan{Player::player1});
     spawnDetached(game.startTurnProcessing(), "SelfPlay");
     while (state.phase != GamePhase::gameOver && state.turnNumber <= options.maxCycles)
         co_await selfPlayWait(clock, 1000);

@@ -105,7 +105,8 @@ void UnitMovementAnimator::completeMovement() {
     const UnitRef unit = movingUnit;
     const Position target = path->back();
     report(VisualPosition::fromPosition(target));
-    const std::optional<std::string> error = gameManager.moveUnit(unit, target);
+    const std::optional<std::string> error =
+        gameManager.apply(game_action::AnimatedMove{unit->owner, unit->instanceId, target}).error();
     cleanup();
     if (onComplete)
         onComplete(!error, error, unit, target);

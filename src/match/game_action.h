@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -176,6 +177,62 @@ struct PlaceCastle {
     Position cell;
 };
 
+// The mulligan phase ends once every seat this client answers for has kept or redrawn its hand.
+struct EndMulligan {
+    Player seat = Player::player1;
+};
+
+// The end of a move shown cell by cell: the unit whose battle turn it is lands on a free cell. The
+// match's own berserk moves land on cells that are not all on a path, so the reach is not checked.
+struct AnimatedMove {
+    Player seat = Player::player1;
+    std::string unitId;
+    Position to;
+};
+
+// The card in the seat's socket slot goes to its scrap pile: a cast that found no target.
+struct ScrapSocket {
+    Player seat = Player::player1;
+    int slot = 0;
+};
+
+// The seat's hand cards at the positions go to its scrap pile, down to the hand limit; by position, as a
+// hand may hold the same card twice. Each is logged as discarded.
+struct DiscardAt {
+    Player seat = Player::player1;
+    std::vector<int> handIndices;
+};
+
+// The seat holding priority in the open response window plays the effect at the index of its pool, aimed
+// at the unit when one is named.
+struct UseResponse {
+    Player seat = Player::player1;
+    std::size_t effectIndex = 0;
+    std::optional<std::string> targetId{};
+};
+
+// The seat holding priority in the open response window passes.
+struct PassPriority {
+    Player seat = Player::player1;
+};
+
+// The seat's standby phase, held open by an optional effect, ends.
+struct EndStandby {
+    Player seat = Player::player1;
+};
+
+// The seat's card play on display resolves.
+struct ResolveActivation {
+    Player seat = Player::player1;
+};
+
+// The match ends outside its rules (the other seat can no longer take part): the turn loop stops after
+// the current phase, and the reason goes to the match log.
+struct Abandon {
+    Player seat = Player::player1;
+    std::string reason;
+};
+
 }  // namespace game_action
 
 using GameAction =
@@ -184,7 +241,10 @@ using GameAction =
                  game_action::ToggleSocket, game_action::Move, game_action::Attack, game_action::AttackTileUpgrade,
                  game_action::UseBattleAbility, game_action::ActivateAbility, game_action::UseItem,
                  game_action::UnequipItem, game_action::DemolishWall, game_action::EndPhase, game_action::EndBattleTurn,
-                 game_action::MulliganDone, game_action::Discard, game_action::PlaceChampion, game_action::PlaceCastle>;
+                 game_action::MulliganDone, game_action::Discard, game_action::PlaceChampion, game_action::PlaceCastle,
+                 game_action::EndMulligan, game_action::AnimatedMove, game_action::ScrapSocket, game_action::DiscardAt,
+                 game_action::UseResponse, game_action::PassPriority, game_action::EndStandby,
+                 game_action::ResolveActivation, game_action::Abandon>;
 
 // The seat that makes the action.
 inline Player actingSeat(const GameAction& action) {

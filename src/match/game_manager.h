@@ -138,11 +138,7 @@ public:
     SetupSubPhase setupSubPhase() const { return setupExecutor->subPhase; }
     std::vector<UnitRef> battleOrder() const { return turnManager.battleOrder(); }
     int currentBattleIndex() const { return turnManager.currentBattleIndex; }
-
-    // ---- Mulligan and set-up placement ----
-
-    // Ends the mulligan phase once every seat this client answers for is done.
-    void endMulliganPhase();
+    // The cells where the current seat may place its champion, and its castle, in the set-up.
     std::vector<Position> validChampionPositions() const;
     std::vector<Position> validCastlePositions() const;
 
@@ -158,14 +154,8 @@ public:
 
     // ---- Sockets and the hand ----
 
-    // The socketed card goes to the seat's scrap pile (a cast with no target).
-    void scrapSocketCard(Player seat, int slot);
     // Face-up continuous socket cards apply their modifiers again.
     void refreshSocketModifiers();
-    // The seat's hand card at the index goes to its scrap pile, logged as discarded; returns it.
-    CardRef discardHandCardAt(Player seat, std::size_t index);
-    // A person here activates an effect of their pool in the open response window.
-    std::optional<std::string> activateResponseEffect(Player seat, const ActivatableEffect& effect, UnitRef target);
 
     // ---- Presentation the owner shows ----
 
@@ -185,11 +175,6 @@ public:
 
     // ---- What a unit may do, and the match's own steps ----
 
-    // Moves the unit whose battle turn it is to a free cell, without the door's reach check: the end of a
-    // move shown cell by cell (the computer's, and the match's own berserk moves, whose cells are not all
-    // on a path). An error text, or none when done.
-    std::optional<std::string> moveUnit(const UnitRef& unit, Position target);
-
     std::vector<Position> getValidMovePositions(const UnitRef& unit) const;
     std::optional<PathResult> getPathTo(const UnitRef& unit, Position target) const;
     std::vector<UnitRef> getValidAttackTargets(const UnitRef& attacker) const;
@@ -204,15 +189,6 @@ public:
     BattleAbilityCheckResult canUseBattleAbility(const UnitRef& unit) const;
     std::optional<CardActivationDisplayInfo> getActivationDisplayInfo(Player viewer) const;
     std::vector<Position> getValidActivatedAbilityPlacements(const UnitRef& unit, std::int64_t index) const;
-    // The shown activation resolves (its display is over); an error text, or none when done.
-    std::optional<std::string> resolveCurrentActivation();
-    // Ends the match outside its rules (a seat can no longer take part): the turn loop stops after the
-    // current phase, and the reason goes to the match log.
-    void abandonMatch(const std::string& reason);
-    // A person's standby phase that waits for an optional effect ends when the person passes.
-    void endStandbyPhase();
-    // The seat holding priority in the open response window passes.
-    void passResponsePriority();
     // The whole match loop; the owner starts it once set-up is complete.
     QCoro::Task<void> startTurnProcessing();
 
@@ -232,6 +208,8 @@ private:
 
     // ---- The operations the door carries out once its checks pass; tests reach them through the probe ----
 
+    // Ends the mulligan phase once every seat this client answers for is done.
+    void endMulliganPhase();
     // The seat keeps its opening hand, or redraws it from `random` (once per match).
     void keepOpeningHand(Player seat);
     std::optional<std::string> mulligan(Player seat, Random& random);
@@ -249,6 +227,20 @@ private:
     std::optional<std::string> castFromSocket(Player seat, int slot, CardActivationTargets targets = {});
     // A person's discard to the hand limit.
     void discardFromHand(Player seat, const CardRef& card);
+    // The seat's hand card at the index goes to its scrap pile, logged as discarded; returns it.
+    CardRef discardHandCardAt(Player seat, std::size_t index);
+    // The socketed card goes to the seat's scrap pile (a cast with no target).
+    void scrapSocketCard(Player seat, int slot);
+    // An effect of the seat's pool in the open response window.
+    std::optional<std::string> activateResponseEffect(Player seat, const ActivatableEffect& effect, UnitRef target);
+    // Moves the unit whose battle turn it is to a free cell, without the door's reach check. An error
+    // text, or none when done.
+    std::optional<std::string> moveUnit(const UnitRef& unit, Position target);
+    // The shown activation resolves (its display is over); an error text, or none when done.
+    std::optional<std::string> resolveCurrentActivation();
+    void abandonMatch(const std::string& reason);
+    void endStandbyPhase();
+    void passResponsePriority();
     QCoro::Task<std::optional<std::string>> attackTileUpgrade(UnitRef attacker, Position cell);
     std::optional<std::string> placeTrap(const CardRef& card, Position cell);
     std::optional<std::string> useActivatedAbility(const UnitRef& unit, std::int64_t index,

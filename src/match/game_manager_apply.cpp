@@ -295,6 +295,8 @@ struct GameManager::ActionDoor {
         const int excess = player.cardsToDiscard();
         if (excess == 0)
             return ActionResult::refused(RefusalKind::rule, "No cards to discard");
+        if (action.cards.empty())
+            return ActionResult::refused(RefusalKind::rule, "No cards chosen to discard");
         if (static_cast<int>(action.cards.size()) > excess)
             return ActionResult::refused(RefusalKind::rule, "Too many cards to discard (" +
                                                                 std::to_string(action.cards.size()) + " for " +
@@ -310,6 +312,119 @@ struct GameManager::ActionDoor {
         }
         for (const CardRef& card : action.cards)
             game.discardFromHand(action.seat, card);
+        return {};
+    }
+
+    // The seat's turn at the end of its main phase, with a hand over the limit.
+    DoorRefusal discardTime(Player seat) const {
+        if (state().currentPlayer != seat || state().phase != GamePhase::mainPhase)
+            return doorRefusal(RefusalKind::wrongPhase, "Can only discard at the end of your main phase");
+        if (state().getPlayerState(seat).cardsToDiscard() == 0)
+            return doorRefusal(RefusalKind::rule, "No cards to discard");
+        return std::nullopt;
+    }
+
+    ActionResult operator()(const game_action::DiscardAt& action) const {
+        if (DoorRefusal refusal = discardTime(action.seat))
+            return {std::move(refusal), {}};
+        const PlayerState& player = state().getPlayerState(action.seat);
+        std::vector<int> indices = action.handIndices;
+        std::sort(indices.begin(), indices.end());
+        if (indices.empty())
+            return ActionResult::refused(RefusalKind::rule, "No cards chosen to discard");
+        if (std::adjacent_find(indices.begin(), indices.end()) != indices.end())
+            return ActionResult::refused(RefusalKind::rule, "A card was chosen twice");
+        if (indices.front() < 0 || static_cast<std::size_t>(indices.back()) >= player.hand.size())
+            return ActionResult::refused(RefusalKind::notInHand, "No such card in hand");
+        if (static_cast<int>(indices.size()) > player.cardsToDiscard())
+            return ActionResult::refused(RefusalKind::rule, "Too many cards to discard (" +
+                                                                std::to_string(indices.size()) + " for " +
+                                                                std::to_string(player.cardsToDiscard()) + ")");
+        // Highest position first, so that the lower positions stay where they were.
+        for (auto index = indices.rbegin(); index != indices.rend(); ++index)
+            game.discardHandCardAt(action.seat, static_cast<std::size_t>(*index));
+        return {};
+    }
+
+    ActionResult operator()(const game_action::ScrapSocket& action) const {
+        const PlayerState& player = state().getPlayerState(action.seat);
+        if (action.slot < 0 || action.slot >= static_cast<int>(PlayerState::kSocketSlotCount) ||
+            !player.sockets[static_cast<std::size_t>(action.slot)])
+            return ActionResult::refused(RefusalKind::emptySocket, "No card in that socket");
+        if (DoorRefusal refusal = inMainPhase(action.seat, "Can only cast from socket during Main Phase"))
+            return {std::move(refusal), {}};
+        game.scrapSocketCard(action.seat, action.slot);
+        return {};
+    }
+
+    // The seat holds priority in the open response window.
+    DoorRefusal responsePriority(Player seat) const {
+        if (!game.responseManager.hasActiveWindow())
+            return doorRefusal(RefusalKind::wrongPhase, "No response window is open");
+        if (game.responseManager.priorityPlayer() != seat)
+            return doorRefusal(RefusalKind::notYourTurn, "Not your priority");
+        return std::nullopt;
+    }
+
+    ActionResult operator()(const game_action::UseResponse& action) const {
+        if (DoorRefusal refusal = responsePriority(action.seat))
+            return {std::move(refusal), {}};
+        const std::vector<ActivatableEffect> pool = game.responseManager.poolOf(action.seat);
+        if (action.effectIndex >= pool.size())
+            return ActionResult::refused(RefusalKind::rule, "No such response");
+        UnitRef target;
+        if (action.targetId)
+            if (DoorRefusal refusal = findUnit(*action.targetId, target))
+                return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.activateResponseEffect(action.seat, pool[action.effectIndex], target));
+    }
+
+    ActionResult operator()(const game_action::PassPriority& action) const {
+        if (DoorRefusal refusal = responsePriority(action.seat))
+            return {std::move(refusal), {}};
+        game.passResponsePriority();
+        return {};
+    }
+
+    ActionResult operator()(const game_action::EndStandby& action) const {
+        if (state().phase != GamePhase::standbyPhase)
+            return ActionResult::refused(RefusalKind::wrongPhase, "Not in Standby Phase");
+        if (DoorRefusal refusal = inTurn(action.seat))
+            return {std::move(refusal), {}};
+        if (!game.turnManager.isWaitingForStandbyEnd())
+            return ActionResult::refused(RefusalKind::rule, "The standby phase is not waiting");
+        game.endStandbyPhase();
+        return {};
+    }
+
+    ActionResult operator()(const game_action::ResolveActivation& action) const {
+        const std::optional<CardActivation>& shown = game.activationManager.currentActivation();
+        if (!shown)
+            return ActionResult::refused(RefusalKind::rule, "No active activation");
+        if (shown->player != action.seat)
+            return ActionResult::refused(RefusalKind::notYourTurn, "Not your activation");
+        return ActionResult::fromRules(game.resolveCurrentActivation());
+    }
+
+    ActionResult operator()(const game_action::EndMulligan&) const {
+        if (state().phase != GamePhase::mulligan)
+            return ActionResult::refused(RefusalKind::wrongPhase, "Not in mulligan phase");
+        game.endMulliganPhase();
+        return {};
+    }
+
+    ActionResult operator()(const game_action::AnimatedMove& action) const {
+        UnitRef unit;
+        if (DoorRefusal refusal =
+                battleUnit(action.seat, action.unitId, "Can only move units during Battle Phase", unit))
+            return {std::move(refusal), {}};
+        return ActionResult::fromRules(game.moveUnit(unit, action.to));
+    }
+
+    ActionResult operator()(const game_action::Abandon& action) const {
+        if (state().phase == GamePhase::gameOver)
+            return ActionResult::refused(RefusalKind::wrongPhase, "The match is over");
+        game.abandonMatch(action.reason);
         return {};
     }
 

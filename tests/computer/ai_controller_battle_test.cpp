@@ -245,7 +245,7 @@ TEST(AIControllerBattleTest, FacadeErrorsAreLoggedNeverThrown) {
         f.controller->moveUnitAnimated = [&f, knight](UnitRef,
                                                       Position cell) -> QCoro::Task<std::optional<std::string>> {
             f.game.arrangeBattleUnit(nullptr);
-            co_return f.game.moveUnit(knight, cell);
+            co_return GameManagerProbe::moveUnit(f.game, knight, cell);
         };
         runTask(f.controller->processBattleUnit(knight));
         EXPECT_TRUE(f.logged("Move failed: Not this unit's turn in battle phase"));

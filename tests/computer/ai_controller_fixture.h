@@ -43,7 +43,7 @@ public:
             makeUnitCard(
                 {.id = "bob_champion", .name = "Bob Champion", .move = 1, .attackRange = 1, .isHeroUnit = true}),
             TurnDeck("b"), "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.endMulliganPhase();
+        game.apply(game_action::EndMulligan{});
         controller = std::make_unique<AIController>(Player::player1, game, config);
         controller->onAction = [this](const GameActionMessage& message) { actions.push_back(message); };
     }

@@ -111,7 +111,7 @@ public:
                             filler("a"), "Alice",
                             makeUnitCard({.id = "p2_champion", .name = "P2 Champion", .hp = 30, .isHeroUnit = true}),
                             filler("b"), "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.endMulliganPhase();
+        game.apply(game_action::EndMulligan{});
         GameState& match = state();
         match.phase = GamePhase::mainPhase;
         match.currentPlayer = seat;

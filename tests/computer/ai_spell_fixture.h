@@ -95,7 +95,7 @@ public:
                             filler("a"), "Alice",
                             makeUnitCard({.id = "bob_champion", .name = "Bob Champion", .isHeroUnit = true}),
                             filler("b"), "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.endMulliganPhase();
+        game.apply(game_action::EndMulligan{});
         GameState& board = state();
         std::vector<UnitRef> everyone(board.allUnits().begin(), board.allUnits().end());
         for (const UnitRef& unit : everyone)

@@ -93,7 +93,7 @@ TEST_F(CardActivationDisplayTest, ComputersPlayIsShownUnsentAndItsDisplayEndsByT
     EXPECT_EQ(time.clock().nowMs() - start, 3000);
     EXPECT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(game.player2.hand.size(), 1u);
-    ASSERT_FALSE(facade().resolveCurrentActivation());
+    ASSERT_FALSE(GameManagerProbe::resolveCurrentActivation(facade()));
     EXPECT_FALSE(controller().showActivationOverlay);
     EXPECT_FALSE(controller().pendingPlacementCard);
 }
@@ -120,7 +120,7 @@ TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheAc
     match.state().player2.hand = {knight};
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), knight));
     match.harness.advance(3000);
-    ASSERT_FALSE(facade().resolveCurrentActivation());
+    ASSERT_FALSE(GameManagerProbe::resolveCurrentActivation(facade()));
     EXPECT_FALSE(controller().pendingPlacementCard);
     EXPECT_FALSE(match.input().isPlacingUnit);
 }

@@ -25,7 +25,7 @@ protected:
         GameManagerProbe::setup(*controller.gameManager).player2IsAI = true;
         GameManagerProbe::setup(*controller.gameManager).debugMode = true;
         GameManagerProbe::setup(*controller.gameManager).isMultiplayer = false;
-        controller.gameManager->endMulliganPhase();
+        controller.gameManager->apply(game_action::EndMulligan{});
         EXPECT_TRUE(state.player1.champion && state.player2.champion);
         return *harness;
     }

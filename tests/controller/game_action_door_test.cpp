@@ -67,11 +67,18 @@ void peerBattle(RemotePlayerFixture& f, DoorBoard& b) {
     f.peerBattleTurn(b.mine);
 }
 
-// The peer's main phase with one card more in hand than the hand limit allows.
+// The peer's main phase with two cards more in hand than the hand limit allows.
 void peerOverHandLimit(RemotePlayerFixture& f, DoorBoard& b) {
     peerMain(f, b);
-    while (f.peer().hand.size() <= PlayerState::kHandLimit)
+    while (f.peer().hand.size() < PlayerState::kHandLimit + 2)
         f.peer().hand.push_back(b.spell);
+}
+
+GameActionMessage discardMessage(const std::string& ids) {
+    GameActionMessage discard;
+    discard.action = "discard";
+    discard.cardId = ids;
+    return discard;
 }
 
 const std::vector<RefusedCase>& refusedCases() {
@@ -171,7 +178,112 @@ const std::vector<RefusedCase>& refusedCases() {
          [](DoorBoard&) {
              return Discard{peer, {makeSpellCard(1, "neutral", "spell_elsewhere")}};
          },
-         nullptr, RefusalKind::notInHand, "Card not in hand", ""},
+         [](DoorBoard&) { return discardMessage("spell_elsewhere"); }, RefusalKind::notInHand, "Card not in hand",
+         "Card not found in hand: spell_elsewhere"},
+        {"a discard naming a card of the hand and one that is not", peerOverHandLimit,
+         [](DoorBoard& b) {
+             return Discard{peer, {b.spell, makeSpellCard(1, "neutral", "spell_elsewhere")}};
+         },
+         [](DoorBoard& b) { return discardMessage(b.spell->id + ",spell_elsewhere"); }, RefusalKind::notInHand,
+         "Card not in hand", "Card not found in hand: spell_elsewhere"},
+        {"an empty discard", peerOverHandLimit,
+         [](DoorBoard&) {
+             return Discard{peer, {}};
+         },
+         [](DoorBoard&) { return discardMessage(","); }, RefusalKind::rule, "No cards chosen to discard",
+         "Empty card id in discard"},
+        {"an empty discard by hand position", peerOverHandLimit,
+         [](DoorBoard&) {
+             return DiscardAt{peer, {}};
+         },
+         nullptr, RefusalKind::rule, "No cards chosen to discard", ""},
+        {"a discard by a position past the hand", peerOverHandLimit,
+         [](DoorBoard&) {
+             return DiscardAt{peer, {0, 99}};
+         },
+         nullptr, RefusalKind::notInHand, "No such card in hand", ""},
+        {"a discard naming one position twice", peerOverHandLimit,
+         [](DoorBoard&) {
+             return DiscardAt{peer, {1, 1}};
+         },
+         nullptr, RefusalKind::rule, "A card was chosen twice", ""},
+        {"a discard by position within the hand limit", peerMain,
+         [](DoorBoard&) {
+             return DiscardAt{peer, {0}};
+         },
+         nullptr, RefusalKind::rule, "No cards to discard", ""},
+        {"scrapping a socket card in the battle phase", peerBattle,
+         [](DoorBoard&) {
+             return ScrapSocket{peer, 0};
+         },
+         nullptr, RefusalKind::wrongPhase, "Can only cast from socket during Main Phase", ""},
+        {"scrapping an empty socket slot", peerMain,
+         [](DoorBoard&) {
+             return ScrapSocket{peer, 1};
+         },
+         nullptr, RefusalKind::emptySocket, "No card in that socket", ""},
+        {"scrapping the other seat's socket card out of turn",
+         [](RemotePlayerFixture& f, DoorBoard& b) {
+             peerMain(f, b);
+             f.state().currentPlayer = Player::player1;
+         },
+         [](DoorBoard&) {
+             return ScrapSocket{peer, 0};
+         },
+         nullptr, RefusalKind::notYourTurn, "Not your turn", ""},
+        {"a pass with no response window open", peerMain, [](DoorBoard&) { return PassPriority{peer}; }, nullptr,
+         RefusalKind::wrongPhase, "No response window is open", ""},
+        {"a response effect with no response window open", peerMain,
+         [](DoorBoard&) {
+             return UseResponse{peer, 0};
+         },
+         nullptr, RefusalKind::wrongPhase, "No response window is open", ""},
+        {"the end of a standby phase in the main phase", peerMain, [](DoorBoard&) { return EndStandby{peer}; }, nullptr,
+         RefusalKind::wrongPhase, "Not in Standby Phase", ""},
+        {"the end of a standby phase that does not wait",
+         [](RemotePlayerFixture& f, DoorBoard& b) {
+             peerMain(f, b);
+             f.state().phase = GamePhase::standbyPhase;
+         },
+         [](DoorBoard&) { return EndStandby{peer}; }, nullptr, RefusalKind::rule, "The standby phase is not waiting",
+         ""},
+        {"the resolution of a play when none is shown", peerMain, [](DoorBoard&) { return ResolveActivation{peer}; },
+         nullptr, RefusalKind::rule, "No active activation", ""},
+        {"the resolution of the other seat's play",
+         [](RemotePlayerFixture& f, DoorBoard& b) {
+             peerMain(f, b);
+             f.state().currentPlayer = Player::player1;
+             f.state().player1.hand = {b.spell};
+             ASSERT_EQ(GameManagerProbe::startCardActivation(f.game, b.spell), std::nullopt);
+         },
+         [](DoorBoard&) { return ResolveActivation{peer}; }, nullptr, RefusalKind::notYourTurn, "Not your activation",
+         ""},
+        {"the end of the mulligan after it", peerMain, [](DoorBoard&) { return EndMulligan{peer}; }, nullptr,
+         RefusalKind::wrongPhase, "Not in mulligan phase", ""},
+        {"a shown move of another seat's unit", peerBattle,
+         [](DoorBoard& b) {
+             return AnimatedMove{peer, b.theirs->instanceId, {8, 6}};
+         },
+         nullptr, RefusalKind::notYourUnit, "Not your unit", ""},
+        {"a shown move onto an occupied cell", peerBattle,
+         [](DoorBoard& b) {
+             return AnimatedMove{peer, b.mine->instanceId, b.theirs->position};
+         },
+         nullptr, RefusalKind::rule, "Cannot move unit there", ""},
+        {"a shown move in the main phase", peerMain,
+         [](DoorBoard& b) {
+             return AnimatedMove{peer, b.mine->instanceId, {5, 6}};
+         },
+         nullptr, RefusalKind::wrongPhase, "Can only move units during Battle Phase", ""},
+        {"abandoning a match that is over",
+         [](RemotePlayerFixture& f, DoorBoard& b) {
+             peerMain(f, b);
+             f.state().phase = GamePhase::gameOver;
+         },
+         [](DoorBoard&) {
+             return Abandon{peer, "gone"};
+         },
+         nullptr, RefusalKind::wrongPhase, "The match is over", ""},
         {"a discard by the seat whose turn it is not",
          [](RemotePlayerFixture& f, DoorBoard& b) {
              peerOverHandLimit(f, b);
@@ -180,14 +292,8 @@ const std::vector<RefusedCase>& refusedCases() {
          [](DoorBoard& b) {
              return Discard{peer, {b.spell}};
          },
-         [](DoorBoard& b) {
-             GameActionMessage discard;
-             discard.action = "discard";
-             discard.cardId = b.spell->id;
-             return discard;
-         },
-         RefusalKind::wrongPhase, "Can only discard at the end of your main phase",
-         "Can only discard at the end of your main phase"},
+         [](DoorBoard& b) { return discardMessage(b.spell->id); }, RefusalKind::wrongPhase,
+         "Can only discard at the end of your main phase", "Can only discard at the end of your main phase"},
     };
     return cases;
 }
@@ -199,6 +305,7 @@ TEST(GameActionDoor, RefusedActionsChangeNothingAndSayWhy) {
         DoorBoard board(f);
         row.arrange(f, board);
         const std::string before = matchDigest(f.state());
+        const bool shown = f.game.activations().currentActivation().has_value();
 
         const ActionResult result = f.game.apply(row.action(board));
 
@@ -207,7 +314,7 @@ TEST(GameActionDoor, RefusedActionsChangeNothingAndSayWhy) {
         EXPECT_EQ(result.refusal->reason, row.reason);
         EXPECT_FALSE(result.sequence);
         EXPECT_EQ(matchDigest(f.state()), before);
-        EXPECT_FALSE(f.game.activations().currentActivation());
+        EXPECT_EQ(f.game.activations().currentActivation().has_value(), shown);
     }
 }
 

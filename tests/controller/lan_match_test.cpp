@@ -56,7 +56,7 @@ void keepHand(LanSide& side) {
     kept.action = "mulligan_done";
     kept.cardIndex = 0;
     side.harness->onLocalAction(kept);
-    side.harness->gameManager->endMulliganPhase();
+    side.harness->gameManager->apply(game_action::EndMulligan{});
 }
 
 void placeChampionAndCastle(LanSide& side, Random& random) {

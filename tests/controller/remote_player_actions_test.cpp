@@ -130,7 +130,7 @@ TEST(RemotePlayerActions, EachActionIsAppliedThroughTheMatchAndAnswered) {
          [](RemotePlayerFixture& f) {
              f.peerMainPhase(handOf({makeSpellCard(1, "neutral", "x"), makeSpellCard(1, "neutral", "y")}, 8));
              GameActionMessage message{.action = "discard"};
-             message.cardId = "y,gone,x";
+             message.cardId = "y,x";
              return message;
          },
          [](RemotePlayerFixture& f) {

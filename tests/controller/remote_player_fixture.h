@@ -45,7 +45,7 @@ public:
                             networked ? GameOptions{.isMultiplayer = true, .player1IsAI = false, .player2IsAI = true}
                                       : GameOptions{.debugMode = true, .player1IsAI = true, .player2IsAI = true});
         if (!networked)
-            game.endMulliganPhase();
+            game.apply(game_action::EndMulligan{});
         remote = std::make_unique<RemotePlayerController>(
             game, Player::player2, [this](const GameMessage& message) { sent.push_back(message); });
     }

@@ -49,7 +49,7 @@ struct Facade {
                             makeUnitCard({.id = "bob_champion", .name = "Bob Champion", .isHeroUnit = true}),
                             numberedDeck("b", deckSize), "Bob", options);
     }
-    void finishSetup() { game.endMulliganPhase(); }
+    void finishSetup() { game.apply(game_action::EndMulligan{}); }
     GameState& state() { return game.arrangeState(); }
     bool printed(const std::string& line) const {
         return std::find(console.begin(), console.end(), line) != console.end();
@@ -145,7 +145,7 @@ TEST_F(GameManagerTest, SetupCompletionStartsTheGameWithTheStartingBonusAboveThe
 
 TEST_F(GameManagerTest, APersonsSetUpRunsThroughTheFacade) {
     facade.start(30, {.debugMode = true, .player1IsAI = false, .player2IsAI = true});
-    game.endMulliganPhase();
+    game.apply(game_action::EndMulligan{});
     ASSERT_TRUE(game.isInSetup());
     GameState& state = facade.state();
     const auto& champions = game.validChampionPositions();
@@ -229,20 +229,21 @@ TEST_F(StartedMatchTest, MoveIsCheckedForSeatPhaseTurnAndCell) {
     state().currentPlayer = Player::player1;
 
     state().phase = GamePhase::mainPhase;
-    EXPECT_EQ(game.moveUnit(theirs, {7, 3}), "Not your unit") << "ownership is tested before the phase";
-    EXPECT_EQ(game.moveUnit(mine, {7, 3}), "Can only move units during Battle Phase");
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, theirs, {7, 3}), "Not your unit")
+        << "ownership is tested before the phase";
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 3}), "Can only move units during Battle Phase");
     state().phase = GamePhase::battlePhase;
-    EXPECT_EQ(game.moveUnit(mine, {7, 3}), "Not this unit's turn in battle phase");
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 3}), "Not this unit's turn in battle phase");
     game.arrangeBattleUnit(mine);
-    EXPECT_EQ(game.moveUnit(mine, {6, 3}), "Cannot move unit there");
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {6, 3}), "Cannot move unit there");
     EXPECT_EQ(mine->position, Position(8, 3));
     EXPECT_TRUE(game.getValidMovePositions(theirs).empty());
     EXPECT_FALSE(game.getValidMovePositions(mine).empty());
 
-    EXPECT_EQ(game.moveUnit(mine, {7, 3}), std::nullopt);
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 3}), std::nullopt);
     EXPECT_EQ(mine->position, Position(7, 3));
     EXPECT_EQ(state().log.back(), "Scout moved to Position(7, 3)");
-    EXPECT_EQ(game.moveUnit(mine, {7, 4}), "Unit has already moved this turn");
+    EXPECT_EQ(GameManagerProbe::moveUnit(game, mine, {7, 4}), "Unit has already moved this turn");
 }
 
 TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
@@ -257,7 +258,7 @@ TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
     game.arrangeBattleUnit(raider);
     const std::size_t lines = state().log.size();
 
-    ASSERT_EQ(game.moveUnit(raider, {5, 2}), std::nullopt);
+    ASSERT_EQ(GameManagerProbe::moveUnit(game, raider, {5, 2}), std::nullopt);
     ASSERT_FALSE(state().isVisibleTo({5, 1}, Player::player1));
     ASSERT_FALSE(state().isVisibleTo({5, 2}, Player::player1));
     EXPECT_EQ(state().log.size(), lines);
@@ -269,7 +270,7 @@ TEST_F(StartedMatchTest, AMoveIsLoggedOnlyWhenTheViewingSeatSeesOneOfItsEnds) {
     ASSERT_TRUE(state().placeUnit(watcher, {6, 2}));
     calculateVision(state(), Player::player1);
     raider->hasMoved = false;
-    ASSERT_EQ(game.moveUnit(raider, {4, 2}), std::nullopt);
+    ASSERT_EQ(GameManagerProbe::moveUnit(game, raider, {4, 2}), std::nullopt);
     EXPECT_EQ(state().log.back(), "Raider moved to Position(4, 2)");
     ASSERT_EQ(actions.actions().size(), 1u);
 }
@@ -550,7 +551,7 @@ TEST_F(StartedMatchTest, ACardBeingPlayedIsRefusedToTheOtherOperations) {
     EXPECT_EQ(alice.hand.size(), 3u);
 
     for (int play = 0; play < 3; ++play)
-        game.resolveCurrentActivation();
+        GameManagerProbe::resolveCurrentActivation(game);
     EXPECT_TRUE(alice.hand.empty());
     const std::vector<Position> cells = game.validSummonPlacements(*soldier);
     ASSERT_GE(cells.size(), 2u);

@@ -10,6 +10,7 @@
 #include "match/game_manager.h"
 #include "model/card_model.h"
 #include "rules/vision_pass.h"
+#include "support/game_manager_probe.h"
 #include "support/packaged_card_pool.h"
 #include "support/recording_event_sink.h"
 #include "support/unit_fixtures.h"
@@ -79,7 +80,7 @@ struct EventBoard {
         game.initializeGame(makeUnitCard({.id = "alice_champion", .name = "Alice Champion", .isHeroUnit = true}), deck,
                             "Alice", makeUnitCard({.id = "bob_champion", .name = "Bob Champion", .isHeroUnit = true}),
                             deck, "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.endMulliganPhase();
+        game.apply(game_action::EndMulligan{});
         GameState& match = game.arrangeState();
         match.phase = GamePhase::mainPhase;
         match.currentPlayer = Player::player1;
@@ -169,7 +170,7 @@ TEST_F(MatchEventsTest, EachActionReportsItsTypedEvents) {
         {"a spell at a unit",
          [](EventBoard& b) {
              ASSERT_TRUE(b.act(CastSpell{Player::player1, b.spell, {.targetUnit = b.orc}}).applied());
-             ASSERT_EQ(b.game.resolveCurrentActivation(), std::nullopt);
+             ASSERT_EQ(GameManagerProbe::resolveCurrentActivation(b.game), std::nullopt);
              runTask(b.pause(5000));
          },
          {"card played " + packaged("spell_black_046")->name + " by player1 on Orc", "damaged orc at (8,3) by 4 raw"}},
@@ -178,7 +179,7 @@ TEST_F(MatchEventsTest, EachActionReportsItsTypedEvents) {
              const ActionResult result =
                  b.act(Summon{Player::player1, b.unitCard, {.targetPosition = Position(12, 5)}});
              ASSERT_TRUE(result.applied()) << *result.error();
-             ASSERT_EQ(b.game.resolveCurrentActivation(), std::nullopt);
+             ASSERT_EQ(GameManagerProbe::resolveCurrentActivation(b.game), std::nullopt);
              runTask(b.pause(5000));
          },
          {"summoned player1_unit_1 Recruit at (12,5)"}},

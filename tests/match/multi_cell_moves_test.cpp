@@ -33,7 +33,7 @@ struct MoveBoard {
         game.initializeGame(makeUnitCard({.id = "alice_champion", .isHeroUnit = true}), deck, "Alice",
                             makeUnitCard({.id = "bob_champion", .isHeroUnit = true}), deck, "Bob",
                             {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.endMulliganPhase();
+        game.apply(game_action::EndMulligan{});
         state().currentPlayer = Player::player1;
     }
 
@@ -63,7 +63,7 @@ struct MoveBoard {
         state().player1.flow = 10;
         EXPECT_EQ(GameManagerProbe::startCardActivation(game, spell, {.targetUnit = first, .swapTargetUnit = second}),
                   std::nullopt);
-        EXPECT_EQ(game.resolveCurrentActivation(), std::nullopt);
+        EXPECT_EQ(GameManagerProbe::resolveCurrentActivation(game), std::nullopt);
         settle();
     }
 

@@ -77,7 +77,7 @@ struct PoolBoard {
         game.initializeGame(makeUnitCard({.id = "alice_champion", .name = "Alice Champion", .isHeroUnit = true}), deck,
                             "Alice", makeUnitCard({.id = "bob_champion", .name = "Bob Champion", .isHeroUnit = true}),
                             deck, "Bob", {.debugMode = true, .player1IsAI = true, .player2IsAI = true});
-        game.endMulliganPhase();  // both seats place champion and castle themselves
+        game.apply(game_action::EndMulligan{});  // both seats place champion and castle themselves
         std::vector<CardRef> tokens;
         for (const PackagedCard& entry : PackagedCardPool::instance().cards)
             if (entry.folder == "tokens")
@@ -411,7 +411,7 @@ TEST_P(PackagedPoolPlayTest, PlaysFromTheHandAndChangesTheMatch) {
         const CardActivationTargets targets = play->second.aim ? play->second.aim(board) : CardActivationTargets{};
         const std::optional<std::string> refused = GameManagerProbe::startCardActivation(board.game, card, targets);
         ASSERT_EQ(refused, std::nullopt) << "refused: " << *refused;
-        const std::optional<std::string> failed = board.game.resolveCurrentActivation();
+        const std::optional<std::string> failed = GameManagerProbe::resolveCurrentActivation(board.game);
         ASSERT_EQ(failed, std::nullopt) << "failed: " << *failed;
         // Spell effects run on after the resolution (draw pauses, socket announcements, the swap's pause).
         runTask(letTimePass(board.context->clock, 5000));

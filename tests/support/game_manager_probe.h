@@ -71,6 +71,10 @@ struct GameManagerProbe {
         return game.placeUnitAfterCast(card, cell);
     }
     static void endTurn(GameManager& game) { game.endTurn(); }
+    static Refusal moveUnit(GameManager& game, const UnitRef& unit, Position target) {
+        return game.moveUnit(unit, target);
+    }
+    static Refusal resolveCurrentActivation(GameManager& game) { return game.resolveCurrentActivation(); }
 };
 
 }  // namespace quorvane
