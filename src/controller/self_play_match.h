@@ -32,6 +32,9 @@ struct SelfPlayOptions {
     int maxCycles = 200;  // a match still running after this many cycles counts as stalled
     bool checkInvariants = false;
     LogCallback diagnostics{};  // the match's console lines; none keeps it silent
+    // The seats' personalities; none: the registry's default.
+    GameModeConfig::PersonalityRef player1Personality{};
+    GameModeConfig::PersonalityRef player2Personality{};
 };
 
 struct SelfPlayResult {
@@ -63,7 +66,8 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
     Clock& clock = Clock::instance();
     auto context = std::make_shared<MatchContext>(clock, std::make_shared<Random>(options.seed));
     context->diagnostics = options.diagnostics;
-    UnifiedGameController controller(GameModeConfig::aiVsAi(false, nullptr, nullptr), context);
+    UnifiedGameController controller(
+        GameModeConfig::aiVsAi(false, options.player1Personality, options.player2Personality), context);
     controller.audio = {};
     SelfPlayResult result;
 

@@ -1,5 +1,10 @@
 #include "ui/shell/my_app.h"
 
+#include "ui/dev/ai_vs_ai_screen.h"
+#include "ui/dev/scenario_test_screen.h"
+#include "ui/menu/main_menu_screen.h"
+#include "ui/shell/localization.h"
+
 #include "ui/shell/router.h"
 #include "ui/shell/stream_cursor_overlay.h"
 #include "ui/splash/splash_screen.h"
@@ -25,10 +30,39 @@ TEST_F(RootViewTest, OpensTheSplashAndRegistersOnlyTheScreensThatExist) {
         if (!app.router().hasRoute(route))
             missing.push_back(route);
     }
-    // Splash, main menu, settings and the match against the computer exist.
-    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 4);
+    // Splash, main menu, settings, the match against the computer and, in this debug build, the scenario
+    // browser and the spectated match exist.
+    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 6);
     EXPECT_TRUE(app.router().hasRoute("/settings"));
     EXPECT_TRUE(app.router().hasRoute("/debug-gameplay"));
+}
+
+TEST_F(RootViewTest, TheDevelopmentScreensExistOnlyInTheDebugBuild) {
+    for (AppMode mode : {AppMode::debug, AppMode::demo, AppMode::release}) {
+        AppModeConfig::setCurrentForTesting(mode);
+        Router router;
+        MyApp::registerRoutes(router);
+        const bool debug = mode == AppMode::debug;
+        EXPECT_EQ(router.hasRoute("/scenario-test"), debug) << enumName(mode);
+        EXPECT_EQ(router.hasRoute("/ai-vs-ai"), debug) << enumName(mode);
+        // A first screen that names them opens the splash instead.
+        EXPECT_EQ(router.pushNamed("/ai-vs-ai"), debug) << enumName(mode);
+    }
+}
+
+TEST_F(RootViewTest, TheDeveloperButtonsOpenTheirScreens) {
+    Router router;
+    MyApp::registerRoutes(router);
+    router.resize(1280, 720);
+    auto* menu = new MainMenuScreen;
+    router.push(menu, "/main-menu");
+    ASSERT_TRUE(menu->activate(i18n("main_menu.scenarios")));
+    EXPECT_NE(qobject_cast<ScenarioTestScreen*>(router.currentPage()), nullptr);
+    router.pop();
+    ASSERT_TRUE(menu->activate(i18n("main_menu.ai_vs_ai")));
+    EXPECT_NE(qobject_cast<AIvsAIUnifiedScreen*>(router.currentPage()), nullptr);
+    router.pop();
+    processEvents();
 }
 
 TEST_F(RootViewTest, TheStreamCursorLiesAboveEveryPageAndTheWholeWindow) {

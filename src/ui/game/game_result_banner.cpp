@@ -1,9 +1,14 @@
 #include "ui/game/game_result_banner.h"
 
+#include <QClipboard>
+#include <QDateTime>
+#include <QGuiApplication>
 #include <QPainter>
 
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
+#include "ui/game/battle_log_text.h"
+#include "ui/game/message_bar.h"
 #include "ui/game/selection_popup.h"
 #include "ui/theme.h"
 
@@ -36,14 +41,45 @@ GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::funct
         controller_.resultBannerMinimized = !controller_.resultBannerMinimized;
         controller_.notify();
     });
+    cancel_ = new GameActionButton(QStringLiteral("CANCEL"), 0xe5c9, 0x00000000, this);
+    connect(cancel_, &QAbstractButton::clicked, this, [this] {
+        controller_.cancelAutoRestartCountdown();
+        controller_.notify();
+    });
+    if (controller_.config.isSpectator) {
+        copyLogs_ = new GameActionButton(QStringLiteral("COPY BATTLE LOGS"), 0xe14d, 0xFF00796B, this);
+        connect(copyLogs_, &QAbstractButton::clicked, this, [this] { copyBattleLogs(); });
+    }
+    if (parent)
+        message_ = new MessageBar(parent);
     refresh();
+}
+
+void GameResultBanner::copyBattleLogs() {
+    const std::vector<std::string>& lines = controller_.battleLogLines;
+    if (lines.empty()) {
+        if (message_)
+            message_->showMessage(QStringLiteral("No battle logs to copy."), MessageBar::kConfirmColor, 4000);
+        return;
+    }
+    const int turns = controller_.gameManager && controller_.gameManager->hasMatch()
+                          ? controller_.gameManager->state().turnNumber
+                          : 0;
+    QGuiApplication::clipboard()->setText(
+        battleLogText(lines, controller_.winnerName, controller_.gameOverReason, turns, QDateTime::currentDateTime()));
+    if (message_)
+        message_->showMessage(QStringLiteral("Copied %1 log lines to clipboard!").arg(lines.size()), 0xFF00796B);
+}
+
+bool GameResultBanner::countdownRunning() const {
+    return controller_.autoRestartCountdown && *controller_.autoRestartCountdown >= 1;
 }
 
 QRect GameResultBanner::bannerRect(QSize parent) const {
     if (minimized_)
         return QRect((parent.width() - 420) / 2, 8, 420, 56);
     const int w = std::min(parent.width() - 16, 520);
-    const int h = std::min(parent.height() - 16, 300);
+    const int h = std::min(parent.height() - 16, 300 + (countdownRunning() ? 70 : 0) + (copyLogs_ ? 50 : 0));
     return {(parent.width() - w) / 2, (parent.height() - h) / 2, w, h};
 }
 
@@ -51,6 +87,9 @@ void GameResultBanner::refresh() {
     minimized_ = controller_.resultBannerMinimized;
     if (parentWidget())
         setGeometry(bannerRect(parentWidget()->size()));
+    cancel_->setVisible(!minimized_ && countdownRunning());
+    if (copyLogs_)
+        copyLogs_->setVisible(!minimized_);
     resizeEvent(nullptr);
     update();
 }
@@ -65,9 +104,19 @@ void GameResultBanner::resizeEvent(QResizeEvent*) {
             continue;
         const QSize hint = button->sizeHint();
         right -= hint.width();
-        button->setGeometry(right, minimized_ ? (height() - hint.height()) / 2 : height() - hint.height() - 20,
+        button->setGeometry(right,
+                            minimized_  ? (height() - hint.height()) / 2
+                            : copyLogs_ ? height() - hint.height() - 70
+                                        : height() - hint.height() - 20,
                             hint.width(), hint.height());
         right -= 10;
+    }
+    const QSize cancelHint = cancel_->sizeHint();
+    cancel_->setGeometry((width() - cancelHint.width()) / 2, 224, cancelHint.width(), cancelHint.height());
+    if (copyLogs_) {
+        const QSize hint = copyLogs_->sizeHint();
+        copyLogs_->setGeometry((width() - hint.width()) / 2, height() - hint.height() - 16, hint.width(),
+                               hint.height());
     }
 }
 
@@ -105,6 +154,8 @@ void GameResultBanner::paintEvent(QPaintEvent*) {
     painter.setPen(Qt::white);
     if (minimized_) {
         painter.setFont(theme::displayFont(20, 700));
+        if (countdownRunning())
+            shortTitle += QStringLiteral(" · %1s").arg(*controller_.autoRestartCountdown);
         painter.drawText(box.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, shortTitle);
         return;
     }
@@ -121,9 +172,26 @@ void GameResultBanner::paintEvent(QPaintEvent*) {
                           : 0;
     painter.drawText(QRectF(box.left() + 12, box.top() + 128, box.width() - 24, 22), Qt::AlignCenter,
                      QStringLiteral("Completed in %1 turns").arg(turns));
-    painter.setPen(QColor(255, 255, 255, 153));
-    painter.drawText(QRectF(box.left() + 12, box.top() + 154, box.width() - 24, 22), Qt::AlignCenter,
-                     QStringLiteral("Click minimize to inspect the game state"));
+    if (countdownRunning()) {
+        const QRectF section(box.center().x() - 130, box.top() + 156, 260, 100);
+        painter.setPen(QColor(255, 255, 255, 51));
+        painter.setBrush(QColor(255, 255, 255, 26));
+        painter.drawRoundedRect(section, 12, 12);
+        painter.setPen(Qt::white);
+        painter.setFont(theme::displayFont(16, 700));
+        painter.drawText(QRectF(section.left(), section.top() + 6, section.width(), 24), Qt::AlignCenter,
+                         QStringLiteral("New game in %1s...").arg(*controller_.autoRestartCountdown));
+        const QRectF track(section.center().x() - 100, section.top() + 36, 200, 4);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(QColor(255, 255, 255, 51));
+        painter.drawRect(track);
+        painter.setBrush(theme::argb(0xFFFFC107));
+        painter.drawRect(QRectF(track.topLeft(), QSizeF(track.width() * *controller_.autoRestartCountdown / 10.0, 4)));
+    } else {
+        painter.setPen(QColor(255, 255, 255, 153));
+        painter.drawText(QRectF(box.left() + 12, box.top() + 154, box.width() - 24, 22), Qt::AlignCenter,
+                         QStringLiteral("Click minimize to inspect the game state"));
+    }
 }
 
 }  // namespace quorvane

@@ -7,6 +7,7 @@
 namespace quorvane {
 
 class GameActionButton;
+class MessageBar;
 class UnifiedGameController;
 
 enum class GameResultType { victory, defeat, scenarioComplete, draw };
@@ -16,8 +17,9 @@ enum class GameResultType { victory, defeat, scenarioComplete, draw };
 // it won; with none (two computers), victory.
 GameResultType gameResultType(const UnifiedGameController& controller);
 
-// The end-of-match banner: full (title, reason, turns, RESTART and BACK) or minimised to a strip that
-// leaves the board to inspect; the controller keeps the minimised flag.
+// The end-of-match banner: full (title, reason, turns, the automatic restart's countdown with CANCEL,
+// RESTART and BACK, and in a spectated match COPY BATTLE LOGS) or minimised to a strip that leaves the
+// board to inspect; the controller keeps the minimised flag and the countdown.
 class GameResultBanner : public QWidget {
     Q_OBJECT
 
@@ -30,10 +32,20 @@ public:
     GameActionButton* restartButton() const { return restart_; }
     GameActionButton* backButton() const { return back_; }
     GameActionButton* minimizeButton() const { return minimize_; }
+    // Shown while the automatic restart counts down.
+    GameActionButton* cancelButton() const { return cancel_; }
+    // Only in a spectated match.
+    GameActionButton* copyLogsButton() const { return copyLogs_; }
+    // Puts the battle-log text on the clipboard and confirms it in the message bar; with no entries it
+    // says so and leaves the clipboard alone.
+    void copyBattleLogs();
+    // The message bar at the foot of the banner's parent.
+    MessageBar* messageBar() const { return message_; }
     // The box the banner draws in the parent's coordinates for a parent of that size.
     QRect bannerRect(QSize parent) const;
 
 protected:
+    bool countdownRunning() const;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
@@ -43,6 +55,9 @@ private:
     GameActionButton* restart_ = nullptr;
     GameActionButton* back_ = nullptr;
     GameActionButton* minimize_ = nullptr;
+    GameActionButton* cancel_ = nullptr;
+    GameActionButton* copyLogs_ = nullptr;
+    MessageBar* message_ = nullptr;
 };
 
 }  // namespace quorvane

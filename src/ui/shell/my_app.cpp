@@ -5,6 +5,8 @@
 #include "content/app_mode_config.h"
 #include "content/launch_config.h"
 #include "foundation/log.h"
+#include "ui/dev/ai_vs_ai_screen.h"
+#include "ui/dev/scenario_test_screen.h"
 #include "ui/game/debug_gameplay_screen.h"
 #include "ui/game/game_mode_dialog.h"
 #include "ui/menu/main_menu_screen.h"
@@ -50,6 +52,10 @@ void MyApp::registerRoutes(Router& router) {
             selection = *chosen;
         return new DebugGameplayScreen(selection);
     });
+    if (AppModeConfig::showDebugSection()) {
+        router.registerRoute("/scenario-test", [](const std::any&) { return new ScenarioTestScreen(); });
+        router.registerRoute("/ai-vs-ai", [](const std::any&) { return new AIvsAIUnifiedScreen(); });
+    }
     MainMenuScreen::setGameModeDialog([](QWidget* over, bool isDemo, MainMenuScreen::SelectionHandler onSelected) {
         auto* dialog = new GameModeDialog(
             isDemo, [onSelected](const GameModeSelection& chosen) { onSelected(chosen, chosen.toString()); }, over);

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <QWidget>
+
+namespace quorvane {
+
+class GameActionButton;
+
+// The plain page the development screens show outside a match: a title bar and, centred below it, an
+// icon, lines of text (the first large) and a row of buttons. Its owner sets what it shows.
+class DevPage : public QWidget {
+    Q_OBJECT
+
+public:
+    struct Line {
+        QString text;
+        quint32 color = 0xFFE0E0E0;
+        int size = 14;
+        bool bold = false;
+    };
+
+    explicit DevPage(QWidget* parent = nullptr);
+
+    // `icon` is a Material Icons code point, 0 for a progress ring; `emoji` is drawn instead when set.
+    void setContent(const QString& title, quint32 barColor, char16_t icon, const QString& emoji,
+                    std::vector<Line> lines);
+    GameActionButton* addButton(const QString& label, char16_t icon, quint32 color);
+    void clearButtons();
+    const QString& title() const { return title_; }
+    QStringList texts() const;
+    QString emoji() const { return emoji_; }
+    GameActionButton* button(const QString& label) const;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    QString title_;
+    quint32 barColor_ = 0xFF311B92;
+    char16_t icon_ = 0;
+    QString emoji_;
+    std::vector<Line> lines_;
+    std::vector<GameActionButton*> buttons_;
+};
+
+}  // namespace quorvane

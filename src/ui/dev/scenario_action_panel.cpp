@@ -1,0 +1,181 @@
+#include "ui/dev/scenario_action_panel.h"
+
+#include <QPainter>
+
+#include "controller/unified_game_controller.h"
+#include "model/game_state.h"
+#include "ui/game/log/inline_action_log_widget.h"
+#include "ui/game/selection_popup.h"
+#include "ui/layout_clamp.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+constexpr quint32 kSummonReady = 0xFF388E3C;
+constexpr quint32 kSummonWaiting = 0xFF616161;
+
+bool isSunCycle(int cycle) {
+    return ((cycle - 1) % 6 + 6) % 6 < 3;
+}
+
+}  // namespace
+
+ScenarioActionPanel::ScenarioActionPanel(UnifiedGameController& controller, std::string scenarioName,
+                                         std::function<void()> onRestart, std::function<void()> onBack, QWidget* parent)
+    : QWidget(parent), controller_(controller), scenarioName_(std::move(scenarioName)) {
+    const auto add = [this](const QString& label, char16_t icon, quint32 color, std::function<void()> press) {
+        auto* button = new GameActionButton(label, icon, color, this);
+        connect(button, &QAbstractButton::clicked, this, [press = std::move(press)] {
+            if (press)
+                press();
+        });
+        return button;
+    };
+    restart_ = add(QStringLiteral("Restart"), 0xe5d5, 0xFF512DA8, std::move(onRestart));
+    back_ = add(QStringLiteral("Back to Scenarios"), 0, 0x00000000, std::move(onBack));
+    cancel_ = add(QStringLiteral("Cancel"), 0xe5cd, 0xFF424242, [this] { controller_.cancelTributeSelection(); });
+    summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady, [this] { controller_.confirmTributeSelection(); });
+    if (controller_.state) {
+        log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+        log_->lower();
+    }
+    refresh();
+}
+
+int ScenarioActionPanel::cycle() const {
+    return controller_.gameManager && controller_.gameManager->hasMatch() ? controller_.gameManager->state().turnNumber
+                                                                          : 0;
+}
+
+QString ScenarioActionPanel::turnText() const {
+    return QStringLiteral("Turn %1").arg(cycle());
+}
+
+QString ScenarioActionPanel::cycleChipText() const {
+    return isSunCycle(cycle()) ? QStringLiteral("☀️ SUN") : QStringLiteral("🌙 MOON");
+}
+
+QString ScenarioActionPanel::tributeCounterText() const {
+    if (!tribute_)
+        return {};
+    const DebugGameplayState& input = *controller_.state;
+    return QStringLiteral("%1 / %2").arg(input.selectedTributeUnits.size()).arg(input.requiredTributeCount);
+}
+
+GameActionButton* ScenarioActionPanel::button(const QString& label) const {
+    for (GameActionButton* candidate : findChildren<GameActionButton*>())
+        if (candidate->text() == label && candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+void ScenarioActionPanel::refresh() {
+    tribute_ = controller_.state && controller_.state->tributeCard != nullptr;
+    restart_->setVisible(!tribute_);
+    back_->setVisible(!tribute_);
+    cancel_->setVisible(tribute_);
+    summon_->setVisible(tribute_);
+    if (log_)
+        log_->setVisible(!tribute_);
+    if (tribute_) {
+        const DebugGameplayState& input = *controller_.state;
+        const bool ready = static_cast<int>(input.selectedTributeUnits.size()) >= input.requiredTributeCount;
+        summon_->setEnabled(ready);
+        summon_->setColor(ready ? kSummonReady : kSummonWaiting);
+    }
+    place();
+    update();
+}
+
+void ScenarioActionPanel::resizeEvent(QResizeEvent*) {
+    place();
+}
+
+void ScenarioActionPanel::place() {
+    const double margin = 12;
+    const double inner = width() - 2 * margin;
+    if (tribute_) {
+        const double w = width();
+        const double h = clampSize(0.25 * w, 40, 56);
+        const double half = (inner - 8) / 2;
+        GameActionButton::Look look;
+        look.labelSize = clampSize(0.08 * w, 11, 14);
+        look.iconSize = clampSize(0.1 * w, 16, 20);
+        cancel_->setLook(look);
+        summon_->setLook(look);
+        cancel_->setGeometry(QRectF(margin, height() - margin - h, half, h).toRect());
+        summon_->setGeometry(QRectF(margin + half + 8, height() - margin - h, half, h).toRect());
+        return;
+    }
+    logTop_ = margin + 18 + 26 + 30 + 12;
+    const double backHeight = 28;
+    const double restartHeight = 40;
+    back_->setGeometry(QRectF(margin, height() - margin - backHeight, inner, backHeight).toRect());
+    restart_->setGeometry(
+        QRectF(margin, height() - margin - backHeight - 6 - restartHeight, inner, restartHeight).toRect());
+    logBottom_ = height() - margin - backHeight - 6 - restartHeight - 12;
+    if (log_)
+        log_->setGeometry(QRectF(margin, logTop_ + 6, inner, std::max(0.0, logBottom_ - logTop_ - 12)).toRect());
+}
+
+void ScenarioActionPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    const double margin = 12;
+    const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+    if (tribute_) {
+        const DebugGameplayState& input = *controller_.state;
+        const bool ready = static_cast<int>(input.selectedTributeUnits.size()) >= input.requiredTributeCount;
+        const QRectF header(inner.left(), inner.top(), inner.width(), 56);
+        painter.setPen(theme::argb(0xFFD32F2F));
+        painter.setBrush(theme::withAlpha(theme::argb(0xFFB71C1C), 0.6));
+        painter.drawRoundedRect(header, 8, 8);
+        painter.setPen(theme::argb(0xFFE57373));
+        painter.setFont(theme::displayFont(14, 700));
+        painter.drawText(header.adjusted(0, 4, 0, -28), Qt::AlignCenter, QStringLiteral("TRIBUTE SUMMON"));
+        painter.setPen(Qt::white);
+        painter.drawText(header.adjusted(4, 28, -4, -4), Qt::AlignCenter,
+                         painter.fontMetrics().elidedText(QString::fromStdString(input.tributeCard->name),
+                                                          Qt::ElideRight, int(header.width() - 8)));
+        const QRectF counter(inner.left(), header.bottom() + 16, inner.width(), 90);
+        painter.setPen(QPen(theme::argb(ready ? 0xFF4CAF50 : 0xFF757575), 3));
+        painter.setBrush(ready ? theme::withAlpha(theme::argb(0xFF1B5E20), 0.5) : theme::argb(0xFF424242));
+        painter.drawRoundedRect(counter, 8, 8);
+        painter.setPen(ready ? theme::argb(0xFF81C784) : QColor(Qt::white));
+        painter.setFont(theme::displayFont(36, 700));
+        painter.drawText(counter.adjusted(0, 4, 0, -26), Qt::AlignCenter, tributeCounterText());
+        painter.setPen(QColor(255, 255, 255, 178));
+        painter.setFont(theme::plainFont(11));
+        painter.drawText(counter.adjusted(0, 60, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
+                         QStringLiteral("units selected"));
+        painter.drawText(QRectF(inner.left(), counter.bottom() + 12, inner.width(), 40),
+                         Qt::AlignCenter | Qt::TextWordWrap,
+                         QStringLiteral("Click units on the board to select them for sacrifice"));
+        return;
+    }
+    painter.setPen(QColor(255, 255, 255, 150));
+    painter.setFont(theme::plainFont(11));
+    painter.drawText(
+        QRectF(inner.left(), inner.top(), inner.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
+        painter.fontMetrics().elidedText(QString::fromStdString(scenarioName_), Qt::ElideRight, int(inner.width())));
+    painter.setPen(Qt::white);
+    painter.setFont(theme::displayFont(18, 700));
+    painter.drawText(QRectF(inner.left(), inner.top() + 18, inner.width(), 26), Qt::AlignLeft | Qt::AlignVCenter,
+                     turnText());
+    const bool sun = isSunCycle(cycle());
+    const quint32 chipColor = sun ? 0xFFFFB300 : 0xFF3F51B5;
+    painter.setFont(theme::plainFont(12, true));
+    const QString chip = cycleChipText();
+    const QRectF chipBox(inner.left(), inner.top() + 48, painter.fontMetrics().horizontalAdvance(chip) + 20, 24);
+    painter.setPen(theme::argb(chipColor));
+    painter.setBrush(theme::withAlpha(theme::argb(chipColor), 0.25));
+    painter.drawRoundedRect(chipBox, 12, 12);
+    painter.drawText(chipBox, Qt::AlignCenter, chip);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::argb(0xFF424242));
+    painter.drawRect(QRectF(inner.left(), logTop_, inner.width(), 1));
+    painter.drawRect(QRectF(inner.left(), logBottom_, inner.width(), 1));
+}
+
+}  // namespace quorvane

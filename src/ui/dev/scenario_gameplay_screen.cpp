@@ -1,0 +1,220 @@
+#include "ui/dev/scenario_gameplay_screen.h"
+
+#include <QTimer>
+
+#include "controller/unified_game_controller.h"
+#include "foundation/task_guard.h"
+#include "ui/dev/dev_page.h"
+#include "ui/dev/scenario_action_panel.h"
+#include "ui/game/message_bar.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/shell/dev_log.h"
+#include "ui/shell/router.h"
+
+namespace quorvane {
+
+ScenarioGameplayScreen::ScenarioGameplayScreen(ScenarioDefinition scenario, QWidget* parent)
+    : QWidget(parent), scenario_(std::move(scenario)), sources_(DevMatchSources::current()) {
+    page_ = new DevPage(this);
+    message_ = new MessageBar(this);
+    rebuild();
+    spawnDetached(initializeScenario(generation_), "Scenario");
+}
+
+ScenarioGameplayScreen::~ScenarioGameplayScreen() {
+    *alive_ = false;
+    dropMatch();
+}
+
+QString ScenarioGameplayScreen::messageText() const {
+    return message_->shownText();
+}
+
+void ScenarioGameplayScreen::dropMatch() {
+    // A start still awaiting finds another generation and stops there.
+    ++generation_;
+    delete body_;
+    body_ = nullptr;
+    panel_ = nullptr;
+    if (controller_) {
+        controller_->onError = nullptr;
+        controller_->onStateChanged = nullptr;
+        controller_->dispose();
+        controller_.reset();
+    }
+}
+
+void ScenarioGameplayScreen::restartScenario() {
+    dropMatch();
+    error_.reset();
+    loading_ = true;
+    rebuild();
+    spawnDetached(initializeScenario(generation_), "Scenario");
+}
+
+void ScenarioGameplayScreen::close() {
+    dropMatch();
+    if (Router* router = Router::of(this); router && router->depth() > 1 && router->currentPage() == this)
+        router->pop();
+}
+
+void ScenarioGameplayScreen::later(void (ScenarioGameplayScreen::*step)()) {
+    // Buttons inside the body call this: the body must outlive their click.
+    QTimer::singleShot(0, this, [this, step] { (this->*step)(); });
+}
+
+QCoro::Task<void> ScenarioGameplayScreen::initializeScenario(std::uint64_t generation) {
+    const std::weak_ptr<bool> alive = alive_;
+    // The screen is still there and this is still its current start.
+    const auto current = [this, alive, generation] { return !alive.expired() && generation == generation_; };
+    loading_ = true;
+    error_.reset();
+    rebuild();
+    try {
+        auto controller = std::make_shared<UnifiedGameController>(
+            GameModeConfig::scenarioMatch(scenario_), sources_.makeContext ? sources_.makeContext() : nullptr);
+        controller_ = controller;
+        controller->onError = [this, alive](const std::string& text) {
+            if (!alive.expired())
+                showError(text);
+        };
+        controller->onStateChanged = [this, alive] {
+            if (!alive.expired())
+                scheduleRebuild();
+        };
+        UnifiedGameController::CardPool pool;
+        if (sources_.loadCards)
+            pool = co_await sources_.loadCards(false);
+        if (!current())
+            co_return;
+        // The controller stays alive here until its initialisation returns, even if the screen lets go of
+        // it meanwhile; a disposed controller is not looked at again.
+        co_await controller->initialize(std::move(pool));
+        if (!current() || controller->isDisposed())
+            co_return;
+        loading_ = false;
+        rebuild();
+        devLogInfo("[Scenario] Started: " + scenario_.name);
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const std::exception& failure) {
+        devLog(ManagementLogLevel::error, std::string("[Scenario] Failed to start: ") + failure.what());
+        if (!current())
+            co_return;
+        loading_ = false;
+        error_ = failure.what();
+        rebuild();
+    }
+}
+
+void ScenarioGameplayScreen::showError(const std::string& text) {
+    if (isVisible())
+        message_->showMessage(QString::fromStdString(text));
+}
+
+void ScenarioGameplayScreen::scheduleRebuild() {
+    if (rebuildQueued_)
+        return;
+    rebuildQueued_ = true;
+    QTimer::singleShot(0, this, [this] {
+        rebuildQueued_ = false;
+        rebuild();
+    });
+}
+
+void ScenarioGameplayScreen::rebuild() {
+    const QString title = QStringLiteral("Scenario: ") + QString::fromStdString(scenario_.name);
+    View next = View::match;
+    if (loading_)
+        next = View::loading;
+    else if (error_)
+        next = View::error;
+    else if (!controller_ || controller_->isInitializing)
+        next = View::loading;
+    else if (controller_->initError)
+        next = View::error;
+    else if (controller_->winnerName)
+        next = View::gameOver;
+
+    if (next != View::match && body_) {
+        // The game-over view replaces the match; the body goes on a later turn (its children may be the
+        // ones reporting).
+        body_->hide();
+        body_->deleteLater();
+        body_ = nullptr;
+        panel_ = nullptr;
+    }
+    view_ = next;
+    page_->clearButtons();
+    switch (next) {
+        case View::loading:
+            page_->setContent(title, 0xFF311B92, 0, {},
+                              {{controller_ ? QString::fromStdString(controller_->statusMessage)
+                                            : QStringLiteral("Loading scenario..."),
+                                0xFFB39DDB}});
+            break;
+        case View::error: {
+            const QString text =
+                QString::fromStdString(error_                                  ? *error_
+                                       : controller_ && controller_->initError ? *controller_->initError
+                                                                               : "Unknown error");
+            page_->setContent(title, 0xFFB71C1C, 0xe000, {}, {{text, 0xFFEF5350}});
+            connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this,
+                    [this] { later(&ScenarioGameplayScreen::restartScenario); });
+            connect(page_->addButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242), &QAbstractButton::clicked, this,
+                    [this] { later(&ScenarioGameplayScreen::close); });
+            break;
+        }
+        case View::gameOver: {
+            const bool success = controller_->winnerName == controller_->gameManager->getPlayerName(Player::player1);
+            const quint32 color = success ? 0xFF4CAF50 : 0xFFF44336;
+            page_->setContent(
+                title, 0xFF311B92, 0, success ? QStringLiteral("✅") : QStringLiteral("❌"),
+                {{success ? QStringLiteral("Scenario Complete!") : QStringLiteral("Scenario Failed"), color, 28, true},
+                 {QStringLiteral("Turns: %1").arg(controller_->aiTurnCount), 0xFFBDBDBD, 16}});
+            connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this,
+                    [this] { later(&ScenarioGameplayScreen::restartScenario); });
+            connect(page_->addButton(QStringLiteral("Back to Scenarios"), 0xe5c4, 0xFF424242),
+                    &QAbstractButton::clicked, this, [this] { later(&ScenarioGameplayScreen::close); });
+            break;
+        }
+        case View::match:
+            if (!body_) {
+                UnifiedGameController& controller = *controller_;
+                body_ = new UnifiedGameScreenBody(
+                    controller,
+                    [this, &controller](QWidget* parent) {
+                        panel_ = new ScenarioActionPanel(
+                            controller, scenario_.name, [this] { later(&ScenarioGameplayScreen::restartScenario); },
+                            [this] { later(&ScenarioGameplayScreen::close); }, parent);
+                        return panel_;
+                    },
+                    UnifiedGameScreenBody::Options{}, this);
+                connect(body_, &UnifiedGameScreenBody::refreshed, panel_, &ScenarioActionPanel::refresh);
+                // A recorded winner brings the game-over view at once.
+                connect(&controller, &UnifiedGameController::changed, body_, [this] {
+                    if (controller_ && controller_->winnerName)
+                        scheduleRebuild();
+                });
+                body_->setGeometry(rect());
+                body_->show();
+            }
+            if (panel_)
+                panel_->refresh();
+            break;
+    }
+    page_->setVisible(next != View::match);
+    page_->setGeometry(rect());
+    message_->place();
+    message_->raise();
+}
+
+void ScenarioGameplayScreen::resizeEvent(QResizeEvent*) {
+    page_->setGeometry(rect());
+    if (body_)
+        body_->setGeometry(rect());
+    message_->place();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,26 @@
+#include "ui/game/message_bar.h"
+
+namespace quorvane {
+
+MessageBar::MessageBar(QWidget* parent) : QLabel(parent) {
+    setTextFormat(Qt::PlainText);
+    setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    hide();
+}
+
+void MessageBar::showMessage(const QString& text, quint32 color, int durationMs) {
+    setStyleSheet(QStringLiteral("QLabel { background: #%1; color: white; padding: 0 16px; font-size: 14px; }")
+                      .arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')));
+    setText(text);
+    place();
+    show();
+    raise();
+    timer_.startSingleShot(durationMs, [this] { hide(); });
+}
+
+void MessageBar::place() {
+    if (QWidget* parent = parentWidget())
+        setGeometry(0, parent->height() - 44, parent->width(), 44);
+}
+
+}  // namespace quorvane

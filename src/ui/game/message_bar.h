@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QLabel>
+
+#include "foundation/clock.h"
+
+namespace quorvane {
+
+// A transient message along the bottom edge of its parent: dark grey for confirmations, red for
+// refusals and errors, or any other colour; it hides by itself after the given time (on the process clock).
+class MessageBar : public QLabel {
+    Q_OBJECT
+
+public:
+    static constexpr quint32 kErrorColor = 0xFFF44336;
+    static constexpr quint32 kConfirmColor = 0xFF323232;
+    static constexpr int kDefaultMs = 2000;
+
+    explicit MessageBar(QWidget* parent);
+
+    void showMessage(const QString& text, quint32 color = kErrorColor, int durationMs = kDefaultMs);
+    // The text shown now, or empty once it has gone.
+    QString shownText() const { return isVisibleTo(parentWidget()) ? text() : QString(); }
+    // Lays the bar along its parent's bottom edge; the parent calls it when it changes size.
+    void place();
+
+private:
+    ScopedTimer timer_;
+};
+
+}  // namespace quorvane
