@@ -25,9 +25,11 @@ TEST_F(RootViewTest, OpensTheSplashAndRegistersOnlyTheScreensThatExist) {
         if (!app.router().hasRoute(route))
             missing.push_back(route);
     }
-    // Splash, main menu, settings and the match against the computer exist.
-    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 4);
+    // Splash, main menu, settings, the deck and avatar builders and the match against the computer exist.
+    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 6);
     EXPECT_TRUE(app.router().hasRoute("/settings"));
+    EXPECT_TRUE(app.router().hasRoute("/deck-builder"));
+    EXPECT_TRUE(app.router().hasRoute("/avatar-builder"));
     EXPECT_TRUE(app.router().hasRoute("/debug-gameplay"));
 }
 
