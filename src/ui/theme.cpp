@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QFontDatabase>
+#include <QPainter>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyleFactory>
 #include <algorithm>
 #include <cmath>
@@ -98,6 +100,16 @@ QFont iconFont(double pixelSize) {
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixelSize))));
     font.setStyleStrategy(QFont::NoFontMerging);
     return font;
+}
+
+QIcon iconImage(char16_t codePoint, const QColor& color) {
+    QPixmap pixmap(36, 36);
+    pixmap.fill(Qt::transparent);
+    QPainter painter(&pixmap);
+    painter.setPen(color);
+    painter.setFont(iconFont(36));
+    painter.drawText(pixmap.rect(), Qt::AlignCenter, icon(codePoint));
+    return QIcon(pixmap);
 }
 
 }  // namespace quorvane::theme

@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QIcon>
 #include <QString>
 
 class QApplication;
@@ -69,6 +70,8 @@ QFont iconFont(double pixelSize);
 inline QString icon(char16_t codePoint) {
     return QString(QChar(codePoint));
 }
+// An icon of the icon font drawn in `color`, for buttons that take a QIcon.
+QIcon iconImage(char16_t codePoint, const QColor& color);
 
 // Code points of the icons the shell uses.
 namespace icons {

@@ -30,6 +30,7 @@ struct DeckCardRecipe {
     bool majorArcana = false;
     std::optional<int> deckLimit;
     std::vector<std::string> effectTriggers;
+    std::optional<std::string> heroRank;  // of the stats
 };
 
 inline std::shared_ptr<const CardModel> deckCard(const DeckCardRecipe& recipe) {
@@ -48,6 +49,7 @@ inline std::shared_ptr<const CardModel> deckCard(const DeckCardRecipe& recipe) {
         stats.suit = recipe.suit;
         stats.isHeroUnit = recipe.hero;
         stats.isCastle = recipe.castle;
+        stats.heroRank = recipe.heroRank;
         card->stats = std::move(stats);
     }
     if (recipe.majorArcana)

@@ -153,19 +153,29 @@ QCheckBox* makeSwitch(QWidget* parent) {
     return box;
 }
 
-void showMessageBar(QWidget* page, const QString& text) {
+void showMessageBar(QWidget* page, const QString& text, QColor background, int durationMs) {
+    for (QLabel* shown : page->findChildren<QLabel*>(QStringLiteral("messageBar"), Qt::FindDirectChildrenOnly)) {
+        shown->setObjectName(QString());
+        shown->hide();
+        shown->deleteLater();
+    }
     auto* bar = new QLabel(text, page);
     bar->setTextFormat(Qt::PlainText);
     bar->setObjectName(QStringLiteral("messageBar"));
-    bar->setStyleSheet(QStringLiteral("background: #323232; color: white; padding: 14px 16px; font-size: 14px;"));
+    const QString fill = background.isValid() ? background.name() : QStringLiteral("#323232");
+    bar->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 14px 16px; font-size: 14px;").arg(fill));
     bar->setGeometry(0, page->height() - 48, page->width(), 48);
     bar->show();
     bar->raise();
     QPointer<QLabel> guard = bar;
-    Clock::instance().singleShot(2000, [guard] {
+    Clock::instance().singleShot(durationMs, [guard] {
         if (guard)
             guard->deleteLater();
     });
+}
+
+QLabel* shownMessageBar(const QWidget* page) {
+    return page->findChild<QLabel*>(QStringLiteral("messageBar"), Qt::FindDirectChildrenOnly);
 }
 
 }  // namespace quorvane

@@ -75,7 +75,10 @@ private:
 // A switch-looking check box.
 QCheckBox* makeSwitch(QWidget* parent = nullptr);
 
-// A transient message bar at the bottom of `page`, dark grey, for 2 seconds.
-void showMessageBar(QWidget* page, const QString& text);
+// A transient message bar at the bottom of `page` (dark grey unless a colour is given) for `durationMs`;
+// it replaces the bars the page shows. Its text is plain, never rich text.
+void showMessageBar(QWidget* page, const QString& text, QColor background = QColor(), int durationMs = 2000);
+// The message bar `page` shows now, or null.
+QLabel* shownMessageBar(const QWidget* page);
 
 }  // namespace quorvane

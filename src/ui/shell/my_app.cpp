@@ -5,6 +5,8 @@
 #include "content/app_mode_config.h"
 #include "content/launch_config.h"
 #include "foundation/log.h"
+#include "ui/avatar_builder/avatar_builder_screen.h"
+#include "ui/deck_builder/deck_builder_screen.h"
 #include "ui/dev/ai_vs_ai_screen.h"
 #include "ui/dev/scenario_test_screen.h"
 #include "ui/game/debug_gameplay_screen.h"
@@ -46,6 +48,8 @@ void MyApp::registerRoutes(Router& router) {
     router.registerRoute("/splash", [](const std::any&) { return new SplashScreen(); });
     router.registerRoute("/main-menu", [](const std::any&) { return new MainMenuScreen(); });
     router.registerRoute("/settings", [](const std::any&) { return new SettingsScreen(); });
+    router.registerRoute("/deck-builder", [](const std::any&) { return new DeckBuilderScreen(); });
+    router.registerRoute("/avatar-builder", [](const std::any&) { return new AvatarBuilderScreen(); });
     router.registerRoute("/debug-gameplay", [](const std::any& argument) {
         std::optional<GameModeSelection> selection;
         if (const auto* chosen = std::any_cast<GameModeSelection>(&argument))

@@ -59,17 +59,6 @@ QWidget* editorSection(char16_t icon, const QString& title, QVBoxLayout*& conten
     return section;
 }
 
-// A Material icon as a button icon.
-QIcon editorButtonIcon(char16_t icon, const QColor& color) {
-    QPixmap pixmap(36, 36);
-    pixmap.fill(Qt::transparent);
-    QPainter painter(&pixmap);
-    painter.setPen(color);
-    painter.setFont(theme::iconFont(36));
-    painter.drawText(pixmap.rect(), Qt::AlignCenter, theme::icon(icon));
-    return QIcon(pixmap);
-}
-
 }  // namespace
 
 UISettingsOverlay::UISettingsOverlay(std::function<void()> onClose, QWidget* parent)
@@ -230,12 +219,12 @@ void UISettingsOverlay::build() {
                        "border-bottom-left-radius: 14px; border-bottom-right-radius: 14px; }"));
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(16, 12, 16, 12);
-    reset_ = new QPushButton(editorButtonIcon(0xe5d5, theme::argb(0xFFE0E0E0)), QStringLiteral("Reset"));
+    reset_ = new QPushButton(theme::iconImage(0xe5d5, theme::argb(0xFFE0E0E0)), QStringLiteral("Reset"));
     reset_->setCursor(Qt::PointingHandCursor);
     reset_->setStyleSheet(
         QStringLiteral("QPushButton { color: #E0E0E0; background: transparent; border: 1px solid "
                        "#757575; border-radius: 6px; padding: 8px 14px; }"));
-    save_ = new QPushButton(editorButtonIcon(0xe161, Qt::white), QStringLiteral("Save"));
+    save_ = new QPushButton(theme::iconImage(0xe161, Qt::white), QStringLiteral("Save"));
     save_->setCursor(Qt::PointingHandCursor);
     save_->setStyleSheet(
         QStringLiteral("QPushButton { color: white; background: #00796B; border: none; "

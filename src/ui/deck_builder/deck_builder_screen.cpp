@@ -1,0 +1,449 @@
+#include "ui/deck_builder/deck_builder_screen.h"
+
+#include <QEvent>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPointer>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabBar>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <nlohmann/json.hpp>
+
+#include "content/database_helper.h"
+#include "decks/deck_builder_controller.h"
+#include "ui/deck_builder/card_browser_panel.h"
+#include "ui/deck_builder/card_preview_overlay.h"
+#include "ui/deck_builder/deck_builder_texts.h"
+#include "ui/deck_builder/deck_panel.h"
+#include "ui/deck_builder/load_deck_dialog.h"
+#include "ui/deck_builder/save_deck_dialog.h"
+#include "ui/in_window_dialog.h"
+#include "ui/settings/settings_widgets.h"
+#include "ui/shell/router.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr quint32 kBarGreen = 0xFF43A047;
+constexpr quint32 kBarRed = 0xFFE53935;
+constexpr quint32 kBarOrange = 0xFFFB8C00;
+
+struct TitleAction {
+    const char* label;
+    char16_t icon;
+    quint32 color;
+};
+constexpr TitleAction kTitleActions[] = {{"NEW", 0xe145, 0xFF66BB6A},
+                                         {"RANDOM", 0xe043, 0xFFFFA726},
+                                         {"LOAD", 0xe2c8, 0xFF42A5F5},
+                                         {"SAVE", 0xe161, 0xFFFFCA28},
+                                         {"SAVE AS", 0xe02e, 0xFF9575CD}};
+
+QString quotedName(const std::string& name) {
+    return QStringLiteral("\"%1\"").arg(QString::fromStdString(name));
+}
+
+}  // namespace
+
+DeckBuilderScreen::Layout DeckBuilderScreen::layoutFor(int width) {
+    if (width >= 1000)
+        return Layout::wide;
+    if (width >= 700)
+        return Layout::narrowPanel;
+    return Layout::tabs;
+}
+
+DeckBuilderScreen::DeckBuilderScreen(QWidget* parent) : DeckBuilderScreen(DatabaseHelper::instance(), parent) {}
+
+DeckBuilderScreen::DeckBuilderScreen(DatabaseHelper& store, QWidget* parent)
+    : QWidget(parent), fullscreen_(this), controller_(std::make_unique<DeckBuilderController>(store)) {
+    setObjectName(QStringLiteral("deckBuilderScreen"));
+    setAttribute(Qt::WA_StyledBackground);
+    setStyleSheet(QStringLiteral("QWidget#deckBuilderScreen { background: #121214; } QLabel { color: #E0E0E0; }"));
+    build();
+    connect(controller_.get(), &DeckBuilderController::changed, this, &DeckBuilderScreen::refresh);
+    controller_->initialize();
+    refresh();
+}
+
+DeckBuilderScreen::~DeckBuilderScreen() {
+    // The views go before the controller they look at.
+    delete preview_;
+    preview_ = nullptr;
+    delete body_;
+    body_ = nullptr;
+}
+
+void DeckBuilderScreen::build() {
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+
+    titleBar_ = new QWidget(this);
+    titleBar_->setObjectName(QStringLiteral("deckBuilderTitleBar"));
+    titleBar_->setAttribute(Qt::WA_StyledBackground);
+    titleBar_->setStyleSheet(
+        QStringLiteral("QWidget#deckBuilderTitleBar { background: #1D1B20; }"
+                       "QToolButton { color: #E0E0E0; border: none; padding: 4px 6px; }"
+                       "QToolButton:disabled { color: #616161; }"));
+    auto* bar = new QHBoxLayout(titleBar_);
+    bar->setContentsMargins(6, 4, 8, 4);
+    bar->setSpacing(4);
+    auto* back = new QToolButton(titleBar_);
+    back->setObjectName(QStringLiteral("Back"));
+    back->setIcon(theme::iconImage(theme::icons::arrowBack, Qt::white));
+    back->setToolTip(QStringLiteral("Back to Menu"));
+    back->setCursor(Qt::PointingHandCursor);
+    connect(back, &QToolButton::clicked, this, &DeckBuilderScreen::confirmExit);
+    bar->addWidget(back);
+    auto* title = new QLabel(QStringLiteral("Deck Builder"), titleBar_);
+    title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
+    title->setMinimumWidth(40);
+    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
+    bar->addWidget(title, 1);
+    auto* chip = new QWidget(titleBar_);
+    chip->setObjectName(QStringLiteral("deckChip"));
+    chip->setAttribute(Qt::WA_StyledBackground);
+    chip->setStyleSheet(QStringLiteral("QWidget#deckChip { background: #2B2930; border-radius: 12px; }"));
+    auto* chipRow = new QHBoxLayout(chip);
+    chipRow->setContentsMargins(10, 2, 10, 2);
+    chipName_ = new QLabel(chip);
+    chipName_->setTextFormat(Qt::PlainText);
+    chipName_->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
+    chipName_->setMaximumWidth(220);
+    chipRow->addWidget(chipName_);
+    chipCount_ = new QLabel(chip);
+    chipRow->addWidget(chipCount_);
+    chipIcon_ = new QLabel(chip);
+    chipIcon_->setFont(theme::iconFont(16));
+    chipRow->addWidget(chipIcon_);
+    bar->addWidget(chip);
+    bar->addSpacing(8);
+    for (const auto& spec : kTitleActions) {
+        auto* button = new QToolButton(titleBar_);
+        button->setObjectName(QString::fromUtf8(spec.label));
+        button->setText(QString::fromUtf8(spec.label));
+        button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+        button->setCursor(Qt::PointingHandCursor);
+        button->setIcon(theme::iconImage(spec.icon, theme::argb(spec.color)));
+        button->setStyleSheet(
+            QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(theme::argb(spec.color).name()));
+        bar->addWidget(button);
+    }
+    connect(action(QStringLiteral("NEW")), &QToolButton::clicked, this, &DeckBuilderScreen::confirmNewDeck);
+    connect(action(QStringLiteral("RANDOM")), &QToolButton::clicked, this, &DeckBuilderScreen::confirmRandomDeck);
+    connect(action(QStringLiteral("LOAD")), &QToolButton::clicked, this, &DeckBuilderScreen::showLoadDialog);
+    connect(action(QStringLiteral("SAVE")), &QToolButton::clicked, this, &DeckBuilderScreen::handleSave);
+    connect(action(QStringLiteral("SAVE AS")), &QToolButton::clicked, this, &DeckBuilderScreen::showSaveDialog);
+    column->addWidget(titleBar_);
+
+    body_ = new QStackedWidget(this);
+    loadingText_ = new QLabel(QStringLiteral("Loading cards..."), body_);
+    loadingText_->setAlignment(Qt::AlignCenter);
+    body_->addWidget(loadingText_);
+    auto* error = new QWidget(body_);
+    auto* errorColumn = new QVBoxLayout(error);
+    errorColumn->addStretch(1);
+    auto* errorIcon = new QLabel(theme::icon(0xe000), error);
+    errorIcon->setFont(theme::iconFont(48));
+    errorIcon->setAlignment(Qt::AlignCenter);
+    errorIcon->setStyleSheet(QStringLiteral("color: #E53935;"));
+    errorColumn->addWidget(errorIcon);
+    errorText_ = new QLabel(error);
+    errorText_->setTextFormat(Qt::PlainText);
+    errorText_->setAlignment(Qt::AlignCenter);
+    errorText_->setWordWrap(true);
+    errorText_->setStyleSheet(QStringLiteral("color: #EF5350;"));
+    errorColumn->addWidget(errorText_);
+    auto* retry = new QPushButton(theme::iconImage(theme::icons::refresh, Qt::white), QStringLiteral("Retry"), error);
+    connect(retry, &QPushButton::clicked, this, [this] { controller_->retry(); });
+    errorColumn->addWidget(retry, 0, Qt::AlignHCenter);
+    errorColumn->addStretch(1);
+    body_->addWidget(error);
+
+    main_ = new QWidget(body_);
+    main_->installEventFilter(this);
+    browser_ = new CardBrowserPanel(*controller_, main_);
+    connect(browser_, &CardBrowserPanel::addRefused, this, [this](const QString& name) {
+        showBar(QStringLiteral("Maximum copies of %1 reached").arg(name), kBarOrange, 1000);
+    });
+    deckPanel_ = new DeckPanel(*controller_, main_);
+    divider_ = new QWidget(main_);
+    divider_->setAttribute(Qt::WA_StyledBackground);
+    divider_->setStyleSheet(QStringLiteral("background: #333333;"));
+    tabs_ = new QTabBar(main_);
+    tabs_->addTab(theme::iconImage(0xe8f0, QColor(0xE0, 0xE0, 0xE0)), QStringLiteral("Browse"));
+    tabs_->addTab(theme::iconImage(0xe896, QColor(0xE0, 0xE0, 0xE0)), QStringLiteral("Deck"));
+    tabs_->setExpanding(true);
+    connect(tabs_, &QTabBar::currentChanged, this, [this] { placeMain(); });
+    body_->addWidget(main_);
+    column->addWidget(body_, 1);
+
+    preview_ = new CardPreviewOverlay([this] { controller_->hideCardPreview(); },
+                                      [this] {
+                                          if (auto card = controller_->previewCard())
+                                              controller_->addCard(*card);
+                                      },
+                                      this);
+    preview_->hide();
+}
+
+CardPreviewOverlay* DeckBuilderScreen::preview() const {
+    return preview_ && !preview_->isHidden() ? preview_ : nullptr;
+}
+
+void DeckBuilderScreen::resizeEvent(QResizeEvent*) {
+    if (preview_ && body_)
+        preview_->setGeometry(body_->geometry());
+}
+
+QToolButton* DeckBuilderScreen::action(const QString& label) const {
+    return titleBar_->findChild<QToolButton*>(label);
+}
+
+QString DeckBuilderScreen::chipName() const {
+    return chipName_->text();
+}
+
+QString DeckBuilderScreen::chipCount() const {
+    return chipCount_->text();
+}
+
+QString DeckBuilderScreen::bodyText() const {
+    if (body_->currentWidget() == loadingText_)
+        return loadingText_->text();
+    if (body_->currentWidget() == errorText_->parentWidget())
+        return errorText_->text();
+    return QString();
+}
+
+bool DeckBuilderScreen::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == main_ && event->type() == QEvent::Resize)
+        placeMain();
+    return QWidget::eventFilter(watched, event);
+}
+
+void DeckBuilderScreen::placeMain() {
+    if (!main_)
+        return;
+    const int width = main_->width();
+    const int height = main_->height();
+    const Layout layout = layoutFor(width);
+    if (layout != layout_ && layout == Layout::tabs)
+        tabs_->setCurrentIndex(0);  // the narrow layout opens on "Browse"
+    layout_ = layout;
+    if (layout == Layout::tabs) {
+        const int tabHeight = tabs_->sizeHint().height();
+        tabs_->setGeometry(0, 0, width, tabHeight);
+        tabs_->show();
+        divider_->hide();
+        const QRect page(0, tabHeight, width, height - tabHeight);
+        const bool browsing = tabs_->currentIndex() == 0;
+        browser_->setVisible(browsing);
+        deckPanel_->setVisible(!browsing);
+        (browsing ? static_cast<QWidget*>(browser_) : deckPanel_)->setGeometry(page);
+        return;
+    }
+    tabs_->hide();
+    browser_->show();
+    deckPanel_->show();
+    divider_->show();
+    const int panelWidth = layout == Layout::wide ? (width - 1) * 2 / 5 : 300;
+    const int browserWidth = width - 1 - panelWidth;
+    browser_->setGeometry(0, 0, browserWidth, height);
+    divider_->setGeometry(browserWidth, 0, 1, height);
+    deckPanel_->setGeometry(browserWidth + 1, 0, panelWidth, height);
+}
+
+void DeckBuilderScreen::refresh() {
+    if (!body_)
+        return;
+    const DeckDraft* draft = controller_->draft();
+    chipName_->setText(draft ? QString::fromStdString(draft->deckName) : QStringLiteral("New Deck"));
+    const int total = draft ? draft->totalCards() : 0;
+    chipCount_->setText(QStringLiteral("%1 cards").arg(total));
+    chipCount_->setStyleSheet(isPlayableDeckSize(total) ? QStringLiteral("color: #66BB6A;")
+                                                        : QStringLiteral("color: #FFA726;"));
+    const bool valid = draft && draft->isValid();
+    chipIcon_->setText(theme::icon(valid ? 0xe86c : 0xe002));
+    chipIcon_->setStyleSheet(valid ? QStringLiteral("color: #66BB6A;") : QStringLiteral("color: #FFA726;"));
+    const bool canSave = draft && draft->canSave();
+    for (const char* label : {"SAVE", "SAVE AS"})
+        action(QString::fromUtf8(label))->setEnabled(canSave);
+
+    if (controller_->isLoading()) {
+        body_->setCurrentWidget(loadingText_);
+        return;
+    }
+    if (const auto& error = controller_->errorMessage()) {
+        errorText_->setText(QString::fromStdString(*error));
+        body_->setCurrentWidget(errorText_->parentWidget());
+        return;
+    }
+    body_->setCurrentWidget(main_);
+    browser_->refresh();
+    deckPanel_->refresh();
+    if (controller_->isPreviewVisible() && controller_->previewCard()) {
+        const bool opening = preview_->isHidden();
+        preview_->setGeometry(body_->geometry());
+        preview_->present(controller_->previewCard(), controller_->draft());
+        preview_->show();
+        preview_->raise();
+        if (opening)
+            preview_->setFocus(Qt::OtherFocusReason);
+    } else {
+        preview_->hide();
+    }
+}
+
+void DeckBuilderScreen::showBar(const QString& text, quint32 color, int durationMs) {
+    showMessageBar(this, text, theme::argb(color), durationMs);
+}
+
+void DeckBuilderScreen::handleSave() {
+    const DeckDraft* draft = controller_->draft();
+    if (!draft)
+        return;
+    if (controller_->saveDeck())
+        showBar(QStringLiteral("Deck %1 saved").arg(quotedName(controller_->draft()->deckName)), kBarGreen);
+    else
+        showBar(QStringLiteral("Failed to save deck"), kBarRed);
+}
+
+void DeckBuilderScreen::showSaveDialog() {
+    const DeckDraft* draft = controller_->draft();
+    auto* dialog =
+        new SaveDeckDialog(this, draft ? QString::fromStdString(draft->deckName) : QStringLiteral("New Deck"));
+    QPointer<DeckBuilderScreen> self = this;
+    dialog->setAnswerHandler([self](const QString& name) {
+        if (!self || name.isEmpty())
+            return;
+        self->controller_->setDeckName(name.toStdString());
+        if (self->controller_->saveDeck())
+            self->showBar(QStringLiteral("Deck \"%1\" saved successfully").arg(name), kBarGreen);
+        else
+            self->showBar(QStringLiteral("Failed to save deck"), kBarRed);
+    });
+}
+
+void DeckBuilderScreen::showLoadDialog() {
+    std::vector<Json> decks = controller_->getAllDecks();
+    if (decks.empty()) {
+        showBar(QStringLiteral("No saved decks found"), kBarOrange);
+        return;
+    }
+    QPointer<DeckBuilderScreen> self = this;
+    auto* dialog = new LoadDeckDialog(this, std::move(decks), [self](const std::string& name) {
+        return self && self->controller_->deleteDeck(name);
+    });
+    dialog->setAnswerHandler([self](const QString& name) {
+        if (!self || name.isEmpty())
+            return;
+        if (self->controller_->loadDeck(name.toStdString()))
+            self->showBar(QStringLiteral("Deck \"%1\" loaded").arg(name), kBarGreen);
+        else
+            self->showBar(QStringLiteral("Failed to load deck"), kBarRed);
+    });
+}
+
+void DeckBuilderScreen::confirmNewDeck() {
+    confirmReplace(false);
+}
+
+void DeckBuilderScreen::confirmRandomDeck() {
+    confirmReplace(true);
+}
+
+void DeckBuilderScreen::confirmReplace(bool random) {
+    const DeckDraft* draft = controller_->draft();
+    if (!draft || draft->totalCards() == 0) {
+        replaceDeck(random);
+        return;
+    }
+    const QString name = quotedName(draft->deckName);
+    QPointer<DeckBuilderScreen> self = this;
+    if (controller_->hasUnsavedChanges()) {
+        const QString title = random ? QStringLiteral("Build Random Deck?") : QStringLiteral("Unsaved Changes");
+        const QString text =
+            random
+                ? QStringLiteral("Your deck %1 has unsaved changes. Building a random deck will replace it.").arg(name)
+                : QStringLiteral("Your deck %1 has unsaved changes. What would you like to do?").arg(name);
+        const QString discard = random ? QStringLiteral("Discard & Randomize") : QStringLiteral("Discard & Create New");
+        const QString save = random ? QStringLiteral("Save & Randomize") : QStringLiteral("Save & Create New");
+        InWindowDialog::open(
+            this, title, text,
+            {{QStringLiteral("Cancel"), QStringLiteral("cancel")},
+             {discard, QStringLiteral("discard"), kBarOrange},
+             {save, QStringLiteral("save"), kBarGreen}},
+            [self, random](const QString& answer) {
+                if (!self)
+                    return;
+                if (answer == QStringLiteral("save")) {
+                    // A deck that could not be saved is kept: replacing it would lose it.
+                    if (!self->controller_->saveDeck()) {
+                        self->showBar(QStringLiteral("Failed to save deck"), kBarRed);
+                        return;
+                    }
+                    self->showBar(QStringLiteral("Deck %1 saved").arg(quotedName(self->controller_->draft()->deckName)),
+                                  kBarGreen);
+                    self->replaceDeck(random);
+                } else if (answer == QStringLiteral("discard")) {
+                    self->replaceDeck(random);
+                }
+            });
+        return;
+    }
+    const QString title = random ? QStringLiteral("Build Random Deck?") : QStringLiteral("Create New Deck?");
+    const QString text =
+        random ? QStringLiteral(
+                     "This will replace your current deck with a randomly generated one. "
+                     "You can load %1 again later from the LOAD menu.")
+                     .arg(name)
+               : QStringLiteral("Start a new empty deck? You can load %1 again later from the LOAD menu.").arg(name);
+    InWindowDialog::open(this, title, text,
+                         {{QStringLiteral("Cancel"), QStringLiteral("no")},
+                          {random ? QStringLiteral("Build Random") : QStringLiteral("Create New"),
+                           QStringLiteral("yes"), random ? kBarOrange : kBarGreen}},
+                         [self, random](const QString& answer) {
+                             if (self && answer == QStringLiteral("yes"))
+                                 self->replaceDeck(random);
+                         });
+}
+
+void DeckBuilderScreen::replaceDeck(bool random) {
+    if (!random) {
+        controller_->newDeck();
+        return;
+    }
+    controller_->buildRandomDeck();
+    const DeckDraft* draft = controller_->draft();
+    showBar(QStringLiteral("Random deck built with %1 cards").arg(draft ? draft->totalCards() : 0), kBarOrange);
+}
+
+void DeckBuilderScreen::confirmExit() {
+    if (!controller_->hasUnsavedChanges()) {
+        leave();
+        return;
+    }
+    QPointer<DeckBuilderScreen> self = this;
+    InWindowDialog::open(
+        this, QStringLiteral("Leave Deck Builder?"),
+        QStringLiteral("You have unsaved changes. Are you sure you want to leave?"),
+        {{QStringLiteral("Cancel"), QStringLiteral("no")}, {QStringLiteral("Leave"), QStringLiteral("yes"), kBarRed}},
+        [self](const QString& answer) {
+            if (self && answer == QStringLiteral("yes"))
+                self->leave();
+        });
+}
+
+void DeckBuilderScreen::leave() {
+    if (Router* router = Router::of(this))
+        router->pop();
+}
+
+}  // namespace quorvane

@@ -1,0 +1,95 @@
+// Writes the deck builder's states as PNG pictures at 1280x720 and 1920x1080 (the tab layout at 690 px
+// wide) when QUORVANE_SCREENSHOT_DIR names a folder.
+#include <QApplication>
+#include <QDir>
+#include <QLineEdit>
+#include <QToolButton>
+
+#include "build_paths.h"
+#include "deck_builder_fixture.h"
+#include "foundation/asset_bundle.h"
+#include "support/packaged_card_pool.h"
+#include "ui/deck_builder/card_browser_panel.h"
+#include "ui/deck_builder/card_filter_bar.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+class DeckBuilderShots : public testing::DeckBuilderScreenTest {
+protected:
+    void SetUp() override {
+        if (folder.isEmpty())
+            GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
+        DeckBuilderScreenTest::SetUp();
+        // The packaged pool with its pictures, over the fixture's empty store.
+        AssetBundle::setInstance(std::make_shared<AssetBundle>(std::filesystem::path(QUORVANE_SOURCE_ROOT)));
+        tsl::ordered_map<std::string, std::string> texts;
+        for (const auto& packaged : testing::PackagedCardPool::instance().cards)
+            texts[packaged.card->id] = packaged.card->toJson().dump();
+        CardLoaderService(*store_).loadCardsFromJsonStrings(texts);
+        theme::loadFonts();
+        theme::apply(*qApp);
+        QDir().mkpath(folder);
+    }
+
+    void shoot(const QString& name) {
+        processEvents();
+        processEvents();
+        const QString file = QDir(folder).filePath(
+            QStringLiteral("deck_builder_%1_%2x%3.png").arg(name).arg(router_->width()).arg(router_->height()));
+        EXPECT_TRUE(router_->grab().save(file)) << file.toStdString();
+    }
+
+    void halfBuild() {
+        int added = 0;
+        for (const auto& card : controller().filteredCards()) {
+            if (card->isUnit() && added < 24 && controller().addCard(*card))
+                added += controller().addCard(*card) ? 2 : 1;
+            else if (card->type == "spell" && added < 34 && controller().addCard(*card))
+                ++added;
+        }
+        if (!draft().availableHeroes().empty())
+            controller().selectChampion(draft().availableHeroes().front()->id);
+        if (!draft().availableRelics().empty())
+            controller().selectRelic(draft().availableRelics().front()->id);
+        controller().setDeckName("Sunrise Vanguard");
+    }
+
+    QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+};
+
+TEST_F(DeckBuilderShots, WritesEveryStateAtBothSizes) {
+    for (const int height : {720, 1080}) {
+        const int width = height == 720 ? 1280 : 1920;
+        open({width, height});
+        halfBuild();
+        shoot(QStringLiteral("01_half_built"));
+
+        controller().saveDeck();
+        controller().setDeckName("Moonlit Gambit");
+        controller().saveDeck();
+        QTest::mouseClick(screen_->action("LOAD"), Qt::LeftButton);
+        shoot(QStringLiteral("03_load_dialog"));
+        dialog()->dismiss();
+
+        QTest::keyClicks(screen_->browser()->filterBar()->searchField(), "no such card");
+        shoot(QStringLiteral("04_empty_filter"));
+        delete router_;
+        router_ = nullptr;
+        processEvents();
+        QSqlQuery(store_->database()).exec(QStringLiteral("DELETE FROM local_decks"));
+
+        open({690, height});
+        halfBuild();
+        shoot(QStringLiteral("02_tabs_browse"));
+        screen_->tabBar()->setCurrentIndex(1);
+        shoot(QStringLiteral("02_tabs_deck"));
+        delete router_;
+        router_ = nullptr;
+        processEvents();
+    }
+}
+
+}  // namespace
+}  // namespace quorvane
