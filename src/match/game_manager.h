@@ -44,6 +44,7 @@
 #include "rules/on_death_system.h"
 #include "rules/on_kill_system.h"
 #include "rules/pathfinder.h"
+#include "rules/win_condition.h"
 
 namespace quorvane {
 
@@ -209,12 +210,25 @@ public:
     // Ends the match outside its rules (a seat can no longer take part): the turn loop stops after the
     // current phase, and the reason goes to the match log.
     void abandonMatch(const std::string& reason);
+    // Ends the match with `winner` as its winner, outside its rules (a scripted end): reported, logged and
+    // ended like a decided match; nothing after game over.
+    void concludeMatch(Player winner, const std::string& reason);
+    // The match's result: the one it was concluded with, else what its rules say of its state.
+    GameOverResult result() const;
     // A person's standby phase that waits for an optional effect ends when the person passes.
     void endStandbyPhase();
     // The seat holding priority in the open response window passes.
     void passResponsePriority();
     // The whole match loop; the owner starts it once set-up is complete.
     QCoro::Task<void> startTurnProcessing();
+
+    // ---- Slots a watcher beside the owner wraps (a story told over the match), keeping the handler it
+    // finds and calling it first ----
+
+    TurnManager& turnSlots() { return turnManager; }
+    ChainController& chainSlots() { return chainController; }
+    // Exists once a match is set up.
+    SetupExecutor& setupSlots() { return *setupExecutor; }
 
     // ---- Effect hooks of the turn loop ----
 
@@ -311,12 +325,14 @@ private:
     std::unique_ptr<BattleActionExecutor> battleActionExecutor;
     std::unique_ptr<SummonExecutor> summonExecutor;
     std::unique_ptr<GameStartExecutor> gameStartExecutor;
+    std::optional<GameOverResult> concludedResult;
 
     std::optional<std::string> playUnit(const CardRef& card, Position cell);
     void playSpell(const CardRef& card);
     void playTrap(const CardRef& card);
     void startGame();
     void checkGameOver();
+    void endDecidedMatch(Player winner, const std::optional<std::string>& reason);
     void clearBuffDebuffOverlays(UnitOnBoard& unit);
     void createExecutors();
     void wireTurnManager();
