@@ -15,8 +15,8 @@ void UnifiedGameController::handleGameOver() {
     if (gameOverHandled || disposed || !gameManager->hasMatch())
         return;
     gameOverHandled = true;
-    const GameState& state = gameManager->state();
-    const GameOverResult result = checkGameOver(state);
+    // A match concluded by force (a story script) carries its own winner.
+    const GameOverResult result = gameManager->result();
     int winnerNumber = 1;
     if (result.isOver) {
         winnerSeat = result.winner;
@@ -24,7 +24,7 @@ void UnifiedGameController::handleGameOver() {
         winnerName = result.winner ? gameManager->getPlayerName(*result.winner) : std::string("Draw");
         gameOverReason = result.reason;
     } else {
-        // Ended by force (a story script): seat 1 is recorded as the winner.
+        // Abandoned without a decision: seat 1 is recorded as the winner.
         winnerSeat = Player::player1;
         winnerName = gameManager->getPlayerName(Player::player1);
         gameOverReason = "Game over";

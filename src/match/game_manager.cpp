@@ -103,6 +103,7 @@ void GameManager::initializeGame(CardRef player1Champion, std::vector<CardRef> p
     PlayerState player2(Player::player2, player2Name, std::move(player2Champion), options.player2Castle,
                         std::move(player2Deck));
     gameState = std::make_unique<GameState>(context, std::move(player1), std::move(player2));
+    concludedResult.reset();
     GameState& state = *gameState;
     state.placeStartingWalls(options.wallCard);
     for (int i = 0; i < 4; ++i) {
@@ -360,9 +361,13 @@ void GameManager::checkGameOver() {
     const std::optional<Player> winner = getWinner(state);
     if (!winner)
         return;  // a draw: the turn loop's own test ends the match
-    const std::optional<std::string> reason = getGameOverReason(state);
-    state.log.push_back(reason.value_or(getPlayerName(*winner) + " wins!"));
-    state.context->report(match_events::GameOver{.winner = *winner, .reason = reason});
+    endDecidedMatch(*winner, getGameOverReason(state));
+}
+
+void GameManager::endDecidedMatch(Player winner, const std::optional<std::string>& reason) {
+    GameState& state = *gameState;
+    state.log.push_back(reason.value_or(getPlayerName(winner) + " wins!"));
+    state.context->report(match_events::GameOver{.winner = winner, .reason = reason});
     state.phase = GamePhase::gameOver;
     // The loop may be parked on a person's main phase, which no operation ends after game over: end it
     // here, so that the loop sees the game over, and tell the loop's listener of the new phase.

@@ -44,6 +44,7 @@
 #include "rules/on_death_system.h"
 #include "rules/on_kill_system.h"
 #include "rules/pathfinder.h"
+#include "rules/win_condition.h"
 
 namespace quorvane {
 
@@ -189,8 +190,21 @@ public:
     BattleAbilityCheckResult canUseBattleAbility(const UnitRef& unit) const;
     std::optional<CardActivationDisplayInfo> getActivationDisplayInfo(Player viewer) const;
     std::vector<Position> getValidActivatedAbilityPlacements(const UnitRef& unit, std::int64_t index) const;
+    // Ends the match with `winner` as its winner, outside its rules (a scripted end): reported, logged and
+    // ended like a decided match; nothing after game over.
+    void concludeMatch(Player winner, const std::string& reason);
+    // The match's result: the one it was concluded with, else what its rules say of its state.
+    GameOverResult result() const;
     // The whole match loop; the owner starts it once set-up is complete.
     QCoro::Task<void> startTurnProcessing();
+
+    // ---- Slots a watcher beside the owner wraps (a story told over the match), keeping the handler it
+    // finds and calling it first ----
+
+    TurnManager& turnSlots() { return turnManager; }
+    ChainController& chainSlots() { return chainController; }
+    // Exists once a match is set up.
+    SetupExecutor& setupSlots() { return *setupExecutor; }
 
     // ---- Effect hooks of the turn loop ----
 
@@ -303,12 +317,14 @@ private:
     std::unique_ptr<BattleActionExecutor> battleActionExecutor;
     std::unique_ptr<SummonExecutor> summonExecutor;
     std::unique_ptr<GameStartExecutor> gameStartExecutor;
+    std::optional<GameOverResult> concludedResult;
 
     std::optional<std::string> playUnit(const CardRef& card, Position cell);
     void playSpell(const CardRef& card);
     void playTrap(const CardRef& card);
     void startGame();
     void checkGameOver();
+    void endDecidedMatch(Player winner, const std::optional<std::string>& reason);
     void clearBuffDebuffOverlays(UnitOnBoard& unit);
     void createExecutors();
     void wireTurnManager();

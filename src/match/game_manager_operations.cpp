@@ -197,6 +197,19 @@ void GameManager::abandonMatch(const std::string& reason) {
     gameState->log.push_back(reason);
 }
 
+void GameManager::concludeMatch(Player winner, const std::string& reason) {
+    if (!gameState || gameState->phase == GamePhase::gameOver)
+        return;
+    concludedResult = GameOverResult::victory(winner, reason);
+    endDecidedMatch(winner, reason);
+}
+
+GameOverResult GameManager::result() const {
+    if (concludedResult)
+        return *concludedResult;
+    return gameState ? quorvane::checkGameOver(*gameState) : GameOverResult::ongoing();
+}
+
 void GameManager::endStandbyPhase() {
     turnManager.endStandbyPhase();
 }

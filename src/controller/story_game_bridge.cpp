@@ -1,0 +1,507 @@
+#include "controller/story_game_bridge.h"
+
+#include <algorithm>
+#include <array>
+#include <cctype>
+#include <exception>
+#include <type_traits>
+#include <utility>
+
+#include "foundation/enum_names.h"
+#include "presentation/sound_manager.h"
+#include "rules/unit_move.h"
+#include "rules/vision_pass.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kStoryBoardSize = 15;
+
+std::int64_t cardHpOf(const UnitOnBoard& unit) {
+    return unit.card->stats ? unit.card->stats->hp : 1;
+}
+
+std::string seatName(Player player) {
+    return std::string(enumName(player));
+}
+
+std::string lowerStat(std::string text) {
+    std::transform(text.begin(), text.end(), text.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return text;
+}
+
+// Calls the handler found in a slot, then the bridge's own work while the bridge exists.
+template <typename... Args>
+auto wrapSlot(std::type_identity_t<std::function<void(Args...)>> kept, std::weak_ptr<StoryGameBridge*> self,
+              std::type_identity_t<std::function<void(StoryGameBridge&, Args...)>> work) {
+    return [kept = std::move(kept), self = std::move(self), work = std::move(work)](Args... args) {
+        if (kept)
+            kept(args...);
+        if (const auto bridge = self.lock(); bridge && *bridge)
+            work(**bridge, args...);
+    };
+}
+
+}  // namespace
+
+StoryGameBridge::StoryGameBridge(GameManager& game, std::vector<CardRef> cards)
+    : game_(game), self_(std::make_shared<StoryGameBridge*>(this)) {
+    for (CardRef& card : cards)
+        if (card)
+            cards_.emplace(card->id, std::move(card));
+    onPlaySound = [](const std::string& soundId) {
+        spawnDetached(
+            [](std::string id) -> QCoro::Task<void> {
+                co_await SoundManager::instance().playSfx(std::move(id));
+            }(soundId),
+            "StoryGameBridge");
+    };
+}
+
+StoryGameBridge::~StoryGameBridge() {
+    *self_ = nullptr;
+    guard_.dispose();
+}
+
+void StoryGameBridge::log(const std::string& line) const {
+    game_.matchContext().diagnose("StoryGameBridge", line);
+}
+
+void StoryGameBridge::attach(StoryController& controller) {
+    controller_ = &controller;
+    controller.setActionExecutor(makeActionExecutor());
+    if (!wired_) {
+        wireSlots();
+        wired_ = true;
+    }
+    log("Attached to story controller");
+}
+
+std::unique_ptr<StoryActionExecutor> StoryGameBridge::makeActionExecutor() const {
+    return std::make_unique<StoryActionExecutor>(self_);
+}
+
+void StoryGameBridge::detach() {
+    controller_ = nullptr;
+    log("Detached from story controller");
+}
+
+void StoryGameBridge::wireSlots() {
+    const std::weak_ptr<StoryGameBridge*> self = self_;
+    TurnManager& turns = game_.turnSlots();
+    turns.onTurnStart = wrapSlot<Player>(std::move(turns.onTurnStart), self, [](StoryGameBridge& bridge, Player seat) {
+        if (bridge.isAttached())
+            bridge.emit(StoryGameEvent::turnStart(bridge.gameState().turnNumber, seat));
+    });
+    turns.onPhaseChanged =
+        wrapSlot<GamePhase>(std::move(turns.onPhaseChanged), self, [](StoryGameBridge& bridge, GamePhase phase) {
+            if (bridge.isAttached())
+                bridge.emit(StoryGameEvent::phaseChange(phase, bridge.gameState().currentPlayer));
+        });
+
+    SetupExecutor& setup = game_.setupSlots();
+    setup.onSubPhaseChanged = [kept = std::move(setup.onSubPhaseChanged), self](SetupSubPhase phase) {
+        const auto bridge = self.lock();
+        if (bridge && *bridge)
+            (*bridge)->log("onSetupSubPhaseChanged: " + displayForm(phase));
+        if (kept)
+            kept(phase);
+        if (bridge && *bridge && phase == SetupSubPhase::placeCastle)
+            spawnDetached((*bridge)->completeChampionThenEmitCastle(), "StoryGameBridge");
+    };
+    setup.onSetupComplete = [kept = std::move(setup.onSetupComplete), self] {
+        if (const auto bridge = self.lock(); bridge && *bridge) {
+            (*bridge)->log("onSetupComplete fired");
+            if ((*bridge)->controller_)
+                (*bridge)->controller_->onActionPerformed("placeCastle");
+        }
+        if (kept)
+            kept();
+    };
+
+    ChainController& chain = game_.chainSlots();
+    chain.onUnitSummonedListener = wrapSlot<const UnitRef&, const GameManager::CardRef&>(
+        std::move(chain.onUnitSummonedListener), self,
+        [](StoryGameBridge& bridge, const UnitRef& unit, const GameManager::CardRef&) {
+            if (unit)
+                bridge.notifyUnitSummoned(*unit);
+        });
+    chain.onUnitDiedListener = wrapSlot<const UnitRef&, const UnitRef&>(
+        std::move(chain.onUnitDiedListener), self,
+        [](StoryGameBridge& bridge, const UnitRef& dead, const UnitRef& killer) {
+            if (dead)
+                bridge.notifyUnitDeath(*dead, killer.get());
+        });
+    chain.onAttackDeclaredListener = wrapSlot<const UnitRef&, const UnitRef&>(
+        std::move(chain.onAttackDeclaredListener), self,
+        [](StoryGameBridge& bridge, const UnitRef& attacker, const UnitRef& defender) {
+            if (attacker && defender)
+                bridge.notifyAttackDeclared(*attacker, *defender);
+        });
+    chain.onSpellCastListener = wrapSlot<const GameManager::CardRef&, Player>(
+        std::move(chain.onSpellCastListener), self,
+        [](StoryGameBridge& bridge, const GameManager::CardRef& card, Player caster) {
+            if (card)
+                bridge.notifySpellCast(*card, caster);
+        });
+}
+
+QCoro::Task<void> StoryGameBridge::completeChampionThenEmitCastle() {
+    if (!controller_) {
+        log("_completeActionThenEmit: controller is null, aborting");
+        co_return;
+    }
+    log("_completeActionThenEmit: action=placeChampion, subPhase=" + displayForm(SetupSubPhase::placeCastle));
+    // Read before reporting: the report may start the sequence that the castle event must follow.
+    const std::shared_ptr<Completer<void>> sequence = controller_->battleBeatSequenceCompleter();
+    log(std::string("sequenceCompleter exists=") + (sequence ? "true" : "false") +
+        ", completed=" + (sequence ? (sequence->isCompleted() ? "true" : "false") : "null"));
+    controller_->onActionPerformed("placeChampion");
+    if (sequence && !sequence->isCompleted()) {
+        log("Awaiting beat sequence completion...");
+        try {
+            co_await guard_(sequence->future());
+        } catch (const CompleterAbandoned&) {
+            // The story stopped; the castle event below finds no controller or an idle one.
+        }
+        log("Beat sequence completed");
+    }
+    co_await guard_(game_.matchContext().clock.delay(0));
+    log("Emitting setup sub-phase change: " + displayForm(SetupSubPhase::placeCastle));
+    if (controller_)
+        emit(StoryGameEvent::setupCastle(gameState().currentPlayer));
+}
+
+void StoryGameBridge::emit(const StoryGameEvent& event) {
+    if (!controller_)
+        return;
+    if (onEventEmitted)
+        onEventEmitted(event);
+    controller_->onGameEvent(event);
+}
+
+void StoryGameBridge::emitSetupChampionEvent() {
+    emit(StoryGameEvent::setupChampion(gameState().currentPlayer));
+}
+
+void StoryGameBridge::notifyUnitSummoned(const UnitOnBoard& unit) {
+    if (!controller_)
+        return;
+    if (gameState().phase == GamePhase::setup) {
+        log("Skipping unitSummoned during setup phase for " + unit.card->id);
+        return;
+    }
+    emit(StoryGameEvent::unitSummoned(unit.owner, unit.card->id));
+}
+
+void StoryGameBridge::notifyUnitDeath(const UnitOnBoard& deadUnit, const UnitOnBoard* killer) {
+    if (!controller_)
+        return;
+    emit(StoryGameEvent::unitDeath(deadUnit.owner, deadUnit.card->id,
+                                   killer ? std::optional(killer->card->id) : std::nullopt,
+                                   killer ? std::optional(killer->owner) : std::nullopt));
+    if (killer)
+        emit(StoryGameEvent::unitKill(killer->owner, deadUnit.card->id, killer->card->id, deadUnit.owner));
+    checkUnitCounts();
+    checkChampionHpThresholds();
+    checkHpThresholds();
+}
+
+void StoryGameBridge::notifyAttackDeclared(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
+    emit(StoryGameEvent::attackDeclared(attacker.owner, attacker.card->id, defender.card->id, defender.owner));
+}
+
+void StoryGameBridge::notifySpellCast(const CardModel& card, Player caster) {
+    emit(StoryGameEvent::spellCast(caster, card.id));
+}
+
+void StoryGameBridge::checkUnitCounts() {
+    for (Player player : {Player::player1, Player::player2}) {
+        StoryGameEvent event;
+        event.type = TriggerType::unitCount;
+        event.player = player;
+        event.value = static_cast<std::int64_t>(gameState().getPlayerUnits(player).size());
+        emit(event);
+    }
+}
+
+void StoryGameBridge::checkChampionHpThresholds() {
+    for (Player player : {Player::player1, Player::player2}) {
+        for (const UnitRef& unit : gameState().getPlayerUnits(player)) {
+            if (unit->category != UnitCategory::champion)
+                continue;
+            const std::int64_t hp = unit->currentHp;
+            const std::int64_t max = cardHpOf(*unit);
+            for (std::int64_t mark :
+                 {std::int64_t{1}, std::int64_t{3}, std::int64_t{5}, std::int64_t{10}, max / 4, max / 2, max * 3 / 4}) {
+                if (hp <= 0 || mark < hp)
+                    continue;
+                StoryGameEvent event;
+                event.type = TriggerType::championHpBelow;
+                event.player = player;
+                event.value = hp;
+                event.data = Json{{"threshold", mark + 1}};
+                emit(event);
+            }
+        }
+    }
+}
+
+void StoryGameBridge::checkHpThresholds() {
+    for (Player player : {Player::player1, Player::player2}) {
+        for (const UnitRef& unit : gameState().getPlayerUnits(player)) {
+            const std::int64_t hp = unit->currentHp;
+            for (std::int64_t mark : {std::int64_t{1}, std::int64_t{2}, std::int64_t{3}, std::int64_t{5},
+                                      std::int64_t{10}, cardHpOf(*unit) / 2}) {
+                if (hp <= 0 || mark < hp)
+                    continue;
+                StoryGameEvent event;
+                event.type = TriggerType::unitHpBelow;
+                event.player = player;
+                event.unitId = unit->card->id;
+                event.value = hp;
+                event.data = Json{{"threshold", mark + 1}};
+                emit(event);
+            }
+        }
+    }
+}
+
+void StoryGameBridge::checkFlowThreshold(Player player) {
+    const int flow = gameState().getPlayerState(player).flow;
+    for (int mark : {1, 2, 3, 5}) {
+        if (flow >= mark)
+            continue;
+        StoryGameEvent event;
+        event.type = TriggerType::playerFlowBelow;
+        event.player = player;
+        event.value = flow;
+        event.data = Json{{"threshold", mark}};
+        emit(event);
+    }
+}
+
+StoryGameBridge::CardRef StoryGameBridge::findCard(const std::string& cardId) const {
+    const auto found = cards_.find(cardId);
+    return found == cards_.end() ? nullptr : found->second;
+}
+
+UnitRef StoryGameBridge::unitAt(Position position) const {
+    return gameState().getUnitAt(position);
+}
+
+bool StoryGameBridge::spawnUnit(const std::string& cardId, Position position, Player player) {
+    try {
+        const CardRef card = findCard(cardId);
+        if (!card) {
+            log("ERROR: Card not found: " + cardId);
+            return false;
+        }
+        if (!card->isUnit()) {
+            log("ERROR: Card is not a unit: " + cardId);
+            return false;
+        }
+        if (position.row < 0 || position.row >= kStoryBoardSize || position.col < 0 ||
+            position.col >= kStoryBoardSize) {
+            log("ERROR: Invalid position: " + position.toString());
+            return false;
+        }
+        if (unitAt(position)) {
+            log("ERROR: Position already occupied: " + position.toString());
+            return false;
+        }
+        const std::string instanceId = "story_" + seatName(player) + "_" + cardId + "_" +
+                                       std::to_string(game_.matchContext().clock.nowMicros() / 1000);
+        auto unit = std::make_shared<UnitOnBoard>(card, instanceId, player, position);
+        if (!state().placeUnit(unit, position))
+            return false;
+        calculateVision(state(), Player::player1);
+        calculateVision(state(), Player::player2);
+        log("Spawned " + card->name + " at " + position.toString() + " for " + displayForm(player));
+        notifyUnitSummoned(*unit);
+        return true;
+    } catch (const std::exception& error) {
+        log(std::string("ERROR spawning unit: ") + error.what());
+        return false;
+    }
+}
+
+bool StoryGameBridge::removeUnit(Position position) {
+    const UnitRef unit = unitAt(position);
+    if (!unit)
+        return false;
+    state().removeUnit(unit);
+    log("Removed unit at " + position.toString());
+    return true;
+}
+
+bool StoryGameBridge::moveUnit(Position from, Position to) {
+    const UnitRef unit = unitAt(from);
+    if (!unit || unitAt(to) || !quorvane::moveUnit(state(), unit, to))
+        return false;
+    log("Moved unit from " + from.toString() + " to " + to.toString());
+    return true;
+}
+
+bool StoryGameBridge::modifyUnitStat(Position position, const std::string& stat, std::int64_t amount) {
+    const UnitRef unit = unitAt(position);
+    if (!unit)
+        return false;
+    const std::string key = lowerStat(stat);
+    if (key == "hp")
+        unit->currentHp = std::clamp<std::int64_t>(unit->currentHp + amount, 0, cardHpOf(*unit));
+    else if (key == "atk")
+        unit->atk += amount;
+    else if (key == "def")
+        unit->def += amount;
+    else if (key == "speed")
+        unit->speed += amount;
+    else if (key == "move")
+        unit->move += amount;
+    else
+        return false;
+    log("Modified unit stat at " + position.toString() + ": " + stat + " += " + std::to_string(amount));
+    return true;
+}
+
+bool StoryGameBridge::setUnitHp(Position position, std::int64_t hp) {
+    const UnitRef unit = unitAt(position);
+    if (!unit)
+        return false;
+    unit->currentHp = std::clamp<std::int64_t>(hp, 0, cardHpOf(*unit));
+    log("Set unit HP at " + position.toString() + " to " + std::to_string(hp));
+    return true;
+}
+
+void StoryGameBridge::setFlow(Player player, std::int64_t amount) {
+    PlayerState& seat = state().getPlayerState(player);
+    seat.flow = static_cast<int>(std::clamp<std::int64_t>(amount, 0, seat.flowCap));
+    log("Set flow for " + displayForm(player) + " to " + std::to_string(amount));
+    checkFlowThreshold(player);
+}
+
+void StoryGameBridge::addFlow(Player player, std::int64_t amount) {
+    PlayerState& seat = state().getPlayerState(player);
+    seat.flow = static_cast<int>(std::clamp<std::int64_t>(seat.flow + amount, 0, seat.flowCap));
+    log("Added " + std::to_string(amount) + " flow to " + displayForm(player));
+    checkFlowThreshold(player);
+}
+
+bool StoryGameBridge::drawCard(Player player) {
+    const CardRef card = state().getPlayerState(player).drawCard();
+    log("Drew card: " + (card ? card->name : std::string("none")));
+    return card != nullptr;
+}
+
+bool StoryGameBridge::addCardToHand(Player player, const std::string& cardId) {
+    try {
+        const CardRef card = findCard(cardId);
+        if (!card) {
+            log("ERROR: Card not found: " + cardId);
+            return false;
+        }
+        state().getPlayerState(player).hand.push_back(card);
+        log("Added " + card->name + " to " + displayForm(player) + "'s hand");
+        return true;
+    } catch (const std::exception& error) {
+        log(std::string("ERROR adding card to hand: ") + error.what());
+        return false;
+    }
+}
+
+bool StoryGameBridge::removeCardFromHand(Player player, std::int64_t index) {
+    PlayerState& seat = state().getPlayerState(player);
+    if (index < 0 || index >= static_cast<std::int64_t>(seat.hand.size()))
+        return false;
+    const CardRef card = seat.hand[static_cast<std::size_t>(index)];
+    seat.hand.erase(seat.hand.begin() + index);
+    seat.scrapPile.push_back(card);
+    log("Removed card from hand: " + card->name);
+    return true;
+}
+
+void StoryGameBridge::highlightTile(Position position) {
+    highlightedTiles_.insert(position);
+    log("Highlighted tile at " + position.toString());
+}
+
+void StoryGameBridge::highlightCard(Player player, std::int64_t index) {
+    highlightedCards_[player].insert(index);
+    log("Highlighted card " + std::to_string(index) + " for " + displayForm(player));
+}
+
+void StoryGameBridge::highlightUnit(Position position) {
+    highlightedUnits_.insert(position);
+    log("Highlighted unit at " + position.toString());
+}
+
+void StoryGameBridge::highlightPlayableCards(Player player) {
+    const GameState& match = gameState();
+    const PlayerState& seat = match.getPlayerState(player);
+    if (match.phase == GamePhase::mainPhase && match.currentPlayer == player) {
+        for (std::size_t index = 0; index < seat.hand.size(); ++index) {
+            if (seat.hand[index]->cost <= seat.flow)
+                highlightCard(player, static_cast<std::int64_t>(index));
+        }
+    }
+    log("Highlighted playable cards for " + displayForm(player));
+}
+
+void StoryGameBridge::clearHighlights() {
+    highlightedTiles_.clear();
+    highlightedUnits_.clear();
+    for (auto& [player, indices] : highlightedCards_)
+        indices.clear();
+    log("Cleared all highlights");
+}
+
+void StoryGameBridge::endTurn() {
+    game_.turnSlots().endMainPhase();
+    log("Ended turn");
+}
+
+void StoryGameBridge::forcePhase(GamePhase phase) {
+    state().phase = phase;
+    log("Forced phase to " + displayForm(phase));
+}
+
+void StoryGameBridge::winBattle() {
+    log("Forced player victory");
+    game_.concludeMatch(Player::player1, "Story victory");
+}
+
+void StoryGameBridge::loseBattle() {
+    log("Forced player defeat");
+    game_.concludeMatch(Player::player2, "Story defeat");
+}
+
+void StoryGameBridge::pauseGame() {
+    log("Game paused");
+}
+
+void StoryGameBridge::resumeGame() {
+    log("Game resumed");
+}
+
+void StoryGameBridge::setAiBehavior(const std::string& behavior) {
+    log("Set AI behavior to " + behavior);
+}
+
+void StoryGameBridge::playEffect(const std::string& name, std::optional<Position> position) {
+    static constexpr std::array<std::string_view, 6> known{"damage", "attack", "heal", "buff", "spawn", "summon"};
+    if (std::find(known.begin(), known.end(), lowerStat(name)) == known.end())
+        log("Unknown effect type: " + name);
+    log("Playing effect: " + name + " at " + (position ? position->toString() : std::string("null")));
+}
+
+void StoryGameBridge::playSound(const std::string& soundId) {
+    if (onPlaySound)
+        onPlaySound(soundId);
+}
+
+void StoryGameBridge::screenShake(double intensity) {
+    log("Screen shake: intensity=" + std::to_string(intensity));
+}
+
+}  // namespace quorvane
