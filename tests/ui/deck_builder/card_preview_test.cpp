@@ -150,9 +150,11 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
         for (const QString& text : c.absent)
             EXPECT_FALSE(all.contains(text)) << text.toStdString() << " in " << all.toStdString();
         EXPECT_EQ(overlay.slotTooltips(), c.slotTooltips);
-        for (QLabel* label : overlay.findChildren<QLabel*>())
-            if (!label->text().isEmpty() && label->objectName() != "icon" && label->objectName() != "slotIcon")
+        for (QLabel* label : overlay.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty() && label->objectName() != "icon" && label->objectName() != "slotIcon") {
                 EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            }
+        }
         // Without a deck there is no count, and the add button is left to the controller.
         EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith("In deck"); }));
         EXPECT_TRUE(overlay.addButton()->isEnabled());

@@ -398,8 +398,9 @@ TEST_F(DeckBuilderScreenTest, NamesFromThePlayerAndTheCardsAreShownAsPlainText) 
     QTest::mouseClick(screen.action("LOAD"), Qt::LeftButton);
     EXPECT_EQ(qobject_cast<LoadDeckDialog*>(dialog())->rowNames(), QStringList{"<b>x</b>"});
     for (QLabel* label : screen.findChildren<QLabel*>()) {
-        if (label->text().contains(QStringLiteral("<b>")))
+        if (label->text().contains(QStringLiteral("<b>"))) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
     }
     press("Cancel");
     QTest::mouseClick(screen.action("NEW"), Qt::LeftButton);
