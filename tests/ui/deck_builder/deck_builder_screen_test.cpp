@@ -113,6 +113,13 @@ TEST_F(DeckBuilderScreenTest, ADeckBuiltThroughTheWidgetsIsStoredAsTheController
     press("Delete");
     EXPECT_EQ(loadDialog->rowNames(), QStringList{name});
     EXPECT_FALSE(store_->loadDeck("headless"));
+    // Deleting the last deck closes the dialog without loading anything.
+    controller().newDeck();
+    loadDialog->confirmDelete(name.toStdString());
+    press("Delete");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(draft().deckName, "New Deck");
+    EXPECT_TRUE(controller().getAllDecks().empty());
 }
 
 TEST_F(DeckBuilderScreenTest, TheLayoutFollowsTheWidthAndTheGridBuildsOnlyTheTilesInView) {
