@@ -200,6 +200,13 @@ CardPreviewOverlay* DeckBuilderScreen::preview() const {
 void DeckBuilderScreen::resizeEvent(QResizeEvent*) {
     if (preview_ && body_)
         preview_->setGeometry(body_->geometry());
+    // A narrow window keeps the deck's chip readable: the actions show their icons only (labels as tips).
+    const bool narrow = width() < 700;
+    for (const auto& spec : kTitleActions) {
+        QToolButton* button = action(QString::fromUtf8(spec.label));
+        button->setToolButtonStyle(narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
+        button->setToolTip(narrow ? button->text() : QString());
+    }
 }
 
 QToolButton* DeckBuilderScreen::action(const QString& label) const {

@@ -15,7 +15,7 @@ namespace quorvane {
 namespace {
 
 // A small hand-made card; each case sets what it shows.
-std::shared_ptr<CardModel> handCard(const std::string& type, const std::string& name) {
+std::shared_ptr<CardModel> previewHandCard(const std::string& type, const std::string& name) {
     auto card = std::make_shared<CardModel>();
     card->id = name;
     card->name = name;
@@ -45,7 +45,7 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
     const std::vector<PreviewCase> cases = {
         {"a spell without stats",
          [] {
-             auto card = handCard("spell", "Bolt");
+             auto card = previewHandCard("spell", "Bolt");
              CardEffect effect;
              effect.trigger = "on_play";
              effect.effect = "deal_damage";
@@ -58,7 +58,7 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
          {"STATS"}},
         {"an item with a weapon slot type",
          [] {
-             auto card = handCard("item", "Axe");
+             auto card = previewHandCard("item", "Axe");
              card->itemConfig = ItemConfig{};
              card->itemConfig->slotType = "weapon";
              card->subtype = "tool";
@@ -66,10 +66,13 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
          },
          {"ITEM", "Weapon"},
          {"Tool"}},
-        {"a trap without art", [] { return handCard("trap", "Snare"); }, {"TRAP", "No portrait", "⚖️ NEUTRAL"}, {}},
+        {"a trap without art",
+         [] { return previewHandCard("trap", "Snare"); },
+         {"TRAP", "No portrait", "⚖️ NEUTRAL"},
+         {}},
         {"a queen hero of Leo at level 2",
          [] {
-             auto card = handCard("unit", "Regent");
+             auto card = previewHandCard("unit", "Regent");
              CardStats stats = unitStats();
              stats.isHeroUnit = true;
              stats.heroRank = "queen";
@@ -83,7 +86,7 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
          {"Level: 1"}},
         {"a unit without a level, of subtypes Building and beast",
          [] {
-             auto card = handCard("unit", "Warg");
+             auto card = previewHandCard("unit", "Warg");
              card->stats = unitStats();
              card->unitSubtypes = std::vector<std::string>{"Building", "beast"};
              return card;
@@ -92,7 +95,7 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
          {"BUILDING", "Hero Unit"}},
         {"a slasher of attack range 2 that also burns",
          [] {
-             auto card = handCard("unit", "Ranger");
+             auto card = previewHandCard("unit", "Ranger");
              CardStats stats = unitStats();
              stats.basicAttackManifests = {"slash"};
              stats.attackRange = 2;
@@ -107,7 +110,7 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
          {"🔥 fire: 4 (Range"}},
         {"a unit with two item slots, one typed",
          [] {
-             auto card = handCard("unit", "Squire");
+             auto card = previewHandCard("unit", "Squire");
              CardStats stats = unitStats();
              stats.itemSlots = 2;
              stats.itemSlotTypes = {"weapon"};
@@ -119,7 +122,7 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
          {"Weapon", "Any"}},
         {"a continuous socket",
          [] {
-             auto card = handCard("lumenar_socket", "Gem");
+             auto card = previewHandCard("lumenar_socket", "Gem");
              card->socketConfig = LumenarSocketConfig{};
              card->socketConfig->oneShot = false;
              return card;
@@ -128,7 +131,7 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
          {"Trigger Socket"}},
         {"a card named in markup, with missing art by an artist",
          [] {
-             auto card = handCard("spell", "<i>Hex</i>");
+             auto card = previewHandCard("spell", "<i>Hex</i>");
              card->art = CardArt{"assets/card_art/none/missing.png", true, "<b>Ann</b>", std::nullopt};
              card->flavorText = "<u>old</u>";
              return card;
@@ -150,9 +153,11 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
         for (const QString& text : c.absent)
             EXPECT_FALSE(all.contains(text)) << text.toStdString() << " in " << all.toStdString();
         EXPECT_EQ(overlay.slotTooltips(), c.slotTooltips);
-        for (QLabel* label : overlay.findChildren<QLabel*>())
-            if (!label->text().isEmpty() && label->objectName() != "icon" && label->objectName() != "slotIcon")
+        for (QLabel* label : overlay.findChildren<QLabel*>()) {
+            if (!label->text().isEmpty() && label->objectName() != "icon" && label->objectName() != "slotIcon") {
                 EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+            }
+        }
         // Without a deck there is no count, and the add button is left to the controller.
         EXPECT_FALSE(std::any_of(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith("In deck"); }));
         EXPECT_TRUE(overlay.addButton()->isEnabled());

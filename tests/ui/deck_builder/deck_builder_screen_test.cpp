@@ -113,6 +113,13 @@ TEST_F(DeckBuilderScreenTest, ADeckBuiltThroughTheWidgetsIsStoredAsTheController
     press("Delete");
     EXPECT_EQ(loadDialog->rowNames(), QStringList{name});
     EXPECT_FALSE(store_->loadDeck("headless"));
+    // Deleting the last deck closes the dialog without loading anything.
+    controller().newDeck();
+    loadDialog->confirmDelete(name.toStdString());
+    press("Delete");
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(draft().deckName, "New Deck");
+    EXPECT_TRUE(controller().getAllDecks().empty());
 }
 
 TEST_F(DeckBuilderScreenTest, TheLayoutFollowsTheWidthAndTheGridBuildsOnlyTheTilesInView) {
@@ -398,8 +405,9 @@ TEST_F(DeckBuilderScreenTest, NamesFromThePlayerAndTheCardsAreShownAsPlainText) 
     QTest::mouseClick(screen.action("LOAD"), Qt::LeftButton);
     EXPECT_EQ(qobject_cast<LoadDeckDialog*>(dialog())->rowNames(), QStringList{"<b>x</b>"});
     for (QLabel* label : screen.findChildren<QLabel*>()) {
-        if (label->text().contains(QStringLiteral("<b>")))
+        if (label->text().contains(QStringLiteral("<b>"))) {
             EXPECT_EQ(label->textFormat(), Qt::PlainText) << label->text().toStdString();
+        }
     }
     press("Cancel");
     QTest::mouseClick(screen.action("NEW"), Qt::LeftButton);

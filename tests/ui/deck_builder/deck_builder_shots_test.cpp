@@ -4,6 +4,7 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QToolButton>
+#include <functional>
 
 #include "build_paths.h"
 #include "deck_builder_fixture.h"
@@ -75,6 +76,23 @@ TEST_F(DeckBuilderShots, WritesEveryStateAtBothSizes) {
 
         QTest::keyClicks(screen_->browser()->filterBar()->searchField(), "no such card");
         shoot(QStringLiteral("04_empty_filter"));
+
+        // The card preview of a hero unit, an item and a spell.
+        const std::vector<std::pair<const char*, std::function<bool(const CardModel&)>>> previews = {
+            {"05_preview_hero", [](const CardModel& c) { return c.stats && c.stats->isHeroUnit; }},
+            {"06_preview_item", [](const CardModel& c) { return c.isItem(); }},
+            {"07_preview_spell", [](const CardModel& c) { return c.type == "spell" && !c.effects.empty(); }},
+        };
+        for (const auto& [name, wanted] : previews) {
+            for (const auto& card : controller().allCards()) {
+                if (wanted(*card)) {
+                    controller().showCardPreview(card);
+                    break;
+                }
+            }
+            shoot(QString::fromUtf8(name));
+        }
+        controller().hideCardPreview();
         delete router_;
         router_ = nullptr;
         processEvents();
