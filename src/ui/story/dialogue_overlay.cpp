@@ -3,6 +3,7 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPainterPath>
+#include <QRegion>
 
 #include "ui/story/character_layer.h"
 #include "ui/story/character_metadata.h"
@@ -80,6 +81,7 @@ void DialogueOverlay::rebuild() {
         for (CharacterPortrait* portrait : portraits_)
             portrait->deleteLater();
         portraits_.clear();
+        updateHitArea();
         update();
         return;
     }
@@ -96,6 +98,7 @@ void DialogueOverlay::rebuild() {
         dialogueBox_->show();
     }
     layoutContent();
+    updateHitArea();
     update();
 }
 
@@ -117,12 +120,12 @@ void DialogueOverlay::rebuildPortraits(const StoryPlaybackState& playback, const
 
 void DialogueOverlay::layoutContent() {
     const int bottomWidth = width() - 2 * kMargin;
-    if (dialogueBox_->isVisible()) {
+    if (!dialogueBox_->isHidden()) {
         const int boxHeight = 200;
         dialogueBox_->setGeometry(kMargin, height() - kMargin - boxHeight, bottomWidth, boxHeight);
         dialogueBox_->raise();
     }
-    if (choicePanel_->isVisible()) {
+    if (!choicePanel_->isHidden()) {
         choicePanel_->resize(bottomWidth, choicePanel_->height());
         const int panelHeight = choicePanel_->sizeHint().height();
         choicePanel_->setGeometry(kMargin, height() - kMargin - panelHeight, bottomWidth, panelHeight);
@@ -145,6 +148,24 @@ void DialogueOverlay::layoutContent() {
 void DialogueOverlay::resizeEvent(QResizeEvent*) {
     if (showing_)
         layoutContent();
+    updateHitArea();
+}
+
+void DialogueOverlay::updateHitArea() {
+    // Over a match the overlay covers only its pieces (box or panel, portraits), and taps elsewhere reach
+    // the match; over the stage the scrim covers everything but passes taps on to the stage.
+    setAttribute(Qt::WA_TransparentForMouseEvents, !showing_);
+    if (!showing_ || dim_) {
+        clearMask();
+        return;
+    }
+    QRegion pieces;
+    for (QWidget* piece : std::initializer_list<QWidget*>{dialogueBox_, choicePanel_})
+        if (!piece->isHidden())
+            pieces += piece->geometry();
+    for (CharacterPortrait* portrait : portraits_)
+        pieces += portrait->geometry();  // a mask also bounds what is drawn
+    setMask(pieces);
 }
 
 void DialogueOverlay::mousePressEvent(QMouseEvent* event) {

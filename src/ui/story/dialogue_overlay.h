@@ -66,6 +66,7 @@ protected:
 
 private:
     void layoutContent();
+    void updateHitArea();
     void rebuildPortraits(const StoryPlaybackState& playback, const StoryBeat& beat);
 
     QPointer<StoryController> controller_;

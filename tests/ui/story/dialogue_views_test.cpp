@@ -169,10 +169,18 @@ TEST_F(DialogueViewsTest, AStoryClosedMidLineLeavesTheOverlayEmptyAndNothingTick
     play(*story, "dialogue_only_episode.json");
     advance(5 * DialogueBox::kTypewriterMs);
     ASSERT_TRUE(overlay.dialogueBox()->isTyping());
+    // Over a match only the dialogue takes taps; the board below gets the rest.
+    QWidget* board = new QWidget(&host);
+    board->setGeometry(host.rect());
+    board->lower();
+    board->show();
+    EXPECT_EQ(host.childAt(QPoint(640, 100)), board);
+    EXPECT_NE(host.childAt(overlay.dialogueBox()->geometry().center()), board);
     story->dispose();
     story.reset();
     settle();
     EXPECT_FALSE(overlay.isShowingContent());
+    EXPECT_EQ(host.childAt(overlay.dialogueBox()->geometry().center()), board);
     EXPECT_FALSE(overlay.dialogueBox()->isVisible());
     EXPECT_FALSE(overlay.dialogueBox()->isTyping());
     EXPECT_EQ(time.clock().pendingTimers(), 0u);
