@@ -26,7 +26,7 @@ std::string lowerText(std::string_view text) {
 }
 
 template <typename T>
-std::string textOrNull(const std::optional<T>& value) {
+std::string actionFieldText(const std::optional<T>& value) {
     if (!value)
         return "null";
     if constexpr (std::is_same_v<T, std::string>)
@@ -92,9 +92,9 @@ StoryAction StoryAction::fromBeat(const StoryBeat& beat) {
 }
 
 std::string StoryAction::toString() const {
-    return "StoryAction(type: " + std::string(enumName(type)) + ", player: " + textOrNull(player) +
-           ", cardId: " + textOrNull(cardId) + ", unitId: " + textOrNull(unitId) +
-           ", position: " + textOrNull(position) + ", value: " + textOrNull(value) + ")";
+    return "StoryAction(type: " + std::string(enumName(type)) + ", player: " + actionFieldText(player) +
+           ", cardId: " + actionFieldText(cardId) + ", unitId: " + actionFieldText(unitId) +
+           ", position: " + actionFieldText(position) + ", value: " + actionFieldText(value) + ")";
 }
 
 }  // namespace quorvane

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QWidget>
+
+#include "ui/game/box_shadow.h"
+#include "ui/story/character_metadata.h"
+
+namespace quorvane {
+
+// The characters on the story stage as drawn cards (300 by 500 px) along the bottom edge: far left at the
+// edge, left 50 px in, centre, right 50 px in, far right at the edge; characters sharing a position are
+// stacked, later ones on top. Only the speaker is drawn at full opacity.
+class CharacterLayer : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr QSizeF kSpriteSize{300, 500};
+    static constexpr double kIdleOpacity = 0.6;
+
+    explicit CharacterLayer(QWidget* parent = nullptr);
+
+    // In stage order; the speaker (when any) decides who speaks.
+    void setCharacters(std::vector<CharacterDisplayConfig> characters, std::optional<std::string> speakerId);
+    const std::vector<CharacterDisplayConfig>& characters() const { return characters_; }
+
+    // Where a character's card stands, before its own scale and offset.
+    QRectF slotRect(CharacterPosition position) const;
+    // The drawn card of the character, scale and offset applied; empty when it is not on stage.
+    QRectF spriteRect(const std::string& characterId) const;
+
+    static void paintCharacterCard(QPainter& painter, const QRectF& card, const CharacterDisplayConfig& character);
+    // A soft glow around a rounded card, never over the card itself.
+    static void paintGlowAround(QPainter& painter, const QRectF& card, double radius, const BoxShadow& glow);
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    std::vector<CharacterDisplayConfig> characters_;
+};
+
+}  // namespace quorvane

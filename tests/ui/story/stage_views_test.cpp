@@ -1,0 +1,89 @@
+// The story stage: where characters stand, the background's cross-fade and the illustration frame.
+
+#include <gtest/gtest.h>
+
+#include "foundation/asset_bundle.h"
+#include "story_view_fixture.h"
+#include "ui/shell/animation_controller.h"
+#include "ui/story/background_layer.h"
+#include "ui/story/character_layer.h"
+#include "ui/story/illustration_overlay.h"
+
+namespace quorvane::testing {
+namespace {
+
+using StageViewsTest = StoryViewTest;
+
+TEST_F(StageViewsTest, PositionTextsPlaceCharactersInAnySpelling) {
+    CharacterLayer layer;
+    layer.resize(1280, 720);
+    struct Case {
+        std::string text;
+        double left;
+    };
+    const double centred = (1280 - CharacterLayer::kSpriteSize.width()) / 2;
+    for (const Case& c : {Case{"far_left", 0}, Case{"Far_Left", 0}, Case{"FARLEFT", 0}, Case{"farLeft", 0},
+                          Case{"left", 50}, Case{"middle", centred}, Case{"center", centred},
+                          Case{"right", 1280 - 50 - 300}, Case{"far_right", 1280 - 300}}) {
+        layer.setCharacters(
+            {CharacterDisplayConfig{
+                .characterId = "eris", .expression = "calm", .position = parseCharacterPosition(c.text)}},
+            std::nullopt);
+        const QRectF sprite = layer.spriteRect("eris");
+        EXPECT_DOUBLE_EQ(sprite.left(), c.left) << c.text;
+        EXPECT_DOUBLE_EQ(sprite.bottom(), 720) << c.text;
+    }
+    layer.setCharacters(
+        {CharacterDisplayConfig{.characterId = "eris", .expression = "calm", .position = CharacterPosition::left},
+         CharacterDisplayConfig{.characterId = "fool", .expression = "sly", .position = CharacterPosition::left}},
+        "fool");
+    EXPECT_EQ(layer.spriteRect("eris"), layer.spriteRect("fool")) << "a shared position stacks";
+    EXPECT_FALSE(layer.characters()[0].speaking);
+    EXPECT_TRUE(layer.characters()[1].speaking);
+    EXPECT_EQ(formatCharacterName("oldKing_guard"), "Old King Guard");
+}
+
+TEST_F(StageViewsTest, ANewBackgroundCrossFadesOverHalfASecond) {
+    BackgroundLayer background;
+    background.resize(640, 360);
+    background.setBackground("library");
+    background.fade().jumpToEnd();
+    EXPECT_FALSE(background.fadingOutId());
+
+    background.setBackground("void");
+    EXPECT_EQ(background.backgroundId(), "void");
+    EXPECT_EQ(background.fadingOutId(), "library");
+    EXPECT_TRUE(background.fade().isRunning());
+    EXPECT_EQ(background.fade().durationMs(), 500);
+    background.fade().jumpToEnd();
+    EXPECT_FALSE(background.fadingOutId()) << "the old picture is gone once the fade ends";
+    EXPECT_EQ(BackgroundLayer::fallbackGradient("void"), std::pair(QColor(Qt::black), QColor(Qt::black)));
+    EXPECT_EQ(BackgroundLayer::fallbackGradient("unknown_place").first, QColor(0x21, 0x21, 0x21));
+}
+
+TEST_F(StageViewsTest, IllustrationFrameLimitsAndAMissingPicture) {
+    const auto previous =
+        AssetBundle::setInstance(std::make_shared<AssetBundle>(std::string(QUORVANE_TEST_DATA_DIR) + "/story/bundle"));
+    IllustrationOverlay overlay;
+    overlay.resize(1280, 720);
+    overlay.setIllustration({"observatory.svg", "The old observatory", "center", 1.0, "fade", true});
+    EXPECT_EQ(overlay.frameLimits(), QSizeF(0.7 * 1280, 0.5 * 720));
+    EXPECT_TRUE(overlay.missingImageText().isEmpty());
+    EXPECT_LE(overlay.frameRect().height(), 0.5 * 720);
+    overlay.setIllustration({"observatory.svg", "The old observatory", "center", 0.5, "fade", true});
+    EXPECT_EQ(overlay.frameLimits(), QSizeF(0.35 * 1280, 0.25 * 720));
+    EXPECT_LE(overlay.frameRect().width(), 0.35 * 1280);
+
+    overlay.setIllustration({"missing/picture.png", std::nullopt, "center", 1.0, "fade", true});
+    EXPECT_EQ(overlay.missingImageText(), QStringLiteral("Image not found:\nmissing/picture.png"));
+    EXPECT_EQ(overlay.frameRect().size(), QSizeF(300, 200));
+    EXPECT_TRUE(overlay.transition().isRunning());
+
+    overlay.setIllustration({"missing/picture.png", std::nullopt, "center", 1.0, "none", false});
+    EXPECT_FALSE(overlay.isShowing());
+    EXPECT_FALSE(overlay.transition().isRunning()) << "\"none\" hides at once";
+    AssetBundle::setInstance(previous);
+}
+
+}  // namespace
+}  // namespace quorvane::testing
