@@ -14,7 +14,7 @@
 #include "ui/dev/console_line_capture.h"
 #include "ui/dev/dev_page.h"
 #include "ui/game/battle_log_text.h"
-#include "ui/game/message_bar.h"
+#include "ui/message_bar.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/shell/dev_log.h"

@@ -5,7 +5,7 @@
 #include "controller/controller_fixture.h"
 #include "ui/game/battle_log_text.h"
 #include "ui/game/game_result_banner.h"
-#include "ui/game/message_bar.h"
+#include "ui/message_bar.h"
 #include "ui/game/selection_popup.h"
 #include "ui/ui_test_fixture.h"
 

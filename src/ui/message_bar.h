@@ -8,6 +8,7 @@ namespace quorvane {
 
 // A transient message along the bottom edge of its parent: dark grey for confirmations, red for
 // refusals and errors, or any other colour; it hides by itself after the given time (on the process clock).
+// Its text is plain, never rich text. `showMessageBar` (ui/settings/settings_widgets.h) shows a page's one bar.
 class MessageBar : public QLabel {
     Q_OBJECT
 
@@ -15,6 +16,7 @@ public:
     static constexpr quint32 kErrorColor = 0xFFF44336;
     static constexpr quint32 kConfirmColor = 0xFF323232;
     static constexpr int kDefaultMs = 2000;
+    static constexpr int kHeight = 48;
 
     explicit MessageBar(QWidget* parent);
 

@@ -1,4 +1,4 @@
-#include "ui/game/message_bar.h"
+#include "ui/message_bar.h"
 
 namespace quorvane {
 
@@ -9,7 +9,7 @@ MessageBar::MessageBar(QWidget* parent) : QLabel(parent) {
 }
 
 void MessageBar::showMessage(const QString& text, quint32 color, int durationMs) {
-    setStyleSheet(QStringLiteral("QLabel { background: #%1; color: white; padding: 0 16px; font-size: 14px; }")
+    setStyleSheet(QStringLiteral("QLabel { background: #%1; color: white; padding: 14px 16px; font-size: 14px; }")
                       .arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     setText(text);
     place();
@@ -20,7 +20,7 @@ void MessageBar::showMessage(const QString& text, quint32 color, int durationMs)
 
 void MessageBar::place() {
     if (QWidget* parent = parentWidget())
-        setGeometry(0, parent->height() - 44, parent->width(), 44);
+        setGeometry(0, parent->height() - kHeight, parent->width(), kHeight);
 }
 
 }  // namespace quorvane
