@@ -120,8 +120,9 @@ void UnifiedGameController::selectActivatedCard(const CardActivation& activation
 void UnifiedGameController::resolveActivation() {
     if (!showActivationOverlay)
         return;
-    // The play on display resolves, as its own seat's.
-    const Player seat = currentActivation ? currentActivation->player : state->humanPlayer;
+    // The match's play on display resolves, as its own seat's (a socket banner may show over it).
+    const std::optional<CardActivation>& shown = gameManager->activations().currentActivation();
+    const Player seat = shown ? shown->player : state->humanPlayer;
     if (std::optional<std::string> error = gameManager->apply(game_action::ResolveActivation{seat}).error()) {
         if (onError)
             onError(*error);
