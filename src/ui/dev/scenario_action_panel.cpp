@@ -4,6 +4,7 @@
 
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
+#include "ui/game/board_view_model.h"
 #include "ui/game/log/inline_action_log_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/layout_clamp.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr quint32 kSummonReady = 0xFF388E3C;
 constexpr quint32 kSummonWaiting = 0xFF616161;
-
-bool isSunCycle(int cycle) {
-    return ((cycle - 1) % 6 + 6) % 6 < 3;
-}
 
 }  // namespace
 
