@@ -29,7 +29,8 @@ AIvsAIUnifiedScreen::AIvsAIUnifiedScreen(QWidget* parent) : QWidget(parent), sou
     setupArea_->setFrameShape(QFrame::NoFrame);
     setupArea_->setStyleSheet(QStringLiteral("QScrollArea { background: #121212; }"));
     setup_ = new AIvsAISetupView(choices_, [this] { startGame(); });
-    setup_->setStyleSheet(QStringLiteral("background: #121212;"));
+    setup_->setObjectName(QStringLiteral("setupRoot"));
+    setup_->setStyleSheet(QStringLiteral("#setupRoot { background: #121212; } QLabel { background: transparent; }"));
     setupArea_->setWidget(setup_);
     message_ = new MessageBar(this);
     rebuild();
@@ -121,8 +122,12 @@ QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<UnifiedGameContr
         co_await controller->initialize(std::move(pool));
         if (!current())
             co_return;
-        if (controller->state)
+        if (controller->state) {
+            // The spectator's view: the board and log follow the chosen seat's sight.
+            if (controller->config.isSpectator && !controller->state->isSpectatorMode)
+                controller->state->enableSpectatorMode();
             controller->state->setVisionMode(choices_.vision);
+        }
         rebuild();
         if (!controller->initError)
             runSetupAndStart();

@@ -20,7 +20,7 @@ constexpr quint32 kPlayer1Blue = 0xFF2196F3;
 constexpr quint32 kPlayer2Red = 0xFFF44336;
 constexpr quint32 kAmber = 0xFFFFC107;
 
-QString cssColor(quint32 argb) {
+QString setupCss(quint32 argb) {
     return QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
 }
 
@@ -47,16 +47,16 @@ QString switchStyle(quint32 on) {
                "QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px;"
                " background: #616161; }"
                "QCheckBox::indicator:checked { background: %1; }")
-        .arg(cssColor(on));
+        .arg(setupCss(on));
 }
 
-struct VisionChoice {
+struct SetupVisionChoice {
     SpectatorVisionMode mode;
     const char* label;
     quint32 color;
     char16_t icon;
 };
-constexpr std::array<VisionChoice, 3> kVisionChoices{{
+constexpr std::array<SetupVisionChoice, 3> kSetupVisionChoices{{
     {SpectatorVisionMode::showAll, "Show All", 0xFF4CAF50, 0xe8f4},
     {SpectatorVisionMode::player1Vision, "P1 Vision", kPlayer1Blue, 0xe7fd},
     {SpectatorVisionMode::player2Vision, "P2 Vision", kPlayer2Red, 0xe7fd},
@@ -138,8 +138,8 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
     visionColumn->addWidget(setupLabel(QStringLiteral("Choose what you see during the game"),
                                        QStringLiteral("color: #9e9e9e; font-size: 12px;"), visionPanel));
     auto* visionRow = new QHBoxLayout;
-    for (std::size_t i = 0; i < kVisionChoices.size(); ++i) {
-        const VisionChoice choice = kVisionChoices[i];
+    for (std::size_t i = 0; i < kSetupVisionChoices.size(); ++i) {
+        const SetupVisionChoice choice = kSetupVisionChoices[i];
         auto* option = new QPushButton(QString::fromUtf8(choice.label), visionPanel);
         option->setCheckable(true);
         option->setMinimumHeight(44);
@@ -147,7 +147,7 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
             QStringLiteral("QPushButton { background: #2a2a2a; color: %1; border: 1px solid %1;"
                            " border-radius: 8px; font-weight: bold; }"
                            "QPushButton:checked { background: %1; color: white; border: 3px solid white; }")
-                .arg(cssColor(choice.color)));
+                .arg(setupCss(choice.color)));
         connect(option, &QPushButton::clicked, this, [this, mode = choice.mode] {
             choices_.vision = mode;
             refresh();
@@ -179,7 +179,7 @@ QWidget* AIvsAISetupView::sideCard(int seat, const QString& title, quint32 color
     auto* column = new QVBoxLayout(card);
     auto* head = new QHBoxLayout;
     head->addWidget(
-        setupLabel(title, QStringLiteral("color: %1; font-size: 17px; font-weight: bold;").arg(cssColor(color)), card),
+        setupLabel(title, QStringLiteral("color: %1; font-size: 17px; font-weight: bold;").arg(setupCss(color)), card),
         1);
     auto* shuffle = setupLabel(theme::icon(0xe043), QStringLiteral("color: #ffca28;"), card);
     shuffle->setFont(theme::iconFont(18));
@@ -265,8 +265,8 @@ void AIvsAISetupView::refresh() {
         choices_.autoRestart
             ? QStringLiteral("#setupPanel { background: #3d3212; border: 1px solid #ffc107; border-radius: 12px; }")
             : QStringLiteral("#setupPanel { background: #1e1e1e; border: 1px solid #333; border-radius: 12px; }"));
-    for (std::size_t i = 0; i < kVisionChoices.size(); ++i)
-        vision_[i]->setChecked(kVisionChoices[i].mode == choices_.vision);
+    for (std::size_t i = 0; i < kSetupVisionChoices.size(); ++i)
+        vision_[i]->setChecked(kSetupVisionChoices[i].mode == choices_.vision);
     start_->setEnabled(choices_.canStart());
 }
 

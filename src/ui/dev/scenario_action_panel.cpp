@@ -4,6 +4,7 @@
 
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
+#include "ui/game/board_view_model.h"
 #include "ui/game/log/inline_action_log_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/layout_clamp.h"
@@ -14,10 +15,6 @@ namespace {
 
 constexpr quint32 kSummonReady = 0xFF388E3C;
 constexpr quint32 kSummonWaiting = 0xFF616161;
-
-bool isSunCycle(int cycle) {
-    return ((cycle - 1) % 6 + 6) % 6 < 3;
-}
 
 }  // namespace
 
@@ -96,14 +93,23 @@ void ScenarioActionPanel::place() {
     const double margin = 12;
     const double inner = width() - 2 * margin;
     if (tribute_) {
-        const double w = width();
+        // The buttons follow the width they share.
+        const double w = inner;
         const double h = clampSize(0.25 * w, 40, 56);
         const double half = (inner - 8) / 2;
         GameActionButton::Look look;
-        look.labelSize = clampSize(0.08 * w, 11, 14);
+        look.labelSize = clampSize(0.07 * w, 11, 14);
         look.iconSize = clampSize(0.1 * w, 16, 20);
+        look.paddingX = 2;
+        look.displayFont = false;
         cancel_->setLook(look);
         summon_->setLook(look);
+        if (half < 100) {
+            // Too narrow for both labels side by side: Summon below Cancel.
+            cancel_->setGeometry(QRectF(margin, height() - margin - 2 * h - 8, inner, h).toRect());
+            summon_->setGeometry(QRectF(margin, height() - margin - h, inner, h).toRect());
+            return;
+        }
         cancel_->setGeometry(QRectF(margin, height() - margin - h, half, h).toRect());
         summon_->setGeometry(QRectF(margin + half + 8, height() - margin - h, half, h).toRect());
         return;

@@ -46,8 +46,12 @@ QScrollArea* chipRow(QWidget* parent, QHBoxLayout*& row) {
     area->setFrameShape(QFrame::NoFrame);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
-    area->setFixedHeight(44);
-    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
+    area->setFixedHeight(50);
+    area->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "QScrollBar:horizontal { height: 6px; background: transparent; }"
+                       "QScrollBar::handle:horizontal { background: #424242; border-radius: 3px; }"
+                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }"));
     auto* content = new QWidget(area);
     row = new QHBoxLayout(content);
     row->setContentsMargins(12, 4, 12, 4);
@@ -173,11 +177,14 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
     searchRow->setContentsMargins(12, 10, 12, 4);
     search_ = new QLineEdit(searchBox);
     search_->setPlaceholderText(QStringLiteral("Search scenarios..."));
-    search_->addAction(new QAction(theme::icon(0xe8b6), search_), QLineEdit::LeadingPosition);
     search_->setStyleSheet(
         QStringLiteral("QLineEdit { background: #1e1e1e; color: white; border: 1px solid #424242;"
                        " border-radius: 8px; padding: 8px; font-size: 14px; }"));
     searchClear_ = iconButton(0xe5cd, QStringLiteral("Clear search"), searchBox);
+    auto* searchIcon = new QLabel(theme::icon(0xe8b6), searchBox);
+    searchIcon->setFont(theme::iconFont(22));
+    searchIcon->setStyleSheet(QStringLiteral("color: #9e9e9e;"));
+    searchRow->addWidget(searchIcon);
     searchRow->addWidget(search_);
     searchRow->addWidget(searchClear_);
     column->addWidget(searchBox);
@@ -248,6 +255,11 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
 QPushButton* ScenarioTestScreen::makeChip(const QString& label, QWidget* parent) {
     auto* chip = new QPushButton(label, parent);
     chip->setCheckable(true);
+    // Room for the bold label of a selected chip.
+    QFont bold = chip->font();
+    bold.setPixelSize(13);
+    bold.setBold(true);
+    chip->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(label) + 32);
     chip->setCursor(Qt::PointingHandCursor);
     return chip;
 }

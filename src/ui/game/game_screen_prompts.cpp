@@ -25,7 +25,8 @@ GameScreenPrompts::GameScreenPrompts(UnifiedGameController& controller, bool hid
     // The pointer goes to the board and panels beneath; the buttons are the body's children.
     setAttribute(Qt::WA_TransparentForMouseEvents);
     connect(&shiftEntry_, &AnimationController::ticked, this, [this] {
-        for (std::size_t index = 0; index < prompts_.size(); ++index)
+        // The boxes follow the prompts a moment later (a new shift starts its entry before they are laid out).
+        for (std::size_t index = 0; index < prompts_.size() && index < boxes_.size(); ++index)
             if (prompts_[index].shape == GamePrompt::Shape::shift)
                 update(boxes_[index].toAlignedRect().adjusted(-60, -60, 60, 60));
     });

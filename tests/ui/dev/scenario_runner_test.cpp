@@ -186,8 +186,10 @@ TEST_F(ScenarioRunnerTest, AFailedStartShowsTheErrorViewAndRetryRunsItAgain) {
 
 TEST_F(ScenarioRunnerTest, ClosingWhileTheCardImportIsAwaitedLeavesTheClosedScreenAlone) {
     holdImport = true;
-    std::weak_ptr<MatchContext> context;
-    onContext = [&](const std::shared_ptr<MatchContext>& made) { context = made; };
+    auto matchLines = std::make_shared<std::vector<std::string>>();
+    onContext = [matchLines](const std::shared_ptr<MatchContext>& made) {
+        made->diagnostics = [matchLines](const std::string& line) { matchLines->push_back(line); };
+    };
     open("passive_ai_test");
     QPointer<ScenarioGameplayScreen> screen = runner();
     ASSERT_TRUE(screen);
@@ -200,7 +202,10 @@ TEST_F(ScenarioRunnerTest, ClosingWhileTheCardImportIsAwaitedLeavesTheClosedScre
     importGate->complete();
     advance(100);
     EXPECT_FALSE(controller);
-    EXPECT_TRUE(context.expired() || !context.lock()->events) << "no match was built for a closed screen";
+    EXPECT_EQ(std::count_if(matchLines->begin(), matchLines->end(),
+                            [](const std::string& line) { return line.find("initialize()") != std::string::npos; }),
+              0)
+        << "the disposed controller was not initialised";
     EXPECT_EQ(router.currentPage(), browser);
 }
 
