@@ -107,6 +107,13 @@ TEST_F(GameOverlaysTest, ClosingTheScreenAnswersTheShownWaitButNeverADisposedCon
     EXPECT_FALSE(later->isCompleted());
 }
 
+TEST_F(GameOverlaysTest, AControllerDestroyedFirstIsNotReachedAtAll) {
+    announce(GamePhase::battlePhase);
+    ASSERT_TRUE(overlays().phase());
+    match.harness.controller.reset();
+    body.reset();
+}
+
 TEST_F(GameOverlaysTest, TheDrawNoticeLiesOverTheBoardAndReportsToItsWait) {
     auto completer = std::make_shared<Completer<void>>();
     DrawVfxInfo draw;
