@@ -202,6 +202,15 @@ public:
     // The seat whose hand-limit discard is open (taken or not), or none.
     std::optional<Player> discardRequestSeat() const;
 
+    // ---- The person's own discard from the card detail (controller_hand_discard.cpp) ----
+
+    // Why the person may not discard the card at this index of their own hand now, or none: only in
+    // their own main phase, never in spectator mode or a network match, and not a card being played.
+    std::optional<std::string> handDiscardRefusal(int handIndex) const;
+    // Discards that card to the person's scrap pile, logs it and clears a selection at or after it; the
+    // refusal text otherwise, with nothing changed.
+    std::optional<std::string> discardFromHand(int handIndex);
+
     // What a person here must answer before the match goes on: a standby phase held open by an optional
     // effect (CONTINUE), or a response window in which the person holds priority (PASS or an effect of the
     // pool). None otherwise.

@@ -38,28 +38,12 @@ PopupButton promptButton(const QString& label, char16_t icon, quint32 color, qui
     return button;
 }
 
-QString phaseTitle(GamePhase phase) {
-    switch (phase) {
-        case GamePhase::mulligan:
-            return QStringLiteral("MULLIGAN");
-        case GamePhase::setup:
-            return QStringLiteral("SET-UP");
-        case GamePhase::mainPhase:
-            return QStringLiteral("MAIN PHASE");
-        case GamePhase::battlePhase:
-            return QStringLiteral("BATTLE PHASE");
-        case GamePhase::gameOver:
-            return QStringLiteral("GAME OVER");
-        default:
-            return QString::fromStdString(displayForm(phase)).toUpper();
-    }
-}
-
 }  // namespace
 
 std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetupBanner, QSizeF body) {
     std::vector<GamePrompt> prompts;
-    if (!c.gameManager || !c.gameManager->hasMatch() || !c.state)
+    // The pre-battle intro shows alone.
+    if (!c.gameManager || !c.gameManager->hasMatch() || !c.state || c.showingPreBattleIntro)
         return prompts;
     const GameState& game = c.gameManager->state();
     DebugGameplayState& input = *c.state;
@@ -196,22 +180,6 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         add(Kind::lumenarShift, Shape::shift, sun ? promptPalettes::amber : promptPalettes::indigo,
             sun ? glyphs::sun : glyphs::moon, sun ? QStringLiteral("SUN PHASE") : QStringLiteral("MOON PHASE"),
             QStringLiteral("Cycle %1 begins").arg((game.turnNumber - 1) / 6 + 1));
-    }
-    if (c.announcingPhase) {
-        QString who = c.announcingPlayerName && *c.announcingPhase == GamePhase::mainPhase
-                          ? QString::fromStdString(*c.announcingPlayerName)
-                          : QString();
-        add(Kind::phaseAnnouncement, Shape::overlay,
-            isSunCycle(game.turnNumber) ? promptPalettes::amber : promptPalettes::blue, 0,
-            phaseTitle(*c.announcingPhase), who);
-    }
-    if (c.showActivationOverlay && c.currentActivation && c.currentActivation->card) {
-        const bool visibleToViewer = c.isLocalActivationSeat(c.currentActivation->player) ||
-                                     c.currentActivation->type != CardActivationType::trap;
-        add(Kind::activation, Shape::overlay, promptPalettes::purple, 0,
-            visibleToViewer ? QString::fromStdString(c.currentActivation->card->name) : QStringLiteral("Trap"),
-            QString::fromStdString(game.getPlayerState(c.currentActivation->player).name) +
-                QStringLiteral(" activates"));
     }
     return prompts;
 }

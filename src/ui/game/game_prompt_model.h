@@ -28,13 +28,11 @@ struct GamePrompt {
         standby,
         response,
         lumenarShift,
-        phaseAnnouncement,
-        activation,
     };
     // centred: a card in the middle of the body (icon, title, subtitle, optional buttons); mulligan: the
     // mulligan card; battle: the acting unit's banner away from it; strip: the targeting strip across the
-    // top; shift: the Lumenar shift card; overlay: a filling announcement.
-    enum class Shape { centred, mulligan, battle, strip, shift, overlay };
+    // top; shift: the Lumenar shift card.
+    enum class Shape { centred, mulligan, battle, strip, shift };
     Kind kind = Kind::setup;
     Shape shape = Shape::centred;
     PromptPalette palette = promptPalettes::blueGrey;

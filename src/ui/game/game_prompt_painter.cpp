@@ -296,17 +296,4 @@ void paintLumenarShift(QPainter& painter, const GamePrompt& p, const QRectF& box
     painter.restore();
 }
 
-void paintAnnouncementCard(QPainter& painter, const GamePrompt& p, const QRectF& box) {
-    paintBoxShadow(painter, box, 20, BoxShadow{theme::withAlpha(theme::argb(p.palette.base), 0.5), 4, 24, {}});
-    fillCard(painter, box, 20,
-             diagonal(box, p.palette.shade700 ? p.palette.shade700 : p.palette.base,
-                      p.palette.shade900 ? p.palette.shade900 : p.palette.shade800),
-             theme::argb(p.palette.shade300), 2);
-    painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(30, 700));
-    painter.drawText(QRectF(box.left(), box.top() + 34, box.width(), 48), Qt::AlignCenter, p.title);
-    painter.setFont(theme::displayFont(16));
-    painter.drawText(QRectF(box.left(), box.top() + 88, box.width(), 28), Qt::AlignCenter, p.subtitle);
-}
-
 }  // namespace quorvane

@@ -53,6 +53,5 @@ void paintTargetingStrip(QPainter& painter, const GamePrompt& prompt, const QRec
                          double buttonsLeft);
 // `t`: the entry, 0 to 1 (opacity t, scale 0.5 + 0.5 t).
 void paintLumenarShift(QPainter& painter, const GamePrompt& prompt, const QRectF& box, double t);
-void paintAnnouncementCard(QPainter& painter, const GamePrompt& prompt, const QRectF& box);
 
 }  // namespace quorvane

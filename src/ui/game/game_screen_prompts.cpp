@@ -13,8 +13,6 @@
 namespace quorvane {
 namespace {
 
-constexpr double kOverlayWidth = 420;
-constexpr double kOverlayHeight = 170;
 constexpr double kCentredGap = 12;
 
 }  // namespace
@@ -251,10 +249,6 @@ void GameScreenPrompts::layoutPrompts() {
                 boxes_[index] = QRectF((body.width() - w) / 2, (body.height() - h) / 2, std::ceil(w), std::ceil(h));
                 break;
             }
-            case GamePrompt::Shape::overlay:
-                boxes_[index] = QRectF((body.width() - kOverlayWidth) / 2, (body.height() - kOverlayHeight) / 2,
-                                       kOverlayWidth, kOverlayHeight);
-                break;
         }
         buttonIndex += count;
     }
@@ -322,9 +316,6 @@ void GameScreenPrompts::paintEvent(QPaintEvent*) {
             }
             case GamePrompt::Shape::shift:
                 paintLumenarShift(painter, prompt, box, shiftEntry_.isRunning() ? shiftEntry_.value() : 1.0);
-                break;
-            case GamePrompt::Shape::overlay:
-                paintAnnouncementCard(painter, prompt, box);
                 break;
         }
     }

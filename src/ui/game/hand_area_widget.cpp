@@ -1,13 +1,18 @@
 #include "ui/game/hand_area_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
+#include <QGuiApplication>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
+#include <QStyleHints>
 
 #include "controller/unified_game_controller.h"
 #include "foundation/log.h"
+#include "model/game_state.h"
+#include "ui/game/card_detail/card_detail_dialog.h"
 #include "ui/game/card_face_painter.h"
 #include "ui/game/game_screen_layout.h"
 #include "ui/game/selection_popup.h"
@@ -42,6 +47,13 @@ HandAreaWidget::HandAreaWidget(UnifiedGameController& controller, QWidget* paren
         });
         connect(button, &QAbstractButton::released, this, [this] { scrollTimer_.stop(); });
     }
+    connect(&glow_, &SelectedGlow::ticked, this, [this] {
+        for (std::size_t index = 0; index < model_.cards.size(); ++index)
+            if (model_.cards[index].selected) {
+                const double reach = std::ceil(SelectedGlow::reach());
+                update(cardRect(static_cast<int>(index)).toAlignedRect().adjusted(-reach, -reach, reach, reach));
+            }
+    });
 }
 
 double HandAreaWidget::arrowWidth() const {
@@ -74,6 +86,8 @@ void HandAreaWidget::refresh() {
     const bool sameShape = next.cards.size() == model_.cards.size() && next.myTurn == model_.myTurn;
     HandViewModel before = std::move(model_);
     model_ = std::move(next);
+    glow_.setSelected(
+        std::any_of(model_.cards.begin(), model_.cards.end(), [](const HandCardModel& card) { return card.selected; }));
     offset_ = std::min(offset_, maxScrollOffset());
     updateArrows();
     if (!sameShape) {
@@ -81,8 +95,10 @@ void HandAreaWidget::refresh() {
         return;
     }
     for (std::size_t index = 0; index < model_.cards.size(); ++index)
-        if (!(model_.cards[index] == before.cards[index]))
-            update(cardRect(static_cast<int>(index)).toAlignedRect().adjusted(-3, -3, 3, 3));
+        if (!(model_.cards[index] == before.cards[index])) {
+            const int reach = static_cast<int>(std::ceil(SelectedGlow::reach()));
+            update(cardRect(static_cast<int>(index)).toAlignedRect().adjusted(-reach, -reach, reach, reach));
+        }
 }
 
 void HandAreaWidget::updateArrows() {
@@ -124,6 +140,11 @@ void HandAreaWidget::paintEvent(QPaintEvent* event) {
     }
     painter.setOpacity(model_.myTurn ? 1.0 : 0.6);
     painter.setClipRect(QRectF(kPadding, 0, width() - 2 * kPadding, height()));
+    // The selected card's glow lies under the cards.
+    const double radius = 10 * (height() - 2 * kPadding) * 0.71 * 1.2 / 160;
+    for (std::size_t index = 0; index < model_.cards.size(); ++index)
+        if (model_.cards[index].selected)
+            glow_.paint(painter, cardRect(static_cast<int>(index)), radius);
     for (std::size_t index = 0; index < model_.cards.size(); ++index) {
         const QRectF box = cardRect(static_cast<int>(index));
         if (!event->region().intersects(box.toAlignedRect().adjusted(-3, -3, 3, 3)))
@@ -131,10 +152,7 @@ void HandAreaWidget::paintEvent(QPaintEvent* event) {
         const HandCardModel& card = model_.cards[index];
         CardFaceLook look;
         look.dimmed = !card.affordable || card.possessedEquipped;
-        look.highlight = card.discardChosen      ? 0xFFF44336
-                         : card.selected         ? 0xFFFFEB3B
-                         : card.discardCandidate ? 0x99FF5252
-                                                 : 0;
+        look.highlight = card.discardChosen ? 0xFFF44336 : card.discardCandidate ? 0x99FF5252 : 0;
         look.cover = card.beingCast ? 0xB3424242 : card.possessedEquipped ? 0xB3B71C1C : 0;
         paintCardFace(painter, box, *card.card, look);
         if (card.possessedEquipped) {
@@ -159,8 +177,76 @@ std::optional<int> HandAreaWidget::cardAt(QPointF point) const {
 void HandAreaWidget::mousePressEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton)
         return;
-    if (const std::optional<int> index = cardAt(event->position()))
+    const std::optional<int> index = cardAt(event->position());
+    if (!index)
+        return;
+    // The second press of a double click on the same card is the double click's, which opens the detail:
+    // the card is selected once, not selected and put back.
+    const quint64 now = event->timestamp();
+    const bool secondOfDouble =
+        lastTapIndex_ == index && now >= lastTapTime_ &&
+        now - lastTapTime_ <= static_cast<quint64>(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+    lastTapIndex_ = index;
+    lastTapTime_ = now;
+    if (!secondOfDouble)
         tapCard(*index);
+}
+
+void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    // The press before it selected the card already: the double click only opens its detail.
+    if (event->button() != Qt::LeftButton)
+        return;
+    const std::optional<int> index = cardAt(event->position());
+    if (!index)
+        return;
+    // A second press seen as a click of its own put the card back: it is selected again, once.
+    if (controller_.state->selectedCardIndex != index && !controller_.state->discardCostCard)
+        tapCard(*index);
+    openCardDetail(*index);
+}
+
+CardDetailDialog* HandAreaWidget::detailDialog() const {
+    return detail_.data();
+}
+
+void HandAreaWidget::openCardDetail(int index) {
+    if (index < 0 || index >= static_cast<int>(model_.cards.size()) || controller_.isDisposed())
+        return;
+    const HandCardModel& shown = model_.cards[static_cast<std::size_t>(index)];
+    const bool spectator = controller_.state->isSpectatorMode;
+    CardDetailOptions options;
+    options.card = shown.card;
+    options.canAfford = shown.affordable;
+    options.isAlreadyEquipped = shown.possessedEquipped;
+    // Only the person's own card, in their own main phase; a spectator only looks.
+    options.showDiscardButton = !controller_.handDiscardRefusal(index);
+    options.showPlayButton = !spectator && shown.card->isUnit() && model_.myTurn && !shown.possessedEquipped;
+    QPointer<UnifiedGameController> alive(&controller_);
+    const std::shared_ptr<const CardModel> card = shown.card;
+    // The card is found again when a button is pressed: the hand may have moved meanwhile.
+    auto indexNow = [alive, card]() -> std::optional<int> {
+        if (!alive || alive->isDisposed() || !alive->gameManager || !alive->gameManager->hasMatch())
+            return std::nullopt;
+        const auto& hand = alive->gameManager->state().getPlayerState(alive->state->humanPlayer).hand;
+        const auto found = std::find(hand.begin(), hand.end(), card);
+        if (found == hand.end())
+            return std::nullopt;
+        return static_cast<int>(found - hand.begin());
+    };
+    options.onDiscard = [alive, indexNow] {
+        if (const std::optional<int> at = indexNow())
+            if (std::optional<std::string> refusal = alive->discardFromHand(*at))
+                Log::line("HandArea", "Discard refused: " + *refusal);
+    };
+    if (options.showPlayButton)
+        options.onPlay = [self = QPointer<HandAreaWidget>(this), alive, indexNow] {
+            if (const std::optional<int> at = indexNow()) {
+                alive->state->selectCard(*at);
+                if (self)
+                    QTimer::singleShot(0, self, [self, at] { self->reportCard(*at); });
+            }
+        };
+    detail_ = CardDetailDialog::show(window(), std::move(options));
 }
 
 void HandAreaWidget::tapCard(int index) {

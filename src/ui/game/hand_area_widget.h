@@ -2,13 +2,16 @@
 
 #include <optional>
 
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
+#include "ui/game/card_detail/selected_glow.h"
 #include "ui/game/hand_view_model.h"
 
 namespace quorvane {
 
+class CardDetailDialog;
 class GameActionButton;
 class UnifiedGameController;
 
@@ -16,7 +19,8 @@ class UnifiedGameController;
 // outlined when selected or chosen for a discard cost), dimmed as a whole off that player's turn, with
 // arrows that scroll a row wider than the strip. A click selects a card (or toggles it while a discard
 // cost is paid) and reports where the selected card sits after the frame; hover goes to the interaction
-// state. It paints only the cards that changed.
+// state; a double click opens the card's detail (its Discard and Play go through the controller). The
+// selected card pulses with a glow. It paints only the cards that changed.
 class HandAreaWidget : public QWidget {
     Q_OBJECT
 
@@ -32,6 +36,12 @@ public:
     int maxScrollOffset() const;
     GameActionButton* leftArrow() const { return left_; }
     GameActionButton* rightArrow() const { return right_; }
+    // The glow around the selected card.
+    SelectedGlow& glow() { return glow_; }
+    // The card detail opened by a double click on a card, while it is open.
+    CardDetailDialog* detailDialog() const;
+    // Opens the card detail of the card at `index` over the window.
+    void openCardDetail(int index);
 
     static constexpr int kPadding = 8;
     static constexpr int kCardGap = 8;
@@ -40,6 +50,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
+    void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
@@ -59,6 +70,11 @@ private:
     QTimer scrollTimer_;
     GameActionButton* left_ = nullptr;
     GameActionButton* right_ = nullptr;
+    SelectedGlow glow_{this};
+    // The last press on a card, to tell the second press of a double click.
+    std::optional<int> lastTapIndex_;
+    quint64 lastTapTime_ = 0;
+    QPointer<CardDetailDialog> detail_;
 };
 
 }  // namespace quorvane

@@ -44,7 +44,9 @@ QColor blend(quint32 from, quint32 to, double f) {
     return theme::lerp(theme::argb(from), theme::argb(to), clamp01(f));
 }
 
-char16_t fallbackIcon(const CardModel& card) {
+}  // namespace
+
+char16_t cardKindIcon(const CardModel& card) {
     if (card.isUnit())
         return kTilePerson;
     if (card.type == "spell")
@@ -53,8 +55,6 @@ char16_t fallbackIcon(const CardModel& card) {
         return kTileHelpOutline;
     return card.socketConfig && !card.socketConfig->oneShot ? kTileInfinity : kTileBolt;
 }
-
-}  // namespace
 
 void paintSeverance(QPainter& painter, const QSizeF& size, double t) {
     const double w = size.width();
@@ -276,7 +276,7 @@ void SocketSlotTile::paintTile(QPainter& painter) {
                 card.karma == "white" ? 0xFFFFC107 : (card.karma == "black" ? 0xFF673AB7 : 0xFF9E9E9E);
             painter.setFont(theme::iconFont(tile.width() / 2));
             painter.setPen(theme::withAlpha(theme::argb(karma), dimmed ? 0.15 : 0.25));
-            painter.drawText(tile, Qt::AlignCenter, theme::icon(fallbackIcon(card)));
+            painter.drawText(tile, Qt::AlignCenter, theme::icon(cardKindIcon(card)));
         }
     }
     // Centre disc.

@@ -17,6 +17,10 @@ namespace quorvane {
 // a ring, a rift, shards, sparkles, a flash and an edge. Keeps nothing between frames.
 void paintSeverance(QPainter& painter, const QSizeF& size, double t);
 
+// The icon of a card's kind: a person for a unit, a wand for a spell, an infinity sign for a continuous
+// socket card, a bolt for any other socket card and a question mark for anything else.
+char16_t cardKindIcon(const CardModel& card);
+
 // One socket slot of a player panel: the tile with its art, centre disc, accent dot, slot number and
 // hidden marker, and under it the enabled switch of a face-down trigger card. When a card leaves the
 // slot, the tile plays the 900 ms severance before it shows the empty slot; the run belongs to the

@@ -9,6 +9,7 @@
 #include "content/ui_settings.h"
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
+#include "ui/game/announce/game_screen_overlays.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_result_banner.h"
@@ -49,6 +50,7 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
     popup_ = new SelectionPopup(this);
     popup_->hide();
     settingsButton_ = new UISettingsButton([this] { openLayoutEditor(); }, this);
+    overlays_ = new GameScreenOverlays(controller_, *this, *board_);
     connect(&controller_, &UnifiedGameController::changed, this, &UnifiedGameScreenBody::scheduleRefresh);
     connect(&UISettings::instance(), &UISettings::changed, this, [this] {
         placeChildren();
@@ -59,6 +61,8 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
 }
 
 UnifiedGameScreenBody::~UnifiedGameScreenBody() {
+    // The overlays go first, while the body is whole: each reports its end to a controller still there.
+    delete overlays_;
     // A taken discard request that never reached its dialog: the screen is closing, the player went back.
     if (discardWaiting_ && alive_ && !controller_.isDisposed())
         controller_.answerDiscard(false);
@@ -165,6 +169,7 @@ void UnifiedGameScreenBody::refreshNow() {
     prompts_->refresh();
     if (showingIntro_)
         prompts_->hide();  // the intro shows alone
+    overlays_->refresh();
     refreshPopup();
     refreshLayoutSettingsButton();
     if (layoutEditor_)
@@ -324,6 +329,8 @@ void UnifiedGameScreenBody::placeChildren() {
     highlight_->setVisible(options_.tutorialHighlightPanel.has_value() && !showingIntro_);
     prompts_->setGeometry(rect());
     prompts_->raiseLayer();
+    overlays_->place();
+    overlays_->raise();
     if (layoutEditor_)
         layoutEditor_->setGeometry(rect());
     if (result_)
@@ -337,18 +344,8 @@ void UnifiedGameScreenBody::placeChildren() {
 void UnifiedGameScreenBody::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), Qt::black);
-    if (showingIntro_) {
-        painter.setPen(theme::argb(0xFFFFD54F));
-        painter.setFont(theme::displayFont(std::max(18.0, height() / 18.0), 700));
-        const GameState* game =
-            controller_.gameManager
-                ? (controller_.gameManager->hasMatch() ? &controller_.gameManager->state() : nullptr)
-                : nullptr;
-        const QString names =
-            game ? QString::fromStdString(game->player1.name + "  vs  " + game->player2.name) : QStringLiteral("vs");
-        painter.drawText(rect(), Qt::AlignCenter, names);
-        return;
-    }
+    if (showingIntro_)
+        return;  // the intro's overlay covers the body
     const QColor frame = theme::argb(cycleFrameColor(frameTurn_));
     const double g = glow();
     for (const QRectF& panel :

@@ -14,6 +14,7 @@
 namespace quorvane {
 
 class GameBoardWidget;
+class GameScreenOverlays;
 class GameResultBanner;
 class GameScreenPrompts;
 class HandAreaWidget;
@@ -65,6 +66,8 @@ public:
     SelectionPopup* popup() const { return popup_; }
     GameScreenPrompts* prompts() const { return prompts_; }
     GameResultBanner* resultBanner() const { return result_; }
+    // The self-timed overlays: intro, phase card, card activation and draw notice.
+    GameScreenOverlays* overlays() const { return overlays_; }
     HandLimitDiscardDialog* discardDialog() const;
     SocketSlotDialog* socketDialog() const;
     PokerGambitDialog* pokerDialog() const;
@@ -114,6 +117,7 @@ private:
     TutorialHighlightLayer* highlight_ = nullptr;
     SelectionPopup* popup_ = nullptr;
     GameResultBanner* result_ = nullptr;
+    GameScreenOverlays* overlays_ = nullptr;
     QPointer<HandLimitDiscardDialog> discardDialog_;
     QPointer<SocketSlotDialog> socketDialog_;
     UISettingsButton* settingsButton_ = nullptr;

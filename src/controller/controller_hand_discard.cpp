@@ -1,0 +1,49 @@
+#include <algorithm>
+
+#include "controller/unified_game_controller.h"
+#include "model/game_state.h"
+
+// The person's own discard of a hand card, offered by the card detail: checked here, made through the
+// match, written to the action log.
+
+namespace quorvane {
+
+std::optional<std::string> UnifiedGameController::handDiscardRefusal(int handIndex) const {
+    if (disposed || !gameManager || !gameManager->hasMatch() || !state)
+        return std::string("No match");
+    if (state->isSpectatorMode)
+        return std::string("Spectators cannot discard");
+    // The peer takes a discard only at the hand limit.
+    if (config.isNetworked())
+        return std::string("Cannot discard in a network match");
+    const GameState& game = gameManager->state();
+    const Player seat = state->humanPlayer;
+    if (game.currentPlayer != seat || game.phase != GamePhase::mainPhase)
+        return std::string("Can only discard in your main phase");
+    const PlayerState& player = game.getPlayerState(seat);
+    if (handIndex < 0 || static_cast<std::size_t>(handIndex) >= player.hand.size())
+        return std::string("No such card in hand");
+    const auto& card = player.hand[static_cast<std::size_t>(handIndex)];
+    if (std::find(player.cardsBeingPlayed.begin(), player.cardsBeingPlayed.end(), card) !=
+        player.cardsBeingPlayed.end())
+        return std::string("The card is being played");
+    return std::nullopt;
+}
+
+std::optional<std::string> UnifiedGameController::discardFromHand(int handIndex) {
+    if (std::optional<std::string> refusal = handDiscardRefusal(handIndex))
+        return refusal;
+    const Player seat = state->humanPlayer;
+    const auto card = gameManager->discardHandCardAt(seat, static_cast<std::size_t>(handIndex));
+    const PlayerState& player = gameManager->state().getPlayerState(seat);
+    state->actionLog.log(ActionCategory::card, player.name + " discards " + card->name,
+                         GameActionExtras{card, std::nullopt, std::nullopt, seat == Player::player1});
+    log("Discard from hand: " + card->name + " by " + player.name);
+    // A selection at or after the card would now name another card.
+    if (state->selectedCardIndex && *state->selectedCardIndex >= handIndex)
+        state->clearSelection();
+    notify();
+    return std::nullopt;
+}
+
+}  // namespace quorvane

@@ -1,0 +1,264 @@
+#include "ui/game/announce/game_screen_overlays.h"
+
+#include <QPainter>
+
+#include "ai/ai_personality.h"
+#include "content/animation_config.h"
+#include "controller/unified_game_controller.h"
+#include "model/game_state.h"
+#include "ui/game/announce/card_activation_announcement.h"
+#include "ui/game/announce/card_draw_notification.h"
+#include "ui/game/announce/phase_announcement_overlay.h"
+#include "ui/game/announce/pre_battle_overlay.h"
+#include "ui/game/game_board_widget.h"
+#include "ui/shell/easing.h"
+
+namespace quorvane {
+namespace {
+
+// Black over the panels, thinning as they fade in; the pointer goes through.
+class ContentFadeVeil : public QWidget {
+public:
+    ContentFadeVeil(const AnimationController& fade, QWidget* parent) : QWidget(parent), fade_(fade) {
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+        setAttribute(Qt::WA_NoSystemBackground);
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(255 * (1 - easing::easeOut(fade_.value())))));
+    }
+
+private:
+    const AnimationController& fade_;
+};
+
+// An overlay answers only the wait it was made for: a later wait of the same kind has an overlay of its own.
+bool isCurrentWait(const UnifiedGameController::OverlayCompleter& current, const std::weak_ptr<Completer<void>>& wait) {
+    return current && current == wait.lock();
+}
+
+template <typename Overlay>
+void removeOverlay(QPointer<Overlay>& overlay) {
+    // Completes (if it has not) while it goes.
+    delete overlay.data();
+    overlay = nullptr;
+}
+
+}  // namespace
+
+GameScreenOverlays::GameScreenOverlays(UnifiedGameController& controller, QWidget& body, GameBoardWidget& board)
+    : QObject(&body),
+      controller_(controller),
+      alive_(&controller),
+      body_(body),
+      board_(board),
+      wasShowingIntro_(controller.showingPreBattleIntro) {
+    veil_ = new ContentFadeVeil(fadeIn_, &body_);
+    veil_->hide();
+    connect(&fadeIn_, &AnimationController::ticked, this, [this] {
+        if (veil_)
+            veil_->update();
+    });
+    connect(&fadeIn_, &AnimationController::finished, this, [this] {
+        if (veil_)
+            veil_->hide();
+    });
+}
+
+GameScreenOverlays::~GameScreenOverlays() {
+    // The overlays go with the body; their reports check the controller themselves.
+    removeOverlay(intro_);
+    removeOverlay(phase_);
+    removeOverlay(activation_);
+    removeOverlay(draw_);
+}
+
+PreBattleOverlay* GameScreenOverlays::intro() const {
+    return intro_.data();
+}
+
+PhaseAnnouncementOverlay* GameScreenOverlays::phase() const {
+    return phase_.data();
+}
+
+CardActivationAnnouncement* GameScreenOverlays::activation() const {
+    return activation_.data();
+}
+
+CardDrawNotificationOverlay* GameScreenOverlays::draw() const {
+    return draw_.data();
+}
+
+double GameScreenOverlays::contentOpacity() const {
+    return fadeIn_.isRunning() ? easing::easeOut(fadeIn_.value()) : 1.0;
+}
+
+void GameScreenOverlays::refresh() {
+    if (!alive_ || controller_.isDisposed())
+        return;
+    refreshIntro();
+    refreshPhase();
+    refreshActivation();
+    refreshDraw();
+    raise();
+}
+
+void GameScreenOverlays::refreshIntro() {
+    const bool showing =
+        controller_.showingPreBattleIntro && controller_.gameManager && controller_.gameManager->hasMatch();
+    if (wasShowingIntro_ && !controller_.showingPreBattleIntro) {
+        fadeIn_.stop();
+        fadeIn_.setValue(0);
+        fadeIn_.start(AnimationController::Mode::once);
+        ++fadeIns_;
+        veil_->setGeometry(body_.rect());
+        veil_->show();
+    }
+    wasShowingIntro_ = controller_.showingPreBattleIntro;
+    const void* key = controller_.preBattleIntroCompleter.get();
+    if (!showing || key != introKey_)
+        removeOverlay(intro_);
+    if (!showing)
+        return;
+    introKey_ = key;
+    if (intro_)
+        return;
+    const GameModeConfig& config = controller_.config;
+    const GameState& game = controller_.gameManager->state();
+    auto seat = [&config, &game](int number) {
+        const PlayerState& player = number == 1 ? game.player1 : game.player2;
+        PreBattleSeat seat;
+        seat.player = &player;
+        seat.personality = config.personalityOf(number).get();
+        if (config.isNetworked())
+            seat.name = QString::fromStdString(player.name);
+        else if (config.isHumanSeat(number))
+            seat.name = QStringLiteral("You");
+        else if (seat.personality)
+            seat.name = QString::fromStdString(seat.personality->character.name);
+        else
+            seat.name = number == 1 ? QStringLiteral("Sun Player") : QStringLiteral("Moon Player");
+        seat.isHuman = config.isHumanSeat(number) || (config.isNetworked() && number != config.localPlayerNumber);
+        return seat;
+    };
+    intro_ = new PreBattleOverlay(
+        seat(1), seat(2),
+        [alive = alive_, wait = std::weak_ptr(controller_.preBattleIntroCompleter)] {
+            if (alive && !alive->isDisposed() && isCurrentWait(alive->preBattleIntroCompleter, wait))
+                alive->onPreBattleIntroComplete();
+        },
+        &body_);
+    intro_->setGeometry(body_.rect());
+    intro_->show();
+    intro_->start();
+}
+
+void GameScreenOverlays::refreshPhase() {
+    const void* key = controller_.phaseAnnouncementCompleter.get();
+    const bool showing = controller_.announcingPhase.has_value() && !controller_.showingPreBattleIntro;
+    if (!showing || key != phaseKey_)
+        removeOverlay(phase_);
+    if (!showing || phase_)
+        return;
+    phaseKey_ = key;
+    const GamePhase phase = *controller_.announcingPhase;
+    std::optional<QString> name;
+    std::optional<Player> current;
+    std::optional<bool> isDay;
+    if (phase == GamePhase::mainPhase && controller_.gameManager && controller_.gameManager->hasMatch()) {
+        const GameState& game = controller_.gameManager->state();
+        if (controller_.announcingPlayerName)
+            name = QString::fromStdString(*controller_.announcingPlayerName);
+        current = game.currentPlayer;
+        isDay = game.isSunCycle();
+    }
+    phase_ = new PhaseAnnouncementOverlay(
+        PhaseAnnouncementLook::of(phase, name, current, isDay),
+        PhaseAnnouncementOverlay::durationFor(AnimationConfig::instance().speedMultiplier()),
+        [alive = alive_, wait = std::weak_ptr(controller_.phaseAnnouncementCompleter)] {
+            if (alive && !alive->isDisposed() && isCurrentWait(alive->phaseAnnouncementCompleter, wait))
+                alive->onAnnouncementComplete();
+        },
+        &body_);
+    phase_->setGeometry(body_.rect());
+    phase_->show();
+    phase_->start();
+}
+
+void GameScreenOverlays::refreshActivation() {
+    std::optional<CardActivationDisplayInfo> info;
+    if (controller_.showActivationOverlay && controller_.currentActivation && controller_.gameManager &&
+        controller_.gameManager->hasMatch() && !controller_.showingPreBattleIntro)
+        info = controller_.gameManager->getActivationDisplayInfo(controller_.state->humanPlayer);
+    const auto key = info ? std::tuple<const void*, int, int>(controller_.currentActivation->card.get(),
+                                                              static_cast<int>(controller_.currentActivation->player),
+                                                              static_cast<int>(controller_.currentActivation->type))
+                          : std::tuple<const void*, int, int>(nullptr, -1, -1);
+    if (!info || !info->card || key != activationKey_)
+        removeOverlay(activation_);
+    activationKey_ = key;
+    if (!info || !info->card || activation_)
+        return;
+    const QString name =
+        QString::fromStdString(controller_.gameManager->getPlayerName(controller_.currentActivation->player));
+    // How long the activation shows is the controller's business: the card's end reports nothing.
+    activation_ = new CardActivationAnnouncement(
+        *info, name, static_cast<int>(AnimationConfig::instance().activationDisplayDuration().count()), [] {}, &body_);
+    // Another seat's trap is set face down: its card is not shown.
+    activation_->setConcealed(info->type == CardActivationType::trap &&
+                              !controller_.isLocalActivationSeat(controller_.currentActivation->player));
+    activation_->setGeometry(body_.rect());
+    activation_->show();
+    activation_->start();
+}
+
+void GameScreenOverlays::refreshDraw() {
+    const void* key = controller_.drawNotificationCompleter.get();
+    const bool showing = controller_.activeDrawNotification.has_value() && !controller_.showingPreBattleIntro;
+    if (!showing || key != drawKey_)
+        removeOverlay(draw_);
+    if (!showing || draw_)
+        return;
+    drawKey_ = key;
+    const QString player = controller_.drawNotificationPlayerName
+                               ? QString::fromStdString(*controller_.drawNotificationPlayerName)
+                               : QStringLiteral("Opponent");
+    GameBoardWidget* board = &board_;
+    const double cellSize = board_.geometry().cellRect(Position(0, 0)).width();
+    draw_ = new CardDrawNotificationOverlay(
+        *controller_.activeDrawNotification, player,
+        [alive = alive_, wait = std::weak_ptr(controller_.drawNotificationCompleter)] {
+            if (alive && !alive->isDisposed() && isCurrentWait(alive->drawNotificationCompleter, wait))
+                alive->onDrawNotificationComplete();
+        },
+        [board](Position cell) { return board->geometry().cellRect(cell).topLeft(); }, cellSize, &board_);
+    draw_->setGeometry(board_.rect());
+    draw_->show();
+    draw_->start();
+}
+
+void GameScreenOverlays::place() {
+    for (QWidget* overlay : {static_cast<QWidget*>(intro_.data()), static_cast<QWidget*>(phase_.data()),
+                             static_cast<QWidget*>(activation_.data()), static_cast<QWidget*>(veil_.data())})
+        if (overlay)
+            overlay->setGeometry(body_.rect());
+    if (draw_)
+        draw_->setGeometry(board_.rect());
+}
+
+void GameScreenOverlays::raise() {
+    if (draw_)
+        draw_->raise();
+    if (phase_)
+        phase_->raise();
+    if (activation_)
+        activation_->raise();
+    if (veil_ && veil_->isVisible())
+        veil_->raise();
+    if (intro_)
+        intro_->raise();
+}
+
+}  // namespace quorvane

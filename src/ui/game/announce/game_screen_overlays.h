@@ -1,0 +1,77 @@
+#pragma once
+
+#include <tuple>
+
+#include <QPointer>
+#include <QWidget>
+
+#include "ui/shell/animation_controller.h"
+
+namespace quorvane {
+
+class CardActivationAnnouncement;
+class CardDrawNotificationOverlay;
+class GameBoardWidget;
+class PhaseAnnouncementOverlay;
+class PreBattleOverlay;
+class UnifiedGameController;
+
+// The self-timed overlays of the game screen, made from what the controller announces: the pre-battle
+// intro over the whole body, the phase card and the card activation over the game area, the draw notice
+// over the board. Each controller wait gets its own overlay, which reports its end to the controller once;
+// an overlay the controller no longer shows is removed. The reports check that the controller is still
+// there and not disposed, so an overlay torn down with its screen never reaches a controller that went
+// first. After the intro the panels fade in from black over 1040 ms.
+class GameScreenOverlays : public QObject {
+    Q_OBJECT
+
+public:
+    GameScreenOverlays(UnifiedGameController& controller, QWidget& body, GameBoardWidget& board);
+    ~GameScreenOverlays() override;
+
+    // Adds, keeps or removes each overlay as the controller now tells; raises those that show.
+    void refresh();
+    // Lays the overlays over the body's and the board's areas.
+    void place();
+    // Stacks the shown overlays above the body's other children.
+    void raise();
+
+    PreBattleOverlay* intro() const;
+    PhaseAnnouncementOverlay* phase() const;
+    CardActivationAnnouncement* activation() const;
+    CardDrawNotificationOverlay* draw() const;
+    // The panels' fade-in after the intro (0 to 1; 1 when none runs).
+    double contentOpacity() const;
+    bool isFadingIn() const { return fadeIn_.isRunning(); }
+    int fadeInMs() const { return fadeIn_.durationMs(); }
+    // How many fade-ins were started (one per end of the intro).
+    int fadeIns() const { return fadeIns_; }
+    // Whether the body showed the intro at the last refresh.
+    bool wasShowingIntro() const { return wasShowingIntro_; }
+
+private:
+    void refreshIntro();
+    void refreshPhase();
+    void refreshActivation();
+    void refreshDraw();
+
+    UnifiedGameController& controller_;
+    QPointer<UnifiedGameController> alive_;
+    QWidget& body_;
+    GameBoardWidget& board_;
+    QPointer<PreBattleOverlay> intro_;
+    QPointer<PhaseAnnouncementOverlay> phase_;
+    QPointer<CardActivationAnnouncement> activation_;
+    QPointer<CardDrawNotificationOverlay> draw_;
+    // Which controller wait each overlay belongs to.
+    const void* introKey_ = nullptr;
+    const void* phaseKey_ = nullptr;
+    std::tuple<const void*, int, int> activationKey_{nullptr, -1, -1};
+    const void* drawKey_ = nullptr;
+    bool wasShowingIntro_ = false;
+    int fadeIns_ = 0;
+    AnimationController fadeIn_{1040, this};
+    QPointer<QWidget> veil_;
+};
+
+}  // namespace quorvane
