@@ -2,6 +2,10 @@
 // move highlights of a selected unit, painted whole as after a resize (all caches warm but the unit
 // sprites' first use), and what a hover change repaints: the cells whose look changed and their area.
 //
+// The same board with its presentation layers busy (10 running effects, 20 unit overlays, 10 floating numbers):
+// what one animation frame costs (the layers' frame step and the paint of what they ask to repaint, the
+// board beneath included) and the area a frame repaints.
+//
 //   quorvane_bench_board_paint [--benchmark_filter=...]
 
 #include <benchmark/benchmark.h>
@@ -25,6 +29,10 @@
 #include "rules/vision_pass.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_screen_layout.h"
+#include "ui/game/vfx/hitsplat_overlay.h"
+#include "ui/game/vfx/socket_notification_overlay.h"
+#include "ui/game/vfx/unit_overlay_renderer.h"
+#include "ui/game/vfx/vfx_renderer.h"
 
 namespace {
 
@@ -135,6 +143,107 @@ void BM_BoardHoverChange(benchmark::State& bench) {
     bench.counters["board_share_per_hover"] = area / std::max(1L, changes) / (board.width() * board.height());
 }
 BENCHMARK(BM_BoardHoverChange)->Unit(benchmark::kMicrosecond);
+
+// Ten looping effects of every kind between the units, twenty overlays (kill stacks, shields, buffs,
+// debuffs) and ten numbers.
+void makeBoardBusy(MidGame& game, GameBoardWidget& board) {
+    GameManager& manager = *game.controller->gameManager;
+    UnitOverlayController& overlays = *game.controller->unitOverlayController;
+    board.showPresentation({overlays, manager.effects(), manager.hitsplats(), manager.socketNotifications()});
+    board.refresh();
+    std::vector<UnitRef> units;
+    for (const UnitRef& unit : manager.state().allUnits())
+        units.push_back(unit);
+    for (int index = 0; index < 20 && !units.empty(); ++index) {
+        const UnitOnBoard& unit = *units[static_cast<std::size_t>(index) % units.size()];
+        switch (index % 4) {
+            case 0:
+                overlays.updateKillStackOverlay("bench_blade", 10, 3 + index % 7, unit);
+                break;
+            case 1:
+                overlays.updateShieldOverlay(10, "bench_shield", 6, unit.instanceId);
+                break;
+            case 2:
+                overlays.updateBuffOverlay("bench_buff_" + std::to_string(index), "physical", 3, 2, unit.instanceId,
+                                           index % 8 == 2 ? std::optional<std::string>("buff_flame") : std::nullopt);
+                break;
+            default:
+                overlays.updateDebuffOverlay("poison", "bench_debuff_" + std::to_string(index), 3, 1, unit.instanceId,
+                                             true);
+                break;
+        }
+    }
+    const VfxCategory kinds[] = {VfxCategory::projectile, VfxCategory::impact, VfxCategory::aura, VfxCategory::beam,
+                                 VfxCategory::trail};
+    for (int index = 0; index < 10 && !units.empty(); ++index) {
+        auto definition = std::make_shared<VfxDefinition>();
+        VfxLayer layer;
+        layer.category = kinds[index % 5];
+        layer.loop = true;
+        layer.colors = {VfxColor{0xFFFF7043, 0}, VfxColor{0xFF7E57C2, 1}};
+        layer.projectileArc = 30;
+        if (index % 2 == 0) {
+            layer.particles = VfxParticleConfig{};
+            layer.particles->count = 16;
+            layer.particles->lifetime = 30;
+        }
+        definition->layers = {layer};
+        VfxInstance instance;
+        instance.id = "bench_vfx_" + std::to_string(index);
+        instance.definition = definition;
+        instance.startMicros = Clock::instance().nowMicros();
+        instance.source = units[static_cast<std::size_t>(index) % units.size()]->position;
+        instance.target = units[static_cast<std::size_t>(index + 3) % units.size()]->position;
+        Q_EMIT manager.effects().onEffectStarted(instance);
+    }
+    for (int index = 0; index < 10 && !units.empty(); ++index) {
+        const UnitOnBoard& unit = *units[static_cast<std::size_t>(index) % units.size()];
+        HitsplatEvent number = HitsplatEvent::damage(3 + index, unit.position, unit.instanceId);
+        number.id += "_" + std::to_string(index);
+        Q_EMIT manager.hitsplats().hitsplatStream(number);
+    }
+}
+
+void BM_BoardBusyFrame1920(benchmark::State& bench) {
+    MidGame& game = midGame();
+    GameBoardWidget board(*game.controller);
+    board.resize(boardSize());
+    board.refresh();
+    makeBoardBusy(game, board);
+    const BoardPresentationLayers& layers = *board.presentation();
+    QImage frame(board.size(), QImage::Format_ARGB32_Premultiplied);
+    {
+        QPainter warm(&frame);
+        board.paintBoard(warm, QRegion(board.rect()));
+    }
+    double area = 0;
+    long frames = 0;
+    for (auto _ : bench) {
+        layers.overlays()->frame();
+        layers.effects()->frame();
+        layers.numbers()->frame();
+        layers.socketPopups()->frame();
+        QRegion dirty = layers.overlays()->lastRepaint() + layers.effects()->lastRepaint() +
+                        layers.numbers()->lastRepaint() + layers.socketPopups()->lastRepaint();
+        {
+            QPainter painter(&frame);
+            painter.setClipRegion(dirty);
+            board.paintBoard(painter, dirty);
+        }
+        for (QWidget* layer : {static_cast<QWidget*>(layers.overlays()), static_cast<QWidget*>(layers.effects()),
+                               static_cast<QWidget*>(layers.numbers())})
+            layer->render(&frame, QPoint(), dirty, QWidget::RenderFlags());
+        for (const QRect& rect : dirty)
+            area += rect.width() * rect.height();
+        ++frames;
+    }
+    bench.counters["effects"] = static_cast<double>(layers.effects()->effects().size());
+    bench.counters["overlays"] = static_cast<double>(layers.overlays()->content().overlays.size());
+    bench.counters["numbers"] = static_cast<double>(layers.numbers()->numbers().size());
+    bench.counters["repainted_px_per_frame"] = area / std::max(1L, frames);
+    bench.counters["board_share_per_frame"] = area / std::max(1L, frames) / (board.width() * board.height());
+}
+BENCHMARK(BM_BoardBusyFrame1920)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

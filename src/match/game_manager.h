@@ -213,6 +213,11 @@ public:
     QCoro::Task<void> processBattlePhaseEndEffects();
     QCoro::Task<void> processEndOfBattlePhaseEffects();
 
+    // The match's presentation channels, which the game screen draws.
+    HitsplatController& hitsplats() { return hitsplatController; }
+    SocketNotificationController& socketNotifications() { return socketNotificationController; }
+    VfxController& effects() { return vfxController; }
+
 private:
     // Tests look inside through it (tests/support).
     friend struct GameManagerProbe;

@@ -53,6 +53,17 @@ GameBoardWidget::GameBoardWidget(UnifiedGameController& controller, QWidget* par
     connect(&fade_, &AnimationController::finished, this, [this] { fades_.clear(); });
 }
 
+GameBoardWidget::~GameBoardWidget() = default;
+
+void GameBoardWidget::showPresentation(const PresentationChannels& channels) {
+    if (presentation_)
+        return;
+    presentation_ = std::make_unique<BoardPresentationLayers>(channels, this);
+    presentation_->setGeometry(rect());
+    if (hasModel_)
+        presentation_->refresh(controller_, geometry_);
+}
+
 void GameBoardWidget::refresh() {
     // A widget resized while hidden gets its resize event only when shown.
     if (geometry_.size() != QSizeF(size()))
@@ -62,6 +73,8 @@ void GameBoardWidget::refresh() {
     const bool hadModel = hasModel_;
     model_ = std::move(next);
     hasModel_ = true;
+    if (presentation_)
+        presentation_->refresh(controller_, geometry_);
     if (!hadModel) {
         update();
     } else {
@@ -153,6 +166,11 @@ void GameBoardWidget::resizeEvent(QResizeEvent*) {
     tiles_ = QPixmap();
     fades_.clear();
     fade_.stop();
+    if (presentation_) {
+        presentation_->setGeometry(rect());
+        if (hasModel_)
+            presentation_->refresh(controller_, geometry_);
+    }
     update();
 }
 

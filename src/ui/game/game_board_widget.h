@@ -2,6 +2,7 @@
 
 #include <array>
 #include <map>
+#include <memory>
 #include <optional>
 
 #include <QPixmap>
@@ -9,6 +10,7 @@
 
 #include "ui/game/board_geometry.h"
 #include "ui/game/board_view_model.h"
+#include "ui/game/vfx/board_presentation_layers.h"
 #include "ui/shell/animation_controller.h"
 
 namespace quorvane {
@@ -28,6 +30,13 @@ class GameBoardWidget : public QWidget {
 
 public:
     GameBoardWidget(UnifiedGameController& controller, QWidget* parent = nullptr);
+    ~GameBoardWidget() override;
+
+    // Stacks the layers of the match's unit overlays, effects, floating numbers and socket pop-ups over
+    // the units (once; later calls do nothing).
+    void showPresentation(const PresentationChannels& channels);
+    // Null until showPresentation.
+    const BoardPresentationLayers* presentation() const { return presentation_.get(); }
 
     void setHideSetupBanner(bool hide) { hideSetupBanner_ = hide; }
     // Remakes the view model from the controller and repaints what differs.
@@ -81,6 +90,7 @@ private:
     };
     std::map<int, Fade> fades_;
     AnimationController fade_{1000, this};
+    std::unique_ptr<BoardPresentationLayers> presentation_;
 };
 
 }  // namespace quorvane

@@ -39,6 +39,7 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
     setAttribute(Qt::WA_OpaquePaintEvent);
     board_ = new GameBoardWidget(controller_, this);
     board_->setHideSetupBanner(options_.hideSetupBanner);
+    showPresentationChannels();
     hand_ = new HandAreaWidget(controller_, this);
     infoPanel_ = new InfoPanelWidget(controller_, this);
     playerPanel_ = new PlayerPanel(controller_, this, this);
@@ -123,6 +124,15 @@ void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
                                 phase != GamePhase::mulligan);
     settingsButton_->move(8, 8);
     settingsButton_->raise();
+}
+
+// The board draws what the match's presentation channels announce.
+void UnifiedGameScreenBody::showPresentationChannels() {
+    if (!controller_.gameManager || !controller_.unitOverlayController)
+        return;
+    GameManager& match = *controller_.gameManager;
+    board_->showPresentation(
+        {*controller_.unitOverlayController, match.effects(), match.hitsplats(), match.socketNotifications()});
 }
 
 void UnifiedGameScreenBody::scheduleRefresh() {

@@ -104,6 +104,7 @@ private:
     void refreshPopup();
     void chooseSocketSlot(std::function<void(int)> onSlot);
     void refreshLayoutSettingsButton();
+    void showPresentationChannels();
 
     UnifiedGameController& controller_;
     Options options_;
