@@ -25,9 +25,10 @@ TEST_F(RootViewTest, OpensTheSplashAndRegistersOnlyTheScreensThatExist) {
         if (!app.router().hasRoute(route))
             missing.push_back(route);
     }
-    // Splash, main menu, settings and the match against the computer exist.
-    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 4);
+    // Splash, main menu, settings, LAN play and the match against the computer exist.
+    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 5);
     EXPECT_TRUE(app.router().hasRoute("/settings"));
+    EXPECT_TRUE(app.router().hasRoute("/lan-mode"));
     EXPECT_TRUE(app.router().hasRoute("/debug-gameplay"));
 }
 
