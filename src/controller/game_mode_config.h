@@ -60,6 +60,15 @@ struct GameModeConfig {
     std::optional<std::string> p1CastleId{}, p2CastleId{};
     std::optional<std::vector<std::string>> p1DeckCardIds{}, p2DeckCardIds{};
     std::optional<std::string> p1RelicId{}, p2RelicId{};
+    // The peer's own checked deck choice for the seat it plays (a LAN host whose client sent one); it
+    // replaces what the set-up would choose for that seat.
+    struct SeatCards {
+        CardRef champion{};
+        CardRef castle{};
+        CardRef relic{};
+        std::vector<CardRef> deck{};
+    };
+    std::optional<SeatCards> remoteSeatCards{};
 
     // ---- Factories, one per mode ----
 

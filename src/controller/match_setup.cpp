@@ -99,8 +99,8 @@ MatchSetup chooseMatchSetup(const std::vector<MatchSetup::CardRef>& pool, const 
     log("P1 Champion: " + cardText(champions.player1));
     log("P2 Champion: " + cardText(champions.player2));
 
-    const SeatPair castleCards = chooseSeatCards(castles, config.p1CastleId, config.p2CastleId, config.selectedCastle,
-                                                 hasSelection, localSeat, byId, random);
+    SeatPair castleCards = chooseSeatCards(castles, config.p1CastleId, config.p2CastleId, config.selectedCastle,
+                                           hasSelection, localSeat, byId, random);
     if (config.p1CastleId && config.p2CastleId)
         log("Castles from host: P1=" + *config.p1CastleId + ", P2=" + *config.p2CastleId);
     if (!castleCards.player1 && !castleCards.player2) {
@@ -110,8 +110,8 @@ MatchSetup chooseMatchSetup(const std::vector<MatchSetup::CardRef>& pool, const 
         log("P2 Castle: " + cardText(castleCards.player2));
     }
 
-    const SeatPair relicCards = chooseSeatCards(relics, config.p1RelicId, config.p2RelicId, config.selectedRelic,
-                                                hasSelection, localSeat, byId, random);
+    SeatPair relicCards = chooseSeatCards(relics, config.p1RelicId, config.p2RelicId, config.selectedRelic,
+                                          hasSelection, localSeat, byId, random);
     if (config.p1RelicId && config.p2RelicId)
         log("Relics from host: P1=" + *config.p1RelicId + ", P2=" + *config.p2RelicId);
     if (!relicCards.player1 && !relicCards.player2) {
@@ -154,6 +154,17 @@ MatchSetup chooseMatchSetup(const std::vector<MatchSetup::CardRef>& pool, const 
 
     setup.player1Champion = champions.player1;
     setup.player2Champion = champions.player2;
+    if (config.remoteSeatCards && config.isNetworked()) {
+        // The peer's checked choice for its own seat, in place of what was chosen for it above.
+        const GameModeConfig::SeatCards& peer = *config.remoteSeatCards;
+        const bool seat1 = config.localPlayerNumber != 1;
+        (seat1 ? setup.player1Champion : setup.player2Champion) = peer.champion;
+        (seat1 ? castleCards.player1 : castleCards.player2) = peer.castle;
+        (seat1 ? relicCards.player1 : relicCards.player2) = peer.relic;
+        (seat1 ? deck1 : deck2) = peer.deck;
+        log("P" + std::string(seat1 ? "1" : "2") + " plays the peer's deck: " + cardText(peer.champion) + ", " +
+            std::to_string(peer.deck.size()) + " cards");
+    }
     setup.player1Name = matchSeatName(config, 1);
     setup.player2Name = matchSeatName(config, 2);
     GameOptions& options = setup.options;

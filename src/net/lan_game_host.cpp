@@ -170,8 +170,14 @@ void LanGameHost::handleClientMessage(QWebSocket* socket, const QString& text) {
         }
         if (onGameAction)
             onGameAction(*action);
-    } else if (message->is<PlayerReady>()) {
-        // The host takes both decks from its own match set-up.
+    } else if (auto* ready = message->getIf<PlayerReady>()) {
+        // The seated client's deck choice; the host checks it before its match uses it.
+        if (socket != client_ || !clientName_) {
+            Log::line(kLanGameHost, "Ignoring player_ready from a client that has not joined");
+            return;
+        }
+        if (onPlayerReady)
+            onPlayerReady(*ready);
     } else if (message->is<PingMessage>()) {
         sendTo(socket, PongMessage{});
     } else if (auto* unitTurn = message->getIf<UnitTurnMessage>()) {

@@ -1,0 +1,218 @@
+#include "ui/net/lan_host_screen.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QTimer>
+
+#include "foundation/log.h"
+#include "net/lan_discovery.h"
+#include "net/lan_game_host.h"
+#include "ui/game/selection_popup.h"
+#include "ui/net/multiplayer_game_screen.h"
+#include "ui/shell/router.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+
+namespace {
+
+QLabel* hostScreenLabel(QWidget* parent, const QString& style) {
+    auto* label = new QLabel(parent);
+    label->setTextFormat(Qt::PlainText);
+    label->setAlignment(Qt::AlignCenter);
+    label->setWordWrap(true);
+    label->setStyleSheet(style);
+    return label;
+}
+
+}  // namespace
+
+LanHostScreen::LanHostScreen(LanPlayChoice choice, QWidget* parent)
+    : QWidget(parent),
+      choice_(std::move(choice)),
+      sources_(NetworkPlaySources::current()),
+      autoStart_(sources_.clock ? *sources_.clock : Clock::instance()) {
+    heading_ = hostScreenLabel(this, QStringLiteral("QLabel { color: white; font-size: 26px; font-weight: bold; }"));
+    joinedName_ = hostScreenLabel(this, QStringLiteral("QLabel { color: #A5D6A7; font-size: 18px; }"));
+    info_ = hostScreenLabel(this, QStringLiteral("QLabel { color: white; font-family: monospace; font-size: 16px;"
+                                                 " background: rgba(255,255,255,20); border: 1px solid #66BB6A;"
+                                                 " border-radius: 8px; padding: 12px; }"));
+    info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    note_ = hostScreenLabel(this, QStringLiteral("QLabel { color: #B0BEC5; font-size: 13px; }"));
+    note_->setText(
+        QStringLiteral("Other players can find this game automatically\nor connect manually using the IP "
+                       "above."));
+    errorLabel_ = hostScreenLabel(this, QStringLiteral("QLabel { color: #EF9A9A; font-size: 16px; }"));
+    start_ = new GameActionButton(QStringLiteral("Start Game"), 0xe037, 0xFF388E3C, this);
+    connect(start_, &QAbstractButton::clicked, this, [this] { startGame(); });
+    back_ = new GameActionButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242, this);
+    titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
+    for (GameActionButton* button : {back_, titleBack_})
+        connect(button, &QAbstractButton::clicked, this, [this] {
+            if (Router* router = Router::of(this); router && router->currentPage() == this)
+                router->pop();
+        });
+    refresh();
+    QTimer::singleShot(0, this, [this] { startHosting(); });
+}
+
+LanHostScreen::~LanHostScreen() {
+    *alive_ = false;
+    autoStart_.cancel();
+    // A host with a match screen belongs to that screen; one still waiting closes with this one.
+    if (host_) {
+        host_->onPlayerJoined = nullptr;
+        host_->onClientDisconnected = nullptr;
+        host_->onPlayerReady = nullptr;
+        host_->stopHosting();
+    }
+    if (discovery_)
+        discovery_->dispose();
+}
+
+void LanHostScreen::startHosting() {
+    host_ = std::make_unique<LanGameHost>(sources_.host, sources_.clock);
+    discovery_ = std::make_unique<LanDiscovery>(sources_.discovery, sources_.clock);
+    host_->onPlayerJoined = [this](const std::string& name) {
+        connectedName_ = name;
+        refresh();
+        autoStart_.startSingleShot(kAutoStartMs, [this] {
+            if (connectedName_ && host_ && host_->hasClient())
+                startGame();
+        });
+    };
+    host_->onClientDisconnected = [this] {
+        connectedName_.reset();
+        peerReady_.reset();
+        autoStart_.cancel();
+        refresh();
+    };
+    host_->onPlayerReady = [this](const PlayerReady& ready) {
+        if (sources_.observe)
+            sources_.observe(NetworkMode::lanHost, false, ready);
+        peerReady_ = ready;
+    };
+    addresses_ = LanDiscovery::getLocalIpAddresses();
+    try {
+        host_->startHosting();
+        discovery_->startBroadcasting(choice_.playerName, host_->roomId());
+    } catch (const std::exception& failure) {
+        error_ = std::string("Failed to start hosting: ") + failure.what();
+        host_->stopHosting();
+        discovery_->dispose();
+    }
+    starting_ = false;
+    refresh();
+}
+
+void LanHostScreen::startGame() {
+    if (started_ || !connectedName_ || !host_ || !host_->hasClient())
+        return;
+    Router* router = Router::of(this);
+    if (!router)
+        return;
+    started_ = true;
+    autoStart_.cancel();
+    discovery_->stopBroadcasting();
+    host_->onPlayerJoined = nullptr;
+    host_->onClientDisconnected = nullptr;
+    host_->onPlayerReady = nullptr;
+    MultiplayerGameSetup setup;
+    setup.config = GameModeConfig::lanHost(choice_.playerName, *connectedName_);
+    setup.lanHost = std::move(host_);
+    setup.deckId = choice_.deckId;
+    setup.castleCardId = choice_.castleCardId;
+    setup.relicCardId = choice_.relicCardId;
+    setup.hostSide = choice_.side;
+    setup.peerReady = peerReady_;
+    router->replace(new MultiplayerGameScreen(std::move(setup)), "/lan-game");
+}
+
+QString LanHostScreen::headingText() const {
+    return heading_->text();
+}
+
+QStringList LanHostScreen::connectionLines() const {
+    QStringList lines;
+    const quint16 port = host_ ? host_->port() : sources_.host.port;
+    for (const std::string& address : addresses_)
+        lines << QString::fromStdString(address) + QStringLiteral(":") + QString::number(port);
+    if (host_)
+        lines << QStringLiteral("Room: ") + QString::fromStdString(host_->roomId());
+    return lines;
+}
+
+void LanHostScreen::refresh() {
+    const bool waitingView = !starting_ && !error_;
+    heading_->setVisible(starting_ || waitingView);
+    heading_->setText(starting_        ? QStringLiteral("Starting server...")
+                      : connectedName_ ? QStringLiteral("Player Connected!")
+                                       : QStringLiteral("Waiting for Player 2..."));
+    joinedName_->setVisible(waitingView && connectedName_);
+    joinedName_->setText(connectedName_ ? QString::fromStdString(*connectedName_) : QString());
+    QStringList info;
+    info << QStringLiteral("Connection Info");
+    info << connectionLines();
+    info_->setText(info.join(u'\n'));
+    info_->setVisible(waitingView);
+    note_->setVisible(waitingView);
+    start_->setVisible(waitingView);
+    start_->setEnabled(connectedName_.has_value());
+    start_->setColor(connectedName_ ? 0xFF388E3C : 0xFF616161);
+    errorLabel_->setVisible(error_.has_value());
+    errorLabel_->setText(error_ ? QString::fromStdString(*error_) : QString());
+    back_->setVisible(error_.has_value());
+    resizeEvent(nullptr);
+    update();
+}
+
+void LanHostScreen::resizeEvent(QResizeEvent*) {
+    const int w = std::min(560, width() - 32);
+    const int x = (width() - w) / 2;
+    int y = std::max(70, height() / 2 - 230);
+    titleBack_->setGeometry(4, 4, 40, 40);
+    y += 110;  // the icon
+    heading_->setGeometry(x, y, w, 40);
+    y += 44;
+    joinedName_->setGeometry(x, y, w, 28);
+    if (connectedName_)
+        y += 32;
+    const int infoHeight = 40 + 24 * static_cast<int>(connectionLines().size() + 1);
+    info_->setGeometry(x, y + 8, w, infoHeight);
+    y += infoHeight + 16;
+    note_->setGeometry(x, y, w, 44);
+    y += 56;
+    start_->setGeometry(width() / 2 - 100, y, 200, 48);
+    errorLabel_->setGeometry(x, height() / 2 - 20, w, 60);
+    back_->setGeometry(width() / 2 - 60, height() / 2 + 50, 120, 40);
+}
+
+void LanHostScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient background(0, 0, 0, height());
+    background.setColorAt(0, theme::argb(0xFF1B5E20));
+    background.setColorAt(1, Qt::black);
+    painter.fillRect(rect(), background);
+    painter.fillRect(QRect(0, 0, width(), 48), theme::argb(0xFF2E7D32));
+    painter.setPen(Qt::white);
+    painter.setFont(theme::displayFont(18, 700));
+    painter.drawText(QRect(56, 0, width() - 56, 48), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Host LAN Game"));
+    const QRect iconBox(width() / 2 - 50, heading_->y() - 110, 100, 100);
+    if (starting_) {
+        painter.setPen(QPen(theme::argb(0xFF66BB6A), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(iconBox).adjusted(30, 30, -30, -30), 90 * 16, 270 * 16);
+    } else if (error_) {
+        painter.setPen(theme::argb(0xFFEF5350));
+        painter.setFont(theme::iconFont(64));
+        painter.drawText(QRect(width() / 2 - 50, errorLabel_->y() - 100, 100, 90), Qt::AlignCenter,
+                         theme::icon(0xe000));
+    } else {
+        painter.setPen(theme::argb(connectedName_ ? 0xFF66BB6A : 0xFFA5D6A7));
+        painter.setFont(theme::iconFont(80));
+        painter.drawText(iconBox, Qt::AlignCenter, theme::icon(connectedName_ ? 0xe7fb : 0xe1dd));
+    }
+}
+
+}  // namespace quorvane

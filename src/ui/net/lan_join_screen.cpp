@@ -1,0 +1,246 @@
+#include "ui/net/lan_join_screen.h"
+
+#include <algorithm>
+
+#include <QPainter>
+#include <QTimer>
+
+#include "foundation/log.h"
+#include "foundation/outside_text.h"
+#include "foundation/task_guard.h"
+#include "net/game_connection.h"
+#include "net/lan_discovery.h"
+#include "ui/game/selection_popup.h"
+#include "ui/net/lan_address.h"
+#include "ui/net/multiplayer_game_screen.h"
+#include "ui/shell/router.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+
+namespace {
+
+// The screen exists and is not being taken down.
+bool joinScreenShown(const std::weak_ptr<bool>& alive) {
+    const std::shared_ptr<bool> shown = alive.lock();
+    return shown && *shown;
+}
+
+}  // namespace
+
+LanJoinScreen::LanJoinScreen(LanPlayChoice choice, QWidget* parent)
+    : QWidget(parent), choice_(std::move(choice)), sources_(NetworkPlaySources::current()) {
+    list_ = new QListWidget(this);
+    list_->setStyleSheet(QStringLiteral(
+        "QListWidget { background: rgba(255,255,255,15); border: 1px solid #1E88E5; border-radius: 8px;"
+        " color: white; font-size: 15px; } QListWidget::item { padding: 8px; border-bottom: 1px solid #263238; }"
+        " QListWidget::item:hover { background: rgba(30,136,229,60); }"));
+    connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
+        const int row = list_->row(item);
+        if (row >= 0 && row < static_cast<int>(games_.size()))
+            connectToGame(games_[static_cast<std::size_t>(row)].wsUrl(),
+                          games_[static_cast<std::size_t>(row)].hostName);
+    });
+    searching_ = new QLabel(this);
+    searching_->setTextFormat(Qt::PlainText);
+    searching_->setAlignment(Qt::AlignCenter);
+    searching_->setStyleSheet(QStringLiteral("QLabel { color: #90A4AE; font-size: 15px; }"));
+    searching_->setText(QStringLiteral("Searching for games...\nMake sure the host is on the same network"));
+    address_ = new QLineEdit(this);
+    address_->setPlaceholderText(QStringLiteral("192.168.1.100:41235"));
+    address_->setStyleSheet(
+        QStringLiteral("QLineEdit { font-family: monospace; font-size: 16px; color: white;"
+                       " background: rgba(255,255,255,20); border: 1px solid #1E88E5;"
+                       " border-radius: 6px; padding: 6px; }"));
+    connect(address_, &QLineEdit::returnPressed, this, [this] { connectManual(); });
+    connect_ = new GameActionButton(QStringLiteral("Connect"), 0xe157, 0xFF1E88E5, this);
+    connect(connect_, &QAbstractButton::clicked, this, [this] { connectManual(); });
+    errorLabel_ = new QLabel(this);
+    errorLabel_->setTextFormat(Qt::PlainText);
+    errorLabel_->setWordWrap(true);
+    errorLabel_->setStyleSheet(
+        QStringLiteral("QLabel { color: #FFCDD2; background: rgba(183,28,28,120);"
+                       " border: 1px solid #E53935; border-radius: 6px; padding: 10px;"
+                       " font-size: 14px; }"));
+    titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
+    connect(titleBack_, &QAbstractButton::clicked, this, [this] {
+        if (Router* router = Router::of(this); router && router->currentPage() == this)
+            router->pop();
+    });
+    refresh();
+    QTimer::singleShot(0, this, [this] { startDiscovery(); });
+}
+
+LanJoinScreen::~LanJoinScreen() {
+    *alive_ = false;
+    if (discovery_)
+        discovery_->dispose();
+    if (connection_) {
+        connection_->onMessage = nullptr;
+        connection_->disconnect();
+    }
+}
+
+void LanJoinScreen::startDiscovery() {
+    discovery_ = std::make_unique<LanDiscovery>(sources_.discovery, sources_.clock);
+    connect(discovery_.get(), &LanDiscovery::discoveredGames, this,
+            [this](const std::vector<LanGameInfo>& games) { showGames(games); });
+    try {
+        discovery_->startDiscovery();
+    } catch (const std::exception& failure) {
+        Log::line("LanJoin", std::string("Discovery failed: ") + failure.what());
+    }
+}
+
+void LanJoinScreen::showGames(const std::vector<LanGameInfo>& games) {
+    games_ = games;
+    list_->clear();
+    for (const LanGameInfo& game : games_) {
+        // Names from the network are shown as the characters they are, never as markup.
+        list_->addItem(QString::fromStdString(game.hostName) + QStringLiteral("'s Game\n") +
+                       QString::fromStdString(game.address) + QStringLiteral(":") + QString::number(game.port));
+    }
+    refresh();
+}
+
+void LanJoinScreen::connectManual() {
+    const std::optional<LanAddress> address = LanAddress::parse(address_->text().toStdString());
+    if (!address) {
+        error_ = "Enter an IP address";
+        refresh();
+        return;
+    }
+    connectToGame(address->url(), address->host);
+}
+
+void LanJoinScreen::connectToGame(const std::string& url, const std::string& hostName) {
+    if (connecting_)
+        return;
+    spawnDetached(attempt(url, hostName), "LanJoin");
+}
+
+QCoro::Task<void> LanJoinScreen::attempt(std::string url, std::string hostName) {
+    const std::weak_ptr<bool> alive = alive_;
+    connecting_ = true;
+    error_.reset();
+    lastUrl_ = url;
+    refresh();
+    connection_ = std::make_unique<GameConnection>(sources_.clock);
+    // Whatever the host sends right after accepting (its "game_start" among it) is kept for the match.
+    auto received = std::make_shared<std::vector<GameMessage>>();
+    connection_->onMessage = [received](const GameMessage& message) {
+        if (received->size() < MultiplayerGameScreen::kMaxEarlyMessages)
+            received->push_back(message);
+    };
+    GameConnection* connection = connection_.get();
+    const bool open = co_await connection->connect(url);
+    if (!joinScreenShown(alive))
+        co_return;
+    if (!open) {
+        connecting_ = false;
+        error_ = "Failed to connect to " + url;
+        connection_->disconnect();
+        connection_.reset();
+        refresh();
+        co_return;
+    }
+    JoinRequest request;
+    request.playerName = choice_.playerName;
+    request.version = "0.1.0";
+    const GameConnection::JoinOutcome outcome =
+        co_await connection->join(std::move(request), GameConnection::kLanJoinTimeoutMs);
+    if (!joinScreenShown(alive))
+        co_return;
+    if (outcome.joined()) {
+        // The match screen takes the connection on the next turn of the event loop, once the join has
+        // fully ended; until then whatever the host sends is kept.
+        QTimer::singleShot(0, this, [this, hostName, received] {
+            Router* router = Router::of(this);
+            if (!router || !connection_)
+                return;
+            if (discovery_)
+                discovery_->dispose();
+            MultiplayerGameSetup setup;
+            setup.config = GameModeConfig::lanClient(choice_.playerName, hostName);
+            setup.connection = std::move(connection_);
+            setup.received = std::move(*received);
+            setup.deckId = choice_.deckId;
+            setup.castleCardId = choice_.castleCardId;
+            setup.relicCardId = choice_.relicCardId;
+            router->replace(new MultiplayerGameScreen(std::move(setup)), "/lan-game");
+        });
+        co_return;
+    }
+    connecting_ = false;
+    using Answer = GameConnection::JoinOutcome::Answer;
+    // A full host refuses as soon as the connection opens, before the request: its reason came first.
+    std::optional<std::string> reason;
+    for (const GameMessage& message : *received)
+        if (const auto* rejected = message.getIf<JoinRejected>(); rejected && !reason)
+            reason = rejected->reason;
+    if (!reason && (outcome.answer == Answer::rejected || outcome.answer == Answer::failed) && !outcome.reason.empty())
+        reason = outcome.reason;
+    error_ = reason ? outsideText(*reason) : std::string("Connection rejected by host");
+    connection_->onMessage = nullptr;
+    connection_->disconnect();
+    connection_.reset();
+    refresh();
+}
+
+void LanJoinScreen::refresh() {
+    const bool browsing = !connecting_;
+    for (QWidget* widget : std::initializer_list<QWidget*>{list_, address_, connect_})
+        widget->setVisible(browsing);
+    list_->setVisible(browsing && !games_.empty());
+    searching_->setVisible(browsing && games_.empty());
+    errorLabel_->setVisible(browsing && error_.has_value());
+    errorLabel_->setText(error_ ? QString::fromStdString(*error_) : QString());
+    resizeEvent(nullptr);
+    update();
+}
+
+void LanJoinScreen::resizeEvent(QResizeEvent*) {
+    const int w = std::min(640, width() - 32);
+    const int x = (width() - w) / 2;
+    titleBack_->setGeometry(4, 4, 40, 40);
+    int y = 48 + 56;
+    list_->setGeometry(x, y, w, 200);
+    searching_->setGeometry(x, y, w, 200);
+    y += 200 + 56;
+    address_->setGeometry(x, y, w - 140, 44);
+    connect_->setGeometry(x + w - 128, y, 128, 44);
+    y += 60;
+    errorLabel_->setGeometry(x, y, w, 60);
+}
+
+void LanJoinScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    QLinearGradient background(0, 0, 0, height());
+    background.setColorAt(0, theme::argb(0xFF0D47A1));
+    background.setColorAt(1, Qt::black);
+    painter.fillRect(rect(), background);
+    painter.fillRect(QRect(0, 0, width(), 48), theme::argb(0xFF1565C0));
+    painter.setPen(Qt::white);
+    painter.setFont(theme::displayFont(18, 700));
+    painter.drawText(QRect(56, 0, width() - 56, 48), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Join LAN Game"));
+    if (connecting_) {
+        const QPointF centre = rect().center();
+        painter.setPen(QPen(theme::argb(0xFF42A5F5), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(centre.x() - 20, centre.y() - 50, 40, 40), 90 * 16, 270 * 16);
+        painter.setPen(theme::argb(0xFFB0BEC5));
+        painter.setFont(theme::plainFont(16));
+        painter.drawText(QRectF(0, centre.y() + 4, width(), 30), Qt::AlignHCenter | Qt::AlignTop,
+                         QStringLiteral("Connecting..."));
+        return;
+    }
+    const int w = std::min(640, width() - 32);
+    const int x = (width() - w) / 2;
+    painter.setFont(theme::displayFont(16, 700));
+    painter.setPen(Qt::white);
+    painter.drawText(QRect(x, 48 + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Games on Network"));
+    painter.drawText(QRect(x, 48 + 56 + 200 + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Connect Manually"));
+}
+
+}  // namespace quorvane

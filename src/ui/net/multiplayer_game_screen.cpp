@@ -1,0 +1,473 @@
+#include "ui/net/multiplayer_game_screen.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+#include "controller/network_game_start.h"
+#include "controller/network_match_link.h"
+#include "controller/peer_deck_check.h"
+#include "controller/unified_game_controller.h"
+#include "foundation/log.h"
+#include "foundation/outside_text.h"
+#include "foundation/task_guard.h"
+#include "model/game_state.h"
+#include "net/game_connection.h"
+#include "net/lan_game_host.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/net/network_action_panel.h"
+#include "ui/net/opponent_left_dialog.h"
+#include "ui/shell/router.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+
+namespace {
+
+// The screen exists and is not being taken down.
+bool matchScreenShown(const std::weak_ptr<bool>& alive) {
+    const std::shared_ptr<bool> shown = alive.lock();
+    return shown && *shown;
+}
+
+using MatchCard = std::shared_ptr<const CardModel>;
+
+MatchCard matchCardWithId(const std::vector<MatchCard>& pool, const std::string& id) {
+    for (const MatchCard& card : pool)
+        if (card->id == id)
+            return card;
+    return nullptr;
+}
+
+}  // namespace
+
+MultiplayerGameScreen::MultiplayerGameScreen(MultiplayerGameSetup setup, QWidget* parent)
+    : QWidget(parent),
+      config_(std::move(setup.config)),
+      lanHost_(std::move(setup.lanHost)),
+      connection_(std::move(setup.connection)),
+      deckId_(setup.deckId),
+      castleCardId_(std::move(setup.castleCardId)),
+      relicCardId_(std::move(setup.relicCardId)),
+      hostSide_(setup.hostSide),
+      peerReady_(std::move(setup.peerReady)),
+      sources_(NetworkPlaySources::current()) {
+    setAttribute(Qt::WA_OpaquePaintEvent);
+    back_ = new GameActionButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242, this);
+    connect(back_, &QAbstractButton::clicked, this, [this] { leave(); });
+    titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
+    connect(titleBack_, &QAbstractButton::clicked, this, [this] { leave(); });
+    messageBar_ = new QLabel(this);
+    messageBar_->setTextFormat(Qt::PlainText);
+    messageBar_->setStyleSheet(
+        QStringLiteral("QLabel { background: #F44336; color: white; padding: 0 16px; font-size: 14px; }"));
+    messageBar_->hide();
+    messageTimer_.setSingleShot(true);
+    connect(&messageTimer_, &QTimer::timeout, messageBar_, &QWidget::hide);
+
+    // The peer's messages are taken from the first moment: a "game_start" sent at once after the join is
+    // kept for the set-up, and whatever else comes before the match is built waits for it.
+    const std::weak_ptr<bool> alive = alive_;
+    if (connection_) {
+        connection_->onMessage = [this, alive](const GameMessage& message) {
+            if (matchScreenShown(alive))
+                handlePeerMessage(message);
+        };
+        connection_->onDisconnected = [this, alive](const std::string& reason) {
+            if (matchScreenShown(alive))
+                handleOpponentGone("Host disconnected during game: " + outsideText(reason));
+        };
+    }
+    if (lanHost_) {
+        lanHost_->onPlayerReady = [this, alive](const PlayerReady& ready) {
+            if (!matchScreenShown(alive))
+                return;
+            if (sources_.observe)
+                sources_.observe(config_.networkMode, false, ready);
+            if (peerReady_)
+                return;
+            peerReady_ = ready;
+            peerReadyArrived_->complete();
+        };
+        lanHost_->onClientDisconnected = [this, alive] {
+            if (matchScreenShown(alive))
+                handleOpponentGone("Client disconnected during game");
+        };
+    }
+    for (const GameMessage& message : setup.received)
+        handlePeerMessage(message);
+    if (peerReady_)
+        peerReadyArrived_->complete();
+    placeChildren();
+    spawnDetached(runSetup(), "Multiplayer");
+}
+
+MultiplayerGameScreen::~MultiplayerGameScreen() {
+    *alive_ = false;
+    delete body_;
+    body_ = nullptr;
+    link_.reset();
+    if (controller_) {
+        controller_->onError = nullptr;
+        controller_->onStateChanged = nullptr;
+        controller_->dispose();
+    }
+    if (lanHost_) {
+        lanHost_->onPlayerReady = nullptr;
+        lanHost_->onClientDisconnected = nullptr;
+        lanHost_->onGameAction = nullptr;
+        lanHost_->stopHosting();
+    }
+    if (connection_) {
+        connection_->onMessage = nullptr;
+        connection_->onDisconnected = nullptr;
+        connection_->disconnect();
+    }
+    // A set-up still waiting for the peer ends on its abandoned wait.
+    gameStart_.reset();
+    peerReadyArrived_.reset();
+}
+
+void MultiplayerGameScreen::log(const char* component, const std::string& line) const {
+    if (controller_ && controller_->context)
+        controller_->context->diagnose(component, line);
+    else
+        Log::line(component, line);
+}
+
+void MultiplayerGameScreen::leave() {
+    if (Router* router = Router::of(this); router && router->depth() > 1 && router->currentPage() == this)
+        router->pop();
+}
+
+void MultiplayerGameScreen::setStatus(const std::string& text) {
+    status_ = text;
+    statusHistory_.push_back(text);
+    update();
+}
+
+void MultiplayerGameScreen::fail(const std::string& text) {
+    loading_ = false;
+    error_ = text;
+    placeChildren();
+    update();
+}
+
+void MultiplayerGameScreen::showMessage(const std::string& text) {
+    messageBar_->setText(QString::fromStdString(text));
+    messageBar_->show();
+    messageBar_->raise();
+    messageTimer_.start(3000);
+}
+
+MultiplayerGameScreen::SavedDeckChoice MultiplayerGameScreen::loadSavedDeck(const std::vector<MatchCard>& pool) const {
+    SavedDeckChoice choice;
+    if (!deckId_ || !sources_.loadDeck)
+        return choice;
+    try {
+        const std::optional<StoredDeck> deck = sources_.loadDeck(*deckId_);
+        if (!deck)
+            return choice;
+        if (!deck->kingCardId.empty())
+            choice.champion = matchCardWithId(pool, deck->kingCardId);
+        const std::optional<std::string> castle = castleCardId_ ? castleCardId_ : deck->castleCardId;
+        if (castle && !castle->empty())
+            choice.castle = matchCardWithId(pool, *castle);
+        const std::optional<std::string> relic = relicCardId_ ? relicCardId_ : deck->relicCardIds;
+        if (relic && !relic->empty())
+            choice.relic = matchCardWithId(pool, *relic);
+        if (!deck->cardCounts.empty()) {
+            std::vector<MatchCard> cards;
+            for (const auto& [id, count] : deck->cardCounts)
+                if (const MatchCard card = matchCardWithId(pool, id))
+                    for (int copy = 0; copy < std::clamp(count, 0, kMaxStoredCardQuantity); ++copy)
+                        cards.push_back(card);
+            Log::line("Multiplayer", "Loaded saved deck with " + std::to_string(cards.size()) + " cards");
+            choice.cards = std::move(cards);
+        }
+    } catch (const std::exception& error) {
+        Log::line("Multiplayer", std::string("Failed to load saved deck: ") + error.what() + ", using random");
+        return SavedDeckChoice{};
+    }
+    return choice;
+}
+
+void MultiplayerGameScreen::makeController(GameModeConfig config) {
+    if (sources_.adjustConfig)
+        sources_.adjustConfig(config);
+    controller_ = std::make_unique<UnifiedGameController>(std::move(config),
+                                                          sources_.makeContext ? sources_.makeContext() : nullptr);
+    const std::weak_ptr<bool> alive = alive_;
+    controller_->onError = [this, alive](const std::string& text) {
+        if (matchScreenShown(alive))
+            showMessage(text);
+    };
+    controller_->onStateChanged = [this, alive] {
+        if (matchScreenShown(alive))
+            update();
+    };
+}
+
+QCoro::Task<void> MultiplayerGameScreen::runSetup() {
+    const std::weak_ptr<bool> alive = alive_;
+    try {
+        setStatus("Loading cards...");
+        co_await (sources_.clock ? *sources_.clock : Clock::instance()).delay(0);
+        if (!matchScreenShown(alive))
+            co_return;
+        std::vector<MatchCard> pool = sources_.loadCards ? sources_.loadCards() : std::vector<MatchCard>{};
+        setStatus("Loading AI data...");
+        if (sources_.loadPersonalities)
+            sources_.loadPersonalities();
+        setStatus("Loading deck...");
+        const SavedDeckChoice deck = loadSavedDeck(pool);
+        if (config_.networkMode == NetworkMode::lanHost)
+            co_await setUpHost(pool, deck);
+        else if (config_.networkMode == NetworkMode::lanClient || config_.networkMode == NetworkMode::online)
+            co_await setUpClient(pool, deck);
+        else {
+            GameModeConfig::Overrides overrides;
+            makeController(config_.copyWith(overrides));
+            co_await controller_->initialize(pool);
+        }
+        if (!matchScreenShown(alive) || error_)
+            co_return;
+        if (controller_ && controller_->initError) {
+            fail(*controller_->initError);
+            co_return;
+        }
+        loading_ = false;
+        showMatch();
+        // What the peer sent while the match was being built.
+        while (link_ && !early_.empty()) {
+            const GameMessage message = std::move(early_.front());
+            early_.pop_front();
+            link_->handlePeerMessage(message);
+        }
+    } catch (const TaskCancelled&) {
+        throw;
+    } catch (const CompleterAbandoned&) {
+        // The screen closed while the set-up waited for the peer.
+    } catch (const std::exception& failure) {
+        if (matchScreenShown(alive))
+            fail(failure.what());
+    }
+}
+
+QCoro::Task<void> MultiplayerGameScreen::setUpHost(const std::vector<MatchCard>& pool, const SavedDeckChoice& deck) {
+    const std::weak_ptr<bool> alive = alive_;
+    const PlayerSide side = hostSide_.value_or(PlayerSide::random);
+    const int local = side == PlayerSide::sun                    ? 1
+                      : side == PlayerSide::moon                 ? 2
+                      : (sources_.coin ? sources_.coin() : true) ? 1
+                                                                 : 2;
+    Log::line("LanHost", "Host is Player " + std::to_string(local) + (local == 1 ? " (Sun)" : " (Moon)"));
+    GameModeConfig::Overrides overrides;
+    overrides.localPlayerNumber = local;
+    overrides.selectedChampion = deck.champion;
+    overrides.selectedCastle = deck.castle;
+    overrides.selectedDeckCards = deck.cards;
+    overrides.selectedRelic = deck.relic;
+    GameModeConfig config = config_.copyWith(overrides);
+
+    // The client tells its deck right after joining; the host waits a while for it.
+    if (!peerReady_ && peerReadyArrived_) {
+        ScopedTimer limit(sources_.clock ? *sources_.clock : Clock::instance());
+        std::weak_ptr<Completer<void>> arrived = peerReadyArrived_;
+        limit.startSingleShot(kPeerDeckWaitMs, [arrived] {
+            if (auto completer = arrived.lock())
+                completer->complete();
+        });
+        co_await peerReadyArrived_->future();
+        if (!matchScreenShown(alive))
+            co_return;
+    }
+    if (peerReady_) {
+        const PeerDeckCheck::Result checked = PeerDeckCheck::check(*peerReady_, pool);
+        if (const auto* cards = std::get_if<GameModeConfig::SeatCards>(&checked)) {
+            config.remoteSeatCards = *cards;
+            Log::line("LanHost", "Client's deck accepted: " + std::to_string(cards->deck.size()) + " cards");
+        } else {
+            Log::line("LanHost", "Client's deck refused (" + std::get<std::string>(checked) +
+                                     "); the host chooses for the client's seat");
+        }
+    } else {
+        Log::line("LanHost", "Client sent no deck; the host chooses for the client's seat");
+    }
+    makeController(std::move(config));
+    const std::uint32_t seed = sources_.seed ? sources_.seed() : 0u;
+    controller_->gameSeed = seed;
+    log("LanHost", "Generated shared game seed: " + std::to_string(seed));
+    if (lanHost_) {
+        link_ = std::make_unique<NetworkMatchLink>(*controller_,
+                                                   [this](const GameMessage& message) { sendToPeer(message); });
+        lanHost_->onGameAction = [this, alive](const GameActionMessage& action) {
+            if (!matchScreenShown(alive) || !link_)
+                return;
+            if (sources_.observe)
+                sources_.observe(config_.networkMode, false, action);
+            link_->handleClientAction(action);
+            update();
+        };
+    }
+    setStatus("Initializing game...");
+    co_await controller_->initialize(pool);
+    if (!matchScreenShown(alive) || controller_->initError)
+        co_return;
+    const int clientSeat = controller_->config.localPlayerNumber == 1 ? 2 : 1;
+    const GameStartMessage start = NetworkGameStart::fromMatch(controller_->gameManager->state(), clientSeat, seed);
+    log("LanHost",
+        "Sending GameStartMessage to client (P1 deck: " + std::to_string(start.p1Deck ? start.p1Deck->size() : 0) +
+            ", P2 deck: " + std::to_string(start.p2Deck ? start.p2Deck->size() : 0) + ")...");
+    sendToPeer(start);
+    log("LanHost", "GameStartMessage sent");
+}
+
+QCoro::Task<void> MultiplayerGameScreen::setUpClient(const std::vector<MatchCard>& pool, const SavedDeckChoice& deck) {
+    const std::weak_ptr<bool> alive = alive_;
+    const bool online = config_.networkMode == NetworkMode::online;
+    const char* component = online ? "Online" : "LanClient";
+    GameModeConfig::Overrides overrides;
+    overrides.selectedChampion = deck.champion;
+    overrides.selectedCastle = deck.castle;
+    overrides.selectedDeckCards = deck.cards;
+    overrides.selectedRelic = deck.relic;
+    makeController(config_.copyWith(overrides));
+    if (connection_) {
+        // This seat's deck choice goes to the peer, which checks it before using it.
+        const PlayerReady ready = PeerDeckCheck::readyFor(deck.champion, deck.castle, deck.relic, deck.cards);
+        Log::line(component, "Sending PlayerReady (champion: " + ready.championId + ", castle: " + ready.castleId +
+                                 ", deck: " + std::to_string(ready.deckCardIds.size()) + " cards)");
+        sendToPeer(ready);
+    }
+    setStatus(online ? "Waiting for opponent..." : "Waiting for host to start game...");
+    Log::line(component,
+              online ? "Waiting for GameStartMessage from server..." : "Waiting for GameStartMessage from host...");
+    const GameStartMessage start = co_await gameStart_->future();
+    if (!matchScreenShown(alive))
+        co_return;
+    if (const std::optional<std::string> failure = NetworkGameStart::adopt(*controller_, start, pool)) {
+        fail(*failure);
+        co_return;
+    }
+    setStatus("Initializing game...");
+    co_await controller_->initialize(pool);
+    if (!matchScreenShown(alive) || controller_->initError)
+        co_return;
+    if (connection_) {
+        link_ = std::make_unique<NetworkMatchLink>(*controller_,
+                                                   [this](const GameMessage& message) { sendToPeer(message); });
+    }
+}
+
+void MultiplayerGameScreen::sendToPeer(const GameMessage& message) {
+    if (sources_.observe)
+        sources_.observe(config_.networkMode, true, message);
+    if (lanHost_)
+        lanHost_->sendToClient(message);
+    else if (connection_)
+        connection_->send(message);
+}
+
+void MultiplayerGameScreen::handlePeerMessage(const GameMessage& message) {
+    if (sources_.observe)
+        sources_.observe(config_.networkMode, false, message);
+    if (const auto* start = message.getIf<GameStartMessage>()) {
+        if (gameStart_)
+            gameStart_->complete(*start);  // the first one counts; later ones are refused
+        return;
+    }
+    if (link_ && !loading_) {
+        link_->handlePeerMessage(message);
+        update();
+    } else if (early_.size() < kMaxEarlyMessages) {
+        early_.push_back(message);
+    }
+}
+
+void MultiplayerGameScreen::handleOpponentGone(const std::string& line) {
+    Log::line(config_.networkMode == NetworkMode::lanHost ? "LanHost" : "LanClient", line);
+    if (loading_) {
+        if (!error_)
+            fail("Opponent disconnected");
+        return;
+    }
+    if (!link_ || !link_->handleOpponentDisconnected())
+        return;
+    if (dialog_)
+        return;
+    dialog_ = new OpponentLeftDialog([this] { QTimer::singleShot(0, this, [this] { leave(); }); }, this);
+    dialog_->setGeometry(rect());
+    dialog_->show();
+    dialog_->raise();
+}
+
+void MultiplayerGameScreen::showMatch() {
+    UnifiedGameController& controller = *controller_;
+    const auto leaveLater = [this] { QTimer::singleShot(0, this, [this] { leave(); }); };
+    body_ = new UnifiedGameScreenBody(
+        controller,
+        [this, &controller, leaveLater](QWidget* parent) {
+            actionPanel_ = new NetworkActionPanel(controller, leaveLater, parent);
+            return actionPanel_;
+        },
+        UnifiedGameScreenBody::Options{nullptr, leaveLater, false, std::nullopt}, this);
+    connect(body_, &UnifiedGameScreenBody::refreshed, actionPanel_, &NetworkActionPanel::refresh);
+    body_->show();
+    placeChildren();
+    update();
+}
+
+void MultiplayerGameScreen::resizeEvent(QResizeEvent*) {
+    placeChildren();
+}
+
+void MultiplayerGameScreen::placeChildren() {
+    const bool failed = !loading_ && error_;
+    back_->setVisible(failed);
+    back_->setGeometry(width() / 2 - 60, height() / 2 + 70, 120, 40);
+    titleBack_->setVisible(loading_ || failed);
+    titleBack_->setGeometry(4, 4, 40, 40);
+    if (body_) {
+        body_->setGeometry(rect());
+        body_->setVisible(!failed);
+    }
+    if (dialog_)
+        dialog_->setGeometry(rect());
+    messageBar_->setGeometry(0, height() - 44, width(), 44);
+    messageBar_->raise();
+}
+
+void MultiplayerGameScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), Qt::black);
+    if (body_ && !error_)
+        return;
+    const bool failed = error_.has_value();
+    const QRect bar(0, 0, width(), 48);
+    painter.fillRect(bar, theme::argb(failed ? 0xFFB71C1C : 0xFF0D47A1));
+    painter.setPen(Qt::white);
+    painter.setFont(theme::displayFont(18, 700));
+    painter.drawText(bar.adjusted(56, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Multiplayer"));
+    const QPointF centre = rect().center();
+    if (failed) {
+        painter.setFont(theme::iconFont(56));
+        painter.setPen(theme::argb(0xFFEF5350));
+        painter.drawText(QRectF(centre.x() - 40, centre.y() - 110, 80, 70), Qt::AlignCenter, theme::icon(0xe000));
+        painter.setFont(theme::plainFont(15));
+        painter.setPen(Qt::white);
+        painter.drawText(QRectF(24, centre.y() - 30, width() - 48, 90), Qt::AlignCenter | Qt::TextWordWrap,
+                         QString::fromStdString(*error_));
+        return;
+    }
+    painter.setPen(QPen(theme::argb(0xFF42A5F5), 4, Qt::SolidLine, Qt::RoundCap));
+    painter.drawArc(QRectF(centre.x() - 20, centre.y() - 50, 40, 40), 90 * 16, 270 * 16);
+    painter.setPen(theme::argb(0xFFB0BEC5));
+    painter.setFont(theme::plainFont(15));
+    painter.drawText(QRectF(0, centre.y() + 4, width(), 30), Qt::AlignHCenter | Qt::AlignTop,
+                     QString::fromStdString(status_));
+}
+
+}  // namespace quorvane

@@ -1,0 +1,195 @@
+#include "ui/net/network_action_panel.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+#include "controller/unified_game_controller.h"
+#include "model/game_state.h"
+#include "ui/game/log/inline_action_log_widget.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/status/game_status_panel.h"
+#include "ui/layout_clamp.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr quint32 kEndTurnGreen = 0xFF388E3C;
+constexpr quint32 kHeldGrey = 0xFF616161;
+
+}  // namespace
+
+NetworkActionPanel::NetworkActionPanel(UnifiedGameController& controller, std::function<void()> onLeave,
+                                       QWidget* parent)
+    : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
+    endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, kEndTurnGreen, this);
+    connect(endTurn_, &QAbstractButton::clicked, this, [this] { controller_.endTurn(); });
+    leave_ = new GameActionButton(QStringLiteral("Disconnect"), 0xe879, 0xFFC62828, this);
+    connect(leave_, &QAbstractButton::clicked, this, [onLeave = std::move(onLeave)] {
+        if (onLeave)
+            onLeave();
+    });
+    refresh();
+}
+
+double NetworkActionPanel::scale() const {
+    return clampSize(width() / 200.0, 0.5, 1.0);
+}
+
+QString NetworkActionPanel::opponentName() const {
+    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch())
+        return {};
+    const Player opponent = controller_.state->humanPlayer == Player::player1 ? Player::player2 : Player::player1;
+    return QString::fromStdString(controller_.gameManager->getPlayerName(opponent));
+}
+
+void NetworkActionPanel::refresh() {
+    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch()) {
+        endTurn_->hide();
+        return;
+    }
+    if (!log_) {
+        log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+        log_->lower();
+        log_->show();
+    }
+    const GameState& game = controller_.gameManager->state();
+    const DebugGameplayState& input = *controller_.state;
+    const bool myTurn = game.currentPlayer == input.humanPlayer;
+    const bool main = game.phase == GamePhase::mainPhase;
+    const bool narrow = isNarrow();
+
+    endTurn_->setVisible(myTurn && main);
+    const bool placingUnit = controller_.pendingPlacementCard != nullptr;
+    const bool placingAbility = input.activatedAbilityPlacementUnit != nullptr;
+    if (placingUnit || placingAbility) {
+        endTurn_->setText(placingUnit ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
+                                      : (narrow ? QStringLiteral("SELECT") : QStringLiteral("SELECT TILE")));
+        endTurn_->setEnabled(false);
+        endTurn_->setColor(kHeldGrey);
+    } else {
+        endTurn_->setText(narrow ? QStringLiteral("END") : QStringLiteral("END TURN"));
+        endTurn_->setEnabled(true);
+        endTurn_->setColor(kEndTurnGreen);
+    }
+    waiting_ = !myTurn && main ? (narrow ? QStringLiteral("WAITING...") : opponentName() + QStringLiteral("'s Turn"))
+                               : QString();
+    acting_.clear();
+    if (game.phase == GamePhase::battlePhase && controller_.currentBattleUnit &&
+        controller_.currentBattleUnit->owner == input.humanPlayer)
+        acting_ = QString::fromStdString(controller_.currentBattleUnit->card->name);
+    leave_->setText(narrow ? QStringLiteral("Leave") : QStringLiteral("Disconnect"));
+    status_->setStatus(makeGameStatusTexts(game, GameStatusMode::multiplayer, input.humanPlayer, isShort()), scale());
+    place();
+    update();
+}
+
+void NetworkActionPanel::resizeEvent(QResizeEvent*) {
+    refresh();
+}
+
+void NetworkActionPanel::place() {
+    const double s = scale();
+    const double v = clampSize(height() / 600.0, 0.5, 1.0);
+    const double margin = clampSize(12 * s, 4, 12);
+    const double inner = width() - 2 * margin;
+    const double gap = clampSize(8 * v, 2, 8);
+    double top = margin;
+    status_->setGeometry(QRectF(margin, top, inner, status_->preferredHeight()).toRect());
+    top += status_->preferredHeight();
+    dividerY_ = -1;
+    if (!isShort()) {
+        top += clampSize(12 * v, 4, 12);
+        dividerY_ = top;
+        top += 1;
+    }
+    top += gap;
+    badge_ = QRectF(margin, top, inner, clampSize(30 * s, 20, 30));
+    top += badge_.height() + gap;
+    const double endHeight = clampSize(48 * v, 28, 48);
+    endTurn_->setGeometry(QRectF(margin, top, inner, endHeight).toRect());
+    if (!endTurn_->isHidden())
+        top += endHeight + gap;
+    waitingBox_ = QRectF();
+    if (!waiting_.isEmpty()) {
+        waitingBox_ = QRectF(margin, top, inner, clampSize(40 * v, 26, 40));
+        top += waitingBox_.height() + gap;
+    }
+    actingBox_ = QRectF();
+    if (!acting_.isEmpty()) {
+        actingBox_ = QRectF(margin, top, inner, isShort() ? 28 : 46);
+        top += actingBox_.height() + gap;
+    }
+    const double leaveHeight = clampSize(40 * v, 26, 40);
+    leave_->setGeometry(QRectF(margin, height() - margin - leaveHeight, inner, leaveHeight).toRect());
+    bottomDividerY_ = height() - margin - leaveHeight - gap;
+    if (log_)
+        log_->setGeometry(QRectF(margin, top, inner, std::max(0.0, bottomDividerY_ - gap - top)).toRect());
+}
+
+void NetworkActionPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), theme::argb(0xFF1A1A1A));
+    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch())
+        return;
+    const double s = scale();
+    const double margin = clampSize(12 * s, 4, 12);
+    const double inner = width() - 2 * margin;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::argb(0xFF424242));
+    if (dividerY_ >= 0)
+        painter.drawRect(QRectF(margin, dividerY_, inner, 1));
+    painter.drawRect(QRectF(margin, bottomDividerY_, inner, 1));
+
+    // The opponent's badge: a network icon and the name, cut to fit.
+    painter.setPen(theme::argb(0xFF42A5F5));
+    painter.setBrush(theme::withAlpha(theme::argb(0xFF1565C0), 0.35));
+    painter.drawRoundedRect(badge_, 6, 6);
+    const double iconSize = clampSize(16 * s, 10, 16);
+    painter.setFont(theme::iconFont(iconSize));
+    painter.setPen(theme::argb(0xFF90CAF9));
+    const QRectF iconBox(badge_.left() + 6, badge_.top(), iconSize + 4, badge_.height());
+    painter.drawText(iconBox, Qt::AlignCenter, theme::icon(0xeb2f));
+    painter.setPen(Qt::white);
+    painter.setFont(theme::plainFont(clampSize(13 * s, 8, 13), true));
+    const QRectF nameBox = badge_.adjusted(iconBox.width() + 10, 0, -6, 0);
+    painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(opponentName(), Qt::ElideRight, int(nameBox.width())));
+
+    if (!waitingBox_.isEmpty()) {
+        painter.setPen(theme::argb(0xFFFFA726));
+        painter.setBrush(theme::withAlpha(theme::argb(0xFFE65100), 0.35));
+        painter.drawRoundedRect(waitingBox_, 6, 6);
+        const double spin = clampSize(14 * s, 8, 14);
+        const QRectF arc(waitingBox_.left() + 8, waitingBox_.center().y() - spin / 2, spin, spin);
+        painter.setPen(QPen(theme::argb(0xFFFFB74D), 2));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawArc(arc, 90 * 16, 270 * 16);
+        painter.setPen(theme::argb(0xFFFFCC80));
+        painter.setFont(theme::plainFont(clampSize(13 * s, 8, 13), true));
+        const QRectF text = waitingBox_.adjusted(spin + 14, 0, -6, 0);
+        painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(waiting_, Qt::ElideRight, int(text.width())));
+    }
+    if (!actingBox_.isEmpty()) {
+        painter.setPen(theme::argb(0xFF42A5F5));
+        painter.setBrush(theme::argb(0xFF0D47A1));
+        painter.drawRoundedRect(actingBox_, 6, 6);
+        painter.setPen(Qt::white);
+        painter.setFont(theme::displayFont(12, 700));
+        const QRectF nameRect = isShort() ? actingBox_.adjusted(6, 2, -6, -2) : actingBox_.adjusted(6, 4, -6, -22);
+        painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(acting_, Qt::ElideRight, int(nameRect.width())));
+        if (!isShort()) {
+            painter.setPen(QColor(255, 255, 255, 178));
+            painter.setFont(theme::plainFont(9));
+            painter.drawText(actingBox_.adjusted(6, 24, -6, -2), Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("Select action from popup"));
+        }
+    }
+}
+
+}  // namespace quorvane

@@ -1,0 +1,58 @@
+#include "ui/net/opponent_left_dialog.h"
+
+#include <QMouseEvent>
+#include <algorithm>
+
+#include <QPainter>
+
+#include "ui/game/selection_popup.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+
+OpponentLeftDialog::OpponentLeftDialog(std::function<void()> onReturn, QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_NoSystemBackground);
+    return_ = new GameActionButton(QStringLiteral("Return to Menu"), 0, 0xFF1E88E5, this);
+    connect(return_, &QAbstractButton::clicked, this, [this, onReturn = std::move(onReturn)] {
+        hide();
+        deleteLater();
+        if (onReturn)
+            onReturn();
+    });
+}
+
+QRect OpponentLeftDialog::boxRect() const {
+    const int w = std::min(420, width() - 32);
+    const int h = 190;
+    return QRect((width() - w) / 2, (height() - h) / 2, w, h);
+}
+
+void OpponentLeftDialog::resizeEvent(QResizeEvent*) {
+    const QRect box = boxRect();
+    return_->setGeometry(box.right() - 170, box.bottom() - 56, 154, 40);
+}
+
+void OpponentLeftDialog::mousePressEvent(QMouseEvent* event) {
+    // Modal: a tap outside the box is taken and does nothing.
+    event->accept();
+}
+
+void OpponentLeftDialog::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    const QRect box = boxRect();
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::argb(0xFF2A2A2A));
+    painter.drawRoundedRect(box, 12, 12);
+    painter.setPen(Qt::white);
+    painter.setFont(theme::displayFont(20, 700));
+    painter.drawText(box.adjusted(24, 20, -24, 0), Qt::AlignLeft | Qt::AlignTop,
+                     QStringLiteral("Opponent Disconnected"));
+    painter.setPen(theme::argb(0xFFE0E0E0));
+    painter.setFont(theme::plainFont(15));
+    painter.drawText(box.adjusted(24, 70, -24, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
+                     QStringLiteral("Your opponent has left the game."));
+}
+
+}  // namespace quorvane

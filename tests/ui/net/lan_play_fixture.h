@@ -1,0 +1,216 @@
+#pragma once
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTest>
+#include <QTimer>
+#include <QUdpSocket>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "controller/controller_fixture.h"
+#include "ui/game/selection_popup.h"
+#include "ui/menu/main_menu_screen.h"
+#include "ui/net/lan_host_screen.h"
+#include "ui/net/lan_join_screen.h"
+#include "ui/net/lan_mode_screen.h"
+#include "ui/net/multiplayer_game_screen.h"
+#include "ui/net/network_play_sources.h"
+#include "ui/shell/localization.h"
+#include "ui/shell/my_app.h"
+#include "ui/shell/router.h"
+#include "ui/ui_test_fixture.h"
+
+namespace quorvane::testing {
+
+// A port nothing listens on now, on 127.0.0.1.
+inline quint16 freeTcpPort() {
+    QTcpServer probe;
+    probe.listen(QHostAddress::LocalHost, 0);
+    return probe.serverPort();
+}
+
+inline quint16 freeUdpPort() {
+    QUdpSocket probe;
+    probe.bind(QHostAddress::LocalHost, 0);
+    return probe.localPort();
+}
+
+// One application window: the routes of the client, opened on the main menu.
+struct LanWindow {
+    LanWindow() {
+        router.resize(1280, 720);
+        MyApp::registerRoutes(router);
+        router.pushNamed("/main-menu");
+        router.show();
+    }
+    template <typename Page>
+    Page* page() const {
+        return qobject_cast<Page*>(router.currentPage());
+    }
+    Router router;
+};
+
+// LAN play between windows of this process on 127.0.0.1, in virtual time. Messages between the match
+// screens are counted; while one is on its way (or a join or a discovery runs), virtual time stands still
+// so that no timer of either side overtakes the network.
+class LanPlayTest : public UiTest {
+protected:
+    static constexpr std::int64_t kRealLimitMs = 240'000;
+    static constexpr std::int64_t kStallMs = 3'000;
+
+    LanPlayTest() {
+        pool = packagedControllerPool();
+        sources.loadCards = [this] { return pool; };
+        sources.loadPersonalities = [] {};
+        sources.loadDecks = [this] { return decks; };
+        sources.loadDeck = [this](std::int64_t id) -> std::optional<StoredDeck> {
+            for (const StoredDeck& deck : decks)
+                if (deck.deckId == id)
+                    return deck;
+            return std::nullopt;
+        };
+        sources.makeContext = [this] {
+            auto context = std::make_shared<MatchContext>(time.clock(), std::make_shared<Random>(seed));
+            auto console = std::make_shared<std::vector<std::string>>();
+            consoles.push_back(console);
+            context->diagnostics = [console](const std::string& line) { console->push_back(line); };
+            return context;
+        };
+        sources.coin = [] { return true; };
+        sources.seed = [this] { return static_cast<std::uint32_t>(seed); };
+        sources.adjustConfig = [this](GameModeConfig& config) {
+            config.showPreBattleIntro = false;
+            if (adjust)
+                adjust(config);
+        };
+        sources.observe = [this](NetworkMode seat, bool sent, const GameMessage& message) {
+            const bool counted = message.is<GameActionMessage>() || message.is<PlayerReady>();
+            if (seat == NetworkMode::lanHost)
+                ++(sent ? hostSent : hostReceived);
+            else if (!sent)
+                ++clientReceived;
+            else if (counted)
+                ++clientSent;
+            sinceMessage.restart();
+        };
+        sources.host.bindAddress = QHostAddress::LocalHost;
+        sources.host.port = freeTcpPort();
+        sources.discovery.bindAddress = QHostAddress::LocalHost;
+        sources.discovery.broadcastAddress = QHostAddress::LocalHost;
+        sources.discovery.discoveryPort = freeUdpPort();
+        sources.discovery.announcedHostPort = sources.host.port;
+        sources.clock = &time.clock();
+        NetworkPlaySources::setForTesting(sources);
+        real.start();
+        sinceMessage.start();
+        time.clock().setHoldWhile([this] { return holding() && real.elapsed() < kRealLimitMs; });
+        // A held loop looks at the hold again at least this often, so that a stalled wait ends.
+        wake.start(20);
+    }
+    ~LanPlayTest() override {
+        time.clock().setHoldWhile(nullptr);
+        NetworkPlaySources::setForTesting(std::nullopt);
+    }
+
+    bool inFlight() const { return hostSent != clientReceived || clientSent != hostReceived; }
+    bool holding() const {
+        if (inFlight() && sinceMessage.elapsed() < kStallMs)
+            return true;
+        for (const QPointer<LanJoinScreen>& join : joins)
+            if (join && (join->isConnecting() || (waitForGames && join->games().empty())))
+                return sinceMessage.elapsed() < kStallMs;
+        return false;
+    }
+
+    void advance(std::int64_t ms) {
+        runTask(sleepFor(time.clock(), ms));
+        processEvents();
+    }
+    // Lets virtual time pass in steps until the condition holds (at most `limitMs` of it).
+    template <typename Condition>
+    bool advanceUntil(Condition condition, std::int64_t limitMs = 20'000) {
+        for (std::int64_t waited = 0; waited < limitMs && !condition(); waited += 50)
+            advance(50);
+        return condition();
+    }
+
+    // The LAN setup screen of a window, with a name typed.
+    LanModeScreen* openLanPlay(LanWindow& window, const QString& name) {
+        MainMenuScreen* menu = window.page<MainMenuScreen>();
+        EXPECT_TRUE(menu && menu->activate(i18n("main_menu.lan_play")));
+        auto* setup = window.page<LanModeScreen>();
+        if (setup) {
+            setup->nameField()->setText(name);
+            processEvents();
+        }
+        return setup;
+    }
+
+    LanHostScreen* host(LanWindow& window, const QString& name, PlayerSide side) {
+        LanModeScreen* setup = openLanPlay(window, name);
+        if (!setup)
+            return nullptr;
+        setup->sideChip(side)->click();
+        setup->hostButton()->click();
+        auto* screen = window.page<LanHostScreen>();
+        advanceUntil([&] { return screen && !screen->isStarting(); });
+        return screen;
+    }
+
+    LanJoinScreen* join(LanWindow& window, const QString& name) {
+        LanModeScreen* setup = openLanPlay(window, name);
+        if (!setup)
+            return nullptr;
+        setup->joinButton()->click();
+        auto* screen = window.page<LanJoinScreen>();
+        joins.push_back(screen);
+        processEvents();
+        return screen;
+    }
+
+    // The window's match screen once its set-up has ended.
+    MultiplayerGameScreen* matchOf(LanWindow& window) {
+        advanceUntil([&] {
+            auto* screen = window.page<MultiplayerGameScreen>();
+            return screen && !screen->isLoading();
+        });
+        return window.page<MultiplayerGameScreen>();
+    }
+
+    // Writes the window as a picture at both review sizes when QUORVANE_SCREENSHOT_DIR is set.
+    void shoot(QWidget& window, const QString& name, std::vector<QSize> sizes = {{1280, 720}, {1920, 1080}}) {
+        const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        const QSize before = window.size();
+        for (const QSize& size : sizes) {
+            window.resize(size);
+            processEvents();
+            window.grab().save(QDir(folder).filePath(QStringLiteral("lan_%1_%2.png").arg(name).arg(size.width())));
+        }
+        window.resize(before);
+        processEvents();
+    }
+
+    ControllerCardPool pool;
+    std::vector<StoredDeck> decks;
+    std::uint64_t seed = 12;
+    std::function<void(GameModeConfig&)> adjust;
+    NetworkPlaySources sources;
+    std::vector<std::shared_ptr<std::vector<std::string>>> consoles;
+    std::vector<QPointer<LanJoinScreen>> joins;
+    bool waitForGames = false;
+    int hostSent = 0, clientReceived = 0, clientSent = 0, hostReceived = 0;
+    QElapsedTimer real, sinceMessage;
+    QTimer wake;
+};
+
+}  // namespace quorvane::testing

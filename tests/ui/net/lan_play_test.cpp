@@ -1,0 +1,426 @@
+// Two application windows of one process play LAN games on 127.0.0.1 through their screens: one hosts,
+// the other finds the game or types its address, both reach the match screen.
+
+#include <QTest>
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "controller/network_game_start.h"
+#include "decks/deck_draft.h"
+#include "foundation/random.h"
+#include "lan_play_fixture.h"
+#include "model/game_state.h"
+#include "net/game_connection.h"
+#include "net/lan_discovery.h"
+#include "net/lan_game_host.h"
+#include "support/scripted_person.h"
+#include "ui/game/clicking_person_driver.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/net/network_action_panel.h"
+#include "ui/net/opponent_left_dialog.h"
+
+namespace quorvane::testing {
+namespace {
+
+const std::vector<std::string> kHostStatuses = {"Setting up game...", "Loading cards...", "Loading AI data...",
+                                                "Loading deck...", "Initializing game..."};
+const std::vector<std::string> kClientStatuses = {"Setting up game...",
+                                                  "Loading cards...",
+                                                  "Loading AI data...",
+                                                  "Loading deck...",
+                                                  "Waiting for host to start game...",
+                                                  "Initializing game..."};
+
+std::map<std::string, std::string> unitsOf(const GameState& state) {
+    std::map<std::string, std::string> units;
+    for (const UnitRef& unit : state.allUnits())
+        units[unit->instanceId] =
+            unit->card->id + " at " + unit->position.toString() + " HP " + std::to_string(unit->currentHp);
+    return units;
+}
+
+// From the line after the last castle placement on, both sides log alike, apart from the moves and
+// summon cells only one side sees.
+std::vector<std::string> linesAfterSetup(const std::vector<std::string>& log) {
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < log.size(); ++i)
+        if (log[i].find(" placed Castle at ") != std::string::npos)
+            from = i + 1;
+    std::vector<std::string> lines;
+    for (std::size_t i = from; i < log.size(); ++i) {
+        std::string line = log[i];
+        if (line.find(" moved to Position(") != std::string::npos)
+            continue;
+        const std::size_t cell = line.find(" at Position(");
+        if (cell != std::string::npos && line.find(" summoned ") != std::string::npos)
+            line.erase(cell);
+        lines.push_back(std::move(line));
+    }
+    return lines;
+}
+
+void tapGame(QListWidget& list, int row) {
+    QListWidgetItem* item = list.item(row);
+    ASSERT_NE(item, nullptr);
+    QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
+}
+
+// The client's computer keeps its hand and places champion and castle on seeded cells, telling the host,
+// as the headless LAN match does.
+void clientSetsUp(UnifiedGameController& c, Random& cells, bool& kept, bool& placed) {
+    GameManager& game = *c.gameManager;
+    GameState& state = game.arrangeState();
+    const Player seat = UnifiedGameController::seatOf(c.config.localPlayerNumber);
+    if (!kept && state.phase == GamePhase::mulligan) {
+        kept = true;
+        state.getPlayerState(seat).mulliganUsed = true;
+        GameActionMessage done;
+        done.action = "mulligan_done";
+        done.cardIndex = 0;
+        c.onLocalAction(done);
+        game.endMulliganPhase();
+    }
+    if (kept && !placed && state.phase == GamePhase::setup && state.currentPlayer == seat) {
+        placed = true;
+        const std::vector<Position> champions = game.validChampionPositions();
+        const Position champion = champions[static_cast<std::size_t>(cells.nextInt(int(champions.size())))];
+        ASSERT_EQ(game.apply(game_action::PlaceChampion{seat, champion}).error(), std::nullopt);
+        c.onLocalAction(GameActionMessage::placeChampion(champion.row, champion.col));
+        const std::vector<Position> castles = game.validCastlePositions();
+        const Position castle = castles[static_cast<std::size_t>(cells.nextInt(int(castles.size())))];
+        ASSERT_EQ(game.apply(game_action::PlaceCastle{seat, castle}).error(), std::nullopt);
+        c.onLocalAction(GameActionMessage::placeCastle(castle.row, castle.col));
+    }
+}
+
+// The host finds its game listed, the joiner taps it; the host's person plays seat 1 by clicks on its
+// window, the joiner's computer seat 2; both matches end alike.
+TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
+    adjust = [](GameModeConfig& config) {
+        if (config.networkMode == NetworkMode::lanClient)
+            config.player2IsHuman = false;
+    };
+    LanWindow hostWindow, joinWindow;
+    LanHostScreen* hosting = host(hostWindow, "Hana", PlayerSide::sun);
+    ASSERT_NE(hosting, nullptr);
+    ASSERT_FALSE(hosting->errorText()) << *hosting->errorText();
+    EXPECT_EQ(hosting->headingText(), "Waiting for Player 2...");
+    EXPECT_FALSE(hosting->startButton()->isEnabled());
+    EXPECT_TRUE(hosting->connectionLines().back().startsWith("Room: "));
+    shoot(hostWindow.router, "host_waiting");
+
+    LanJoinScreen* joining = join(joinWindow, "Jun");
+    ASSERT_NE(joining, nullptr);
+    waitForGames = true;
+    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
+    waitForGames = false;
+    EXPECT_EQ(joining->games().front().hostName, "Hana");
+    EXPECT_EQ(joining->gameList()->item(0)->text().toStdString(),
+              "Hana's Game\n127.0.0.1:" + std::to_string(sources.host.port));
+    tapGame(*joining->gameList(), 0);
+    EXPECT_TRUE(joining->isConnecting());
+
+    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
+    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    ASSERT_TRUE(hostMatch && clientMatch);
+    ASSERT_FALSE(hostMatch->errorText()) << *hostMatch->errorText();
+    ASSERT_FALSE(clientMatch->errorText()) << *clientMatch->errorText();
+    EXPECT_EQ(hostMatch->statusHistory(), kHostStatuses);
+    EXPECT_EQ(clientMatch->statusHistory(), kClientStatuses);
+    EXPECT_EQ(clientMatch->config().remotePlayerName, "Hana");  // the announced name
+    EXPECT_EQ(hostMatch->config().remotePlayerName, "Jun");
+
+    UnifiedGameController& hostSide = *hostMatch->controller();
+    UnifiedGameController& clientSide = *clientMatch->controller();
+    const GameState& hostGame = hostSide.gameManager->state();
+    const GameState& clientGame = clientSide.gameManager->state();
+    ScriptedPerson person;
+    ClickingPersonDriver driver(*hostMatch->body(), time.clock());
+    Random clientCells(seed + 2);
+    bool kept = false, placed = false, shotOwnTurn = false, shotTheirTurn = false;
+    for (int slice = 0; slice < 40'000 && real.elapsed() < kRealLimitMs &&
+                        !(hostGame.phase == GamePhase::gameOver && clientGame.phase == GamePhase::gameOver);
+         ++slice) {
+        clientSetsUp(clientSide, clientCells, kept, placed);
+        if (const std::optional<PersonDecision> decision = person.decide(hostSide))
+            driver.carryOut(*decision);
+        if (hostGame.phase == GamePhase::mainPhase && hostGame.turnNumber >= 2) {
+            const bool own = hostGame.currentPlayer == Player::player1;
+            if (own && !shotOwnTurn) {
+                shotOwnTurn = true;
+                shoot(hostWindow.router, "match_own_turn");
+                shoot(joinWindow.router, "match_their_turn");
+            } else if (!own && !shotTheirTurn) {
+                shotTheirTurn = true;
+                shoot(hostWindow.router, "match_opponent_turn");
+            }
+        }
+        advance(50);
+    }
+    advanceUntil([&] { return !inFlight(); }, 10'000);
+    ASSERT_EQ(hostGame.phase, GamePhase::gameOver) << "host at cycle " << hostGame.turnNumber;
+    ASSERT_EQ(clientGame.phase, GamePhase::gameOver) << "client at cycle " << clientGame.turnNumber;
+    EXPECT_EQ(unitsOf(hostGame), unitsOf(clientGame));
+    EXPECT_EQ(hostSide.winnerSeat, clientSide.winnerSeat);
+    EXPECT_EQ(hostSide.gameOverReason, clientSide.gameOverReason);
+    EXPECT_EQ(linesAfterSetup(hostGame.log), linesAfterSetup(clientGame.log));
+    EXPECT_GT(hostSide.state->actionLog.actions().size(), 10u);
+}
+
+// A legal saved deck of the packaged cards: the first champion and castle, twenty units three times.
+StoredDeck legalStoredDeck(const ControllerCardPool& pool, std::int64_t id) {
+    StoredDeck deck;
+    deck.deckId = id;
+    deck.deckName = "Thorns";
+    int units = 0;
+    for (const auto& card : pool) {
+        const bool hero = card->isUnit() && card->stats && card->stats->isHeroUnit;
+        const bool castle = card->isUnit() && card->stats && card->stats->isCastle;
+        if (hero && deck.kingCardId.empty())
+            deck.kingCardId = card->id;
+        else if (castle && !deck.castleCardId)
+            deck.castleCardId = card->id;
+        else if (card->isUnit() && !hero && !castle && !card->isToken() && units < 20 && copyLimit(*card) >= 3) {
+            deck.cardCounts[card->id] = 3;
+            ++units;
+        }
+    }
+    deck.totalCards = 60;
+    return deck;
+}
+
+// The joiner types the address and brings its saved deck; the host takes the Moon, presses Start Game
+// within the half second of the automatic start, and sees the joiner leave.
+TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItLeave) {
+    decks = {legalStoredDeck(pool, 7)};
+    LanWindow hostWindow, joinWindow;
+    LanHostScreen* hosting = host(hostWindow, "<img src=x>", PlayerSide::moon);
+    ASSERT_TRUE(hosting && !hosting->errorText());
+
+    LanModeScreen* setup = openLanPlay(joinWindow, "  <b>Jun</b> ");
+    ASSERT_NE(setup, nullptr);
+    advance(10);
+    setup->savedDeckTile()->click();
+    setup->deckBox()->setCurrentIndex(0);
+    Q_EMIT setup->deckBox()->activated(0);
+    EXPECT_EQ(setup->choice(false).deckId, 7);
+    EXPECT_EQ(setup->choice(false).playerName, "<b>Jun</b>");
+    EXPECT_FALSE(setup->choice(false).side);
+    setup->joinButton()->click();
+    auto* joining = joinWindow.page<LanJoinScreen>();
+    ASSERT_NE(joining, nullptr);
+    joins.push_back(joining);
+    waitForGames = true;
+    ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
+    waitForGames = false;
+    EXPECT_TRUE(joining->gameList()->item(0)->text().startsWith("<img src=x>'s Game\n"));
+
+    joining->connectManual();
+    EXPECT_EQ(joining->errorText(), "Enter an IP address");
+    QTest::keyClicks(joining->addressField(), " 127.0.0.1:" + QString::number(sources.host.port) + " ");
+    QTest::keyClick(joining->addressField(), Qt::Key_Return);
+    EXPECT_TRUE(joining->isConnecting());
+    EXPECT_EQ(joining->lastUrl(), "ws://127.0.0.1:" + std::to_string(sources.host.port));
+    joining->connectToGame("ws://127.0.0.1:1", "other");  // a second attempt while one runs does nothing
+    EXPECT_EQ(joining->lastUrl(), "ws://127.0.0.1:" + std::to_string(sources.host.port));
+
+    // Joined: the name shows as the characters it is; Start Game and the automatic start open one match.
+    ASSERT_TRUE(advanceUntil([&] { return hosting->connectedPlayerName().has_value(); }, 5'000));
+    EXPECT_EQ(*hosting->connectedPlayerName(), "<b>Jun</b>");
+    bool namePlain = false;
+    for (QLabel* label : hosting->findChildren<QLabel*>())
+        namePlain =
+            namePlain || (label->isVisible() && label->text() == "<b>Jun</b>" && label->textFormat() == Qt::PlainText);
+    EXPECT_TRUE(namePlain);
+    EXPECT_TRUE(hosting->startButton()->isEnabled());
+    shoot(hostWindow.router, "host_connected");
+    const int depth = hostWindow.router.depth();
+    hosting->startButton()->click();
+    MultiplayerGameScreen* hostMatch = matchOf(hostWindow);
+    MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
+    advance(LanHostScreen::kAutoStartMs);
+    ASSERT_TRUE(hostMatch && clientMatch);
+    EXPECT_EQ(hostWindow.router.depth(), depth);
+    EXPECT_EQ(hostWindow.router.findChildren<MultiplayerGameScreen*>().size(), 1u);
+    EXPECT_EQ(hostWindow.page<MultiplayerGameScreen>(), hostMatch);
+    EXPECT_EQ(clientMatch->config().remotePlayerName, "127.0.0.1");  // the host part of the typed text
+
+    // The Moon host is player 2: the joiner plays seat 1 with its own deck, dealt as the host dealt it.
+    UnifiedGameController& hostSide = *hostMatch->controller();
+    UnifiedGameController& clientSide = *clientMatch->controller();
+    EXPECT_EQ(hostSide.config.localPlayerNumber, 2);
+    EXPECT_EQ(clientSide.config.localPlayerNumber, 1);
+    const GameState& hostGame = hostSide.gameManager->state();
+    const GameState& clientGame = clientSide.gameManager->state();
+    EXPECT_EQ(hostGame.player1.championCard->id, decks[0].kingCardId);
+    EXPECT_EQ(hostGame.player1.castleCard->id, *decks[0].castleCardId);
+    const auto ids = [](const auto& cards) {
+        std::vector<std::string> list;
+        for (const auto& card : cards)
+            list.push_back(card->id);
+        return list;
+    };
+    EXPECT_EQ(ids(hostGame.player1.hand).size(), 4u);
+    EXPECT_EQ(ids(clientGame.player1.hand), ids(hostGame.player1.hand));
+    EXPECT_EQ(ids(clientGame.player1.deck), ids(hostGame.player1.deck));
+    EXPECT_EQ(ids(clientGame.player2.hand), ids(hostGame.player2.hand));
+    std::multiset<std::string> played, saved;
+    for (const std::string& id : ids(clientGame.player1.hand))
+        played.insert(id);
+    for (const std::string& id : ids(clientGame.player1.deck))
+        played.insert(id);
+    for (const auto& [id, count] : decks[0].cardCounts)
+        for (int copy = 0; copy < count; ++copy)
+            saved.insert(id);
+    EXPECT_EQ(played, saved);
+
+    // The joiner leaves before a result: the host wins by "Opponent disconnected" and only "Return to Menu"
+    // leaves the dialog.
+    clientMatch->actionPanel()->leaveButton()->click();
+    advance(10);
+    EXPECT_EQ(joinWindow.page<LanModeScreen>(), setup);  // back on the setup, choices kept
+    ASSERT_TRUE(advanceUntil([&] { return hostMatch->opponentLeftDialog() != nullptr; }, 5'000));
+    EXPECT_EQ(hostSide.gameOverReason, "Opponent disconnected");
+    EXPECT_EQ(hostSide.winnerName, "<img src=x>");
+    EXPECT_EQ(hostSide.winnerSeat, Player::player2);
+    shoot(hostWindow.router, "opponent_disconnected");
+    OpponentLeftDialog* dialog = hostMatch->opponentLeftDialog();
+    QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
+    advance(10);
+    EXPECT_EQ(hostWindow.page<MultiplayerGameScreen>(), hostMatch);
+    dialog->returnButton()->click();
+    advance(10);
+    EXPECT_EQ(hostWindow.page<LanModeScreen>() != nullptr, true);
+}
+
+// A host that sends "game_start" the moment it accepts (before the joiner's match screen has loaded
+// anything), a draw from the host, and a joiner who leaves while waiting for the host.
+class LanJoinAgainstAHostTest : public LanPlayTest {
+protected:
+    LanJoinAgainstAHostTest() : lanHost(sources.host, &time.clock()) {
+        lanHost.startHosting();
+        port = lanHost.port();
+        lanHost.onPlayerReady = [this](const PlayerReady&) { ++hostReceived; };
+    }
+    ~LanJoinAgainstAHostTest() override { lanHost.stopHosting(); }
+
+    // The game_start of a match the host built headless.
+    GameStartMessage builtStart() {
+        ControllerHarness built(time.clock(), GameModeConfig::lanHost("Host", "Guest"), seed);
+        built.initialize(pool);
+        const GameStartMessage start = NetworkGameStart::fromMatch(built->gameManager->state(), 2, 99);
+        built->dispose();
+        return start;
+    }
+
+    LanJoinScreen* typeAddress(LanWindow& window) {
+        LanJoinScreen* joining = join(window, "Guest");
+        if (joining) {
+            joining->addressField()->setText("127.0.0.1:" + QString::number(port));
+            joining->connectManual();
+        }
+        return joining;
+    }
+
+    LanGameHost lanHost;
+    quint16 port = 0;
+};
+
+TEST_F(LanJoinAgainstAHostTest, AGameStartSentAtOnceIsKeptAndTheHostsResultIsRecorded) {
+    const GameStartMessage start = builtStart();
+    std::optional<PlayerReady> ready;
+    lanHost.onPlayerJoined = [&](const std::string&) {
+        ++hostSent;
+        lanHost.sendToClient(start);
+    };
+    lanHost.onPlayerReady = [&](const PlayerReady& received) {
+        ++hostReceived;
+        ready = received;
+    };
+    LanWindow window;
+    typeAddress(window);
+    MultiplayerGameScreen* match = matchOf(window);
+    ASSERT_NE(match, nullptr);
+    ASSERT_FALSE(match->errorText()) << *match->errorText();
+    EXPECT_EQ(match->statusHistory(), kClientStatuses);
+    EXPECT_EQ(match->controller()->gameSeed, 99u);
+    ASSERT_TRUE(ready);
+    EXPECT_TRUE(ready->deckCardIds.empty());  // a random deck: nothing of its own to play
+
+    // "winner" 0 is a draw; the host's going afterwards changes nothing.
+    GameOverMessage over;
+    over.winner = 0;
+    over.reason = "Both castles fell";
+    ++hostSent;
+    lanHost.sendToClient(over);
+    ASSERT_TRUE(advanceUntil([&] { return match->controller()->winnerName.has_value(); }, 5'000));
+    EXPECT_EQ(match->controller()->winnerName, "Draw");
+    lanHost.stopHosting();
+    advance(500);
+    EXPECT_EQ(match->controller()->winnerName, "Draw");
+    EXPECT_EQ(match->controller()->gameOverReason, "Both castles fell");
+    EXPECT_EQ(match->opponentLeftDialog(), nullptr);
+}
+
+TEST_F(LanJoinAgainstAHostTest, LeavingWhileWaitingForTheHostClosesTheConnection) {
+    bool clientGone = false;
+    lanHost.onClientDisconnected = [&] { clientGone = true; };
+    LanWindow window;
+    typeAddress(window);
+    ASSERT_TRUE(advanceUntil([&] {
+        auto* screen = window.page<MultiplayerGameScreen>();
+        return screen && screen->loadingStatus() == "Waiting for host to start game...";
+    }));
+    QPointer<MultiplayerGameScreen> match = window.page<MultiplayerGameScreen>();
+    UnifiedGameController* controller = match->controller();
+    ASSERT_NE(controller, nullptr);
+    match->leave();
+    advance(10);
+    EXPECT_TRUE(match.isNull());
+    EXPECT_NE(window.page<LanModeScreen>(), nullptr);
+    ASSERT_TRUE(advanceUntil([&] { return clientGone; }, 5'000));
+    EXPECT_FALSE(lanHost.hasClient());
+}
+
+// A full host refuses with its reason, shown on the join screen, and a new attempt starts at once.
+TEST_F(LanJoinAgainstAHostTest, ARefusedJoinShowsTheHostsReasonAndCanBeTriedAgain) {
+    LanWindow first, second;
+    typeAddress(first);
+    ASSERT_TRUE(advanceUntil([&] { return lanHost.hasClient(); }, 5'000));  // holding the seat
+    LanDiscovery announcer(sources.discovery, &time.clock());
+    announcer.startBroadcasting("Hana", lanHost.roomId());
+    LanJoinScreen* refused = typeAddress(second);
+    ASSERT_TRUE(advanceUntil([&] { return !refused->isConnecting(); }, 5'000));
+    EXPECT_EQ(refused->errorText(), "Game is full");
+    EXPECT_TRUE(refused->addressField()->isVisible());
+    waitForGames = true;
+    EXPECT_TRUE(advanceUntil([&] { return !refused->games().empty(); }, 5'000));
+    waitForGames = false;
+    EXPECT_TRUE(refused->gameList()->isVisible());
+    EXPECT_EQ(refused->errorText(), "Game is full");
+    shoot(second.router, "join_list_with_error");
+    announcer.dispose();
+    refused->connectManual();
+    EXPECT_TRUE(refused->isConnecting());
+    EXPECT_FALSE(refused->errorText());
+}
+
+// Leaving the host screen while it waits stops the host and its announcements: the port is free.
+TEST_F(LanPlayTest, LeavingTheWaitingHostScreenFreesThePort) {
+    LanWindow window;
+    QPointer<LanHostScreen> hosting = host(window, "Hana", PlayerSide::random);
+    ASSERT_TRUE(hosting && hosting->host() && hosting->host()->isHosting());
+    QTcpServer taken;
+    EXPECT_FALSE(taken.listen(QHostAddress::LocalHost, sources.host.port));
+    window.router.pop();
+    advance(10);
+    EXPECT_TRUE(hosting.isNull());
+    QTcpServer again;
+    EXPECT_TRUE(again.listen(QHostAddress::LocalHost, sources.host.port));
+}
+
+}  // namespace
+}  // namespace quorvane::testing
