@@ -42,9 +42,6 @@ class ChainController {
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
     using CardRef = std::shared_ptr<const CardModel>;
-    // card name, card karma, cell, effect description, card
-    using SocketNotification = std::function<void(const std::string&, const std::string&, Position,
-                                                  const std::optional<std::string>&, const CardRef&)>;
 
     ChainController();
     virtual ~ChainController() = default;
@@ -61,7 +58,6 @@ public:
     std::function<void(const UnitRef&, const UnitRef&)> onUnitDiedListener;
     std::function<void(const UnitRef&, const UnitRef&)> onAttackDeclaredListener;
     std::function<void(const CardRef&, Player)> onSpellCastListener;
-    SocketNotification onSocketNotification;
 
     // Not owned; none: every entry does nothing and the damage entries leave the damage as it is.
     void setGameState(GameState* state);

@@ -223,7 +223,7 @@ void ChainController::playSocketTriggerVfx(const SocketedCard& socket, const Con
 }
 
 void ChainController::fireSocketNotification(const SocketedCard& socket, const ChainLink& link) {
-    if (!onSocketNotification)
+    if (!gameState_)
         return;
     Position cell = presentationCell(link.context(), {"defender", "deadUnit", "summonedUnit"},
                                      socket.owner == Player::player1 ? 13 : 1);
@@ -232,7 +232,8 @@ void ChainController::fireSocketNotification(const SocketedCard& socket, const C
     if (!card.effects.empty())
         description = card.effects.front().description;
     log("Firing socket notification: " + card.name + " at " + cell.toString());
-    onSocketNotification(card.name, card.karma, cell, description, socket.card);
+    gameState_->context->report(match_events::SocketTriggered{
+        .card = socket.card, .seat = socket.owner, .cell = cell, .effectText = std::move(description)});
 }
 
 }  // namespace quorvane

@@ -17,7 +17,6 @@ namespace quorvane {
 
 struct CardModel;
 class GameState;
-class HitsplatController;
 class UnitOnBoard;
 class UnitOverlayController;
 class VfxController;
@@ -48,7 +47,6 @@ public:
     // which takes the unit off the board. Empty: the unit simply leaves the board (GameState::removeUnit).
     std::function<void(const UnitRef& unit, const UnitRef& killer)> onUnitDefeated;
     // Not owned; the match's controllers, which outlive the resolver. Null: that presentation is left out.
-    HitsplatController* hitsplatController = nullptr;
     VfxController* vfxController = nullptr;
     UnitOverlayController* unitOverlayController = nullptr;
 

@@ -14,7 +14,6 @@
 #include "chain/effect_resolver.h"
 #include "model/damage_kind.h"
 #include "model/game_state.h"
-#include "presentation/hitsplat_controller.h"
 #include "presentation/vfx_controller.h"
 #include "rules/line_of_sight.h"
 
@@ -91,7 +90,7 @@ std::string countText(std::size_t count) {
 
 // Steps shared by the two "every enemy" actions: each target loses the amount (floor 0, nothing while
 // damage immune) and shows it. Answers the number hit and the fallen, whom the caller defeats.
-std::size_t hitEnemies(const std::vector<UnitRef>& targets, int amount, HitsplatController* numbers,
+std::size_t hitEnemies(const GameState& state, const std::vector<UnitRef>& targets, int amount,
                        std::vector<UnitRef>& destroyed) {
     std::size_t hit = 0;
     for (const UnitRef& unit : targets) {
@@ -99,8 +98,8 @@ std::size_t hitEnemies(const std::vector<UnitRef>& targets, int amount, Hitsplat
             continue;
         unit->takeRawDamage(amount);
         ++hit;
-        if (numbers)
-            numbers->showRawDamage(amount, unit->position, unit->instanceId);
+        state.context->report(
+            match_events::Damaged{.unitId = unit->instanceId, .cell = unit->position, .amount = amount, .raw = true});
         if (unit->currentHp < 1)
             destroyed.push_back(unit);
     }
@@ -134,8 +133,8 @@ EffectResolutionResult EffectResolver::resolveDamageKiller(const ChainLink& link
     amount = std::max(amount, 0);
 
     victim->takeRawDamage(amount);
-    if (hitsplatController)
-        hitsplatController->showRawDamage(amount, victim->position, victim->instanceId);
+    state.context->report(
+        match_events::Damaged{.unitId = victim->instanceId, .cell = victim->position, .amount = amount, .raw = true});
     const bool killed = victim->currentHp < 1;
     if (killed)
         defeatUnit(victim, getCurrentUnit(link.effect.sourceUnit, state), state);
@@ -176,8 +175,9 @@ EffectResolutionResult EffectResolver::resolveDealDamageArea(const ChainLink& li
             damage = std::clamp<std::int64_t>(area.damage - unit->getManifestDef(*area.kind), 0, area.damage);
         unit->takeRawDamage(damage);
         ++hit;
-        if (damage > 0 && hitsplatController)
-            hitsplatController->showRawDamage(shown(damage), unit->position, unit->instanceId);
+        if (damage > 0)
+            state.context->report(match_events::Damaged{
+                .unitId = unit->instanceId, .cell = unit->position, .amount = shown(damage), .raw = true});
         if (unit->currentHp < 1)
             destroyed.push_back(unit);
     }
@@ -200,8 +200,7 @@ EffectResolutionResult EffectResolver::resolveDamageAllVisibleEnemies(const Chai
         vfxController->play(effect.sourceCard->impactVfxId().value_or("burst_plague_storm"), at);
     }
     std::vector<UnitRef> fallen;
-    const std::size_t hit =
-        hitEnemies(state.getVisibleEnemyUnits(link.activatingPlayer), amount, hitsplatController, fallen);
+    const std::size_t hit = hitEnemies(state, state.getVisibleEnemyUnits(link.activatingPlayer), amount, fallen);
     defeatUnits(fallen, getCurrentUnit(effect.sourceUnit, state), state);
     const std::size_t destroyed = fallen.size();
     log("Plague Storm: Dealt " + std::to_string(amount) + " damage to " + countText(hit) + " visible enemies");
@@ -213,8 +212,7 @@ EffectResolutionResult EffectResolver::resolveDamageAllVisibleEnemies(const Chai
 EffectResolutionResult EffectResolver::resolveDealDamageAllEnemies(const ChainLink& link, GameState& state) {
     const int amount = std::max(getIntValue(link.effect.value).value_or(0), 0);
     std::vector<UnitRef> fallen;
-    const std::size_t hit =
-        hitEnemies(state.getPlayerUnits(opponentOf(link.activatingPlayer)), amount, hitsplatController, fallen);
+    const std::size_t hit = hitEnemies(state, state.getPlayerUnits(opponentOf(link.activatingPlayer)), amount, fallen);
     defeatUnits(fallen, getCurrentUnit(link.effect.sourceUnit, state), state);
     const std::size_t destroyed = fallen.size();
     return EffectResolutionResult::success("Dealt " + std::to_string(amount) + " damage to " + countText(hit) +
@@ -238,12 +236,11 @@ EffectResolutionResult EffectResolver::resolveDealDamage(const ChainLink& link, 
     if (kind)
         amount = std::max<std::int64_t>(1, amount - victim->getEffectiveManifestDef(*kind));
     victim->takeRawDamage(amount);
-    if (hitsplatController) {
-        if (kind)
-            hitsplatController->showDamage(shown(amount), victim->position, victim->instanceId, *kind);
-        else
-            hitsplatController->showRawDamage(shown(amount), victim->position, victim->instanceId);
-    }
+    state.context->report(match_events::Damaged{.unitId = victim->instanceId,
+                                                .cell = victim->position,
+                                                .amount = shown(amount),
+                                                .raw = !kind,
+                                                .damageKind = kind});
     const bool killed = victim->currentHp < 1;
     if (killed)
         defeatUnit(victim, attacker, state);

@@ -14,7 +14,6 @@
 #include "chain/effect_resolver.h"
 #include "foundation/random.h"
 #include "model/game_state.h"
-#include "presentation/hitsplat_controller.h"
 
 namespace quorvane {
 namespace {
@@ -265,8 +264,7 @@ EffectResolutionResult EffectResolver::resolveSacrificeHpDraw(const ChainLink& l
     if (onLog)
         onLog("[SacrificeHpDraw] " + name + " sacrificed " + std::to_string(count) + " HP (" + std::to_string(before) +
               " → " + std::to_string(unit->currentHp) + ")");
-    if (hitsplatController)
-        hitsplatController->showDamage(count, unit->position, unit->instanceId);
+    state.context->report(match_events::Damaged{.unitId = unit->instanceId, .cell = unit->position, .amount = count});
 
     if (unit->currentHp <= 0) {
         if (onLog)

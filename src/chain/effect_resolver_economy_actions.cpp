@@ -9,7 +9,6 @@
 #include "model/game_state.h"
 #include "model/match_event_sink.h"
 #include "model/unit_on_board.h"
-#include "presentation/hitsplat_controller.h"
 
 namespace quorvane {
 namespace {
@@ -118,8 +117,9 @@ EffectResolutionResult EffectResolver::resolveBuffStartingChampionHp(const Chain
     champion->permanentBonus.hp += amount;
     const std::string& championName = champion->card->name;
     log(championName + " gained +" + std::to_string(amount) + " HP from " + effect.name);
-    if (hitsplatController)
-        hitsplatController->showHealing(amount, champion->position, champion->instanceId);
+    if (amount > 0)
+        state.context->report(
+            match_events::Healed{.unitId = champion->instanceId, .cell = champion->position, .amount = amount});
 
     if (const std::shared_ptr<UnitOnBoard>& sourceUnit = effect.sourceUnit) {
         const std::shared_ptr<const CardModel>& sourceCard = sourceUnit->card;

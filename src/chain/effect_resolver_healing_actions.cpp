@@ -6,14 +6,12 @@
 #include <limits>
 #include <vector>
 
-#include <QPointer>
 #include <nlohmann/json.hpp>
 
 #include "chain/effect_resolver.h"
 #include "foundation/clock.h"
 #include "model/game_state.h"
 #include "model/match_event_sink.h"
-#include "presentation/hitsplat_controller.h"
 #include "presentation/vfx_controller.h"
 
 namespace quorvane {
@@ -33,9 +31,10 @@ int healUnit(UnitOnBoard& unit, int amount, bool overheal) {
     return static_cast<int>(unit.currentHp - before);
 }
 
-void showHealing(HitsplatController* numbers, const UnitOnBoard& unit, int restored) {
-    if (numbers && restored > 0)
-        numbers->showHealing(restored, unit.position, unit.instanceId);
+void showHealing(const GameState& state, const UnitOnBoard& unit, int restored) {
+    if (restored > 0)
+        state.context->report(
+            match_events::Healed{.unitId = unit.instanceId, .cell = unit.position, .amount = restored});
 }
 
 // The effect the card's visual settings name for "activate", or none.
@@ -68,7 +67,7 @@ EffectResolutionResult EffectResolver::resolveHealEquippedUnit(const ChainLink& 
     if (vfxController && effect.sourceCard)
         vfxController->play(activateVfxId(*effect.sourceCard).value_or("heal_burst"), patient->position);
     const int restored = healUnit(*patient, getIntValue(effect.value).value_or(0), effect.overheal);
-    showHealing(hitsplatController, *patient, restored);
+    showHealing(state, *patient, restored);
     return EffectResolutionResult::success(
         "Healed " + patient->card->name + " for " + std::to_string(restored) + " HP (Health Potion)",
         ContextData{{"healed", restored}});
@@ -90,7 +89,7 @@ EffectResolutionResult EffectResolver::resolveHealLowestAlly(const ChainLink& li
         return EffectResolutionResult::success("No ally to heal");
 
     const int restored = healUnit(*patient, getIntValue(effect.value).value_or(1), effect.overheal);
-    showHealing(hitsplatController, *patient, restored);
+    showHealing(state, *patient, restored);
     return EffectResolutionResult::success("Healed " + patient->card->name + " (lowest HP ally) for " +
                                            std::to_string(restored) + " HP");
 }
@@ -106,8 +105,7 @@ EffectResolutionResult EffectResolver::resolveHealAllAllies(const ChainLink& lin
         if (restored <= 0)
             continue;
         ++count;
-        if (hitsplatController)
-            hitsplatController->addHitsplat(HitsplatEvent::healing(restored, unit->position, unit->instanceId));
+        showHealing(state, *unit, restored);
     }
     return EffectResolutionResult::success("Healed " + std::to_string(count) + " allies for " + std::to_string(amount) +
                                            " HP");
@@ -123,7 +121,7 @@ EffectResolutionResult EffectResolver::resolveHealTarget(const ChainLink& link, 
         vfxController->play(impact.value_or("heal_burst"), patient->position);
     }
     const int restored = healUnit(*patient, getIntValue(effect.value).value_or(0), effect.overheal);
-    showHealing(hitsplatController, *patient, restored);
+    showHealing(state, *patient, restored);
     return EffectResolutionResult::success("Healed " + patient->card->name + " for " + std::to_string(restored) +
                                            " HP");
 }
@@ -157,16 +155,17 @@ EffectResolutionResult EffectResolver::resolveHealSelfAndAdjacent(const ChainLin
     }
 
     // The numbers follow a moment later; the chain does not wait for them. They name cells and ids
-    // only, and are dropped once the match or its number layer is gone.
-    if (!numbers.empty() && hitsplatController) {
-        QPointer<HitsplatController> layer = hitsplatController;
+    // only, and are dropped once the match is gone.
+    if (!numbers.empty()) {
         std::weak_ptr<MatchContext> match = state.context;
-        state.context->clock.singleShot(kDelayedNumbersMs, [layer, match, numbers] {
-            if (match.expired() || !layer)
+        state.context->clock.singleShot(kDelayedNumbersMs, [match, numbers] {
+            const std::shared_ptr<MatchContext> context = match.lock();
+            if (!context)
                 return;
             for (const DelayedNumber& number : numbers)
                 if (number.restored > 0)
-                    layer->showHealing(number.restored, number.cell, number.unitId);
+                    context->report(
+                        match_events::Healed{.unitId = number.unitId, .cell = number.cell, .amount = number.restored});
         });
     }
 
@@ -204,7 +203,7 @@ EffectResolutionResult EffectResolver::resolveHealAdjacent(const ChainLink& link
             continue;
         ++count;
         log("Healed " + unit->card->name + " for " + std::to_string(restored) + " HP");
-        showHealing(hitsplatController, *unit, restored);
+        showHealing(state, *unit, restored);
     }
     const std::string& name = healer->card->name;
     if (count == 0)

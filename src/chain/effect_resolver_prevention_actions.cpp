@@ -12,7 +12,6 @@
 #include "model/card_model.h"
 #include "model/game_state.h"
 #include "model/unit_on_board.h"
-#include "presentation/hitsplat_controller.h"
 #include "presentation/vfx_controller.h"
 
 namespace quorvane {
@@ -115,12 +114,12 @@ std::vector<std::shared_ptr<UnitOnBoard>> unitsAround(Position cell, const GameS
 
 // Lowers an enemy's HP by the burst's damage (an immune unit keeps its HP), shows the full damage and
 // marks the unit when it has no HP left.
-void hitEnemy(const std::shared_ptr<UnitOnBoard>& enemy, int damage, HitsplatController* hitsplats,
+void hitEnemy(const GameState& state, const std::shared_ptr<UnitOnBoard>& enemy, int damage,
               std::vector<std::shared_ptr<UnitOnBoard>>& marked) {
     if (!enemy->isDamageImmune())
         enemy->currentHp = std::max<std::int64_t>(0, enemy->currentHp - damage);
-    if (hitsplats)
-        hitsplats->showRawDamage(damage, enemy->position, enemy->instanceId);
+    state.context->report(
+        match_events::Damaged{.unitId = enemy->instanceId, .cell = enemy->position, .amount = damage, .raw = true});
     if (enemy->currentHp < 1)
         marked.push_back(enemy);
 }
@@ -166,8 +165,8 @@ EffectResolutionResult EffectResolver::resolvePreventDamageToDefender(const Chai
         vfxController->play(vfxId, candidate->position);
     }
     const std::optional<int> damage = context ? contextValue<int>(*context, "damage") : std::nullopt;
-    if (hitsplatController)
-        hitsplatController->showBlocked(damage, candidate->position, candidate->instanceId);
+    state.context->report(
+        match_events::Blocked{.unitId = candidate->instanceId, .cell = candidate->position, .amount = damage});
 
     // The unit's HP stays as it is: cancelling the damage is the caller's part.
     const std::string& name = candidate->card->name;
@@ -226,7 +225,7 @@ EffectResolutionResult EffectResolver::resolveSpiritLightBurst(const ChainLink& 
     std::vector<std::shared_ptr<UnitOnBoard>> marked;
     for (const auto& unit : unitsAround(*burst.cell, state)) {
         if (unit->owner == enemy) {
-            hitEnemy(unit, damage, hitsplatController, marked);
+            hitEnemy(state, unit, damage, marked);
             ++hit;
             continue;
         }
@@ -237,8 +236,8 @@ EffectResolutionResult EffectResolver::resolveSpiritLightBurst(const ChainLink& 
         const std::int64_t gain = unit->currentHp - before;
         if (gain >= 1) {
             ++healed;
-            if (hitsplatController)
-                hitsplatController->showHealing(static_cast<int>(gain), unit->position, unit->instanceId);
+            state.context->report(match_events::Healed{
+                .unitId = unit->instanceId, .cell = unit->position, .amount = static_cast<int>(gain)});
         }
     }
     defeatUnits(marked, getCurrentUnit(link.effect.sourceUnit, state), state);
@@ -275,7 +274,7 @@ EffectResolutionResult EffectResolver::resolveDealDamageToEnemiesNearby(const Ch
     for (const auto& unit : unitsAround(*burst.cell, state)) {
         if (unit->owner != enemy)
             continue;
-        hitEnemy(unit, damage, hitsplatController, marked);
+        hitEnemy(state, unit, damage, marked);
         ++hit;
     }
     defeatUnits(marked, getCurrentUnit(link.effect.sourceUnit, state), state);

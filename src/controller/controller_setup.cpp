@@ -3,7 +3,6 @@
 #include "ai/ai_personality_manager.h"
 #include "controller/match_setup.h"
 #include "foundation/random.h"
-#include "presentation/action_log_sink.h"
 
 namespace quorvane {
 
@@ -55,7 +54,7 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     this->state->actionLog.setViewingPlayer(seatOf(config.viewingSeat()));
     if (config.isNetworked())
         this->state->actionLog.setPlayerNames(name1, name2);
-    context->events = std::make_shared<ActionLogSink>(&this->state->actionLog);
+    context->events = MatchPresentation::sinkFor(&this->state->actionLog, presentation_);
 
     createComputerPlayers();
     createMovementAnimator();

@@ -19,6 +19,7 @@
 #include "controller/controller_match_hooks.h"
 #include "controller/debug_gameplay_state.h"
 #include "controller/game_mode_config.h"
+#include "controller/match_presentation.h"
 #include "controller/remote_seat.h"
 #include "controller/unit_movement_animator.h"
 #include "foundation/clock.h"
@@ -285,8 +286,11 @@ public:
     GameModeConfig config;
     std::shared_ptr<MatchContext> context;
     std::unique_ptr<UnitOverlayController> unitOverlayController;
+    // The board's presentation channels of this controller's matches, fed from the match's events.
+    MatchPresentation& presentation() { return *presentation_; }
 
 private:
+    std::shared_ptr<MatchPresentation> presentation_ = std::make_shared<MatchPresentation>(context->clock);
     // What the match asks of the controller; built before the facade and gone after it.
     std::unique_ptr<ControllerMatchHooks> matchHooks_;
 

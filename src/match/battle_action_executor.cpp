@@ -11,7 +11,6 @@
 #include "model/card_effect.h"
 #include "model/card_model.h"
 #include "model/match_event_sink.h"
-#include "presentation/hitsplat_controller.h"
 #include "presentation/vfx_controller.h"
 #include "rules/berserk_system.h"
 #include "rules/end_of_battle_phase_system.h"
@@ -52,13 +51,11 @@ bool hasCustomAbilityVisuals(const std::optional<AbilityVFXConfig>& settings) {
 
 }  // namespace
 
-BattleActionExecutor::BattleActionExecutor(GameState& gameState, TurnManager& turnManager,
-                                           HitsplatController& hitsplatController, VfxController& vfxController,
+BattleActionExecutor::BattleActionExecutor(GameState& gameState, TurnManager& turnManager, VfxController& vfxController,
                                            BerserkSystem& berserkSystem, EndOfBattlePhaseSystem& endOfBattlePhaseSystem,
                                            LogCallback onLog)
     : gameState(gameState),
       turnManager(turnManager),
-      hitsplatController(hitsplatController),
       vfxController(vfxController),
       berserkSystem(berserkSystem),
       endOfBattlePhaseSystem(endOfBattlePhaseSystem),
@@ -194,7 +191,8 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
         gameState.log.push_back(kArrow + ("Paid " + std::to_string(result.flowPaid) + " Flow"));
     if (result.hpSacrificed > 0) {
         gameState.log.push_back(kArrow + ("Sacrificed " + std::to_string(result.hpSacrificed) + " HP"));
-        hitsplatController.showRawDamage(asInt(result.hpSacrificed), unit->position, unit->instanceId);
+        gameState.context->report(match_events::Damaged{
+            .unitId = unit->instanceId, .cell = unit->position, .amount = asInt(result.hpSacrificed), .raw = true});
     }
 
     if (result.summonedUnit && executor_support::isOnBoard(gameState, result.summonedUnit)) {
@@ -224,7 +222,8 @@ QCoro::Task<void> BattleActionExecutor::showHeal(const UnitRef& unit, const Batt
     else
         co_await guard_(vfxController.playCustomAbilitySequence(from, self ? "ability_heal_small" : "ability_heal_beam",
                                                                 unit->card->karma, to, settings->toVfxConfigMap()));
-    hitsplatController.showHealing(asInt(result.healedAmount), to, *result.targetUnitId);
+    gameState.context->report(
+        match_events::Healed{.unitId = *result.targetUnitId, .cell = to, .amount = asInt(result.healedAmount)});
 }
 
 QCoro::Task<void> BattleActionExecutor::showDebuff(const UnitRef& unit, const BattleAbilityResult& result) {
@@ -265,7 +264,8 @@ QCoro::Task<void> BattleActionExecutor::resolveLineDamage(const UnitRef& unit, c
             takeBattleDamage(*victim, damage);
             gameState.log.push_back("  Flame Wave dealt " + std::to_string(damage) + " " + kind + " damage to " +
                                     victim->card->name + " " + battleHpChange(before, victim->currentHp));
-            hitsplatController.showDamage(asInt(damage), cell, victim->instanceId, kind);
+            gameState.context->report(match_events::Damaged{
+                .unitId = victim->instanceId, .cell = cell, .amount = asInt(damage), .damageKind = kind});
             noteDestroyed(destroyed, victim);
         }
         if (index + 1 < result.linePositions.size())
@@ -338,7 +338,8 @@ QCoro::Task<void> BattleActionExecutor::executeAutoNovaAction(UnitRef unit) {
                                      victim->card->name + " " + battleHpChange(before, victim->currentHp);
             log("  " + line);
             gameState.log.push_back(kArrow + line);
-            hitsplatController.showDamage(asInt(damage), cell, victim->instanceId, "fire");
+            gameState.context->report(match_events::Damaged{
+                .unitId = victim->instanceId, .cell = cell, .amount = asInt(damage), .damageKind = "fire"});
             noteDestroyed(destroyed, victim);
         }
         Tile* tile = gameState.getTile(cell);
@@ -369,7 +370,8 @@ QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
         if (!unit)
             continue;
         if (amount > 0)
-            hitsplatController.showHealing(asInt(amount), unit->position, unit->instanceId);
+            gameState.context->report(
+                match_events::Healed{.unitId = unit->instanceId, .cell = unit->position, .amount = asInt(amount)});
         auto vfx = result.vfxByUnitId.find(id);
         if (vfx != result.vfxByUnitId.end())
             vfxController.play(vfx->second, unit->position);
@@ -390,7 +392,8 @@ QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
         const UnitRef& unit = damaged[index++];
         if (!unit)
             continue;
-        hitsplatController.showRawDamage(asInt(amount), unit->position, unit->instanceId);
+        gameState.context->report(match_events::Damaged{
+            .unitId = unit->instanceId, .cell = unit->position, .amount = asInt(amount), .raw = true});
         if (unit->currentHp <= 0)
             gameState.context->report(
                 match_events::Reported{.seat = unit->owner, .text = unit->card->name + " was destroyed"});

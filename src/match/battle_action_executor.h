@@ -18,7 +18,6 @@ namespace quorvane {
 
 class BerserkSystem;
 class EndOfBattlePhaseSystem;
-class HitsplatController;
 class TurnManager;
 class VfxController;
 struct CardEffect;
@@ -35,9 +34,9 @@ struct CardEffect;
 // match's one death path), else they are taken off the board directly.
 class BattleActionExecutor {
 public:
-    BattleActionExecutor(GameState& gameState, TurnManager& turnManager, HitsplatController& hitsplatController,
-                         VfxController& vfxController, BerserkSystem& berserkSystem,
-                         EndOfBattlePhaseSystem& endOfBattlePhaseSystem, LogCallback onLog = {});
+    BattleActionExecutor(GameState& gameState, TurnManager& turnManager, VfxController& vfxController,
+                         BerserkSystem& berserkSystem, EndOfBattlePhaseSystem& endOfBattlePhaseSystem,
+                         LogCallback onLog = {});
 
     // Keeps the cards whose rarity is "token", by id (a later card replaces an earlier one).
     void registerTokenCards(const std::vector<std::shared_ptr<const CardModel>>& cards);
@@ -89,7 +88,6 @@ private:
 
     GameState& gameState;
     TurnManager& turnManager;
-    HitsplatController& hitsplatController;
     VfxController& vfxController;
     BerserkSystem& berserkSystem;
     EndOfBattlePhaseSystem& endOfBattlePhaseSystem;

@@ -10,7 +10,6 @@
 #include "match/turn_manager.h"
 #include "model/card_model.h"
 #include "presentation/game_animation_helper.h"
-#include "presentation/hitsplat_controller.h"
 #include "presentation/unit_overlay_controller.h"
 #include "presentation/vfx_controller.h"
 #include "rules/attack_resolution.h"
@@ -30,17 +29,6 @@ namespace {
 constexpr std::int64_t kCombatRewardDelayMs = 400;
 constexpr std::int64_t kCombatGoldNumberDelayMs = 600;
 
-// A blow of the combat: the hit points the unit lost, and what its shields absorbed.
-void reportCombatBlow(const GameState& state, const UnitOnBoard& unit, Position cell, std::int64_t lost,
-                      std::int64_t absorbed, const std::optional<std::string>& kind) {
-    if (lost > 0)
-        state.context->report(
-            match_events::Damaged{.unitId = unit.instanceId, .cell = cell, .amount = asInt(lost), .damageKind = kind});
-    if (absorbed > 0)
-        state.context->report(
-            match_events::Blocked{.unitId = unit.instanceId, .cell = cell, .amount = asInt(absorbed)});
-}
-
 bool combatUnitHasNamed(const UnitOnBoard& unit, std::string_view name) {
     return unit.hasStatus(name) || std::any_of(unit.buffs.begin(), unit.buffs.end(),
                                                [&](const BuffDebuffInstance& b) { return b.name == name; });
@@ -49,14 +37,13 @@ bool combatUnitHasNamed(const UnitOnBoard& unit, std::string_view name) {
 }  // namespace
 
 CombatExecutor::CombatExecutor(GameState& gameState, TurnManager& turnManager, ChainController& chainController,
-                               HitsplatController& hitsplatController, VfxController& vfxController,
-                               GameAnimationHelper& animationHelper, OnKillSystem& onKillSystem,
-                               OnDeathSystem& onDeathSystem, ItemSystemExecutor& itemSystemExecutor,
-                               UnitOverlayController* unitOverlayController, LogCallback logCallback)
+                               VfxController& vfxController, GameAnimationHelper& animationHelper,
+                               OnKillSystem& onKillSystem, OnDeathSystem& onDeathSystem,
+                               ItemSystemExecutor& itemSystemExecutor, UnitOverlayController* unitOverlayController,
+                               LogCallback logCallback)
     : gameState(gameState),
       turnManager(turnManager),
       chainController(chainController),
-      hitsplatController(hitsplatController),
       vfxController(vfxController),
       animationHelper(animationHelper),
       onKillSystem(onKillSystem),
@@ -176,12 +163,11 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
         }
         matchLog(attackerName + " attacked " + defenderName);
         reportAttack(*attacker, *defender, attackerCell, defenderCell);
-        if (!prevented)
-            reportCombatBlow(gameState, *defender, defenderCell, dealt, absorbed, kind);
         if (!prevented && dealt > 0)
             showSplitDamage(dealt, attackCount, defenderCell, *defender, kind);
         if (!prevented && absorbed > 0)
-            hitsplatController.showBlocked(asInt(absorbed), defenderCell, defender->instanceId);
+            gameState.context->report(
+                match_events::Blocked{.unitId = defender->instanceId, .cell = defenderCell, .amount = asInt(absorbed)});
     };
     QCoro::Task<void> animation = animationHelper.playAttackAnimation(attacker, kind, hit, defender);
     co_await guard_(std::move(animation));
@@ -189,7 +175,8 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
     if (!prevented && lifesteal && dealt > 0) {
         const std::int64_t gained = PassiveAbilitySystem::applyLifesteal(*attacker, dealt);
         if (gained > 0) {
-            hitsplatController.showHealing(asInt(gained), attackerCell, attacker->instanceId);
+            gameState.context->report(
+                match_events::Healed{.unitId = attacker->instanceId, .cell = attackerCell, .amount = asInt(gained)});
             matchLog(attackerName + " healed " + std::to_string(gained) + " HP (lifesteal)");
             log("[Attack] Lifesteal: " + attackerName + " healed " + std::to_string(gained) + " HP");
         }
@@ -212,11 +199,14 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
             const std::int64_t left = attacker->processShieldedDamage(counter, counterKind);
             attacker->applyDamage(left);
             attacker->processOnDamaged(counterKind);
-            reportCombatBlow(gameState, *attacker, attackerCell, left, counter - left, counterKind);
             if (left > 0)
-                hitsplatController.showDamage(asInt(left), attackerCell, attacker->instanceId, counterKind);
+                gameState.context->report(match_events::Damaged{.unitId = attacker->instanceId,
+                                                                .cell = attackerCell,
+                                                                .amount = asInt(left),
+                                                                .damageKind = counterKind});
             if (counter - left > 0)
-                hitsplatController.showBlocked(asInt(counter - left), attackerCell, attacker->instanceId);
+                gameState.context->report(match_events::Blocked{
+                    .unitId = attacker->instanceId, .cell = attackerCell, .amount = asInt(counter - left)});
         }
     }
 
@@ -234,7 +224,8 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
     }
     if (whenAttacked.damage > 0 && defender->currentHp > 0) {
         attacker->applyDamage(whenAttacked.damage);
-        hitsplatController.showRawDamage(asInt(whenAttacked.damage), attackerCell, attacker->instanceId);
+        gameState.context->report(match_events::Damaged{
+            .unitId = attacker->instanceId, .cell = attackerCell, .amount = asInt(whenAttacked.damage), .raw = true});
         log("[Attack] Thorns: " + defenderName + " dealt " + std::to_string(whenAttacked.damage) + " damage to " +
             attackerName);
         for (const std::string& line : whenAttacked.messages)
@@ -275,14 +266,16 @@ void CombatExecutor::loseStealth(UnitOnBoard& unit, const char* status) {
 void CombatExecutor::showSplitDamage(std::int64_t dealt, int count, Position cell, const UnitOnBoard& unit,
                                      const std::optional<std::string>& kind) {
     if (count < 2) {
-        hitsplatController.showDamage(asInt(dealt), cell, unit.instanceId, kind);
+        gameState.context->report(
+            match_events::Damaged{.unitId = unit.instanceId, .cell = cell, .amount = asInt(dealt), .damageKind = kind});
         return;
     }
     const std::int64_t share = dealt / count;
     for (int i = 0; i < count; ++i) {
         const std::int64_t shown = i == count - 1 ? share + dealt % count : share;
         if (shown > 0)
-            hitsplatController.showDamage(asInt(shown), cell, unit.instanceId, kind);
+            gameState.context->report(match_events::Damaged{
+                .unitId = unit.instanceId, .cell = cell, .amount = asInt(shown), .damageKind = kind});
     }
 }
 
@@ -309,14 +302,13 @@ std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const
         const std::optional<std::string> kind = prediction.damageBreakdown.empty()
                                                     ? std::nullopt
                                                     : std::optional(prediction.damageBreakdown.begin()->first);
-        reportCombatBlow(gameState, *defender, defenderCell, prediction.toDefender, 0, kind);
         showSplitDamage(prediction.toDefender, prediction.attackCount, defenderCell, *defender, kind);
     }
     if (prediction.toAttacker > 0) {
-        reportCombatBlow(gameState, *attacker, attackerCell, prediction.toAttacker, 0,
-                         counterManifestOf(*defender, *attacker));
-        hitsplatController.showDamage(asInt(prediction.toAttacker), attackerCell, attacker->instanceId,
-                                      counterManifestOf(*defender, *attacker));
+        gameState.context->report(match_events::Damaged{.unitId = attacker->instanceId,
+                                                        .cell = attackerCell,
+                                                        .amount = asInt(prediction.toAttacker),
+                                                        .damageKind = counterManifestOf(*defender, *attacker)});
     }
     handleDeathsAfterCombat(attacker, defender);
     return std::nullopt;
@@ -466,7 +458,8 @@ bool CombatExecutor::processOnDeathEffects(const UnitRef& dead, const UnitRef& k
     }
     if (result.damageKiller > 0 && killer && killer->currentHp > 0) {
         killer->takeRawDamage(result.damageKiller);
-        hitsplatController.showRawDamage(asInt(result.damageKiller), killer->position, killer->instanceId);
+        gameState.context->report(match_events::Damaged{
+            .unitId = killer->instanceId, .cell = killer->position, .amount = asInt(result.damageKiller), .raw = true});
         queueIfFallen(killer, dead);
     }
     drawCards(dead->owner, result.cardsToDraw);
@@ -484,7 +477,8 @@ void CombatExecutor::damageEnemiesOnDeath(const std::vector<UnitRef>& targets, s
     for (const UnitRef& unit : targets) {
         if (!unit->isDamageImmune())
             unit->currentHp = std::max<std::int64_t>(0, unit->currentHp - amount);
-        hitsplatController.showRawDamage(asInt(amount), unit->position, unit->instanceId);
+        gameState.context->report(match_events::Damaged{
+            .unitId = unit->instanceId, .cell = unit->position, .amount = asInt(amount), .raw = true});
         queueIfFallen(unit, dead);
     }
 }
@@ -601,7 +595,8 @@ void CombatExecutor::processOnKillEffects(const UnitRef& killer, const UnitRef& 
         killer->heal(result.healAmount);
         const std::int64_t gained = killer->currentHp - before;
         if (gained > 0)
-            hitsplatController.showHealing(asInt(gained), killer->position, killer->instanceId);
+            gameState.context->report(
+                match_events::Healed{.unitId = killer->instanceId, .cell = killer->position, .amount = asInt(gained)});
         log("[OnKill] " + name + " healed " + std::to_string(gained) + " HP");
     }
     if (result.flowGained > 0) {
@@ -618,7 +613,8 @@ void CombatExecutor::processOnKillEffects(const UnitRef& killer, const UnitRef& 
             const std::string killerId = killer->instanceId;
             gameState.context->clock.singleShot(kCombatGoldNumberDelayMs, [this, alive, gold, victimCell, killerId] {
                 if (auto token = alive.lock(); token && *token)
-                    hitsplatController.showGoldGain(gold, victimCell, killerId);
+                    gameState.context->report(
+                        match_events::GoldGained{.unitId = killerId, .cell = victimCell, .amount = gold});
             });
         }
     }

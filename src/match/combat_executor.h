@@ -19,7 +19,6 @@ namespace quorvane {
 
 class ChainController;
 class GameAnimationHelper;
-class HitsplatController;
 class ItemSystemExecutor;
 class OnDeathSystem;
 class OnKillSystem;
@@ -50,10 +49,9 @@ public:
 
     // `unitOverlayController` may be null: overlay updates are then skipped.
     CombatExecutor(GameState& gameState, TurnManager& turnManager, ChainController& chainController,
-                   HitsplatController& hitsplatController, VfxController& vfxController,
-                   GameAnimationHelper& animationHelper, OnKillSystem& onKillSystem, OnDeathSystem& onDeathSystem,
-                   ItemSystemExecutor& itemSystemExecutor, UnitOverlayController* unitOverlayController = nullptr,
-                   LogCallback logCallback = {});
+                   VfxController& vfxController, GameAnimationHelper& animationHelper, OnKillSystem& onKillSystem,
+                   OnDeathSystem& onDeathSystem, ItemSystemExecutor& itemSystemExecutor,
+                   UnitOverlayController* unitOverlayController = nullptr, LogCallback logCallback = {});
     CombatExecutor(const CombatExecutor&) = delete;
     CombatExecutor& operator=(const CombatExecutor&) = delete;
 
@@ -124,7 +122,6 @@ private:
     GameState& gameState;
     TurnManager& turnManager;
     ChainController& chainController;
-    HitsplatController& hitsplatController;
     VfxController& vfxController;
     GameAnimationHelper& animationHelper;
     OnKillSystem& onKillSystem;

@@ -10,7 +10,6 @@
 #include "model/card_effect.h"
 #include "model/card_model.h"
 #include "model/damage_kind.h"
-#include "presentation/hitsplat_controller.h"
 #include "presentation/vfx_controller.h"
 #include "rules/passive_ability_system.h"
 #include "rules/vision_pass.h"
@@ -41,12 +40,8 @@ bool isStructure(const UnitOnBoard& unit) {
 
 }  // namespace
 
-DamageEffectExecutor::DamageEffectExecutor(GameState& gameState, HitsplatController& hitsplatController,
-                                           VfxController& vfxController, LogCallback logCallback)
-    : gameState(gameState),
-      hitsplatController(hitsplatController),
-      vfxController(vfxController),
-      logCallback(std::move(logCallback)) {}
+DamageEffectExecutor::DamageEffectExecutor(GameState& gameState, VfxController& vfxController, LogCallback logCallback)
+    : gameState(gameState), vfxController(vfxController), logCallback(std::move(logCallback)) {}
 
 std::optional<std::string> DamageEffectExecutor::getDamageManifest(const CardEffect& effect) {
     return effectDamageKind(effect);
@@ -107,10 +102,6 @@ void DamageEffectExecutor::showHit(const UnitOnBoard& unit, Position cell, std::
                                    const std::optional<std::string>& kind) {
     gameState.context->report(match_events::Damaged{
         .unitId = unit.instanceId, .cell = cell, .amount = asInt(damage), .raw = !kind, .damageKind = kind});
-    if (kind)
-        hitsplatController.showDamage(asInt(damage), cell, unit.instanceId, kind);
-    else
-        hitsplatController.showRawDamage(asInt(damage), cell, unit.instanceId);
 }
 
 void DamageEffectExecutor::executeSingleTargetDamage(const UnitRef& unit, std::int64_t amount, const CardModel& card,
@@ -224,7 +215,8 @@ void DamageEffectExecutor::executeTileAreaDamage(const CardEffect& effect, Posit
                 hpChange(before, after, " -> "));
             matchLog("Meteor struck " + name + " for " + std::to_string(firePart) + " fire + " +
                      std::to_string(crushPart) + " crush damage " + hpChange(before, after, " \u2192 "));
-            hitsplatController.showDamage(asInt(total), centre, unit->instanceId, std::string("fire"));
+            gameState.context->report(match_events::Damaged{
+                .unitId = unit->instanceId, .cell = centre, .amount = asInt(total), .damageKind = std::string("fire")});
             remember(unit);
         }
     }
@@ -254,7 +246,8 @@ void DamageEffectExecutor::executeTileAreaDamage(const CardEffect& effect, Posit
                 " " + hpChange(before, after, " -> "));
             matchLog("Meteor splash dealt " + std::to_string(damage) + " fire damage to " + unit->card->name + " " +
                      hpChange(before, after, " \u2192 "));
-            hitsplatController.showDamage(asInt(damage), cell, unit->instanceId, splashType);
+            gameState.context->report(match_events::Damaged{
+                .unitId = unit->instanceId, .cell = cell, .amount = asInt(damage), .damageKind = splashType});
             remember(unit);
         }
         if (Tile* tile = gameState.getTile(cell); tile && tile->upgrade && tile->upgrade->takeDamage(asInt(splash))) {

@@ -11,7 +11,6 @@
 
 namespace quorvane {
 
-class HitsplatController;
 class VfxController;
 struct CardEffect;
 
@@ -26,8 +25,7 @@ struct CardEffect;
 // visual effects; diagnostic lines ("[SpellDamage] ", "[TileAreaDamage] ") to the log callback.
 class DamageEffectExecutor {
 public:
-    DamageEffectExecutor(GameState& gameState, HitsplatController& hitsplatController, VfxController& vfxController,
-                         LogCallback logCallback = {});
+    DamageEffectExecutor(GameState& gameState, VfxController& vfxController, LogCallback logCallback = {});
 
     // Single-target damage ("target_unit", "target_enemy_unit", "target_ally" with a target) or damage to
     // every (visible) enemy; anything else fizzles.
@@ -69,7 +67,6 @@ private:
     void matchLog(std::string line);
 
     GameState& gameState;
-    HitsplatController& hitsplatController;
     VfxController& vfxController;
     LogCallback logCallback;
 };

@@ -40,14 +40,8 @@ GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks*
     vfxController.initialize();
     animationHelper.setLogCallback(diagnostics());
     vfxController.setLogCallback(diagnostics());
-    chainController.effectResolver.hitsplatController = &hitsplatController;
     chainController.effectResolver.vfxController = &vfxController;
     chainController.vfxController = &vfxController;
-    chainController.onSocketNotification = [this](const std::string& cardName, const std::string& karma, Position cell,
-                                                  const std::optional<std::string>& effectText,
-                                                  const ChainController::CardRef& card) {
-        socketNotificationController.showNotification(card, cardName, effectText, karma, cell);
-    };
     chainController.effectResolver.unitOverlayController = unitOverlayController;
     wireHooks();
 }
@@ -153,8 +147,8 @@ void GameManager::createExecutors() {
     diagnose(std::string("[GameManager.initializeGame] Creating SpellEffectExecutor, unitOverlayController=") +
              (unitOverlayController ? "PRESENT" : "NULL"));
 
-    spellEffectExecutor = std::make_unique<SpellEffectExecutor>(state, hitsplatController, diagnostics(),
-                                                                unitOverlayController, vfxController);
+    spellEffectExecutor =
+        std::make_unique<SpellEffectExecutor>(state, diagnostics(), unitOverlayController, vfxController);
     spellEffectExecutor->onSocketDestroyed = [this](CardRef card, Player owner, Player destroyer) {
         spawnDetached(chainController.onLumenarSocketDestroyed(std::move(card), owner, destroyer), "GameManager");
     };
@@ -172,8 +166,8 @@ void GameManager::createExecutors() {
         defeatUnit(unit, killer);
     };
 
-    itemSystemExecutor = std::make_unique<ItemSystemExecutor>(state, hitsplatController, vfxController,
-                                                              unitOverlayController, diagnostics());
+    itemSystemExecutor =
+        std::make_unique<ItemSystemExecutor>(state, vfxController, unitOverlayController, diagnostics());
     itemSystemExecutor->onCheckGameOver = [this] { checkGameOver(); };
     itemSystemExecutor->onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
         defeatUnit(unit, killer);
@@ -186,9 +180,9 @@ void GameManager::createExecutors() {
         return spellEffectExecutor->executeSpellEffects(std::move(activation));
     };
 
-    combatExecutor = std::make_unique<CombatExecutor>(state, turnManager, chainController, hitsplatController,
-                                                      vfxController, animationHelper, onKillSystem, onDeathSystem,
-                                                      *itemSystemExecutor, unitOverlayController, diagnostics());
+    combatExecutor = std::make_unique<CombatExecutor>(state, turnManager, chainController, vfxController,
+                                                      animationHelper, onKillSystem, onDeathSystem, *itemSystemExecutor,
+                                                      unitOverlayController, diagnostics());
     combatExecutor->onCheckGameOver = [this] { checkGameOver(); };
     combatExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
     combatExecutor->onAttackDeclared = [this](UnitRef attacker, UnitRef defender) {
@@ -202,8 +196,8 @@ void GameManager::createExecutors() {
     };
     chainController.effectResolver.unitOverlayController = unitOverlayController;
 
-    battleActionExecutor = std::make_unique<BattleActionExecutor>(state, turnManager, hitsplatController, vfxController,
-                                                                  berserkSystem, endOfBattlePhaseSystem, diagnostics());
+    battleActionExecutor = std::make_unique<BattleActionExecutor>(state, turnManager, vfxController, berserkSystem,
+                                                                  endOfBattlePhaseSystem, diagnostics());
     battleActionExecutor->onAttack = [this](UnitRef attacker, UnitRef target) {
         return attackWithUnitAnimated(std::move(attacker), std::move(target));
     };

@@ -32,8 +32,6 @@
 #include "model/game_state.h"
 #include "model/match_context.h"
 #include "presentation/game_animation_helper.h"
-#include "presentation/hitsplat_controller.h"
-#include "presentation/socket_notification_controller.h"
 #include "presentation/vfx_controller.h"
 #include "rules/activated_ability_system.h"
 #include "rules/aura_system.h"
@@ -294,8 +292,6 @@ private:
     // The run settings of the match's computer seats: idle (mode skip, no delay) until the owner sets them.
     AIConfig aiConfig = idleAIConfig();
 
-    HitsplatController hitsplatController;
-    SocketNotificationController socketNotificationController;
     VfxController vfxController;
     GameAnimationHelper animationHelper;
     ResponseManager responseManager;

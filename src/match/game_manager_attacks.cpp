@@ -73,8 +73,10 @@ QCoro::Task<std::optional<std::string>> GameManager::attackTileUpgrade(UnitRef a
     TileUpgrade& upgrade = *tile->upgrade;
     const bool destroyed = upgrade.takeDamage(static_cast<int>(damage));
     attacker->hasAttacked = true;
-    hitsplatController.showDamage(static_cast<int>(damage), cell,
-                                  "tile_upgrade_" + std::to_string(cell.row) + "_" + std::to_string(cell.col));
+    context->report(
+        match_events::Damaged{.unitId = "tile_upgrade_" + std::to_string(cell.row) + "_" + std::to_string(cell.col),
+                              .cell = cell,
+                              .amount = static_cast<int>(damage)});
     const std::string name = upgrade.displayName();
     if (destroyed) {
         vfxController.play("unit_death", cell);

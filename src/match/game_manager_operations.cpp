@@ -120,7 +120,10 @@ std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit,
             .seat = unit->owner, .count = static_cast<int>(result.cardsDrawn), .source = unit->card});
     }
     if (result.hpSacrificed > 0)
-        hitsplatController.showRawDamage(static_cast<int>(result.hpSacrificed), unit->position, unit->instanceId);
+        context->report(match_events::Damaged{.unitId = unit->instanceId,
+                                              .cell = unit->position,
+                                              .amount = static_cast<int>(result.hpSacrificed),
+                                              .raw = true});
     return std::nullopt;
 }
 
@@ -227,8 +230,8 @@ AuraHealResult GameManager::processAuraHeals(Player player) {
     for (const auto& [unitId, amount] : result.healedByUnitId)
         if (amount > 0)
             if (const UnitRef& unit = gameState->getUnitById(unitId))
-                hitsplatController.addHitsplat(
-                    HitsplatEvent::healing(static_cast<int>(amount), unit->position, unit->instanceId));
+                context->report(match_events::Healed{
+                    .unitId = unit->instanceId, .cell = unit->position, .amount = static_cast<int>(amount)});
     for (const std::string& message : result.messages)
         gameState->log.push_back(message);
     return result;

@@ -6,7 +6,6 @@
 #include "match/executor_support.h"
 #include "model/card_effect.h"
 #include "model/card_model.h"
-#include "presentation/hitsplat_controller.h"
 #include "presentation/vfx_controller.h"
 
 namespace quorvane {
@@ -18,9 +17,8 @@ using executor_support::asInt;
 
 }  // namespace
 
-HealEffectExecutor::HealEffectExecutor(GameState& gameState, HitsplatController& hitsplatController,
-                                       VfxController& vfxController)
-    : gameState(gameState), hitsplatController(hitsplatController), vfxController(vfxController) {}
+HealEffectExecutor::HealEffectExecutor(GameState& gameState, VfxController& vfxController)
+    : gameState(gameState), vfxController(vfxController) {}
 
 std::int64_t HealEffectExecutor::healUpToMax(UnitOnBoard& unit, std::int64_t amount) {
     const std::int64_t before = unit.currentHp;
@@ -59,7 +57,8 @@ void HealEffectExecutor::executeHealSingleTarget(UnitOnBoard& unit, std::int64_t
     }
     gameState.log.push_back(kArrow + std::string("Healed ") + unit.card->name + " for " + std::to_string(gained) +
                             " HP (" + std::to_string(before) + " \u2192 " + std::to_string(unit.currentHp) + ")");
-    hitsplatController.showHealing(asInt(gained), unit.position, unit.instanceId);
+    gameState.context->report(
+        match_events::Healed{.unitId = unit.instanceId, .cell = unit.position, .amount = asInt(gained)});
 }
 
 void HealEffectExecutor::executeHealLowestAlly(Player caster, std::int64_t amount) {
@@ -74,7 +73,8 @@ void HealEffectExecutor::executeHealLowestAlly(Player caster, std::int64_t amoun
         return;
     gameState.log.push_back(kArrow + std::string("Healed ") + lowest->card->name + " for " + std::to_string(gained) +
                             " HP");
-    hitsplatController.showHealing(asInt(gained), lowest->position, lowest->instanceId);
+    gameState.context->report(
+        match_events::Healed{.unitId = lowest->instanceId, .cell = lowest->position, .amount = asInt(gained)});
 }
 
 void HealEffectExecutor::executeHealAllAllies(Player caster, std::int64_t amount) {
@@ -84,7 +84,8 @@ void HealEffectExecutor::executeHealAllAllies(Player caster, std::int64_t amount
             continue;
         gameState.log.push_back(kArrow + std::string("Healed ") + unit->card->name + " for " + std::to_string(gained) +
                                 " HP");
-        hitsplatController.addHitsplat(HitsplatEvent::healing(asInt(gained), unit->position, unit->instanceId));
+        gameState.context->report(
+            match_events::Healed{.unitId = unit->instanceId, .cell = unit->position, .amount = asInt(gained)});
     }
 }
 

@@ -6,7 +6,6 @@
 
 namespace quorvane {
 
-class HitsplatController;
 class VfxController;
 struct CardEffect;
 
@@ -15,7 +14,7 @@ struct CardEffect;
 // references to the match's state and presentation controllers and writes only "  → " match-log lines.
 class HealEffectExecutor {
 public:
-    HealEffectExecutor(GameState& gameState, HitsplatController& hitsplatController, VfxController& vfxController);
+    HealEffectExecutor(GameState& gameState, VfxController& vfxController);
 
     void execute(const CardEffect& effect, Player caster, const UnitRef& target, const CardModel& card);
 
@@ -29,7 +28,6 @@ private:
     void executeHealAllAllies(Player caster, std::int64_t amount);
 
     GameState& gameState;
-    HitsplatController& hitsplatController;
     VfxController& vfxController;
 };
 

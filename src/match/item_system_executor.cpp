@@ -30,11 +30,9 @@ std::string notEnoughFlow(std::int64_t cost, int flow) {
 
 }  // namespace
 
-ItemSystemExecutor::ItemSystemExecutor(GameState& gameState, HitsplatController& hitsplatController,
-                                       VfxController& vfxController, UnitOverlayController* unitOverlayController,
-                                       LogCallback logCallback)
+ItemSystemExecutor::ItemSystemExecutor(GameState& gameState, VfxController& vfxController,
+                                       UnitOverlayController* unitOverlayController, LogCallback logCallback)
     : gameState(gameState),
-      hitsplatController(hitsplatController),
       vfxController(vfxController),
       unitOverlayController(unitOverlayController),
       logCallback(std::move(logCallback)) {}

@@ -12,7 +12,6 @@
 
 namespace quorvane {
 
-class HitsplatController;
 class UnitOverlayController;
 class VfxController;
 struct CardEffect;
@@ -28,7 +27,7 @@ struct CardEffect;
 class ItemSystemExecutor {
 public:
     // `unitOverlayController` may be null: overlay updates are then skipped.
-    ItemSystemExecutor(GameState& gameState, HitsplatController& hitsplatController, VfxController& vfxController,
+    ItemSystemExecutor(GameState& gameState, VfxController& vfxController,
                        UnitOverlayController* unitOverlayController = nullptr, LogCallback logCallback = {});
 
     // The current player's living units that can equip the card; empty for a card that is not an item.
@@ -66,7 +65,6 @@ private:
     void log(const std::string& line) const;
 
     GameState& gameState;
-    HitsplatController& hitsplatController;
     VfxController& vfxController;
     UnitOverlayController* unitOverlayController;
     LogCallback logCallback;

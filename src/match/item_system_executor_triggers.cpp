@@ -11,7 +11,6 @@
 #include "match/heal_effect_executor.h"
 #include "match/item_system_executor.h"
 #include "model/card_model.h"
-#include "presentation/hitsplat_controller.h"
 #include "presentation/vfx_controller.h"
 
 namespace quorvane {
@@ -90,13 +89,15 @@ void ItemSystemExecutor::healByValue(const CardEffect& effect, UnitOnBoard& hold
     const std::int64_t value = integerValue(effect);
     HealEffectExecutor::healUpToMax(holder, value);
     if (value > 0)
-        hitsplatController.showHealing(asInt(value), holder.position, holder.instanceId);
+        gameState.context->report(
+            match_events::Healed{.unitId = holder.instanceId, .cell = holder.position, .amount = asInt(value)});
     gameState.log.push_back(kArrow + holder.card->name + " healed for " + std::to_string(value) + " HP");
 }
 
 void ItemSystemExecutor::spiritHit(const UnitRef& unit, std::int64_t damage, const std::string& line) {
     unit->takeRawDamage(damage);
-    hitsplatController.showRawDamage(asInt(damage), unit->position, unit->instanceId);
+    gameState.context->report(match_events::Damaged{
+        .unitId = unit->instanceId, .cell = unit->position, .amount = asInt(damage), .raw = true});
     gameState.log.push_back(kArrow + line);
     if (unit->currentHp >= 1 || !executor_support::isOnBoard(gameState, unit))
         return;
@@ -148,7 +149,8 @@ void ItemSystemExecutor::executeSpiritLightBurst(const CardEffect& effect, UnitO
         }
         const std::int64_t gained = HealEffectExecutor::healUpToMax(*unit, healing);
         if (gained > 0) {
-            hitsplatController.showHealing(asInt(gained), unit->position, unit->instanceId);
+            gameState.context->report(
+                match_events::Healed{.unitId = unit->instanceId, .cell = unit->position, .amount = asInt(gained)});
             gameState.log.push_back(kArrow + std::string("Light burst healed ") + unit->card->name + " for " +
                                     std::to_string(gained) + " HP");
             ++alliesHealed;

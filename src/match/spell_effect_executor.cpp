@@ -24,16 +24,14 @@ bool isSocketSlot(const std::optional<Player>& owner, const std::optional<int>& 
 
 }  // namespace
 
-SpellEffectExecutor::SpellEffectExecutor(GameState& gameState, HitsplatController& hitsplatController,
-                                         LogCallback logCallback, UnitOverlayController* unitOverlayController,
-                                         VfxController& vfxController)
+SpellEffectExecutor::SpellEffectExecutor(GameState& gameState, LogCallback logCallback,
+                                         UnitOverlayController* unitOverlayController, VfxController& vfxController)
     : gameState(gameState),
-      hitsplatController(hitsplatController),
       vfxController(vfxController),
       unitOverlayController(unitOverlayController),
       logCallback(std::move(logCallback)),
-      damageExecutor_(gameState, hitsplatController, vfxController, this->logCallback),
-      healExecutor_(gameState, hitsplatController, vfxController),
+      damageExecutor_(gameState, vfxController, this->logCallback),
+      healExecutor_(gameState, vfxController),
       buffDebuffExecutor_(gameState, vfxController, unitOverlayController, this->logCallback),
       shieldExecutor_(gameState, vfxController, unitOverlayController, this->logCallback) {}
 

@@ -20,7 +20,6 @@
 
 namespace quorvane {
 
-class HitsplatController;
 class UnitOverlayController;
 class VfxController;
 struct CardEffect;
@@ -40,8 +39,8 @@ public:
     using TokenCardLookup = std::function<std::shared_ptr<const CardModel>(const std::string&)>;
 
     // `unitOverlayController` may be null: overlays are then skipped.
-    SpellEffectExecutor(GameState& gameState, HitsplatController& hitsplatController, LogCallback logCallback,
-                        UnitOverlayController* unitOverlayController, VfxController& vfxController);
+    SpellEffectExecutor(GameState& gameState, LogCallback logCallback, UnitOverlayController* unitOverlayController,
+                        VfxController& vfxController);
 
     // Runs every "on_play" effect of the activation's card in order; awaited handlers finish before the
     // next effect starts.
@@ -98,7 +97,6 @@ private:
     void matchLog(const std::string& line);
 
     GameState& gameState;
-    HitsplatController& hitsplatController;
     VfxController& vfxController;
     UnitOverlayController* unitOverlayController;
     LogCallback logCallback;

@@ -11,7 +11,6 @@
 #include "match/spell_effect_executor.h"
 #include "model/card_effect.h"
 #include "model/card_model.h"
-#include "presentation/hitsplat_controller.h"
 #include "presentation/vfx_controller.h"
 #include "rules/win_condition.h"
 
@@ -283,7 +282,8 @@ QCoro::Task<void> SpellEffectExecutor::executeKarmicBalanceEffect(const CardEffe
         const std::int64_t gained = unit->currentHp - before;
         matchLog("Karmic Balance healed " + name + " for " + std::to_string(gained) + " HP " +
                  hpChangeText(before, unit->currentHp));
-        hitsplatController.showHealing(asInt(gained), unit->position, unit->instanceId);
+        gameState.context->report(
+            match_events::Healed{.unitId = unit->instanceId, .cell = unit->position, .amount = asInt(gained)});
     } else if (remainder <= -1) {
         const std::int64_t damage = -remainder;
         vfxController.play(boardSpellVfx(effect, "ability_damage_large"), unit->position);
@@ -291,7 +291,8 @@ QCoro::Task<void> SpellEffectExecutor::executeKarmicBalanceEffect(const CardEffe
         unit->takeRawDamage(damage);
         matchLog("Karmic Balance dealt " + std::to_string(damage) + " psychic damage to " + name + " " +
                  hpChangeText(before, unit->currentHp));
-        hitsplatController.showRawDamage(asInt(damage), unit->position, unit->instanceId);
+        gameState.context->report(match_events::Damaged{
+            .unitId = unit->instanceId, .cell = unit->position, .amount = asInt(damage), .raw = true});
         if (unit->currentHp < 1) {
             matchLog(name + " was destroyed!");
             // It leaves through the match's death path (death effects, items, overlays) when there is one.

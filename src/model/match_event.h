@@ -53,7 +53,8 @@ struct Attacked {
 };
 
 // A unit lost hit points: `damageKind` names the kind of the blow ("slash", "magic", ...), `raw` marks
-// damage shown without one (a sacrifice, a trap).
+// damage shown without one (a sacrifice, a trap). One event per number the board shows: an attack that
+// strikes several times reports each strike's share.
 struct Damaged {
     std::string unitId{};
     Position cell{};
@@ -151,6 +152,15 @@ struct EffectShown {
     std::optional<Position> to{};
 };
 
+// A socketed card's trigger fired: its pop-up shows the card over `cell` with the text of its first
+// effect (none without one).
+struct SocketTriggered {
+    CardRef card{};
+    Player seat = Player::player1;  // the socket's owner
+    Position cell{};
+    std::optional<std::string> effectText{};
+};
+
 // A card's effect, or another happening, that the players read as a sentence of the rules' own:
 // `text` is that sentence. `source` is the card it belongs to (none: an entry of the seat alone).
 struct Reported {
@@ -166,7 +176,8 @@ using MatchEvent =
                  match_events::Blocked, match_events::Healed, match_events::Shielded, match_events::UnitEffectsChanged,
                  match_events::Died, match_events::CardPlayed, match_events::Socketed, match_events::PhaseChanged,
                  match_events::TurnStarted, match_events::GameOver, match_events::FlowGained, match_events::CardsDrawn,
-                 match_events::GoldGained, match_events::EffectShown, match_events::Reported>;
+                 match_events::GoldGained, match_events::EffectShown, match_events::SocketTriggered,
+                 match_events::Reported>;
 
 // "summoned", "moved", "attacked", ...: the event's kind as one word.
 std::string_view matchEventKind(const MatchEvent& event);

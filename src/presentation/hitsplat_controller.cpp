@@ -4,7 +4,9 @@
 
 namespace quorvane {
 
-HitsplatController::HitsplatController(QObject* parent) : QObject(parent), clock_(Clock::instance()) {}
+HitsplatController::HitsplatController(QObject* parent) : HitsplatController(Clock::instance(), parent) {}
+
+HitsplatController::HitsplatController(Clock& clock, QObject* parent) : QObject(parent), clock_(clock) {}
 
 HitsplatController::~HitsplatController() {
     for (const auto& [id, timer] : timers_)

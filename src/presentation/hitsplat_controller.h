@@ -22,7 +22,9 @@ class HitsplatController : public QObject {
 public:
     static constexpr int kMaxPerUnit = 5;
 
+    // On the process clock; or on the clock of the match it shows.
     explicit HitsplatController(QObject* parent = nullptr);
+    explicit HitsplatController(Clock& clock, QObject* parent = nullptr);
     ~HitsplatController() override;
 
     void showDamage(int amount, Position position, const std::string& unitId,

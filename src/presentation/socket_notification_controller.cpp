@@ -5,7 +5,10 @@
 namespace quorvane {
 
 SocketNotificationController::SocketNotificationController(QObject* parent)
-    : QObject(parent), clock_(Clock::instance()) {}
+    : SocketNotificationController(Clock::instance(), parent) {}
+
+SocketNotificationController::SocketNotificationController(Clock& clock, QObject* parent)
+    : QObject(parent), clock_(clock) {}
 
 SocketNotificationController::~SocketNotificationController() {
     for (const auto& [id, timer] : timers_)

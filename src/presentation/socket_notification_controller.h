@@ -22,7 +22,9 @@ class SocketNotificationController : public QObject {
 public:
     static constexpr std::size_t kMaxActive = 3;
 
+    // On the process clock; or on the clock of the match it shows.
     explicit SocketNotificationController(QObject* parent = nullptr);
+    explicit SocketNotificationController(Clock& clock, QObject* parent = nullptr);
     ~SocketNotificationController() override;
 
     // Pushes out the oldest pop-up first when three are showing.

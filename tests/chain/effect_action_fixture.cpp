@@ -48,7 +48,7 @@ EffectActionTest::EffectActionTest() {
         const std::string prefix = "[EffectResolver] ";
         lines.push_back(line.starts_with(prefix) ? line.substr(prefix.size()) : line);
     };
-    resolver.hitsplatController = &hitsplats;
+    presenter->numbers = &hitsplats;
     resolver.vfxController = &vfx;
     resolver.unitOverlayController = &overlays;
 }
@@ -84,7 +84,7 @@ std::vector<std::string> EffectActionTest::numbersShown() const {
 }
 
 void EffectActionTest::withoutPresentation() {
-    resolver.hitsplatController = nullptr;
+    presenter->numbers = nullptr;
     resolver.vfxController = nullptr;
     resolver.unitOverlayController = nullptr;
     resolver.onSpecialNotification = nullptr;

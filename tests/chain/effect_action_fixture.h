@@ -14,6 +14,7 @@
 #include "presentation/unit_overlay_controller.h"
 #include "presentation/vfx_controller.h"
 #include "support/match_fixture.h"
+#include "support/presenting_event_sink.h"
 #include "support/virtual_time.h"
 
 namespace quorvane::testing {
@@ -58,6 +59,7 @@ protected:
     QuietLog quiet;
     VirtualTime time;
     MatchFixture match;
+    std::shared_ptr<PresentingEventSink> presenter = presentEvents(match.context());
     HitsplatController hitsplats;
     VfxController vfx;
     UnitOverlayController overlays;

@@ -75,6 +75,7 @@ TEST_F(DamageActionsTest, DealDamageTakesTheKindOfTheCardsFirstDamageEffect) {
     };
     for (const Case& c : cases) {
         MatchFixture board;
+        showNumbersOf(board);
         auto knight =
             board.place({.card = {.name = "Knight", .hp = 9, .manifestDef = {{"slash", 4}}}, .owner = Player::player2});
         knight->addBuff(BuffDebuffInstance{.id = "bd_ward", .name = "Ward", .manifestDefModifiers = {{"fire", 1}}});

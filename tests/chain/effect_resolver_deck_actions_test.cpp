@@ -298,6 +298,7 @@ TEST_F(DeckActionsTest, SacrificeHpDrawThatTakesTheLastHpDefeatsThePayerAndDraws
     for (auto [hp, after] : {std::pair{2, 0}, std::pair{1, -1}}) {
         for (bool deathHandled : {false, true}) {
             MatchFixture board;
+            showNumbersOf(board);
             board.deck(Player::player1, {card({"A"})});
             auto priest = board.place({.cardRef = scholar});
             priest->currentHp = hp;

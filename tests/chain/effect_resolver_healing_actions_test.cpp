@@ -29,6 +29,7 @@ TEST_F(HealingActionsTest, HealTargetStopsAtTheMaximumUnlessOverhealIsAllowed) {
                           Case{5, 0, 2, false, 5, 0}, Case{7, 0, 2, false, 7, 0},  // overhealed earlier: kept
                           Case{4, 0, -3, false, 4, 0}, Case{4, 0, -3, true, 4, 0}}) {
         MatchFixture board;
+        showNumbersOf(board);
         auto unit = board.place({.card = {.name = "Monk", .hp = 5}});
         unit->permanentBonus.hp = c.permanentHp;
         unit->currentHp = c.hp;
@@ -149,7 +150,7 @@ protected:
         board->context().events = std::make_shared<ActionLogSink>(&actions);
         // Made once the virtual clock is in place, so that the numbers also leave in virtual time.
         layer = std::make_unique<HitsplatController>();
-        resolver.hitsplatController = layer.get();
+        testing::presentEvents(board->context())->numbers = layer.get();
     }
     std::vector<std::string> shownLater() const { return shownBy(*layer); }
     EffectResolutionResult heal(LinkParts parts) {
@@ -230,8 +231,8 @@ TEST_F(HealSelfAndAdjacentTest, NumbersAreDroppedWhenTheMatchOrTheirLayerIsGone)
     auto other = board->place({.card = {.name = "Oracle", .hp = 9}, .at = {7, 7}});
     other->currentHp = 1;
     heal({.source = other});
-    layer.reset();  // the number layer goes first
-    resolver.hitsplatController = nullptr;
+    board->context().events = nullptr;  // nobody watches any more
+    layer.reset();
     time.clock().advance(500);
     EXPECT_EQ(other->currentHp, 2);
 }

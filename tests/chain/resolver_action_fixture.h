@@ -13,6 +13,7 @@
 #include "presentation/hitsplat_controller.h"
 #include "presentation/vfx_controller.h"
 #include "support/match_fixture.h"
+#include "support/presenting_event_sink.h"
 
 namespace quorvane::testing {
 
@@ -50,7 +51,7 @@ class ResolverActionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         resolver.onLog = [this](const std::string& line) { lines.push_back(line); };
-        resolver.hitsplatController = &numbers;
+        presenter->numbers = &numbers;
         resolver.vfxController = &effects;
         effects.setLogCallback([this](const std::string& line) {
             static const std::string kPlay = "[VfxController] playEffect: request.effectId=";
@@ -81,15 +82,19 @@ protected:
         return list;
     }
 
+    // The numbers of a match other than the fixture's show on the same layer.
+    void showNumbersOf(MatchFixture& board) { presentEvents(board.context())->numbers = &numbers; }
+
     bool logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
     // Leaves out the floating numbers and the effects.
     void withoutPresentation() {
-        resolver.hitsplatController = nullptr;
+        presenter->numbers = nullptr;
         resolver.vfxController = nullptr;
     }
 
     MatchFixture match;
+    std::shared_ptr<PresentingEventSink> presenter = presentEvents(match.context());
     EffectResolver resolver;
     HitsplatController numbers;
     VfxController effects;

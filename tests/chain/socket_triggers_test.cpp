@@ -3,6 +3,8 @@
 
 #include "chain/chain_controller.h"
 #include "chain_test_support.h"
+#include "model/card_model.h"
+#include "model/match_event_sink.h"
 #include "presentation/vfx_controller.h"
 #include "support/match_fixture.h"
 #include "support/virtual_time.h"
@@ -22,6 +24,20 @@ struct Notification {
     std::optional<std::string> description;
 };
 
+// The pop-ups the match's socket triggers ask for, as the board shows them.
+class NotificationRecorder : public MatchEventSink {
+public:
+    explicit NotificationRecorder(std::vector<Notification>& shown) : shown_(shown) {}
+    void onEvent(const MatchEvent& event) override {
+        if (const auto* triggered = std::get_if<match_events::SocketTriggered>(&event))
+            shown_.push_back({triggered->card->name, triggered->card->karma, triggered->cell, triggered->effectText});
+    }
+    void logAction(const std::string& /*message*/, Player /*seat*/) override {}
+
+private:
+    std::vector<Notification>& shown_;
+};
+
 class SocketTriggerTest : public ::testing::Test {
 protected:
     MatchFixture match;
@@ -33,11 +49,7 @@ protected:
     void SetUp() override {
         controller.setGameState(&match.state());
         controller.vfxController = &vfx;
-        controller.onSocketNotification = [this](const std::string& name, const std::string& karma, Position cell,
-                                                 const std::optional<std::string>& description,
-                                                 const std::shared_ptr<const CardModel>&) {
-            notifications.push_back({name, karma, cell, description});
-        };
+        match.context().events = std::make_shared<NotificationRecorder>(notifications);
         match.flow(Player::player1, 10).flow(Player::player2, 10);
         std::vector<Position> all;
         for (int row = 0; row < 15; ++row)

@@ -51,7 +51,7 @@ protected:
     TurnManager turns{responses};
     BerserkSystem berserk{*match.context().random};
     EndOfBattlePhaseSystem endOfBattle{*match.context().random};
-    BattleActionExecutor executor{match.state(), turns, hitsplats, vfx, berserk, endOfBattle, diagnosticsSink()};
+    BattleActionExecutor executor{match.state(), turns, vfx, berserk, endOfBattle, diagnosticsSink()};
     int gameOverChecks = 0;
     Lines summoned;
 };
@@ -119,13 +119,8 @@ TEST_F(BattleActionTest, HealsAndDebuffsShowTheirVisualsAndNumbers) {
     board.phase(GamePhase::battlePhase);
     TurnManager loop{responses};
     Lines lines;
-    BattleActionExecutor local{board.state(),
-                               loop,
-                               hitsplats,
-                               vfx,
-                               berserk,
-                               endOfBattle,
-                               [&](const std::string& line) { lines.push_back(line); }};
+    BattleActionExecutor local{board.state(), loop,        vfx,
+                               berserk,       endOfBattle, [&](const std::string& line) { lines.push_back(line); }};
     auto witch = board.place(
         {.card = {.name = "Witch", .effects = {abilityEffect(R"({"trigger":"battle_ability","effect":"apply_debuff",
                                            "value_map":{"range":4,"vfx_apply":"curse_mark"}})")}},
@@ -168,7 +163,7 @@ TEST_F(BattleActionTest, ALineAbilityHitsEachCellByTheTargetsDefenceOfItsKind) {
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
         board.phase(GamePhase::battlePhase);
         TurnManager loop{responses};
-        BattleActionExecutor local{board.state(), loop, hitsplats, vfx, berserk, endOfBattle};
+        BattleActionExecutor local{board.state(), loop, vfx, berserk, endOfBattle};
         int checks = 0;
         local.onCheckGameOver = [&] { ++checks; };
         Json effect = {{"trigger", "battle_ability"},
@@ -272,7 +267,7 @@ TEST_F(BattleActionTest, TheEndOfBattleTaskEndsWhenItsMatchGoesDuringItsPause) {
     match.place({.card = {.name = "Pyre", .effects = {scorch}}, .at = {7, 7}});
     match.place({.card = {.name = "Victim", .hp = 3}, .owner = Player::player2, .at = {2, 2}, .id = "v"});
     auto checks = std::make_shared<int>(0);
-    auto doomed = std::make_unique<BattleActionExecutor>(match.state(), turns, hitsplats, vfx, berserk, endOfBattle);
+    auto doomed = std::make_unique<BattleActionExecutor>(match.state(), turns, vfx, berserk, endOfBattle);
     doomed->onCheckGameOver = [checks] { ++*checks; };
     spawnDetached(doomed->processEndOfBattlePhaseEffects(), "test");
     ASSERT_EQ(newLog().front(), "Victim was destroyed!");

@@ -73,7 +73,7 @@ protected:
             CardActivation(caster, std::move(card), CardActivationType::spell, std::move(targets))));
     }
 
-    SpellEffectExecutor executor{match.state(), hitsplats, diagnosticsSink(), nullptr, vfx};
+    SpellEffectExecutor executor{match.state(), diagnosticsSink(), nullptr, vfx};
     int stateChanges = 0;
 };
 
@@ -123,7 +123,7 @@ TEST_F(BoardSpellTest, TheWinnerKeepsItsChoiceOrItsThreeDearestCards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
-        SpellEffectExecutor local{board.state(), hitsplats, {}, nullptr, vfx};
+        SpellEffectExecutor local{board.state(), {}, nullptr, vfx};
         board.deck(Player::player1, c.player1Deck).deck(Player::player2, c.player2Deck);
         int asked = 0;
         local.onPokerGambitChoice = [&](PokerGambitState state) -> QCoro::Task<PokerGambitDialogResult> {
@@ -206,7 +206,7 @@ TEST_F(BoardSpellTest, TheHostileTokenAppearsWhereTheMatchsGeneratorSays) {
     std::vector<Position> cells;
     for (int copy = 0; copy < 2; ++copy) {
         testing::MatchFixture board{testing::MatchFixture::Options{.seed = 77, .clock = &time.clock()}};
-        SpellEffectExecutor local{board.state(), hitsplats, {}, nullptr, vfx};
+        SpellEffectExecutor local{board.state(), {}, nullptr, vfx};
         local.tokenCardLookup = boardTokenLookup;
         const std::vector<Position> candidates = local.getHostileTokenSpawnPositions();
         ASSERT_GT(candidates.size(), 10u);
@@ -308,7 +308,7 @@ TEST_F(BoardSpellTest, KarmicBalanceHealsOrHarmsByTheScrapPilesKarma) {
     auto karmic = boardCard("minor_arcana/spell_neutral_karmic_balance");
     for (const Case& c : cases) {
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
-        SpellEffectExecutor local{board.state(), hitsplats, {}, nullptr, vfx};
+        SpellEffectExecutor local{board.state(), {}, nullptr, vfx};
         auto golem = board.place({.card = {.name = "Golem", .hp = 9}, .owner = Player::player2});
         golem->currentHp = 6;
         if (c.immune)

@@ -54,6 +54,7 @@ protected:
         chain.setGameState(&match.state());
         chain.onUnitDiedListener = [this](const UnitRef& dead, const UnitRef&) { died.push_back(dead->card->name); };
         match.context().events = std::make_shared<ActionLogSink>(&actions);
+        testing::presentEvents(match.context())->numbers = &hitsplats;
         combat.onCheckGameOver = [this] { ++gameOverChecks; };
         combat.onRecalculateAuras = [this] { ++auraRecalculations; };
         match.phase(GamePhase::battlePhase);
@@ -98,11 +99,11 @@ protected:
     OnKillSystem onKill{match.context().ids};
     OnDeathSystem onDeath;
     UnitOverlayController overlays;
-    ItemSystemExecutor items{match.state(), hitsplats, vfx, &overlays};
+    ItemSystemExecutor items{match.state(), vfx, &overlays};
     GameAnimationHelper animations{vfx, time.clock()};
     GameActionLog actions;
-    CombatExecutor combat{match.state(), turns, chain,     hitsplats,        vfx, animations, onKill,
-                          onDeath,       items, &overlays, diagnosticsSink()};
+    CombatExecutor combat{match.state(), turns,   chain, vfx,       animations,
+                          onKill,        onDeath, items, &overlays, diagnosticsSink()};
     std::vector<std::string> died;
     int gameOverChecks = 0;
     int auraRecalculations = 0;

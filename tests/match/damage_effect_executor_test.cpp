@@ -26,7 +26,7 @@ CardEffect damageEffect(std::string id, std::optional<std::string> target, std::
 
 class DamageEffectTest : public ExecutorFixture {
 protected:
-    DamageEffectExecutor executor{match.state(), hitsplats, vfx, diagnosticsSink()};
+    DamageEffectExecutor executor{match.state(), vfx, diagnosticsSink()};
     std::shared_ptr<const CardModel> spell = makeSpellCard(2, "black", "bolt");
 };
 
@@ -51,7 +51,8 @@ TEST_F(DamageEffectTest, ASingleTargetTakesTheAmountLessItsDefenceOfTheKindOrThe
     for (const Case& c : cases) {
         testing::MatchFixture board;
         HitsplatController numbers;
-        DamageEffectExecutor local{board.state(), numbers, vfx};
+        testing::presentEvents(board.context())->numbers = &numbers;
+        DamageEffectExecutor local{board.state(), vfx};
         auto goblin = board.place({.card = {.name = "Goblin", .manifestDef = {{"fire", c.fireDef}}},
                                    .owner = Player::player2,
                                    .id = "goblin"});

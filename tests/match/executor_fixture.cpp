@@ -20,6 +20,7 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 }  // namespace
 
 ExecutorFixture::ExecutorFixture() {
+    presentEvents(match.context())->numbers = &hitsplats;
     vfx.setLogCallback([this](const std::string& line) { vfxLines_.push_back(line); });
 }
 

@@ -11,6 +11,7 @@
 #include "presentation/hitsplat_controller.h"
 #include "presentation/vfx_controller.h"
 #include "support/match_fixture.h"
+#include "support/presenting_event_sink.h"
 #include "support/virtual_time.h"
 
 namespace quorvane::testing {

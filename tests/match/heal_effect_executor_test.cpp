@@ -22,7 +22,7 @@ CardEffect healEffect(std::string id, std::optional<std::string> target, std::op
 
 class HealEffectTest : public ExecutorFixture {
 protected:
-    HealEffectExecutor executor{match.state(), hitsplats, vfx};
+    HealEffectExecutor executor{match.state(), vfx};
     std::shared_ptr<const CardModel> spell = makeSpellCard(2, "white", "mend");
 };
 
@@ -46,7 +46,8 @@ TEST_F(HealEffectTest, OneUnitHealsUpToItsMaximumAndNeverLosesHp) {
     for (const Case& c : cases) {
         testing::MatchFixture board;
         HitsplatController numbers;
-        HealEffectExecutor local{board.state(), numbers, vfx};
+        testing::presentEvents(board.context())->numbers = &numbers;
+        HealEffectExecutor local{board.state(), vfx};
         auto squire = board.place({.card = {.name = "Squire", .hp = 12}, .id = "squire"});
         squire->currentHp = c.hp;
         local.execute(healEffect("heal", "target_ally", c.value), Player::player1, squire, *spell);

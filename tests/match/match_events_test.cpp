@@ -53,6 +53,8 @@ std::string describe(const MatchEvent& event) {
     else if (const auto* e = std::get_if<Damaged>(&event))
         line << " " << e->unitId << " at " << cell(e->cell) << " by " << e->amount << (e->raw ? " raw" : "")
              << (e->damageKind ? " " + *e->damageKind : "");
+    else if (const auto* e = std::get_if<Blocked>(&event))
+        line << " " << e->unitId << " at " << cell(e->cell) << " by " << (e->amount ? std::to_string(*e->amount) : "-");
     else if (const auto* e = std::get_if<Healed>(&event))
         line << " " << e->unitId << " at " << cell(e->cell) << " by " << e->amount;
     else if (const auto* e = std::get_if<Died>(&event))
@@ -63,6 +65,8 @@ std::string describe(const MatchEvent& event) {
         line << " " << nameOf(e->card) << " by " << enumName(e->seat) << (e->faceUp ? " face up" : " face down");
     else if (const auto* e = std::get_if<FlowGained>(&event))
         line << " " << enumName(e->seat) << " " << e->amount;
+    else if (const auto* e = std::get_if<SocketTriggered>(&event))
+        line << " " << nameOf(e->card) << " of " << enumName(e->seat) << " at " << cell(e->cell);
     else if (const auto* e = std::get_if<Reported>(&event))
         line << " " << enumName(e->seat) << ": " << e->text;
     return line.str();
@@ -167,6 +171,13 @@ TEST_F(MatchEventsTest, EachActionReportsItsTypedEvents) {
              ASSERT_TRUE(b.act(Attack{Player::player1, "squire", "orc"}).applied());
          },
          {"attacked squire (8,4)->orc (8,3)", "damaged orc at (8,3) by 5 slash", "died orc at (8,3)"}},
+        {"an attack on a shield: the blow's damage, then what the shield absorbed",
+         [](EventBoard& b) {
+             b.orc->addShield(ShieldInstance{.id = "ward", .currentValue = 3, .maxValue = 3});
+             b.battleTurnOf(b.squire);
+             ASSERT_TRUE(b.act(Attack{Player::player1, "squire", "orc"}).applied());
+         },
+         {"attacked squire (8,4)->orc (8,3)", "damaged orc at (8,3) by 2 slash", "blocked orc at (8,3) by 3"}},
         {"a spell at a unit",
          [](EventBoard& b) {
              ASSERT_TRUE(b.act(CastSpell{Player::player1, b.spell, {.targetUnit = b.orc}}).applied());

@@ -86,7 +86,7 @@ protected:
         return lines;
     }
 
-    SpellEffectExecutor executor{match.state(), hitsplats, diagnosticsSink(), nullptr, vfx};
+    SpellEffectExecutor executor{match.state(), diagnosticsSink(), nullptr, vfx};
 };
 
 // Every spell of the packaged pool, cast on one small board: each reaches its handler and changes the
@@ -158,7 +158,8 @@ TEST_F(SpellEffectTest, EverySpellOfThePackagedPoolTakesEffect) {
         SCOPED_TRACE(spell->id);
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
         HitsplatController numbers;
-        SpellEffectExecutor local{board.state(), numbers, {}, nullptr, vfx};
+        testing::presentEvents(board.context())->numbers = &numbers;
+        SpellEffectExecutor local{board.state(), {}, nullptr, vfx};
         local.tokenCardLookup = spellTokenLookup;
         auto ally = board.place({.card = {.name = "Squire", .hp = 12}, .at = {7, 7}, .id = "squire"});
         auto enemy =

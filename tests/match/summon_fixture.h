@@ -49,7 +49,7 @@ protected:
     ChainController chain;
     ContinuousSocketSystem sockets;
     CardActivationManager manager{match.context()};
-    ItemSystemExecutor items{match.state(), hitsplats, vfx, nullptr, diagnosticsSink()};
+    ItemSystemExecutor items{match.state(), vfx, nullptr, diagnosticsSink()};
     SummonExecutor summons{match.state(), chain, sockets, diagnosticsSink()};
     CardActivationExecutor activations{match.state(), manager, chain, vfx, items, diagnosticsSink()};
 
