@@ -149,7 +149,8 @@ BENCHMARK(BM_BoardHoverChange)->Unit(benchmark::kMicrosecond);
 void makeBoardBusy(MidGame& game, GameBoardWidget& board) {
     GameManager& manager = *game.controller->gameManager;
     UnitOverlayController& overlays = *game.controller->unitOverlayController;
-    board.showPresentation({overlays, manager.effects(), manager.hitsplats(), manager.socketNotifications()});
+    MatchPresentation& channels = game.controller->presentation();
+    board.showPresentation({overlays, manager.effects(), channels.hitsplats(), channels.socketNotifications()});
     board.refresh();
     std::vector<UnitRef> units;
     for (const UnitRef& unit : manager.state().allUnits())
@@ -200,7 +201,7 @@ void makeBoardBusy(MidGame& game, GameBoardWidget& board) {
         const UnitOnBoard& unit = *units[static_cast<std::size_t>(index) % units.size()];
         HitsplatEvent number = HitsplatEvent::damage(3 + index, unit.position, unit.instanceId);
         number.id += "_" + std::to_string(index);
-        Q_EMIT manager.hitsplats().hitsplatStream(number);
+        Q_EMIT game.controller->presentation().hitsplats().hitsplatStream(number);
     }
 }
 

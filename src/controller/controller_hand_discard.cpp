@@ -34,8 +34,10 @@ std::optional<std::string> UnifiedGameController::discardFromHand(int handIndex)
     if (std::optional<std::string> refusal = handDiscardRefusal(handIndex))
         return refusal;
     const Player seat = state->humanPlayer;
-    const auto card = gameManager->discardHandCardAt(seat, static_cast<std::size_t>(handIndex));
     const PlayerState& player = gameManager->state().getPlayerState(seat);
+    const auto card = player.hand[static_cast<std::size_t>(handIndex)];
+    if (std::optional<std::string> refusal = gameManager->apply(game_action::DiscardChosen{seat, handIndex}).error())
+        return refusal;
     state->actionLog.log(ActionCategory::card, player.name + " discards " + card->name,
                          GameActionExtras{card, std::nullopt, std::nullopt, seat == Player::player1});
     log("Discard from hand: " + card->name + " by " + player.name);

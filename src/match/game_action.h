@@ -203,6 +203,12 @@ struct DiscardAt {
     std::vector<int> handIndices;
 };
 
+// The seat discards the hand card at the position by its own choice, in its own main phase.
+struct DiscardChosen {
+    Player seat = Player::player1;
+    int handIndex = 0;
+};
+
 // The seat holding priority in the open response window plays the effect at the index of its pool, aimed
 // at the unit when one is named.
 struct UseResponse {
@@ -243,7 +249,7 @@ using GameAction =
                  game_action::UnequipItem, game_action::DemolishWall, game_action::EndPhase, game_action::EndBattleTurn,
                  game_action::MulliganDone, game_action::Discard, game_action::PlaceChampion, game_action::PlaceCastle,
                  game_action::EndMulligan, game_action::AnimatedMove, game_action::ScrapSocket, game_action::DiscardAt,
-                 game_action::UseResponse, game_action::PassPriority, game_action::EndStandby,
+                 game_action::DiscardChosen,                 game_action::UseResponse, game_action::PassPriority, game_action::EndStandby,
                  game_action::ResolveActivation, game_action::Abandon>;
 
 // The seat that makes the action.

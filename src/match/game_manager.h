@@ -212,8 +212,6 @@ public:
     QCoro::Task<void> processEndOfBattlePhaseEffects();
 
     // The match's presentation channels, which the game screen draws.
-    HitsplatController& hitsplats() { return hitsplatController; }
-    SocketNotificationController& socketNotifications() { return socketNotificationController; }
     VfxController& effects() { return vfxController; }
 
 private:

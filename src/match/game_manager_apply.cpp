@@ -346,6 +346,20 @@ struct GameManager::ActionDoor {
         return {};
     }
 
+    ActionResult operator()(const game_action::DiscardChosen& action) const {
+        if (DoorRefusal refusal = inMainPhase(action.seat, "Can only discard in your main phase"))
+            return {std::move(refusal), {}};
+        const PlayerState& player = state().getPlayerState(action.seat);
+        if (action.handIndex < 0 || static_cast<std::size_t>(action.handIndex) >= player.hand.size())
+            return ActionResult::refused(RefusalKind::notInHand, "No such card in hand");
+        const CardRef& card = player.hand[static_cast<std::size_t>(action.handIndex)];
+        if (std::find(player.cardsBeingPlayed.begin(), player.cardsBeingPlayed.end(), card) !=
+            player.cardsBeingPlayed.end())
+            return ActionResult::refused(RefusalKind::notInHand, "The card is being played");
+        game.discardHandCardAt(action.seat, static_cast<std::size_t>(action.handIndex));
+        return {};
+    }
+
     ActionResult operator()(const game_action::ScrapSocket& action) const {
         const PlayerState& player = state().getPlayerState(action.seat);
         if (action.slot < 0 || action.slot >= static_cast<int>(PlayerState::kSocketSlotCount) ||

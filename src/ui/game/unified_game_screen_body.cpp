@@ -130,9 +130,9 @@ void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
 void UnifiedGameScreenBody::showPresentationChannels() {
     if (!controller_.gameManager || !controller_.unitOverlayController)
         return;
-    GameManager& match = *controller_.gameManager;
-    board_->showPresentation(
-        {*controller_.unitOverlayController, match.effects(), match.hitsplats(), match.socketNotifications()});
+    MatchPresentation& channels = controller_.presentation();
+    board_->showPresentation({*controller_.unitOverlayController, controller_.gameManager->effects(),
+                              channels.hitsplats(), channels.socketNotifications()});
 }
 
 void UnifiedGameScreenBody::scheduleRefresh() {

@@ -81,7 +81,7 @@ void clientSetsUp(UnifiedGameController& c, Random& cells, bool& kept, bool& pla
         done.action = "mulligan_done";
         done.cardIndex = 0;
         c.onLocalAction(done);
-        game.endMulliganPhase();
+        ASSERT_EQ(game.apply(game_action::EndMulligan{}).error(), std::nullopt);
     }
     if (kept && !placed && state.phase == GamePhase::setup && state.currentPlayer == seat) {
         placed = true;

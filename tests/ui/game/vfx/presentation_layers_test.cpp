@@ -275,7 +275,8 @@ TEST_F(PresentationLayersTest, TheBoardShowsOverlaysOfUnitsTheViewerMaySee) {
     GameManager& manager = *match.harness->gameManager;
     GameBoardWidget board(*match.harness);
     board.resize(930, 780);
-    board.showPresentation({overlays, manager.effects(), manager.hitsplats(), manager.socketNotifications()});
+    MatchPresentation& channels = match.harness->presentation();
+    board.showPresentation({overlays, manager.effects(), channels.hitsplats(), channels.socketNotifications()});
     board.refresh();
     const UnitOverlayFrame& drawn = board.presentation()->overlays()->content();
     EXPECT_TRUE(drawn.units.contains(own->instanceId));
