@@ -45,7 +45,7 @@ TEST(MatchPresentationTest, TheMatchSinkWordsTheLogAndShowsEachEventOnItsChannel
     sink->onEvent(Died{.unitId = "orc", .card = makeUnitCard({.name = "Orc"}), .seat = Player::player2});
 
     EXPECT_EQ(numbersOn(presentation->hitsplats()),
-              (std::vector<std::string>{"orc -5", "orc -2", "orc BLOCKED", "squire +3", "squire +1 gold"}));
+              (std::vector<std::string>{"orc -5", "orc -2", "orc BLOCKED", "squire +3", "squire +1 Gold"}));
     ASSERT_EQ(presentation->socketNotifications().activeNotifications().size(), 1u);
     const SocketNotificationEvent& shown = presentation->socketNotifications().activeNotifications().begin()->second;
     EXPECT_EQ(shown.cardName, "Ward");
