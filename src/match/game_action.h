@@ -249,8 +249,8 @@ using GameAction =
                  game_action::UnequipItem, game_action::DemolishWall, game_action::EndPhase, game_action::EndBattleTurn,
                  game_action::MulliganDone, game_action::Discard, game_action::PlaceChampion, game_action::PlaceCastle,
                  game_action::EndMulligan, game_action::AnimatedMove, game_action::ScrapSocket, game_action::DiscardAt,
-                 game_action::DiscardChosen,                 game_action::UseResponse, game_action::PassPriority, game_action::EndStandby,
-                 game_action::ResolveActivation, game_action::Abandon>;
+                 game_action::DiscardChosen, game_action::UseResponse, game_action::PassPriority,
+                 game_action::EndStandby, game_action::ResolveActivation, game_action::Abandon>;
 
 // The seat that makes the action.
 inline Player actingSeat(const GameAction& action) {

@@ -212,6 +212,21 @@ const std::vector<RefusedCase>& refusedCases() {
              return DiscardAt{peer, {0}};
          },
          nullptr, RefusalKind::rule, "No cards to discard", ""},
+        {"a chosen discard in the battle phase", peerBattle,
+         [](DoorBoard&) {
+             return DiscardChosen{peer, 0};
+         },
+         nullptr, RefusalKind::wrongPhase, "Can only discard in your main phase", ""},
+        {"a chosen discard by a position past the hand", peerMain,
+         [](DoorBoard&) {
+             return DiscardChosen{peer, 99};
+         },
+         nullptr, RefusalKind::notInHand, "No such card in hand", ""},
+        {"a chosen discard by the seat out of turn", peerMain,
+         [](DoorBoard&) {
+             return DiscardChosen{Player::player1, 0};
+         },
+         nullptr, RefusalKind::notYourTurn, "Not your turn", ""},
         {"scrapping a socket card in the battle phase", peerBattle,
          [](DoorBoard&) {
              return ScrapSocket{peer, 0};

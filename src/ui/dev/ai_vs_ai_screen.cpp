@@ -14,9 +14,9 @@
 #include "ui/dev/console_line_capture.h"
 #include "ui/dev/dev_page.h"
 #include "ui/game/battle_log_text.h"
-#include "ui/message_bar.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
+#include "ui/message_bar.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/router.h"
 

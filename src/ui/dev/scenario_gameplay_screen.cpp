@@ -6,9 +6,9 @@
 #include "foundation/task_guard.h"
 #include "ui/dev/dev_page.h"
 #include "ui/dev/scenario_action_panel.h"
-#include "ui/message_bar.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
+#include "ui/message_bar.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/router.h"
 

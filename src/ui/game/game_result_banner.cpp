@@ -8,8 +8,8 @@
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "ui/game/battle_log_text.h"
-#include "ui/message_bar.h"
 #include "ui/game/selection_popup.h"
+#include "ui/message_bar.h"
 #include "ui/theme.h"
 
 namespace quorvane {

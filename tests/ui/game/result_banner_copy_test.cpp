@@ -5,8 +5,8 @@
 #include "controller/controller_fixture.h"
 #include "ui/game/battle_log_text.h"
 #include "ui/game/game_result_banner.h"
-#include "ui/message_bar.h"
 #include "ui/game/selection_popup.h"
+#include "ui/message_bar.h"
 #include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {

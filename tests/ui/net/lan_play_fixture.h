@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include "content/animation_config.h"
 #include "controller/controller_fixture.h"
 #include "ui/game/selection_popup.h"
 #include "ui/menu/main_menu_screen.h"
@@ -66,6 +67,8 @@ protected:
     static constexpr std::int64_t kStallMs = 3'000;
 
     LanPlayTest() {
+        // Two windows play a whole match within the real-time limit: their announcements run at top speed.
+        AnimationConfig::instance().setSpeedMultiplier(AnimationConfig::kMinMultiplier);
         pool = packagedControllerPool();
         sources.loadCards = [this] { return pool; };
         sources.loadPersonalities = [] {};
@@ -117,6 +120,7 @@ protected:
     ~LanPlayTest() override {
         time.clock().setHoldWhile(nullptr);
         NetworkPlaySources::setForTesting(std::nullopt);
+        AnimationConfig::resetForTesting();
     }
 
     bool inFlight() const { return hostSent != clientReceived || clientSent != hostReceived; }

@@ -84,12 +84,13 @@ TEST_F(BusyBoardShots, WritesABusyBoardAtBothSizes) {
         busyEffect("vfx_c", VfxCategory::beam, units[4]->position, units[5]->position));
     Q_EMIT manager.effects().onEffectStarted(
         busyEffect("vfx_d", VfxCategory::aura, units[8]->position, units[8]->position));
-    match.harness->presentation().hitsplats().showDamage(7, units[1]->position, units[1]->instanceId, std::string("fire"));
+    match.harness->presentation().hitsplats().showDamage(7, units[1]->position, units[1]->instanceId,
+                                                         std::string("fire"));
     match.harness->presentation().hitsplats().showHealing(4, units[2]->position, units[2]->instanceId);
     match.harness->presentation().hitsplats().showBlocked(std::nullopt, units[5]->position, units[5]->instanceId);
     match.harness->presentation().hitsplats().showGoldGain(3, units[6]->position, units[6]->instanceId);
-    match.harness->presentation().socketNotifications().showNotification(nullptr, "Ember Sigil", std::string("Deals 2 damage to a foe"),
-                                                   "white", units[8]->position);
+    match.harness->presentation().socketNotifications().showNotification(
+        nullptr, "Ember Sigil", std::string("Deals 2 damage to a foe"), "white", units[8]->position);
     processEvents();
     time.clock().setAutoAdvance(false);
     for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
