@@ -111,6 +111,8 @@ LoadDeckDialog::LoadDeckDialog(QWidget* page, std::vector<Json> decks, DeleteAct
     present();
 }
 
+LoadDeckDialog::~LoadDeckDialog() = default;
+
 QStringList LoadDeckDialog::rowNames() const {
     QStringList names;
     for (auto* label : list_->findChildren<QLabel*>(QStringLiteral("deckName")))

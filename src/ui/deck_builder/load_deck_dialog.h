@@ -21,6 +21,7 @@ public:
     using DeleteAction = std::function<bool(const std::string& deckName)>;
 
     LoadDeckDialog(QWidget* page, std::vector<Json> decks, DeleteAction onDelete);
+    ~LoadDeckDialog() override;
 
     const std::vector<Json>& decks() const { return decks_; }
     // Asks whether to delete the deck of that name, as its delete button does.

@@ -14,7 +14,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 class UnifiedGameController;
 class UnitOnBoard;
 struct Tile;

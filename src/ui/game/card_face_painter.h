@@ -9,7 +9,7 @@ class QPainter;
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 
 // How the caller wants a card face: its content at half strength, an outline in a highlight colour, a
 // colour laid over it, and the fill behind the art (black when 0).

@@ -7,7 +7,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 class GameManager;
 class GameState;
 

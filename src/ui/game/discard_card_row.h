@@ -6,7 +6,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 
 // One card of the hand-limit discard list, a checkable row: its check box, a round cost badge, an icon
 // of its kind in its karma colour, its name over its type and karma, and a chip of a card with stats

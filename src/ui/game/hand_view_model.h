@@ -10,7 +10,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 class UnifiedGameController;
 
 // One card of the hand strip as the viewed player sees it.

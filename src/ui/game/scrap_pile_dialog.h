@@ -9,7 +9,7 @@ class QScrollArea;
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 class GameActionButton;
 struct PlayerState;
 

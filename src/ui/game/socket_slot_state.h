@@ -10,7 +10,7 @@
 
 namespace quorvane {
 
-class CardModel;
+struct CardModel;
 struct SocketedCard;
 
 // What one socket tile shows, decided afresh on every build from the slot's card and the viewer's side.

@@ -7,7 +7,7 @@
 namespace quorvane {
 
 struct CardModel;
-struct GameState;
+class GameState;
 class UnifiedGameController;
 
 // The development box's raw description of what the pointer is over: the hovered hand card, else the

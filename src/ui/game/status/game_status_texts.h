@@ -10,7 +10,7 @@
 
 namespace quorvane {
 
-struct GameState;
+class GameState;
 
 // The kind of match a status panel describes; it picks the panel's last line.
 enum class GameStatusMode { playerVsAi, multiplayer, aiVsAi, storyMode };
