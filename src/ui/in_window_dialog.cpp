@@ -79,11 +79,11 @@ void InWindowDialog::setBody(QWidget* body) {
     content_->insertWidget(content_->count() - 1, body);
 }
 
-QPushButton* InWindowDialog::addButton(const DialogButton& spec) {
-    auto* button = new QPushButton(spec.label, box_);
+QPushButton* InWindowDialog::addButton(const DialogButton& choice) {
+    auto* button = new QPushButton(choice.label, box_);
     button->setCursor(Qt::PointingHandCursor);
-    button->setStyleSheet(dialogButtonStyle(spec.color));
-    const QString answerText = spec.answer;
+    button->setStyleSheet(dialogButtonStyle(choice.color));
+    const QString answerText = choice.answer;
     connect(button, &QPushButton::clicked, this, [this, answerText] { answer(answerText); });
     buttons_->addWidget(button);
     return button;

@@ -124,15 +124,15 @@ void DeckBuilderScreen::build() {
     chipRow->addWidget(chipIcon_);
     bar->addWidget(chip);
     bar->addSpacing(8);
-    for (const auto& spec : kTitleActions) {
+    for (const auto& entry : kTitleActions) {
         auto* button = new QToolButton(titleBar_);
-        button->setObjectName(QString::fromUtf8(spec.label));
-        button->setText(QString::fromUtf8(spec.label));
+        button->setObjectName(QString::fromUtf8(entry.label));
+        button->setText(QString::fromUtf8(entry.label));
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         button->setCursor(Qt::PointingHandCursor);
-        button->setIcon(theme::iconImage(spec.icon, theme::argb(spec.color)));
+        button->setIcon(theme::iconImage(entry.icon, theme::argb(entry.color)));
         button->setStyleSheet(
-            QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(theme::argb(spec.color).name()));
+            QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(theme::argb(entry.color).name()));
         bar->addWidget(button);
     }
     connect(action(QStringLiteral("NEW")), &QToolButton::clicked, this, &DeckBuilderScreen::confirmNewDeck);
@@ -202,8 +202,8 @@ void DeckBuilderScreen::resizeEvent(QResizeEvent*) {
         preview_->setGeometry(body_->geometry());
     // A narrow window keeps the deck's chip readable: the actions show their icons only (labels as tips).
     const bool narrow = width() < 700;
-    for (const auto& spec : kTitleActions) {
-        QToolButton* button = action(QString::fromUtf8(spec.label));
+    for (const auto& entry : kTitleActions) {
+        QToolButton* button = action(QString::fromUtf8(entry.label));
         button->setToolButtonStyle(narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         button->setToolTip(narrow ? button->text() : QString());
     }
