@@ -118,7 +118,7 @@ void CardPreviewOverlay::build(const DeckDraft* draft) {
         panel_->setObjectName(QString());
         panel_->deleteLater();
     }
-    const QColor karma = theme::argb(previewKarmaColor(card_->karma));
+    const QColor karma = theme::argb(karmaColor(card_->karma));
     panel_ = new QFrame(this);
     panel_->setObjectName(QStringLiteral("previewPanel"));
     panel_->setStyleSheet(QStringLiteral("QFrame#previewPanel { background: #1C1B22; border: 2px solid %1; "
@@ -222,8 +222,7 @@ QWidget* CardPreviewOverlay::buildHeader() {
     badges->addWidget(previewBadge(previewTypeLabel(card_->type), theme::argb(previewTypeColor(card_->type)), header));
     if (auto subtype = previewSubtypeBadge(*card_))
         badges->addWidget(previewBadge(*subtype, QColor(0xB0, 0xBE, 0xC5), header));
-    badges->addWidget(
-        previewBadge(previewKarmaBadge(card_->karma), theme::argb(previewKarmaColor(card_->karma)), header));
+    badges->addWidget(previewBadge(previewKarmaBadge(card_->karma), theme::argb(karmaColor(card_->karma)), header));
     if (card_->stats && card_->stats->suit) {
         const QColor suit = theme::argb(cardSuitColor(*card_->stats->suit));
         auto* badge = previewBadge(suitSymbolText(*card_->stats->suit), suit, header);

@@ -65,16 +65,6 @@ QString previewKarmaBadge(const std::string& karma) {
     return QString::fromUtf8(symbol) + QStringLiteral(" ") + QString::fromStdString(karma).toUpper();
 }
 
-quint32 previewKarmaColor(const std::string& karma) {
-    if (karma == "white")
-        return 0xFFFFC107;
-    if (karma == "black")
-        return 0xFF9C27B0;
-    if (karma == "neutral")
-        return 0xFF9E9E9E;
-    return 0xFF2196F3;
-}
-
 quint32 itemSlotTypeColor(const std::string& slotType) {
     if (slotType == "weapon")
         return 0xFFFF9800;

@@ -22,8 +22,6 @@ quint32 previewTypeColor(const std::string& type);
 std::optional<QString> previewSubtypeBadge(const CardModel& card);
 // "☀️ WHITE", "🌙 BLACK", "⚖️ NEUTRAL" (any other karma with the balance).
 QString previewKarmaBadge(const std::string& karma);
-// The panel's karma colour: white amber, black purple, neutral grey, else blue.
-quint32 previewKarmaColor(const std::string& karma);
 // The item-slot colour of a slot type: weapon orange, armor blue, accessory purple, consumable green,
 // else light brown.
 quint32 itemSlotTypeColor(const std::string& slotType);

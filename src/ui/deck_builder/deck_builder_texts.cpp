@@ -105,7 +105,7 @@ quint32 deckGroupColor(const std::string& type) {
     return 0xFF9E9E9E;
 }
 
-quint32 deckLineKarmaColor(const std::string& karma) {
+quint32 karmaColor(const std::string& karma) {
     if (karma == "white")
         return 0xFFFFC107;
     if (karma == "black")

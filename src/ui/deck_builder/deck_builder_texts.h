@@ -41,8 +41,9 @@ std::vector<DeckListGroup> deckListGroups(const DeckDraft& draft);
 // "Units", "Spells", "Sockets", "Equipment", else the type in capitals.
 QString deckGroupLabel(const std::string& type);
 quint32 deckGroupColor(const std::string& type);
-// The karma dot of a deck line: white amber, black purple, neutral grey, else blue.
-quint32 deckLineKarmaColor(const std::string& karma);
+// The karma colour of a deck line's dot and of the card preview: white amber, black purple, neutral grey,
+// else blue.
+quint32 karmaColor(const std::string& karma);
 
 // "♦", "♣", "♠", "♥", else "?".
 QString suitSymbolText(const std::optional<std::string>& suit);

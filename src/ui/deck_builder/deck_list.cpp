@@ -46,8 +46,8 @@ DeckCardLine::DeckCardLine(std::shared_ptr<const CardModel> card, int count, Dec
     row->addWidget(cost);
     auto* dot = new QLabel(this);
     dot->setFixedSize(8, 8);
-    dot->setStyleSheet(QStringLiteral("background: %1; border-radius: 4px;")
-                           .arg(theme::argb(deckLineKarmaColor(card_->karma)).name()));
+    dot->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 4px;").arg(theme::argb(karmaColor(card_->karma)).name()));
     row->addWidget(dot);
     auto* name = new QLabel(this);
     name->setTextFormat(Qt::PlainText);
