@@ -112,9 +112,14 @@ void UnifiedGameController::executeEndTurn() {
     // person's main phase changes nothing here and must change nothing there.
     const bool accepted =
         turns.hasActionCompleter() && state.phase != GamePhase::gameOver && state.phase != GamePhase::setup;
+    // A hand over the limit is discarded before the turn goes on: the peer hears of the end after the
+    // discard, so that its copy drops the cards chosen here and not those its own rule would drop.
+    const bool discardFirst = state.getPlayerState(personsSeat()).cardsToDiscard() > 0;
     // Only the seat whose turn it is ends it.
     const bool applied = gameManager->apply(game_action::EndPhase{personsSeat()}).applied();
-    if (accepted && applied)
+    if (accepted && applied && discardFirst)
+        endPhaseAfterDiscard = true;
+    else if (accepted && applied)
         broadcastLocalAction(GameActionMessage::endPhase());
     notify();
 }

@@ -27,10 +27,11 @@ bool remoteCardPlayKind(const std::string& action) {
     return action == "summon" || action == "cast_spell" || action == "equip_item" || action == "cast_from_socket";
 }
 
-// Kinds the peer makes in its own main phase: here they wait for that phase and keep their order.
+// Kinds the peer makes in its own main phase: here they wait for that phase and keep their order. The
+// hand-limit discard ends that phase, after the plays that filled the hand.
 bool remoteMainPhaseKind(const std::string& action) {
     return remoteCardPlayKind(action) || action == "socket" || action == "place_trap" || action == "demolish_wall" ||
-           action == "activate_ability" || action == "use_item" || action == "unequip_item";
+           action == "activate_ability" || action == "use_item" || action == "unequip_item" || action == "discard";
 }
 
 }  // namespace
@@ -218,8 +219,6 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             log("Remote pass refused: " + *refusal);
     } else if (action == "mulligan_done") {
         handleMulliganDone(message);
-    } else if (action == "discard") {
-        answer(message, handleDiscard(message));
     } else if (action == "toggle_socket") {
         // A person may arm or disarm a trigger at any time; in the peer's main phase it keeps its place
         // among the other actions.
@@ -488,6 +487,13 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
         co_await guard_(previous->future());
     if (previous && cardPlay)
         co_await guard_(clock().delay(kCardPlayGapMs));
+    if (message.action == "discard" && message.cardId) {
+        const auto named = 1 + std::count(message.cardId->begin(), message.cardId->end(), ',');
+        for (std::int64_t waited = 0;
+             waited < kDiscardSettleLimitMs && inPeerMainPhase() && playerState().cardsToDiscard() < named;
+             waited += kDiscardSettleStepMs)
+            co_await guard_(clock().delay(kDiscardSettleStepMs));
+    }
     // The peer's main phase may have ended here meanwhile (its time ran out, the match ended): what it
     // made in that phase is not applied in another. Arming a trigger is allowed at any time.
     if (message.action != "toggle_socket" && !inPeerMainPhase()) {

@@ -174,6 +174,9 @@ void UnifiedGameController::logAs(std::string_view component, const std::string&
 
 void UnifiedGameController::answerDiscard(bool discarded) {
     pendingDiscardPlayer = nullptr;
+    // Back in the main phase: the peer hears of its end with the next END TURN.
+    if (!discarded)
+        endPhaseAfterDiscard = false;
     if (discardCompleter)
         discardCompleter->complete(discarded);
 }

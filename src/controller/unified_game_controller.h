@@ -357,6 +357,8 @@ public:
     std::optional<int> autoRestartCountdown;
     bool isPaused = false;
     bool endTurnQueued = false;
+    // The person's END TURN waits for its hand-limit discard before the peer is told of it.
+    bool endPhaseAfterDiscard = false;
     std::vector<std::string> battleLogLines;
     // The development aids of turn control; set from the build's app mode (debug only).
     bool debugAidsEnabled = false;
