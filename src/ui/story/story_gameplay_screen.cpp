@@ -413,7 +413,9 @@ void StoryGameplayScreen::refreshStage() {
                              .arg(QString::fromStdString(scene.id), QString::fromUtf8(enumName(scene.type).data()))});
     }
     if (playback)
-        lines.push_back({QStringLiteral("Beat: %1/%2").arg(playback->beatIndex + 1).arg(playback->queueLength())});
+        lines.push_back({QStringLiteral("Beat: %1/%2")
+                             .arg(std::min(playback->beatIndex + 1, playback->queueLength()))
+                             .arg(playback->queueLength())});
     if (battle_)
         lines.push_back({QStringLiteral("IN BATTLE"), true});
     else if (backgroundId_)

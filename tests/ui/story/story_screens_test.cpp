@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include <QDir>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -20,7 +21,9 @@
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/in_window_dialog.h"
 #include "ui/settings/settings_widgets.h"
+#include "ui/shell/animation_controller.h"
 #include "ui/shell/router.h"
+#include "ui/story/background_layer.h"
 #include "ui/story/choice_panel.h"
 #include "ui/story/dialogue_box.h"
 #include "ui/story/dialogue_overlay.h"
@@ -301,6 +304,62 @@ TEST_F(StoryScreensTest, ClosingDuringAWaitChangesNothing) {
         EXPECT_FALSE(screen);
         EXPECT_TRUE(!match || match->isDisposed() || !match);
         EXPECT_NE(stored().getEpisodeProgress("ep_two_battles").status, EpisodeStatus::completed);
+    }
+}
+
+// Writes the story screens as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR names a
+// folder: the list (normal and demo), the story view, a battle with dialogue and a highlighted panel, and
+// the completion dialog.
+TEST_F(StoryScreensTest, WritesTheStoryScreenShots) {
+    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
+    QDir().mkpath(folder);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        router.resize(size);
+        const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+        auto save = [&](const QString& name) {
+            processEvents();
+            if (StoryGameplayScreen* shown = storyScreen())
+                shown->backgroundLayer()->fade().jumpToEnd();
+            router.grab().save(folder + QStringLiteral("/story_") + name + suffix);
+        };
+        runTask(progress_->startEpisode("ep_00_test"));
+        runTask(progress_->completeEpisode("ep_00_test", true));
+        StoryModeScreen* list = openList();
+        save(QStringLiteral("list"));
+
+        StoryGameplayScreen* screen = play(list, "ep_01_awakening");
+        ASSERT_NE(screen, nullptr);
+        advance(600);
+        save(QStringLiteral("story_view"));
+        read(screen, 0);
+        for (int step = 0; step < 300 && !(screen->view() == StoryGameplayScreen::View::battle &&
+                                           screen->dialogueOverlay()->isShowingContent());
+             ++step)
+            advance(50);
+        advance(2000);
+        save(QStringLiteral("battle_dialogue"));
+        router.pop();
+        processEvents();
+
+        screen = play(list, "ep_screen_test");
+        read(screen, 0);
+        waitFor([&] { return screen->view() == StoryGameplayScreen::View::story; }, 400, 50);
+        read(screen, 0);
+        waitFor([&] { return screen->completionDialog() != nullptr; });
+        advance(500);
+        save(QStringLiteral("completion"));
+        router.pop();
+        router.pop();
+        processEvents();
+
+        AppModeConfig::setCurrentForTesting(AppMode::demo);
+        openList();
+        save(QStringLiteral("list_demo"));
+        router.pop();
+        processEvents();
+        AppModeConfig::setCurrentForTesting(AppMode::debug);
     }
 }
 
