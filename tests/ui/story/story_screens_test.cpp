@@ -71,8 +71,12 @@ protected:
         runTask(progress_->initialize());
         // The test episodes are open like the first packaged ones.
         StoryState state = StoryState::initial();
-        for (const char* id : {"ep_screen_test", "ep_two_battles", "ep_broken_battle"})
-            state = state.withEpisodeProgress(EpisodeProgress{.episodeId = id, .status = EpisodeStatus::unlocked});
+        for (const char* id : {"ep_screen_test", "ep_two_battles", "ep_broken_battle"}) {
+            EpisodeProgress open;
+            open.episodeId = id;
+            open.status = EpisodeStatus::unlocked;
+            state = state.withEpisodeProgress(open);
+        }
         runTask(progress_->updateState(state));
         StoryScreenSources::setForTesting(StoryScreenSources{progress_.get()});
         router.resize(1280, 720);
