@@ -18,16 +18,16 @@ namespace {
 constexpr std::string_view kStoryGameplay = "StoryGameplay";
 constexpr std::size_t kBackfilledDeckSize = 60;
 
-void print(std::string_view message) {
+void printStoryLine(std::string_view message) {
     Log::line(kStoryGameplay, message);
 }
 
-std::string optionalText(const std::optional<std::int64_t>& value) {
+std::string storyFlowText(const std::optional<std::int64_t>& value) {
     return value ? std::to_string(*value) : std::string("null");
 }
 
 // Sets the seat's Flow, raising its cap to the value when the cap is lower.
-void setFlow(PlayerState& seat, std::int64_t value) {
+void setStoryFlow(PlayerState& seat, std::int64_t value) {
     seat.flow = static_cast<int>(value);
     if (seat.flowCap < seat.flow)
         seat.flowCap = seat.flow;
@@ -40,7 +40,7 @@ void forceStartingHand(PlayerState& seat, const std::vector<std::string>& ids, c
         const auto card = std::find_if(pool.begin(), pool.end(),
                                        [&id](const auto& candidate) { return candidate && candidate->id == id; });
         if (card == pool.end()) {
-            print("WARNING: forceStartingHand card not found: " + id);
+            printStoryLine("WARNING: forceStartingHand card not found: " + id);
             continue;
         }
         found.push_back(*card);
@@ -50,22 +50,22 @@ void forceStartingHand(PlayerState& seat, const std::vector<std::string>& ids, c
         std::string names;
         for (const auto& card : found)
             names += (names.empty() ? "" : ", ") + card->name;
-        print("Forced starting hand: " + names);
+        printStoryLine("Forced starting hand: " + names);
     }
 
     // The forced hand plays only units that cost nothing beyond their Flow.
     const std::size_t before = seat.deck.size();
     std::erase_if(seat.deck, [](const auto& card) { return !card || !card->isUnit() || card->hasCastCost(); });
     if (seat.deck.size() != before)
-        print("Removed " + std::to_string(before - seat.deck.size()) + " non-unit cards from deck (" +
-              std::to_string(seat.deck.size()) + " remaining)");
+        printStoryLine("Removed " + std::to_string(before - seat.deck.size()) + " non-unit cards from deck (" +
+                       std::to_string(seat.deck.size()) + " remaining)");
     if (seat.deck.empty() || seat.deck.size() >= kBackfilledDeckSize)
         return;
     const std::vector<StoryBattle::CardPool::value_type> snapshot = seat.deck;
     for (std::size_t j = 0; seat.deck.size() < kBackfilledDeckSize; ++j)
         seat.deck.push_back(snapshot[j % snapshot.size()]);
     random.shuffle(seat.deck);
-    print("Backfilled deck to " + std::to_string(seat.deck.size()) + " cards");
+    printStoryLine("Backfilled deck to " + std::to_string(seat.deck.size()) + " cards");
 }
 
 }  // namespace
@@ -94,13 +94,13 @@ std::string StoryBattle::personalityIdFor(std::string_view opponent) {
 
 void StoryBattle::applyConfig(GameState& state, const BattleConfig& config, const CardPool& pool, Random& random) {
     if (config.playerFlow)
-        setFlow(state.player1, *config.playerFlow);
+        setStoryFlow(state.player1, *config.playerFlow);
     if (config.opponentFlow)
-        setFlow(state.player2, *config.opponentFlow);
+        setStoryFlow(state.player2, *config.opponentFlow);
     if (config.forceStartingHand && !config.forceStartingHand->empty())
         forceStartingHand(state.player1, *config.forceStartingHand, pool, random);
-    print("Applied battle config: playerFlow=" + optionalText(config.playerFlow) +
-          ", opponentFlow=" + optionalText(config.opponentFlow));
+    printStoryLine("Applied battle config: playerFlow=" + storyFlowText(config.playerFlow) +
+                   ", opponentFlow=" + storyFlowText(config.opponentFlow));
 }
 
 StoryBattle::StoryBattle(StoryController& story, BattleConfig config, std::string episodeTitle,
@@ -166,9 +166,10 @@ void StoryBattle::hookTurnStartFlow() {
         const std::optional<std::int64_t>& flow = player == Player::player1 ? config_.playerFlow : config_.opponentFlow;
         if (!flow)
             return;
-        setFlow(state.getPlayerState(player), *flow);
-        print(std::string(player == Player::player1 ? "Re-applied player flow: " : "Re-applied opponent flow: ") +
-              std::to_string(*flow));
+        setStoryFlow(state.getPlayerState(player), *flow);
+        printStoryLine(
+            std::string(player == Player::player1 ? "Re-applied player flow: " : "Re-applied opponent flow: ") +
+            std::to_string(*flow));
     };
 }
 
@@ -179,10 +180,10 @@ QCoro::Task<void> StoryBattle::waitForIntroThenReady(bool withSetupEvent) {
         co_await guard_(clock.delay(50));
     if (controller_->showingPreBattleIntro && controller_->preBattleIntroCompleter &&
         !controller_->preBattleIntroCompleter->isCompleted()) {
-        print("Waiting for pre-battle intro to finish...");
+        printStoryLine("Waiting for pre-battle intro to finish...");
         const auto intro = controller_->preBattleIntroCompleter;
         co_await guard_(intro->future());
-        print("Pre-battle intro finished");
+        printStoryLine("Pre-battle intro finished");
     }
     co_await guard_(clock.delay(200));
     uiReady_ = true;
@@ -205,7 +206,7 @@ void StoryBattle::complete(bool victory) {
     if (completed_)
         return;
     completed_ = true;
-    print(std::string("Battle complete: victory=") + (victory ? "true" : "false"));
+    printStoryLine(std::string("Battle complete: victory=") + (victory ? "true" : "false"));
     if (bridge_)
         bridge_->detach();
     QObject::disconnect(controller_.get(), &UnifiedGameController::changed, nullptr, nullptr);

@@ -31,7 +31,7 @@ char16_t badgeIcon(EpisodeStatus status) {
     return kLockIcon;
 }
 
-QToolButton* iconButton(char16_t icon, quint32 color, const QString& tooltip, QWidget* parent) {
+QToolButton* episodeIconButton(char16_t icon, quint32 color, const QString& tooltip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(theme::icon(icon));
     button->setFont(theme::iconFont(26));
@@ -53,11 +53,11 @@ EpisodeCard::EpisodeCard(std::shared_ptr<const StoryEpisode> episode, EpisodePro
     setText(QString::fromStdString(episode_->title));
     if (!locked) {
         if (progress_.status == EpisodeStatus::completed && episode_->id == "ep_01_awakening") {
-            moreOptions_ = iconButton(kMoreIcon, 0xFFBDBDBD, QStringLiteral("More options"), this);
+            moreOptions_ = episodeIconButton(kMoreIcon, 0xFFBDBDBD, QStringLiteral("More options"), this);
             connect(moreOptions_, &QAbstractButton::clicked, this, &EpisodeCard::optionsRequested);
         }
-        play_ = iconButton(progress_.status == EpisodeStatus::inProgress ? kPlayCircleIcon : kPlayArrowIcon,
-                           statusColor(progress_.status), QStringLiteral("Play"), this);
+        play_ = episodeIconButton(progress_.status == EpisodeStatus::inProgress ? kPlayCircleIcon : kPlayArrowIcon,
+                                  statusColor(progress_.status), QStringLiteral("Play"), this);
         connect(play_, &QAbstractButton::clicked, this, &EpisodeCard::playRequested);
     }
     longPress_.setSingleShot(true);

@@ -35,7 +35,7 @@ QString chapterLabel(std::int64_t chapter) {
     return chapter == 0 ? QStringLiteral("Prologue") : QStringLiteral("Chapter %1").arg(chapter);
 }
 
-QLabel* plainLabel(const QString& text, double size, quint32 color, bool bold, QWidget* parent) {
+QLabel* storyListLabel(const QString& text, double size, quint32 color, bool bold, QWidget* parent) {
     auto* label = new QLabel(parent);
     label->setTextFormat(Qt::PlainText);
     label->setText(text);
@@ -50,7 +50,7 @@ QWidget* chapterHeading(const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 16, 0, 4);
-    layout->addWidget(plainLabel(text, 15, 0xFFCE93D8, true, row), 0);
+    layout->addWidget(storyListLabel(text, 15, 0xFFCE93D8, true, row), 0);
     auto* rule = new QFrame(row);
     rule->setFixedHeight(1);
     rule->setStyleSheet(QStringLiteral("background: #4A148C;"));
@@ -235,18 +235,18 @@ QWidget* StoryModeScreen::buildList() {
     auto* header = new QWidget(column);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 8);
-    auto* icon = plainLabel(theme::icon(0xea19), 40, 0xFFCE93D8, false, header);
+    auto* icon = storyListLabel(theme::icon(0xea19), 40, 0xFFCE93D8, false, header);
     icon->setFont(theme::iconFont(40));
     icon->setFixedWidth(56);
     headerLayout->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(plainLabel(titleText(), 24, 0xFFFFFFFF, true, header));
+    texts->addWidget(storyListLabel(titleText(), 24, 0xFFFFFFFF, true, header));
     texts->addWidget(
-        plainLabel(i18n(demo ? "story.demo_description" : "story.description"), 14, 0xFFBDBDBD, false, header));
+        storyListLabel(i18n(demo ? "story.demo_description" : "story.description"), 14, 0xFFBDBDBD, false, header));
     headerLayout->addLayout(texts, 1);
     layout->addWidget(header);
     if (demo) {
-        auto* info = plainLabel(i18n("story.demo_coming_soon"), 13, 0xFFFFCC80, false, column);
+        auto* info = storyListLabel(i18n("story.demo_coming_soon"), 13, 0xFFFFCC80, false, column);
         info->setContentsMargins(12, 8, 12, 8);
         info->setStyleSheet(info->styleSheet() +
                             QStringLiteral("background: rgba(255,152,0,40); border: 1px solid #FF9800;"
