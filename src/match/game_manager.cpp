@@ -369,6 +369,9 @@ void GameManager::endDecidedMatch(Player winner, const std::optional<std::string
         turnManager.onPhaseChanged(GamePhase::gameOver);
     if (turnManager.hasActionCompleter())
         turnManager.endMainPhase();
+    // Likewise a person's unit waiting for its battle action: the battle loop then sees the game over.
+    if (turnManager.isWaitingForBattleAction)
+        turnManager.completeBattleAction();
 }
 
 void GameManager::clearBuffDebuffOverlays(UnitOnBoard& unit) {

@@ -154,7 +154,7 @@ QCoro::Task<bool> TurnManager::runBattleUnits(Generation generation, bool scenar
                 log(currentBattleUnit->card->name + ": buffs expired: " + joined(expired, ", "));
         }
         co_await pause(200);
-        if (isGameOver(*state_)) {
+        if (state_->phase == GamePhase::gameOver || isGameOver(*state_)) {
             checkGameOver();
             break;
         }

@@ -314,5 +314,23 @@ TEST(ScenarioMatchTest, WithAiTheComputerAttacks) {
         << "King of Clubs attacked the unit in front of it";
 }
 
+// A match decided from outside (a story's scripted win or defeat) while a person's unit waits for its
+// battle action ends that wait, and the turn loop stops instead of asking the next unit.
+TEST(ScenarioMatchTest, AConcludedMatchEndsThePersonsBattleWait) {
+    VirtualTime time;
+    ScenarioMatch match(time.clock(), libraryScenario("scripted_ai_dynamic_low_hp"));
+    const std::int64_t limit = Clock::instance().nowMs() + 60'000;
+    while (Clock::instance().nowMs() < limit &&
+           !(match.turns().isWaitingForBattleAction && !match.harness->announcingPhase))
+        match.harness.advance(1);
+    ASSERT_TRUE(match.turns().isWaitingForBattleAction);
+
+    match.harness->gameManager->concludeMatch(Player::player2, "Story defeat");
+    match.harness.advance(5000);
+    EXPECT_FALSE(match.turns().isWaitingForBattleAction);
+    EXPECT_FALSE(match.turns().isProcessingTurn);
+    EXPECT_EQ(match.state().phase, GamePhase::gameOver);
+}
+
 }  // namespace
 }  // namespace quorvane::testing

@@ -218,6 +218,26 @@ TEST_F(StoryBridgeTest, DeathsAndFlowChangesGiveTheirEventsUntilDetached) {
     EXPECT_EQ(earlierListenerCalls, 2) << "the match's own listener is still called";
 }
 
+// A unit a damage spell destroys dies through the match's one death path, so the story hears of it as of
+// a death in combat.
+TEST_F(StoryBridgeTest, ASpellDeathReachesTheStory) {
+    bridge->attach(story);
+    clearBoard();
+    match().phase = GamePhase::mainPhase;
+    const UnitRef victim = harness.place(makeUnitCard({.id = "victim", .hp = 4}), Player::player2, {4, 7});
+    CardEffect bolt = makeEffect("on_play", "damage", Json(9));
+    bolt.target = "target_enemy_unit";
+    const auto spell = makeUnitCard({.id = "bolt"});
+    GameManagerProbe::spells(game()).damageExecutor().execute(bolt, Player::player1, victim, *spell);
+    settleStory();
+    EXPECT_FALSE(match().unitsById.contains(victim->instanceId));
+    ASSERT_TRUE(sawEvent(TriggerType::unitDeath));
+    const auto death = std::find_if(events.begin(), events.end(),
+                                    [](const StoryGameEvent& e) { return e.type == TriggerType::unitDeath; });
+    EXPECT_EQ(death->unitId, "victim");
+    EXPECT_EQ(death->player, Player::player2);
+}
+
 // The scripted actions over small states, read from a test episode.
 TEST_F(StoryBridgeTest, ScriptedActionsChangeTheMatchOrRefuse) {
     const std::shared_ptr<const StoryEpisode> episode = testEpisode("bridge_actions_episode.json");

@@ -20,6 +20,7 @@
 #include "ui/shell/router.h"
 #include "ui/shell/stream_cursor_overlay.h"
 #include "ui/splash/splash_screen.h"
+#include "ui/story/story_mode_screen.h"
 
 namespace quorvane {
 
@@ -52,6 +53,7 @@ void MyApp::registerRoutes(Router& router) {
     router.registerRoute("/deck-builder", [](const std::any&) { return new DeckBuilderScreen(); });
     router.registerRoute("/avatar-builder", [](const std::any&) { return new AvatarBuilderScreen(); });
     router.registerRoute("/lan-mode", [](const std::any&) { return new LanModeScreen(); });
+    router.registerRoute("/story-mode", [](const std::any&) { return new StoryModeScreen(); });
     router.registerRoute("/debug-gameplay", [](const std::any& argument) {
         std::optional<GameModeSelection> selection;
         if (const auto* chosen = std::any_cast<GameModeSelection>(&argument))
