@@ -111,5 +111,29 @@ TEST_F(OnlineMatchTest, ALostConnectionRecordsNoWinnerAndOffersToLeave) {
     ASSERT_TRUE(settle([&] { return windows[0]->page<MultiplayerGameScreen>() == nullptr; }));
 }
 
+// A seat opened with a saved deck tells the server that deck, its relic included.
+TEST_F(OnlineMatchTest, ASavedDecksRelicGoesToTheServerInPlayerReady) {
+    decks = {savedDeck(1, "Thorns", 20)};
+    OnlineWindow& window = openWindow();
+    logIn(window, "ann");
+    server.addAccount("bob", "password1");
+    StandInRoom& opened = server.openRoom("ann", "bob");
+    auto connection = std::make_unique<GameConnection>(&time.clock());
+    ASSERT_TRUE(runTask(connection->connect(server.game().url())));
+    ASSERT_TRUE(
+        runTask(connection->join(JoinRequest{"ann", "1.0.0", opened.tokens[0], opened.roomId}, 10'000)).joined());
+    MultiplayerGameSetup setup;
+    setup.config = GameModeConfig::online("ann", 1, server.game().url());
+    setup.connection = std::move(connection);
+    setup.deckId = 1;
+    window.router.push(new MultiplayerGameScreen(std::move(setup)), "/multiplayer-game");
+    ASSERT_TRUE(settle([&] { return !server.game().received.empty(); }));
+    const auto* ready = std::get<2>(server.game().received.front()).getIf<PlayerReady>();
+    ASSERT_TRUE(ready);
+    EXPECT_EQ(ready->relicId, decks[0].relicCardIds);
+    EXPECT_EQ(ready->championId, decks[0].kingCardId);
+    EXPECT_EQ(ready->deckCardIds.size(), 60u);
+}
+
 }  // namespace
 }  // namespace quorvane::testing
