@@ -103,8 +103,8 @@ TEST_F(OnlineMatchTest, ALostConnectionRecordsNoWinnerAndOffersToLeave) {
     server.game().dropSeat(room, 1);
     ASSERT_TRUE(settle([&] { return matches[0]->opponentLeftDialog() != nullptr; }));
     OpponentLeftDialog* dialog = matches[0]->opponentLeftDialog();
-    EXPECT_EQ(dialog->title(), "Connection Lost");
-    EXPECT_EQ(dialog->text(), "The connection to the game server was lost.");
+    EXPECT_EQ(dialog->title().toStdString(), "Connection Lost");
+    EXPECT_EQ(dialog->text().toStdString(), "The connection to the game server was lost.");
     EXPECT_FALSE(matches[0]->controller()->winnerName);
     EXPECT_FALSE(matches[1]->opponentLeftDialog());
     QTest::mouseClick(dialog->returnButton(), Qt::LeftButton);
