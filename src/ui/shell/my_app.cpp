@@ -13,6 +13,7 @@
 #include "ui/game/game_mode_dialog.h"
 #include "ui/menu/main_menu_screen.h"
 #include "ui/net/lan_mode_screen.h"
+#include "ui/online/online_mode_screen.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/fullscreen_handler.h"
@@ -54,6 +55,7 @@ void MyApp::registerRoutes(Router& router) {
     router.registerRoute("/avatar-builder", [](const std::any&) { return new AvatarBuilderScreen(); });
     router.registerRoute("/lan-mode", [](const std::any&) { return new LanModeScreen(); });
     router.registerRoute("/story-mode", [](const std::any&) { return new StoryModeScreen(); });
+    router.registerRoute("/online-mode", [](const std::any&) { return new OnlineModeScreen(); });
     router.registerRoute("/debug-gameplay", [](const std::any& argument) {
         std::optional<GameModeSelection> selection;
         if (const auto* chosen = std::any_cast<GameModeSelection>(&argument))
