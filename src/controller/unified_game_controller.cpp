@@ -106,6 +106,9 @@ void UnifiedGameController::dispose() {
             ai->onFaceUpContinuousSocket = nullptr;
         }
     }
+    // A computer turn waiting for the shown play's display (capped only on the match's clock, which no
+    // one turns once the match is gone) wakes now and ends at its stopped guard.
+    gameManager->signalActivationDisplayComplete();
     // Completions the screen still holds wake their waiters (the loop has ended; they end quietly).
     discardCompleter.reset();
     pokerGambitCompleter.reset();
