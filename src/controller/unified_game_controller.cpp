@@ -81,9 +81,6 @@ void UnifiedGameController::dispose() {
     pokerRevealTimer.cancel();
     activationDisplayTimer.cancel();
     socketBannerTimer.cancel();
-    for (auto* timer : {&phaseAnnouncementTimer, &lumenarShiftTimer, &preBattleIntroTimer, &relicActivationTimer,
-                        &drawNotificationTimer})
-        timer->reset();
     if (audio.stopMusic)
         audio.stopMusic();
     // Nothing of the disposed match reaches the controller any more: the loop ends, every guarded wait
@@ -115,12 +112,7 @@ void UnifiedGameController::dispose() {
     disconnect(this, &UnifiedGameController::changed, nullptr, nullptr);
     // An overlay that shows ends now, once: whoever waits on it (the story screen waits on the intro)
     // goes on, while the controller's own waits end quietly through the disposed guard.
-    for (const OverlayCompleter& completer :
-         {phaseAnnouncementCompleter, lumenarShiftCompleter, preBattleIntroCompleter, relicActivationCompleter,
-          drawNotificationCompleter}) {
-        if (completer)
-            completer->complete();
-    }
+    overlays_.endAll();
 }
 
 AIController* UnifiedGameController::computerPlayerOf(Player seat) const {
