@@ -81,9 +81,6 @@ void UnifiedGameController::dispose() {
     pokerRevealTimer.cancel();
     activationDisplayTimer.cancel();
     socketBannerTimer.cancel();
-    for (auto* timer : {&phaseAnnouncementTimer, &lumenarShiftTimer, &preBattleIntroTimer, &relicActivationTimer,
-                        &drawNotificationTimer})
-        timer->reset();
     if (audio.stopMusic)
         audio.stopMusic();
     // Nothing of the disposed match reaches the controller any more: the loop ends, every guarded wait
@@ -106,18 +103,16 @@ void UnifiedGameController::dispose() {
             ai->onFaceUpContinuousSocket = nullptr;
         }
     }
+    // A computer turn waiting for the shown play's display (capped only on the match's clock, which no
+    // one turns once the match is gone) wakes now and ends at its stopped guard.
+    gameManager->signalActivationDisplayComplete();
     // Completions the screen still holds wake their waiters (the loop has ended; they end quietly).
     discardCompleter.reset();
     pokerGambitCompleter.reset();
     disconnect(this, &UnifiedGameController::changed, nullptr, nullptr);
     // An overlay that shows ends now, once: whoever waits on it (the story screen waits on the intro)
     // goes on, while the controller's own waits end quietly through the disposed guard.
-    for (const OverlayCompleter& completer :
-         {phaseAnnouncementCompleter, lumenarShiftCompleter, preBattleIntroCompleter, relicActivationCompleter,
-          drawNotificationCompleter}) {
-        if (completer)
-            completer->complete();
-    }
+    overlays_.endAll();
 }
 
 AIController* UnifiedGameController::computerPlayerOf(Player seat) const {
