@@ -24,7 +24,6 @@ namespace quorvane {
 struct CardModel;
 class GameState;
 class UnitOnBoard;
-class VfxController;
 struct SocketedCard;
 
 // The match's one entry point for effects that react to game events (a spell cast, a summon, a death,
@@ -51,7 +50,6 @@ public:
     ChainManager chainManager;
     EffectResolver effectResolver;
     TrapTriggerSystem trapTriggerSystem;
-    VfxController* vfxController = nullptr;  // not owned; none: socket triggers play no effect
     std::optional<PendingSummon> pendingSummon;
 
     std::function<void(const UnitRef&, const CardRef&)> onUnitSummonedListener;

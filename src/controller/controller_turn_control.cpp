@@ -35,8 +35,8 @@ QCoro::Task<void> UnifiedGameController::startTurnProcessing() {
 
 bool UnifiedGameController::isAnyAnimationActive() const {
     return announcingPhase || showActivationOverlay || showingLumenarShift || showingPreBattleIntro ||
-           relicActivationActive || activeDrawNotification || gameManager->hasActiveAnimations() ||
-           !animatingPositions.empty();
+           relicActivationActive || activeDrawNotification ||
+           presentation_->animations().animationQueue().hasActiveAnimations() || !animatingPositions.empty();
 }
 
 QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
@@ -48,7 +48,7 @@ QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
     }
     if (isAnyAnimationActive()) {
         std::string labels;
-        for (const std::string& label : gameManager->activeAnimationLabels())
+        for (const std::string& label : presentation_->animations().animationQueue().activeLabels())
             labels += (labels.empty() ? "" : ", ") + label;
         log(std::string("WARNING: Animation wait timed out after 15s, proceeding with phase transition anyway. "
                         "Active: announcingPhase=") +

@@ -15,6 +15,9 @@ namespace quorvane {
 
 namespace {
 
+// How long a peer's cast from a socket is shown before it resolves.
+constexpr std::int64_t kRemoteCastDisplayMs = 3000;
+
 std::string remoteCellText(Position cell) {
     return "(" + std::to_string(cell.row) + ", " + std::to_string(cell.col) + ")";
 }
@@ -539,7 +542,7 @@ QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message)
         sendInvalidResult(message, *refusal);
         co_return;
     }
-    co_await guard_(clock().delay(game_.scaledDuration(3000)));
+    co_await guard_(clock().delay(kRemoteCastDisplayMs));
     if (Refusal error = game_.apply(game_action::ResolveActivation{remotePlayer_}).error())
         log(label + " resolve error: " + *error);
     sendSuccessResult(message);

@@ -34,9 +34,8 @@ std::shared_ptr<MatchContext> defaultControllerContext() {
 UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::shared_ptr<MatchContext> matchContext)
     : config(std::move(modeConfig)),
       context(matchContext ? std::move(matchContext) : defaultControllerContext()),
-      unitOverlayController(std::make_unique<UnitOverlayController>()),
       matchHooks_(std::make_unique<ControllerMatchHooks>(*this)),
-      gameManager(std::make_unique<GameManager>(context, matchHooks_.get(), unitOverlayController.get())),
+      gameManager(std::make_unique<GameManager>(context, matchHooks_.get())),
       debugAidsEnabled(AppModeConfig::showDebugSection()),
       pokerRevealTimer(context->clock),
       activationDisplayTimer(context->clock),

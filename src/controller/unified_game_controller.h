@@ -29,7 +29,6 @@
 #include "match/game_manager.h"
 #include "model/poker_hand.h"
 #include "net/game_message.h"
-#include "presentation/unit_overlay_controller.h"
 #include "rules/game_start_system.h"
 
 namespace quorvane {
@@ -286,12 +285,15 @@ public:
 
     GameModeConfig config;
     std::shared_ptr<MatchContext> context;
-    std::unique_ptr<UnitOverlayController> unitOverlayController;
     // The board's presentation channels of this controller's matches, fed from the match's events.
     MatchPresentation& presentation() { return *presentation_; }
 
 private:
-    std::shared_ptr<MatchPresentation> presentation_ = std::make_shared<MatchPresentation>(context->clock);
+    std::shared_ptr<MatchPresentation> presentation_ =
+        std::make_shared<MatchPresentation>(context->clock, [context = context](const std::string& line) {
+            if (context->diagnostics)
+                context->diagnostics(line);
+        });
     // What the match asks of the controller; built before the facade and gone after it.
     std::unique_ptr<ControllerMatchHooks> matchHooks_;
 

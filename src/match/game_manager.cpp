@@ -5,7 +5,7 @@
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
 #include "model/match_event_sink.h"
-#include "presentation/unit_overlay_controller.h"
+#include "model/match_requests.h"
 #include "rules/vision_pass.h"
 #include "rules/win_condition.h"
 
@@ -23,10 +23,8 @@ struct GameManager::RetiredMatch {
     std::unique_ptr<GameStartExecutor> gameStartExecutor;
 };
 
-GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks* matchHooks,
-                         UnitOverlayController* unitOverlays)
+GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks* matchHooks)
     : context(std::move(matchContext)),
-      animationHelper(vfxController, context->clock),
       turnManager(responseManager),
       activationManager(*context),
       onKillSystem(context->ids, diagnostics()),
@@ -35,14 +33,7 @@ GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks*
       activatedAbilitySystem(diagnostics()),
       berserkSystem(*context->random, diagnostics()),
       endOfBattlePhaseSystem(*context->random, diagnostics()),
-      unitOverlayController(unitOverlays),
       hooks(matchHooks) {
-    vfxController.initialize();
-    animationHelper.setLogCallback(diagnostics());
-    vfxController.setLogCallback(diagnostics());
-    chainController.effectResolver.vfxController = &vfxController;
-    chainController.vfxController = &vfxController;
-    chainController.effectResolver.unitOverlayController = unitOverlayController;
     wireHooks();
 }
 
@@ -145,10 +136,9 @@ void GameManager::initializeGame(CardRef player1Champion, std::vector<CardRef> p
 void GameManager::createExecutors() {
     GameState& state = *gameState;
     diagnose(std::string("[GameManager.initializeGame] Creating SpellEffectExecutor, unitOverlayController=") +
-             (unitOverlayController ? "PRESENT" : "NULL"));
+             (presentationWatches(*context) ? "PRESENT" : "NULL"));
 
-    spellEffectExecutor =
-        std::make_unique<SpellEffectExecutor>(state, diagnostics(), unitOverlayController, vfxController);
+    spellEffectExecutor = std::make_unique<SpellEffectExecutor>(state, diagnostics());
     spellEffectExecutor->onSocketDestroyed = [this](CardRef card, Player owner, Player destroyer) {
         spawnDetached(chainController.onLumenarSocketDestroyed(std::move(card), owner, destroyer), "GameManager");
     };
@@ -166,23 +156,21 @@ void GameManager::createExecutors() {
         defeatUnit(unit, killer);
     };
 
-    itemSystemExecutor =
-        std::make_unique<ItemSystemExecutor>(state, vfxController, unitOverlayController, diagnostics());
+    itemSystemExecutor = std::make_unique<ItemSystemExecutor>(state, diagnostics());
     itemSystemExecutor->onCheckGameOver = [this] { checkGameOver(); };
     itemSystemExecutor->onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
         defeatUnit(unit, killer);
     };
     itemSystemExecutor->onClearBuffDebuffOverlays = [this](UnitOnBoard& unit) { clearBuffDebuffOverlays(unit); };
 
-    cardActivationExecutor = std::make_unique<CardActivationExecutor>(
-        state, activationManager, chainController, vfxController, *itemSystemExecutor, diagnostics());
+    cardActivationExecutor = std::make_unique<CardActivationExecutor>(state, activationManager, chainController,
+                                                                      *itemSystemExecutor, diagnostics());
     cardActivationExecutor->executeSpellEffects = [this](CardActivation activation) {
         return spellEffectExecutor->executeSpellEffects(std::move(activation));
     };
 
-    combatExecutor = std::make_unique<CombatExecutor>(state, turnManager, chainController, vfxController,
-                                                      animationHelper, onKillSystem, onDeathSystem, *itemSystemExecutor,
-                                                      unitOverlayController, diagnostics());
+    combatExecutor = std::make_unique<CombatExecutor>(state, turnManager, chainController, presentation(), onKillSystem,
+                                                      onDeathSystem, *itemSystemExecutor, diagnostics());
     combatExecutor->onCheckGameOver = [this] { checkGameOver(); };
     combatExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
     combatExecutor->onAttackDeclared = [this](UnitRef attacker, UnitRef defender) {
@@ -194,9 +182,8 @@ void GameManager::createExecutors() {
     chainController.effectResolver.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
         defeatUnit(unit, killer);
     };
-    chainController.effectResolver.unitOverlayController = unitOverlayController;
 
-    battleActionExecutor = std::make_unique<BattleActionExecutor>(state, turnManager, vfxController, berserkSystem,
+    battleActionExecutor = std::make_unique<BattleActionExecutor>(state, turnManager, presentation(), berserkSystem,
                                                                   endOfBattlePhaseSystem, diagnostics());
     battleActionExecutor->onAttack = [this](UnitRef attacker, UnitRef target) {
         return attackWithUnitAnimated(std::move(attacker), std::move(target));
@@ -210,24 +197,20 @@ void GameManager::createExecutors() {
     };
     battleActionExecutor->onCheckGameOver = [this] { checkGameOver(); };
     battleActionExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
-    battleActionExecutor->onPlaySummonVfx = [this](CardRef card, Position cell) {
-        spawnDetached(animationHelper.playSummonVfx(std::move(card), cell), "GameManager");
-    };
+    battleActionExecutor->onPlaySummonVfx = [this](CardRef card, Position cell) { showSummon(std::move(card), cell); };
     battleActionExecutor->onUnitDefeated = [this](UnitRef unit, UnitRef killer) { defeatUnit(unit, killer); };
 
     summonExecutor = std::make_unique<SummonExecutor>(state, chainController, continuousSocketSystem, diagnostics());
     summonExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
     summonExecutor->playerNameLookup = [this](Player seat) { return getPlayerName(seat); };
-    summonExecutor->playSummonVfx = [this](const CardRef& card, Position cell) {
-        spawnDetached(animationHelper.playSummonVfx(card, cell), "GameManager");
-    };
+    summonExecutor->playSummonVfx = [this](const CardRef& card, Position cell) { showSummon(card, cell); };
     cardActivationExecutor->summonExecutor = summonExecutor.get();
 
-    gameStartExecutor = std::make_unique<GameStartExecutor>(state, vfxController, diagnostics(),
-                                                            [this](const DrawVfxInfo& info, Player player) {
-                                                                if (hooks)
-                                                                    hooks->drawShown(info, player);
-                                                            });
+    gameStartExecutor =
+        std::make_unique<GameStartExecutor>(state, diagnostics(), [this](const DrawVfxInfo& info, Player player) {
+            if (hooks)
+                hooks->drawShown(info, player);
+        });
 }
 
 void GameManager::wireTurnManager() {
@@ -375,12 +358,25 @@ void GameManager::endDecidedMatch(Player winner, const std::optional<std::string
 }
 
 void GameManager::clearBuffDebuffOverlays(UnitOnBoard& unit) {
-    if (!unitOverlayController)
+    if (!presentationWatches(*context))
         return;
+    using Kind = match_events::OverlayChanged::Kind;
     for (const BuffDebuffInstance& buff : unit.buffs)
-        unitOverlayController->removeOverlay(unit.instanceId, buff.id, UnitOverlayType::buff);
+        requestOverlay(*context, {.kind = Kind::buff, .unitId = unit.instanceId, .sourceId = buff.id, .removed = true});
     for (const BuffDebuffInstance& debuff : unit.debuffs)
-        unitOverlayController->removeOverlay(unit.instanceId, debuff.id, UnitOverlayType::status);
+        requestOverlay(*context,
+                       {.kind = Kind::debuff, .unitId = unit.instanceId, .sourceId = debuff.id, .removed = true});
+}
+
+MatchHooks& GameManager::presentation() {
+    static MatchHooks headless;
+    return hooks ? *hooks : headless;
+}
+
+void GameManager::showSummon(CardRef card, Position cell) {
+    if (presentationWatches(*context))
+        context->report(match_events::AnimationShown{
+            .kind = match_events::AnimationShown::Kind::summon, .card = std::move(card), .cell = cell});
 }
 
 }  // namespace quorvane

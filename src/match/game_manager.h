@@ -15,6 +15,7 @@
 #include "chain/chain_controller.h"
 #include "chain/continuous_socket_system.h"
 #include "chain/response_manager.h"
+#include "foundation/clock.h"
 #include "foundation/task_guard.h"
 #include "match/action_result.h"
 #include "match/battle_action_executor.h"
@@ -31,8 +32,6 @@
 #include "model/card_activation_manager.h"
 #include "model/game_state.h"
 #include "model/match_context.h"
-#include "presentation/game_animation_helper.h"
-#include "presentation/vfx_controller.h"
 #include "rules/activated_ability_system.h"
 #include "rules/aura_system.h"
 #include "rules/battle_ability_system.h"
@@ -71,7 +70,9 @@ struct GameOptions {
 // match only through its operations, each of which checks what it is given and returns the reason when
 // it refuses (changing nothing); they read it through const views. It owns every per-match object: the
 // state, the turn loop, the response and chain machinery, the stateful rules systems, the match's
-// presentation controllers and the executors, and wires them together and to its one owner's hooks.
+// executors, and wires them together and to its one owner's hooks. What the screens show it reports
+// as typed events to its context's sink; the moments it waits for (an attack's impact, a death's removal,
+// a battle ability's effects, the presentation settled) are its hooks' awaitable steps.
 //
 // The executors exist only after `initializeGame`; each later `initializeGame` ends the running loop
 // (its waits fail with "Game reset") and replaces the state and the executors, while the systems, the
@@ -81,9 +82,8 @@ public:
     using CardRef = std::shared_ptr<const CardModel>;
 
     // The context's clock, generator, ids and diagnostics serve every match this facade runs. `hooks`
-    // (may be null: nobody watches) and `unitOverlays` (may be null) outlive the facade.
-    explicit GameManager(std::shared_ptr<MatchContext> context, MatchHooks* hooks = nullptr,
-                         UnitOverlayController* unitOverlays = nullptr);
+    // (may be null: nobody watches) outlive the facade.
+    explicit GameManager(std::shared_ptr<MatchContext> context, MatchHooks* hooks = nullptr);
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
     ~GameManager();
@@ -100,10 +100,6 @@ public:
     const TurnManager& turns() const { return turnManager; }
     const CardActivationManager& activations() const { return activationManager; }
     const ResponseManager& responses() const { return responseManager; }
-    bool hasActiveAnimations() const;
-    std::vector<std::string> activeAnimationLabels() const;
-    // A duration of the match's presentation at its speed.
-    std::int64_t scaledDuration(std::int64_t baseMs) const;
     // The state to arrange a prepared board before its loop runs: scenarios, development aids and tests.
     // The play of a match never goes through it.
     GameState& arrangeState() { return *gameState; }
@@ -158,8 +154,8 @@ public:
 
     // ---- Presentation the owner shows ----
 
+    // The hooks' "presentation settled" barrier; at once without hooks.
     QCoro::Task<void> waitForAnimations();
-    QCoro::Task<void> waitForAnimationQueue();
     // The shown card play has been displayed long enough; and the wait for that.
     void signalActivationDisplayComplete();
     QCoro::Task<void> waitForActivationDisplay();
@@ -210,9 +206,6 @@ public:
     QCoro::Task<void> processBattleTurnStartEffects(UnitRef unit);
     QCoro::Task<void> processBattlePhaseEndEffects();
     QCoro::Task<void> processEndOfBattlePhaseEffects();
-
-    // The match's presentation channels, which the game screen draws.
-    VfxController& effects() { return vfxController; }
 
 private:
     // Tests look inside through it (tests/support).
@@ -290,8 +283,6 @@ private:
     // The run settings of the match's computer seats: idle (mode skip, no delay) until the owner sets them.
     AIConfig aiConfig = idleAIConfig();
 
-    VfxController vfxController;
-    GameAnimationHelper animationHelper;
     ResponseManager responseManager;
     TurnManager turnManager;
     CardActivationManager activationManager;
@@ -304,7 +295,6 @@ private:
     BerserkSystem berserkSystem;
     EndOfBattlePhaseSystem endOfBattlePhaseSystem;
     AuraSystem auraSystem;
-    UnitOverlayController* unitOverlayController = nullptr;
     MatchHooks* hooks = nullptr;
 
     std::unique_ptr<GameState> gameState;
@@ -325,6 +315,9 @@ private:
     void checkGameOver();
     void endDecidedMatch(Player winner, const std::optional<std::string>& reason);
     void clearBuffDebuffOverlays(UnitOnBoard& unit);
+    // The hooks that show the match, or the headless ones, which complete every step at once.
+    MatchHooks& presentation();
+    void showSummon(CardRef card, Position cell);
     void createExecutors();
     void wireTurnManager();
     void wireHooks();

@@ -1,4 +1,5 @@
 #include "match/game_manager.h"
+#include "model/match_requests.h"
 
 #include "match/battle_action_executor.h"
 #include "rules/berserk_system.h"
@@ -79,7 +80,7 @@ QCoro::Task<std::optional<std::string>> GameManager::attackTileUpgrade(UnitRef a
                               .amount = static_cast<int>(damage)});
     const std::string name = upgrade.displayName();
     if (destroyed) {
-        vfxController.play("unit_death", cell);
+        requestEffect(*context, "unit_death", cell);
         state.log.push_back(attacker->card->name + " destroyed the " + name + " at " + cell.toString() + "!");
         tile->upgrade.reset();
         recomputeVision();

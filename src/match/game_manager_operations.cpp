@@ -1,4 +1,5 @@
 #include "match/game_manager.h"
+#include "model/match_requests.h"
 
 #include <algorithm>
 
@@ -106,7 +107,7 @@ std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit,
         return result.message;
     state.log.push_back(result.message);
     state.context->report(match_events::Reported{.seat = unit->owner, .text = result.message, .source = unit->card});
-    vfxController.play(result.cardsDrawn > 0 ? "card_draw_gold" : "blood_sacrifice", unit->position);
+    requestEffect(*context, result.cardsDrawn > 0 ? "card_draw_gold" : "blood_sacrifice", unit->position);
     if (result.flowGained > 0) {
         state.log.push_back(unit->card->name + " gained " + std::to_string(result.flowGained) + " flow");
         state.context->report(match_events::FlowGained{

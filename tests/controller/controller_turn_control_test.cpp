@@ -151,7 +151,7 @@ TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
     for (const bool placing : {true, false}) {
         match.harness.console.clear();
         const AnimationQueue::Registration running =
-            GameManagerProbe::animations(*c.gameManager).animationQueue().registerAnimation("test");
+            c.presentation().animations().animationQueue().registerAnimation("test");
         c.endTurn();
         ASSERT_TRUE(c.endTurnQueued);
         if (placing)

@@ -19,6 +19,7 @@
 #include "presentation/unit_overlay_controller.h"
 #include "rules/on_death_system.h"
 #include "rules/on_kill_system.h"
+#include "support/presenting_hooks.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {
@@ -54,7 +55,11 @@ protected:
         chain.setGameState(&match.state());
         chain.onUnitDiedListener = [this](const UnitRef& dead, const UnitRef&) { died.push_back(dead->card->name); };
         match.context().events = std::make_shared<ActionLogSink>(&actions);
-        testing::presentEvents(match.context())->numbers = &hitsplats;
+        const auto presenter = testing::presentEvents(match.context());
+        presenter->numbers = &hitsplats;
+        presenter->effects = &vfx;
+        presenter->overlays = &overlays;
+        presenter->animations = &animations;
         combat.onCheckGameOver = [this] { ++gameOverChecks; };
         combat.onRecalculateAuras = [this] { ++auraRecalculations; };
         match.phase(GamePhase::battlePhase);
@@ -99,11 +104,11 @@ protected:
     OnKillSystem onKill{match.context().ids};
     OnDeathSystem onDeath;
     UnitOverlayController overlays;
-    ItemSystemExecutor items{match.state(), vfx, &overlays};
+    ItemSystemExecutor items{match.state()};
     GameAnimationHelper animations{vfx, time.clock()};
+    testing::PresentingHooks shown{vfx, animations};
     GameActionLog actions;
-    CombatExecutor combat{match.state(), turns,   chain, vfx,       animations,
-                          onKill,        onDeath, items, &overlays, diagnosticsSink()};
+    CombatExecutor combat{match.state(), turns, chain, shown, onKill, onDeath, items, diagnosticsSink()};
     std::vector<std::string> died;
     int gameOverChecks = 0;
     int auraRecalculations = 0;

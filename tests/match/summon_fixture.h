@@ -24,6 +24,7 @@ protected:
     SummonFixture() {
         match.phase(GamePhase::mainPhase).current(Player::player1).flow(Player::player1, 10);
         match.context().events = sink;
+        presentEvents(match.context())->effects = &vfx;
         chain.setGameState(&match.state());
         chain.onUnitSummonedListener = [this](const UnitRef& unit, const std::shared_ptr<const CardModel>&) {
             summoned.push_back(unit->instanceId);
@@ -49,9 +50,9 @@ protected:
     ChainController chain;
     ContinuousSocketSystem sockets;
     CardActivationManager manager{match.context()};
-    ItemSystemExecutor items{match.state(), vfx, nullptr, diagnosticsSink()};
+    ItemSystemExecutor items{match.state(), diagnosticsSink()};
     SummonExecutor summons{match.state(), chain, sockets, diagnosticsSink()};
-    CardActivationExecutor activations{match.state(), manager, chain, vfx, items, diagnosticsSink()};
+    CardActivationExecutor activations{match.state(), manager, chain, items, diagnosticsSink()};
 
     std::vector<std::string> summoned;
     std::vector<std::string> spellEvents;

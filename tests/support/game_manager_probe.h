@@ -18,7 +18,6 @@ struct GameManagerProbe {
     static ItemSystemExecutor& items(GameManager& game) { return *game.itemSystemExecutor; }
     static BattleActionExecutor& battleActions(GameManager& game) { return *game.battleActionExecutor; }
     static ChainController& chain(GameManager& game) { return game.chainController; }
-    static GameAnimationHelper& animations(GameManager& game) { return game.animationHelper; }
     static CardActivationManager& activations(GameManager& game) { return game.activationManager; }
 
     // The operations behind the match's door, called without its checks: for tests of the operations
