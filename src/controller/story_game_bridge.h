@@ -101,7 +101,7 @@ public:
     std::function<void(const StoryGameEvent&)> onEventEmitted;
 
 private:
-    void wireSlots();
+    class Watcher;
     QCoro::Task<void> completeChampionThenEmitCastle();
     void emit(const StoryGameEvent& event);
     void checkUnitCounts();
@@ -116,11 +116,11 @@ private:
     GameManager& game_;
     std::map<std::string, CardRef> cards_;
     QPointer<StoryController> controller_;
-    bool wired_ = false;
+    std::unique_ptr<Watcher> watcher_;
     PositionUnorderedSet highlightedTiles_;
     PositionUnorderedSet highlightedUnits_;
     std::map<Player, std::set<std::int64_t>> highlightedCards_{{Player::player1, {}}, {Player::player2, {}}};
-    // Read by the wrapped slots and the executor: null once the bridge is gone.
+    // Read by the executor: null once the bridge is gone.
     std::shared_ptr<StoryGameBridge*> self_;
     TaskGuard guard_;
 };

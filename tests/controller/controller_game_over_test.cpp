@@ -21,10 +21,9 @@ protected:
         UnifiedGameController& controller = **harness;
         GameState& state = controller.gameManager->arrangeState();
         // Place both sides' pieces as the computer would, whoever plays the seats here.
-        GameManagerProbe::setup(*controller.gameManager).player1IsAI = true;
-        GameManagerProbe::setup(*controller.gameManager).player2IsAI = true;
-        GameManagerProbe::setup(*controller.gameManager).debugMode = true;
-        GameManagerProbe::setup(*controller.gameManager).isMultiplayer = false;
+        GameManagerProbe::setSetupSeatIsAI(*controller.gameManager, Player::player1, true);
+        GameManagerProbe::setSetupSeatIsAI(*controller.gameManager, Player::player2, true);
+        GameManagerProbe::setSetupModes(*controller.gameManager, true, false);
         controller.gameManager->apply(game_action::EndMulligan{});
         EXPECT_TRUE(state.player1.champion && state.player2.champion);
         return *harness;
