@@ -32,7 +32,7 @@ protected:
     void fell(Player seat) { state().getPlayerState(seat).champion->currentHp = 0; }
     void phaseChangesTo(GamePhase phase) {
         state().phase = phase;
-        GameManagerProbe::turns(*(*harness)->gameManager).onPhaseChanged(phase);
+        GameManagerProbe::turnHooks(GameManagerProbe::turns(*(*harness)->gameManager)).phaseChanged(phase);
     }
 
     VirtualTime time;
