@@ -106,7 +106,7 @@ void UnifiedGameController::executeEndTurn() {
     const TurnManager& turns = gameManager->turns();
     logAs("TurnControl",
           "_executeEndTurn: currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase) +
-              ", isWaitingForPlayerAction=" + flagText(turns.isWaitingForPlayerAction) + ", hasActionCompleter=" +
+              ", isWaitingForPlayerAction=" + flagText(turns.isWaitingForPlayerAction()) + ", hasActionCompleter=" +
               flagText(turns.hasActionCompleter()) + ", onLocalAction=" + (onLocalAction ? "SET" : "NULL"));
     // The peer hears of the end of the turn only when the turn loop accepts it: a request outside the
     // person's main phase changes nothing here and must change nothing there.

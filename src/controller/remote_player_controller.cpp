@@ -350,7 +350,7 @@ void RemotePlayerController::handleMove(const GameActionMessage& message) {
     const TurnManager& turns = game_.turns();
     log("_handleMove: " + unit->card->name + " (" + unit->instanceId + ") from " + unit->position.toString() + " → " +
         message.to->toString() +
-        ", currentBattleUnit=" + (turns.currentBattleUnit ? turns.currentBattleUnit->card->name : "null") +
+        ", currentBattleUnit=" + (turns.currentBattleUnit() ? turns.currentBattleUnit()->card->name : "null") +
         ", phase=" + displayForm(game_.state().phase));
     // The facade checks the unit's turn and the cells it can reach.
     const Refusal error = game_.apply(game_action::Move{remotePlayer_, unit->instanceId, *message.to}).error();

@@ -152,10 +152,7 @@ QCoro::Task<void> StoryBattle::start(CardPool pool) {
 }
 
 void StoryBattle::hookTurnStartFlow() {
-    TurnManager& turns = controller_->gameManager->turnSlots();
-    turns.onTurnStartEffects = [this, earlier = std::move(turns.onTurnStartEffects)](Player player) {
-        if (earlier)
-            earlier(player);
+    bridge_->onTurnStartEffectsApplied = [this](Player player) {
         if (!controller_ || !controller_->gameManager->hasMatch())
             return;
         GameState& state = controller_->gameManager->arrangeState();

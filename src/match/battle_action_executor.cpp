@@ -162,7 +162,7 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
     if (gameState.phase != GamePhase::battlePhase)
         co_return "Can only use battle abilities during Battle Phase";
     // The acting unit may come from a remote peer: it must be this very unit, still on the board.
-    if (!unit || unit != turnManager.currentBattleUnit || !executor_support::isOnBoard(gameState, unit))
+    if (!unit || unit != turnManager.currentBattleUnit() || !executor_support::isOnBoard(gameState, unit))
         co_return "Not this unit's turn in battle phase";
     if (target && !executor_support::isCellOnBoard(*target))
         co_return "Invalid target position";

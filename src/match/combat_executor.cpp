@@ -57,7 +57,7 @@ std::optional<std::string> CombatExecutor::checkAttack(const UnitRef& attacker, 
         return "Cannot attack your own units";
     if (gameState.phase != GamePhase::battlePhase)
         return "Can only attack during Battle Phase";
-    if (!executor_support::isOnBoard(gameState, attacker) || attacker != turnManager.currentBattleUnit)
+    if (!executor_support::isOnBoard(gameState, attacker) || attacker != turnManager.currentBattleUnit())
         return "Not this unit's turn in battle phase";
     // A peer may name a unit that has already left the board.
     if (!executor_support::isOnBoard(gameState, defender))

@@ -1,4 +1,5 @@
 #include "match/game_manager.h"
+#include "match/game_manager_wiring.h"
 
 #include <sstream>
 
@@ -25,8 +26,11 @@ struct GameManager::RetiredMatch {
 
 GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks* matchHooks)
     : context(std::move(matchContext)),
-      turnManager(responseManager),
+      wiring_(std::make_unique<Wiring>(*this)),
+      turnManager(responseManager, wiring_.get()),
       activationManager(*context),
+      chainController(wiring_.get()),
+      continuousSocketSystem(diagnostics()),
       onKillSystem(context->ids, diagnostics()),
       onDeathSystem(diagnostics()),
       battleTurnTriggerSystem(diagnostics()),
@@ -34,6 +38,7 @@ GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks*
       berserkSystem(*context->random, diagnostics()),
       endOfBattlePhaseSystem(*context->random, diagnostics()),
       hooks(matchHooks) {
+    responseManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
     wireHooks();
 }
 
@@ -113,19 +118,13 @@ void GameManager::initializeGame(CardRef player1Champion, std::vector<CardRef> p
     turnManager.setGameState(&state);
     responseManager.gameState = &state;
     chainController.setGameState(&state);
-    continuousSocketSystem.gameState = &state;
+    continuousSocketSystem.setGameState(&state);
 
-    setupExecutor = std::make_unique<SetupExecutor>(state);
-    setupExecutor->onSetupComplete = [this] { startGame(); };
+    setupExecutor = std::make_unique<SetupExecutor>(state, wiring_.get());
     setupExecutor->configure(options.aiPlayer, options.debugMode, options.isMultiplayer, options.player1IsAI,
                              options.player2IsAI);
-    setupExecutor->onUnitPlaced = [this](const UnitRef& unit, const CardRef& card) {
-        spawnDetached(chainController.onUnitSummoned(unit, card), "GameManager");
-    };
-    continuousSocketSystem.onLog = diagnostics();
 
     createExecutors();
-    wireTurnManager();
 
     recomputeVision();
     gameStartExecutor->initializeEnemyBuildingFog();
@@ -213,20 +212,16 @@ void GameManager::createExecutors() {
         });
 }
 
-void GameManager::wireTurnManager() {
-    turnManager.onTurnStartEffects = [this](Player player) { runTurnStartEffects(player); };
-    turnManager.onEndPhaseEffects = [this](Player player) { return chainController.onEndOfTurn(player); };
-    turnManager.onBerserkAction = [this](UnitRef unit) {
-        return battleActionExecutor->executeBerserkAction(std::move(unit));
-    };
-    turnManager.onAutoNovaAction = [this](UnitRef unit) {
-        return battleActionExecutor->executeAutoNovaAction(std::move(unit));
-    };
-    turnManager.onRecalculateAuras = [this] { recalculateAuras(); };
-    turnManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
-    responseManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
-    turnManager.onBattleUnitTurnStart = [this](UnitRef unit) { return processBattleTurnStartEffects(std::move(unit)); };
-    turnManager.onBattlePhaseEnd = [this] { return runBattlePhaseEnd(); };
+bool GameManager::watch(MatchWatcher& watcher) {
+    if (wiring_->watcher() && wiring_->watcher() != &watcher)
+        return false;
+    wiring_->setWatcher(&watcher);
+    return true;
+}
+
+void GameManager::unwatch(const MatchWatcher& watcher) {
+    if (wiring_->watcher() == &watcher)
+        wiring_->setWatcher(nullptr);
 }
 
 void GameManager::runTurnStartEffects(Player seat) {
@@ -239,32 +234,9 @@ void GameManager::runTurnStartEffects(Player seat) {
 }
 
 void GameManager::wireHooks() {
-    // Phases and turns are events of the match whether or not an owner drives it.
-    turnManager.onPhaseChanged = [this](GamePhase phase) {
-        context->report(match_events::PhaseChanged{.phase = phase});
-        if (hooks)
-            hooks->phaseChanged(phase);
-    };
-    turnManager.onTurnStart = [this](Player seat) {
-        context->report(match_events::TurnStarted{.seat = seat});
-        if (hooks)
-            hooks->turnStarted(seat);
-    };
     if (!hooks)
         return;
     MatchHooks& owner = *hooks;
-    turnManager.onPhaseAnnouncement = [&owner](GamePhase phase) { return owner.announcePhase(phase); };
-    turnManager.onLumenarShift = [&owner](bool isSun) { return owner.announceLumenarShift(isSun); };
-    turnManager.onHandLimitDiscard = [&owner](PlayerState& player) { return owner.handLimitDiscard(player.player); };
-    turnManager.onUnitEffectsChanged = [&owner] { owner.unitEffectsChanged(); };
-    turnManager.isNonLocalTurn = [&owner] { return owner.isNonLocalTurn(); };
-    turnManager.isPlayerAI = [&owner](Player seat) { return owner.isPlayedElsewhere(seat); };
-    turnManager.onAIMainPhase = [&owner] { return owner.playMainPhaseElsewhere(); };
-    turnManager.onAIBattleUnit = [&owner](UnitRef unit) { return owner.playBattleUnitElsewhere(std::move(unit)); };
-    turnManager.onBattlePhaseUnitTurn = [&owner](UnitRef unit) { owner.personsBattleUnitTurn(std::move(unit)); };
-    turnManager.onWaitingForBattleAction = [] {};
-    turnManager.onWaitForAnimations = [&owner] { return owner.presentationSettled(); };
-    turnManager.onLog = [&owner](const std::string& line) { owner.loopLogLine(line); };
     activationManager.onActivationStarted = [&owner](const CardActivation& activation) {
         owner.activationStarted(activation);
     };
@@ -348,12 +320,11 @@ void GameManager::endDecidedMatch(Player winner, const std::optional<std::string
     state.phase = GamePhase::gameOver;
     // The loop may be parked on a person's main phase, which no operation ends after game over: end it
     // here, so that the loop sees the game over, and tell the loop's listener of the new phase.
-    if (turnManager.onPhaseChanged)
-        turnManager.onPhaseChanged(GamePhase::gameOver);
+    wiring_->phaseChanged(GamePhase::gameOver);
     if (turnManager.hasActionCompleter())
         turnManager.endMainPhase();
     // Likewise a person's unit waiting for its battle action: the battle loop then sees the game over.
-    if (turnManager.isWaitingForBattleAction)
+    if (turnManager.isWaitingForBattleAction())
         turnManager.completeBattleAction();
 }
 

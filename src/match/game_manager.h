@@ -25,6 +25,7 @@
 #include "match/game_start_executor.h"
 #include "match/item_system_executor.h"
 #include "match/match_hooks.h"
+#include "match/match_watcher.h"
 #include "match/setup_executor.h"
 #include "match/spell_effect_executor.h"
 #include "match/summon_executor.h"
@@ -104,7 +105,7 @@ public:
     // The play of a match never goes through it.
     GameState& arrangeState() { return *gameState; }
     // The unit whose battle turn runs on such a board, as the turn loop would set it.
-    void arrangeBattleUnit(UnitRef unit) { turnManager.currentBattleUnit = std::move(unit); }
+    void arrangeBattleUnit(UnitRef unit) { turnManager.arrangeBattleUnit(std::move(unit)); }
     // Such a board that starts in the battle phase: its battle order is built now, and its battle phase
     // runs alone (every socket out of cooldown, each unit of the order its turn) when the owner starts it
     // (game_manager_prepared_board.cpp).
@@ -130,9 +131,9 @@ public:
     // Where the match stands in its opening and battle phase.
     bool isInMulliganPhase() const { return gameState && gameState->phase == GamePhase::mulligan; }
     bool isInSetup() const { return gameState && gameState->phase == GamePhase::setup; }
-    SetupSubPhase setupSubPhase() const { return setupExecutor->subPhase; }
+    SetupSubPhase setupSubPhase() const { return setupExecutor->subPhase(); }
     std::vector<UnitRef> battleOrder() const { return turnManager.battleOrder(); }
-    int currentBattleIndex() const { return turnManager.currentBattleIndex; }
+    int currentBattleIndex() const { return turnManager.currentBattleIndex(); }
     // The cells where the current seat may place its champion, and its castle, in the set-up.
     std::vector<Position> validChampionPositions() const;
     std::vector<Position> validCastlePositions() const;
@@ -192,13 +193,15 @@ public:
     // The whole match loop; the owner starts it once set-up is complete.
     QCoro::Task<void> startTurnProcessing();
 
-    // ---- Slots a watcher beside the owner wraps (a story told over the match), keeping the handler it
-    // finds and calling it first ----
+    // ---- A watcher beside the owner (a story told over the match) ----
 
-    TurnManager& turnSlots() { return turnManager; }
-    ChainController& chainSlots() { return chainController; }
-    // Exists once a match is set up.
-    SetupExecutor& setupSlots() { return *setupExecutor; }
+    // The watcher is told of the match's turns, phases, set-up and chain events after the match's own
+    // wiring; it outlives its watch or ends it with `unwatch`. False, and nothing changes, while another
+    // watcher watches.
+    bool watch(MatchWatcher& watcher);
+    void unwatch(const MatchWatcher& watcher);
+    // A person's main phase ends (a story's scripted end of turn); elsewhere nothing changes.
+    void endMainPhase() { turnManager.endMainPhase(); }
 
     // ---- Effect hooks of the turn loop ----
 
@@ -211,6 +214,7 @@ private:
     // Tests look inside through it (tests/support).
     friend struct GameManagerProbe;
     struct RetiredMatch;
+    class Wiring;
     struct ActionDoor;
     friend struct ActionDoor;
 
@@ -280,6 +284,8 @@ private:
 
     std::shared_ptr<MatchContext> context;
     std::optional<std::uint64_t> seed;
+    // What the turn loop, the set-up and the chain controller ask of and tell the match; made first.
+    std::unique_ptr<Wiring> wiring_;
     // The run settings of the match's computer seats: idle (mode skip, no delay) until the owner sets them.
     AIConfig aiConfig = idleAIConfig();
 
@@ -319,7 +325,6 @@ private:
     MatchHooks& presentation();
     void showSummon(CardRef card, Position cell);
     void createExecutors();
-    void wireTurnManager();
     void wireHooks();
     void runTurnStartEffects(Player seat);
     void defeatUnit(const UnitRef& unit, const UnitRef& killer);

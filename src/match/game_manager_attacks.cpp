@@ -10,8 +10,8 @@ namespace quorvane {
 
 bool GameManager::mayAttackNow(const UnitOnBoard& attacker) const {
     return !attacker.hasAttacked && !attacker.isTapped && attacker.canDeclareAttacks() &&
-           gameState->phase == GamePhase::battlePhase && turnManager.currentBattleUnit &&
-           turnManager.currentBattleUnit->instanceId == attacker.instanceId;
+           gameState->phase == GamePhase::battlePhase && turnManager.currentBattleUnit() &&
+           turnManager.currentBattleUnit()->instanceId == attacker.instanceId;
 }
 
 std::optional<PathResult> GameManager::getPathTo(const UnitRef& unit, Position target) const {

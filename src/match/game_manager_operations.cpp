@@ -24,7 +24,7 @@ std::optional<std::string> GameManager::moveUnit(const UnitRef& unit, Position t
         return "Not your unit";
     if (state.phase != GamePhase::battlePhase)
         return "Can only move units during Battle Phase";
-    if (unit != turnManager.currentBattleUnit)
+    if (unit != turnManager.currentBattleUnit())
         return "Not this unit's turn in battle phase";
     if (!unit->canMove())
         return "Unit has already moved this turn";
@@ -56,7 +56,7 @@ QCoro::Task<std::optional<std::string>> GameManager::moveUnitLater(UnitRef unit,
 
 std::vector<Position> GameManager::getValidMovePositions(const UnitRef& unit) const {
     if (!unit || !unit->canMove() || gameState->phase != GamePhase::battlePhase ||
-        unit != turnManager.currentBattleUnit || gameState->getUnitById(unit->instanceId) != unit)
+        unit != turnManager.currentBattleUnit() || gameState->getUnitById(unit->instanceId) != unit)
         return {};
     std::vector<Position> cells;
     for (const auto& entry : Pathfinder(*gameState).getReachablePositions(*unit))

@@ -24,6 +24,7 @@
 #include "net/match_messages.h"
 #include "support/game_manager_probe.h"
 #include "support/scripted_person.h"
+#include "support/slot_turn_hooks.h"
 
 namespace quorvane::testing {
 namespace {
@@ -38,6 +39,7 @@ struct LanSide {
     Player localSeat() { return UnifiedGameController::seatOf(harness->config.localPlayerNumber); }
 
     ControllerHarness harness;
+    std::unique_ptr<SlotTurnHooks> turnHooks;  // in front of the match's own, while the side lasts
     std::unique_ptr<NetworkMatchLink> link;
 };
 
@@ -172,10 +174,11 @@ struct LanMatchOutcome {
 };
 
 void recordShifts(LanSide& side, std::vector<bool>& shifts) {
-    TurnManager& turns = GameManagerProbe::turns(*side.harness->gameManager);
-    turns.onLumenarShift = [&shifts, inner = turns.onLumenarShift](bool sun) {
+    side.turnHooks = std::make_unique<SlotTurnHooks>(GameManagerProbe::turns(*side.harness->gameManager));
+    SlotTurnHooks& turns = *side.turnHooks;
+    turns.onLumenarShift = [&shifts, &turns](bool sun) {
         shifts.push_back(sun);
-        return inner(sun);
+        return std::move(*turns.fallback().lumenarShift(sun));
     };
 }
 

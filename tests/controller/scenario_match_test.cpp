@@ -253,13 +253,13 @@ std::vector<BattleTurn> playBattleLoop(ScenarioMatch& match) {
     std::vector<BattleTurn> turns;
     const std::int64_t limit = Clock::instance().nowMs() + 60'000;
     while (Clock::instance().nowMs() < limit) {
-        const UnitRef& unit = match.turns().currentBattleUnit;
+        const UnitRef& unit = match.turns().currentBattleUnit();
         if (unit && (turns.empty() || turns.back().unit != unit))
             turns.push_back({unit, Clock::instance().nowMs()});
-        if (unit && unit->owner == Player::player1 && match.turns().isWaitingForBattleAction &&
+        if (unit && unit->owner == Player::player1 && match.turns().isWaitingForBattleAction() &&
             !match.harness->announcingPhase)
             match.harness->onWaitBattleAction();
-        if (!turns.empty() && !match.turns().isProcessingTurn)
+        if (!turns.empty() && !match.turns().isProcessingTurn())
             break;
         match.harness.advance(1);
     }
@@ -272,9 +272,9 @@ TEST(ScenarioMatchTest, BattlePhaseStartsAHundredMillisecondsAfterApplying) {
     EXPECT_EQ(match.state().phase, GamePhase::battlePhase);
     EXPECT_FALSE(match.harness->gameManager->battleOrder().empty()) << "the order is built at once";
     match.harness.advance(99);
-    EXPECT_FALSE(match.turns().isProcessingTurn);
+    EXPECT_FALSE(match.turns().isProcessingTurn());
     match.harness.advance(1);
-    EXPECT_TRUE(match.turns().isProcessingTurn);
+    EXPECT_TRUE(match.turns().isProcessingTurn());
 }
 
 TEST(ScenarioMatchTest, WithoutAiThePersonPlaysEveryOwnUnitAndComputerUnitsWaitAndPass) {

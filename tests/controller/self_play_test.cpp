@@ -67,7 +67,7 @@ TEST(SelfPlay, AMatchDestroyedMidBattleLeavesNoTaskThatReachesIt) {
     runTask(match->startTurnProcessing());
     const GameState& state = match->gameManager->state();
     const TurnManager& turns = match->gameManager->turns();
-    while (!(state.turnNumber >= 2 && state.phase == GamePhase::battlePhase && turns.currentBattleIndex >= 1)) {
+    while (!(state.turnNumber >= 2 && state.phase == GamePhase::battlePhase && turns.currentBattleIndex() >= 1)) {
         ASSERT_NE(state.phase, GamePhase::gameOver);
         match.advance(50);
     }

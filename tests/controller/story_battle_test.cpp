@@ -97,11 +97,10 @@ TEST_F(StoryBattleTest, TheSceneConfigurationShapesTheOpeningOfTheMatch) {
               AIPersonalityManager::instance().getPersonality("arcana_01_the_magician"));
 
     // Player 1's first turn start sets the Flow again after its refill; later ones leave it.
-    TurnManager& turns = battle->controller()->gameManager->turnSlots();
     for (int turn : {1, 2}) {
         match().player1.flow = 3;
         match().player1.flowCap = 10;
-        turns.onTurnStartEffects(Player::player1);
+        battle->bridge()->onTurnStartEffectsApplied(Player::player1);
         EXPECT_EQ(match().player1.flow, turn == 1 ? 12 : 3) << "turn " << turn;
     }
     EXPECT_EQ(printed("[StoryGameplay] Re-applied player flow: 12"), 1);

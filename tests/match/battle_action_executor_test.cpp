@@ -39,7 +39,7 @@ protected:
     UnitRef actor(const std::string& abilityJson, Position at = {7, 7}) {
         auto unit = match.place(
             {.card = {.name = "Adept", .hp = 10, .effects = {abilityEffect(abilityJson)}}, .at = at, .id = "adept"});
-        turns.currentBattleUnit = unit;
+        turns.arrangeBattleUnit(unit);
         return unit;
     }
 
@@ -132,7 +132,7 @@ TEST_F(BattleActionTest, HealsAndDebuffsShowTheirVisualsAndNumbers) {
          .at = {7, 7}});
     auto orc = board.place({.card = {.name = "Orc"}, .owner = Player::player2, .at = {7, 9}});
     calculateVision(board.state(), Player::player1);
-    loop.currentBattleUnit = witch;
+    loop.arrangeBattleUnit(witch);
     EXPECT_EQ(runTask(local.useBattleAbility(witch, nullptr, orc->position, std::nullopt)), std::nullopt);
     EXPECT_FALSE(orc->debuffs.empty());
     EXPECT_NE(std::find(lines.begin(), lines.end(),
@@ -180,7 +180,7 @@ TEST_F(BattleActionTest, ALineAbilityHitsEachCellByTheTargetsDefenceOfItsKind) {
                                    .owner = c.owner,
                                    .at = {6, 7}});
         target->currentHp = c.hp;
-        loop.currentBattleUnit = mage;
+        loop.arrangeBattleUnit(mage);
         EXPECT_EQ(runTask(local.useBattleAbility(mage, nullptr, Position{5, 7}, std::nullopt)), std::nullopt);
         const Lines log(board->log.begin() + 1, board->log.end());
         EXPECT_EQ(log, c.lines);

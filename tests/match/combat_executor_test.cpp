@@ -20,6 +20,7 @@
 #include "rules/on_death_system.h"
 #include "rules/on_kill_system.h"
 #include "support/presenting_hooks.h"
+#include "support/slot_chain_listener.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {
@@ -53,7 +54,7 @@ class CombatExecutorTest : public testing::ExecutorFixture {
 protected:
     CombatExecutorTest() {
         chain.setGameState(&match.state());
-        chain.onUnitDiedListener = [this](const UnitRef& dead, const UnitRef&) { died.push_back(dead->card->name); };
+        listener.onUnitDied = [this](const UnitRef& dead, const UnitRef&) { died.push_back(dead->card->name); };
         match.context().events = std::make_shared<ActionLogSink>(&actions);
         const auto presenter = testing::presentEvents(match.context());
         presenter->numbers = &hitsplats;
@@ -68,7 +69,7 @@ protected:
     // The acting battle unit of player1, at (7, 7).
     UnitRef actor(std::shared_ptr<const CardModel> card, Position at = {7, 7}) {
         UnitRef unit = match.place({.cardRef = std::move(card), .at = at});
-        turns.currentBattleUnit = unit;
+        turns.arrangeBattleUnit(unit);
         return unit;
     }
     UnitRef enemy(std::shared_ptr<const CardModel> card, Position at = {6, 7}) {
@@ -100,7 +101,8 @@ protected:
 
     ResponseManager responses;
     TurnManager turns{responses};
-    ChainController chain;
+    testing::SlotChainListener listener;
+    ChainController chain{&listener};
     OnKillSystem onKill{match.context().ids};
     OnDeathSystem onDeath;
     UnitOverlayController overlays;
@@ -299,7 +301,7 @@ TEST_F(CombatExecutorTest, TheChainsAnswersPreventOrCutTheDamage) {
     UnitRef hero = match.placeChampion(
         Player::player1, {7, 5},
         {.name = "Hero", .hp = 20, .attackRange = 1, .manifestAtk = {{"slash", 5}}, .basicAttackManifests = {"slash"}});
-    turns.currentBattleUnit = hero;
+    turns.arrangeBattleUnit(hero);
     UnitRef rival = match.placeChampion(Player::player2, {6, 5},
                                         {.name = "Rival",
                                          .hp = 20,
@@ -541,7 +543,7 @@ TEST_F(CombatExecutorTest, InVirtualTimeTheSequencesRunAtOnceAndInOrder) {
     UnitRef wisp = enemy(victimCard);
     std::vector<std::string> events;
     const std::int64_t start = time.clock().nowMs();
-    chain.onUnitDiedListener = [&](const UnitRef& dead, const UnitRef&) {
+    listener.onUnitDied = [&](const UnitRef& dead, const UnitRef&) {
         events.push_back(std::to_string(time.clock().nowMs() - start) + " died " + dead->card->name);
     };
     auto run = [&]() -> QCoro::Task<void> {
