@@ -321,14 +321,14 @@ TEST(ScenarioMatchTest, AConcludedMatchEndsThePersonsBattleWait) {
     ScenarioMatch match(time.clock(), libraryScenario("scripted_ai_dynamic_low_hp"));
     const std::int64_t limit = Clock::instance().nowMs() + 60'000;
     while (Clock::instance().nowMs() < limit &&
-           !(match.turns().isWaitingForBattleAction && !match.harness->announcingPhase))
+           !(match.turns().isWaitingForBattleAction() && !match.harness->announcingPhase))
         match.harness.advance(1);
-    ASSERT_TRUE(match.turns().isWaitingForBattleAction);
+    ASSERT_TRUE(match.turns().isWaitingForBattleAction());
 
     match.harness->gameManager->concludeMatch(Player::player2, "Story defeat");
     match.harness.advance(5000);
-    EXPECT_FALSE(match.turns().isWaitingForBattleAction);
-    EXPECT_FALSE(match.turns().isProcessingTurn);
+    EXPECT_FALSE(match.turns().isWaitingForBattleAction());
+    EXPECT_FALSE(match.turns().isProcessingTurn());
     EXPECT_EQ(match.state().phase, GamePhase::gameOver);
 }
 
