@@ -148,9 +148,9 @@ BENCHMARK(BM_BoardHoverChange)->Unit(benchmark::kMicrosecond);
 // debuffs) and ten numbers.
 void makeBoardBusy(MidGame& game, GameBoardWidget& board) {
     GameManager& manager = *game.controller->gameManager;
-    UnitOverlayController& overlays = *game.controller->unitOverlayController;
     MatchPresentation& channels = game.controller->presentation();
-    board.showPresentation({overlays, manager.effects(), channels.hitsplats(), channels.socketNotifications()});
+    UnitOverlayController& overlays = channels.overlays();
+    board.showPresentation({overlays, channels.effects(), channels.hitsplats(), channels.socketNotifications()});
     board.refresh();
     std::vector<UnitRef> units;
     for (const UnitRef& unit : manager.state().allUnits())
@@ -195,7 +195,7 @@ void makeBoardBusy(MidGame& game, GameBoardWidget& board) {
         instance.startMicros = Clock::instance().nowMicros();
         instance.source = units[static_cast<std::size_t>(index) % units.size()]->position;
         instance.target = units[static_cast<std::size_t>(index + 3) % units.size()]->position;
-        Q_EMIT manager.effects().onEffectStarted(instance);
+        Q_EMIT channels.effects().onEffectStarted(instance);
     }
     for (int index = 0; index < 10 && !units.empty(); ++index) {
         const UnitOnBoard& unit = *units[static_cast<std::size_t>(index) % units.size()];

@@ -85,13 +85,13 @@ std::string damageAnswerText(const DamageAnswer& answer) {
 
 }  // namespace
 
-ChainController::ChainController() {
+ChainController::ChainController(ChainListener* listener) : listener_(listener) {
     effectResolver.onLog = [this](const std::string& line) { log(line); };
 }
 
 void ChainController::setGameState(GameState* state) {
     gameState_ = state;
-    trapTriggerSystem.gameState = state;
+    trapTriggerSystem_.setGameState(state);
 }
 
 void ChainController::setOnSpecialNotification(EffectResolver::SpecialNotification callback) {
@@ -146,8 +146,8 @@ void ChainController::spellCast(const CardRef& spell, Player caster) {
     if (!gameState_)
         return;
     log("Spell cast: " + spell->name + " by " + seatLong(caster));
-    if (onSpellCastListener)
-        onSpellCastListener(spell, caster);
+    if (listener_)
+        listener_->spellCast(spell, caster);
     ContextData data;
     data["spell"] = spell;
     data["caster"] = caster;
@@ -159,20 +159,20 @@ void ChainController::unitSummoned(const UnitRef& unit, const CardRef& card) {
     if (!gameState_)
         return;
     log("Unit summoned: " + card->name + " at " + unit->position.toString());
-    if (onUnitSummonedListener)
-        onUnitSummonedListener(unit, card);
-    pendingSummon = PendingSummon{};
-    if (!runEventWindow(collectSummonTriggers(unit, card), ResponseTrigger::summon, *pendingSummon))
+    if (listener_)
+        listener_->unitSummoned(unit, card);
+    pendingSummon_ = PendingSummon{};
+    if (!runEventWindow(collectSummonTriggers(unit, card), ResponseTrigger::summon, *pendingSummon_))
         log("No triggers for summon");
-    pendingSummon.reset();
+    pendingSummon_.reset();
 }
 
 void ChainController::unitDied(const UnitRef& deadUnit, const UnitRef& killerUnit) {
     if (!gameState_)
         return;
     log("Unit died: " + cardName(deadUnit) + " (killed by " + cardName(killerUnit) + ")");
-    if (onUnitDiedListener)
-        onUnitDiedListener(deadUnit, killerUnit);
+    if (listener_)
+        listener_->unitDied(deadUnit, killerUnit);
     ContextData data;
     data["deadUnit"] = deadUnit;
     data["killerUnit"] = killerUnit;
@@ -202,8 +202,8 @@ DamageAnswer ChainController::attackDeclared(const UnitRef& attacker, const Unit
     if (!gameState_)
         return {};
     log("=== onAttackDeclared: " + attacker->card->name + " → " + defender->card->name + " ===");
-    if (onAttackDeclaredListener)
-        onAttackDeclaredListener(attacker, defender);
+    if (listener_)
+        listener_->attackDeclared(attacker, defender);
     if (!gameState_->isVisibleTo(attacker->position, defender->owner)) {
         log("  Attack from hidden unit - no response window, returning false");
         return {};

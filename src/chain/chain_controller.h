@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include "chain/activatable_effect.h"
+#include "chain/chain_listener.h"
 #include "chain/chain_manager.h"
 #include "chain/context_data.h"
 #include "chain/damage_answer.h"
@@ -24,7 +25,6 @@ namespace quorvane {
 struct CardModel;
 class GameState;
 class UnitOnBoard;
-class VfxController;
 struct SocketedCard;
 
 // The match's one entry point for effects that react to game events (a spell cast, a summon, a death,
@@ -43,21 +43,18 @@ public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
     using CardRef = std::shared_ptr<const CardModel>;
 
-    ChainController();
+    // `listener` (null: nobody listens) outlives the controller.
+    explicit ChainController(ChainListener* listener = nullptr);
     virtual ~ChainController() = default;
     ChainController(const ChainController&) = delete;
     ChainController& operator=(const ChainController&) = delete;
 
     ChainManager chainManager;
     EffectResolver effectResolver;
-    TrapTriggerSystem trapTriggerSystem;
-    VfxController* vfxController = nullptr;  // not owned; none: socket triggers play no effect
-    std::optional<PendingSummon> pendingSummon;
 
-    std::function<void(const UnitRef&, const CardRef&)> onUnitSummonedListener;
-    std::function<void(const UnitRef&, const UnitRef&)> onUnitDiedListener;
-    std::function<void(const UnitRef&, const UnitRef&)> onAttackDeclaredListener;
-    std::function<void(const CardRef&, Player)> onSpellCastListener;
+    const TrapTriggerSystem& traps() const { return trapTriggerSystem_; }
+    // The summon whose window is open, while its chain resolves.
+    const std::optional<PendingSummon>& pendingSummon() const { return pendingSummon_; }
 
     // Not owned; none: every entry does nothing and the damage entries leave the damage as it is.
     void setGameState(GameState* state);
@@ -138,6 +135,9 @@ private:
     void handleTrapTriggerResolution(const ChainLink& link);
 
     GameState* gameState_ = nullptr;
+    ChainListener* listener_ = nullptr;
+    TrapTriggerSystem trapTriggerSystem_;
+    std::optional<PendingSummon> pendingSummon_;
 };
 
 }  // namespace quorvane

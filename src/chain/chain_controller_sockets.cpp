@@ -6,8 +6,8 @@
 #include "chain/effect_parameters.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
+#include "model/match_requests.h"
 #include "model/unit_on_board.h"
-#include "presentation/vfx_controller.h"
 
 namespace quorvane {
 namespace {
@@ -210,7 +210,7 @@ void ChainController::handleSocketTriggerResolution(const ChainLink& link) {
 }
 
 void ChainController::playSocketTriggerVfx(const SocketedCard& socket, const ContextData* contextData) {
-    if (!vfxController || !gameState_)
+    if (!gameState_ || !presentationWatches(*gameState_->context))
         return;
     const std::string& karma = socket.card->karma;
     const std::string effectId = karma == "white"   ? "socket_trigger_white"
@@ -218,7 +218,7 @@ void ChainController::playSocketTriggerVfx(const SocketedCard& socket, const Con
                                                     : "socket_trigger_neutral";
     Position cell = presentationCell(contextData, {"defender", "deadUnit", "summonedUnit", "champion"},
                                      socket.owner == Player::player1 ? 12 : 2);
-    vfxController->play(effectId, cell);
+    requestEffect(*gameState_->context, effectId, cell);
     log("Playing socket trigger VFX: " + effectId + " at " + cell.toString() + " for " + socket.card->name);
 }
 

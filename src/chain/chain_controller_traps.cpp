@@ -23,7 +23,7 @@ std::vector<ActivatableEffect> ChainController::collectTrapTriggersAtPosition(Po
                                                                               Player player, const UnitRef& unit) {
     std::vector<ActivatableEffect> triggers;
     for (const PendingTrapTrigger& pending :
-         trapTriggerSystem.checkTrapsAtPosition(position, triggerType, player, unit).triggers) {
+         trapTriggerSystem_.checkTrapsAtPosition(position, triggerType, player, unit).triggers) {
         if (auto effect = TrapTriggerSystem::createActivatableEffect(pending)) {
             triggers.push_back(std::move(*effect));
             log("Trap trigger: " + pending.trap.cardName + " at " + cellText(position.row, position.col));

@@ -136,7 +136,7 @@ std::vector<ActivatableEffect> ChainController::collectAttackTriggers(const Unit
     for (ActivatableEffect& effect :
          collectSocketTriggers(context, attacker->owner, "when_ally_attacked", defender->owner))
         triggers.push_back(std::move(effect));
-    for (const PendingTrapTrigger& pending : trapTriggerSystem.onAttackDeclared(attacker, defender).triggers)
+    for (const PendingTrapTrigger& pending : trapTriggerSystem_.onAttackDeclared(attacker, defender).triggers)
         if (auto effect = TrapTriggerSystem::createActivatableEffect(pending))
             triggers.push_back(std::move(*effect));
     return triggers;

@@ -39,8 +39,8 @@ const SocketedCard* findSocket(const PlayerState& player, const std::string& ins
 }  // namespace
 
 void ContinuousSocketSystem::log(const std::string& text) const {
-    if (onLog)
-        onLog("[ContinuousSocketSystem] " + text);
+    if (log_)
+        log_("[ContinuousSocketSystem] " + text);
 }
 
 std::optional<std::string> ContinuousSocketSystem::parseStatName(const CardEffect& effect) {
@@ -76,9 +76,9 @@ std::optional<std::string> ContinuousSocketSystem::parseAbilityName(const CardEf
 
 std::vector<SocketStatModifier> ContinuousSocketSystem::getActiveStatModifiers(Player player) const {
     std::vector<SocketStatModifier> modifiers;
-    if (!gameState)
+    if (!gameState_)
         return modifiers;
-    for (const SocketedCard* socket : gameState->getPlayerState(player).getActiveContinuousSockets()) {
+    for (const SocketedCard* socket : gameState_->getPlayerState(player).getActiveContinuousSockets()) {
         for (const CardEffect& effect : socket->card->effects) {
             if (effect.trigger != "passive")
                 continue;
@@ -101,9 +101,9 @@ std::vector<SocketStatModifier> ContinuousSocketSystem::getActiveStatModifiers(P
 
 std::vector<SocketAbilityGrant> ContinuousSocketSystem::getActiveAbilityGrants(Player player) const {
     std::vector<SocketAbilityGrant> grants;
-    if (!gameState)
+    if (!gameState_)
         return grants;
-    for (const SocketedCard* socket : gameState->getPlayerState(player).getActiveContinuousSockets())
+    for (const SocketedCard* socket : gameState_->getPlayerState(player).getActiveContinuousSockets())
         for (const CardEffect& effect : socket->card->effects)
             if (effect.trigger == "passive" && effect.effect == "grant_ability")
                 if (auto ability = parseAbilityName(effect))
@@ -148,13 +148,13 @@ void ContinuousSocketSystem::applyStatModifier(UnitOnBoard& unit, const SocketSt
 }
 
 void ContinuousSocketSystem::applyPassiveModifiers() {
-    if (!gameState)
+    if (!gameState_)
         return;
     std::unordered_set<std::string> expectedIds;
     for (Player player : {Player::player1, Player::player2}) {
-        const PlayerState& playerState = gameState->getPlayerState(player);
+        const PlayerState& playerState = gameState_->getPlayerState(player);
         const std::vector<SocketStatModifier> modifiers = getActiveStatModifiers(player);
-        for (const UnitRef& unit : gameState->getPlayerUnits(player)) {
+        for (const UnitRef& unit : gameState_->getPlayerUnits(player)) {
             unit->socketBonus = SocketBonus{};
             // The applied modifiers grouped by socket, in the order the sockets first appear.
             std::vector<std::pair<std::string, std::vector<const SocketStatModifier*>>> bySocket;
@@ -195,7 +195,7 @@ void ContinuousSocketSystem::applyPassiveModifiers() {
                 buff.stacks = 1;
                 buff.canBeDispelled = false;
                 buff.visibleToEnemy = true;
-                buff.appliedTurn = gameState->turnNumber;
+                buff.appliedTurn = gameState_->turnNumber;
                 buff.appliedBattlePhase = 0;
                 unit->buffs.push_back(std::move(buff));
             }
@@ -206,7 +206,7 @@ void ContinuousSocketSystem::applyPassiveModifiers() {
 
 void ContinuousSocketSystem::cleanupStaleAuraBuffs(const std::unordered_set<std::string>& expectedIds) {
     for (Player player : {Player::player1, Player::player2}) {
-        for (const UnitRef& unit : gameState->getPlayerUnits(player)) {
+        for (const UnitRef& unit : gameState_->getPlayerUnits(player)) {
             std::erase_if(unit->buffs, [&expectedIds](const BuffDebuffInstance& buff) {
                 return buff.id.starts_with("aura_") &&
                        (!buff.sourceCardId || !buff.sourceCardId->starts_with("aura:")) &&
@@ -217,9 +217,9 @@ void ContinuousSocketSystem::cleanupStaleAuraBuffs(const std::unordered_set<std:
 }
 
 void ContinuousSocketSystem::processStartOfTurnEffects(Player player) {
-    if (!gameState)
+    if (!gameState_)
         return;
-    PlayerState& playerState = gameState->getPlayerState(player);
+    PlayerState& playerState = gameState_->getPlayerState(player);
     playerState.resetSocketsTurnState();
     for (const SocketedCard* socket : playerState.getActiveContinuousSockets())
         for (const CardEffect& effect : socket->card->effects)
@@ -239,7 +239,7 @@ void ContinuousSocketSystem::processStartOfTurnEffect(const SocketedCard& socket
             log(name + ": Drew a card");
     } else if (effect.effect == "heal_all") {
         int amount = integerValue(effect.value).value_or(1);
-        for (const UnitRef& unit : gameState->getPlayerUnits(playerState.player))
+        for (const UnitRef& unit : gameState_->getPlayerUnits(playerState.player))
             unit->currentHp = std::max<std::int64_t>(0, std::min(unit->currentHp + amount, unit->maxHp()));
         log(name + ": Healed all units for " + std::to_string(amount));
     } else {
@@ -250,9 +250,9 @@ void ContinuousSocketSystem::processStartOfTurnEffect(const SocketedCard& socket
 std::vector<std::shared_ptr<UnitOnBoard>> ContinuousSocketSystem::getAffectedUnitsForCard(const CardModel& card,
                                                                                           Player player) const {
     std::vector<std::shared_ptr<UnitOnBoard>> affected;
-    if (!gameState)
+    if (!gameState_)
         return affected;
-    const std::vector<UnitRef> units = gameState->getPlayerUnits(player);
+    const std::vector<UnitRef> units = gameState_->getPlayerUnits(player);
     for (const CardEffect& effect : card.effects) {
         if (!isPassiveStatEffect(effect))
             continue;

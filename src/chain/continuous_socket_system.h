@@ -45,9 +45,11 @@ struct SocketAbilityGrant {
 // layer from the sockets active at that moment.
 class ContinuousSocketSystem {
 public:
-    GameState* gameState = nullptr;  // not owned; none: every operation does nothing
-    // Receives "[ContinuousSocketSystem] ..." lines; silent when empty.
-    LogCallback onLog;
+    // `log` receives "[ContinuousSocketSystem] ..." lines; silent when empty.
+    explicit ContinuousSocketSystem(LogCallback log = {}) : log_(std::move(log)) {}
+
+    // Not owned; none: every operation does nothing.
+    void setGameState(GameState* state) { gameState_ = state; }
 
     // Recomputes every unit's socket layer and the socket aura buffs.
     void applyPassiveModifiers();
@@ -68,6 +70,8 @@ private:
     void processStartOfTurnEffect(const SocketedCard& socket, const CardEffect& effect, PlayerState& playerState);
     void cleanupStaleAuraBuffs(const std::unordered_set<std::string>& expectedIds);
     void log(const std::string& text) const;
+    GameState* gameState_ = nullptr;
+    LogCallback log_;
 };
 
 }  // namespace quorvane

@@ -18,14 +18,12 @@ namespace quorvane {
 struct CardModel;
 class GameState;
 class UnitOnBoard;
-class UnitOverlayController;
-class VfxController;
 
 // Turns one chain link into a change of the match: looks the effect's action key ("deal_damage",
 // "apply_buff", ...) up in its action table and runs that action. The chain controller owns one per match
 // and calls `resolve` for every link that is not negated, newest first. Actions report every expected
-// failure as a fizzle; presentation controllers and callbacks are optional, and a missing one only
-// leaves out that presentation.
+// failure as a fizzle; what they show (effects, overlays) is reported to the match's sink as typed
+// events, and the callbacks are optional: a missing one only leaves out that presentation.
 class EffectResolver {
 public:
     using Handler = EffectResolutionResult (EffectResolver::*)(const ChainLink&, GameState&);
@@ -46,9 +44,6 @@ public:
     // (null when none did, as for HP paid by the unit itself); the match points it at its death handling,
     // which takes the unit off the board. Empty: the unit simply leaves the board (GameState::removeUnit).
     std::function<void(const UnitRef& unit, const UnitRef& killer)> onUnitDefeated;
-    // Not owned; the match's controllers, which outlive the resolver. Null: that presentation is left out.
-    VfxController* vfxController = nullptr;
-    UnitOverlayController* unitOverlayController = nullptr;
 
     // The keys of the action table, sorted.
     std::vector<std::string> actionKeys() const;

@@ -14,7 +14,7 @@
 #include "chain/effect_resolver.h"
 #include "model/damage_kind.h"
 #include "model/game_state.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 #include "rules/line_of_sight.h"
 
 namespace quorvane {
@@ -195,9 +195,9 @@ EffectResolutionResult EffectResolver::resolveDealDamageArea(const ChainLink& li
 EffectResolutionResult EffectResolver::resolveDamageAllVisibleEnemies(const ChainLink& link, GameState& state) {
     const int amount = std::max(getIntValue(link.effect.value).value_or(0), 0);
     const ActivatableEffect& effect = link.effect;
-    if (vfxController && effect.sourceCard) {
+    if (presentationWatches(*state.context) && effect.sourceCard) {
         const Position at = effect.sourceUnit ? effect.sourceUnit->position : Position{7, 7};
-        vfxController->play(effect.sourceCard->impactVfxId().value_or("burst_plague_storm"), at);
+        requestEffect(*state.context, effect.sourceCard->impactVfxId().value_or("burst_plague_storm"), at);
     }
     std::vector<UnitRef> fallen;
     const std::size_t hit = hitEnemies(state, state.getVisibleEnemyUnits(link.activatingPlayer), amount, fallen);
@@ -228,9 +228,9 @@ EffectResolutionResult EffectResolver::resolveDealDamage(const ChainLink& link, 
     std::int64_t amount = std::max(getIntValue(effect.value).value_or(0), 0);
     std::shared_ptr<UnitOnBoard> attacker = getCurrentUnit(effect.sourceUnit, state);
 
-    if (vfxController && effect.sourceCard)
-        vfxController->playDamage(effect.sourceCard->impactVfxId().value_or("default_damage"), victim->position,
-                                  attacker ? std::optional<Position>(attacker->position) : std::nullopt);
+    if (effect.sourceCard)
+        requestDamageEffect(*state.context, effect.sourceCard->impactVfxId().value_or("default_damage"),
+                            victim->position, attacker ? std::optional<Position>(attacker->position) : std::nullopt);
 
     const std::optional<std::string> kind = cardDamageKind(effect.sourceCard.get());
     if (kind)

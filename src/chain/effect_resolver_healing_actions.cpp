@@ -12,7 +12,7 @@
 #include "foundation/clock.h"
 #include "model/game_state.h"
 #include "model/match_event_sink.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 
 namespace quorvane {
 namespace {
@@ -64,8 +64,8 @@ EffectResolutionResult EffectResolver::resolveHealEquippedUnit(const ChainLink& 
     if (!patient)
         return EffectResolutionResult::fizzled("Equipped unit no longer exists");
     const ActivatableEffect& effect = link.effect;
-    if (vfxController && effect.sourceCard)
-        vfxController->play(activateVfxId(*effect.sourceCard).value_or("heal_burst"), patient->position);
+    if (effect.sourceCard)
+        requestEffect(*state.context, activateVfxId(*effect.sourceCard).value_or("heal_burst"), patient->position);
     const int restored = healUnit(*patient, getIntValue(effect.value).value_or(0), effect.overheal);
     showHealing(state, *patient, restored);
     return EffectResolutionResult::success(
@@ -116,9 +116,9 @@ EffectResolutionResult EffectResolver::resolveHealTarget(const ChainLink& link, 
     if (!patient)
         return EffectResolutionResult::fizzled("Target no longer exists");
     const ActivatableEffect& effect = link.effect;
-    if (vfxController) {
+    if (presentationWatches(*state.context)) {
         std::optional<std::string> impact = effect.sourceCard ? effect.sourceCard->impactVfxId() : std::nullopt;
-        vfxController->play(impact.value_or("heal_burst"), patient->position);
+        requestEffect(*state.context, impact.value_or("heal_burst"), patient->position);
     }
     const int restored = healUnit(*patient, getIntValue(effect.value).value_or(0), effect.overheal);
     showHealing(state, *patient, restored);

@@ -11,8 +11,8 @@
 #include "chain/effect_resolver.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
+#include "model/match_requests.h"
 #include "model/unit_on_board.h"
-#include "presentation/vfx_controller.h"
 
 namespace quorvane {
 namespace {
@@ -159,10 +159,10 @@ EffectResolutionResult EffectResolver::resolvePreventDamageToDefender(const Chai
         return EffectResolutionResult::fizzled("Defender no longer exists");
     }
 
-    if (vfxController) {
+    if (presentationWatches(*state.context)) {
         const std::string vfxId = cardVfxId(link.effect.sourceCard, "trigger").value_or("holy_barrier");
         log("  Playing VFX: " + vfxId + " at " + candidate->position.toString());
-        vfxController->play(vfxId, candidate->position);
+        requestEffect(*state.context, vfxId, candidate->position);
     }
     const std::optional<int> damage = context ? contextValue<int>(*context, "damage") : std::nullopt;
     state.context->report(
@@ -216,9 +216,8 @@ EffectResolutionResult EffectResolver::resolveSpiritLightBurst(const ChainLink& 
     const int damage = burstAmount(std::int64_t{burst.bonus} + baseDamage);
     const int healing = burstAmount(std::int64_t{burst.bonus} + baseHealing);
 
-    if (vfxController)
-        vfxController->play(cardVfxId(link.effect.sourceCard, "on_spirit_released").value_or("lightning_burst"),
-                            *burst.cell);
+    requestEffect(*state.context, cardVfxId(link.effect.sourceCard, "on_spirit_released").value_or("lightning_burst"),
+                  *burst.cell);
 
     int hit = 0;
     int healed = 0;
@@ -265,9 +264,9 @@ EffectResolutionResult EffectResolver::resolveDealDamageToEnemiesNearby(const Ch
     const Player enemy = opponentOf(burst.owner);
     const int damage = burstAmount(getIntValue(link.effect.value).value_or(kDefaultNearbyDamage));
 
-    if (vfxController)
-        vfxController->playDamage(cardVfxId(link.effect.sourceCard, "on_spirit_released").value_or("explosion_shadow"),
-                                  *burst.cell);
+    requestDamageEffect(*state.context,
+                        cardVfxId(link.effect.sourceCard, "on_spirit_released").value_or("explosion_shadow"),
+                        *burst.cell);
 
     int hit = 0;
     std::vector<std::shared_ptr<UnitOnBoard>> marked;

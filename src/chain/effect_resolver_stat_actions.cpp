@@ -14,7 +14,7 @@
 #include "chain/effect_parameters.h"
 #include "chain/effect_resolver.h"
 #include "model/game_state.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 
 namespace quorvane {
 namespace {
@@ -192,7 +192,8 @@ EffectResolutionResult EffectResolver::resolveBuffAdjacent(const ChainLink& link
     log("  Effect value type: " + (value ? jsonKindName(*value) : std::string("null")));
     log("  Effect value: " + (value ? value->dump() : std::string("null")));
     log(std::string("  isNewFormat: ") + (instanceForm ? "true" : "false"));
-    log(std::string("  vfxController is null: ") + (vfxController ? "false" : "true"));
+    const bool watched = presentationWatches(*state.context);
+    log(std::string("  vfxController is null: ") + (watched ? "false" : "true"));
 
     std::vector<std::string> parts;
     std::unordered_set<std::string> handled;
@@ -208,14 +209,14 @@ EffectResolutionResult EffectResolver::resolveBuffAdjacent(const ChainLink& link
             BuffDebuffInstance buff = buffFrom(*value, effect, state);
             const std::optional<std::string> vfxApply = buff.applyVfxId;
             unit->addBuff(buff);
-            const std::string controllerFlag = vfxController ? "true" : "false";
+            const std::string controllerFlag = watched ? "true" : "false";
             const std::string vfxText = vfxApply.value_or("null");
             log("  VFX check: vfxController=" + controllerFlag + ", vfxApply=" + vfxText);
-            if (!vfxController || !vfxApply) {
+            if (!watched || !vfxApply) {
                 log("  >>> VFX SKIPPED: controller=" + controllerFlag + ", vfxApply=" + vfxText);
             } else {
                 log("  >>> PLAYING VFX: " + *vfxApply + " at " + unit->position.toString());
-                vfxController->playEffect(VfxPlayRequest{*vfxApply, std::nullopt, unit->position, {}, std::nullopt});
+                requestEffect(*state.context, *vfxApply, unit->position);
             }
             if (parts.empty()) {
                 for (const auto& [kind, amount] : buff.manifestAtkModifiers)

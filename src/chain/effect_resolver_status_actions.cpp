@@ -10,9 +10,8 @@
 #include "chain/effect_resolver.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
+#include "model/match_requests.h"
 #include "model/unit_on_board.h"
-#include "presentation/unit_overlay_controller.h"
-#include "presentation/vfx_controller.h"
 
 namespace quorvane {
 namespace {
@@ -168,8 +167,7 @@ RemovalRequest readRemovalRequest(const std::optional<Json>& value, BuffDebuffCa
 }
 
 // Removes the first dispellable records of the chosen categories, in list order, up to the limit.
-EffectResolutionResult removeDispellable(const ChainLink& link, GameState& state, const RemovalKind& kind,
-                                         VfxController* vfxController) {
+EffectResolutionResult removeDispellable(const ChainLink& link, GameState& state, const RemovalKind& kind) {
     auto unit = EffectResolver::getCurrentUnit(link.targetUnit, state);
     if (!unit)
         return EffectResolutionResult::fizzled("Target no longer exists");
@@ -194,8 +192,8 @@ EffectResolutionResult removeDispellable(const ChainLink& link, GameState& state
     const std::string& unitName = unit->card->name;
     if (picked.empty())
         return EffectResolutionResult::success(kind.noneText + unitName);
-    if (vfxController)
-        vfxController->play(cardVfxId(link.effect.sourceCard, "impact").value_or(kind.fallbackVfx), unit->position);
+    requestEffect(*state.context, cardVfxId(link.effect.sourceCard, "impact").value_or(kind.fallbackVfx),
+                  unit->position);
     ContextData data;
     data["removed"] = static_cast<int>(picked.size());
     return EffectResolutionResult::success(
@@ -252,11 +250,15 @@ EffectResolutionResult EffectResolver::resolveApplyBuff(const ChainLink& link, G
     unit->addBuff(std::move(buff));
 
     // The overlay shows the record built here, also when the unit merged it into a buff of the same name.
-    if (unitOverlayController)
-        unitOverlayController->updateBuffOverlay(buffId, std::string(enumName(category)), maxStacks, stacks,
-                                                 unit->instanceId, iconId);
-    if (vfxController && vfxApply)
-        vfxController->play(*vfxApply, unit->position);
+    requestOverlay(*state.context, {.kind = match_events::OverlayChanged::Kind::buff,
+                                    .unitId = unit->instanceId,
+                                    .sourceId = buffId,
+                                    .category = std::string(enumName(category)),
+                                    .maxValue = maxStacks,
+                                    .value = stacks,
+                                    .iconId = iconId});
+    if (vfxApply)
+        requestEffect(*state.context, *vfxApply, unit->position);
 
     const std::string& unitName = unit->card->name;
     log("Applied buff \"" + name + "\" to " + unitName);
@@ -339,12 +341,16 @@ EffectResolutionResult EffectResolver::resolveApplyDebuff(const ChainLink& link,
     const std::int64_t stacks = debuff.stacks;
     unit->addDebuff(std::move(debuff));
 
-    if (unitOverlayController)
-        unitOverlayController->updateDebuffOverlay(std::string(enumName(category)), debuffId,
-                                                   maxStacksParam ? *maxStacksParam : stacks, stacks, unit->instanceId,
-                                                   dotDamage.value_or(0) >= 1, iconId);
-    if (vfxController && vfxApply)
-        vfxController->play(*vfxApply, unit->position);
+    requestOverlay(*state.context, {.kind = match_events::OverlayChanged::Kind::debuff,
+                                    .unitId = unit->instanceId,
+                                    .sourceId = debuffId,
+                                    .category = std::string(enumName(category)),
+                                    .maxValue = maxStacksParam ? *maxStacksParam : stacks,
+                                    .value = stacks,
+                                    .iconId = iconId,
+                                    .hasDot = dotDamage.value_or(0) >= 1});
+    if (vfxApply)
+        requestEffect(*state.context, *vfxApply, unit->position);
 
     const std::string& unitName = unit->card->name;
     log("Applied debuff \"" + name + "\" to " + unitName);
@@ -414,10 +420,12 @@ EffectResolutionResult EffectResolver::resolveApplyShield(const ChainLink& link,
     const ShieldInstance added = shield;
     unit->addShield(std::move(shield));
 
-    if (unitOverlayController)
-        unitOverlayController->updateShieldOverlay(added.maxValue, added.id, added.currentValue, unit->instanceId);
-    if (vfxController)
-        vfxController->play(cardVfxId(effect.sourceCard, "apply").value_or("shield_apply"), unit->position);
+    requestOverlay(*state.context, {.kind = match_events::OverlayChanged::Kind::shield,
+                                    .unitId = unit->instanceId,
+                                    .sourceId = added.id,
+                                    .maxValue = added.maxValue,
+                                    .value = added.currentValue});
+    requestEffect(*state.context, cardVfxId(effect.sourceCard, "apply").value_or("shield_apply"), unit->position);
 
     const std::string& unitName = unit->card->name;
     const std::string typeName(enumName(type));
@@ -460,11 +468,11 @@ EffectResolutionResult EffectResolver::resolveApplyShield(const ChainLink& link,
 }
 
 EffectResolutionResult EffectResolver::resolveDispelBuffs(const ChainLink& link, GameState& state) {
-    return removeDispellable(link, state, kDispel, vfxController);
+    return removeDispellable(link, state, kDispel);
 }
 
 EffectResolutionResult EffectResolver::resolveCleanseDebuffs(const ChainLink& link, GameState& state) {
-    return removeDispellable(link, state, kCleanse, vfxController);
+    return removeDispellable(link, state, kCleanse);
 }
 
 EffectResolutionResult EffectResolver::resolveGrantDamageImmunity(const ChainLink& link, GameState& state) {
@@ -496,9 +504,9 @@ EffectResolutionResult EffectResolver::resolveGrantDamageImmunity(const ChainLin
     const std::string buffId = buff.id;
     unit->addBuff(std::move(buff));
 
-    if (vfxController) {
+    if (presentationWatches(*state.context)) {
         std::optional<std::string> impact = effect.sourceCard ? effect.sourceCard->impactVfxId() : std::nullopt;
-        vfxController->play(impact.value_or("divine_intervention"), unit->position);
+        requestEffect(*state.context, impact.value_or("divine_intervention"), unit->position);
     }
 
     const std::string& unitName = unit->card->name;

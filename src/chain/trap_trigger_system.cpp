@@ -44,13 +44,13 @@ TrapCheckResult TrapTriggerSystem::checkTrapsAtPosition(Position position, TrapT
                                                         Player triggeringPlayer,
                                                         const std::shared_ptr<UnitOnBoard>& unit) const {
     TrapCheckResult result;
-    if (!gameState)
+    if (!gameState_)
         return result;
-    const Tile* tile = gameState->getTile(position);
+    const Tile* tile = gameState_->getTile(position);
     if (!tile || !tile->hasTrap())
         return result;
     for (const TileTrap& trap : tile->traps) {
-        if (trap.placedTurn >= gameState->turnNumber)
+        if (trap.placedTurn >= gameState_->turnNumber)
             continue;
         if (std::find(trap.triggerTypes.begin(), trap.triggerTypes.end(), triggerType) == trap.triggerTypes.end())
             continue;

@@ -40,7 +40,8 @@ struct TrapCheckResult {
 // joins the event's chain.
 class TrapTriggerSystem {
 public:
-    GameState* gameState = nullptr;  // not owned; none: no trap fires
+    // Not owned; none: no trap fires.
+    void setGameState(GameState* state) { gameState_ = state; }
 
     // A trap fires when it was placed on an earlier turn, lists the trigger type, its target mode admits
     // the triggering seat and the unit is not immune to traps.
@@ -59,6 +60,7 @@ public:
 
 private:
     static bool unitHasTrapImmunity(const UnitOnBoard& unit);
+    GameState* gameState_ = nullptr;
 };
 
 }  // namespace quorvane

@@ -313,7 +313,7 @@ QCoro::Task<std::optional<std::string>> AIController::performMove(std::shared_pt
 
 QCoro::Task<> AIController::waitForAnimations() {
     if (waitsForAnimations)
-        co_await lifetime(gameManager.waitForAnimationQueue());
+        co_await lifetime(gameManager.waitForAnimations());
 }
 
 QCoro::Task<bool> AIController::afterAttack(std::shared_ptr<UnitOnBoard> unit, std::shared_ptr<UnitOnBoard> target,

@@ -106,6 +106,9 @@ void UnifiedGameController::startActivationDisplayTimer(bool resolveWhenDone) {
 }
 
 void UnifiedGameController::selectActivatedCard(const CardActivation& activation) {
+    // Another seat's trap is set face down: the info panel shows it as little as the board does.
+    if (activation.type == CardActivationType::trap && !isLocalActivationSeat(activation.player))
+        return;
     if (activation.player != state->humanPlayer) {
         state->setViewingCard(activation.card, gameManager->getPlayerName(activation.player));
         return;

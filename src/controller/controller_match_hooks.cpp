@@ -69,7 +69,21 @@ QCoro::Task<void> ControllerMatchHooks::announceLumenarShift(bool isSun) {
 }
 
 QCoro::Task<void> ControllerMatchHooks::presentationSettled() {
-    return controller_.gameManager->waitForAnimations();
+    return controller_.presentation().settled();
+}
+
+QCoro::Task<void> ControllerMatchHooks::attackShown(UnitRef attacker, std::optional<std::string> kind,
+                                                    std::function<void()> hit, UnitRef defender) {
+    return controller_.presentation().showAttack(std::move(attacker), std::move(kind), std::move(hit),
+                                                 std::move(defender));
+}
+
+QCoro::Task<void> ControllerMatchHooks::deathShown(UnitRef unit, std::function<void()> removal) {
+    return controller_.presentation().showDeath(std::move(unit), std::move(removal));
+}
+
+QCoro::Task<void> ControllerMatchHooks::abilityShown(AbilityShown ability) {
+    return controller_.presentation().showAbility(std::move(ability));
 }
 
 void ControllerMatchHooks::drawShown(const DrawVfxInfo& info, Player seat) {
@@ -128,7 +142,7 @@ void ControllerMatchHooks::unitEffectsChanged() {
     std::vector<UnitRef> units;
     for (const UnitRef& unit : c.gameManager->state().allUnits())
         units.push_back(unit);
-    c.unitOverlayController->syncWithGameState(units);
+    c.presentation().overlays().syncWithGameState(units);
 }
 
 void ControllerMatchHooks::stateChanged() {

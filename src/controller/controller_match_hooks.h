@@ -26,6 +26,10 @@ public:
     QCoro::Task<void> announcePhase(GamePhase phase) override;
     QCoro::Task<void> announceLumenarShift(bool isSun) override;
     QCoro::Task<void> presentationSettled() override;
+    QCoro::Task<void> attackShown(UnitRef attacker, std::optional<std::string> kind, std::function<void()> hit,
+                                  UnitRef defender) override;
+    QCoro::Task<void> deathShown(UnitRef unit, std::function<void()> removal) override;
+    QCoro::Task<void> abilityShown(AbilityShown ability) override;
     void drawShown(const DrawVfxInfo& info, Player seat) override;
     void specialNotification(const CardRef& card, Position cell, const std::string& text,
                              const std::optional<Json>& popup, Player seat) override;

@@ -4,9 +4,11 @@
 
 #include <algorithm>
 #include <set>
+#include <utility>
 
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
+#include "net/game_action_message.h"
 
 namespace quorvane {
 
@@ -58,6 +60,8 @@ std::optional<std::string> UnifiedGameController::discardForHandLimit(const std:
     }
     log("Hand-limit discard of " + std::to_string(ids.size()) + " card(s) by " + player.name);
     broadcastDiscard(ids);
+    if (std::exchange(endPhaseAfterDiscard, false))
+        broadcastLocalAction(GameActionMessage::endPhase());
     takenDiscardSeat.reset();
     answerDiscard(true);
     notify();

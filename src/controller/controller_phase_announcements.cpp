@@ -24,28 +24,6 @@ std::int64_t drawNotificationBaseMs(const DrawVfxInfo& info) {
 
 }  // namespace
 
-QCoro::Task<void> UnifiedGameController::runOverlay(OverlayCompleter& slot, std::unique_ptr<ScopedTimer>& timer,
-                                                    std::int64_t durationMs, std::function<void()> show,
-                                                    std::function<void()> clear) {
-    // Overlays of one kind never overlap: each waiter that wakes finds the next one showing and waits on.
-    while (slot && !slot->isCompleted()) {
-        OverlayCompleter showing = slot;
-        co_await guarded(showing->future());
-    }
-    lifetime.check();
-    auto completer = std::make_shared<Completer<void>>();
-    slot = completer;
-    show();
-    notify();
-    timer = std::make_unique<ScopedTimer>(clock());
-    timer->startSingleShot(durationMs, [completer] { completer->complete(); });
-    co_await guarded(completer->future());
-    if (slot == completer) {
-        clear();
-        notify();
-    }
-}
-
 // The display steps are named locals: a lambda made inside the awaited call would be a temporary of
 // the co_await expression, which the coroutine frame does not keep reliably.
 QCoro::Task<void> UnifiedGameController::showPhaseAnnouncement(GamePhase phase) {
@@ -60,15 +38,15 @@ QCoro::Task<void> UnifiedGameController::showPhaseAnnouncement(GamePhase phase) 
         announcingPhase.reset();
         announcingPlayerName.reset();
     };
-    co_await runOverlay(phaseAnnouncementCompleter, phaseAnnouncementTimer, overlayDurationMs(kPhaseAnnouncementMs),
-                        std::move(show), std::move(clear));
+    co_await overlays_.run(OverlayQueue::Kind::phaseAnnouncement, overlayDurationMs(kPhaseAnnouncementMs),
+                           std::move(show), std::move(clear));
 }
 
 QCoro::Task<void> UnifiedGameController::showLumenarShift(bool isSun) {
     std::function<void()> show = [this, isSun] { showingLumenarShift = isSun; };
     std::function<void()> clear = [this] { showingLumenarShift.reset(); };
-    co_await runOverlay(lumenarShiftCompleter, lumenarShiftTimer, overlayDurationMs(kLumenarShiftMs), std::move(show),
-                        std::move(clear));
+    co_await overlays_.run(OverlayQueue::Kind::lumenarShift, overlayDurationMs(kLumenarShiftMs), std::move(show),
+                           std::move(clear));
 }
 
 QCoro::Task<void> UnifiedGameController::showRelicActivation() {
@@ -77,15 +55,15 @@ QCoro::Task<void> UnifiedGameController::showRelicActivation() {
         co_return;
     std::function<void()> show = [this] { relicActivationActive = true; };
     std::function<void()> clear = [this] { relicActivationActive = false; };
-    co_await runOverlay(relicActivationCompleter, relicActivationTimer, overlayDurationMs(kRelicActivationMs),
-                        std::move(show), std::move(clear));
+    co_await overlays_.run(OverlayQueue::Kind::relicActivation, overlayDurationMs(kRelicActivationMs), std::move(show),
+                           std::move(clear));
 }
 
 QCoro::Task<void> UnifiedGameController::showPreBattleIntro() {
     std::function<void()> show = [this] { showingPreBattleIntro = true; };
     std::function<void()> clear = [this] { showingPreBattleIntro = false; };
-    co_await runOverlay(preBattleIntroCompleter, preBattleIntroTimer, overlayDurationMs(kPreBattleIntroMs),
-                        std::move(show), std::move(clear));
+    co_await overlays_.run(OverlayQueue::Kind::preBattleIntro, overlayDurationMs(kPreBattleIntroMs), std::move(show),
+                           std::move(clear));
 }
 
 QCoro::Task<void> UnifiedGameController::showDrawNotification(DrawVfxInfo info, Player seat) {
@@ -99,23 +77,19 @@ QCoro::Task<void> UnifiedGameController::showDrawNotification(DrawVfxInfo info, 
         activeDrawNotification.reset();
         drawNotificationPlayerName.reset();
     };
-    co_await runOverlay(drawNotificationCompleter, drawNotificationTimer, durationMs, std::move(show),
-                        std::move(clear));
+    co_await overlays_.run(OverlayQueue::Kind::drawNotification, durationMs, std::move(show), std::move(clear));
 }
 
 void UnifiedGameController::onAnnouncementComplete() {
-    if (phaseAnnouncementCompleter)
-        phaseAnnouncementCompleter->complete();
+    overlays_.complete(OverlayQueue::Kind::phaseAnnouncement);
 }
 
 void UnifiedGameController::onPreBattleIntroComplete() {
-    if (preBattleIntroCompleter)
-        preBattleIntroCompleter->complete();
+    overlays_.complete(OverlayQueue::Kind::preBattleIntro);
 }
 
 void UnifiedGameController::onDrawNotificationComplete() {
-    if (drawNotificationCompleter)
-        drawNotificationCompleter->complete();
+    overlays_.complete(OverlayQueue::Kind::drawNotification);
 }
 
 }  // namespace quorvane

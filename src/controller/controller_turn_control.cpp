@@ -35,8 +35,8 @@ QCoro::Task<void> UnifiedGameController::startTurnProcessing() {
 
 bool UnifiedGameController::isAnyAnimationActive() const {
     return announcingPhase || showActivationOverlay || showingLumenarShift || showingPreBattleIntro ||
-           relicActivationActive || activeDrawNotification || gameManager->hasActiveAnimations() ||
-           !animatingPositions.empty();
+           relicActivationActive || activeDrawNotification ||
+           presentation_->animations().animationQueue().hasActiveAnimations() || !animatingPositions.empty();
 }
 
 QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
@@ -48,7 +48,7 @@ QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
     }
     if (isAnyAnimationActive()) {
         std::string labels;
-        for (const std::string& label : gameManager->activeAnimationLabels())
+        for (const std::string& label : presentation_->animations().animationQueue().activeLabels())
             labels += (labels.empty() ? "" : ", ") + label;
         log(std::string("WARNING: Animation wait timed out after 15s, proceeding with phase transition anyway. "
                         "Active: announcingPhase=") +
@@ -106,15 +106,20 @@ void UnifiedGameController::executeEndTurn() {
     const TurnManager& turns = gameManager->turns();
     logAs("TurnControl",
           "_executeEndTurn: currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase) +
-              ", isWaitingForPlayerAction=" + flagText(turns.isWaitingForPlayerAction) + ", hasActionCompleter=" +
+              ", isWaitingForPlayerAction=" + flagText(turns.isWaitingForPlayerAction()) + ", hasActionCompleter=" +
               flagText(turns.hasActionCompleter()) + ", onLocalAction=" + (onLocalAction ? "SET" : "NULL"));
     // The peer hears of the end of the turn only when the turn loop accepts it: a request outside the
     // person's main phase changes nothing here and must change nothing there.
     const bool accepted =
         turns.hasActionCompleter() && state.phase != GamePhase::gameOver && state.phase != GamePhase::setup;
+    // A hand over the limit is discarded before the turn goes on: the peer hears of the end after the
+    // discard, so that its copy drops the cards chosen here and not those its own rule would drop.
+    const bool discardFirst = state.getPlayerState(personsSeat()).cardsToDiscard() > 0;
     // Only the seat whose turn it is ends it.
     const bool applied = gameManager->apply(game_action::EndPhase{personsSeat()}).applied();
-    if (accepted && applied)
+    if (accepted && applied && discardFirst)
+        endPhaseAfterDiscard = true;
+    else if (accepted && applied)
         broadcastLocalAction(GameActionMessage::endPhase());
     notify();
 }

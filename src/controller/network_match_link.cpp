@@ -139,4 +139,12 @@ bool NetworkMatchLink::handleOpponentDisconnected() {
     return true;
 }
 
+bool NetworkMatchLink::handleConnectionLost() {
+    if (controller_.winnerName || controller_.isDisposed())
+        return false;
+    remote_->dispose();
+    controller_.notify();
+    return true;
+}
+
 }  // namespace quorvane

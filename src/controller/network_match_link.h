@@ -37,6 +37,9 @@ public:
     // reason "Opponent disconnected", and true is returned (the screen then tells the player); after a
     // result it changes nothing.
     bool handleOpponentDisconnected();
+    // This seat's own connection to the game server is lost: the peer may still be playing, so nobody is
+    // recorded as the winner; the remote seat's waits are released. True when the match had no result.
+    bool handleConnectionLost();
 
     RemotePlayerController& remotePlayer() { return *remote_; }
     const NetworkGameStateBridge& stateBridge() const { return bridge_; }

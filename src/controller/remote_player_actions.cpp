@@ -48,6 +48,8 @@ RemotePlayerController::Refusal RemotePlayerController::applyMainPhaseAction(con
         return handleActivateAbility(message);
     if (action == "toggle_socket")
         return handleToggleSocket(message);
+    if (action == "discard")
+        return handleDiscard(message);
     return handleItemSlot(message, action == "use_item");
 }
 

@@ -15,6 +15,9 @@ namespace quorvane {
 
 namespace {
 
+// How long a peer's cast from a socket is shown before it resolves.
+constexpr std::int64_t kRemoteCastDisplayMs = 3000;
+
 std::string remoteCellText(Position cell) {
     return "(" + std::to_string(cell.row) + ", " + std::to_string(cell.col) + ")";
 }
@@ -27,10 +30,11 @@ bool remoteCardPlayKind(const std::string& action) {
     return action == "summon" || action == "cast_spell" || action == "equip_item" || action == "cast_from_socket";
 }
 
-// Kinds the peer makes in its own main phase: here they wait for that phase and keep their order.
+// Kinds the peer makes in its own main phase: here they wait for that phase and keep their order. The
+// hand-limit discard ends that phase, after the plays that filled the hand.
 bool remoteMainPhaseKind(const std::string& action) {
     return remoteCardPlayKind(action) || action == "socket" || action == "place_trap" || action == "demolish_wall" ||
-           action == "activate_ability" || action == "use_item" || action == "unequip_item";
+           action == "activate_ability" || action == "use_item" || action == "unequip_item" || action == "discard";
 }
 
 }  // namespace
@@ -218,8 +222,6 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
             log("Remote pass refused: " + *refusal);
     } else if (action == "mulligan_done") {
         handleMulliganDone(message);
-    } else if (action == "discard") {
-        answer(message, handleDiscard(message));
     } else if (action == "toggle_socket") {
         // A person may arm or disarm a trigger at any time; in the peer's main phase it keeps its place
         // among the other actions.
@@ -348,7 +350,7 @@ void RemotePlayerController::handleMove(const GameActionMessage& message) {
     const TurnManager& turns = game_.turns();
     log("_handleMove: " + unit->card->name + " (" + unit->instanceId + ") from " + unit->position.toString() + " → " +
         message.to->toString() +
-        ", currentBattleUnit=" + (turns.currentBattleUnit ? turns.currentBattleUnit->card->name : "null") +
+        ", currentBattleUnit=" + (turns.currentBattleUnit() ? turns.currentBattleUnit()->card->name : "null") +
         ", phase=" + displayForm(game_.state().phase));
     // The facade checks the unit's turn and the cells it can reach.
     const Refusal error = game_.apply(game_action::Move{remotePlayer_, unit->instanceId, *message.to}).error();
@@ -488,6 +490,13 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
         co_await guard_(previous->future());
     if (previous && cardPlay)
         co_await guard_(clock().delay(kCardPlayGapMs));
+    if (message.action == "discard" && message.cardId) {
+        const auto named = 1 + std::count(message.cardId->begin(), message.cardId->end(), ',');
+        for (std::int64_t waited = 0;
+             waited < kDiscardSettleLimitMs && inPeerMainPhase() && playerState().cardsToDiscard() < named;
+             waited += kDiscardSettleStepMs)
+            co_await guard_(clock().delay(kDiscardSettleStepMs));
+    }
     // The peer's main phase may have ended here meanwhile (its time ran out, the match ended): what it
     // made in that phase is not applied in another. Arming a trigger is allowed at any time.
     if (message.action != "toggle_socket" && !inPeerMainPhase()) {
@@ -533,7 +542,7 @@ QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message)
         sendInvalidResult(message, *refusal);
         co_return;
     }
-    co_await guard_(clock().delay(game_.scaledDuration(3000)));
+    co_await guard_(clock().delay(kRemoteCastDisplayMs));
     if (Refusal error = game_.apply(game_action::ResolveActivation{remotePlayer_}).error())
         log(label + " resolve error: " + *error);
     sendSuccessResult(message);

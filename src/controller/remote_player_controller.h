@@ -38,6 +38,10 @@ public:
 
     // Minimum pause between two chained card plays.
     static constexpr std::int64_t kCardPlayGapMs = 300;
+    // A hand-limit discard naming more cards than the hand holds over the limit waits this long, in steps,
+    // for the draws of the plays before it that still land (a spell's draws come one after another).
+    static constexpr std::int64_t kDiscardSettleStepMs = 100;
+    static constexpr std::int64_t kDiscardSettleLimitMs = 3000;
     // Main-phase actions that may wait for the peer's main phase to begin; more are refused.
     static constexpr std::size_t kMaxWaitingMainPhaseActions = 64;
 

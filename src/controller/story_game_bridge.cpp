@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <exception>
-#include <type_traits>
 #include <utility>
 
 #include "foundation/enum_names.h"
@@ -31,22 +30,58 @@ std::string lowerStat(std::string text) {
     return text;
 }
 
-// Calls the handler found in a slot, then the bridge's own work while the bridge exists.
-template <typename... Args>
-auto wrapSlot(std::type_identity_t<std::function<void(Args...)>> kept, std::weak_ptr<StoryGameBridge*> self,
-              std::type_identity_t<std::function<void(StoryGameBridge&, Args...)>> work) {
-    return [kept = std::move(kept), self = std::move(self), work = std::move(work)](Args... args) {
-        if (kept)
-            kept(args...);
-        if (const auto bridge = self.lock(); bridge && *bridge)
-            work(**bridge, args...);
-    };
-}
-
 }  // namespace
 
+// The bridge's watch over its match: each event goes on to the story while the bridge is attached.
+class StoryGameBridge::Watcher final : public MatchWatcher {
+public:
+    explicit Watcher(StoryGameBridge& bridge) : bridge_(bridge) {}
+
+    void turnStarted(Player seat) override {
+        if (bridge_.isAttached())
+            bridge_.emit(StoryGameEvent::turnStart(bridge_.gameState().turnNumber, seat));
+    }
+    void turnStartEffectsApplied(Player seat) override {
+        if (bridge_.isAttached() && bridge_.onTurnStartEffectsApplied)
+            bridge_.onTurnStartEffectsApplied(seat);
+    }
+    void phaseChanged(GamePhase phase) override {
+        if (bridge_.isAttached())
+            bridge_.emit(StoryGameEvent::phaseChange(phase, bridge_.gameState().currentPlayer));
+    }
+    void setupSubPhaseChanged(SetupSubPhase phase) override {
+        bridge_.log("onSetupSubPhaseChanged: " + displayForm(phase));
+        if (phase == SetupSubPhase::placeCastle)
+            spawnDetached(bridge_.completeChampionThenEmitCastle(), "StoryGameBridge");
+    }
+    void setupCompleting() override {
+        bridge_.log("onSetupComplete fired");
+        if (bridge_.controller_)
+            bridge_.controller_->onActionPerformed("placeCastle");
+    }
+    void unitSummoned(const UnitRef& unit, const CardRef&) override {
+        if (unit)
+            bridge_.notifyUnitSummoned(*unit);
+    }
+    void unitDied(const UnitRef& dead, const UnitRef& killer) override {
+        if (dead)
+            bridge_.notifyUnitDeath(*dead, killer.get());
+    }
+    void attackDeclared(const UnitRef& attacker, const UnitRef& defender) override {
+        if (attacker && defender)
+            bridge_.notifyAttackDeclared(*attacker, *defender);
+    }
+    void spellCast(const CardRef& card, Player caster) override {
+        if (card)
+            bridge_.notifySpellCast(*card, caster);
+    }
+
+private:
+    StoryGameBridge& bridge_;
+};
+
 StoryGameBridge::StoryGameBridge(GameManager& game, std::vector<CardRef> cards)
-    : game_(game), self_(std::make_shared<StoryGameBridge*>(this)) {
+    : game_(game), watcher_(std::make_unique<Watcher>(*this)), self_(std::make_shared<StoryGameBridge*>(this)) {
     for (CardRef& card : cards)
         if (card)
             cards_.emplace(card->id, std::move(card));
@@ -60,6 +95,7 @@ StoryGameBridge::StoryGameBridge(GameManager& game, std::vector<CardRef> cards)
 }
 
 StoryGameBridge::~StoryGameBridge() {
+    game_.unwatch(*watcher_);
     *self_ = nullptr;
     guard_.dispose();
 }
@@ -71,10 +107,8 @@ void StoryGameBridge::log(const std::string& line) const {
 void StoryGameBridge::attach(StoryController& controller) {
     controller_ = &controller;
     controller.setActionExecutor(makeActionExecutor());
-    if (!wired_) {
-        wireSlots();
-        wired_ = true;
-    }
+    if (!game_.watch(*watcher_))
+        log("Another watcher watches the match: its events do not reach the story");
     log("Attached to story controller");
 }
 
@@ -85,66 +119,6 @@ std::unique_ptr<StoryActionExecutor> StoryGameBridge::makeActionExecutor() const
 void StoryGameBridge::detach() {
     controller_ = nullptr;
     log("Detached from story controller");
-}
-
-void StoryGameBridge::wireSlots() {
-    const std::weak_ptr<StoryGameBridge*> self = self_;
-    TurnManager& turns = game_.turnSlots();
-    turns.onTurnStart = wrapSlot<Player>(std::move(turns.onTurnStart), self, [](StoryGameBridge& bridge, Player seat) {
-        if (bridge.isAttached())
-            bridge.emit(StoryGameEvent::turnStart(bridge.gameState().turnNumber, seat));
-    });
-    turns.onPhaseChanged =
-        wrapSlot<GamePhase>(std::move(turns.onPhaseChanged), self, [](StoryGameBridge& bridge, GamePhase phase) {
-            if (bridge.isAttached())
-                bridge.emit(StoryGameEvent::phaseChange(phase, bridge.gameState().currentPlayer));
-        });
-
-    SetupExecutor& setup = game_.setupSlots();
-    setup.onSubPhaseChanged = [kept = std::move(setup.onSubPhaseChanged), self](SetupSubPhase phase) {
-        const auto bridge = self.lock();
-        if (bridge && *bridge)
-            (*bridge)->log("onSetupSubPhaseChanged: " + displayForm(phase));
-        if (kept)
-            kept(phase);
-        if (bridge && *bridge && phase == SetupSubPhase::placeCastle)
-            spawnDetached((*bridge)->completeChampionThenEmitCastle(), "StoryGameBridge");
-    };
-    setup.onSetupComplete = [kept = std::move(setup.onSetupComplete), self] {
-        if (const auto bridge = self.lock(); bridge && *bridge) {
-            (*bridge)->log("onSetupComplete fired");
-            if ((*bridge)->controller_)
-                (*bridge)->controller_->onActionPerformed("placeCastle");
-        }
-        if (kept)
-            kept();
-    };
-
-    ChainController& chain = game_.chainSlots();
-    chain.onUnitSummonedListener = wrapSlot<const UnitRef&, const GameManager::CardRef&>(
-        std::move(chain.onUnitSummonedListener), self,
-        [](StoryGameBridge& bridge, const UnitRef& unit, const GameManager::CardRef&) {
-            if (unit)
-                bridge.notifyUnitSummoned(*unit);
-        });
-    chain.onUnitDiedListener = wrapSlot<const UnitRef&, const UnitRef&>(
-        std::move(chain.onUnitDiedListener), self,
-        [](StoryGameBridge& bridge, const UnitRef& dead, const UnitRef& killer) {
-            if (dead)
-                bridge.notifyUnitDeath(*dead, killer.get());
-        });
-    chain.onAttackDeclaredListener = wrapSlot<const UnitRef&, const UnitRef&>(
-        std::move(chain.onAttackDeclaredListener), self,
-        [](StoryGameBridge& bridge, const UnitRef& attacker, const UnitRef& defender) {
-            if (attacker && defender)
-                bridge.notifyAttackDeclared(*attacker, *defender);
-        });
-    chain.onSpellCastListener = wrapSlot<const GameManager::CardRef&, Player>(
-        std::move(chain.onSpellCastListener), self,
-        [](StoryGameBridge& bridge, const GameManager::CardRef& card, Player caster) {
-            if (card)
-                bridge.notifySpellCast(*card, caster);
-        });
 }
 
 QCoro::Task<void> StoryGameBridge::completeChampionThenEmitCastle() {
@@ -457,7 +431,7 @@ void StoryGameBridge::clearHighlights() {
 }
 
 void StoryGameBridge::endTurn() {
-    game_.turnSlots().endMainPhase();
+    game_.endMainPhase();
     log("Ended turn");
 }
 

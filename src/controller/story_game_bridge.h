@@ -97,11 +97,13 @@ public:
 
     // Plays a sound effect; the default plays it through the process-wide sound facade.
     std::function<void(const std::string&)> onPlaySound;
+    // Told when a seat's turn-start effects have run, while attached (a battle renews its scripted Flow).
+    std::function<void(Player)> onTurnStartEffectsApplied;
     // Told of every event handed to the story, before the story sees it (a development log, a test).
     std::function<void(const StoryGameEvent&)> onEventEmitted;
 
 private:
-    void wireSlots();
+    class Watcher;
     QCoro::Task<void> completeChampionThenEmitCastle();
     void emit(const StoryGameEvent& event);
     void checkUnitCounts();
@@ -116,11 +118,11 @@ private:
     GameManager& game_;
     std::map<std::string, CardRef> cards_;
     QPointer<StoryController> controller_;
-    bool wired_ = false;
+    std::unique_ptr<Watcher> watcher_;
     PositionUnorderedSet highlightedTiles_;
     PositionUnorderedSet highlightedUnits_;
     std::map<Player, std::set<std::int64_t>> highlightedCards_{{Player::player1, {}}, {Player::player2, {}}};
-    // Read by the wrapped slots and the executor: null once the bridge is gone.
+    // Read by the executor: null once the bridge is gone.
     std::shared_ptr<StoryGameBridge*> self_;
     TaskGuard guard_;
 };

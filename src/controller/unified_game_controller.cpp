@@ -34,9 +34,8 @@ std::shared_ptr<MatchContext> defaultControllerContext() {
 UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::shared_ptr<MatchContext> matchContext)
     : config(std::move(modeConfig)),
       context(matchContext ? std::move(matchContext) : defaultControllerContext()),
-      unitOverlayController(std::make_unique<UnitOverlayController>()),
       matchHooks_(std::make_unique<ControllerMatchHooks>(*this)),
-      gameManager(std::make_unique<GameManager>(context, matchHooks_.get(), unitOverlayController.get())),
+      gameManager(std::make_unique<GameManager>(context, matchHooks_.get())),
       debugAidsEnabled(AppModeConfig::showDebugSection()),
       pokerRevealTimer(context->clock),
       activationDisplayTimer(context->clock),
@@ -81,9 +80,6 @@ void UnifiedGameController::dispose() {
     pokerRevealTimer.cancel();
     activationDisplayTimer.cancel();
     socketBannerTimer.cancel();
-    for (auto* timer : {&phaseAnnouncementTimer, &lumenarShiftTimer, &preBattleIntroTimer, &relicActivationTimer,
-                        &drawNotificationTimer})
-        timer->reset();
     if (audio.stopMusic)
         audio.stopMusic();
     // Nothing of the disposed match reaches the controller any more: the loop ends, every guarded wait
@@ -106,18 +102,16 @@ void UnifiedGameController::dispose() {
             ai->onFaceUpContinuousSocket = nullptr;
         }
     }
+    // A computer turn waiting for the shown play's display (capped only on the match's clock, which no
+    // one turns once the match is gone) wakes now and ends at its stopped guard.
+    gameManager->signalActivationDisplayComplete();
     // Completions the screen still holds wake their waiters (the loop has ended; they end quietly).
     discardCompleter.reset();
     pokerGambitCompleter.reset();
     disconnect(this, &UnifiedGameController::changed, nullptr, nullptr);
     // An overlay that shows ends now, once: whoever waits on it (the story screen waits on the intro)
     // goes on, while the controller's own waits end quietly through the disposed guard.
-    for (const OverlayCompleter& completer :
-         {phaseAnnouncementCompleter, lumenarShiftCompleter, preBattleIntroCompleter, relicActivationCompleter,
-          drawNotificationCompleter}) {
-        if (completer)
-            completer->complete();
-    }
+    overlays_.endAll();
 }
 
 AIController* UnifiedGameController::computerPlayerOf(Player seat) const {
@@ -174,6 +168,9 @@ void UnifiedGameController::logAs(std::string_view component, const std::string&
 
 void UnifiedGameController::answerDiscard(bool discarded) {
     pendingDiscardPlayer = nullptr;
+    // Back in the main phase: the peer hears of its end with the next END TURN.
+    if (!discarded)
+        endPhaseAfterDiscard = false;
     if (discardCompleter)
         discardCompleter->complete(discarded);
 }

@@ -20,6 +20,7 @@
 #include "controller/debug_gameplay_state.h"
 #include "controller/game_mode_config.h"
 #include "controller/match_presentation.h"
+#include "controller/overlay_queue.h"
 #include "controller/remote_seat.h"
 #include "controller/unit_movement_animator.h"
 #include "foundation/clock.h"
@@ -28,7 +29,6 @@
 #include "match/game_manager.h"
 #include "model/poker_hand.h"
 #include "net/game_message.h"
-#include "presentation/unit_overlay_controller.h"
 #include "rules/game_start_system.h"
 
 namespace quorvane {
@@ -285,12 +285,15 @@ public:
 
     GameModeConfig config;
     std::shared_ptr<MatchContext> context;
-    std::unique_ptr<UnitOverlayController> unitOverlayController;
     // The board's presentation channels of this controller's matches, fed from the match's events.
     MatchPresentation& presentation() { return *presentation_; }
 
 private:
-    std::shared_ptr<MatchPresentation> presentation_ = std::make_shared<MatchPresentation>(context->clock);
+    std::shared_ptr<MatchPresentation> presentation_ =
+        std::make_shared<MatchPresentation>(context->clock, [context = context](const std::string& line) {
+            if (context->diagnostics)
+                context->diagnostics(line);
+        });
     // What the match asks of the controller; built before the facade and gone after it.
     std::unique_ptr<ControllerMatchHooks> matchHooks_;
 
@@ -313,21 +316,26 @@ public:
     std::string statusMessage = "Initializing...";
     bool turnProcessingStarted = false;
 
+private:
+    // The timed overlays' lanes: one showing at a time per kind, each ended once.
+    OverlayQueue overlays_{context->clock, lifetime, [this] { notify(); }};
+
+public:
     // The timed overlays: what shows, and the completion that ends it (a newer one of the same kind
     // replaces it; each completes once, by its timer, by the screen or by `dispose`).
-    using OverlayCompleter = std::shared_ptr<Completer<void>>;
+    using OverlayCompleter = OverlayQueue::Completion;
     std::optional<GamePhase> announcingPhase;
     std::optional<std::string> announcingPlayerName;
-    OverlayCompleter phaseAnnouncementCompleter;
+    OverlayCompleter& phaseAnnouncementCompleter = overlays_.completion(OverlayQueue::Kind::phaseAnnouncement);
     std::optional<bool> showingLumenarShift;
-    OverlayCompleter lumenarShiftCompleter;
+    OverlayCompleter& lumenarShiftCompleter = overlays_.completion(OverlayQueue::Kind::lumenarShift);
     bool showingPreBattleIntro = false;
-    OverlayCompleter preBattleIntroCompleter;
+    OverlayCompleter& preBattleIntroCompleter = overlays_.completion(OverlayQueue::Kind::preBattleIntro);
     bool relicActivationActive = false;
-    OverlayCompleter relicActivationCompleter;
+    OverlayCompleter& relicActivationCompleter = overlays_.completion(OverlayQueue::Kind::relicActivation);
     std::optional<DrawVfxInfo> activeDrawNotification;
     std::optional<std::string> drawNotificationPlayerName;
-    OverlayCompleter drawNotificationCompleter;
+    OverlayCompleter& drawNotificationCompleter = overlays_.completion(OverlayQueue::Kind::drawNotification);
 
     // The seat that must discard to the hand limit; answered by `discardToHandLimit` and `answerDiscard`.
     const PlayerState* pendingDiscardPlayer = nullptr;
@@ -357,6 +365,8 @@ public:
     std::optional<int> autoRestartCountdown;
     bool isPaused = false;
     bool endTurnQueued = false;
+    // The person's END TURN waits for its hand-limit discard before the peer is told of it.
+    bool endPhaseAfterDiscard = false;
     std::vector<std::string> battleLogLines;
     // The development aids of turn control; set from the build's app mode (debug only).
     bool debugAidsEnabled = false;
@@ -378,11 +388,6 @@ public:
     void notify();
 
 private:
-    // Shows one overlay of a kind: queues behind the one showing, shows, waits for the timer or the
-    // screen, and clears the display when no newer overlay of the kind replaced it.
-    QCoro::Task<void> runOverlay(OverlayCompleter& slot, std::unique_ptr<ScopedTimer>& timer, std::int64_t durationMs,
-                                 std::function<void()> show, std::function<void()> clear);
-
     // A new board-interaction state for the seat, whose changes reach the screen and the listeners.
     void resetInteractionState(Player humanSeat);
 
@@ -435,11 +440,6 @@ private:
 
     bool disposed = false;
     TaskGuard lifetime;
-    std::unique_ptr<ScopedTimer> phaseAnnouncementTimer;
-    std::unique_ptr<ScopedTimer> lumenarShiftTimer;
-    std::unique_ptr<ScopedTimer> preBattleIntroTimer;
-    std::unique_ptr<ScopedTimer> relicActivationTimer;
-    std::unique_ptr<ScopedTimer> drawNotificationTimer;
     // The animated move that runs, completed with its refusal or failure text (none on success), and the
     // seat whose unit it moves.
     std::shared_ptr<Completer<std::optional<std::string>>> movementCompleter;

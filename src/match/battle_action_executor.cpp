@@ -7,11 +7,12 @@
 #include "foundation/clock.h"
 #include "match/effect_value_reader.h"
 #include "match/executor_support.h"
+#include "match/match_hooks.h"
 #include "match/turn_manager.h"
 #include "model/card_effect.h"
 #include "model/card_model.h"
 #include "model/match_event_sink.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 #include "rules/berserk_system.h"
 #include "rules/end_of_battle_phase_system.h"
 #include "rules/passive_ability_system.h"
@@ -51,12 +52,12 @@ bool hasCustomAbilityVisuals(const std::optional<AbilityVFXConfig>& settings) {
 
 }  // namespace
 
-BattleActionExecutor::BattleActionExecutor(GameState& gameState, TurnManager& turnManager, VfxController& vfxController,
+BattleActionExecutor::BattleActionExecutor(GameState& gameState, TurnManager& turnManager, MatchHooks& presentation,
                                            BerserkSystem& berserkSystem, EndOfBattlePhaseSystem& endOfBattlePhaseSystem,
                                            LogCallback onLog)
     : gameState(gameState),
       turnManager(turnManager),
-      vfxController(vfxController),
+      presentation(presentation),
       berserkSystem(berserkSystem),
       endOfBattlePhaseSystem(endOfBattlePhaseSystem),
       onLog(std::move(onLog)) {}
@@ -161,7 +162,7 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
     if (gameState.phase != GamePhase::battlePhase)
         co_return "Can only use battle abilities during Battle Phase";
     // The acting unit may come from a remote peer: it must be this very unit, still on the board.
-    if (!unit || unit != turnManager.currentBattleUnit || !executor_support::isOnBoard(gameState, unit))
+    if (!unit || unit != turnManager.currentBattleUnit() || !executor_support::isOnBoard(gameState, unit))
         co_return "Not this unit's turn in battle phase";
     if (target && !executor_support::isCellOnBoard(*target))
         co_return "Invalid target position";
@@ -217,11 +218,19 @@ QCoro::Task<void> BattleActionExecutor::showHeal(const UnitRef& unit, const Batt
     const bool self = to == from;
     const CardEffect* effect = findBattleAbilityEffect(*unit->card, "heal_target");
     const std::optional<AbilityVFXConfig> settings = effect ? effect->abilityVfxConfig : std::nullopt;
-    if (!hasCustomAbilityVisuals(settings))
-        co_await guard_(vfxController.playHealAbilitySequence(from, self ? "small" : "beam", unit->card->karma, to));
-    else
-        co_await guard_(vfxController.playCustomAbilitySequence(from, self ? "ability_heal_small" : "ability_heal_beam",
-                                                                unit->card->karma, to, settings->toVfxConfigMap()));
+    // Built before the await: g++ 12 destroys some temporaries of an awaited expression twice.
+    AbilityShown ability;
+    ability.caster = from;
+    ability.target = to;
+    ability.karma = unit->card->karma;
+    if (!hasCustomAbilityVisuals(settings)) {
+        ability.healSize = self ? "small" : "beam";
+    } else {
+        ability.targetEffectId = self ? "ability_heal_small" : "ability_heal_beam";
+        ability.custom = settings->toVfxConfigMap();
+    }
+    QCoro::Task<void> shown = presentation.abilityShown(std::move(ability));
+    co_await guard_(std::move(shown));
     gameState.context->report(
         match_events::Healed{.unitId = *result.targetUnitId, .cell = to, .amount = asInt(result.healedAmount)});
 }
@@ -238,13 +247,19 @@ QCoro::Task<void> BattleActionExecutor::showDebuff(const UnitRef& unit, const Ba
         vfxId = EffectValueReader::textAt(*effect->valueMap, "vfx_apply");
     const Position to = *result.targetPosition;
     if (!vfxId) {
-        vfxController.play("ability_debuff", to);
+        requestEffect(*gameState.context, "ability_debuff", to);
         co_await pause(kDebuffEffectPauseMs);
         co_return;
     }
     log("[BattleAbility] Playing debuff VFX: " + *vfxId + " from " + unit->position.toString() + " to " +
         to.toString());
-    co_await guard_(vfxController.playAbilitySequence(unit->position, unit->card->karma, *vfxId, to));
+    AbilityShown ability;
+    ability.caster = unit->position;
+    ability.target = to;
+    ability.karma = unit->card->karma;
+    ability.targetEffectId = *vfxId;
+    QCoro::Task<void> shown = presentation.abilityShown(std::move(ability));
+    co_await guard_(std::move(shown));
 }
 
 QCoro::Task<void> BattleActionExecutor::resolveLineDamage(const UnitRef& unit, const BattleAbilityResult& result) {
@@ -255,7 +270,7 @@ QCoro::Task<void> BattleActionExecutor::resolveLineDamage(const UnitRef& unit, c
     std::vector<UnitRef> destroyed;
     for (std::size_t index = 0; index < result.linePositions.size(); ++index) {
         const Position cell = result.linePositions[index];
-        vfxController.playDamage("explosion_fire", cell);
+        requestDamageEffect(*gameState.context, "explosion_fire", cell);
         const UnitRef victim = gameState.getUnitAt(cell);
         if (victim && victim->currentHp > 0 && (victim->owner != unit->owner || hitsFriendly)) {
             const std::int64_t damage =
@@ -323,12 +338,12 @@ QCoro::Task<void> BattleActionExecutor::executeAutoNovaAction(UnitRef unit) {
         co_return;
     gameState.log.push_back(unit->card->name + " erupts with flame!");
     co_await pause(kBattleActionPauseMs);
-    vfxController.playDamage("fire_nova_impact", unit->position);
+    requestDamageEffect(*gameState.context, "fire_nova_impact", unit->position);
     std::vector<UnitRef> destroyed;
     for (Position cell : unit->position.allNeighbors()) {
         if (!executor_support::isCellOnBoard(cell))
             continue;
-        vfxController.playDamage("explosion_fire", cell);
+        requestDamageEffect(*gameState.context, "explosion_fire", cell);
         const UnitRef victim = gameState.getUnitAt(cell);
         if (victim && victim->owner != unit->owner && !PassiveAbilitySystem::hasPassive(*victim, "immunity")) {
             const std::int64_t damage = std::max<std::int64_t>(1, 1 - victim->getEffectiveManifestDef("fire"));
@@ -374,7 +389,7 @@ QCoro::Task<void> BattleActionExecutor::processEndOfBattlePhaseEffects() {
                 match_events::Healed{.unitId = unit->instanceId, .cell = unit->position, .amount = asInt(amount)});
         auto vfx = result.vfxByUnitId.find(id);
         if (vfx != result.vfxByUnitId.end())
-            vfxController.play(vfx->second, unit->position);
+            requestEffect(*gameState.context, vfx->second, unit->position);
     }
     // Everything the effects brought to 0 HP leaves the board before anything is shown: no listener may
     // see a fallen unit standing.

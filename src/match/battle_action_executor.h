@@ -19,7 +19,7 @@ namespace quorvane {
 class BerserkSystem;
 class EndOfBattlePhaseSystem;
 class TurnManager;
-class VfxController;
+class MatchHooks;
 struct CardEffect;
 
 // What units do in the shared battle phase besides moving and attacking: a unit's battle ability, the
@@ -34,7 +34,8 @@ struct CardEffect;
 // match's one death path), else they are taken off the board directly.
 class BattleActionExecutor {
 public:
-    BattleActionExecutor(GameState& gameState, TurnManager& turnManager, VfxController& vfxController,
+    // `presentation` shows the battle abilities' effects that the match waits for.
+    BattleActionExecutor(GameState& gameState, TurnManager& turnManager, MatchHooks& presentation,
                          BerserkSystem& berserkSystem, EndOfBattlePhaseSystem& endOfBattlePhaseSystem,
                          LogCallback onLog = {});
 
@@ -88,7 +89,7 @@ private:
 
     GameState& gameState;
     TurnManager& turnManager;
-    VfxController& vfxController;
+    MatchHooks& presentation;
     BerserkSystem& berserkSystem;
     EndOfBattlePhaseSystem& endOfBattlePhaseSystem;
     LogCallback onLog;

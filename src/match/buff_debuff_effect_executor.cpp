@@ -1,6 +1,5 @@
 #include "match/buff_debuff_effect_executor.h"
 #include "match/executor_support.h"
-#include "presentation/unit_overlay_controller.h"
 
 #include <algorithm>
 #include <charconv>
@@ -12,8 +11,8 @@
 #include "match/shield_effect_executor.h"
 #include "model/card_effect.h"
 #include "model/card_model.h"
+#include "model/match_requests.h"
 #include "model/shield.h"
-#include "presentation/vfx_controller.h"
 
 namespace quorvane {
 namespace {
@@ -58,13 +57,8 @@ std::optional<std::int64_t> wholeNumber(const std::string& text) {
 
 }  // namespace
 
-BuffDebuffEffectExecutor::BuffDebuffEffectExecutor(GameState& gameState, VfxController& vfxController,
-                                                   UnitOverlayController* unitOverlayController,
-                                                   LogCallback logCallback)
-    : gameState(gameState),
-      vfxController(vfxController),
-      unitOverlayController(unitOverlayController),
-      logCallback(std::move(logCallback)) {}
+BuffDebuffEffectExecutor::BuffDebuffEffectExecutor(GameState& gameState, LogCallback logCallback)
+    : gameState(gameState), logCallback(std::move(logCallback)) {}
 
 void BuffDebuffEffectExecutor::log(const std::string& line) const {
     if (logCallback)
@@ -166,7 +160,7 @@ void BuffDebuffEffectExecutor::executeBuff(const CardEffect& effect, const UnitR
 
     target->addBuff(std::move(buff));
     syncBuffDebuffOverlays(*target);
-    vfxController.play(settings.applyVfxId.value_or("buff_apply"), target->position);
+    requestEffect(*gameState.context, settings.applyVfxId.value_or("buff_apply"), target->position);
 
     const std::string abilitiesPart = abilities.empty() ? "" : " [" + joined(abilities, ", ") + "]";
     matchLog("Applied " + settings.name + " to " + target->card->name + inParentheses(statItems(settings.stats)) +
@@ -227,7 +221,7 @@ void BuffDebuffEffectExecutor::executeDebuff(const CardEffect& effect, const Uni
 
     target->addDebuff(std::move(debuff));
     syncBuffDebuffOverlays(*target);
-    vfxController.play(settings.applyVfxId.value_or("debuff_apply"), target->position);
+    requestEffect(*gameState.context, settings.applyVfxId.value_or("debuff_apply"), target->position);
 
     std::vector<std::string> parts = statItems(settings.stats);
     if (dotDamage && *dotDamage > 0)
@@ -273,7 +267,7 @@ void BuffDebuffEffectExecutor::executeCleanse(const CardEffect& effect, Player c
     const std::int64_t removed = removeByCategories(*target, effect, {"poison", "disease", "curse"}, true);
     if (removed > 0)
         syncBuffDebuffOverlays(*target);
-    vfxController.play(card.impactVfxId().value_or("cleanse_light"), target->position);
+    requestEffect(*gameState.context, card.impactVfxId().value_or("cleanse_light"), target->position);
     matchLog(removed > 0 ? "Cleansed " + std::to_string(removed) + " debuff(s) from " + target->card->name
                          : target->card->name + " had no debuffs to cleanse");
 }
@@ -291,7 +285,7 @@ void BuffDebuffEffectExecutor::executeDispel(const CardEffect& effect, Player ca
     const std::int64_t removed = removeByCategories(*target, effect, {"physical", "spiritual", "magical"}, false);
     if (removed > 0)
         syncBuffDebuffOverlays(*target);
-    vfxController.play(card.impactVfxId().value_or("dispel_dark"), target->position);
+    requestEffect(*gameState.context, card.impactVfxId().value_or("dispel_dark"), target->position);
     matchLog(removed > 0 ? "Dispelled " + std::to_string(removed) + " buff(s) from " + target->card->name
                          : target->card->name + " had no buffs to dispel");
 }
@@ -336,7 +330,7 @@ void BuffDebuffEffectExecutor::executeGrantImmunity(const CardEffect& effect, Pl
         .applyVfxId = "divine_intervention",
     });
     syncBuffDebuffOverlays(*target);
-    vfxController.play(card.impactVfxId().value_or("divine_intervention"), target->position);
+    requestEffect(*gameState.context, card.impactVfxId().value_or("divine_intervention"), target->position);
 
     const std::string suffix = mode == DurationMode::permanent     ? ""
                                : mode == DurationMode::battleBased ? " until end of cycle"
@@ -346,9 +340,10 @@ void BuffDebuffEffectExecutor::executeGrantImmunity(const CardEffect& effect, Pl
 }
 
 void BuffDebuffEffectExecutor::syncBuffDebuffOverlays(const UnitOnBoard& unit) {
+    const MatchContext& context = *gameState.context;
     log("[BuffDebuff] _syncBuffDebuffOverlays: unit=" + unit.card->name +
-        ", controller=" + (unitOverlayController ? "present" : "NULL"));
-    if (!unitOverlayController) {
+        ", controller=" + (presentationWatches(context) ? "present" : "NULL"));
+    if (!presentationWatches(context)) {
         log("[BuffDebuff]   -> Skipped: unitOverlayController is NULL");
         return;
     }
@@ -357,20 +352,28 @@ void BuffDebuffEffectExecutor::syncBuffDebuffOverlays(const UnitOnBoard& unit) {
     for (const BuffDebuffInstance& buff : unit.buffs) {
         log("[BuffDebuff]   -> Creating buff overlay: " + buff.id + " (" + buff.name +
             ") iconId=" + buff.iconId.value_or("null"));
-        unitOverlayController->updateBuffOverlay(buff.id, std::string(enumName(buff.category)),
-                                                 buff.maxStacks.value_or(buff.stacks), buff.stacks, unit.instanceId,
-                                                 buff.iconId);
+        requestOverlay(context, {.kind = match_events::OverlayChanged::Kind::buff,
+                                 .unitId = unit.instanceId,
+                                 .sourceId = buff.id,
+                                 .category = std::string(enumName(buff.category)),
+                                 .maxValue = buff.maxStacks.value_or(buff.stacks),
+                                 .value = buff.stacks,
+                                 .iconId = buff.iconId});
     }
     for (const BuffDebuffInstance& debuff : unit.debuffs) {
         log("[BuffDebuff]   -> Creating debuff overlay: " + debuff.id + " (" + debuff.name +
             ") iconId=" + debuff.iconId.value_or("null"));
         // The damage-over-time mark stays off.
-        unitOverlayController->updateDebuffOverlay(std::string(enumName(debuff.category)), debuff.id,
-                                                   debuff.maxStacks.value_or(debuff.stacks), debuff.stacks,
-                                                   unit.instanceId, false, debuff.iconId);
+        requestOverlay(context, {.kind = match_events::OverlayChanged::Kind::debuff,
+                                 .unitId = unit.instanceId,
+                                 .sourceId = debuff.id,
+                                 .category = std::string(enumName(debuff.category)),
+                                 .maxValue = debuff.maxStacks.value_or(debuff.stacks),
+                                 .value = debuff.stacks,
+                                 .iconId = debuff.iconId});
     }
-    log("[BuffDebuff]   -> Overlay sync complete. Total overlays: " +
-        std::to_string(unitOverlayController->overlayCount()));
+    log("[BuffDebuff]   -> Overlay sync complete. Overlays of the unit: " +
+        std::to_string(unit.buffs.size() + unit.debuffs.size()));
 }
 
 }  // namespace quorvane

@@ -11,8 +11,6 @@
 
 namespace quorvane {
 
-class UnitOverlayController;
-class VfxController;
 struct CardEffect;
 
 // Turns spell effects into buffs and debuffs on units and takes them off again: stat buffs (with an
@@ -25,9 +23,7 @@ struct CardEffect;
 // and owns none of them. Diagnostic lines begin with "[BuffDebuff] " or "[DivineIntervention] ".
 class BuffDebuffEffectExecutor {
 public:
-    // `unitOverlayController` may be null: overlays are then skipped.
-    BuffDebuffEffectExecutor(GameState& gameState, VfxController& vfxController,
-                             UnitOverlayController* unitOverlayController = nullptr, LogCallback logCallback = {});
+    explicit BuffDebuffEffectExecutor(GameState& gameState, LogCallback logCallback = {});
 
     void executeBuff(const CardEffect& effect, const UnitRef& target, const CardModel& card);
     void executeDebuff(const CardEffect& effect, const UnitRef& target, const CardModel& card);
@@ -69,8 +65,6 @@ private:
     void matchLog(const std::string& line);
 
     GameState& gameState;
-    VfxController& vfxController;
-    UnitOverlayController* unitOverlayController;
     LogCallback logCallback;
 };
 

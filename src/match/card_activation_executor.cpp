@@ -11,7 +11,7 @@
 #include "match/trap_setting.h"
 #include "model/card_activation_manager.h"
 #include "model/match_event_sink.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 #include "rules/cost_rules.h"
 #include "rules/on_tribute_system.h"
 
@@ -81,12 +81,11 @@ bool socketSlotInRange(const std::optional<int>& slot) {
 }  // namespace
 
 CardActivationExecutor::CardActivationExecutor(GameState& gameState, CardActivationManager& activationManager,
-                                               ChainController& chainController, VfxController& vfxController,
-                                               ItemSystemExecutor& itemSystemExecutor, LogCallback logCallback)
+                                               ChainController& chainController, ItemSystemExecutor& itemSystemExecutor,
+                                               LogCallback logCallback)
     : gameState(gameState),
       activationManager(activationManager),
       chainController(chainController),
-      vfxController(vfxController),
       itemSystemExecutor(itemSystemExecutor),
       logCallback(logCallback ? std::move(logCallback) : gameState.context->diagnostics) {}
 
@@ -358,7 +357,7 @@ void CardActivationExecutor::payTribute(const CardActivation& activation) {
         if (!executor_support::isOnBoard(gameState, unit))
             continue;
         log("[CardActivationExecutor]   -> Sacrificing " + unit->card->name + " at " + unit->position.toString());
-        vfxController.play("sacrifice_unit", unit->position);
+        requestEffect(*gameState.context, "sacrifice_unit", unit->position);
         const OnTributeResult gift = onTribute.processOnTributeEffects(*unit);
         if (gift.flowGained > 0) {
             owner.flow =
@@ -477,7 +476,7 @@ void CardActivationExecutor::resolveItemEquip(const CardActivation& activation) 
         fizzle("failed to equip");
         return;
     }
-    vfxController.play(card->equipVfxId().value_or("equipment_equip"), target->position);
+    requestEffect(*gameState.context, card->equipVfxId().value_or("equipment_equip"), target->position);
     gameState.log.push_back(owner.name + " equipped " + card->name + " to " + target->card->name);
     gameState.context->report(match_events::Reported{
         .seat = activation.player, .text = "Equipped " + card->name + " to " + target->card->name, .source = card});

@@ -18,7 +18,6 @@ class CardActivationManager;
 class ChainController;
 class ItemSystemExecutor;
 class SummonExecutor;
-class VfxController;
 
 // Card plays from the hand (or from a socket): `startActivation` checks a play against the match for
 // the current player (whose turn, phase, Flow, cast costs, the chosen cells, units, cards and socket
@@ -32,8 +31,8 @@ class CardActivationExecutor {
 public:
     // An empty `logCallback` writes to the match context's diagnostics slot.
     CardActivationExecutor(GameState& gameState, CardActivationManager& activationManager,
-                           ChainController& chainController, VfxController& vfxController,
-                           ItemSystemExecutor& itemSystemExecutor, LogCallback logCallback = {});
+                           ChainController& chainController, ItemSystemExecutor& itemSystemExecutor,
+                           LogCallback logCallback = {});
 
     // Set by the match facade once it has built it; places summoned units. Required before `resolve`.
     SummonExecutor* summonExecutor = nullptr;
@@ -68,7 +67,6 @@ private:
     GameState& gameState;
     CardActivationManager& activationManager;
     ChainController& chainController;
-    VfxController& vfxController;
     ItemSystemExecutor& itemSystemExecutor;
     LogCallback logCallback;
 };

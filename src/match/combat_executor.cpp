@@ -5,13 +5,13 @@
 #include <utility>
 
 #include "chain/chain_controller.h"
+#include "foundation/clock.h"
 #include "match/executor_support.h"
 #include "match/item_system_executor.h"
+#include "match/match_hooks.h"
 #include "match/turn_manager.h"
 #include "model/card_model.h"
-#include "presentation/game_animation_helper.h"
-#include "presentation/unit_overlay_controller.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 #include "rules/attack_resolution.h"
 #include "rules/combat_system.h"
 #include "rules/combat_trigger_system.h"
@@ -37,19 +37,15 @@ bool combatUnitHasNamed(const UnitOnBoard& unit, std::string_view name) {
 }  // namespace
 
 CombatExecutor::CombatExecutor(GameState& gameState, TurnManager& turnManager, ChainController& chainController,
-                               VfxController& vfxController, GameAnimationHelper& animationHelper,
-                               OnKillSystem& onKillSystem, OnDeathSystem& onDeathSystem,
-                               ItemSystemExecutor& itemSystemExecutor, UnitOverlayController* unitOverlayController,
-                               LogCallback logCallback)
+                               MatchHooks& presentation, OnKillSystem& onKillSystem, OnDeathSystem& onDeathSystem,
+                               ItemSystemExecutor& itemSystemExecutor, LogCallback logCallback)
     : gameState(gameState),
       turnManager(turnManager),
       chainController(chainController),
-      vfxController(vfxController),
-      animationHelper(animationHelper),
+      presentation(presentation),
       onKillSystem(onKillSystem),
       onDeathSystem(onDeathSystem),
       itemSystemExecutor(itemSystemExecutor),
-      unitOverlayController(unitOverlayController),
       logCallback(std::move(logCallback)) {}
 
 // ---- Checks ----
@@ -61,7 +57,7 @@ std::optional<std::string> CombatExecutor::checkAttack(const UnitRef& attacker, 
         return "Cannot attack your own units";
     if (gameState.phase != GamePhase::battlePhase)
         return "Can only attack during Battle Phase";
-    if (!executor_support::isOnBoard(gameState, attacker) || attacker != turnManager.currentBattleUnit)
+    if (!executor_support::isOnBoard(gameState, attacker) || attacker != turnManager.currentBattleUnit())
         return "Not this unit's turn in battle phase";
     // A peer may name a unit that has already left the board.
     if (!executor_support::isOnBoard(gameState, defender))
@@ -169,7 +165,7 @@ QCoro::Task<std::optional<std::string>> CombatExecutor::attackAnimated(UnitRef a
             gameState.context->report(
                 match_events::Blocked{.unitId = defender->instanceId, .cell = defenderCell, .amount = asInt(absorbed)});
     };
-    QCoro::Task<void> animation = animationHelper.playAttackAnimation(attacker, kind, hit, defender);
+    QCoro::Task<void> animation = presentation.attackShown(attacker, kind, hit, defender);
     co_await guard_(std::move(animation));
 
     if (!prevented && lifesteal && dealt > 0) {
@@ -297,7 +293,10 @@ std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const
         return "Cannot attack";
     matchLog(attacker->card->name + " attacked " + defender->card->name);
     reportAttack(*attacker, *defender, attackerCell, defenderCell);
-    spawnDetached(animationHelper.playAttackVfx(attacker, defenderCell, gameState.isSunCycle()), "CombatExecutor");
+    showAnimation({.kind = match_events::AnimationShown::Kind::attack,
+                   .unit = attacker,
+                   .cell = defenderCell,
+                   .sunPhase = gameState.isSunCycle()});
     if (prediction.toDefender > 0) {
         const std::optional<std::string> kind = prediction.damageBreakdown.empty()
                                                     ? std::nullopt
@@ -330,7 +329,7 @@ QCoro::Task<void> CombatExecutor::handleDeathsAfterCombatAnimated(UnitRef attack
         const bool returned = beginDeath(fallen.unit, fallen.killer, DeathContext::combat(*fallen.killer));
         if (!returned) {
             UnitRef dead = fallen.unit;
-            QCoro::Task<void> animation = animationHelper.playDeathAnimation([this, dead] { finishDeath(dead); }, dead);
+            QCoro::Task<void> animation = presentation.deathShown(dead, [this, dead] { finishDeath(dead); });
             co_await guard_(std::move(animation));
             // A death animation cut short still leaves the board to the dead.
             finishDeath(dead);
@@ -349,7 +348,8 @@ void CombatExecutor::handleDeathsAfterCombat(const UnitRef& attacker, const Unit
         if (fallen.unit->currentHp >= 1)
             continue;
         anyDied = true;
-        spawnDetached(animationHelper.playDeathVfx(fallen.unit->card, fallen.cell), "CombatExecutor");
+        showAnimation(
+            {.kind = match_events::AnimationShown::Kind::death, .card = fallen.unit->card, .cell = fallen.cell});
         if (!beginDeath(fallen.unit, fallen.killer, DeathContext::combat(*fallen.killer)))
             finishDeath(fallen.unit);
         awardExpLater(fallen.killer, fallen.unit, fallen.cell);
@@ -369,7 +369,7 @@ void CombatExecutor::handleUnitDefeated(const UnitRef& unit, const UnitRef& kill
         return;
     }
     const Position cell = unit->position;
-    spawnDetached(animationHelper.playDeathVfx(unit->card, cell), "CombatExecutor");
+    showAnimation({.kind = match_events::AnimationShown::Kind::death, .card = unit->card, .cell = cell});
     DeathContext context = cause == DeathCause::combat && killer ? DeathContext::combat(*killer)
                                                                  : DeathContext{.byDamage = true, .bySpell = true};
     context.killer = killer.get();
@@ -401,8 +401,12 @@ bool CombatExecutor::isDying(const UnitRef& unit) const {
 void CombatExecutor::finishDeath(const UnitRef& dead) {
     std::erase(dying_, dead);
     executor_support::removeFromBoard(gameState, dead);
-    if (unitOverlayController)
-        unitOverlayController->removeAllForUnit(dead->instanceId);
+    requestOverlay(*gameState.context, {.unitId = dead->instanceId, .allRemoved = true});
+}
+
+void CombatExecutor::showAnimation(match_events::AnimationShown animation) const {
+    if (presentationWatches(*gameState.context))
+        gameState.context->report(animation);
 }
 
 void CombatExecutor::queueIfFallen(const UnitRef& unit, const UnitRef& killer) {
@@ -464,7 +468,7 @@ bool CombatExecutor::processOnDeathEffects(const UnitRef& dead, const UnitRef& k
     }
     drawCards(dead->owner, result.cardsToDraw);
     if (result.returnToHand) {
-        vfxController.play("buff_light", dead->position);
+        requestEffect(*gameState.context, "buff_light", dead->position);
         returnToHand(dead);
         log("[OnDeath] " + dead->card->name + " returned to hand instead of being destroyed");
         return true;
@@ -494,8 +498,7 @@ void CombatExecutor::returnToHand(const UnitRef& unit) {
             owner.scrapPile.erase(std::next(found).base());
     }
     owner.hand.push_back(unit->card);
-    if (unitOverlayController)
-        unitOverlayController->removeAllForUnit(unit->instanceId);
+    requestOverlay(*gameState.context, {.unitId = unit->instanceId, .allRemoved = true});
 }
 
 void CombatExecutor::drawCards(Player seat, std::int64_t count) {
@@ -529,7 +532,7 @@ void CombatExecutor::awardExpForKill(const UnitRef& killer, const UnitRef& victi
     if (killer->level > oldLevel) {
         for (std::int64_t level = oldLevel + 1; level <= killer->level; ++level)
             matchLog(killer->card->name + " leveled up to Level " + std::to_string(level) + "!");
-        animationHelper.playLevelUpVfx(*killer);
+        showAnimation({.kind = match_events::AnimationShown::Kind::levelUp, .unit = killer});
     }
 }
 
@@ -565,10 +568,15 @@ void CombatExecutor::processKillStacksForUnit(UnitOnBoard& killer, Position vict
             std::string effectId = "buff_dark";
             if (entry.is_object() && entry.contains("vfx_id") && entry["vfx_id"].is_string())
                 effectId = entry["vfx_id"].get<std::string>();
-            vfxController.play(effectId, killer.position);
+            requestEffect(*gameState.context, effectId, killer.position);
         }
-        if (unitOverlayController)
-            unitOverlayController->updateKillStackOverlay(item.card->id, max, item.killStacks, killer, victimCell);
+        requestOverlay(*gameState.context, {.kind = match_events::OverlayChanged::Kind::killStacks,
+                                            .unitId = killer.instanceId,
+                                            .sourceId = item.card->id,
+                                            .maxValue = max,
+                                            .value = item.killStacks,
+                                            .sourceCell = victimCell,
+                                            .unitName = killer.card->name});
     }
     if (changed)
         killer.recalculateItemBonuses(gameState.isSunCycle());
@@ -620,15 +628,25 @@ void CombatExecutor::processOnKillEffects(const UnitRef& killer, const UnitRef& 
     }
     if (result.buffApplied) {
         if (result.buffVfxId)
-            vfxController.play(*result.buffVfxId, killer->position);
-        if (result.buffId && unitOverlayController)
-            unitOverlayController->updateBuffOverlay(*result.buffId, "physical", 1, 1, killer->instanceId,
-                                                     result.buffIconId);
+            requestEffect(*gameState.context, *result.buffVfxId, killer->position);
+        if (result.buffId)
+            requestOverlay(*gameState.context, {.kind = match_events::OverlayChanged::Kind::buff,
+                                                .unitId = killer->instanceId,
+                                                .sourceId = *result.buffId,
+                                                .category = "physical",
+                                                .maxValue = 1,
+                                                .value = 1,
+                                                .iconId = result.buffIconId});
         log("[OnKill] " + name + " buff applied: " + result.buffName.value_or("unknown"));
     }
-    if (result.killStackSourceId && result.killStackCount > 0 && unitOverlayController)
-        unitOverlayController->updateKillStackOverlay(*result.killStackSourceId, result.maxKillStacks,
-                                                      result.killStackCount, *killer, victimCell);
+    if (result.killStackSourceId && result.killStackCount > 0)
+        requestOverlay(*gameState.context, {.kind = match_events::OverlayChanged::Kind::killStacks,
+                                            .unitId = killer->instanceId,
+                                            .sourceId = *result.killStackSourceId,
+                                            .maxValue = result.maxKillStacks,
+                                            .value = result.killStackCount,
+                                            .sourceCell = victimCell,
+                                            .unitName = killer->card->name});
     if (result.moveToTargetTile && !result.returnToHand && !gameState.getUnitAt(victimCell) &&
         executor_support::isOnBoard(gameState, killer)) {
         const Position from = killer->position;
@@ -636,7 +654,7 @@ void CombatExecutor::processOnKillEffects(const UnitRef& killer, const UnitRef& 
             log("[OnKill] " + name + " trampled into " + victimCell.toString() + " from " + from.toString());
     }
     if (result.returnToHand && executor_support::isOnBoard(gameState, killer)) {
-        vfxController.play("buff_light", killer->position);
+        requestEffect(*gameState.context, "buff_light", killer->position);
         returnToHand(killer);
         log("[OnKill] " + name + " returned to hand");
     }

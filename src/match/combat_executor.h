@@ -18,13 +18,11 @@
 namespace quorvane {
 
 class ChainController;
-class GameAnimationHelper;
+class MatchHooks;
 class ItemSystemExecutor;
 class OnDeathSystem;
 class OnKillSystem;
 class TurnManager;
-class UnitOverlayController;
-class VfxController;
 struct DeathContext;
 
 // Carries out one basic attack of the acting battle unit on an enemy unit, handles the deaths it causes
@@ -47,11 +45,10 @@ public:
     // Why a unit died, for its on-death conditions.
     enum class DeathCause { combat, effect };
 
-    // `unitOverlayController` may be null: overlay updates are then skipped.
+    // `presentation` shows the attack and death animations that the match waits for.
     CombatExecutor(GameState& gameState, TurnManager& turnManager, ChainController& chainController,
-                   VfxController& vfxController, GameAnimationHelper& animationHelper, OnKillSystem& onKillSystem,
-                   OnDeathSystem& onDeathSystem, ItemSystemExecutor& itemSystemExecutor,
-                   UnitOverlayController* unitOverlayController = nullptr, LogCallback logCallback = {});
+                   MatchHooks& presentation, OnKillSystem& onKillSystem, OnDeathSystem& onDeathSystem,
+                   ItemSystemExecutor& itemSystemExecutor, LogCallback logCallback = {});
     CombatExecutor(const CombatExecutor&) = delete;
     CombatExecutor& operator=(const CombatExecutor&) = delete;
 
@@ -114,6 +111,8 @@ private:
     void returnToHand(const UnitRef& unit);
     void drawCards(Player seat, std::int64_t count);
 
+    // The board's summon, death, attack or level-up animation; the match does not wait for it.
+    void showAnimation(match_events::AnimationShown animation) const;
     void reportAttack(const UnitOnBoard& attacker, const UnitOnBoard& defender, Position from, Position target);
     void reportDeath(const UnitOnBoard& unit);
     void matchLog(std::string line);
@@ -122,12 +121,10 @@ private:
     GameState& gameState;
     TurnManager& turnManager;
     ChainController& chainController;
-    VfxController& vfxController;
-    GameAnimationHelper& animationHelper;
+    MatchHooks& presentation;
     OnKillSystem& onKillSystem;
     OnDeathSystem& onDeathSystem;
     ItemSystemExecutor& itemSystemExecutor;
-    UnitOverlayController* unitOverlayController;
     LogCallback logCallback;
     std::vector<FallenUnit> queuedDeaths_;
     bool handlingQueue_ = false;

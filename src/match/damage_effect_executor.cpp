@@ -10,7 +10,7 @@
 #include "model/card_effect.h"
 #include "model/card_model.h"
 #include "model/damage_kind.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 #include "rules/passive_ability_system.h"
 #include "rules/vision_pass.h"
 #include "rules/win_condition.h"
@@ -40,8 +40,8 @@ bool isStructure(const UnitOnBoard& unit) {
 
 }  // namespace
 
-DamageEffectExecutor::DamageEffectExecutor(GameState& gameState, VfxController& vfxController, LogCallback logCallback)
-    : gameState(gameState), vfxController(vfxController), logCallback(std::move(logCallback)) {}
+DamageEffectExecutor::DamageEffectExecutor(GameState& gameState, LogCallback logCallback)
+    : gameState(gameState), logCallback(std::move(logCallback)) {}
 
 std::optional<std::string> DamageEffectExecutor::getDamageManifest(const CardEffect& effect) {
     return effectDamageKind(effect);
@@ -114,7 +114,7 @@ void DamageEffectExecutor::executeSingleTargetDamage(const UnitRef& unit, std::i
     }
     const std::string vfxId = card.impactVfxId().value_or("default_damage");
     log("[SpellDamage]   -> Playing VFX: " + vfxId);
-    vfxController.playDamage(vfxId, unit->position);
+    requestDamageEffect(*gameState.context, vfxId, unit->position);
 
     if (kind) {
         const std::int64_t def = unit->getEffectiveManifestDef(*kind);
@@ -163,7 +163,7 @@ void DamageEffectExecutor::executeAoeDamage(Player caster, std::int64_t amount, 
     const std::string vfxId = card.impactVfxId().value_or("explosion_shadow");
     std::vector<UnitRef> fallen;
     for (const UnitRef& unit : targets) {
-        vfxController.playDamage(vfxId, unit->position);
+        requestDamageEffect(*gameState.context, vfxId, unit->position);
         const Hit hit = hitUnit(*unit, amount, kind);
         matchLog("Dealt " + std::to_string(hit.damage) + " " + withKind(kind) + "damage to " + unit->card->name + " " +
                  hpChange(hit.hpBefore, hit.hpAfter, " \u2192 "));
@@ -187,7 +187,7 @@ void DamageEffectExecutor::executeTileAreaDamage(const CardEffect& effect, Posit
     log("[TileAreaDamage] Center=" + centre.toString() + ", fire=" + std::to_string(fire) +
         ", crush=" + std::to_string(crush) + ", splash=" + std::to_string(splash));
 
-    vfxController.playDamage(card.impactVfxId().value_or("meteor_impact"), centre);
+    requestDamageEffect(*gameState.context, card.impactVfxId().value_or("meteor_impact"), centre);
 
     std::vector<UnitRef> fallen;
     auto remember = [&fallen](const UnitRef& unit) {
@@ -235,7 +235,7 @@ void DamageEffectExecutor::executeTileAreaDamage(const CardEffect& effect, Posit
     for (Position cell : centre.allNeighbors()) {
         if (!onBoard(cell))
             continue;
-        vfxController.playDamage("explosion_fire", cell);
+        requestDamageEffect(*gameState.context, "explosion_fire", cell);
         if (UnitRef unit = gameState.getUnitAt(cell); unit && !PassiveAbilitySystem::hasImmunity(*unit)) {
             const std::int64_t damage = std::max<std::int64_t>(splash - unit->getEffectiveManifestDef(splashType), 1);
             const std::int64_t before = unit->currentHp;

@@ -11,7 +11,6 @@
 
 namespace quorvane {
 
-class VfxController;
 struct CardEffect;
 
 // Deals the damage of spell effects: to one target unit, to every enemy unit, to every enemy unit the
@@ -25,7 +24,7 @@ struct CardEffect;
 // visual effects; diagnostic lines ("[SpellDamage] ", "[TileAreaDamage] ") to the log callback.
 class DamageEffectExecutor {
 public:
-    DamageEffectExecutor(GameState& gameState, VfxController& vfxController, LogCallback logCallback = {});
+    DamageEffectExecutor(GameState& gameState, LogCallback logCallback = {});
 
     // Single-target damage ("target_unit", "target_enemy_unit", "target_ally" with a target) or damage to
     // every (visible) enemy; anything else fizzles.
@@ -67,7 +66,6 @@ private:
     void matchLog(std::string line);
 
     GameState& gameState;
-    VfxController& vfxController;
     LogCallback logCallback;
 };
 

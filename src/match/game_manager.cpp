@@ -1,11 +1,12 @@
 #include "match/game_manager.h"
+#include "match/game_manager_wiring.h"
 
 #include <sstream>
 
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
 #include "model/match_event_sink.h"
-#include "presentation/unit_overlay_controller.h"
+#include "model/match_requests.h"
 #include "rules/vision_pass.h"
 #include "rules/win_condition.h"
 
@@ -23,26 +24,21 @@ struct GameManager::RetiredMatch {
     std::unique_ptr<GameStartExecutor> gameStartExecutor;
 };
 
-GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks* matchHooks,
-                         UnitOverlayController* unitOverlays)
+GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks* matchHooks)
     : context(std::move(matchContext)),
-      animationHelper(vfxController, context->clock),
-      turnManager(responseManager),
+      wiring_(std::make_unique<Wiring>(*this)),
+      turnManager(responseManager, wiring_.get()),
       activationManager(*context),
+      chainController(wiring_.get()),
+      continuousSocketSystem(diagnostics()),
       onKillSystem(context->ids, diagnostics()),
       onDeathSystem(diagnostics()),
       battleTurnTriggerSystem(diagnostics()),
       activatedAbilitySystem(diagnostics()),
       berserkSystem(*context->random, diagnostics()),
       endOfBattlePhaseSystem(*context->random, diagnostics()),
-      unitOverlayController(unitOverlays),
       hooks(matchHooks) {
-    vfxController.initialize();
-    animationHelper.setLogCallback(diagnostics());
-    vfxController.setLogCallback(diagnostics());
-    chainController.effectResolver.vfxController = &vfxController;
-    chainController.vfxController = &vfxController;
-    chainController.effectResolver.unitOverlayController = unitOverlayController;
+    responseManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
     wireHooks();
 }
 
@@ -122,19 +118,13 @@ void GameManager::initializeGame(CardRef player1Champion, std::vector<CardRef> p
     turnManager.setGameState(&state);
     responseManager.gameState = &state;
     chainController.setGameState(&state);
-    continuousSocketSystem.gameState = &state;
+    continuousSocketSystem.setGameState(&state);
 
-    setupExecutor = std::make_unique<SetupExecutor>(state);
-    setupExecutor->onSetupComplete = [this] { startGame(); };
+    setupExecutor = std::make_unique<SetupExecutor>(state, wiring_.get());
     setupExecutor->configure(options.aiPlayer, options.debugMode, options.isMultiplayer, options.player1IsAI,
                              options.player2IsAI);
-    setupExecutor->onUnitPlaced = [this](const UnitRef& unit, const CardRef& card) {
-        spawnDetached(chainController.onUnitSummoned(unit, card), "GameManager");
-    };
-    continuousSocketSystem.onLog = diagnostics();
 
     createExecutors();
-    wireTurnManager();
 
     recomputeVision();
     gameStartExecutor->initializeEnemyBuildingFog();
@@ -145,10 +135,9 @@ void GameManager::initializeGame(CardRef player1Champion, std::vector<CardRef> p
 void GameManager::createExecutors() {
     GameState& state = *gameState;
     diagnose(std::string("[GameManager.initializeGame] Creating SpellEffectExecutor, unitOverlayController=") +
-             (unitOverlayController ? "PRESENT" : "NULL"));
+             (presentationWatches(*context) ? "PRESENT" : "NULL"));
 
-    spellEffectExecutor =
-        std::make_unique<SpellEffectExecutor>(state, diagnostics(), unitOverlayController, vfxController);
+    spellEffectExecutor = std::make_unique<SpellEffectExecutor>(state, diagnostics());
     spellEffectExecutor->onSocketDestroyed = [this](CardRef card, Player owner, Player destroyer) {
         spawnDetached(chainController.onLumenarSocketDestroyed(std::move(card), owner, destroyer), "GameManager");
     };
@@ -166,23 +155,21 @@ void GameManager::createExecutors() {
         defeatUnit(unit, killer);
     };
 
-    itemSystemExecutor =
-        std::make_unique<ItemSystemExecutor>(state, vfxController, unitOverlayController, diagnostics());
+    itemSystemExecutor = std::make_unique<ItemSystemExecutor>(state, diagnostics());
     itemSystemExecutor->onCheckGameOver = [this] { checkGameOver(); };
     itemSystemExecutor->onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
         defeatUnit(unit, killer);
     };
     itemSystemExecutor->onClearBuffDebuffOverlays = [this](UnitOnBoard& unit) { clearBuffDebuffOverlays(unit); };
 
-    cardActivationExecutor = std::make_unique<CardActivationExecutor>(
-        state, activationManager, chainController, vfxController, *itemSystemExecutor, diagnostics());
+    cardActivationExecutor = std::make_unique<CardActivationExecutor>(state, activationManager, chainController,
+                                                                      *itemSystemExecutor, diagnostics());
     cardActivationExecutor->executeSpellEffects = [this](CardActivation activation) {
         return spellEffectExecutor->executeSpellEffects(std::move(activation));
     };
 
-    combatExecutor = std::make_unique<CombatExecutor>(state, turnManager, chainController, vfxController,
-                                                      animationHelper, onKillSystem, onDeathSystem, *itemSystemExecutor,
-                                                      unitOverlayController, diagnostics());
+    combatExecutor = std::make_unique<CombatExecutor>(state, turnManager, chainController, presentation(), onKillSystem,
+                                                      onDeathSystem, *itemSystemExecutor, diagnostics());
     combatExecutor->onCheckGameOver = [this] { checkGameOver(); };
     combatExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
     combatExecutor->onAttackDeclared = [this](UnitRef attacker, UnitRef defender) {
@@ -194,9 +181,8 @@ void GameManager::createExecutors() {
     chainController.effectResolver.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
         defeatUnit(unit, killer);
     };
-    chainController.effectResolver.unitOverlayController = unitOverlayController;
 
-    battleActionExecutor = std::make_unique<BattleActionExecutor>(state, turnManager, vfxController, berserkSystem,
+    battleActionExecutor = std::make_unique<BattleActionExecutor>(state, turnManager, presentation(), berserkSystem,
                                                                   endOfBattlePhaseSystem, diagnostics());
     battleActionExecutor->onAttack = [this](UnitRef attacker, UnitRef target) {
         return attackWithUnitAnimated(std::move(attacker), std::move(target));
@@ -210,40 +196,32 @@ void GameManager::createExecutors() {
     };
     battleActionExecutor->onCheckGameOver = [this] { checkGameOver(); };
     battleActionExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
-    battleActionExecutor->onPlaySummonVfx = [this](CardRef card, Position cell) {
-        spawnDetached(animationHelper.playSummonVfx(std::move(card), cell), "GameManager");
-    };
+    battleActionExecutor->onPlaySummonVfx = [this](CardRef card, Position cell) { showSummon(std::move(card), cell); };
     battleActionExecutor->onUnitDefeated = [this](UnitRef unit, UnitRef killer) { defeatUnit(unit, killer); };
 
     summonExecutor = std::make_unique<SummonExecutor>(state, chainController, continuousSocketSystem, diagnostics());
     summonExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
     summonExecutor->playerNameLookup = [this](Player seat) { return getPlayerName(seat); };
-    summonExecutor->playSummonVfx = [this](const CardRef& card, Position cell) {
-        spawnDetached(animationHelper.playSummonVfx(card, cell), "GameManager");
-    };
+    summonExecutor->playSummonVfx = [this](const CardRef& card, Position cell) { showSummon(card, cell); };
     cardActivationExecutor->summonExecutor = summonExecutor.get();
 
-    gameStartExecutor = std::make_unique<GameStartExecutor>(state, vfxController, diagnostics(),
-                                                            [this](const DrawVfxInfo& info, Player player) {
-                                                                if (hooks)
-                                                                    hooks->drawShown(info, player);
-                                                            });
+    gameStartExecutor =
+        std::make_unique<GameStartExecutor>(state, diagnostics(), [this](const DrawVfxInfo& info, Player player) {
+            if (hooks)
+                hooks->drawShown(info, player);
+        });
 }
 
-void GameManager::wireTurnManager() {
-    turnManager.onTurnStartEffects = [this](Player player) { runTurnStartEffects(player); };
-    turnManager.onEndPhaseEffects = [this](Player player) { return chainController.onEndOfTurn(player); };
-    turnManager.onBerserkAction = [this](UnitRef unit) {
-        return battleActionExecutor->executeBerserkAction(std::move(unit));
-    };
-    turnManager.onAutoNovaAction = [this](UnitRef unit) {
-        return battleActionExecutor->executeAutoNovaAction(std::move(unit));
-    };
-    turnManager.onRecalculateAuras = [this] { recalculateAuras(); };
-    turnManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
-    responseManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
-    turnManager.onBattleUnitTurnStart = [this](UnitRef unit) { return processBattleTurnStartEffects(std::move(unit)); };
-    turnManager.onBattlePhaseEnd = [this] { return runBattlePhaseEnd(); };
+bool GameManager::watch(MatchWatcher& watcher) {
+    if (wiring_->watcher() && wiring_->watcher() != &watcher)
+        return false;
+    wiring_->setWatcher(&watcher);
+    return true;
+}
+
+void GameManager::unwatch(const MatchWatcher& watcher) {
+    if (wiring_->watcher() == &watcher)
+        wiring_->setWatcher(nullptr);
 }
 
 void GameManager::runTurnStartEffects(Player seat) {
@@ -256,32 +234,9 @@ void GameManager::runTurnStartEffects(Player seat) {
 }
 
 void GameManager::wireHooks() {
-    // Phases and turns are events of the match whether or not an owner drives it.
-    turnManager.onPhaseChanged = [this](GamePhase phase) {
-        context->report(match_events::PhaseChanged{.phase = phase});
-        if (hooks)
-            hooks->phaseChanged(phase);
-    };
-    turnManager.onTurnStart = [this](Player seat) {
-        context->report(match_events::TurnStarted{.seat = seat});
-        if (hooks)
-            hooks->turnStarted(seat);
-    };
     if (!hooks)
         return;
     MatchHooks& owner = *hooks;
-    turnManager.onPhaseAnnouncement = [&owner](GamePhase phase) { return owner.announcePhase(phase); };
-    turnManager.onLumenarShift = [&owner](bool isSun) { return owner.announceLumenarShift(isSun); };
-    turnManager.onHandLimitDiscard = [&owner](PlayerState& player) { return owner.handLimitDiscard(player.player); };
-    turnManager.onUnitEffectsChanged = [&owner] { owner.unitEffectsChanged(); };
-    turnManager.isNonLocalTurn = [&owner] { return owner.isNonLocalTurn(); };
-    turnManager.isPlayerAI = [&owner](Player seat) { return owner.isPlayedElsewhere(seat); };
-    turnManager.onAIMainPhase = [&owner] { return owner.playMainPhaseElsewhere(); };
-    turnManager.onAIBattleUnit = [&owner](UnitRef unit) { return owner.playBattleUnitElsewhere(std::move(unit)); };
-    turnManager.onBattlePhaseUnitTurn = [&owner](UnitRef unit) { owner.personsBattleUnitTurn(std::move(unit)); };
-    turnManager.onWaitingForBattleAction = [] {};
-    turnManager.onWaitForAnimations = [&owner] { return owner.presentationSettled(); };
-    turnManager.onLog = [&owner](const std::string& line) { owner.loopLogLine(line); };
     activationManager.onActivationStarted = [&owner](const CardActivation& activation) {
         owner.activationStarted(activation);
     };
@@ -365,19 +320,34 @@ void GameManager::endDecidedMatch(Player winner, const std::optional<std::string
     state.phase = GamePhase::gameOver;
     // The loop may be parked on a person's main phase, which no operation ends after game over: end it
     // here, so that the loop sees the game over, and tell the loop's listener of the new phase.
-    if (turnManager.onPhaseChanged)
-        turnManager.onPhaseChanged(GamePhase::gameOver);
+    wiring_->phaseChanged(GamePhase::gameOver);
     if (turnManager.hasActionCompleter())
         turnManager.endMainPhase();
+    // Likewise a person's unit waiting for its battle action: the battle loop then sees the game over.
+    if (turnManager.isWaitingForBattleAction())
+        turnManager.completeBattleAction();
 }
 
 void GameManager::clearBuffDebuffOverlays(UnitOnBoard& unit) {
-    if (!unitOverlayController)
+    if (!presentationWatches(*context))
         return;
+    using Kind = match_events::OverlayChanged::Kind;
     for (const BuffDebuffInstance& buff : unit.buffs)
-        unitOverlayController->removeOverlay(unit.instanceId, buff.id, UnitOverlayType::buff);
+        requestOverlay(*context, {.kind = Kind::buff, .unitId = unit.instanceId, .sourceId = buff.id, .removed = true});
     for (const BuffDebuffInstance& debuff : unit.debuffs)
-        unitOverlayController->removeOverlay(unit.instanceId, debuff.id, UnitOverlayType::status);
+        requestOverlay(*context,
+                       {.kind = Kind::debuff, .unitId = unit.instanceId, .sourceId = debuff.id, .removed = true});
+}
+
+MatchHooks& GameManager::presentation() {
+    static MatchHooks headless;
+    return hooks ? *hooks : headless;
+}
+
+void GameManager::showSummon(CardRef card, Position cell) {
+    if (presentationWatches(*context))
+        context->report(match_events::AnimationShown{
+            .kind = match_events::AnimationShown::Kind::summon, .card = std::move(card), .cell = cell});
 }
 
 }  // namespace quorvane

@@ -15,6 +15,7 @@
 #include "chain/chain_controller.h"
 #include "chain/continuous_socket_system.h"
 #include "chain/response_manager.h"
+#include "foundation/clock.h"
 #include "foundation/task_guard.h"
 #include "match/action_result.h"
 #include "match/battle_action_executor.h"
@@ -24,6 +25,7 @@
 #include "match/game_start_executor.h"
 #include "match/item_system_executor.h"
 #include "match/match_hooks.h"
+#include "match/match_watcher.h"
 #include "match/setup_executor.h"
 #include "match/spell_effect_executor.h"
 #include "match/summon_executor.h"
@@ -31,8 +33,6 @@
 #include "model/card_activation_manager.h"
 #include "model/game_state.h"
 #include "model/match_context.h"
-#include "presentation/game_animation_helper.h"
-#include "presentation/vfx_controller.h"
 #include "rules/activated_ability_system.h"
 #include "rules/aura_system.h"
 #include "rules/battle_ability_system.h"
@@ -71,7 +71,9 @@ struct GameOptions {
 // match only through its operations, each of which checks what it is given and returns the reason when
 // it refuses (changing nothing); they read it through const views. It owns every per-match object: the
 // state, the turn loop, the response and chain machinery, the stateful rules systems, the match's
-// presentation controllers and the executors, and wires them together and to its one owner's hooks.
+// executors, and wires them together and to its one owner's hooks. What the screens show it reports
+// as typed events to its context's sink; the moments it waits for (an attack's impact, a death's removal,
+// a battle ability's effects, the presentation settled) are its hooks' awaitable steps.
 //
 // The executors exist only after `initializeGame`; each later `initializeGame` ends the running loop
 // (its waits fail with "Game reset") and replaces the state and the executors, while the systems, the
@@ -81,9 +83,8 @@ public:
     using CardRef = std::shared_ptr<const CardModel>;
 
     // The context's clock, generator, ids and diagnostics serve every match this facade runs. `hooks`
-    // (may be null: nobody watches) and `unitOverlays` (may be null) outlive the facade.
-    explicit GameManager(std::shared_ptr<MatchContext> context, MatchHooks* hooks = nullptr,
-                         UnitOverlayController* unitOverlays = nullptr);
+    // (may be null: nobody watches) outlive the facade.
+    explicit GameManager(std::shared_ptr<MatchContext> context, MatchHooks* hooks = nullptr);
     GameManager(const GameManager&) = delete;
     GameManager& operator=(const GameManager&) = delete;
     ~GameManager();
@@ -100,15 +101,11 @@ public:
     const TurnManager& turns() const { return turnManager; }
     const CardActivationManager& activations() const { return activationManager; }
     const ResponseManager& responses() const { return responseManager; }
-    bool hasActiveAnimations() const;
-    std::vector<std::string> activeAnimationLabels() const;
-    // A duration of the match's presentation at its speed.
-    std::int64_t scaledDuration(std::int64_t baseMs) const;
     // The state to arrange a prepared board before its loop runs: scenarios, development aids and tests.
     // The play of a match never goes through it.
     GameState& arrangeState() { return *gameState; }
     // The unit whose battle turn runs on such a board, as the turn loop would set it.
-    void arrangeBattleUnit(UnitRef unit) { turnManager.currentBattleUnit = std::move(unit); }
+    void arrangeBattleUnit(UnitRef unit) { turnManager.arrangeBattleUnit(std::move(unit)); }
     // Such a board that starts in the battle phase: its battle order is built now, and its battle phase
     // runs alone (every socket out of cooldown, each unit of the order its turn) when the owner starts it
     // (game_manager_prepared_board.cpp).
@@ -134,9 +131,9 @@ public:
     // Where the match stands in its opening and battle phase.
     bool isInMulliganPhase() const { return gameState && gameState->phase == GamePhase::mulligan; }
     bool isInSetup() const { return gameState && gameState->phase == GamePhase::setup; }
-    SetupSubPhase setupSubPhase() const { return setupExecutor->subPhase; }
+    SetupSubPhase setupSubPhase() const { return setupExecutor->subPhase(); }
     std::vector<UnitRef> battleOrder() const { return turnManager.battleOrder(); }
-    int currentBattleIndex() const { return turnManager.currentBattleIndex; }
+    int currentBattleIndex() const { return turnManager.currentBattleIndex(); }
     // The cells where the current seat may place its champion, and its castle, in the set-up.
     std::vector<Position> validChampionPositions() const;
     std::vector<Position> validCastlePositions() const;
@@ -158,8 +155,8 @@ public:
 
     // ---- Presentation the owner shows ----
 
+    // The hooks' "presentation settled" barrier; at once without hooks.
     QCoro::Task<void> waitForAnimations();
-    QCoro::Task<void> waitForAnimationQueue();
     // The shown card play has been displayed long enough; and the wait for that.
     void signalActivationDisplayComplete();
     QCoro::Task<void> waitForActivationDisplay();
@@ -196,13 +193,15 @@ public:
     // The whole match loop; the owner starts it once set-up is complete.
     QCoro::Task<void> startTurnProcessing();
 
-    // ---- Slots a watcher beside the owner wraps (a story told over the match), keeping the handler it
-    // finds and calling it first ----
+    // ---- A watcher beside the owner (a story told over the match) ----
 
-    TurnManager& turnSlots() { return turnManager; }
-    ChainController& chainSlots() { return chainController; }
-    // Exists once a match is set up.
-    SetupExecutor& setupSlots() { return *setupExecutor; }
+    // The watcher is told of the match's turns, phases, set-up and chain events after the match's own
+    // wiring; it outlives its watch or ends it with `unwatch`. False, and nothing changes, while another
+    // watcher watches.
+    bool watch(MatchWatcher& watcher);
+    void unwatch(const MatchWatcher& watcher);
+    // A person's main phase ends (a story's scripted end of turn); elsewhere nothing changes.
+    void endMainPhase() { turnManager.endMainPhase(); }
 
     // ---- Effect hooks of the turn loop ----
 
@@ -211,13 +210,11 @@ public:
     QCoro::Task<void> processBattlePhaseEndEffects();
     QCoro::Task<void> processEndOfBattlePhaseEffects();
 
-    // The match's presentation channels, which the game screen draws.
-    VfxController& effects() { return vfxController; }
-
 private:
     // Tests look inside through it (tests/support).
     friend struct GameManagerProbe;
     struct RetiredMatch;
+    class Wiring;
     struct ActionDoor;
     friend struct ActionDoor;
 
@@ -287,11 +284,11 @@ private:
 
     std::shared_ptr<MatchContext> context;
     std::optional<std::uint64_t> seed;
+    // What the turn loop, the set-up and the chain controller ask of and tell the match; made first.
+    std::unique_ptr<Wiring> wiring_;
     // The run settings of the match's computer seats: idle (mode skip, no delay) until the owner sets them.
     AIConfig aiConfig = idleAIConfig();
 
-    VfxController vfxController;
-    GameAnimationHelper animationHelper;
     ResponseManager responseManager;
     TurnManager turnManager;
     CardActivationManager activationManager;
@@ -304,7 +301,6 @@ private:
     BerserkSystem berserkSystem;
     EndOfBattlePhaseSystem endOfBattlePhaseSystem;
     AuraSystem auraSystem;
-    UnitOverlayController* unitOverlayController = nullptr;
     MatchHooks* hooks = nullptr;
 
     std::unique_ptr<GameState> gameState;
@@ -325,8 +321,10 @@ private:
     void checkGameOver();
     void endDecidedMatch(Player winner, const std::optional<std::string>& reason);
     void clearBuffDebuffOverlays(UnitOnBoard& unit);
+    // The hooks that show the match, or the headless ones, which complete every step at once.
+    MatchHooks& presentation();
+    void showSummon(CardRef card, Position cell);
     void createExecutors();
-    void wireTurnManager();
     void wireHooks();
     void runTurnStartEffects(Player seat);
     void defeatUnit(const UnitRef& unit, const UnitRef& killer);

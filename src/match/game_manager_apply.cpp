@@ -70,7 +70,7 @@ struct GameManager::ActionDoor {
             return refusal;
         if (state().phase != GamePhase::battlePhase)
             return doorRefusal(RefusalKind::wrongPhase, phaseReason);
-        if (unit != game.turnManager.currentBattleUnit)
+        if (unit != game.turnManager.currentBattleUnit())
             return doorRefusal(RefusalKind::notThisUnitsTurn, "Not this unit's turn in battle phase");
         return std::nullopt;
     }
@@ -264,7 +264,7 @@ struct GameManager::ActionDoor {
     ActionResult operator()(const game_action::EndBattleTurn& action) const {
         if (state().phase != GamePhase::battlePhase)
             return ActionResult::refused(RefusalKind::wrongPhase, "Not in Battle Phase");
-        const UnitRef& unit = game.turnManager.currentBattleUnit;
+        const UnitRef& unit = game.turnManager.currentBattleUnit();
         if (unit && unit->owner != action.seat)
             return ActionResult::refused(RefusalKind::notThisUnitsTurn, "Not this unit's turn in battle phase");
         if (action.skipped)
@@ -449,7 +449,7 @@ struct GameManager::ActionDoor {
             return doorRefusal(RefusalKind::wrongPhase, "Not in setup phase");
         const SetupExecutor& setup = *game.setupExecutor;
         placedFor.reset();
-        if (!setup.isMultiplayer)
+        if (!setup.isMultiplayer())
             return inTurn(seat);
         if (setup.localSide() != seat)
             placedFor = seat;

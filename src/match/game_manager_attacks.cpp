@@ -1,4 +1,5 @@
 #include "match/game_manager.h"
+#include "model/match_requests.h"
 
 #include "match/battle_action_executor.h"
 #include "rules/berserk_system.h"
@@ -9,8 +10,8 @@ namespace quorvane {
 
 bool GameManager::mayAttackNow(const UnitOnBoard& attacker) const {
     return !attacker.hasAttacked && !attacker.isTapped && attacker.canDeclareAttacks() &&
-           gameState->phase == GamePhase::battlePhase && turnManager.currentBattleUnit &&
-           turnManager.currentBattleUnit->instanceId == attacker.instanceId;
+           gameState->phase == GamePhase::battlePhase && turnManager.currentBattleUnit() &&
+           turnManager.currentBattleUnit()->instanceId == attacker.instanceId;
 }
 
 std::optional<PathResult> GameManager::getPathTo(const UnitRef& unit, Position target) const {
@@ -79,7 +80,7 @@ QCoro::Task<std::optional<std::string>> GameManager::attackTileUpgrade(UnitRef a
                               .amount = static_cast<int>(damage)});
     const std::string name = upgrade.displayName();
     if (destroyed) {
-        vfxController.play("unit_death", cell);
+        requestEffect(*context, "unit_death", cell);
         state.log.push_back(attacker->card->name + " destroyed the " + name + " at " + cell.toString() + "!");
         tile->upgrade.reset();
         recomputeVision();

@@ -1,4 +1,5 @@
 #include "match/game_manager.h"
+#include "model/match_requests.h"
 
 #include <algorithm>
 
@@ -23,7 +24,7 @@ std::optional<std::string> GameManager::moveUnit(const UnitRef& unit, Position t
         return "Not your unit";
     if (state.phase != GamePhase::battlePhase)
         return "Can only move units during Battle Phase";
-    if (unit != turnManager.currentBattleUnit)
+    if (unit != turnManager.currentBattleUnit())
         return "Not this unit's turn in battle phase";
     if (!unit->canMove())
         return "Unit has already moved this turn";
@@ -55,7 +56,7 @@ QCoro::Task<std::optional<std::string>> GameManager::moveUnitLater(UnitRef unit,
 
 std::vector<Position> GameManager::getValidMovePositions(const UnitRef& unit) const {
     if (!unit || !unit->canMove() || gameState->phase != GamePhase::battlePhase ||
-        unit != turnManager.currentBattleUnit || gameState->getUnitById(unit->instanceId) != unit)
+        unit != turnManager.currentBattleUnit() || gameState->getUnitById(unit->instanceId) != unit)
         return {};
     std::vector<Position> cells;
     for (const auto& entry : Pathfinder(*gameState).getReachablePositions(*unit))
@@ -106,7 +107,7 @@ std::optional<std::string> GameManager::useActivatedAbility(const UnitRef& unit,
         return result.message;
     state.log.push_back(result.message);
     state.context->report(match_events::Reported{.seat = unit->owner, .text = result.message, .source = unit->card});
-    vfxController.play(result.cardsDrawn > 0 ? "card_draw_gold" : "blood_sacrifice", unit->position);
+    requestEffect(*context, result.cardsDrawn > 0 ? "card_draw_gold" : "blood_sacrifice", unit->position);
     if (result.flowGained > 0) {
         state.log.push_back(unit->card->name + " gained " + std::to_string(result.flowGained) + " flow");
         state.context->report(match_events::FlowGained{

@@ -69,7 +69,7 @@ std::optional<std::string> GameManager::useActivatedAbilityWithPlacement(const U
                                                  .seat = unit->owner,
                                                  .cell = cell,
                                                  .seenByOpponent = tokenSeen});
-    spawnDetached(animationHelper.playSummonVfx(token, cell), "GameManager");
+    showSummon(token, cell);
     recomputeVision();
     recalculateAuras();
     return std::nullopt;

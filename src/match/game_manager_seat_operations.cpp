@@ -132,24 +132,8 @@ std::optional<std::string> GameManager::activateResponseEffect(Player seat, cons
     return turnManager.activateResponseEffect(seat, effect, std::move(target));
 }
 
-bool GameManager::hasActiveAnimations() const {
-    return animationHelper.animationQueue().hasActiveAnimations();
-}
-
-std::vector<std::string> GameManager::activeAnimationLabels() const {
-    return animationHelper.animationQueue().activeLabels();
-}
-
-std::int64_t GameManager::scaledDuration(std::int64_t baseMs) const {
-    return animationHelper.scaledDuration(baseMs);
-}
-
 QCoro::Task<void> GameManager::waitForAnimations() {
-    return animationHelper.waitForAllAnimations();
-}
-
-QCoro::Task<void> GameManager::waitForAnimationQueue() {
-    return animationHelper.animationQueue().waitForAllAnimations();
+    return presentation().presentationSettled();
 }
 
 void GameManager::signalActivationDisplayComplete() {

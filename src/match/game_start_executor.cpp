@@ -4,16 +4,12 @@
 #include <algorithm>
 
 #include "model/match_event_sink.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 
 namespace quorvane {
 
-GameStartExecutor::GameStartExecutor(GameState& gameState, VfxController& vfxController, LogCallback logCallback,
-                                     DrawVfxCallback onDrawVfx)
-    : gameState(gameState),
-      vfxController(vfxController),
-      logCallback(std::move(logCallback)),
-      onDrawVfx(std::move(onDrawVfx)) {}
+GameStartExecutor::GameStartExecutor(GameState& gameState, LogCallback logCallback, DrawVfxCallback onDrawVfx)
+    : gameState(gameState), logCallback(std::move(logCallback)), onDrawVfx(std::move(onDrawVfx)) {}
 
 void GameStartExecutor::log(const std::string& line) const {
     if (logCallback)
@@ -78,7 +74,7 @@ void GameStartExecutor::playDrawVfx(const std::vector<DrawVfxInfo>& notification
     for (const DrawVfxInfo& notification : notifications) {
         log("[DrawVFX] Playing " + notification.vfxId + " at " + unit.position.toString() + " for " +
             notification.cardName);
-        vfxController.play(notification.vfxId, unit.position);
+        requestEffect(*gameState.context, notification.vfxId, unit.position);
         if (onDrawVfx) {
             DrawVfxInfo placed = notification;
             placed.position = unit.position;
@@ -119,7 +115,7 @@ void GameStartExecutor::processUnitTurnStartEffects(Player player) {
     for (const std::string& line : result.logs)
         gameState.log.push_back(line);
     for (const UnitRef& unit : result.units)
-        vfxController.play("flow_gain_sparkle", unit->position);
+        requestEffect(*gameState.context, "flow_gain_sparkle", unit->position);
     gameState.context->report(match_events::FlowGained{.seat = player, .amount = static_cast<int>(result.flowGain)});
 }
 

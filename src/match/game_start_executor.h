@@ -11,8 +11,6 @@
 
 namespace quorvane {
 
-class VfxController;
-
 // Applies what the game-start rules grant: Flow and cards from castles and relics when the match
 // starts, cards from a castle and Flow from units at each turn start, the HP a castle gives a unit
 // summoned next to it, and the first fog memory of the buildings on the board. The rules compute the
@@ -24,8 +22,7 @@ public:
     using DrawVfxCallback = std::function<void(const DrawVfxInfo&, Player)>;
 
     // An empty `logCallback` writes to the match context's diagnostics slot.
-    GameStartExecutor(GameState& gameState, VfxController& vfxController, LogCallback logCallback = {},
-                      DrawVfxCallback onDrawVfx = {});
+    GameStartExecutor(GameState& gameState, LogCallback logCallback = {}, DrawVfxCallback onDrawVfx = {});
 
     // Castles of player 1 then player 2, then the relics of both.
     void processGameStartEffects();
@@ -44,7 +41,6 @@ private:
     void log(const std::string& line) const;
 
     GameState& gameState;
-    VfxController& vfxController;
     LogCallback logCallback;
     DrawVfxCallback onDrawVfx;
 };

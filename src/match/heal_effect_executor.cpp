@@ -6,7 +6,7 @@
 #include "match/executor_support.h"
 #include "model/card_effect.h"
 #include "model/card_model.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 
 namespace quorvane {
 namespace {
@@ -17,8 +17,7 @@ using executor_support::asInt;
 
 }  // namespace
 
-HealEffectExecutor::HealEffectExecutor(GameState& gameState, VfxController& vfxController)
-    : gameState(gameState), vfxController(vfxController) {}
+HealEffectExecutor::HealEffectExecutor(GameState& gameState) : gameState(gameState) {}
 
 std::int64_t HealEffectExecutor::healUpToMax(UnitOnBoard& unit, std::int64_t amount) {
     const std::int64_t before = unit.currentHp;
@@ -48,7 +47,7 @@ void HealEffectExecutor::execute(const CardEffect& effect, Player caster, const 
 }
 
 void HealEffectExecutor::executeHealSingleTarget(UnitOnBoard& unit, std::int64_t amount, const CardModel& card) {
-    vfxController.play(card.impactVfxId().value_or("heal_burst"), unit.position);
+    requestEffect(*gameState.context, card.impactVfxId().value_or("heal_burst"), unit.position);
     const std::int64_t before = unit.currentHp;
     const std::int64_t gained = healUpToMax(unit, amount);
     if (gained < 1) {

@@ -6,7 +6,6 @@
 
 namespace quorvane {
 
-class VfxController;
 struct CardEffect;
 
 // Restores HP for the heal spells: one target unit, the caster's most wounded unit, or all of the
@@ -14,7 +13,7 @@ struct CardEffect;
 // references to the match's state and presentation controllers and writes only "  → " match-log lines.
 class HealEffectExecutor {
 public:
-    HealEffectExecutor(GameState& gameState, VfxController& vfxController);
+    explicit HealEffectExecutor(GameState& gameState);
 
     void execute(const CardEffect& effect, Player caster, const UnitRef& target, const CardModel& card);
 
@@ -28,7 +27,6 @@ private:
     void executeHealAllAllies(Player caster, std::int64_t amount);
 
     GameState& gameState;
-    VfxController& vfxController;
 };
 
 }  // namespace quorvane

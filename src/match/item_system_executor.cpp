@@ -2,7 +2,6 @@
 // The item triggers are in item_system_executor_triggers.cpp.
 
 #include "match/item_system_executor.h"
-#include "presentation/unit_overlay_controller.h"
 
 #include <algorithm>
 
@@ -11,7 +10,7 @@
 #include "match/effect_value_reader.h"
 #include "match/executor_support.h"
 #include "model/card_model.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 #include "rules/cost_rules.h"
 
 namespace quorvane {
@@ -30,12 +29,8 @@ std::string notEnoughFlow(std::int64_t cost, int flow) {
 
 }  // namespace
 
-ItemSystemExecutor::ItemSystemExecutor(GameState& gameState, VfxController& vfxController,
-                                       UnitOverlayController* unitOverlayController, LogCallback logCallback)
-    : gameState(gameState),
-      vfxController(vfxController),
-      unitOverlayController(unitOverlayController),
-      logCallback(std::move(logCallback)) {}
+ItemSystemExecutor::ItemSystemExecutor(GameState& gameState, LogCallback logCallback)
+    : gameState(gameState), logCallback(std::move(logCallback)) {}
 
 void ItemSystemExecutor::log(const std::string& line) const {
     if (logCallback)
@@ -86,7 +81,7 @@ std::optional<std::string> ItemSystemExecutor::equipItemToUnit(const std::shared
         player.hand.push_back(card);
         return "Failed to equip item";
     }
-    vfxController.play(card->equipVfxId().value_or("equipment_equip"), unit->position);
+    requestEffect(*gameState.context, card->equipVfxId().value_or("equipment_equip"), unit->position);
     gameState.log.push_back(player.name + " equipped " + card->name + " to " + unit->card->name);
     executeItemEquipEffects(*card, *unit);
     return std::nullopt;
@@ -102,8 +97,11 @@ std::optional<std::string> ItemSystemExecutor::unequipItemFromUnit(const UnitRef
         return "No item in that slot";
     const std::shared_ptr<const CardModel> card = equipped->card;
     executeItemUnequipEffects(*card, *unit);
-    if (unitOverlayController && equipped->killStacks > 0)
-        unitOverlayController->removeKillStackOverlay(unit->instanceId, card->id);
+    if (equipped->killStacks > 0)
+        requestOverlay(*gameState.context, {.kind = match_events::OverlayChanged::Kind::killStacks,
+                                            .unitId = unit->instanceId,
+                                            .sourceId = card->id,
+                                            .removed = true});
     const std::optional<EquippedItem> removed = unit->unequipItem(slot, gameState.isSunCycle());
     if (!removed)
         return "Failed to unequip item";
@@ -115,7 +113,7 @@ std::optional<std::string> ItemSystemExecutor::unequipItemFromUnit(const UnitRef
         player.scrapPile.push_back(card);
         gameState.log.push_back(card->name + " sent to scrap");
     }
-    vfxController.play(card->unequipVfxId().value_or("equipment_equip"), unit->position);
+    requestEffect(*gameState.context, card->unequipVfxId().value_or("equipment_equip"), unit->position);
     return std::nullopt;
 }
 
@@ -161,8 +159,7 @@ std::optional<std::string> ItemSystemExecutor::useItemAbility(const UnitRef& uni
 void ItemSystemExecutor::handleEquippedItemsOnDeath(UnitOnBoard& unit) {
     if (onClearBuffDebuffOverlays)
         onClearBuffDebuffOverlays(unit);
-    if (unitOverlayController)
-        unitOverlayController->removeAllForUnit(unit.instanceId);
+    requestOverlay(*gameState.context, {.unitId = unit.instanceId, .allRemoved = true});
     std::vector<std::shared_ptr<const CardModel>> cards;
     for (const auto& [slot, item] : unit.equippedItems)
         cards.push_back(item.card);

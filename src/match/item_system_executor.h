@@ -12,8 +12,6 @@
 
 namespace quorvane {
 
-class UnitOverlayController;
-class VfxController;
 struct CardEffect;
 
 // Item cards on units: which units can take an item, equipping one from the hand, taking it off, using
@@ -26,9 +24,7 @@ struct CardEffect;
 // and owns none of them; operations that a rule can refuse return the player-facing error text.
 class ItemSystemExecutor {
 public:
-    // `unitOverlayController` may be null: overlay updates are then skipped.
-    ItemSystemExecutor(GameState& gameState, VfxController& vfxController,
-                       UnitOverlayController* unitOverlayController = nullptr, LogCallback logCallback = {});
+    explicit ItemSystemExecutor(GameState& gameState, LogCallback logCallback = {});
 
     // The current player's living units that can equip the card; empty for a card that is not an item.
     std::vector<UnitRef> getValidEquipTargets(const CardModel& card) const;
@@ -65,8 +61,6 @@ private:
     void log(const std::string& line) const;
 
     GameState& gameState;
-    VfxController& vfxController;
-    UnitOverlayController* unitOverlayController;
     LogCallback logCallback;
 };
 

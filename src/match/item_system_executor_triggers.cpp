@@ -11,7 +11,7 @@
 #include "match/heal_effect_executor.h"
 #include "match/item_system_executor.h"
 #include "model/card_model.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 
 namespace quorvane {
 namespace {
@@ -60,7 +60,7 @@ void ItemSystemExecutor::executeItemActivateEffects(const CardModel& card, UnitO
         log("[ItemEffect] on_item_activate: " + effect.effect + " on " + holder.card->name);
         if (effect.effect == "heal_equipped_unit") {
             healByValue(effect, holder);
-            vfxController.play("heal_burst", holder.position);
+            requestEffect(*gameState.context, "heal_burst", holder.position);
         }
     }
 }
@@ -113,7 +113,7 @@ void ItemSystemExecutor::executeDealDamageNearby(const CardEffect& effect, UnitO
     for (const UnitRef& unit : gameState.getPlayerUnits(opponentOf(holder.owner)))
         if (isAdjacent(*unit, holder))
             spiritHit(unit, damage, "Spirit dealt " + std::to_string(damage) + " damage to " + unit->card->name);
-    vfxController.play("explosion_shadow", holder.position);
+    requestEffect(*gameState.context, "explosion_shadow", holder.position);
 }
 
 void ItemSystemExecutor::executeSpiritLightBurst(const CardEffect& effect, UnitOnBoard& holder) {
@@ -156,7 +156,7 @@ void ItemSystemExecutor::executeSpiritLightBurst(const CardEffect& effect, UnitO
             ++alliesHealed;
         }
     }
-    vfxController.play("lightning_burst", holder.position);
+    requestEffect(*gameState.context, "lightning_burst", holder.position);
     log("[SpiritLightBurst] " + std::to_string(damage) + " damage to " + std::to_string(enemiesHit) +
         " enemies, healed " + std::to_string(alliesHealed) + " allies for " + std::to_string(healing));
 }

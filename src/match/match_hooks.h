@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +10,7 @@
 #include "foundation/json.h"
 #include "model/card_activation.h"
 #include "model/game_state.h"
+#include "model/match_requests.h"
 #include "model/poker_hand.h"
 #include "rules/game_start_system.h"
 
@@ -60,8 +62,23 @@ public:
     virtual QCoro::Task<void> announcePhase(GamePhase /*phase*/) { co_return; }
     // Sun (true) or Moon begins.
     virtual QCoro::Task<void> announceLumenarShift(bool /*isSun*/) { co_return; }
-    // Everything the screens animate has come to rest.
+    // Everything the screens animate has come to rest: the one barrier the turn loop and the computer's
+    // battle turns wait on.
     virtual QCoro::Task<void> presentationSettled() { co_return; }
+    // The attack of `attacker` on `defender` (`kind`: its manifest) is shown; `hit` applies its damage,
+    // exactly once, at the moment of impact.
+    virtual QCoro::Task<void> attackShown(UnitRef /*attacker*/, std::optional<std::string> /*kind*/,
+                                          std::function<void()> hit, UnitRef /*defender*/) {
+        hit();
+        co_return;
+    }
+    // The unit's death is shown; `removal` takes it off the board once its death effect has played.
+    virtual QCoro::Task<void> deathShown(UnitRef /*unit*/, std::function<void()> removal) {
+        removal();
+        co_return;
+    }
+    // A battle ability's cast effect, a pause, and its target effect.
+    virtual QCoro::Task<void> abilityShown(AbilityShown /*ability*/) { co_return; }
     virtual void drawShown(const DrawVfxInfo& /*info*/, Player /*seat*/) {}
     virtual void specialNotification(const CardRef& /*card*/, Position /*cell*/, const std::string& /*text*/,
                                      const std::optional<Json>& /*popup*/, Player /*seat*/) {}

@@ -49,29 +49,29 @@ std::optional<Position> nearest(const std::vector<Position>& cells, int preferre
 
 }  // namespace
 
-SetupExecutor::SetupExecutor(GameState& state) : state_(state) {}
+SetupExecutor::SetupExecutor(GameState& state, SetupObserver* observer) : state_(state), observer_(observer) {}
 
 void SetupExecutor::configure(Player aiPlayer, bool debug, bool multiplayer, std::optional<bool> seat1IsAI,
                               std::optional<bool> seat2IsAI) {
-    debugMode = debug;
-    isMultiplayer = multiplayer;
-    player1IsAI = seat1IsAI.value_or(aiPlayer == Player::player1);
-    player2IsAI = seat2IsAI.value_or(aiPlayer == Player::player2);
-    subPhase = SetupSubPhase::placeChampion;
-    player1SubPhase = SetupSubPhase::placeChampion;
-    player2SubPhase = SetupSubPhase::placeChampion;
+    debugMode_ = debug;
+    isMultiplayer_ = multiplayer;
+    player1IsAI_ = seat1IsAI.value_or(aiPlayer == Player::player1);
+    player2IsAI_ = seat2IsAI.value_or(aiPlayer == Player::player2);
+    subPhase_ = SetupSubPhase::placeChampion;
+    player1SubPhase_ = SetupSubPhase::placeChampion;
+    player2SubPhase_ = SetupSubPhase::placeChampion;
 }
 
 std::optional<Player> SetupExecutor::localSide() const {
-    if (!isMultiplayer || player1IsAI == player2IsAI)
+    if (!isMultiplayer_ || player1IsAI_ == player2IsAI_)
         return std::nullopt;
-    return player1IsAI ? Player::player2 : Player::player1;
+    return player1IsAI_ ? Player::player2 : Player::player1;
 }
 
 void SetupExecutor::endMulliganPhase() {
     if (state_.phase != GamePhase::mulligan)
         return;
-    if (isMultiplayer) {
+    if (isMultiplayer_) {
         if (auto local = localSide())
             state_.getPlayerState(*local).mulliganUsed = true;
         if (!state_.player1.mulliganUsed || !state_.player2.mulliganUsed)
@@ -86,10 +86,10 @@ void SetupExecutor::endMulliganPhase() {
 void SetupExecutor::transitionToSetupPhase() {
     state_.phase = GamePhase::setup;
     state_.log.push_back("Setup Phase: Place your Champion");
-    if (isMultiplayer) {
+    if (isMultiplayer_) {
         if (auto local = localSide())
             state_.currentPlayer = *local;
-    } else if (debugMode) {
+    } else if (debugMode_) {
         aiAutoPlaceSetup();
     }
 }
@@ -131,7 +131,7 @@ std::optional<std::string> SetupExecutor::placeChampionDuringSetup(Position posi
     if (state_.phase != GamePhase::setup)
         return "Not in setup phase";
     const Player seat = forPlayer.value_or(state_.currentPlayer);
-    const SetupSubPhase deciding = isMultiplayer ? ownSubPhase(seat) : subPhase;
+    const SetupSubPhase deciding = isMultiplayer_ ? ownSubPhase(seat) : subPhase_;
     if (deciding != SetupSubPhase::placeChampion)
         return "Already placed Champion";
     // The anchor alone is tested here; a larger champion the board cannot take is refused just the same.
@@ -151,7 +151,7 @@ std::optional<std::string> SetupExecutor::placeCastleDuringSetup(Position positi
     if (state_.phase != GamePhase::setup)
         return "Not in setup phase";
     const Player seat = forPlayer.value_or(state_.currentPlayer);
-    const SetupSubPhase deciding = isMultiplayer ? ownSubPhase(seat) : subPhase;
+    const SetupSubPhase deciding = isMultiplayer_ ? ownSubPhase(seat) : subPhase_;
     if (deciding != SetupSubPhase::placeCastle)
         return "Must place Champion first";
 
@@ -164,7 +164,8 @@ std::optional<std::string> SetupExecutor::placeCastleDuringSetup(Position positi
 
     ownSubPhase(seat) = SetupSubPhase::complete;
     state_.log.push_back(state_.getPlayerState(seat).name + " placed Castle at " + position.toString());
-    if (!isMultiplayer || (player1SubPhase == SetupSubPhase::complete && player2SubPhase == SetupSubPhase::complete)) {
+    if (!isMultiplayer_ ||
+        (player1SubPhase_ == SetupSubPhase::complete && player2SubPhase_ == SetupSubPhase::complete)) {
         setSharedSubPhase(SetupSubPhase::complete, false);
         completeSetup();
     } else if (!forPlayer) {
@@ -179,19 +180,19 @@ std::optional<std::string> SetupExecutor::placeKingDuringSetup() {
 }
 
 void SetupExecutor::aiAutoPlaceSetup() {
-    log(std::string("aiAutoPlaceSetup called, p1IsAI: ") + flagText(player1IsAI) +
-        ", p2IsAI: " + flagText(player2IsAI));
-    if (player1IsAI)
+    log(std::string("aiAutoPlaceSetup called, p1IsAI: ") + flagText(player1IsAI_) +
+        ", p2IsAI: " + flagText(player2IsAI_));
+    if (player1IsAI_)
         autoPlaceForPlayer(Player::player1);
-    if (player2IsAI)
+    if (player2IsAI_)
         autoPlaceForPlayer(Player::player2);
-    if (player1IsAI && player2IsAI) {
+    if (player1IsAI_ && player2IsAI_) {
         log("Both players are AI, setup complete");
         setSharedSubPhase(SetupSubPhase::complete, true);
         completeSetup();
         return;
     }
-    state_.currentPlayer = player1IsAI ? Player::player2 : Player::player1;
+    state_.currentPlayer = player1IsAI_ ? Player::player2 : Player::player1;
     log("Switched currentPlayer to " + displayForm(state_.currentPlayer) + " for human setup");
 }
 
@@ -199,19 +200,19 @@ bool SetupExecutor::isWaitingForRemoteSetup() const {
     const auto local = localSide();
     if (!local)
         return false;
-    const bool bothDone = player1SubPhase == SetupSubPhase::complete && player2SubPhase == SetupSubPhase::complete;
+    const bool bothDone = player1SubPhase_ == SetupSubPhase::complete && player2SubPhase_ == SetupSubPhase::complete;
     return ownSubPhase(*local) == SetupSubPhase::complete && !bothDone;
 }
 
 void SetupExecutor::setSharedSubPhase(SetupSubPhase value, bool announce) {
-    subPhase = value;
-    if (announce && onSubPhaseChanged)
-        onSubPhaseChanged(value);
+    subPhase_ = value;
+    if (announce && observer_)
+        observer_->subPhaseChanged(value);
 }
 
 void SetupExecutor::completeSetup() {
-    if (onSetupComplete)
-        onSetupComplete();
+    if (observer_)
+        observer_->setupComplete();
 }
 
 void SetupExecutor::autoPlaceForPlayer(Player seat) {
@@ -271,8 +272,8 @@ bool SetupExecutor::placePiece(Player seat, Position cell, bool champion) {
     if (!state_.placeUnit(unit, cell))
         return false;
     (champion ? player.champion : player.castle) = unit;
-    if (onUnitPlaced)
-        onUnitPlaced(unit, card);
+    if (observer_)
+        observer_->unitPlaced(unit, card);
     return true;
 }
 

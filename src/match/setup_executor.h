@@ -1,11 +1,11 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "match/setup_observer.h"
 #include "model/game_state.h"
 
 namespace quorvane {
@@ -19,24 +19,14 @@ namespace quorvane {
 // seat's own sub-phase decides, and set-up completes once both seats have placed their castles.
 class SetupExecutor {
 public:
-    explicit SetupExecutor(GameState& state);
+    // `observer` (null: nobody listens) outlives the set-up.
+    explicit SetupExecutor(GameState& state, SetupObserver* observer = nullptr);
     SetupExecutor(const SetupExecutor&) = delete;
     SetupExecutor& operator=(const SetupExecutor&) = delete;
 
     // What the local person places next; read by the screen.
-    SetupSubPhase subPhase = SetupSubPhase::placeChampion;
-    bool debugMode = false;    // this client plays the computer seats itself
-    bool player1IsAI = false;  // seat 1 is not played by a person at this client
-    bool player2IsAI = true;
-    bool isMultiplayer = false;
-    SetupSubPhase player1SubPhase = SetupSubPhase::placeChampion;
-    SetupSubPhase player2SubPhase = SetupSubPhase::placeChampion;
-
-    // Called once, when both champions and castles stand; the match facade starts the game from it.
-    std::function<void()> onSetupComplete;
-    std::function<void(SetupSubPhase)> onSubPhaseChanged;
-    // Told of each champion and castle placed, with the card it was made from.
-    std::function<void(const UnitRef&, const std::shared_ptr<const CardModel>&)> onUnitPlaced;
+    SetupSubPhase subPhase() const { return subPhase_; }
+    bool isMultiplayer() const { return isMultiplayer_; }
 
     // A seat flag left out follows `aiPlayer`. Every sub-phase starts again at placeChampion.
     void configure(Player aiPlayer, bool debug, bool multiplayer, std::optional<bool> seat1IsAI = std::nullopt,
@@ -49,7 +39,7 @@ public:
     // the other side's report, which calls this again); then the match enters set-up. Nothing happens
     // outside the mulligan phase.
     void endMulliganPhase();
-    // Phase `setup`: the local seat of a network match becomes the current player; with `debugMode` the
+    // Phase `setup`: the local seat of a network match becomes the current player; with debug mode the
     // computer seats are placed at once.
     void transitionToSetupPhase();
 
@@ -73,9 +63,12 @@ public:
     bool isWaitingForRemoteSetup() const;
 
 private:
-    SetupSubPhase& ownSubPhase(Player seat) { return seat == Player::player1 ? player1SubPhase : player2SubPhase; }
+    // Tests arrange a set-up through it (tests/support).
+    friend struct GameManagerProbe;
+
+    SetupSubPhase& ownSubPhase(Player seat) { return seat == Player::player1 ? player1SubPhase_ : player2SubPhase_; }
     const SetupSubPhase& ownSubPhase(Player seat) const {
-        return seat == Player::player1 ? player1SubPhase : player2SubPhase;
+        return seat == Player::player1 ? player1SubPhase_ : player2SubPhase_;
     }
     void setSharedSubPhase(SetupSubPhase value, bool announce);
     void completeSetup();
@@ -87,6 +80,14 @@ private:
     void log(const std::string& message) const;
 
     GameState& state_;
+    SetupObserver* observer_ = nullptr;
+    SetupSubPhase subPhase_ = SetupSubPhase::placeChampion;
+    bool debugMode_ = false;    // this client plays the computer seats itself
+    bool player1IsAI_ = false;  // seat 1 is not played by a person at this client
+    bool player2IsAI_ = true;
+    bool isMultiplayer_ = false;
+    SetupSubPhase player1SubPhase_ = SetupSubPhase::placeChampion;
+    SetupSubPhase player2SubPhase_ = SetupSubPhase::placeChampion;
 };
 
 }  // namespace quorvane

@@ -1,6 +1,5 @@
 #include "match/shield_effect_executor.h"
 #include "match/executor_support.h"
-#include "presentation/unit_overlay_controller.h"
 
 #include <array>
 #include <cctype>
@@ -12,8 +11,8 @@
 #include "match/effect_value_reader.h"
 #include "model/card_effect.h"
 #include "model/card_model.h"
+#include "model/match_requests.h"
 #include "model/shield.h"
-#include "presentation/vfx_controller.h"
 
 namespace quorvane {
 namespace {
@@ -54,12 +53,8 @@ ShieldGrant grantFromValue(const EffectValue& value) {
 
 }  // namespace
 
-ShieldEffectExecutor::ShieldEffectExecutor(GameState& gameState, VfxController& vfxController,
-                                           UnitOverlayController* unitOverlayController, LogCallback logCallback)
-    : gameState(gameState),
-      vfxController(vfxController),
-      unitOverlayController(unitOverlayController),
-      logCallback(std::move(logCallback)) {}
+ShieldEffectExecutor::ShieldEffectExecutor(GameState& gameState, LogCallback logCallback)
+    : gameState(gameState), logCallback(std::move(logCallback)) {}
 
 void ShieldEffectExecutor::log(const std::string& line) const {
     if (logCallback)
@@ -144,10 +139,12 @@ void ShieldEffectExecutor::applyToUnit(UnitOnBoard& unit, const ShieldGrant& gra
         shield = ShieldInstance::createPermanentShield(std::move(options));
     }
     unit.addShield(std::move(shield));
-    if (unitOverlayController)
-        unitOverlayController->updateShieldOverlay(grant.amount, unit.shields.front().id, grant.amount,
-                                                   unit.instanceId);
-    vfxController.play(card.impactVfxId().value_or("shield_apply"), unit.position);
+    requestOverlay(*gameState.context, {.kind = match_events::OverlayChanged::Kind::shield,
+                                        .unitId = unit.instanceId,
+                                        .sourceId = unit.shields.front().id,
+                                        .maxValue = grant.amount,
+                                        .value = grant.amount});
+    requestEffect(*gameState.context, card.impactVfxId().value_or("shield_apply"), unit.position);
 
     std::vector<std::string> parts;
     for (const auto& [stat, value] : grant.grantedStats)

@@ -11,8 +11,6 @@
 
 namespace quorvane {
 
-class UnitOverlayController;
-class VfxController;
 struct CardEffect;
 
 // What one shield spell puts on a unit: how much it absorbs, its kind ("permanent", "timed" or
@@ -35,9 +33,7 @@ struct ShieldGrant {
 // "[ShieldEffect] ".
 class ShieldEffectExecutor {
 public:
-    // `unitOverlayController` may be null: the shield overlay is then left out.
-    ShieldEffectExecutor(GameState& gameState, VfxController& vfxController,
-                         UnitOverlayController* unitOverlayController = nullptr, LogCallback logCallback = {});
+    explicit ShieldEffectExecutor(GameState& gameState, LogCallback logCallback = {});
 
     void execute(const CardEffect& effect, const UnitRef& target, const CardModel& card);
     void applyToUnit(UnitOnBoard& unit, const ShieldGrant& grant, const CardModel& card);
@@ -49,8 +45,6 @@ private:
     void log(const std::string& line) const;
 
     GameState& gameState;
-    VfxController& vfxController;
-    UnitOverlayController* unitOverlayController;
     LogCallback logCallback;
 };
 

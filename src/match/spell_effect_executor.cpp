@@ -6,7 +6,7 @@
 #include "match/executor_support.h"
 #include "model/card_effect.h"
 #include "model/card_model.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 #include "rules/vision_pass.h"
 
 namespace quorvane {
@@ -24,16 +24,13 @@ bool isSocketSlot(const std::optional<Player>& owner, const std::optional<int>& 
 
 }  // namespace
 
-SpellEffectExecutor::SpellEffectExecutor(GameState& gameState, LogCallback logCallback,
-                                         UnitOverlayController* unitOverlayController, VfxController& vfxController)
+SpellEffectExecutor::SpellEffectExecutor(GameState& gameState, LogCallback logCallback)
     : gameState(gameState),
-      vfxController(vfxController),
-      unitOverlayController(unitOverlayController),
       logCallback(std::move(logCallback)),
-      damageExecutor_(gameState, vfxController, this->logCallback),
-      healExecutor_(gameState, vfxController),
-      buffDebuffExecutor_(gameState, vfxController, unitOverlayController, this->logCallback),
-      shieldExecutor_(gameState, vfxController, unitOverlayController, this->logCallback) {}
+      damageExecutor_(gameState, this->logCallback),
+      healExecutor_(gameState),
+      buffDebuffExecutor_(gameState, this->logCallback),
+      shieldExecutor_(gameState, this->logCallback) {}
 
 void SpellEffectExecutor::log(const std::string& line) const {
     if (logCallback)
@@ -136,7 +133,7 @@ QCoro::Task<void> SpellEffectExecutor::executeDrawCards(const CardEffect& effect
     if (effect.vfx && player.champion) {
         const Position at = player.champion->position;
         log("[SpellEffect] Playing draw VFX " + effect.vfx->vfxId + " at " + at.toString());
-        vfxController.play(effect.vfx->vfxId, at);
+        requestEffect(*gameState.context, effect.vfx->vfxId, at);
     }
     // Drawing from an empty deck gives nothing, so the draws end with the deck.
     for (std::int64_t drawn = 0; drawn < count && !player.deck.empty(); ++drawn) {

@@ -20,8 +20,6 @@
 
 namespace quorvane {
 
-class UnitOverlayController;
-class VfxController;
 struct CardEffect;
 
 // Applies the "on_play" effects of a spell, in card order, once the spell is paid for and lies in its
@@ -38,9 +36,7 @@ class SpellEffectExecutor {
 public:
     using TokenCardLookup = std::function<std::shared_ptr<const CardModel>(const std::string&)>;
 
-    // `unitOverlayController` may be null: overlays are then skipped.
-    SpellEffectExecutor(GameState& gameState, LogCallback logCallback, UnitOverlayController* unitOverlayController,
-                        VfxController& vfxController);
+    SpellEffectExecutor(GameState& gameState, LogCallback logCallback);
 
     // Runs every "on_play" effect of the activation's card in order; awaited handlers finish before the
     // next effect starts.
@@ -97,8 +93,6 @@ private:
     void matchLog(const std::string& line);
 
     GameState& gameState;
-    VfxController& vfxController;
-    UnitOverlayController* unitOverlayController;
     LogCallback logCallback;
     DamageEffectExecutor damageExecutor_;
     HealEffectExecutor healExecutor_;

@@ -11,7 +11,7 @@
 #include "match/spell_effect_executor.h"
 #include "model/card_effect.h"
 #include "model/card_model.h"
-#include "presentation/vfx_controller.h"
+#include "model/match_requests.h"
 #include "rules/win_condition.h"
 
 namespace quorvane {
@@ -134,7 +134,7 @@ QCoro::Task<void> SpellEffectExecutor::executePlaceTileUpgradeEffect(const CardE
         co_return;
     }
     tile->upgrade = upgrade;
-    vfxController.play(boardSpellVfx(effect, "summon_structure"), cell);
+    requestEffect(*gameState.context, boardSpellVfx(effect, "summon_structure"), cell);
     recalculateVision();
     log("[SpellEffect] place_tile_upgrade: Placed " + upgrade.displayName() + " at " + cell.toString());
     matchLog("Placed " + upgrade.displayName() + " at " + cell.toString());
@@ -200,7 +200,7 @@ QCoro::Task<void> SpellEffectExecutor::executeSummonHostileTokenEffect(const Car
         matchLog("Haunted Grounds fizzled (no valid tiles)");
         co_return;
     }
-    vfxController.play(boardSpellVfx(effect, "summon_portal_black"), cell);
+    requestEffect(*gameState.context, boardSpellVfx(effect, "summon_portal_black"), cell);
     recalculateVision();
     const bool visible = gameState.isVisibleTo(cell, caster);
     matchLog(visible ? "A Restless Specter materialized at " + cell.toString() + "!"
@@ -243,7 +243,7 @@ QCoro::Task<void> SpellEffectExecutor::executeSummonStructureEffect(const CardEf
         matchLog("Structure spell fizzled (position blocked)");
         co_return;
     }
-    vfxController.play(boardSpellVfx(effect, "summon_structure"), cell);
+    requestEffect(*gameState.context, boardSpellVfx(effect, "summon_structure"), cell);
     if (tokenCard->stats && tokenCard->stats->autoNova) {
         token->addStatusEffect("auto_nova");
         token->addBuff(fireTotemTimer(gameState, *tokenCard));
@@ -276,7 +276,7 @@ QCoro::Task<void> SpellEffectExecutor::executeKarmicBalanceEffect(const CardEffe
              ", remainder=" + std::to_string(remainder));
     const std::string& name = unit->card->name;
     if (remainder >= 1) {
-        vfxController.play(boardSpellVfx(effect, "ability_heal_large"), unit->position);
+        requestEffect(*gameState.context, boardSpellVfx(effect, "ability_heal_large"), unit->position);
         const std::int64_t before = unit->currentHp;
         unit->heal(remainder);
         const std::int64_t gained = unit->currentHp - before;
@@ -286,7 +286,7 @@ QCoro::Task<void> SpellEffectExecutor::executeKarmicBalanceEffect(const CardEffe
             match_events::Healed{.unitId = unit->instanceId, .cell = unit->position, .amount = asInt(gained)});
     } else if (remainder <= -1) {
         const std::int64_t damage = -remainder;
-        vfxController.play(boardSpellVfx(effect, "ability_damage_large"), unit->position);
+        requestEffect(*gameState.context, boardSpellVfx(effect, "ability_damage_large"), unit->position);
         const std::int64_t before = unit->currentHp;
         unit->takeRawDamage(damage);
         matchLog("Karmic Balance dealt " + std::to_string(damage) + " psychic damage to " + name + " " +
@@ -310,7 +310,7 @@ QCoro::Task<void> SpellEffectExecutor::executeKarmicBalanceEffect(const CardEffe
     } else {
         log("[SpellEffect] karmic_balance: Remainder is 0, fizzle");
         matchLog("Karmic Balance fizzled (karma in perfect balance)");
-        vfxController.play("default_damage", unit->position);
+        requestEffect(*gameState.context, "default_damage", unit->position);
     }
     stateChanged();
 }
@@ -338,8 +338,8 @@ QCoro::Task<void> SpellEffectExecutor::executeSwapPositionsEffect(const CardEffe
     const Position firstCell = first->position;
     const Position secondCell = second->position;
     if (effect.vfx) {
-        vfxController.play(effect.vfx->vfxId, firstCell);
-        vfxController.play(effect.vfx->vfxId, secondCell);
+        requestEffect(*gameState.context, effect.vfx->vfxId, firstCell);
+        requestEffect(*gameState.context, effect.vfx->vfxId, secondCell);
     }
     co_await guard_(gameState.context->clock.delay(kSwapPauseMs));
     // The wait let other work run: both units must still stand where they stood.

@@ -27,10 +27,18 @@ bool containsText(const std::string& text, std::string_view part) {
     return text.find(part) != std::string::npos;
 }
 
+TurnHooks& unwatchedTurns() {
+    static TurnHooks nobody;
+    return nobody;
+}
+
 }  // namespace
 
-TurnManager::TurnManager(ResponseManager& responseManager)
-    : responseManager_(responseManager), guard_(std::make_unique<TaskGuard>()), alive_(std::make_shared<bool>(true)) {
+TurnManager::TurnManager(ResponseManager& responseManager, TurnHooks* hooks)
+    : responseManager_(responseManager),
+      hooks_(hooks ? hooks : &unwatchedTurns()),
+      guard_(std::make_unique<TaskGuard>()),
+      alive_(std::make_shared<bool>(true)) {
     responseManager_.onWindowOpened = [this](const ResponseWindow&) { handleResponseWindowOpened(); };
     responseManager_.onWindowClosed = [this] { handleResponseWindowClosed(); };
     responseManager_.onLog = [this](const std::string& line) { log(line); };
@@ -52,9 +60,9 @@ void TurnManager::setGameState(GameState* state) {
 // ---- The cycle loop ----
 
 QCoro::Task<void> TurnManager::processTurn() {
-    if (!state_ || isProcessingTurn || state_->phase == GamePhase::gameOver)
+    if (!state_ || isProcessingTurn_ || state_->phase == GamePhase::gameOver)
         co_return;
-    isProcessingTurn = true;
+    isProcessingTurn_ = true;
     const Generation generation = generation_;
     const std::weak_ptr<bool> alive = alive_;
     const std::shared_ptr<MatchContext> context = state_->context;
@@ -96,8 +104,8 @@ QCoro::Task<void> TurnManager::processTurn() {
             ++state_->turnNumber;
             log("=== Lumenar Cycle " + std::to_string(state_->turnNumber - 1) + " Complete ===");
         }
-        if (isCurrent(generation) && state_ && state_->phase == GamePhase::gameOver && onPhaseChanged)
-            onPhaseChanged(GamePhase::gameOver);
+        if (isCurrent(generation) && state_ && state_->phase == GamePhase::gameOver)
+            hooks_->phaseChanged(GamePhase::gameOver);
     } catch (...) {
         error = std::current_exception();
     }
@@ -105,7 +113,7 @@ QCoro::Task<void> TurnManager::processTurn() {
         co_return;
     // A loop that `reset` interrupted leaves the flag to whatever runs now.
     if (generation == generation_)
-        isProcessingTurn = false;
+        isProcessingTurn_ = false;
     if (error)
         endInterrupted(error, *context, "Turn processing interrupted: ");
 }
@@ -133,18 +141,16 @@ QCoro::Task<void> TurnManager::checkForLumenarShift() {
     state_->recalculateAllUnitBonuses();
     calculateVision(*state_, Player::player1);
     calculateVision(*state_, Player::player2);
-    if (onLumenarShift)
-        co_await awaitSlot(onLumenarShift(sun));
+    if (auto step = hooks_->lumenarShift(sun))
+        co_await awaitStep(std::move(*step));
 }
 
 // ---- One seat's turn ----
 
 QCoro::Task<void> TurnManager::processPlayerTurnPhases(Player player) {
     state_->currentPlayer = player;
-    if (onTurnStart)
-        onTurnStart(player);
-    if (onRecalculateAuras)
-        onRecalculateAuras();
+    hooks_->turnStarted(player);
+    hooks_->recalculateAuras();
 
     PlayerState& seat = state_->getPlayerState(player);
     startLumenarTurn(seat, (state_->turnNumber - 1) / 6 + 1);
@@ -156,8 +162,7 @@ QCoro::Task<void> TurnManager::processPlayerTurnPhases(Player player) {
         unit->isTapped = false;
         unit->extraAttacks = 0;
     }
-    if (onTurnStartEffects)
-        onTurnStartEffects(player);
+    hooks_->turnStartEffects(player);
     for (const UnitRef& unit : units)
         for (auto item = unit->equippedItems.begin(); item != unit->equippedItems.end(); ++item)
             if (item.value().currentCooldown > 0)
@@ -184,8 +189,8 @@ QCoro::Task<void> TurnManager::processDrawPhase() {
     const bool nonLocal = askNonLocal();
     if (nonLocal)
         co_await pause(400);
-    if (onPhaseAnnouncement)
-        co_await awaitSlot(onPhaseAnnouncement(GamePhase::drawPhase));
+    if (auto step = hooks_->phaseAnnouncement(GamePhase::drawPhase))
+        co_await awaitStep(std::move(*step));
     log("=== Draw Phase ===");
     if (nonLocal)
         co_await pause(300);
@@ -203,9 +208,9 @@ QCoro::Task<void> TurnManager::processDrawPhase() {
 // The champion bears the damage of a draw from an empty deck; a champion brought to 0 HP leaves the board
 // A unit brought to 0 HP by the loop itself goes through the match's death path when there is one.
 void TurnManager::defeat(const UnitRef& unit) {
-    if (onUnitDefeated)
-        onUnitDefeated(unit, nullptr);
-    else if (state_->getUnitById(unit->instanceId) == unit)
+    if (hooks_->defeatUnit(unit, nullptr))
+        return;
+    if (state_->getUnitById(unit->instanceId) == unit)
         state_->removeUnit(unit);
 }
 
@@ -226,8 +231,8 @@ QCoro::Task<void> TurnManager::processStandbyPhase() {
     const bool nonLocal = askNonLocal();
     if (nonLocal)
         co_await pause(400);
-    if (onPhaseAnnouncement)
-        co_await awaitSlot(onPhaseAnnouncement(GamePhase::standbyPhase));
+    if (auto step = hooks_->phaseAnnouncement(GamePhase::standbyPhase))
+        co_await awaitStep(std::move(*step));
     log("=== Standby Phase ===");
     resetTurnFlags(state_->currentPlayer);
 
@@ -278,15 +283,15 @@ QCoro::Task<void> TurnManager::processMainPhase() {
     diagnose("_processMainPhase: currentPlayer=" + displayForm(state_->currentPlayer) + ", isAI=" + flagText(nonLocal));
     if (nonLocal)
         co_await pause(400);
-    if (onPhaseAnnouncement)
-        co_await awaitSlot(onPhaseAnnouncement(GamePhase::mainPhase));
+    if (auto step = hooks_->phaseAnnouncement(GamePhase::mainPhase))
+        co_await awaitStep(std::move(*step));
     log("=== Main Phase ===");
     co_await openPhaseResponseWindow(PhaseResponsePoint::mainPhaseStart);
 
     if (nonLocal) {
         diagnose("Calling onAIMainPhase...");
-        if (onAIMainPhase) {
-            co_await awaitSlot(onAIMainPhase());
+        if (auto step = hooks_->mainPhaseElsewhere()) {
+            co_await awaitStep(std::move(*step));
             diagnose("onAIMainPhase completed");
         } else {
             co_await pause(600);
@@ -304,10 +309,10 @@ QCoro::Task<void> TurnManager::processMainPhase() {
         }
     } else {
         while (state_->phase != GamePhase::gameOver) {
-            isWaitingForPlayerAction = true;
+            isWaitingForPlayerAction_ = true;
             actionCompleter_ = std::make_unique<Completer<void>>();
             co_await guarded(actionCompleter_->future());
-            isWaitingForPlayerAction = false;
+            isWaitingForPlayerAction_ = false;
 
             PlayerState& player = state_->getCurrentPlayerState();
             const std::size_t held = player.hand.size();
@@ -315,9 +320,10 @@ QCoro::Task<void> TurnManager::processMainPhase() {
                 break;
             log(player.name + " must discard to hand limit (" + std::to_string(held) + "/" +
                 std::to_string(kHandLimit) + ")");
-            if (!onHandLimitDiscard)
+            auto discard = hooks_->handLimitDiscard(player);
+            if (!discard)
                 break;
-            if (co_await awaitSlot(onHandLimitDiscard(player)))
+            if (co_await awaitStep(std::move(*discard)))
                 break;
             log(player.name + " returned to main phase");
         }
@@ -334,12 +340,12 @@ QCoro::Task<void> TurnManager::processEndPhase() {
     setPhase(GamePhase::endPhase);
     if (askNonLocal())
         co_await pause(400);
-    if (onPhaseAnnouncement)
-        co_await awaitSlot(onPhaseAnnouncement(GamePhase::endPhase));
+    if (auto step = hooks_->phaseAnnouncement(GamePhase::endPhase))
+        co_await awaitStep(std::move(*step));
     log("=== End Phase ===");
     const Player player = state_->currentPlayer;
-    if (onEndPhaseEffects)
-        co_await awaitSlot(onEndPhaseEffects(player));
+    if (auto step = hooks_->endPhaseEffects(player))
+        co_await awaitStep(std::move(*step));
     // The seat's units may act again in the shared battle phase.
     resetTurnFlags(player);
     tickPlayerUnitBuffsDebuffsTurn(player);
@@ -348,7 +354,7 @@ QCoro::Task<void> TurnManager::processEndPhase() {
 // ---- Phase response windows ----
 
 QCoro::Task<void> TurnManager::openPhaseResponseWindow(PhaseResponsePoint point) {
-    co_await awaitSlot(responseManager_.openPhaseResponseWindow(point));
+    co_await awaitStep(responseManager_.openPhaseResponseWindow(point));
     co_await waitForResponseWindow();
 }
 
@@ -408,15 +414,15 @@ void TurnManager::handleResponseWindowClosed() {
 // ---- Operations from outside the loop ----
 
 void TurnManager::endMainPhase() {
-    if (isWaitingForPlayerAction && hasActionCompleter()) {
+    if (isWaitingForPlayerAction_ && hasActionCompleter()) {
         diagnose("endMainPhase: completing action completer (currentPlayer=" + displayForm(state_->currentPlayer) +
                  ")");
         actionCompleter_->complete();
         return;
     }
-    if (isProcessingTurn && state_)
+    if (isProcessingTurn_ && state_)
         diagnose(std::string("WARNING: endMainPhase called but not waiting for player action! isProcessingTurn=") +
-                 flagText(isProcessingTurn) + ", isWaitingForPlayerAction=" + flagText(isWaitingForPlayerAction) +
+                 flagText(isProcessingTurn_) + ", isWaitingForPlayerAction=" + flagText(isWaitingForPlayerAction_) +
                  ", phase=" + displayForm(state_->phase) + ", currentPlayer=" + displayForm(state_->currentPlayer));
 }
 
@@ -434,18 +440,18 @@ void TurnManager::reset() {
     ++generation_;
     guard_ = std::make_unique<TaskGuard>();
 
-    isProcessingTurn = false;
-    isWaitingForPlayerAction = false;
-    isWaitingForBattleAction = false;
+    isProcessingTurn_ = false;
+    isWaitingForPlayerAction_ = false;
+    isWaitingForBattleAction_ = false;
     battleTurnOpen_ = false;
     battleAnswerKept_ = false;
     responseWindowCompleter_.reset();
     actionCompleter_.reset();
     phaseEndCompleter_.reset();
     battleActionCompleter_.reset();
-    currentBattleUnit.reset();
+    currentBattleUnit_.reset();
     battleOrder_.clear();
-    currentBattleIndex = 0;
+    currentBattleIndex_ = 0;
     lastAnnouncedSun_.reset();
     responseManager_.reset();
 }
@@ -481,13 +487,11 @@ QCoro::Task<void> TurnManager::pause(std::int64_t ms) {
 
 void TurnManager::setPhase(GamePhase phase) {
     state_->phase = phase;
-    if (onPhaseChanged)
-        onPhaseChanged(phase);
+    hooks_->phaseChanged(phase);
 }
 
 void TurnManager::log(const std::string& line) const {
-    if (onLog)
-        onLog(line);
+    hooks_->loopLog(line);
 }
 
 void TurnManager::diagnose(const std::string& line) const {

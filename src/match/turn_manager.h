@@ -13,6 +13,7 @@
 #include "chain/response_manager.h"
 #include "foundation/completer.h"
 #include "foundation/task_guard.h"
+#include "match/turn_hooks.h"
 #include "model/game_state.h"
 
 namespace quorvane {
@@ -23,8 +24,8 @@ namespace quorvane {
 // cycles and player 1 goes first in it; Moon holds for the next three and player 2 goes first.
 //
 // Wherever a person, the computer, the remote player or a presentation step must act, the loop parks on
-// a one-shot completion or awaits a slot, so that nothing blocks; every pause goes through the match
-// context's clock. The loop never decides who plays a seat: it asks `isNonLocalTurn` and `isPlayerAI`.
+// a one-shot completion or awaits a step of its hooks, so that nothing blocks; every pause goes through the match
+// context's clock. The loop never decides who plays a seat: it asks its hooks (`TurnHooks`).
 //
 // `reset` ends a running loop: every pending wait fails with "Game reset" and the loop ends quietly, and
 // because each loop remembers the generation it was started in, an old loop that unwinds after `reset`
@@ -34,56 +35,19 @@ namespace quorvane {
 // shields and damage over time in turn_manager_battle.cpp.
 class TurnManager {
 public:
-    explicit TurnManager(ResponseManager& responseManager);
+    // `hooks` (null: nobody answers, every default of TurnHooks holds) outlives the manager.
+    explicit TurnManager(ResponseManager& responseManager, TurnHooks* hooks = nullptr);
     TurnManager(const TurnManager&) = delete;
     TurnManager& operator=(const TurnManager&) = delete;
     ~TurnManager();
 
-    // ---- Slots: owners assign them at any time; each is read when it is needed and may stay unset ----
-
-    // Every log line of the loop and of the response windows.
-    std::function<void(const std::string&)> onLog;
-    // Sun (true) or Moon begins; awaited.
-    std::function<QCoro::Task<void>(bool)> onLumenarShift;
-    std::function<void(Player)> onTurnStart;
-    std::function<void()> onRecalculateAuras;
-    // The match's one death path for a unit this brought to 0 HP (unit, killer or null); without it the unit
-    // simply leaves the board.
-    std::function<void(const UnitRef&, const UnitRef&)> onUnitDefeated;
-    // After the seat's units lost their per-turn flags.
-    std::function<void(Player)> onTurnStartEffects;
-    std::function<void(GamePhase)> onPhaseChanged;
-    // The current seat is not played by a person at this client; unset counts as false.
-    std::function<bool()> isNonLocalTurn;
-    std::function<QCoro::Task<void>(GamePhase)> onPhaseAnnouncement;
-    // The main phase of a seat not played here by a person; unset: a 600 ms pause.
-    std::function<QCoro::Task<void>()> onAIMainPhase;
-    // A person ends the main phase above the hand limit: true when the cards were discarded, false when
-    // the person went back to the main phase.
-    std::function<QCoro::Task<bool>(PlayerState&)> onHandLimitDiscard;
-    std::function<QCoro::Task<void>(Player)> onEndPhaseEffects;
-    // A tick changed buffs, debuffs or shields.
-    std::function<void()> onUnitEffectsChanged;
-    // The seat is played by the computer here or by the remote player; unset counts as false (in the
-    // battle phase: player 2 is the computer).
-    std::function<bool(Player)> isPlayerAI;
-    std::function<void(UnitRef)> onBattlePhaseUnitTurn;
-    std::function<QCoro::Task<void>(UnitRef)> onBattleUnitTurnStart;
-    // The battle turn of a computer or remote unit; unset: a 600 ms pause.
-    std::function<QCoro::Task<void>(UnitRef)> onAIBattleUnit;
-    std::function<void()> onWaitingForBattleAction;
-    std::function<QCoro::Task<void>(UnitRef)> onBerserkAction;
-    std::function<QCoro::Task<void>(UnitRef)> onAutoNovaAction;
-    std::function<QCoro::Task<void>()> onWaitForAnimations;
-    std::function<QCoro::Task<void>()> onBattlePhaseEnd;
-
     // ---- State read by the facade and the controller ----
 
-    bool isProcessingTurn = false;
-    bool isWaitingForPlayerAction = false;
-    bool isWaitingForBattleAction = false;
-    UnitRef currentBattleUnit;
-    int currentBattleIndex = 0;
+    bool isProcessingTurn() const { return isProcessingTurn_; }
+    bool isWaitingForPlayerAction() const { return isWaitingForPlayerAction_; }
+    bool isWaitingForBattleAction() const { return isWaitingForBattleAction_; }
+    const UnitRef& currentBattleUnit() const { return currentBattleUnit_; }
+    int currentBattleIndex() const { return currentBattleIndex_; }
 
     static constexpr std::size_t kHandLimit = PlayerState::kHandLimit;
 
@@ -122,6 +86,8 @@ public:
     void completeBattleAction();
     // The unit's battle turn ends without a further action ("<name> waits").
     void skipBattleAction();
+    // The unit whose battle turn runs on a prepared board, as the loop would set it.
+    void arrangeBattleUnit(UnitRef unit) { currentBattleUnit_ = std::move(unit); }
     // A prepared scenario that starts in the battle phase: build the order now, run it with
     // processBattlePhaseOnly.
     void initializeBattlePhase();
@@ -178,7 +144,7 @@ private:
         return (*guard_)(std::forward<Awaitable>(awaitable));
     }
     template <typename T>
-    QCoro::Task<T> awaitSlot(QCoro::Task<T> task) {
+    QCoro::Task<T> awaitStep(QCoro::Task<T> task) {
         auto done = std::make_shared<Completer<T>>();
         spawnDetached(relay(std::move(task), done), "TurnManager");
         co_return co_await guarded(done->future());
@@ -197,16 +163,25 @@ private:
         }
     }
     QCoro::Task<void> pause(std::int64_t ms);
-    bool isCurrent(Generation generation) const { return generation == generation_ && isProcessingTurn; }
-    bool askNonLocal() const { return isNonLocalTurn ? isNonLocalTurn() : false; }
-    bool askPlayerAI(Player seat) const { return isPlayerAI ? isPlayerAI(seat) : false; }
+    bool isCurrent(Generation generation) const { return generation == generation_ && isProcessingTurn_; }
+    bool askNonLocal() const { return hooks_->isNonLocalTurn(); }
+    bool askPlayerAI(Player seat) const { return hooks_->isPlayerAI(seat).value_or(false); }
     void setPhase(GamePhase phase);
     void log(const std::string& line) const;
     void diagnose(const std::string& line) const;
     // Reports a loop that `reset` interrupted ("<prefix>Game reset"); rethrows any other error.
     static void endInterrupted(std::exception_ptr error, const MatchContext& context, const std::string& prefix);
 
+    // Tests look inside through it (tests/support).
+    friend struct GameManagerProbe;
+
     ResponseManager& responseManager_;
+    TurnHooks* hooks_;  // never null
+    bool isProcessingTurn_ = false;
+    bool isWaitingForPlayerAction_ = false;
+    bool isWaitingForBattleAction_ = false;
+    UnitRef currentBattleUnit_;
+    int currentBattleIndex_ = 0;
     GameState* state_ = nullptr;
     Generation generation_ = 0;
     std::unique_ptr<TaskGuard> guard_;

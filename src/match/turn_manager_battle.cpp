@@ -53,8 +53,8 @@ std::string TurnManager::battleOrderLabels(const std::vector<UnitRef>& order) {
 
 QCoro::Task<void> TurnManager::processPreCombatPhase() {
     setPhase(GamePhase::preCombatPhase);
-    if (onPhaseAnnouncement)
-        co_await awaitSlot(onPhaseAnnouncement(GamePhase::preCombatPhase));
+    if (auto step = hooks_->phaseAnnouncement(GamePhase::preCombatPhase))
+        co_await awaitStep(std::move(*step));
     log("=== PRE-COMBAT PHASE ===");
     co_await pause(300);
 }
@@ -62,17 +62,16 @@ QCoro::Task<void> TurnManager::processPreCombatPhase() {
 QCoro::Task<void> TurnManager::processSharedBattlePhase() {
     const Generation generation = generation_;
     setPhase(GamePhase::battlePhase);
-    if (onRecalculateAuras)
-        onRecalculateAuras();
+    hooks_->recalculateAuras();
     state_->player1.exitAllSocketCooldowns();
     state_->player2.exitAllSocketCooldowns();
     log("Socket triggers now active");
-    if (onPhaseAnnouncement)
-        co_await awaitSlot(onPhaseAnnouncement(GamePhase::battlePhase));
+    if (auto step = hooks_->phaseAnnouncement(GamePhase::battlePhase))
+        co_await awaitStep(std::move(*step));
     log("=== BATTLE PHASE (All Units) ===");
 
     battleOrder_ = buildSharedBattleOrder(*state_);
-    currentBattleIndex = 0;
+    currentBattleIndex_ = 0;
     if (battleOrder_.empty()) {
         log("No units to act");
         co_return;
@@ -83,12 +82,12 @@ QCoro::Task<void> TurnManager::processSharedBattlePhase() {
 }
 
 QCoro::Task<bool> TurnManager::runBattleUnits(Generation generation, bool scenario) {
-    for (int index = 0; index < static_cast<int>(battleOrder_.size()); index = currentBattleIndex + 1) {
-        currentBattleIndex = index;
+    for (int index = 0; index < static_cast<int>(battleOrder_.size()); index = currentBattleIndex_ + 1) {
+        currentBattleIndex_ = index;
         if (!state_ || !isCurrent(generation))
             co_return false;
         const UnitRef unit = battleOrder_[static_cast<std::size_t>(index)];
-        currentBattleUnit = unit;
+        currentBattleUnit_ = unit;
         const std::string& name = unit->card->name;
         if (unit->currentHp <= 0) {
             log(name + " is dead, skipping");
@@ -103,21 +102,20 @@ QCoro::Task<bool> TurnManager::runBattleUnits(Generation generation, bool scenar
             ") ---");
         state_->currentPlayer = owner;
 
-        if (unit->hasStatus("auto_nova") && onAutoNovaAction) {
+        if (unit->hasStatus("auto_nova") && hooks_->playsAutoNovaTurns()) {
             log(name + " erupts with flame!");
-            co_await awaitSlot(onAutoNovaAction(unit));
+            co_await awaitStep(hooks_->autoNovaAction(unit));
         } else {
             // From here a person may already answer for the unit (its turn-start effects may still run):
             // an answer given before the wait opens is kept for it.
             battleTurnOpen_ = true;
             battleAnswerKept_ = false;
-            if (onBattlePhaseUnitTurn)
-                onBattlePhaseUnitTurn(unit);
-            if (onBattleUnitTurnStart)
-                co_await awaitSlot(onBattleUnitTurnStart(unit));
+            hooks_->battleUnitTurn(unit);
+            if (auto step = hooks_->battleUnitTurnStart(unit))
+                co_await awaitStep(std::move(*step));
             bool computer = owner == Player::player2;
-            if (isPlayerAI) {
-                computer = isPlayerAI(owner);
+            if (const std::optional<bool> said = hooks_->isPlayerAI(owner)) {
+                computer = *said;
                 if (!scenario)
                     diagnose("Battle: " + name + " owner=" + displayForm(owner) +
                              ", isPlayerAI=" + (computer ? "true" : "false"));
@@ -126,35 +124,34 @@ QCoro::Task<bool> TurnManager::runBattleUnits(Generation generation, bool scenar
             }
 
             if (computer) {
-                if (onAIBattleUnit)
-                    co_await awaitSlot(onAIBattleUnit(unit));
+                if (auto step = hooks_->battleUnitElsewhere(unit))
+                    co_await awaitStep(std::move(*step));
                 else
                     co_await pause(600);
-            } else if (!scenario && unit->isBerserked() && onBerserkAction) {
+            } else if (!scenario && unit->isBerserked() && hooks_->playsBerserkTurns()) {
                 log(name + " is " + (unit->hasStatus("feral") ? "FERAL" : "BERSERKED") + "!");
-                co_await awaitSlot(onBerserkAction(unit));
+                co_await awaitStep(hooks_->berserkAction(unit));
             } else if (!battleAnswerKept_) {
                 diagnose("Battle: Waiting for human to act with " + name);
-                isWaitingForBattleAction = true;
-                if (onWaitingForBattleAction)
-                    onWaitingForBattleAction();
+                isWaitingForBattleAction_ = true;
+                hooks_->waitingForBattleAction();
                 battleActionCompleter_ = std::make_unique<Completer<void>>();
                 co_await guarded(battleActionCompleter_->future());
-                isWaitingForBattleAction = false;
+                isWaitingForBattleAction_ = false;
             }
             battleTurnOpen_ = false;
             battleAnswerKept_ = false;
         }
 
-        if (onWaitForAnimations)
-            co_await awaitSlot(onWaitForAnimations());
-        if (currentBattleUnit && currentBattleUnit->currentHp > 0) {
-            const std::vector<std::string> expired = currentBattleUnit->expireEndOfTurnBuffs();
+        if (auto step = hooks_->presentationSettled())
+            co_await awaitStep(std::move(*step));
+        if (currentBattleUnit_ && currentBattleUnit_->currentHp > 0) {
+            const std::vector<std::string> expired = currentBattleUnit_->expireEndOfTurnBuffs();
             if (!expired.empty())
-                log(currentBattleUnit->card->name + ": buffs expired: " + joined(expired, ", "));
+                log(currentBattleUnit_->card->name + ": buffs expired: " + joined(expired, ", "));
         }
         co_await pause(200);
-        if (isGameOver(*state_)) {
+        if (state_->phase == GamePhase::gameOver || isGameOver(*state_)) {
             checkGameOver();
             break;
         }
@@ -163,21 +160,21 @@ QCoro::Task<bool> TurnManager::runBattleUnits(Generation generation, bool scenar
 }
 
 QCoro::Task<void> TurnManager::closeBattlePhase() {
-    if (onWaitForAnimations)
-        co_await awaitSlot(onWaitForAnimations());
+    if (auto step = hooks_->presentationSettled())
+        co_await awaitStep(std::move(*step));
     co_await pause(500);
-    if (onBattlePhaseEnd)
-        co_await awaitSlot(onBattlePhaseEnd());
-    currentBattleUnit.reset();
+    if (auto step = hooks_->battlePhaseEnd())
+        co_await awaitStep(std::move(*step));
+    currentBattleUnit_.reset();
     battleOrder_.clear();
-    currentBattleIndex = 0;
+    currentBattleIndex_ = 0;
     log("Battle Phase complete");
 }
 
 QCoro::Task<void> TurnManager::processPostCombatPhase() {
     setPhase(GamePhase::postCombatPhase);
-    if (onPhaseAnnouncement)
-        co_await awaitSlot(onPhaseAnnouncement(GamePhase::postCombatPhase));
+    if (auto step = hooks_->phaseAnnouncement(GamePhase::postCombatPhase))
+        co_await awaitStep(std::move(*step));
     log("=== POST-COMBAT PHASE ===");
     tickAllUnitShields();
     tickAllUnitBuffsDebuffsBattlePhase();
@@ -187,15 +184,15 @@ QCoro::Task<void> TurnManager::processPostCombatPhase() {
 // ---- A person's battle action ----
 
 void TurnManager::completeBattleAction() {
-    if (isWaitingForBattleAction && battleActionCompleter_ && !battleActionCompleter_->isCompleted())
+    if (isWaitingForBattleAction_ && battleActionCompleter_ && !battleActionCompleter_->isCompleted())
         battleActionCompleter_->complete();
-    else if (battleTurnOpen_ && !isWaitingForBattleAction)
+    else if (battleTurnOpen_ && !isWaitingForBattleAction_)
         battleAnswerKept_ = true;
 }
 
 void TurnManager::skipBattleAction() {
-    if (currentBattleUnit)
-        log(currentBattleUnit->card->name + " waits");
+    if (currentBattleUnit_)
+        log(currentBattleUnit_->card->name + " waits");
     completeBattleAction();
 }
 
@@ -205,7 +202,7 @@ void TurnManager::initializeBattlePhase() {
     if (!state_)
         return;
     battleOrder_ = buildSharedBattleOrder(*state_);
-    currentBattleIndex = 0;
+    currentBattleIndex_ = 0;
     log("Battle Phase initialized with " + std::to_string(battleOrder_.size()) + " units");
     log("Battle order: " + battleOrderLabels(battleOrder_));
 }
@@ -217,9 +214,9 @@ QCoro::Task<void> TurnManager::processBattlePhaseOnly() {
         log("No units to act in battle phase");
         co_return;
     }
-    if (isProcessingTurn)
+    if (isProcessingTurn_)
         co_return;
-    isProcessingTurn = true;
+    isProcessingTurn_ = true;
     const Generation generation = generation_;
     const std::weak_ptr<bool> alive = alive_;
     const std::shared_ptr<MatchContext> context = state_->context;
@@ -229,8 +226,8 @@ QCoro::Task<void> TurnManager::processBattlePhaseOnly() {
         state_->player1.exitAllSocketCooldowns();
         state_->player2.exitAllSocketCooldowns();
         log("Socket triggers now active");
-        if (onPhaseAnnouncement)
-            co_await awaitSlot(onPhaseAnnouncement(GamePhase::battlePhase));
+        if (auto step = hooks_->phaseAnnouncement(GamePhase::battlePhase))
+            co_await awaitStep(std::move(*step));
         log("=== BATTLE PHASE (Scenario Mode) ===");
         if (co_await runBattleUnits(generation, true))
             co_await closeBattlePhase();
@@ -240,7 +237,7 @@ QCoro::Task<void> TurnManager::processBattlePhaseOnly() {
     if (alive.expired())
         co_return;
     if (generation == generation_)
-        isProcessingTurn = false;
+        isProcessingTurn_ = false;
     if (error)
         endInterrupted(error, *context, "Battle phase processing interrupted: ");
 }
@@ -287,8 +284,8 @@ void TurnManager::tickAllUnitBuffsDebuffsBattlePhase() {
         state_->log.push_back(unit->card->name + " self-destructed!");
         state_->removeUnit(unit);
     }
-    if (handled && onUnitEffectsChanged)
-        onUnitEffectsChanged();
+    if (handled)
+        hooks_->unitEffectsChanged();
 }
 
 void TurnManager::tickPlayerUnitBuffsDebuffsTurn(Player player) {
@@ -300,8 +297,8 @@ void TurnManager::tickPlayerUnitBuffsDebuffsTurn(Player player) {
         for (std::size_t i = 0, n = unit->tickBuffsDebuffsTurn().size(); i < n; ++i)
             log(unit->card->name + ": Effect expired");
     }
-    if (handled && onUnitEffectsChanged)
-        onUnitEffectsChanged();
+    if (handled)
+        hooks_->unitEffectsChanged();
 }
 
 void TurnManager::processDotDamage(Player player) {

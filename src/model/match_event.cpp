@@ -21,10 +21,14 @@ std::string cardNameOf(const match_events::CardRef& card) {
 }  // namespace
 
 std::string_view matchEventKind(const MatchEvent& event) {
-    static constexpr std::string_view kKinds[] = {
-        "summoned",    "moved",       "attacked",    "damaged",      "blocked",          "healed",       "shielded",
-        "effects",     "died",        "card played", "socketed",     "phase changed",    "turn started", "game over",
-        "flow gained", "cards drawn", "gold gained", "effect shown", "socket triggered", "reported"};
+    static constexpr std::string_view kKinds[] = {"summoned",        "moved",           "attacked",
+                                                  "damaged",         "blocked",         "healed",
+                                                  "shielded",        "effects",         "died",
+                                                  "card played",     "socketed",        "phase changed",
+                                                  "turn started",    "game over",       "flow gained",
+                                                  "cards drawn",     "gold gained",     "effect shown",
+                                                  "animation shown", "overlay changed", "socket triggered",
+                                                  "reported"};
     static_assert(std::size(kKinds) == std::variant_size_v<MatchEvent>);
     return kKinds[event.index()];
 }

@@ -13,6 +13,7 @@
 namespace quorvane {
 
 struct CardModel;
+class UnitOnBoard;
 
 // What happened in a match, as the match reports it to whoever watches (the action log, the effects
 // and numbers on the board, a test). Units are named by their instance id and card; cells are board
@@ -144,12 +145,45 @@ struct GoldGained {
     int amount = 0;
 };
 
-// A visual effect of the catalogue played at a cell (`to` for effects that travel); the effects of
-// the match that have no fact of their own to hang on (a card's animation, an ability's flash).
+// A visual effect of the catalogue asked for at a cell: `from` is where an effect that travels starts;
+// `asDamage` marks the effect of a blow (a strike, a burst, a line of fire).
 struct EffectShown {
     std::string effectId{};
     Position cell{};
-    std::optional<Position> to{};
+    std::optional<Position> from{};
+    bool asDamage = false;
+};
+
+// A unit's own animation around a step the match does not wait for: its summon or death effect (`card`
+// at `cell`), its attack effects towards `cell` (`unit` is the attacker, `sunPhase` picks its items' Sun
+// or Moon effects), or its level-up (`unit`).
+struct AnimationShown {
+    enum class Kind { summon, death, attack, levelUp };
+    Kind kind = Kind::summon;
+    CardRef card{};
+    std::shared_ptr<const UnitOnBoard> unit{};
+    Position cell{};
+    bool sunPhase = false;
+};
+
+// One of a unit's overlays was set to a count (created or counted again) or removed: its kill stacks
+// (`sourceId` is the item's card id, or the unit's own card id, and `sourceCell` where the stacks came
+// from), a buff or a debuff (`sourceId` is its id, `category` its category), or a shield. `allRemoved`:
+// every overlay of the unit went.
+struct OverlayChanged {
+    enum class Kind { killStacks, buff, debuff, shield };
+    Kind kind = Kind::buff;
+    std::string unitId{};
+    std::string sourceId{};
+    bool removed = false;
+    bool allRemoved = false;
+    std::string category{};
+    std::int64_t maxValue = 0;
+    std::int64_t value = 0;
+    std::optional<std::string> iconId{};
+    bool hasDot = false;
+    std::optional<Position> sourceCell{};
+    std::string unitName{};  // kill stacks: the unit's card name
 };
 
 // A socketed card's trigger fired: its pop-up shows the card over `cell` with the text of its first
@@ -176,8 +210,8 @@ using MatchEvent =
                  match_events::Blocked, match_events::Healed, match_events::Shielded, match_events::UnitEffectsChanged,
                  match_events::Died, match_events::CardPlayed, match_events::Socketed, match_events::PhaseChanged,
                  match_events::TurnStarted, match_events::GameOver, match_events::FlowGained, match_events::CardsDrawn,
-                 match_events::GoldGained, match_events::EffectShown, match_events::SocketTriggered,
-                 match_events::Reported>;
+                 match_events::GoldGained, match_events::EffectShown, match_events::AnimationShown,
+                 match_events::OverlayChanged, match_events::SocketTriggered, match_events::Reported>;
 
 // "summoned", "moved", "attacked", ...: the event's kind as one word.
 std::string_view matchEventKind(const MatchEvent& event);

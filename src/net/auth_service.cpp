@@ -209,6 +209,13 @@ QCoro::Task<std::string> AuthService::syncDeckToServer(Json deck) {
             body["relicCardIds"] = relicIds;
         }
     }
+    // The deck builder keeps the deck's relic under "relic_card_ids" (one card id) and leaves the socket
+    // slots empty: that relic is the deck's, and the server learns it too.
+    if (!body.contains("relicCardIds")) {
+        const std::string relic = json::readString(deck, "relic_card_ids", "");
+        if (!relic.empty())
+            body["relicCardIds"] = std::vector<std::string>{relic};
+    }
 
     // (No co_await inside a conditional expression: the compiler mishandles its temporaries.)
     HttpReply reply;

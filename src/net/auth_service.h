@@ -66,7 +66,8 @@ public:
     // A running game to rejoin, or none (also on any failure).
     QCoro::Task<std::optional<ActiveGameInfo>> checkActiveGame();
     // Uploads a saved deck record (keys "deck_name", "king_card_id", "castle_card_id", "card_counts",
-    // "socket_slots"), updating the server's deck of the same name when there is one; returns the
+    // "socket_slots", "relic_card_ids"; the relic goes up as "relicCardIds" from the socket slots, else
+    // from the deck's relic), updating the server's deck of the same name when there is one; returns the
     // server's deck id. Throws NetworkError with the player-facing text; a deck of more than kMaxDeckCards
     // is refused from its counts alone.
     QCoro::Task<std::string> syncDeckToServer(Json deck);

@@ -20,10 +20,17 @@ UnitOverlayController::UnitOverlayController(QObject* parent) : QObject(parent) 
 void UnitOverlayController::updateKillStackOverlay(const std::string& sourceId, std::int64_t maxValue,
                                                    std::int64_t value, const UnitOnBoard& unit,
                                                    std::optional<Position> sourcePosition) {
-    log("updateKillStackOverlay: unit=" + unit.card->name + ", item=" + sourceId + ", stacks=" + std::to_string(value) +
-        "/" + std::to_string(maxValue));
+    updateKillStackOverlay(sourceId, maxValue, value, unit.instanceId, unit.card->name, sourcePosition);
+}
+
+void UnitOverlayController::updateKillStackOverlay(const std::string& sourceId, std::int64_t maxValue,
+                                                   std::int64_t value, const std::string& unitId,
+                                                   const std::string& unitName,
+                                                   std::optional<Position> sourcePosition) {
+    log("updateKillStackOverlay: unit=" + unitName + ", item=" + sourceId + ", stacks=" + std::to_string(value) + "/" +
+        std::to_string(maxValue));
     createOrUpdate(UnitOverlay::killStack(KillStackOverlayConfig::forSource(sourceId), sourceId, maxValue,
-                                          sourcePosition, value, unit.instanceId),
+                                          sourcePosition, value, unitId),
                    value, sourcePosition, "  -> Created new overlay");
 }
 

@@ -36,6 +36,10 @@ public:
     // `sourceId` is the item's card id, or the unit's own card id for its own kill stacks.
     void updateKillStackOverlay(const std::string& sourceId, std::int64_t maxValue, std::int64_t value,
                                 const UnitOnBoard& unit, std::optional<Position> sourcePosition = std::nullopt);
+    // The same for a unit named by its instance id and card name.
+    void updateKillStackOverlay(const std::string& sourceId, std::int64_t maxValue, std::int64_t value,
+                                const std::string& unitId, const std::string& unitName,
+                                std::optional<Position> sourcePosition = std::nullopt);
     void updateBuffOverlay(const std::string& buffId, const std::string& category, std::int64_t maxValue,
                            std::int64_t value, const std::string& unitId,
                            std::optional<std::string> iconId = std::nullopt);

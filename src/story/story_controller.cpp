@@ -1,5 +1,6 @@
 #include "story/story_controller.h"
 
+#include <algorithm>
 #include <exception>
 #include <utility>
 
@@ -405,6 +406,15 @@ void StoryController::selectChoice(int index) {
     notify();
 }
 
+bool StoryController::waitForActionAhead(const std::string& action) const {
+    if (!playback_ || !playback_->beatQueue)
+        return false;
+    const BeatQueue& queue = *playback_->beatQueue;
+    return std::any_of(
+        queue.begin() + static_cast<std::ptrdiff_t>(std::min(playback_->beatIndex, queue.size())), queue.end(),
+        [&action](const StoryBeat& beat) { return beat.type == BeatType::waitForAction && beat.waitAction == action; });
+}
+
 void StoryController::onActionPerformed(const std::string& action) {
     const std::string waiting = playback_ ? flagText(playback_->isWaitingForAction) : "null";
     const std::string waitType =
@@ -416,9 +426,12 @@ void StoryController::onActionPerformed(const std::string& action) {
             actionCompleter_->complete();
         return;
     }
-    // Reported before the beat that waits for it: skip the reading up to that beat.
+    // Reported before the beat that waits for it: skip the reading up to that beat. With no such beat
+    // ahead, the action is only remembered; nothing is skipped.
     log("Pre-completing action (beat not waiting yet): " + action);
     preCompletedActions_.insert(action);
+    if (!waitForActionAhead(action))
+        return;
     fastForwarding_ = true;
     if (dialogueCompleter_ && !dialogueCompleter_->isCompleted()) {
         log("Force-advancing dialogue to reach waitForAction");

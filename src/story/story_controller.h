@@ -98,6 +98,7 @@ private:
     void notify();
     static std::vector<StoryBeat> sceneBeats(const StoryScene& scene);
     bool evaluateCondition(const std::string& condition) const;
+    bool waitForActionAhead(const std::string& action) const;
 
     // Beat loop and scene flow.
     QCoro::Task<void> processBeats();

@@ -157,6 +157,8 @@ void StoryController::completeBattle(bool victory) {
     const StoryScene& scene = playback_->currentScene();
     battleCompleted_ = true;
     battleVictory_ = victory;
+    // Reading skipped for an early action report belongs to the match; the result's beats are all read.
+    fastForwarding_ = false;
     logBattle(std::string("onBattleComplete: victory=") + (victory ? "true" : "false") +
               ", postBeats exists=" + (scene.postBattleBeats ? "true" : "false"));
     if (scene.postBattleBeats) {

@@ -6,6 +6,7 @@
 
 #include "chain_test_support.h"
 #include "support/match_fixture.h"
+#include "support/slot_chain_listener.h"
 #include "support/virtual_time.h"
 
 namespace quorvane {
@@ -18,7 +19,8 @@ class ChainControllerTest : public ::testing::Test {
 protected:
     MatchFixture match;
     testing::DiagnosticLines lines{match.context()};
-    testing::ScriptedChainController controller;
+    testing::SlotChainListener listener;
+    testing::ScriptedChainController controller{&listener};
     void SetUp() override { controller.setGameState(&match.state()); }
 
     UnitRef unit(Player owner, Position at, std::vector<CardEffect> effects, std::string name = "Test Unit") {
@@ -51,7 +53,7 @@ TEST_F(ChainControllerTest, TheTurnPlayersTriggersTakeTheFirstLinksAndResolveLas
     EXPECT_TRUE(lines.contains("[ChainController] Auto-resolving chain with 3 mandatory trigger(s):"));
     EXPECT_FALSE(controller.chainManager.activeWindow) << "every event window closes before the entry returns";
     EXPECT_TRUE(controller.chainManager.chainHistory.empty());
-    EXPECT_FALSE(controller.pendingSummon);
+    EXPECT_FALSE(controller.pendingSummon());
 }
 
 TEST_F(ChainControllerTest, ANegatingResultSkipsTheLinkJustBelowAndTheFirstLinkNegatesNothing) {
@@ -158,7 +160,7 @@ TEST_F(ChainControllerTest, AHiddenAttackerOpensNoWindow) {
     auto defender = unit(Player::player2, {7, 7}, {effectOf("when_attacked", "prevent_damage_to_defender")});
     controller.dataByAction["prevent_damage_to_defender"] = ContextData{{"preventDamage", true}};
     int heard = 0;
-    controller.onAttackDeclaredListener = [&](const UnitRef&, const UnitRef&) { ++heard; };
+    listener.onAttackDeclared = [&](const UnitRef&, const UnitRef&) { ++heard; };
 
     EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, defender)).prevented);
     EXPECT_TRUE(controller.resolved.empty());
@@ -211,10 +213,10 @@ TEST_F(ChainControllerTest, EveryEntryIsDoneWhenItsCallReturns) {
     auto summoned = unit(Player::player1, {10, 7}, {effectOf("on_summon", "draw_cards")});
     controller.chainManager.onWindowOpened = [&](const ResponseWindow& window) {
         EXPECT_TRUE(std::holds_alternative<PendingSummon>(window.triggerData));
-        EXPECT_TRUE(controller.pendingSummon);
+        EXPECT_TRUE(controller.pendingSummon());
     };
     controller.onUnitSummoned(summoned, summoned->card);
-    EXPECT_FALSE(controller.pendingSummon);
+    EXPECT_FALSE(controller.pendingSummon());
 }
 
 TEST_F(ChainControllerTest, ChampionDamageAsksOnlyAboutChampions) {

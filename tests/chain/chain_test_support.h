@@ -36,6 +36,8 @@ struct DiagnosticLines {
 // link's effect name is recorded, and the result data comes from `dataByAction`.
 class ScriptedChainController : public ChainController {
 public:
+    using ChainController::ChainController;
+
     std::vector<std::string> resolved;
     std::unordered_map<std::string, ContextData> dataByAction;
     std::vector<ChainLink> links;

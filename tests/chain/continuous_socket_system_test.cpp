@@ -39,11 +39,10 @@ const BuffDebuffInstance* buffWithId(const UnitOnBoard& unit, const std::string&
 class ContinuousSocketSystemTest : public ::testing::Test {
 protected:
     MatchFixture match;
-    ContinuousSocketSystem system;
     std::vector<std::string> lines;
+    ContinuousSocketSystem system{[this](const std::string& line) { lines.push_back(line); }};
     void SetUp() override {
-        system.gameState = &match.state();
-        system.onLog = [this](const std::string& line) { lines.push_back(line); };
+        system.setGameState(&match.state());
         match.turn(4);
     }
     UnitRef unit(Player owner, Position at, bool structure = false) {

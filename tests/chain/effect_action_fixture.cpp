@@ -49,8 +49,8 @@ EffectActionTest::EffectActionTest() {
         lines.push_back(line.starts_with(prefix) ? line.substr(prefix.size()) : line);
     };
     presenter->numbers = &hitsplats;
-    resolver.vfxController = &vfx;
-    resolver.unitOverlayController = &overlays;
+    presenter->effects = &vfx;
+    presenter->overlays = &overlays;
 }
 
 ChainLink EffectActionTest::link(std::string action, std::optional<Json> value, std::shared_ptr<UnitOnBoard> target) {
@@ -84,9 +84,7 @@ std::vector<std::string> EffectActionTest::numbersShown() const {
 }
 
 void EffectActionTest::withoutPresentation() {
-    presenter->numbers = nullptr;
-    resolver.vfxController = nullptr;
-    resolver.unitOverlayController = nullptr;
+    match.context().events = nullptr;
     resolver.onSpecialNotification = nullptr;
 }
 

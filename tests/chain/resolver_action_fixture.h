@@ -52,7 +52,7 @@ protected:
     void SetUp() override {
         resolver.onLog = [this](const std::string& line) { lines.push_back(line); };
         presenter->numbers = &numbers;
-        resolver.vfxController = &effects;
+        presenter->effects = &effects;
         effects.setLogCallback([this](const std::string& line) {
             static const std::string kPlay = "[VfxController] playEffect: request.effectId=";
             static const std::string kDamage = "[VfxController] playDamage called: effectId=";
@@ -82,16 +82,17 @@ protected:
         return list;
     }
 
-    // The numbers of a match other than the fixture's show on the same layer.
-    void showNumbersOf(MatchFixture& board) { presentEvents(board.context())->numbers = &numbers; }
+    // The numbers and effects of a match other than the fixture's show on the same channels.
+    void showNumbersOf(MatchFixture& board) {
+        const auto shown = presentEvents(board.context());
+        shown->numbers = &numbers;
+        shown->effects = &effects;
+    }
 
     bool logged(const std::string& line) const { return std::find(lines.begin(), lines.end(), line) != lines.end(); }
 
-    // Leaves out the floating numbers and the effects.
-    void withoutPresentation() {
-        presenter->numbers = nullptr;
-        resolver.vfxController = nullptr;
-    }
+    // Leaves out the floating numbers and the effects: nobody watches the match.
+    void withoutPresentation() { match.context().events = nullptr; }
 
     MatchFixture match;
     std::shared_ptr<PresentingEventSink> presenter = presentEvents(match.context());

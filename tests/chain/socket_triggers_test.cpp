@@ -5,7 +5,6 @@
 #include "chain_test_support.h"
 #include "model/card_model.h"
 #include "model/match_event_sink.h"
-#include "presentation/vfx_controller.h"
 #include "support/match_fixture.h"
 #include "support/virtual_time.h"
 
@@ -43,12 +42,10 @@ protected:
     MatchFixture match;
     testing::DiagnosticLines lines{match.context()};
     testing::ScriptedChainController controller;
-    VfxController vfx;
     std::vector<Notification> notifications;
 
     void SetUp() override {
         controller.setGameState(&match.state());
-        controller.vfxController = &vfx;
         match.context().events = std::make_shared<NotificationRecorder>(notifications);
         match.flow(Player::player1, 10).flow(Player::player2, 10);
         std::vector<Position> all;

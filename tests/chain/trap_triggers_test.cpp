@@ -67,7 +67,7 @@ TEST_F(TrapTriggerTest, ATrapSpringsForTheSeatsItsTargetModeAdmits) {
         testing::setTrap(match.state(), Player::player1, *card, {9, 4}, 2).targetMode = c.mode;
         auto own = std::make_shared<UnitOnBoard>(testing::makeUnit({}, "own", Player::player1, {9, 4}));
         auto enemy = std::make_shared<UnitOnBoard>(testing::makeUnit({}, "enemy", Player::player2, {9, 4}));
-        const TrapTriggerSystem& traps = controller.trapTriggerSystem;
+        const TrapTriggerSystem& traps = controller.traps();
         EXPECT_EQ(traps.checkTrapsAtPosition({9, 4}, TrapTriggerType::onSummon, Player::player1, own).triggers.size(),
                   c.ownerSets ? 1u : 0u);
         EXPECT_EQ(traps.checkTrapsAtPosition({9, 4}, TrapTriggerType::onSummon, Player::player2, enemy).triggers.size(),
@@ -132,7 +132,7 @@ TEST_F(TrapTriggerTest, AnAttackSpringsTrapsOnBothCellsJudgedByEachUnitsSeat) {
     auto attacker = unit(Player::player1, {8, 7});
     auto defender = unit(Player::player2, {7, 7});
 
-    TrapCheckResult sprung = controller.trapTriggerSystem.onAttackDeclared(attacker, defender);
+    TrapCheckResult sprung = controller.traps().onAttackDeclared(attacker, defender);
     ASSERT_EQ(sprung.triggers.size(), 2u);
     EXPECT_EQ(sprung.triggers[0].trap.id, "trap_at_attacker");
     EXPECT_EQ(sprung.triggers[1].trap.id, "trap_at_defender");

@@ -8,6 +8,7 @@
 #include "computer/ai_controller_fixture.h"
 #include "foundation/task_guard.h"
 #include "support/game_manager_probe.h"
+#include "support/slot_turn_hooks.h"
 
 namespace quorvane::testing {
 namespace {
@@ -253,9 +254,9 @@ LoopRun runFirstBattlePhase(std::uint64_t seed) {
     f.put({.id = "scout", .name = "Scout", .hp = 6, .atk = 2, .move = 2, .attackRange = 1}, Player::player2, {5, 4});
 
     LoopRun run;
-    TurnManager& turns = GameManagerProbe::turns(f.game);
-    turns.isNonLocalTurn = [] { return true; };
-    turns.isPlayerAI = [](Player) { return true; };
+    SlotTurnHooks turns(GameManagerProbe::turns(f.game));
+    turns.nonLocalTurn = [] { return true; };
+    turns.playerAI = [](Player) { return true; };
     turns.onAIMainPhase = [&f, &second]() {
         return f.state().currentPlayer == Player::player1 ? f.controller->processTurn() : second.processTurn();
     };

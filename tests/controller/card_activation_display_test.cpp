@@ -98,6 +98,26 @@ TEST_F(CardActivationDisplayTest, ComputersPlayIsShownUnsentAndItsDisplayEndsByT
     EXPECT_FALSE(controller().pendingPlacementCard);
 }
 
+// The info panel shows another seat's play as it is shown on the board: a trap is set face down, so its
+// card never reaches the person's view; the person's own trap stays their selected hand card.
+TEST_F(CardActivationDisplayTest, AnotherSeatsTrapIsNeverShownInTheInfoPanel) {
+    auto trap = packagedCard("minor_arcana/trap_snare_net");
+    match.state().currentPlayer = Player::player2;
+    match.state().player2.hand = {trap};
+    ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), trap, {.targetPosition = Position{3, 7}}));
+    ASSERT_TRUE(controller().showActivationOverlay);
+    EXPECT_FALSE(match.input().viewingCard);
+    EXPECT_FALSE(match.input().viewingCardLabel);
+    EXPECT_FALSE(match.input().selectedCard());
+    match.harness.advance(3000);
+    ASSERT_FALSE(GameManagerProbe::resolveCurrentActivation(facade()));
+
+    match.state().currentPlayer = Player::player1;
+    match.hold({makeSpellCard(), trap});
+    ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), trap, {.targetPosition = Position{11, 7}}));
+    EXPECT_EQ(match.input().selectedCard(), trap);
+}
+
 TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheActivatingSeatsCells) {
     auto knight = packagedCard("minor_arcana/unit_black_009");
     match.hold({knight});

@@ -421,7 +421,7 @@ TEST_F(CellTapTest, SetUpPlacesTheChampionOnTheCellAndTheCastleAtTheCoveringAnch
     match().phase = GamePhase::mulligan;
     setup.endMulliganPhase();
     ASSERT_TRUE(controller().gameManager->isInSetup());
-    ASSERT_EQ(setup.subPhase, SetupSubPhase::placeChampion);
+    ASSERT_EQ(setup.subPhase(), SetupSubPhase::placeChampion);
     const std::vector<Position> championCells = setup.getValidChampionPositions();
     ASSERT_FALSE(championCells.empty());
     const Position championCell = championCells.back();
@@ -429,7 +429,7 @@ TEST_F(CellTapTest, SetUpPlacesTheChampionOnTheCellAndTheCastleAtTheCoveringAnch
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
     ASSERT_TRUE(match().player1.champion);
     EXPECT_EQ(match().player1.champion->position, championCell);
-    ASSERT_EQ(setup.subPhase, SetupSubPhase::placeCastle);
+    ASSERT_EQ(setup.subPhase(), SetupSubPhase::placeCastle);
 
     // The packaged castles stand on one cell; a larger one shows the snapping.
     match().player1.castleCard =

@@ -21,10 +21,9 @@ protected:
         UnifiedGameController& controller = **harness;
         GameState& state = controller.gameManager->arrangeState();
         // Place both sides' pieces as the computer would, whoever plays the seats here.
-        GameManagerProbe::setup(*controller.gameManager).player1IsAI = true;
-        GameManagerProbe::setup(*controller.gameManager).player2IsAI = true;
-        GameManagerProbe::setup(*controller.gameManager).debugMode = true;
-        GameManagerProbe::setup(*controller.gameManager).isMultiplayer = false;
+        GameManagerProbe::setSetupSeatIsAI(*controller.gameManager, Player::player1, true);
+        GameManagerProbe::setSetupSeatIsAI(*controller.gameManager, Player::player2, true);
+        GameManagerProbe::setSetupModes(*controller.gameManager, true, false);
         controller.gameManager->apply(game_action::EndMulligan{});
         EXPECT_TRUE(state.player1.champion && state.player2.champion);
         return *harness;
@@ -33,7 +32,7 @@ protected:
     void fell(Player seat) { state().getPlayerState(seat).champion->currentHp = 0; }
     void phaseChangesTo(GamePhase phase) {
         state().phase = phase;
-        GameManagerProbe::turns(*(*harness)->gameManager).onPhaseChanged(phase);
+        GameManagerProbe::turnHooks(GameManagerProbe::turns(*(*harness)->gameManager)).phaseChanged(phase);
     }
 
     VirtualTime time;

@@ -79,7 +79,7 @@ TEST_F(ControllerTurnControlTest, EndPhaseGoesToThePeerOnlyWhenTheMatchAcceptedI
     GameManager& game = *controller().gameManager;
     game.arrangeState().player2.mulliganUsed = true;
     controller().endMulliganPhase();
-    GameManagerProbe::setup(game).player1IsAI = true;
+    GameManagerProbe::setSetupSeatIsAI(game, Player::player1, true);
     GameManagerProbe::setup(game).aiAutoPlaceSetup();
     ASSERT_TRUE(runUntil([&] { return controller().turnProcessingStarted; }));
     ASSERT_TRUE(runUntil([&] { return game.turns().hasActionCompleter(); }));
@@ -151,7 +151,7 @@ TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
     for (const bool placing : {true, false}) {
         match.harness.console.clear();
         const AnimationQueue::Registration running =
-            GameManagerProbe::animations(*c.gameManager).animationQueue().registerAnimation("test");
+            c.presentation().animations().animationQueue().registerAnimation("test");
         c.endTurn();
         ASSERT_TRUE(c.endTurnQueued);
         if (placing)

@@ -308,7 +308,7 @@ const std::vector<RefusedCase>& refusedCases() {
              return Discard{peer, {b.spell}};
          },
          [](DoorBoard& b) { return discardMessage(b.spell->id); }, RefusalKind::wrongPhase,
-         "Can only discard at the end of your main phase", "Can only discard at the end of your main phase"},
+         "Can only discard at the end of your main phase", "Not the remote player's turn"},
     };
     return cases;
 }

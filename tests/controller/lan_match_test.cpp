@@ -23,6 +23,8 @@
 #include "net/lan_game_host.h"
 #include "net/match_messages.h"
 #include "support/game_manager_probe.h"
+#include "support/scripted_person.h"
+#include "support/slot_turn_hooks.h"
 
 namespace quorvane::testing {
 namespace {
@@ -37,6 +39,7 @@ struct LanSide {
     Player localSeat() { return UnifiedGameController::seatOf(harness->config.localPlayerNumber); }
 
     ControllerHarness harness;
+    std::unique_ptr<SlotTurnHooks> turnHooks;  // in front of the match's own, while the side lasts
     std::unique_ptr<NetworkMatchLink> link;
 };
 
@@ -163,6 +166,7 @@ struct LanMatchOutcome {
     int cycles = 0;
     std::vector<std::string> hostLog, clientLog;
     std::map<std::string, std::string> hostBoard, clientBoard;
+    std::vector<std::string> hostHand, clientHand;  // the host's seat's hand, as each side holds it
     std::optional<Player> hostWinner, clientWinner;
     std::optional<std::string> hostReason, clientReason;
     std::vector<std::string> hostSteps, clientSteps;
@@ -170,18 +174,21 @@ struct LanMatchOutcome {
 };
 
 void recordShifts(LanSide& side, std::vector<bool>& shifts) {
-    TurnManager& turns = GameManagerProbe::turns(*side.harness->gameManager);
-    turns.onLumenarShift = [&shifts, inner = turns.onLumenarShift](bool sun) {
+    side.turnHooks = std::make_unique<SlotTurnHooks>(GameManagerProbe::turns(*side.harness->gameManager));
+    SlotTurnHooks& turns = *side.turnHooks;
+    turns.onLumenarShift = [&shifts, &turns](bool sun) {
         shifts.push_back(sun);
-        return inner(sun);
+        return std::move(*turns.fallback().lumenarShift(sun));
     };
 }
 
 enum class Decks { combat, random };
+// Who plays the host's seat: the computer, or the scripted person through the controller's operations.
+enum class HostSeat { computer, person };
 
 // Hosts a match on 127.0.0.1, joins it from a client in the same process, plays it to its end with the
-// computer on both seats and returns what both sides hold.
-LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks) {
+// computer on the client's seat and returns what both sides hold.
+LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks, HostSeat hostSeat = HostSeat::computer) {
     VirtualTime time;
     QElapsedTimer real;
     real.start();
@@ -203,6 +210,7 @@ LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks) {
 
     // The host builds its match first and sends it.
     GameModeConfig hostConfig = computerPlays(GameModeConfig::lanHost("Host", "Client"), 1);
+    hostConfig.player1IsHuman = hostSeat == HostSeat::person;
     if (decks == Decks::combat) {
         hostConfig.p1DeckCardIds = combatDeck();
         hostConfig.p2DeckCardIds = combatDeck();
@@ -248,20 +256,37 @@ LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks) {
         connection.send(message);
     });
 
-    keepHand(hostSide);
-    keepHand(clientSide);
-    runTask(waitUntil(time.clock(), real, [&] {
-        return hostSide.state().phase == GamePhase::setup && clientSide.state().phase == GamePhase::setup;
-    }));
-    Random hostCells(seed + 1), clientCells(seed + 2);
-    placeChampionAndCastle(hostSide, hostCells);
-    placeChampionAndCastle(clientSide, clientCells);
-
-    // Both matches end by their own rules; the client's may follow the host's by a few animations.
-    runTask(waitUntil(time.clock(), real, [&] {
+    const auto bothOver = [&] {
         return hostSide.state().phase == GamePhase::gameOver && clientSide.state().phase == GamePhase::gameOver &&
                !flight.any();
-    }));
+    };
+    Random hostCells(seed + 1), clientCells(seed + 2);
+    keepHand(clientSide);
+    if (hostSeat == HostSeat::person) {
+        // The person keeps its hand and places by its own decisions, looking at its match every 50 ms.
+        ScriptedPerson person;
+        ControllerPersonDriver driver(*hostSide.harness);
+        bool placed = false;
+        while (!bothOver() && real.elapsed() < kRealTimeLimitMs) {
+            if (!placed && clientSide.state().phase == GamePhase::setup) {
+                placed = true;
+                placeChampionAndCastle(clientSide, clientCells);
+            }
+            if (const std::optional<PersonDecision> decision = person.decide(*hostSide.harness))
+                driver.carryOut(*decision);
+            runTask(sleepFor(time.clock(), 50));
+        }
+    } else {
+        keepHand(hostSide);
+        runTask(waitUntil(time.clock(), real, [&] {
+            return hostSide.state().phase == GamePhase::setup && clientSide.state().phase == GamePhase::setup;
+        }));
+        placeChampionAndCastle(hostSide, hostCells);
+        placeChampionAndCastle(clientSide, clientCells);
+    }
+
+    // Both matches end by their own rules; the client's may follow the host's by a few animations.
+    runTask(waitUntil(time.clock(), real, bothOver));
     runTask(sleepFor(time.clock(), 10'000));
 
     outcome.finished = hostSide.state().phase == GamePhase::gameOver && clientSide.state().phase == GamePhase::gameOver;
@@ -270,6 +295,10 @@ LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks) {
     outcome.clientLog = clientSide.state().log;
     outcome.hostBoard = boardOf(hostSide.state());
     outcome.clientBoard = boardOf(clientSide.state());
+    for (const auto& card : hostSide.state().player1.hand)
+        outcome.hostHand.push_back(card->id);
+    for (const auto& card : clientSide.state().player1.hand)
+        outcome.clientHand.push_back(card->id);
     outcome.hostWinner = hostSide.harness->winnerSeat;
     outcome.clientWinner = clientSide.harness->winnerSeat;
     outcome.hostReason = hostSide.harness->gameOverReason;
@@ -289,12 +318,23 @@ LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks) {
 
 // Both sides hold the same match at its end: the log line for line after set-up (as far as both see it), every
 // unit's cell and HP, the result, the steps of every attack and death and the Sun and Moon cycles.
-void expectAlike(const LanMatchOutcome& match, std::uint32_t seed) {
+// With a person on the host's seat, its set-up prompts and its own plays ("Host casts", "Host placed", the
+// cards it discards) are worded from its seat; every other line both sides write alike.
+void expectAlike(const LanMatchOutcome& match, std::uint32_t seed, HostSeat hostSeat = HostSeat::computer) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     ASSERT_TRUE(match.finished) << "still running at cycle " << match.cycles;
     const std::size_t hostSetup = setupEnd(match.hostLog), clientSetup = setupEnd(match.clientLog);
-    EXPECT_EQ(sortedPrefix(match.hostLog, hostSetup), sortedPrefix(match.clientLog, clientSetup));
-    EXPECT_EQ(sharedLines(match.hostLog, hostSetup), sharedLines(match.clientLog, clientSetup));
+    const auto shared = [hostSeat](std::vector<std::string> lines) {
+        if (hostSeat == HostSeat::person) {
+            std::erase_if(lines,
+                          [](const std::string& line) { return line.starts_with("Host ") || line.starts_with(" "); });
+        }
+        return lines;
+    };
+    if (hostSeat == HostSeat::computer) {
+        EXPECT_EQ(sortedPrefix(match.hostLog, hostSetup), sortedPrefix(match.clientLog, clientSetup));
+    }
+    EXPECT_EQ(shared(sharedLines(match.hostLog, hostSetup)), shared(sharedLines(match.clientLog, clientSetup)));
     EXPECT_EQ(match.hostBoard, match.clientBoard);
     EXPECT_EQ(match.hostWinner, match.clientWinner);
     EXPECT_EQ(match.hostReason, match.clientReason);
@@ -331,6 +371,17 @@ TEST(LanMatch, MatchesOfRandomDecksEndAlike) {
     }
     for (std::uint32_t seed : seeds)
         expectAlike(playLanMatch(seed, Decks::random), seed);
+}
+
+// A person on the host's seat ends its turns with a hand over the limit and picks the cards to drop; the
+// client's copy drops the same ones.
+TEST(LanMatch, APersonOnTheHostsSeatAndTheClientsComputerEndAlike) {
+    for (std::uint32_t seed : {12u}) {
+        const LanMatchOutcome match = playLanMatch(seed, Decks::random, HostSeat::person);
+        expectAlike(match, seed, HostSeat::person);
+        EXPECT_TRUE(logHas(match.hostLog, "Host discards ")) << "the person discarded to the hand limit";
+        EXPECT_EQ(match.hostHand, match.clientHand);
+    }
 }
 
 }  // namespace

@@ -408,14 +408,14 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
              f.state().currentPlayer = Player::player1;
              return GameActionMessage{.action = "discard", .cardId = "filler0"};
          },
-         "Can only discard at the end of your main phase"},
+         "Not the remote player's turn"},
         {"discard in the battle phase",
          [](RemotePlayerFixture& f) {
              f.peerMainPhase(handOf({}, 8));
              f.state().phase = GamePhase::battlePhase;
              return GameActionMessage{.action = "discard", .cardId = "filler0"};
          },
-         "Can only discard at the end of your main phase"},
+         "Not the remote player's turn"},
         {"discard within the hand limit",
          [](RemotePlayerFixture& f) {
              f.peerMainPhase(handOf({}, 6));
@@ -452,7 +452,7 @@ TEST(RemotePlayerActions, RefusedMainPhaseActionsAnswerWithTheirReason) {
 }
 
 // A card the peer is casting stays in its hand while the cast is shown, held by the cast: a discard of
-// it meanwhile is refused, and the spell resolves with its card once in the pile.
+// it waits for the cast, which takes the card to the pile once, and then finds it gone.
 TEST(RemotePlayerActions, ACardBeingCastIsNotDiscardedDuringItsDisplay) {
     RemotePlayerFixture f;
     const CardRef spell = remoteCard("spell_neutral_sharpen_blade");
@@ -464,11 +464,11 @@ TEST(RemotePlayerActions, ACardBeingCastIsNotDiscardedDuringItsDisplay) {
     f.apply({.action = "discard", .cardId = spell->id}, 4000);
     const std::vector<ActionResultMessage> results = f.results();
     ASSERT_EQ(results.size(), 2u);
-    EXPECT_EQ(results[0].action, "discard");
-    EXPECT_EQ(results[0].result, "invalid");
-    EXPECT_EQ(results[0].reason, "Card is already being played: " + spell->id);
-    EXPECT_EQ(results[1].action, "cast_spell");
-    EXPECT_EQ(results[1].result, "success");
+    EXPECT_EQ(results[0].action, "cast_spell");
+    EXPECT_EQ(results[0].result, "success");
+    EXPECT_EQ(results[1].action, "discard");
+    EXPECT_EQ(results[1].result, "invalid");
+    EXPECT_EQ(results[1].reason, "Card not found in hand: " + spell->id);
     EXPECT_EQ(std::count(f.peer().scrapPile.begin(), f.peer().scrapPile.end(), spell), 1);
     EXPECT_EQ(std::count(f.peer().hand.begin(), f.peer().hand.end(), spell), 0);
     EXPECT_EQ(f.peer().hand.size(), 7u);

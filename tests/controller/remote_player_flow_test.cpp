@@ -285,6 +285,47 @@ TEST(RemotePlayerFlow, DisposeReleasesEveryWaitAndDropsQueuedActions) {
     EXPECT_TRUE(f.battleTurnDone);
 }
 
+// The peer's hand-limit discard comes after the plays of its main phase that filled its hand: it waits
+// for them here too, and the phase ends after it. Also when it all arrives before the phase has begun.
+TEST(RemotePlayerFlow, AHandLimitDiscardAppliesAfterThePlaysBeforeIt) {
+    for (const bool early : {false, true}) {
+        SCOPED_TRACE(early ? "sent before the main phase began here" : "sent in the main phase");
+        RemotePlayerFixture f;
+        const CardRef drawing = packagedCard("minor_arcana/spell_white_045");  // draws two cards
+        std::vector<CardRef> hand = {drawing};
+        for (int i = 0; i < 6; ++i)
+            hand.push_back(makeSpellCard(1, "neutral", "kept" + std::to_string(i)));
+        if (early) {
+            // This match is still on its way to the peer's main phase: what comes waits for it.
+            f.state().phase = GamePhase::mainPhase;
+            f.state().currentPlayer = Player::player2;
+            f.peer().hand = hand;
+        } else {
+            f.peerMainPhase(hand);
+        }
+        UnitRef ally = f.put({.id = "ally", .name = "Ally"}, Player::player2, {6, 6});
+        f.advance(0);
+
+        f.remote->handleGameAction(GameActionMessage::castSpell(drawing->id, 0, {.targetUnitId = ally->instanceId}));
+        f.remote->handleGameAction({.action = "discard", .cardId = "kept0,kept1"});
+        f.remote->handleGameAction(GameActionMessage::endPhase());
+        if (early)
+            f.peerMainPhase(hand);
+        f.advance(2000);
+        EXPECT_FALSE(f.mainPhaseDone);
+        EXPECT_TRUE(f.results().empty()) << "the discard waits for the spell on display";
+        f.advance(2000);
+        const std::vector<ActionResultMessage> results = f.results();
+        ASSERT_EQ(results.size(), 2u);
+        EXPECT_EQ(results[0].action, "cast_spell");
+        EXPECT_EQ(results[1].action, "discard");
+        EXPECT_EQ(results[1].result, "success") << results[1].reason.value_or("");
+        EXPECT_EQ(f.peer().hand.size(), PlayerState::kHandLimit);
+        EXPECT_EQ(remoteCardIds(f.peer().scrapPile), (std::vector<std::string>{drawing->id, "kept0", "kept1"}));
+        EXPECT_TRUE(f.mainPhaseDone);
+    }
+}
+
 // ---- Mulligan and set-up of the peer's seat ----
 
 TEST(RemotePlayerFlow, PeerMulliganUsesTheSharedSeedAndEndsThePhaseOnceBothAreDone) {

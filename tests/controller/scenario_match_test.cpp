@@ -253,13 +253,13 @@ std::vector<BattleTurn> playBattleLoop(ScenarioMatch& match) {
     std::vector<BattleTurn> turns;
     const std::int64_t limit = Clock::instance().nowMs() + 60'000;
     while (Clock::instance().nowMs() < limit) {
-        const UnitRef& unit = match.turns().currentBattleUnit;
+        const UnitRef& unit = match.turns().currentBattleUnit();
         if (unit && (turns.empty() || turns.back().unit != unit))
             turns.push_back({unit, Clock::instance().nowMs()});
-        if (unit && unit->owner == Player::player1 && match.turns().isWaitingForBattleAction &&
+        if (unit && unit->owner == Player::player1 && match.turns().isWaitingForBattleAction() &&
             !match.harness->announcingPhase)
             match.harness->onWaitBattleAction();
-        if (!turns.empty() && !match.turns().isProcessingTurn)
+        if (!turns.empty() && !match.turns().isProcessingTurn())
             break;
         match.harness.advance(1);
     }
@@ -272,9 +272,9 @@ TEST(ScenarioMatchTest, BattlePhaseStartsAHundredMillisecondsAfterApplying) {
     EXPECT_EQ(match.state().phase, GamePhase::battlePhase);
     EXPECT_FALSE(match.harness->gameManager->battleOrder().empty()) << "the order is built at once";
     match.harness.advance(99);
-    EXPECT_FALSE(match.turns().isProcessingTurn);
+    EXPECT_FALSE(match.turns().isProcessingTurn());
     match.harness.advance(1);
-    EXPECT_TRUE(match.turns().isProcessingTurn);
+    EXPECT_TRUE(match.turns().isProcessingTurn());
 }
 
 TEST(ScenarioMatchTest, WithoutAiThePersonPlaysEveryOwnUnitAndComputerUnitsWaitAndPass) {
@@ -312,6 +312,24 @@ TEST(ScenarioMatchTest, WithAiTheComputerAttacks) {
     playBattleLoop(match);
     EXPECT_TRUE(target->currentHp < fullHp || !match.state().getUnitById(target->instanceId))
         << "King of Clubs attacked the unit in front of it";
+}
+
+// A match decided from outside (a story's scripted win or defeat) while a person's unit waits for its
+// battle action ends that wait, and the turn loop stops instead of asking the next unit.
+TEST(ScenarioMatchTest, AConcludedMatchEndsThePersonsBattleWait) {
+    VirtualTime time;
+    ScenarioMatch match(time.clock(), libraryScenario("scripted_ai_dynamic_low_hp"));
+    const std::int64_t limit = Clock::instance().nowMs() + 60'000;
+    while (Clock::instance().nowMs() < limit &&
+           !(match.turns().isWaitingForBattleAction() && !match.harness->announcingPhase))
+        match.harness.advance(1);
+    ASSERT_TRUE(match.turns().isWaitingForBattleAction());
+
+    match.harness->gameManager->concludeMatch(Player::player2, "Story defeat");
+    match.harness.advance(5000);
+    EXPECT_FALSE(match.turns().isWaitingForBattleAction());
+    EXPECT_FALSE(match.turns().isProcessingTurn());
+    EXPECT_EQ(match.state().phase, GamePhase::gameOver);
 }
 
 }  // namespace

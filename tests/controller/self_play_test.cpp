@@ -3,8 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+
 #include "controller/self_play_match.h"
 #include "controller_fixture.h"
+#include "foundation/later_queue.h"
+#include "foundation/task_guard.h"
 
 namespace quorvane::testing {
 namespace {
@@ -63,7 +67,7 @@ TEST(SelfPlay, AMatchDestroyedMidBattleLeavesNoTaskThatReachesIt) {
     runTask(match->startTurnProcessing());
     const GameState& state = match->gameManager->state();
     const TurnManager& turns = match->gameManager->turns();
-    while (!(state.turnNumber >= 2 && state.phase == GamePhase::battlePhase && turns.currentBattleIndex >= 1)) {
+    while (!(state.turnNumber >= 2 && state.phase == GamePhase::battlePhase && turns.currentBattleIndex() >= 1)) {
         ASSERT_NE(state.phase, GamePhase::gameOver);
         match.advance(50);
     }
@@ -73,6 +77,27 @@ TEST(SelfPlay, AMatchDestroyedMidBattleLeavesNoTaskThatReachesIt) {
     const std::size_t lines = match.console.size();
     match.advance(60'000);
     EXPECT_EQ(match.console.size(), lines) << match.console.back();
+}
+
+// Disposing a running match of two computer seats ends every task the controller started, whatever the
+// moment: once the later-work queue has run empty no detached frame of the match is left parked.
+TEST(SelfPlay, DisposingARunningMatchAtAnyMomentLeavesNoDetachedTaskParked) {
+    VirtualTime time;
+    const std::size_t before = liveDetachedTasks();
+    for (std::int64_t at = 0; at < 12'000; at += 173) {
+        {
+            ControllerHarness match(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr), 243);
+            match.initialize();
+            ASSERT_FALSE(match->initError);
+            match->endMulliganPhase();
+            runTask(match->startTurnProcessing());
+            match.advance(at);
+            match->dispose();
+        }
+        QCoreApplication::sendPostedEvents(nullptr, 0);
+        LaterQueue::runUntilEmpty(10'000);
+        ASSERT_EQ(liveDetachedTasks(), before) << "disposed after " << at << " ms";
+    }
 }
 
 // Seeds of the soak that once broke a match: two possessed-item spirits felling each other's bearers

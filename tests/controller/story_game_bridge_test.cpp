@@ -166,19 +166,18 @@ TEST_F(StoryBridgeTest, ABridgeGoneMidSequenceReportsNothingMore) {
     story.advanceDialogue();
     harness.advance(10);
     EXPECT_FALSE(sawEvent(TriggerType::setupCastle));
-    placeCastle();  // the slots the bridge wrapped pass calls on
+    placeCastle();  // the match goes on without the bridge that watched it
     harness.advance(10);
     EXPECT_NE(match().phase, GamePhase::setup);
 }
 
 // A death through the chain's own listener: death, kill, the unit counts and every HP mark at or above
-// a wounded unit's HP; Flow marks after a scripted Flow change; nothing once detached.
+// a wounded unit's HP; Flow marks after a scripted Flow change; nothing once detached. A second watcher
+// does not take the match from the bridge.
 TEST_F(StoryBridgeTest, DeathsAndFlowChangesGiveTheirEventsUntilDetached) {
-    int earlierListenerCalls = 0;
-    GameManagerProbe::chain(game()).onUnitDiedListener = [&](const UnitRef&, const UnitRef&) {
-        ++earlierListenerCalls;
-    };
     bridge->attach(story);
+    MatchWatcher second;
+    EXPECT_FALSE(game().watch(second)) << "a second watcher does not replace the bridge";
     clearBoard();
     match().phase = GamePhase::mainPhase;
     const UnitRef killer = harness.place(makeUnitCard({.id = "killer", .hp = 20}), Player::player1, {10, 7});
@@ -199,7 +198,6 @@ TEST_F(StoryBridgeTest, DeathsAndFlowChangesGiveTheirEventsUntilDetached) {
         markEvent(TriggerType::unitHpBelow, Player::player2, "wounded", 3, 6),
     };
     EXPECT_EQ(events, expected);
-    EXPECT_EQ(earlierListenerCalls, 1);
 
     events.clear();
     ASSERT_TRUE(bridge->makeActionExecutor()->execute(
@@ -215,7 +213,26 @@ TEST_F(StoryBridgeTest, DeathsAndFlowChangesGiveTheirEventsUntilDetached) {
     runTask(GameManagerProbe::chain(game()).onUnitDied(dead, killer));
     bridge->setFlow(Player::player1, 0);
     EXPECT_TRUE(events.empty());
-    EXPECT_EQ(earlierListenerCalls, 2) << "the match's own listener is still called";
+}
+
+// A unit a damage spell destroys dies through the match's one death path, so the story hears of it as of
+// a death in combat.
+TEST_F(StoryBridgeTest, ASpellDeathReachesTheStory) {
+    bridge->attach(story);
+    clearBoard();
+    match().phase = GamePhase::mainPhase;
+    const UnitRef victim = harness.place(makeUnitCard({.id = "victim", .hp = 4}), Player::player2, {4, 7});
+    CardEffect bolt = makeEffect("on_play", "damage", Json(9));
+    bolt.target = "target_enemy_unit";
+    const auto spell = makeUnitCard({.id = "bolt"});
+    GameManagerProbe::spells(game()).damageExecutor().execute(bolt, Player::player1, victim, *spell);
+    settleStory();
+    EXPECT_FALSE(match().unitsById.contains(victim->instanceId));
+    ASSERT_TRUE(sawEvent(TriggerType::unitDeath));
+    const auto death = std::find_if(events.begin(), events.end(),
+                                    [](const StoryGameEvent& e) { return e.type == TriggerType::unitDeath; });
+    EXPECT_EQ(death->unitId, "victim");
+    EXPECT_EQ(death->player, Player::player2);
 }
 
 // The scripted actions over small states, read from a test episode.
@@ -321,7 +338,7 @@ TEST_P(StoryBridgeForcedEndTest, RecordsItsWinnerAndLeadsToItsPostBattleBeats) {
     EXPECT_TRUE(harness->gameOverHandled);
     ASSERT_EQ(harness->winnerSeat, c.winner);
     EXPECT_EQ(match().phase, GamePhase::gameOver);
-    EXPECT_FALSE(game().turns().isProcessingTurn) << "the turn loop ended";
+    EXPECT_FALSE(game().turns().isProcessingTurn()) << "the turn loop ended";
 
     bridge->detach();
     story.onBattleComplete(*harness->winnerSeat == Player::player1);

@@ -7,9 +7,11 @@
 #include "foundation/task_guard.h"
 #include "match/turn_manager.h"
 #include "model/card_effect.h"
+#include "presentation/game_animation_helper.h"
 #include "rules/berserk_system.h"
 #include "rules/end_of_battle_phase_system.h"
 #include "rules/vision_pass.h"
+#include "support/presenting_hooks.h"
 
 namespace quorvane {
 namespace {
@@ -37,7 +39,7 @@ protected:
     UnitRef actor(const std::string& abilityJson, Position at = {7, 7}) {
         auto unit = match.place(
             {.card = {.name = "Adept", .hp = 10, .effects = {abilityEffect(abilityJson)}}, .at = at, .id = "adept"});
-        turns.currentBattleUnit = unit;
+        turns.arrangeBattleUnit(unit);
         return unit;
     }
 
@@ -51,7 +53,9 @@ protected:
     TurnManager turns{responses};
     BerserkSystem berserk{*match.context().random};
     EndOfBattlePhaseSystem endOfBattle{*match.context().random};
-    BattleActionExecutor executor{match.state(), turns, vfx, berserk, endOfBattle, diagnosticsSink()};
+    GameAnimationHelper animations{vfx, time.clock()};
+    testing::PresentingHooks shown{vfx, animations};
+    BattleActionExecutor executor{match.state(), turns, shown, berserk, endOfBattle, diagnosticsSink()};
     int gameOverChecks = 0;
     Lines summoned;
 };
@@ -119,7 +123,8 @@ TEST_F(BattleActionTest, HealsAndDebuffsShowTheirVisualsAndNumbers) {
     board.phase(GamePhase::battlePhase);
     TurnManager loop{responses};
     Lines lines;
-    BattleActionExecutor local{board.state(), loop,        vfx,
+    showEffectsOf(board);
+    BattleActionExecutor local{board.state(), loop,        shown,
                                berserk,       endOfBattle, [&](const std::string& line) { lines.push_back(line); }};
     auto witch = board.place(
         {.card = {.name = "Witch", .effects = {abilityEffect(R"({"trigger":"battle_ability","effect":"apply_debuff",
@@ -127,7 +132,7 @@ TEST_F(BattleActionTest, HealsAndDebuffsShowTheirVisualsAndNumbers) {
          .at = {7, 7}});
     auto orc = board.place({.card = {.name = "Orc"}, .owner = Player::player2, .at = {7, 9}});
     calculateVision(board.state(), Player::player1);
-    loop.currentBattleUnit = witch;
+    loop.arrangeBattleUnit(witch);
     EXPECT_EQ(runTask(local.useBattleAbility(witch, nullptr, orc->position, std::nullopt)), std::nullopt);
     EXPECT_FALSE(orc->debuffs.empty());
     EXPECT_NE(std::find(lines.begin(), lines.end(),
@@ -163,7 +168,8 @@ TEST_F(BattleActionTest, ALineAbilityHitsEachCellByTheTargetsDefenceOfItsKind) {
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
         board.phase(GamePhase::battlePhase);
         TurnManager loop{responses};
-        BattleActionExecutor local{board.state(), loop, vfx, berserk, endOfBattle};
+        showEffectsOf(board);
+        BattleActionExecutor local{board.state(), loop, shown, berserk, endOfBattle};
         int checks = 0;
         local.onCheckGameOver = [&] { ++checks; };
         Json effect = {{"trigger", "battle_ability"},
@@ -174,7 +180,7 @@ TEST_F(BattleActionTest, ALineAbilityHitsEachCellByTheTargetsDefenceOfItsKind) {
                                    .owner = c.owner,
                                    .at = {6, 7}});
         target->currentHp = c.hp;
-        loop.currentBattleUnit = mage;
+        loop.arrangeBattleUnit(mage);
         EXPECT_EQ(runTask(local.useBattleAbility(mage, nullptr, Position{5, 7}, std::nullopt)), std::nullopt);
         const Lines log(board->log.begin() + 1, board->log.end());
         EXPECT_EQ(log, c.lines);
@@ -267,7 +273,7 @@ TEST_F(BattleActionTest, TheEndOfBattleTaskEndsWhenItsMatchGoesDuringItsPause) {
     match.place({.card = {.name = "Pyre", .effects = {scorch}}, .at = {7, 7}});
     match.place({.card = {.name = "Victim", .hp = 3}, .owner = Player::player2, .at = {2, 2}, .id = "v"});
     auto checks = std::make_shared<int>(0);
-    auto doomed = std::make_unique<BattleActionExecutor>(match.state(), turns, vfx, berserk, endOfBattle);
+    auto doomed = std::make_unique<BattleActionExecutor>(match.state(), turns, shown, berserk, endOfBattle);
     doomed->onCheckGameOver = [checks] { ++*checks; };
     spawnDetached(doomed->processEndOfBattlePhaseEffects(), "test");
     ASSERT_EQ(newLog().front(), "Victim was destroyed!");

@@ -73,7 +73,7 @@ protected:
             CardActivation(caster, std::move(card), CardActivationType::spell, std::move(targets))));
     }
 
-    SpellEffectExecutor executor{match.state(), diagnosticsSink(), nullptr, vfx};
+    SpellEffectExecutor executor{match.state(), diagnosticsSink()};
     int stateChanges = 0;
 };
 
@@ -123,7 +123,8 @@ TEST_F(BoardSpellTest, TheWinnerKeepsItsChoiceOrItsThreeDearestCards) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
-        SpellEffectExecutor local{board.state(), {}, nullptr, vfx};
+        showEffectsOf(board);
+        SpellEffectExecutor local{board.state(), {}};
         board.deck(Player::player1, c.player1Deck).deck(Player::player2, c.player2Deck);
         int asked = 0;
         local.onPokerGambitChoice = [&](PokerGambitState state) -> QCoro::Task<PokerGambitDialogResult> {
@@ -206,7 +207,8 @@ TEST_F(BoardSpellTest, TheHostileTokenAppearsWhereTheMatchsGeneratorSays) {
     std::vector<Position> cells;
     for (int copy = 0; copy < 2; ++copy) {
         testing::MatchFixture board{testing::MatchFixture::Options{.seed = 77, .clock = &time.clock()}};
-        SpellEffectExecutor local{board.state(), {}, nullptr, vfx};
+        showEffectsOf(board);
+        SpellEffectExecutor local{board.state(), {}};
         local.tokenCardLookup = boardTokenLookup;
         const std::vector<Position> candidates = local.getHostileTokenSpawnPositions();
         ASSERT_GT(candidates.size(), 10u);
@@ -308,7 +310,8 @@ TEST_F(BoardSpellTest, KarmicBalanceHealsOrHarmsByTheScrapPilesKarma) {
     auto karmic = boardCard("minor_arcana/spell_neutral_karmic_balance");
     for (const Case& c : cases) {
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
-        SpellEffectExecutor local{board.state(), {}, nullptr, vfx};
+        showEffectsOf(board);
+        SpellEffectExecutor local{board.state(), {}};
         auto golem = board.place({.card = {.name = "Golem", .hp = 9}, .owner = Player::player2});
         golem->currentHp = 6;
         if (c.immune)

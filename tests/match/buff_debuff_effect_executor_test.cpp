@@ -27,7 +27,7 @@ BuffDebuffInstance instance(std::string name, BuffDebuffType type, BuffDebuffCat
 
 class BuffDebuffEffectTest : public ExecutorFixture {
 protected:
-    BuffDebuffEffectExecutor executor{match.state(), vfx, nullptr, diagnosticsSink()};
+    BuffDebuffEffectExecutor executor{match.state(), diagnosticsSink()};
     std::shared_ptr<const CardModel> spell = makeSpellCard(2, "white", "rally");
     UnitRef squire = match.place({.card = {.name = "Squire"}, .at = {9, 9}});
     UnitRef orc = match.place({.card = {.name = "Orc"}, .owner = Player::player2, .at = {3, 3}});
@@ -195,6 +195,7 @@ TEST_F(BuffDebuffEffectTest, ABuffsShieldMapAddsAShieldAfterTheBuffLine) {
 }
 
 TEST_F(BuffDebuffEffectTest, WithoutAnOverlayControllerTheSyncOnlyReportsTheSkip) {
+    match.context().events = nullptr;  // nobody watches the match
     auto sharpen = poolCard("spell_neutral_sharpen_blade");
     executor.executeBuff(sharpen->effects[0], squire, *sharpen);
     EXPECT_EQ(diagnostics, (Lines{"[BuffDebuff] _syncBuffDebuffOverlays: unit=Squire, controller=NULL",
@@ -204,14 +205,15 @@ TEST_F(BuffDebuffEffectTest, WithoutAnOverlayControllerTheSyncOnlyReportsTheSkip
 
 TEST_F(BuffDebuffEffectTest, AnOverlayControllerGetsABadgeForEveryBuffAndDebuff) {
     UnitOverlayController overlays;
-    BuffDebuffEffectExecutor withOverlays{match.state(), vfx, &overlays, diagnosticsSink()};
+    testing::presentEvents(match.context())->overlays = &overlays;
+    BuffDebuffEffectExecutor withOverlays{match.state(), diagnosticsSink()};
     withOverlays.executeBuff(
         statusEffect("buff_stats", Json{{"name", "Rage"}, {"stats", {{"atk", 2}}}, {"duration", 2}}), squire, *spell);
     withOverlays.executeDebuff(
         statusEffect("debuff_stats", Json{{"name", "Hollow"}, {"stats", {{"def", -1}}}, {"duration", 2}}), squire,
         *spell);
     ASSERT_EQ(overlays.getOverlaysForUnit(squire->instanceId).size(), 2u);
-    EXPECT_EQ(diagnostics.back(), "[BuffDebuff]   -> Overlay sync complete. Total overlays: 2");
+    EXPECT_EQ(diagnostics.back(), "[BuffDebuff]   -> Overlay sync complete. Overlays of the unit: 2");
 }
 
 TEST(BuffDebuffParsing, UnknownTextsFallBackToTheirDefaults) {

@@ -19,6 +19,8 @@
 #include "presentation/unit_overlay_controller.h"
 #include "rules/on_death_system.h"
 #include "rules/on_kill_system.h"
+#include "support/presenting_hooks.h"
+#include "support/slot_chain_listener.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {
@@ -52,9 +54,13 @@ class CombatExecutorTest : public testing::ExecutorFixture {
 protected:
     CombatExecutorTest() {
         chain.setGameState(&match.state());
-        chain.onUnitDiedListener = [this](const UnitRef& dead, const UnitRef&) { died.push_back(dead->card->name); };
+        listener.onUnitDied = [this](const UnitRef& dead, const UnitRef&) { died.push_back(dead->card->name); };
         match.context().events = std::make_shared<ActionLogSink>(&actions);
-        testing::presentEvents(match.context())->numbers = &hitsplats;
+        const auto presenter = testing::presentEvents(match.context());
+        presenter->numbers = &hitsplats;
+        presenter->effects = &vfx;
+        presenter->overlays = &overlays;
+        presenter->animations = &animations;
         combat.onCheckGameOver = [this] { ++gameOverChecks; };
         combat.onRecalculateAuras = [this] { ++auraRecalculations; };
         match.phase(GamePhase::battlePhase);
@@ -63,7 +69,7 @@ protected:
     // The acting battle unit of player1, at (7, 7).
     UnitRef actor(std::shared_ptr<const CardModel> card, Position at = {7, 7}) {
         UnitRef unit = match.place({.cardRef = std::move(card), .at = at});
-        turns.currentBattleUnit = unit;
+        turns.arrangeBattleUnit(unit);
         return unit;
     }
     UnitRef enemy(std::shared_ptr<const CardModel> card, Position at = {6, 7}) {
@@ -95,15 +101,16 @@ protected:
 
     ResponseManager responses;
     TurnManager turns{responses};
-    ChainController chain;
+    testing::SlotChainListener listener;
+    ChainController chain{&listener};
     OnKillSystem onKill{match.context().ids};
     OnDeathSystem onDeath;
     UnitOverlayController overlays;
-    ItemSystemExecutor items{match.state(), vfx, &overlays};
+    ItemSystemExecutor items{match.state()};
     GameAnimationHelper animations{vfx, time.clock()};
+    testing::PresentingHooks shown{vfx, animations};
     GameActionLog actions;
-    CombatExecutor combat{match.state(), turns,   chain, vfx,       animations,
-                          onKill,        onDeath, items, &overlays, diagnosticsSink()};
+    CombatExecutor combat{match.state(), turns, chain, shown, onKill, onDeath, items, diagnosticsSink()};
     std::vector<std::string> died;
     int gameOverChecks = 0;
     int auraRecalculations = 0;
@@ -294,7 +301,7 @@ TEST_F(CombatExecutorTest, TheChainsAnswersPreventOrCutTheDamage) {
     UnitRef hero = match.placeChampion(
         Player::player1, {7, 5},
         {.name = "Hero", .hp = 20, .attackRange = 1, .manifestAtk = {{"slash", 5}}, .basicAttackManifests = {"slash"}});
-    turns.currentBattleUnit = hero;
+    turns.arrangeBattleUnit(hero);
     UnitRef rival = match.placeChampion(Player::player2, {6, 5},
                                         {.name = "Rival",
                                          .hp = 20,
@@ -536,7 +543,7 @@ TEST_F(CombatExecutorTest, InVirtualTimeTheSequencesRunAtOnceAndInOrder) {
     UnitRef wisp = enemy(victimCard);
     std::vector<std::string> events;
     const std::int64_t start = time.clock().nowMs();
-    chain.onUnitDiedListener = [&](const UnitRef& dead, const UnitRef&) {
+    listener.onUnitDied = [&](const UnitRef& dead, const UnitRef&) {
         events.push_back(std::to_string(time.clock().nowMs() - start) + " died " + dead->card->name);
     };
     auto run = [&]() -> QCoro::Task<void> {

@@ -26,7 +26,7 @@ CardEffect damageEffect(std::string id, std::optional<std::string> target, std::
 
 class DamageEffectTest : public ExecutorFixture {
 protected:
-    DamageEffectExecutor executor{match.state(), vfx, diagnosticsSink()};
+    DamageEffectExecutor executor{match.state(), diagnosticsSink()};
     std::shared_ptr<const CardModel> spell = makeSpellCard(2, "black", "bolt");
 };
 
@@ -52,7 +52,8 @@ TEST_F(DamageEffectTest, ASingleTargetTakesTheAmountLessItsDefenceOfTheKindOrThe
         testing::MatchFixture board;
         HitsplatController numbers;
         testing::presentEvents(board.context())->numbers = &numbers;
-        DamageEffectExecutor local{board.state(), vfx};
+        showEffectsOf(board);
+        DamageEffectExecutor local{board.state()};
         auto goblin = board.place({.card = {.name = "Goblin", .manifestDef = {{"fire", c.fireDef}}},
                                    .owner = Player::player2,
                                    .id = "goblin"});

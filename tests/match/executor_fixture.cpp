@@ -20,7 +20,9 @@ bool startsWith(const std::string& text, const std::string& prefix) {
 }  // namespace
 
 ExecutorFixture::ExecutorFixture() {
-    presentEvents(match.context())->numbers = &hitsplats;
+    const auto presenter = presentEvents(match.context());
+    presenter->numbers = &hitsplats;
+    presenter->effects = &vfx;
     vfx.setLogCallback([this](const std::string& line) { vfxLines_.push_back(line); });
 }
 

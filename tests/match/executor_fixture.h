@@ -31,6 +31,8 @@ protected:
     // One entry per effect asked for, in order: "<id> at <cell>" for damage effects (which name their
     // cell), "<id>" for the others.
     std::vector<std::string> played() const;
+    // The effects another match asks for are recorded here too.
+    void showEffectsOf(MatchFixture& board) { presentEvents(board.context())->effects = &vfx; }
     // One entry per floating number shown: "<type> <value>[ <kind>] on <unit id>".
     std::vector<std::string> numbers() const;
 

@@ -13,6 +13,7 @@
 #include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
+#include "support/slot_turn_hooks.h"
 #include "support/unit_fixtures.h"
 #include "support/virtual_time.h"
 
@@ -194,7 +195,9 @@ TEST_F(StartedMatchTest, UnitsDefeatedAnywhereLeaveThroughTheOneDeathPath) {
          [this](const UnitRef& u, const UnitRef& k) { GameManagerProbe::battleActions(game).onUnitDefeated(u, k); }},
         {"spell damage", GameManagerProbe::spells(game).damageExecutor().onUnitDefeated},
         {"item", GameManagerProbe::items(game).onUnitDefeated},
-        {"turn loop", GameManagerProbe::turns(game).onUnitDefeated}};
+        {"turn loop", [this](const UnitRef& u, const UnitRef& k) {
+             GameManagerProbe::turnHooks(GameManagerProbe::turns(game)).defeatUnit(u, k);
+         }}};
     int n = 90;
     std::vector<std::string> fallen;
     for (const auto& [where, slot] : slots) {
@@ -572,10 +575,10 @@ TEST_F(StartedMatchTest, EndTurnDoesNothingOnceTheMatchIsOver) {
 // Lets the computer play every seat and records the acting order of the first battle phase; once that
 // phase is over, `afterBattle` runs on the next turn of the clock.
 struct LoopRecorder {
-    LoopRecorder(Facade& facade, VirtualClock& clock, std::function<void()> afterBattle) {
-        TurnManager& turns = GameManagerProbe::turns(facade.game);
-        turns.isNonLocalTurn = [] { return true; };
-        turns.isPlayerAI = [](Player) { return true; };
+    LoopRecorder(Facade& facade, VirtualClock& clock, std::function<void()> afterBattle)
+        : turns(GameManagerProbe::turns(facade.game)) {
+        turns.nonLocalTurn = [] { return true; };
+        turns.playerAI = [](Player) { return true; };
         turns.onBattlePhaseUnitTurn = [this](UnitRef unit) {
             if (!battleDone)
                 order.push_back(unit->instanceId);
@@ -588,6 +591,7 @@ struct LoopRecorder {
             }
         };
     }
+    SlotTurnHooks turns;
     std::vector<std::string> order;
     std::vector<GamePhase> phases;
     bool battleDone = false;
@@ -606,7 +610,7 @@ TEST_F(GameManagerTest, ResetEndsTheOldLoopQuietlyAndTheNextMatchRunsCleanly) {
     ASSERT_NE((game.hasMatch() ? &game.arrangeState() : nullptr), first);
     EXPECT_EQ(game.arrangeState().phase, GamePhase::mulligan) << "the old loop left the new match alone";
     EXPECT_EQ(game.arrangeState().log.size(), 2u);
-    EXPECT_FALSE(game.turns().isProcessingTurn);
+    EXPECT_FALSE(game.turns().isProcessingTurn());
 
     facade.finishSetup();
     bool secondDone = false;
@@ -640,10 +644,11 @@ TEST_F(GameManagerTest, GameOverDuringAPersonsMainPhaseEndsTheLoop) {
     facade.start();
     facade.finishSetup();
     TurnManager& turns = GameManagerProbe::turns(game);
-    turns.isNonLocalTurn = [&] { return game.arrangeState().currentPlayer != Player::player1; };
-    turns.isPlayerAI = [](Player seat) { return seat != Player::player1; };
+    SlotTurnHooks hooks(turns);
+    hooks.nonLocalTurn = [&] { return game.arrangeState().currentPlayer != Player::player1; };
+    hooks.playerAI = [](Player seat) { return seat != Player::player1; };
     std::vector<GamePhase> phases;
-    turns.onPhaseChanged = [&](GamePhase phase) { phases.push_back(phase); };
+    hooks.onPhaseChanged = [&](GamePhase phase) { phases.push_back(phase); };
     std::function<void()> killWhenParked = [&] {
         if (!turns.hasActionCompleter()) {
             time.clock().singleShot(1, killWhenParked);
@@ -660,7 +665,7 @@ TEST_F(GameManagerTest, GameOverDuringAPersonsMainPhaseEndsTheLoop) {
     ASSERT_FALSE(phases.empty());
     EXPECT_EQ(phases.back(), GamePhase::gameOver);
     EXPECT_EQ(std::count(phases.begin(), phases.end(), GamePhase::mainPhase), 1);
-    EXPECT_FALSE(turns.isProcessingTurn);
+    EXPECT_FALSE(turns.isProcessingTurn());
 }
 
 }  // namespace

@@ -9,7 +9,7 @@ namespace {
 
 class GameStartExecutorTest : public ExecutorFixture {
 protected:
-    GameStartExecutor executor{match.state(), vfx, diagnosticsSink()};
+    GameStartExecutor executor{match.state(), diagnosticsSink()};
 
     bool printed(const std::string& line) const {
         return std::find(diagnostics.begin(), diagnostics.end(), line) != diagnostics.end();

@@ -22,7 +22,7 @@ CardEffect healEffect(std::string id, std::optional<std::string> target, std::op
 
 class HealEffectTest : public ExecutorFixture {
 protected:
-    HealEffectExecutor executor{match.state(), vfx};
+    HealEffectExecutor executor{match.state()};
     std::shared_ptr<const CardModel> spell = makeSpellCard(2, "white", "mend");
 };
 
@@ -47,7 +47,8 @@ TEST_F(HealEffectTest, OneUnitHealsUpToItsMaximumAndNeverLosesHp) {
         testing::MatchFixture board;
         HitsplatController numbers;
         testing::presentEvents(board.context())->numbers = &numbers;
-        HealEffectExecutor local{board.state(), vfx};
+        showEffectsOf(board);
+        HealEffectExecutor local{board.state()};
         auto squire = board.place({.card = {.name = "Squire", .hp = 12}, .id = "squire"});
         squire->currentHp = c.hp;
         local.execute(healEffect("heal", "target_ally", c.value), Player::player1, squire, *spell);

@@ -39,7 +39,7 @@ protected:
                             .at = at});
     }
 
-    ItemSystemExecutor executor{match.state(), vfx, nullptr, diagnosticsSink()};
+    ItemSystemExecutor executor{match.state(), diagnosticsSink()};
     int gameOverChecks = 0;
     std::vector<std::string> cleared;
 };

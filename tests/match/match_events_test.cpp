@@ -9,6 +9,7 @@
 #include "foundation/random.h"
 #include "match/game_manager.h"
 #include "model/card_model.h"
+#include "model/unit_on_board.h"
 #include "rules/vision_pass.h"
 #include "support/game_manager_probe.h"
 #include "support/packaged_card_pool.h"
@@ -69,7 +70,29 @@ std::string describe(const MatchEvent& event) {
         line << " " << nameOf(e->card) << " of " << enumName(e->seat) << " at " << cell(e->cell);
     else if (const auto* e = std::get_if<Reported>(&event))
         line << " " << enumName(e->seat) << ": " << e->text;
+    else if (const auto* e = std::get_if<EffectShown>(&event))
+        line << " " << e->effectId << " at " << cell(e->cell) << (e->from ? " from " + cell(*e->from) : "")
+             << (e->asDamage ? " as damage" : "");
+    else if (const auto* e = std::get_if<AnimationShown>(&event)) {
+        static constexpr const char* kKinds[] = {"summon", "death", "attack", "level-up"};
+        line << " " << kKinds[static_cast<int>(e->kind)] << " " << (e->unit ? e->unit->instanceId : nameOf(e->card))
+             << " at " << cell(e->cell);
+    } else if (const auto* e = std::get_if<OverlayChanged>(&event)) {
+        static constexpr const char* kKinds[] = {"kill stacks", "buff", "debuff", "shield"};
+        if (e->allRemoved)
+            line << " " << e->unitId << " all removed";
+        else
+            line << " " << e->unitId << " " << kKinds[static_cast<int>(e->kind)] << " " << e->sourceId
+                 << (e->removed ? " removed" : " " + std::to_string(e->value) + "/" + std::to_string(e->maxValue));
+    }
     return line.str();
+}
+
+// The events that only ask the board to show something: effects, animations, overlays.
+bool onlyShown(const MatchEvent& event) {
+    return std::holds_alternative<match_events::EffectShown>(event) ||
+           std::holds_alternative<match_events::AnimationShown>(event) ||
+           std::holds_alternative<match_events::OverlayChanged>(event);
 }
 
 // A started match in player 1's main phase with two units of each side's: the squire (player 1) next
@@ -121,10 +144,12 @@ struct EventBoard {
         return result;
     }
     QCoro::Task<void> pause(std::int64_t ms) { co_await context->clock.delay(ms); }
-    std::vector<std::string> described() const {
+    // With `shown`, also the events that only ask the board to show something.
+    std::vector<std::string> described(bool shown) const {
         std::vector<std::string> lines;
         for (const MatchEvent& event : sink->events)
-            lines.push_back(describe(event));
+            if (shown || !onlyShown(event))
+                lines.push_back(describe(event));
         return lines;
     }
 
@@ -142,6 +167,7 @@ struct EventCase {
     std::string name;
     std::function<void(EventBoard&)> play;
     std::vector<std::string> events;
+    bool shown = false;  // the table lists the events that only ask the board to show something too
 };
 
 class MatchEventsTest : public ::testing::Test {
@@ -199,12 +225,39 @@ TEST_F(MatchEventsTest, EachActionReportsItsTypedEvents) {
              ASSERT_TRUE(b.act(Socket{Player::player1, b.socketCard, 0, false}).applied());
          },
          {"socketed " + packaged("socket_white_051")->name + " by player1 face down"}},
+        {"an attack that kills, as the board shows it",
+         [](EventBoard& b) {
+             b.orc->currentHp = 3;
+             b.battleTurnOf(b.squire);
+             ASSERT_TRUE(b.act(Attack{Player::player1, "squire", "orc"}).applied());
+         },
+         {"attacked squire (8,4)->orc (8,3)", "damaged orc at (8,3) by 5 slash", "died orc at (8,3)",
+          // its items' overlays, its own, and those of the board it leaves
+          "overlay changed orc all removed", "overlay changed orc all removed", "overlay changed orc all removed"},
+         true},
+        {"a summon, as the board shows it",
+         [](EventBoard& b) {
+             ASSERT_TRUE(b.act(Summon{Player::player1, b.unitCard, {.targetPosition = Position(12, 5)}}).applied());
+             ASSERT_EQ(GameManagerProbe::resolveCurrentActivation(b.game), std::nullopt);
+             runTask(b.pause(5000));
+         },
+         {"animation shown summon Recruit at (12,5)", "summoned player1_unit_1 Recruit at (12,5)"},
+         true},
+        {"a spell at a unit, as the board shows it",
+         [](EventBoard& b) {
+             ASSERT_TRUE(b.act(CastSpell{Player::player1, b.spell, {.targetUnit = b.orc}}).applied());
+             ASSERT_EQ(GameManagerProbe::resolveCurrentActivation(b.game), std::nullopt);
+             runTask(b.pause(5000));
+         },
+         {"card played " + packaged("spell_black_046")->name + " by player1 on Orc",
+          "effect shown default_damage at (8,3) as damage", "damaged orc at (8,3) by 4 raw"},
+         true},
     };
     for (const EventCase& c : cases) {
         SCOPED_TRACE(c.name);
         EventBoard board(time.clock());
         c.play(board);
-        EXPECT_EQ(board.described(), c.events);
+        EXPECT_EQ(board.described(c.shown), c.events);
     }
 }
 

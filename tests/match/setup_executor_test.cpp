@@ -10,6 +10,19 @@ namespace {
 using testing::MatchFixture;
 using testing::UnitCardRecipe;
 
+// Counts what the set-up reports.
+struct SetupReports final : SetupObserver {
+    void setupComplete() override { ++completions; }
+    void subPhaseChanged(SetupSubPhase phase) override { announced.push_back(phase); }
+    void unitPlaced(const UnitRef& unit, const std::shared_ptr<const CardModel>& card) override {
+        EXPECT_EQ(unit->card, card);
+        placed.push_back(unit->instanceId + "@" + unit->position.toString());
+    }
+    int completions = 0;
+    std::vector<SetupSubPhase> announced;
+    std::vector<std::string> placed;
+};
+
 // A match in set-up on the built-in board with its walls; champions "Alice Hero" and "Bob Hero", the seats'
 // default castles.
 struct SetupMatch {
@@ -21,12 +34,6 @@ struct SetupMatch {
         champion(Player::player1, {.name = "Alice Hero"});
         champion(Player::player2, {.name = "Bob Hero"});
         match.phase(GamePhase::setup);
-        setup.onSetupComplete = [this] { ++completions; };
-        setup.onSubPhaseChanged = [this](SetupSubPhase phase) { announced.push_back(phase); };
-        setup.onUnitPlaced = [this](const UnitRef& unit, const std::shared_ptr<const CardModel>& card) {
-            EXPECT_EQ(unit->card, card);
-            placed.push_back(unit->instanceId + "@" + unit->position.toString());
-        };
     }
     void champion(Player seat, UnitCardRecipe recipe) {
         match->getPlayerState(seat).championCard = testing::makeUnitCard(recipe);
@@ -36,10 +43,11 @@ struct SetupMatch {
     }
 
     MatchFixture match{{.startingWalls = true}};
-    SetupExecutor setup{match.state()};
-    int completions = 0;
-    std::vector<SetupSubPhase> announced;
-    std::vector<std::string> placed;
+    SetupReports reports;
+    SetupExecutor setup{match.state(), &reports};
+    int& completions = reports.completions;
+    std::vector<SetupSubPhase>& announced = reports.announced;
+    std::vector<std::string>& placed = reports.placed;
     std::vector<std::string> console;
 };
 
@@ -93,20 +101,20 @@ TEST_F(SetupExecutorTest, RefusedPlacementsAnswerTheirTextAndChangeNothing) {
         c.arrange(t);
         const std::size_t units = t.match->unitsById.size();
         const std::size_t logLines = t.match->log.size();
-        const SetupSubPhase before = t.setup.subPhase;
+        const SetupSubPhase before = t.setup.subPhase();
         const auto champion1 = t.match->player1.champion;
 
         EXPECT_EQ(c.attempt(t.setup), c.text);
         EXPECT_EQ(t.match->unitsById.size(), units);
         EXPECT_EQ(t.match->log.size(), logLines);
-        EXPECT_EQ(t.setup.subPhase, before);
+        EXPECT_EQ(t.setup.subPhase(), before);
         EXPECT_EQ(t.match->player1.champion, champion1);
     }
 }
 
 TEST_F(SetupExecutorTest, APersonPlacesTheChampionThenTheCastleAndCompletesSetUp) {
     EXPECT_FALSE(setup.placeChampionDuringSetup({12, 7})) << "a champion may stand on the centre exit";
-    EXPECT_EQ(setup.subPhase, SetupSubPhase::placeCastle);
+    EXPECT_EQ(setup.subPhase(), SetupSubPhase::placeCastle);
     EXPECT_EQ(announced, std::vector{SetupSubPhase::placeCastle});
     EXPECT_EQ(match->player1.champion, match->getUnitAt({12, 7}));
     EXPECT_EQ(match->player1.champion->category, UnitCategory::champion);
@@ -114,7 +122,7 @@ TEST_F(SetupExecutorTest, APersonPlacesTheChampionThenTheCastleAndCompletesSetUp
               (std::vector<std::string>{"Alice placed Champion at Position(12, 7)", "Now place your Castle"}));
 
     EXPECT_FALSE(setup.placeCastleDuringSetup({14, 7}));
-    EXPECT_EQ(setup.subPhase, SetupSubPhase::complete);
+    EXPECT_EQ(setup.subPhase(), SetupSubPhase::complete);
     EXPECT_EQ(announced.size(), 1u) << "completion is not announced as a sub-phase change";
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(match->player1.castle->instanceId, "player1_castle");
@@ -149,10 +157,10 @@ TEST(SetupExecutorAuto, ComputerSeatsTakeTheNearestFreeCellsToTheCentre) {
         if (c.taken)
             match.place({.owner = opponentOf(c.seat), .at = *c.taken});
         match.phase(GamePhase::setup).current(opponentOf(c.seat));
-        SetupExecutor setup(match.state());
+        SetupReports reports;
+        SetupExecutor setup(match.state(), &reports);
         setup.configure(c.seat, true, false);
-        int completions = 0;
-        setup.onSetupComplete = [&completions] { ++completions; };
+        const int& completions = reports.completions;
         setup.aiAutoPlaceSetup();
 
         const PlayerState& player = match->getPlayerState(c.seat);
@@ -167,7 +175,7 @@ TEST(SetupExecutorAuto, ComputerSeatsTakeTheNearestFreeCellsToTheCentre) {
                             "[SetupExecutor] AI placed Champion at " + c.champion.toString() + " for " + seat),
                   console.end());
         EXPECT_EQ(match->currentPlayer, opponentOf(c.seat)) << "the person's seat places next";
-        EXPECT_EQ(setup.subPhase, SetupSubPhase::placeChampion);
+        EXPECT_EQ(setup.subPhase(), SetupSubPhase::placeChampion);
         EXPECT_EQ(completions, 0);
     }
 }
@@ -205,7 +213,7 @@ TEST_F(SetupExecutorTest, TwoComputerSeatsCompleteSetUpByThemselves) {
     setup.endMulliganPhase();
 
     EXPECT_TRUE(printed("Both players are AI, setup complete"));
-    EXPECT_EQ(setup.subPhase, SetupSubPhase::complete);
+    EXPECT_EQ(setup.subPhase(), SetupSubPhase::complete);
     EXPECT_EQ(announced, std::vector{SetupSubPhase::complete});
     EXPECT_EQ(completions, 1);
 }
@@ -235,7 +243,7 @@ TEST_F(SetupExecutorTest, ANetworkMatchWaitsForBothSeats) {
     ASSERT_FALSE(setup.placeCastleDuringSetup({0, 7}, Player::player2));
     EXPECT_EQ(match->log.back(), "Bob placed Castle at Position(0, 7)");
     EXPECT_FALSE(setup.isWaitingForRemoteSetup());
-    EXPECT_EQ(setup.subPhase, SetupSubPhase::complete);
+    EXPECT_EQ(setup.subPhase(), SetupSubPhase::complete);
     EXPECT_EQ(completions, 1);
     EXPECT_EQ(match->currentPlayer, Player::player1);
 }

@@ -28,7 +28,7 @@ CardEffect shieldEffect(std::optional<std::string> target, std::optional<Json> v
 
 class ShieldEffectTest : public ExecutorFixture {
 protected:
-    ShieldEffectExecutor executor{match.state(), vfx, nullptr, diagnosticsSink()};
+    ShieldEffectExecutor executor{match.state(), diagnosticsSink()};
     std::shared_ptr<const CardModel> spell = makeSpellCard(2, "white", "aegis");
     UnitRef squire = match.place({.card = {.name = "Squire"}});
 };

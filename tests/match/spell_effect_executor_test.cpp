@@ -86,7 +86,7 @@ protected:
         return lines;
     }
 
-    SpellEffectExecutor executor{match.state(), diagnosticsSink(), nullptr, vfx};
+    SpellEffectExecutor executor{match.state(), diagnosticsSink()};
 };
 
 // Every spell of the packaged pool, cast on one small board: each reaches its handler and changes the
@@ -159,7 +159,8 @@ TEST_F(SpellEffectTest, EverySpellOfThePackagedPoolTakesEffect) {
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
         HitsplatController numbers;
         testing::presentEvents(board.context())->numbers = &numbers;
-        SpellEffectExecutor local{board.state(), {}, nullptr, vfx};
+        showEffectsOf(board);
+        SpellEffectExecutor local{board.state(), {}};
         local.tokenCardLookup = spellTokenLookup;
         auto ally = board.place({.card = {.name = "Squire", .hp = 12}, .at = {7, 7}, .id = "squire"});
         auto enemy =

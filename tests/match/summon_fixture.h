@@ -13,6 +13,7 @@
 #include "match/summon_executor.h"
 #include "model/card_activation_manager.h"
 #include "support/recording_event_sink.h"
+#include "support/slot_chain_listener.h"
 
 namespace quorvane::testing {
 
@@ -24,14 +25,15 @@ protected:
     SummonFixture() {
         match.phase(GamePhase::mainPhase).current(Player::player1).flow(Player::player1, 10);
         match.context().events = sink;
+        presentEvents(match.context())->effects = &vfx;
         chain.setGameState(&match.state());
-        chain.onUnitSummonedListener = [this](const UnitRef& unit, const std::shared_ptr<const CardModel>&) {
+        listener.onUnitSummoned = [this](const UnitRef& unit, const std::shared_ptr<const CardModel>&) {
             summoned.push_back(unit->instanceId);
         };
-        chain.onSpellCastListener = [this](const std::shared_ptr<const CardModel>& card, Player) {
+        listener.onSpellCast = [this](const std::shared_ptr<const CardModel>& card, Player) {
             spellEvents.push_back(card->name);
         };
-        sockets.gameState = &match.state();
+        sockets.setGameState(&match.state());
         summons.onRecalculateAuras = [this] { ++auraRefreshes; };
         summons.playSummonVfx = [this](const std::shared_ptr<const CardModel>& card, Position cell) {
             summonEffects.push_back(card->name + " at " + cell.toString());
@@ -46,12 +48,13 @@ protected:
     PlayerState& alice() { return match->player1; }
 
     std::shared_ptr<RecordingEventSink> sink = std::make_shared<RecordingEventSink>();
-    ChainController chain;
+    testing::SlotChainListener listener;
+    ChainController chain{&listener};
     ContinuousSocketSystem sockets;
     CardActivationManager manager{match.context()};
-    ItemSystemExecutor items{match.state(), vfx, nullptr, diagnosticsSink()};
+    ItemSystemExecutor items{match.state(), diagnosticsSink()};
     SummonExecutor summons{match.state(), chain, sockets, diagnosticsSink()};
-    CardActivationExecutor activations{match.state(), manager, chain, vfx, items, diagnosticsSink()};
+    CardActivationExecutor activations{match.state(), manager, chain, items, diagnosticsSink()};
 
     std::vector<std::string> summoned;
     std::vector<std::string> spellEvents;

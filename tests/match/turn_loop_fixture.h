@@ -8,6 +8,7 @@
 #include "chain/response_manager.h"
 #include "match/turn_manager.h"
 #include "support/match_fixture.h"
+#include "support/slot_turn_hooks.h"
 #include "support/virtual_time.h"
 
 namespace quorvane::testing {
@@ -37,14 +38,14 @@ public:
         match.flow(Player::player1, 3).flow(Player::player2, 3).phase(GamePhase::drawPhase);
 
         turns.setGameState(&match.state());
-        turns.onLog = [this](const std::string& line) { lines.push_back(line); };
-        turns.onPhaseChanged = [this](GamePhase phase) {
+        hooks.onLog = [this](const std::string& line) { lines.push_back(line); };
+        hooks.onPhaseChanged = [this](GamePhase phase) {
             phases.push_back({match->turnNumber, phase, match->currentPlayer});
             if (whenPhase)
                 whenPhase(phase);
         };
-        turns.isNonLocalTurn = [this] { return person != match->currentPlayer; };
-        turns.isPlayerAI = [this](Player seat) { return person != seat; };
+        hooks.nonLocalTurn = [this] { return person != match->currentPlayer; };
+        hooks.playerAI = [this](Player seat) { return person != seat; };
     }
 
     static std::vector<std::shared_ptr<const CardModel>> cards(const std::string& prefix, int count) {
@@ -68,7 +69,7 @@ public:
     }
 
     void run() {
-        turns.onLog = [this](const std::string& line) {
+        hooks.onLog = [this](const std::string& line) {
             lines.push_back(line);
             lineTimes.push_back(time.clock().nowMs());
             actOn(line);
@@ -123,7 +124,8 @@ public:
     VirtualTime time;
     MatchFixture match{{.clock = &time.clock()}};
     ResponseManager responses;
-    TurnManager turns{responses};
+    SlotTurnHooks hooks;
+    TurnManager turns{responses, &hooks};
     UnitRef champion1, champion2, castle1, castle2;
     std::optional<Player> person;
     std::function<void(GamePhase)> whenPhase;

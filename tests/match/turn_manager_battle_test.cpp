@@ -63,7 +63,7 @@ protected:
         return match.place({.card = {.name = std::move(name), .speed = speed}, .owner = owner, .at = at});
     }
     void runScenario() {
-        turns.onLog = [this](const std::string& line) {
+        hooks.onLog = [this](const std::string& line) {
             lines.push_back(line);
             lineTimes.push_back(time.clock().nowMs());
             actOn(line);
@@ -78,14 +78,14 @@ TEST_F(ScenarioBattleTest, AUnitKilledBeforeItsTurnIsSkippedWithoutAPause) {
     auto b = unit("B", 3, Player::player2, {3, 4});
     unit("C", 1, Player::player2, {3, 5});
     std::vector<std::string> acted;
-    turns.onAIBattleUnit = [&](UnitRef acting) -> QCoro::Task<void> {
+    hooks.onAIBattleUnit = [&](UnitRef acting) -> QCoro::Task<void> {
         acted.push_back(acting->card->name);
         if (acting == a)
             b->currentHp = 0;
         co_return;
     };
     int ends = 0;
-    turns.onBattlePhaseEnd = [&]() -> QCoro::Task<void> {
+    hooks.onBattlePhaseEnd = [&]() -> QCoro::Task<void> {
         ++ends;
         co_return;
     };
@@ -100,8 +100,8 @@ TEST_F(ScenarioBattleTest, AUnitKilledBeforeItsTurnIsSkippedWithoutAPause) {
     EXPECT_EQ(ends, 1);
     EXPECT_EQ(lines.back(), "Battle Phase complete");
     EXPECT_TRUE(turns.battleOrder().empty());
-    EXPECT_FALSE(turns.currentBattleUnit);
-    EXPECT_FALSE(turns.isProcessingTurn);
+    EXPECT_FALSE(turns.currentBattleUnit());
+    EXPECT_FALSE(turns.isProcessingTurn());
 }
 
 // A unit sent back to its owner's hand by an earlier unit's turn (its card left the board alive) takes
@@ -111,7 +111,7 @@ TEST_F(ScenarioBattleTest, AUnitThatLeftTheBoardTakesNoTurn) {
     auto b = unit("B", 3, Player::player2, {3, 4});
     unit("C", 1, Player::player2, {3, 5});
     std::vector<std::string> acted;
-    turns.onAIBattleUnit = [&](UnitRef acting) -> QCoro::Task<void> {
+    hooks.onAIBattleUnit = [&](UnitRef acting) -> QCoro::Task<void> {
         acted.push_back(acting->card->name);
         if (acting == a)
             match->unindexUnit(*b);
@@ -131,21 +131,21 @@ TEST_F(ScenarioBattleTest, APersonsAnswerBeforeTheWaitOpensIsKept) {
     unit("Early", 5, Player::player1, {10, 5});
     unit("Late", 3, Player::player1, {10, 6});
     person = Player::player1;
-    turns.isPlayerAI = [](Player) { return false; };
-    turns.onBattleUnitTurnStart = [&](UnitRef acting) -> QCoro::Task<void> {
+    hooks.playerAI = [](Player) { return false; };
+    hooks.onBattleUnitTurnStart = [&](UnitRef acting) -> QCoro::Task<void> {
         if (acting->card->name == "Early")
             turns.skipBattleAction();  // the person's wait, given while the turn-start effects run
         co_await time.clock().delay(100);
     };
     // Were the answer lost, the loop would wait for Early for ever: answer again so that the test ends.
     onLine("Battle: Waiting for human to act with Early", [this] {
-        if (!turns.isWaitingForBattleAction)
+        if (!turns.isWaitingForBattleAction())
             return false;
         turns.skipBattleAction();
         return true;
     });
     onLine("Battle: Waiting for human to act with Late", [this] {
-        if (!turns.isWaitingForBattleAction)
+        if (!turns.isWaitingForBattleAction())
             return false;
         turns.skipBattleAction();
         return true;
@@ -155,7 +155,7 @@ TEST_F(ScenarioBattleTest, APersonsAnswerBeforeTheWaitOpensIsKept) {
     EXPECT_FALSE(printed("Battle: Waiting for human to act with Early"));
     EXPECT_TRUE(logged("Late waits"));
     EXPECT_EQ(lines.back(), "Battle Phase complete");
-    EXPECT_FALSE(turns.isProcessingTurn);
+    EXPECT_FALSE(turns.isProcessingTurn());
 }
 
 TEST_F(ScenarioBattleTest, APersonsUnitWaitsForItsActionAndAnAutoNovaBuildingErupts) {
@@ -171,21 +171,21 @@ TEST_F(ScenarioBattleTest, APersonsUnitWaitsForItsActionAndAnAutoNovaBuildingEru
     unit("Berserker", 5, Player::player1, {10, 5})->addStatusEffect("berserk");
     person = Player::player1;
     std::vector<std::string> novas, asked;
-    turns.onAutoNovaAction = [&](UnitRef acting) -> QCoro::Task<void> {
+    hooks.onAutoNovaAction = [&](UnitRef acting) -> QCoro::Task<void> {
         novas.push_back(acting->card->name);
         co_return;
     };
-    turns.onBerserkAction = [&](UnitRef) -> QCoro::Task<void> {
+    hooks.onBerserkAction = [&](UnitRef) -> QCoro::Task<void> {
         ADD_FAILURE() << "a scenario's person acts for a berserk unit";
         co_return;
     };
-    turns.isPlayerAI = [&](Player seat) {
+    hooks.playerAI = [&](Player seat) {
         asked.push_back(std::string(enumName(seat)));
         return false;
     };
     turns.completeBattleAction();  // not parked: nothing happens
     onLine("Battle: Waiting for human to act with Berserker", [this] {
-        if (!turns.isWaitingForBattleAction)
+        if (!turns.isWaitingForBattleAction())
             return false;
         turns.skipBattleAction();
         return true;
@@ -197,7 +197,7 @@ TEST_F(ScenarioBattleTest, APersonsUnitWaitsForItsActionAndAnAutoNovaBuildingEru
     EXPECT_TRUE(logged("Nova Wall erupts with flame!"));
     EXPECT_EQ(asked, std::vector<std::string>{"player1"}) << "asked for the Berserker only";
     EXPECT_TRUE(logged("Berserker waits"));
-    EXPECT_FALSE(turns.isWaitingForBattleAction);
+    EXPECT_FALSE(turns.isWaitingForBattleAction());
     EXPECT_EQ(lines.back(), "Battle Phase complete");
 }
 
@@ -205,13 +205,13 @@ class MatchBattleTest : public ::testing::Test, public TurnLoopFixture {
 protected:
     MatchBattleTest() {
         // Computer main phases; in the battle phase player 1's units are the person's.
-        turns.isNonLocalTurn = [] { return true; };
-        turns.isPlayerAI = [](Player seat) { return seat == Player::player2; };
-        turns.onBattlePhaseEnd = [this]() -> QCoro::Task<void> {
+        hooks.nonLocalTurn = [] { return true; };
+        hooks.playerAI = [](Player seat) { return seat == Player::player2; };
+        hooks.onBattlePhaseEnd = [this]() -> QCoro::Task<void> {
             ++battleEnds;
             co_return;
         };
-        turns.onUnitEffectsChanged = [this] { ++effectsChanged; };
+        hooks.onUnitEffectsChanged = [this] { ++effectsChanged; };
         whenPhase = [this](GamePhase phase) {
             if (phase == GamePhase::postCombatPhase)
                 castle2->currentHp = 0;  // the match ends after this cycle's post-combat phase
@@ -226,7 +226,7 @@ TEST_F(MatchBattleTest, BerserkAndFeralUnitsOfAPersonActByThemselves) {
     match.place({.card = {.name = "Wolf", .speed = 4}, .owner = Player::player1, .at = {12, 5}})
         ->addStatusEffect("feral");
     std::vector<std::string> automatic;
-    turns.onBerserkAction = [&](UnitRef acting) -> QCoro::Task<void> {
+    hooks.onBerserkAction = [&](UnitRef acting) -> QCoro::Task<void> {
         automatic.push_back(acting->card->name);
         co_return;
     };
@@ -280,7 +280,7 @@ TEST_F(MatchBattleTest, BuffsDebuffsShieldsAndDamageOverTimeTickAtTheirPoints) {
     auto ward = match.place({.card = {.name = "Ward", .hp = 2}, .owner = Player::player1, .at = {12, 8}});
     ward->addDebuff(poison);
     ward->addStatusEffect("damage_immune");
-    turns.isPlayerAI = [](Player) { return true; };
+    hooks.playerAI = [](Player) { return true; };
     run();
 
     // Alice's turn start: damage over time, also written for the immune unit, which keeps its HP.

@@ -30,16 +30,16 @@ TEST(TurnManagerReset, EveryPendingWaitEndsTheLoopQuietly) {
     Completer<void> never;
     const std::vector<ParkedCase> cases{
         {"a person's main phase", [](TurnLoopFixture& f) { f.person = Player::player1; },
-         "=== Main Phase ===", [](TurnLoopFixture& f) { return f.turns.isWaitingForPlayerAction; }},
+         "=== Main Phase ===", [](TurnLoopFixture& f) { return f.turns.isWaitingForPlayerAction(); }},
         {"a pause of a computer seat", [](TurnLoopFixture&) {}, "Alice starts turn (Flow: 3/10)",
          [](TurnLoopFixture&) { return true; }},
         {"a handler that never finishes",
-         [&never](TurnLoopFixture& f) { f.turns.onAIMainPhase = [&never] { return waitOn(never); }; },
+         [&never](TurnLoopFixture& f) { f.hooks.onAIMainPhase = [&never] { return waitOn(never); }; },
          "Calling onAIMainPhase...", [](TurnLoopFixture&) { return true; }},
         {"a person's battle unit",
-         [](TurnLoopFixture& f) { f.turns.isPlayerAI = [](Player seat) { return seat == Player::player2; }; },
+         [](TurnLoopFixture& f) { f.hooks.playerAI = [](Player seat) { return seat == Player::player2; }; },
          "Battle: Waiting for human to act with Alice Champion",
-         [](TurnLoopFixture& f) { return f.turns.isWaitingForBattleAction; }},
+         [](TurnLoopFixture& f) { return f.turns.isWaitingForBattleAction(); }},
         {"a response window held by a person",
          [](TurnLoopFixture& f) {
              f.person = Player::player1;
@@ -67,9 +67,9 @@ TEST(TurnManagerReset, EveryPendingWaitEndsTheLoopQuietly) {
         });
         f.run();
 
-        EXPECT_FALSE(f.turns.isProcessingTurn);
-        EXPECT_FALSE(f.turns.isWaitingForPlayerAction);
-        EXPECT_FALSE(f.turns.isWaitingForBattleAction);
+        EXPECT_FALSE(f.turns.isProcessingTurn());
+        EXPECT_FALSE(f.turns.isWaitingForPlayerAction());
+        EXPECT_FALSE(f.turns.isWaitingForBattleAction());
         EXPECT_FALSE(f.turns.hasActionCompleter());
         EXPECT_TRUE(f.turns.battleOrder().empty());
         EXPECT_FALSE(f.responses.hasActiveWindow());
@@ -86,7 +86,7 @@ TEST(TurnManagerReset, TheOldLoopUnwindingCannotUndoAResetAndTheNextLoopRunsClea
     f.person = Player::player1;
     std::optional<QCoro::Task<void>> next;
     f.onLine("=== Main Phase ===", [&f, &next] {
-        if (!f.turns.isWaitingForPlayerAction)
+        if (!f.turns.isWaitingForPlayerAction())
             return false;
         // A new match on the same manager, started before the old loop has unwound.
         f.turns.reset();
@@ -102,7 +102,7 @@ TEST(TurnManagerReset, TheOldLoopUnwindingCannotUndoAResetAndTheNextLoopRunsClea
     f.run();  // returns once the old loop has unwound
 
     ASSERT_TRUE(next);
-    EXPECT_TRUE(f.turns.isProcessingTurn) << "the new loop still runs";
+    EXPECT_TRUE(f.turns.isProcessingTurn()) << "the new loop still runs";
     const auto shifts = [&f] {
         return std::count(f.lines.begin(), f.lines.end(), "=== LUMENAR SHIFT: Sun Phase begins! ===");
     };
@@ -114,7 +114,7 @@ TEST(TurnManagerReset, TheOldLoopUnwindingCannotUndoAResetAndTheNextLoopRunsClea
     EXPECT_EQ(f.match->phase, GamePhase::gameOver);
     EXPECT_TRUE(f.logged("Bob's Castle was destroyed!"));
     EXPECT_EQ(std::count(f.lines.begin(), f.lines.end(), "=== Lumenar Cycle 1 Complete ==="), 1);
-    EXPECT_FALSE(f.turns.isProcessingTurn);
+    EXPECT_FALSE(f.turns.isProcessingTurn());
     EXPECT_EQ(std::count(f.console.begin(), f.console.end(), "[TurnManager] Turn processing interrupted: Game reset"),
               1);
 }
@@ -129,7 +129,7 @@ TEST(TurnManagerLifetime, ALoopParkedWhenItsManagerGoesEndsWithoutTouchingIt) {
     auto turns = std::make_unique<TurnManager>(responses);
     turns->setGameState(&match.state());
     QCoro::Task<void> loop = turns->processTurn();  // every seat a person's: it parks in the main phase
-    ASSERT_TRUE(turns->isWaitingForPlayerAction);
+    ASSERT_TRUE(turns->isWaitingForPlayerAction());
 
     turns.reset();
     runTask(std::move(loop));

@@ -26,7 +26,7 @@ std::vector<Seen> cyclePhases(int cycle, Player first) {
 
 TEST_F(TurnManagerTest, WholeCyclesRunTheirPhasesWithSunAndMoonAndRefillFlowByTurn) {
     std::vector<bool> shifts;
-    turns.onLumenarShift = [&](bool sun) -> QCoro::Task<void> {
+    hooks.onLumenarShift = [&](bool sun) -> QCoro::Task<void> {
         shifts.push_back(sun);
         co_return;
     };
@@ -97,7 +97,7 @@ std::vector<std::string> ids(const std::vector<std::shared_ptr<const CardModel>>
 
 TEST_F(TurnManagerTest, AComputerSeatKeepsTheFirstSixCardsAfterAPause) {
     std::int64_t mainPhaseDone = -1;
-    turns.onAIMainPhase = [&]() -> QCoro::Task<void> {
+    hooks.onAIMainPhase = [&]() -> QCoro::Task<void> {
         if (match->currentPlayer == Player::player1) {
             for (auto& card : cards("h", 8))
                 match->player1.hand.push_back(card);  // nine cards: a1 (drawn), h1 .. h8
@@ -125,8 +125,8 @@ TEST_F(TurnManagerTest, APersonAboveTheHandLimitDiscardsOrGoesBackToTheMainPhase
     match.hand(Player::player1, cards("h", 7));  // eight after the draw
     std::vector<bool> parkedAtDiscard;
     int asked = 0;
-    turns.onHandLimitDiscard = [&](PlayerState& player) -> QCoro::Task<bool> {
-        parkedAtDiscard.push_back(turns.isWaitingForPlayerAction);
+    hooks.onHandLimitDiscard = [&](PlayerState& player) -> QCoro::Task<bool> {
+        parkedAtDiscard.push_back(turns.isWaitingForPlayerAction());
         if (++asked == 1)
             co_return false;
         player.discardCard(player.hand.back());
@@ -301,7 +301,7 @@ TEST(TurnManagerGameOver, TheMatchEndsByChampionByCastleAndByADrawAfterTheStepTh
          {GamePhase::drawPhase}},
         {"a castle destroyed in a battle turn",
          [](TurnLoopFixture& f) {
-             f.turns.onAIBattleUnit = [&f](UnitRef) -> QCoro::Task<void> {
+             f.hooks.onAIBattleUnit = [&f](UnitRef) -> QCoro::Task<void> {
                  f.castle1->currentHp = 0;
                  co_return;
              };
@@ -310,7 +310,7 @@ TEST(TurnManagerGameOver, TheMatchEndsByChampionByCastleAndByADrawAfterTheStepTh
          {GamePhase::preCombatPhase, GamePhase::battlePhase}},
         {"both champions in one main phase",
          [](TurnLoopFixture& f) {
-             f.turns.onAIMainPhase = [&f]() -> QCoro::Task<void> {
+             f.hooks.onAIMainPhase = [&f]() -> QCoro::Task<void> {
                  f.champion1->currentHp = 0;
                  f.champion2->currentHp = 0;
                  co_return;
@@ -323,7 +323,7 @@ TEST(TurnManagerGameOver, TheMatchEndsByChampionByCastleAndByADrawAfterTheStepTh
         SCOPED_TRACE(c.name);
         TurnLoopFixture f;
         int battleEnds = 0;
-        f.turns.onBattlePhaseEnd = [&]() -> QCoro::Task<void> {
+        f.hooks.onBattlePhaseEnd = [&]() -> QCoro::Task<void> {
             ++battleEnds;
             co_return;
         };
@@ -332,7 +332,7 @@ TEST(TurnManagerGameOver, TheMatchEndsByChampionByCastleAndByADrawAfterTheStepTh
 
         EXPECT_EQ(f.match->phase, GamePhase::gameOver);
         EXPECT_TRUE(f.logged(c.reason));
-        EXPECT_FALSE(f.turns.isProcessingTurn);
+        EXPECT_FALSE(f.turns.isProcessingTurn());
         std::vector<GamePhase> seen;
         for (const Seen& s : f.phases)
             seen.push_back(s.phase);
@@ -353,15 +353,15 @@ TEST(TurnManagerGameOver, TheMatchEndsByChampionByCastleAndByADrawAfterTheStepTh
 }
 
 TEST_F(TurnManagerTest, ASecondStartAndAStartAfterGameOverReturnAtOnce) {
-    turns.isProcessingTurn = true;
+    GameManagerProbe::markProcessing(turns, true);
     runTask(turns.processTurn());
     EXPECT_TRUE(phases.empty());
-    turns.isProcessingTurn = false;
+    GameManagerProbe::markProcessing(turns, false);
 
     match.phase(GamePhase::gameOver);
     runTask(turns.processTurn());
     EXPECT_TRUE(phases.empty());
-    EXPECT_FALSE(turns.isProcessingTurn);
+    EXPECT_FALSE(turns.isProcessingTurn());
 }
 
 }  // namespace

@@ -292,7 +292,12 @@ TEST_F(AuthServiceTest, DeckUploadChecksTheDeckBeforeSending) {
     EXPECT_EQ(sent["cardIds"][3], "card_1");  // card_counts keep their stored order
     EXPECT_EQ(sent["kingCardId"], "king");
     EXPECT_EQ(sent["castleCardId"], "keep");
-    EXPECT_FALSE(sent.contains("relicCardIds"));  // an empty socket list sends none
+    // The deck's relic goes up with it, though the socket list is empty; a deck without one sends none.
+    EXPECT_EQ(sent["relicCardIds"], Json::array({"relic_a"}));
+    Json noRelic = deck(60);
+    noRelic.erase("relic_card_ids");
+    runTask(auth.syncDeckToServer(noRelic));
+    EXPECT_FALSE(Json::parse(server.requestsTo("POST", "/api/decks").back().body).contains("relicCardIds"));
 }
 
 TEST_F(AuthServiceTest, DeckOfAKnownNameIsUpdatedInPlace) {

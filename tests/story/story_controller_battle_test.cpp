@@ -207,5 +207,24 @@ TEST_F(StoryBattleBeatsTest, AMatchThatEndsDuringASequencePlaysItsPostBattleBeat
                      "character won neutral center shown", "episode complete ep victory", "state changed"}));
 }
 
+TEST_F(StoryBattleBeatsTest, AnActionReportedWithNoBeatAwaitingItSkipsNoReading) {
+    startBattle(R"([{"id": "talk", "trigger": {"type": "turnStart"}, "beats": [{"id": "line", "text": "Hold on."}]}])",
+                R"({"victory": [{"id": "won_line", "text": "Well fought."}]})");
+    // The set-up reports its steps although no beat of this scene waits for them.
+    controller_->onActionPerformed("placeChampion");
+    fire(StoryGameEvent::turnStart(1, Player::player1));
+    controller_->onActionPerformed("placeCastle");
+    settle();
+    EXPECT_EQ(currentBeatId(), "line");
+    EXPECT_TRUE(controller_->isShowingDialogue());
+    advanceDialogue();
+
+    controller_->onBattleComplete(true);
+    settle();
+    EXPECT_EQ(currentBeatId(), "won_line");
+    EXPECT_TRUE(controller_->isShowingDialogue());
+    EXPECT_TRUE(log_.startingWith("[StoryController] Fast-forwarding").empty());
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -18,8 +18,22 @@ struct GameManagerProbe {
     static ItemSystemExecutor& items(GameManager& game) { return *game.itemSystemExecutor; }
     static BattleActionExecutor& battleActions(GameManager& game) { return *game.battleActionExecutor; }
     static ChainController& chain(GameManager& game) { return game.chainController; }
-    static GameAnimationHelper& animations(GameManager& game) { return game.animationHelper; }
     static CardActivationManager& activations(GameManager& game) { return game.activationManager; }
+
+    // Puts `hooks` in front of the turn loop's own and returns those it replaced (a test's slot hooks).
+    static TurnHooks* swapTurnHooks(TurnManager& turns, TurnHooks* hooks) { return std::exchange(turns.hooks_, hooks); }
+    static TurnHooks& turnHooks(TurnManager& turns) { return *turns.hooks_; }
+    // A loop that looks as if it were running, for the tests of its entry.
+    static void markProcessing(TurnManager& turns, bool processing) { turns.isProcessingTurn_ = processing; }
+    // The set-up's seats and sub-phase as a test arranges them.
+    static void setSetupSubPhase(GameManager& game, SetupSubPhase phase) { game.setupExecutor->subPhase_ = phase; }
+    static void setSetupSeatIsAI(GameManager& game, Player seat, bool isAI) {
+        (seat == Player::player1 ? game.setupExecutor->player1IsAI_ : game.setupExecutor->player2IsAI_) = isAI;
+    }
+    static void setSetupModes(GameManager& game, bool debugMode, bool multiplayer) {
+        game.setupExecutor->debugMode_ = debugMode;
+        game.setupExecutor->isMultiplayer_ = multiplayer;
+    }
 
     // The operations behind the match's door, called without its checks: for tests of the operations
     // themselves and of boards a door would not reach.

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <utility>
 
 #include "model/match_context.h"
@@ -17,6 +18,9 @@ public:
 
     HitsplatController* numbers = nullptr;
     SocketNotificationController* notifications = nullptr;
+    VfxController* effects = nullptr;
+    UnitOverlayController* overlays = nullptr;
+    GameAnimationHelper* animations = nullptr;
 
     void onEvent(const MatchEvent& event) override {
         if (next_)
@@ -25,8 +29,15 @@ public:
             showNumbersOf(event, *numbers);
         if (notifications)
             showSocketNotificationOf(event, *notifications);
+        if (effects)
+            showEffectOf(event, *effects);
+        if (overlays)
+            showOverlayChangeOf(event, *overlays);
+        if (animations)
+            showAnimationOf(event, *animations);
     }
     void logAction(const std::string& /*message*/, Player /*seat*/) override {}
+    std::optional<Player> viewingSeat() const override { return next_ ? next_->viewingSeat() : std::nullopt; }
 
 private:
     std::shared_ptr<MatchEventSink> next_;

@@ -30,13 +30,16 @@ TEST_F(RootViewTest, OpensTheSplashAndRegistersOnlyTheScreensThatExist) {
         if (!app.router().hasRoute(route))
             missing.push_back(route);
     }
-    // Splash, main menu, settings, the deck and avatar builders, LAN play, the match against the computer and,
-    // in this debug build, the scenario browser and the spectated match exist.
-    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 9);
+    // Splash, main menu, settings, the deck and avatar builders, LAN and online play, the story, the match
+    // against the computer and, in this debug build, the scenario browser and the spectated match exist.
+    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 11);
+    EXPECT_TRUE(app.router().hasRoute("/story-mode"));
+    EXPECT_TRUE(app.router().hasRoute("/online-mode"));
     EXPECT_TRUE(app.router().hasRoute("/settings"));
     EXPECT_TRUE(app.router().hasRoute("/deck-builder"));
     EXPECT_TRUE(app.router().hasRoute("/avatar-builder"));
     EXPECT_TRUE(app.router().hasRoute("/lan-mode"));
+    EXPECT_TRUE(app.router().hasRoute("/online-mode"));
     EXPECT_TRUE(app.router().hasRoute("/debug-gameplay"));
 }
 

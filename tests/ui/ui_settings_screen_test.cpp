@@ -12,6 +12,11 @@
 namespace quorvane {
 namespace {
 
+class RefusingStore : public MemoryPreferenceStore {
+public:
+    void set(const std::string&, const Value&) override { throw std::runtime_error("disk full"); }
+};
+
 class UISettingsScreenTest : public testing::UiTest {
 protected:
     UISettingsScreenTest() { time.clock().setAutoAdvance(false); }
@@ -117,6 +122,18 @@ TEST_F(UISettingsScreenTest, ResetMarksUnsavedAndSaveClearsIt) {
     time.clock().advance(2000);
     processEvents();
     EXPECT_TRUE(messageBarText(screen).isEmpty() || messageBarText(screen) == "Settings saved");
+}
+
+TEST_F(UISettingsScreenTest, AFailedSaveSaysSoAndKeepsTheChangesUnsaved) {
+    UISettingsScreen screen;
+    screen.resize(800, 600);
+    screen.resetToDefault();
+    const auto working = PreferenceStore::setInstance(std::make_shared<RefusingStore>());
+    spawnDetached(screen.saveSettings(), "test");
+    processEvents();
+    EXPECT_EQ(messageBarText(screen), "Could not save the settings");
+    EXPECT_TRUE(screen.hasUnsavedChanges());
+    PreferenceStore::setInstance(working);
 }
 
 TEST_F(UISettingsScreenTest, LeavingAfterAChangeWritesTheLayout) {

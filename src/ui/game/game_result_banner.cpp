@@ -23,6 +23,18 @@ GameResultType gameResultType(const UnifiedGameController& controller) {
     return *controller.winnerSeat == controller.state->humanPlayer ? GameResultType::victory : GameResultType::defeat;
 }
 
+std::string ratingChangeText(int change) {
+    return (change >= 0 ? "+" : "") + std::to_string(change);
+}
+
+QString GameResultBanner::ratingLine() const {
+    if (!controller_.eloChange || !controller_.newElo)
+        return {};
+    return QStringLiteral("Rating: %1 (%2)")
+        .arg(*controller_.newElo)
+        .arg(QString::fromStdString(ratingChangeText(*controller_.eloChange)));
+}
+
 GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::function<void()> onRestart,
                                    std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), controller_(controller) {
@@ -187,6 +199,10 @@ void GameResultBanner::paintEvent(QPaintEvent*) {
         painter.drawRect(track);
         painter.setBrush(theme::argb(0xFFFFC107));
         painter.drawRect(QRectF(track.topLeft(), QSizeF(track.width() * *controller_.autoRestartCountdown / 10.0, 4)));
+    } else if (const QString rating = ratingLine(); !rating.isEmpty()) {
+        painter.setPen(*controller_.eloChange >= 0 ? theme::argb(0xFF69F0AE) : theme::argb(0xFFFF8A80));
+        painter.setFont(theme::displayFont(18, 700));
+        painter.drawText(QRectF(box.left() + 12, box.top() + 154, box.width() - 24, 28), Qt::AlignCenter, rating);
     } else {
         painter.setPen(QColor(255, 255, 255, 153));
         painter.drawText(QRectF(box.left() + 12, box.top() + 154, box.width() - 24, 22), Qt::AlignCenter,

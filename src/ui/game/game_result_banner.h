@@ -1,6 +1,7 @@
 #pragma once
 
 #include <functional>
+#include <string>
 
 #include <QWidget>
 
@@ -16,6 +17,9 @@ enum class GameResultType { victory, defeat, scenarioComplete, draw };
 // players may share): a draw without a winning seat; with a seat played here by a person, victory when
 // it won; with none (two computers), victory.
 GameResultType gameResultType(const UnifiedGameController& controller);
+
+// A rating change as the result shows it: "+16", "+0", "-10".
+std::string ratingChangeText(int change);
 
 // The end-of-match banner: full (title, reason, turns, the automatic restart's countdown with CANCEL,
 // RESTART and BACK, and in a spectated match COPY BATTLE LOGS) or minimised to a strip that leaves the
@@ -41,6 +45,8 @@ public:
     void copyBattleLogs();
     // The message bar at the foot of the banner's parent.
     MessageBar* messageBar() const { return message_; }
+    // "Rating: <new> (<change>)" once an online result's rating change is known, else empty.
+    QString ratingLine() const;
     // The box the banner draws in the parent's coordinates for a parent of that size.
     QRect bannerRect(QSize parent) const;
 

@@ -128,11 +128,11 @@ void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
 
 // The board draws what the match's presentation channels announce.
 void UnifiedGameScreenBody::showPresentationChannels() {
-    if (!controller_.gameManager || !controller_.unitOverlayController)
+    if (!controller_.gameManager)
         return;
     MatchPresentation& channels = controller_.presentation();
-    board_->showPresentation({*controller_.unitOverlayController, controller_.gameManager->effects(),
-                              channels.hitsplats(), channels.socketNotifications()});
+    board_->showPresentation(
+        {channels.overlays(), channels.effects(), channels.hitsplats(), channels.socketNotifications()});
 }
 
 void UnifiedGameScreenBody::scheduleRefresh() {

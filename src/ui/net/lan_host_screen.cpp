@@ -211,7 +211,7 @@ void LanHostScreen::paintEvent(QPaintEvent*) {
     } else {
         painter.setPen(theme::argb(connectedName_ ? 0xFF66BB6A : 0xFFA5D6A7));
         painter.setFont(theme::iconFont(80));
-        painter.drawText(iconBox, Qt::AlignCenter, theme::icon(connectedName_ ? 0xe7fb : 0xe1dd));
+        painter.drawText(iconBox, Qt::AlignCenter, theme::icon(connectedName_ ? 0xe7fb : 0xe1e2));
     }
 }
 

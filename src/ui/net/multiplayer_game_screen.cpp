@@ -12,8 +12,10 @@
 #include "foundation/outside_text.h"
 #include "foundation/task_guard.h"
 #include "model/game_state.h"
+#include "net/auth_service.h"
 #include "net/game_connection.h"
 #include "net/lan_game_host.h"
+#include "ui/game/game_result_banner.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/net/network_action_panel.h"
@@ -52,6 +54,7 @@ MultiplayerGameScreen::MultiplayerGameScreen(MultiplayerGameSetup setup, QWidget
       relicCardId_(std::move(setup.relicCardId)),
       hostSide_(setup.hostSide),
       peerReady_(std::move(setup.peerReady)),
+      account_(std::move(setup.account)),
       sources_(NetworkPlaySources::current()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     back_ = new GameActionButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242, this);
@@ -75,7 +78,11 @@ MultiplayerGameScreen::MultiplayerGameScreen(MultiplayerGameSetup setup, QWidget
                 handlePeerMessage(message);
         };
         connection_->onDisconnected = [this, alive](const std::string& reason) {
-            if (matchScreenShown(alive))
+            if (!matchScreenShown(alive))
+                return;
+            if (config_.networkMode == NetworkMode::online)
+                handleConnectionLost(outsideText(reason));
+            else
                 handleOpponentGone("Host disconnected during game: " + outsideText(reason));
         };
     }
@@ -243,7 +250,7 @@ QCoro::Task<void> MultiplayerGameScreen::runSetup() {
         while (link_ && !early_.empty()) {
             const GameMessage message = std::move(early_.front());
             early_.pop_front();
-            link_->handlePeerMessage(message);
+            deliverToLink(message);
         }
     } catch (const TaskCancelled&) {
         throw;
@@ -379,11 +386,62 @@ void MultiplayerGameScreen::handlePeerMessage(const GameMessage& message) {
         return;
     }
     if (link_ && !loading_) {
-        link_->handlePeerMessage(message);
+        deliverToLink(message);
         update();
     } else if (early_.size() < kMaxEarlyMessages) {
         early_.push_back(message);
     }
+}
+
+void MultiplayerGameScreen::deliverToLink(const GameMessage& message) {
+    const bool hadResult = controller_ && controller_->winnerName;
+    link_->handlePeerMessage(message);
+    // An online result changes both ratings on the server: read the new one a little later.
+    if (message.is<GameOverMessage>() && !hadResult && config_.networkMode == NetworkMode::online)
+        spawnDetached(fetchRatingChange(), "Multiplayer");
+}
+
+QCoro::Task<void> MultiplayerGameScreen::fetchRatingChange() {
+    const std::weak_ptr<bool> alive = alive_;
+    // The service outlives this task: the screen's own share of it is kept here.
+    const std::shared_ptr<AuthService> held = account_ ? account_ : sources_.account;
+    AuthService& auth = held ? *held : AuthService::instance();
+    if (!auth.isAuthenticated())
+        co_return;
+    const int before = auth.profile() ? auth.profile()->currentElo : 1000;
+    co_await (sources_.clock ? *sources_.clock : Clock::instance()).delay(kRatingFetchDelayMs);
+    if (!matchScreenShown(alive))
+        co_return;
+    try {
+        const UserProfile profile = co_await auth.getProfile();
+        if (!matchScreenShown(alive) || !controller_)
+            co_return;
+        controller_->newElo = profile.currentElo;
+        controller_->eloChange = profile.currentElo - before;
+        log("Online", "ELO updated: " + std::to_string(before) + " → " + std::to_string(profile.currentElo) + " (" +
+                          ratingChangeText(*controller_->eloChange) + ")");
+        controller_->notify();
+        update();
+    } catch (const std::exception& error) {
+        Log::line("Online", std::string("Failed to fetch ELO update: ") + error.what());
+    }
+}
+
+void MultiplayerGameScreen::handleConnectionLost(const std::string& reason) {
+    Log::line("Online", "Server disconnected during game: " + reason);
+    if (loading_) {
+        if (!error_)
+            fail("Lost the connection to the game server");
+        return;
+    }
+    if (!link_ || !link_->handleConnectionLost() || dialog_)
+        return;
+    dialog_ = new OpponentLeftDialog(
+        QStringLiteral("Connection Lost"), QStringLiteral("The connection to the game server was lost."),
+        [this] { QTimer::singleShot(0, this, [this] { leave(); }); }, this);
+    dialog_->setGeometry(rect());
+    dialog_->show();
+    dialog_->raise();
 }
 
 void MultiplayerGameScreen::handleOpponentGone(const std::string& line) {

@@ -26,6 +26,7 @@
 
 namespace quorvane {
 
+class AuthService;
 class GameActionButton;
 class NetworkActionPanel;
 class NetworkMatchLink;
@@ -46,6 +47,8 @@ struct MultiplayerGameSetup {
     std::optional<std::string> relicCardId;
     std::optional<PlayerSide> hostSide;
     std::optional<PlayerReady> peerReady;
+    // The account of an online seat (its rating after the match); null: the screen's sources' one.
+    std::shared_ptr<AuthService> account;
 };
 
 // The one screen on which network matches are played. It loads the card pool and the saved deck, runs
@@ -59,6 +62,8 @@ class MultiplayerGameScreen : public QWidget {
     Q_OBJECT
 
 public:
+    // How long after an online result the profile is read again for the rating change.
+    static constexpr std::int64_t kRatingFetchDelayMs = 2000;
     // How long a LAN host waits for the client's deck choice before it plays its own for that seat.
     static constexpr std::int64_t kPeerDeckWaitMs = 5000;
     // Messages of the peer kept while the match is being built.
@@ -104,6 +109,9 @@ private:
     void sendToPeer(const GameMessage& message);
     void handlePeerMessage(const GameMessage& message);
     void handleOpponentGone(const std::string& line);
+    void handleConnectionLost(const std::string& reason);
+    void deliverToLink(const GameMessage& message);
+    QCoro::Task<void> fetchRatingChange();
     void setStatus(const std::string& text);
     void fail(const std::string& text);
     void showMessage(const std::string& text);
@@ -119,6 +127,7 @@ private:
     std::optional<std::string> relicCardId_;
     std::optional<PlayerSide> hostSide_;
     std::optional<PlayerReady> peerReady_;
+    std::shared_ptr<AuthService> account_;
     std::shared_ptr<Completer<void>> peerReadyArrived_ = std::make_shared<Completer<void>>();
     NetworkPlaySources sources_;
     FullscreenAwareMixin fullscreen_{this};

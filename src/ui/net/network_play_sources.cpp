@@ -3,6 +3,7 @@
 #include "ai/ai_personality_manager.h"
 #include "content/card_loader_service.h"
 #include "foundation/random.h"
+#include "net/auth_service.h"
 
 namespace quorvane {
 
@@ -34,6 +35,10 @@ NetworkPlaySources NetworkPlaySources::fromStores() {
     sources.coin = [random] { return random->nextInt(2) == 0; };
     sources.seed = [random] { return static_cast<std::uint32_t>(random->nextUint64() & 0xFFFF'FFFFu); };
     return sources;
+}
+
+AuthService& NetworkPlaySources::accountService() const {
+    return account ? *account : AuthService::instance();
 }
 
 const NetworkPlaySources& NetworkPlaySources::current() {

@@ -13,6 +13,7 @@
 
 namespace quorvane {
 
+class AuthService;
 class Clock;
 class MatchContext;
 
@@ -33,6 +34,10 @@ struct NetworkPlaySources {
     LanHostConfig host;
     LanDiscoveryConfig discovery;
     Clock* clock = nullptr;  // null: the process-wide clock
+    // The account of the online screens (tests give each window its own); null: the process-wide one.
+    std::shared_ptr<AuthService> account;
+
+    AuthService& accountService() const;
 
     // The local store, the packaged personalities, an unseeded generator and the LAN ports.
     static NetworkPlaySources fromStores();

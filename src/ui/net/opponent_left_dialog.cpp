@@ -10,7 +10,12 @@
 
 namespace quorvane {
 
-OpponentLeftDialog::OpponentLeftDialog(std::function<void()> onReturn, QWidget* parent) : QWidget(parent) {
+OpponentLeftDialog::OpponentLeftDialog(std::function<void()> onReturn, QWidget* parent)
+    : OpponentLeftDialog(QStringLiteral("Opponent Disconnected"), QStringLiteral("Your opponent has left the game."),
+                         std::move(onReturn), parent) {}
+
+OpponentLeftDialog::OpponentLeftDialog(QString title, QString text, std::function<void()> onReturn, QWidget* parent)
+    : QWidget(parent), title_(std::move(title)), text_(std::move(text)) {
     setAttribute(Qt::WA_NoSystemBackground);
     return_ = new GameActionButton(QStringLiteral("Return to Menu"), 0, 0xFF1E88E5, this);
     connect(return_, &QAbstractButton::clicked, this, [this, onReturn = std::move(onReturn)] {
@@ -47,12 +52,10 @@ void OpponentLeftDialog::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box, 12, 12);
     painter.setPen(Qt::white);
     painter.setFont(theme::displayFont(20, 700));
-    painter.drawText(box.adjusted(24, 20, -24, 0), Qt::AlignLeft | Qt::AlignTop,
-                     QStringLiteral("Opponent Disconnected"));
+    painter.drawText(box.adjusted(24, 20, -24, 0), Qt::AlignLeft | Qt::AlignTop, title_);
     painter.setPen(theme::argb(0xFFE0E0E0));
     painter.setFont(theme::plainFont(15));
-    painter.drawText(box.adjusted(24, 70, -24, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
-                     QStringLiteral("Your opponent has left the game."));
+    painter.drawText(box.adjusted(24, 70, -24, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
 }
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include <QString>
 #include <QWidget>
 
 namespace quorvane {
@@ -15,8 +16,12 @@ class OpponentLeftDialog : public QWidget {
 
 public:
     OpponentLeftDialog(std::function<void()> onReturn, QWidget* parent);
+    // The same notice with another title and text (an online seat whose own connection was lost).
+    OpponentLeftDialog(QString title, QString text, std::function<void()> onReturn, QWidget* parent);
 
     GameActionButton* returnButton() const { return return_; }
+    const QString& title() const { return title_; }
+    const QString& text() const { return text_; }
     QRect boxRect() const;
 
 protected:
@@ -26,6 +31,8 @@ protected:
 
 private:
     GameActionButton* return_;
+    QString title_;
+    QString text_;
 };
 
 }  // namespace quorvane

@@ -341,7 +341,12 @@ void UISettingsScreen::refresh() {
 }
 
 QCoro::Task<void> UISettingsScreen::saveSettings() {
-    co_await guard_(UISettings::instance().save());
+    const bool saved = co_await guard_(UISettings::instance().save());
+    if (!saved) {
+        // Still unsaved: leaving the screen tries again.
+        showMessageBar(this, QStringLiteral("Could not save the settings"));
+        co_return;
+    }
     unsavedChanges_ = false;
     showMessageBar(this, QStringLiteral("Settings saved"));
 }

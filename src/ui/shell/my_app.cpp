@@ -13,6 +13,7 @@
 #include "ui/game/game_mode_dialog.h"
 #include "ui/menu/main_menu_screen.h"
 #include "ui/net/lan_mode_screen.h"
+#include "ui/online/online_mode_screen.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/fullscreen_handler.h"
@@ -20,6 +21,7 @@
 #include "ui/shell/router.h"
 #include "ui/shell/stream_cursor_overlay.h"
 #include "ui/splash/splash_screen.h"
+#include "ui/story/story_mode_screen.h"
 
 namespace quorvane {
 
@@ -52,6 +54,8 @@ void MyApp::registerRoutes(Router& router) {
     router.registerRoute("/deck-builder", [](const std::any&) { return new DeckBuilderScreen(); });
     router.registerRoute("/avatar-builder", [](const std::any&) { return new AvatarBuilderScreen(); });
     router.registerRoute("/lan-mode", [](const std::any&) { return new LanModeScreen(); });
+    router.registerRoute("/story-mode", [](const std::any&) { return new StoryModeScreen(); });
+    router.registerRoute("/online-mode", [](const std::any&) { return new OnlineModeScreen(); });
     router.registerRoute("/debug-gameplay", [](const std::any& argument) {
         std::optional<GameModeSelection> selection;
         if (const auto* chosen = std::any_cast<GameModeSelection>(&argument))

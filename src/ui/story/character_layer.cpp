@@ -5,6 +5,7 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/shell/easing.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -24,13 +25,39 @@ QString stageNameOf(const std::string& characterId) {
 
 CharacterLayer::CharacterLayer(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
+    speakerFade_.setValue(1.0);
+    connect(&speakerFade_, &AnimationController::ticked, this, qOverload<>(&QWidget::update));
+}
+
+double CharacterLayer::fadeOpacity(double t, double from, double to) {
+    return tweenValue(t, from, to, 0.0, 1.0, easing::easeInOut);
+}
+
+double CharacterLayer::opacityOf(const std::string& characterId) const {
+    const auto fade = fades_.find(characterId);
+    if (fade == fades_.end())
+        return kIdleOpacity;
+    return fadeOpacity(speakerFade_.value(), fade->second.first, fade->second.second);
 }
 
 void CharacterLayer::setCharacters(std::vector<CharacterDisplayConfig> characters,
                                    std::optional<std::string> speakerId) {
-    for (CharacterDisplayConfig& character : characters)
+    // Each character fades from what it shows now to its new opacity; one that just came shows at once.
+    std::map<std::string, std::pair<double, double>, std::less<>> fades;
+    bool changed = false;
+    for (CharacterDisplayConfig& character : characters) {
         character.speaking = speakerId && character.characterId == *speakerId;
+        const double target = character.speaking ? 1.0 : kIdleOpacity;
+        const double now = fades_.contains(character.characterId) ? opacityOf(character.characterId) : target;
+        changed = changed || now != target;
+        fades[character.characterId] = {now, target};
+    }
+    fades_ = std::move(fades);
     characters_ = std::move(characters);
+    if (changed) {
+        speakerFade_.setValue(0.0);
+        speakerFade_.start(AnimationController::Mode::once);
+    }
     update();
 }
 
@@ -122,7 +149,7 @@ void CharacterLayer::paintEvent(QPaintEvent*) {
         for (const CharacterDisplayConfig& character : characters_) {
             if (character.position != position)
                 continue;
-            painter.setOpacity(character.speaking ? 1.0 : kIdleOpacity);
+            painter.setOpacity(opacityOf(character.characterId));
             paintCharacterCard(painter, spriteRect(character.characterId), character);
         }
     }

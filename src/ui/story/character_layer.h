@@ -1,5 +1,7 @@
 #pragma once
 
+#include <map>
+
 #include <optional>
 #include <string>
 #include <vector>
@@ -7,6 +9,7 @@
 #include <QWidget>
 
 #include "ui/game/box_shadow.h"
+#include "ui/shell/animation_controller.h"
 #include "ui/story/character_metadata.h"
 
 namespace quorvane {
@@ -20,12 +23,20 @@ class CharacterLayer : public QWidget {
 public:
     static constexpr QSizeF kSpriteSize{300, 500};
     static constexpr double kIdleOpacity = 0.6;
+    // A character who starts or stops speaking changes its opacity over this time.
+    static constexpr int kSpeakerFadeMs = 200;
 
     explicit CharacterLayer(QWidget* parent = nullptr);
 
     // In stage order; the speaker (when any) decides who speaks.
     void setCharacters(std::vector<CharacterDisplayConfig> characters, std::optional<std::string> speakerId);
     const std::vector<CharacterDisplayConfig>& characters() const { return characters_; }
+    // The opacity the character is drawn with now: on its way from its earlier to its new opacity while
+    // the speaker fade runs.
+    double opacityOf(const std::string& characterId) const;
+    AnimationController& speakerFade() { return speakerFade_; }
+    // The opacity `t` (0 to 1) of the way from `from` to `to`.
+    static double fadeOpacity(double t, double from, double to);
 
     // Where a character's card stands, before its own scale and offset.
     QRectF slotRect(CharacterPosition position) const;
@@ -41,6 +52,8 @@ protected:
 
 private:
     std::vector<CharacterDisplayConfig> characters_;
+    std::map<std::string, std::pair<double, double>, std::less<>> fades_;  // from, to
+    AnimationController speakerFade_{kSpeakerFadeMs, this};
 };
 
 }  // namespace quorvane

@@ -1,5 +1,7 @@
 #include "ui/story/choice_panel.h"
 
+#include <algorithm>
+
 #include <QEnterEvent>
 #include <QPainter>
 #include <QPainterPath>
@@ -22,6 +24,40 @@ ChoiceButton::ChoiceButton(int scriptIndex, const QString& text, QWidget* parent
     setText(text);
     setCursor(Qt::PointingHandCursor);
     setFocusPolicy(Qt::NoFocus);
+    hover_.setValue(1.0);  // at rest, fully away from the hovered look
+    connect(&hover_, &AnimationController::ticked, this, qOverload<>(&QWidget::update));
+}
+
+double ChoiceButton::hoverAmount() const {
+    return hovered_ ? hover_.value() : 1.0 - hover_.value();
+}
+
+void ChoiceButton::hoverTowards(bool hovered) {
+    if (hovered == hovered_)
+        return;
+    const double amount = hoverAmount();
+    hovered_ = hovered;
+    // The animation runs towards the new look from the amount shown now.
+    hover_.setValue(hovered ? amount : 1.0 - amount);
+    hover_.start(AnimationController::Mode::once);
+    update();
+}
+
+ChoiceButton::Look ChoiceButton::lookAt(double hoverAmount) {
+    const double t = std::clamp(hoverAmount, 0.0, 1.0);
+    auto mix = [t](QColor from, QColor to) {
+        return QColor::fromRgbF(float(from.redF() + (to.redF() - from.redF()) * t),
+                                float(from.greenF() + (to.greenF() - from.greenF()) * t),
+                                float(from.blueF() + (to.blueF() - from.blueF()) * t),
+                                float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
+    };
+    const QColor dark(0x21, 0x21, 0x21);
+    return Look{mix(QColor(0, 0, 0, 191), kAmber),
+                mix(kAmber, dark),
+                mix(Qt::black, Qt::white),
+                mix(Qt::white, dark),
+                mix(kAmber, Qt::white),
+                0.5 * t};
 }
 
 QSize ChoiceButton::sizeHint() const {
@@ -29,42 +65,42 @@ QSize ChoiceButton::sizeHint() const {
 }
 
 void ChoiceButton::enterEvent(QEnterEvent* event) {
-    hovered_ = true;
-    update();
+    hoverTowards(true);
     QAbstractButton::enterEvent(event);
 }
 
 void ChoiceButton::leaveEvent(QEvent* event) {
-    hovered_ = false;
-    update();
+    hoverTowards(false);
     QAbstractButton::leaveEvent(event);
 }
 
 void ChoiceButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
+    const double amount = hoverAmount();
+    const Look look = lookAt(amount);
     const QRectF box = QRectF(rect()).adjusted(4, 4, -4, -4);
-    if (hovered_)
-        paintBoxShadow(painter, box, 10, BoxShadow{theme::withAlpha(kAmber, 0.5), 1, 14, {}});
-    painter.setBrush(hovered_ ? kAmber : QColor(0, 0, 0, 191));
+    if (look.glow > 0)
+        paintBoxShadow(painter, box, 10, BoxShadow{theme::withAlpha(kAmber, look.glow), 1, 14, {}});
+    painter.setBrush(look.fill);
     painter.setPen(QPen(kAmber, 2));
     painter.drawRoundedRect(box, 10, 10);
 
     const QRectF badge(box.left() + 12, box.center().y() - 16, 32, 32);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(hovered_ ? QColor(0x21, 0x21, 0x21) : kAmber);
+    painter.setBrush(look.badge);
     painter.drawEllipse(badge);
-    painter.setPen(hovered_ ? Qt::white : Qt::black);
+    painter.setPen(look.badgeText);
     painter.setFont(theme::plainFont(15, true));
     painter.drawText(badge, Qt::AlignCenter, badgeText());
 
-    painter.setPen(hovered_ ? QColor(0x21, 0x21, 0x21) : Qt::white);
-    painter.setFont(theme::plainFont(16, hovered_));
+    painter.setPen(look.text);
+    painter.setFont(theme::plainFont(16, amount >= 0.5));
     const QRectF textRect(badge.right() + 14, box.top(), box.width() - badge.width() - 80, box.height());
     painter.drawText(textRect, Qt::AlignVCenter | Qt::AlignLeft | Qt::TextSingleLine,
                      QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
 
-    painter.setPen(hovered_ ? Qt::white : kAmber);
+    painter.setPen(look.chevron);
     painter.setFont(theme::iconFont(26));
     painter.drawText(QRectF(box.right() - 40, box.top(), 32, box.height()), Qt::AlignCenter,
                      QString(QChar(kChevronIcon)));

@@ -8,6 +8,8 @@
 #include <QAbstractButton>
 #include <QWidget>
 
+#include "ui/shell/animation_controller.h"
+
 #include "story/story_beat.h"
 #include "story/story_state.h"
 
@@ -26,14 +28,29 @@ public:
     bool isHovered() const { return hovered_; }
     QSize sizeHint() const override;
 
+    // How far the button shows its hovered look (0 to 1): it moves there over 150 ms after the pointer
+    // enters and back after it leaves, from wherever it stood.
+    static constexpr int kHoverMs = 150;
+    double hoverAmount() const;
+    AnimationController& hoverAnimation() { return hover_; }
+    struct Look {
+        QColor fill, badge, badgeText, text, chevron;
+        double glow = 0;  // opacity of the amber glow
+    };
+    // The button's colours at a hover amount.
+    static Look lookAt(double hoverAmount);
+
 protected:
     void paintEvent(QPaintEvent* event) override;
     void enterEvent(QEnterEvent* event) override;
     void leaveEvent(QEvent* event) override;
 
 private:
+    void hoverTowards(bool hovered);
+
     int scriptIndex_;
     bool hovered_ = false;
+    AnimationController hover_{kHoverMs, this};
 };
 
 // The choices of a choice beat that the story's flags allow, under an optional prompt; a click selects

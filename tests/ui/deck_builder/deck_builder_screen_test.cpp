@@ -346,13 +346,17 @@ TEST_F(DeckBuilderScreenTest, ReplacingOrLeavingAsksOnlyWhenSomethingWouldBeLost
     // A saved deck gets the yes-or-no question.
     ASSERT_TRUE(controller().loadDeck("Random Deck"));
     QTest::mouseClick(screen.action("RANDOM"), Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->title(), "Build Random Deck?");
     EXPECT_NE(dialog()->button("Build Random"), nullptr);
     press("Cancel");
 
-    // Leaving with unsaved changes asks; "Cancel" keeps the page and its deck.
-    controller().addCard(*card("unit02"));
+    // Leaving with unsaved changes asks; "Cancel" keeps the page and its deck. The random deck may hold
+    // any card at its copy limit, so the change takes a copy out.
+    ASSERT_FALSE(draft().cardCounts.empty());
+    ASSERT_TRUE(controller().removeCard(draft().cardCounts.begin()->first));
     QTest::mouseClick(screen.action("Back"), Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
     EXPECT_EQ(dialog()->title(), "Leave Deck Builder?");
     const int total = draft().totalCards();
     press("Cancel");

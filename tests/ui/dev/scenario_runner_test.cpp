@@ -240,14 +240,14 @@ TEST_F(ScenarioRunnerTest, ARestartWhileTheComputerActsStartsCleanFromTheScenari
     // The battle phase's announcement ends; the person's units wait; the computer's unit then acts.
     const auto personWaits = [](UnifiedGameController& c) {
         const TurnManager& turns = c.gameManager->turns();
-        if (turns.currentBattleUnit && turns.currentBattleUnit->owner == Player::player1 &&
-            turns.isWaitingForBattleAction && !c.announcingPhase)
+        if (turns.currentBattleUnit() && turns.currentBattleUnit()->owner == Player::player1 &&
+            turns.isWaitingForBattleAction() && !c.announcingPhase)
             c.onWaitBattleAction();
     };
     ASSERT_TRUE(waitFor(
         [&] {
             personWaits(*old);
-            const UnitRef& acting = old->gameManager->turns().currentBattleUnit;
+            const UnitRef& acting = old->gameManager->turns().currentBattleUnit();
             return acting && acting->owner == Player::player2;
         },
         1000, 10));

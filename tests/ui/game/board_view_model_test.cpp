@@ -151,7 +151,7 @@ TEST_F(BoardViewModelTest, ASelectedLargeUnitIsYellowAndItsMoveCellsAreTheUnionO
 TEST_F(BoardViewModelTest, InSetUpTheHoveredCastleRectangleIsWhiteOverTheCyanCandidates) {
     GameState& game = match.state();
     game.phase = GamePhase::setup;
-    GameManagerProbe::setup(*match.harness->gameManager).subPhase = SetupSubPhase::placeCastle;
+    GameManagerProbe::setSetupSubPhase(*match.harness->gameManager, SetupSubPhase::placeCastle);
     const std::vector<Position> candidates = match.harness->gameManager->validCastlePositions();
     ASSERT_FALSE(candidates.empty());
     const auto castle = game.getCastleCardForPlayer(game.currentPlayer);

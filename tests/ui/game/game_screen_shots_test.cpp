@@ -16,6 +16,7 @@
 #include "ai/ai_personality.h"
 #include "controller/controller_fixture.h"
 #include "rules/vision_pass.h"
+#include "support/game_manager_probe.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/action_panel.h"
 #include "ui/game/card_face_painter.h"
@@ -445,7 +446,8 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             game.player1.hand.push_back(game.player1.deck.front());
             game.player1.deck.erase(game.player1.deck.begin());
         }
-        auto answer = c.gameManager->turns().onHandLimitDiscard(game.player1);
+        auto answer = std::move(
+            *GameManagerProbe::turnHooks(GameManagerProbe::turns(*c.gameManager)).handLimitDiscard(game.player1));
         advance(10);
         shoot(screen, QStringLiteral("08_discard_dialog"));
         c.answerDiscard(false);

@@ -7,6 +7,7 @@
 
 #include "controller/controller_fixture.h"
 #include "net/game_action_message.h"
+#include "support/game_manager_probe.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/discard_card_row.h"
 #include "ui/game/game_result_banner.h"
@@ -43,7 +44,10 @@ protected:
         }
         match.state().player1.hand = hand;
     }
-    QCoro::Task<bool> ask() { return match.harness->gameManager->turns().onHandLimitDiscard(match.state().player1); }
+    QCoro::Task<bool> ask() {
+        TurnManager& turns = GameManagerProbe::turns(*match.harness->gameManager);
+        return std::move(*GameManagerProbe::turnHooks(turns).handLimitDiscard(match.state().player1));
+    }
     std::vector<std::string> discardActions() const {
         std::vector<std::string> ids;
         for (const GameMessage& message : sent)

@@ -137,17 +137,17 @@ TEST_F(InfoPanelTest, ChoosesOnePanelInAFixedOrderOfPreference) {
         {"set-up shows the champion to place",
          [&] {
              game.phase = GamePhase::setup;
-             GameManagerProbe::setup(*match.harness->gameManager).subPhase = SetupSubPhase::placeChampion;
+             GameManagerProbe::setSetupSubPhase(*match.harness->gameManager, SetupSubPhase::placeChampion);
          },
          Kind::viewingCard, "Place Your Champion's Card"},
         {"then the castle",
          [&] {
              game.player1.castleCard = card;
-             GameManagerProbe::setup(*match.harness->gameManager).subPhase = SetupSubPhase::placeCastle;
+             GameManagerProbe::setSetupSubPhase(*match.harness->gameManager, SetupSubPhase::placeCastle);
          },
          Kind::viewingCard, "Place Your Castle's Card"},
         {"a finished set-up leaves the selection",
-         [&] { GameManagerProbe::setup(*match.harness->gameManager).subPhase = SetupSubPhase::complete; },
+         [&] { GameManagerProbe::setSetupSubPhase(*match.harness->gameManager, SetupSubPhase::complete); },
          Kind::enemyUnit, "Enemy Raider"},
     };
     for (const Step& step : steps) {

@@ -98,8 +98,9 @@ void clientSetsUp(UnifiedGameController& c, Random& cells, bool& kept, bool& pla
 }
 
 // The host finds its game listed, the joiner taps it; the host's person plays seat 1 by clicks on its
-// window, the joiner's computer seat 2; both matches end alike.
-// Off for now: with the announcements of the game screen the two windows' matches part ways before the end.
+// window, the joiner's computer seat 2; both matches end alike (the person's hand-limit discards included).
+// Off for now: the two windows keep the same board to the end, but late in the match the joiner's side stops
+// answering and the host ends the match by its silent-peer limit.
 TEST_F(LanPlayTest, DISABLED_AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     adjust = [](GameModeConfig& config) {
         if (config.networkMode == NetworkMode::lanClient)
@@ -160,14 +161,17 @@ TEST_F(LanPlayTest, DISABLED_AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSam
                 shoot(hostWindow.router, "match_opponent_turn");
             }
         }
-        advance(50);
+        // A person's decision each 200 ms of the match: the two windows repaint once per step.
+        advance(200);
     }
     advanceUntil([&] { return !inFlight(); }, 10'000);
-    ASSERT_EQ(hostGame.phase, GamePhase::gameOver) << "host at cycle " << hostGame.turnNumber;
+    ASSERT_EQ(hostGame.phase, GamePhase::gameOver)
+        << "host at cycle " << hostGame.turnNumber << " after " << real.elapsed() << " ms";
     ASSERT_EQ(clientGame.phase, GamePhase::gameOver) << "client at cycle " << clientGame.turnNumber;
     EXPECT_EQ(unitsOf(hostGame), unitsOf(clientGame));
     EXPECT_EQ(hostSide.winnerSeat, clientSide.winnerSeat);
     EXPECT_EQ(hostSide.gameOverReason, clientSide.gameOverReason);
+    EXPECT_EQ(hostSide.gameOverReason->find(" did not respond "), std::string::npos) << *hostSide.gameOverReason;
     // The host's person sees its own plays worded from its seat ("casts", "placed", the discards it
     // chose); every other line both sides write alike.
     const auto shared = [](std::vector<std::string> lines) {

@@ -1,5 +1,6 @@
 // The dialogue box, choice panel and dialogue overlay answering a story controller as a reader would.
 
+#include <QEnterEvent>
 #include <QKeyEvent>
 #include <QTest>
 
@@ -209,6 +210,32 @@ TEST_F(DialogueViewsTest, SpeakerNamesAndColoursFollowTheCharacterTable) {
             continue;  // its grey is turned to lightness 0.35 like any other colour
         EXPECT_EQ(box.borderColor().name(), c.border.name()) << c.speaker.value_or("none");
     }
+}
+
+// A choice button takes its hovered look over 150 ms and gives it back from wherever it stood.
+TEST_F(DialogueViewsTest, AChoiceButtonsHoverLookRunsBothWays) {
+    ChoiceButton button(0, QStringLiteral("Go"));
+    button.resize(600, 56);
+    EXPECT_EQ(button.hoverAnimation().durationMs(), 150);
+    EXPECT_DOUBLE_EQ(button.hoverAmount(), 0.0);
+    QEnterEvent enter(QPointF(5, 5), QPointF(5, 5), QPointF(5, 5));
+    QCoreApplication::sendEvent(&button, &enter);
+    EXPECT_TRUE(button.isHovered());
+    EXPECT_DOUBLE_EQ(button.hoverAmount(), 0.0);
+    button.hoverAnimation().setValue(0.6);
+    EXPECT_DOUBLE_EQ(button.hoverAmount(), 0.6);
+
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(&button, &leave);
+    EXPECT_DOUBLE_EQ(button.hoverAmount(), 0.6) << "leaving starts where the look stands";
+    button.hoverAnimation().setValue(1.0);
+    EXPECT_DOUBLE_EQ(button.hoverAmount(), 0.0);
+
+    EXPECT_EQ(ChoiceButton::lookAt(0).fill, QColor(0, 0, 0, 191));
+    EXPECT_EQ(ChoiceButton::lookAt(1).fill, QColor(0xFF, 0xC1, 0x07));
+    EXPECT_EQ(ChoiceButton::lookAt(1).text, QColor(0x21, 0x21, 0x21));
+    EXPECT_DOUBLE_EQ(ChoiceButton::lookAt(0.5).glow, 0.25);
+    EXPECT_EQ(ChoiceButton::lookAt(0.5).badgeText, QColor::fromRgbF(0.5f, 0.5f, 0.5f));
 }
 
 }  // namespace

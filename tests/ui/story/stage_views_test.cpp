@@ -1,5 +1,7 @@
 // The story stage: where characters stand, the background's cross-fade and the illustration frame.
 
+#include <tuple>
+
 #include <gtest/gtest.h>
 
 #include "foundation/asset_bundle.h"
@@ -83,6 +85,34 @@ TEST_F(StageViewsTest, IllustrationFrameLimitsAndAMissingPicture) {
     EXPECT_FALSE(overlay.isShowing());
     EXPECT_FALSE(overlay.transition().isRunning()) << "\"none\" hides at once";
     AssetBundle::setInstance(previous);
+}
+
+// The speaker's sprite brightens and the former speaker's dims over 200 ms, each from what it shows.
+TEST_F(StageViewsTest, ANewSpeakerFadesInAndTheFormerOneOut) {
+    CharacterLayer layer;
+    layer.resize(1280, 720);
+    const std::vector<CharacterDisplayConfig> cast{
+        {.characterId = "eris", .expression = "neutral", .position = CharacterPosition::left},
+        {.characterId = "fool", .expression = "neutral", .position = CharacterPosition::right}};
+    layer.setCharacters(cast, "eris");
+    EXPECT_DOUBLE_EQ(layer.opacityOf("eris"), 1.0) << "a character who just came shows at once";
+    EXPECT_DOUBLE_EQ(layer.opacityOf("fool"), CharacterLayer::kIdleOpacity);
+
+    layer.setCharacters(cast, "fool");
+    EXPECT_EQ(layer.speakerFade().durationMs(), 200);
+    const std::vector<std::tuple<double, double, double>> timeline{{0.0, 1.0, 0.6}, {0.5, 0.8, 0.8}, {1.0, 0.6, 1.0}};
+    for (const auto& [t, eris, fool] : timeline) {
+        layer.speakerFade().setValue(t);
+        EXPECT_NEAR(layer.opacityOf("eris"), eris, 1e-6) << t;
+        EXPECT_NEAR(layer.opacityOf("fool"), fool, 1e-6) << t;
+    }
+    // Turned back halfway: the fade starts where the sprites stand.
+    layer.speakerFade().setValue(0.5);
+    layer.setCharacters(cast, "eris");
+    EXPECT_NEAR(layer.opacityOf("eris"), 0.8, 1e-6);
+    layer.speakerFade().setValue(1.0);
+    EXPECT_NEAR(layer.opacityOf("eris"), 1.0, 1e-6);
+    EXPECT_NEAR(layer.opacityOf("fool"), 0.6, 1e-6);
 }
 
 }  // namespace

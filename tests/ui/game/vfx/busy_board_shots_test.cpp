@@ -67,8 +67,8 @@ TEST_F(BusyBoardShots, WritesABusyBoardAtBothSizes) {
                                             foeCells[index]));
     }
     match.see();
-    UnitOverlayController& overlays = *match.harness->unitOverlayController;
-    GameManager& manager = *match.harness->gameManager;
+    UnitOverlayController& overlays = match.harness->presentation().overlays();
+    VfxController& effects = match.harness->presentation().effects();
     UnifiedGameScreenBody body(*match.harness, nullptr, {});
     overlays.updateKillStackOverlay("blade", 10, 6, *units[0]);
     overlays.updateShieldOverlay(10, "ward", 7, units[2]->instanceId);
@@ -76,14 +76,12 @@ TEST_F(BusyBoardShots, WritesABusyBoardAtBothSizes) {
     overlays.updateBuffOverlay("fire", "magical", 3, 1, units[6]->instanceId, std::string("buff_flame_aura"));
     overlays.updateDebuffOverlay("poison", "venom", 3, 2, units[1]->instanceId, true, std::string("debuff_poison"));
     overlays.updateShieldOverlay(10, "ward", 3, units[3]->instanceId);
-    Q_EMIT manager.effects().onEffectStarted(
+    Q_EMIT effects.onEffectStarted(
         busyEffect("vfx_a", VfxCategory::projectile, units[0]->position, units[1]->position));
-    Q_EMIT manager.effects().onEffectStarted(
+    Q_EMIT effects.onEffectStarted(
         busyEffect("vfx_b", VfxCategory::impact, units[3]->position, units[3]->position, "hearts"));
-    Q_EMIT manager.effects().onEffectStarted(
-        busyEffect("vfx_c", VfxCategory::beam, units[4]->position, units[5]->position));
-    Q_EMIT manager.effects().onEffectStarted(
-        busyEffect("vfx_d", VfxCategory::aura, units[8]->position, units[8]->position));
+    Q_EMIT effects.onEffectStarted(busyEffect("vfx_c", VfxCategory::beam, units[4]->position, units[5]->position));
+    Q_EMIT effects.onEffectStarted(busyEffect("vfx_d", VfxCategory::aura, units[8]->position, units[8]->position));
     match.harness->presentation().hitsplats().showDamage(7, units[1]->position, units[1]->instanceId,
                                                          std::string("fire"));
     match.harness->presentation().hitsplats().showHealing(4, units[2]->position, units[2]->instanceId);

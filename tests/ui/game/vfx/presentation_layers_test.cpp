@@ -262,7 +262,7 @@ TEST_F(PresentationLayersTest, APopUpCardShowsTheKarmaGradientWithoutACardAndFal
 TEST_F(PresentationLayersTest, TheBoardShowsOverlaysOfUnitsTheViewerMaySee) {
     time.clock().setAutoAdvance(true);
     PersonMainPhase match(time.clock());
-    UnitOverlayController& overlays = *match.harness->unitOverlayController;
+    UnitOverlayController& overlays = match.harness->presentation().overlays();
     const UnitRef own = match.harness.place(makeUnitCard(), Player::player1, {10, 1});
     const UnitRef near = match.harness.place(makeUnitCard(), Player::player2, {9, 1});
     const UnitRef far = match.harness.place(makeUnitCard(), Player::player2, {1, 13});
@@ -272,11 +272,10 @@ TEST_F(PresentationLayersTest, TheBoardShowsOverlaysOfUnitsTheViewerMaySee) {
     for (const UnitRef& unit : {own, near, far, invisible})
         overlays.updateBuffOverlay("b", "physical", 3, 1, unit->instanceId);
 
-    GameManager& manager = *match.harness->gameManager;
     GameBoardWidget board(*match.harness);
     board.resize(930, 780);
     MatchPresentation& channels = match.harness->presentation();
-    board.showPresentation({overlays, manager.effects(), channels.hitsplats(), channels.socketNotifications()});
+    board.showPresentation({overlays, channels.effects(), channels.hitsplats(), channels.socketNotifications()});
     board.refresh();
     const UnitOverlayFrame& drawn = board.presentation()->overlays()->content();
     EXPECT_TRUE(drawn.units.contains(own->instanceId));

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <functional>
+
+#include <QWidget>
+
+#include "ui/shell/animation_controller.h"
+
+namespace quorvane {
+
+class GameActionButton;
+class GameStatusPanel;
+class InlineActionLogWidget;
+class UnifiedGameController;
+
+// The action panel of a story battle: the match status, END TURN (enabled on player 1's turn; while the
+// story highlights it, it glows with an 800 ms pulse), the action log and "Exit Story".
+class StoryActionPanel : public QWidget {
+    Q_OBJECT
+
+public:
+    static constexpr int kPulseMs = 800;
+
+    StoryActionPanel(UnifiedGameController& controller, std::function<void()> onEndTurn, std::function<void()> onExit,
+                     QWidget* parent);
+
+    void refresh();
+    void setEndTurnHighlighted(bool highlighted);
+    bool isEndTurnHighlighted() const { return highlighted_; }
+    GameActionButton* endTurnButton() const { return endTurn_; }
+    GameActionButton* exitButton() const { return exit_; }
+    InlineActionLogWidget* actionLog() const { return log_; }
+    AnimationController& pulse() { return pulse_; }
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    void place();
+
+    UnifiedGameController& controller_;
+    GameStatusPanel* status_;
+    GameActionButton* endTurn_;
+    GameActionButton* exit_;
+    InlineActionLogWidget* log_ = nullptr;
+    bool highlighted_ = false;
+    AnimationController pulse_{kPulseMs, this};
+};
+
+}  // namespace quorvane

@@ -1,0 +1,59 @@
+#include "ui/story/story_info_panel.h"
+
+#include <algorithm>
+
+#include <QPainter>
+
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kInfoLineHeight = 16;
+constexpr int kInfoPadding = 8;
+
+}  // namespace
+
+StoryInfoPanel::StoryInfoPanel(QWidget* parent) : QWidget(parent) {
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void StoryInfoPanel::setLines(std::vector<Line> lines) {
+    lines_ = std::move(lines);
+    resize(sizeHint());
+    update();
+}
+
+QStringList StoryInfoPanel::texts() const {
+    QStringList result;
+    for (const Line& line : lines_)
+        result.push_back(line.text);
+    return result;
+}
+
+QSize StoryInfoPanel::sizeHint() const {
+    const QFontMetrics metrics(theme::plainFont(11, true));
+    int width = 0;
+    for (const Line& line : lines_)
+        width = std::max(width, metrics.horizontalAdvance(line.text));
+    return {std::min(width, 320) + 2 * kInfoPadding, int(lines_.size()) * kInfoLineHeight + 2 * kInfoPadding};
+}
+
+void StoryInfoPanel::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.drawRoundedRect(QRectF(rect()), 6, 6);
+    double top = kInfoPadding;
+    for (const Line& line : lines_) {
+        painter.setFont(theme::plainFont(11, line.alert));
+        painter.setPen(line.alert ? theme::argb(0xFFF44336) : theme::argb(0xFFE0E0E0));
+        const QRectF box(kInfoPadding, top, width() - 2 * kInfoPadding, kInfoLineHeight);
+        painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(line.text, Qt::ElideRight, int(box.width())));
+        top += kInfoLineHeight;
+    }
+}
+
+}  // namespace quorvane

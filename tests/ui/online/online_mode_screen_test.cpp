@@ -1,0 +1,146 @@
+#include <QTest>
+
+#include <QLineEdit>
+#include <QPushButton>
+
+#include "ui/game/selection_popup.h"
+#include "ui/in_window_dialog.h"
+#include "ui/online/online_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+TEST(OnlineHubTest, TheWinRateIsTheNearestWholePercent) {
+    struct Case {
+        int wins, matches, rate;
+    };
+    for (const Case& c : std::vector<Case>{{0, 0, 0}, {1, 3, 33}, {1, 8, 13}, {1, 2, 50}, {2, 3, 67}, {5, 5, 100}})
+        EXPECT_EQ(OnlineModeScreen::winRate(c.wins, c.matches), c.rate) << c.wins << "/" << c.matches;
+}
+
+using OnlineHubScreenTest = OnlineTest;
+
+TEST_F(OnlineHubScreenTest, ShowsTheProfileAndTheDecksWithTheirMissingPartsAndLogsOut) {
+    StoredDeck noCastle = savedDeck(2, "", 20);
+    noCastle.castleCardId.reset();
+    decks = {savedDeck(1, "Thorns", 20), noCastle};
+    OnlineWindow& window = openWindow();
+    logIn(window, "ann");
+    StandInAccount& ann = *server.account("ann");
+    ann.wins = 1;
+    ann.losses = 7;
+    ann.matchesPlayed = 8;
+    ann.elo = 1040;
+    runTask(window.account->getProfile());
+
+    OnlineModeScreen* hub = openHub(window);
+    ASSERT_TRUE(hub && hub->isLoggedIn());
+    EXPECT_EQ(hub->recordLine(), "1 W / 7 L (13%)");
+    ASSERT_EQ(hub->deckEntries().size(), 2u);
+    EXPECT_EQ(hub->deckEntries()[0]->name(), "Thorns");
+    EXPECT_TRUE(hub->deckEntries()[0]->missingParts().empty());
+    EXPECT_EQ(hub->deckEntries()[1]->name(), "Deck 2");
+    EXPECT_EQ(hub->deckEntries()[1]->missingParts(), std::vector<QString>{"No Castle"});
+    EXPECT_TRUE(hub->deckEntries()[1]->partsLine().contains("No Castle"));
+    EXPECT_FALSE(hub->findMatchButton()->isEnabled());  // no deck chosen yet
+    QTest::mouseClick(hub->deckEntries()[0], Qt::LeftButton);
+    processEvents();
+    EXPECT_EQ(hub->selectedDeck(), 0);
+    EXPECT_TRUE(hub->deckEntries()[0]->isSelected());
+    EXPECT_TRUE(hub->findMatchButton()->isEnabled());
+
+    QTest::mouseClick(hub->logoutButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return !hub->isLoggedIn(); }));
+    EXPECT_TRUE(hub->loginButton()->isVisible());
+    EXPECT_FALSE(hub->logoutButton()->isVisible());
+}
+
+TEST_F(OnlineHubScreenTest, ADeckIsSyncedOnceAndUpdatedWithItsRelicAndATooSmallOneIsRefused) {
+    decks = {savedDeck(1, "Short", 20), savedDeck(2, "Thorns", 20), savedDeck(3, "Bare", 20, false)};
+    decks[0].cardCounts.begin().value() = 2;  // 59 cards
+    OnlineWindow& window = openWindow();
+    logIn(window, "ann");
+    OnlineModeScreen* hub = openHub(window);
+    ASSERT_TRUE(hub);
+
+    hub->selectDeck(0);
+    QTest::mouseClick(hub->findMatchButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return !hub->isSyncing(); }));
+    EXPECT_EQ(hub->messageText().toStdString(), "Failed to sync deck: Exception: Deck must have 60-100 cards (has 59)");
+    EXPECT_TRUE(server.account("ann")->decks.empty());
+
+    hub->selectDeck(2);
+    QTest::mouseClick(hub->hostGameButton(), Qt::LeftButton);
+    EXPECT_EQ(hub->messageText().toStdString(), "Selected deck has no Relic — add one in the Deck Builder");
+    EXPECT_FALSE(hub->isSyncing());
+
+    // Host Game asks for the lobby's name first; cancelled or blank, nothing is synced.
+    hub->selectDeck(1);
+    for (const QString& answer : {QStringLiteral("Cancel"), QStringLiteral("Create")}) {
+        QTest::mouseClick(hub->hostGameButton(), Qt::LeftButton);
+        InWindowDialog* dialog = hub->lobbyNameDialog();
+        ASSERT_TRUE(dialog);
+        auto* name = dialog->findChild<QLineEdit*>();
+        EXPECT_EQ(name->text(), "ann's Game");
+        name->setText(QStringLiteral("   "));
+        QTest::mouseClick(dialog->button(answer), Qt::LeftButton);
+        processEvents();
+        EXPECT_FALSE(hub->isSyncing());
+    }
+    EXPECT_TRUE(server.account("ann")->decks.empty());
+
+    for (int sync = 0; sync < 2; ++sync) {
+        QTest::mouseClick(hub->findMatchButton(), Qt::LeftButton);
+        EXPECT_TRUE(hub->isSyncing());
+        EXPECT_EQ(hub->findMatchButton()->text(), "Syncing deck...");
+        EXPECT_FALSE(hub->findMatchButton()->isEnabled());
+        ASSERT_TRUE(settle([&] { return !hub->isSyncing(); }));
+    }
+    const std::vector<Json>& stored = server.account("ann")->decks;
+    ASSERT_EQ(stored.size(), 1u);
+    EXPECT_EQ(stored[0]["deckName"], "Thorns");
+    EXPECT_EQ(stored[0]["cardIds"].size(), 60u);
+    EXPECT_EQ(stored[0]["relicCardIds"], Json::array({*decks[1].relicCardIds}));
+}
+
+TEST_F(OnlineHubScreenTest, TheRejoinBannerReopensTheRunningGameOrForgetsItWhenRefused) {
+    decks = {savedDeck(1, "Thorns", 20)};
+    OnlineWindow& window = openWindow();
+    logIn(window, "ann");
+    server.addAccount("bo", "password1");
+    StandInRoom& room = server.openRoom("ann", "bo");
+    const std::string roomId = room.roomId;
+
+    OnlineModeScreen* hub = openHub(window);
+    ASSERT_TRUE(hub && hub->rejoinBanner());
+    EXPECT_EQ(hub->activeGame()->roomId, roomId);
+    shoot(window.router, QStringLiteral("hub_rejoin"));
+
+    // Refused: the message, and the banner goes.
+    server.game().joinAnswer = StandInGameServer::JoinAnswer::refuse;
+    QTest::mouseClick(hub->rejoinButton(), Qt::LeftButton);
+    EXPECT_TRUE(hub->isRejoining());
+    ASSERT_TRUE(settle([&] { return !hub->isRejoining(); }));
+    EXPECT_EQ(hub->messageText().toStdString(), "Reconnection failed: Exception: Server rejected reconnection");
+    EXPECT_FALSE(hub->rejoinBanner());
+
+    // Accepted: the match screen replaces the hub, on the rejoined seat; it starts from game_start.
+    server.game().joinAnswer = StandInGameServer::JoinAnswer::answer;
+    window.router.pop();
+    hub = openHub(window);
+    ASSERT_TRUE(hub && hub->rejoinBanner());
+    const int depth = window.router.depth();
+    QTest::mouseClick(hub->rejoinButton(), Qt::LeftButton);
+    ASSERT_TRUE(settle([&] { return window.page<MultiplayerGameScreen>() != nullptr; }));
+    EXPECT_EQ(window.router.depth(), depth);
+    auto* match = window.page<MultiplayerGameScreen>();
+    EXPECT_EQ(match->config().networkMode, NetworkMode::online);
+    EXPECT_EQ(match->config().localPlayerNumber, 1);
+    ASSERT_TRUE(settle([&] { return match->loadingStatus() == "Waiting for opponent..."; }));
+    // The seat told its deck, without a saved-deck choice on this road.
+    ASSERT_TRUE(settle([&] { return !server.game().received.empty(); }));
+    EXPECT_TRUE(std::get<2>(server.game().received.front()).is<PlayerReady>());
+}
+
+}  // namespace
+}  // namespace quorvane::testing

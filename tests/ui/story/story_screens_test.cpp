@@ -1,0 +1,371 @@
+// The story's screens through their widgets: the episode list from "/story-mode", an episode played
+// through the dialogue box, the choice buttons and a battle on the game screen, and the result stored.
+
+#include <filesystem>
+#include <fstream>
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "build_paths.h"
+#include "content/app_mode_config.h"
+#include "content/database_helper.h"
+#include "controller/story_battle.h"
+#include "foundation/asset_bundle.h"
+#include "story/story_controller.h"
+#include "story/story_loader_service.h"
+#include "story/story_progress_service.h"
+#include "ui/dev/dev_page.h"
+#include "ui/dev/dev_screen_fixture.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/in_window_dialog.h"
+#include "ui/settings/settings_widgets.h"
+#include "ui/shell/animation_controller.h"
+#include "ui/shell/router.h"
+#include "ui/story/background_layer.h"
+#include "ui/story/choice_panel.h"
+#include "ui/story/dialogue_box.h"
+#include "ui/story/dialogue_overlay.h"
+#include "ui/story/episode_card.h"
+#include "ui/story/story_demo_footer.h"
+#include "ui/story/story_gameplay_screen.h"
+#include "ui/story/story_info_panel.h"
+#include "ui/story/story_mode_screen.h"
+
+namespace quorvane::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The packaged episodes and the test episodes in one asset folder, the story progress in a store of
+// its own, and the screens on the virtual clock.
+class StoryScreensTest : public DevScreenTest {
+protected:
+    StoryScreensTest() {
+        root_ = fs::path(temp_.path().toStdString());
+        // The packaged assets but the pictures and sounds of the cards, with episodes of the tests' own.
+        const fs::path packaged = fs::path(QUORVANE_SOURCE_ROOT) / "assets";
+        fs::create_directories(root_ / "assets");
+        for (const auto& entry : fs::directory_iterator(packaged)) {
+            const std::string name = entry.path().filename().string();
+            if (name != "card_art" && name != "audio")
+                fs::copy(entry.path(), root_ / "assets" / name, fs::copy_options::recursive);
+        }
+        const fs::path episodes = root_ / "assets" / "story" / "episodes";
+        fs::remove_all(episodes);
+        fs::create_directories(episodes);
+        for (const char* id : {"ep_00_test", "ep_01_awakening", "ep_demo_tutorial"})
+            fs::copy_file(packaged / "story" / "episodes" / (std::string(id) + ".json"),
+                          episodes / (std::string(id) + ".json"));
+        for (const char* file : {"screen_episode", "screen_two_battles_episode", "screen_broken_battle_episode"})
+            fs::copy_file(fs::path(QUORVANE_TEST_DATA_DIR) / "story" / (std::string(file) + ".json"),
+                          episodes / (idOf(file) + ".json"));
+        std::ofstream(episodes / "manifest.json")
+            << R"({"episodes": ["ep_00_test", "ep_01_awakening", "ep_demo_tutorial", "ep_screen_test",)"
+            << R"( "ep_two_battles", "ep_broken_battle"]})";
+        previousBundle_ = AssetBundle::setInstance(std::make_shared<AssetBundle>(root_));
+        StoryLoaderService::resetForTests();
+        store_ = std::make_unique<DatabaseHelper>(root_ / "databases");
+        progress_ = std::make_unique<StoryProgressService>(*store_);
+        runTask(progress_->initialize());
+        // The test episodes are open like the first packaged ones.
+        StoryState state = StoryState::initial();
+        for (const char* id : {"ep_screen_test", "ep_two_battles", "ep_broken_battle"}) {
+            EpisodeProgress open;
+            open.episodeId = id;
+            open.status = EpisodeStatus::unlocked;
+            state = state.withEpisodeProgress(open);
+        }
+        runTask(progress_->updateState(state));
+        StoryScreenSources::setForTesting(StoryScreenSources{progress_.get()});
+        router.resize(1280, 720);
+        router.show();
+        router.push(new QWidget, "/main-menu");
+    }
+    ~StoryScreensTest() override {
+        while (router.depth() > 1)
+            router.pop();
+        processEvents();
+        advance(3000);
+        StoryScreenSources::setForTesting(std::nullopt);
+        progress_.reset();
+        store_.reset();
+        StoryLoaderService::resetForTests();
+        AssetBundle::setInstance(previousBundle_);
+    }
+
+    static std::string idOf(const std::string& file) {
+        if (file == "screen_episode")
+            return "ep_screen_test";
+        return file == "screen_two_battles_episode" ? "ep_two_battles" : "ep_broken_battle";
+    }
+
+    // The list, open from "/story-mode" and loaded.
+    StoryModeScreen* openList() {
+        router.registerRoute("/story-mode", [](const std::any&) { return new StoryModeScreen(); });
+        router.pushNamed("/story-mode");
+        auto* list = qobject_cast<StoryModeScreen*>(router.currentPage());
+        waitFor([&] { return !list->isLoading(); }, 20, 10);
+        return list;
+    }
+
+    StoryState stored() { return runTask(progress_->getState()); }
+
+    StoryGameplayScreen* storyScreen() const { return qobject_cast<StoryGameplayScreen*>(router.currentPage()); }
+
+    // Plays the episode from its card and waits for the story screen.
+    StoryGameplayScreen* play(StoryModeScreen* list, const std::string& id) {
+        click(list->card(id));
+        StoryGameplayScreen* screen = storyScreen();
+        if (screen)
+            waitFor([&] { return screen->view() != StoryGameplayScreen::View::loading; }, 20, 10);
+        return screen;
+    }
+
+    // Answers the story: Enter for lines, the given choice button for choices; stops at a battle.
+    void read(StoryGameplayScreen* screen, int choice) {
+        for (int step = 0; step < 20 && screen->view() == StoryGameplayScreen::View::story; ++step) {
+            DialogueOverlay* overlay = screen->dialogueOverlay();
+            if (overlay->choicePanel()->isVisible() && !overlay->choicePanel()->buttons().empty()) {
+                click(overlay->choicePanel()->buttons()[static_cast<std::size_t>(choice)]);
+            } else if (overlay->dialogueBox()->isVisible()) {
+                QTest::keyClick(overlay->dialogueBox(), Qt::Key_Return);
+                processEvents();
+            } else {
+                advance(50);
+            }
+        }
+    }
+
+    std::vector<std::string> achievements() {
+        std::vector<std::string> unlocked;
+        for (const Json& row : store_->query("story_achievements", {"is_unlocked = 1", {}, {}, 100}))
+            unlocked.push_back(row.at("achievement_id").get<std::string>());
+        std::sort(unlocked.begin(), unlocked.end());
+        return unlocked;
+    }
+
+    QTemporaryDir temp_;
+    fs::path root_;
+    std::shared_ptr<AssetBundle> previousBundle_;
+    std::unique_ptr<DatabaseHelper> store_;
+    std::unique_ptr<StoryProgressService> progress_;
+    Router router;
+};
+
+TEST_F(StoryScreensTest, AnEpisodePlayedThroughTheScreensStoresWhatTheHeadlessStoryDoes) {
+    StoryModeScreen* list = openList();
+    ASSERT_NE(list->card("ep_screen_test"), nullptr);
+    StoryGameplayScreen* screen = play(list, "ep_screen_test");
+    ASSERT_NE(screen, nullptr);
+    EXPECT_EQ(stored().getEpisodeProgress("ep_screen_test").status, EpisodeStatus::inProgress);
+    read(screen, 1);
+    // The battle: the match on the game screen, won by the script once the intro has run.
+    ASSERT_TRUE(waitFor([&] { return screen->view() == StoryGameplayScreen::View::battle; }));
+    EXPECT_TRUE(screen->infoPanel()->texts().contains(QStringLiteral("IN BATTLE")));
+    ASSERT_TRUE(waitFor([&] { return screen->completionDialog() != nullptr; }, 400, 50) ||
+                screen->dialogueOverlay()->isShowingContent());
+    read(screen, 0);
+    if (screen->view() == StoryGameplayScreen::View::battle)
+        QTest::keyClick(screen->dialogueOverlay()->dialogueBox(), Qt::Key_Return);
+    ASSERT_TRUE(waitFor([&] { return screen->completionDialog() != nullptr; }));
+    InWindowDialog* dialog = screen->completionDialog();
+    EXPECT_EQ(dialog->title(), QStringLiteral("Episode Complete!"));
+    EXPECT_EQ(dialog->text(), QStringLiteral("You have completed \"The Screen Test\"."));
+    const StoryState flagsSeen = screen->storyController().storyState();
+
+    // The same answers and result, headless.
+    StoryController headless;
+    headless.loadEpisode(runTask(StoryLoaderService::instance().loadEpisode("ep_screen_test")));
+    spawnDetached(headless.startPlayback(), "test");
+    processEvents();
+    headless.advanceDialogue();
+    processEvents();
+    headless.selectChoice(1);
+    processEvents();
+    headless.markBattleUiReady();
+    headless.onBattleComplete(true);
+    processEvents();
+    EXPECT_EQ(flagsSeen.flags, headless.storyState().flags);
+    EXPECT_TRUE(flagsSeen.hasFlag("reluctant"));
+    headless.dispose();
+
+    DatabaseHelper otherStore(root_ / "other");
+    StoryProgressService other(otherStore);
+    runTask(other.startEpisode("ep_screen_test"));
+    runTask(other.completeEpisode("ep_screen_test", true));
+    EXPECT_EQ(stored().getEpisodeProgress("ep_screen_test").status,
+              runTask(other.getState()).getEpisodeProgress("ep_screen_test").status);
+    EXPECT_EQ(stored().getEpisodeProgress("ep_screen_test").victoryAchieved, true);
+    EXPECT_EQ(achievements(), std::vector<std::string>{"first_victory"});
+
+    click(dialog->button(QStringLiteral("Continue")));
+    processEvents();
+    EXPECT_EQ(router.currentPage(), list);
+    waitFor(
+        [&] {
+            return list->card("ep_screen_test") && list->card("ep_screen_test")->status() == EpisodeStatus::completed;
+        },
+        20, 10);
+    EXPECT_EQ(list->card("ep_screen_test")->completedText(), QStringLiteral("Completed 1 time"));
+}
+
+TEST_F(StoryScreensTest, TheListShowsEachEpisodesStatusAndRefusesLockedOnes) {
+    runTask(progress_->updateState(StoryState::initial()));  // a first start
+    StoryModeScreen* list = openList();
+    EXPECT_EQ(list->chapterLabels(), (QStringList{QStringLiteral("Prologue"), QStringLiteral("Chapter 1")}));
+    for (EpisodeCard* card : list->cards()) {
+        const std::string& id = card->episode().id;
+        const bool open = id == "ep_00_test" || id == "ep_01_awakening" || id == "ep_demo_tutorial";
+        EXPECT_EQ(card->status(), open ? EpisodeStatus::unlocked : EpisodeStatus::locked) << id;
+        EXPECT_FALSE(card->hasMoreOptions()) << id;
+    }
+    // A locked card does nothing; playing it is refused.
+    EpisodeCard* locked = list->card("ep_screen_test");
+    click(locked);
+    EXPECT_EQ(router.currentPage(), list);
+    runTask(list->playEpisode(std::make_shared<const StoryEpisode>(locked->episode())));
+    EXPECT_EQ(shownMessageBar(list) ? shownMessageBar(list)->text() : QString(),
+              QStringLiteral("This episode is locked"));
+    EXPECT_EQ(stored().getEpisodeProgress("ep_screen_test").playCount, 0);
+
+    // Completed twice, in progress after leaving: the list reads the stored progress on return.
+    runTask(progress_->startEpisode("ep_01_awakening"));
+    runTask(progress_->completeEpisode("ep_01_awakening", true));
+    runTask(progress_->startEpisode("ep_01_awakening"));
+    runTask(progress_->completeEpisode("ep_01_awakening", true));
+    StoryGameplayScreen* screen = play(list, "ep_00_test");
+    ASSERT_NE(screen, nullptr);
+    router.pop();
+    processEvents();
+    waitFor([&] { return list->card("ep_00_test")->status() == EpisodeStatus::inProgress; }, 20, 10);
+    EXPECT_EQ(list->card("ep_00_test")->status(), EpisodeStatus::inProgress);
+    EXPECT_TRUE(list->card("ep_00_test")->completedText().isEmpty());
+    EpisodeCard* awakening = list->card("ep_01_awakening");
+    EXPECT_EQ(awakening->completedText(), QStringLiteral("Completed 2 times"));
+    ASSERT_TRUE(awakening->hasMoreOptions());
+    EXPECT_FALSE(list->card("ep_demo_tutorial")->hasMoreOptions());
+    InWindowDialog* options = list->showEpisodeOptions(std::make_shared<const StoryEpisode>(awakening->episode()));
+    ASSERT_NE(options, nullptr);
+    EXPECT_NE(options->button(QStringLiteral("Skip to Battle")), nullptr);
+    options->dismiss();
+    processEvents();
+    InWindowDialog* plain =
+        list->showEpisodeOptions(std::make_shared<const StoryEpisode>(list->card("ep_demo_tutorial")->episode()));
+    EXPECT_NE(plain->button(QStringLiteral("Play Episode")), nullptr);
+    EXPECT_EQ(plain->button(QStringLiteral("Skip to Battle")), nullptr);
+    plain->dismiss();
+    processEvents();
+}
+
+TEST_F(StoryScreensTest, TheDemoBuildListsOnlyDemoEpisodesWithItsPanels) {
+    AppModeConfig::setCurrentForTesting(AppMode::demo);
+    StoryModeScreen* list = openList();
+    ASSERT_EQ(list->cards().size(), 1u);
+    EXPECT_EQ(list->cards().front()->episode().id, "ep_demo_tutorial");
+    ASSERT_NE(list->demoFooter(), nullptr);
+    EXPECT_TRUE(static_cast<StoryDemoFooter*>(list->demoFooter())
+                    ->texts()
+                    .contains(QStringLiteral("21 Major Arcana opponents to battle")));
+}
+
+TEST_F(StoryScreensTest, ABattleThatCannotStartShowsItsReasonAndStoresNoResult) {
+    runTask(progress_->updateState(StoryState::initial().startEpisode("ep_broken_battle")));
+    router.push(new StoryGameplayScreen("ep_broken_battle", false), "/story-gameplay");
+    StoryGameplayScreen* screen = storyScreen();
+    ASSERT_TRUE(waitFor([&] { return screen->view() == StoryGameplayScreen::View::error; }, 20, 10));
+    EXPECT_TRUE(screen->page()->texts().join(' ').contains(QStringLiteral("broken")));
+    EXPECT_NE(screen->page()->button(QStringLiteral("Back")), nullptr);
+    advance(3000);
+    EXPECT_EQ(stored().getEpisodeProgress("ep_broken_battle").status, EpisodeStatus::inProgress);
+    EXPECT_TRUE(achievements().empty());
+    EXPECT_EQ(screen->completionDialog(), nullptr);
+}
+
+TEST_F(StoryScreensTest, TwoBattlesInARowArePlayedOneAfterTheOther) {
+    router.push(new StoryGameplayScreen("ep_two_battles", false), "/story-gameplay");
+    StoryGameplayScreen* screen = storyScreen();
+    ASSERT_TRUE(waitFor([&] { return screen->completionDialog() != nullptr; }, 800, 50));
+    EXPECT_EQ(screen->completionDialog()->title(), QStringLiteral("Episode Ended")) << "the second duel was lost";
+    EXPECT_TRUE(std::find(lines.begin(), lines.end(), "[StoryGameplay] Starting battle for scene: second_duel") !=
+                lines.end());
+}
+
+TEST_F(StoryScreensTest, ClosingDuringAWaitChangesNothing) {
+    // Closed during the intro wait, during the clean-up after the match, and before the dialog opens.
+    for (std::int64_t closeAfterMs : {std::int64_t{100}, std::int64_t{7200}, std::int64_t{7450}}) {
+        SCOPED_TRACE(closeAfterMs);
+        runTask(progress_->updateState(StoryState::initial()));
+        router.push(new StoryGameplayScreen("ep_two_battles", false), "/story-gameplay");
+        QPointer<StoryGameplayScreen> screen = storyScreen();
+        advance(closeAfterMs);
+        ASSERT_TRUE(screen);
+        QPointer<UnifiedGameController> match = screen->battle() ? screen->battle()->controller() : nullptr;
+        router.pop();
+        processEvents();
+        advance(20000);
+        EXPECT_FALSE(screen);
+        EXPECT_TRUE(!match || match->isDisposed() || !match);
+        EXPECT_NE(stored().getEpisodeProgress("ep_two_battles").status, EpisodeStatus::completed);
+    }
+}
+
+// Writes the story screens as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR names a
+// folder: the list (normal and demo), the story view, a battle with dialogue and a highlighted panel, and
+// the completion dialog.
+TEST_F(StoryScreensTest, WritesTheStoryScreenShots) {
+    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
+    QDir().mkpath(folder);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        router.resize(size);
+        const QString suffix = QStringLiteral("_%1x%2.png").arg(size.width()).arg(size.height());
+        auto save = [&](const QString& name) {
+            processEvents();
+            if (StoryGameplayScreen* shown = storyScreen())
+                shown->backgroundLayer()->fade().jumpToEnd();
+            router.grab().save(folder + QStringLiteral("/story_") + name + suffix);
+        };
+        runTask(progress_->startEpisode("ep_00_test"));
+        runTask(progress_->completeEpisode("ep_00_test", true));
+        StoryModeScreen* list = openList();
+        save(QStringLiteral("list"));
+
+        StoryGameplayScreen* screen = play(list, "ep_01_awakening");
+        ASSERT_NE(screen, nullptr);
+        advance(600);
+        save(QStringLiteral("story_view"));
+        read(screen, 0);
+        for (int step = 0; step < 300 && !(screen->view() == StoryGameplayScreen::View::battle &&
+                                           screen->dialogueOverlay()->isShowingContent());
+             ++step)
+            advance(50);
+        advance(2000);
+        save(QStringLiteral("battle_dialogue"));
+        router.pop();
+        processEvents();
+
+        screen = play(list, "ep_screen_test");
+        read(screen, 0);
+        waitFor([&] { return screen->view() == StoryGameplayScreen::View::story; }, 400, 50);
+        read(screen, 0);
+        waitFor([&] { return screen->completionDialog() != nullptr; });
+        advance(500);
+        save(QStringLiteral("completion"));
+        router.pop();
+        router.pop();
+        processEvents();
+
+        AppModeConfig::setCurrentForTesting(AppMode::demo);
+        openList();
+        save(QStringLiteral("list_demo"));
+        router.pop();
+        processEvents();
+        AppModeConfig::setCurrentForTesting(AppMode::debug);
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
