@@ -8,7 +8,8 @@ namespace quorvane {
 
 // A transient message along the bottom edge of its parent: dark grey for confirmations, red for
 // refusals and errors, or any other colour; it hides by itself after the given time (on the process clock).
-// Its text is plain, never rich text. `showMessageBar` (ui/settings/settings_widgets.h) shows a page's one bar.
+// Its text is plain, never rich text. `showMessageBar` (ui/settings/settings_widgets.h) shows a page's one bar
+// through it.
 class MessageBar : public QLabel {
     Q_OBJECT
 

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "ui/settings/layout_preview.h"
+#include "ui/settings/settings_widgets.h"
 #include "ui_test_fixture.h"
 
 namespace quorvane {
@@ -22,7 +23,7 @@ protected:
     UISettingsScreenTest() { time.clock().setAutoAdvance(false); }
 
     static QString messageBarText(QWidget& page) {
-        auto* bar = page.findChild<QLabel*>("messageBar");
+        const QLabel* bar = shownMessageBar(&page);
         return bar ? bar->text() : QString();
     }
 };

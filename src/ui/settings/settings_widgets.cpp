@@ -8,7 +8,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
-#include "foundation/clock.h"
+#include "ui/message_bar.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -154,28 +154,17 @@ QCheckBox* makeSwitch(QWidget* parent) {
 }
 
 void showMessageBar(QWidget* page, const QString& text, QColor background, int durationMs) {
-    for (QLabel* shown : page->findChildren<QLabel*>(QStringLiteral("messageBar"), Qt::FindDirectChildrenOnly)) {
-        shown->setObjectName(QString());
-        shown->hide();
-        shown->deleteLater();
+    auto* bar = page->findChild<MessageBar*>(QStringLiteral("messageBar"), Qt::FindDirectChildrenOnly);
+    if (!bar) {
+        bar = new MessageBar(page);
+        bar->setObjectName(QStringLiteral("messageBar"));
     }
-    auto* bar = new QLabel(text, page);
-    bar->setTextFormat(Qt::PlainText);
-    bar->setObjectName(QStringLiteral("messageBar"));
-    const QString fill = background.isValid() ? background.name() : QStringLiteral("#323232");
-    bar->setStyleSheet(QStringLiteral("background: %1; color: white; padding: 14px 16px; font-size: 14px;").arg(fill));
-    bar->setGeometry(0, page->height() - 48, page->width(), 48);
-    bar->show();
-    bar->raise();
-    QPointer<QLabel> guard = bar;
-    Clock::instance().singleShot(durationMs, [guard] {
-        if (guard)
-            guard->deleteLater();
-    });
+    bar->showMessage(text, background.isValid() ? background.rgba() : MessageBar::kConfirmColor, durationMs);
 }
 
 QLabel* shownMessageBar(const QWidget* page) {
-    return page->findChild<QLabel*>(QStringLiteral("messageBar"), Qt::FindDirectChildrenOnly);
+    auto* bar = page->findChild<MessageBar*>(QStringLiteral("messageBar"), Qt::FindDirectChildrenOnly);
+    return bar && !bar->shownText().isEmpty() ? bar : nullptr;
 }
 
 }  // namespace quorvane

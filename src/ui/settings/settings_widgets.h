@@ -75,8 +75,8 @@ private:
 // A switch-looking check box.
 QCheckBox* makeSwitch(QWidget* parent = nullptr);
 
-// A transient message bar at the bottom of `page` (dark grey unless a colour is given) for `durationMs`;
-// it replaces the bars the page shows. Its text is plain, never rich text.
+// Shows the page's one message bar (a `MessageBar` along its bottom edge, dark grey unless a colour is
+// given) for `durationMs`, replacing what it showed. Its text is plain, never rich text.
 void showMessageBar(QWidget* page, const QString& text, QColor background = QColor(), int durationMs = 2000);
 // The message bar `page` shows now, or null.
 QLabel* shownMessageBar(const QWidget* page);

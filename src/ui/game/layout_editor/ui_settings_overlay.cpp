@@ -258,10 +258,8 @@ LayoutSlider* UISettingsOverlay::slider(const QString& label) const {
 }
 
 QString UISettingsOverlay::message() const {
-    QString text;
-    for (const QLabel* bar : findChildren<QLabel*>(QStringLiteral("messageBar"), Qt::FindDirectChildrenOnly))
-        text = bar->text();
-    return text;
+    const QLabel* bar = shownMessageBar(this);
+    return bar ? bar->text() : QString();
 }
 
 void UISettingsOverlay::onSettingsChanged() {
