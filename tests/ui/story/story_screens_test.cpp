@@ -174,6 +174,13 @@ TEST_F(StoryScreensTest, AnEpisodePlayedThroughTheScreensStoresWhatTheHeadlessSt
     EXPECT_EQ(dialog->title(), QStringLiteral("Episode Complete!"));
     EXPECT_EQ(dialog->text(), QStringLiteral("You have completed \"The Screen Test\"."));
     const StoryState flagsSeen = screen->storyController().storyState();
+    // The story reporting its end once more opens no second dialog and stores no second completion (the
+    // list below still says "1 time").
+    ASSERT_TRUE(screen->storyController().playbackState() && screen->storyController().playbackState()->episode);
+    screen->storyController().onEpisodeComplete(*screen->storyController().playbackState()->episode, true);
+    advance(500);
+    EXPECT_EQ(router.findChildren<InWindowDialog*>().size(), 1u);
+    EXPECT_EQ(screen->completionDialog(), dialog);
 
     // The same answers and result, headless.
     StoryController headless;
