@@ -394,11 +394,13 @@ void MultiplayerGameScreen::handlePeerMessage(const GameMessage& message) {
 }
 
 void MultiplayerGameScreen::deliverToLink(const GameMessage& message) {
-    const bool hadResult = controller_ && controller_->winnerName;
     link_->handlePeerMessage(message);
-    // An online result changes both ratings on the server: read the new one a little later.
-    if (message.is<GameOverMessage>() && !hadResult && config_.networkMode == NetworkMode::online)
+    // An online result changes both ratings on the server: read the new one a little later, whether or not
+    // this copy of the match had already come to its end.
+    if (message.is<GameOverMessage>() && !ratingRequested_ && config_.networkMode == NetworkMode::online) {
+        ratingRequested_ = true;
         spawnDetached(fetchRatingChange(), "Multiplayer");
+    }
 }
 
 QCoro::Task<void> MultiplayerGameScreen::fetchRatingChange() {

@@ -137,6 +137,8 @@ private:
     std::shared_ptr<Completer<GameStartMessage>> gameStart_ = std::make_shared<Completer<GameStartMessage>>();
     std::deque<GameMessage> early_;
     bool loading_ = true;
+    // The server's result has come and the new rating is being read (once per match).
+    bool ratingRequested_ = false;
     std::string status_ = "Setting up game...";
     std::vector<std::string> statusHistory_{status_};
     std::optional<std::string> error_;

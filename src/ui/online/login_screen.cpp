@@ -7,6 +7,7 @@
 
 #include "foundation/task_guard.h"
 #include "net/auth_service.h"
+#include "ui/busy_indicator.h"
 #include "ui/game/selection_popup.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
@@ -54,6 +55,8 @@ LoginScreen::LoginScreen(std::shared_ptr<AuthService> account, QWidget* parent)
     errorBox_->hide();
     submit_ = new GameActionButton(QString(), 0, 0xFF1E88E5, this);
     connect(submit_, &QAbstractButton::clicked, this, [this] { submit(); });
+    busyIndicator_ = new BusyIndicator(Qt::white, this);
+    busyIndicator_->hide();
     switch_ = new GameActionButton(QString(), 0, 0x00000000, this);
     connect(switch_, &QAbstractButton::clicked, this, [this] { switchMode(); });
     eye_ = new GameActionButton(QString(), 0xe8f5, 0x00000000, this);
@@ -171,8 +174,9 @@ void LoginScreen::refresh() {
     eye_->setToolTip(passwordHidden_ ? QStringLiteral("Show password") : QStringLiteral("Hide password"));
     errorBox_->setText(error_ ? QString::fromStdString(*error_) : QString());
     errorBox_->setVisible(error_.has_value());
-    submit_->setText(busy_ ? QStringLiteral("...") : title());
+    submit_->setText(busy_ ? QString() : title());
     submit_->setEnabled(!busy_);
+    busyIndicator_->setVisible(busy_);
     switch_->setText(registering_ ? QStringLiteral("Already have an account? Login")
                                   : QStringLiteral("Don't have an account? Register"));
     switch_->setEnabled(!busy_);
@@ -205,6 +209,8 @@ void LoginScreen::resizeEvent(QResizeEvent*) {
         y += 10;
     }
     submit_->setGeometry(left, y + 6, w, 44);
+    busyIndicator_->move(submit_->geometry().center() - busyIndicator_->rect().center());
+    busyIndicator_->raise();
     y += 60;
     switch_->setGeometry(left, y, w, 32);
 }

@@ -17,6 +17,7 @@
 namespace quorvane {
 
 class AuthService;
+class BusyIndicator;
 class GameActionButton;
 
 // The login and registration form, opened by the online hub. Logging in asks for the user name and the
@@ -52,6 +53,8 @@ public:
     GameActionButton* submitButton() const { return submit_; }
     GameActionButton* switchButton() const { return switch_; }
     GameActionButton* eyeButton() const { return eye_; }
+    // Shown on the submit button, in place of its text, while a request is under way.
+    BusyIndicator* busyIndicator() const { return busyIndicator_; }
     QString title() const;
     QString heading() const;
 
@@ -74,6 +77,7 @@ private:
     GameActionButton* switch_;
     GameActionButton* eye_;
     GameActionButton* back_;
+    BusyIndicator* busyIndicator_;
     bool registering_ = false;
     bool busy_ = false;
     bool passwordHidden_ = true;

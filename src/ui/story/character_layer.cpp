@@ -5,7 +5,6 @@
 #include <QPainter>
 #include <QPainterPath>
 
-#include "ui/shell/easing.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -25,39 +24,22 @@ QString stageNameOf(const std::string& characterId) {
 
 CharacterLayer::CharacterLayer(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
-    speakerFade_.setValue(1.0);
-    connect(&speakerFade_, &AnimationController::ticked, this, qOverload<>(&QWidget::update));
-}
-
-double CharacterLayer::fadeOpacity(double t, double from, double to) {
-    return tweenValue(t, from, to, 0.0, 1.0, easing::easeInOut);
+    connect(&speakerFade_.animation(), &AnimationController::ticked, this, qOverload<>(&QWidget::update));
 }
 
 double CharacterLayer::opacityOf(const std::string& characterId) const {
-    const auto fade = fades_.find(characterId);
-    if (fade == fades_.end())
-        return kIdleOpacity;
-    return fadeOpacity(speakerFade_.value(), fade->second.first, fade->second.second);
+    return speakerFade_.opacityOf(characterId);
 }
 
 void CharacterLayer::setCharacters(std::vector<CharacterDisplayConfig> characters,
                                    std::optional<std::string> speakerId) {
-    // Each character fades from what it shows now to its new opacity; one that just came shows at once.
-    std::map<std::string, std::pair<double, double>, std::less<>> fades;
-    bool changed = false;
+    std::vector<std::string> ids;
     for (CharacterDisplayConfig& character : characters) {
         character.speaking = speakerId && character.characterId == *speakerId;
-        const double target = character.speaking ? 1.0 : kIdleOpacity;
-        const double now = fades_.contains(character.characterId) ? opacityOf(character.characterId) : target;
-        changed = changed || now != target;
-        fades[character.characterId] = {now, target};
+        ids.push_back(character.characterId);
     }
-    fades_ = std::move(fades);
+    speakerFade_.setCharacters(ids, speakerId);
     characters_ = std::move(characters);
-    if (changed) {
-        speakerFade_.setValue(0.0);
-        speakerFade_.start(AnimationController::Mode::once);
-    }
     update();
 }
 

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <map>
-
 #include <optional>
 #include <string>
 #include <vector>
@@ -9,8 +7,8 @@
 #include <QWidget>
 
 #include "ui/game/box_shadow.h"
-#include "ui/shell/animation_controller.h"
 #include "ui/story/character_metadata.h"
+#include "ui/story/speaker_fade.h"
 
 namespace quorvane {
 
@@ -24,7 +22,7 @@ public:
     static constexpr QSizeF kSpriteSize{300, 500};
     static constexpr double kIdleOpacity = 0.6;
     // A character who starts or stops speaking changes its opacity over this time.
-    static constexpr int kSpeakerFadeMs = 200;
+    static constexpr int kSpeakerFadeMs = SpeakerFade::kDurationMs;
 
     explicit CharacterLayer(QWidget* parent = nullptr);
 
@@ -34,9 +32,7 @@ public:
     // The opacity the character is drawn with now: on its way from its earlier to its new opacity while
     // the speaker fade runs.
     double opacityOf(const std::string& characterId) const;
-    AnimationController& speakerFade() { return speakerFade_; }
-    // The opacity `t` (0 to 1) of the way from `from` to `to`.
-    static double fadeOpacity(double t, double from, double to);
+    AnimationController& speakerFade() { return speakerFade_.animation(); }
 
     // Where a character's card stands, before its own scale and offset.
     QRectF slotRect(CharacterPosition position) const;
@@ -52,8 +48,7 @@ protected:
 
 private:
     std::vector<CharacterDisplayConfig> characters_;
-    std::map<std::string, std::pair<double, double>, std::less<>> fades_;  // from, to
-    AnimationController speakerFade_{kSpeakerFadeMs, this};
+    SpeakerFade speakerFade_{kIdleOpacity, this};
 };
 
 }  // namespace quorvane

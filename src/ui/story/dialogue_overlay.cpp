@@ -13,17 +13,28 @@
 
 namespace quorvane {
 
-CharacterPortrait::CharacterPortrait(std::string characterId, std::string expression, bool speaking, QWidget* parent)
-    : QWidget(parent), characterId_(std::move(characterId)), expression_(std::move(expression)), speaking_(speaking) {
+CharacterPortrait::CharacterPortrait(std::string characterId, std::string expression, bool speaking,
+                                     const SpeakerFade* fade, QWidget* parent)
+    : QWidget(parent),
+      characterId_(std::move(characterId)),
+      expression_(std::move(expression)),
+      speaking_(speaking),
+      fade_(fade) {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setFixedSize(kSize);
+}
+
+double CharacterPortrait::opacity() const {
+    if (fade_)
+        return fade_->opacityOf(characterId_);
+    return speaking_ ? 1.0 : kIdleOpacity;
 }
 
 void CharacterPortrait::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const CharacterLook look = portraitLookOf(characterId_);
-    painter.setOpacity(speaking_ ? 1.0 : 0.7);
+    painter.setOpacity(opacity());
     const QRectF card = QRectF(rect()).adjusted(12, 12, -12, -12);
     if (speaking_)
         CharacterLayer::paintGlowAround(painter, card, 12, BoxShadow{look.color, 5, 20, {}});
@@ -65,6 +76,10 @@ DialogueOverlay::DialogueOverlay(StoryController& controller, bool dim, QWidget*
         if (controller_)
             controller_->selectChoice(index);
     };
+    connect(&portraitFade_.animation(), &AnimationController::ticked, this, [this] {
+        for (CharacterPortrait* portrait : portraits_)
+            portrait->update();
+    });
     connect(&controller, &StoryController::changed, this, &DialogueOverlay::rebuild);
     connect(&controller, &QObject::destroyed, this, &DialogueOverlay::rebuild);
     rebuild();
@@ -106,16 +121,19 @@ void DialogueOverlay::rebuildPortraits(const StoryPlaybackState& playback, const
     for (CharacterPortrait* portrait : portraits_)
         portrait->deleteLater();
     portraits_.clear();
+    std::vector<std::string> shown;
     for (const char* position : {"left", "center", "right"}) {
         for (const auto& [id, character] : playback.visibleCharacters) {
             if (character.position != position)
                 continue;
-            auto* portrait = new CharacterPortrait(id, character.expression, beat.speaker == id, this);
+            auto* portrait = new CharacterPortrait(id, character.expression, beat.speaker == id, &portraitFade_, this);
             portrait->show();
             portrait->raise();
             portraits_.push_back(portrait);
+            shown.push_back(id);
         }
     }
+    portraitFade_.setCharacters(shown, beat.speaker);
 }
 
 void DialogueOverlay::layoutContent() {

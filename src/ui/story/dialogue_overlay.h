@@ -8,6 +8,7 @@
 #include <QWidget>
 
 #include "story/story_controller.h"
+#include "ui/story/speaker_fade.h"
 
 namespace quorvane {
 
@@ -15,17 +16,21 @@ class ChoicePanel;
 class DialogueBox;
 
 // A character's portrait beside the dialogue: a 200 by 300 card with icon, name and expression, lit and
-// framed while the character speaks.
+// framed while the character speaks; drawn with the opacity the speaker fade gives it (without one: full
+// while speaking, 0.7 otherwise).
 class CharacterPortrait : public QWidget {
     Q_OBJECT
 
 public:
     static constexpr QSize kSize{200, 300};
+    static constexpr double kIdleOpacity = 0.7;
 
-    CharacterPortrait(std::string characterId, std::string expression, bool speaking, QWidget* parent = nullptr);
+    CharacterPortrait(std::string characterId, std::string expression, bool speaking, const SpeakerFade* fade,
+                      QWidget* parent = nullptr);
 
     const std::string& characterId() const { return characterId_; }
     bool isSpeaking() const { return speaking_; }
+    double opacity() const;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -34,6 +39,7 @@ private:
     std::string characterId_;
     std::string expression_;
     bool speaking_;
+    const SpeakerFade* fade_;
 };
 
 // What the story asks of the reader, over the story stage (dimmed) or over a match: while the controller
@@ -54,6 +60,8 @@ public:
     DialogueBox* dialogueBox() const { return dialogueBox_; }
     ChoicePanel* choicePanel() const { return choicePanel_; }
     const std::vector<CharacterPortrait*>& portraits() const { return portraits_; }
+    // The portraits' opacities, which change over 200 ms when the speaker changes.
+    AnimationController& portraitFade() { return portraitFade_.animation(); }
     bool isShowingContent() const { return showing_; }
 
     // Re-reads the controller.
@@ -75,6 +83,7 @@ private:
     DialogueBox* dialogueBox_;
     ChoicePanel* choicePanel_;
     std::vector<CharacterPortrait*> portraits_;
+    SpeakerFade portraitFade_{CharacterPortrait::kIdleOpacity, this};
     // Keeps the shown beat's queue alive, so that the address of a later beat is never taken for it.
     std::shared_ptr<const BeatQueue> shownQueue_;
 };

@@ -34,8 +34,14 @@ StoryActionPanel::StoryActionPanel(UnifiedGameController& controller, std::funct
         if (onExit)
             onExit();
     });
+    info_ = new StoryInfoPanel(this);
     connect(&pulse_, &AnimationController::ticked, this, qOverload<>(&QWidget::update));
     refresh();
+}
+
+void StoryActionPanel::setInfoLines(std::vector<StoryInfoPanel::Line> lines) {
+    info_->setLines(std::move(lines));
+    place();
 }
 
 void StoryActionPanel::setEndTurnHighlighted(bool highlighted) {
@@ -82,6 +88,9 @@ void StoryActionPanel::place() {
     const double endHeight = clampSize(48 * v, 28, 48);
     endTurn_->setGeometry(QRectF(margin, top, inner, endHeight).toRect());
     top += endHeight + 2 * gap;
+    const int infoHeight = info_->sizeHint().height();
+    info_->setGeometry(QRectF(margin, top, inner, infoHeight).toRect());
+    top += infoHeight + gap;
     const double exitHeight = clampSize(40 * v, 26, 40);
     exit_->setGeometry(QRectF(margin, height() - margin - exitHeight, inner, exitHeight).toRect());
     if (log_)

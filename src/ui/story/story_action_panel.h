@@ -5,6 +5,7 @@
 #include <QWidget>
 
 #include "ui/shell/animation_controller.h"
+#include "ui/story/story_info_panel.h"
 
 namespace quorvane {
 
@@ -14,7 +15,8 @@ class InlineActionLogWidget;
 class UnifiedGameController;
 
 // The action panel of a story battle: the match status, END TURN (enabled on player 1's turn; while the
-// story highlights it, it glows with an 800 ms pulse), the action log and "Exit Story".
+// story highlights it, it glows with an 800 ms pulse), the story's information lines, the action log and
+// "Exit Story". (Over the match the information lines stand here, where they cover none of its panels.)
 class StoryActionPanel : public QWidget {
     Q_OBJECT
 
@@ -26,6 +28,8 @@ public:
 
     void refresh();
     void setEndTurnHighlighted(bool highlighted);
+    void setInfoLines(std::vector<StoryInfoPanel::Line> lines);
+    StoryInfoPanel* infoPanel() const { return info_; }
     bool isEndTurnHighlighted() const { return highlighted_; }
     GameActionButton* endTurnButton() const { return endTurn_; }
     GameActionButton* exitButton() const { return exit_; }
@@ -43,6 +47,7 @@ private:
     GameStatusPanel* status_;
     GameActionButton* endTurn_;
     GameActionButton* exit_;
+    StoryInfoPanel* info_;
     InlineActionLogWidget* log_ = nullptr;
     bool highlighted_ = false;
     AnimationController pulse_{kPulseMs, this};

@@ -31,7 +31,6 @@ namespace {
 
 constexpr std::string_view kStoryScreen = "StoryGameplay";
 constexpr int kInfoInset = 8;
-constexpr int kBattleInfoRight = 208;
 
 void say(std::string_view message) {
     Log::line(kStoryScreen, message);
@@ -382,6 +381,10 @@ void StoryGameplayScreen::rebuild() {
     placeChildren();
 }
 
+StoryInfoPanel* StoryGameplayScreen::infoPanel() const {
+    return view_ == View::battle && actionPanel_ ? actionPanel_->infoPanel() : info_;
+}
+
 void StoryGameplayScreen::refreshStage() {
     const bool battle = view_ == View::battle;
     const bool stage = view_ == View::story;
@@ -421,8 +424,10 @@ void StoryGameplayScreen::refreshStage() {
     else if (backgroundId_)
         lines.push_back({QStringLiteral("BG: ") + QString::fromStdString(*backgroundId_)});
     lines.push_back({QStringLiteral("Characters: %1").arg(playback ? playback->visibleCharacters.size() : 0)});
+    if (actionPanel_)
+        actionPanel_->setInfoLines(lines);
     info_->setLines(std::move(lines));
-    info_->setVisible(stage || battle);
+    info_->setVisible(stage);
 }
 
 void StoryGameplayScreen::placeChildren() {
@@ -447,8 +452,7 @@ void StoryGameplayScreen::placeChildren() {
         storyDialogue_->raise();
     }
     const QSize infoSize = info_->sizeHint();
-    info_->setGeometry(width() - (battle ? kBattleInfoRight : kInfoInset) - infoSize.width(), kInfoInset,
-                       infoSize.width(), infoSize.height());
+    info_->setGeometry(width() - kInfoInset - infoSize.width(), kInfoInset, infoSize.width(), infoSize.height());
     info_->raise();
     back_->setGeometry(kInfoInset, kInfoInset, 40, 40);
     back_->raise();

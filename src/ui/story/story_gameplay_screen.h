@@ -58,7 +58,8 @@ public:
     DialogueOverlay* dialogueOverlay() const;
     CharacterLayer* characterLayer() const { return characters_; }
     BackgroundLayer* backgroundLayer() const { return background_; }
-    StoryInfoPanel* infoPanel() const { return info_; }
+    // The story's information lines: over the stage, or in the action panel over a match.
+    StoryInfoPanel* infoPanel() const;
     DevPage* page() const { return page_; }
     QToolButton* backButton() const { return back_; }
     QString messageText() const;

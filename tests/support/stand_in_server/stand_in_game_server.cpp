@@ -42,6 +42,21 @@ std::string phaseText(GamePhase phase) {
     return "unknown";
 }
 
+// Steps the referee's seats take without an action_result of their own (a LAN host takes them straight
+// from its peer); the other seat hears of them only through the server.
+bool isStepWithoutResult(const std::string& action) {
+    return action == "mulligan_done" || action == "end_phase" || action == "pass" || action == "skip_battle";
+}
+
+ActionResultMessage stepDone(int seat, const GameActionMessage& action) {
+    return ActionResultMessage{.player = seat,
+                               .action = action.action,
+                               .result = "success",
+                               .cardIndex = action.cardIndex,
+                               .position = action.position,
+                               .unitId = action.unitId};
+}
+
 }  // namespace
 
 StandInRoom::StandInRoom() = default;
@@ -144,8 +159,33 @@ void StandInGameServer::handleText(QWebSocket* socket, const std::string& text) 
     if (const auto* ready = message->getIf<PlayerReady>())
         handleReady(*room, seat, *ready);
     else if (const auto* action = message->getIf<GameActionMessage>(); action && room->referee && !room->result) {
-        room->referee->handleAction(seat, *action);
+        handleAction(*room, seat, *action);
         watch(*room);
+    }
+}
+
+void StandInGameServer::handleAction(StandInRoom& room, int seat, const GameActionMessage& action) {
+    const auto index = static_cast<std::size_t>(seat - 1);
+    if (isStepWithoutResult(action.action)) {
+        // Told to both in the order the seat took it, after the actions before it.
+        if (room.unanswered[index] == 0)
+            sendToBoth(room, stepDone(seat, action));
+        else
+            room.heldSteps[index].push_back(stepDone(seat, action));
+    } else {
+        ++room.unanswered[index];
+    }
+    room.referee->handleAction(seat, action);
+}
+
+void StandInGameServer::answered(StandInRoom& room, int seat) {
+    const auto index = static_cast<std::size_t>(seat - 1);
+    if (room.unanswered[index] > 0 && --room.unanswered[index] > 0)
+        return;
+    while (!room.heldSteps[index].empty()) {
+        const ActionResultMessage step = std::move(room.heldSteps[index].front());
+        room.heldSteps[index].pop_front();
+        sendToBoth(room, step);
     }
 }
 
@@ -227,11 +267,15 @@ void StandInGameServer::startMatch(StandInRoom& room) {
     start.p1Avatar = first.avatar;
     start.p2Avatar = second.avatar;
     try {
-        room.referee = std::make_unique<StandInReferee>(pool_, start, room.usernames,
-                                                        [this, roomId = room.roomId](const GameMessage& message) {
-                                                            if (StandInRoom* target = this->room(roomId))
-                                                                sendToBoth(*target, message);
-                                                        });
+        room.referee = std::make_unique<StandInReferee>(
+            pool_, start, room.usernames, [this, roomId = room.roomId](const GameMessage& message) {
+                StandInRoom* target = this->room(roomId);
+                if (!target)
+                    return;
+                sendToBoth(*target, message);
+                if (const auto* result = message.getIf<ActionResultMessage>())
+                    answered(*target, result->player);
+            });
     } catch (const std::exception& error) {
         Log::line(kTag, std::string("The match could not be set up: ") + error.what());
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -38,6 +39,10 @@ struct StandInRoom {
     std::unique_ptr<StandInReferee> referee;
     std::optional<GameOverMessage> result;
     std::optional<GamePhase> phaseSent;
+    // Per seat: the actions handed to the referee whose action_result has not gone out yet, and the steps
+    // the referee gives no result for, held back until the actions before them are answered.
+    std::array<int, 2> unanswered{};
+    std::array<std::deque<ActionResultMessage>, 2> heldSteps;
 
     StandInRoom();
     ~StandInRoom();
@@ -92,6 +97,9 @@ private:
     PlayerReady drawnChoice(Random& random) const;
     void sendTo(StandInRoom& room, int seat, const GameMessage& message);
     void sendToBoth(StandInRoom& room, const GameMessage& message);
+    void handleAction(StandInRoom& room, int seat, const GameActionMessage& action);
+    // The referee answered one action of the seat: the steps held back behind it go out.
+    void answered(StandInRoom& room, int seat);
     // Reports a new phase of the room's match, or its end.
     void watch(StandInRoom& room);
     std::pair<StandInRoom*, int> seatOf(QWebSocket* socket);

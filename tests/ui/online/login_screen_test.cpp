@@ -1,5 +1,6 @@
 #include <QTest>
 
+#include "ui/busy_indicator.h"
 #include "ui/game/selection_popup.h"
 #include "ui/online/online_fixture.h"
 
@@ -61,9 +62,12 @@ TEST_F(LoginScreenTest, RegistersThroughTheFormAndKeepsTheFieldsAcrossModes) {
     server.addAccount("bob", "password1");
     QTest::mouseClick(login->submitButton(), Qt::LeftButton);
     EXPECT_TRUE(login->isBusy());
+    EXPECT_TRUE(login->submitButton()->text().isEmpty()) << "a progress indicator in place of the text";
+    EXPECT_TRUE(login->busyIndicator()->isVisible());
     EXPECT_FALSE(login->submitButton()->isEnabled());
     EXPECT_FALSE(login->switchButton()->isEnabled());
     ASSERT_TRUE(settle([&] { return !login->isBusy(); }));
+    EXPECT_FALSE(login->busyIndicator()->isVisible());
     EXPECT_EQ(login->errorText(), "Username already taken");
     shoot(window.router, QStringLiteral("register_error"));
 

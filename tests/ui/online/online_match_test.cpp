@@ -1,11 +1,17 @@
 // Two client windows in one room of the stand-in server: both rejoin from their hubs, build the same
 // match from the server's game_start, and end on the server's result with both ratings changed.
 
+#include <QElapsedTimer>
 #include <QTest>
 
+#include <array>
+
 #include "controller/unified_game_controller.h"
+#include "foundation/random.h"
 #include "match/game_manager.h"
 #include "model/game_state.h"
+#include "rules/win_condition.h"
+#include "support/network_seat_setup.h"
 #include "support/stand_in_server/stand_in_referee.h"
 #include "ui/game/game_result_banner.h"
 #include "ui/game/selection_popup.h"
@@ -95,6 +101,59 @@ TEST_F(OnlineMatchTest, BothSeatsBuildTheServersMatchAndShowTheResultAndThenThei
     EXPECT_EQ(banners[0]->ratingLine(), "Rating: 1016 (+16)");
     EXPECT_EQ(banners[1]->ratingLine(), "Rating: 984 (-16)");
     shoot(windows[0]->router, QStringLiteral("match_won"));
+}
+
+// Each window's computer plays its seat: every action crosses the stand-in, whose own copy of the match ends
+// it by the engine's rules; both windows end on that result and then show their new ratings.
+TEST_F(OnlineMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBothWindowsShowIt) {
+    sources.adjustConfig = [](GameModeConfig& config) {
+        config.showPreBattleIntro = false;
+        config.player1IsHuman = false;
+        config.player2IsHuman = false;
+    };
+    openMatch();
+    ASSERT_EQ(matches.size(), 2u);
+    const StandInRoom& played = *server.game().room(room);
+    ASSERT_TRUE(played.referee);
+    std::array<NetworkSeatSetup, 2> setups;
+    std::array<Random, 2> cells{Random(32), Random(33)};
+    const auto bothEnded = [&] {
+        return played.result && matches[0]->controller()->winnerName && matches[1]->controller()->winnerName;
+    };
+    QElapsedTimer real;
+    real.start();
+    while (!bothEnded() && real.elapsed() < 240'000) {
+        for (std::size_t seat = 0; seat < 2; ++seat) {
+            const std::optional<std::string> refused = setups[seat].step(*matches[seat]->controller(), cells[seat]);
+            ASSERT_FALSE(refused) << *refused;
+        }
+        pass(200);
+    }
+    const GameState& served = played.referee->game().state();
+    ASSERT_TRUE(bothEnded()) << "server at cycle " << served.turnNumber << ", phase " << displayForm(served.phase)
+                             << " after " << real.elapsed() << " ms";
+    const GameOverResult over = checkGameOver(served);
+    ASSERT_TRUE(over.isOver) << "the server's match ended by its own rules";
+    ASSERT_TRUE(over.winner) << "seed 31 gives no draw";
+    EXPECT_EQ(played.result->reason, over.reason);
+    EXPECT_EQ(played.result->winner, *over.winner == Player::player1 ? 1 : 2);
+    std::vector<GameResultBanner*> banners;
+    for (MultiplayerGameScreen* match : matches) {
+        UnifiedGameController& side = *match->controller();
+        EXPECT_EQ(side.winnerSeat, over.winner);
+        EXPECT_EQ(side.gameOverReason, over.reason);
+        EXPECT_EQ(checkGameOver(side.gameManager->state()).winner, over.winner) << "the client's copy ended alike";
+        processEvents();
+        auto* banner = match->findChild<GameResultBanner*>();
+        ASSERT_TRUE(banner && banner->isVisible());
+        banners.push_back(banner);
+    }
+    pass(MultiplayerGameScreen::kRatingFetchDelayMs + 100);
+    ASSERT_TRUE(settle([&] { return matches[0]->controller()->eloChange && matches[1]->controller()->eloChange; }));
+    processEvents();
+    const std::size_t winner = *over.winner == Player::player1 ? 0 : 1;
+    EXPECT_EQ(banners[winner]->ratingLine(), "Rating: 1016 (+16)");
+    EXPECT_EQ(banners[1 - winner]->ratingLine(), "Rating: 984 (-16)");
 }
 
 TEST_F(OnlineMatchTest, ALostConnectionRecordsNoWinnerAndOffersToLeave) {

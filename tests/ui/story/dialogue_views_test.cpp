@@ -133,6 +133,57 @@ TEST_F(DialogueViewsTest, AnEpisodeAnsweredThroughTheViewsEndsLikeTheHeadlessCon
     settle();
 }
 
+// The portraits dim and brighten over 200 ms as the speaker changes, each from the opacity it shows.
+TEST_F(DialogueViewsTest, PortraitsFadeOverTwoHundredMillisecondsWhenTheSpeakerChanges) {
+    StoryController story;
+    QWidget host;
+    host.resize(1280, 720);
+    DialogueOverlay overlay(story, true, &host);
+    overlay.resize(host.size());
+    host.show();
+    play(story, "dialogue_only_episode.json");
+    const auto opacities = [&] {
+        std::vector<double> shown;
+        for (const CharacterPortrait* portrait : overlay.portraits())
+            shown.push_back(portrait->opacity());
+        return shown;
+    };
+    const auto expectOpacities = [&](double eris, double fool, const char* when) {
+        const std::vector<double> shown = opacities();
+        ASSERT_EQ(shown.size(), 2u) << when;
+        EXPECT_NEAR(shown[0], eris, 1e-6) << when;
+        EXPECT_NEAR(shown[1], fool, 1e-6) << when;
+    };
+    ASSERT_EQ(beatId(story), "greeting");
+    expectOpacities(1.0, 0.7, "portraits that just came show at once");
+    EXPECT_FALSE(overlay.portraitFade().isRunning());
+
+    story.advanceDialogue();
+    settle();
+    ASSERT_EQ(beatId(story), "narration");
+    EXPECT_FALSE(overlay.portraitFade().isRunning()) << "the same speaker changes nothing";
+    story.advanceDialogue();
+    settle();
+    ASSERT_EQ(beatId(story), "first_choice");
+    EXPECT_TRUE(overlay.portraitFade().isRunning());
+    EXPECT_EQ(overlay.portraitFade().durationMs(), 200);
+    overlay.portraitFade().setValue(0.0);
+    expectOpacities(1.0, 0.7, "a choice has no speaker: eris dims from full");
+    overlay.portraitFade().setValue(0.5);
+    expectOpacities(0.85, 0.7, "halfway");
+
+    // Turned halfway: eris goes on dimming from where she stands while the fool brightens.
+    story.selectChoice(0);
+    settle();
+    ASSERT_EQ(beatId(story), "polite_reply");
+    overlay.portraitFade().setValue(0.0);
+    expectOpacities(0.85, 0.7, "each from what it shows");
+    overlay.portraitFade().setValue(1.0);
+    expectOpacities(0.7, 1.0, "the fool speaks");
+    story.dispose();
+    settle();
+}
+
 TEST_F(DialogueViewsTest, OnlyTypewriterLinesAreTypedAndClosingMidLineStopsTheTimer) {
     struct Case {
         std::optional<std::string> effect;

@@ -18,6 +18,7 @@
 #include "story/story_progress_service.h"
 #include "ui/dev/dev_page.h"
 #include "ui/dev/dev_screen_fixture.h"
+#include "ui/game/player_panel.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/in_window_dialog.h"
 #include "ui/settings/settings_widgets.h"
@@ -28,6 +29,7 @@
 #include "ui/story/dialogue_box.h"
 #include "ui/story/dialogue_overlay.h"
 #include "ui/story/episode_card.h"
+#include "ui/story/story_action_panel.h"
 #include "ui/story/story_demo_footer.h"
 #include "ui/story/story_gameplay_screen.h"
 #include "ui/story/story_info_panel.h"
@@ -164,6 +166,11 @@ TEST_F(StoryScreensTest, AnEpisodePlayedThroughTheScreensStoresWhatTheHeadlessSt
     // The battle: the match on the game screen, won by the script once the intro has run.
     ASSERT_TRUE(waitFor([&] { return screen->view() == StoryGameplayScreen::View::battle; }));
     EXPECT_TRUE(screen->infoPanel()->texts().contains(QStringLiteral("IN BATTLE")));
+    // Over the match the information lines cover none of its panels' cards.
+    const auto onScreen = [&](const QWidget* widget) { return QRect(widget->mapTo(screen, QPoint()), widget->size()); };
+    ASSERT_TRUE(screen->body() && screen->body()->playerPanel());
+    EXPECT_EQ(screen->infoPanel()->parentWidget(), static_cast<QWidget*>(screen->actionPanel()));
+    EXPECT_FALSE(onScreen(screen->infoPanel()).intersects(onScreen(screen->body()->playerPanel())));
     ASSERT_TRUE(waitFor([&] { return screen->completionDialog() != nullptr; }, 400, 50) ||
                 screen->dialogueOverlay()->isShowingContent());
     read(screen, 0);
@@ -174,6 +181,13 @@ TEST_F(StoryScreensTest, AnEpisodePlayedThroughTheScreensStoresWhatTheHeadlessSt
     EXPECT_EQ(dialog->title(), QStringLiteral("Episode Complete!"));
     EXPECT_EQ(dialog->text(), QStringLiteral("You have completed \"The Screen Test\"."));
     const StoryState flagsSeen = screen->storyController().storyState();
+    // The story reporting its end once more opens no second dialog and stores no second completion (the
+    // list below still says "1 time").
+    ASSERT_TRUE(screen->storyController().playbackState() && screen->storyController().playbackState()->episode);
+    screen->storyController().onEpisodeComplete(*screen->storyController().playbackState()->episode, true);
+    advance(500);
+    EXPECT_EQ(router.findChildren<InWindowDialog*>().size(), 1u);
+    EXPECT_EQ(screen->completionDialog(), dialog);
 
     // The same answers and result, headless.
     StoryController headless;
