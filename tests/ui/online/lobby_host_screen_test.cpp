@@ -182,8 +182,9 @@ TEST_F(LobbyHostScreenTest, EveryWayOutCancelsTheLobbyAndFreesTheSeat) {
         EXPECT_EQ(window->page<OnlineModeScreen>(), hub);
     }
 
-    // Closed before the creation is answered.
-    ASSERT_TRUE(host(hub, QStringLiteral("Late")));
+    // Closed before the creation is answered: the lobby is cancelled once the answer comes.
+    const std::string deckId = runTask(window->account->syncDeckToServer(deckUploadRecord(decks[0])));
+    window->router.push(new LobbyHostScreen(deckId, 1, decks[0].castleCardId, "Late"), "/lobby-host");
     window->router.pop();
     ASSERT_TRUE(settle([&] {
         for (const auto& [id, lobby] : server.lobbies().lobbies())
