@@ -17,7 +17,10 @@
 #include "ui/in_window_dialog.h"
 #include "ui/message_bar.h"
 #include "ui/net/multiplayer_game_screen.h"
+#include "ui/online/lobby_browser_screen.h"
+#include "ui/online/lobby_host_screen.h"
 #include "ui/online/login_screen.h"
+#include "ui/online/matchmaking_screen.h"
 #include "ui/online/online_game_join.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
@@ -46,6 +49,14 @@ std::optional<std::string> hubCardName(const std::vector<std::shared_ptr<const C
         if (card->id == *id)
             return card->name;
     return std::nullopt;
+}
+
+std::vector<StoredDeck> hubStoredDecks(const std::vector<HubDeckRow>& rows) {
+    std::vector<StoredDeck> decks;
+    decks.reserve(rows.size());
+    for (const HubDeckRow& row : rows)
+        decks.push_back(row.deck);
+    return decks;
 }
 
 std::string hubErrorText(const std::exception& error) {
@@ -319,7 +330,7 @@ void OnlineModeScreen::hostGame() {
         const QString name = field->text().trimmed();
         if (answer != QLatin1String("create") || name.isEmpty() || syncing_)
             return;
-        spawnDetached(syncThen("Host Game"), "OnlineMode");
+        spawnDetached(syncThen("Host Game", name.toStdString()), "OnlineMode");
     });
     lobbyNameDialog_->present();
     field->setFocus();
@@ -327,10 +338,13 @@ void OnlineModeScreen::hostGame() {
 }
 
 void OnlineModeScreen::browseLobbies() {
-    validateSelectedDeck();
+    if (syncing_ || !validateSelectedDeck())
+        return;
+    if (Router* router = Router::of(this))
+        router->push(new LobbyBrowserScreen(hubStoredDecks(decks_), *selected_), "/lobby-browser");
 }
 
-QCoro::Task<void> OnlineModeScreen::syncThen(const char* purpose) {
+QCoro::Task<void> OnlineModeScreen::syncThen(const char* purpose, std::optional<std::string> lobbyName) {
     const std::weak_ptr<bool> alive = alive_;
     const StoredDeck& chosen = decks_[static_cast<std::size_t>(*selected_)].deck;
     if (chosen.deckId <= 0) {
@@ -345,8 +359,17 @@ QCoro::Task<void> OnlineModeScreen::syncThen(const char* purpose) {
     const auto loadDeck = sources_.loadDeck;
     try {
         const DeckSyncResult synced = co_await syncSavedDeck(auth, loadDeck, deckId);
-        if (hubShown(alive))
+        Router* router = hubShown(alive) ? Router::of(this) : nullptr;
+        if (router) {
             Log::line("OnlineMode", std::string(purpose) + ": deck synced as " + outsideText(synced.serverDeckId));
+            if (lobbyName)
+                router->push(
+                    new LobbyHostScreen(synced.serverDeckId, synced.localDeckId, synced.castleCardId, *lobbyName),
+                    "/lobby-host");
+            else
+                router->push(new MatchmakingScreen(synced.serverDeckId, synced.localDeckId, synced.castleCardId),
+                             "/matchmaking");
+        }
     } catch (const std::exception& error) {
         if (hubShown(alive))
             showMessage(QStringLiteral("Failed to sync deck: ") + QString::fromStdString(hubErrorText(error)));

@@ -111,7 +111,8 @@ protected:
 private:
     QCoro::Task<void> initialize();
     QCoro::Task<void> loadDecks();
-    QCoro::Task<void> syncThen(const char* purpose);
+    // Syncs the chosen deck, then opens the queue, or with a lobby name the hosted lobby.
+    QCoro::Task<void> syncThen(const char* purpose, std::optional<std::string> lobbyName = std::nullopt);
     QCoro::Task<void> rejoin(ActiveGameInfo game);
     QCoro::Task<void> signOut();
     bool validateSelectedDeck();

@@ -14,6 +14,7 @@
 #include "controller/controller_fixture.h"
 #include "decks/deck_draft.h"
 #include "foundation/secure_store.h"
+#include "foundation/task_guard.h"
 #include "net/auth_service.h"
 #include "support/stand_in_server/stand_in_server.h"
 #include "ui/net/multiplayer_game_screen.h"
@@ -76,6 +77,8 @@ protected:
     ~OnlineTest() override {
         windows.clear();
         processEvents();
+        // Requests a closed screen sent without waiting (a queue leave, a lobby cancel) end on their answer.
+        settle([] { return liveDetachedTasks() == 0; }, 2000);
         time.clock().setHoldWhile(nullptr);
         NetworkPlaySources::setForTesting(std::nullopt);
         AnimationConfig::resetForTesting();

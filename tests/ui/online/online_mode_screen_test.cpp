@@ -5,6 +5,7 @@
 
 #include "ui/game/selection_popup.h"
 #include "ui/in_window_dialog.h"
+#include "ui/online/matchmaking_screen.h"
 #include "ui/online/online_fixture.h"
 
 namespace quorvane::testing {
@@ -95,6 +96,10 @@ TEST_F(OnlineHubScreenTest, ADeckIsSyncedOnceAndUpdatedWithItsRelicAndATooSmallO
         EXPECT_EQ(hub->findMatchButton()->text(), "Syncing deck...");
         EXPECT_FALSE(hub->findMatchButton()->isEnabled());
         ASSERT_TRUE(settle([&] { return !hub->isSyncing(); }));
+        // The synced deck opens the queue above the hub.
+        ASSERT_TRUE(window.page<MatchmakingScreen>());
+        window.router.pop();
+        processEvents();
     }
     const std::vector<Json>& stored = server.account("ann")->decks;
     ASSERT_EQ(stored.size(), 1u);

@@ -1,0 +1,311 @@
+#include "ui/online/lobby_browser_screen.h"
+
+#include <QFontMetrics>
+#include <QPainter>
+#include <QVBoxLayout>
+
+#include "foundation/log.h"
+#include "foundation/outside_text.h"
+#include "foundation/task_guard.h"
+#include "net/auth_service.h"
+#include "net/lobby_service.h"
+#include "net/network_error.h"
+#include "ui/game/selection_popup.h"
+#include "ui/message_bar.h"
+#include "ui/net/multiplayer_game_screen.h"
+#include "ui/online/online_game_join.h"
+#include "ui/online/online_screen_frame.h"
+#include "ui/shell/router.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+
+namespace {
+
+constexpr std::string_view kLobbyBrowser = "LobbyBrowser";
+constexpr int kCardHeight = 88;
+
+QString browserInitial(const std::string& host) {
+    const QString name = QString::fromStdString(host);
+    return name.isEmpty() ? QStringLiteral("?") : QString(name.at(0)).toUpper();
+}
+
+}  // namespace
+
+LobbyCard::LobbyCard(const LobbyInfo& lobby, const QString& age, QWidget* parent)
+    : QWidget(parent),
+      initial_(browserInitial(lobby.hostUsername)),
+      fullTitle_(lobby.lobbyName.empty() ? QStringLiteral("Game Lobby") : QString::fromStdString(lobby.lobbyName)) {
+    setMinimumHeight(kCardHeight);
+    title_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
+    title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    title_->setWordWrap(false);
+    host_ = online_frame::plainLabel(this, QStringLiteral("color: #B0BEC5; font-size: 14px;"));
+    host_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    host_->setWordWrap(false);
+    host_->setText(QString::fromStdString(lobby.hostUsername));
+    elo_ = online_frame::plainLabel(this, QStringLiteral("color: #FFC107; font-size: 12px; font-weight: bold;"
+                                                         " background: rgba(255,193,7,40); border-radius: 4px;"));
+    elo_->setText(QStringLiteral("ELO %1").arg(lobby.hostElo));
+    age_ = online_frame::plainLabel(this, QStringLiteral("color: #78909C; font-size: 13px;"));
+    age_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    age_->setText(age);
+    join_ = new GameActionButton(QStringLiteral("Join"), 0xe037, 0xFF388E3C, this);
+}
+
+void LobbyCard::resizeEvent(QResizeEvent*) {
+    const int textX = 84;
+    const int textW = std::max(60, width() - textX - 140);
+    title_->setGeometry(textX, 12, textW, 28);
+    title_->setText(QFontMetrics(title_->font()).elidedText(fullTitle_, Qt::ElideRight, textW));
+    const int hostW = std::min(textW / 2, QFontMetrics(host_->font()).horizontalAdvance(host_->text()) + 4);
+    host_->setGeometry(textX, 48, hostW, 24);
+    host_->setText(QFontMetrics(host_->font()).elidedText(host_->text(), Qt::ElideRight, hostW));
+    elo_->setGeometry(textX + hostW + 10, 50, 72, 20);
+    age_->setGeometry(textX + hostW + 92, 48, 100, 24);
+    join_->setGeometry(width() - 124, (height() - 44) / 2, 108, 44);
+}
+
+void LobbyCard::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setPen(QPen(theme::argb(0x40FFFFFF), 1));
+    painter.setBrush(theme::argb(0x20FFFFFF));
+    painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
+    const QRectF circle(16, (height() - 52) / 2.0, 52, 52);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::argb(0xFF5C6BC0));
+    painter.drawEllipse(circle);
+    painter.setPen(Qt::white);
+    painter.setFont(theme::displayFont(24, 700));
+    painter.drawText(circle, Qt::AlignCenter, initial_);
+}
+
+LobbyBrowserScreen::LobbyBrowserScreen(std::vector<StoredDeck> decks, int selectedDeckIndex, QWidget* parent)
+    : QWidget(parent),
+      decks_(std::move(decks)),
+      selected_(selectedDeckIndex),
+      sources_(NetworkPlaySources::current()),
+      account_(sources_.account),
+      clock_(sources_.clock ? *sources_.clock : Clock::instance()),
+      refreshTimer_(clock_) {
+    back_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
+    connect(back_, &QAbstractButton::clicked, this, [this] {
+        if (Router* router = Router::of(this); router && router->currentPage() == this)
+            router->pop();
+    });
+    refresh_ = new GameActionButton(QString(), 0xe5d5, 0x00000000, this);
+    refresh_->setToolTip(QStringLiteral("Refresh"));
+    connect(refresh_, &QAbstractButton::clicked, this, [this] { fetchLobbies(); });
+    scroll_ = new QScrollArea(this);
+    scroll_->setWidgetResizable(true);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    stateIcon_ = online_frame::plainLabel(this, QString());
+    stateIcon_->setFont(theme::iconFont(72));
+    stateTitle_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 20px;"));
+    stateText_ = online_frame::plainLabel(this, QStringLiteral("color: #B0BEC5; font-size: 15px;"));
+    retry_ = new GameActionButton(QStringLiteral("Retry"), 0xe5d5, 0xFF3949AB, this);
+    connect(retry_, &QAbstractButton::clicked, this, [this] {
+        loading_ = true;
+        error_.reset();
+        rebuild();
+        fetchLobbies();
+    });
+    emptyRefresh_ = new GameActionButton(QStringLiteral("Refresh"), 0xe5d5, 0xFF424242, this);
+    connect(emptyRefresh_, &QAbstractButton::clicked, this, [this] { fetchLobbies(); });
+    message_ = new MessageBar(this);
+    rebuild();
+    fetchLobbies();
+    refreshTimer_.startPeriodic(kRefreshMs, [this] { fetchLobbies(); });
+}
+
+LobbyBrowserScreen::~LobbyBrowserScreen() {
+    *alive_ = false;
+    refreshTimer_.cancel();
+}
+
+QString LobbyBrowserScreen::timeAgo(std::int64_t createdAtMs, std::int64_t nowMs) {
+    const std::int64_t ms = nowMs - createdAtMs;
+    const std::int64_t seconds = ms / 1000;
+    if (seconds < 60)
+        return QStringLiteral("%1s ago").arg(seconds);
+    if (seconds / 60 < 60)
+        return QStringLiteral("%1m ago").arg(seconds / 60);
+    return QStringLiteral("%1h ago").arg(seconds / 3600);
+}
+
+QString LobbyBrowserScreen::messageText() const {
+    return message_->shownText();
+}
+
+void LobbyBrowserScreen::fetchLobbies() {
+    spawnDetached(fetch(), std::string(kLobbyBrowser));
+}
+
+QCoro::Task<void> LobbyBrowserScreen::fetch() {
+    const std::weak_ptr<bool> alive = alive_;
+    const std::shared_ptr<AuthService> held = account_;  // the service outlives this task
+    AuthService& auth = held ? *held : AuthService::instance();
+    const auto stillShown = [alive] {
+        const std::shared_ptr<bool> shown = alive.lock();
+        return shown && *shown;
+    };
+    try {
+        LobbyService lobbies(auth);
+        std::vector<LobbyInfo> listed = co_await lobbies.listLobbies();
+        if (!stillShown())
+            co_return;
+        lobbies_ = std::move(listed);
+        loading_ = false;
+        error_.reset();
+        rebuild();
+    } catch (const std::exception& error) {
+        Log::line(kLobbyBrowser, std::string("Error fetching lobbies: ") + outsideText(error.what()));
+        if (!stillShown() || !loading_)
+            co_return;
+        loading_ = false;
+        error_ = std::string("Failed to load lobbies: Exception: ") + error.what();
+        rebuild();
+    }
+}
+
+void LobbyBrowserScreen::joinLobby(const LobbyInfo& lobby) {
+    if (joining_)
+        return;
+    joining_ = true;
+    error_.reset();
+    rebuild();
+    spawnDetached(join(lobby), std::string(kLobbyBrowser));
+}
+
+QCoro::Task<void> LobbyBrowserScreen::join(LobbyInfo lobby) {
+    const std::weak_ptr<bool> alive = alive_;
+    const std::shared_ptr<AuthService> held = account_;
+    AuthService& auth = held ? *held : AuthService::instance();
+    const std::function<bool()> stillShown = [alive] {
+        const std::shared_ptr<bool> shown = alive.lock();
+        return shown && *shown;
+    };
+    try {
+        if (selected_ < 0 || static_cast<std::size_t>(selected_) >= decks_.size() ||
+            decks_[static_cast<std::size_t>(selected_)].deckId <= 0)
+            throw NetworkError("Invalid deck — please re-save it in the Deck Builder");
+        const std::int64_t deckId = decks_[static_cast<std::size_t>(selected_)].deckId;
+        Log::line(kLobbyBrowser, "Syncing deck to server...");
+        const auto loadDeck = sources_.loadDeck;
+        const DeckSyncResult synced = co_await syncSavedDeck(auth, loadDeck, deckId);
+        if (!stillShown())
+            co_return;
+        Log::line(kLobbyBrowser, "Deck synced: " + outsideText(synced.serverDeckId));
+        Log::line(kLobbyBrowser, "Joining lobby " + outsideText(lobby.lobbyId) + "...");
+        LobbyService lobbies(auth);
+        const LobbyJoinedInfo joined = co_await lobbies.joinLobby(lobby.lobbyId, synced.serverDeckId);
+        if (!stillShown())
+            co_return;
+        Log::line(kLobbyBrowser, "Joined lobby, opponent: " + joined.opponentUsername);
+        Log::line(kLobbyBrowser, "Connecting to game server: " + outsideText(joined.gameServerUrl));
+        GameServerJoin request{
+            joined.gameServerUrl,      joined.gameToken, joined.roomId, "Player", "Server rejected the connection",
+            std::string(kLobbyBrowser)};
+        std::unique_ptr<GameConnection> connection =
+            co_await joinGameServer(auth, std::move(request), stillShown, sources_.clock);
+        if (!connection)
+            co_return;  // closed meanwhile: the join disconnected it
+        Router* router = stillShown() ? Router::of(this) : nullptr;
+        if (!router) {
+            connection->disconnect();
+            co_return;
+        }
+        MultiplayerGameSetup setup;
+        setup.config =
+            GameModeConfig::online(auth.username(), joined.playerNumber, joined.gameServerUrl, joined.opponentUsername);
+        setup.connection = std::move(connection);
+        setup.deckId = synced.localDeckId;
+        setup.castleCardId = synced.castleCardId;
+        setup.account = held;
+        router->replace(new MultiplayerGameScreen(std::move(setup)), "/multiplayer-game");
+    } catch (const std::exception& error) {
+        Log::line(kLobbyBrowser, std::string("Join error: ") + outsideText(error.what()));
+        if (!stillShown())
+            co_return;
+        joining_ = false;
+        error_ = std::string("Exception: ") + error.what();
+        message_->showMessage(QStringLiteral("Failed to join: ") + QString::fromStdString(*error_),
+                              MessageBar::kErrorColor, kMessageMs);
+        rebuild();
+        fetchLobbies();
+    }
+}
+
+void LobbyBrowserScreen::rebuild() {
+    // The old list goes later: a Join button of it may be the one calling.
+    if (QWidget* old = scroll_->takeWidget())
+        old->deleteLater();
+    cards_.clear();
+    auto* list = new QWidget;
+    list->setAttribute(Qt::WA_TranslucentBackground);
+    auto* layout = new QVBoxLayout(list);
+    layout->setContentsMargins(16, 16, 16, 16);
+    layout->setSpacing(12);
+    const std::int64_t now = clock_.nowMs();
+    for (const LobbyInfo& lobby : lobbies_) {
+        auto* card = new LobbyCard(lobby, timeAgo(lobby.createdAtMs, now), list);
+        card->joinButton()->setEnabled(!joining_);
+        connect(card->joinButton(), &QAbstractButton::clicked, this, [this, lobby] { joinLobby(lobby); });
+        layout->addWidget(card);
+        cards_.push_back(card);
+    }
+    layout->addStretch(1);
+    scroll_->setWidget(list);
+
+    const bool listing = !joining_ && !loading_ && !error_ && !lobbies_.empty();
+    const bool empty = !joining_ && !loading_ && !error_ && lobbies_.empty();
+    const bool failed = !joining_ && !loading_ && error_.has_value();
+    scroll_->setVisible(listing);
+    refresh_->setEnabled(!joining_);
+    stateIcon_->setVisible(empty || failed);
+    stateIcon_->setText(theme::icon(failed ? 0xe000 : 0xeb4f));  // error, meeting room
+    stateIcon_->setStyleSheet(failed ? QStringLiteral("QLabel { color: #EF5350; }")
+                                     : QStringLiteral("QLabel { color: #78909C; }"));
+    stateTitle_->setVisible(empty || failed || joining_);
+    stateTitle_->setText(joining_ ? QStringLiteral("Joining game...")
+                         : failed ? QString::fromStdString(*error_)
+                                  : QStringLiteral("No open lobbies"));
+    stateText_->setVisible(empty);
+    stateText_->setText(QStringLiteral("No one is hosting a game right now.\nGo back and host your own!"));
+    retry_->setVisible(failed);
+    emptyRefresh_->setVisible(empty);
+    resizeEvent(nullptr);
+    update();
+}
+
+void LobbyBrowserScreen::resizeEvent(QResizeEvent*) {
+    back_->setGeometry(8, 8, 40, 40);
+    refresh_->setGeometry(width() - 52, 8, 40, 40);
+    const int listW = std::min(900, width());
+    scroll_->setGeometry((width() - listW) / 2, online_frame::kAppBarHeight, listW,
+                         height() - online_frame::kAppBarHeight);
+    const int w = std::min(640, width() - 32);
+    const int x = (width() - w) / 2;
+    const int y = std::max(online_frame::kAppBarHeight + 16, height() / 2 - 140);
+    stateIcon_->setGeometry(x, y, w, 96);
+    stateTitle_->setGeometry(x, y + 104, w, 56);
+    stateText_->setGeometry(x, y + 164, w, 48);
+    retry_->setGeometry(width() / 2 - 80, y + 168, 160, 44);
+    emptyRefresh_->setGeometry(width() / 2 - 80, y + 224, 160, 44);
+    message_->place();
+}
+
+void LobbyBrowserScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    online_frame::paintBackdrop(painter, *this, QStringLiteral("Browse Lobbies"));
+    if (loading_ || joining_) {
+        const int spin = static_cast<int>((clock_.nowMs() / 4) % 360);
+        painter.setPen(QPen(theme::argb(0xFF7C4DFF), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(width() / 2.0 - 20, stateTitle_->y() - 64, 40, 40), spin * 16, 270 * 16);
+    }
+}
+
+}  // namespace quorvane

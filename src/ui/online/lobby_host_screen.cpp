@@ -1,0 +1,223 @@
+#include "ui/online/lobby_host_screen.h"
+
+#include <QPainter>
+
+#include "foundation/log.h"
+#include "foundation/outside_text.h"
+#include "foundation/task_guard.h"
+#include "net/auth_service.h"
+#include "ui/game/selection_popup.h"
+#include "ui/net/multiplayer_game_screen.h"
+#include "ui/online/online_game_join.h"
+#include "ui/online/online_release.h"
+#include "ui/online/online_screen_frame.h"
+#include "ui/shell/router.h"
+
+namespace quorvane {
+
+namespace {
+constexpr std::string_view kLobbyHost = "LobbyHost";
+}  // namespace
+
+LobbyHostScreen::LobbyHostScreen(std::string serverDeckId, std::optional<std::int64_t> deckId,
+                                 std::optional<std::string> castleCardId, std::string lobbyName, QWidget* parent)
+    : QWidget(parent),
+      serverDeckId_(std::move(serverDeckId)),
+      deckId_(deckId),
+      castleCardId_(std::move(castleCardId)),
+      lobbyName_(std::move(lobbyName)),
+      sources_(NetworkPlaySources::current()),
+      account_(sources_.account),
+      poll_(sources_.clock ? *sources_.clock : Clock::instance()),
+      start_(sources_.clock ? *sources_.clock : Clock::instance()) {
+    title_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 28px; font-weight: bold;"));
+    title_->setText(QString::fromStdString(lobbyName_));
+    message_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 20px;"));
+    connected_ = online_frame::plainLabel(this, QStringLiteral("color: #81C784; font-size: 15px;"));
+    connected_->setText(QStringLiteral("✔ Connected to server"));
+    close_ = new GameActionButton(QString(), 0xe5cd, 0x00000000, this);
+    cancel_ = new GameActionButton(QStringLiteral("Cancel"), 0xe5cd, 0xFF616161, this);
+    retry_ = new GameActionButton(QStringLiteral("Retry"), 0xe5d5, 0xFF3949AB, this);
+    connect(close_, &QAbstractButton::clicked, this, [this] { cancelLobby(); });
+    connect(cancel_, &QAbstractButton::clicked, this, [this] { cancelLobby(); });
+    connect(retry_, &QAbstractButton::clicked, this, [this] { retry(); });
+    connect(&pulse_, &AnimationController::ticked, this, [this] { update(); });
+    pulse_.start(AnimationController::Mode::pingPong);
+    spawnDetached(createAndConnect(++attempt_), std::string(kLobbyHost));
+}
+
+LobbyHostScreen::~LobbyHostScreen() {
+    *alive_ = false;
+    poll_.cancel();
+    start_.cancel();
+    pulse_.stop();
+    if (!finished_)
+        releaseAttempt();
+    else if (connection_)
+        connection_->disconnect();  // closed before the match screen took it
+}
+
+void LobbyHostScreen::releaseAttempt() {
+    poll_.cancel();
+    if (connection_) {
+        connection_->disconnect();
+        connection_.reset();
+    }
+    if (lobby_) {
+        releaseLobby(account_, lobby_->lobbyId);
+        lobby_.reset();
+    }
+}
+
+QCoro::Task<void> LobbyHostScreen::createAndConnect(int attempt) {
+    const std::weak_ptr<bool> alive = alive_;
+    // This attempt is still the screen's: the screen is shown and no Retry replaced the attempt.
+    const std::function<bool()> current = [this, alive, attempt] {
+        const std::shared_ptr<bool> shown = alive.lock();
+        return shown && *shown && attempt_ == attempt;
+    };
+    const std::shared_ptr<AuthService> held = account_;  // the service outlives this task
+    AuthService& auth = held ? *held : AuthService::instance();
+    setMessage(QStringLiteral("Creating lobby..."));
+    Log::line(kLobbyHost, "Creating lobby \"" + outsideText(lobbyName_) + "\" with deck " + outsideText(serverDeckId_));
+    try {
+        LobbyService lobbies(auth);
+        const LobbyCreatedInfo created = co_await lobbies.createLobby(serverDeckId_, lobbyName_);
+        if (!current()) {
+            releaseLobby(held, created.lobbyId);  // given up meanwhile: nobody may join it
+            co_return;
+        }
+        lobby_ = created;
+        setMessage(QStringLiteral("Connecting to game server..."));
+        Log::line(kLobbyHost, "Connecting to game server: " + outsideText(created.gameServerUrl));
+        GameServerJoin join{
+            created.gameServerUrl,  created.gameToken, created.roomId, "Host", "Game server rejected the connection",
+            std::string(kLobbyHost)};
+        std::unique_ptr<GameConnection> connection =
+            co_await joinGameServer(auth, std::move(join), current, sources_.clock);
+        if (!connection)
+            co_return;  // given up meanwhile: the join disconnected it, the lobby went with the attempt
+        if (!current()) {
+            connection->disconnect();
+            co_return;
+        }
+        connection_ = std::move(connection);
+        waiting_ = true;
+        setMessage(QStringLiteral("Waiting for opponent..."));
+        poll_.startPeriodic(kPollMs, [this] { spawnDetached(pollStatus(), std::string(kLobbyHost)); });
+    } catch (const std::exception& error) {
+        Log::line(kLobbyHost, std::string("Error: ") + outsideText(error.what()));
+        if (!current())
+            co_return;
+        error_ = std::string("Exception: ") + error.what();
+        setMessage(QString::fromStdString("Error: " + *error_));
+    }
+}
+
+QCoro::Task<void> LobbyHostScreen::pollStatus() {
+    if (!lobby_ || finished_)
+        co_return;
+    const std::weak_ptr<bool> alive = alive_;
+    const std::shared_ptr<AuthService> held = account_;
+    AuthService& auth = held ? *held : AuthService::instance();
+    const std::string lobbyId = lobby_->lobbyId;
+    try {
+        LobbyService lobbies(auth);
+        const LobbyStatusInfo status = co_await lobbies.getLobbyStatus(lobbyId);
+        const std::shared_ptr<bool> shown = alive.lock();
+        if (!shown || !*shown || finished_ || !lobby_ || lobby_->lobbyId != lobbyId)
+            co_return;
+        if (status.status == "in_game") {
+            poll_.cancel();
+            finished_ = true;
+            setMessage(QStringLiteral("Opponent found: %1!")
+                           .arg(QString::fromStdString(status.opponentUsername.value_or("Unknown"))));
+            start_.startSingleShot(kStartDelayMs, [this, opponent = status.opponentUsername] { startMatch(opponent); });
+        } else if (status.status == "closed") {
+            poll_.cancel();
+            error_ = "Lobby was closed";
+            setMessage(QStringLiteral("Lobby was closed"));
+        }
+    } catch (const std::exception& error) {
+        Log::line(kLobbyHost, std::string("Poll error: ") + outsideText(error.what()));
+    }
+}
+
+void LobbyHostScreen::startMatch(std::optional<std::string> opponent) {
+    Router* router = Router::of(this);
+    if (!router || !connection_ || !lobby_) {
+        if (connection_)
+            connection_->disconnect();
+        return;
+    }
+    AuthService& auth = sources_.accountService();
+    MultiplayerGameSetup setup;
+    setup.config = GameModeConfig::online(auth.username(), lobby_->playerNumber, lobby_->gameServerUrl, opponent);
+    setup.connection = std::move(connection_);
+    setup.deckId = deckId_;
+    setup.castleCardId = castleCardId_;
+    setup.account = account_;
+    router->replace(new MultiplayerGameScreen(std::move(setup)), "/multiplayer-game");
+}
+
+void LobbyHostScreen::retry() {
+    if (!error_)
+        return;
+    // The failed attempt's lobby and connection go first: no one may join a lobby left behind.
+    releaseAttempt();
+    error_.reset();
+    waiting_ = false;
+    finished_ = false;
+    spawnDetached(createAndConnect(++attempt_), std::string(kLobbyHost));
+}
+
+void LobbyHostScreen::cancelLobby() {
+    ++attempt_;  // an answer still on its way belongs to no attempt now
+    releaseAttempt();
+    finished_ = true;
+    if (Router* router = Router::of(this); router && router->currentPage() == this)
+        router->pop();
+}
+
+void LobbyHostScreen::setMessage(const QString& text) {
+    message_->setText(text);
+    refresh();
+}
+
+void LobbyHostScreen::refresh() {
+    message_->setStyleSheet(error_ ? QStringLiteral("QLabel { color: #EF5350; font-size: 20px; }")
+                                   : QStringLiteral("QLabel { color: white; font-size: 20px; }"));
+    connected_->setVisible(waiting_ && !error_);
+    cancel_->setVisible(!finished_);
+    retry_->setVisible(error_.has_value());
+    resizeEvent(nullptr);
+    update();
+}
+
+void LobbyHostScreen::resizeEvent(QResizeEvent*) {
+    const int w = std::min(640, width() - 32);
+    const int x = (width() - w) / 2;
+    int y = std::max(online_frame::kAppBarHeight + 16, height() / 2 - 180);
+    close_->setGeometry(8, 8, 40, 40);
+    y += 140;  // the icon
+    title_->setGeometry(x, y, w, 44);
+    y += 52;
+    message_->setGeometry(x, y, w, 60);
+    y += 64;
+    connected_->setGeometry(x, y, w, 26);
+    y += 40;
+    const bool both = cancel_->isVisibleTo(this) && retry_->isVisibleTo(this);
+    cancel_->setGeometry(both ? width() / 2 - 196 : width() / 2 - 90, y, 180, 48);
+    retry_->setGeometry(both ? width() / 2 + 16 : width() / 2 - 90, y, 180, 48);
+}
+
+void LobbyHostScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    online_frame::paintBackdrop(painter, *this, QStringLiteral("Hosting Game"));
+    const char16_t icon = error_ ? 0xe000 : waiting_ ? 0xe1e0 : 0xe2c6;  // error, tethering, upload
+    online_frame::paintPulsingIcon(painter, QPointF(width() / 2.0, title_->y() - 72), icon,
+                                   error_ ? 0xFFEF5350 : 0xFF7C4DFF, pulse_.value());
+}
+
+}  // namespace quorvane
