@@ -6,7 +6,7 @@
 #include <QRectF>
 
 #include "content/app_mode_config.h"
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "foundation/enum_names.h"
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
@@ -60,10 +60,11 @@ GameActionButton* ActionPanel::button(const QString& label) const {
 }
 
 void ActionPanel::refresh() {
-    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch())
+    const MatchView view(controller_);
+    if (!view.hasMatch())
         return;
-    const GameState& game = controller_.gameManager->state();
-    const DebugGameplayState& input = *controller_.state;
+    const GameState& game = view.game();
+    const DebugGameplayState& input = view.input();
     const bool myTurn = game.currentPlayer == input.humanPlayer;
     tribute_ = input.tributeCard != nullptr;
     const bool narrow = isNarrow();
@@ -159,19 +160,21 @@ void ActionPanel::place() {
 }
 
 bool ActionPanel::showsActingUnit() const {
-    if (!controller_.gameManager || !controller_.gameManager->hasMatch() || !controller_.state)
+    const MatchView view(controller_);
+    if (!view.hasMatch())
         return false;
-    const GameState& game = controller_.gameManager->state();
-    return game.phase == GamePhase::battlePhase && controller_.currentBattleUnit &&
-           controller_.currentBattleUnit->owner == controller_.state->humanPlayer;
+    const GameState& game = view.game();
+    return game.phase == GamePhase::battlePhase && view.currentBattleUnit() &&
+           view.currentBattleUnit()->owner == view.personsSeat();
 }
 
 void ActionPanel::paintEvent(QPaintEvent*) {
+    const MatchView view(controller_);
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch())
+    if (!view.hasMatch())
         return;
-    const DebugGameplayState& input = *controller_.state;
+    const DebugGameplayState& input = view.input();
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 4, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
@@ -231,10 +234,9 @@ void ActionPanel::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::white);
         painter.setFont(theme::displayFont(12, 700));
         const QRectF nameBox = isShort() ? box.adjusted(6, 2, -6, -2) : box.adjusted(6, 4, -6, -22);
-        painter.drawText(
-            nameBox, Qt::AlignLeft | Qt::AlignVCenter,
-            painter.fontMetrics().elidedText(QString::fromStdString(controller_.currentBattleUnit->card->name),
-                                             Qt::ElideRight, static_cast<int>(nameBox.width())));
+        painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
+                         painter.fontMetrics().elidedText(QString::fromStdString(view.currentBattleUnit()->card->name),
+                                                          Qt::ElideRight, static_cast<int>(nameBox.width())));
         if (!isShort()) {
             painter.setPen(QColor(255, 255, 255, 178));
             painter.setFont(QFont(font().family(), 9));

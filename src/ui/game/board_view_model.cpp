@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "model/footprint.h"
 #include "model/game_state.h"
 #include "rules/activated_ability_system.h"
@@ -65,7 +65,7 @@ std::optional<bool> footprintPreview(const std::vector<Position>& anchors, Posit
 
 // What one build of the board needs to know, each list asked of the rules once.
 struct BoardInputs {
-    const UnifiedGameController& controller;
+    const MatchView& view;
     const DebugGameplayState& input;
     const GameState& game;
     std::optional<Player> viewer;
@@ -82,14 +82,14 @@ struct BoardInputs {
     Size2 deploySize;
     std::vector<Position> linePreview;
 
-    BoardInputs(const UnifiedGameController& owner, bool hideSetup)
-        : controller(owner),
-          input(*owner.state),
-          game(owner.gameManager->state()),
-          viewer(owner.state->visionPlayer()),
+    BoardInputs(const MatchView& owner, bool hideSetup)
+        : view(owner),
+          input(owner.input()),
+          game(owner.game()),
+          viewer(owner.viewer()),
           hideSetupBanner(hideSetup),
-          selected(owner.state->selectedUnit()) {
-        const GameManager& manager = *owner.gameManager;
+          selected(owner.input().selectedUnit()) {
+        const GameManager& manager = owner.match();
         if (selected && input.showMoves)
             moveCells = manager.getValidMovePositions(selected);
         if (selected && input.showAttacks) {
@@ -107,7 +107,7 @@ struct BoardInputs {
                 setupSize = cardSize(game.getCastleCardForPlayer(game.currentPlayer).get());
             }
         }
-        deploying = game.phase == GamePhase::mainPhase && (input.placementCard || owner.pendingPlacementCard);
+        deploying = game.phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
         deploySize = cardSize(input.placementCard.get());
         if (input.battleAbilityUnit && !input.isChoosingAbilityCost && !input.isBattleAbilityUnitTargeting &&
             input.hoveredPosition && listHasCell(input.validBattleAbilityPositions, *input.hoveredPosition)) {
@@ -123,7 +123,7 @@ struct BoardInputs {
     bool concealedFromViewer(const UnitOnBoard& unit) const {
         return viewer && unit.owner != *viewer && game.isUnitConcealed(unit, *viewer);
     }
-    bool isMoving(const UnitOnBoard& unit) const { return controller.animatingPositions.contains(unit.instanceId); }
+    bool isMoving(const UnitOnBoard& unit) const { return view.movingUnits().contains(unit.instanceId); }
 
     // The chosen attack kind's range reaches the cell (none chosen: always).
     bool chosenKindReaches(Position cell) const {
@@ -310,7 +310,7 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
         look.remembered = remembered;
         const bool own = shown->owner == input.humanPlayer;
         look.isActiveUnit =
-            own && in.controller.currentBattleUnit && in.controller.currentBattleUnit->instanceId == shown->instanceId;
+            own && in.view.currentBattleUnit() && in.view.currentBattleUnit()->instanceId == shown->instanceId;
         look.hasReadyAction = !remembered && !look.isActiveUnit && hasReadyAction(in, *shown);
         look.isEffectTarget = spellUnitTarget || (abilityCellTarget && cell.hoverPreview);
         look.isAttackTarget = attackTarget;
@@ -443,11 +443,11 @@ quint32 cycleGlowColor(int turnNumber) {
     return isSunCycle(turnNumber) ? 0xFFFFC107 : 0xFF2196F3;
 }
 
-BoardViewModel makeBoardViewModel(const UnifiedGameController& controller, bool hideSetupBanner) {
+BoardViewModel makeBoardViewModel(const MatchView& view, bool hideSetupBanner) {
     BoardViewModel model;
-    if (!controller.gameManager || !controller.gameManager->hasMatch() || !controller.state)
+    if (!view.hasMatch())
         return model;
-    const BoardInputs in(controller, hideSetupBanner);
+    const BoardInputs in(view, hideSetupBanner);
     const GameState& game = in.game;
     model.moon = !isSunCycle(game.turnNumber);
     for (int row = 0; row < BoardViewModel::kCells; ++row) {
@@ -483,7 +483,7 @@ BoardViewModel makeBoardViewModel(const UnifiedGameController& controller, bool 
 
     // Units on their way: drawn where the viewer sees them (or where a remembered building stands), never
     // while concealed.
-    for (const auto& [instanceId, drawn] : controller.animatingPositions) {
+    for (const auto& [instanceId, drawn] : view.movingUnits()) {
         const BoardUnit& unit = game.getUnitById(instanceId);
         if (!unit)
             continue;
@@ -514,10 +514,10 @@ BoardViewModel makeBoardViewModel(const UnifiedGameController& controller, bool 
     return model;
 }
 
-std::shared_ptr<UnitOnBoard> shownUnitAt(const UnifiedGameController& controller, Position cell) {
-    if (!controller.gameManager || !controller.gameManager->hasMatch() || !controller.state)
+std::shared_ptr<UnitOnBoard> shownUnitAt(const MatchView& view, Position cell) {
+    if (!view.hasMatch())
         return nullptr;
-    const BoardInputs in(controller, false);
+    const BoardInputs in(view, false);
     const GameState& game = in.game;
     BoardUnit unit = game.getUnitAt(cell);
     if (!unit || in.isMoving(*unit))

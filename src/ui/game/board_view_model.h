@@ -9,13 +9,13 @@
 
 #include <QtGlobal>
 
+#include "controller/match_view.h"
 #include "model/game_enums.h"
 #include "model/position.h"
 
 namespace quorvane {
 
 struct CardModel;
-class UnifiedGameController;
 class UnitOnBoard;
 struct Tile;
 
@@ -129,13 +129,13 @@ quint32 cycleFrameColor(int turnNumber);
 quint32 cycleGlowColor(int turnNumber);
 bool isSunCycle(int turnNumber);
 
-// The board as `controller`'s viewer sees it (the interaction state's vision player; nobody in spectator
+// The board as the view's viewer sees it (the interaction state's vision player; nobody in spectator
 // show-all). Every candidate list (moves, attack targets, set-up and placement cells) is asked once here.
 // `hideSetupBanner` drops the set-up highlights (not the hover preview).
-BoardViewModel makeBoardViewModel(const UnifiedGameController& controller, bool hideSetupBanner = false);
+BoardViewModel makeBoardViewModel(const MatchView& view, bool hideSetupBanner = false);
 
 // The unit a tap on the cell reports: what the viewer is shown there (a remembered building on a hidden
 // cell), or null for an empty, hidden or concealed cell.
-std::shared_ptr<UnitOnBoard> shownUnitAt(const UnifiedGameController& controller, Position cell);
+std::shared_ptr<UnitOnBoard> shownUnitAt(const MatchView& view, Position cell);
 
 }  // namespace quorvane

@@ -5,6 +5,7 @@
 #include "ai/ai_personality.h"
 #include "ai/ai_personality_manager.h"
 #include "content/card_loader_service.h"
+#include "controller/match_view.h"
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
 #include "ui/game/action_panel.h"
@@ -153,7 +154,7 @@ void DebugGameplayScreen::dropMatch() {
     actionPanel_ = nullptr;
     if (controller_) {
         controller_->onError = nullptr;
-        controller_->onStateChanged = nullptr;
+        controller_->disconnect(this);
         controller_->dispose();
         controller_.reset();
     }
@@ -198,10 +199,10 @@ QCoro::Task<void> DebugGameplayScreen::runStart() {
             if (!alive.expired() && *alive.lock())
                 showError(text);
         };
-        controller_->onStateChanged = [this, alive] {
+        MatchView(*controller_).onChanged(this, [this, alive] {
             if (!alive.expired() && *alive.lock())
                 update();
-        };
+        });
         controller_->debugAidsEnabled = true;
         update();
         co_await controller_->initialize(std::move(pool));
@@ -292,9 +293,9 @@ void DebugGameplayScreen::paintEvent(QPaintEvent*) {
             painter.drawText(QRect(16, height() / 2 - 40, width() - 32, 80), Qt::AlignCenter | Qt::TextWordWrap, text);
         } else {
             painter.setPen(theme::argb(0xFFB39DDB));
-            painter.drawText(
-                rect(), Qt::AlignCenter,
-                controller_ ? QString::fromStdString(controller_->statusMessage) : QStringLiteral("Loading..."));
+            painter.drawText(rect(), Qt::AlignCenter,
+                             controller_ ? QString::fromStdString(MatchView(*controller_).statusMessage())
+                                         : QStringLiteral("Loading..."));
         }
     }
 }

@@ -6,7 +6,7 @@
 #include <QTimer>
 
 #include "content/tile_art_manager.h"
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "foundation/task_guard.h"
 #include "model/game_state.h"
 #include "ui/card_art_cache.h"
@@ -175,12 +175,11 @@ void GameBoardWidget::resizeEvent(QResizeEvent*) {
 }
 
 void GameBoardWidget::rebuildTiles() {
+    const MatchView view(controller_);
     tiles_ = QPixmap(size());
     tiles_.fill(theme::argb(kBoardBackground));
     QPainter painter(&tiles_);
-    const GameState* game = controller_.gameManager && controller_.gameManager->hasMatch()
-                                ? (controller_.gameManager->hasMatch() ? &controller_.gameManager->state() : nullptr)
-                                : nullptr;
+    const GameState* game = view.hasMatch() ? &view.game() : nullptr;
     for (const BoardCellModel& cell : model_.cells) {
         const QRectF box = geometry_.cellRect(cell.position);
         painter.fillRect(box, theme::argb(cell.fill));

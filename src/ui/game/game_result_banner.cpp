@@ -5,7 +5,7 @@
 #include <QGuiApplication>
 #include <QPainter>
 
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/battle_log_text.h"
 #include "ui/game/selection_popup.h"
@@ -14,13 +14,17 @@
 
 namespace quorvane {
 
-GameResultType gameResultType(const UnifiedGameController& controller) {
-    if (!controller.winnerSeat)
+GameResultType gameResultType(const MatchView& view) {
+    if (!view.winnerSeat())
         return GameResultType::draw;
-    const bool personHere = controller.config.player1IsHuman || controller.config.player2IsHuman;
+    const bool personHere = view.config().player1IsHuman || view.config().player2IsHuman;
     if (!personHere)
         return GameResultType::victory;
-    return *controller.winnerSeat == controller.state->humanPlayer ? GameResultType::victory : GameResultType::defeat;
+    return *view.winnerSeat() == view.personsSeat() ? GameResultType::victory : GameResultType::defeat;
+}
+
+MatchView GameResultBanner::view() const {
+    return controller_;
 }
 
 std::string ratingChangeText(int change) {
@@ -28,11 +32,12 @@ std::string ratingChangeText(int change) {
 }
 
 QString GameResultBanner::ratingLine() const {
-    if (!controller_.eloChange || !controller_.newElo)
+    const MatchView seen = view();
+    if (!seen.eloChange() || !seen.newElo())
         return {};
     return QStringLiteral("Rating: %1 (%2)")
-        .arg(*controller_.newElo)
-        .arg(QString::fromStdString(ratingChangeText(*controller_.eloChange)));
+        .arg(*seen.newElo())
+        .arg(QString::fromStdString(ratingChangeText(*seen.eloChange())));
 }
 
 GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::function<void()> onRestart,
@@ -58,7 +63,7 @@ GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::funct
         controller_.cancelAutoRestartCountdown();
         controller_.notify();
     });
-    if (controller_.config.isSpectator) {
+    if (view().config().isSpectator) {
         copyLogs_ = new GameActionButton(QStringLiteral("COPY BATTLE LOGS"), 0xe14d, 0xFF00796B, this);
         connect(copyLogs_, &QAbstractButton::clicked, this, [this] { copyBattleLogs(); });
     }
@@ -68,23 +73,21 @@ GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::funct
 }
 
 void GameResultBanner::copyBattleLogs() {
-    const std::vector<std::string>& lines = controller_.battleLogLines;
+    const MatchView seen = view();
+    const std::vector<std::string>& lines = seen.battleLogLines();
     if (lines.empty()) {
         if (message_)
             message_->showMessage(QStringLiteral("No battle logs to copy."), MessageBar::kConfirmColor, 4000);
         return;
     }
-    const int turns = controller_.gameManager && controller_.gameManager->hasMatch()
-                          ? controller_.gameManager->state().turnNumber
-                          : 0;
-    QGuiApplication::clipboard()->setText(
-        battleLogText(lines, controller_.winnerName, controller_.gameOverReason, turns, QDateTime::currentDateTime()));
+    QGuiApplication::clipboard()->setText(battleLogText(lines, seen.winnerName(), seen.gameOverReason(),
+                                                        seen.turnNumber(), QDateTime::currentDateTime()));
     if (message_)
         message_->showMessage(QStringLiteral("Copied %1 log lines to clipboard!").arg(lines.size()), 0xFF00796B);
 }
 
 bool GameResultBanner::countdownRunning() const {
-    return controller_.autoRestartCountdown && *controller_.autoRestartCountdown >= 1;
+    return view().autoRestartCountdown() && *view().autoRestartCountdown() >= 1;
 }
 
 QRect GameResultBanner::bannerRect(QSize parent) const {
@@ -96,7 +99,7 @@ QRect GameResultBanner::bannerRect(QSize parent) const {
 }
 
 void GameResultBanner::refresh() {
-    minimized_ = controller_.resultBannerMinimized;
+    minimized_ = view().resultBannerMinimized();
     if (parentWidget())
         setGeometry(bannerRect(parentWidget()->size()));
     cancel_->setVisible(!minimized_ && countdownRunning());
@@ -135,14 +138,15 @@ void GameResultBanner::resizeEvent(QResizeEvent*) {
 void GameResultBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const GameResultType type = gameResultType(controller_);
+    const MatchView seen = view();
+    const GameResultType type = gameResultType(seen);
     quint32 color = 0xFF43A047;
     QString title;
     QString shortTitle;
     switch (type) {
         case GameResultType::victory:
-            title = controller_.winnerName ? QString::fromStdString(*controller_.winnerName) + QStringLiteral(" WINS!")
-                                           : QStringLiteral("VICTORY!");
+            title = seen.winnerName() ? QString::fromStdString(*seen.winnerName()) + QStringLiteral(" WINS!")
+                                      : QStringLiteral("VICTORY!");
             shortTitle = QStringLiteral("VICTORY");
             break;
         case GameResultType::defeat:
@@ -167,7 +171,7 @@ void GameResultBanner::paintEvent(QPaintEvent*) {
     if (minimized_) {
         painter.setFont(theme::displayFont(20, 700));
         if (countdownRunning())
-            shortTitle += QStringLiteral(" · %1s").arg(*controller_.autoRestartCountdown);
+            shortTitle += QStringLiteral(" · %1s").arg(*seen.autoRestartCountdown());
         painter.drawText(box.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, shortTitle);
         return;
     }
@@ -176,12 +180,10 @@ void GameResultBanner::paintEvent(QPaintEvent*) {
                      painter.fontMetrics().elidedText(title, Qt::ElideRight, int(box.width() - 24)));
     painter.setFont(theme::displayFont(16));
     painter.drawText(QRectF(box.left() + 12, box.top() + 96, box.width() - 24, 26), Qt::AlignCenter,
-                     QString::fromStdString(controller_.gameOverReason.value_or("Game over")));
+                     QString::fromStdString(seen.gameOverReason().value_or("Game over")));
     painter.setPen(QColor(255, 255, 255, 178));
     painter.setFont(QFont(font().family(), 11));
-    const int turns = controller_.gameManager && controller_.gameManager->hasMatch()
-                          ? controller_.gameManager->state().turnNumber
-                          : 0;
+    const int turns = seen.turnNumber();
     painter.drawText(QRectF(box.left() + 12, box.top() + 128, box.width() - 24, 22), Qt::AlignCenter,
                      QStringLiteral("Completed in %1 turns").arg(turns));
     if (countdownRunning()) {
@@ -192,15 +194,15 @@ void GameResultBanner::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::white);
         painter.setFont(theme::displayFont(16, 700));
         painter.drawText(QRectF(section.left(), section.top() + 6, section.width(), 24), Qt::AlignCenter,
-                         QStringLiteral("New game in %1s...").arg(*controller_.autoRestartCountdown));
+                         QStringLiteral("New game in %1s...").arg(*seen.autoRestartCountdown()));
         const QRectF track(section.center().x() - 100, section.top() + 36, 200, 4);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 51));
         painter.drawRect(track);
         painter.setBrush(theme::argb(0xFFFFC107));
-        painter.drawRect(QRectF(track.topLeft(), QSizeF(track.width() * *controller_.autoRestartCountdown / 10.0, 4)));
+        painter.drawRect(QRectF(track.topLeft(), QSizeF(track.width() * *seen.autoRestartCountdown() / 10.0, 4)));
     } else if (const QString rating = ratingLine(); !rating.isEmpty()) {
-        painter.setPen(*controller_.eloChange >= 0 ? theme::argb(0xFF69F0AE) : theme::argb(0xFFFF8A80));
+        painter.setPen(*seen.eloChange() >= 0 ? theme::argb(0xFF69F0AE) : theme::argb(0xFFFF8A80));
         painter.setFont(theme::displayFont(18, 700));
         painter.drawText(QRectF(box.left() + 12, box.top() + 154, box.width() - 24, 28), Qt::AlignCenter, rating);
     } else {

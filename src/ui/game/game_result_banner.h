@@ -4,6 +4,7 @@
 #include <string>
 
 #include <QWidget>
+#include "controller/match_view.h"
 
 namespace quorvane {
 
@@ -16,7 +17,7 @@ enum class GameResultType { victory, defeat, scenarioComplete, draw };
 // The result as the person here sees it, decided by the winning seat (never by names, which two
 // players may share): a draw without a winning seat; with a seat played here by a person, victory when
 // it won; with none (two computers), victory.
-GameResultType gameResultType(const UnifiedGameController& controller);
+GameResultType gameResultType(const MatchView& view);
 
 // A rating change as the result shows it: "+16", "+0", "-10".
 std::string ratingChangeText(int change);
@@ -56,6 +57,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    MatchView view() const;
+
     UnifiedGameController& controller_;
     bool minimized_ = false;
     GameActionButton* restart_ = nullptr;

@@ -9,7 +9,7 @@
 #include <QPainter>
 #include <QStyleHints>
 
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "foundation/log.h"
 #include "model/game_state.h"
 #include "ui/game/card_detail/card_detail_dialog.h"
@@ -193,6 +193,7 @@ void HandAreaWidget::mousePressEvent(QMouseEvent* event) {
 }
 
 void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
+    const MatchView view(controller_);
     // The press before it selected the card already: the double click only opens its detail.
     if (event->button() != Qt::LeftButton)
         return;
@@ -200,7 +201,7 @@ void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!index)
         return;
     // A second press seen as a click of its own put the card back: it is selected again, once.
-    if (controller_.state->selectedCardIndex != index && !controller_.state->discardCostCard)
+    if (view.input().selectedCardIndex != index && !view.input().discardCostCard)
         tapCard(*index);
     openCardDetail(*index);
 }
@@ -210,10 +211,11 @@ CardDetailDialog* HandAreaWidget::detailDialog() const {
 }
 
 void HandAreaWidget::openCardDetail(int index) {
+    const MatchView view(controller_);
     if (index < 0 || index >= static_cast<int>(model_.cards.size()) || controller_.isDisposed())
         return;
     const HandCardModel& shown = model_.cards[static_cast<std::size_t>(index)];
-    const bool spectator = controller_.state->isSpectatorMode;
+    const bool spectator = view.isSpectating();
     CardDetailOptions options;
     options.card = shown.card;
     options.canAfford = shown.affordable;
@@ -250,8 +252,9 @@ void HandAreaWidget::openCardDetail(int index) {
 }
 
 void HandAreaWidget::tapCard(int index) {
+    const MatchView view(controller_);
     DebugGameplayState& input = *controller_.state;
-    if (input.placementCard || controller_.pendingPlacementCard) {
+    if (view.isWaitingForPlacement()) {
         Log::line("HandArea", "Blocked card tap - pending unit placement");
         return;
     }

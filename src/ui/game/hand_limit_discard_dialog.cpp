@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/discard_card_row.h"
 #include "ui/game/selection_popup.h"
@@ -43,6 +43,7 @@ std::vector<int> toggleDiscardPick(std::vector<int> picks, int index, int needed
 
 HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller, QWidget* parent)
     : QWidget(parent), controller_(controller), alive_(&controller) {
+    const MatchView view(controller_);
     back_ = new GameActionButton(QStringLiteral("Back to Game"), 0xe5c4, 0xFF424242, this);
     confirm_ = new GameActionButton(QString(), 0xe872, 0xFFC62828, this);
     connect(back_, &QAbstractButton::clicked, this, &HandLimitDiscardDialog::backToGame);
@@ -64,7 +65,7 @@ HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller
     column->setContentsMargins(0, 0, 6, 0);
     column->setSpacing(6);
     if (const std::optional<Player> seat = controller_.discardRequestSeat()) {
-        const auto& hand = controller_.gameManager->state().getPlayerState(*seat).hand;
+        const auto& hand = view.game().getPlayerState(*seat).hand;
         for (int index = 0; index < static_cast<int>(hand.size()); ++index) {
             auto* row = new DiscardCardRow(hand[static_cast<std::size_t>(index)], rows);
             connect(row, &QAbstractButton::clicked, this, [this, index] { toggle(index); });
@@ -83,10 +84,11 @@ HandLimitDiscardDialog::~HandLimitDiscardDialog() {
 }
 
 int HandLimitDiscardDialog::needed() const {
+    const MatchView view(controller_);
     const std::optional<Player> seat = controller_.discardRequestSeat();
-    if (!seat || !controller_.gameManager || !controller_.gameManager->hasMatch())
+    if (!seat || !view.hasMatch())
         return 0;
-    const std::size_t held = controller_.gameManager->state().getPlayerState(*seat).hand.size();
+    const std::size_t held = view.handSize(*seat);
     return held > PlayerState::kHandLimit ? static_cast<int>(held - PlayerState::kHandLimit) : 0;
 }
 

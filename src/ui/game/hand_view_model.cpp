@@ -1,27 +1,28 @@
 #include "ui/game/hand_view_model.h"
 
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "model/game_state.h"
 #include "rules/cost_rules.h"
 #include "ui/game/card_play_checks.h"
 
 namespace quorvane {
 
-HandViewModel makeHandViewModel(const UnifiedGameController& controller) {
+HandViewModel makeHandViewModel(const MatchView& view) {
     HandViewModel model;
-    if (!controller.gameManager || !controller.gameManager->hasMatch() || !controller.state)
+    if (!view.hasMatch())
         return model;
-    const GameState& game = controller.gameManager->state();
-    const DebugGameplayState& input = *controller.state;
+    const GameState& game = view.game();
+    const DebugGameplayState& input = view.input();
     model.viewed = input.isSpectatorMode ? input.visionPlayer().value_or(game.currentPlayer) : input.humanPlayer;
     model.myTurn = game.currentPlayer == model.viewed;
     model.mainPhase = game.phase == GamePhase::mainPhase;
     const PlayerState& player = game.getPlayerState(model.viewed);
+    const std::vector<MatchView::CardRef>& hand = view.handOf(model.viewed);
     model.emptyText = game.phase == GamePhase::setup ? QStringLiteral("Place your King and Castle to begin")
                                                      : QStringLiteral("No cards in hand");
-    const bool waitingPlacement = input.placementCard || controller.pendingPlacementCard;
-    for (std::size_t index = 0; index < player.hand.size(); ++index) {
-        const auto& card = player.hand[index];
+    const bool waitingPlacement = view.isWaitingForPlacement();
+    for (std::size_t index = 0; index < hand.size(); ++index) {
+        const auto& card = hand[index];
         const int at = static_cast<int>(index);
         HandCardModel entry;
         entry.card = card;
@@ -31,7 +32,7 @@ HandViewModel makeHandViewModel(const UnifiedGameController& controller) {
         entry.possessedEquipped = isPossessedAndEquipped(game, *card, model.viewed);
         entry.playable = entry.affordable && model.mainPhase && model.myTurn && !entry.possessedEquipped &&
                          hasValidSpellTargets(game, *card, input.humanPlayer) &&
-                         isPlaceable(*controller.gameManager, *card, model.viewed) && !waitingPlacement;
+                         isPlaceable(view.match(), *card, model.viewed) && !waitingPlacement;
         const bool choosing = input.discardCostCard != nullptr;
         entry.beingCast = choosing && input.discardCostCardIndex == at;
         entry.discardCandidate = choosing && !entry.beingCast;

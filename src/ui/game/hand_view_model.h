@@ -6,12 +6,12 @@
 
 #include <QString>
 
+#include "controller/match_view.h"
 #include "model/game_enums.h"
 
 namespace quorvane {
 
 struct CardModel;
-class UnifiedGameController;
 
 // One card of the hand strip as the viewed player sees it.
 struct HandCardModel {
@@ -41,6 +41,6 @@ struct HandViewModel {
 };
 
 // The viewed player: the spectated seat (the current player under show-all), else the human player.
-HandViewModel makeHandViewModel(const UnifiedGameController& controller);
+HandViewModel makeHandViewModel(const MatchView& view);
 
 }  // namespace quorvane

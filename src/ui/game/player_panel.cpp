@@ -3,7 +3,7 @@
 #include <set>
 
 #include "ai/ai_personality.h"
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/avatar_renderer.h"
 #include "ui/game/player_info_card.h"
@@ -63,10 +63,11 @@ void PlayerPanel::placeBlocks() {
 }
 
 std::shared_ptr<const AIPersonality> PlayerPanel::personalityOf(Player seat) {
+    const MatchView view(controller_);
     const std::size_t index = seat == Player::player1 ? 0 : 1;
     AIController* computer = controller_.computerPlayerOf(seat);
     if (!computer)
-        return controller_.config.personalityOf(UnifiedGameController::seatNumber(seat));
+        return view.config().personalityOf(UnifiedGameController::seatNumber(seat));
     // A copy of the computer's personality, made again only when the computer has another one.
     const AIPersonality* source = &computer->personality();
     if (personalitySource_[index] != source || !personalityCopy_[index]) {
@@ -85,10 +86,11 @@ void PlayerPanel::openScrapPile(const PlayerState& player) {
 }
 
 void PlayerPanel::refresh() {
-    if (controller_.isDisposed() || !controller_.gameManager || !controller_.gameManager->hasMatch())
+    const MatchView view(controller_);
+    if (view.isDisposed() || !view.hasMatch())
         return;
-    const GameState& game = controller_.gameManager->state();
-    const DebugGameplayState& input = *controller_.state;
+    const GameState& game = view.game();
+    const DebugGameplayState& input = view.input();
     // Who looks: in a spectated match the seat of the vision mode (nobody under show-all).
     const bool everyoneSees = input.isSpectatorMode && input.visionMode == SpectatorVisionMode::showAll;
     Player viewer = input.humanPlayer;
@@ -106,13 +108,14 @@ void PlayerPanel::refresh() {
         cardInputs.isOpponent = isOpponent;
         cardInputs.isPlayer2 = isPlayer2;
         cardInputs.onScrapTap = [this, seat] {
-            if (!controller_.isDisposed() && controller_.gameManager && controller_.gameManager->hasMatch())
-                openScrapPile(controller_.gameManager->state().getPlayerState(seat));
+            const MatchView now(controller_);
+            if (!now.isDisposed() && now.hasMatch())
+                openScrapPile(now.game().getPlayerState(seat));
         };
         cardInputs.personality = personalityOf(seat);
         cardInputs.isCurrentTurn = currentTurn;
         cardInputs.playerLabel = isPlayer2 ? QStringLiteral("P2") : QStringLiteral("P1");
-        cardInputs.isRelicActivating = controller_.relicActivationActive;
+        cardInputs.isRelicActivating = view.relicActivationActive();
         if (!isOpponent)
             cardInputs.avatar = LocalAvatar::painter();
         (isPlayer2 ? card2_ : card1_)->setPlayer(player, std::move(cardInputs));

@@ -7,7 +7,7 @@
 #include <QTimer>
 
 #include "content/ui_settings.h"
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/announce/game_screen_overlays.h"
 #include "ui/game/board_view_model.h"
@@ -62,14 +62,15 @@ UnifiedGameScreenBody::UnifiedGameScreenBody(UnifiedGameController& controller, 
 }
 
 UnifiedGameScreenBody::~UnifiedGameScreenBody() {
+    const MatchView view(controller_);
     // The overlays go first, while the body is whole: each reports its end to a controller still there.
     delete overlays_;
     // A taken discard request that never reached its dialog: the screen is closing, the player went back.
     if (discardWaiting_ && alive_ && !controller_.isDisposed())
         controller_.answerDiscard(false);
     // A poker hand taken and not answered: no picks.
-    if ((pokerScheduled_ || pokerDialog_) && alive_ && !controller_.isDisposed() && controller_.pendingPokerGambit)
-        controller_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, controller_.state->humanPlayer});
+    if ((pokerScheduled_ || pokerDialog_) && alive_ && !controller_.isDisposed() && view.pendingPokerGambit())
+        controller_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, view.personsSeat()});
 }
 
 void UnifiedGameScreenBody::setTutorialHighlightPanel(const std::optional<QString>& panel) {
@@ -117,10 +118,11 @@ void UnifiedGameScreenBody::closeLayoutEditor() {
 }
 
 void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
-    const bool match = controller_.gameManager && controller_.gameManager->hasMatch();
-    const GamePhase phase = match ? controller_.gameManager->state().phase : GamePhase::setup;
-    settingsButton_->setVisible(!layoutEditor_ && !showingIntro_ && !controller_.announcingPhase &&
-                                !controller_.showingLumenarShift && phase != GamePhase::setup &&
+    const MatchView view(controller_);
+    const bool match = view.hasMatch();
+    const GamePhase phase = match ? view.game().phase : GamePhase::setup;
+    settingsButton_->setVisible(!layoutEditor_ && !showingIntro_ && !view.announcingPhase() &&
+                                !view.showingLumenarShift() && phase != GamePhase::setup &&
                                 phase != GamePhase::mulligan);
     settingsButton_->move(8, 8);
     settingsButton_->raise();
@@ -154,18 +156,17 @@ double UnifiedGameScreenBody::glow() const {
 }
 
 void UnifiedGameScreenBody::refreshNow() {
+    const MatchView view(controller_);
     if (controller_.isDisposed())
         return;
-    if (controller_.showingLumenarShift) {
+    if (view.showingLumenarShift()) {
         glow_.stop();
         glow_.setValue(0);
         glow_.start(AnimationController::Mode::once);
     }
     takeRequests();
-    const bool intro = controller_.showingPreBattleIntro;
-    const int turn = controller_.gameManager && controller_.gameManager->hasMatch()
-                         ? controller_.gameManager->state().turnNumber
-                         : 1;
+    const bool intro = view.showingPreBattleIntro();
+    const int turn = view.hasMatch() ? view.game().turnNumber : 1;
     if (intro != showingIntro_ || isSunCycle(turn) != isSunCycle(frameTurn_)) {
         showingIntro_ = intro;
         frameTurn_ = turn;
@@ -188,9 +189,9 @@ void UnifiedGameScreenBody::refreshNow() {
     if (discardDialog_ && !controller_.discardRequestSeat())
         delete discardDialog_.data();
     // A poker hand answered elsewhere (a reveal that closed by itself) closes its dialog.
-    if (pokerDialog_ && !controller_.pendingPokerGambit)
+    if (pokerDialog_ && !view.pendingPokerGambit())
         delete pokerDialog_.data();
-    if (controller_.winnerName && !result_) {
+    if (view.winnerName() && !result_) {
         result_ = new GameResultBanner(controller_, options_.onRestart, options_.onBack, this);
         result_->show();
     }
@@ -208,28 +209,30 @@ void UnifiedGameScreenBody::refreshNow() {
 }
 
 void UnifiedGameScreenBody::takeRequests() {
+    const MatchView view(controller_);
     if (controller_.takeDiscardRequest()) {
         discardWaiting_ = true;
         QTimer::singleShot(0, this, [this] { openDiscardDialog(); });
     }
-    if (controller_.pendingPokerGambit && !pokerDialog_ && !pokerScheduled_) {
+    if (view.pendingPokerGambit() && !pokerDialog_ && !pokerScheduled_) {
         pokerScheduled_ = true;
         QTimer::singleShot(0, this, [this] { openPokerDialog(); });
     }
 }
 
 void UnifiedGameScreenBody::openPokerDialog() {
+    const MatchView view(controller_);
     pokerScheduled_ = false;
-    if (!alive_ || controller_.isDisposed() || !controller_.pendingPokerGambit || pokerDialog_)
+    if (!alive_ || controller_.isDisposed() || !view.pendingPokerGambit() || pokerDialog_)
         return;
-    const Player person = controller_.state->humanPlayer;
+    const Player person = view.personsSeat();
     if (!isVisible()) {
         controller_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, person});
         return;
     }
     // The person sees their own seat's hand as theirs.
     PokerGambitDialog::Hands hands =
-        PokerGambitDialog::forSeat(*controller_.pendingPokerGambit, person, controller_.state->isSpectatorMode);
+        PokerGambitDialog::forSeat(*view.pendingPokerGambit(), person, view.isSpectating());
     pokerDialog_ = new PokerGambitDialog(
         std::move(hands),
         [this](std::shared_ptr<const CardModel> card) {
@@ -237,7 +240,7 @@ void UnifiedGameScreenBody::openPokerDialog() {
                 controller_.onSocketCardTap(card, card->name);
         },
         [this, person](std::optional<std::vector<int>> picks) {
-            if (!alive_ || controller_.isDisposed() || !controller_.pendingPokerGambit)
+            if (!alive_ || controller_.isDisposed() || !MatchView(controller_).pendingPokerGambit())
                 return;
             const bool skipped = !picks.has_value();
             controller_.answerPokerGambit(PokerGambitDialogResult{std::move(picks), skipped, person});
@@ -263,22 +266,23 @@ void UnifiedGameScreenBody::openDiscardDialog() {
 }
 
 void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
-    const auto card = controller_.state->selectedCard();
-    if (!card || !controller_.gameManager || !controller_.gameManager->hasMatch())
+    const MatchView view(controller_);
+    const auto card = view.hasMatch() ? view.input().selectedCard() : nullptr;
+    if (!card)
         return;
     delete socketDialog_.data();
-    socketDialog_ =
-        new SocketSlotDialog(controller_.gameManager->state().getPlayerState(controller_.state->humanPlayer),
-                             QString::fromStdString(card->name), std::move(onSlot), this);
+    socketDialog_ = new SocketSlotDialog(view.game().getPlayerState(view.personsSeat()),
+                                         QString::fromStdString(card->name), std::move(onSlot), this);
     socketDialog_->setGeometry(rect());
     socketDialog_->show();
     socketDialog_->raise();
 }
 
 void UnifiedGameScreenBody::refreshPopup() {
-    const DebugGameplayState& input = *controller_.state;
+    const MatchView view(controller_);
+    const DebugGameplayState& input = view.input();
     const bool selected = input.selectedUnit() || input.selectedCard() || input.selectedSocketIndex;
-    const bool show = selected && controller_.selectedElementRect && !input.showMoves && !input.showAttacks &&
+    const bool show = selected && view.selectedElementRect() && !input.showMoves && !input.showAttacks &&
                       !input.isPlacingUnit && !showingIntro_;
     SelectionPopupModel model;
     if (show) {
@@ -306,8 +310,8 @@ void UnifiedGameScreenBody::refreshPopup() {
         occupied.push_back(board_->geometry()
                                .boxRect(unit.topRow, unit.leftCol, unit.look.width, unit.look.height)
                                .translated(boardOrigin));
-    const QRectF anchor(mapFrom(window(), controller_.selectedElementRect->topLeft().toPoint()),
-                        controller_.selectedElementRect->size());
+    const QRectF rect = *view.selectedElementRect();
+    const QRectF anchor(mapFrom(window(), rect.topLeft().toPoint()), rect.size());
     const QPointF at = placeSelectionPopup(anchor, QSizeF(popup_->size()), QSizeF(size()), layout_.board.left(),
                                            layout_.handArea.top(), occupied);
     popup_->move(at.toPoint());

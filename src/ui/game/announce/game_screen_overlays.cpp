@@ -4,7 +4,7 @@
 
 #include "ai/ai_personality.h"
 #include "content/animation_config.h"
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/announce/card_activation_announcement.h"
 #include "ui/game/announce/card_draw_notification.h"
@@ -54,7 +54,7 @@ GameScreenOverlays::GameScreenOverlays(UnifiedGameController& controller, QWidge
       alive_(&controller),
       body_(body),
       board_(board),
-      wasShowingIntro_(controller.showingPreBattleIntro) {
+      wasShowingIntro_(MatchView(controller).showingPreBattleIntro()) {
     veil_ = new ContentFadeVeil(fadeIn_, &body_);
     veil_->hide();
     connect(&fadeIn_, &AnimationController::ticked, this, [this] {
@@ -106,9 +106,9 @@ void GameScreenOverlays::refresh() {
 }
 
 void GameScreenOverlays::refreshIntro() {
-    const bool showing =
-        controller_.showingPreBattleIntro && controller_.gameManager && controller_.gameManager->hasMatch();
-    if (wasShowingIntro_ && !controller_.showingPreBattleIntro) {
+    const MatchView view(controller_);
+    const bool showing = view.showingPreBattleIntro() && view.hasMatch();
+    if (wasShowingIntro_ && !view.showingPreBattleIntro()) {
         fadeIn_.stop();
         fadeIn_.setValue(0);
         fadeIn_.start(AnimationController::Mode::once);
@@ -116,7 +116,7 @@ void GameScreenOverlays::refreshIntro() {
         veil_->setGeometry(body_.rect());
         veil_->show();
     }
-    wasShowingIntro_ = controller_.showingPreBattleIntro;
+    wasShowingIntro_ = view.showingPreBattleIntro();
     const void* key = controller_.preBattleIntroCompleter.get();
     if (!showing || key != introKey_)
         removeOverlay(intro_);
@@ -125,8 +125,8 @@ void GameScreenOverlays::refreshIntro() {
     introKey_ = key;
     if (intro_)
         return;
-    const GameModeConfig& config = controller_.config;
-    const GameState& game = controller_.gameManager->state();
+    const GameModeConfig& config = view.config();
+    const GameState& game = view.game();
     auto seat = [&config, &game](int number) {
         const PlayerState& player = number == 1 ? game.player1 : game.player2;
         PreBattleSeat seat;
@@ -156,21 +156,22 @@ void GameScreenOverlays::refreshIntro() {
 }
 
 void GameScreenOverlays::refreshPhase() {
+    const MatchView view(controller_);
     const void* key = controller_.phaseAnnouncementCompleter.get();
-    const bool showing = controller_.announcingPhase.has_value() && !controller_.showingPreBattleIntro;
+    const bool showing = view.announcingPhase().has_value() && !view.showingPreBattleIntro();
     if (!showing || key != phaseKey_)
         removeOverlay(phase_);
     if (!showing || phase_)
         return;
     phaseKey_ = key;
-    const GamePhase phase = *controller_.announcingPhase;
+    const GamePhase phase = *view.announcingPhase();
     std::optional<QString> name;
     std::optional<Player> current;
     std::optional<bool> isDay;
-    if (phase == GamePhase::mainPhase && controller_.gameManager && controller_.gameManager->hasMatch()) {
-        const GameState& game = controller_.gameManager->state();
-        if (controller_.announcingPlayerName)
-            name = QString::fromStdString(*controller_.announcingPlayerName);
+    if (phase == GamePhase::mainPhase && view.hasMatch()) {
+        const GameState& game = view.game();
+        if (view.announcingPlayerName())
+            name = QString::fromStdString(*view.announcingPlayerName());
         current = game.currentPlayer;
         isDay = game.isSunCycle();
     }
@@ -188,47 +189,47 @@ void GameScreenOverlays::refreshPhase() {
 }
 
 void GameScreenOverlays::refreshActivation() {
+    const MatchView seen(controller_);
+    const CardActivation* shown = seen.shownActivation();
     std::optional<CardActivationDisplayInfo> info;
-    if (controller_.showActivationOverlay && controller_.currentActivation && controller_.gameManager &&
-        controller_.gameManager->hasMatch() && !controller_.showingPreBattleIntro)
-        info = controller_.gameManager->getActivationDisplayInfo(controller_.state->humanPlayer);
-    const auto key = info ? std::tuple<const void*, int, int>(controller_.currentActivation->card.get(),
-                                                              static_cast<int>(controller_.currentActivation->player),
-                                                              static_cast<int>(controller_.currentActivation->type))
+    if (shown && seen.hasMatch() && !seen.showingPreBattleIntro())
+        info = seen.match().getActivationDisplayInfo(seen.personsSeat());
+    const auto key = info ? std::tuple<const void*, int, int>(shown->card.get(), static_cast<int>(shown->player),
+                                                              static_cast<int>(shown->type))
                           : std::tuple<const void*, int, int>(nullptr, -1, -1);
     if (!info || !info->card || key != activationKey_)
         removeOverlay(activation_);
     activationKey_ = key;
     if (!info || !info->card || activation_)
         return;
-    const QString name =
-        QString::fromStdString(controller_.gameManager->getPlayerName(controller_.currentActivation->player));
+    const QString name = QString::fromStdString(seen.match().getPlayerName(shown->player));
     // How long the activation shows is the controller's business: the card's end reports nothing.
     activation_ = new CardActivationAnnouncement(
         *info, name, static_cast<int>(AnimationConfig::instance().activationDisplayDuration().count()), [] {}, &body_);
     // Another seat's trap is set face down: its card is not shown.
     activation_->setConcealed(info->type == CardActivationType::trap &&
-                              !controller_.isLocalActivationSeat(controller_.currentActivation->player));
+                              !controller_.isLocalActivationSeat(shown->player));
     activation_->setGeometry(body_.rect());
     activation_->show();
     activation_->start();
 }
 
 void GameScreenOverlays::refreshDraw() {
+    const MatchView view(controller_);
     const void* key = controller_.drawNotificationCompleter.get();
-    const bool showing = controller_.activeDrawNotification.has_value() && !controller_.showingPreBattleIntro;
+    const bool showing = view.activeDrawNotification().has_value() && !view.showingPreBattleIntro();
     if (!showing || key != drawKey_)
         removeOverlay(draw_);
     if (!showing || draw_)
         return;
     drawKey_ = key;
-    const QString player = controller_.drawNotificationPlayerName
-                               ? QString::fromStdString(*controller_.drawNotificationPlayerName)
+    const QString player = view.drawNotificationPlayerName()
+                               ? QString::fromStdString(*view.drawNotificationPlayerName())
                                : QStringLiteral("Opponent");
     GameBoardWidget* board = &board_;
     const double cellSize = board_.geometry().cellRect(Position(0, 0)).width();
     draw_ = new CardDrawNotificationOverlay(
-        *controller_.activeDrawNotification, player,
+        *view.activeDrawNotification(), player,
         [alive = alive_, wait = std::weak_ptr(controller_.drawNotificationCompleter)] {
             if (alive && !alive->isDisposed() && isCurrentWait(alive->drawNotificationCompleter, wait))
                 alive->onDrawNotificationComplete();

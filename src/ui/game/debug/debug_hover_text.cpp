@@ -2,7 +2,7 @@
 
 #include <sstream>
 
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "foundation/enum_names.h"
 #include "model/card_model.h"
 #include "model/game_state.h"
@@ -32,7 +32,7 @@ std::string joined(const Range& items, Text text) {
     return out.empty() ? std::string("none") : out;
 }
 
-std::string tileText(const UnifiedGameController& controller, const GameState& game, Position cell) {
+std::string tileText(const MatchView& view, const GameState& game, Position cell) {
     std::ostringstream out;
     const Tile* tile = game.getTile(cell);
     out << "=== TILE ===\n";
@@ -41,7 +41,7 @@ std::string tileText(const UnifiedGameController& controller, const GameState& g
     out << "Highlighted: false\n";
     out << "Effects: " << (tile ? joined(tile->effects, [](const std::string& e) { return e; }) : "none") << "\n";
     // Each seat sees only its own traps; a spectator watching both sides sees all of them.
-    const std::optional<Player> viewer = controller.state->visionPlayer();
+    const std::optional<Player> viewer = view.viewer();
     std::vector<const TileTrap*> traps;
     if (tile)
         for (const TileTrap& trap : tile->traps)
@@ -50,7 +50,7 @@ std::string tileText(const UnifiedGameController& controller, const GameState& g
     out << "Traps: " << joined(traps, [](const TileTrap* trap) {
         return trap->cardName + " (" + std::string(enumName(trap->owner)) + ")";
     });
-    const std::shared_ptr<UnitOnBoard> unit = shownUnitAt(controller, cell);
+    const std::shared_ptr<UnitOnBoard> unit = shownUnitAt(view, cell);
     if (!unit)
         return out.str();
     const UnitOnBoard& u = *unit;
@@ -124,14 +124,14 @@ std::string debugPlayerLine(const GameState& game, Player human) {
     return line;
 }
 
-std::string debugHoverText(const UnifiedGameController& controller) {
-    if (!controller.state || !controller.gameManager || !controller.gameManager->hasMatch())
+std::string debugHoverText(const MatchView& view) {
+    if (!view.hasMatch())
         return "Hover over a tile or card";
-    const DebugGameplayState& input = *controller.state;
+    const DebugGameplayState& input = view.input();
     if (const auto card = input.hoveredCard())
         return debugCardText(*card);
     if (input.hoveredPosition)
-        return tileText(controller, controller.gameManager->state(), *input.hoveredPosition);
+        return tileText(view, view.game(), *input.hoveredPosition);
     return "Hover over a tile or card";
 }
 

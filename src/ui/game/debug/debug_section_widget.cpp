@@ -10,7 +10,7 @@
 #include <QSlider>
 
 #include "content/animation_config.h"
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/debug/animation_speed.h"
 #include "ui/game/debug/debug_hover_text.h"
@@ -100,10 +100,10 @@ void DebugSectionWidget::setActions(std::function<void()> onDrawCard, std::funct
 
 void DebugSectionWidget::refresh() {
     QString line;
-    if (controller_.state && controller_.gameManager && controller_.gameManager->hasMatch())
-        line =
-            QString::fromStdString(debugPlayerLine(controller_.gameManager->state(), controller_.state->humanPlayer));
-    const QString text = QString::fromStdString(debugHoverText(controller_));
+    const MatchView view(controller_);
+    if (view.hasMatch())
+        line = QString::fromStdString(debugPlayerLine(view.game(), view.personsSeat()));
+    const QString text = QString::fromStdString(debugHoverText(view));
     if (text != text_->toPlainText())
         text_->setPlainText(text);
     if (line != playerLine_) {

@@ -76,16 +76,16 @@ std::string unitInfoDigest(const UnitOnBoard& unit) {
     return text;
 }
 
-InfoPanelChoice InfoPanelChoice::of(const UnifiedGameController& controller) {
+InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
     InfoPanelChoice choice;
-    if (!controller.state || !controller.gameManager || !controller.gameManager->hasMatch()) {
+    if (!view.hasMatch()) {
         choice.signature = "placeholder";
         return choice;
     }
-    const DebugGameplayState& input = *controller.state;
-    const GameManager& manager = *controller.gameManager;
-    const GameState& game = manager.state();
-    const std::optional<Player> viewer = input.visionPlayer();
+    const DebugGameplayState& input = view.input();
+    const GameManager& manager = view.match();
+    const GameState& game = view.game();
+    const std::optional<Player> viewer = view.viewer();
 
     const auto showCard = [&](std::shared_ptr<const CardModel> card, std::optional<std::string> label) {
         choice.kind = Kind::viewingCard;
@@ -145,7 +145,7 @@ InfoPanelChoice InfoPanelChoice::of(const UnifiedGameController& controller) {
     if (input.selectedTile) {
         choice.kind = Kind::tile;
         choice.cell = input.selectedTile;
-        choice.signature = "tile|" + TileInfoPanel::digest(controller, *input.selectedTile);
+        choice.signature = "tile|" + TileInfoPanel::digest(view, *input.selectedTile);
         return choice;
     }
     choice.signature = "placeholder";

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "controller/match_view.h"
 #include "model/fog_memory.h"
 #include "model/game_enums.h"
 #include "model/position.h"
@@ -11,7 +12,6 @@
 namespace quorvane {
 
 struct CardModel;
-class UnifiedGameController;
 class UnitOnBoard;
 
 // What the info panel shows now, chosen from the board-interaction state and the match, first match
@@ -39,7 +39,7 @@ struct InfoPanelChoice {
     // only when this changes.
     std::string signature;
 
-    static InfoPanelChoice of(const UnifiedGameController& controller);
+    static InfoPanelChoice of(const MatchView& view);
 };
 
 // The figures of a unit that its panels show, as one text (part of a signature).

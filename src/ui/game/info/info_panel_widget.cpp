@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/info/card_info_panel.h"
 #include "ui/game/info/enemy_unit_panel.h"
@@ -68,11 +68,11 @@ void InfoPanelWidget::refresh() {
 }
 
 QWidget* InfoPanelWidget::buildContent() {
+    const MatchView view(controller_);
     const auto& shown = choice_;
     switch (shown.kind) {
         case InfoPanelChoice::Kind::viewingCard:
-            return CardInfoPanel::viewing(*shown.card, shown.label, controller_.gameManager->state().player1.name,
-                                          scale_);
+            return CardInfoPanel::viewing(*shown.card, shown.label, view.game().player1.name, scale_);
         case InfoPanelChoice::Kind::ownUnit:
             return OwnUnitPanel::build(*shown.unit, shown.personsUnit, scale_);
         case InfoPanelChoice::Kind::enemyUnit:

@@ -164,16 +164,16 @@ private:
 
 }  // namespace
 
-TileInfoPanel::Look TileInfoPanel::look(const UnifiedGameController& controller, Position cell) {
+TileInfoPanel::Look TileInfoPanel::look(const MatchView& view, Position cell) {
     Look result;
-    if (!controller.gameManager || !controller.gameManager->hasMatch() || !controller.state)
+    if (!view.hasMatch())
         return result;
-    const GameState& game = controller.gameManager->state();
-    const std::optional<Player> viewer = controller.state->visionPlayer();
+    const GameState& game = view.game();
+    const std::optional<Player> viewer = view.viewer();
     result.tile = game.getTile(cell);
     // What the board shows on the cell: the viewer's own unit, a unit seen and not concealed, or the
     // building remembered on a cell in fog.
-    result.unit = shownUnitAt(controller, cell);
+    result.unit = shownUnitAt(view, cell);
     if (result.unit) {
         result.shown = result.unit;
         const bool known = !viewer || result.unit->owner == *viewer || game.isVisibleTo(cell, *viewer);
@@ -182,7 +182,7 @@ TileInfoPanel::Look TileInfoPanel::look(const UnifiedGameController& controller,
             if (auto copy = game.getLastKnownUnitState(result.unit->instanceId))
                 result.shown = std::move(copy);
         }
-        result.personsUnit = result.unit->owner == controller.state->humanPlayer;
+        result.personsUnit = result.unit->owner == view.personsSeat();
     }
     if (result.tile)
         for (const TileTrap& trap : result.tile->traps)
@@ -199,8 +199,8 @@ std::string TileInfoPanel::title(const Tile& tile) {
     return type.toUpper().toStdString();
 }
 
-std::string TileInfoPanel::digest(const UnifiedGameController& controller, Position cell) {
-    const Look seen = look(controller, cell);
+std::string TileInfoPanel::digest(const MatchView& view, Position cell) {
+    const Look seen = look(view, cell);
     std::string text = cell.toString() + "|";
     if (seen.tile) {
         text += title(*seen.tile) + "|";
@@ -218,9 +218,9 @@ std::string TileInfoPanel::digest(const UnifiedGameController& controller, Posit
     return text;
 }
 
-QWidget* TileInfoPanel::build(const UnifiedGameController& controller, Position cell,
+QWidget* TileInfoPanel::build(const MatchView& view, Position cell,
                               std::function<void(const std::shared_ptr<UnitOnBoard>&)> onSelect) {
-    const Look seen = look(controller, cell);
+    const Look seen = look(view, cell);
     const InfoSections& s = kTileSections;
     auto* column = new QWidget;
     column->setObjectName(QStringLiteral("tilePanel"));

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "controller/match_view.h"
 #include "model/position.h"
 
 class QWidget;
@@ -13,7 +14,6 @@ namespace quorvane {
 
 struct Tile;
 struct TileTrap;
-class UnifiedGameController;
 class UnitOnBoard;
 
 // The inspected cell: its terrain and upgrade, its effects, the traps the viewer may know of (its own,
@@ -33,11 +33,11 @@ public:
     };
 
     // What the viewer may know of the cell now.
-    static Look look(const UnifiedGameController& controller, Position cell);
+    static Look look(const MatchView& view, Position cell);
     // All of `look` that the panel shows, as text.
-    static std::string digest(const UnifiedGameController& controller, Position cell);
+    static std::string digest(const MatchView& view, Position cell);
     // `onSelect` receives the unit when its preview is clicked.
-    static QWidget* build(const UnifiedGameController& controller, Position cell,
+    static QWidget* build(const MatchView& view, Position cell,
                           std::function<void(const std::shared_ptr<UnitOnBoard>&)> onSelect);
     // "GRASS", or "WOOD BRIDGE (RIVER)" with an upgrade.
     static std::string title(const Tile& tile);

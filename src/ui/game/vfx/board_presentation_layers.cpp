@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "controller/unified_game_controller.h"
+#include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/vfx/hitsplat_overlay.h"
 #include "ui/game/vfx/socket_notification_overlay.h"
@@ -31,12 +31,13 @@ void BoardPresentationLayers::setGeometry(const QRect& rect) {
 
 BoardSight BoardPresentationLayers::sightOf(const UnifiedGameController& controller) {
     BoardSight sight;
-    if (!controller.state || !controller.gameManager || !controller.gameManager->hasMatch())
+    const MatchView view(controller);
+    if (!view.hasMatch())
         return sight;
-    sight.viewer = controller.state->visionPlayer();
+    sight.viewer = view.viewer();
     if (!sight.viewer)
         return sight;
-    const GameState& game = controller.gameManager->state();
+    const GameState& game = view.game();
     for (int row = 0; row < BoardSight::kCells; ++row)
         for (int col = 0; col < BoardSight::kCells; ++col)
             sight.seen[BoardSight::index({row, col})] = game.isVisibleTo({row, col}, *sight.viewer);
@@ -65,14 +66,15 @@ void BoardPresentationLayers::refresh(const BoardGeometry& geometry, const Board
     numbers_->setBoard(geometry, sight);
     socketPopups_->setBoard(geometry, sight);
     std::vector<OverlayUnit> units;
-    if (controller && controller->gameManager && controller->gameManager->hasMatch()) {
-        for (const auto& unit : controller->gameManager->state().allUnits()) {
+    if (controller && MatchView(*controller).hasMatch()) {
+        const MatchView view(*controller);
+        for (const auto& unit : view.game().allUnits()) {
             if (!unit)
                 continue;
             const int width = static_cast<int>(std::max<std::int64_t>(1, unit->width));
             const int height = static_cast<int>(std::max<std::int64_t>(1, unit->height));
-            const auto moving = controller->animatingPositions.find(unit->instanceId);
-            const bool isMoving = moving != controller->animatingPositions.end();
+            const auto moving = view.movingUnits().find(unit->instanceId);
+            const bool isMoving = moving != view.movingUnits().end();
             // A moving unit is judged by the cell it is drawn nearest to, a standing one by its anchor.
             const Position judged = isMoving ? Position{static_cast<int>(std::lround(moving->second.row)),
                                                         static_cast<int>(std::lround(moving->second.col))}
