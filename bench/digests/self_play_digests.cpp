@@ -11,7 +11,7 @@
 #include <QCoreApplication>
 #include <QCoro/QCoroTask>
 
-#include "../bench_support.h"
+#include "bench_support.h"
 #include "controller/self_play_match.h"
 #include "foundation/in_process_run.h"
 #include "foundation/log.h"
