@@ -47,6 +47,26 @@ struct SelfPlayResult {
     std::size_t checks = 0;
 };
 
+// A digest of a match's text log (64-bit FNV-1a over its lines, each ended by a newline), as 16 hex digits:
+// two runs of the same seed compare by it without keeping whole logs.
+inline std::string actionLogDigest(const std::vector<std::string>& log) {
+    std::uint64_t hash = 0xcbf29ce484222325ULL;
+    auto add = [&hash](unsigned char byte) {
+        hash ^= byte;
+        hash *= 0x100000001b3ULL;
+    };
+    for (const std::string& line : log) {
+        for (char c : line)
+            add(static_cast<unsigned char>(c));
+        add('\n');
+    }
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string text(16, '0');
+    for (int i = 15; i >= 0; --i, hash >>= 4)
+        text[static_cast<std::size_t>(i)] = kHex[hash & 0xf];
+    return text;
+}
+
 // Records the rules of MatchInvariants that the state breaks, after "<when>: ".
 inline void checkMatchInvariants(const MatchInvariants& invariants, const GameState& state, bool mainPhaseEnded,
                                  const std::string& when, SelfPlayResult& result) {

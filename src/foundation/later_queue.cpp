@@ -14,6 +14,7 @@ struct LaterQueueState {
     std::mutex mutex;
     std::deque<std::function<void()>> pending;
     bool turnPosted = false;
+    int drivenScopes = 0;  // while above zero, the driver runs the turns: no event is posted
     std::uint64_t activity = 0;
 };
 
@@ -35,6 +36,13 @@ void runLaterQueueTurn() {
         work();
 }
 
+// Asks the event loop for a turn of the queue; called with the state's mutex held.
+void postLaterQueueTurn(LaterQueueState& state, QCoreApplication* application) {
+    state.turnPosted = true;
+    QMetaObject::invokeMethod(
+        application, [] { runLaterQueueTurn(); }, Qt::QueuedConnection);
+}
+
 }  // namespace
 
 void LaterQueue::post(std::function<void()> work) {
@@ -45,11 +53,24 @@ void LaterQueue::post(std::function<void()> work) {
     std::lock_guard lock(state.mutex);
     state.pending.push_back(std::move(work));
     ++state.activity;
-    if (state.turnPosted)
+    if (state.turnPosted || state.drivenScopes > 0)
         return;
-    state.turnPosted = true;
-    QMetaObject::invokeMethod(
-        application, [] { runLaterQueueTurn(); }, Qt::QueuedConnection);
+    postLaterQueueTurn(state, application);
+}
+
+LaterQueue::DrivenInProcess::DrivenInProcess() {
+    LaterQueueState& state = laterQueueState();
+    std::lock_guard lock(state.mutex);
+    ++state.drivenScopes;
+}
+
+LaterQueue::DrivenInProcess::~DrivenInProcess() {
+    LaterQueueState& state = laterQueueState();
+    std::lock_guard lock(state.mutex);
+    --state.drivenScopes;
+    QCoreApplication* application = QCoreApplication::instance();
+    if (state.drivenScopes == 0 && !state.turnPosted && !state.pending.empty() && application)
+        postLaterQueueTurn(state, application);
 }
 
 bool LaterQueue::hasPending() {

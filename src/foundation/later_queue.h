@@ -22,6 +22,17 @@ public:
     // across a step, that step started nothing.
     static std::uint64_t activity();
     static void noteResume();
+
+    // While a scope of this kind lives, queued work waits for whoever drives the queue in-process (a
+    // headless match in virtual time runs its turns itself with runUntilEmpty(1)) instead of waking the
+    // event loop; work still waiting when the last scope ends goes to the event loop as usual.
+    class DrivenInProcess {
+    public:
+        DrivenInProcess();
+        ~DrivenInProcess();
+        DrivenInProcess(const DrivenInProcess&) = delete;
+        DrivenInProcess& operator=(const DrivenInProcess&) = delete;
+    };
 };
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include <QAbstractEventDispatcher>
 #include <QCoreApplication>
+#include <QEventLoop>
 #include <QPointer>
 #include <QThread>
 
@@ -107,6 +108,22 @@ bool VirtualClock::runNext() {
         return false;
     fire(queue_.begin()->first);
     return true;
+}
+
+void VirtualClock::runUntil(const std::function<bool()>& done) {
+    LaterQueue::DrivenInProcess driven;
+    while (!done()) {
+        // Work queued for a later turn goes first; the clock steps only once the queue is empty, as it
+        // does when the event loop falls idle.
+        if (LaterQueue::hasPending()) {
+            LaterQueue::runUntilEmpty(1);
+            continue;
+        }
+        if (!(holdWhile_ && holdWhile_()) && runNext())
+            continue;
+        // Nothing in-process to do: what comes next comes from outside (a socket, a posted event).
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
 }
 
 void VirtualClock::advance(std::int64_t ms) {

@@ -36,6 +36,11 @@ public:
     // While this answers true the loop's idle moments do not step the clock: the loop is waiting for work
     // from outside it (a message still in flight between two sockets of the process), not for a timer.
     void setHoldWhile(std::function<bool()> busy) { holdWhile_ = std::move(busy); }
+    // Drives the program in-process until `done` answers true: the turns of the later-work queue and the
+    // steps of this clock run in the order the event loop would give them, without asking the operating
+    // system for a wake-up per step. Only when neither has work (or the hold is on) does it let the event
+    // loop wait for something from outside. For headless matches; see runInProcess.
+    void runUntil(const std::function<bool()>& done);
 
 private:
     struct Timer {

@@ -12,8 +12,12 @@
 namespace quorvane {
 
 // A per-kind map of a unit: damage kind (or "healing", "weapon") to an integer, in insertion order; an
-// absent key counts as 0.
-using StatMap = tsl::ordered_map<std::string, std::int64_t>;
+// absent key counts as 0. Its entries live in a vector: an empty map allocates nothing, and a unit carries
+// more than a dozen, mostly empty, that are built again with every change of its modifiers and copied
+// into the fog memory by every vision pass. (A reference into the map does not outlive an insertion.)
+using StatMap = tsl::ordered_map<std::string, std::int64_t, std::hash<std::string>, std::equal_to<std::string>,
+                                 std::allocator<std::pair<std::string, std::int64_t>>,
+                                 std::vector<std::pair<std::string, std::int64_t>>>;
 
 // The entry for `key`, 0 when absent.
 std::int64_t statOf(const StatMap& map, std::string_view key);

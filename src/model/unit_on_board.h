@@ -97,7 +97,7 @@ public:
     PermanentBonus permanentBonus;
     std::int64_t extraAttacks = 0;
     // Named counts that rules keep on the unit ("stealth_buildup", ...); an absent name counts 0.
-    tsl::ordered_map<std::string, std::int64_t> counters;
+    StatMap counters;
     bool blocksMovement = false;
     bool blocksVision = false;
     std::int64_t width = 1;

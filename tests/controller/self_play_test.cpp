@@ -7,6 +7,7 @@
 
 #include "controller/self_play_match.h"
 #include "controller_fixture.h"
+#include "foundation/in_process_run.h"
 #include "foundation/later_queue.h"
 #include "foundation/task_guard.h"
 
@@ -52,6 +53,41 @@ TEST(SelfPlay, TheFacadeAloneWritesTheSameMatchLogAsTheController) {
         EXPECT_EQ(alone.actionLog, controlled.actionLog) << "seed " << seed;
         EXPECT_EQ(alone.winner, controlled.winner) << "seed " << seed;
         EXPECT_EQ(alone.reason, controlled.reason) << "seed " << seed;
+    }
+}
+
+// Recorded matches: the winner, the cycles and the digest of the action log of a few seeds, as the engine
+// played them when they were recorded. A change that alters any decision or log line of these matches
+// shows here; one that means to change the rules records them anew (bench/self_play_digests.sh writes them).
+struct RecordedMatch {
+    std::uint64_t seed;
+    const char* winner;
+    int cycles;
+    const char* digest;
+};
+
+constexpr RecordedMatch kRecordedMatches[] = {
+    {11, "AI Alpha", 17, "684f622856550ff5"},
+    {12, "AI Alpha", 5, "6ea6b85123054a3d"},
+    {13, "AI Alpha", 9, "5ca919059a111b3a"},
+    {243, "AI Alpha", 20, "62045f6008644207"},
+};
+
+// The same matches are played on the event loop and driven in-process without it: both give the record.
+TEST(SelfPlay, RecordedSeedsPlayTheRecordedMatchesOnTheEventLoopAndInProcess) {
+    for (const RecordedMatch& recorded : kRecordedMatches) {
+        VirtualTime time;
+        const SelfPlayResult onLoop = playSeed(recorded.seed, false);
+        const SelfPlayResult inProcess =
+            runInProcess(time.clock(), playSelfMatch(packagedControllerPool(), {.seed = recorded.seed}));
+        for (const SelfPlayResult* played : {&onLoop, &inProcess}) {
+            const char* how = played == &onLoop ? "on the event loop" : "in-process";
+            EXPECT_TRUE(played->finished) << "seed " << recorded.seed << " " << how;
+            EXPECT_EQ(played->winner, recorded.winner) << "seed " << recorded.seed << " " << how;
+            EXPECT_EQ(played->cycles, recorded.cycles) << "seed " << recorded.seed << " " << how;
+            EXPECT_EQ(selfplay::actionLogDigest(played->actionLog), recorded.digest)
+                << "seed " << recorded.seed << " " << how;
+        }
     }
 }
 

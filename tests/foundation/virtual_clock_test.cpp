@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 
 #include "foundation/completer.h"
+#include "foundation/in_process_run.h"
 #include "foundation/later_queue.h"
 #include "support/virtual_time.h"
 
@@ -64,6 +65,64 @@ TEST(VirtualClock, QuietStepsNeverOvertakeWhatAStepWoke) {
 
     // The tick due at 600 ms was started after the delay, so it runs after the waiter.
     EXPECT_EQ(trace, (std::vector<std::string>{"delay@600 ticks 11", "completed@1025 ticks 20"}));
+}
+
+// Later work, delays, timers and a completion mixed: driven in-process the program runs in the same order
+// as on the event loop; work still queued when the drive ends goes on on the loop, and an event from
+// outside the queue and the clock (here one posted to the application) still arrives while driving.
+TEST(VirtualClock, DrivenInProcessRunsInTheEventLoopsOrder) {
+    const auto play = [](bool inProcess) {
+        testing::VirtualTime time;
+        Clock& clock = Clock::instance();
+        const std::int64_t start = clock.nowMs();
+        std::vector<std::string> trace;
+        const auto note = [&](const std::string& what) {
+            trace.push_back(what + "@" + std::to_string(clock.nowMs() - start));
+        };
+        Completer<void> done;
+        const TimerId ticker = clock.periodic(40, [&] { note("tick"); });
+        clock.singleShot(90, [&] {
+            note("timer");
+            LaterQueue::post([&] {
+                note("later");
+                done.complete();
+            });
+        });
+        auto waiter = [&]() -> QCoro::Task<int> {
+            co_await clock.delay(50);
+            note("delay");
+            LaterQueue::post([&] { note("queued"); });
+            co_await done.future();
+            note("done");
+            LaterQueue::post([&] { note("after"); });
+            co_return 7;
+        };
+        const int answer = inProcess ? runInProcess(time.clock(), waiter()) : testing::runTask(waiter());
+        clock.cancel(ticker);
+        LaterQueue::runUntilEmpty(10);
+        note(std::to_string(answer));
+        return trace;
+    };
+    const std::vector<std::string> onLoop = play(false);
+    EXPECT_EQ(onLoop, (std::vector<std::string>{"tick@40", "delay@50", "queued@50", "tick@80", "timer@90", "later@90",
+                                                "done@90", "after@90", "7@90"}));
+    EXPECT_EQ(play(true), onLoop);
+
+    testing::VirtualTime time;
+    bool posted = false;
+    QMetaObject::invokeMethod(
+        QCoreApplication::instance(), [&] { posted = true; }, Qt::QueuedConnection);
+    time.clock().runUntil([&] { return posted; });
+    EXPECT_TRUE(posted);
+
+    bool leftOver = false;
+    time.clock().runUntil([&] {
+        LaterQueue::post([&] { leftOver = true; });
+        return true;
+    });
+    EXPECT_FALSE(leftOver);
+    QCoreApplication::processEvents();
+    EXPECT_TRUE(leftOver);
 }
 
 // Work queued in one turn of the loop runs in the next, in order; what it queues waits one more turn.
