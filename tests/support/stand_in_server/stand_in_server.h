@@ -54,6 +54,10 @@ public:
     StandInRoom& openRoom(const std::string& player1, const std::string& player2);
     // The change of both ratings when a room's match ends.
     int ratingStep = 16;
+    // The service key of the game server's own requests ("X-Server-Api-Key"), and the rooms it reported
+    // abandoned, in order.
+    std::string serviceKey = "stand-in-service-key";
+    std::vector<std::string> abandonedRooms;
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
@@ -69,6 +73,9 @@ private:
     Reply credentials(const std::string& body, bool registering);
     Reply decks(StandInAccount& account, const std::string& method, const std::string& deckId, const std::string& body);
     Reply activeGame(const StandInAccount& account);
+    // The requests of the game server, taken with the service key instead of a login (stand_in_service_routes.cpp);
+    // none for any other path.
+    std::optional<Reply> serviceRoute(const QHttpServerRequest& request);
     StandInAccount* bearer(const std::string& authorization);
     void recordResult(const StandInRoom& room, int winner);
     static Json profileOf(const StandInAccount& account);
