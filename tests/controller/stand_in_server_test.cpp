@@ -8,6 +8,8 @@
 #include "foundation/secure_store.h"
 #include "net/auth_service.h"
 #include "net/game_connection.h"
+#include "net/lobby_service.h"
+#include "net/matchmaking_service.h"
 #include "net/network_error.h"
 #include "support/fake_servers.h"
 #include "support/stand_in_server/stand_in_server.h"
@@ -221,6 +223,138 @@ TEST_F(StandInServerTest, BothSeatsStartAlikeTheServerRefereesAndTheEndMovesBoth
     boSeat->onDisconnected = [&](const std::string&) { dropped = true; };
     server.game().dropSeat(roomId, 2);
     EXPECT_TRUE(waitUntil([&] { return dropped; }));
+}
+
+// Two logged-in accounts, "ann" and "bob", each with a deck on the server.
+class StandInMeetingTest : public StandInServerTest {
+protected:
+    void SetUp() override {
+        for (auto* who : {&annSide, &bobSide}) {
+            who->auth = &client(who->secure, who->preferences);
+            ASSERT_TRUE(runTask(who->auth->registerAccount(who->name, who->name + "@", "longenough")).success);
+            who->deckId = runTask(who->auth->syncDeckToServer(standInDeck(pool, 20)));
+        }
+    }
+    struct Side {
+        explicit Side(std::string who) : name(std::move(who)) {}
+        std::string name;
+        MemorySecureStore secure;
+        MemoryPreferenceStore preferences;
+        AuthService* auth = nullptr;
+        std::string deckId;
+    };
+    static MatchmakingService::PollReply poll(Side& side) {
+        const HttpReply reply = runTask(side.auth->sendWithCurrentToken("GET", "/api/matchmaking/status"));
+        EXPECT_EQ(reply.status, 200);
+        return MatchmakingService::readPollReply(reply.body);
+    }
+    static int queue(Side& side, const std::string& deckId) {
+        return runTask(side.auth->authenticatedPost("/api/matchmaking/queue", Json{{"deckId", deckId}})).status;
+    }
+    template <typename Result>
+    static std::string failure(QCoro::Task<Result> task) {
+        return runTask([](QCoro::Task<Result> inner) -> QCoro::Task<std::string> {
+            try {
+                co_await std::move(inner);
+            } catch (const NetworkError& error) {
+                co_return error.what();
+            }
+            co_return "no failure";
+        }(std::move(task)));
+    }
+
+    Side annSide{"ann"};
+    Side bobSide{"bob"};
+};
+
+TEST_F(StandInMeetingTest, TheQueuePairsTwoAccountsIntoOneRoomWithATokenPerSeat) {
+    EXPECT_EQ(poll(annSide).state, "not_in_queue");
+    EXPECT_EQ(queue(annSide, "deck-unknown"), 400);
+    EXPECT_EQ(queue(annSide, annSide.deckId), 200);
+    EXPECT_EQ(queue(annSide, annSide.deckId), 409);
+    MatchmakingService::PollReply searching = poll(annSide);
+    EXPECT_EQ(searching.state, "searching");
+    EXPECT_EQ(searching.currentEloRange, 100);
+    server.matchmaking().eloRange.reset();
+    EXPECT_EQ(poll(annSide).currentEloRange, std::nullopt);
+
+    EXPECT_EQ(queue(bobSide, bobSide.deckId), 200);
+    const MatchmakingService::PollReply annMatch = poll(annSide);
+    const MatchmakingService::PollReply bobMatch = poll(bobSide);
+    ASSERT_EQ(annMatch.state, "matched");
+    ASSERT_EQ(bobMatch.state, "matched");
+    EXPECT_EQ(annMatch.match->roomId, bobMatch.match->roomId);
+    EXPECT_EQ(annMatch.match->playerNumber, 1);
+    EXPECT_EQ(bobMatch.match->opponentUsername, "ann");
+    EXPECT_EQ(poll(annSide).state, "matched");  // until the player leaves or queues again
+    GameConnection::JoinOutcome outcome;
+    auto annSeat = seat(annMatch.match->roomId, annMatch.match->gameToken, &outcome);
+    EXPECT_TRUE(outcome.joined());
+    auto bobSeat = seat(bobMatch.match->roomId, bobMatch.match->gameToken, &outcome);
+    EXPECT_EQ(outcome.seat->playerNumber, 2);
+
+    // Leaving ends the report; a held queue pairs only when told.
+    EXPECT_EQ(runTask(annSide.auth->authenticatedDelete("/api/matchmaking/queue")).status, 200);
+    EXPECT_EQ(poll(annSide).state, "not_in_queue");
+    server.matchmaking().pairing = false;
+    EXPECT_EQ(queue(annSide, annSide.deckId), 200);
+    EXPECT_EQ(queue(bobSide, bobSide.deckId), 200);
+    EXPECT_EQ(poll(bobSide).state, "searching");
+    server.matchmaking().pairQueued();
+    EXPECT_EQ(poll(bobSide).state, "matched");
+
+    server.withdrawTokens("ann");
+    EXPECT_EQ(runTask(annSide.auth->sendWithCurrentToken("GET", "/api/matchmaking/status")).status, 401);
+}
+
+TEST_F(StandInMeetingTest, ALobbyIsListedToOthersUntilJoinedOrCancelled) {
+    LobbyService host(*annSide.auth);
+    LobbyService guest(*bobSide.auth);
+    const LobbyCreatedInfo created = runTask(host.createLobby(annSide.deckId, "Ann's <b>table</b>"));
+    EXPECT_EQ(created.playerNumber, 1);
+    EXPECT_EQ(failure(host.createLobby(annSide.deckId, "")), "A lobby name has 1 to 100 characters");
+
+    EXPECT_TRUE(runTask(host.listLobbies()).empty());  // not one's own
+    const std::vector<LobbyInfo> listed = runTask(guest.listLobbies());
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0].hostUsername, "ann");
+    EXPECT_EQ(listed[0].hostElo, 1000);
+    EXPECT_EQ(listed[0].lobbyName, "Ann's <b>table</b>");
+    EXPECT_EQ(runTask(host.getLobbyStatus(created.lobbyId)), (LobbyStatusInfo{"waiting", std::nullopt}));
+    EXPECT_FALSE(runTask(annSide.auth->checkActiveGame()));  // a waiting lobby is no running game
+
+    EXPECT_EQ(failure(guest.cancelLobby(created.lobbyId)), "no failure");  // refused, not looked at
+    EXPECT_EQ(server.lobbies().lobby(created.lobbyId)->status, "waiting");
+    EXPECT_EQ(failure(host.joinLobby(created.lobbyId, annSide.deckId)), "You cannot join your own lobby");
+    const LobbyJoinedInfo joined = runTask(guest.joinLobby(created.lobbyId, bobSide.deckId));
+    EXPECT_EQ(joined.roomId, created.roomId);
+    EXPECT_EQ(joined.playerNumber, 2);
+    EXPECT_EQ(joined.opponentUsername, "ann");
+    EXPECT_EQ(runTask(host.getLobbyStatus(created.lobbyId)), (LobbyStatusInfo{"in_game", "bob"}));
+    EXPECT_EQ(failure(guest.joinLobby(created.lobbyId, bobSide.deckId)), "Lobby is no longer open");
+    EXPECT_TRUE(runTask(guest.listLobbies()).empty());
+    GameConnection::JoinOutcome outcome;
+    auto hostSeat = seat(created.roomId, created.gameToken, &outcome);
+    EXPECT_TRUE(outcome.joined());
+    auto guestSeat = seat(joined.roomId, joined.gameToken, &outcome);
+    EXPECT_TRUE(outcome.joined());
+
+    // Cancelled and server-closed lobbies leave the list and report "closed".
+    const LobbyCreatedInfo second = runTask(host.createLobby(annSide.deckId, "Again"));
+    const LobbyCreatedInfo third = runTask(host.createLobby(annSide.deckId, "Thrice"));
+    runTask(host.cancelLobby(second.lobbyId));
+    server.lobbies().close(third.lobbyId);
+    EXPECT_TRUE(runTask(guest.listLobbies()).empty());
+    EXPECT_EQ(runTask(host.getLobbyStatus(third.lobbyId)).status, "closed");
+    EXPECT_EQ(failure(guest.joinLobby(second.lobbyId, bobSide.deckId)), "Lobby is no longer open");
+    EXPECT_EQ(failure(host.getLobbyStatus("lobby-none")), "Failed to get lobby status (404)");
+
+    server.intercept = [](const std::string& method, const std::string& path) -> std::optional<StandInReply> {
+        if (method == "GET" && path == "/api/lobbies")
+            return StandInReply{500, standInError("Down")};
+        return std::nullopt;
+    };
+    EXPECT_EQ(failure(guest.listLobbies()), "Failed to list lobbies (500)");
 }
 
 }  // namespace

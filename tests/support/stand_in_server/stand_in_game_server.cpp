@@ -93,7 +93,8 @@ StandInRoom* StandInGameServer::room(const std::string& roomId) {
 
 StandInRoom* StandInGameServer::runningRoomOf(const std::string& username) {
     for (auto& [id, room] : rooms_)
-        if (!room.result && (room.usernames[0] == username || room.usernames[1] == username))
+        if (!room.result && !room.usernames[0].empty() && !room.usernames[1].empty() &&
+            (room.usernames[0] == username || room.usernames[1] == username))
             return &room;
     return nullptr;
 }

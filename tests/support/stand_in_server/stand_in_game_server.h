@@ -64,7 +64,7 @@ public:
     StandInRoom& addRoom(const std::string& player1, const std::string& player2);
     StandInRoom* room(const std::string& roomId);
     const std::map<std::string, StandInRoom>& rooms() const { return rooms_; }
-    // Rooms whose match has not ended.
+    // The room of the account whose match has not ended (a hosted lobby's room once its guest joined).
     StandInRoom* runningRoomOf(const std::string& username);
     // Cuts the seat's connection (no closing handshake).
     void dropSeat(const std::string& roomId, int seat);

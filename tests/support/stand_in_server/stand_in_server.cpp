@@ -24,23 +24,6 @@ std::string standInMethod(QHttpServerRequest::Method method) {
     }
 }
 
-Json errorBody(const std::string& text) {
-    return Json{{"error", text}};
-}
-
-// A JSON object body, or nothing when it is not one.
-std::optional<Json> objectBody(const std::string& body) {
-    Json json = Json::parse(body, nullptr, false);
-    if (json.is_discarded() || !json.is_object())
-        return std::nullopt;
-    return json;
-}
-
-std::string textField(const Json& body, const char* key) {
-    auto it = body.find(key);
-    return it != body.end() && it->is_string() ? it->get<std::string>() : std::string();
-}
-
 }  // namespace
 
 StandInServer::StandInServer(std::vector<std::shared_ptr<const CardModel>> pool, quint16 accountPort, quint16 gamePort)
@@ -140,45 +123,52 @@ StandInServer::Reply StandInServer::route(const std::string& method, const std::
     if (method == "POST" && path == "/api/auth/register")
         return credentials(body, true);
     if (!path.starts_with("/api/"))
-        return {404, errorBody("Not found")};
+        return {404, standInError("Not found")};
     StandInAccount* caller = bearer(authorization);
     if (!caller)
-        return {401, errorBody("Unauthorized")};
+        return {401, standInError("Unauthorized")};
+    if (intercept)
+        if (std::optional<Reply> answer = intercept(method, path))
+            return *answer;
     if (method == "GET" && path == "/api/auth/profile")
         return {200, profileOf(*caller)};
     if (method == "GET" && path == "/api/matches/active")
         return activeGame(*caller);
+    if (path.starts_with("/api/matchmaking/"))
+        return matchmaking_.route(*caller, method, path, body);
+    if (path == "/api/lobbies" || path.starts_with("/api/lobbies/"))
+        return lobbies_.route(*caller, method, path, body);
     if (path == "/api/decks")
         return decks(*caller, method, "", body);
     if (path.starts_with("/api/decks/"))
         return decks(*caller, method, path.substr(std::string_view("/api/decks/").size()), body);
-    return {404, errorBody("Not found")};
+    return {404, standInError("Not found")};
 }
 
 StandInServer::Reply StandInServer::credentials(const std::string& body, bool registering) {
-    const std::optional<Json> request = objectBody(body);
+    const std::optional<Json> request = standInObjectBody(body);
     if (!request)
         return {400, Json{{"title", "The request body is not a JSON object."}}};
-    const std::string username = textField(*request, "username");
-    const std::string password = textField(*request, "password");
+    const std::string username = standInTextField(*request, "username");
+    const std::string password = standInTextField(*request, "password");
     if (registering) {
         Json errors = Json::object();
         if (username.size() < 3)
             errors["username"] = Json::array({"At least 3 characters"});
-        if (textField(*request, "email").find('@') == std::string::npos)
+        if (standInTextField(*request, "email").find('@') == std::string::npos)
             errors["email"] = Json::array({"Invalid email"});
         if (password.size() < 8)
             errors["password"] = Json::array({"At least 8 characters"});
         if (!errors.empty())
             return {400, Json{{"title", "One or more validation errors occurred."}, {"errors", errors}}};
         if (accounts_.contains(username))
-            return {409, errorBody("Username already taken")};
+            return {409, standInError("Username already taken")};
         addAccount(username, password);
-        accounts_[username].email = textField(*request, "email");
+        accounts_[username].email = standInTextField(*request, "email");
     }
     StandInAccount* found = account(username);
     if (!found || found->password != password)
-        return {401, errorBody("Invalid username or password")};
+        return {401, standInError("Invalid username or password")};
     std::string token = "token-" + std::to_string(nextId_++);
     tokens_[token] = username;
     return {200, Json{{"token", token}, {"user", profileOf(*found)}}};
@@ -189,17 +179,17 @@ StandInServer::Reply StandInServer::decks(StandInAccount& account, const std::st
     if (method == "GET" && deckId.empty())
         return {200, Json(account.decks)};
     if (method != "POST" && method != "PUT")
-        return {405, errorBody("Method not allowed")};
-    const std::optional<Json> request = objectBody(body);
+        return {405, standInError("Method not allowed")};
+    const std::optional<Json> request = standInObjectBody(body);
     if (!request)
         return {400, Json{{"title", "The request body is not a JSON object."}}};
     Json errors = Json::object();
-    if (textField(*request, "deckName").empty())
+    if (standInTextField(*request, "deckName").empty())
         errors["deckName"] = Json::array({"Required"});
     const auto cards = request->find("cardIds");
     if (cards == request->end() || !cards->is_array() || cards->size() < 60 || cards->size() > 100)
         errors["cardIds"] = Json::array({"A deck has 60 to 100 cards"});
-    if (textField(*request, "kingCardId").empty())
+    if (standInTextField(*request, "kingCardId").empty())
         errors["kingCardId"] = Json::array({"Required"});
     if (!errors.empty())
         return {400, Json{{"title", "One or more validation errors occurred."}, {"errors", errors}}};
@@ -216,7 +206,7 @@ StandInServer::Reply StandInServer::decks(StandInAccount& account, const std::st
             stored = deck;
             return {200, deck};
         }
-    return {404, errorBody("Deck not found")};
+    return {404, standInError("Deck not found")};
 }
 
 StandInServer::Reply StandInServer::activeGame(const StandInAccount& account) {

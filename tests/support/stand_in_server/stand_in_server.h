@@ -1,5 +1,6 @@
 #pragma once
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -13,10 +14,13 @@
 
 #include "foundation/json.h"
 #include "support/stand_in_server/stand_in_game_server.h"
+#include "support/stand_in_server/stand_in_lobbies.h"
+#include "support/stand_in_server/stand_in_matchmaking.h"
+#include "support/stand_in_server/stand_in_reply.h"
 
 // A stand-in for the account server and the game server of online play, on 127.0.0.1 only: the account
-// interface over real HTTP (register, login, profile, decks, the running game, lobbies and the queue come
-// later) and the game messages over real WebSocket (see StandInGameServer). Test support and a tool for
+// interface over real HTTP (register, login, profile, decks, the running game, the matchmaking queue and
+// lobbies) and the game messages over real WebSocket (see StandInGameServer). Test support and a tool for
 // running the debug client by hand; the client never links it.
 namespace quorvane::testing {
 
@@ -44,6 +48,8 @@ public:
     // "http://127.0.0.1:<port>"
     std::string accountUrl() const;
     StandInGameServer& game() { return game_; }
+    StandInMatchmaking& matchmaking() { return matchmaking_; }
+    StandInLobbies& lobbies() { return lobbies_; }
 
     // An account made directly (a registration through the interface does the same); returns its token.
     std::string addAccount(const std::string& username, const std::string& password);
@@ -58,23 +64,23 @@ public:
     // abandoned, in order.
     std::string serviceKey = "stand-in-service-key";
     std::vector<std::string> abandonedRooms;
+    // Consulted before a logged-in request is routed (method, path): an answer given here is sent instead.
+    std::function<std::optional<StandInReply>(const std::string&, const std::string&)> intercept;
 
 protected:
     bool handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) override;
     void missingHandler(const QHttpServerRequest& request, QTcpSocket* socket) override;
 
 private:
-    struct Reply {
-        int status = 200;
-        Json body;
-    };
+    using Reply = StandInReply;
     Reply route(const std::string& method, const std::string& path, const std::string& authorization,
                 const std::string& body);
     Reply credentials(const std::string& body, bool registering);
     Reply decks(StandInAccount& account, const std::string& method, const std::string& deckId, const std::string& body);
     Reply activeGame(const StandInAccount& account);
-    // The requests of the game server, taken with the service key instead of a login (stand_in_service_routes.cpp);
-    // none for any other path.
+    // Answered before the others (stand_in_service_routes.cpp): the game server's room-abandoned report,
+    // taken with the service key instead of a login, and the queue's refusal of an account whose game is
+    // still running; none for any other request.
     std::optional<Reply> serviceRoute(const QHttpServerRequest& request);
     StandInAccount* bearer(const std::string& authorization);
     void recordResult(const StandInRoom& room, int winner);
@@ -82,6 +88,8 @@ private:
 
     quint16 port_ = 0;
     StandInGameServer game_;
+    StandInMatchmaking matchmaking_{game_};
+    StandInLobbies lobbies_{game_};
     std::map<std::string, StandInAccount> accounts_;
     std::map<std::string, std::string> tokens_;  // token -> user name
     int nextId_ = 1;

@@ -16,8 +16,16 @@ std::string serviceHeader(const QHttpServerRequest& request, const char* wanted)
 }  // namespace
 
 // POST "/api/matches/room-abandoned": the game server reports a room that nobody plays any more. Taken only
-// with the service key and without a login; the room's match ends without a winner.
+// with the service key and without a login; the room's match ends without a winner. POST
+// "/api/matchmaking/queue" of an account with a running room: 409 naming the active game.
 std::optional<StandInServer::Reply> StandInServer::serviceRoute(const QHttpServerRequest& request) {
+    if (request.url().path() == QLatin1String("/api/matchmaking/queue") &&
+        request.method() == QHttpServerRequest::Method::Post) {
+        StandInAccount* caller = bearer(serviceHeader(request, "authorization"));
+        if (caller && game_.runningRoomOf(caller->username))
+            return Reply{409, Json{{"error", "Player already has an active game"}}};
+        return std::nullopt;
+    }
     if (request.url().path() != QLatin1String("/api/matches/room-abandoned"))
         return std::nullopt;
     if (request.method() != QHttpServerRequest::Method::Post)
