@@ -71,7 +71,8 @@ QColor legacyKarmaColour(const std::string& karma) {
 
 }  // namespace
 
-GameplayScreen::GameplayScreen(QWidget* parent) : QWidget(parent) {
+GameplayScreen::GameplayScreen(DatabaseHelper* store, QWidget* parent)
+    : QWidget(parent), store_(store) {
     const DevMatchSources sources = DevMatchSources::current();
     std::shared_ptr<MatchContext> context = sources.makeContext ? sources.makeContext() : nullptr;
     if (!context)
@@ -140,7 +141,7 @@ QCoro::Task<void> GameplayScreen::initializeGame() {
     if (alive.expired())
         co_return;
     try {
-        DatabaseHelper& database = DatabaseHelper::instance();
+        DatabaseHelper& database = store_ ? *store_ : DatabaseHelper::instance();
         CardLoaderService cards(database);
         const std::vector<DbRow> decks = database.getAllDecks();
         if (decks.empty())

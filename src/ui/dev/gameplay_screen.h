@@ -12,6 +12,7 @@
 
 namespace quorvane {
 
+class DatabaseHelper;
 class GameActionButton;
 class GameManager;
 class MessageBar;
@@ -31,7 +32,8 @@ public:
     enum class View { loading, error, match };
     static constexpr int kGridSize = 9;
 
-    explicit GameplayScreen(QWidget* parent = nullptr);
+    // `store` null: the process-wide store.
+    explicit GameplayScreen(DatabaseHelper* store = nullptr, QWidget* parent = nullptr);
     ~GameplayScreen() override;
 
     View view() const;
@@ -74,6 +76,7 @@ private:
     void paintBoard(QPainter& painter) const;
     void paintHand(QPainter& painter) const;
 
+    DatabaseHelper* store_;
     std::unique_ptr<GameManager> game_;
     bool loading_ = true;
     std::optional<std::string> error_;
