@@ -71,8 +71,7 @@ QColor legacyKarmaColour(const std::string& karma) {
 
 }  // namespace
 
-GameplayScreen::GameplayScreen(DatabaseHelper* store, QWidget* parent)
-    : QWidget(parent), store_(store) {
+GameplayScreen::GameplayScreen(DatabaseHelper* store, QWidget* parent) : QWidget(parent), store_(store) {
     const DevMatchSources sources = DevMatchSources::current();
     std::shared_ptr<MatchContext> context = sources.makeContext ? sources.makeContext() : nullptr;
     if (!context)

@@ -144,14 +144,23 @@ TEST_F(GameplayScreenTest, TapsTryMoveAttackPlayAndSelectInTurn) {
         {"an opponent's unit with nothing selected does nothing", [] {}, {2, 2}, "", false, false, false},
         {"the current player's unit becomes selected", [] {}, {6, 2}, "own", false, false, false},
         {"a unit card outside the main phase is refused and stays selected",
-         [&] { screen->tapHandCard(unitCardIndex()); }, {8, 6}, "", true, false, true},
+         [&] { screen->tapHandCard(unitCardIndex()); },
+         {8, 6},
+         "",
+         true,
+         false,
+         true},
         {"a refused move onto an own unit selects that unit and ends move mode",
          [&] {
              screen->tapCell({6, 2});
              QTest::mouseClick(screen->button(QStringLiteral("Move")), Qt::LeftButton);
              ASSERT_TRUE(screen->moveMode());
          },
-         {6, 4}, "other", false, false, true},
+         {6, 4},
+         "other",
+         false,
+         false,
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
