@@ -149,8 +149,11 @@ TEST_F(OnlineBotAccountStepsTest, QueueAnswers) {
         return std::nullopt;
     };
     EXPECT_EQ(join(), R"(Join queue failed: 503 {"error":"Queue closed"})");
-    server.intercept = nullptr;
-    server.openRoom("ann", "bob");
+    server.intercept = [](const std::string& method, const std::string& path) -> std::optional<StandInReply> {
+        if (method == "POST" && path == "/api/matchmaking/queue")
+            return StandInReply{409, standInError("Player already has an active game")};
+        return std::nullopt;
+    };
     EXPECT_EQ(join(),
               "Cannot join queue: there is still an active game. Wait for the stale game sweep (~10 min) or restart "
               "the Quorvane account API.");

@@ -17,12 +17,15 @@ std::string serviceHeader(const QHttpServerRequest& request, const char* wanted)
 
 // POST "/api/matches/room-abandoned": the game server reports a room that nobody plays any more. Taken only
 // with the service key and without a login; the room's match ends without a winner. POST
-// "/api/matchmaking/queue" of an account with a running room: 409 naming the active game.
+// "/api/matchmaking/queue" of an account whose room's match has started and not ended: 409 naming the
+// active game.
 std::optional<StandInServer::Reply> StandInServer::serviceRoute(const QHttpServerRequest& request) {
     if (request.url().path() == QLatin1String("/api/matchmaking/queue") &&
         request.method() == QHttpServerRequest::Method::Post) {
         StandInAccount* caller = bearer(serviceHeader(request, "authorization"));
-        if (caller && game_.runningRoomOf(caller->username))
+        const StandInRoom* room = caller ? game_.runningRoomOf(caller->username) : nullptr;
+        // A room whose match has started.
+        if (room && room->referee)
             return Reply{409, Json{{"error", "Player already has an active game"}}};
         return std::nullopt;
     }
