@@ -11,4 +11,8 @@ namespace quorvane {
 // a loopback address), and only in the debug app mode, where the local stand-in server runs.
 bool gameServerAddressAllowed(std::string_view url, AppMode mode);
 
+// Whether an account server address may receive a password or a service key: an encrypted "https://"
+// address with a host, or a plain "http://" one to this machine only.
+bool accountAddressAllowed(std::string_view url);
+
 }  // namespace quorvane

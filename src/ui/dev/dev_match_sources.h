@@ -13,6 +13,7 @@
 namespace quorvane {
 
 struct AIPersonality;
+class Clock;
 
 // Where the development screens take the card pool, the personalities on offer, each new match's
 // context and their random choices.
@@ -28,6 +29,8 @@ struct DevMatchSources {
     std::function<std::shared_ptr<MatchContext>()> makeContext;
     // An index below `count`, for a side whose personality is drawn at random.
     std::function<std::size_t(std::size_t count)> pick;
+    // The clock of the screens' own waits (polls, time limits); null: the process-wide clock.
+    Clock* clock = nullptr;
 
     // The local store, the packaged personalities and an unseeded generator.
     static DevMatchSources fromStores();

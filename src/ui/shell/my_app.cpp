@@ -8,6 +8,8 @@
 #include "ui/avatar_builder/avatar_builder_screen.h"
 #include "ui/deck_builder/deck_builder_screen.h"
 #include "ui/dev/ai_vs_ai_screen.h"
+#include "ui/dev/gameplay_screen.h"
+#include "ui/dev/online_bot_test_screen.h"
 #include "ui/dev/scenario_test_screen.h"
 #include "ui/game/debug_gameplay_screen.h"
 #include "ui/game/game_mode_dialog.h"
@@ -48,6 +50,10 @@ MyApp::MyApp(QWidget* parent) : QWidget(parent) {
 MyApp::~MyApp() = default;
 
 void MyApp::registerRoutes(Router& router) {
+    registerRoutes(router, LaunchConfig::initialRoute());
+}
+
+void MyApp::registerRoutes(Router& router, std::string_view firstRoute) {
     router.registerRoute("/splash", [](const std::any&) { return new SplashScreen(); });
     router.registerRoute("/main-menu", [](const std::any&) { return new MainMenuScreen(); });
     router.registerRoute("/settings", [](const std::any&) { return new SettingsScreen(); });
@@ -65,6 +71,10 @@ void MyApp::registerRoutes(Router& router) {
     if (AppModeConfig::showDebugSection()) {
         router.registerRoute("/scenario-test", [](const std::any&) { return new ScenarioTestScreen(); });
         router.registerRoute("/ai-vs-ai", [](const std::any&) { return new AIvsAIUnifiedScreen(); });
+        router.registerRoute("/online-bot-test", [](const std::any&) { return new OnlineBotTestScreen(); });
+        // The older board is reached only as the build's first route.
+        if (firstRoute == "/gameplay")
+            router.registerRoute("/gameplay", [](const std::any&) { return new GameplayScreen(); });
     }
     MainMenuScreen::setGameModeDialog([](QWidget* over, bool isDemo, MainMenuScreen::SelectionHandler onSelected) {
         auto* dialog = new GameModeDialog(

@@ -3,6 +3,7 @@
 #include <QWidget>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace quorvane {
@@ -25,8 +26,10 @@ public:
     Router& router() { return *router_; }
     StreamCursorOverlay& cursorOverlay() { return *cursorOverlay_; }
 
-    // Registers the routes whose screens exist in this build.
+    // Registers the routes whose screens exist in this build; the older board ("/gameplay") only when
+    // `firstRoute` (the build's first route unless given) names it, and in the debug app mode.
     static void registerRoutes(Router& router);
+    static void registerRoutes(Router& router, std::string_view firstRoute);
 
     // Every route name of the application, whether its screen exists yet or not.
     static const std::vector<std::string>& allRouteNames();

@@ -88,6 +88,12 @@ void StandInServer::recordResult(const StandInRoom& room, int winner) {
 }
 
 bool StandInServer::handleRequest(const QHttpServerRequest& request, QTcpSocket* socket) {
+    if (const std::optional<Reply> served = serviceRoute(request)) {
+        auto responder = makeResponder(request, socket);
+        responder.write(QByteArray::fromStdString(served->body.dump()), "application/json",
+                        static_cast<QHttpServerResponder::StatusCode>(served->status));
+        return true;
+    }
     std::string authorization;
     for (const auto& [name, value] : request.headers())
         if (name.compare("authorization", Qt::CaseInsensitive) == 0)

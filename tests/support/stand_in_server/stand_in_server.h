@@ -60,6 +60,10 @@ public:
     StandInRoom& openRoom(const std::string& player1, const std::string& player2);
     // The change of both ratings when a room's match ends.
     int ratingStep = 16;
+    // The service key of the game server's own requests ("X-Server-Api-Key"), and the rooms it reported
+    // abandoned, in order.
+    std::string serviceKey = "stand-in-service-key";
+    std::vector<std::string> abandonedRooms;
     // Consulted before a logged-in request is routed (method, path): an answer given here is sent instead.
     std::function<std::optional<StandInReply>(const std::string&, const std::string&)> intercept;
 
@@ -74,6 +78,10 @@ private:
     Reply credentials(const std::string& body, bool registering);
     Reply decks(StandInAccount& account, const std::string& method, const std::string& deckId, const std::string& body);
     Reply activeGame(const StandInAccount& account);
+    // Answered before the others (stand_in_service_routes.cpp): the game server's room-abandoned report,
+    // taken with the service key instead of a login, and the queue's refusal of an account whose game is
+    // still running; none for any other request.
+    std::optional<Reply> serviceRoute(const QHttpServerRequest& request);
     StandInAccount* bearer(const std::string& authorization);
     void recordResult(const StandInRoom& room, int winner);
     static Json profileOf(const StandInAccount& account);

@@ -1,0 +1,515 @@
+#include "ui/dev/gameplay_screen.h"
+
+#include <algorithm>
+
+#include <QMouseEvent>
+#include <QPainter>
+#include <QTimer>
+
+#include "content/card_loader_service.h"
+#include "content/database_helper.h"
+#include "content/map_loader.h"
+#include "foundation/clock.h"
+#include "foundation/log.h"
+#include "foundation/random.h"
+#include "foundation/task_guard.h"
+#include "match/game_manager.h"
+#include "model/card_model.h"
+#include "model/game_state.h"
+#include "ui/dev/dev_match_sources.h"
+#include "ui/game/selection_popup.h"
+#include "ui/message_bar.h"
+#include "ui/shell/router.h"
+#include "ui/theme.h"
+
+namespace quorvane {
+namespace {
+
+constexpr int kBoardTitleHeight = 56;
+constexpr int kInfoBarHeight = 44;
+constexpr int kActionBarHeight = 60;
+constexpr int kCellGap = 2;
+constexpr int kBoardMargin = 8;
+constexpr int kHandCardWidth = 80;
+constexpr int kHandCardGap = 8;
+
+const char* legacyPhaseLabel(GamePhase phase) {
+    switch (phase) {
+        case GamePhase::mulligan:
+            return "Mulligan Phase";
+        case GamePhase::setup:
+            return "Setup Phase";
+        case GamePhase::standbyPhase:
+            return "Standby Phase";
+        case GamePhase::drawPhase:
+            return "Draw Phase";
+        case GamePhase::mainPhase:
+            return "Main Phase";
+        case GamePhase::preCombatPhase:
+            return "Pre-Combat Phase";
+        case GamePhase::battlePhase:
+            return "Battle Phase";
+        case GamePhase::postCombatPhase:
+            return "Post-Combat Phase";
+        case GamePhase::endPhase:
+            return "End Phase";
+        case GamePhase::gameOver:
+            return "Game Over";
+    }
+    return "";
+}
+
+QColor legacyKarmaColour(const std::string& karma) {
+    if (karma == "white")
+        return QColor(0xFF, 0xB3, 0x00);
+    if (karma == "black")
+        return QColor(0x4A, 0x14, 0x8C);
+    if (karma == "neutral")
+        return QColor(0x9E, 0x9E, 0x9E);
+    return QColor(0x21, 0x96, 0xF3);
+}
+
+}  // namespace
+
+GameplayScreen::GameplayScreen(DatabaseHelper* store, QWidget* parent) : QWidget(parent), store_(store) {
+    const DevMatchSources sources = DevMatchSources::current();
+    std::shared_ptr<MatchContext> context = sources.makeContext ? sources.makeContext() : nullptr;
+    if (!context)
+        context = std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(),
+                                                 MapLoader::instance().mapData());
+    game_ = std::make_unique<GameManager>(context);
+    const auto add = [this](const QString& label, char16_t icon, quint32 colour) {
+        auto* button = new GameActionButton(label, icon, colour, this);
+        button->hide();
+        return button;
+    };
+    move_ = add(QStringLiteral("Move"), 0xe536, 0xFF1565C0);
+    attack_ = add(QStringLiteral("Attack"), 0xe55c, 0xFFC62828);
+    endTurn_ = add(QStringLiteral("End Turn"), 0xe5ca, 0xFF2E7D32);
+    backToMenu_ = add(QStringLiteral("Back to Menu"), 0, 0xFF424242);
+    connect(move_, &QAbstractButton::clicked, this, [this] {
+        moveMode_ = !moveMode_;
+        attackMode_ = false;
+        refresh();
+    });
+    connect(attack_, &QAbstractButton::clicked, this, [this] {
+        attackMode_ = !attackMode_;
+        moveMode_ = false;
+        refresh();
+    });
+    connect(endTurn_, &QAbstractButton::clicked, this, [this] {
+        if (const auto refused = game_->apply(game_action::EndPhase{game_->state().currentPlayer}).error())
+            Log::line("GameplayScreen", "End Turn: " + *refused);
+        selectedUnit_.reset();
+        selectedCard_.reset();
+        moveMode_ = attackMode_ = false;
+        refresh();
+    });
+    connect(backToMenu_, &QAbstractButton::clicked, this, [this] {
+        QTimer::singleShot(0, this, [this] {
+            if (Router* router = Router::of(this); router && router->depth() > 1 && router->currentPage() == this)
+                router->pop();
+        });
+    });
+    message_ = new MessageBar(this);
+    spawnDetached(initializeGame(), "GameplayScreen");
+}
+
+GameplayScreen::~GameplayScreen() {
+    *alive_ = false;
+}
+
+GameplayScreen::View GameplayScreen::view() const {
+    return loading_ ? View::loading : error_ ? View::error : View::match;
+}
+
+GameState& GameplayScreen::arrangeState() {
+    return game_->arrangeState();
+}
+
+QString GameplayScreen::messageText() const {
+    return message_->shownText();
+}
+
+QCoro::Task<void> GameplayScreen::initializeGame() {
+    const std::weak_ptr<bool> alive = alive_;
+    loading_ = true;
+    error_.reset();
+    refresh();
+    co_await Clock::instance().delay(0);
+    if (alive.expired())
+        co_return;
+    try {
+        DatabaseHelper& database = store_ ? *store_ : DatabaseHelper::instance();
+        CardLoaderService cards(database);
+        const std::vector<DbRow> decks = database.getAllDecks();
+        if (decks.empty())
+            throw std::runtime_error("No decks available. Please create a deck first.");
+        const auto name = decks.front().find("deck_name");
+        const std::string deckName = name != decks.front().end() && name->is_string() ? name->get<std::string>() : "";
+        const std::optional<StoredDeck> deck = database.loadDeck(deckName);
+        if (!deck)
+            throw std::runtime_error("Failed to load deck");
+        std::vector<std::shared_ptr<const CardModel>> list;
+        for (const auto& [id, count] : deck->cardCounts)
+            if (auto card = cards.getCardById(id))
+                list.insert(list.end(), static_cast<std::size_t>(std::max(count, 0)), card);
+        const auto champion = cards.getCardById(deck->kingCardId);
+        if (!champion)
+            throw std::runtime_error("King card not found");
+        game_->initializeGame(champion, list, "Player", champion, list, "Opponent");
+    } catch (const std::exception& failure) {
+        error_ = std::string("Failed to initialize game: Exception: ") + failure.what();
+        Log::line("GameplayScreen", *error_);
+    }
+    loading_ = false;
+    refresh();
+}
+
+void GameplayScreen::showError(const std::string& text) {
+    message_->showMessage(QString::fromStdString(text));
+}
+
+QString GameplayScreen::titleText() const {
+    if (view() != View::match)
+        return view() == View::loading ? QStringLiteral("Loading Game...") : QStringLiteral("Error");
+    return QStringLiteral("Quorvane - Turn %1").arg(game_->state().turnNumber);
+}
+
+QString GameplayScreen::flowText() const {
+    if (view() != View::match)
+        return {};
+    const GameState& state = game_->state();
+    const PlayerState& current = state.currentPlayer == Player::player1 ? state.player1 : state.player2;
+    return QStringLiteral("Flow: %1/%2").arg(current.flow).arg(current.flowCap);
+}
+
+QString GameplayScreen::phaseLabel() const {
+    return view() == View::match ? QString::fromUtf8(legacyPhaseLabel(game_->state().phase)) : QString();
+}
+
+std::string GameplayScreen::cellFill(Position cell) const {
+    if (selectedUnit_ && selectedUnit_->position == cell)
+        return "selected";
+    if (moveMode_ && selectedUnit_) {
+        const std::vector<Position> moves = game_->getValidMovePositions(selectedUnit_);
+        if (std::find(moves.begin(), moves.end(), cell) != moves.end())
+            return "move";
+    }
+    if (attackMode_ && selectedUnit_) {
+        for (const auto& target : game_->getValidAttackTargets(selectedUnit_))
+            if (target->position == cell)
+                return "attack";
+    }
+    return "base";
+}
+
+void GameplayScreen::tapCell(Position cell) {
+    if (view() != View::match)
+        return;
+    const GameState& state = game_->state();
+    const std::shared_ptr<UnitOnBoard> unit = state.getUnitAt(cell);
+    if (moveMode_ && selectedUnit_) {
+        if (const auto error =
+                game_->apply(game_action::Move{state.currentPlayer, selectedUnit_->instanceId, cell}).error()) {
+            showError(*error);
+        } else {
+            selectedUnit_.reset();
+            moveMode_ = false;
+            refresh();
+            return;
+        }
+    }
+    if (attackMode_ && selectedUnit_ && unit) {
+        if (const auto error =
+                game_->apply(game_action::Attack{state.currentPlayer, selectedUnit_->instanceId, unit->instanceId})
+                    .error()) {
+            showError(*error);
+        } else {
+            selectedUnit_.reset();
+            attackMode_ = false;
+            refresh();
+            return;
+        }
+    }
+    if (selectedCard_ && selectedCard_->isUnit()) {
+        CardActivationTargets targets;
+        targets.targetPosition = cell;
+        if (const auto error = game_->apply(game_action::Summon{state.currentPlayer, selectedCard_, targets}).error()) {
+            showError(*error);
+        } else {
+            selectedCard_.reset();
+            refresh();
+            return;
+        }
+    }
+    if (unit && unit->owner == state.currentPlayer) {
+        selectedUnit_ = unit;
+        moveMode_ = attackMode_ = false;
+        refresh();
+    }
+}
+
+void GameplayScreen::tapHandCard(int index) {
+    if (view() != View::match)
+        return;
+    const GameState& state = game_->state();
+    const PlayerState& current = state.currentPlayer == Player::player1 ? state.player1 : state.player2;
+    if (index < 0 || static_cast<std::size_t>(index) >= current.hand.size())
+        return;
+    const auto& card = current.hand[static_cast<std::size_t>(index)];
+    selectedCard_ = selectedCard_ == card ? nullptr : card;
+    selectedUnit_.reset();
+    moveMode_ = attackMode_ = false;
+    refresh();
+}
+
+GameActionButton* GameplayScreen::button(const QString& label) const {
+    for (GameActionButton* candidate : {move_, attack_, endTurn_, backToMenu_})
+        if (candidate->text() == label && candidate->isVisible())
+            return candidate;
+    return nullptr;
+}
+
+void GameplayScreen::refresh() {
+    const bool match = view() == View::match;
+    move_->setVisible(match && selectedUnit_);
+    attack_->setVisible(match && selectedUnit_);
+    endTurn_->setVisible(match);
+    backToMenu_->setVisible(view() == View::error);
+    if (match && selectedUnit_) {
+        move_->setEnabled(selectedUnit_->canMove());
+        attack_->setEnabled(!selectedUnit_->hasAttacked);
+    }
+    place();
+    update();
+}
+
+QRect GameplayScreen::barRect(bool player1) const {
+    const int boardBottom = height() - kActionBarHeight - 120 - kInfoBarHeight;
+    return player1 ? QRect(0, boardBottom, width(), kInfoBarHeight)
+                   : QRect(0, kBoardTitleHeight, width(), kInfoBarHeight);
+}
+
+QRect GameplayScreen::boardRect() const {
+    const int top = kBoardTitleHeight + kInfoBarHeight;
+    const int bottom = barRect(true).top();
+    const int available = std::max(0, std::min(width(), bottom - top) - 2 * kBoardMargin);
+    return QRect((width() - available) / 2, top + kBoardMargin, available, available);
+}
+
+QRect GameplayScreen::handRect() const {
+    return QRect(0, height() - kActionBarHeight - 120, width(), 120);
+}
+
+QRect GameplayScreen::cellRect(Position cell) const {
+    const QRect board = boardRect();
+    const int size = std::max(1, (board.width() - (kGridSize - 1) * kCellGap) / kGridSize);
+    return QRect(board.left() + cell.col * (size + kCellGap), board.top() + cell.row * (size + kCellGap), size, size);
+}
+
+QRect GameplayScreen::handCardRect(int index) const {
+    const QRect strip = handRect();
+    return QRect(strip.left() + 8 + index * (kHandCardWidth + kHandCardGap), strip.top() + 8, kHandCardWidth,
+                 strip.height() - 16);
+}
+
+void GameplayScreen::place() {
+    const int y = height() - kActionBarHeight + 10;
+    int x = width() - 12;
+    for (GameActionButton* button : {endTurn_, attack_, move_}) {
+        if (!button->isVisible())
+            continue;
+        const int w = std::max(110, button->sizeHint().width());
+        x -= w;
+        button->setGeometry(x, y, w, kActionBarHeight - 20);
+        x -= 8;
+    }
+    const QSize back = backToMenu_->sizeHint();
+    backToMenu_->setGeometry((width() - back.width()) / 2, height() / 2 + 30, back.width(),
+                             std::max(40, back.height()));
+    message_->place();
+    message_->raise();
+}
+
+void GameplayScreen::resizeEvent(QResizeEvent*) {
+    place();
+}
+
+void GameplayScreen::mousePressEvent(QMouseEvent* event) {
+    if (view() != View::match || event->button() != Qt::LeftButton)
+        return;
+    const QPoint at = event->position().toPoint();
+    for (int row = 0; row < kGridSize; ++row)
+        for (int col = 0; col < kGridSize; ++col)
+            if (cellRect({row, col}).contains(at)) {
+                tapCell({row, col});
+                return;
+            }
+    const GameState& state = game_->state();
+    const PlayerState& current = state.currentPlayer == Player::player1 ? state.player1 : state.player2;
+    for (int index = 0; index < static_cast<int>(current.hand.size()); ++index)
+        if (handCardRect(index).contains(at)) {
+            tapHandCard(index);
+            return;
+        }
+}
+
+void GameplayScreen::paintEvent(QPaintEvent*) {
+    QPainter painter(this);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.fillRect(rect(), QColor(0x12, 0x12, 0x12));
+    const QRect title(0, 0, width(), kBoardTitleHeight);
+    painter.fillRect(title, QColor(0x1A, 0x23, 0x7E));
+    painter.setPen(Qt::white);
+    painter.setFont(theme::plainFont(20, true));
+    painter.drawText(title.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, titleText());
+    if (view() == View::loading) {
+        painter.setPen(QPen(QColor(0x90, 0xCA, 0xF9), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.drawArc(QRectF(width() / 2.0 - 20, height() / 2.0 - 20, 40, 40), 90 * 16, -270 * 16);
+        return;
+    }
+    if (view() == View::error) {
+        painter.setPen(QColor(0xEF, 0x53, 0x50));
+        painter.setFont(theme::plainFont(16));
+        painter.drawText(QRect(24, height() / 2 - 40, width() - 48, 60), Qt::AlignCenter | Qt::TextWordWrap,
+                         QString::fromStdString(*error_));
+        return;
+    }
+    // The Flow badge.
+    painter.setFont(theme::plainFont(16, true));
+    const QString flow = flowText();
+    const int badgeWidth = painter.fontMetrics().horizontalAdvance(flow) + 24;
+    const QRectF badge(width() - badgeWidth - 16, 12, badgeWidth, 32);
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(QColor(0x19, 0x76, 0xD2));
+    painter.drawRoundedRect(badge, 16, 16);
+    painter.setPen(Qt::white);
+    painter.drawText(badge, Qt::AlignCenter, flow);
+
+    paintInfoBar(painter, false);
+    paintBoard(painter);
+    paintInfoBar(painter, true);
+    paintHand(painter);
+    const QRect bar(0, height() - kActionBarHeight, width(), kActionBarHeight);
+    painter.fillRect(bar, QColor(0x21, 0x21, 0x21));
+    painter.setPen(QColor(0x61, 0x61, 0x61));
+    painter.drawLine(bar.topLeft(), bar.topRight());
+    painter.setPen(Qt::white);
+    painter.setFont(theme::plainFont(16, true));
+    painter.drawText(bar.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, phaseLabel());
+}
+
+void GameplayScreen::paintInfoBar(QPainter& painter, bool player1) const {
+    const QRect bar = barRect(player1);
+    painter.fillRect(bar, player1 ? QColor(0x0D, 0x47, 0xA1) : QColor(0xB7, 0x1C, 0x1C).darker(150));
+    const PlayerState& player = player1 ? game_->state().player1 : game_->state().player2;
+    painter.setPen(Qt::white);
+    painter.setFont(theme::plainFont(16, true));
+    const int nameWidth = painter.fontMetrics().horizontalAdvance(QString::fromStdString(player.name));
+    painter.drawText(bar.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QString::fromStdString(player.name));
+    int x = bar.left() + 32 + nameWidth;
+    const auto chip = [&](QColor colour, char16_t icon, const QString& text) {
+        painter.setFont(theme::plainFont(13, true));
+        const int w = painter.fontMetrics().horizontalAdvance(text) + 40;
+        const QRectF box(x, bar.top() + 8, w, bar.height() - 16);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(colour);
+        painter.drawRoundedRect(box, 12, 12);
+        painter.setPen(Qt::white);
+        painter.setFont(theme::iconFont(16));
+        painter.drawText(box.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, theme::icon(icon));
+        painter.setFont(theme::plainFont(13, true));
+        painter.drawText(box.adjusted(26, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
+        x += w + 8;
+    };
+    if (player.champion && player.champion->currentHp > 0 && player.champion->card->stats)
+        chip(QColor(0x2E, 0x7D, 0x32), 0xe87d,
+             QStringLiteral("%1/%2").arg(player.champion->currentHp).arg(player.champion->card->stats->hp));
+    chip(QColor(0xEF, 0x6C, 0x00), 0xe865, QString::number(player.deck.size()));
+    chip(QColor(0x6A, 0x1B, 0x9A), 0xe41d, QString::number(player.hand.size()));
+}
+
+void GameplayScreen::paintBoard(QPainter& painter) const {
+    const QRect board = boardRect().adjusted(-kBoardMargin, -kBoardMargin, kBoardMargin, kBoardMargin);
+    painter.fillRect(board, QColor(0x0A, 0x0A, 0x0A));
+    const GameState& state = game_->state();
+    for (int index = 0; index < kGridSize * kGridSize; ++index) {
+        const Position cell(index / kGridSize, index % kGridSize);
+        const QRect box = cellRect(cell);
+        const std::string fill = cellFill(cell);
+        QColor colour = cell.row <= 2   ? QColor(0x4E, 0x1A, 0x1A)
+                        : cell.row <= 5 ? QColor(0x30, 0x30, 0x30)
+                                        : QColor(0x1A, 0x2A, 0x4E);
+        if (fill == "selected")
+            colour = QColor(0xFF, 0xB3, 0x00);
+        else if (fill == "move")
+            colour = QColor(0x2E, 0x7D, 0x32);
+        else if (fill == "attack")
+            colour = QColor(0xC6, 0x28, 0x28);
+        painter.fillRect(box, colour);
+        painter.setPen(QColor(0x75, 0x75, 0x75));
+        painter.setBrush(Qt::NoBrush);
+        painter.drawRect(box.adjusted(0, 0, -1, -1));
+        const std::shared_ptr<UnitOnBoard> unit = state.getUnitAt(cell);
+        if (!unit)
+            continue;
+        const bool mine = unit->owner == Player::player1;
+        const QRect third(box.left(), box.top() + box.height() / 6, box.width(), box.height() / 4);
+        painter.setFont(theme::plainFont(8, true));
+        painter.setPen(mine ? QColor(0x90, 0xCA, 0xF9) : QColor(0xEF, 0x9A, 0x9A));
+        painter.drawText(third, Qt::AlignCenter, QStringLiteral("%1/%2").arg(unit->atk).arg(unit->def));
+        painter.setPen(Qt::white);
+        painter.setFont(theme::plainFont(8));
+        painter.drawText(third.translated(0, third.height()), Qt::AlignCenter,
+                         QStringLiteral("❤%1").arg(unit->currentHp));
+        painter.setFont(theme::iconFont(16));
+        painter.setPen(mine ? QColor(0x42, 0xA5, 0xF5) : QColor(0xEF, 0x53, 0x50));
+        painter.drawText(third.translated(0, 2 * third.height()), Qt::AlignCenter,
+                         theme::icon(unit->card->isStartingUnit.value_or(false) ? char16_t(0xe838) : char16_t(0xe7fd)));
+    }
+}
+
+void GameplayScreen::paintHand(QPainter& painter) const {
+    const GameState& state = game_->state();
+    const PlayerState& current = state.currentPlayer == Player::player1 ? state.player1 : state.player2;
+    const QRect strip = handRect();
+    painter.fillRect(strip, QColor(0x1B, 0x1B, 0x1B));
+    if (current.hand.empty()) {
+        painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+        painter.setFont(theme::plainFont(14));
+        painter.drawText(QRect(strip.left(), strip.top(), strip.width(), 100), Qt::AlignCenter,
+                         QStringLiteral("No cards in hand"));
+        return;
+    }
+    for (int index = 0; index < static_cast<int>(current.hand.size()); ++index) {
+        const auto& card = current.hand[static_cast<std::size_t>(index)];
+        const QRectF box = handCardRect(index);
+        const QColor karma = legacyKarmaColour(card->karma);
+        painter.setPen(QPen(karma, 2));
+        painter.setBrush(card == selectedCard_ ? QColor(0xFF, 0xB3, 0x00) : QColor(0x42, 0x42, 0x42));
+        painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
+        const QRectF circle(box.center().x() - 12, box.top() + 6, 24, 24);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(karma);
+        painter.drawEllipse(circle);
+        painter.setPen(Qt::white);
+        painter.setFont(theme::plainFont(11, true));
+        painter.drawText(circle, Qt::AlignCenter, QString::number(card->cost));
+        painter.setFont(theme::plainFont(10));
+        const QRectF nameBox(box.left() + 4, circle.bottom() + 4, box.width() - 8, 28);
+        const QString name = painter.fontMetrics().elidedText(QString::fromStdString(card->name), Qt::ElideRight,
+                                                              static_cast<int>(2 * nameBox.width() - 8));
+        painter.drawText(nameBox, Qt::AlignHCenter | Qt::AlignTop | Qt::TextWordWrap, name);
+        if (card->stats) {
+            painter.setFont(theme::plainFont(9));
+            painter.drawText(QRectF(box.left(), nameBox.bottom() + 2, box.width(), 16), Qt::AlignCenter,
+                             QStringLiteral("%1/%2/%3")
+                                 .arg(card->stats->atk.value_or(0))
+                                 .arg(card->stats->def.value_or(0))
+                                 .arg(card->stats->hp));
+        }
+    }
+}
+
+}  // namespace quorvane
