@@ -99,7 +99,8 @@ void clientSetsUp(UnifiedGameController& c, Random& cells, bool& kept, bool& pla
 
 // The host finds its game listed, the joiner taps it; the host's person plays seat 1 by clicks on its
 // window, the joiner's computer seat 2; both matches end alike (the person's hand-limit discards included).
-// Off for now: it plays to the end alike, but takes minutes of real time in a debug build.
+// Off for now: the two windows keep the same board to the end, but late in the match the joiner's side stops
+// answering and the host ends the match by its silent-peer limit.
 TEST_F(LanPlayTest, DISABLED_AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     adjust = [](GameModeConfig& config) {
         if (config.networkMode == NetworkMode::lanClient)
