@@ -39,49 +39,49 @@ void MatchEventSink::onEvent(const MatchEvent& event) {
 
 void wordMatchEvent(const MatchEvent& event, MatchEventSink& sink) {
     using namespace match_events;
-    std::visit(MatchEventCases{
-                   [&](const Summoned& e) {
-                       const std::optional<Player> viewer = sink.viewingSeat();
-                       if (viewer && e.seat != *viewer && !e.seenByOpponent)
-                           sink.logEffect("summoned " + cardNameOf(e.card), e.seat, e.card);
-                       else
-                           sink.logSummon(cardNameOf(e.card), e.cell.toString(), e.seat, e.card);
-                   },
-                   [&](const Moved& e) {
-                       const std::optional<Player> viewer = sink.viewingSeat();
-                       if (viewer && e.seat != *viewer && !e.seenByOpponent)
-                           return;
-                       sink.logAction(
-                           cardNameOf(e.card) + " moved from " + e.from.toString() + " to " + e.to.toString(), e.seat);
-                   },
-                   [&](const Attacked& e) {
-                       sink.logAttack(cardNameOf(e.attacker), cardNameOf(e.defender), e.seat, e.attacker);
-                   },
-                   [&](const Died& e) { sink.logDeath(cardNameOf(e.card), e.seat, e.card); },
-                   [&](const CardPlayed& e) { sink.logSpell(cardNameOf(e.card), e.targetName, e.seat, e.card); },
-                   [&](const Socketed& e) { sink.logSocket(cardNameOf(e.card), e.faceUp, e.seat, e.card); },
-                   [&](const GameOver& e) { sink.logAction(e.reason.value_or("Game over"), e.winner); },
-                   [&](const FlowGained& e) {
-                       const std::string text = "gained " + std::to_string(e.amount) + " Flow";
-                       if (e.source)
-                           sink.logEffect(text, e.seat, e.source);
-                       else
-                           sink.logAction(text, e.seat);
-                   },
-                   [&](const CardsDrawn& e) {
-                       sink.logEffect(cardNameOf(e.source) + " drew " + std::to_string(e.count) + " card" +
-                                          (e.count == 1 ? "" : "s"),
-                                      e.seat, e.source);
-                   },
-                   [&](const Reported& e) {
-                       if (e.source)
-                           sink.logEffect(e.text, e.seat, e.source);
-                       else
-                           sink.logAction(e.text, e.seat);
-                   },
-                   [](const auto&) {},
-               },
-               event);
+    std::visit(
+        MatchEventCases{
+            [&](const Summoned& e) {
+                // The other seat learns of the summon and the card, not of a cell it cannot see.
+                const std::optional<Player> viewer = sink.viewingSeat();
+                const bool cellHidden = viewer && e.seat != *viewer && !e.seenByOpponent;
+                sink.logSummon(cardNameOf(e.card), cellHidden ? std::string() : e.cell.toString(), e.seat, e.card);
+            },
+            [&](const Moved& e) {
+                const std::optional<Player> viewer = sink.viewingSeat();
+                if (viewer && e.seat != *viewer && !e.seenByOpponent)
+                    return;
+                sink.logAction(cardNameOf(e.card) + " moved from " + e.from.toString() + " to " + e.to.toString(),
+                               e.seat);
+            },
+            [&](const Attacked& e) {
+                sink.logAttack(cardNameOf(e.attacker), cardNameOf(e.defender), e.seat, e.attacker);
+            },
+            [&](const Died& e) { sink.logDeath(cardNameOf(e.card), e.seat, e.card); },
+            [&](const CardPlayed& e) { sink.logSpell(cardNameOf(e.card), e.targetName, e.seat, e.card); },
+            [&](const Socketed& e) { sink.logSocket(cardNameOf(e.card), e.faceUp, e.seat, e.card); },
+            [&](const GameOver& e) { sink.logAction(e.reason.value_or("Game over"), e.winner); },
+            [&](const FlowGained& e) {
+                const std::string text = "gained " + std::to_string(e.amount) + " Flow";
+                if (e.source)
+                    sink.logEffect(text, e.seat, e.source);
+                else
+                    sink.logAction(text, e.seat);
+            },
+            [&](const CardsDrawn& e) {
+                sink.logEffect(
+                    cardNameOf(e.source) + " drew " + std::to_string(e.count) + " card" + (e.count == 1 ? "" : "s"),
+                    e.seat, e.source);
+            },
+            [&](const Reported& e) {
+                if (e.source)
+                    sink.logEffect(e.text, e.seat, e.source);
+                else
+                    sink.logAction(e.text, e.seat);
+            },
+            [](const auto&) {},
+        },
+        event);
 }
 
 }  // namespace quorvane

@@ -23,7 +23,7 @@ public:
     virtual void onEvent(const MatchEvent& event);
 
     // The seat whose view the entries are shown from; none: both seats' actions are shown alike. Moves
-    // and summons the viewing seat cannot see are not worded.
+    // the viewing seat cannot see are not worded, nor the cells of such summons.
     virtual std::optional<Player> viewingSeat() const { return std::nullopt; }
 
     // ---- The writers of the worded lines ----
@@ -34,10 +34,11 @@ public:
     virtual void logEffect(const std::string& message, Player seat, const std::shared_ptr<const CardModel>& /*card*/) {
         logAction(message, seat);
     }
-    // A unit summoned onto a cell ("Position(<row>, <col>)").
+    // A unit summoned onto a cell ("Position(<row>, <col>)"); an empty text: onto a cell the viewing seat
+    // cannot see, which is not named.
     virtual void logSummon(const std::string& cardName, const std::string& positionText, Player seat,
                            const std::shared_ptr<const CardModel>& card) {
-        logEffect("summoned " + cardName + " at " + positionText, seat, card);
+        logEffect("summoned " + cardName + (positionText.empty() ? std::string() : " at " + positionText), seat, card);
     }
     // A spell cast, at a unit when it names one.
     virtual void logSpell(const std::string& cardName, const std::optional<std::string>& targetName, Player seat,

@@ -72,7 +72,9 @@ void GameActionLog::logSpell(const std::string& cardName, const std::optional<st
 void GameActionLog::logSummon(const std::string& cardName, const std::string& positionText, bool isPlayer1,
                               CardModelPtr card) {
     log(ActionCategory::summon, sideLabel(isPlayer1) + " summoned " + cardName,
-        {.card = std::move(card), .details = "at " + positionText, .isPlayer1 = isPlayer1});
+        {.card = std::move(card),
+         .details = positionText.empty() ? std::nullopt : std::optional<std::string>("at " + positionText),
+         .isPlayer1 = isPlayer1});
 }
 
 void GameActionLog::logDeath(const std::string& unitName, bool isPlayer1, CardModelPtr card) {

@@ -156,7 +156,7 @@ TEST_F(SummonExecutorTest, ASummonNamesItsCellOnlyWhenTheViewingSeatSeesIt) {
         std::string entry;
     };
     const std::vector<Case> cases{
-        {Player::player2, {12, 6}, "Alice placed Scout", "effect summoned Scout"},
+        {Player::player2, {12, 6}, "Alice placed Scout", "summon Scout"},
         {Player::player2, {12, 8}, "Alice placed Scout at Position(12, 8)", "summon Scout at Position(12, 8)"},
         {Player::player1, {13, 6}, "Alice placed Scout at Position(13, 6)", "summon Scout at Position(13, 6)"},
         {std::nullopt, {13, 8}, "Alice placed Scout at Position(13, 8)", "summon Scout at Position(13, 8)"},

@@ -32,5 +32,28 @@ TEST(ActionLogSinkTest, SummonsSpellsAndSetsReachTheLogsOwnWriters) {
     EXPECT_EQ(viaSink.actions()[2].message, "Enemy set a card face-down");
 }
 
+// A network match's log names both players: the peer's summon onto a cell this seat cannot see names the
+// peer and the card, and no cell; a seen one names its cell.
+TEST(ActionLogSinkTest, AnUnseenSummonNamesThePlayerAndTheCardButNoCell) {
+    auto scout = std::make_shared<CardModel>();
+    scout->name = "Scout";
+    GameActionLog log;
+    log.setViewingPlayer(Player::player1);
+    log.setPlayerNames("Hana", "Jun");
+    ActionLogSink sink(&log);
+
+    sink.onEvent(match_events::Summoned{"player2_unit_1", scout, Player::player2, {2, 6}, false});
+    sink.onEvent(match_events::Summoned{"player2_unit_2", scout, Player::player2, {3, 6}, true});
+    sink.onEvent(match_events::Summoned{"player1_unit_3", scout, Player::player1, {12, 6}, false});
+
+    ASSERT_EQ(log.actions().size(), 3u);
+    EXPECT_EQ(log.actions()[0].category, ActionCategory::summon);
+    EXPECT_EQ(log.actions()[0].message, "Jun summoned Scout");
+    EXPECT_EQ(log.actions()[0].details, std::nullopt);
+    EXPECT_EQ(log.actions()[1].details, "at Position(3, 6)");
+    EXPECT_EQ(log.actions()[2].message, "Hana summoned Scout");
+    EXPECT_EQ(log.actions()[2].details, "at Position(12, 6)");
+}
+
 }  // namespace
 }  // namespace quorvane

@@ -30,7 +30,7 @@ public:
     }
     void logSummon(const std::string& cardName, const std::string& positionText, Player,
                    const std::shared_ptr<const CardModel>&) override {
-        entries.push_back("summon " + cardName + " at " + positionText);
+        entries.push_back("summon " + cardName + (positionText.empty() ? "" : " at " + positionText));
     }
     void logSpell(const std::string& cardName, const std::optional<std::string>& targetName, Player,
                   const std::shared_ptr<const CardModel>&) override {
