@@ -24,7 +24,7 @@ import re
 import sys
 
 # Switched on once the engine no longer reaches presentation and its classes keep their data private.
-ENGINE_CHECKS = False
+ENGINE_CHECKS = True
 
 SOURCE_SUFFIXES = {".cpp", ".h"}
 # Trees whose C++ sources are checked; tests/data holds inputs of the tests, not code of the program.

@@ -117,15 +117,16 @@ class CheckLayersTest(unittest.TestCase):
             "bench/CMakeLists.txt:1: the benchmarks build from tests/",
         ])
 
-    def test_engine_checks_stay_off_unless_asked(self):
+    def test_engine_checks_are_on(self):
         root = self.tree({"src/chain/engine.h": ENGINE_HEADER})
-        self.assertEqual(self.findings(root), [])
-        self.assertEqual(self.findings(root, "--engine-checks"), [
+        expected = [
             'src/chain/engine.h:3: chain includes "presentation/effects.h"',
             "src/chain/engine.h:7: public std::function member Summary::onDone",
             "src/chain/engine.h:24: public std::function member Engine::onChanged",
             "src/chain/engine.h:25: public data member Engine::verbose",
-        ])
+        ]
+        self.assertEqual(self.findings(root), expected)
+        self.assertEqual(self.findings(root, "--engine-checks"), expected)
 
 
 if __name__ == "__main__":

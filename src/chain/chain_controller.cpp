@@ -85,21 +85,30 @@ std::string damageAnswerText(const DamageAnswer& answer) {
 
 }  // namespace
 
-ChainController::ChainController(ChainListener* listener) : listener_(listener) {
-    effectResolver.onLog = [this](const std::string& line) { log(line); };
-}
+ChainController::ChainController(ChainListener* listener, ChainWindowObserver* windows)
+    : listener_(listener), chainManager_(windows), effectResolver_(this) {}
 
 void ChainController::setGameState(GameState* state) {
     gameState_ = state;
     trapTriggerSystem_.setGameState(state);
 }
 
-void ChainController::setOnSpecialNotification(EffectResolver::SpecialNotification callback) {
-    effectResolver.onSpecialNotification = std::move(callback);
+EffectResolutionResult ChainController::resolveLink(const ChainLink& link, GameState& state) {
+    return effectResolver_.resolve(link, state);
 }
 
-EffectResolutionResult ChainController::resolveLink(const ChainLink& link, GameState& state) {
-    return effectResolver.resolve(link, state);
+void ChainController::resolverLog(const std::string& line) {
+    log(line);
+}
+
+void ChainController::specialNotification(const CardRef& card, Position cell, const std::string& text,
+                                          const std::optional<Json>& popup, Player seat) {
+    if (listener_)
+        listener_->specialNotification(card, cell, text, popup, seat);
+}
+
+bool ChainController::defeatUnit(const UnitRef& unit, const UnitRef& killer) {
+    return listener_ && listener_->defeatUnit(unit, killer);
 }
 
 void ChainController::log(const std::string& text) const {
@@ -282,7 +291,7 @@ DamageAnswer ChainController::openResponseWindow(const std::vector<ActivatableEf
     if (turnPlayerPool.empty() && opponentPool.empty() && mandatoryTriggers.empty())
         return {};
 
-    chainManager.openResponseWindow(opponentPool, trigger, std::move(triggerData), turnPlayer, turnPlayerPool);
+    chainManager_.openResponseWindow(opponentPool, trigger, std::move(triggerData), turnPlayer, turnPlayerPool);
     addMandatoryTriggersToChain(mandatoryTriggers, turnPlayer);
     return autoResolveForTesting();
 }
@@ -298,7 +307,7 @@ void ChainController::addMandatoryTriggersToChain(const std::vector<ActivatableE
     log("  Opponent triggers: " + std::to_string(theirs.size()));
     auto activate = [this](const ActivatableEffect& effect) {
         UnitRef target = effect.target == "self" ? effect.sourceUnit : nullptr;
-        if (auto error = chainManager.activateEffect(effect.owner, effect, target))
+        if (auto error = chainManager_.activateEffect(effect.owner, effect, target))
             log("  Not added: " + *error);
     };
     for (const ActivatableEffect* effect : ours) {
@@ -312,7 +321,7 @@ void ChainController::addMandatoryTriggersToChain(const std::vector<ActivatableE
 }
 
 DamageAnswer ChainController::autoResolveForTesting() {
-    const ResponseWindow* window = chainManager.activeWindow ? &*chainManager.activeWindow : nullptr;
+    const ResponseWindow* window = chainManager_.activeWindow() ? &*chainManager_.activeWindow() : nullptr;
     if (window && window->chain && !window->chain->isEmpty()) {
         log("Auto-resolving chain with " + std::to_string(window->chain->links.size()) + " mandatory trigger(s):");
         for (const ChainLink& link : window->chain->links)
@@ -325,7 +334,7 @@ DamageAnswer ChainController::autoResolveForTesting() {
 }
 
 DamageAnswer ChainController::resolveChain() {
-    ResponseWindow* window = chainManager.activeWindow ? &*chainManager.activeWindow : nullptr;
+    const ResponseWindow* window = chainManager_.activeWindow() ? &*chainManager_.activeWindow() : nullptr;
     if (!window || !window->chain || window->chain->isEmpty()) {
         log("_resolveChain: No chain or empty chain, closing window");
         closeWindow();
@@ -389,7 +398,7 @@ void ChainController::negateEarlierLink(const ChainLink& link, Chain& chain) {
 }
 
 void ChainController::closeWindow() {
-    chainManager.closeResponseWindow();
+    chainManager_.closeResponseWindow();
 }
 
 }  // namespace quorvane

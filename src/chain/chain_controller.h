@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -11,9 +10,11 @@
 #include "chain/activatable_effect.h"
 #include "chain/chain_listener.h"
 #include "chain/chain_manager.h"
+#include "chain/chain_window_observer.h"
 #include "chain/context_data.h"
 #include "chain/damage_answer.h"
 #include "chain/effect_resolver.h"
+#include "chain/resolver_listener.h"
 #include "chain/response_window.h"
 #include "chain/trap_trigger_system.h"
 #include "model/game_enums.h"
@@ -38,19 +39,21 @@ struct SocketedCard;
 // Every entry does all of its work before its task first yields: a caller that does not wait still sees
 // the effects applied when the call returns. Diagnostics go to the match's log slot ("[ChainController]",
 // and "[SOCKET]" for socket matching).
-class ChainController {
+class ChainController : private ResolverListener {
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
     using CardRef = std::shared_ptr<const CardModel>;
 
-    // `listener` (null: nobody listens) outlives the controller.
-    explicit ChainController(ChainListener* listener = nullptr);
-    virtual ~ChainController() = default;
+    // `listener` (null: nobody listens) and `windows` (null: nobody watches the event windows open and
+    // close) outlive the controller.
+    explicit ChainController(ChainListener* listener = nullptr, ChainWindowObserver* windows = nullptr);
+    ~ChainController() override = default;
     ChainController(const ChainController&) = delete;
     ChainController& operator=(const ChainController&) = delete;
 
-    ChainManager chainManager;
-    EffectResolver effectResolver;
+    // The event window that is open, while its chain resolves, and the chains resolved this turn.
+    const ChainManager& chainManager() const { return chainManager_; }
+    const EffectResolver& effectResolver() const { return effectResolver_; }
 
     const TrapTriggerSystem& traps() const { return trapTriggerSystem_; }
     // The summon whose window is open, while its chain resolves.
@@ -59,7 +62,6 @@ public:
     // Not owned; none: every entry does nothing and the damage entries leave the damage as it is.
     void setGameState(GameState* state);
     GameState* gameState() const { return gameState_; }
-    void setOnSpecialNotification(EffectResolver::SpecialNotification callback);
 
     QCoro::Task<void> onSpellCast(CardRef spell, Player caster);
     QCoro::Task<void> onUnitSummoned(UnitRef unit, CardRef card);
@@ -77,6 +79,15 @@ protected:
     virtual EffectResolutionResult resolveLink(const ChainLink& link, GameState& state);
 
 private:
+    // Tests look inside through it (tests/support).
+    friend struct ChainProbe;
+
+    // ---- What the effect resolver tells the controller ----
+    void resolverLog(const std::string& line) override;
+    void specialNotification(const CardRef& card, Position cell, const std::string& text,
+                             const std::optional<Json>& popup, Player seat) override;
+    bool defeatUnit(const UnitRef& unit, const UnitRef& killer) override;
+
     void spellCast(const CardRef& spell, Player caster);
     void unitSummoned(const UnitRef& unit, const CardRef& card);
     void unitDied(const UnitRef& deadUnit, const UnitRef& killerUnit);
@@ -136,6 +147,8 @@ private:
 
     GameState* gameState_ = nullptr;
     ChainListener* listener_ = nullptr;
+    ChainManager chainManager_;
+    EffectResolver effectResolver_;
     TrapTriggerSystem trapTriggerSystem_;
     std::optional<PendingSummon> pendingSummon_;
 };

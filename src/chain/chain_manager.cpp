@@ -6,6 +6,17 @@
 
 namespace quorvane {
 
+namespace {
+
+ChainWindowObserver& unobservedWindows() {
+    static ChainWindowObserver nobody;
+    return nobody;
+}
+
+}  // namespace
+
+ChainManager::ChainManager(ChainWindowObserver* observer) : observer_(observer ? observer : &unobservedWindows()) {}
+
 ResponseWindow& ChainManager::openResponseWindow(const std::vector<ActivatableEffect>& opponentEffects,
                                                  ResponseTrigger trigger, WindowTriggerData triggerData,
                                                  Player turnPlayer,
@@ -21,16 +32,15 @@ ResponseWindow& ChainManager::openResponseWindow(const std::vector<ActivatableEf
     for (const ActivatableEffect& effect : opponentEffects)
         (effect.type == EffectType::triggerMandatory ? window.mandatoryTriggers : window.opponentEffects)
             .push_back(effect);
-    activeWindow = std::move(window);
-    if (onWindowOpened)
-        onWindowOpened(*activeWindow);
-    return *activeWindow;
+    activeWindow_ = std::move(window);
+    observer_->windowOpened(*activeWindow_);
+    return *activeWindow_;
 }
 
 bool ChainManager::isOfferedTo(Player player, const ActivatableEffect& effect) const {
-    if (!activeWindow)
+    if (!activeWindow_)
         return false;
-    const ResponseWindow& window = *activeWindow;
+    const ResponseWindow& window = *activeWindow_;
     const auto& pool = player == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
     if (std::find(pool.begin(), pool.end(), effect) != pool.end())
         return true;
@@ -40,11 +50,11 @@ bool ChainManager::isOfferedTo(Player player, const ActivatableEffect& effect) c
 
 std::optional<std::string> ChainManager::activateEffect(Player player, const ActivatableEffect& effect,
                                                         std::shared_ptr<UnitOnBoard> targetUnit) {
-    if (!activeWindow)
+    if (!activeWindow_)
         return "No response window is open";
     if (!isOfferedTo(player, effect))
         return effect.name + " was not offered to " + std::string(enumName(player));
-    ResponseWindow& window = *activeWindow;
+    ResponseWindow& window = *activeWindow_;
     if (!window.chain)
         window.chain = Chain{};
 
@@ -69,48 +79,53 @@ std::optional<std::string> ChainManager::activateEffect(Player player, const Act
 }
 
 void ChainManager::passPriority() {
-    if (!activeWindow)
+    if (!activeWindow_)
         return;
-    activeWindow->passPriority();
-    if (!activeWindow->turnPlayerPassed || !activeWindow->opponentPassed)
+    activeWindow_->passPriority();
+    if (!activeWindow_->turnPlayerPassed || !activeWindow_->opponentPassed)
         return;
-    if (activeWindow->chain && !activeWindow->chain->isEmpty())
+    if (activeWindow_->chain && !activeWindow_->chain->isEmpty())
         resolveChain();
     else
         closeResponseWindow();
 }
 
 void ChainManager::resolveChain() {
-    if (!activeWindow || !activeWindow->chain || activeWindow->chain->isEmpty())
+    if (!activeWindow_ || !activeWindow_->chain || activeWindow_->chain->isEmpty())
         return;
-    if (onChainResolving)
-        onChainResolving(*activeWindow->chain);
+    observer_->chainResolving(*activeWindow_->chain);
 
     // Newest first; a link's negation is read when its turn comes, so a link negated by the resolution
     // of a newer one is skipped. The links are walked by index because resolving may mark them.
-    for (std::size_t index = activeWindow->chain->links.size(); index-- > 0;) {
-        if (!activeWindow || !activeWindow->chain)
+    for (std::size_t index = activeWindow_->chain->links.size(); index-- > 0;) {
+        if (!activeWindow_ || !activeWindow_->chain)
             return;  // a callback closed the window
-        const ChainLink& link = activeWindow->chain->links[index];
-        if (!link.negated && onResolveLink)
-            onResolveLink(link);
+        const ChainLink& link = activeWindow_->chain->links[index];
+        if (!link.negated)
+            observer_->resolveLink(link);
     }
 
-    chainHistory.push_back(std::move(*activeWindow->chain));
-    activeWindow->chain.reset();
-    activeWindow->resetPasses();
+    chainHistory_.push_back(std::move(*activeWindow_->chain));
+    activeWindow_->chain.reset();
+    activeWindow_->resetPasses();
 
-    if (activeWindow->mandatoryTriggers.empty() && activeWindow->turnPlayerEffects.empty() &&
-        activeWindow->opponentEffects.empty())
+    if (activeWindow_->mandatoryTriggers.empty() && activeWindow_->turnPlayerEffects.empty() &&
+        activeWindow_->opponentEffects.empty())
         closeResponseWindow();
 }
 
 void ChainManager::closeResponseWindow() {
-    if (!activeWindow)
+    if (!activeWindow_)
         return;
-    activeWindow.reset();
-    if (onWindowClosed)
-        onWindowClosed();
+    activeWindow_.reset();
+    observer_->windowClosed();
+}
+
+bool ChainManager::negateLink(std::size_t index) {
+    if (!activeWindow_ || !activeWindow_->chain || index >= activeWindow_->chain->links.size())
+        return false;
+    activeWindow_->chain->links[index].negated = true;
+    return true;
 }
 
 }  // namespace quorvane

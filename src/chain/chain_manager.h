@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 #include "chain/activatable_effect.h"
 #include "chain/chain.h"
 #include "chain/chain_link.h"
+#include "chain/chain_window_observer.h"
 #include "chain/response_window.h"
 
 namespace quorvane {
@@ -17,20 +17,22 @@ class UnitOnBoard;
 
 // Owns one response window at a time: sorts the offered effects into the two pools and the mandatory
 // list, builds the window's chain from activations, passes priority between the seats and, once both
-// have passed in a row, resolves the chain newest first through `onResolveLink` or closes the window.
+// have passed in a row, resolves the chain newest first through its observer's `resolveLink` or closes the
+// window.
 // Only what the window offered a seat may be activated by that seat: an effect of its pool, or a
 // mandatory trigger that it owns. It changes no game state itself; every callback runs inside the
 // operation that triggers it.
 class ChainManager {
 public:
-    std::optional<ResponseWindow> activeWindow;
-    // Chains resolved through passPriority, oldest first.
-    std::vector<Chain> chainHistory;
+    // `observer` (null: nobody runs the windows, every default of ChainWindowObserver holds) outlives the
+    // manager.
+    explicit ChainManager(ChainWindowObserver* observer = nullptr);
+    ChainManager(const ChainManager&) = delete;
+    ChainManager& operator=(const ChainManager&) = delete;
 
-    std::function<void(const ResponseWindow&)> onWindowOpened;
-    std::function<void()> onWindowClosed;
-    std::function<void(const Chain&)> onChainResolving;
-    std::function<void(const ChainLink&)> onResolveLink;
+    const std::optional<ResponseWindow>& activeWindow() const { return activeWindow_; }
+    // Chains resolved through passPriority, oldest first.
+    const std::vector<Chain>& chainHistory() const { return chainHistory_; }
 
     // Replaces any open window without a closing report.
     ResponseWindow& openResponseWindow(const std::vector<ActivatableEffect>& opponentEffects, ResponseTrigger trigger,
@@ -45,10 +47,20 @@ public:
     // The priority holder passes; both seats in a row resolve the chain, or close a window without one.
     void passPriority();
     void closeResponseWindow();
-    void clearTurnHistory() { chainHistory.clear(); }
+    // Marks the link at the index of the open window's chain as negated: it is skipped when its turn to
+    // resolve comes. False, and nothing changes, without such a link.
+    bool negateLink(std::size_t index);
+    void clearTurnHistory() { chainHistory_.clear(); }
 
 private:
+    // Tests look inside through it (tests/support).
+    friend struct ChainProbe;
+
     void resolveChain();
+
+    ChainWindowObserver* observer_;  // never null
+    std::optional<ResponseWindow> activeWindow_;
+    std::vector<Chain> chainHistory_;
 };
 
 }  // namespace quorvane

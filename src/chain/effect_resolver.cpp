@@ -9,7 +9,16 @@
 
 namespace quorvane {
 
-EffectResolver::EffectResolver() {
+namespace {
+
+ResolverListener& unheardResolver() {
+    static ResolverListener nobody;
+    return nobody;
+}
+
+}  // namespace
+
+EffectResolver::EffectResolver(ResolverListener* listener) : listener_(listener ? listener : &unheardResolver()) {
     registerHandlers();
 }
 
@@ -96,8 +105,7 @@ EffectResolutionResult EffectResolver::resolve(const ChainLink& link, GameState&
 
     EffectResolutionResult result = (this->*handler->second)(link, state);
     log("Result: " + result.message);
-    if (onEffectResolved)
-        onEffectResolved(link, result);
+    listener_->effectResolved(link, result);
     return result;
 }
 
@@ -182,9 +190,7 @@ bool EffectResolver::sourceUnitExists(const UnitOnBoard& unit, const GameState& 
 void EffectResolver::defeatUnit(const UnitRef& unit, const UnitRef& killer, GameState& state) {
     if (!getCurrentUnit(unit, state))
         return;
-    if (onUnitDefeated)
-        onUnitDefeated(unit, killer);
-    else
+    if (!listener_->defeatUnit(unit, killer))
         state.removeUnit(unit);
 }
 
@@ -194,8 +200,7 @@ void EffectResolver::defeatUnits(const std::vector<UnitRef>& units, const UnitRe
 }
 
 void EffectResolver::log(const std::string& text) const {
-    if (onLog)
-        onLog("[EffectResolver] " + text);
+    listener_->resolverLog("[EffectResolver] " + text);
 }
 
 }  // namespace quorvane

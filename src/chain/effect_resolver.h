@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "chain/chain_link.h"
 #include "chain/effect_resolution_result.h"
+#include "chain/resolver_listener.h"
 #include "foundation/json.h"
 #include "model/game_enums.h"
 #include "model/position.h"
@@ -23,27 +23,21 @@ class UnitOnBoard;
 // "apply_buff", ...) up in its action table and runs that action. The chain controller owns one per match
 // and calls `resolve` for every link that is not negated, newest first. Actions report every expected
 // failure as a fizzle; what they show (effects, overlays) is reported to the match's sink as typed
-// events, and the callbacks are optional: a missing one only leaves out that presentation.
+// events, and what is left (log lines, notices, deaths) goes to the resolver's one listener.
 class EffectResolver {
 public:
     using Handler = EffectResolutionResult (EffectResolver::*)(const ChainLink&, GameState&);
     using UnitRef = std::shared_ptr<UnitOnBoard>;
-    // card, cell, text, notification pop-up settings (may be none), player
-    using SpecialNotification = std::function<void(const std::shared_ptr<const CardModel>&, Position,
-                                                   const std::string&, const std::optional<Json>&, Player)>;
 
-    EffectResolver();
+    // `listener` (null: nobody listens, every default of ResolverListener holds) outlives the resolver. It
+    // hears every log line, each resolved link, the notices, and every unit that an action brought to 0
+    // HP or below, with the unit that dealt the blow (null when none did, as for HP paid by the unit
+    // itself); the match points that at its death handling, which takes the unit off the board.
+    explicit EffectResolver(ResolverListener* listener = nullptr);
+    EffectResolver(const EffectResolver&) = delete;
+    EffectResolver& operator=(const EffectResolver&) = delete;
 
     EffectResolutionResult resolve(const ChainLink& link, GameState& state);
-
-    // Receives every log line, already prefixed with "[EffectResolver] "; silent when empty.
-    std::function<void(const std::string&)> onLog;
-    std::function<void(const ChainLink&, const EffectResolutionResult&)> onEffectResolved;
-    SpecialNotification onSpecialNotification;
-    // Receives every unit that an action brought to 0 HP or below, with the unit that dealt the blow
-    // (null when none did, as for HP paid by the unit itself); the match points it at its death handling,
-    // which takes the unit off the board. Empty: the unit simply leaves the board (GameState::removeUnit).
-    std::function<void(const UnitRef& unit, const UnitRef& killer)> onUnitDefeated;
 
     // The keys of the action table, sorted.
     std::vector<std::string> actionKeys() const;
@@ -66,8 +60,8 @@ public:
 private:
     void registerHandlers();
     void log(const std::string& text) const;
-    // The one way out for a unit that an action brought to 0 HP or below: through `onUnitDefeated`, or
-    // off the board when that is empty. A unit that has already left the board (a death handled before
+    // The one way out for a unit that an action brought to 0 HP or below: through the listener's death
+    // path, or off the board when it has none. A unit that has already left the board (a death handled before
     // it in the same action took it along) is passed over.
     void defeatUnit(const UnitRef& unit, const UnitRef& killer, GameState& state);
     void defeatUnits(const std::vector<UnitRef>& units, const UnitRef& killer, GameState& state);
@@ -138,6 +132,7 @@ private:
     EffectResolutionResult resolveBuffAdjacent(const ChainLink& link, GameState& state);
     EffectResolutionResult resolveDebuffTarget(const ChainLink& link, GameState& state);
 
+    ResolverListener* listener_;  // never null
     std::unordered_map<std::string, Handler> handlers_;
 };
 

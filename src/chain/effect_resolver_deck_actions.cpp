@@ -261,21 +261,18 @@ EffectResolutionResult EffectResolver::resolveSacrificeHpDraw(const ChainLink& l
     const std::string& name = unit->card->name;
     const std::int64_t before = unit->currentHp;
     unit->currentHp -= count;
-    if (onLog)
-        onLog("[SacrificeHpDraw] " + name + " sacrificed " + std::to_string(count) + " HP (" + std::to_string(before) +
-              " → " + std::to_string(unit->currentHp) + ")");
+    listener_->resolverLog("[SacrificeHpDraw] " + name + " sacrificed " + std::to_string(count) + " HP (" +
+                           std::to_string(before) + " → " + std::to_string(unit->currentHp) + ")");
     state.context->report(match_events::Damaged{.unitId = unit->instanceId, .cell = unit->position, .amount = count});
 
     if (unit->currentHp <= 0) {
-        if (onLog)
-            onLog("[SacrificeHpDraw] " + name + " died from sacrifice!");
+        listener_->resolverLog("[SacrificeHpDraw] " + name + " died from sacrifice!");
         defeatUnit(unit, nullptr, state);
         return EffectResolutionResult::success(name + " sacrificed " + std::to_string(count) + " HP and died!",
                                                ContextData{{"sacrificed", count}, {"drawn", 0}, {"died", true}});
     }
     const int drawn = drawUpTo(state.getPlayerState(link.activatingPlayer), count);
-    if (onLog)
-        onLog("[SacrificeHpDraw] " + name + " drew " + std::to_string(drawn) + " cards");
+    listener_->resolverLog("[SacrificeHpDraw] " + name + " drew " + std::to_string(drawn) + " cards");
     return EffectResolutionResult::success(
         name + " sacrificed " + std::to_string(count) + " HP and drew " + std::to_string(drawn) + " cards",
         ContextData{{"sacrificed", count}, {"drawn", drawn}});

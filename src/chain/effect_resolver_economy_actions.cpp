@@ -138,8 +138,7 @@ EffectResolutionResult EffectResolver::resolveBuffStartingChampionHp(const Chain
             match_events::Reported{.seat = link.activatingPlayer,
                                    .text = sourceCard->name + ": +" + std::to_string(amount) + " HP to " + championName,
                                    .source = sourceCard});
-        if (onSpecialNotification)
-            onSpecialNotification(sourceCard, sourceUnit->position, notice, popup, link.activatingPlayer);
+        listener_->specialNotification(sourceCard, sourceUnit->position, notice, popup, link.activatingPlayer);
     }
 
     return EffectResolutionResult::success(championName + " gained +" + std::to_string(amount) + " HP (now " +

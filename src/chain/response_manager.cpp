@@ -33,28 +33,35 @@ PhaseTargetSide phaseTargetSide(const std::optional<std::string>& target) {
     return PhaseTargetSide::none;
 }
 
+ResponseListener& unheardResponses() {
+    static ResponseListener nobody;
+    return nobody;
+}
+
 }  // namespace
 
-ResponseManager::ResponseManager() {
-    chainManager.onWindowOpened = [this](const ResponseWindow& window) {
-        if (onWindowOpened)
-            onWindowOpened(window);
-    };
-    chainManager.onWindowClosed = [this] {
-        if (onWindowClosed)
-            onWindowClosed();
-    };
-    chainManager.onResolveLink = [this](const ChainLink& link) { resolveChainLink(link); };
+ResponseManager::ResponseManager(ResponseListener* listener)
+    : listener_(listener ? listener : &unheardResponses()), chainManager_(this) {}
+
+void ResponseManager::windowOpened(const ResponseWindow& window) {
+    listener_->responseWindowOpened(window);
+}
+
+void ResponseManager::windowClosed() {
+    listener_->responseWindowClosed();
+}
+
+void ResponseManager::resolveLink(const ChainLink& link) {
+    resolveChainLink(link);
 }
 
 void ResponseManager::print(const std::string& text) const {
-    if (gameState && gameState->context)
-        gameState->context->diagnose("ResponseManager", text);
+    if (gameState_ && gameState_->context)
+        gameState_->context->diagnose("ResponseManager", text);
 }
 
 void ResponseManager::tell(const std::string& text) const {
-    if (onLog)
-        onLog(text);
+    listener_->responseLog(text);
 }
 
 QCoro::Task<void> ResponseManager::openPhaseResponseWindow(PhaseResponsePoint point) {
@@ -63,10 +70,10 @@ QCoro::Task<void> ResponseManager::openPhaseResponseWindow(PhaseResponsePoint po
 }
 
 void ResponseManager::openWindow(PhaseResponsePoint point) {
-    if (!gameState)
+    if (!gameState_)
         return;
     print("openPhaseResponseWindow: " + displayForm(point));
-    const Player turnPlayer = gameState->currentPlayer;
+    const Player turnPlayer = gameState_->currentPlayer;
     const Player otherPlayer = opponentOf(turnPlayer);
     print("Collecting effects for turn player: " + displayForm(turnPlayer));
 
@@ -102,19 +109,19 @@ void ResponseManager::openWindow(PhaseResponsePoint point) {
                                          PhaseResponsePoint::endPhaseStart});
     ContextData data;
     data["phase"] = std::string(enumName(point));
-    chainManager.openResponseWindow(validOther, isStart ? ResponseTrigger::phaseStart : ResponseTrigger::phaseEnd,
-                                    std::move(data), turnPlayer, validTurn);
+    chainManager_.openResponseWindow(validOther, isStart ? ResponseTrigger::phaseStart : ResponseTrigger::phaseEnd,
+                                     std::move(data), turnPlayer, validTurn);
 }
 
 std::vector<ActivatableEffect> ResponseManager::collectPhaseEffects(Player player, PhaseResponsePoint point) {
     std::vector<ActivatableEffect> effects;
-    if (!gameState)
+    if (!gameState_)
         return effects;
-    for (const UnitRef& unit : gameState->getPlayerUnits(player))
+    for (const UnitRef& unit : gameState_->getPlayerUnits(player))
         for (ActivatableEffect& effect : EffectParser::getCardEffects(unit->card, unit->owner, unit))
             if (canActivateAtPhase(effect, point, player))
                 effects.push_back(std::move(effect));
-    for (const auto& card : gameState->getPlayerState(player).hand) {
+    for (const auto& card : gameState_->getPlayerState(player).hand) {
         if (card->type != "spell")
             continue;
         bool quick = std::any_of(card->effects.begin(), card->effects.end(),
@@ -134,7 +141,7 @@ bool ResponseManager::canActivateAtPhase(const ActivatableEffect& effect, PhaseR
     if (effect.trigger == "activated_ability")
         return false;
     if (effect.type == EffectType::ignition)
-        return gameState && player == gameState->currentPlayer &&
+        return gameState_ && player == gameState_->currentPlayer &&
                isOneOf(point, {PhaseResponsePoint::mainPhaseStart, PhaseResponsePoint::mainPhaseEnd});
     if (effect.type == EffectType::triggerMandatory || effect.type == EffectType::triggerOptional) {
         const std::string& trigger = effect.trigger;
@@ -150,7 +157,7 @@ bool ResponseManager::canActivateAtPhase(const ActivatableEffect& effect, PhaseR
 std::vector<ActivatableEffect> ResponseManager::filterActivatableEffects(const std::vector<ActivatableEffect>& effects,
                                                                          Player player) {
     std::vector<ActivatableEffect> valid;
-    if (!gameState)
+    if (!gameState_)
         return valid;
     for (const ActivatableEffect& effect : effects) {
         if (!effect.target || effect.target->empty() || hasValidTargets(effect, player))
@@ -162,11 +169,11 @@ std::vector<ActivatableEffect> ResponseManager::filterActivatableEffects(const s
 }
 
 bool ResponseManager::hasValidTargets(const ActivatableEffect& effect, Player player) const {
-    if (!gameState)
+    if (!gameState_)
         return false;
     if (!effect.target || effect.target->empty())
         return true;
-    auto hasUnits = [this](Player seat) { return !gameState->getPlayerUnits(seat).empty(); };
+    auto hasUnits = [this](Player seat) { return !gameState_->getPlayerUnits(seat).empty(); };
     switch (phaseTargetSide(effect.target)) {
         case PhaseTargetSide::other:
             return hasUnits(opponentOf(player));
@@ -185,7 +192,7 @@ std::optional<std::string> ResponseManager::checkTarget(const ActivatableEffect&
     const PhaseTargetSide side = phaseTargetSide(effect.target);
     if (!targetUnit)
         return side == PhaseTargetSide::none ? std::nullopt : std::optional<std::string>("Choose a target unit");
-    if (gameState->getUnitById(targetUnit->instanceId) != targetUnit)
+    if (gameState_->getUnitById(targetUnit->instanceId) != targetUnit)
         return "Target is not on the board";
     if ((side == PhaseTargetSide::own && targetUnit->owner != player) ||
         (side == PhaseTargetSide::other && targetUnit->owner == player))
@@ -194,36 +201,36 @@ std::optional<std::string> ResponseManager::checkTarget(const ActivatableEffect&
 }
 
 std::string ResponseManager::getPlayerName(Player player) const {
-    if (!gameState)
+    if (!gameState_)
         return std::string(enumName(player));
-    return gameState->getPlayerState(player).name;
+    return gameState_->getPlayerState(player).name;
 }
 
 void ResponseManager::passPriority() {
-    if (!chainManager.activeWindow)
+    if (!chainManager_.activeWindow())
         return;
-    tell(getPlayerName(chainManager.activeWindow->priorityPlayer) + " passes priority");
-    chainManager.passPriority();
+    tell(getPlayerName(chainManager_.activeWindow()->priorityPlayer) + " passes priority");
+    chainManager_.passPriority();
 }
 
 std::optional<Player> ResponseManager::priorityPlayer() const {
-    if (!chainManager.activeWindow)
+    if (!chainManager_.activeWindow())
         return std::nullopt;
-    return chainManager.activeWindow->priorityPlayer;
+    return chainManager_.activeWindow()->priorityPlayer;
 }
 
 std::vector<ActivatableEffect> ResponseManager::poolOf(Player player) const {
-    if (!chainManager.activeWindow)
+    if (!chainManager_.activeWindow())
         return {};
-    const ResponseWindow& window = *chainManager.activeWindow;
+    const ResponseWindow& window = *chainManager_.activeWindow();
     return player == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
 }
 
 std::optional<std::string> ResponseManager::activateEffect(Player player, const ActivatableEffect& effect,
                                                            std::shared_ptr<UnitOnBoard> targetUnit) {
-    if (!gameState || !chainManager.activeWindow)
+    if (!gameState_ || !chainManager_.activeWindow())
         return "No response window is open";
-    if (chainManager.activeWindow->priorityPlayer != player)
+    if (chainManager_.activeWindow()->priorityPlayer != player)
         return "Not your priority";
     const std::vector<ActivatableEffect> pool = poolOf(player);
     if (std::find(pool.begin(), pool.end(), effect) == pool.end())
@@ -231,21 +238,21 @@ std::optional<std::string> ResponseManager::activateEffect(Player player, const 
     if (auto error = checkTarget(effect, player, targetUnit))
         return error;
     print(getPlayerName(player) + " activates " + effect.name);
-    return chainManager.activateEffect(player, effect, std::move(targetUnit));
+    return chainManager_.activateEffect(player, effect, std::move(targetUnit));
 }
 
 void ResponseManager::reset() {
-    chainManager.closeResponseWindow();
-    chainManager.clearTurnHistory();
+    chainManager_.closeResponseWindow();
+    chainManager_.clearTurnHistory();
 }
 
 void ResponseManager::resolveChainLink(const ChainLink& link) {
-    if (!gameState)
+    if (!gameState_)
         return;
     executeEffect(link.effect, link);
-    if (onUnitDefeated && link.targetUnit && link.targetUnit->currentHp < 1 &&
-        gameState->getUnitById(link.targetUnit->instanceId) == link.targetUnit)
-        onUnitDefeated(link.targetUnit, link.effect.sourceUnit);
+    if (link.targetUnit && link.targetUnit->currentHp < 1 &&
+        gameState_->getUnitById(link.targetUnit->instanceId) == link.targetUnit)
+        listener_->defeatUnit(link.targetUnit, link.effect.sourceUnit);
     tell("Chain Link " + std::to_string(link.linkNumber) + ": " + link.effect.name + " resolves");
 }
 
@@ -286,7 +293,7 @@ void ResponseManager::executeHealAdjacent(const ActivatableEffect& effect, const
         return;
     }
     const int amount = integerValue(effect.value).value_or(0);
-    for (const UnitRef& unit : gameState->getPlayerUnits(source->owner)) {
+    for (const UnitRef& unit : gameState_->getPlayerUnits(source->owner)) {
         if (unit == source || unit->instanceId == source->instanceId)
             continue;
         if (std::abs(unit->position.row - source->position.row) <= 1 &&
@@ -296,24 +303,26 @@ void ResponseManager::executeHealAdjacent(const ActivatableEffect& effect, const
 }
 
 void ResponseManager::executeNegateAttack() {
-    if (!chainManager.activeWindow || !chainManager.activeWindow->chain)
+    const std::optional<ResponseWindow>& window = chainManager_.activeWindow();
+    if (!window || !window->chain)
         return;
-    for (ChainLink& candidate : chainManager.activeWindow->chain->links) {
+    for (std::size_t index = 0; index < window->chain->links.size(); ++index) {
+        const ChainLink& candidate = window->chain->links[index];
         if (candidate.effect.trigger == "on_attack" || candidate.effect.action == "attack") {
-            candidate.negated = true;
+            chainManager_.negateLink(index);
             return;
         }
     }
 }
 
 void ResponseManager::executeDestroy(const ChainLink& link) {
-    if (link.targetUnit && gameState)
+    if (link.targetUnit && gameState_)
         link.targetUnit->currentHp = 0;
 }
 
 void ResponseManager::executeDraw(const ActivatableEffect& effect) {
     const int count = integerValue(effect.value).value_or(1);
-    PlayerState& owner = gameState->getPlayerState(effect.owner);
+    PlayerState& owner = gameState_->getPlayerState(effect.owner);
     for (int drawn = 0; drawn < count && !owner.deck.empty(); ++drawn)
         owner.drawCard();
 }

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,8 +9,9 @@
 
 #include "chain/activatable_effect.h"
 #include "chain/chain_manager.h"
+#include "chain/chain_window_observer.h"
 #include "chain/phase_response_point.h"
-#include "foundation/log.h"
+#include "chain/response_listener.h"
 #include "model/game_enums.h"
 
 namespace quorvane {
@@ -20,25 +20,23 @@ class GameState;
 
 // Gives both seats a chance to play effects at fixed points of a turn: gathers the unit effects that may
 // start at the point and the fast spells in hand, keeps those whose targets exist, and opens a window on
-// its own chain manager when anything can be played. The turn loop hears of the window through
-// `onWindowOpened`, passes for the seats nobody plays here and for empty pools, and waits for
-// `onWindowClosed`. Links of a phase window's chain are carried out by a small executor of its own.
-// Console lines go to the match's log slot ("[ResponseManager] ..."); `onLog` receives the lines meant
-// for the turn loop's log.
-class ResponseManager {
+// its own chain manager when anything can be played. The turn loop, its one listener, hears of the window
+// opening, passes for the seats nobody plays here and for empty pools, and waits for it to close. Links
+// of a phase window's chain are carried out by a small executor of its own. Console lines go to the
+// match's log slot ("[ResponseManager] ..."); the listener receives the lines meant for the turn loop's
+// log and the units a link defeats.
+class ResponseManager : private ChainWindowObserver {
 public:
-    ResponseManager();
+    // `listener` (null: nobody listens, every default of ResponseListener holds) outlives the manager.
+    explicit ResponseManager(ResponseListener* listener = nullptr);
     ResponseManager(const ResponseManager&) = delete;
     ResponseManager& operator=(const ResponseManager&) = delete;
 
-    ChainManager chainManager;
-    GameState* gameState = nullptr;  // not owned; none: every operation does nothing
-    std::function<void(const ResponseWindow&)> onWindowOpened;
-    std::function<void()> onWindowClosed;
-    LogCallback onLog;
-    // The match's death path (unit, killer) for the target a link brought to 0 HP or below, the link's
-    // source as killer; none: the unit is left for the owner to clear.
-    std::function<void(const std::shared_ptr<UnitOnBoard>&, const std::shared_ptr<UnitOnBoard>&)> onUnitDefeated;
+    // Not owned; none: every operation does nothing.
+    void setGameState(GameState* state) { gameState_ = state; }
+    GameState* gameState() const { return gameState_; }
+    // The open window and the chains resolved this turn.
+    const ChainManager& chainManager() const { return chainManager_; }
 
     // Opens a window at the point, or none when neither seat has a valid effect. All of its work is done
     // before the task first yields.
@@ -55,11 +53,19 @@ public:
     // is not in its pool or the target does not fit.
     std::optional<std::string> activateEffect(Player player, const ActivatableEffect& effect,
                                               std::shared_ptr<UnitOnBoard> targetUnit);
-    bool hasActiveWindow() const { return chainManager.activeWindow.has_value(); }
+    bool hasActiveWindow() const { return chainManager_.activeWindow().has_value(); }
     // Closes the window (reporting it) and clears the chain history.
     void reset();
 
 private:
+    // Tests look inside through it (tests/support).
+    friend struct ChainProbe;
+
+    // ---- What the chain manager tells the response manager ----
+    void windowOpened(const ResponseWindow& window) override;
+    void windowClosed() override;
+    void resolveLink(const ChainLink& link) override;
+
     void openWindow(PhaseResponsePoint point);
     std::vector<ActivatableEffect> collectPhaseEffects(Player player, PhaseResponsePoint point);
     std::vector<ActivatableEffect> filterActivatableEffects(const std::vector<ActivatableEffect>& effects,
@@ -80,6 +86,10 @@ private:
     void executeBuffStats(const ActivatableEffect& effect, const ChainLink& link);
     void print(const std::string& text) const;
     void tell(const std::string& text) const;
+
+    ResponseListener* listener_;  // never null
+    GameState* gameState_ = nullptr;
+    ChainManager chainManager_;
 };
 
 }  // namespace quorvane

@@ -54,13 +54,14 @@ bool hasCustomAbilityVisuals(const std::optional<AbilityVFXConfig>& settings) {
 
 BattleActionExecutor::BattleActionExecutor(GameState& gameState, TurnManager& turnManager, MatchHooks& presentation,
                                            BerserkSystem& berserkSystem, EndOfBattlePhaseSystem& endOfBattlePhaseSystem,
-                                           LogCallback onLog)
+                                           LogCallback onLog, ExecutorHooks* hooks)
     : gameState(gameState),
       turnManager(turnManager),
       presentation(presentation),
       berserkSystem(berserkSystem),
       endOfBattlePhaseSystem(endOfBattlePhaseSystem),
-      onLog(std::move(onLog)) {}
+      onLog(std::move(onLog)),
+      hooks_(hooks ? *hooks : unansweredExecutorHooks()) {}
 
 void BattleActionExecutor::log(const std::string& line) const {
     if (onLog)
@@ -77,14 +78,11 @@ void BattleActionExecutor::recalculateVision() {
 }
 
 void BattleActionExecutor::checkGameOver() const {
-    if (onCheckGameOver)
-        onCheckGameOver();
+    hooks_.checkGameOver();
 }
 
 void BattleActionExecutor::defeat(const UnitRef& unit, const UnitRef& killer) {
-    if (onUnitDefeated)
-        onUnitDefeated(unit, killer);
-    else
+    if (!hooks_.defeatUnit(unit, killer))
         executor_support::removeFromBoard(gameState, unit);
 }
 
@@ -197,11 +195,9 @@ QCoro::Task<std::optional<std::string>> BattleActionExecutor::useBattleAbility(
     }
 
     if (result.summonedUnit && executor_support::isOnBoard(gameState, result.summonedUnit)) {
-        if (onPlaySummonVfx)
-            onPlaySummonVfx(result.summonedUnit->card, result.summonedUnit->position);
+        hooks_.showSummon(result.summonedUnit->card, result.summonedUnit->position);
         recalculateVision();
-        if (onRecalculateAuras)
-            onRecalculateAuras();
+        hooks_.recalculateAuras();
     }
     if (result.healedAmount > 0 && result.targetPosition && result.targetUnitId)
         co_await showHeal(unit, result);
@@ -311,19 +307,29 @@ QCoro::Task<void> BattleActionExecutor::executeBerserkAction(UnitRef unit) {
     co_await pause(kBattleActionPauseMs);
     switch (decision.type) {
         case BerserkActionType::attack:
-            if (decision.targetUnit && onAttack)
-                co_await guard_(onAttack(unit, decision.targetUnit));
+            if (decision.targetUnit) {
+                if (ExecutorHooks::Step<ExecutorHooks::Refusal> step = hooks_.battleAttack(unit, decision.targetUnit))
+                    co_await guard_(std::move(*step));
+            }
             break;
         case BerserkActionType::move:
-            if (decision.targetPosition && onMove)
-                co_await guard_(onMove(unit, *decision.targetPosition));
+            if (decision.targetPosition) {
+                if (ExecutorHooks::Step<ExecutorHooks::Refusal> step =
+                        hooks_.battleMove(unit, *decision.targetPosition))
+                    co_await guard_(std::move(*step));
+            }
             break;
         case BerserkActionType::moveAndAttack:
-            if (decision.targetPosition && onMove)
-                co_await guard_(onMove(unit, *decision.targetPosition));
+            if (decision.targetPosition) {
+                if (ExecutorHooks::Step<ExecutorHooks::Refusal> step =
+                        hooks_.battleMove(unit, *decision.targetPosition))
+                    co_await guard_(std::move(*step));
+            }
             if (decision.targetUnit && decision.targetUnit->currentHp > 0 &&
-                executor_support::isOnBoard(gameState, decision.targetUnit) && onAttack)
-                co_await guard_(onAttack(unit, decision.targetUnit));
+                executor_support::isOnBoard(gameState, decision.targetUnit)) {
+                if (ExecutorHooks::Step<ExecutorHooks::Refusal> step = hooks_.battleAttack(unit, decision.targetUnit))
+                    co_await guard_(std::move(*step));
+            }
             break;
         case BerserkActionType::wait:
             gameState.log.push_back(name + " seethes with rage!");

@@ -11,6 +11,7 @@
 
 #include "foundation/log.h"
 #include "foundation/task_guard.h"
+#include "match/executor_hooks.h"
 #include "model/game_state.h"
 #include "rules/battle_ability_system.h"
 
@@ -37,7 +38,7 @@ public:
     // `presentation` shows the battle abilities' effects that the match waits for.
     BattleActionExecutor(GameState& gameState, TurnManager& turnManager, MatchHooks& presentation,
                          BerserkSystem& berserkSystem, EndOfBattlePhaseSystem& endOfBattlePhaseSystem,
-                         LogCallback onLog = {});
+                         LogCallback onLog = {}, ExecutorHooks* hooks = nullptr);
 
     // Keeps the cards whose rarity is "token", by id (a later card replaces an earlier one).
     void registerTokenCards(const std::vector<std::shared_ptr<const CardModel>>& cards);
@@ -65,15 +66,9 @@ public:
     QCoro::Task<void> processEndOfBattlePhaseEffects();
 
     // The facade's game-over test and aura recomputation.
-    std::function<void()> onCheckGameOver;
-    std::function<void()> onRecalculateAuras;
     // The facade's attack without a chosen damage kind, and its move; their error texts are ignored here.
-    std::function<QCoro::Task<std::optional<std::string>>(UnitRef, UnitRef)> onAttack;
-    std::function<QCoro::Task<std::optional<std::string>>(UnitRef, Position)> onMove;
     // The summon effect of a new token (the match's animation helper); not awaited.
-    std::function<void(std::shared_ptr<const CardModel>, Position)> onPlaySummonVfx;
     // The match's death path for a unit at 0 HP (unit, killer); unset: the unit is taken off the board.
-    std::function<void(UnitRef, UnitRef)> onUnitDefeated;
 
 private:
     static const CardEffect* findBattleAbilityEffect(const CardModel& card, const std::string& effectId);
@@ -93,6 +88,7 @@ private:
     BerserkSystem& berserkSystem;
     EndOfBattlePhaseSystem& endOfBattlePhaseSystem;
     LogCallback onLog;
+    ExecutorHooks& hooks_;
     tsl::ordered_map<std::string, std::shared_ptr<const CardModel>> tokenCards;
     UnitRef berserkUnit_;
     // Every wait of this executor's tasks goes through it: a task still running when the match is

@@ -82,12 +82,15 @@ bool socketSlotInRange(const std::optional<int>& slot) {
 
 CardActivationExecutor::CardActivationExecutor(GameState& gameState, CardActivationManager& activationManager,
                                                ChainController& chainController, ItemSystemExecutor& itemSystemExecutor,
-                                               LogCallback logCallback)
+                                               LogCallback logCallback, SummonExecutor* summonExecutor,
+                                               ExecutorHooks* hooks)
     : gameState(gameState),
       activationManager(activationManager),
       chainController(chainController),
       itemSystemExecutor(itemSystemExecutor),
-      logCallback(logCallback ? std::move(logCallback) : gameState.context->diagnostics) {}
+      logCallback(logCallback ? std::move(logCallback) : gameState.context->diagnostics),
+      summonExecutor(summonExecutor),
+      hooks_(hooks ? *hooks : unansweredExecutorHooks()) {}
 
 void CardActivationExecutor::log(const std::string& line) const {
     if (logCallback)
@@ -422,8 +425,7 @@ void CardActivationExecutor::resolveSpell(const CardActivation& activation) {
         .seat = activation.player,
         .targetName =
             activation.targetUnit ? std::optional<std::string>(activation.targetUnit->card->name) : std::nullopt});
-    if (executeSpellEffects)
-        executeSpellEffects(activation);
+    hooks_.spellEffects(activation);
     chainController.onSpellCast(card, activation.player);
 }
 

@@ -9,6 +9,7 @@
 #include <QCoro/QCoroTask>
 
 #include "foundation/log.h"
+#include "match/executor_hooks.h"
 #include "model/card_activation.h"
 #include "model/game_state.h"
 
@@ -29,16 +30,13 @@ class SummonExecutor;
 // local person's. One per match, made by the match facade; it holds references and owns nothing.
 class CardActivationExecutor {
 public:
-    // An empty `logCallback` writes to the match context's diagnostics slot.
+    // An empty `logCallback` writes to the match context's diagnostics slot. `summonExecutor` places
+    // summoned units (null: none can be placed). The hooks' `spellEffects` runs a resolved spell's
+    // effects, started, not awaited (none: a spell resolves without effects).
     CardActivationExecutor(GameState& gameState, CardActivationManager& activationManager,
                            ChainController& chainController, ItemSystemExecutor& itemSystemExecutor,
-                           LogCallback logCallback = {});
-
-    // Set by the match facade once it has built it; places summoned units. Required before `resolve`.
-    SummonExecutor* summonExecutor = nullptr;
-    // The spell dispatcher's run of a resolved spell's effects; started, not awaited. Empty: a spell
-    // resolves without effects.
-    std::function<QCoro::Task<void>(CardActivation)> executeSpellEffects;
+                           LogCallback logCallback = {}, SummonExecutor* summonExecutor = nullptr,
+                           ExecutorHooks* hooks = nullptr);
 
     // The current player's play; the error text of the first check that fails, with nothing changed.
     std::optional<std::string> startActivation(const std::shared_ptr<const CardModel>& card,
@@ -69,6 +67,8 @@ private:
     ChainController& chainController;
     ItemSystemExecutor& itemSystemExecutor;
     LogCallback logCallback;
+    SummonExecutor* summonExecutor;
+    ExecutorHooks& hooks_;
 };
 
 }  // namespace quorvane

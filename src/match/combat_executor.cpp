@@ -38,7 +38,7 @@ bool combatUnitHasNamed(const UnitOnBoard& unit, std::string_view name) {
 
 CombatExecutor::CombatExecutor(GameState& gameState, TurnManager& turnManager, ChainController& chainController,
                                MatchHooks& presentation, OnKillSystem& onKillSystem, OnDeathSystem& onDeathSystem,
-                               ItemSystemExecutor& itemSystemExecutor, LogCallback logCallback)
+                               ItemSystemExecutor& itemSystemExecutor, LogCallback logCallback, ExecutorHooks* hooks)
     : gameState(gameState),
       turnManager(turnManager),
       chainController(chainController),
@@ -46,7 +46,8 @@ CombatExecutor::CombatExecutor(GameState& gameState, TurnManager& turnManager, C
       onKillSystem(onKillSystem),
       onDeathSystem(onDeathSystem),
       itemSystemExecutor(itemSystemExecutor),
-      logCallback(std::move(logCallback)) {}
+      logCallback(std::move(logCallback)),
+      hooks_(hooks ? *hooks : unansweredExecutorHooks()) {}
 
 // ---- Checks ----
 
@@ -66,18 +67,18 @@ std::optional<std::string> CombatExecutor::checkAttack(const UnitRef& attacker, 
 }
 
 QCoro::Task<DamageAnswer> CombatExecutor::askAttackDeclared(const UnitRef& attacker, const UnitRef& defender) {
-    if (!onAttackDeclared)
+    ExecutorHooks::Step<DamageAnswer> answer = hooks_.attackDeclaredChain(attacker, defender);
+    if (!answer)
         co_return DamageAnswer{};
-    QCoro::Task<DamageAnswer> answer = onAttackDeclared(attacker, defender);
-    co_return co_await guard_(std::move(answer));
+    co_return co_await guard_(std::move(*answer));
 }
 
 QCoro::Task<DamageAnswer> CombatExecutor::askChampionDamage(const UnitRef& champion, std::int64_t damage,
                                                             const UnitRef& source) {
-    if (!onChampionDamage)
+    ExecutorHooks::Step<DamageAnswer> answer = hooks_.championDamageChain(champion, asInt(damage), source);
+    if (!answer)
         co_return DamageAnswer{};
-    QCoro::Task<DamageAnswer> answer = onChampionDamage(champion, asInt(damage), source);
-    co_return co_await guard_(std::move(answer));
+    co_return co_await guard_(std::move(*answer));
 }
 
 // ---- Animated attack ----
@@ -281,10 +282,10 @@ std::optional<std::string> CombatExecutor::attack(const UnitRef& attacker, const
                                                   const std::optional<std::string>& manifest) {
     if (auto error = checkAttack(attacker, defender))
         return error;
-    if (onAttackDeclared)
-        spawnDetached([](QCoro::Task<DamageAnswer> answer) -> QCoro::Task<void> { co_await answer; }(
-                                                               onAttackDeclared(attacker, defender)),
-                      "CombatExecutor");
+    if (ExecutorHooks::Step<DamageAnswer> declared = hooks_.attackDeclaredChain(attacker, defender))
+        spawnDetached(
+            [](QCoro::Task<DamageAnswer> answer) -> QCoro::Task<void> { co_await answer; }(std::move(*declared)),
+            "CombatExecutor");
     const CombatResult prediction =
         manifest ? predictCombatWithManifest(*attacker, *defender, *manifest) : predictCombat(*attacker, *defender);
     const Position defenderCell = defender->position;
@@ -431,10 +432,9 @@ void CombatExecutor::handleQueuedDeaths() {
 }
 
 void CombatExecutor::afterDeaths(bool anyDied) {
-    if (anyDied && onRecalculateAuras)
-        onRecalculateAuras();
-    if (onCheckGameOver)
-        onCheckGameOver();
+    if (anyDied)
+        hooks_.recalculateAuras();
+    hooks_.checkGameOver();
 }
 
 bool CombatExecutor::processOnDeathEffects(const UnitRef& dead, const UnitRef& killer, const DeathContext& context) {
@@ -615,7 +615,7 @@ void CombatExecutor::processOnKillEffects(const UnitRef& killer, const UnitRef& 
     if (result.goldEarned > 0) {
         owner.addGold(asInt(result.goldEarned));
         log("[OnKill] " + name + "'s owner gained " + std::to_string(result.goldEarned) + " gold");
-        if (!humanPlayer || *humanPlayer == killer->owner) {
+        if (const std::optional<Player> person = hooks_.personsSeat(); !person || *person == killer->owner) {
             std::weak_ptr<bool> alive = guard_.token();
             const int gold = asInt(result.goldEarned);
             const std::string killerId = killer->instanceId;

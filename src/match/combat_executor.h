@@ -13,6 +13,7 @@
 #include "chain/damage_answer.h"
 #include "foundation/log.h"
 #include "foundation/task_guard.h"
+#include "match/executor_hooks.h"
 #include "model/game_state.h"
 
 namespace quorvane {
@@ -39,27 +40,20 @@ struct DeathContext;
 // One per match; it holds references to the match's objects and owns none of them.
 class CombatExecutor {
 public:
-    using UnitTask = std::function<QCoro::Task<DamageAnswer>(UnitRef, UnitRef)>;
-    using DamageTask = std::function<QCoro::Task<DamageAnswer>(UnitRef, int, UnitRef)>;
-
     // Why a unit died, for its on-death conditions.
     enum class DeathCause { combat, effect };
 
     // `presentation` shows the attack and death animations that the match waits for.
     CombatExecutor(GameState& gameState, TurnManager& turnManager, ChainController& chainController,
                    MatchHooks& presentation, OnKillSystem& onKillSystem, OnDeathSystem& onDeathSystem,
-                   ItemSystemExecutor& itemSystemExecutor, LogCallback logCallback = {});
+                   ItemSystemExecutor& itemSystemExecutor, LogCallback logCallback = {},
+                   ExecutorHooks* hooks = nullptr);
     CombatExecutor(const CombatExecutor&) = delete;
     CombatExecutor& operator=(const CombatExecutor&) = delete;
 
-    // The seat played by the person at this client; unset until the controller sets it.
-    std::optional<Player> humanPlayer;
-    std::function<void()> onCheckGameOver;
-    std::function<void()> onRecalculateAuras;
-    // The chain's answer to a declared attack (attacker, defender) and to damage about to reach a champion
-    // (champion, damage, source); unset answers "nothing prevented".
-    UnitTask onAttackDeclared;
-    DamageTask onChampionDamage;
+    // The hooks answer with the seat played by the person at this client (`personsSeat`), and with the
+    // chain's answer to a declared attack and to damage about to reach a champion (none: nothing
+    // prevented).
 
     // An error text, or none when the attack took place.
     QCoro::Task<std::optional<std::string>> attackAnimated(UnitRef attacker, UnitRef defender,
@@ -126,6 +120,7 @@ private:
     OnDeathSystem& onDeathSystem;
     ItemSystemExecutor& itemSystemExecutor;
     LogCallback logCallback;
+    ExecutorHooks& hooks_;
     std::vector<FallenUnit> queuedDeaths_;
     bool handlingQueue_ = false;
     // Units whose death has begun and that still stand on the board (a death animation runs), and how

@@ -40,8 +40,8 @@ bool isStructure(const UnitOnBoard& unit) {
 
 }  // namespace
 
-DamageEffectExecutor::DamageEffectExecutor(GameState& gameState, LogCallback logCallback)
-    : gameState(gameState), logCallback(std::move(logCallback)) {}
+DamageEffectExecutor::DamageEffectExecutor(GameState& gameState, LogCallback logCallback, ExecutorHooks* hooks)
+    : gameState(gameState), logCallback(std::move(logCallback)), hooks_(hooks ? *hooks : unansweredExecutorHooks()) {}
 
 std::optional<std::string> DamageEffectExecutor::getDamageManifest(const CardEffect& effect) {
     return effectDamageKind(effect);
@@ -267,17 +267,13 @@ void DamageEffectExecutor::removeFallen(const std::vector<UnitRef>& fallen) {
         if (!executor_support::isOnBoard(gameState, unit))
             continue;
         matchLog(unit->card->name + " was destroyed!");
-        if (onUnitDefeated)
-            onUnitDefeated(unit, nullptr);
-        else
+        if (!hooks_.defeatUnit(unit, nullptr))
             executor_support::removeFromBoard(gameState, unit);
     }
 }
 
 void DamageEffectExecutor::runGameOverCheck() {
-    if (onCheckGameOver)
-        onCheckGameOver();
-    else
+    if (!hooks_.checkGameOver())
         checkGameOver(gameState);
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "match/executor_hooks.h"
 #include "model/game_state.h"
 
 namespace quorvane {
@@ -24,7 +25,9 @@ struct CardEffect;
 // visual effects; diagnostic lines ("[SpellDamage] ", "[TileAreaDamage] ") to the log callback.
 class DamageEffectExecutor {
 public:
-    DamageEffectExecutor(GameState& gameState, LogCallback logCallback = {});
+    // The hooks' game-over test replaces the spells' own when it answers (the match facade's test), and
+    // their death path takes a unit this brought to 0 HP (without one the unit simply leaves the board).
+    DamageEffectExecutor(GameState& gameState, LogCallback logCallback = {}, ExecutorHooks* hooks = nullptr);
 
     // Single-target damage ("target_unit", "target_enemy_unit", "target_ally" with a target) or damage to
     // every (visible) enemy; anything else fizzles.
@@ -39,12 +42,6 @@ public:
     // The spells' game-over test: with a winner, the reason (or "Game Over!") goes to the match log and the
     // phase becomes gameOver; a draw is left to the turn loop.
     static void checkGameOver(GameState& state);
-
-    // Replaces the spells' game-over test when set (the match facade's own test).
-    std::function<void()> onCheckGameOver;
-    // The match's one death path for a unit this brought to 0 HP (unit, killer or null); without it the unit
-    // simply leaves the board.
-    std::function<void(const UnitRef&, const UnitRef&)> onUnitDefeated;
 
 private:
     struct Hit {
@@ -67,6 +64,7 @@ private:
 
     GameState& gameState;
     LogCallback logCallback;
+    ExecutorHooks& hooks_;
 };
 
 }  // namespace quorvane

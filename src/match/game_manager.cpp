@@ -27,7 +27,7 @@ struct GameManager::RetiredMatch {
 GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks* matchHooks)
     : context(std::move(matchContext)),
       wiring_(std::make_unique<Wiring>(*this)),
-      turnManager(responseManager, wiring_.get()),
+      turnManager(wiring_.get()),
       activationManager(*context),
       chainController(wiring_.get()),
       continuousSocketSystem(diagnostics()),
@@ -38,7 +38,6 @@ GameManager::GameManager(std::shared_ptr<MatchContext> matchContext, MatchHooks*
       berserkSystem(*context->random, diagnostics()),
       endOfBattlePhaseSystem(*context->random, diagnostics()),
       hooks(matchHooks) {
-    responseManager.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) { defeatUnit(unit, killer); };
     wireHooks();
 }
 
@@ -116,7 +115,6 @@ void GameManager::initializeGame(CardRef player1Champion, std::vector<CardRef> p
     }
 
     turnManager.setGameState(&state);
-    responseManager.gameState = &state;
     chainController.setGameState(&state);
     continuousSocketSystem.setGameState(&state);
 
@@ -137,73 +135,18 @@ void GameManager::createExecutors() {
     diagnose(std::string("[GameManager.initializeGame] Creating SpellEffectExecutor, unitOverlayController=") +
              (presentationWatches(*context) ? "PRESENT" : "NULL"));
 
-    spellEffectExecutor = std::make_unique<SpellEffectExecutor>(state, diagnostics());
-    spellEffectExecutor->onSocketDestroyed = [this](CardRef card, Player owner, Player destroyer) {
-        spawnDetached(chainController.onLumenarSocketDestroyed(std::move(card), owner, destroyer), "GameManager");
-    };
-    spellEffectExecutor->tokenCardLookup = [this](const std::string& id) -> CardRef {
-        return battleActionExecutor ? battleActionExecutor->getTokenCardById(id) : nullptr;
-    };
-    if (hooks) {
-        spellEffectExecutor->onStateChanged = [this] { hooks->stateChanged(); };
-        spellEffectExecutor->onPokerGambitChoice = [this](PokerGambitState request) {
-            return hooks->pokerGambitChoice(std::move(request));
-        };
-    }
-    spellEffectExecutor->damageExecutor().onCheckGameOver = [this] { checkGameOver(); };
-    spellEffectExecutor->damageExecutor().onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
-        defeatUnit(unit, killer);
-    };
-
-    itemSystemExecutor = std::make_unique<ItemSystemExecutor>(state, diagnostics());
-    itemSystemExecutor->onCheckGameOver = [this] { checkGameOver(); };
-    itemSystemExecutor->onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
-        defeatUnit(unit, killer);
-    };
-    itemSystemExecutor->onClearBuffDebuffOverlays = [this](UnitOnBoard& unit) { clearBuffDebuffOverlays(unit); };
-
-    cardActivationExecutor = std::make_unique<CardActivationExecutor>(state, activationManager, chainController,
-                                                                      *itemSystemExecutor, diagnostics());
-    cardActivationExecutor->executeSpellEffects = [this](CardActivation activation) {
-        return spellEffectExecutor->executeSpellEffects(std::move(activation));
-    };
-
+    // Every executor asks and tells the match through the facade's one wiring.
+    ExecutorHooks* const wiring = wiring_.get();
+    spellEffectExecutor = std::make_unique<SpellEffectExecutor>(state, diagnostics(), wiring);
+    itemSystemExecutor = std::make_unique<ItemSystemExecutor>(state, diagnostics(), wiring);
+    summonExecutor =
+        std::make_unique<SummonExecutor>(state, chainController, continuousSocketSystem, diagnostics(), wiring);
+    cardActivationExecutor = std::make_unique<CardActivationExecutor>(
+        state, activationManager, chainController, *itemSystemExecutor, diagnostics(), summonExecutor.get(), wiring);
     combatExecutor = std::make_unique<CombatExecutor>(state, turnManager, chainController, presentation(), onKillSystem,
-                                                      onDeathSystem, *itemSystemExecutor, diagnostics());
-    combatExecutor->onCheckGameOver = [this] { checkGameOver(); };
-    combatExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
-    combatExecutor->onAttackDeclared = [this](UnitRef attacker, UnitRef defender) {
-        return chainController.onAttackDeclared(std::move(attacker), std::move(defender));
-    };
-    combatExecutor->onChampionDamage = [this](UnitRef champion, int damage, UnitRef source) {
-        return chainController.onChampionDamage(std::move(champion), damage, std::move(source));
-    };
-    chainController.effectResolver.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
-        defeatUnit(unit, killer);
-    };
-
+                                                      onDeathSystem, *itemSystemExecutor, diagnostics(), wiring);
     battleActionExecutor = std::make_unique<BattleActionExecutor>(state, turnManager, presentation(), berserkSystem,
-                                                                  endOfBattlePhaseSystem, diagnostics());
-    battleActionExecutor->onAttack = [this](UnitRef attacker, UnitRef target) {
-        return attackWithUnitAnimated(std::move(attacker), std::move(target));
-    };
-    battleActionExecutor->onMove = [this](UnitRef unit, Position cell) {
-        if (hooks) {
-            if (std::optional<MatchHooks::MoveTask> shown = hooks->animateBattleMove(unit, cell))
-                return std::move(*shown);
-        }
-        return moveUnitLater(std::move(unit), cell);
-    };
-    battleActionExecutor->onCheckGameOver = [this] { checkGameOver(); };
-    battleActionExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
-    battleActionExecutor->onPlaySummonVfx = [this](CardRef card, Position cell) { showSummon(std::move(card), cell); };
-    battleActionExecutor->onUnitDefeated = [this](UnitRef unit, UnitRef killer) { defeatUnit(unit, killer); };
-
-    summonExecutor = std::make_unique<SummonExecutor>(state, chainController, continuousSocketSystem, diagnostics());
-    summonExecutor->onRecalculateAuras = [this] { recalculateAuras(); };
-    summonExecutor->playerNameLookup = [this](Player seat) { return getPlayerName(seat); };
-    summonExecutor->playSummonVfx = [this](const CardRef& card, Position cell) { showSummon(card, cell); };
-    cardActivationExecutor->summonExecutor = summonExecutor.get();
+                                                                  endOfBattlePhaseSystem, diagnostics(), wiring);
 
     gameStartExecutor =
         std::make_unique<GameStartExecutor>(state, diagnostics(), [this](const DrawVfxInfo& info, Player player) {
@@ -243,9 +186,6 @@ void GameManager::wireHooks() {
     activationManager.onActivationResolved = [&owner](const CardActivation& activation) {
         owner.activationResolved(activation);
     };
-    chainController.setOnSpecialNotification(
-        [&owner](const CardRef& card, Position cell, const std::string& text, const std::optional<Json>& popup,
-                 Player seat) { owner.specialNotification(card, cell, text, popup, seat); });
 }
 
 QCoro::Task<void> GameManager::runBattlePhaseEnd() {

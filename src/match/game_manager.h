@@ -100,7 +100,7 @@ public:
     const GameState& state() const { return *gameState; }
     const TurnManager& turns() const { return turnManager; }
     const CardActivationManager& activations() const { return activationManager; }
-    const ResponseManager& responses() const { return responseManager; }
+    const ResponseManager& responses() const { return turnManager.responses(); }
     // The state to arrange a prepared board before its loop runs: scenarios, development aids and tests.
     // The play of a match never goes through it.
     GameState& arrangeState() { return *gameState; }
@@ -289,7 +289,6 @@ private:
     // The run settings of the match's computer seats: idle (mode skip, no delay) until the owner sets them.
     AIConfig aiConfig = idleAIConfig();
 
-    ResponseManager responseManager;
     TurnManager turnManager;
     CardActivationManager activationManager;
     ChainController chainController;

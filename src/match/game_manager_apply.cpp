@@ -373,9 +373,9 @@ struct GameManager::ActionDoor {
 
     // The seat holds priority in the open response window.
     DoorRefusal responsePriority(Player seat) const {
-        if (!game.responseManager.hasActiveWindow())
+        if (!game.turnManager.responses().hasActiveWindow())
             return doorRefusal(RefusalKind::wrongPhase, "No response window is open");
-        if (game.responseManager.priorityPlayer() != seat)
+        if (game.turnManager.responses().priorityPlayer() != seat)
             return doorRefusal(RefusalKind::notYourTurn, "Not your priority");
         return std::nullopt;
     }
@@ -383,7 +383,7 @@ struct GameManager::ActionDoor {
     ActionResult operator()(const game_action::UseResponse& action) const {
         if (DoorRefusal refusal = responsePriority(action.seat))
             return {std::move(refusal), {}};
-        const std::vector<ActivatableEffect> pool = game.responseManager.poolOf(action.seat);
+        const std::vector<ActivatableEffect> pool = game.turnManager.responses().poolOf(action.seat);
         if (action.effectIndex >= pool.size())
             return ActionResult::refused(RefusalKind::rule, "No such response");
         UnitRef target;

@@ -158,4 +158,73 @@ void GameManager::Wiring::spellCast(const CardRef& spell, Player caster) {
         watcher_->spellCast(spell, caster);
 }
 
+void GameManager::Wiring::specialNotification(const CardRef& card, Position cell, const std::string& text,
+                                              const std::optional<Json>& popup, Player seat) {
+    if (game_.hooks)
+        game_.hooks->specialNotification(card, cell, text, popup, seat);
+}
+
+// ---- The executors ----
+
+bool GameManager::Wiring::checkGameOver() {
+    game_.checkGameOver();
+    return true;
+}
+
+void GameManager::Wiring::showSummon(const CardRef& card, Position cell) {
+    game_.showSummon(card, cell);
+}
+
+void GameManager::Wiring::clearBuffDebuffOverlays(UnitOnBoard& unit) {
+    game_.clearBuffDebuffOverlays(unit);
+}
+
+void GameManager::Wiring::stateChanged() {
+    if (game_.hooks)
+        game_.hooks->stateChanged();
+}
+
+void GameManager::Wiring::socketDestroyed(CardRef card, Player owner, Player destroyer) {
+    spawnDetached(game_.chainController.onLumenarSocketDestroyed(std::move(card), owner, destroyer), "GameManager");
+}
+
+GameManager::CardRef GameManager::Wiring::tokenCard(const std::string& id) const {
+    return game_.battleActionExecutor ? game_.battleActionExecutor->getTokenCardById(id) : nullptr;
+}
+
+std::optional<std::string> GameManager::Wiring::playerName(Player seat) const {
+    return game_.getPlayerName(seat);
+}
+
+ExecutorHooks::Step<ExecutorHooks::Refusal> GameManager::Wiring::battleAttack(UnitRef attacker, UnitRef target) {
+    return game_.attackWithUnitAnimated(std::move(attacker), std::move(target));
+}
+
+ExecutorHooks::Step<ExecutorHooks::Refusal> GameManager::Wiring::battleMove(UnitRef unit, Position cell) {
+    if (game_.hooks) {
+        if (std::optional<MatchHooks::MoveTask> shown = game_.hooks->animateBattleMove(unit, cell))
+            return std::move(*shown);
+    }
+    return game_.moveUnitLater(std::move(unit), cell);
+}
+
+ExecutorHooks::Step<DamageAnswer> GameManager::Wiring::attackDeclaredChain(UnitRef attacker, UnitRef defender) {
+    return game_.chainController.onAttackDeclared(std::move(attacker), std::move(defender));
+}
+
+ExecutorHooks::Step<DamageAnswer> GameManager::Wiring::championDamageChain(UnitRef champion, int damage,
+                                                                           UnitRef source) {
+    return game_.chainController.onChampionDamage(std::move(champion), damage, std::move(source));
+}
+
+ExecutorHooks::Step<> GameManager::Wiring::spellEffects(CardActivation activation) {
+    return game_.spellEffectExecutor->executeSpellEffects(std::move(activation));
+}
+
+ExecutorHooks::Step<PokerGambitDialogResult> GameManager::Wiring::pokerGambitChoice(PokerGambitState request) {
+    if (!game_.hooks)
+        return std::nullopt;
+    return game_.hooks->pokerGambitChoice(std::move(request));
+}
+
 }  // namespace quorvane

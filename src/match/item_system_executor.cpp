@@ -29,8 +29,8 @@ std::string notEnoughFlow(std::int64_t cost, int flow) {
 
 }  // namespace
 
-ItemSystemExecutor::ItemSystemExecutor(GameState& gameState, LogCallback logCallback)
-    : gameState(gameState), logCallback(std::move(logCallback)) {}
+ItemSystemExecutor::ItemSystemExecutor(GameState& gameState, LogCallback logCallback, ExecutorHooks* hooks)
+    : gameState(gameState), logCallback(std::move(logCallback)), hooks_(hooks ? *hooks : unansweredExecutorHooks()) {}
 
 void ItemSystemExecutor::log(const std::string& line) const {
     if (logCallback)
@@ -157,8 +157,7 @@ std::optional<std::string> ItemSystemExecutor::useItemAbility(const UnitRef& uni
 }
 
 void ItemSystemExecutor::handleEquippedItemsOnDeath(UnitOnBoard& unit) {
-    if (onClearBuffDebuffOverlays)
-        onClearBuffDebuffOverlays(unit);
+    hooks_.clearBuffDebuffOverlays(unit);
     requestOverlay(*gameState.context, {.unitId = unit.instanceId, .allRemoved = true});
     std::vector<std::shared_ptr<const CardModel>> cards;
     for (const auto& [slot, item] : unit.equippedItems)

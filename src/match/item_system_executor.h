@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "match/executor_hooks.h"
 #include "model/game_state.h"
 
 namespace quorvane {
@@ -24,7 +25,9 @@ struct CardEffect;
 // and owns none of them; operations that a rule can refuse return the player-facing error text.
 class ItemSystemExecutor {
 public:
-    explicit ItemSystemExecutor(GameState& gameState, LogCallback logCallback = {});
+    // The hooks' game-over test runs after a spirit's release; their death path takes a unit this brought
+    // to 0 HP (without one the unit simply leaves the board); they clear a dying holder's overlays.
+    explicit ItemSystemExecutor(GameState& gameState, LogCallback logCallback = {}, ExecutorHooks* hooks = nullptr);
 
     // The current player's living units that can equip the card; empty for a card that is not an item.
     std::vector<UnitRef> getValidEquipTargets(const CardModel& card) const;
@@ -40,14 +43,6 @@ public:
     // The card's "on_equip" effects on its new holder; also run after an equip by card activation.
     void executeItemEquipEffects(const CardModel& card, UnitOnBoard& holder);
 
-    // The match facade's game-over test, run after a spirit's release.
-    std::function<void()> onCheckGameOver;
-    // The match's one death path for a unit this brought to 0 HP (unit, killer or null); without it the unit
-    // simply leaves the board.
-    std::function<void(const UnitRef&, const UnitRef&)> onUnitDefeated;
-    // The match facade's removal of a unit's buff and status overlays.
-    std::function<void(UnitOnBoard&)> onClearBuffDebuffOverlays;
-
 private:
     void executeItemUnequipEffects(const CardModel& card, const UnitOnBoard& holder);
     void executeItemActivateEffects(const CardModel& card, UnitOnBoard& holder);
@@ -62,6 +57,7 @@ private:
 
     GameState& gameState;
     LogCallback logCallback;
+    ExecutorHooks& hooks_;
 };
 
 }  // namespace quorvane

@@ -81,8 +81,7 @@ void ItemSystemExecutor::executeItemSpiritReleasedEffects(const CardModel& card,
         else if (effect.effect == "spirit_light_burst")
             executeSpiritLightBurst(effect, holder);
     }
-    if (onCheckGameOver)
-        onCheckGameOver();
+    hooks_.checkGameOver();
 }
 
 void ItemSystemExecutor::healByValue(const CardEffect& effect, UnitOnBoard& holder) {
@@ -102,9 +101,7 @@ void ItemSystemExecutor::spiritHit(const UnitRef& unit, std::int64_t damage, con
     if (unit->currentHp >= 1 || !executor_support::isOnBoard(gameState, unit))
         return;
     gameState.log.push_back(kArrow + unit->card->name + " was destroyed!");
-    if (onUnitDefeated)
-        onUnitDefeated(unit, nullptr);
-    else
+    if (!hooks_.defeatUnit(unit, nullptr))
         executor_support::removeFromBoard(gameState, unit);
 }
 

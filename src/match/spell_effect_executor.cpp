@@ -24,10 +24,11 @@ bool isSocketSlot(const std::optional<Player>& owner, const std::optional<int>& 
 
 }  // namespace
 
-SpellEffectExecutor::SpellEffectExecutor(GameState& gameState, LogCallback logCallback)
+SpellEffectExecutor::SpellEffectExecutor(GameState& gameState, LogCallback logCallback, ExecutorHooks* hooks)
     : gameState(gameState),
       logCallback(std::move(logCallback)),
-      damageExecutor_(gameState, this->logCallback),
+      hooks_(hooks ? *hooks : unansweredExecutorHooks()),
+      damageExecutor_(gameState, this->logCallback, &hooks_),
       healExecutor_(gameState),
       buffDebuffExecutor_(gameState, this->logCallback),
       shieldExecutor_(gameState, this->logCallback) {}
@@ -42,8 +43,7 @@ void SpellEffectExecutor::matchLog(const std::string& line) {
 }
 
 void SpellEffectExecutor::stateChanged() const {
-    if (onStateChanged)
-        onStateChanged();
+    hooks_.stateChanged();
 }
 
 void SpellEffectExecutor::recalculateVision() {
@@ -164,13 +164,9 @@ void SpellEffectExecutor::executeDestroy(const CardEffect& effect, const UnitRef
     // brought to 0 HP.
     target->currentHp = 0;
     // It leaves through the match's death path (death effects, items, overlays) when there is one.
-    if (damageExecutor_.onUnitDefeated)
-        damageExecutor_.onUnitDefeated(target, nullptr);
-    else
+    if (!hooks_.defeatUnit(target, nullptr))
         executor_support::removeFromBoard(gameState, target);
-    if (damageExecutor_.onCheckGameOver)
-        damageExecutor_.onCheckGameOver();
-    else
+    if (!hooks_.checkGameOver())
         DamageEffectExecutor::checkGameOver(gameState);
 }
 
@@ -188,8 +184,7 @@ QCoro::Task<void> SpellEffectExecutor::announceSocketDestroyed(std::shared_ptr<c
                                                                Player caster) {
     stateChanged();
     co_await guard_(gameState.context->clock.delay(kSocketDestroyedPauseMs));
-    if (onSocketDestroyed)
-        onSocketDestroyed(card, owner, caster);
+    hooks_.socketDestroyed(card, owner, caster);
 }
 
 QCoro::Task<void> SpellEffectExecutor::executeDestroyLumenarSocket(Player caster, const CardActivation& activation) {

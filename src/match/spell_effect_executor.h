@@ -12,6 +12,7 @@
 #include "foundation/task_guard.h"
 #include "match/buff_debuff_effect_executor.h"
 #include "match/damage_effect_executor.h"
+#include "match/executor_hooks.h"
 #include "match/heal_effect_executor.h"
 #include "match/shield_effect_executor.h"
 #include "model/card_activation.h"
@@ -34,9 +35,10 @@ struct CardEffect;
 // match's generator.
 class SpellEffectExecutor {
 public:
-    using TokenCardLookup = std::function<std::shared_ptr<const CardModel>(const std::string&)>;
-
-    SpellEffectExecutor(GameState& gameState, LogCallback logCallback);
+    // The hooks (shared with the damage executor) raise the chain's socket-destroyed event (card, owner,
+    // destroyer; not awaited), tell the screen to rebuild, let the local player pick the cards a won poker
+    // gambit keeps, and look token cards up by id for the hostile token and structures.
+    SpellEffectExecutor(GameState& gameState, LogCallback logCallback, ExecutorHooks* hooks = nullptr);
 
     // Runs every "on_play" effect of the activation's card in order; awaited handlers finish before the
     // next effect starts.
@@ -46,15 +48,6 @@ public:
     HealEffectExecutor& healExecutor() { return healExecutor_; }
     BuffDebuffEffectExecutor& buffDebuffExecutor() { return buffDebuffExecutor_; }
     ShieldEffectExecutor& shieldExecutor() { return shieldExecutor_; }
-
-    // Raises the chain's socket-destroyed event (card, owner, destroyer); not awaited.
-    std::function<void(std::shared_ptr<const CardModel>, Player, Player)> onSocketDestroyed;
-    // Tells the screen to rebuild.
-    std::function<void()> onStateChanged;
-    // Lets the local player pick the cards a won poker gambit keeps.
-    std::function<QCoro::Task<PokerGambitDialogResult>(PokerGambitState)> onPokerGambitChoice;
-    // Token card by id, for the hostile token and structures.
-    TokenCardLookup tokenCardLookup;
 
     // The cells where a hostile token may appear: free grass cells, row by row, away from the starting
     // wall cells of both sides and their neighbours.
@@ -94,6 +87,7 @@ private:
 
     GameState& gameState;
     LogCallback logCallback;
+    ExecutorHooks& hooks_;
     DamageEffectExecutor damageExecutor_;
     HealEffectExecutor healExecutor_;
     BuffDebuffEffectExecutor buffDebuffExecutor_;

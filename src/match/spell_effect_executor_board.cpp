@@ -78,7 +78,7 @@ BuffDebuffInstance fireTotemTimer(GameState& state, const CardModel& token) {
 }  // namespace
 
 std::shared_ptr<const CardModel> SpellEffectExecutor::lookupToken(const std::string& id) const {
-    return tokenCardLookup ? tokenCardLookup(id) : nullptr;
+    return hooks_.tokenCard(id);
 }
 
 bool SpellEffectExecutor::grantsBuilderRefund(Position cell, Player caster) const {
@@ -296,13 +296,9 @@ QCoro::Task<void> SpellEffectExecutor::executeKarmicBalanceEffect(const CardEffe
         if (unit->currentHp < 1) {
             matchLog(name + " was destroyed!");
             // It leaves through the match's death path (death effects, items, overlays) when there is one.
-            if (damageExecutor_.onUnitDefeated)
-                damageExecutor_.onUnitDefeated(unit, nullptr);
-            else
+            if (!hooks_.defeatUnit(unit, nullptr))
                 executor_support::removeFromBoard(gameState, unit);
-            if (damageExecutor_.onCheckGameOver) {
-                damageExecutor_.onCheckGameOver();
-            } else if (isGameOver(gameState)) {
+            if (!hooks_.checkGameOver() && isGameOver(gameState)) {
                 gameState.log.push_back(getGameOverReason(gameState).value_or("Game Over!"));
                 gameState.phase = GamePhase::gameOver;
             }

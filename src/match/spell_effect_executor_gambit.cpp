@@ -88,8 +88,8 @@ QCoro::Task<void> SpellEffectExecutor::executePokerGambitEffect() {
         matchLog(who + " win" + (winnerSeat == Player::player2 ? "s" : "") + "!");
 
         std::vector<int> chosen = autoSelectBest3(won);
-        if (onPokerGambitChoice) {
-            const PokerGambitDialogResult answer = co_await onPokerGambitChoice(gambit);
+        if (ExecutorHooks::Step<PokerGambitDialogResult> choice = hooks_.pokerGambitChoice(gambit)) {
+            const PokerGambitDialogResult answer = co_await std::move(*choice);
             // Picks count only for the seat that made them, when it is the winner.
             if (answer.seat == winnerSeat && answer.selectedIndices)
                 chosen = *answer.selectedIndices;
@@ -113,8 +113,8 @@ QCoro::Task<void> SpellEffectExecutor::executePokerGambitEffect() {
         matchLog("Remaining cards shuffled back into decks");
     } else {
         matchLog("It's a tie! Both players draw 1 card.");
-        if (onPokerGambitChoice)
-            co_await onPokerGambitChoice(gambit);
+        if (ExecutorHooks::Step<PokerGambitDialogResult> choice = hooks_.pokerGambitChoice(gambit))
+            co_await std::move(*choice);
         first.deck.insert(first.deck.end(), handA.begin(), handA.end());
         second.deck.insert(second.deck.end(), handB.begin(), handB.end());
         gameState.context->random->shuffle(first.deck);

@@ -28,11 +28,13 @@ std::string bracketedCells(const std::vector<std::string>& entries) {
 }  // namespace
 
 SummonExecutor::SummonExecutor(GameState& gameState, ChainController& chainController,
-                               ContinuousSocketSystem& continuousSocketSystem, LogCallback logCallback)
+                               ContinuousSocketSystem& continuousSocketSystem, LogCallback logCallback,
+                               ExecutorHooks* hooks)
     : gameState(gameState),
       chainController(chainController),
       continuousSocketSystem(continuousSocketSystem),
-      logCallback(logCallback ? std::move(logCallback) : gameState.context->diagnostics) {}
+      logCallback(logCallback ? std::move(logCallback) : gameState.context->diagnostics),
+      hooks_(hooks ? *hooks : unansweredExecutorHooks()) {}
 
 void SummonExecutor::log(const std::string& line) const {
     if (logCallback)
@@ -40,7 +42,7 @@ void SummonExecutor::log(const std::string& line) const {
 }
 
 std::string SummonExecutor::playerName(Player seat) const {
-    return playerNameLookup ? playerNameLookup(seat) : gameState.getPlayerState(seat).name;
+    return hooks_.playerName(seat).value_or(gameState.getPlayerState(seat).name);
 }
 
 std::vector<Position> SummonExecutor::getValidPlacementPositions(const CardModel& card,
@@ -135,8 +137,7 @@ UnitRef SummonExecutor::summonUnit(const std::shared_ptr<const CardModel>& card,
     if (!gameState.placeUnit(unit, cell))
         return nullptr;
 
-    if (playSummonVfx)
-        playSummonVfx(card, cell);
+    hooks_.showSummon(card, cell);
     calculateVision(gameState, Player::player1);
     calculateVision(gameState, Player::player2);
     gameState.log.push_back(playerName(owner) + " " + verb + " " + card->name +
@@ -152,8 +153,7 @@ UnitRef SummonExecutor::summonUnit(const std::shared_ptr<const CardModel>& card,
     }
     chainController.onUnitSummoned(unit, card);
     continuousSocketSystem.applyPassiveModifiers();
-    if (onRecalculateAuras)
-        onRecalculateAuras();
+    hooks_.recalculateAuras();
     return unit;
 }
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "foundation/log.h"
+#include "match/executor_hooks.h"
 #include "model/game_state.h"
 
 namespace quorvane {
@@ -26,14 +27,11 @@ class SummonExecutor {
 public:
     // An empty `logCallback` writes to the match context's diagnostics slot.
     SummonExecutor(GameState& gameState, ChainController& chainController,
-                   ContinuousSocketSystem& continuousSocketSystem, LogCallback logCallback = {});
+                   ContinuousSocketSystem& continuousSocketSystem, LogCallback logCallback = {},
+                   ExecutorHooks* hooks = nullptr);
 
-    // The match facade's aura recalculation, after every unit that entered the board.
-    std::function<void()> onRecalculateAuras;
-    // A seat's name for the match log; empty: the seat's player-state name.
-    std::function<std::string(Player)> playerNameLookup;
-    // Starts the card's summon effect at the cell (the animation helper's); not awaited.
-    std::function<void(const std::shared_ptr<const CardModel>&, Position)> playSummonVfx;
+    // The hooks recalculate the auras after every unit that entered the board, name a seat for the match
+    // log (none: the seat's player-state name) and show the card's summon at the cell (not awaited).
 
     // The anchors the seat (the current player when absent) may place the card on: the builder cells
     // for a card with a placement terrain; else the deployment-zone cells whose whole footprint lies in
@@ -60,6 +58,7 @@ private:
     ChainController& chainController;
     ContinuousSocketSystem& continuousSocketSystem;
     LogCallback logCallback;
+    ExecutorHooks& hooks_;
 };
 
 }  // namespace quorvane

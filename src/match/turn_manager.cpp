@@ -34,27 +34,20 @@ TurnHooks& unwatchedTurns() {
 
 }  // namespace
 
-TurnManager::TurnManager(ResponseManager& responseManager, TurnHooks* hooks)
-    : responseManager_(responseManager),
-      hooks_(hooks ? hooks : &unwatchedTurns()),
+TurnManager::TurnManager(TurnHooks* hooks)
+    : hooks_(hooks ? hooks : &unwatchedTurns()),
+      responseManager_(this),
       guard_(std::make_unique<TaskGuard>()),
-      alive_(std::make_shared<bool>(true)) {
-    responseManager_.onWindowOpened = [this](const ResponseWindow&) { handleResponseWindowOpened(); };
-    responseManager_.onWindowClosed = [this] { handleResponseWindowClosed(); };
-    responseManager_.onLog = [this](const std::string& line) { log(line); };
-}
+      alive_(std::make_shared<bool>(true)) {}
 
 TurnManager::~TurnManager() {
-    responseManager_.onWindowOpened = nullptr;
-    responseManager_.onWindowClosed = nullptr;
-    responseManager_.onLog = nullptr;
     // A loop still parked wakes on a later turn of the event loop, sees that the manager is gone and ends.
     alive_.reset();
 }
 
 void TurnManager::setGameState(GameState* state) {
     state_ = state;
-    responseManager_.gameState = state;
+    responseManager_.setGameState(state);
 }
 
 // ---- The cycle loop ----
@@ -377,7 +370,7 @@ void TurnManager::handleResponseWindowOpened() {
 
 void TurnManager::autoPassResponseWindowIfNeeded() {
     while (responseManager_.hasActiveWindow()) {
-        const ResponseWindow& window = *responseManager_.chainManager.activeWindow;
+        const ResponseWindow& window = *responseManager_.chainManager().activeWindow();
         const Player holder = window.priorityPlayer;
         const auto& pool = holder == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
         const bool computer = askPlayerAI(holder);
@@ -409,6 +402,22 @@ std::optional<std::string> TurnManager::activateResponseEffect(Player seat, cons
 void TurnManager::handleResponseWindowClosed() {
     if (responseWindowCompleter_ && !responseWindowCompleter_->isCompleted())
         responseWindowCompleter_->complete();
+}
+
+void TurnManager::responseWindowOpened(const ResponseWindow& /*window*/) {
+    handleResponseWindowOpened();
+}
+
+void TurnManager::responseWindowClosed() {
+    handleResponseWindowClosed();
+}
+
+void TurnManager::responseLog(const std::string& line) {
+    log(line);
+}
+
+bool TurnManager::defeatUnit(const UnitRef& unit, const UnitRef& killer) {
+    return hooks_->defeatUnit(unit, killer);
 }
 
 // ---- Operations from outside the loop ----

@@ -33,13 +33,13 @@ namespace quorvane {
 //
 // The player phases live in turn_manager.cpp, the shared battle phase and the ticks of buffs, debuffs,
 // shields and damage over time in turn_manager_battle.cpp.
-class TurnManager {
+class TurnManager : private ResponseListener {
 public:
     // `hooks` (null: nobody answers, every default of TurnHooks holds) outlives the manager.
-    explicit TurnManager(ResponseManager& responseManager, TurnHooks* hooks = nullptr);
+    explicit TurnManager(TurnHooks* hooks = nullptr);
     TurnManager(const TurnManager&) = delete;
     TurnManager& operator=(const TurnManager&) = delete;
-    ~TurnManager();
+    ~TurnManager() override;
 
     // ---- State read by the facade and the controller ----
 
@@ -48,12 +48,14 @@ public:
     bool isWaitingForBattleAction() const { return isWaitingForBattleAction_; }
     const UnitRef& currentBattleUnit() const { return currentBattleUnit_; }
     int currentBattleIndex() const { return currentBattleIndex_; }
+    // The loop's own phase windows: it alone runs them.
+    const ResponseManager& responses() const { return responseManager_; }
 
     static constexpr std::size_t kHandLimit = PlayerState::kHandLimit;
 
     // ---- Operations ----
 
-    // Hands the match's state to the loop and to the response manager. The state must outlive any loop
+    // Hands the match's state to the loop and to its response manager. The state must outlive any loop
     // running on it, or be replaced only after `reset`.
     void setGameState(GameState* state);
     GameState* gameState() const { return state_; }
@@ -116,6 +118,11 @@ private:
     void handleResponseWindowOpened();
     void autoPassResponseWindowIfNeeded();
     void handleResponseWindowClosed();
+    // ---- What the response manager tells the loop ----
+    void responseWindowOpened(const ResponseWindow& window) override;
+    void responseWindowClosed() override;
+    void responseLog(const std::string& line) override;
+    bool defeatUnit(const UnitRef& unit, const UnitRef& killer) override;
     void deckOut(PlayerState& player);
     void defeat(const UnitRef& unit);
     void checkGameOver();
@@ -175,8 +182,8 @@ private:
     // Tests look inside through it (tests/support).
     friend struct GameManagerProbe;
 
-    ResponseManager& responseManager_;
     TurnHooks* hooks_;  // never null
+    ResponseManager responseManager_;
     bool isProcessingTurn_ = false;
     bool isWaitingForPlayerAction_ = false;
     bool isWaitingForBattleAction_ = false;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "chain_test_support.h"
+#include "support/chain_probe.h"
 #include "support/match_fixture.h"
 #include "support/slot_chain_listener.h"
 #include "support/virtual_time.h"
@@ -20,7 +21,8 @@ protected:
     MatchFixture match;
     testing::DiagnosticLines lines{match.context()};
     testing::SlotChainListener listener;
-    testing::ScriptedChainController controller{&listener};
+    testing::SlotChainWindows windows;
+    testing::ScriptedChainController controller{&listener, &windows};
     void SetUp() override { controller.setGameState(&match.state()); }
 
     UnitRef unit(Player owner, Position at, std::vector<CardEffect> effects, std::string name = "Test Unit") {
@@ -51,8 +53,8 @@ TEST_F(ChainControllerTest, TheTurnPlayersTriggersTakeTheFirstLinksAndResolveLas
     EXPECT_EQ(controller.links[2].linkNumber, 1);
     EXPECT_EQ(controller.links[0].linkNumber, 3);
     EXPECT_TRUE(lines.contains("[ChainController] Auto-resolving chain with 3 mandatory trigger(s):"));
-    EXPECT_FALSE(controller.chainManager.activeWindow) << "every event window closes before the entry returns";
-    EXPECT_TRUE(controller.chainManager.chainHistory.empty());
+    EXPECT_FALSE(controller.chainManager().activeWindow()) << "every event window closes before the entry returns";
+    EXPECT_TRUE(controller.chainManager().chainHistory().empty());
     EXPECT_FALSE(controller.pendingSummon());
 }
 
@@ -145,9 +147,7 @@ TEST_F(ChainControllerTest, ChampionDamageIsNeverCancelledByAnEarlierChain) {
     ASSERT_TRUE(testing::runTask(controller.onAttackDeclared(attacker, guarded)).prevented);
 
     // The champion's window opens, but something closes it before any link reaches its chain.
-    controller.chainManager.onWindowOpened = [this](const ResponseWindow&) {
-        controller.chainManager.closeResponseWindow();
-    };
+    windows.onWindowOpened = [this](const ResponseWindow&) { ChainProbe::windows(controller).closeResponseWindow(); };
     DamageAnswer answer = testing::runTask(controller.onChampionDamage(champion, 4, guarded));
     EXPECT_FALSE(answer.prevented);
     EXPECT_EQ(answer.apply(4), 4);
@@ -173,7 +173,7 @@ TEST_F(ChainControllerTest, OptionalTriggersAreGatheredButNeverResolve) {
     auto attacker = unit(Player::player1, {8, 7}, {});
     auto defender = unit(Player::player2, {7, 7}, {effectOf("before_damage", "reduce_damage")});
     std::vector<ResponseWindow> opened;
-    controller.chainManager.onWindowOpened = [&](const ResponseWindow& window) { opened.push_back(window); };
+    windows.onWindowOpened = [&](const ResponseWindow& window) { opened.push_back(window); };
 
     EXPECT_FALSE(testing::runTask(controller.onAttackDeclared(attacker, defender)).prevented);
     EXPECT_TRUE(controller.resolved.empty());
@@ -181,7 +181,7 @@ TEST_F(ChainControllerTest, OptionalTriggersAreGatheredButNeverResolve) {
     EXPECT_EQ(opened[0].trigger, ResponseTrigger::attack);
     EXPECT_EQ(opened[0].opponentEffects.size(), 1u);
     EXPECT_TRUE(lines.contains("[ChainController] Auto-resolve: No chain or empty chain - closing window"));
-    EXPECT_FALSE(controller.chainManager.activeWindow);
+    EXPECT_FALSE(controller.chainManager().activeWindow());
 }
 
 TEST_F(ChainControllerTest, ASelfTargetedTriggerAimsAtItsSourceUnit) {
@@ -198,7 +198,7 @@ TEST_F(ChainControllerTest, EveryEntryIsDoneWhenItsCallReturns) {
     auto dying = unit(Player::player1, {9, 7}, {effectOf("on_death", "draw_cards")}, "Martyr");
     auto killer = unit(Player::player2, {8, 7}, {effectOf("end_of_turn", "gain_gold")}, "Reaper");
     std::vector<WindowTriggerData> data;
-    controller.chainManager.onWindowOpened = [&](const ResponseWindow& window) { data.push_back(window.triggerData); };
+    windows.onWindowOpened = [&](const ResponseWindow& window) { data.push_back(window.triggerData); };
 
     auto death = controller.onUnitDied(dying, killer);  // nobody waits
     EXPECT_EQ(controller.resolved, std::vector<std::string>{"Martyr - Draw Cards"});
@@ -211,7 +211,7 @@ TEST_F(ChainControllerTest, EveryEntryIsDoneWhenItsCallReturns) {
     EXPECT_TRUE(end.isReady());
 
     auto summoned = unit(Player::player1, {10, 7}, {effectOf("on_summon", "draw_cards")});
-    controller.chainManager.onWindowOpened = [&](const ResponseWindow& window) {
+    windows.onWindowOpened = [&](const ResponseWindow& window) {
         EXPECT_TRUE(std::holds_alternative<PendingSummon>(window.triggerData));
         EXPECT_TRUE(controller.pendingSummon());
     };

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "model/unit_on_board.h"
+#include "support/chain_probe.h"
+#include "support/slot_chain_listener.h"
 
 namespace quorvane {
 namespace {
@@ -18,19 +20,20 @@ ActivatableEffect effect(std::string name, EffectType type, Player owner = Playe
 
 class ChainManagerTest : public ::testing::Test {
 protected:
-    ChainManager manager;
+    testing::SlotChainWindows windows;
+    ChainManager manager{&windows};
     std::vector<std::string> resolved;
     int closed = 0;
     void SetUp() override {
-        manager.onResolveLink = [this](const ChainLink& link) { resolved.push_back(link.toString()); };
-        manager.onWindowClosed = [this] { ++closed; };
+        windows.onResolveLink = [this](const ChainLink& link) { resolved.push_back(link.toString()); };
+        windows.onWindowClosed = [this] { ++closed; };
     }
-    const ResponseWindow& window() { return *manager.activeWindow; }
+    const ResponseWindow& window() { return *manager.activeWindow(); }
 };
 
 TEST_F(ChainManagerTest, OpeningSortsMandatoryTriggersApartFromThePools) {
     const ResponseWindow* opened = nullptr;
-    manager.onWindowOpened = [&](const ResponseWindow& window) { opened = &window; };
+    windows.onWindowOpened = [&](const ResponseWindow& window) { opened = &window; };
     manager.openResponseWindow({effect("Theirs", EffectType::quick, Player::player2)}, ResponseTrigger::summon,
                                PendingSummon{}, Player::player1,
                                {effect("First", EffectType::triggerMandatory), effect("Mine", EffectType::counter),
@@ -53,7 +56,7 @@ TEST_F(ChainManagerTest, TwoPassesInARowWithoutAChainCloseTheWindowOnce) {
     EXPECT_EQ(window().priorityPlayer, Player::player1);
     EXPECT_EQ(closed, 0);
     manager.passPriority();
-    EXPECT_FALSE(manager.activeWindow);
+    EXPECT_FALSE(manager.activeWindow());
     EXPECT_EQ(closed, 1);
     manager.closeResponseWindow();  // already closed: no second report
     manager.passPriority();
@@ -63,7 +66,7 @@ TEST_F(ChainManagerTest, TwoPassesInARowWithoutAChainCloseTheWindowOnce) {
 TEST_F(ChainManagerTest, ActivationBuildsTheChain) {
     ActivatableEffect mine = effect("Mine", EffectType::quick);
     manager.openResponseWindow({}, ResponseTrigger::attack, ContextData{}, Player::player1, {mine, mine});
-    manager.activeWindow->turnPlayerPassed = true;
+    ChainProbe::window(manager).turnPlayerPassed = true;
     manager.activateEffect(Player::player1, mine, nullptr);
     ASSERT_TRUE(window().chain);
     EXPECT_EQ(window().chain->links.at(0).linkNumber, 1);
@@ -83,17 +86,17 @@ TEST_F(ChainManagerTest, LinksResolveNewestFirstAndANegatedLinkIsSkipped) {
     manager.activateEffect(Player::player2, second, nullptr);
     manager.activateEffect(Player::player1, third, nullptr);
     // The newest link's resolution negates the one below it, which has not resolved yet.
-    manager.onResolveLink = [this](const ChainLink& link) {
+    windows.onResolveLink = [this](const ChainLink& link) {
         resolved.push_back(link.toString());
         if (link.linkNumber == 3)
-            manager.activeWindow->chain->links[1].negated = true;
+            manager.negateLink(1);
     };
     manager.passPriority();
     manager.passPriority();
     EXPECT_EQ(resolved, (std::vector<std::string>{"Chain Link 3: Third", "Chain Link 1: First"}));
-    ASSERT_EQ(manager.chainHistory.size(), 1u);
-    EXPECT_EQ(manager.chainHistory[0].links.size(), 3u);
-    EXPECT_FALSE(manager.activeWindow) << "every pool is empty after the resolution";
+    ASSERT_EQ(manager.chainHistory().size(), 1u);
+    EXPECT_EQ(manager.chainHistory()[0].links.size(), 3u);
+    EXPECT_FALSE(manager.activeWindow()) << "every pool is empty after the resolution";
     EXPECT_EQ(closed, 1);
 }
 
@@ -104,13 +107,13 @@ TEST_F(ChainManagerTest, AfterAResolutionWithAPoolLeftTheWindowCollectsAgain) {
     manager.activateEffect(Player::player1, first, nullptr);
     manager.passPriority();
     manager.passPriority();
-    ASSERT_TRUE(manager.activeWindow);
+    ASSERT_TRUE(manager.activeWindow());
     EXPECT_FALSE(window().chain);
     EXPECT_FALSE(window().turnPlayerPassed || window().opponentPassed);
     EXPECT_EQ(window().priorityPlayer, Player::player2) << "priority stays with whoever holds it";
     manager.passPriority();
     manager.passPriority();
-    EXPECT_FALSE(manager.activeWindow);
+    EXPECT_FALSE(manager.activeWindow());
     EXPECT_EQ(resolved.size(), 1u);
 }
 
@@ -122,7 +125,7 @@ TEST_F(ChainManagerTest, ALinkCopiesANonEmptyContextAndLeavesAnEmptyOneOut) {
     manager.openResponseWindow({}, ResponseTrigger::damage, ContextData{}, Player::player1, {withEmpty, withContext});
     manager.activateEffect(Player::player1, withEmpty, nullptr);
     manager.activateEffect(Player::player1, withContext, nullptr);
-    auto& links = manager.activeWindow->chain->links;
+    auto& links = ChainProbe::window(manager).chain->links;
     EXPECT_FALSE(links[0].contextData);
     ASSERT_TRUE(links[1].contextData);
     (*links[1].contextData)["damage"] = 9;
@@ -157,7 +160,7 @@ TEST_F(ChainManagerTest, WithoutAWindowNothingHappens) {
               "No response window is open");
     manager.passPriority();
     manager.closeResponseWindow();
-    EXPECT_FALSE(manager.activeWindow);
+    EXPECT_FALSE(manager.activeWindow());
     EXPECT_EQ(closed, 0);
 }
 

@@ -149,9 +149,8 @@ protected:
     ChampionHpTest() {
         match.context().events = std::make_shared<ActionLogSink>(&actions);
         testing::presentEvents(match.context())->numbers = &hitsplats;
-        resolver.onSpecialNotification = [this](const std::shared_ptr<const CardModel>& card, Position cell,
-                                                const std::string& text, const std::optional<Json>& popup,
-                                                Player player) {
+        heard.onSpecialNotification = [this](const std::shared_ptr<const CardModel>& card, Position cell,
+                                             const std::string& text, const std::optional<Json>& popup, Player player) {
             notices.push_back({card, cell, text, popup, player});
         };
     }

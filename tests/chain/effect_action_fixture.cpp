@@ -44,7 +44,7 @@ void EffectActionTest::SetUpTestSuite() {
 }
 
 EffectActionTest::EffectActionTest() {
-    resolver.onLog = [this](const std::string& line) {
+    heard.onLog = [this](const std::string& line) {
         const std::string prefix = "[EffectResolver] ";
         lines.push_back(line.starts_with(prefix) ? line.substr(prefix.size()) : line);
     };
@@ -85,7 +85,7 @@ std::vector<std::string> EffectActionTest::numbersShown() const {
 
 void EffectActionTest::withoutPresentation() {
     match.context().events = nullptr;
-    resolver.onSpecialNotification = nullptr;
+    heard.onSpecialNotification = nullptr;
 }
 
 }  // namespace quorvane::testing

@@ -15,6 +15,7 @@
 #include "presentation/vfx_controller.h"
 #include "support/match_fixture.h"
 #include "support/presenting_event_sink.h"
+#include "support/slot_chain_listener.h"
 #include "support/virtual_time.h"
 
 namespace quorvane::testing {
@@ -63,7 +64,8 @@ protected:
     HitsplatController hitsplats;
     VfxController vfx;
     UnitOverlayController overlays;
-    EffectResolver resolver;
+    SlotResolverListener heard;
+    EffectResolver resolver{&heard};
     std::vector<std::string> lines;  // the resolver's, without the "[EffectResolver] " prefix
 };
 

@@ -303,9 +303,9 @@ TEST_F(DeckActionsTest, SacrificeHpDrawThatTakesTheLastHpDefeatsThePayerAndDraws
             auto priest = board.place({.cardRef = scholar});
             priest->currentHp = hp;
             std::vector<std::pair<UnitRef, UnitRef>> defeated;
-            resolver.onUnitDefeated = nullptr;
+            heard.onUnitDefeated = nullptr;
             if (deathHandled)
-                resolver.onUnitDefeated = [&](const UnitRef& unit, const UnitRef& killer) {
+                heard.onUnitDefeated = [&](const UnitRef& unit, const UnitRef& killer) {
                     defeated.emplace_back(unit, killer);
                 };
             EffectResolutionResult result = resolver.resolve(

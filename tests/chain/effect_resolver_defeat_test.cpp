@@ -121,9 +121,7 @@ TEST_F(DefeatTest, AUnitWithoutHpLeftGoesToTheMatchsDeathHandlingWithWhoeverDeal
         MatchFixture board;
         const Blow blow = c.arrange(board);
         std::vector<std::pair<UnitRef, UnitRef>> defeated;
-        resolver.onUnitDefeated = [&](const UnitRef& unit, const UnitRef& killer) {
-            defeated.emplace_back(unit, killer);
-        };
+        heard.onUnitDefeated = [&](const UnitRef& unit, const UnitRef& killer) { defeated.emplace_back(unit, killer); };
         EXPECT_TRUE(resolver.resolve(blow.link, board.state()).isSuccess) << c.label;
         EXPECT_LE(blow.victim->currentHp, 0) << c.label;
         ASSERT_EQ(defeated.size(), 1u) << c.label;
@@ -154,7 +152,7 @@ TEST_F(DefeatTest, AUnitTakenAlongByAnEarlierDeathIsNotDefeatedTwice) {
     auto first = board.place({.card = {.name = "First", .hp = 2}, .owner = Player::player2, .at = {3, 3}});
     auto second = board.place({.card = {.name = "Second", .hp = 2}, .owner = Player::player2, .at = {3, 5}});
     std::vector<std::string> defeated;
-    resolver.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
+    heard.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
         defeated.push_back(unit->card->name);
         // The first one's death takes the other along.
         board->removeUnit(first);

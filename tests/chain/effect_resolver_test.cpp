@@ -4,6 +4,7 @@
 
 #include "model/unit_on_board.h"
 #include "support/match_fixture.h"
+#include "support/slot_chain_listener.h"
 
 namespace quorvane {
 namespace {
@@ -21,10 +22,11 @@ ChainLink linkFor(std::string action, std::shared_ptr<UnitOnBoard> source = null
 class EffectResolverTest : public ::testing::Test {
 protected:
     MatchFixture match;
-    EffectResolver resolver;
+    testing::SlotResolverListener heard;
+    EffectResolver resolver{&heard};
     std::vector<std::string> lines;
     void SetUp() override {
-        resolver.onLog = [this](const std::string& line) { lines.push_back(line); };
+        heard.onLog = [this](const std::string& line) { lines.push_back(line); };
     }
 };
 
@@ -32,7 +34,7 @@ TEST_F(EffectResolverTest, ASourceThatIsDeadOrReplacedFizzlesBeforeItsAction) {
     auto source = match.place({.card = {.hp = 3}, .at = {7, 7}});
     source->currentHp = 0;
     int resolved = 0;
-    resolver.onEffectResolved = [&](const ChainLink&, const EffectResolutionResult&) { ++resolved; };
+    heard.onEffectResolved = [&](const ChainLink&, const EffectResolutionResult&) { ++resolved; };
 
     EffectResolutionResult dead = resolver.resolve(linkFor("deal_damage", source), match.state());
     EXPECT_FALSE(dead.isSuccess);
@@ -68,7 +70,7 @@ TEST_F(EffectResolverTest, TheTableHoldsFiftyFourKeysWithFourAliases) {
 }
 
 TEST_F(EffectResolverTest, SilentWithoutALogCallback) {
-    resolver.onLog = nullptr;
+    heard.onLog = nullptr;
     EXPECT_FALSE(resolver.resolve(linkFor("nothing"), match.state()).isSuccess);
 }
 

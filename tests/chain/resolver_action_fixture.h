@@ -14,6 +14,7 @@
 #include "presentation/vfx_controller.h"
 #include "support/match_fixture.h"
 #include "support/presenting_event_sink.h"
+#include "support/slot_chain_listener.h"
 
 namespace quorvane::testing {
 
@@ -50,7 +51,7 @@ inline ChainLink makeLink(std::string action, LinkParts parts = {}) {
 class ResolverActionTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        resolver.onLog = [this](const std::string& line) { lines.push_back(line); };
+        heard.onLog = [this](const std::string& line) { lines.push_back(line); };
         presenter->numbers = &numbers;
         presenter->effects = &effects;
         effects.setLogCallback([this](const std::string& line) {
@@ -96,7 +97,8 @@ protected:
 
     MatchFixture match;
     std::shared_ptr<PresentingEventSink> presenter = presentEvents(match.context());
-    EffectResolver resolver;
+    SlotResolverListener heard;
+    EffectResolver resolver{&heard};
     HitsplatController numbers;
     VfxController effects;
     std::vector<std::string> lines;

@@ -5,7 +5,9 @@
 #include "chain_test_support.h"
 #include "foundation/clock.h"
 #include "foundation/completer.h"
+#include "support/chain_probe.h"
 #include "support/match_fixture.h"
+#include "support/slot_chain_listener.h"
 #include "support/virtual_time.h"
 
 namespace quorvane {
@@ -19,12 +21,13 @@ using testing::MatchFixture;
 // closing report before going on.
 class FakeTurnLoop {
 public:
-    FakeTurnLoop(ResponseManager& manager, Clock& clock, std::function<bool(Player)> seatPlayedElsewhere)
+    FakeTurnLoop(ResponseManager& manager, testing::SlotResponseListener& heard, Clock& clock,
+                 std::function<bool(Player)> seatPlayedElsewhere)
         : manager_(manager), clock_(clock), seatPlayedElsewhere_(std::move(seatPlayedElsewhere)) {
-        manager_.onWindowOpened = [this](const ResponseWindow&) {
+        heard.onWindowOpened = [this](const ResponseWindow&) {
             clock_.singleShot(0, [this] { passForAbsentSeats(); });
         };
-        manager_.onWindowClosed = [this] {
+        heard.onWindowClosed = [this] {
             if (closed_)
                 closed_->complete();
         };
@@ -50,7 +53,7 @@ public:
 
     void passForAbsentSeats() {
         while (manager_.hasActiveWindow()) {
-            const ResponseWindow& window = *manager_.chainManager.activeWindow;
+            const ResponseWindow& window = *manager_.chainManager().activeWindow();
             const Player holder = window.priorityPlayer;
             const auto& pool = holder == window.turnPlayer ? window.turnPlayerEffects : window.opponentEffects;
             const bool elsewhere = seatPlayedElsewhere_(holder);
@@ -74,13 +77,14 @@ protected:
     testing::VirtualTime time;
     MatchFixture match;
     testing::DiagnosticLines lines{match.context()};
-    ResponseManager manager;
+    testing::SlotResponseListener heard;
+    ResponseManager manager{&heard};
     std::vector<std::string> told;
     std::vector<ResponseWindow> opened;
 
     void SetUp() override {
-        manager.gameState = &match.state();
-        manager.onLog = [this](const std::string& line) { told.push_back(line); };
+        manager.setGameState(&match.state());
+        heard.onLog = [this](const std::string& line) { told.push_back(line); };
         match.current(Player::player1);
     }
     UnitRef unit(Player owner, Position at, std::vector<CardEffect> effects, std::string name = "Test Unit") {
@@ -89,7 +93,7 @@ protected:
     }
     // Opens the window and keeps a copy of it.
     void open(PhaseResponsePoint point) {
-        manager.onWindowOpened = [this](const ResponseWindow& window) { opened.push_back(window); };
+        heard.onWindowOpened = [this](const ResponseWindow& window) { opened.push_back(window); };
         testing::runTask(manager.openPhaseResponseWindow(point));
     }
     static std::vector<std::string> names(const std::vector<ActivatableEffect>& effects) {
@@ -168,7 +172,7 @@ TEST_F(ResponseManagerTest, TheTurnLoopWaitsAtEachOpenWindowUntilBothSeatsPassed
     // Player 2 is the computer; player 1 plays here but has nothing at the draw point.
     unit(Player::player1, {10, 3}, {effectOf("when_card_drawn", "draw")}, "Scribe");
     unit(Player::player2, {3, 3}, {effectOf("quick_guard", "heal")}, "Sentry");
-    FakeTurnLoop loop(manager, time.clock(), [](Player seat) { return seat == Player::player2; });
+    FakeTurnLoop loop(manager, heard, time.clock(), [](Player seat) { return seat == Player::player2; });
 
     auto turn = loop.turn();
     EXPECT_FALSE(turn.isReady()) << "the loop waits for the first window to close";
@@ -182,21 +186,21 @@ TEST_F(ResponseManagerTest, TheTurnLoopWaitsAtEachOpenWindowUntilBothSeatsPassed
             "player2 auto-passes (AI player)", "past mainPhaseStart", "waiting at mainPhaseEnd",
             "player1 auto-passes (no available effects)", "player2 auto-passes (AI player)", "past mainPhaseEnd"}));
     EXPECT_EQ(told.front(), "Alice passes priority");
-    EXPECT_TRUE(manager.chainManager.chainHistory.empty()) << "the mandatory draw trigger never resolved";
+    EXPECT_TRUE(manager.chainManager().chainHistory().empty()) << "the mandatory draw trigger never resolved";
 }
 
 TEST_F(ResponseManagerTest, APersonHereHoldsTheWindowOpenUntilTheyAct) {
     auto target = unit(Player::player2, {3, 3}, {}, "Target");
     target->def = 0;
     unit(Player::player1, {10, 3}, {effectOf("quick_shot", "deal_damage", "enemy_unit")}, "Archer");
-    FakeTurnLoop loop(manager, time.clock(), [](Player seat) { return seat == Player::player2; });
+    FakeTurnLoop loop(manager, heard, time.clock(), [](Player seat) { return seat == Player::player2; });
 
     auto waiting = loop.openWindow(PhaseResponsePoint::mainPhaseStart);
     QCoreApplication::processEvents();
     ASSERT_TRUE(manager.hasActiveWindow());
     EXPECT_FALSE(waiting.isReady());
 
-    ResponseWindow& window = *manager.chainManager.activeWindow;
+    ResponseWindow& window = ChainProbe::window(ChainProbe::windows(manager));
     window.turnPlayerEffects.at(0).value = Json(3);
     const std::vector<ActivatableEffect> pool = manager.poolOf(Player::player1);
     ASSERT_EQ(names(pool), std::vector<std::string>{"Archer - Deal Damage"});
@@ -237,7 +241,7 @@ TEST_F(ResponseManagerTest, APersonActivatesOnlyWhatTheirPoolOffersWhileHoldingP
                                 Case{Player::player1, shot, ally, "Invalid target for Archer - Deal Damage"},
                                 Case{Player::player1, shot, gone, "Target is not on the board"}})
         EXPECT_EQ(manager.activateEffect(refused.seat, refused.effect, refused.target), refused.error) << refused.error;
-    EXPECT_FALSE(manager.chainManager.activeWindow->chain) << "a refused activation changes nothing";
+    EXPECT_FALSE(manager.chainManager().activeWindow()->chain) << "a refused activation changes nothing";
     EXPECT_EQ(manager.priorityPlayer(), Player::player1);
 
     ASSERT_FALSE(manager.activateEffect(Player::player1, shot, enemy));
@@ -245,7 +249,7 @@ TEST_F(ResponseManagerTest, APersonActivatesOnlyWhatTheirPoolOffersWhileHoldingP
     EXPECT_TRUE(manager.poolOf(Player::player1).empty());
     EXPECT_EQ(manager.activateEffect(Player::player1, shot, enemy), "Not your priority");
     ASSERT_FALSE(manager.activateEffect(Player::player2, guard, enemy));
-    EXPECT_EQ(manager.chainManager.activeWindow->chain->links.size(), 2u);
+    EXPECT_EQ(manager.chainManager().activeWindow()->chain->links.size(), 2u);
 
     manager.reset();
     EXPECT_EQ(manager.activateEffect(Player::player1, shot, enemy), "No response window is open");
@@ -278,12 +282,13 @@ TEST_F(ResponseManagerTest, TheExecutorCarriesOutItsSmallTable) {
     std::vector<ActivatableEffect> offered;
     for (const auto& [effect, target] : links)
         offered.push_back(effect);
-    manager.chainManager.openResponseWindow({}, ResponseTrigger::phaseEnd, ContextData{}, Player::player1, offered);
+    ChainProbe::windows(manager).openResponseWindow({}, ResponseTrigger::phaseEnd, ContextData{}, Player::player1,
+                                                    offered);
     for (const auto& [effect, target] : links)
-        ASSERT_FALSE(manager.chainManager.activateEffect(Player::player1, effect, target));
+        ASSERT_FALSE(ChainProbe::windows(manager).activateEffect(Player::player1, effect, target));
     const std::int64_t enemyAtk = enemy->atk;
     std::vector<std::string> defeated;
-    manager.onUnitDefeated = [&](const UnitRef& unit, const UnitRef& killer) {
+    heard.onUnitDefeated = [&](const UnitRef& unit, const UnitRef& killer) {
         defeated.push_back(unit->card->name + " by " + (killer ? killer->card->name : "nobody"));
         match->removeUnit(unit);
     };
@@ -312,10 +317,10 @@ TEST_F(ResponseManagerTest, NegateAttackSkipsTheAttackLinkStillWaiting) {
     ActivatableEffect negate;
     negate.name = "Parry";
     negate.action = "negate_attack";
-    manager.chainManager.openResponseWindow({negate}, ResponseTrigger::attack, ContextData{}, Player::player1,
-                                            {attack});
-    ASSERT_FALSE(manager.chainManager.activateEffect(Player::player1, attack, target));
-    ASSERT_FALSE(manager.chainManager.activateEffect(Player::player2, negate, nullptr));
+    ChainProbe::windows(manager).openResponseWindow({negate}, ResponseTrigger::attack, ContextData{}, Player::player1,
+                                                    {attack});
+    ASSERT_FALSE(ChainProbe::windows(manager).activateEffect(Player::player1, attack, target));
+    ASSERT_FALSE(ChainProbe::windows(manager).activateEffect(Player::player2, negate, nullptr));
     const std::int64_t hp = target->currentHp;
     manager.passPriority();
     manager.passPriority();
@@ -325,8 +330,8 @@ TEST_F(ResponseManagerTest, NegateAttackSkipsTheAttackLinkStillWaiting) {
 
 TEST_F(ResponseManagerTest, ResetReportsTheClosingAndWithoutAStateNothingHappens) {
     int closed = 0;
-    manager.onWindowClosed = [&] { ++closed; };
-    manager.chainManager.openResponseWindow({}, ResponseTrigger::phaseEnd, ContextData{}, Player::player1, {});
+    heard.onWindowClosed = [&] { ++closed; };
+    ChainProbe::windows(manager).openResponseWindow({}, ResponseTrigger::phaseEnd, ContextData{}, Player::player1, {});
     manager.reset();
     EXPECT_EQ(closed, 1);
     EXPECT_FALSE(manager.hasActiveWindow());

@@ -272,7 +272,8 @@ LoopRun runFirstBattlePhase(std::uint64_t seed) {
             if (f.state().phase == GamePhase::gameOver)
                 return;
             f.state().player2.champion->currentHp = 0;
-            GameManagerProbe::chain(f.game).effectResolver.onUnitDefeated(f.state().player2.champion, nullptr);
+            ChainProbe::resolverListener(GameManagerProbe::chain(f.game))
+                .defeatUnit(f.state().player2.champion, nullptr);
         });
     };
     f.lines.clear();

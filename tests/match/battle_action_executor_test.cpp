@@ -12,6 +12,7 @@
 #include "rules/end_of_battle_phase_system.h"
 #include "rules/vision_pass.h"
 #include "support/presenting_hooks.h"
+#include "support/slot_executor_hooks.h"
 
 namespace quorvane {
 namespace {
@@ -28,8 +29,8 @@ class BattleActionTest : public ExecutorFixture {
 protected:
     BattleActionTest() {
         match.phase(GamePhase::battlePhase);
-        executor.onCheckGameOver = [this] { ++gameOverChecks; };
-        executor.onPlaySummonVfx = [this](std::shared_ptr<const CardModel> card, Position at) {
+        hooks.onCheckGameOver = [this] { ++gameOverChecks; };
+        hooks.onShowSummon = [this](std::shared_ptr<const CardModel> card, Position at) {
             summoned.push_back(card->name + " at " + at.toString());
         };
         executor.registerTokenCards(
@@ -49,13 +50,13 @@ protected:
         return runTask(executor.useBattleAbility(unit, std::move(discard), target, amount));
     }
 
-    ResponseManager responses;
-    TurnManager turns{responses};
+    TurnManager turns;
     BerserkSystem berserk{*match.context().random};
     EndOfBattlePhaseSystem endOfBattle{*match.context().random};
     GameAnimationHelper animations{vfx, time.clock()};
     testing::PresentingHooks shown{vfx, animations};
-    BattleActionExecutor executor{match.state(), turns, shown, berserk, endOfBattle, diagnosticsSink()};
+    testing::SlotExecutorHooks hooks;
+    BattleActionExecutor executor{match.state(), turns, shown, berserk, endOfBattle, diagnosticsSink(), &hooks};
     int gameOverChecks = 0;
     Lines summoned;
 };
@@ -121,7 +122,7 @@ TEST_F(BattleActionTest, HealsAndDebuffsShowTheirVisualsAndNumbers) {
 
     testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
     board.phase(GamePhase::battlePhase);
-    TurnManager loop{responses};
+    TurnManager loop;
     Lines lines;
     showEffectsOf(board);
     BattleActionExecutor local{board.state(), loop,        shown,
@@ -167,11 +168,12 @@ TEST_F(BattleActionTest, ALineAbilityHitsEachCellByTheTargetsDefenceOfItsKind) {
         SCOPED_TRACE(c.name);
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
         board.phase(GamePhase::battlePhase);
-        TurnManager loop{responses};
+        TurnManager loop;
         showEffectsOf(board);
-        BattleActionExecutor local{board.state(), loop, shown, berserk, endOfBattle};
+        testing::SlotExecutorHooks localHooks;
+        BattleActionExecutor local{board.state(), loop, shown, berserk, endOfBattle, {}, &localHooks};
         int checks = 0;
-        local.onCheckGameOver = [&] { ++checks; };
+        localHooks.onCheckGameOver = [&] { ++checks; };
         Json effect = {{"trigger", "battle_ability"},
                        {"effect", "line_aoe_damage"},
                        {"value_map", {{"line_length", 2}, {"hits_friendly", c.hitsFriendly}}}};
@@ -193,7 +195,7 @@ TEST_F(BattleActionTest, ABerserkUnitActsOnItsOwnAndEndsItsTurn) {
     auto brute = match.place({.card = {.name = "Brute", .atk = 3, .move = 0, .attackRange = 1}, .at = {7, 7}});
     brute->addStatusEffect("berserk");
     UnitRef attacked;
-    executor.onAttack = [&](UnitRef, UnitRef target) -> QCoro::Task<std::optional<std::string>> {
+    hooks.onAttack = [&](UnitRef, UnitRef target) -> QCoro::Task<std::optional<std::string>> {
         attacked = target;
         co_return "refused";
     };
@@ -273,8 +275,10 @@ TEST_F(BattleActionTest, TheEndOfBattleTaskEndsWhenItsMatchGoesDuringItsPause) {
     match.place({.card = {.name = "Pyre", .effects = {scorch}}, .at = {7, 7}});
     match.place({.card = {.name = "Victim", .hp = 3}, .owner = Player::player2, .at = {2, 2}, .id = "v"});
     auto checks = std::make_shared<int>(0);
-    auto doomed = std::make_unique<BattleActionExecutor>(match.state(), turns, shown, berserk, endOfBattle);
-    doomed->onCheckGameOver = [checks] { ++*checks; };
+    testing::SlotExecutorHooks doomedHooks;
+    doomedHooks.onCheckGameOver = [checks] { ++*checks; };
+    auto doomed = std::make_unique<BattleActionExecutor>(match.state(), turns, shown, berserk, endOfBattle,
+                                                         LogCallback{}, &doomedHooks);
     spawnDetached(doomed->processEndOfBattlePhaseEffects(), "test");
     ASSERT_EQ(newLog().front(), "Victim was destroyed!");
 

@@ -63,8 +63,8 @@ Cards fiveOf(std::vector<int> costs, const std::string& prefix) {
 class BoardSpellTest : public ExecutorFixture {
 protected:
     BoardSpellTest() {
-        executor.tokenCardLookup = boardTokenLookup;
-        executor.onStateChanged = [this] { ++stateChanges; };
+        hooks.tokenCardLookup = boardTokenLookup;
+        hooks.onStateChanged = [this] { ++stateChanges; };
     }
 
     void cast(std::shared_ptr<const CardModel> card, CardActivationTargets targets = {},
@@ -73,7 +73,8 @@ protected:
             CardActivation(caster, std::move(card), CardActivationType::spell, std::move(targets))));
     }
 
-    SpellEffectExecutor executor{match.state(), diagnosticsSink()};
+    testing::SlotExecutorHooks hooks;
+    SpellEffectExecutor executor{match.state(), diagnosticsSink(), &hooks};
     int stateChanges = 0;
 };
 
@@ -124,10 +125,11 @@ TEST_F(BoardSpellTest, TheWinnerKeepsItsChoiceOrItsThreeDearestCards) {
         SCOPED_TRACE(c.name);
         testing::MatchFixture board{testing::MatchFixture::Options{.clock = &time.clock()}};
         showEffectsOf(board);
-        SpellEffectExecutor local{board.state(), {}};
+        testing::SlotExecutorHooks localHooks;
+        SpellEffectExecutor local{board.state(), {}, &localHooks};
         board.deck(Player::player1, c.player1Deck).deck(Player::player2, c.player2Deck);
         int asked = 0;
-        local.onPokerGambitChoice = [&](PokerGambitState state) -> QCoro::Task<PokerGambitDialogResult> {
+        localHooks.onPokerGambitChoice = [&](PokerGambitState state) -> QCoro::Task<PokerGambitDialogResult> {
             ++asked;
             EXPECT_EQ(state.comparison, c.winner == Player::player1 ? 1 : -1);
             EXPECT_FALSE(state.revealOnly);
@@ -152,7 +154,7 @@ TEST_F(BoardSpellTest, TheWinnerKeepsItsChoiceOrItsThreeDearestCards) {
 TEST_F(BoardSpellTest, AGambitRevealsBothHandsAndATieDrawsOneCardEach) {
     match.deck(Player::player1, fiveOf({2, 4, 6, 8, 10}, "a")).deck(Player::player2, fiveOf({2, 4, 6, 8, 10}, "b"));
     bool asked = false;
-    executor.onPokerGambitChoice = [&](PokerGambitState state) -> QCoro::Task<PokerGambitDialogResult> {
+    hooks.onPokerGambitChoice = [&](PokerGambitState state) -> QCoro::Task<PokerGambitDialogResult> {
         asked = state.comparison == 0;
         co_return PokerGambitDialogResult{};
     };
@@ -208,8 +210,9 @@ TEST_F(BoardSpellTest, TheHostileTokenAppearsWhereTheMatchsGeneratorSays) {
     for (int copy = 0; copy < 2; ++copy) {
         testing::MatchFixture board{testing::MatchFixture::Options{.seed = 77, .clock = &time.clock()}};
         showEffectsOf(board);
-        SpellEffectExecutor local{board.state(), {}};
-        local.tokenCardLookup = boardTokenLookup;
+        testing::SlotExecutorHooks localHooks;
+        localHooks.tokenCardLookup = boardTokenLookup;
+        SpellEffectExecutor local{board.state(), {}, &localHooks};
         const std::vector<Position> candidates = local.getHostileTokenSpawnPositions();
         ASSERT_GT(candidates.size(), 10u);
         Random expected(77);
@@ -332,11 +335,11 @@ TEST_F(BoardSpellTest, AKarmicBalanceKillLeavesThroughTheDeathPathWithItsLine) {
     auto karmic = boardCard("minor_arcana/spell_neutral_karmic_balance");
     Lines defeated;
     int checks = 0;
-    executor.damageExecutor().onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
+    hooks.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
         defeated.push_back(unit->card->name);
         match->removeUnit(unit);
     };
-    executor.damageExecutor().onCheckGameOver = [&checks] { ++checks; };
+    hooks.onCheckGameOver = [&checks] { ++checks; };
     auto golem = match.place({.card = {.name = "Golem", .hp = 2}, .owner = Player::player2});
     match->player2.scrapPile = {costCard(5, "b", "black")};
     cast(karmic, {.targetUnit = golem});

@@ -21,6 +21,7 @@
 #include "rules/on_kill_system.h"
 #include "support/presenting_hooks.h"
 #include "support/slot_chain_listener.h"
+#include "support/slot_executor_hooks.h"
 #include "support/unit_fixtures.h"
 
 namespace quorvane {
@@ -61,8 +62,8 @@ protected:
         presenter->effects = &vfx;
         presenter->overlays = &overlays;
         presenter->animations = &animations;
-        combat.onCheckGameOver = [this] { ++gameOverChecks; };
-        combat.onRecalculateAuras = [this] { ++auraRecalculations; };
+        hooks.onCheckGameOver = [this] { ++gameOverChecks; };
+        hooks.onRecalculateAuras = [this] { ++auraRecalculations; };
         match.phase(GamePhase::battlePhase);
     }
 
@@ -99,18 +100,19 @@ protected:
     }
     bool onBoard(const UnitRef& unit) { return match->getUnitById(unit->instanceId) == unit; }
 
-    ResponseManager responses;
-    TurnManager turns{responses};
+    TurnManager turns;
     testing::SlotChainListener listener;
     ChainController chain{&listener};
     OnKillSystem onKill{match.context().ids};
     OnDeathSystem onDeath;
     UnitOverlayController overlays;
-    ItemSystemExecutor items{match.state()};
+    testing::SlotExecutorHooks itemHooks;
+    ItemSystemExecutor items{match.state(), {}, &itemHooks};
     GameAnimationHelper animations{vfx, time.clock()};
     testing::PresentingHooks shown{vfx, animations};
     GameActionLog actions;
-    CombatExecutor combat{match.state(), turns, chain, shown, onKill, onDeath, items, diagnosticsSink()};
+    testing::SlotExecutorHooks hooks;
+    CombatExecutor combat{match.state(), turns, chain, shown, onKill, onDeath, items, diagnosticsSink(), &hooks};
     std::vector<std::string> died;
     int gameOverChecks = 0;
     int auraRecalculations = 0;
@@ -279,7 +281,7 @@ TEST_F(CombatExecutorTest, StealthIsLostToDamageButNotToAFullyAbsorbedHit) {
 }
 
 TEST_F(CombatExecutorTest, TheChainsAnswersPreventOrCutTheDamage) {
-    combat.onAttackDeclared = [](UnitRef, UnitRef) -> QCoro::Task<DamageAnswer> {
+    hooks.onAttackDeclared = [](UnitRef, UnitRef) -> QCoro::Task<DamageAnswer> {
         co_return DamageAnswer{.prevented = true};
     };
     UnitRef knight = actor(fighter("Knight", 4, 10), {7, 1});
@@ -292,9 +294,9 @@ TEST_F(CombatExecutorTest, TheChainsAnswersPreventOrCutTheDamage) {
     EXPECT_TRUE(diagnosed("[Attack] Defender damage prevented by socket trigger (Holy Barrier)"));
 
     // A reduction lets the rest through; a champion's own answer can still prevent its counter.
-    combat.onAttackDeclared = nullptr;
+    hooks.onAttackDeclared = nullptr;
     std::vector<std::string> asked;
-    combat.onChampionDamage = [&](UnitRef champion, int damage, UnitRef) -> QCoro::Task<DamageAnswer> {
+    hooks.onChampionDamage = [&](UnitRef champion, int damage, UnitRef) -> QCoro::Task<DamageAnswer> {
         asked.push_back(champion->card->name + " " + std::to_string(damage));
         co_return champion->owner == Player::player2 ? DamageAnswer{.reduction = 3} : DamageAnswer{.prevented = true};
     };
@@ -380,7 +382,7 @@ TEST_F(CombatExecutorTest, AHeroEarnsExperienceAndLevelsOncePerLevelGained) {
 }
 
 TEST_F(CombatExecutorTest, OnKillRewardsReachTheKillersOwner) {
-    combat.humanPlayer = Player::player1;
+    hooks.humanPlayer = Player::player1;
     match.deck(Player::player1, {fighter("Drawn", 1, 1)});
     UnitRef knightErrant = actor(poolCard("unit_white_020"), {7, 1});
     UnitRef goblin = enemy(fighter("Goblin", 1, 1), {6, 1});
@@ -419,7 +421,7 @@ TEST_F(CombatExecutorTest, OnKillRewardsReachTheKillersOwner) {
     }
 
     // The number is for the killer's side to see only.
-    combat.humanPlayer = Player::player2;
+    hooks.humanPlayer = Player::player2;
     UnitRef second = actor(poolCard("unit_black_005"), {7, 9});
     UnitRef other = enemy(fighter("Other", 1, 1), {6, 9});
     attackAnimated(second, other);
@@ -500,7 +502,7 @@ TEST_F(CombatExecutorTest, EveryDeathGoesThroughTheOneDeathPath) {
 // Two bearers of possessed blades side by side: the first one's spirit fells the second, whose spirit
 // would strike the first again. Each dies once, one after the other, and each card is scrapped once.
 TEST_F(CombatExecutorTest, SpiritsThatFellEachOthersBearersEndEachDeathOnce) {
-    items.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
+    itemHooks.onUnitDefeated = [this](const UnitRef& unit, const UnitRef& killer) {
         combat.handleUnitDefeated(unit, killer);
     };
     const auto bearer = [this](std::string name, Player owner, Position at) {

@@ -26,7 +26,8 @@ CardEffect damageEffect(std::string id, std::optional<std::string> target, std::
 
 class DamageEffectTest : public ExecutorFixture {
 protected:
-    DamageEffectExecutor executor{match.state(), diagnosticsSink()};
+    testing::SlotExecutorHooks hooks;
+    DamageEffectExecutor executor{match.state(), diagnosticsSink(), &hooks};
     std::shared_ptr<const CardModel> spell = makeSpellCard(2, "black", "bolt");
 };
 
@@ -179,7 +180,7 @@ TEST_F(DamageEffectTest, ADrawIsLeftToTheTurnLoopAndTheFacadesCheckReplacesTheSp
     EXPECT_EQ(newLog().back(), "  → Bob's King was destroyed!");
 
     int checks = 0;
-    executor.onCheckGameOver = [&checks] { ++checks; };
+    hooks.onCheckGameOver = [&checks] { ++checks; };
     auto orc = match.place({.card = {.name = "Orc", .hp = 1}, .owner = Player::player2});
     executor.execute(damageEffect("damage", "target_enemy_unit", 5), Player::player1, orc, *spell);
     EXPECT_EQ(checks, 1);
@@ -187,7 +188,7 @@ TEST_F(DamageEffectTest, ADrawIsLeftToTheTurnLoopAndTheFacadesCheckReplacesTheSp
 
 TEST_F(DamageEffectTest, KillsLeaveThroughTheDeathPathWithTheirLine) {
     Lines defeated;
-    executor.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
+    hooks.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
         defeated.push_back(unit->card->name);
         match->removeUnit(unit);
     };

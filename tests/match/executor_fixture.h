@@ -12,6 +12,7 @@
 #include "presentation/vfx_controller.h"
 #include "support/match_fixture.h"
 #include "support/presenting_event_sink.h"
+#include "support/slot_executor_hooks.h"
 #include "support/virtual_time.h"
 
 namespace quorvane::testing {

@@ -178,11 +178,11 @@ protected:
 TEST_F(StartedMatchTest, GameOverNeedsAWinnerAndADrawIsLeftToTheLoop) {
     state().player1.champion->currentHp = 0;
     state().player2.champion->currentHp = 0;
-    GameManagerProbe::items(game).onCheckGameOver();
+    GameManagerProbe::executorHooks(game).checkGameOver();
     EXPECT_EQ(state().phase, GamePhase::drawPhase) << "a draw changes nothing here";
 
     state().player1.champion->currentHp = 5;
-    GameManagerProbe::items(game).onCheckGameOver();
+    GameManagerProbe::executorHooks(game).checkGameOver();
     EXPECT_EQ(state().phase, GamePhase::gameOver);
     EXPECT_EQ(state().log.back(), "Bob's Champion was defeated!");
 }
@@ -190,11 +190,16 @@ TEST_F(StartedMatchTest, GameOverNeedsAWinnerAndADrawIsLeftToTheLoop) {
 TEST_F(StartedMatchTest, UnitsDefeatedAnywhereLeaveThroughTheOneDeathPath) {
     using Slot = std::function<void(const UnitRef&, const UnitRef&)>;
     const std::vector<std::pair<std::string, Slot>> slots{
-        {"effect", GameManagerProbe::chain(game).effectResolver.onUnitDefeated},
-        {"battle action",
-         [this](const UnitRef& u, const UnitRef& k) { GameManagerProbe::battleActions(game).onUnitDefeated(u, k); }},
-        {"spell damage", GameManagerProbe::spells(game).damageExecutor().onUnitDefeated},
-        {"item", GameManagerProbe::items(game).onUnitDefeated},
+        {"effect",
+         [this](const UnitRef& u, const UnitRef& k) {
+             ChainProbe::resolverListener(GameManagerProbe::chain(game)).defeatUnit(u, k);
+         }},
+        {"executors",
+         [this](const UnitRef& u, const UnitRef& k) { GameManagerProbe::executorHooks(game).defeatUnit(u, k); }},
+        {"response window",
+         [this](const UnitRef& u, const UnitRef& k) {
+             GameManagerProbe::responseListener(GameManagerProbe::turns(game)).defeatUnit(u, k);
+         }},
         {"turn loop", [this](const UnitRef& u, const UnitRef& k) {
              GameManagerProbe::turnHooks(GameManagerProbe::turns(game)).defeatUnit(u, k);
          }}};
@@ -216,7 +221,7 @@ TEST_F(StartedMatchTest, UnitsDefeatedAnywhereLeaveThroughTheOneDeathPath) {
 
 TEST_F(StartedMatchTest, ChampionFallingToAChainEffectEndsTheMatch) {
     state().player2.champion->currentHp = 0;
-    GameManagerProbe::chain(game).effectResolver.onUnitDefeated(state().player2.champion, nullptr);
+    ChainProbe::resolverListener(GameManagerProbe::chain(game)).defeatUnit(state().player2.champion, nullptr);
     EXPECT_EQ(state().phase, GamePhase::gameOver);
 }
 
@@ -655,7 +660,8 @@ TEST_F(GameManagerTest, GameOverDuringAPersonsMainPhaseEndsTheLoop) {
             return;
         }
         game.arrangeState().player2.champion->currentHp = 0;
-        GameManagerProbe::chain(game).effectResolver.onUnitDefeated(game.arrangeState().player2.champion, nullptr);
+        ChainProbe::resolverListener(GameManagerProbe::chain(game))
+            .defeatUnit(game.arrangeState().player2.champion, nullptr);
     };
     time.clock().singleShot(1, killWhenParked);
 

@@ -29,8 +29,8 @@ class ItemSystemTest : public ExecutorFixture {
 protected:
     ItemSystemTest() {
         match.phase(GamePhase::mainPhase).current(Player::player1).flow(Player::player1, 5);
-        executor.onCheckGameOver = [this] { ++gameOverChecks; };
-        executor.onClearBuffDebuffOverlays = [this](UnitOnBoard& unit) { cleared.push_back(unit.instanceId); };
+        hooks.onCheckGameOver = [this] { ++gameOverChecks; };
+        hooks.onClearBuffDebuffOverlays = [this](UnitOnBoard& unit) { cleared.push_back(unit.instanceId); };
     }
 
     UnitRef knightAt(Position at, Player owner = Player::player1, std::string name = "Knight") {
@@ -39,7 +39,8 @@ protected:
                             .at = at});
     }
 
-    ItemSystemExecutor executor{match.state(), diagnosticsSink()};
+    testing::SlotExecutorHooks hooks;
+    ItemSystemExecutor executor{match.state(), diagnosticsSink(), &hooks};
     int gameOverChecks = 0;
     std::vector<std::string> cleared;
 };
@@ -221,7 +222,7 @@ TEST_F(ItemSystemTest, ADyingUnitsItemsAreLostAndAPossessedSpiritBurstsAroundIt)
 
 TEST_F(ItemSystemTest, ASpiritsKillLeavesThroughTheDeathPathWithItsLine) {
     std::vector<std::string> defeated;
-    executor.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
+    hooks.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
         defeated.push_back(unit->card->name);
         match->removeUnit(unit);
     };

@@ -68,7 +68,7 @@ BuffDebuffInstance spellStatus(std::string id, BuffDebuffType type, BuffDebuffCa
 class SpellEffectTest : public ExecutorFixture {
 protected:
     SpellEffectTest() {
-        executor.tokenCardLookup = spellTokenLookup;
+        hooks.tokenCardLookup = spellTokenLookup;
         match.flow(Player::player1, 3);
     }
 
@@ -86,7 +86,8 @@ protected:
         return lines;
     }
 
-    SpellEffectExecutor executor{match.state(), diagnosticsSink()};
+    testing::SlotExecutorHooks hooks;
+    SpellEffectExecutor executor{match.state(), diagnosticsSink(), &hooks};
 };
 
 // Every spell of the packaged pool, cast on one small board: each reaches its handler and changes the
@@ -160,8 +161,9 @@ TEST_F(SpellEffectTest, EverySpellOfThePackagedPoolTakesEffect) {
         HitsplatController numbers;
         testing::presentEvents(board.context())->numbers = &numbers;
         showEffectsOf(board);
-        SpellEffectExecutor local{board.state(), {}};
-        local.tokenCardLookup = spellTokenLookup;
+        testing::SlotExecutorHooks localHooks;
+        localHooks.tokenCardLookup = spellTokenLookup;
+        SpellEffectExecutor local{board.state(), {}, &localHooks};
         auto ally = board.place({.card = {.name = "Squire", .hp = 12}, .at = {7, 7}, .id = "squire"});
         auto enemy =
             board.place({.card = {.name = "Orc", .hp = 12}, .owner = Player::player2, .at = {6, 7}, .id = "orc"});
@@ -272,7 +274,7 @@ TEST_F(SpellEffectTest, DestroyNeedsTheUnitTargetAndEndsTheMatchWithAWinner) {
     // With the match's death path in place, the destroyed unit leaves through it.
     auto knight = match.place({.card = {.name = "Knight"}, .owner = Player::player2, .at = {5, 5}});
     std::vector<std::string> defeated;
-    executor.damageExecutor().onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
+    hooks.onUnitDefeated = [&](const UnitRef& unit, const UnitRef&) {
         defeated.push_back(unit->card->name);
         match->removeUnit(unit);
     };
@@ -286,8 +288,8 @@ TEST_F(SpellEffectTest, SocketsAreDestroyedAnnouncedOnceEachAndEmptyOrOddSlotsAr
     match->player2.sockets[2] = SocketedCard("s2", rune, Player::player2, 2, 1);
     std::vector<std::string> events;
     int changes = 0;
-    executor.onStateChanged = [&] { ++changes; };
-    executor.onSocketDestroyed = [&](std::shared_ptr<const CardModel> card, Player owner, Player destroyer) {
+    hooks.onStateChanged = [&] { ++changes; };
+    hooks.onSocketDestroyed = [&](std::shared_ptr<const CardModel> card, Player owner, Player destroyer) {
         events.push_back(card->name + " " + std::string(enumName(owner)) + " " + std::string(enumName(destroyer)));
     };
     auto twin = packaged("minor_arcana/spell_neutral_twin_severance");

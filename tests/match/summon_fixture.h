@@ -14,6 +14,7 @@
 #include "model/card_activation_manager.h"
 #include "support/recording_event_sink.h"
 #include "support/slot_chain_listener.h"
+#include "support/slot_executor_hooks.h"
 
 namespace quorvane::testing {
 
@@ -34,12 +35,11 @@ protected:
             spellEvents.push_back(card->name);
         };
         sockets.setGameState(&match.state());
-        summons.onRecalculateAuras = [this] { ++auraRefreshes; };
-        summons.playSummonVfx = [this](const std::shared_ptr<const CardModel>& card, Position cell) {
+        hooks.onRecalculateAuras = [this] { ++auraRefreshes; };
+        hooks.onShowSummon = [this](const std::shared_ptr<const CardModel>& card, Position cell) {
             summonEffects.push_back(card->name + " at " + cell.toString());
         };
-        activations.summonExecutor = &summons;
-        activations.executeSpellEffects = [this](CardActivation activation) -> QCoro::Task<void> {
+        hooks.executeSpellEffects = [this](CardActivation activation) -> QCoro::Task<void> {
             dispatched.push_back(activation.card->name);
             co_return;
         };
@@ -53,8 +53,9 @@ protected:
     ContinuousSocketSystem sockets;
     CardActivationManager manager{match.context()};
     ItemSystemExecutor items{match.state(), diagnosticsSink()};
-    SummonExecutor summons{match.state(), chain, sockets, diagnosticsSink()};
-    CardActivationExecutor activations{match.state(), manager, chain, items, diagnosticsSink()};
+    testing::SlotExecutorHooks hooks;
+    SummonExecutor summons{match.state(), chain, sockets, diagnosticsSink(), &hooks};
+    CardActivationExecutor activations{match.state(), manager, chain, items, diagnosticsSink(), &summons, &hooks};
 
     std::vector<std::string> summoned;
     std::vector<std::string> spellEvents;

@@ -123,9 +123,9 @@ public:
 
     VirtualTime time;
     MatchFixture match{{.clock = &time.clock()}};
-    ResponseManager responses;
     SlotTurnHooks hooks;
-    TurnManager turns{responses, &hooks};
+    TurnManager turns{&hooks};
+    const ResponseManager& responses = turns.responses();
     UnitRef champion1, champion2, castle1, castle2;
     std::optional<Player> person;
     std::function<void(GamePhase)> whenPhase;

@@ -125,15 +125,13 @@ TEST(TurnManagerLifetime, ALoopParkedWhenItsManagerGoesEndsWithoutTouchingIt) {
     match.placeChampion(Player::player1, {13, 7});
     match.placeChampion(Player::player2, {1, 7});
     match.deck(Player::player1, TurnLoopFixture::cards("a", 3)).phase(GamePhase::drawPhase);
-    ResponseManager responses;
-    auto turns = std::make_unique<TurnManager>(responses);
+    auto turns = std::make_unique<TurnManager>();
     turns->setGameState(&match.state());
     QCoro::Task<void> loop = turns->processTurn();  // every seat a person's: it parks in the main phase
     ASSERT_TRUE(turns->isWaitingForPlayerAction());
 
     turns.reset();
     runTask(std::move(loop));
-    EXPECT_FALSE(responses.onWindowOpened);
     EXPECT_EQ(match->phase, GamePhase::mainPhase);
 }
 

@@ -178,7 +178,7 @@ TEST_F(TurnManagerTest, AWindowWaitsForAPersonWithSomethingToPlay) {
     giveQuickEffect(Player::player1);
     std::vector<GamePhase> passedIn;
     auto passByHand = [this, &passedIn] {
-        if (!responses.hasActiveWindow() || responses.chainManager.activeWindow->priorityPlayer != Player::player1)
+        if (!responses.hasActiveWindow() || responses.priorityPlayer() != Player::player1)
             return false;
         passedIn.push_back(match->phase);
         turns.passResponsePriority();  // the computer seat follows on its own

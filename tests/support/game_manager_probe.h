@@ -6,6 +6,8 @@
 #include <utility>
 
 #include "match/game_manager.h"
+#include "match/game_manager_wiring.h"
+#include "support/chain_probe.h"
 
 namespace quorvane {
 
@@ -19,6 +21,10 @@ struct GameManagerProbe {
     static BattleActionExecutor& battleActions(GameManager& game) { return *game.battleActionExecutor; }
     static ChainController& chain(GameManager& game) { return game.chainController; }
     static CardActivationManager& activations(GameManager& game) { return game.activationManager; }
+    // What the executors ask of and tell the match (the facade's one wiring).
+    static ExecutorHooks& executorHooks(GameManager& game) { return *game.wiring_; }
+    // What the loop's response windows tell the loop.
+    static ResponseListener& responseListener(TurnManager& turns) { return turns; }
 
     // Puts `hooks` in front of the turn loop's own and returns those it replaced (a test's slot hooks).
     static TurnHooks* swapTurnHooks(TurnManager& turns, TurnHooks* hooks) { return std::exchange(turns.hooks_, hooks); }
