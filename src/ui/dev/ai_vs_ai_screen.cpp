@@ -210,13 +210,7 @@ void AIvsAIUnifiedScreen::showError(const std::string& text) {
 }
 
 void AIvsAIUnifiedScreen::scheduleRebuild() {
-    if (rebuildQueued_)
-        return;
-    rebuildQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildQueued_ = false;
-        rebuild();
-    });
+    rebuildLater_.schedule();
 }
 
 void AIvsAIUnifiedScreen::rebuild() {

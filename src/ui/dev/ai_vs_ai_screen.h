@@ -7,6 +7,7 @@
 
 #include <QCoro/QCoroTask>
 
+#include "ui/coalesced_call.h"
 #include "ui/dev/ai_vs_ai_choices.h"
 #include "ui/dev/dev_match_sources.h"
 #include "ui/shell/fullscreen_aware.h"
@@ -80,7 +81,7 @@ private:
     UnifiedGameScreenBody* body_ = nullptr;
     AIControlPanel* panel_ = nullptr;
     MessageBar* message_;
-    bool rebuildQueued_ = false;
+    CoalescedCall rebuildLater_{this, [this] { rebuild(); }};
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -613,13 +613,7 @@ QWidget* OnlineBotTestScreen::buildActionPanel(QWidget* parent) {
 }
 
 void OnlineBotTestScreen::scheduleRebuild() {
-    if (rebuildQueued_)
-        return;
-    rebuildQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildQueued_ = false;
-        rebuild();
-    });
+    rebuildLater_.schedule();
 }
 
 void OnlineBotTestScreen::rebuild() {

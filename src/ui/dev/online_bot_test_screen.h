@@ -14,6 +14,7 @@
 #include "controller/online_bot_account_steps.h"
 #include "foundation/completer.h"
 #include "net/game_message.h"
+#include "ui/coalesced_call.h"
 #include "ui/dev/dev_match_sources.h"
 #include "ui/shell/fullscreen_aware.h"
 
@@ -117,7 +118,7 @@ private:
     UnifiedGameScreenBody* body_ = nullptr;
     QWidget* stop_ = nullptr;
     MessageBar* message_;
-    bool rebuildQueued_ = false;
+    CoalescedCall rebuildLater_{this, [this] { rebuild(); }};
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

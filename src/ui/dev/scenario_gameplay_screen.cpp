@@ -114,13 +114,7 @@ void ScenarioGameplayScreen::showError(const std::string& text) {
 }
 
 void ScenarioGameplayScreen::scheduleRebuild() {
-    if (rebuildQueued_)
-        return;
-    rebuildQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildQueued_ = false;
-        rebuild();
-    });
+    rebuildLater_.schedule();
 }
 
 void ScenarioGameplayScreen::rebuild() {

@@ -10,6 +10,7 @@
 #include <QCoro/QCoroTask>
 
 #include "scenarios/scenario_definition.h"
+#include "ui/coalesced_call.h"
 #include "ui/dev/dev_match_sources.h"
 #include "ui/shell/fullscreen_aware.h"
 
@@ -72,7 +73,7 @@ private:
     ScenarioActionPanel* panel_ = nullptr;
     DevPage* page_;
     MessageBar* message_;
-    bool rebuildQueued_ = false;
+    CoalescedCall rebuildLater_{this, [this] { rebuild(); }};
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

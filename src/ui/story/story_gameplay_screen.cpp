@@ -318,13 +318,7 @@ void StoryGameplayScreen::showError(const std::string& text) {
 }
 
 void StoryGameplayScreen::scheduleRebuild() {
-    if (rebuildQueued_)
-        return;
-    rebuildQueued_ = true;
-    QTimer::singleShot(0, this, [this] {
-        rebuildQueued_ = false;
-        rebuild();
-    });
+    rebuildLater_.schedule();
 }
 
 void StoryGameplayScreen::rebuild() {

@@ -9,6 +9,7 @@
 #include <QWidget>
 
 #include "foundation/clock.h"
+#include "ui/coalesced_call.h"
 #include "ui/dev/dev_match_sources.h"
 #include "ui/shell/fullscreen_aware.h"
 #include "ui/story/illustration_overlay.h"
@@ -125,7 +126,7 @@ private:
     QPointer<InWindowDialog> completion_;
     ScopedTimer cleanupTimer_;
     ScopedTimer highlightTimer_;
-    bool rebuildQueued_ = false;
+    CoalescedCall rebuildLater_{this, [this] { rebuild(); }};
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
