@@ -5,7 +5,7 @@
 #   bash bench/self_play_digests.sh out.tsv                 # 200 seeds from 1
 #   bash bench/self_play_digests.sh out.tsv before.tsv      # and compare with an earlier run
 #   SEEDS=50 FIRST=1000 bash bench/self_play_digests.sh out.tsv
-# Builds with -j3 (the machine is shared). Exit status 1 when the runs differ or a seed did not end.
+# Builds with -j3. Exit status 1 when the runs differ or a seed did not end.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 out="${1:?output file}"
