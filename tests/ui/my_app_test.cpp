@@ -1,5 +1,8 @@
 #include "ui/shell/my_app.h"
 
+#include <string>
+#include <vector>
+
 #include "ui/dev/ai_vs_ai_screen.h"
 #include "ui/dev/scenario_test_screen.h"
 #include "ui/menu/main_menu_screen.h"
@@ -31,8 +34,9 @@ TEST_F(RootViewTest, OpensTheSplashAndRegistersOnlyTheScreensThatExist) {
             missing.push_back(route);
     }
     // Splash, main menu, settings, the deck and avatar builders, LAN and online play, the story, the match
-    // against the computer and, in this debug build, the scenario browser and the spectated match exist.
-    EXPECT_EQ(missing.size(), MyApp::allRouteNames().size() - 11);
+    // against the computer and, in this debug build, the scenario browser, the spectated match and the online
+    // bot test exist; the older board only when the build opens on it.
+    EXPECT_EQ(missing, std::vector<std::string>{"/gameplay"});
     EXPECT_TRUE(app.router().hasRoute("/story-mode"));
     EXPECT_TRUE(app.router().hasRoute("/online-mode"));
     EXPECT_TRUE(app.router().hasRoute("/settings"));
