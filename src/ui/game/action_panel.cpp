@@ -178,7 +178,8 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 4, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-    if (tribute_) {
+    // A paint can come between the end of a tribute and the refresh that hides its controls.
+    if (tribute_ && input.tributeCard) {
         const int chosen = static_cast<int>(input.selectedTributeUnits.size());
         const bool enough = chosen >= input.requiredTributeCount;
         const QRectF title(inner.left(), inner.top(), inner.width(), 56);
