@@ -178,7 +178,7 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 4, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-    // A paint can come between the end of a tribute and the refresh that hides its controls.
+    // A paint can come between the end of a tribute or a unit's battle turn and the refresh that follows it.
     if (tribute_ && input.tributeCard) {
         const int chosen = static_cast<int>(input.selectedTributeUnits.size());
         const bool enough = chosen >= input.requiredTributeCount;
@@ -227,7 +227,8 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     if (dividerY_ >= 0)
         painter.drawRect(QRectF(inner.left(), dividerY_, inner.width(), 1));
     painter.drawRect(QRectF(inner.left(), bottomDividerY_, inner.width(), 1));
-    if (!actingBox_.isEmpty()) {
+    const auto acting = view.currentBattleUnit();
+    if (!actingBox_.isEmpty() && acting) {
         const QRectF box = actingBox_;
         painter.setPen(theme::argb(0xFF42A5F5));
         painter.setBrush(theme::argb(0xFF0D47A1));
@@ -236,8 +237,8 @@ void ActionPanel::paintEvent(QPaintEvent*) {
         painter.setFont(theme::displayFont(12, 700));
         const QRectF nameBox = isShort() ? box.adjusted(6, 2, -6, -2) : box.adjusted(6, 4, -6, -22);
         painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
-                         painter.fontMetrics().elidedText(QString::fromStdString(view.currentBattleUnit()->card->name),
-                                                          Qt::ElideRight, static_cast<int>(nameBox.width())));
+                         painter.fontMetrics().elidedText(QString::fromStdString(acting->card->name), Qt::ElideRight,
+                                                          static_cast<int>(nameBox.width())));
         if (!isShort()) {
             painter.setPen(QColor(255, 255, 255, 178));
             painter.setFont(QFont(font().family(), 9));
