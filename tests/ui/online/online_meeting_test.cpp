@@ -94,8 +94,13 @@ TEST_F(OnlineMeetingTest, OneHostsALobbyAndTheOtherJoinsItFromTheBrowser) {
     EXPECT_EQ(browser->cards()[0]->title(), "ann's Game");
     QTest::mouseClick(browser->cards()[0]->joinButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return windows[1]->page<MultiplayerGameScreen>() != nullptr; }));
-    // The host hears of the guest at its next poll and opens its match half a second later.
+    // The host hears of the guest at its next poll and opens its match half a second later. The poll's
+    // answer comes over a real socket, so the virtual half second starts only once it is in.
     pass(LobbyHostScreen::kPollMs);
+    ASSERT_TRUE(settle([&] {
+        auto* host = windows[0]->page<LobbyHostScreen>();
+        return !host || host->isFinished();
+    }));
     for (int step = 0; step < 50 && !windows[0]->page<MultiplayerGameScreen>(); ++step)
         pass(100);
     expectOneMatch();
