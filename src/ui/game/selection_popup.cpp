@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include <QFontMetrics>
 #include <QPainter>
 #include <QPainterPath>
 
@@ -165,6 +166,7 @@ GameActionButton* SelectionPopup::button(const QString& label) const {
 void SelectionPopup::setModel(SelectionPopupModel model) {
     model_ = std::move(model);
     std::vector<QString> shape{model_.title, QString::number(static_cast<int>(model_.kind))};
+    shape.insert(shape.end(), model_.lines.begin(), model_.lines.end());
     for (const auto& row : model_.rows) {
         shape.push_back(QStringLiteral("|"));
         for (const PopupButton& button : row)
@@ -188,12 +190,22 @@ void SelectionPopup::setModel(SelectionPopupModel model) {
     update();
 }
 
+QFont SelectionPopup::lineFont() const {
+    QFont lines(font().family(), 10);
+    lines.setItalic(model_.lineItalicColor.has_value());
+    return lines;
+}
+
 void SelectionPopup::rebuild() {
     for (GameActionButton* old : buttons_)
         old->deleteLater();
     buttons_.clear();
     int top = kPadding + kTitleHeight + static_cast<int>(model_.lines.size()) * kLineHeight + (model_.cost ? 4 : 0);
+    // Wide enough for every line of text.
+    const QFontMetrics lineMetrics(lineFont());
     int width = 220;
+    for (const QString& line : model_.lines)
+        width = std::max(width, lineMetrics.horizontalAdvance(line) + 2 * kPadding);
     std::size_t flat = 0;
     for (const auto& row : model_.rows) {
         int left = kPadding + (model_.cost && &row == &model_.rows.back() ? 44 : 0);
@@ -237,8 +249,8 @@ void SelectionPopup::paintEvent(QPaintEvent*) {
     const QRectF title(kPadding, kPadding - 2, width() - 2 * kPadding, kTitleHeight);
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(model_.title, Qt::ElideRight, int(title.width())));
-    painter.setFont(QFont(font().family(), 10));
-    painter.setPen(QColor(255, 255, 255, 170));
+    painter.setFont(lineFont());
+    painter.setPen(model_.lineItalicColor ? theme::argb(*model_.lineItalicColor) : QColor(255, 255, 255, 170));
     double y = title.bottom();
     for (const QString& line : model_.lines) {
         painter.drawText(QRectF(kPadding, y, width() - 2 * kPadding, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include <QAbstractButton>
+#include <QFont>
 #include <QRectF>
 #include <QWidget>
 
@@ -74,6 +75,7 @@ protected:
 
 private:
     void rebuild();
+    QFont lineFont() const;
 
     SelectionPopupModel model_;
     std::vector<GameActionButton*> buttons_;

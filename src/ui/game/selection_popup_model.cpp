@@ -104,6 +104,8 @@ void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popu
                     .arg(printed ? QString::number(printed->hp) : QStringLiteral("?"));
     }
     model.lines.push_back(label + QStringLiteral(" • ") + stats);
+    if (visibility != UnitVisibilityState::visible)
+        model.lineItalicColor = 0xFFFFCC80;
     model.rows.push_back({closeButton(c, actions)});
 }
 

@@ -44,6 +44,8 @@ struct SelectionPopupModel {
     quint32 accent = 0xFF9E9E9E;
     bool large = false;
     std::vector<QString> lines;
+    // The lines' look: upright in light white by default, or italic in a colour (a remembered enemy).
+    std::optional<quint32> lineItalicColor;
     std::optional<int> cost;
     std::vector<std::vector<PopupButton>> rows;
 

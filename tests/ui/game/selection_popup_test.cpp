@@ -1,3 +1,5 @@
+#include <QFontMetrics>
+
 #include <gtest/gtest.h>
 
 #include "controller/controller_fixture.h"
@@ -116,6 +118,14 @@ TEST_F(SelectionPopupTest, NoPopupOffTheTurnOrForASpectatorButAnEnemyStillShowsW
     ASSERT_EQ(fogged.kind, SelectionPopupModel::Kind::enemy);
     ASSERT_EQ(fogged.lines.size(), 1u);
     EXPECT_TRUE(fogged.lines.front().startsWith(QStringLiteral("Enemy ("))) << fogged.lines.front().toStdString();
+    EXPECT_TRUE(fogged.lineItalicColor.has_value());
+
+    // The popup is wide enough for the whole line, so the HP is never cut off.
+    SelectionPopup shown;
+    shown.setModel(fogged);
+    QFont lineFont(shown.font().family(), 10);
+    lineFont.setItalic(true);
+    EXPECT_GE(shown.width(), QFontMetrics(lineFont).horizontalAdvance(fogged.lines.front()) + 20);
 
     match.input().isSpectatorMode = true;
     EXPECT_EQ(popup().kind, SelectionPopupModel::Kind::none);
