@@ -315,7 +315,8 @@ TEST_F(OnlineBotTestScreenTest, TheRoutesAndTheMenuButtonExistOnlyInTheDebugMode
     EXPECT_FALSE(other.pushNamed("/gameplay"));
 }
 
-// The pictures for review at both sizes: the form, the loading view with its log, the running view.
+// The pictures for review at both sizes: the form, the loading view with its log, the running view and the
+// error view.
 TEST_F(OnlineBotTestScreenTest, WritesTheOnlineBotTestShots) {
     if (qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR").isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
@@ -327,6 +328,12 @@ TEST_F(OnlineBotTestScreenTest, WritesTheOnlineBotTestShots) {
     ASSERT_TRUE(settle([&] { return screen->view() == OnlineBotTestScreen::View::running; }));
     pass(4000);
     shoot(router, QStringLiteral("03_running"));
+    press(screen->stopButton());
+    ASSERT_TRUE(settle([&] { return screen->view() == OnlineBotTestScreen::View::setup; }));
+    screen->field(QStringLiteral("Bot 2 Password"))->setText(QStringLiteral("wrong"));
+    press(screen->startButton());
+    ASSERT_TRUE(settle([&] { return screen->view() == OnlineBotTestScreen::View::error; }));
+    shoot(router, QStringLiteral("04_error"));
 }
 
 }  // namespace
