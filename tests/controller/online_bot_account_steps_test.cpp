@@ -7,7 +7,9 @@
 
 #include "controller/controller_fixture.h"
 #include "controller/online_bot_account_steps.h"
+#include "net/game_connection.h"
 #include "net/game_server_address.h"
+#include "support/fake_servers.h"
 #include "support/stand_in_server/stand_in_server.h"
 #include "support/virtual_time.h"
 
@@ -154,9 +156,25 @@ TEST_F(OnlineBotAccountStepsTest, QueueAnswers) {
             return StandInReply{409, standInError("Player already has an active game")};
         return std::nullopt;
     };
-    EXPECT_EQ(join(),
-              "Cannot join queue: there is still an active game. Wait for the stale game sweep (~10 min) or restart "
-              "the Quorvane account API.");
+    const std::string advice =
+        "Cannot join queue: there is still an active game. Wait for the stale game sweep (~10 min) or restart the "
+        "Quorvane account API.";
+    EXPECT_EQ(join(), advice);
+
+    // The stand-in's own refusal: a room whose match has started (both seats joined and ready) is an active
+    // game; before the start the queue answers as before.
+    server.intercept = nullptr;
+    StandInRoom& room = server.openRoom("ann", "bob");
+    EXPECT_EQ(join(), "no failure");
+    std::vector<std::unique_ptr<GameConnection>> seats;
+    for (std::size_t seat = 0; seat < 2; ++seat) {
+        seats.push_back(std::make_unique<GameConnection>());
+        ASSERT_TRUE(runTask(seats.back()->connect(server.game().url())));
+        seats.back()->send(JoinRequest{seat == 0 ? "ann" : "bob", "1.0.0", room.tokens[seat], room.roomId});
+        seats.back()->send(PlayerReady{});
+    }
+    ASSERT_TRUE(waitUntil([&] { return room.referee != nullptr; }));
+    EXPECT_EQ(join(), advice);
 }
 
 // Polls come 2 s apart, 30 of them; a "matched" without its match counts as one and is retried.

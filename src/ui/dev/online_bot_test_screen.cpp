@@ -56,6 +56,20 @@ QLabel* botSectionHeader(const QString& title, QWidget* parent) {
     return label;
 }
 
+// The action panel's title, cut with an ellipsis when the panel is narrow.
+class BotPanelTitle : public QLabel {
+public:
+    using QLabel::QLabel;
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setPen(Qt::white);
+        painter.drawText(contentsRect(), Qt::AlignLeft | Qt::AlignVCenter,
+                         fontMetrics().elidedText(text(), Qt::ElideRight, contentsRect().width()));
+    }
+};
+
 }  // namespace
 
 std::string onlineBotLogLine(const QTime& time, const std::string& message) {
@@ -131,7 +145,10 @@ OnlineBotTestScreen::OnlineBotTestScreen(QWidget* parent)
     mono.setPointSize(11);
     logBox_->setFont(mono);
     logBox_->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: #0d0d0d; color: #b2ebf2; border: 1px solid #37474f; }"));
+        QStringLiteral("QPlainTextEdit { background: #0d0d0d; color: #b2ebf2; border: 1px solid #37474f; } "
+                       "QScrollBar:vertical { background: #1a1a1a; width: 10px; margin: 0; } "
+                       "QScrollBar::handle:vertical { background: #455a64; min-height: 24px; border-radius: 4px; } "
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
     message_ = new MessageBar(this);
     rebuild();
     spawnDetached(loadPersonalities(), "OnlineBotTest");
@@ -177,7 +194,9 @@ void OnlineBotTestScreen::buildForm() {
         "#botForm { background: #121212; } QLabel { color: #e0e0e0; background: transparent; } "
         "QLineEdit { background: #2a2a2a; color: white; padding: 8px; border: 1px solid #455a64; border-radius: 6px; "
         "lineedit-password-character: 8226; } "
-        "QComboBox { background: #2a2a2a; color: white; padding: 6px; border-radius: 6px; }"));
+        "QComboBox { background: #2a2a2a; color: white; padding: 6px; border: 1px solid #455a64; border-radius: 6px; } "
+        "QComboBox::drop-down { border: none; width: 24px; } "
+        "QComboBox QAbstractItemView { background: #2a2a2a; color: white; selection-background-color: #00838f; }"));
     auto* outer = new QHBoxLayout(form_);
     auto* column = new QWidget(form_);
     column->setMaximumWidth(600);
@@ -589,10 +608,11 @@ QWidget* OnlineBotTestScreen::buildActionPanel(QWidget* parent) {
     auto* wifi = new QLabel(theme::icon(kWifiIcon), header);
     wifi->setFont(theme::iconFont(20));
     wifi->setStyleSheet(QStringLiteral("color: #80deea; background: transparent;"));
-    auto* label = new QLabel(header);
-    label->setStyleSheet(QStringLiteral("color: white; font-weight: bold; background: transparent;"));
+    auto* label = new BotPanelTitle(QStringLiteral("Online Bot Test"), header);
+    QFont bold = label->font();
+    bold.setBold(true);
+    label->setFont(bold);
     label->setMinimumWidth(20);
-    label->setText(QStringLiteral("Online Bot Test"));
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* stop = new QToolButton(header);
     stop->setText(theme::icon(kStopIcon));

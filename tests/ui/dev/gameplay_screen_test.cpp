@@ -1,6 +1,7 @@
 // The older stand-alone board over a store in a temporary folder: its loading failure, the match it builds
 // from the newest saved deck, and its taps straight on the match facade.
 
+#include <QDir>
 #include <QTest>
 
 #include "content/card_loader_service.h"
@@ -177,6 +178,46 @@ TEST_F(GameplayScreenTest, TapsTryMoveAttackPlayAndSelectInTurn) {
         settle();
     }
     EXPECT_EQ(screen->phaseLabel(), QStringLiteral("Mulligan Phase"));
+}
+
+// The pictures for review at both sizes (QUORVANE_SCREENSHOT_DIR): the failure view, the board as loaded,
+// and a unit selected with a hand card chosen and the refusal of a tap.
+TEST_F(GameplayScreenTest, WritesTheOlderBoardShots) {
+    const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
+    QDir().mkpath(folder);
+    const auto shoot = [&](const QString& name) {
+        for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+            router->resize(size);
+            settle();
+            const QString file =
+                QDir(folder).filePath(QStringLiteral("gameplay_%1_%2.png").arg(name).arg(size.width()));
+            EXPECT_TRUE(router->grab().save(file)) << file.toStdString();
+        }
+    };
+    open();
+    shoot(QStringLiteral("01_error"));
+    delete router;
+    router = nullptr;
+    settle();
+
+    saveDeck();
+    GameplayScreen* screen = open();
+    ASSERT_EQ(screen->view(), GameplayScreen::View::match);
+    shoot(QStringLiteral("02_board"));
+    GameState& state = screen->arrangeState();
+    auto own = std::make_shared<UnitOnBoard>(makeUnit({}, "own", Player::player1, {6, 2}));
+    ASSERT_TRUE(state.placeUnit(own, own->position));
+    screen->tapCell({6, 2});
+    for (std::size_t i = 0; i < state.player1.hand.size(); ++i)
+        if (state.player1.hand[i]->isUnit()) {
+            screen->tapHandCard(static_cast<int>(i));
+            break;
+        }
+    QTest::mouseClick(screen, Qt::LeftButton, {}, screen->cellRect({8, 6}).center());
+    settle();
+    shoot(QStringLiteral("03_selected_refused"));
 }
 
 }  // namespace

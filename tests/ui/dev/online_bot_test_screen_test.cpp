@@ -1,7 +1,9 @@
 // The two-bot online test against the stand-in server on 127.0.0.1: START TEST pressed on the form, both
 // bots logged in, given decks, queued, matched and playing one online match, one shown and one headless.
-// Virtual time moves only in the test's small steps, so no time limit runs out while a socket answers.
+// Virtual time moves only in the test's small steps, when the loop is idle, so no time limit runs out while a
+// socket answers.
 
+#include <QAbstractEventDispatcher>
 #include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -35,6 +37,14 @@ std::vector<std::string> botLogMessages(const std::vector<std::string>& log) {
     for (const std::string& line : log)
         messages.push_back(line.size() > 15 ? line.substr(15) : line);
     return messages;
+}
+
+// The whole log, a line each: what a failed wait shows.
+std::string botLogText(const std::vector<std::string>& log) {
+    std::string text;
+    for (const std::string& line : log)
+        text += line + "\n";
+    return text;
 }
 
 bool botLogHas(const std::vector<std::string>& log, const std::string& needle) {
@@ -94,20 +104,33 @@ protected:
         EXPECT_TRUE(settle([&] { return screen && screen->view() == OnlineBotTestScreen::View::setup; }));
         return screen;
     }
-    // Runs the loop with virtual time moving 10 ms a step until the condition holds (at most 60 s real).
+    // Runs the loop until the condition holds (at most 60 s real). Virtual time moves 10 ms only after a
+    // turn of the loop that found nothing to do, and not while the viewer waits for the headless bot's kept
+    // hand: that bot's match is only being built then, and building it and the message's way through the
+    // server take real time, which the viewer's time limit must not outrun.
     template <typename Condition>
     bool settle(Condition condition, int realMs = 60'000) {
         QDeadlineTimer deadline(realMs);
         while (!condition()) {
             if (deadline.hasExpired())
                 return false;
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 2);
+            const bool worked = QAbstractEventDispatcher::instance()->processEvents(QEventLoop::AllEvents);
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            time.clock().advance(10);
+            if (!worked && !viewerAwaitsTheOtherHand())
+                time.clock().advance(10);
             if (watch)
                 watch();
         }
         return true;
+    }
+    bool viewerAwaitsTheOtherHand() const {
+        auto* screen = qobject_cast<OnlineBotTestScreen*>(router.currentPage());
+        const UnifiedGameController* viewer = screen ? screen->controller() : nullptr;
+        if (!viewer || !viewer->gameManager || !viewer->gameManager->hasMatch())
+            return false;
+        const GameState& state = viewer->gameManager->state();
+        return state.phase == GamePhase::mulligan &&
+               state.getPlayerState(UnifiedGameController::seatOf(viewer->config.localPlayerNumber)).mulliganUsed;
     }
     void pass(std::int64_t ms) {
         for (std::int64_t done = 0; done < ms; done += 50) {
@@ -165,8 +188,7 @@ TEST(OnlineBotLogLine, StartsWithTheTimeOfDayToTheMillisecond) {
 
 // The whole test: both bots matched into one room, each match set up and played until the server's result
 // reaches both; Stop Test returns to the form with its values, and both seats leave the room.
-// Off for now: both matches stay in set-up (see the branch's report).
-TEST_F(OnlineBotTestScreenTest, DISABLED_PlaysBothSeatsOfOneMatchUntilTheServersResult) {
+TEST_F(OnlineBotTestScreenTest, PlaysBothSeatsOfOneMatchUntilTheServersResult) {
     OnlineBotTestScreen* screen = open();
     ASSERT_TRUE(screen);
     ASSERT_TRUE(runToMatch(*screen)) << (screen->error() ? *screen->error() : "still " + screen->status());
@@ -201,7 +223,7 @@ TEST_F(OnlineBotTestScreenTest, DISABLED_PlaysBothSeatsOfOneMatchUntilTheServers
                viewer->gameManager->state().phase != GamePhase::mulligan &&
                headless->gameManager->state().phase != GamePhase::setup &&
                headless->gameManager->state().phase != GamePhase::mulligan;
-    })) << botLogMessages(screen->log()).back();
+    })) << botLogText(screen->log());
     EXPECT_TRUE(botLogHas(screen->log(), "Viewer auto-placed champion at Position("));
     EXPECT_TRUE(botLogHas(screen->log(), "[HeadlessBot] Initialized — champion at Position("));
     EXPECT_FALSE(botLogHas(screen->log(), "rejected"));
@@ -228,8 +250,7 @@ TEST_F(OnlineBotTestScreenTest, DISABLED_PlaysBothSeatsOfOneMatchUntilTheServers
 
 // Stopped in the middle of a match, both bots leave the room; the next run starts with an empty log,
 // cleans the stale game up with the service key and plays a new match with new connections.
-// Off for now, as the test above.
-TEST_F(OnlineBotTestScreenTest, DISABLED_StoppingMidMatchEndsBothBotsAndTheNextRunStartsAfresh) {
+TEST_F(OnlineBotTestScreenTest, StoppingMidMatchEndsBothBotsAndTheNextRunStartsAfresh) {
     OnlineBotTestScreen* screen = open();
     ASSERT_TRUE(runToMatch(*screen));
     const std::string first = server.game().rooms().begin()->first;
@@ -294,7 +315,8 @@ TEST_F(OnlineBotTestScreenTest, TheRoutesAndTheMenuButtonExistOnlyInTheDebugMode
     EXPECT_FALSE(other.pushNamed("/gameplay"));
 }
 
-// The pictures for review at both sizes: the form, the loading view with its log, the running view.
+// The pictures for review at both sizes: the form, the loading view with its log, the running view and the
+// error view.
 TEST_F(OnlineBotTestScreenTest, WritesTheOnlineBotTestShots) {
     if (qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR").isEmpty())
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
@@ -306,6 +328,12 @@ TEST_F(OnlineBotTestScreenTest, WritesTheOnlineBotTestShots) {
     ASSERT_TRUE(settle([&] { return screen->view() == OnlineBotTestScreen::View::running; }));
     pass(4000);
     shoot(router, QStringLiteral("03_running"));
+    press(screen->stopButton());
+    ASSERT_TRUE(settle([&] { return screen->view() == OnlineBotTestScreen::View::setup; }));
+    screen->field(QStringLiteral("Bot 2 Password"))->setText(QStringLiteral("wrong"));
+    press(screen->startButton());
+    ASSERT_TRUE(settle([&] { return screen->view() == OnlineBotTestScreen::View::error; }));
+    shoot(router, QStringLiteral("04_error"));
 }
 
 }  // namespace
