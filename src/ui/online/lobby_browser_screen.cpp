@@ -12,7 +12,6 @@
 #include "net/network_error.h"
 #include "ui/game/selection_popup.h"
 #include "ui/message_bar.h"
-#include "ui/net/multiplayer_game_screen.h"
 #include "ui/online/online_game_join.h"
 #include "ui/online/online_screen_frame.h"
 #include "ui/shell/router.h"
@@ -208,23 +207,9 @@ QCoro::Task<void> LobbyBrowserScreen::join(LobbyInfo lobby) {
         GameServerJoin request{
             joined.gameServerUrl,      joined.gameToken, joined.roomId, "Player", "Server rejected the connection",
             std::string(kLobbyBrowser)};
-        std::unique_ptr<GameConnection> connection =
-            co_await joinGameServer(auth, std::move(request), stillShown, sources_.clock);
-        if (!connection)
-            co_return;  // closed meanwhile: the join disconnected it
-        Router* router = stillShown() ? Router::of(this) : nullptr;
-        if (!router) {
-            connection->disconnect();
-            co_return;
-        }
-        MultiplayerGameSetup setup;
-        setup.config =
-            GameModeConfig::online(auth.username(), joined.playerNumber, joined.gameServerUrl, joined.opponentUsername);
-        setup.connection = std::move(connection);
-        setup.deckId = synced.localDeckId;
-        setup.castleCardId = synced.castleCardId;
-        setup.account = held;
-        router->replace(new MultiplayerGameScreen(std::move(setup)), "/multiplayer-game");
+        OnlineMatchSeat seat{joined.playerNumber, joined.gameServerUrl, joined.opponentUsername,
+                             synced.localDeckId,  synced.castleCardId,  held};
+        co_await joinOnlineMatch(*this, std::move(request), std::move(seat), stillShown, sources_.clock);
     } catch (const std::exception& error) {
         Log::line(kLobbyBrowser, std::string("Join error: ") + outsideText(error.what()));
         if (!stillShown())

@@ -7,7 +7,6 @@
 #include "foundation/task_guard.h"
 #include "net/auth_service.h"
 #include "ui/game/selection_popup.h"
-#include "ui/net/multiplayer_game_screen.h"
 #include "ui/online/online_game_join.h"
 #include "ui/online/online_release.h"
 #include "ui/online/online_screen_frame.h"
@@ -144,20 +143,14 @@ QCoro::Task<void> LobbyHostScreen::pollStatus() {
 }
 
 void LobbyHostScreen::startMatch(std::optional<std::string> opponent) {
-    Router* router = Router::of(this);
-    if (!router || !connection_ || !lobby_) {
+    if (!connection_ || !lobby_) {
         if (connection_)
             connection_->disconnect();
         return;
     }
-    AuthService& auth = sources_.accountService();
-    MultiplayerGameSetup setup;
-    setup.config = GameModeConfig::online(auth.username(), lobby_->playerNumber, lobby_->gameServerUrl, opponent);
-    setup.connection = std::move(connection_);
-    setup.deckId = deckId_;
-    setup.castleCardId = castleCardId_;
-    setup.account = account_;
-    router->replace(new MultiplayerGameScreen(std::move(setup)), "/multiplayer-game");
+    OnlineMatchSeat seat{
+        lobby_->playerNumber, lobby_->gameServerUrl, std::move(opponent), deckId_, castleCardId_, account_};
+    openOnlineMatch(*this, std::move(connection_), std::move(seat));
 }
 
 void LobbyHostScreen::retry() {

@@ -5,7 +5,6 @@
 #include "foundation/log.h"
 #include "net/auth_service.h"
 #include "ui/game/selection_popup.h"
-#include "ui/net/multiplayer_game_screen.h"
 #include "ui/online/online_game_join.h"
 #include "ui/online/online_release.h"
 #include "ui/online/online_screen_frame.h"
@@ -111,8 +110,6 @@ QCoro::Task<void> MatchmakingScreen::joinMatch(MatchFoundInfo match) {
     setMessage(QStringLiteral("Connecting to game server..."));
     ticker_.cancel();
     const std::weak_ptr<bool> alive = alive_;
-    const std::shared_ptr<AuthService> held = account_;  // the service outlives this task
-    AuthService& auth = held ? *held : AuthService::instance();
     const std::function<bool()> stillShown = [alive] {
         const std::shared_ptr<bool> shown = alive.lock();
         return shown && *shown;
@@ -121,23 +118,9 @@ QCoro::Task<void> MatchmakingScreen::joinMatch(MatchFoundInfo match) {
         GameServerJoin join{
             match.gameServerUrl, match.gameToken, match.roomId, "Player", "Server rejected the connection",
             "Matchmaking"};
-        Clock* clock = sources_.clock;
-        std::unique_ptr<GameConnection> connection = co_await joinGameServer(auth, std::move(join), stillShown, clock);
-        if (!connection)
-            co_return;  // closed meanwhile: the join disconnected it
-        Router* router = stillShown() ? Router::of(this) : nullptr;
-        if (!router) {
-            connection->disconnect();
-            co_return;
-        }
-        MultiplayerGameSetup setup;
-        setup.config =
-            GameModeConfig::online(auth.username(), match.playerNumber, match.gameServerUrl, match.opponentUsername);
-        setup.connection = std::move(connection);
-        setup.deckId = deckId_;
-        setup.castleCardId = castleCardId_;
-        setup.account = held;
-        router->replace(new MultiplayerGameScreen(std::move(setup)), "/multiplayer-game");
+        OnlineMatchSeat seat{
+            match.playerNumber, match.gameServerUrl, match.opponentUsername, deckId_, castleCardId_, account_};
+        co_await joinOnlineMatch(*this, std::move(join), std::move(seat), stillShown, sources_.clock);
     } catch (const std::exception& error) {
         if (!stillShown())
             co_return;
