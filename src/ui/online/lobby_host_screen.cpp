@@ -11,6 +11,7 @@
 #include "ui/online/online_release.h"
 #include "ui/online/online_screen_frame.h"
 #include "ui/shell/router.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -208,7 +209,7 @@ void LobbyHostScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     online_frame::paintBackdrop(painter, *this, QStringLiteral("Hosting Game"));
-    const char16_t icon = error_ ? 0xe000 : waiting_ ? 0xe1e0 : 0xe2c6;  // error, tethering, upload
+    const char16_t icon = error_ ? 0xe000 : waiting_ ? theme::icons::tethering : 0xe2c6;  // error, tethering, upload
     online_frame::paintPulsingIcon(painter, QPointF(width() / 2.0, title_->y() - 72), icon,
                                    error_ ? 0xFFEF5350 : 0xFF7C4DFF, pulse_.value());
 }
