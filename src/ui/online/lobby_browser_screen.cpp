@@ -12,7 +12,6 @@
 #include "net/network_error.h"
 #include "ui/game/selection_popup.h"
 #include "ui/message_bar.h"
-#include "ui/net/multiplayer_game_screen.h"
 #include "ui/online/online_game_join.h"
 #include "ui/online/online_screen_frame.h"
 #include "ui/shell/router.h"
@@ -35,6 +34,7 @@ QString browserInitial(const std::string& host) {
 LobbyCard::LobbyCard(const LobbyInfo& lobby, const QString& age, QWidget* parent)
     : QWidget(parent),
       initial_(browserInitial(lobby.hostUsername)),
+      hostName_(QString::fromStdString(lobby.hostUsername)),
       fullTitle_(lobby.lobbyName.empty() ? QStringLiteral("Game Lobby") : QString::fromStdString(lobby.lobbyName)) {
     setMinimumHeight(kCardHeight);
     title_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
@@ -43,7 +43,7 @@ LobbyCard::LobbyCard(const LobbyInfo& lobby, const QString& age, QWidget* parent
     host_ = online_frame::plainLabel(this, QStringLiteral("color: #B0BEC5; font-size: 14px;"));
     host_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     host_->setWordWrap(false);
-    host_->setText(QString::fromStdString(lobby.hostUsername));
+    host_->setText(hostName_);
     elo_ = online_frame::plainLabel(this, QStringLiteral("color: #FFC107; font-size: 12px; font-weight: bold;"
                                                          " background: rgba(255,193,7,40); border-radius: 4px;"));
     elo_->setText(QStringLiteral("ELO %1").arg(lobby.hostElo));
@@ -58,11 +58,14 @@ void LobbyCard::resizeEvent(QResizeEvent*) {
     const int textW = std::max(60, width() - textX - 140);
     title_->setGeometry(textX, 12, textW, 28);
     title_->setText(QFontMetrics(title_->font()).elidedText(fullTitle_, Qt::ElideRight, textW));
-    const int hostW = std::min(textW / 2, QFontMetrics(host_->font()).horizontalAdvance(host_->text()) + 4);
+    // A host without a name leaves no gap before the chip.
+    const int hostW =
+        hostName_.isEmpty() ? 0 : std::min(textW / 2, QFontMetrics(host_->font()).horizontalAdvance(hostName_) + 4);
     host_->setGeometry(textX, 48, hostW, 24);
-    host_->setText(QFontMetrics(host_->font()).elidedText(host_->text(), Qt::ElideRight, hostW));
-    elo_->setGeometry(textX + hostW + 10, 50, 72, 20);
-    age_->setGeometry(textX + hostW + 92, 48, 100, 24);
+    host_->setText(QFontMetrics(host_->font()).elidedText(hostName_, Qt::ElideRight, hostW));
+    const int chipX = hostName_.isEmpty() ? textX : textX + hostW + 10;
+    elo_->setGeometry(chipX, 50, 72, 20);
+    age_->setGeometry(chipX + 82, 48, 100, 24);
     join_->setGeometry(width() - 124, (height() - 44) / 2, 108, 44);
 }
 
@@ -100,7 +103,14 @@ LobbyBrowserScreen::LobbyBrowserScreen(std::vector<StoredDeck> decks, int select
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
-    scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
+    // The list lies over the screen's backdrop, with a slim dark scroll bar.
+    scroll_->setStyleSheet(QStringLiteral(
+        "QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; }"
+        "QScrollBar:vertical { background: transparent; width: 8px; margin: 4px 0; }"
+        "QScrollBar::handle:vertical { background: rgba(255,255,255,70); border-radius: 4px; min-height: 32px; }"
+        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    scroll_->viewport()->setAutoFillBackground(false);
     stateIcon_ = online_frame::plainLabel(this, QString());
     stateIcon_->setFont(theme::iconFont(72));
     stateTitle_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 20px;"));
@@ -208,23 +218,9 @@ QCoro::Task<void> LobbyBrowserScreen::join(LobbyInfo lobby) {
         GameServerJoin request{
             joined.gameServerUrl,      joined.gameToken, joined.roomId, "Player", "Server rejected the connection",
             std::string(kLobbyBrowser)};
-        std::unique_ptr<GameConnection> connection =
-            co_await joinGameServer(auth, std::move(request), stillShown, sources_.clock);
-        if (!connection)
-            co_return;  // closed meanwhile: the join disconnected it
-        Router* router = stillShown() ? Router::of(this) : nullptr;
-        if (!router) {
-            connection->disconnect();
-            co_return;
-        }
-        MultiplayerGameSetup setup;
-        setup.config =
-            GameModeConfig::online(auth.username(), joined.playerNumber, joined.gameServerUrl, joined.opponentUsername);
-        setup.connection = std::move(connection);
-        setup.deckId = synced.localDeckId;
-        setup.castleCardId = synced.castleCardId;
-        setup.account = held;
-        router->replace(new MultiplayerGameScreen(std::move(setup)), "/multiplayer-game");
+        OnlineMatchSeat seat{joined.playerNumber, joined.gameServerUrl, joined.opponentUsername,
+                             synced.localDeckId,  synced.castleCardId,  held};
+        co_await joinOnlineMatch(*this, std::move(request), std::move(seat), stillShown, sources_.clock);
     } catch (const std::exception& error) {
         Log::line(kLobbyBrowser, std::string("Join error: ") + outsideText(error.what()));
         if (!stillShown())
@@ -245,6 +241,7 @@ void LobbyBrowserScreen::rebuild() {
     cards_.clear();
     auto* list = new QWidget;
     list->setAttribute(Qt::WA_TranslucentBackground);
+    list->setAutoFillBackground(false);
     auto* layout = new QVBoxLayout(list);
     layout->setContentsMargins(16, 16, 16, 16);
     layout->setSpacing(12);

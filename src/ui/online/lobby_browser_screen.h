@@ -43,6 +43,7 @@ protected:
 
 private:
     QString initial_;
+    QString hostName_;
     QString fullTitle_;
     QLabel* title_;
     QLabel* host_;

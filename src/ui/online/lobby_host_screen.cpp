@@ -7,11 +7,11 @@
 #include "foundation/task_guard.h"
 #include "net/auth_service.h"
 #include "ui/game/selection_popup.h"
-#include "ui/net/multiplayer_game_screen.h"
 #include "ui/online/online_game_join.h"
 #include "ui/online/online_release.h"
 #include "ui/online/online_screen_frame.h"
 #include "ui/shell/router.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -21,28 +21,17 @@ constexpr std::string_view kLobbyHost = "LobbyHost";
 
 LobbyHostScreen::LobbyHostScreen(std::string serverDeckId, std::optional<std::int64_t> deckId,
                                  std::optional<std::string> castleCardId, std::string lobbyName, QWidget* parent)
-    : QWidget(parent),
+    : OnlineWaitScreen(20, parent),
       serverDeckId_(std::move(serverDeckId)),
       deckId_(deckId),
       castleCardId_(std::move(castleCardId)),
       lobbyName_(std::move(lobbyName)),
-      sources_(NetworkPlaySources::current()),
-      account_(sources_.account),
       poll_(sources_.clock ? *sources_.clock : Clock::instance()),
       start_(sources_.clock ? *sources_.clock : Clock::instance()) {
     title_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 28px; font-weight: bold;"));
     title_->setText(QString::fromStdString(lobbyName_));
-    message_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 20px;"));
     connected_ = online_frame::plainLabel(this, QStringLiteral("color: #81C784; font-size: 15px;"));
     connected_->setText(QStringLiteral("✔ Connected to server"));
-    close_ = new GameActionButton(QString(), 0xe5cd, 0x00000000, this);
-    cancel_ = new GameActionButton(QStringLiteral("Cancel"), 0xe5cd, 0xFF616161, this);
-    retry_ = new GameActionButton(QStringLiteral("Retry"), 0xe5d5, 0xFF3949AB, this);
-    connect(close_, &QAbstractButton::clicked, this, [this] { cancelLobby(); });
-    connect(cancel_, &QAbstractButton::clicked, this, [this] { cancelLobby(); });
-    connect(retry_, &QAbstractButton::clicked, this, [this] { retry(); });
-    connect(&pulse_, &AnimationController::ticked, this, [this] { update(); });
-    pulse_.start(AnimationController::Mode::pingPong);
     spawnDetached(createAndConnect(++attempt_), std::string(kLobbyHost));
 }
 
@@ -50,7 +39,6 @@ LobbyHostScreen::~LobbyHostScreen() {
     *alive_ = false;
     poll_.cancel();
     start_.cancel();
-    pulse_.stop();
     if (!finished_)
         releaseAttempt();
     else if (connection_)
@@ -144,20 +132,14 @@ QCoro::Task<void> LobbyHostScreen::pollStatus() {
 }
 
 void LobbyHostScreen::startMatch(std::optional<std::string> opponent) {
-    Router* router = Router::of(this);
-    if (!router || !connection_ || !lobby_) {
+    if (!connection_ || !lobby_) {
         if (connection_)
             connection_->disconnect();
         return;
     }
-    AuthService& auth = sources_.accountService();
-    MultiplayerGameSetup setup;
-    setup.config = GameModeConfig::online(auth.username(), lobby_->playerNumber, lobby_->gameServerUrl, opponent);
-    setup.connection = std::move(connection_);
-    setup.deckId = deckId_;
-    setup.castleCardId = castleCardId_;
-    setup.account = account_;
-    router->replace(new MultiplayerGameScreen(std::move(setup)), "/multiplayer-game");
+    OnlineMatchSeat seat{
+        lobby_->playerNumber, lobby_->gameServerUrl, std::move(opponent), deckId_, castleCardId_, account_};
+    openOnlineMatch(*this, std::move(connection_), std::move(seat));
 }
 
 void LobbyHostScreen::retry() {
@@ -179,17 +161,11 @@ void LobbyHostScreen::cancelLobby() {
         router->pop();
 }
 
-void LobbyHostScreen::setMessage(const QString& text) {
-    message_->setText(text);
-    refresh();
-}
-
 void LobbyHostScreen::refresh() {
-    message_->setStyleSheet(error_ ? QStringLiteral("QLabel { color: #EF5350; font-size: 20px; }")
-                                   : QStringLiteral("QLabel { color: white; font-size: 20px; }"));
+    styleMessage();
     connected_->setVisible(waiting_ && !error_);
-    cancel_->setVisible(!finished_);
-    retry_->setVisible(error_.has_value());
+    cancelButton()->setVisible(!finished_);
+    retryButton()->setVisible(error_.has_value());
     resizeEvent(nullptr);
     update();
 }
@@ -198,26 +174,19 @@ void LobbyHostScreen::resizeEvent(QResizeEvent*) {
     const int w = std::min(640, width() - 32);
     const int x = (width() - w) / 2;
     int y = std::max(online_frame::kAppBarHeight + 16, height() / 2 - 180);
-    close_->setGeometry(8, 8, 40, 40);
     y += 140;  // the icon
     title_->setGeometry(x, y, w, 44);
     y += 52;
     message_->setGeometry(x, y, w, 60);
     y += 64;
     connected_->setGeometry(x, y, w, 26);
-    y += 40;
-    const bool both = cancel_->isVisibleTo(this) && retry_->isVisibleTo(this);
-    cancel_->setGeometry(both ? width() / 2 - 196 : width() / 2 - 90, y, 180, 48);
-    retry_->setGeometry(both ? width() / 2 + 16 : width() / 2 - 90, y, 180, 48);
+    placeButtons(y + 40);
 }
 
 void LobbyHostScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    online_frame::paintBackdrop(painter, *this, QStringLiteral("Hosting Game"));
-    const char16_t icon = error_ ? 0xe000 : waiting_ ? 0xe1e0 : 0xe2c6;  // error, tethering, upload
-    online_frame::paintPulsingIcon(painter, QPointF(width() / 2.0, title_->y() - 72), icon,
-                                   error_ ? 0xFFEF5350 : 0xFF7C4DFF, pulse_.value());
+    const char16_t icon = error_ ? 0xe000 : waiting_ ? theme::icons::tethering : 0xe2c6;  // error, tethering, upload
+    paintFrame(painter, QStringLiteral("Hosting Game"), icon, title_->y() - 72);
 }
 
 }  // namespace quorvane

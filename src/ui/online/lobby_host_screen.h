@@ -13,19 +13,15 @@
 #include "foundation/clock.h"
 #include "net/game_connection.h"
 #include "net/lobby_service.h"
-#include "ui/net/network_play_sources.h"
-#include "ui/shell/animation_controller.h"
-#include "ui/shell/fullscreen_aware.h"
+#include "ui/online/online_wait_screen.h"
 
 namespace quorvane {
-
-class GameActionButton;
 
 // Hosts a named lobby: creates it, joins its game server room, polls its status every 3 s and, once an
 // opponent is in, replaces itself by the network match screen with the joined connection. Cancel, Retry
 // and every other way out release what the attempt made: the connection is disconnected and the lobby
 // cancelled on the server, also when its creation is answered only after the attempt was given up.
-class LobbyHostScreen : public QWidget {
+class LobbyHostScreen : public OnlineWaitScreen {
     Q_OBJECT
 
 public:
@@ -36,19 +32,14 @@ public:
                     std::optional<std::string> castleCardId, std::string lobbyName, QWidget* parent = nullptr);
     ~LobbyHostScreen() override;
 
-    QString message() const { return message_->text(); }
-    const std::optional<std::string>& errorText() const { return error_; }
     bool isWaiting() const { return waiting_; }
     bool isFinished() const { return finished_; }
     const std::optional<LobbyCreatedInfo>& lobby() const { return lobby_; }
     GameConnection* connection() const { return connection_.get(); }
     QLabel* connectedLabel() const { return connected_; }
-    GameActionButton* cancelButton() const { return cancel_; }
-    GameActionButton* retryButton() const { return retry_; }
-    AnimationController& pulse() { return pulse_; }
 
     void cancelLobby();
-    void retry();
+    void retry() override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -60,33 +51,22 @@ private:
     void startMatch(std::optional<std::string> opponent);
     // Disconnects the attempt's connection and cancels its lobby on the server.
     void releaseAttempt();
-    void setMessage(const QString& text);
-    void refresh();
-    bool shown() const { return *alive_; }
+    void refresh() override;
+    void cancel() override { cancelLobby(); }
 
     std::string serverDeckId_;
     std::optional<std::int64_t> deckId_;
     std::optional<std::string> castleCardId_;
     std::string lobbyName_;
-    NetworkPlaySources sources_;
-    std::shared_ptr<AuthService> account_;
-    FullscreenAwareMixin fullscreen_{this};
-    AnimationController pulse_{2000, this};
     ScopedTimer poll_;
     ScopedTimer start_;
-    std::optional<std::string> error_;
     bool waiting_ = false;
     bool finished_ = false;
     int attempt_ = 0;
     std::optional<LobbyCreatedInfo> lobby_;
     std::unique_ptr<GameConnection> connection_;
     QLabel* title_;
-    QLabel* message_;
     QLabel* connected_;
-    GameActionButton* close_;
-    GameActionButton* cancel_;
-    GameActionButton* retry_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace quorvane

@@ -5,7 +5,6 @@
 #include "foundation/log.h"
 #include "net/auth_service.h"
 #include "ui/game/selection_popup.h"
-#include "ui/net/multiplayer_game_screen.h"
 #include "ui/online/online_game_join.h"
 #include "ui/online/online_release.h"
 #include "ui/online/online_screen_frame.h"
@@ -35,25 +34,14 @@ QString matchmakingStatusText(MatchmakingStatus status, const std::optional<std:
 
 MatchmakingScreen::MatchmakingScreen(std::string serverDeckId, std::optional<std::int64_t> deckId,
                                      std::optional<std::string> castleCardId, QWidget* parent)
-    : QWidget(parent),
+    : OnlineWaitScreen(22, parent),
       serverDeckId_(std::move(serverDeckId)),
       deckId_(deckId),
       castleCardId_(std::move(castleCardId)),
-      sources_(NetworkPlaySources::current()),
-      account_(sources_.account),
       matchmaking_(sources_.accountService(), sources_.clock),
       ticker_(sources_.clock ? *sources_.clock : Clock::instance()) {
-    message_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 22px;"));
     elapsedLabel_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 44px; font-weight: bold;"));
     eloRange_ = online_frame::plainLabel(this, QStringLiteral("color: #B0BEC5; font-size: 16px;"));
-    close_ = new GameActionButton(QString(), 0xe5cd, 0x00000000, this);
-    cancel_ = new GameActionButton(QStringLiteral("Cancel"), 0xe5cd, 0xFF616161, this);
-    retry_ = new GameActionButton(QStringLiteral("Retry"), 0xe5d5, 0xFF3949AB, this);
-    connect(close_, &QAbstractButton::clicked, this, [this] { cancelSearch(); });
-    connect(cancel_, &QAbstractButton::clicked, this, [this] { cancelSearch(); });
-    connect(retry_, &QAbstractButton::clicked, this, [this] { retry(); });
-    connect(&pulse_, &AnimationController::ticked, this, [this] { update(); });
-    pulse_.start(AnimationController::Mode::pingPong);
 
     matchmaking_.onStatusChanged = [this](MatchmakingStatus status) { onStatus(status); };
     matchmaking_.onMatchFound = [this](const MatchFoundInfo& match) {
@@ -73,7 +61,6 @@ MatchmakingScreen::MatchmakingScreen(std::string serverDeckId, std::optional<std
 MatchmakingScreen::~MatchmakingScreen() {
     *alive_ = false;
     ticker_.cancel();
-    pulse_.stop();
     if (status_ == MatchmakingStatus::searching)
         releaseQueueEntry(account_);
     matchmaking_.stopPolling();
@@ -111,8 +98,6 @@ QCoro::Task<void> MatchmakingScreen::joinMatch(MatchFoundInfo match) {
     setMessage(QStringLiteral("Connecting to game server..."));
     ticker_.cancel();
     const std::weak_ptr<bool> alive = alive_;
-    const std::shared_ptr<AuthService> held = account_;  // the service outlives this task
-    AuthService& auth = held ? *held : AuthService::instance();
     const std::function<bool()> stillShown = [alive] {
         const std::shared_ptr<bool> shown = alive.lock();
         return shown && *shown;
@@ -121,23 +106,9 @@ QCoro::Task<void> MatchmakingScreen::joinMatch(MatchFoundInfo match) {
         GameServerJoin join{
             match.gameServerUrl, match.gameToken, match.roomId, "Player", "Server rejected the connection",
             "Matchmaking"};
-        Clock* clock = sources_.clock;
-        std::unique_ptr<GameConnection> connection = co_await joinGameServer(auth, std::move(join), stillShown, clock);
-        if (!connection)
-            co_return;  // closed meanwhile: the join disconnected it
-        Router* router = stillShown() ? Router::of(this) : nullptr;
-        if (!router) {
-            connection->disconnect();
-            co_return;
-        }
-        MultiplayerGameSetup setup;
-        setup.config =
-            GameModeConfig::online(auth.username(), match.playerNumber, match.gameServerUrl, match.opponentUsername);
-        setup.connection = std::move(connection);
-        setup.deckId = deckId_;
-        setup.castleCardId = castleCardId_;
-        setup.account = held;
-        router->replace(new MultiplayerGameScreen(std::move(setup)), "/multiplayer-game");
+        OnlineMatchSeat seat{
+            match.playerNumber, match.gameServerUrl, match.opponentUsername, deckId_, castleCardId_, account_};
+        co_await joinOnlineMatch(*this, std::move(join), std::move(seat), stillShown, sources_.clock);
     } catch (const std::exception& error) {
         if (!stillShown())
             co_return;
@@ -163,22 +134,16 @@ void MatchmakingScreen::cancelSearch() {
         router->pop();
 }
 
-void MatchmakingScreen::setMessage(const QString& text) {
-    message_->setText(text);
-    refresh();
-}
-
 void MatchmakingScreen::refresh() {
     const bool searching = status_ == MatchmakingStatus::searching;
-    message_->setStyleSheet(error_ ? QStringLiteral("QLabel { color: #EF5350; font-size: 22px; }")
-                                   : QStringLiteral("QLabel { color: white; font-size: 22px; }"));
+    styleMessage();
     elapsedLabel_->setText(QStringLiteral("%1s").arg(elapsed_));
     elapsedLabel_->setVisible(searching);
     const std::optional<int>& range = matchmaking_.currentEloRange();
     eloRange_->setText(range ? QStringLiteral("ELO Range: ±%1").arg(*range) : QString());
     eloRange_->setVisible(searching && range.has_value());
-    cancel_->setVisible(!connecting_ && status_ != MatchmakingStatus::matched);
-    retry_->setVisible(error_.has_value() && !connecting_);
+    cancelButton()->setVisible(!connecting_ && status_ != MatchmakingStatus::matched);
+    retryButton()->setVisible(error_.has_value() && !connecting_);
     resizeEvent(nullptr);
     update();
 }
@@ -187,28 +152,21 @@ void MatchmakingScreen::resizeEvent(QResizeEvent*) {
     const int w = std::min(600, width() - 32);
     const int x = (width() - w) / 2;
     int y = std::max(online_frame::kAppBarHeight + 16, height() / 2 - 170);
-    close_->setGeometry(8, 8, 40, 40);
     y += 140;  // the icon
     message_->setGeometry(x, y, w, 64);
     y += 72;
     elapsedLabel_->setGeometry(x, y, w, 56);
     y += 56;
     eloRange_->setGeometry(x, y, w, 28);
-    y += 44;
-    const bool both = cancel_->isVisibleTo(this) && retry_->isVisibleTo(this);
-    cancel_->setGeometry(both ? width() / 2 - 196 : width() / 2 - 90, y, 180, 48);
-    retry_->setGeometry(both ? width() / 2 + 16 : width() / 2 - 90, y, 180, 48);
+    placeButtons(y + 44);
 }
 
 void MatchmakingScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    online_frame::paintBackdrop(painter, *this, QStringLiteral("Finding Match"));
     const char16_t icon = connecting_                             ? 0xe157   // link
                           : status_ == MatchmakingStatus::matched ? 0xe86c   // check circle
                                                                   : 0xe8b6;  // search
-    online_frame::paintPulsingIcon(painter, QPointF(width() / 2.0, message_->y() - 72), icon,
-                                   error_ ? 0xFFEF5350 : 0xFF7C4DFF, pulse_.value());
+    paintFrame(painter, QStringLiteral("Finding Match"), icon, message_->y() - 72);
 }
 
 }  // namespace quorvane

@@ -1,5 +1,8 @@
 #include "ui/online/online_game_join.h"
 
+#include <QPointer>
+#include <QWidget>
+
 #include <nlohmann/json.hpp>
 
 #include "content/app_mode_config.h"
@@ -8,6 +11,8 @@
 #include "net/auth_service.h"
 #include "net/game_server_address.h"
 #include "net/network_error.h"
+#include "ui/net/multiplayer_game_screen.h"
+#include "ui/shell/router.h"
 
 namespace quorvane {
 
@@ -76,6 +81,40 @@ QCoro::Task<std::unique_ptr<GameConnection>> joinGameServer(AuthService& auth, G
         co_return std::unique_ptr<GameConnection>();
     }
     co_return connection;
+}
+
+bool openOnlineMatch(QWidget& screen, std::unique_ptr<GameConnection> connection, OnlineMatchSeat seat) {
+    Router* router = Router::of(&screen);
+    if (!router) {
+        if (connection)
+            connection->disconnect();
+        return false;
+    }
+    const AuthService& auth = seat.account ? *seat.account : AuthService::instance();
+    MultiplayerGameSetup setup;
+    setup.config =
+        GameModeConfig::online(auth.username(), seat.playerNumber, seat.gameServerUrl, seat.opponentUsername);
+    setup.connection = std::move(connection);
+    setup.deckId = seat.deckId;
+    setup.castleCardId = std::move(seat.castleCardId);
+    setup.account = std::move(seat.account);
+    router->replace(new MultiplayerGameScreen(std::move(setup)), "/multiplayer-game");
+    return true;
+}
+
+QCoro::Task<void> joinOnlineMatch(QWidget& screen, GameServerJoin join, OnlineMatchSeat seat,
+                                  std::function<bool()> stillShown, Clock* clock) {
+    const QPointer<QWidget> shown(&screen);
+    const std::shared_ptr<AuthService> held = seat.account;  // the service outlives this task
+    AuthService& auth = held ? *held : AuthService::instance();
+    std::unique_ptr<GameConnection> connection = co_await joinGameServer(auth, std::move(join), stillShown, clock);
+    if (!connection)
+        co_return;  // closed meanwhile: the join disconnected it
+    if (!shown || (stillShown && !stillShown())) {
+        connection->disconnect();
+        co_return;
+    }
+    openOnlineMatch(*shown, std::move(connection), std::move(seat));
 }
 
 }  // namespace quorvane

@@ -8,6 +8,8 @@
 
 #include <QCoro/QCoroTask>
 
+class QWidget;
+
 #include "content/database_helper.h"
 #include "foundation/json.h"
 #include "net/game_connection.h"
@@ -53,5 +55,25 @@ struct GameServerJoin {
 // secure") never receives the token. Nothing of the request is logged.
 QCoro::Task<std::unique_ptr<GameConnection>> joinGameServer(AuthService& auth, GameServerJoin join,
                                                             std::function<bool()> stillShown, Clock* clock = nullptr);
+
+// The seat a joined connection plays on the network match screen.
+struct OnlineMatchSeat {
+    int playerNumber = 1;
+    std::string gameServerUrl;
+    std::optional<std::string> opponentUsername;
+    std::optional<std::int64_t> deckId;
+    std::optional<std::string> castleCardId;
+    // The account of the seat; null: the process-wide one.
+    std::shared_ptr<AuthService> account;
+};
+
+// Hands the joined connection over: replaces `screen` by the network match screen, which owns the
+// connection from then on. A screen on no router disconnects it instead. Returns whether the match opened.
+bool openOnlineMatch(QWidget& screen, std::unique_ptr<GameConnection> connection, OnlineMatchSeat seat);
+
+// The join handshake followed by the hand-over, while `stillShown` says the screen is still shown; a
+// connection joined after the screen closed is disconnected. Throws what the handshake throws.
+QCoro::Task<void> joinOnlineMatch(QWidget& screen, GameServerJoin join, OnlineMatchSeat seat,
+                                  std::function<bool()> stillShown, Clock* clock = nullptr);
 
 }  // namespace quorvane

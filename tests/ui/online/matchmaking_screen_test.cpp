@@ -59,7 +59,6 @@ TEST_F(MatchmakingScreenTest, SearchesCountingSecondsShowsTheRangeOnceReportedAn
     EXPECT_EQ(screen->message(), "Searching for opponent...");
     EXPECT_EQ(screen->elapsedLabel()->text(), "0s");
     EXPECT_FALSE(screen->eloRangeLabel()->isVisible());
-    shoot(window->router, QStringLiteral("matchmaking_searching"));
     pass(1000);
     EXPECT_EQ(screen->elapsedLabel()->text(), "1s");
     EXPECT_FALSE(screen->eloRangeLabel()->isVisible());
@@ -67,6 +66,7 @@ TEST_F(MatchmakingScreenTest, SearchesCountingSecondsShowsTheRangeOnceReportedAn
     EXPECT_EQ(screen->elapsedLabel()->text(), "2s");
     ASSERT_TRUE(settle([&] { return screen->eloRangeLabel()->isVisible(); }));
     EXPECT_EQ(screen->eloRangeLabel()->text(), "ELO Range: ±100");
+    shoot(window->router, QStringLiteral("matchmaking_searching"));
 
     QTest::mouseClick(screen->cancelButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return window->page<OnlineModeScreen>() && !server.matchmaking().isQueued("ann"); }));
