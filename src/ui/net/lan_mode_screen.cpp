@@ -64,6 +64,7 @@ void ChoiceTile::paintEvent(QPaintEvent*) {
 LanModeScreen::LanModeScreen(QWidget* parent) : QWidget(parent), sources_(NetworkPlaySources::current()) {
     name_ = new QLineEdit(QStringLiteral("Player"), this);
     name_->setPlaceholderText(QStringLiteral("Your name"));
+    name_->addAction(theme::iconImage(0xe7fd, theme::argb(0xFF90CAF9)), QLineEdit::LeadingPosition);
     name_->setStyleSheet(
         QStringLiteral("QLineEdit { color: white; background: rgba(255,255,255,20);"
                        " border: 1px solid #42A5F5; border-radius: 6px; padding: 4px 8px; }"));
@@ -96,7 +97,7 @@ LanModeScreen::LanModeScreen(QWidget* parent) : QWidget(parent), sources_(Networ
             side_ = side;
             refresh();
         });
-    host_ = new GameActionButton(QStringLiteral("Host Game"), 0xe0e3, 0xFF388E3C, this);
+    host_ = new GameActionButton(QStringLiteral("Host Game"), 0xe1e2, 0xFF388E3C, this);
     join_ = new GameActionButton(QStringLiteral("Join Game"), 0xe8b6, 0xFF1E88E5, this);
     connect(host_, &QAbstractButton::clicked, this, [this] { navigateHost(); });
     connect(join_, &QAbstractButton::clicked, this, [this] { navigateJoin(); });
@@ -259,14 +260,17 @@ void LanModeScreen::paintEvent(QPaintEvent*) {
     painter.setFont(theme::iconFont(clampSize(40 * s, 24, 48)));
     painter.setPen(theme::argb(0xFF64B5F6));
     painter.drawText(QRectF(area.left(), area.top(), headerHeight, headerHeight), Qt::AlignCenter, theme::icon(0xeb2f));
-    const QRectF titles(area.left() + headerHeight + 8, area.top(), area.width() * 0.5, headerHeight);
+    // The titles take the row up to the name field: the title ends in an ellipsis there, the line below wraps.
+    const double titlesLeft = area.left() + headerHeight + 8;
+    const QRectF titles(titlesLeft, area.top(), std::max(0.0, name_->geometry().left() - 12 - titlesLeft),
+                        headerHeight);
     painter.setPen(Qt::white);
     painter.setFont(theme::displayFont(clampSize(24 * s, 14, 28), 700));
     painter.drawText(titles.adjusted(0, 0, 0, -headerHeight / 2), Qt::AlignLeft | Qt::AlignBottom,
-                     QStringLiteral("LAN Play"));
+                     painter.fontMetrics().elidedText(QStringLiteral("LAN Play"), Qt::ElideRight, int(titles.width())));
     painter.setPen(theme::argb(0xFFB0BEC5));
     painter.setFont(theme::plainFont(clampSize(13 * s, 9, 15)));
-    painter.drawText(titles.adjusted(0, headerHeight / 2 + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
+    painter.drawText(titles.adjusted(0, headerHeight / 2 + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      QStringLiteral("Play with others on your local network"));
 
     const double header = clampSize(36 * s, 22, 40);

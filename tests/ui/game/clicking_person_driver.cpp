@@ -38,9 +38,11 @@ void clickAt(QWidget* widget, QPoint at) {
     settleScreen();
 }
 
-// Lets virtual time pass until no more tasks run detached than `before` (at most 60 s).
-QCoro::Task<void> untilDetachedTasksEnd(Clock& clock, std::size_t before) {
-    for (int waited = 0; waited < 60'000 && liveDetachedTasks() > before; ++waited)
+// Lets virtual time pass until no more tasks run detached than `before` (at most 60 s), or until the
+// match asks the person to discard to the hand limit: the task that waits for that discard ends only with
+// the person's next decision.
+QCoro::Task<void> untilDetachedTasksEnd(Clock& clock, std::size_t before, const UnifiedGameController& controller) {
+    for (int waited = 0; waited < 60'000 && liveDetachedTasks() > before && !controller.discardRequestSeat(); ++waited)
         co_await clock.delay(1);
 }
 
@@ -58,7 +60,7 @@ QCoro::Task<void> untilOnClock(Clock& clock, Condition condition) {
 void ClickingPersonDriver::clickAndFinish(QWidget* widget, QPoint at) {
     const std::size_t before = liveDetachedTasks();
     clickAt(widget, at);
-    runTask(untilDetachedTasksEnd(clock_, before));
+    runTask(untilDetachedTasksEnd(clock_, before, body_.controller()));
     settleScreen();
 }
 

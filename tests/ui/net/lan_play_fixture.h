@@ -63,7 +63,9 @@ struct LanWindow {
 // so that no timer of either side overtakes the network.
 class LanPlayTest : public UiTest {
 protected:
-    static constexpr std::int64_t kRealLimitMs = 240'000;
+    // A bound on a whole match in real time, far above what a loaded machine takes (about 150 s in a debug
+    // build), so that a stuck match ends the test instead of hanging it.
+    static constexpr std::int64_t kRealLimitMs = 600'000;
     static constexpr std::int64_t kStallMs = 3'000;
 
     LanPlayTest() {
@@ -188,12 +190,16 @@ protected:
         return window.page<MultiplayerGameScreen>();
     }
 
-    // Writes the window as a picture at both review sizes when QUORVANE_SCREENSHOT_DIR is set.
+    // Writes the window (shown for the moment when it is hidden) as a picture at both review sizes when
+    // QUORVANE_SCREENSHOT_DIR is set.
     void shoot(QWidget& window, const QString& name, std::vector<QSize> sizes = {{1280, 720}, {1920, 1080}}) {
         const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
         QDir().mkpath(folder);
+        const bool hidden = !window.isVisible();
+        if (hidden)
+            window.show();
         const QSize before = window.size();
         for (const QSize& size : sizes) {
             window.resize(size);
@@ -202,6 +208,8 @@ protected:
         }
         window.resize(before);
         processEvents();
+        if (hidden)
+            window.hide();
     }
 
     ControllerCardPool pool;

@@ -99,9 +99,7 @@ void clientSetsUp(UnifiedGameController& c, Random& cells, bool& kept, bool& pla
 
 // The host finds its game listed, the joiner taps it; the host's person plays seat 1 by clicks on its
 // window, the joiner's computer seat 2; both matches end alike (the person's hand-limit discards included).
-// Off for now: the two windows keep the same board to the end, but late in the match the joiner's side stops
-// answering and the host ends the match by its silent-peer limit.
-TEST_F(LanPlayTest, DISABLED_AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
+TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     adjust = [](GameModeConfig& config) {
         if (config.networkMode == NetworkMode::lanClient)
             config.player2IsHuman = false;
@@ -144,6 +142,9 @@ TEST_F(LanPlayTest, DISABLED_AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSam
     ClickingPersonDriver driver(*hostMatch->body(), time.clock());
     Random clientCells(seed + 2);
     bool kept = false, placed = false, shotOwnTurn = false, shotTheirTurn = false;
+    // Nobody looks at the joiner's window while its computer plays: it stays hidden, and unpainted, but for
+    // its picture (painting both windows at every step of the match doubled the test's time).
+    joinWindow.router.hide();
     for (int slice = 0; slice < 40'000 && real.elapsed() < kRealLimitMs &&
                         !(hostGame.phase == GamePhase::gameOver && clientGame.phase == GamePhase::gameOver);
          ++slice) {
@@ -161,7 +162,7 @@ TEST_F(LanPlayTest, DISABLED_AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSam
                 shoot(hostWindow.router, "match_opponent_turn");
             }
         }
-        // A person's decision each 200 ms of the match: the two windows repaint once per step.
+        // A person's decision each 200 ms of the match.
         advance(200);
     }
     advanceUntil([&] { return !inFlight(); }, 10'000);
