@@ -117,7 +117,8 @@ void RemotePlayerController::sendSuccessResult(const GameActionMessage& message)
                                .targetSocketOwner = message.targetSocketOwner,
                                .targetSocketOwner2 = message.targetSocketOwner2,
                                .slotIndex2 = message.slotIndex2,
-                               .faceUp = message.faceUp};
+                               .faceUp = message.faceUp,
+                               .discardedCardIndices = message.discardedCardIndices};
     sendMessage_(result);
 }
 

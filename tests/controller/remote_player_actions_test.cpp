@@ -73,6 +73,17 @@ TEST(RemotePlayerActions, EachActionIsAppliedThroughTheMatchAndAnswered) {
              EXPECT_EQ(f.peer().scrapPile.size(), 1u);
              EXPECT_LT(f.peer().flow, 10);
          }},
+        {"cast_spell paying its cost with a discard",
+         [](RemotePlayerFixture& f) {
+             CardRef bargain = remoteCard("spell_black_050");
+             f.peerMainPhase(handOf({bargain}, 3));
+             return GameActionMessage::castSpell(bargain->id, 0, {.discardedCardIndices = std::vector<int>{2}});
+         },
+         [](RemotePlayerFixture& f) {
+             ASSERT_EQ(f.peer().hand.size(), 1u);
+             EXPECT_EQ(f.peer().hand[0]->id, "filler1");
+             EXPECT_EQ(f.peer().scrapPile.size(), 2u);
+         }},
         {"equip_item",
          [](RemotePlayerFixture& f) {
              CardRef potion = remoteCard("item_health_potion");
@@ -200,10 +211,9 @@ TEST(RemotePlayerActions, EachActionIsAppliedThroughTheMatchAndAnswered) {
         const std::vector<ActionResultMessage> results = f.results();
         ASSERT_EQ(results.size(), 1u);
         EXPECT_EQ(results[0].result, "success") << results[0].reason.value_or("");
-        EXPECT_EQ(results[0].action, row.name);
         EXPECT_EQ(results[0].player, 2);
-        EXPECT_EQ(results[0].unitId, message.unitId);
-        EXPECT_EQ(results[0].cardId, message.cardId);
+        // An online opponent learns of the action only from this result: it repeats every key of it.
+        EXPECT_EQ(GameActionMessage::fromActionResult(results[0]).toJson().dump(), message.toJson().dump());
         row.check(f);
     }
 }

@@ -12,6 +12,7 @@
 #include "net/matchmaking_service.h"
 #include "net/network_error.h"
 #include "support/fake_servers.h"
+#include "support/stand_in_server/stand_in_seat_order.h"
 #include "support/stand_in_server/stand_in_server.h"
 
 namespace quorvane::testing {
@@ -223,6 +224,31 @@ TEST_F(StandInServerTest, BothSeatsStartAlikeTheServerRefereesAndTheEndMovesBoth
     boSeat->onDisconnected = [&](const std::string&) { dropped = true; };
     server.game().dropSeat(roomId, 2);
     EXPECT_TRUE(waitUntil([&] { return dropped; }));
+}
+
+// The other seat replays a seat's actions in the order it hears of them: a step the referee gives no
+// result for goes out after the actions the seat took before it, and not after those it took later.
+TEST(StandInSeatOrderTest, AStepWaitsOnlyForTheActionsTakenBeforeIt) {
+    StandInSeatOrder order;
+    const auto step = [](const char* action) {
+        return ActionResultMessage{.player = 2, .action = action, .result = "success"};
+    };
+    const auto actions = [](const std::vector<ActionResultMessage>& steps) {
+        std::vector<std::string> names;
+        for (const ActionResultMessage& released : steps)
+            names.push_back(released.action);
+        return names;
+    };
+    EXPECT_TRUE(order.step(step("mulligan_done")));
+    order.handOver();  // a summon, answered once it was shown
+    EXPECT_FALSE(order.step(step("end_phase")));
+    order.handOver();  // a move, answered in its unit's turn
+    EXPECT_FALSE(order.step(step("skip_battle")));
+    order.handOver();  // the next unit's attack
+    EXPECT_EQ(actions(order.answered()), std::vector<std::string>{"end_phase"});
+    EXPECT_EQ(actions(order.answered()), std::vector<std::string>{"skip_battle"});
+    EXPECT_TRUE(order.answered().empty());
+    EXPECT_TRUE(order.step(step("end_phase")));
 }
 
 // Two logged-in accounts, "ann" and "bob", each with a deck on the server.

@@ -167,27 +167,16 @@ void StandInGameServer::handleText(QWebSocket* socket, const std::string& text) 
 
 void StandInGameServer::handleAction(StandInRoom& room, int seat, const GameActionMessage& action) {
     const auto index = static_cast<std::size_t>(seat - 1);
-    if (isStepWithoutResult(action.action)) {
-        // Told to both in the order the seat took it, after the actions before it.
-        if (room.unanswered[index] == 0)
-            sendToBoth(room, stepDone(seat, action));
-        else
-            room.heldSteps[index].push_back(stepDone(seat, action));
-    } else {
-        ++room.unanswered[index];
-    }
+    if (!isStepWithoutResult(action.action))
+        room.order[index].handOver();
+    else if (std::optional<ActionResultMessage> now = room.order[index].step(stepDone(seat, action)))
+        sendToBoth(room, *now);
     room.referee->handleAction(seat, action);
 }
 
 void StandInGameServer::answered(StandInRoom& room, int seat) {
-    const auto index = static_cast<std::size_t>(seat - 1);
-    if (room.unanswered[index] > 0 && --room.unanswered[index] > 0)
-        return;
-    while (!room.heldSteps[index].empty()) {
-        const ActionResultMessage step = std::move(room.heldSteps[index].front());
-        room.heldSteps[index].pop_front();
+    for (const ActionResultMessage& step : room.order[static_cast<std::size_t>(seat - 1)].answered())
         sendToBoth(room, step);
-    }
 }
 
 void StandInGameServer::handleJoin(QWebSocket* socket, const JoinRequest& request) {

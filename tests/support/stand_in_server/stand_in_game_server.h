@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <deque>
 #include <functional>
 #include <map>
 #include <memory>
@@ -17,6 +16,7 @@
 
 #include "model/game_enums.h"
 #include "net/game_message.h"
+#include "support/stand_in_server/stand_in_seat_order.h"
 
 namespace quorvane {
 class Random;
@@ -39,10 +39,8 @@ struct StandInRoom {
     std::unique_ptr<StandInReferee> referee;
     std::optional<GameOverMessage> result;
     std::optional<GamePhase> phaseSent;
-    // Per seat: the actions handed to the referee whose action_result has not gone out yet, and the steps
-    // the referee gives no result for, held back until the actions before them are answered.
-    std::array<int, 2> unanswered{};
-    std::array<std::deque<ActionResultMessage>, 2> heldSteps;
+    // Per seat: the order in which both seats hear of its actions.
+    std::array<StandInSeatOrder, 2> order;
 
     StandInRoom();
     ~StandInRoom();

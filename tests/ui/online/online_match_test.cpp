@@ -4,7 +4,9 @@
 #include <QElapsedTimer>
 #include <QTest>
 
+#include <algorithm>
 #include <array>
+#include <sstream>
 
 #include "controller/unified_game_controller.h"
 #include "foundation/random.h"
@@ -35,17 +37,42 @@ std::vector<std::string> onlineSeatCards(const GameState& state) {
     return ids;
 }
 
+// What every copy of a match must agree on, one line each: the turn, phase and current seat; each seat's
+// Flow, hand, deck and scrap-pile sizes and socketed cards; every unit with its owner, cell and HP.
+std::string onlineBoardText(const GameState& state) {
+    std::ostringstream text;
+    text << "cycle " << state.turnNumber << ", " << displayForm(state.phase) << ", " << displayForm(state.currentPlayer)
+         << " to act\n";
+    for (const PlayerState* player : {&state.player1, &state.player2}) {
+        text << displayForm(player->player) << ": flow " << player->flow << "/" << player->flowCap << ", hand "
+             << player->hand.size() << ", deck " << player->deck.size() << ", scrap " << player->scrapPile.size()
+             << ", sockets";
+        for (const auto& socket : player->sockets)
+            text << " " << (socket ? socket->card->id : std::string("-"));
+        text << "\n";
+    }
+    // Each copy adds the units of the two seats' set-ups in the order it heard of them: listed by id.
+    std::vector<std::string> units;
+    for (const auto& unit : state.allUnits())
+        units.push_back(unit->instanceId + " " + unit->card->id + " of " + std::string(displayForm(unit->owner)) +
+                        " at " + unit->position.toString() + ", HP " + std::to_string(unit->currentHp) + "\n");
+    std::sort(units.begin(), units.end());
+    for (const std::string& unit : units)
+        text << unit;
+    return text.str();
+}
+
 class OnlineMatchTest : public OnlineTest {
 protected:
     // Both windows logged in, in one room, each on its match screen once the set-up has ended.
-    void openMatch() {
+    void openMatch(std::uint32_t matchSeed = 31) {
         decks = {savedDeck(1, "Thorns", 20)};
         OnlineWindow& first = openWindow();
         logIn(first, "ann");
         OnlineWindow& second = openWindow();
         logIn(second, "bob");
         room = server.openRoom("ann", "bob").roomId;
-        server.game().nextSeed = 31;
+        server.game().nextSeed = matchSeed;
         for (OnlineWindow* window : {&first, &second}) {
             OnlineModeScreen* hub = openHub(*window);
             ASSERT_TRUE(hub && hub->rejoinBanner());
@@ -103,20 +130,25 @@ TEST_F(OnlineMatchTest, BothSeatsBuildTheServersMatchAndShowTheResultAndThenThei
     shoot(windows[0]->router, QStringLiteral("match_won"));
 }
 
+// Seeds of the whole matches that two computer seats play through the stand-in.
+class OnlineComputerMatchTest : public OnlineMatchTest, public ::testing::WithParamInterface<std::uint32_t> {};
+
 // Each window's computer plays its seat: every action crosses the stand-in, whose own copy of the match ends
-// it by the engine's rules; both windows end on that result and then show their new ratings.
-TEST_F(OnlineMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBothWindowsShowIt) {
+// it by the engine's rules; both windows end on that result, on the stand-in's board, and then show their
+// new ratings.
+TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBothWindowsShowIt) {
+    const std::uint32_t matchSeed = GetParam();
     sources.adjustConfig = [](GameModeConfig& config) {
         config.showPreBattleIntro = false;
         config.player1IsHuman = false;
         config.player2IsHuman = false;
     };
-    openMatch();
+    openMatch(matchSeed);
     ASSERT_EQ(matches.size(), 2u);
     const StandInRoom& played = *server.game().room(room);
     ASSERT_TRUE(played.referee);
     std::array<NetworkSeatSetup, 2> setups;
-    std::array<Random, 2> cells{Random(32), Random(33)};
+    std::array<Random, 2> cells{Random(matchSeed + 1), Random(matchSeed + 2)};
     const auto bothEnded = [&] {
         return played.result && matches[0]->controller()->winnerName && matches[1]->controller()->winnerName;
     };
@@ -134,7 +166,7 @@ TEST_F(OnlineMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBothWindow
                              << " after " << real.elapsed() << " ms";
     const GameOverResult over = checkGameOver(served);
     ASSERT_TRUE(over.isOver) << "the server's match ended by its own rules";
-    ASSERT_TRUE(over.winner) << "seed 31 gives no draw";
+    ASSERT_TRUE(over.winner) << "seed " << matchSeed << " gives no draw";
     EXPECT_EQ(played.result->reason, over.reason);
     EXPECT_EQ(played.result->winner, *over.winner == Player::player1 ? 1 : 2);
     std::vector<GameResultBanner*> banners;
@@ -142,7 +174,6 @@ TEST_F(OnlineMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBothWindow
         UnifiedGameController& side = *match->controller();
         EXPECT_EQ(side.winnerSeat, over.winner);
         EXPECT_EQ(side.gameOverReason, over.reason);
-        EXPECT_EQ(checkGameOver(side.gameManager->state()).winner, over.winner) << "the client's copy ended alike";
         processEvents();
         auto* banner = match->findChild<GameResultBanner*>();
         ASSERT_TRUE(banner && banner->isVisible());
@@ -154,7 +185,17 @@ TEST_F(OnlineMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBothWindow
     const std::size_t winner = *over.winner == Player::player1 ? 0 : 1;
     EXPECT_EQ(banners[winner]->ratingLine(), "Rating: 1016 (+16)");
     EXPECT_EQ(banners[1 - winner]->ratingLine(), "Rating: 984 (-16)");
+    // By now each window has played every action the stand-in told it, those that came before its result
+    // included: its own copy of the match ended alike, on the stand-in's board.
+    const std::string board = onlineBoardText(served);
+    for (std::size_t seat = 0; seat < 2; ++seat) {
+        const GameState& mine = matches[seat]->controller()->gameManager->state();
+        EXPECT_EQ(checkGameOver(mine).winner, over.winner) << "seat " << seat + 1;
+        EXPECT_EQ(onlineBoardText(mine), board) << "seat " << seat + 1 << " ended on another board than the stand-in's";
+    }
 }
+
+INSTANTIATE_TEST_SUITE_P(Seeds, OnlineComputerMatchTest, ::testing::Values(31u, 7u, 12u));
 
 TEST_F(OnlineMatchTest, ALostConnectionRecordsNoWinnerAndOffersToLeave) {
     openMatch();
