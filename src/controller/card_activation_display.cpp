@@ -145,15 +145,14 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
     // A summon that named its cell has placed its unit already.
     if (isLocalActivationSeat(activation.player) && activation.card->isUnit() && !activation.targetPosition) {
         pendingPlacementCard = activation.card;
-        state->isPlacingUnit = true;
-        state->placementCard = activation.card;
-        state->validPlacementPositions = gameManager->validSummonPlacements(*activation.card, activation.player);
+        state->startUnitPlacement(activation.card,
+                                  gameManager->validSummonPlacements(*activation.card, activation.player));
         std::string cells;
-        for (const Position& cell : state->validPlacementPositions)
+        for (const Position& cell : state->validPlacementPositions())
             cells += (cells.empty() ? "" : ", ") + cell.toString();
         logAs("Placement", "Valid positions for " + activation.card->name +
                                " (activator=" + displayForm(activation.player) +
-                               "): " + std::to_string(state->validPlacementPositions.size()) + " tiles: " + cells);
+                               "): " + std::to_string(state->validPlacementPositions().size()) + " tiles: " + cells);
     }
     notify();
 }

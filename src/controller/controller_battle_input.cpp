@@ -86,8 +86,7 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
     }
     DebugGameplayState& board = *state;
     if (ability->isVariableCost()) {
-        board.isChoosingAbilityCost = true;
-        board.battleAbilityUnit = unit;
+        board.startAbilityCostChoice(unit);
         log("Variable-cost ability - showing cost selection popup");
     } else if (ability->requiresTargeting()) {
         std::vector<UnitRef> targets = gameManager->getBattleAbilityTargets(unit);
@@ -140,9 +139,8 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
 
 void UnifiedGameController::onAbilityCostSelected(int amount) {
     DebugGameplayState& board = *state;
-    board.isChoosingAbilityCost = false;
-    board.chosenAbilityCost = amount;
-    const UnitRef unit = board.battleAbilityUnit;
+    board.chooseAbilityCost(amount);
+    const UnitRef unit = board.battleAbilityUnit();
     const std::optional<BattleAbility> ability = unit ? gameManager->getUnitBattleAbility(unit) : std::nullopt;
     if (!ability)
         return;
@@ -151,8 +149,7 @@ void UnifiedGameController::onAbilityCostSelected(int amount) {
         if (targets.empty()) {
             if (onError)
                 onError("No valid targets in range");
-            board.chosenAbilityCost.reset();
-            board.battleAbilityUnit = nullptr;
+            board.abandonBattleAbility();
         } else {
             const std::size_t count = targets.size();
             board.startBattleAbilityUnitTargeting(unit, std::move(targets));
@@ -166,15 +163,13 @@ void UnifiedGameController::onAbilityCostSelected(int amount) {
 }
 
 void UnifiedGameController::onAbilityCostCancelled() {
-    state->isChoosingAbilityCost = false;
-    state->chosenAbilityCost.reset();
-    state->battleAbilityUnit = nullptr;
+    state->abandonBattleAbility();
     notify();
 }
 
 QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
     DebugGameplayState& board = *state;
-    const UnitRef unit = board.battleAbilityUnit;
+    const UnitRef unit = board.battleAbilityUnit();
     if (!unit) {
         board.cancelBattleAbilityTargeting();
         co_return;
@@ -185,8 +180,8 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
         co_return;
     }
     // A variable cost executed at once has no candidate list: the unit's own cell stands for it.
-    const bool aimed = !board.validBattleAbilityTargets.empty() || !board.validBattleAbilityPositions.empty();
-    if (aimed && board.isBattleAbilityUnitTargeting) {
+    const bool aimed = !board.validBattleAbilityTargets().empty() || !board.validBattleAbilityPositions().empty();
+    if (aimed && board.isBattleAbilityUnitTargeting()) {
         if (!board.isValidBattleAbilityTarget(gameManager->state().getUnitAt(cell))) {
             if (onError)
                 onError("Invalid target");
@@ -211,8 +206,7 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
         }
         discard = hand.front();
     }
-    const std::optional<int> amount = board.chosenAbilityCost;
-    board.chosenAbilityCost.reset();
+    const std::optional<int> amount = board.chosenAbilityCost();
     board.cancelBattleAbilityTargeting();
     notify();
     const std::optional<std::int64_t> chosen = amount ? std::optional<std::int64_t>(*amount) : std::nullopt;

@@ -307,13 +307,15 @@ std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(con
 // ---- Confirmations ----
 
 void UnifiedGameController::confirmTributeSelection() {
-    const CardRef card = state->tributeCard;
-    if (!card)
+    const auto* tribute = state->activeMode<input_mode::TributeSelection>();
+    if (!tribute || !tribute->card)
         return;
-    const int required = state->requiredTributeCount;
-    if (static_cast<int>(state->selectedTributeUnits.size()) < required)
+    const int required = tribute->required;
+    if (static_cast<int>(tribute->picks.size()) < required)
         return reportActionError("Select " + std::to_string(required) + " units to tribute", state->humanPlayer);
-    if (auto refusal = playFromHand(card, {.tributeUnits = state->selectedTributeUnits}))
+    // A copy: the activation may change the state while it starts.
+    const CardRef card = tribute->card;
+    if (auto refusal = playFromHand(card, {.tributeUnits = tribute->picks}))
         return reportActionError(*refusal, state->humanPlayer);
     state->cancelTributeSelection();
     selectedElementRect.reset();
@@ -327,13 +329,14 @@ void UnifiedGameController::cancelTributeSelection() {
 }
 
 void UnifiedGameController::confirmDiscardCostAndCast() {
-    const CardRef card = state->discardCostCard;
-    if (!card)
+    const auto* discard = state->activeMode<input_mode::DiscardCostSelection>();
+    if (!discard || !discard->card)
         return;
-    const int required = state->requiredDiscardCount;
-    if (static_cast<int>(state->selectedDiscardIndices.size()) < required)
+    const int required = discard->required;
+    if (static_cast<int>(discard->picks.size()) < required)
         return reportActionError("Select " + std::to_string(required) + " card(s) to discard", state->humanPlayer);
-    std::vector<int> picks = state->selectedDiscardIndices;
+    const CardRef card = discard->card;
+    std::vector<int> picks = discard->picks;
     state->cancelDiscardCostSelection();
     if (auto refusal = playFromHand(card, {.discardedCardIndices = std::move(picks)}))
         return reportActionError(*refusal, state->humanPlayer);
@@ -343,13 +346,13 @@ void UnifiedGameController::confirmDiscardCostAndCast() {
 }
 
 void UnifiedGameController::confirmSwapSelection() {
-    const CardRef card = state->swapTargetingCard;
-    if (!card)
+    const auto* swap = state->activeMode<input_mode::SwapTargeting>();
+    if (!swap || !swap->card)
         return;
-    if (state->selectedSwapUnits.size() < 2)
+    if (swap->picks.size() < 2)
         return reportActionError("Select 2 units to swap", state->humanPlayer);
-    if (auto refusal = playFromHand(
-            card, {.targetUnit = state->selectedSwapUnits[0], .swapTargetUnit = state->selectedSwapUnits[1]}))
+    const CardRef card = swap->card;
+    if (auto refusal = playFromHand(card, {.targetUnit = swap->picks[0], .swapTargetUnit = swap->picks[1]}))
         return reportActionError(*refusal, state->humanPlayer);
     state->cancelSwapTargeting();
     selectedElementRect.reset();
@@ -357,11 +360,12 @@ void UnifiedGameController::confirmSwapSelection() {
 }
 
 void UnifiedGameController::confirmSpellTilePlacement(Position cell) {
-    const CardRef card = state->spellTileTargetingCard;
-    if (!card)
+    const auto* aim = state->activeMode<input_mode::CellTargeting>();
+    if (!aim || !aim->card)
         return;
     if (!state->isValidSpellPlacementPosition(cell))
         return reportActionError("Invalid placement position", state->humanPlayer);
+    const CardRef card = aim->card;
     if (auto refusal = playFromHand(card, {.targetPosition = cell}))
         return reportActionError(*refusal, state->humanPlayer);
     state->cancelSpellTileTargeting();
@@ -370,9 +374,10 @@ void UnifiedGameController::confirmSpellTilePlacement(Position cell) {
 }
 
 void UnifiedGameController::confirmLumenarSocketTarget(Player owner, int slot) {
-    const CardRef card = state->lumenarSocketTargetingCard;
-    if (!card)
+    const auto* aim = state->activeMode<input_mode::SocketTargeting>();
+    if (!aim || !aim->card)
         return;
+    const CardRef card = aim->card;
     if (auto refusal = playFromHand(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
         return reportActionError(*refusal, state->humanPlayer);
     state->cancelLumenarSocketTargeting();
@@ -381,20 +386,21 @@ void UnifiedGameController::confirmLumenarSocketTarget(Player owner, int slot) {
 }
 
 void UnifiedGameController::handleDualLumenarSocketSelection(Player owner, int slot) {
-    if (!state->dualLumenarSocketTargetingCard || !state->isValidDualSocketTarget(owner, slot))
+    if (!state->activeMode<input_mode::DualSocketTargeting>() || !state->isValidDualSocketTarget(owner, slot))
         return;
     state->toggleDualSocketSelection(owner, slot);
-    if (state->selectedDualSocketTargets.size() >= 2)
+    if (state->selectedDualSocketTargets().size() >= 2)
         confirmDualLumenarSocketTarget();
     notify();
 }
 
 void UnifiedGameController::confirmDualLumenarSocketTarget() {
-    const CardRef card = state->dualLumenarSocketTargetingCard;
-    if (!card || state->selectedDualSocketTargets.size() < 2)
+    const auto* aim = state->activeMode<input_mode::DualSocketTargeting>();
+    if (!aim || !aim->card || aim->picks.size() < 2)
         return;
-    const SocketReference first = state->selectedDualSocketTargets[0];
-    const SocketReference second = state->selectedDualSocketTargets[1];
+    const SocketReference first = aim->picks[0];
+    const SocketReference second = aim->picks[1];
+    const CardRef card = aim->card;
     if (auto refusal = playFromHand(card, {.targetSocketOwner = first.owner,
                                            .targetSocketSlot = first.slotIndex,
                                            .targetSocketOwner2 = second.owner,

@@ -72,14 +72,16 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
     if (announcingPhase || showingLumenarShift)
         co_return;
 
-    if (board.spellTargetingCard) {
+    // The active mode takes the click when the board serves it; the socket modes, the discard-cost
+    // picks and the Flow-amount popup are answered elsewhere and leave the click to what follows.
+    if (const auto* aim = board.activeMode<input_mode::UnitTargeting>()) {
         if (!unit) {
             board.cancelSpellTargeting();
             showTo(onError, "Targeting cancelled");
         } else if (!board.isValidSpellTarget(unit)) {
             showTo(onError, "Invalid target");
         } else {
-            const CardRef card = board.spellTargetingCard;
+            const CardRef card = aim->card;
             board.cancelSpellTargeting();
             if (card->isItem())
                 onEquipItem(card, unit);
@@ -89,7 +91,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         co_return;
     }
 
-    if (board.activatedAbilityPlacementUnit) {
+    if (board.activeMode<input_mode::AbilityPlacementTargeting>()) {
         if (board.isValidActivatedAbilityPlacementPosition(cell)) {
             executeActivatedAbilityPlacement(cell);
         } else {
@@ -100,9 +102,9 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         co_return;
     }
 
-    if (board.battleAbilityUnit && !board.isChoosingAbilityCost) {
-        const bool valid = board.isBattleAbilityUnitTargeting ? unit && board.isValidBattleAbilityTarget(unit)
-                                                              : board.isValidBattleAbilityPosition(cell);
+    if (const auto* aim = board.activeMode<input_mode::BattleAbilityTargeting>()) {
+        const bool valid = aim->unitTargeting ? unit && board.isValidBattleAbilityTarget(unit)
+                                              : board.isValidBattleAbilityPosition(cell);
         if (valid) {
             co_await executeBattleAbility(cell);
         } else {
@@ -113,7 +115,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         co_return;
     }
 
-    if (board.tributeCard) {
+    if (board.activeMode<input_mode::TributeSelection>()) {
         if (!unit) {
             cancelTributeSelection();
             showTo(onError, "Tribute selection cancelled");
@@ -124,14 +126,14 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         co_return;
     }
 
-    if (board.swapTargetingCard) {
+    if (board.activeMode<input_mode::SwapTargeting>()) {
         if (!unit) {
             board.cancelSwapTargeting();
             showTo(onError, "Swap targeting cancelled");
             notify();
         } else if (board.isValidSwapTarget(unit)) {
             board.toggleSwapSelection(unit);
-            if (board.selectedSwapUnits.size() == 2)
+            if (board.selectedSwapUnits().size() == 2)
                 confirmSwapSelection();
             else
                 notify();
@@ -139,7 +141,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         co_return;
     }
 
-    if (board.spellTileTargetingCard) {
+    if (board.activeMode<input_mode::CellTargeting>()) {
         if (board.isValidSpellPlacementPosition(cell)) {
             confirmSpellTilePlacement(cell);
         } else {
@@ -254,8 +256,9 @@ void UnifiedGameController::placePendingUnit(Position cell) {
     const CardRef card = pendingPlacementCard;
     const auto [width, height] = placementSizeOf(*card);
     Position anchor = cell;
-    if ((width > 1 || height > 1) && !listsCell(state->validPlacementPositions, cell)) {
-        const std::optional<Position> snapped = snapToAnchor(cell, state->validPlacementPositions, width, height);
+    const std::vector<Position>& anchors = state->validPlacementPositions();
+    if ((width > 1 || height > 1) && !listsCell(anchors, cell)) {
+        const std::optional<Position> snapped = snapToAnchor(cell, anchors, width, height);
         if (!snapped) {
             showTo(onError, "Not enough room for this unit here");
             return;
@@ -269,9 +272,7 @@ void UnifiedGameController::placePendingUnit(Position cell) {
     }
     broadcastLocalAction(GameActionMessage::summon(card->id, std::nullopt, anchor.row, anchor.col));
     pendingPlacementCard = nullptr;
-    state->isPlacingUnit = false;
-    state->placementCard = nullptr;
-    state->validPlacementPositions.clear();
+    state->endUnitPlacement();
     notify();
 }
 

@@ -7,10 +7,11 @@ namespace quorvane {
 
 void UnifiedGameController::executeActivatedAbilityPlacement(Position cell) {
     DebugGameplayState& board = *state;
-    if (!board.activatedAbilityPlacementUnit || !board.activatedAbilityIndex)
+    const auto* placement = board.activeMode<input_mode::AbilityPlacementTargeting>();
+    if (!placement || !placement->unit)
         return;
-    const UnitRef unit = board.activatedAbilityPlacementUnit;
-    const int index = *board.activatedAbilityIndex;
+    const UnitRef unit = placement->unit;
+    const int index = placement->abilityIndex;
     board.cancelActivatedAbilityPlacementTargeting();
     if (std::optional<std::string> error =
             gameManager->apply(game_action::ActivateAbility{personsSeat(), unit->instanceId, index, cell}).error()) {

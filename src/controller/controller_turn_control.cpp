@@ -87,7 +87,7 @@ QCoro::Task<void> UnifiedGameController::waitAndExecuteEndTurn() {
     if (!endTurnQueued)
         co_return;
     endTurnQueued = false;
-    const bool abilityPlacement = state->activatedAbilityPlacementUnit != nullptr;
+    const bool abilityPlacement = state->activeMode<input_mode::AbilityPlacementTargeting>() != nullptr;
     if (!pendingPlacementCard && !abilityPlacement && !pendingDiscardPlayer) {
         executeEndTurn();
         co_return;

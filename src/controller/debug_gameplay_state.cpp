@@ -92,53 +92,218 @@ std::optional<Player> DebugGameplayState::visionPlayer() const {
     return std::nullopt;
 }
 
+// ---- The active mode ----
+
+namespace {
+
+const std::vector<StateUnitRef> kNoModeUnits;
+const std::vector<Position> kNoModeCells;
+const std::vector<SocketReference> kNoModeSockets;
+const std::vector<int> kNoModeIndices;
+
+}  // namespace
+
+DebugGameplayState::CardRef DebugGameplayState::spellTargetingCard() const {
+    const auto* mode = activeMode<input_mode::UnitTargeting>();
+    return mode ? mode->card : nullptr;
+}
+
+const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::validSpellTargets() const {
+    const auto* mode = activeMode<input_mode::UnitTargeting>();
+    return mode ? mode->candidates : kNoModeUnits;
+}
+
+DebugGameplayState::CardRef DebugGameplayState::spellTileTargetingCard() const {
+    const auto* mode = activeMode<input_mode::CellTargeting>();
+    return mode ? mode->card : nullptr;
+}
+
+const std::vector<Position>& DebugGameplayState::validSpellPlacementPositions() const {
+    const auto* mode = activeMode<input_mode::CellTargeting>();
+    return mode ? mode->candidates : kNoModeCells;
+}
+
+DebugGameplayState::CardRef DebugGameplayState::swapTargetingCard() const {
+    const auto* mode = activeMode<input_mode::SwapTargeting>();
+    return mode ? mode->card : nullptr;
+}
+
+const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::validSwapTargets() const {
+    const auto* mode = activeMode<input_mode::SwapTargeting>();
+    return mode ? mode->candidates : kNoModeUnits;
+}
+
+const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::selectedSwapUnits() const {
+    const auto* mode = activeMode<input_mode::SwapTargeting>();
+    return mode ? mode->picks : kNoModeUnits;
+}
+
+DebugGameplayState::CardRef DebugGameplayState::lumenarSocketTargetingCard() const {
+    const auto* mode = activeMode<input_mode::SocketTargeting>();
+    return mode ? mode->card : nullptr;
+}
+
+const std::vector<SocketReference>& DebugGameplayState::validLumenarSocketTargets() const {
+    const auto* mode = activeMode<input_mode::SocketTargeting>();
+    return mode ? mode->candidates : kNoModeSockets;
+}
+
+DebugGameplayState::CardRef DebugGameplayState::dualLumenarSocketTargetingCard() const {
+    const auto* mode = activeMode<input_mode::DualSocketTargeting>();
+    return mode ? mode->card : nullptr;
+}
+
+const std::vector<SocketReference>& DebugGameplayState::validDualSocketTargets() const {
+    const auto* mode = activeMode<input_mode::DualSocketTargeting>();
+    return mode ? mode->candidates : kNoModeSockets;
+}
+
+const std::vector<SocketReference>& DebugGameplayState::selectedDualSocketTargets() const {
+    const auto* mode = activeMode<input_mode::DualSocketTargeting>();
+    return mode ? mode->picks : kNoModeSockets;
+}
+
+DebugGameplayState::CardRef DebugGameplayState::tributeCard() const {
+    const auto* mode = activeMode<input_mode::TributeSelection>();
+    return mode ? mode->card : nullptr;
+}
+
+const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::validTributeTargets() const {
+    const auto* mode = activeMode<input_mode::TributeSelection>();
+    return mode ? mode->candidates : kNoModeUnits;
+}
+
+const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::selectedTributeUnits() const {
+    const auto* mode = activeMode<input_mode::TributeSelection>();
+    return mode ? mode->picks : kNoModeUnits;
+}
+
+int DebugGameplayState::requiredTributeCount() const {
+    const auto* mode = activeMode<input_mode::TributeSelection>();
+    return mode ? mode->required : 0;
+}
+
+DebugGameplayState::CardRef DebugGameplayState::discardCostCard() const {
+    const auto* mode = activeMode<input_mode::DiscardCostSelection>();
+    return mode ? mode->card : nullptr;
+}
+
+std::optional<int> DebugGameplayState::discardCostCardIndex() const {
+    const auto* mode = activeMode<input_mode::DiscardCostSelection>();
+    return mode ? std::optional<int>(mode->castCardIndex) : std::nullopt;
+}
+
+int DebugGameplayState::requiredDiscardCount() const {
+    const auto* mode = activeMode<input_mode::DiscardCostSelection>();
+    return mode ? mode->required : 0;
+}
+
+const std::vector<int>& DebugGameplayState::selectedDiscardIndices() const {
+    const auto* mode = activeMode<input_mode::DiscardCostSelection>();
+    return mode ? mode->picks : kNoModeIndices;
+}
+
+bool DebugGameplayState::isChoosingAbilityCost() const {
+    return activeMode<input_mode::AbilityCostChoice>() != nullptr;
+}
+
+std::optional<int> DebugGameplayState::chosenAbilityCost() const {
+    const auto* mode = activeMode<input_mode::BattleAbilityTargeting>();
+    return mode ? mode->chosenCost : std::nullopt;
+}
+
+DebugGameplayState::UnitRef DebugGameplayState::battleAbilityUnit() const {
+    if (const auto* choice = activeMode<input_mode::AbilityCostChoice>())
+        return choice->unit;
+    const auto* mode = activeMode<input_mode::BattleAbilityTargeting>();
+    return mode ? mode->unit : nullptr;
+}
+
+const std::vector<Position>& DebugGameplayState::validBattleAbilityPositions() const {
+    const auto* mode = activeMode<input_mode::BattleAbilityTargeting>();
+    return mode ? mode->cells : kNoModeCells;
+}
+
+const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::validBattleAbilityTargets() const {
+    const auto* mode = activeMode<input_mode::BattleAbilityTargeting>();
+    return mode ? mode->targets : kNoModeUnits;
+}
+
+bool DebugGameplayState::isBattleAbilityUnitTargeting() const {
+    const auto* mode = activeMode<input_mode::BattleAbilityTargeting>();
+    return mode && mode->unitTargeting;
+}
+
+DebugGameplayState::UnitRef DebugGameplayState::activatedAbilityPlacementUnit() const {
+    const auto* mode = activeMode<input_mode::AbilityPlacementTargeting>();
+    return mode ? mode->unit : nullptr;
+}
+
+std::optional<int> DebugGameplayState::activatedAbilityIndex() const {
+    const auto* mode = activeMode<input_mode::AbilityPlacementTargeting>();
+    return mode ? std::optional<int>(mode->abilityIndex) : std::nullopt;
+}
+
+const std::vector<Position>& DebugGameplayState::validActivatedAbilityPlacementPositions() const {
+    const auto* mode = activeMode<input_mode::AbilityPlacementTargeting>();
+    return mode ? mode->cells : kNoModeCells;
+}
+
+DebugGameplayState::CardRef DebugGameplayState::placementCard() const {
+    return placement_ ? placement_->card : nullptr;
+}
+
+const std::vector<Position>& DebugGameplayState::validPlacementPositions() const {
+    return placement_ ? placement_->cells : kNoModeCells;
+}
+
 // ---- Membership questions ----
 
 bool DebugGameplayState::isValidSpellTarget(const UnitRef& unit) const {
-    return unit && std::find(validSpellTargets.begin(), validSpellTargets.end(), unit) != validSpellTargets.end();
+    const std::vector<UnitRef>& candidates = validSpellTargets();
+    return unit && std::find(candidates.begin(), candidates.end(), unit) != candidates.end();
 }
 
 bool DebugGameplayState::isValidSwapTarget(const UnitRef& unit) const {
-    return holdsSameInstance(validSwapTargets, unit);
+    return holdsSameInstance(validSwapTargets(), unit);
 }
 
 bool DebugGameplayState::isSwapSelected(const UnitRef& unit) const {
-    return holdsSameInstance(selectedSwapUnits, unit);
+    return holdsSameInstance(selectedSwapUnits(), unit);
 }
 
 bool DebugGameplayState::isValidTributeTarget(const UnitRef& unit) const {
-    return holdsSameAnchor(validTributeTargets, unit);
+    return holdsSameAnchor(validTributeTargets(), unit);
 }
 
 bool DebugGameplayState::isTributeSelected(const UnitRef& unit) const {
-    return holdsSameAnchor(selectedTributeUnits, unit);
+    return holdsSameAnchor(selectedTributeUnits(), unit);
 }
 
 bool DebugGameplayState::isValidBattleAbilityTarget(const UnitRef& unit) const {
-    return holdsSameAnchor(validBattleAbilityTargets, unit);
+    return holdsSameAnchor(validBattleAbilityTargets(), unit);
 }
 
 bool DebugGameplayState::isValidBattleAbilityPosition(Position cell) const {
-    return holdsCell(validBattleAbilityPositions, cell);
+    return holdsCell(validBattleAbilityPositions(), cell);
 }
 
 bool DebugGameplayState::isValidSpellPlacementPosition(Position cell) const {
-    return holdsCell(validSpellPlacementPositions, cell);
+    return holdsCell(validSpellPlacementPositions(), cell);
 }
 
 bool DebugGameplayState::isValidActivatedAbilityPlacementPosition(Position cell) const {
-    return holdsCell(validActivatedAbilityPlacementPositions, cell);
+    return holdsCell(validActivatedAbilityPlacementPositions(), cell);
 }
 
 bool DebugGameplayState::isValidDualSocketTarget(Player owner, int slotIndex) const {
-    const SocketReference wanted{owner, slotIndex};
-    return std::find(validDualSocketTargets.begin(), validDualSocketTargets.end(), wanted) !=
-           validDualSocketTargets.end();
+    const std::vector<SocketReference>& candidates = validDualSocketTargets();
+    return std::find(candidates.begin(), candidates.end(), SocketReference{owner, slotIndex}) != candidates.end();
 }
 
 bool DebugGameplayState::isDiscardSelected(int index) const {
-    return std::find(selectedDiscardIndices.begin(), selectedDiscardIndices.end(), index) !=
-           selectedDiscardIndices.end();
+    const std::vector<int>& picks = selectedDiscardIndices();
+    return std::find(picks.begin(), picks.end(), index) != picks.end();
 }
 
 // ---- Groups ----
@@ -169,13 +334,6 @@ void DebugGameplayState::standardReset() {
     selectedTile.reset();
     clearMoveAndAttack();
     clearViewingCard();
-}
-
-void DebugGameplayState::clearBattleAbilityTargeting() {
-    battleAbilityUnit = nullptr;
-    validBattleAbilityPositions.clear();
-    validBattleAbilityTargets.clear();
-    isBattleAbilityUnitTargeting = false;
 }
 
 // ---- Selection, menus and hover ----
@@ -221,16 +379,8 @@ void DebugGameplayState::selectSocketedCardForCast(int slot) {
     selectedCardIndex.reset();
     selectedTile.reset();
     clearMoveAndAttack();
-    spellTargetingCard = nullptr;
-    validSpellTargets.clear();
-    lumenarSocketTargetingCard = nullptr;
-    validLumenarSocketTargets.clear();
-    dualLumenarSocketTargetingCard = nullptr;
-    validDualSocketTargets.clear();
-    selectedDualSocketTargets.clear();
-    swapTargetingCard = nullptr;
-    validSwapTargets.clear();
-    selectedSwapUnits.clear();
+    endModes<input_mode::UnitTargeting, input_mode::SocketTargeting, input_mode::DualSocketTargeting,
+             input_mode::SwapTargeting>();
     if (gameManager.hasMatch() && slot >= 0 && static_cast<std::size_t>(slot) < PlayerState::kSocketSlotCount) {
         const PlayerState& player = humanPlayerState();
         if (const auto& socketed = player.sockets[static_cast<std::size_t>(slot)]) {
@@ -346,56 +496,43 @@ void DebugGameplayState::setVisionMode(SpectatorVisionMode mode) {
 // ---- Starting a mode ----
 
 void DebugGameplayState::startSpellTargeting(CardRef card, std::vector<UnitRef> units) {
-    spellTargetingCard = std::move(card);
-    validSpellTargets = std::move(units);
+    mode_ = input_mode::UnitTargeting{std::move(card), std::move(units)};
     standardReset();
     changed();
 }
 
 void DebugGameplayState::startSpellTileTargeting(CardRef card, std::vector<Position> cells) {
-    spellTileTargetingCard = std::move(card);
-    validSpellPlacementPositions = std::move(cells);
+    mode_ = input_mode::CellTargeting{std::move(card), std::move(cells)};
     standardReset();
     changed();
 }
 
 void DebugGameplayState::startSwapTargeting(CardRef card, std::vector<UnitRef> units) {
-    swapTargetingCard = std::move(card);
-    validSwapTargets = std::move(units);
-    selectedSwapUnits.clear();
+    mode_ = input_mode::SwapTargeting{std::move(card), std::move(units), {}};
     standardReset();
     changed();
 }
 
 void DebugGameplayState::startLumenarSocketTargeting(CardRef card, std::vector<SocketReference> references) {
-    lumenarSocketTargetingCard = std::move(card);
-    validLumenarSocketTargets = std::move(references);
+    mode_ = input_mode::SocketTargeting{std::move(card), std::move(references)};
     standardReset();
     changed();
 }
 
 void DebugGameplayState::startDualLumenarSocketTargeting(CardRef card, std::vector<SocketReference> references) {
-    dualLumenarSocketTargetingCard = std::move(card);
-    validDualSocketTargets = std::move(references);
-    selectedDualSocketTargets.clear();
+    mode_ = input_mode::DualSocketTargeting{std::move(card), std::move(references), {}};
     standardReset();
     changed();
 }
 
 void DebugGameplayState::startDiscardCostSelection(CardRef card, int castCardIndex, int count) {
-    discardCostCard = std::move(card);
-    discardCostCardIndex = castCardIndex;
-    requiredDiscardCount = count;
-    selectedDiscardIndices.clear();
+    mode_ = input_mode::DiscardCostSelection{std::move(card), castCardIndex, count, {}};
     selectedCardIndex.reset();
     changed();
 }
 
 void DebugGameplayState::startTributeSelection(CardRef card, std::vector<UnitRef> units, int count) {
-    tributeCard = std::move(card);
-    validTributeTargets = std::move(units);
-    requiredTributeCount = count;
-    selectedTributeUnits.clear();
+    mode_ = input_mode::TributeSelection{std::move(card), std::move(units), {}, count};
     clearBoardSelection();
     selectedCardIndex.reset();
     selectedTile.reset();
@@ -406,7 +543,7 @@ void DebugGameplayState::startTributeSelection(CardRef card, std::vector<UnitRef
 
 namespace {
 
-// What starting a battle-ability or activated-ability mode clears besides its own fields.
+// What starting a battle-ability or activated-ability mode clears besides the mode it replaces.
 void resetForUnitAbilityMode(DebugGameplayState& state) {
     state.selectedPosition.reset();
     state.selectedIsEnemy = false;
@@ -424,84 +561,112 @@ void resetForUnitAbilityMode(DebugGameplayState& state) {
 }  // namespace
 
 void DebugGameplayState::startBattleAbilityUnitTargeting(UnitRef unit, std::vector<UnitRef> targets) {
-    battleAbilityUnit = std::move(unit);
-    validBattleAbilityTargets = std::move(targets);
-    validBattleAbilityPositions.clear();
-    isBattleAbilityUnitTargeting = true;
+    // The Flow amount chosen for the ability goes on with its targeting.
+    mode_ = input_mode::BattleAbilityTargeting{std::move(unit), std::move(targets), {}, true, chosenAbilityCost()};
     resetForUnitAbilityMode(*this);
     changed();
 }
 
 void DebugGameplayState::startBattleAbilityTargeting(UnitRef unit, std::vector<Position> cells) {
-    battleAbilityUnit = std::move(unit);
-    validBattleAbilityPositions = std::move(cells);
-    validBattleAbilityTargets.clear();
-    isBattleAbilityUnitTargeting = false;
+    mode_ = input_mode::BattleAbilityTargeting{std::move(unit), {}, std::move(cells), false, chosenAbilityCost()};
     resetForUnitAbilityMode(*this);
     changed();
 }
 
 void DebugGameplayState::startActivatedAbilityPlacementTargeting(UnitRef unit, int abilityIndex,
                                                                  std::vector<Position> cells) {
-    activatedAbilityPlacementUnit = std::move(unit);
-    activatedAbilityIndex = abilityIndex;
-    validActivatedAbilityPlacementPositions = std::move(cells);
+    mode_ = input_mode::AbilityPlacementTargeting{std::move(unit), abilityIndex, std::move(cells)};
     resetForUnitAbilityMode(*this);
     changed();
+}
+
+// ---- Silent writes ----
+
+void DebugGameplayState::startAbilityCostChoice(UnitRef unit) {
+    mode_ = input_mode::AbilityCostChoice{std::move(unit)};
+}
+
+void DebugGameplayState::chooseAbilityCost(int amount) {
+    if (const auto* choice = activeMode<input_mode::AbilityCostChoice>())
+        mode_ = input_mode::BattleAbilityTargeting{choice->unit, {}, {}, false, amount};
+    else if (auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&mode_))
+        aim->chosenCost = amount;
+}
+
+void DebugGameplayState::abandonBattleAbility() {
+    endModes<input_mode::AbilityCostChoice, input_mode::BattleAbilityTargeting>();
+}
+
+void DebugGameplayState::startUnitPlacement(CardRef card, std::vector<Position> cells) {
+    placement_ = PendingUnitPlacement{std::move(card), std::move(cells)};
+}
+
+void DebugGameplayState::endUnitPlacement() {
+    placement_.reset();
 }
 
 // ---- Picking within a mode ----
 
 void DebugGameplayState::toggleTributeSelection(const UnitRef& unit) {
-    if (!isValidTributeTarget(unit))
+    auto* mode = std::get_if<input_mode::TributeSelection>(&mode_);
+    if (!mode || !isValidTributeTarget(unit))
         return;
-    auto picked = std::find_if(selectedTributeUnits.begin(), selectedTributeUnits.end(),
+    std::vector<UnitRef>& picks = mode->picks;
+    auto picked = std::find_if(picks.begin(), picks.end(),
                                [&](const UnitRef& candidate) { return candidate->position == unit->position; });
-    if (picked != selectedTributeUnits.end())
-        selectedTributeUnits.erase(picked);
-    else if (static_cast<int>(selectedTributeUnits.size()) < requiredTributeCount)
-        selectedTributeUnits.push_back(unit);
+    if (picked != picks.end())
+        picks.erase(picked);
+    else if (static_cast<int>(picks.size()) < mode->required)
+        picks.push_back(unit);
     changed();
 }
 
 void DebugGameplayState::toggleSwapSelection(const UnitRef& unit) {
-    if (unit) {
-        auto picked = std::find_if(selectedSwapUnits.begin(), selectedSwapUnits.end(),
+    auto* mode = std::get_if<input_mode::SwapTargeting>(&mode_);
+    if (mode && unit) {
+        std::vector<UnitRef>& picks = mode->picks;
+        auto picked = std::find_if(picks.begin(), picks.end(),
                                    [&](const UnitRef& candidate) { return candidate->instanceId == unit->instanceId; });
-        if (picked != selectedSwapUnits.end())
-            selectedSwapUnits.erase(picked);
-        else if (selectedSwapUnits.size() < 2)
-            selectedSwapUnits.push_back(unit);
+        if (picked != picks.end())
+            picks.erase(picked);
+        else if (picks.size() < 2)
+            picks.push_back(unit);
     }
     changed();
 }
 
 void DebugGameplayState::toggleDualSocketSelection(Player owner, int slotIndex) {
-    const SocketReference reference{owner, slotIndex};
-    auto picked = std::find(selectedDualSocketTargets.begin(), selectedDualSocketTargets.end(), reference);
-    if (picked != selectedDualSocketTargets.end())
-        selectedDualSocketTargets.erase(picked);
-    else if (selectedDualSocketTargets.size() < 2)
-        selectedDualSocketTargets.push_back(reference);
+    if (auto* mode = std::get_if<input_mode::DualSocketTargeting>(&mode_)) {
+        std::vector<SocketReference>& picks = mode->picks;
+        const SocketReference reference{owner, slotIndex};
+        auto picked = std::find(picks.begin(), picks.end(), reference);
+        if (picked != picks.end())
+            picks.erase(picked);
+        else if (picks.size() < 2)
+            picks.push_back(reference);
+    }
     changed();
 }
 
 void DebugGameplayState::toggleDiscardSelection(int index) {
-    if (discardCostCardIndex && *discardCostCardIndex == index)
+    auto* mode = std::get_if<input_mode::DiscardCostSelection>(&mode_);
+    if (mode && mode->castCardIndex == index)
         return;
-    auto picked = std::find(selectedDiscardIndices.begin(), selectedDiscardIndices.end(), index);
-    if (picked != selectedDiscardIndices.end())
-        selectedDiscardIndices.erase(picked);
-    else if (static_cast<int>(selectedDiscardIndices.size()) < requiredDiscardCount)
-        selectedDiscardIndices.push_back(index);
+    if (mode) {
+        std::vector<int>& picks = mode->picks;
+        auto picked = std::find(picks.begin(), picks.end(), index);
+        if (picked != picks.end())
+            picks.erase(picked);
+        else if (static_cast<int>(picks.size()) < mode->required)
+            picks.push_back(index);
+    }
     changed();
 }
 
 // ---- Ending a mode ----
 
 void DebugGameplayState::cancelSpellTargeting() {
-    spellTargetingCard = nullptr;
-    validSpellTargets.clear();
+    endModes<input_mode::UnitTargeting>();
     selectedCardIndex.reset();
     selectedSocketIndex.reset();
     clearViewingCard();
@@ -509,108 +674,61 @@ void DebugGameplayState::cancelSpellTargeting() {
 }
 
 void DebugGameplayState::cancelSpellTileTargeting() {
-    spellTileTargetingCard = nullptr;
-    validSpellPlacementPositions.clear();
+    endModes<input_mode::CellTargeting>();
     selectedCardIndex.reset();
     clearViewingCard();
     changed();
 }
 
 void DebugGameplayState::cancelSwapTargeting() {
-    swapTargetingCard = nullptr;
-    validSwapTargets.clear();
-    selectedSwapUnits.clear();
+    endModes<input_mode::SwapTargeting>();
     selectedCardIndex.reset();
     clearViewingCard();
     changed();
 }
 
 void DebugGameplayState::cancelDualLumenarSocketTargeting() {
-    dualLumenarSocketTargetingCard = nullptr;
-    validDualSocketTargets.clear();
-    selectedDualSocketTargets.clear();
+    endModes<input_mode::DualSocketTargeting>();
     selectedCardIndex.reset();
     clearViewingCard();
     changed();
 }
 
 void DebugGameplayState::cancelLumenarSocketTargeting() {
-    lumenarSocketTargetingCard = nullptr;
-    validLumenarSocketTargets.clear();
-    dualLumenarSocketTargetingCard = nullptr;
-    validDualSocketTargets.clear();
-    selectedDualSocketTargets.clear();
-    swapTargetingCard = nullptr;
-    validSwapTargets.clear();
-    selectedSwapUnits.clear();
+    endModes<input_mode::SocketTargeting, input_mode::DualSocketTargeting, input_mode::SwapTargeting>();
     selectedCardIndex.reset();
     clearViewingCard();
     changed();
 }
 
 void DebugGameplayState::cancelTributeSelection() {
-    tributeCard = nullptr;
-    validTributeTargets.clear();
-    selectedTributeUnits.clear();
-    requiredTributeCount = 0;
+    endModes<input_mode::TributeSelection>();
     changed();
 }
 
 void DebugGameplayState::cancelDiscardCostSelection() {
-    discardCostCard = nullptr;
-    discardCostCardIndex.reset();
-    selectedDiscardIndices.clear();
-    requiredDiscardCount = 0;
+    endModes<input_mode::DiscardCostSelection>();
     changed();
 }
 
 void DebugGameplayState::cancelBattleAbilityTargeting() {
-    clearBattleAbilityTargeting();
+    endModes<input_mode::AbilityCostChoice, input_mode::BattleAbilityTargeting>();
     changed();
 }
 
 void DebugGameplayState::cancelActivatedAbilityPlacementTargeting() {
-    activatedAbilityPlacementUnit = nullptr;
-    activatedAbilityIndex.reset();
-    validActivatedAbilityPlacementPositions.clear();
+    endModes<input_mode::AbilityPlacementTargeting>();
     changed();
 }
 
 void DebugGameplayState::clearSelection(bool keepViewingCard) {
     clearMoveAndAttack();
-    spellTargetingCard = nullptr;
-    validSpellTargets.clear();
-    spellTileTargetingCard = nullptr;
-    validSpellPlacementPositions.clear();
-    swapTargetingCard = nullptr;
-    validSwapTargets.clear();
-    selectedSwapUnits.clear();
-    lumenarSocketTargetingCard = nullptr;
-    validLumenarSocketTargets.clear();
-    dualLumenarSocketTargetingCard = nullptr;
-    validDualSocketTargets.clear();
-    selectedDualSocketTargets.clear();
-    tributeCard = nullptr;
-    validTributeTargets.clear();
-    selectedTributeUnits.clear();
-    requiredTributeCount = 0;
-    discardCostCard = nullptr;
-    discardCostCardIndex.reset();
-    selectedDiscardIndices.clear();
-    requiredDiscardCount = 0;
+    mode_ = input_mode::Idle{};
+    placement_.reset();
     selectedSocketIndex.reset();
     selectedManifest.reset();
     abilityDiscardCardIndex.reset();
     clearMenus();
-    isChoosingAbilityCost = false;
-    chosenAbilityCost.reset();
-    clearBattleAbilityTargeting();
-    activatedAbilityPlacementUnit = nullptr;
-    activatedAbilityIndex.reset();
-    validActivatedAbilityPlacementPositions.clear();
-    placementCard = nullptr;
-    validPlacementPositions.clear();
-    isPlacingUnit = false;
     if (!keepViewingCard) {
         clearBoardSelection();
         selectedCardIndex.reset();

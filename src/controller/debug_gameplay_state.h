@@ -7,8 +7,10 @@
 #include <string>
 #include <string_view>
 #include <utility>
+#include <variant>
 #include <vector>
 
+#include "controller/person_input_mode.h"
 #include "foundation/enum_names.h"
 #include "model/card_model.h"
 #include "model/game_enums.h"
@@ -33,23 +35,20 @@ struct EnumTraits<SpectatorVisionMode> {
         std::pair{SpectatorVisionMode::player2Vision, std::string_view("player2Vision")}};
 };
 
-// One socket slot of one seat, as a targeting mode lists and picks it.
-struct SocketReference {
-    Player owner = Player::player1;
-    int slotIndex = 0;  // 0 to 4
-
-    friend bool operator==(const SocketReference&, const SocketReference&) = default;
-};
-
 // The board-interaction state of one running match: what the person has picked on the game screen and
 // which targeting or selection mode is active. It holds no rules: the controller computes candidate
 // lists and hands them over when a mode starts; the state stores them and answers membership questions.
 //
+// One mode at a time: the active mode is one `PersonInputMode` (idle or one targeting or selection mode
+// with its own card, candidates, picks and limits), so starting a mode ends any other. The selections
+// (board, hand, inspected cell, socket for casting, viewed card), the move and attack modes and the unit
+// menus are no such mode and stay beside it, as does a summoned unit waiting for its cell. The readers
+// named after each mode's data answer empty, none or 0 while that mode is not the active one.
+//
 // It is no change notifier itself: every operation that changes it (all but the getters, the membership
-// questions and `setSelectedUnit`) ends by calling `onChanged` exactly once. Fields that the controller
-// writes directly (`chosenAbilityCost`, `isChoosingAbilityCost`, the placement fields, `actingBattleUnit`)
-// call nothing; the writer notifies. Two targeting modes may be active at once; the cell tap serves them
-// in a fixed order.
+// questions, `setSelectedUnit` and the writes marked silent) ends by calling `onChanged` exactly once.
+// `actingBattleUnit`, which the controller writes directly, and the writes marked silent call nothing;
+// the writer notifies.
 class DebugGameplayState {
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
@@ -76,46 +75,14 @@ public:
     std::optional<std::string> viewingCardLabel;
     std::optional<Position> hoveredPosition;
     std::optional<int> hoveredCardIndex;
-    CardRef spellTargetingCard;
-    std::vector<UnitRef> validSpellTargets;
     bool isSpectatorMode = false;
     SpectatorVisionMode visionMode = SpectatorVisionMode::showAll;
-    CardRef lumenarSocketTargetingCard;
-    std::vector<SocketReference> validLumenarSocketTargets;
-    CardRef dualLumenarSocketTargetingCard;
-    std::vector<SocketReference> validDualSocketTargets;
-    std::vector<SocketReference> selectedDualSocketTargets;
-    CardRef swapTargetingCard;
-    std::vector<UnitRef> validSwapTargets;
-    std::vector<UnitRef> selectedSwapUnits;
-    CardRef spellTileTargetingCard;
-    std::vector<Position> validSpellPlacementPositions;
     std::optional<int> selectedSocketIndex;
     std::optional<std::string> selectedManifest;
     bool isAttackTypeMenuOpen = false;
     bool isItemsMenuOpen = false;
     bool isUnitAbilitiesMenuOpen = false;
     std::optional<int> abilityDiscardCardIndex;
-    bool isChoosingAbilityCost = false;
-    std::optional<int> chosenAbilityCost;
-    UnitRef battleAbilityUnit;
-    std::vector<Position> validBattleAbilityPositions;
-    std::vector<UnitRef> validBattleAbilityTargets;
-    bool isBattleAbilityUnitTargeting = false;
-    UnitRef activatedAbilityPlacementUnit;
-    std::optional<int> activatedAbilityIndex;
-    std::vector<Position> validActivatedAbilityPlacementPositions;
-    CardRef placementCard;
-    std::vector<Position> validPlacementPositions;
-    bool isPlacingUnit = false;
-    CardRef tributeCard;
-    std::vector<UnitRef> validTributeTargets;
-    std::vector<UnitRef> selectedTributeUnits;
-    int requiredTributeCount = 0;
-    CardRef discardCostCard;
-    std::optional<int> discardCostCardIndex;
-    int requiredDiscardCount = 0;
-    std::vector<int> selectedDiscardIndices;
     UnitRef actingBattleUnit;
 
     // ---- Getters (no change callback) ----
@@ -131,6 +98,55 @@ public:
     CardRef hoveredCard() const;
     // `humanPlayer` outside spectator mode; in it the chosen seat, none for `showAll` (nothing fogged).
     std::optional<Player> visionPlayer() const;
+
+    // ---- The active mode (no change callback) ----
+
+    const PersonInputMode& inputMode() const { return mode_; }
+    // The active mode when it is a `Mode`, else null.
+    template <typename Mode>
+    const Mode* activeMode() const {
+        return std::get_if<Mode>(&mode_);
+    }
+    bool isIdle() const { return std::holds_alternative<input_mode::Idle>(mode_); }
+
+    // Each mode's data by name, empty (null, none, 0) while another mode is active.
+    CardRef spellTargetingCard() const;
+    const std::vector<UnitRef>& validSpellTargets() const;
+    CardRef spellTileTargetingCard() const;
+    const std::vector<Position>& validSpellPlacementPositions() const;
+    CardRef swapTargetingCard() const;
+    const std::vector<UnitRef>& validSwapTargets() const;
+    const std::vector<UnitRef>& selectedSwapUnits() const;
+    CardRef lumenarSocketTargetingCard() const;
+    const std::vector<SocketReference>& validLumenarSocketTargets() const;
+    CardRef dualLumenarSocketTargetingCard() const;
+    const std::vector<SocketReference>& validDualSocketTargets() const;
+    const std::vector<SocketReference>& selectedDualSocketTargets() const;
+    CardRef tributeCard() const;
+    const std::vector<UnitRef>& validTributeTargets() const;
+    const std::vector<UnitRef>& selectedTributeUnits() const;
+    int requiredTributeCount() const;
+    CardRef discardCostCard() const;
+    std::optional<int> discardCostCardIndex() const;
+    int requiredDiscardCount() const;
+    const std::vector<int>& selectedDiscardIndices() const;
+    // The Flow-amount popup is open.
+    bool isChoosingAbilityCost() const;
+    // The amount chosen in that popup, kept while the ability is aimed.
+    std::optional<int> chosenAbilityCost() const;
+    // The unit of the open Flow-amount popup or of battle-ability targeting.
+    UnitRef battleAbilityUnit() const;
+    const std::vector<Position>& validBattleAbilityPositions() const;
+    const std::vector<UnitRef>& validBattleAbilityTargets() const;
+    bool isBattleAbilityUnitTargeting() const;
+    UnitRef activatedAbilityPlacementUnit() const;
+    std::optional<int> activatedAbilityIndex() const;
+    const std::vector<Position>& validActivatedAbilityPlacementPositions() const;
+
+    // The summoned unit card waiting for its cell, beside any mode.
+    CardRef placementCard() const;
+    const std::vector<Position>& validPlacementPositions() const;
+    bool isPlacingUnit() const { return placement_.has_value(); }
 
     // ---- Membership questions ----
 
@@ -181,6 +197,17 @@ public:
     void startBattleAbilityTargeting(UnitRef unit, std::vector<Position> cells);
     void startActivatedAbilityPlacementTargeting(UnitRef unit, int abilityIndex, std::vector<Position> cells);
 
+    // Silent (no change callback), as the battle-phase input writes them: the Flow-amount popup opens
+    // for the unit; an amount chosen there keeps the unit, now aimed at nothing until targeting starts;
+    // abandoning ends the popup or the ability's targeting.
+    void startAbilityCostChoice(UnitRef unit);
+    void chooseAbilityCost(int amount);
+    void abandonBattleAbility();
+
+    // Silent: a summoned unit card waits for one of the cells, or waits no more.
+    void startUnitPlacement(CardRef card, std::vector<Position> cells);
+    void endUnitPlacement();
+
     // ---- Picking within a mode ----
 
     // Nothing at all (no callback) for a unit that is no candidate; otherwise removes a picked unit or
@@ -194,19 +221,22 @@ public:
 
     // ---- Ending a mode ----
 
+    // Each cancel ends its own mode only (another active mode stays) and clears its selections.
     void cancelSpellTargeting();
     void cancelSpellTileTargeting();
     void cancelSwapTargeting();
     void cancelDualLumenarSocketTargeting();
-    // Also ends two-socket and swap targeting.
+    // Also ends two-socket or swap targeting.
     void cancelLumenarSocketTargeting();
     void cancelTributeSelection();
     void cancelDiscardCostSelection();
+    // Also ends the Flow-amount popup.
     void cancelBattleAbilityTargeting();
     void cancelActivatedAbilityPlacementTargeting();
 
-    // Ends every mode and menu; unless `keepViewingCard` it also empties the board and hand selection,
-    // the inspected cell and the viewed card. Hover, spectator settings and `actingBattleUnit` stay.
+    // Ends the active mode, the waiting placement and every menu; unless `keepViewingCard` it also
+    // empties the board and hand selection, the inspected cell and the viewed card. Hover, spectator
+    // settings and `actingBattleUnit` stay.
     void clearSelection(bool keepViewingCard = false);
 
 private:
@@ -217,7 +247,15 @@ private:
     void clearMenus();
     // Board selection, inspected cell, move and attack modes and viewed card; the hand card stays.
     void standardReset();
-    void clearBattleAbilityTargeting();
+    // Ends the active mode when it is one of `Modes`.
+    template <typename... Modes>
+    void endModes() {
+        if ((std::holds_alternative<Modes>(mode_) || ...))
+            mode_ = input_mode::Idle{};
+    }
+
+    PersonInputMode mode_;
+    std::optional<PendingUnitPlacement> placement_;
 };
 
 }  // namespace quorvane

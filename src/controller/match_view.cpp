@@ -61,7 +61,7 @@ const MatchView::UnitRef& MatchView::currentBattleUnit() const {
 }
 
 bool MatchView::isWaitingForPlacement() const {
-    return controller_.state->placementCard || controller_.pendingPlacementCard;
+    return controller_.state->placementCard() || controller_.pendingPlacementCard;
 }
 
 const std::map<std::string, VisualPosition>& MatchView::movingUnits() const {

@@ -51,7 +51,7 @@ protected:
     void expectTurnEnded() {
         EXPECT_FALSE(controller().currentBattleUnit);
         EXPECT_FALSE(board().actingBattleUnit);
-        EXPECT_FALSE(board().battleAbilityUnit);
+        EXPECT_FALSE(board().battleAbilityUnit());
         EXPECT_FALSE(controller().selectedElementRect);
     }
 
@@ -131,7 +131,7 @@ TEST_F(BattleInputTest, AbilityButtonRefusals) {
     runTask(controller().onUseBattleAbility(plain));
     EXPECT_EQ(harness->errors, (std::vector<std::string>{"Not this unit's turn", "No valid targets in range",
                                                          "Unit has no battle ability"}));
-    EXPECT_FALSE(board().battleAbilityUnit);
+    EXPECT_FALSE(board().battleAbilityUnit());
 }
 
 TEST_F(BattleInputTest, UnitTargetedAbilityIsAimedThenUsedOnTheClickedCandidate) {
@@ -140,8 +140,8 @@ TEST_F(BattleInputTest, UnitTargetedAbilityIsAimedThenUsedOnTheClickedCandidate)
     act(witch);
     runTask(controller().onUseBattleAbility(witch));
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
-    EXPECT_EQ(board().battleAbilityUnit, witch);
-    EXPECT_TRUE(board().isBattleAbilityUnitTargeting);
+    EXPECT_EQ(board().battleAbilityUnit(), witch);
+    EXPECT_TRUE(board().isBattleAbilityUnitTargeting());
     EXPECT_TRUE(board().isValidBattleAbilityTarget(victim));
     EXPECT_TRUE(harness->printed("Battle ability unit targeting started - 1 valid targets"));
 
@@ -162,12 +162,12 @@ TEST_F(BattleInputTest, VariableCostAmountTravelsWithTheAimedAbility) {
     hurt->currentHp = 5;
     act(healer);
     runTask(controller().onUseBattleAbility(healer));
-    EXPECT_TRUE(board().isChoosingAbilityCost);
-    EXPECT_EQ(board().battleAbilityUnit, healer);
+    EXPECT_TRUE(board().isChoosingAbilityCost());
+    EXPECT_EQ(board().battleAbilityUnit(), healer);
 
     controller().onAbilityCostSelected(2);
-    EXPECT_FALSE(board().isChoosingAbilityCost);
-    EXPECT_EQ(board().chosenAbilityCost, 2);
+    EXPECT_FALSE(board().isChoosingAbilityCost());
+    EXPECT_EQ(board().chosenAbilityCost(), 2);
     ASSERT_TRUE(board().isValidBattleAbilityTarget(hurt));
     tap({9, 5});
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
@@ -184,8 +184,8 @@ TEST_F(BattleInputTest, CancellingTheCostChoiceDropsTheAbility) {
     act(healer);
     runTask(controller().onUseBattleAbility(healer));
     controller().onAbilityCostCancelled();
-    EXPECT_FALSE(board().isChoosingAbilityCost);
-    EXPECT_FALSE(board().battleAbilityUnit);
+    EXPECT_FALSE(board().isChoosingAbilityCost());
+    EXPECT_FALSE(board().battleAbilityUnit());
     EXPECT_EQ(controller().currentBattleUnit, healer) << "the unit may still act";
 }
 
@@ -196,7 +196,7 @@ TEST_F(BattleInputTest, VariableCostAbilityNotAimedAtUnitsIsUsedAtOnceOnTheUnits
     auto golem = harness->place(std::make_shared<const CardModel>(CardModel::fromJson(json)), Player::player1, {9, 4});
     act(golem);
     runTask(controller().onUseBattleAbility(golem));
-    ASSERT_TRUE(board().isChoosingAbilityCost);
+    ASSERT_TRUE(board().isChoosingAbilityCost());
     controller().onAbilityCostSelected(2);
     harness->advance(1);
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
@@ -226,13 +226,13 @@ TEST_F(BattleInputTest, DiscardCostWithAnEmptiedHandEndsTheAimWithoutUsingIt) {
     auto imp = harness->place(packagedCard("minor_arcana/unit_black_009"), Player::player1, {9, 4});
     act(imp);
     runTask(controller().onUseBattleAbility(imp));
-    ASSERT_FALSE(board().validBattleAbilityPositions.empty()) << (harness->errors.empty() ? "" : harness->errors[0]);
-    const Position cell = board().validBattleAbilityPositions.front();
+    ASSERT_FALSE(board().validBattleAbilityPositions().empty()) << (harness->errors.empty() ? "" : harness->errors[0]);
+    const Position cell = board().validBattleAbilityPositions().front();
     const std::size_t units = match().unitsById.size();
     match().player1.hand.clear();
     tap(cell);
     EXPECT_EQ(harness->errors, std::vector<std::string>{"No cards to discard"});
-    EXPECT_FALSE(board().battleAbilityUnit);
+    EXPECT_FALSE(board().battleAbilityUnit());
     EXPECT_EQ(match().unitsById.size(), units);
     EXPECT_EQ(controller().currentBattleUnit, imp) << "the turn stays open";
     EXPECT_TRUE(actions().empty());

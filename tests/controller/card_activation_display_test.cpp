@@ -126,11 +126,11 @@ TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheAc
     EXPECT_TRUE(sentActions().empty());  // its summon is sent when it is placed
     match.harness.advance(3000);
     EXPECT_EQ(controller().pendingPlacementCard, knight);
-    EXPECT_TRUE(match.input().isPlacingUnit);
-    EXPECT_EQ(match.input().placementCard, knight);
+    EXPECT_TRUE(match.input().isPlacingUnit());
+    EXPECT_EQ(match.input().placementCard(), knight);
     const auto cells = facade().validSummonPlacements(*knight, Player::player1);
     ASSERT_FALSE(cells.empty());
-    EXPECT_EQ(match.input().validPlacementPositions, cells);
+    EXPECT_EQ(match.input().validPlacementPositions(), cells);
     EXPECT_TRUE(match.harness.printed("[Placement] Valid positions for " + knight->name + " (activator="));
 
     // The computer's unit card shows, resolves, and leaves nothing to place here.
@@ -142,7 +142,7 @@ TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheAc
     match.harness.advance(3000);
     ASSERT_FALSE(GameManagerProbe::resolveCurrentActivation(facade()));
     EXPECT_FALSE(controller().pendingPlacementCard);
-    EXPECT_FALSE(match.input().isPlacingUnit);
+    EXPECT_FALSE(match.input().isPlacingUnit());
 }
 
 // A play that arrives while another is shown waits behind it; when the first resolves it is shown and

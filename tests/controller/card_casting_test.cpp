@@ -113,8 +113,8 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
         const CardRef card = castingCard(c.file);
         cast(card);
         EXPECT_TRUE(match().harness.errors.empty()) << c.file << ": " << match().harness.errors.front();
-        EXPECT_EQ(input().spellTargetingCard, card) << c.file;
-        EXPECT_EQ(namesOf(input().validSpellTargets), c.candidates) << c.file;
+        EXPECT_EQ(input().spellTargetingCard(), card) << c.file;
+        EXPECT_EQ(namesOf(input().validSpellTargets()), c.candidates) << c.file;
         EXPECT_FALSE(controller().showActivationOverlay);
         input().clearSelection();
     }
@@ -132,8 +132,8 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     // Cell targeting: a visible-cell spell offers every seen cell, row by row.
     const CardRef meteor = castingCard("spell_neutral_meteor_call");
     cast(meteor);
-    EXPECT_EQ(input().spellTileTargetingCard, meteor);
-    const auto& seen = input().validSpellPlacementPositions;
+    EXPECT_EQ(input().spellTileTargetingCard(), meteor);
+    const auto& seen = input().validSpellPlacementPositions();
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(),
                                [](Position a, Position b) { return a.row != b.row ? a.row < b.row : a.col < b.col; }));
@@ -162,8 +162,8 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     for (const TileCase& c : tiles) {
         const CardRef card = castingCard(c.file);
         cast(card);
-        EXPECT_EQ(input().spellTileTargetingCard, card) << c.file;
-        const auto& cells = input().validSpellPlacementPositions;
+        EXPECT_EQ(input().spellTileTargetingCard(), card) << c.file;
+        const auto& cells = input().validSpellPlacementPositions();
         EXPECT_FALSE(cells.empty()) << c.file;
         EXPECT_TRUE(std::all_of(cells.begin(), cells.end(), c.allowed)) << c.file;
         input().clearSelection();
@@ -171,14 +171,14 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
 
     const CardRef swap = castingCard("spell_neutral_planar_swap");
     cast(swap);
-    EXPECT_EQ(input().swapTargetingCard, swap);
-    EXPECT_EQ(namesOf(input().validSwapTargets), (std::vector<std::string>{"Guard", "Medic", "Raider"}));
+    EXPECT_EQ(input().swapTargetingCard(), swap);
+    EXPECT_EQ(namesOf(input().validSwapTargets()), (std::vector<std::string>{"Guard", "Medic", "Raider"}));
     input().clearSelection();
 
     const CardRef severance = castingCard("spell_neutral_lumenar_severance");
     cast(severance);
-    EXPECT_EQ(input().lumenarSocketTargetingCard, severance);
-    EXPECT_EQ(input().validLumenarSocketTargets,
+    EXPECT_EQ(input().lumenarSocketTargetingCard(), severance);
+    EXPECT_EQ(input().validLumenarSocketTargets(),
               (std::vector<SocketReference>{{Player::player1, 0}, {Player::player2, 1}}));
     EXPECT_EQ(controller().getValidFaceUpLumenarSocketTargets(), (std::vector<SocketReference>{{Player::player1, 0}}));
     input().clearSelection();
@@ -186,16 +186,16 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     // Two sockets on the whole board: picking both confirms without a separate button.
     const CardRef twin = castingCard("spell_neutral_twin_severance");
     cast(twin);
-    EXPECT_EQ(input().dualLumenarSocketTargetingCard, twin);
+    EXPECT_EQ(input().dualLumenarSocketTargetingCard(), twin);
     controller().handleDualLumenarSocketSelection(Player::player1, 3);  // no candidate: nothing
-    EXPECT_TRUE(input().selectedDualSocketTargets.empty());
+    EXPECT_TRUE(input().selectedDualSocketTargets().empty());
     controller().handleDualLumenarSocketSelection(Player::player2, 1);
     EXPECT_FALSE(controller().showActivationOverlay);
     controller().handleDualLumenarSocketSelection(Player::player1, 0);
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(controller().currentActivation->targetSocketOwner, Player::player2);
     EXPECT_EQ(controller().currentActivation->targetSocketSlot2, 0);
-    EXPECT_FALSE(input().dualLumenarSocketTargetingCard);
+    EXPECT_FALSE(input().dualLumenarSocketTargetingCard());
 }
 
 TEST_F(CardCastingTest, UntargetedCardsAreCastAtOnce) {
@@ -270,9 +270,9 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
         cast(card);
         EXPECT_EQ(errors(), std::vector<std::string>{c.message}) << c.file;
         EXPECT_FALSE(controller().showActivationOverlay) << c.file;
-        EXPECT_FALSE(input().spellTargetingCard || input().spellTileTargetingCard || input().swapTargetingCard ||
-                     input().tributeCard || input().lumenarSocketTargetingCard ||
-                     input().dualLumenarSocketTargetingCard)
+        EXPECT_FALSE(input().spellTargetingCard() || input().spellTileTargetingCard() || input().swapTargetingCard() ||
+                     input().tributeCard() || input().lumenarSocketTargetingCard() ||
+                     input().dualLumenarSocketTargetingCard())
             << c.file;
         EXPECT_EQ(game().player1.flow, 10) << c.file;
     }
@@ -289,40 +289,63 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
     EXPECT_FALSE(controller().currentActivation);
 }
 
+// One mode at a time: casting another card while a tribute is being chosen ends the tribute with its
+// picks, so cancelling the new aim by a click on an empty cell leaves nothing behind to confirm.
+TEST_F(CardCastingTest, CastingAnotherCardEndsTheModeOfTheFirst) {
+    const CardRef overlord = castingCard("unit_black_036");
+    cast(overlord);
+    ASSERT_EQ(input().tributeCard(), overlord);
+    input().toggleTributeSelection(guard());
+    input().toggleTributeSelection(medic());
+
+    const CardRef hex = castingCard("spell_black_046");
+    cast(hex);
+    ASSERT_EQ(input().spellTargetingCard(), hex);
+    EXPECT_FALSE(input().tributeCard());
+    EXPECT_FALSE(input().isTributeSelected(guard()));
+
+    runTask(controller().onCellTap({5, 10}, nullptr));
+    EXPECT_EQ(errors(), std::vector<std::string>{"Targeting cancelled"});
+    EXPECT_TRUE(input().isIdle());
+    controller().confirmTributeSelection();
+    EXPECT_FALSE(controller().showActivationOverlay) << "the ended tribute cannot be confirmed";
+    EXPECT_EQ(game().player1.flow, 10);
+}
+
 TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhenRefused) {
     // Discard cost: the other cards in hand must cover the count.
     const CardRef bargain = castingCard("spell_black_050");
     cast(bargain, 0);
     EXPECT_EQ(errors(), std::vector<std::string>{"Need 1 card(s) to discard (have 0)"});
-    EXPECT_FALSE(input().discardCostCard);
+    EXPECT_FALSE(input().discardCostCard());
     cast(bargain, 1);
-    ASSERT_EQ(input().discardCostCard, bargain);
-    EXPECT_EQ(input().discardCostCardIndex, 0);
+    ASSERT_EQ(input().discardCostCard(), bargain);
+    EXPECT_EQ(input().discardCostCardIndex(), 0);
     controller().confirmDiscardCostAndCast();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 1 card(s) to discard"});
-    EXPECT_EQ(input().discardCostCard, bargain);
+    EXPECT_EQ(input().discardCostCard(), bargain);
     input().toggleDiscardSelection(1);
     controller().confirmDiscardCostAndCast();
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(controller().currentActivation->discardedCardIndices, std::vector<int>{1});
-    EXPECT_FALSE(input().discardCostCard);
+    EXPECT_FALSE(input().discardCostCard());
 
     // Tribute: the candidates are the eligible units; a refused confirmation keeps the picks.
     rebuild();
     const CardRef overlord = castingCard("unit_black_036");
     cast(overlord);
-    ASSERT_EQ(input().tributeCard, overlord);
-    EXPECT_EQ(input().requiredTributeCount, 2);
-    EXPECT_EQ(namesOf(input().validTributeTargets), (std::vector<std::string>{"Guard", "Medic"}));
+    ASSERT_EQ(input().tributeCard(), overlord);
+    EXPECT_EQ(input().requiredTributeCount(), 2);
+    EXPECT_EQ(namesOf(input().validTributeTargets()), (std::vector<std::string>{"Guard", "Medic"}));
     input().toggleTributeSelection(board->guard);
     controller().confirmTributeSelection();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 2 units to tribute"});
-    EXPECT_EQ(input().selectedTributeUnits.size(), 1u);
+    EXPECT_EQ(input().selectedTributeUnits().size(), 1u);
     input().toggleTributeSelection(board->medic);
     controller().confirmTributeSelection();
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(controller().currentActivation->tributeUnits->size(), 2u);
-    EXPECT_FALSE(input().tributeCard);
+    EXPECT_FALSE(input().tributeCard());
 
     // Swap and cell confirmations refuse incomplete or foreign picks and keep their mode.
     rebuild();
@@ -331,7 +354,7 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     input().toggleSwapSelection(board->guard);
     controller().confirmSwapSelection();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 2 units to swap"});
-    EXPECT_EQ(input().swapTargetingCard, swap);
+    EXPECT_EQ(input().swapTargetingCard(), swap);
     input().toggleSwapSelection(board->raider);
     controller().confirmSwapSelection();
     ASSERT_TRUE(controller().showActivationOverlay);
@@ -342,12 +365,12 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     cast(barricade);
     controller().confirmSpellTilePlacement({0, 0});
     EXPECT_EQ(errors(), std::vector<std::string>{"Invalid placement position"});
-    EXPECT_EQ(input().spellTileTargetingCard, barricade);
-    const Position cell = input().validSpellPlacementPositions.front();
+    EXPECT_EQ(input().spellTileTargetingCard(), barricade);
+    const Position cell = input().validSpellPlacementPositions().front();
     controller().confirmSpellTilePlacement(cell);
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(controller().currentActivation->targetPosition, cell);
-    EXPECT_FALSE(input().spellTileTargetingCard);
+    EXPECT_FALSE(input().spellTileTargetingCard());
 }
 
 }  // namespace

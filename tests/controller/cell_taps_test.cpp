@@ -120,11 +120,9 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     board().toggleMoves();
     match().player1.cardsAwaitingPlacement.push_back(big);  // its summon resolved without a cell
     controller().pendingPlacementCard = big;
-    board().placementCard = big;
-    board().isPlacingUnit = true;
-    board().validPlacementPositions = controller().gameManager->validSummonPlacements(*big);
-    ASSERT_FALSE(board().validPlacementPositions.empty());
-    const Position anchor = board().validPlacementPositions.front();
+    board().startUnitPlacement(big, controller().gameManager->validSummonPlacements(*big));
+    ASSERT_FALSE(board().validPlacementPositions().empty());
+    const Position anchor = board().validPlacementPositions().front();
     // The lower right cell of the first anchor's footprint is no anchor itself when nothing lies below.
     const Position inside{anchor.row + 1, anchor.col + 1};
 
@@ -133,8 +131,8 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     EXPECT_TRUE(controller().pendingPlacementCard);
 
     const bool insideIsAnchor =
-        std::find(board().validPlacementPositions.begin(), board().validPlacementPositions.end(), inside) !=
-        board().validPlacementPositions.end();
+        std::find(board().validPlacementPositions().begin(), board().validPlacementPositions().end(), inside) !=
+        board().validPlacementPositions().end();
     tap(insideIsAnchor ? anchor : inside);
     const UnitRef placed = match().getUnitAt(anchor);
     ASSERT_TRUE(placed);
@@ -142,8 +140,8 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     EXPECT_EQ(placed->position, anchor) << "the click snapped to the anchor that covers it";
     EXPECT_EQ(own->position, (Position{8, 4})) << "the armed move waited";
     EXPECT_FALSE(controller().pendingPlacementCard);
-    EXPECT_FALSE(board().isPlacingUnit);
-    EXPECT_TRUE(board().validPlacementPositions.empty());
+    EXPECT_FALSE(board().isPlacingUnit());
+    EXPECT_TRUE(board().validPlacementPositions().empty());
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0], GameActionMessage::summon("unit_big", std::nullopt, anchor.row, anchor.col));
 
@@ -182,26 +180,26 @@ TEST_F(CellTapTest, TargetingModesAcceptTheirCandidatesAndEndOnAMissedClick) {
          [&] { board().startSpellTargeting(spell, {target}); },
          {8, 6},
          "Invalid target",
-         [&] { return board().spellTargetingCard != nullptr; }},
+         [&] { return board().spellTargetingCard() != nullptr; }},
         {"unit targeting, empty cell",
          [&] { board().startSpellTargeting(spell, {target}); },
          {9, 9},
          "Targeting cancelled",
-         [&] { return board().spellTargetingCard != nullptr; }},
+         [&] { return board().spellTargetingCard() != nullptr; }},
         {"tile targeting, outside",
          [&] {
              board().startSpellTileTargeting(spell, {{9, 9}});
          },
          {8, 6},
          "Tile targeting cancelled",
-         [&] { return board().spellTileTargetingCard != nullptr; }},
+         [&] { return board().spellTileTargetingCard() != nullptr; }},
         {"swap, empty cell",
          [&] {
              board().startSwapTargeting(spell, {target, bystander});
          },
          {9, 9},
          "Swap targeting cancelled",
-         [&] { return board().swapTargetingCard != nullptr; }},
+         [&] { return board().swapTargetingCard() != nullptr; }},
         {"swap, candidate",
          [&] {
              board().startSwapTargeting(spell, {target, bystander});
@@ -213,12 +211,12 @@ TEST_F(CellTapTest, TargetingModesAcceptTheirCandidatesAndEndOnAMissedClick) {
          [&] { board().startSwapTargeting(spell, {target}); },
          {8, 6},
          std::nullopt,
-         [&] { return board().swapTargetingCard != nullptr && board().selectedSwapUnits.empty(); }},
+         [&] { return board().swapTargetingCard() != nullptr && board().selectedSwapUnits().empty(); }},
         {"tribute, empty cell",
          [&] { board().startTributeSelection(spell, {target}, 1); },
          {9, 9},
          "Tribute selection cancelled",
-         [&] { return board().tributeCard != nullptr; }},
+         [&] { return board().tributeCard() != nullptr; }},
         {"tribute, candidate",
          [&] { board().startTributeSelection(spell, {target}, 1); },
          {8, 4},
@@ -230,19 +228,19 @@ TEST_F(CellTapTest, TargetingModesAcceptTheirCandidatesAndEndOnAMissedClick) {
          },
          {9, 8},
          "Ability placement cancelled",
-         [&] { return board().activatedAbilityPlacementUnit != nullptr; }},
+         [&] { return board().activatedAbilityPlacementUnit() != nullptr; }},
         {"battle ability cell, outside",
          [&] {
              board().startBattleAbilityTargeting(target, {{9, 9}});
          },
          {9, 8},
          "Battle ability cancelled",
-         [&] { return board().battleAbilityUnit != nullptr; }},
+         [&] { return board().battleAbilityUnit() != nullptr; }},
         {"battle ability unit, no candidate",
          [&] { board().startBattleAbilityUnitTargeting(target, {target}); },
          {8, 6},
          "Battle ability cancelled",
-         [&] { return board().battleAbilityUnit != nullptr; }},
+         [&] { return board().battleAbilityUnit() != nullptr; }},
     };
     const bool expectActive[] = {true, false, false, false, true, true, false, true, false, false, false};
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -271,7 +269,7 @@ TEST_F(CellTapTest, ItemAimedAtACandidateIsEquippedAndSent) {
     board().startSpellTargeting(sword, {knight});
     tap({8, 4});
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
-    EXPECT_FALSE(board().spellTargetingCard);
+    EXPECT_FALSE(board().spellTargetingCard());
     EXPECT_FALSE(knight->equippedItems.empty());
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0].action, "equip_item");

@@ -155,14 +155,14 @@ TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
         c.endTurn();
         ASSERT_TRUE(c.endTurnQueued);
         if (placing)
-            match.input().activatedAbilityPlacementUnit =
-                match.harness.place(match.state().player1.championCard, Player::player1, Position{12, 3});
+            match.input().startActivatedAbilityPlacementTargeting(
+                match.harness.place(match.state().player1.championCard, Player::player1, Position{12, 3}), 0, {});
         running->complete();
         match.harness.advance(200);
         EXPECT_FALSE(c.endTurnQueued);
         EXPECT_EQ(match.harness.printed("_executeEndTurn"), !placing) << "placing " << placing;
         EXPECT_EQ(match.harness.printed("abilityPlacement=true, discard=false"), placing);
-        match.input().activatedAbilityPlacementUnit = nullptr;
+        match.input().cancelActivatedAbilityPlacementTargeting();
     }
 }
 
@@ -179,14 +179,14 @@ TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheT
     const std::size_t unitsBefore = match.state().getPlayerUnits(Player::player1).size();
 
     c.onUseUnitAbility(caller, 0);
-    ASSERT_EQ(c.state->activatedAbilityPlacementUnit, caller) << (errors.empty() ? "" : errors.front());
-    ASSERT_FALSE(c.state->validActivatedAbilityPlacementPositions.empty());
+    ASSERT_EQ(c.state->activatedAbilityPlacementUnit(), caller) << (errors.empty() ? "" : errors.front());
+    ASSERT_FALSE(c.state->validActivatedAbilityPlacementPositions().empty());
     EXPECT_TRUE(sent.empty()) << "nothing is used before the cell is chosen";
-    const Position cell = c.state->validActivatedAbilityPlacementPositions.front();
+    const Position cell = c.state->validActivatedAbilityPlacementPositions().front();
     runTask(c.onCellTap(cell, nullptr));
 
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_FALSE(c.state->activatedAbilityPlacementUnit);
+    EXPECT_FALSE(c.state->activatedAbilityPlacementUnit());
     EXPECT_EQ(match.state().getPlayerUnits(Player::player1).size(), unitsBefore + 1);
     ASSERT_TRUE(match.state().getUnitAt(cell));
     ASSERT_EQ(sent.size(), 1u);
@@ -201,7 +201,7 @@ TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheT
     for (const Position around : {Position{0, 1}, Position{1, 0}})
         match.harness.place(packagedCard("minor_arcana/unit_black_040"), Player::player1, around);
     c.onUseUnitAbility(boxed, 0);
-    EXPECT_FALSE(c.state->activatedAbilityPlacementUnit);
+    EXPECT_FALSE(c.state->activatedAbilityPlacementUnit());
     EXPECT_EQ(errors, std::vector<std::string>{"No valid placement positions"});
 }
 

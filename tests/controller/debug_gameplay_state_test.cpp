@@ -63,15 +63,15 @@ TEST_F(DebugGameplayStateTest, PicksStopAtTheirLimitButStillReport) {
     state->startSwapTargeting(card, units);
     for (const UnitRef& unit : units)
         state->toggleSwapSelection(unit);
-    EXPECT_EQ(state->selectedSwapUnits, (std::vector<UnitRef>{units[0], units[1]}));
+    EXPECT_EQ(state->selectedSwapUnits(), (std::vector<UnitRef>{units[0], units[1]}));
     state->toggleSwapSelection(units[0]);
-    EXPECT_EQ(state->selectedSwapUnits, (std::vector<UnitRef>{units[1]})) << "a second pick removes it";
+    EXPECT_EQ(state->selectedSwapUnits(), (std::vector<UnitRef>{units[1]})) << "a second pick removes it";
 
     state->startDualLumenarSocketTargeting(card, {{Player::player1, 0}, {Player::player2, 1}, {Player::player2, 2}});
     state->toggleDualSocketSelection(Player::player1, 0);
     state->toggleDualSocketSelection(Player::player2, 1);
     state->toggleDualSocketSelection(Player::player2, 2);
-    EXPECT_EQ(state->selectedDualSocketTargets,
+    EXPECT_EQ(state->selectedDualSocketTargets(),
               (std::vector<SocketReference>{{Player::player1, 0}, {Player::player2, 1}}));
     EXPECT_TRUE(state->isValidDualSocketTarget(Player::player2, 2));
     EXPECT_FALSE(state->isValidDualSocketTarget(Player::player1, 2));
@@ -79,20 +79,22 @@ TEST_F(DebugGameplayStateTest, PicksStopAtTheirLimitButStillReport) {
     state->startTributeSelection(card, {units[0], units[1]}, 1);
     state->toggleTributeSelection(units[0]);
     state->toggleTributeSelection(units[1]);
-    EXPECT_EQ(state->selectedTributeUnits, (std::vector<UnitRef>{units[0]}));
+    EXPECT_EQ(state->selectedTributeUnits(), (std::vector<UnitRef>{units[0]}));
+    // Each tap above reported, also those that added nothing; a unit that is no candidate changes nothing
+    // and stays silent, as does the discard pick of the card being cast below.
+    int before = callbacks;
+    state->toggleTributeSelection(units[2]);
+    EXPECT_EQ(callbacks, before);
+    EXPECT_EQ(state->selectedTributeUnits().size(), 1u);
 
     state->startDiscardCostSelection(card, 2, 1);
     state->toggleDiscardSelection(0);
     state->toggleDiscardSelection(1);
-    EXPECT_EQ(state->selectedDiscardIndices, (std::vector<int>{0}));
-
-    // Each tap above reported, also those that added nothing; these two change nothing and stay silent.
-    const int before = callbacks;
-    state->toggleTributeSelection(units[2]);
+    EXPECT_EQ(state->selectedDiscardIndices(), (std::vector<int>{0}));
+    before = callbacks;
     state->toggleDiscardSelection(2);
     EXPECT_EQ(callbacks, before);
-    EXPECT_EQ(state->selectedTributeUnits.size(), 1u);
-    EXPECT_EQ(state->selectedDiscardIndices.size(), 1u);
+    EXPECT_EQ(state->selectedDiscardIndices().size(), 1u);
 }
 
 TEST_F(DebugGameplayStateTest, CandidatesMatchByIdentityIdOrAnchorAsEachModeDefines) {
@@ -111,7 +113,92 @@ TEST_F(DebugGameplayStateTest, CandidatesMatchByIdentityIdOrAnchorAsEachModeDefi
     EXPECT_TRUE(state->isValidTributeTarget(sameCellOtherId)) << "tribute compares anchors";
     state->startBattleAbilityUnitTargeting(unit, {unit});
     EXPECT_TRUE(state->isValidBattleAbilityTarget(sameCellOtherId));
-    EXPECT_TRUE(state->spellTargetingCard) << "starting a mode leaves the others active";
+    EXPECT_FALSE(state->spellTargetingCard()) << "starting a mode ends the one before";
+    EXPECT_FALSE(state->isValidTributeTarget(unit));
+}
+
+// Every start of a mode ends whichever mode was active, its candidates and picks with it; a summoned unit
+// waiting for its cell is no mode and stays.
+TEST_F(DebugGameplayStateTest, StartingAModeEndsWhicheverModeWasActive) {
+    auto unit = harness->place(makeUnitCard(), Player::player1, {7, 7});
+    auto other = harness->place(makeUnitCard(), Player::player1, {7, 9});
+    auto card = makeSpellCard();
+    struct Mode {
+        const char* name;
+        std::function<void()> start;
+        std::function<bool()> active;  // through the readers named after the mode's data
+    };
+    const std::vector<Mode> modes{
+        {"unit targeting", [&] { state->startSpellTargeting(card, {unit}); },
+         [&] { return state->spellTargetingCard() && state->isValidSpellTarget(unit); }},
+        {"cell targeting",
+         [&] {
+             state->startSpellTileTargeting(card, {{5, 5}});
+         },
+         [&] {
+             return state->spellTileTargetingCard() && state->isValidSpellPlacementPosition({5, 5});
+         }},
+        {"swap",
+         [&] {
+             state->startSwapTargeting(card, {unit, other});
+             state->toggleSwapSelection(unit);
+         },
+         [&] { return state->swapTargetingCard() && state->isSwapSelected(unit); }},
+        {"socket",
+         [&] {
+             state->startLumenarSocketTargeting(card, {{Player::player2, 0}});
+         },
+         [&] { return state->lumenarSocketTargetingCard() && !state->validLumenarSocketTargets().empty(); }},
+        {"two sockets",
+         [&] {
+             state->startDualLumenarSocketTargeting(card, {{Player::player2, 0}, {Player::player2, 1}});
+             state->toggleDualSocketSelection(Player::player2, 0);
+         },
+         [&] { return state->dualLumenarSocketTargetingCard() && state->selectedDualSocketTargets().size() == 1; }},
+        {"tribute",
+         [&] {
+             state->startTributeSelection(card, {unit}, 1);
+             state->toggleTributeSelection(unit);
+         },
+         [&] { return state->tributeCard() && state->isTributeSelected(unit) && state->requiredTributeCount() == 1; }},
+        {"discard cost",
+         [&] {
+             state->startDiscardCostSelection(card, 0, 1);
+             state->toggleDiscardSelection(1);
+         },
+         [&] { return state->discardCostCard() && state->isDiscardSelected(1) && state->requiredDiscardCount() == 1; }},
+        {"ability cost", [&] { state->startAbilityCostChoice(unit); },
+         [&] { return state->isChoosingAbilityCost() && state->battleAbilityUnit() == unit; }},
+        {"ability unit aim", [&] { state->startBattleAbilityUnitTargeting(unit, {unit}); },
+         [&] { return state->isBattleAbilityUnitTargeting() && state->isValidBattleAbilityTarget(unit); }},
+        {"ability cell aim",
+         [&] {
+             state->startBattleAbilityTargeting(unit, {{6, 7}});
+         },
+         [&] {
+             return state->battleAbilityUnit() && state->isValidBattleAbilityPosition({6, 7});
+         }},
+        {"ability placement",
+         [&] {
+             state->startActivatedAbilityPlacementTargeting(unit, 0, {{6, 6}});
+         },
+         [&] {
+             return state->activatedAbilityPlacementUnit() && state->isValidActivatedAbilityPlacementPosition({6, 6});
+         }},
+    };
+    for (const Mode& before : modes)
+        for (const Mode& after : modes) {
+            state->clearSelection();
+            state->startUnitPlacement(card, {{12, 7}});
+            before.start();
+            ASSERT_TRUE(before.active()) << before.name;
+            after.start();
+            EXPECT_TRUE(after.active()) << before.name << " then " << after.name;
+            if (&before != &after) {
+                EXPECT_FALSE(before.active()) << before.name << " stays beside " << after.name;
+            }
+            EXPECT_EQ(state->placementCard(), card) << "the waiting unit outlasts " << after.name;
+        }
 }
 
 TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeAndKeepsWhatThePanelShowsOnRequest) {
@@ -128,11 +215,9 @@ TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeAndKeepsWhatThePanelSh
         state->selectUnit(unit);
         state->viewingCard = card;
         state->startDiscardCostSelection(card, 0, 1);
-        state->isChoosingAbilityCost = true;
-        state->chosenAbilityCost = 3;
-        state->placementCard = card;
-        state->validPlacementPositions = {{7, 8}};
-        state->isPlacingUnit = true;
+        state->startAbilityCostChoice(unit);
+        state->chooseAbilityCost(3);
+        state->startUnitPlacement(card, {{7, 8}});
         state->actingBattleUnit = unit;
         state->setHoveredPosition(Position{1, 1});
     };
@@ -144,15 +229,15 @@ TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeAndKeepsWhatThePanelSh
     EXPECT_EQ(state->viewingCard, card);
     EXPECT_FALSE(state->showAttacks);
     EXPECT_FALSE(state->selectedManifest);
-    EXPECT_FALSE(state->swapTargetingCard);
-    EXPECT_FALSE(state->tributeCard);
-    EXPECT_EQ(state->requiredTributeCount, 0);
-    EXPECT_FALSE(state->discardCostCard);
-    EXPECT_FALSE(state->isChoosingAbilityCost);
-    EXPECT_FALSE(state->chosenAbilityCost);
-    EXPECT_FALSE(state->placementCard);
-    EXPECT_TRUE(state->validPlacementPositions.empty());
-    EXPECT_FALSE(state->isPlacingUnit);
+    EXPECT_FALSE(state->swapTargetingCard());
+    EXPECT_FALSE(state->tributeCard());
+    EXPECT_EQ(state->requiredTributeCount(), 0);
+    EXPECT_FALSE(state->discardCostCard());
+    EXPECT_FALSE(state->isChoosingAbilityCost());
+    EXPECT_FALSE(state->chosenAbilityCost());
+    EXPECT_FALSE(state->placementCard());
+    EXPECT_TRUE(state->validPlacementPositions().empty());
+    EXPECT_FALSE(state->isPlacingUnit());
     EXPECT_EQ(state->actingBattleUnit, unit);
     EXPECT_EQ(state->hoveredPosition, (Position{1, 1}));
 
@@ -162,20 +247,54 @@ TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeAndKeepsWhatThePanelSh
     EXPECT_EQ(state->actingBattleUnit, unit);
 }
 
-TEST_F(DebugGameplayStateTest, CancellingSingleSocketTargetingEndsTheOtherSocketAndSwapModes) {
+// A cancel ends its own mode and leaves another: cancelling single-socket targeting also ends two-socket
+// and swap targeting, cancelling the battle ability's aim also closes its Flow-amount popup.
+TEST_F(DebugGameplayStateTest, ACancelEndsOnlyTheModesItNames) {
     auto unit = harness->place(makeUnitCard(), Player::player1, {7, 7});
     auto card = makeSpellCard();
-    state->startLumenarSocketTargeting(card, {{Player::player2, 0}});
-    state->startDualLumenarSocketTargeting(card, {{Player::player2, 0}, {Player::player2, 1}});
-    state->toggleDualSocketSelection(Player::player2, 0);
-    state->startSwapTargeting(card, {unit});
-    state->startSpellTileTargeting(card, {{5, 5}});
-    state->cancelLumenarSocketTargeting();
-    EXPECT_FALSE(state->lumenarSocketTargetingCard);
-    EXPECT_FALSE(state->dualLumenarSocketTargetingCard);
-    EXPECT_TRUE(state->selectedDualSocketTargets.empty());
-    EXPECT_FALSE(state->swapTargetingCard);
-    EXPECT_EQ(state->spellTileTargetingCard, card) << "cell targeting is not a socket mode";
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        std::function<void()> cancel;
+        bool ends;
+    };
+    const auto socket = [&] { state->startLumenarSocketTargeting(card, {{Player::player2, 0}}); };
+    const auto dual = [&] { state->startDualLumenarSocketTargeting(card, {{Player::player2, 0}}); };
+    const auto swap = [&] { state->startSwapTargeting(card, {unit}); };
+    const auto cells = [&] { state->startSpellTileTargeting(card, {{5, 5}}); };
+    const auto tribute = [&] { state->startTributeSelection(card, {unit}, 1); };
+    const auto costChoice = [&] { state->startAbilityCostChoice(unit); };
+    const auto cancelSocket = [&] { state->cancelLumenarSocketTargeting(); };
+    const auto cancelAbility = [&] { state->cancelBattleAbilityTargeting(); };
+    const std::vector<Case> cases{
+        {"socket by the socket cancel", socket, cancelSocket, true},
+        {"two sockets by the socket cancel", dual, cancelSocket, true},
+        {"swap by the socket cancel", swap, cancelSocket, true},
+        {"cells by the socket cancel", cells, cancelSocket, false},
+        {"two sockets by its own cancel", dual, [&] { state->cancelDualLumenarSocketTargeting(); }, true},
+        {"socket by the two-socket cancel", socket, [&] { state->cancelDualLumenarSocketTargeting(); }, false},
+        {"tribute by the unit-aim cancel", tribute, [&] { state->cancelSpellTargeting(); }, false},
+        {"tribute by its own cancel", tribute, [&] { state->cancelTributeSelection(); }, true},
+        {"cost popup by the ability cancel", costChoice, cancelAbility, true},
+        {"cost popup by abandoning", costChoice, [&] { state->abandonBattleAbility(); }, true},
+        {"tribute by abandoning an ability", tribute, [&] { state->abandonBattleAbility(); }, false},
+        {"ability placement by the ability cancel",
+         [&] {
+             state->startActivatedAbilityPlacementTargeting(unit, 0, {{6, 6}});
+         },
+         cancelAbility, false},
+    };
+    for (const Case& c : cases) {
+        state->clearSelection();
+        c.start();
+        ASSERT_FALSE(state->isIdle()) << c.name;
+        const std::size_t started = state->inputMode().index();
+        c.cancel();
+        EXPECT_EQ(state->isIdle(), c.ends) << c.name;
+        if (!c.ends) {
+            EXPECT_EQ(state->inputMode().index(), started) << c.name;
+        }
+    }
 }
 
 TEST_F(DebugGameplayStateTest, VisionPlayerAndActionLogFollowTheSpectatorChoice) {
@@ -215,7 +334,7 @@ TEST_F(DebugGameplayStateTest, SocketCastShowsTheSocketedCardAndDropsOtherAims) 
     EXPECT_EQ(state->selectedSocketIndex, 3);
     EXPECT_EQ(state->viewingCard, socketCard);
     EXPECT_EQ(state->viewingCardLabel, me.name);
-    EXPECT_FALSE(state->spellTargetingCard);
+    EXPECT_FALSE(state->spellTargetingCard());
     state->selectSocketedCardForCast(4);
     EXPECT_EQ(state->viewingCard, socketCard) << "an empty slot leaves the viewed card";
 }

@@ -251,11 +251,11 @@ TEST_F(SocketsTest, AimedCastFromASocketKeepsTheCardUntilItStartsAndItsCancelRet
     socketDirectly(2, bolt);
 
     controller().onCastFromSocket(2);
-    ASSERT_EQ(input().spellTargetingCard, bolt);
+    ASSERT_EQ(input().spellTargetingCard(), bolt);
     EXPECT_EQ(person().sockets[2]->card, bolt);
     runTask(controller().onCellTap({10, 10}, nullptr));
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"Targeting cancelled"});
-    EXPECT_FALSE(input().spellTargetingCard);
+    EXPECT_FALSE(input().spellTargetingCard());
     ASSERT_TRUE(person().sockets[2]);
     EXPECT_EQ(person().sockets[2]->card, bolt);
     EXPECT_TRUE(person().scrapPile.empty());

@@ -175,10 +175,7 @@ PersonDecision ScriptedPerson::answered(const std::string& mode, PersonDecision 
 
 std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameController& c) {
     const DebugGameplayState& board = *c.state;
-    const bool open = board.spellTargetingCard || board.spellTileTargetingCard || board.swapTargetingCard ||
-                      board.tributeCard || board.discardCostCard || board.lumenarSocketTargetingCard ||
-                      board.dualLumenarSocketTargetingCard || board.battleAbilityUnit ||
-                      board.activatedAbilityPlacementUnit || board.isChoosingAbilityCost;
+    const bool open = !board.isIdle();
     if (!open) {
         stuck_ = 0;
         return std::nullopt;
@@ -189,66 +186,67 @@ std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameContro
         return decision(PersonDecision::Kind::cancelMode);
     }
     using Kind = PersonDecision::Kind;
-    if (board.isChoosingAbilityCost) {
-        const std::optional<BattleAbility> ability = c.gameManager->getUnitBattleAbility(board.battleAbilityUnit);
+    if (board.isChoosingAbilityCost()) {
+        const std::optional<BattleAbility> ability = c.gameManager->getUnitBattleAbility(board.battleAbilityUnit());
         PersonDecision cost = decision(Kind::chooseAbilityCost);
         cost.index = static_cast<int>(ability ? ability->minCost().value_or(1) : 1);
         return answered("ability cost", cost);
     }
-    if (board.battleAbilityUnit) {
-        if (board.isBattleAbilityUnitTargeting && !board.validBattleAbilityTargets.empty())
-            return answered("battle ability unit", tapOn(board.validBattleAbilityTargets.front()->position));
-        if (!board.isBattleAbilityUnitTargeting && !board.validBattleAbilityPositions.empty())
-            return answered("battle ability cell", tapOn(board.validBattleAbilityPositions.front()));
+    if (board.battleAbilityUnit()) {
+        if (board.isBattleAbilityUnitTargeting() && !board.validBattleAbilityTargets().empty())
+            return answered("battle ability unit", tapOn(board.validBattleAbilityTargets().front()->position));
+        if (!board.isBattleAbilityUnitTargeting() && !board.validBattleAbilityPositions().empty())
+            return answered("battle ability cell", tapOn(board.validBattleAbilityPositions().front()));
         return decision(Kind::cancelMode);
     }
-    if (board.spellTargetingCard && board.spellTargetingCard->isItem()) {
+    if (board.spellTargetingCard() && board.spellTargetingCard()->isItem()) {
         // The first offered unit that can wear it.
-        const std::vector<UnitRef> wearers = c.gameManager->validEquipTargets(*board.spellTargetingCard);
-        for (const UnitRef& unit : board.validSpellTargets)
+        const std::vector<UnitRef> wearers = c.gameManager->validEquipTargets(*board.spellTargetingCard());
+        for (const UnitRef& unit : board.validSpellTargets())
             if (std::find(wearers.begin(), wearers.end(), unit) != wearers.end())
                 return answered("item unit", tapOn(unit->position));
         return decision(Kind::cancelMode);
     }
-    if (board.spellTargetingCard && !board.validSpellTargets.empty())
-        return answered("spell unit", tapOn(board.validSpellTargets.front()->position));
-    if (board.spellTileTargetingCard && !board.validSpellPlacementPositions.empty())
-        return answered("spell cell", tapOn(board.validSpellPlacementPositions.front()));
-    if (board.swapTargetingCard && board.validSwapTargets.size() > board.selectedSwapUnits.size()) {
+    if (board.spellTargetingCard() && !board.validSpellTargets().empty())
+        return answered("spell unit", tapOn(board.validSpellTargets().front()->position));
+    if (board.spellTileTargetingCard() && !board.validSpellPlacementPositions().empty())
+        return answered("spell cell", tapOn(board.validSpellPlacementPositions().front()));
+    if (board.swapTargetingCard() && board.validSwapTargets().size() > board.selectedSwapUnits().size()) {
         // The next candidate not chosen yet.
-        for (const UnitRef& unit : board.validSwapTargets)
+        for (const UnitRef& unit : board.validSwapTargets())
             if (!board.isSwapSelected(unit))
                 return answered("swap", tapOn(unit->position));
     }
-    if (board.tributeCard) {
-        if (static_cast<int>(board.selectedTributeUnits.size()) >= board.requiredTributeCount)
+    if (board.tributeCard()) {
+        if (static_cast<int>(board.selectedTributeUnits().size()) >= board.requiredTributeCount())
             return answered("tribute", decision(Kind::confirmTribute));
-        for (const UnitRef& unit : board.validTributeTargets)
+        for (const UnitRef& unit : board.validTributeTargets())
             if (!board.isTributeSelected(unit))
                 return tapOn(unit->position);
         return decision(Kind::cancelMode);
     }
-    if (board.discardCostCard) {
+    if (board.discardCostCard()) {
         PersonDecision pay = decision(Kind::confirmDiscardCost);
         const int held = static_cast<int>(board.currentHand().size());
-        for (int index = 0; index < held && static_cast<int>(pay.indices.size()) < board.requiredDiscardCount; ++index)
-            if (index != board.discardCostCardIndex)
+        for (int index = 0; index < held && static_cast<int>(pay.indices.size()) < board.requiredDiscardCount();
+             ++index)
+            if (index != board.discardCostCardIndex())
                 pay.indices.push_back(index);
         return answered("discard cost", pay);
     }
-    if (board.lumenarSocketTargetingCard || board.dualLumenarSocketTargetingCard) {
+    if (board.lumenarSocketTargetingCard() || board.dualLumenarSocketTargetingCard()) {
         if (!plays_.socketTargeting)
             return decision(Kind::cancelMode);
-        if (board.lumenarSocketTargetingCard && !board.validLumenarSocketTargets.empty()) {
+        if (board.lumenarSocketTargetingCard() && !board.validLumenarSocketTargets().empty()) {
             PersonDecision pick = decision(Kind::pickSocket);
-            pick.owner = board.validLumenarSocketTargets.front().owner;
-            pick.slot = board.validLumenarSocketTargets.front().slotIndex;
+            pick.owner = board.validLumenarSocketTargets().front().owner;
+            pick.slot = board.validLumenarSocketTargets().front().slotIndex;
             return answered("socket", pick);
         }
-        if (board.dualLumenarSocketTargetingCard) {
-            for (const SocketReference& slot : board.validDualSocketTargets) {
-                if (std::find(board.selectedDualSocketTargets.begin(), board.selectedDualSocketTargets.end(), slot) !=
-                    board.selectedDualSocketTargets.end())
+        if (board.dualLumenarSocketTargetingCard()) {
+            for (const SocketReference& slot : board.validDualSocketTargets()) {
+                if (std::find(board.selectedDualSocketTargets().begin(), board.selectedDualSocketTargets().end(),
+                              slot) != board.selectedDualSocketTargets().end())
                     continue;
                 PersonDecision pick = decision(Kind::pickDualSocket);
                 pick.owner = slot.owner;
@@ -258,8 +256,8 @@ std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameContro
         }
         return decision(Kind::cancelMode);
     }
-    if (board.activatedAbilityPlacementUnit && !board.validActivatedAbilityPlacementPositions.empty())
-        return answered("ability placement", tapOn(board.validActivatedAbilityPlacementPositions.front()));
+    if (board.activatedAbilityPlacementUnit() && !board.validActivatedAbilityPlacementPositions().empty())
+        return answered("ability placement", tapOn(board.validActivatedAbilityPlacementPositions().front()));
     return decision(Kind::cancelMode);
 }
 

@@ -57,7 +57,7 @@ QString ScenarioActionPanel::tributeCounterText() const {
     if (!tribute_)
         return {};
     const DebugGameplayState& input = *controller_.state;
-    return QStringLiteral("%1 / %2").arg(input.selectedTributeUnits.size()).arg(input.requiredTributeCount);
+    return QStringLiteral("%1 / %2").arg(input.selectedTributeUnits().size()).arg(input.requiredTributeCount());
 }
 
 GameActionButton* ScenarioActionPanel::button(const QString& label) const {
@@ -68,7 +68,7 @@ GameActionButton* ScenarioActionPanel::button(const QString& label) const {
 }
 
 void ScenarioActionPanel::refresh() {
-    tribute_ = controller_.state && controller_.state->tributeCard != nullptr;
+    tribute_ = controller_.state && controller_.state->tributeCard() != nullptr;
     restart_->setVisible(!tribute_);
     back_->setVisible(!tribute_);
     cancel_->setVisible(tribute_);
@@ -77,7 +77,7 @@ void ScenarioActionPanel::refresh() {
         log_->setVisible(!tribute_);
     if (tribute_) {
         const DebugGameplayState& input = *controller_.state;
-        const bool ready = static_cast<int>(input.selectedTributeUnits.size()) >= input.requiredTributeCount;
+        const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         summon_->setEnabled(ready);
         summon_->setColor(ready ? kSummonReady : kSummonWaiting);
     }
@@ -132,7 +132,7 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     if (tribute_) {
         const DebugGameplayState& input = *controller_.state;
-        const bool ready = static_cast<int>(input.selectedTributeUnits.size()) >= input.requiredTributeCount;
+        const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         const QRectF header(inner.left(), inner.top(), inner.width(), 56);
         painter.setPen(theme::argb(0xFFD32F2F));
         painter.setBrush(theme::withAlpha(theme::argb(0xFFB71C1C), 0.6));
@@ -142,7 +142,7 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
         painter.drawText(header.adjusted(0, 4, 0, -28), Qt::AlignCenter, QStringLiteral("TRIBUTE SUMMON"));
         painter.setPen(Qt::white);
         painter.drawText(header.adjusted(4, 28, -4, -4), Qt::AlignCenter,
-                         painter.fontMetrics().elidedText(QString::fromStdString(input.tributeCard->name),
+                         painter.fontMetrics().elidedText(QString::fromStdString(input.tributeCard()->name),
                                                           Qt::ElideRight, int(header.width() - 8)));
         const QRectF counter(inner.left(), header.bottom() + 16, inner.width(), 90);
         painter.setPen(QPen(theme::argb(ready ? 0xFF4CAF50 : 0xFF757575), 3));

@@ -66,7 +66,7 @@ void ActionPanel::refresh() {
     const GameState& game = view.game();
     const DebugGameplayState& input = view.input();
     const bool myTurn = game.currentPlayer == input.humanPlayer;
-    tribute_ = input.tributeCard != nullptr;
+    tribute_ = input.tributeCard() != nullptr;
     const bool narrow = isNarrow();
     endTurn_->setText(narrow ? QStringLiteral("END") : QStringLiteral("END TURN"));
     newGame_->setText(narrow ? QStringLiteral("New") : QStringLiteral("New Game"));
@@ -85,7 +85,7 @@ void ActionPanel::refresh() {
     cancelTribute_->setVisible(tribute_);
     summon_->setVisible(tribute_);
     if (tribute_) {
-        const bool enough = static_cast<int>(input.selectedTributeUnits.size()) >= input.requiredTributeCount;
+        const bool enough = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         summon_->setEnabled(enough);
         summon_->setColor(enough ? 0xFF388E3C : 0xFF616161);
     }
@@ -179,9 +179,9 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     const double margin = clampSize(12 * s, 4, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     // A paint can come between the end of a tribute or a unit's battle turn and the refresh that follows it.
-    if (tribute_ && input.tributeCard) {
-        const int chosen = static_cast<int>(input.selectedTributeUnits.size());
-        const bool enough = chosen >= input.requiredTributeCount;
+    if (tribute_ && input.tributeCard()) {
+        const int chosen = static_cast<int>(input.selectedTributeUnits().size());
+        const bool enough = chosen >= input.requiredTributeCount();
         const QRectF title(inner.left(), inner.top(), inner.width(), 56);
         painter.setPen(theme::argb(0xFFD32F2F));
         painter.setBrush(theme::withAlpha(theme::argb(0xFFB71C1C), 0.6));
@@ -191,7 +191,7 @@ void ActionPanel::paintEvent(QPaintEvent*) {
         painter.drawText(title.adjusted(0, 4, 0, -28), Qt::AlignCenter, QStringLiteral("TRIBUTE SUMMON"));
         painter.setPen(Qt::white);
         painter.drawText(title.adjusted(4, 28, -4, -4), Qt::AlignCenter,
-                         painter.fontMetrics().elidedText(QString::fromStdString(input.tributeCard->name),
+                         painter.fontMetrics().elidedText(QString::fromStdString(input.tributeCard()->name),
                                                           Qt::ElideRight, int(title.width() - 8)));
         const QRectF counter(inner.left(), title.bottom() + 16, inner.width(), 90);
         painter.setPen(QPen(theme::argb(enough ? 0xFF4CAF50 : 0xFF757575), clampSize(3 * s, 1.5, 3)));
@@ -200,7 +200,7 @@ void ActionPanel::paintEvent(QPaintEvent*) {
         painter.setPen(enough ? theme::argb(0xFF81C784) : QColor(Qt::white));
         painter.setFont(theme::displayFont(clampSize(36 * s, 18, 36), 700));
         painter.drawText(counter.adjusted(0, 4, 0, -26), Qt::AlignCenter,
-                         QStringLiteral("%1 / %2").arg(chosen).arg(input.requiredTributeCount));
+                         QStringLiteral("%1 / %2").arg(chosen).arg(input.requiredTributeCount()));
         painter.setPen(QColor(255, 255, 255, 178));
         painter.setFont(QFont(font().family(), 10));
         painter.drawText(counter.adjusted(0, 60, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
@@ -214,7 +214,7 @@ void ActionPanel::paintEvent(QPaintEvent*) {
                              QStringLiteral("Selected for Sacrifice:"));
             y += 20;
             painter.setPen(theme::argb(0xFFEF9A9A));
-            for (const auto& unit : input.selectedTributeUnits) {
+            for (const auto& unit : input.selectedTributeUnits()) {
                 painter.drawText(QRectF(inner.left() + 6, y, inner.width() - 6, 18), Qt::AlignLeft,
                                  QStringLiteral("✕ ") + QString::fromStdString(unit->card->name));
                 y += 20;

@@ -108,13 +108,14 @@ struct BoardInputs {
             }
         }
         deploying = game.phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
-        deploySize = cardSize(input.placementCard.get());
-        if (input.battleAbilityUnit && !input.isChoosingAbilityCost && !input.isBattleAbilityUnitTargeting &&
-            input.hoveredPosition && listHasCell(input.validBattleAbilityPositions, *input.hoveredPosition)) {
-            const std::optional<BattleAbility> ability = manager.getUnitBattleAbility(input.battleAbilityUnit);
+        deploySize = cardSize(input.placementCard().get());
+        const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
+        if (aim && aim->unit && !aim->unitTargeting && input.hoveredPosition &&
+            listHasCell(aim->cells, *input.hoveredPosition)) {
+            const std::optional<BattleAbility> ability = manager.getUnitBattleAbility(aim->unit);
             if (ability && ability->effectType() == "line_aoe_damage")
-                linePreview = BattleAbilitySystem::getLineFromClickedPosition(*input.battleAbilityUnit, game, *ability,
-                                                                              *input.hoveredPosition);
+                linePreview =
+                    BattleAbilitySystem::getLineFromClickedPosition(*aim->unit, game, *ability, *input.hoveredPosition);
         }
     }
 
@@ -155,9 +156,9 @@ struct BoardInputs {
         const Position hovered = *input.hoveredPosition;
         if (game.phase == GamePhase::setup)
             return !setupCells.empty() && footprintPreview(setupCells, hovered, cell, setupSize).value_or(false);
-        if (input.placementCard) {
+        if (input.placementCard()) {
             if (const std::optional<bool> inside =
-                    footprintPreview(input.validPlacementPositions, hovered, cell, deploySize))
+                    footprintPreview(input.validPlacementPositions(), hovered, cell, deploySize))
                 return *inside;
             if (deploySize.width == 1 && deploySize.height == 1)
                 return false;
@@ -255,22 +256,21 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     const bool selectionCovers = in.selected && in.selected->occupiesPosition(at);
     const bool attackTarget = in.selected && input.showAttacks && in.isAttackTarget(at);
     const bool attackableUpgrade = in.selected && input.showAttacks && !attackTarget && in.isAttackableUpgrade(at);
-    const bool spellUnitTarget =
-        input.spellTargetingCard && std::any_of(input.validSpellTargets.begin(), input.validSpellTargets.end(),
-                                                [&](const BoardUnit& target) { return target->position == at; });
-    const bool spellCellTarget = input.spellTileTargetingCard && input.isValidSpellPlacementPosition(at);
-    const bool aiming = input.battleAbilityUnit && !input.isChoosingAbilityCost;
-    const bool abilityCellTarget =
-        aiming && !input.isBattleAbilityUnitTargeting && input.isValidBattleAbilityPosition(at);
-    const bool abilityUnitTarget =
-        aiming && input.isBattleAbilityUnitTargeting && shown && input.isValidBattleAbilityTarget(shown);
+    const std::vector<BoardUnit>& spellTargets = input.validSpellTargets();
+    const bool spellUnitTarget = std::any_of(spellTargets.begin(), spellTargets.end(),
+                                             [&](const BoardUnit& target) { return target->position == at; });
+    const bool spellCellTarget = input.spellTileTargetingCard() && input.isValidSpellPlacementPosition(at);
+    const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
+    const bool aiming = aim && aim->unit;
+    const bool abilityCellTarget = aiming && !aim->unitTargeting && input.isValidBattleAbilityPosition(at);
+    const bool abilityUnitTarget = aiming && aim->unitTargeting && shown && input.isValidBattleAbilityTarget(shown);
     const bool abilityPlacement =
-        input.activatedAbilityPlacementUnit && input.isValidActivatedAbilityPlacementPosition(at);
-    const bool tributing = input.tributeCard && shown;
-    const bool swapping = input.swapTargetingCard && shown;
+        input.activatedAbilityPlacementUnit() && input.isValidActivatedAbilityPlacementPosition(at);
+    const bool tributing = input.tributeCard() && shown;
+    const bool swapping = input.swapTargetingCard() && shown;
     const bool setupTarget = game.phase == GamePhase::setup && !in.hideSetupBanner && !in.setupCells.empty() &&
                              candidateCovers(in.setupCells, at, in.setupSize);
-    const bool deployTarget = in.deploying && candidateCovers(input.validPlacementPositions, at, in.deploySize);
+    const bool deployTarget = in.deploying && candidateCovers(input.validPlacementPositions(), at, in.deploySize);
     const bool moveTarget = [&] {
         if (!in.selected || !input.showMoves)
             return false;

@@ -131,30 +131,28 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         return promptButton(compactStrip ? QStringLiteral("X") : QStringLiteral("CANCEL"), glyphs::close, 0x00000000, 0,
                             std::move(press));
     };
-    if (input.spellTargetingCard) {
-        const QString name = QString::fromStdString(input.spellTargetingCard->name);
-        GamePrompt& aim = add(Kind::spellTargeting, Shape::strip, promptPalettes::purple, glyphs::crosshair,
-                              compactStrip ? name : QStringLiteral("TARGETING: ") + name, QString());
-        aim.count = input.validSpellTargets.size();
-        aim.buttons.push_back(cancelButton([&input] { input.cancelSpellTargeting(); }));
-    }
-    if (input.battleAbilityUnit && !input.isChoosingAbilityCost) {
-        const QString name = QString::fromStdString(input.battleAbilityUnit->card->name);
-        GamePrompt& aim = add(Kind::abilityTargeting, Shape::strip, promptPalettes::purple, glyphs::sparkles,
-                              compactStrip ? name : QStringLiteral("BATTLE ABILITY: ") + name, QString());
-        aim.count = input.isBattleAbilityUnitTargeting ? input.validBattleAbilityTargets.size()
-                                                       : input.validBattleAbilityPositions.size();
-        aim.buttons.push_back(cancelButton([&input] { input.cancelBattleAbilityTargeting(); }));
-    }
-    // Socket targets are chosen on the socket zones, which this screen does not show yet: the choice can
-    // only be cancelled.
-    if (input.lumenarSocketTargetingCard || input.dualLumenarSocketTargetingCard) {
-        const auto& card =
-            input.lumenarSocketTargetingCard ? input.lumenarSocketTargetingCard : input.dualLumenarSocketTargetingCard;
-        const QString name = QString::fromStdString(card->name);
-        GamePrompt& aim = add(Kind::socketTargeting, Shape::strip, promptPalettes::purple, glyphs::crosshair,
-                              compactStrip ? name : QStringLiteral("TARGETING: ") + name, QString());
-        aim.buttons.push_back(cancelButton([&input] { input.cancelLumenarSocketTargeting(); }));
+    // The active targeting mode's strip, with its count of candidates and its cancel.
+    if (const auto* aim = input.activeMode<input_mode::UnitTargeting>()) {
+        const QString name = QString::fromStdString(aim->card->name);
+        GamePrompt& strip = add(Kind::spellTargeting, Shape::strip, promptPalettes::purple, glyphs::crosshair,
+                                compactStrip ? name : QStringLiteral("TARGETING: ") + name, QString());
+        strip.count = aim->candidates.size();
+        strip.buttons.push_back(cancelButton([&input] { input.cancelSpellTargeting(); }));
+    } else if (const auto* ability = input.activeMode<input_mode::BattleAbilityTargeting>()) {
+        const QString name = QString::fromStdString(ability->unit->card->name);
+        GamePrompt& strip = add(Kind::abilityTargeting, Shape::strip, promptPalettes::purple, glyphs::sparkles,
+                                compactStrip ? name : QStringLiteral("BATTLE ABILITY: ") + name, QString());
+        strip.count = ability->unitTargeting ? ability->targets.size() : ability->cells.size();
+        strip.buttons.push_back(cancelButton([&input] { input.cancelBattleAbilityTargeting(); }));
+    } else if (const DebugGameplayState::CardRef socketSpell = input.lumenarSocketTargetingCard()
+                                                                   ? input.lumenarSocketTargetingCard()
+                                                                   : input.dualLumenarSocketTargetingCard()) {
+        // Socket targets are chosen on the socket zones, which this screen does not show yet: the choice can
+        // only be cancelled.
+        const QString name = QString::fromStdString(socketSpell->name);
+        GamePrompt& strip = add(Kind::socketTargeting, Shape::strip, promptPalettes::purple, glyphs::crosshair,
+                                compactStrip ? name : QStringLiteral("TARGETING: ") + name, QString());
+        strip.buttons.push_back(cancelButton([&input] { input.cancelLumenarSocketTargeting(); }));
     }
     if (const auto prompt = c.personPrompt()) {
         if (prompt->kind == UnifiedGameController::PersonPrompt::Kind::standby) {

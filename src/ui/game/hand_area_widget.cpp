@@ -201,7 +201,7 @@ void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!index)
         return;
     // A second press seen as a click of its own put the card back: it is selected again, once.
-    if (view.input().selectedCardIndex != index && !view.input().discardCostCard)
+    if (view.input().selectedCardIndex != index && !view.input().discardCostCard())
         tapCard(*index);
     openCardDetail(*index);
 }
@@ -258,9 +258,9 @@ void HandAreaWidget::tapCard(int index) {
         Log::line("HandArea", "Blocked card tap - pending unit placement");
         return;
     }
-    if (input.discardCostCard) {
+    if (input.discardCostCard()) {
         input.toggleDiscardSelection(index);
-        if (static_cast<int>(input.selectedDiscardIndices.size()) >= input.requiredDiscardCount)
+        if (static_cast<int>(input.selectedDiscardIndices().size()) >= input.requiredDiscardCount())
             controller_.confirmDiscardCostAndCast();
         return;
     }

@@ -33,8 +33,8 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         entry.playable = entry.affordable && model.mainPhase && model.myTurn && !entry.possessedEquipped &&
                          hasValidSpellTargets(game, *card, input.humanPlayer) &&
                          isPlaceable(view.match(), *card, model.viewed) && !waitingPlacement;
-        const bool choosing = input.discardCostCard != nullptr;
-        entry.beingCast = choosing && input.discardCostCardIndex == at;
+        const bool choosing = input.discardCostCard() != nullptr;
+        entry.beingCast = choosing && input.discardCostCardIndex() == at;
         entry.discardCandidate = choosing && !entry.beingCast;
         entry.discardChosen = input.isDiscardSelected(at);
         model.cards.push_back(std::move(entry));

@@ -96,8 +96,8 @@ void PlayerPanel::refresh() {
     Player viewer = input.humanPlayer;
     if (input.isSpectatorMode)
         viewer = input.visionMode == SpectatorVisionMode::player2Vision ? Player::player2 : Player::player1;
-    const bool singleTargeting = input.lumenarSocketTargetingCard != nullptr;
-    const bool dualTargeting = input.dualLumenarSocketTargetingCard != nullptr;
+    const bool singleTargeting = input.lumenarSocketTargetingCard() != nullptr;
+    const bool dualTargeting = input.dualLumenarSocketTargetingCard() != nullptr;
     for (const Player seat : {Player::player1, Player::player2}) {
         const bool isPlayer2 = seat == Player::player2;
         const bool isOpponent = !everyoneSees && viewer != seat;
@@ -138,13 +138,13 @@ void PlayerPanel::refresh() {
         };
         zone.isSocketTargeting = singleTargeting;
         if (singleTargeting) {
-            zone.validSocketTargets = slotsOf(input.validLumenarSocketTargets, seat);
+            zone.validSocketTargets = slotsOf(input.validLumenarSocketTargets(), seat);
             zone.onTargetTap = [this, seat](int slot) { controller_.confirmLumenarSocketTarget(seat, slot); };
         }
         zone.isDualSocketTargeting = dualTargeting;
         if (dualTargeting) {
-            zone.validDualSocketTargets = slotsOf(input.validDualSocketTargets, seat);
-            zone.selectedDualSocketTargets = slotsOf(input.selectedDualSocketTargets, seat);
+            zone.validDualSocketTargets = slotsOf(input.validDualSocketTargets(), seat);
+            zone.selectedDualSocketTargets = slotsOf(input.selectedDualSocketTargets(), seat);
             zone.onDualTargetTap = [this, seat](int slot) { controller_.handleDualLumenarSocketSelection(seat, slot); };
         }
         (isPlayer2 ? sockets2_ : sockets1_)->setPlayer(player, std::move(zone));

@@ -152,7 +152,7 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     const bool canAttack = !unit->hasAttacked && !spentOnItem && unit->canDeclareAttacks() && !targets.empty();
     const bool severalKinds = hasMultipleAttackOptions(*unit);
 
-    if (input.isChoosingAbilityCost) {
+    if (input.isChoosingAbilityCost()) {
         model.kind = SelectionPopupModel::Kind::flowChoice;
         model.title = QStringLiteral("Lumenar Mend");
         model.accent = 0xFF00796B;
@@ -396,7 +396,7 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
     const GameState& game = c.gameManager->state();
     if (input.isSpectatorMode)
         return model;
-    if (input.battleAbilityUnit && !input.isChoosingAbilityCost)
+    if (input.battleAbilityUnit() && !input.isChoosingAbilityCost())
         return model;
     const bool humansTurn = game.currentPlayer == input.humanPlayer;
     if (const PopupUnit unit = input.selectedUnit()) {

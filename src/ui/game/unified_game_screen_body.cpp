@@ -283,7 +283,7 @@ void UnifiedGameScreenBody::refreshPopup() {
     const DebugGameplayState& input = view.input();
     const bool selected = input.selectedUnit() || input.selectedCard() || input.selectedSocketIndex;
     const bool show = selected && view.selectedElementRect() && !input.showMoves && !input.showAttacks &&
-                      !input.isPlacingUnit && !showingIntro_;
+                      !input.isPlacingUnit() && !showingIntro_;
     SelectionPopupModel model;
     if (show) {
         SelectionPopupActions actions;

@@ -77,7 +77,7 @@ void ClickingPersonDriver::clickHandCard(int index) {
         return;
     }
     // A click on the selected card puts it back: it is chosen afresh.
-    if (body_.controller().state->selectedCardIndex == index && !body_.controller().state->discardCostCard)
+    if (body_.controller().state->selectedCardIndex == index && !body_.controller().state->discardCostCard())
         clickAt(hand, box.center().toPoint());
     clickAt(hand, box.center().toPoint());
 }

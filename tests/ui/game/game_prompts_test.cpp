@@ -108,7 +108,7 @@ TEST_F(GamePromptsTest, BannersLetThePointerThroughToTheBoardExceptOnTheirButton
     EXPECT_TRUE(strip->contains(QRectF(cancel->geometry()).center()));
     EXPECT_EQ(body->childAt(cancel->geometry().center()), cancel);
     QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
-    EXPECT_EQ(match.input().spellTargetingCard, nullptr);
+    EXPECT_EQ(match.input().spellTargetingCard(), nullptr);
 }
 
 TEST_F(GamePromptsTest, ALowWindowStacksTheMulliganButtonsAndNoFlowDisablesTheMulligan) {

@@ -86,13 +86,13 @@ TEST_F(NetworkActionPanelTest, EndTurnIsHeldWhileAUnitOrAnAbilityWaitsForItsCell
     EXPECT_EQ(panel->endTurnButton()->text(), "PLACE");
 
     match.harness->pendingPlacementCard = nullptr;
-    match.input().activatedAbilityPlacementUnit =
-        match.harness.place(match.state().player1.championCard, Player::player1, Position{7, 7});
+    match.input().startActivatedAbilityPlacementTargeting(
+        match.harness.place(match.state().player1.championCard, Player::player1, Position{7, 7}), 0, {});
     show(200, 700);
     EXPECT_EQ(panel->endTurnButton()->text(), "SELECT TILE");
     EXPECT_FALSE(panel->endTurnButton()->isEnabled());
 
-    match.input().activatedAbilityPlacementUnit = nullptr;
+    match.input().cancelActivatedAbilityPlacementTargeting();
     panel->refresh();
     EXPECT_EQ(panel->endTurnButton()->text(), "END TURN");
 }
