@@ -52,6 +52,8 @@ void AIDecisionLogger::logError(std::string_view text, const std::exception& err
 
 void AIDecisionLogger::logTurnStart(int flow, int sixCycleCount, int handSize, int flowCap, std::string_view modeName,
                                     std::string_view playerName, int cycle, int unitCount) {
+    if (!Log::enabled())
+        return;  // nothing to format for
     print(kRule);
     print("TURN START - Cycle " + std::to_string(sixCycleCount) + ", Turn " + std::to_string(cycle));
     print("Player: " + std::string(playerName) + ", Mode: " + std::string(modeName));
@@ -76,6 +78,8 @@ void AIDecisionLogger::logPhaseEnd() {
 }
 
 void AIDecisionLogger::logHandContents(const std::vector<std::shared_ptr<const CardModel>>& hand) {
+    if (!Log::enabled())
+        return;
     print("Hand contents:");
     for (std::size_t i = 0; i < hand.size(); ++i) {
         const CardModel& card = *hand[i];
@@ -86,7 +90,7 @@ void AIDecisionLogger::logHandContents(const std::vector<std::shared_ptr<const C
 
 void AIDecisionLogger::logPositionScores(const std::optional<ScoredOption>& chosen, std::string_view /*title*/,
                                          const std::vector<ScoredOption>& /*options*/) {
-    if (!chosen)
+    if (!chosen || !Log::enabled())
         return;
     print("CHOSEN: " + chosen->description + " (score: " + formatScore(chosen->score) + ")");
     std::string terms;

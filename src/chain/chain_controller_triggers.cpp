@@ -22,9 +22,7 @@ std::vector<ActivatableEffect> ChainController::collectSpellTriggers(const CardR
     for (const UnitRef& unit : gameState_->allUnits()) {
         if (unit->owner != caster || unit->currentHp <= 0)
             continue;
-        for (const ActivatableEffect& effect : EffectParser::getUnitEffects(unit)) {
-            if (effect.trigger != "on_cast")
-                continue;
+        for (const ActivatableEffect& effect : EffectParser::getUnitEffectsOn(unit, {"on_cast"})) {
             const auto& records = unit->card->effects;
             auto record = std::find_if(records.begin(), records.end(), [&effect](const CardEffect& candidate) {
                 return candidate.trigger == "on_cast" && candidate.effect == effect.action;
@@ -58,9 +56,7 @@ std::vector<ActivatableEffect> ChainController::collectSummonTriggers(const Unit
     for (const UnitRef& other : gameState_->allUnits()) {
         if (other->instanceId == unit->instanceId)
             continue;
-        for (ActivatableEffect& effect : EffectParser::getUnitEffects(other)) {
-            if (effect.trigger != "when_opponent_summons")
-                continue;
+        for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(other, {"when_opponent_summons"})) {
             log("Found when_opponent_summons reaction from: " + other->card->name);
             triggers.push_back(std::move(effect));
         }
@@ -78,9 +74,9 @@ std::vector<ActivatableEffect> ChainController::collectSummonTriggers(const Unit
 std::vector<ActivatableEffect> ChainController::collectDeathTriggers(const UnitRef& deadUnit,
                                                                      const UnitRef& killerUnit) {
     std::vector<ActivatableEffect> triggers;
-    for (ActivatableEffect& effect : EffectParser::getUnitEffects(deadUnit))
-        if (isOneOf(effect.trigger, {"on_death", "when_destroyed", "when_unit_dies"}))
-            triggers.push_back(std::move(effect));
+    for (ActivatableEffect& effect :
+         EffectParser::getUnitEffectsOn(deadUnit, {"on_death", "when_destroyed", "when_unit_dies"}))
+        triggers.push_back(std::move(effect));
     ContextData context;
     context["deadUnit"] = deadUnit;
     context["deadUnitAtk"] = static_cast<int>(deadUnit->atk);
@@ -124,12 +120,11 @@ std::vector<ActivatableEffect> ChainController::collectAttackTriggers(const Unit
         triggers.push_back(std::move(effect));
     };
     // Thorns and counter damage of the defender belong to the combat triggers.
-    for (ActivatableEffect& effect : EffectParser::getUnitEffects(defender))
-        if (isOneOf(effect.trigger, attackTriggers) && !isOneOf(effect.action, {"thorns", "counter_damage"}))
+    for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(defender, attackTriggers))
+        if (!isOneOf(effect.action, {"thorns", "counter_damage"}))
             addUnitEffect(std::move(effect));
-    for (ActivatableEffect& effect : EffectParser::getUnitEffects(attacker))
-        if (isOneOf(effect.trigger, attackTriggers))
-            addUnitEffect(std::move(effect));
+    for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(attacker, attackTriggers))
+        addUnitEffect(std::move(effect));
 
     for (ActivatableEffect& effect : collectSocketTriggers(context, attacker->owner, "when_opponent_attacks"))
         triggers.push_back(std::move(effect));
@@ -147,9 +142,7 @@ std::vector<ActivatableEffect> ChainController::collectEndOfTurnTriggers(Player 
     for (const UnitRef& unit : gameState_->getPlayerUnits(player)) {
         if (unit->currentHp <= 0)
             continue;
-        for (ActivatableEffect& effect : EffectParser::getUnitEffects(unit)) {
-            if (effect.trigger != "end_of_turn")
-                continue;
+        for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(unit, {"end_of_turn"})) {
             log("Found end_of_turn trigger: " + effect.name);
             triggers.push_back(std::move(effect));
         }
@@ -169,7 +162,7 @@ void ChainController::addFastEffectsToPool(Player player, std::vector<Activatabl
     if (!gameState_)
         return;
     for (const UnitRef& unit : gameState_->getPlayerUnits(player))
-        for (ActivatableEffect& effect : EffectParser::getFastEffects(EffectParser::getUnitEffects(unit)))
+        for (ActivatableEffect& effect : EffectParser::getFastUnitEffects(unit))
             pool.push_back(std::move(effect));
     for (const SocketedCard* socket : gameState_->getPlayerState(player).getReadyTriggers(gameState_->turnNumber))
         if (auto effect = createSocketActivatableEffect(*socket); effect && isFast(effect->speed))

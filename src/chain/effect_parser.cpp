@@ -111,6 +111,25 @@ std::vector<ActivatableEffect> EffectParser::getUnitEffects(const std::shared_pt
     return getCardEffects(unit->card, unit->owner, unit);
 }
 
+std::vector<ActivatableEffect> EffectParser::getUnitEffectsOn(const std::shared_ptr<UnitOnBoard>& unit,
+                                                              std::initializer_list<std::string_view> triggers) {
+    std::vector<ActivatableEffect> effects;
+    for (const CardEffect& cardEffect : unit->card->effects)
+        if (std::find(triggers.begin(), triggers.end(), cardEffect.trigger) != triggers.end())
+            if (auto effect = parseCardEffect(cardEffect, unit->owner, unit->card, unit))
+                effects.push_back(std::move(*effect));
+    return effects;
+}
+
+std::vector<ActivatableEffect> EffectParser::getFastUnitEffects(const std::shared_ptr<UnitOnBoard>& unit) {
+    std::vector<ActivatableEffect> effects;
+    for (const CardEffect& cardEffect : unit->card->effects)
+        if (isFast(parseSpellSpeed(cardEffect.trigger, unit->card->type)))
+            if (auto effect = parseCardEffect(cardEffect, unit->owner, unit->card, unit))
+                effects.push_back(std::move(*effect));
+    return effects;
+}
+
 std::vector<ActivatableEffect> EffectParser::getFastEffects(const std::vector<ActivatableEffect>& effects) {
     std::vector<ActivatableEffect> fast;
     for (const ActivatableEffect& effect : effects)

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "chain/activatable_effect.h"
@@ -32,6 +34,11 @@ public:
     static std::vector<ActivatableEffect> getUnitEffects(const std::shared_ptr<UnitOnBoard>& unit);
     // The effects of speed 2 or 3, in order.
     static std::vector<ActivatableEffect> getFastEffects(const std::vector<ActivatableEffect>& effects);
+    // What getUnitEffects gives, narrowed to the triggers named (getFastEffects of it): the same effects
+    // in the same order, without building those left out.
+    static std::vector<ActivatableEffect> getUnitEffectsOn(const std::shared_ptr<UnitOnBoard>& unit,
+                                                           std::initializer_list<std::string_view> triggers);
+    static std::vector<ActivatableEffect> getFastUnitEffects(const std::shared_ptr<UnitOnBoard>& unit);
 
     static SpellSpeed parseSpellSpeed(const std::string& trigger, const std::string& cardType);
     static EffectType parseEffectType(const std::string& trigger);

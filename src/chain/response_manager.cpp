@@ -117,10 +117,18 @@ std::vector<ActivatableEffect> ResponseManager::collectPhaseEffects(Player playe
     std::vector<ActivatableEffect> effects;
     if (!gameState_)
         return effects;
-    for (const UnitRef& unit : gameState_->getPlayerUnits(player))
-        for (ActivatableEffect& effect : EffectParser::getCardEffects(unit->card, unit->owner, unit))
-            if (canActivateAtPhase(effect, point, player))
-                effects.push_back(std::move(effect));
+    // Only the effects that may act at this point are built, in the order of the units and their cards.
+    for (const UnitRef& unit : gameState_->getPlayerUnits(player)) {
+        for (const CardEffect& record : unit->card->effects) {
+            const EffectType type = EffectParser::parseEffectType(record.trigger);
+            if (type == EffectType::passive || type == EffectType::continuous ||
+                !canActivateAtPhase(EffectParser::parseSpellSpeed(record.trigger, unit->card->type), type,
+                                    record.trigger, point, player))
+                continue;
+            if (auto effect = EffectParser::parseCardEffect(record, unit->owner, unit->card, unit))
+                effects.push_back(std::move(*effect));
+        }
+    }
     for (const auto& card : gameState_->getPlayerState(player).hand) {
         if (card->type != "spell")
             continue;
@@ -136,15 +144,19 @@ std::vector<ActivatableEffect> ResponseManager::collectPhaseEffects(Player playe
 
 bool ResponseManager::canActivateAtPhase(const ActivatableEffect& effect, PhaseResponsePoint point,
                                          Player player) const {
-    if (isFast(effect.speed))
+    return canActivateAtPhase(effect.speed, effect.type, effect.trigger, point, player);
+}
+
+bool ResponseManager::canActivateAtPhase(SpellSpeed speed, EffectType type, const std::string& trigger,
+                                         PhaseResponsePoint point, Player player) const {
+    if (isFast(speed))
         return true;
-    if (effect.trigger == "activated_ability")
+    if (trigger == "activated_ability")
         return false;
-    if (effect.type == EffectType::ignition)
+    if (type == EffectType::ignition)
         return gameState_ && player == gameState_->currentPlayer &&
                isOneOf(point, {PhaseResponsePoint::mainPhaseStart, PhaseResponsePoint::mainPhaseEnd});
-    if (effect.type == EffectType::triggerMandatory || effect.type == EffectType::triggerOptional) {
-        const std::string& trigger = effect.trigger;
+    if (type == EffectType::triggerMandatory || type == EffectType::triggerOptional) {
         return (contains(trigger, "standby") &&
                 isOneOf(point, {PhaseResponsePoint::standbyPhaseStart, PhaseResponsePoint::standbyPhaseEnd})) ||
                (contains(trigger, "draw") && point == PhaseResponsePoint::drawPhaseEnd) ||

@@ -71,6 +71,9 @@ private:
     std::vector<ActivatableEffect> filterActivatableEffects(const std::vector<ActivatableEffect>& effects,
                                                             Player player);
     bool canActivateAtPhase(const ActivatableEffect& effect, PhaseResponsePoint point, Player player) const;
+    // The same test on what it reads of an effect, before the effect is built.
+    bool canActivateAtPhase(SpellSpeed speed, EffectType type, const std::string& trigger, PhaseResponsePoint point,
+                            Player player) const;
     bool hasValidTargets(const ActivatableEffect& effect, Player player) const;
     std::optional<std::string> checkTarget(const ActivatableEffect& effect, Player player,
                                            const std::shared_ptr<UnitOnBoard>& targetUnit) const;

@@ -85,6 +85,8 @@ struct BuffDebuffInstance {
     // A copy for a unit's fog memory: owns its maps and lists, shares nothing mutable.
     BuffDebuffInstance copyForFog() const;
 
+    bool operator==(const BuffDebuffInstance&) const = default;
+
     // Keys in the documented order; optional values only when set, collections only when not empty. The
     // stored per-stack modifiers are written, not the values multiplied by the stack count.
     Json toJson() const;

@@ -48,6 +48,8 @@ struct EquippedItem {
 
     // `hand` for a possessed item, else `scrap`.
     ItemDestination getDestinationOnUnequip() const;
+
+    bool operator==(const EquippedItem&) const = default;
 };
 
 template <>

@@ -19,6 +19,7 @@
 #include "model/tile.h"
 #include "model/unit_on_board.h"
 #include "model/vision_position_set.h"
+#include "model/vision_rules.h"
 
 namespace quorvane {
 
@@ -66,6 +67,8 @@ public:
     std::unordered_map<Player, std::unordered_map<std::string, int>> lastSeenTurns;
     // Per unit id, its anchor when its opponent last saw it.
     std::unordered_map<std::string, Position> lastKnownPositions;
+    // What each seat's last vision pass computed its cells from (rules/vision_pass.cpp).
+    std::unordered_map<Player, VisionPassMemo> visionMemo;
 
     // Builds the board from the context's board map (the built-in board when it has none).
     GameState(std::shared_ptr<MatchContext> matchContext, PlayerState player1State, PlayerState player2State);

@@ -69,6 +69,8 @@ struct ShieldInstance {
     // A copy for a unit's fog memory: owns its filter, maps and list.
     ShieldInstance copyForFog() const;
 
+    bool operator==(const ShieldInstance&) const = default;
+
     // "id" .. "displayName" always (absent values as null), then the grants that are not empty.
     Json toJson() const;
 

@@ -277,6 +277,9 @@ public:
 
     // A snapshot for the opponent's fog memory; shares only the card with this unit.
     UnitOnBoard copyForFog() const;
+    // Whether `copy` equals, field by field, the snapshot `copyForFog` would take now: keeping it is then
+    // the same as taking a new one. A field added to the unit belongs in both.
+    bool matchesFogCopy(const UnitOnBoard& copy) const;
     // Whether `buffBonus.manifestAtk` matches the per-kind attack of the buffs and debuffs.
     bool debugVerifyBuffState() const;
 

@@ -254,6 +254,35 @@ UnitOnBoard UnitOnBoard::copyForFog() const {
     return copy;
 }
 
+namespace {
+
+// A buff or debuff of a fog copy is the live one seen by the enemy.
+bool sameFogModifiers(const std::vector<BuffDebuffInstance>& live, const std::vector<BuffDebuffInstance>& copied) {
+    return std::equal(live.begin(), live.end(), copied.begin(), copied.end(),
+                      [](const BuffDebuffInstance& mine, const BuffDebuffInstance& theirs) {
+                          return mine.visibleToEnemy && mine == theirs;
+                      });
+}
+
+}  // namespace
+
+bool UnitOnBoard::matchesFogCopy(const UnitOnBoard& copy) const {
+    // The copy's buff layer is rebuilt from its buffs and debuffs, so equal lists give an equal layer.
+    return instanceId == copy.instanceId && card == copy.card && owner == copy.owner && position == copy.position &&
+           category == copy.category && zIndex == copy.zIndex && currentHp == copy.currentHp && speed == copy.speed &&
+           move == copy.move && attackRange == copy.attackRange && visionRange == copy.visionRange && atk == copy.atk &&
+           def == copy.def && manifestAtk == copy.manifestAtk && manifestDef == copy.manifestDef &&
+           effectiveness == copy.effectiveness && basicAttackManifests == copy.basicAttackManifests &&
+           suit == copy.suit && zodiacSign == copy.zodiacSign && level == copy.level && exp == copy.exp &&
+           hasMoved == copy.hasMoved && hasAttacked == copy.hasAttacked && isTapped == copy.isTapped &&
+           statusEffects == copy.statusEffects && socketBonus == copy.socketBonus &&
+           equippedItems == copy.equippedItems && itemBonus == copy.itemBonus && shieldBonus == copy.shieldBonus &&
+           sameFogModifiers(buffs, copy.buffs) && sameFogModifiers(debuffs, copy.debuffs) &&
+           auraBonus == copy.auraBonus && permanentBonus == copy.permanentBonus && extraAttacks == copy.extraAttacks &&
+           counters == copy.counters && blocksMovement == copy.blocksMovement && blocksVision == copy.blocksVision &&
+           width == copy.width && height == copy.height && shields == copy.shields;
+}
+
 StatMap UnitOnBoard::expectedBuffManifestAtk() const {
     BuffBonus expected;
     for (const auto& buff : buffs)

@@ -4,10 +4,12 @@
 #include <array>
 #include <climits>
 #include <cstdint>
+#include <vector>
 
 #include "model/board_layout.h"
 #include "model/position.h"
 #include "model/unit_on_board.h"
+#include "model/vision_position_set.h"
 
 namespace quorvane {
 
@@ -56,12 +58,16 @@ public:
     bool isBush(Position cell) const { return isBoardCell(cell) && cells_[index(cell)].bush; }
     bool hasTile(Position cell) const { return isBoardCell(cell) && cells_[index(cell)].hasTile; }
 
+    bool operator==(const VisionBlockers&) const = default;
+
 private:
     static constexpr int kSize = board_layout::kBoardSize;
     struct Cell {
         bool hasTile = false;
         bool bush = false;
         int blockerHeight = INT_MIN;  // highest high vision of a vision-blocking unit here
+
+        bool operator==(const Cell&) const = default;
     };
     static bool isBoardCell(Position cell) {
         return cell.row >= 0 && cell.row < kSize && cell.col >= 0 && cell.col < kSize;
@@ -69,6 +75,33 @@ private:
     static std::size_t index(Position cell) { return static_cast<std::size_t>(cell.row * kSize + cell.col); }
 
     std::array<Cell, kSize * kSize> cells_;
+};
+
+// Everything a seat's visible cells and bush vision are computed from, with what they came to: a vision
+// pass whose inputs equal the last one's keeps its cells instead of walking every line of sight again.
+struct VisionPassMemo {
+    // One unit of the seat, in the order of the board's units.
+    struct Viewer {
+        Position anchor;
+        bool addsSight = false;  // neither hostile to all nor feral
+        int range = 0;           // after the night and the board's bounds; 0 when it adds no sight
+        int highVision = 0;      // 0 when it adds no sight
+
+        bool operator==(const Viewer&) const = default;
+    };
+
+    bool valid = false;
+    bool setupCells = false;  // the seat's base counts as seen (mulligan and set-up)
+    VisionBlockers blockers;
+    std::vector<Viewer> viewers;
+    // The results of those inputs.
+    PositionSet visible;
+    PositionSet bushPatch;
+
+    bool sameInputs(const VisionPassMemo& other) const {
+        return valid && other.valid && setupCells == other.setupCells && viewers == other.viewers &&
+               blockers == other.blockers;
+    }
 };
 
 }  // namespace quorvane

@@ -100,8 +100,6 @@ void AuraSystem::recalculateAuras(const Units& units, std::int64_t turn, std::in
         processAurasFromUnit(*unit, units, turn, battlePhase);
     for (const auto& unit : units)
         unit->recalculateBuffDebuffBonuses();
-    for (const auto& unit : units)
-        unit->debugVerifyBuffState();
 }
 
 void AuraSystem::processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t turn,

@@ -20,38 +20,52 @@ bool isBoardCell(Position cell) {
     return board_layout::isOnBoard(cell);
 }
 
-}  // namespace
-
-void calculateVision(GameState& state, Player seat) {
-    VisionBlockers blockers;
+// The inputs of the seat's visible cells on the board as it stands.
+VisionPassMemo visionInputs(const GameState& state, Player seat) {
+    VisionPassMemo inputs;
+    inputs.valid = true;
+    inputs.setupCells = state.phase == GamePhase::mulligan || state.phase == GamePhase::setup;
     for (const auto& [cell, tile] : state.tiles)
-        blockers.setTile(cell, tile);
+        inputs.blockers.setTile(cell, tile);
     for (const auto& [cell, unit] : state.unitsByPosition)
-        blockers.setOccupant(cell, *unit);
-
-    PositionSet visible;
-    if (state.phase == GamePhase::mulligan || state.phase == GamePhase::setup)
-        visible = getSetupPhaseVisibility(seat);
-
+        inputs.blockers.setOccupant(cell, *unit);
     const bool moon = !state.isSunCycle();
     for (const UnitRef& unit : state.allUnits()) {
-        if (unit->owner != seat || unit->hasStatus("hostile_to_all") || unit->hasStatus("feral"))
+        if (unit->owner != seat)
             continue;
-        const auto range = nightAdjustedVisionRange(*unit, moon);
-        const int highVision = highVisionOf(*unit);
+        VisionPassMemo::Viewer viewer{.anchor = unit->position};
+        viewer.addsSight = !unit->hasStatus("hostile_to_all") && !unit->hasStatus("feral");
+        if (viewer.addsSight) {
+            viewer.range = static_cast<int>(
+                std::clamp<std::int64_t>(nightAdjustedVisionRange(*unit, moon), -1, board_layout::kBoardSize));
+            viewer.highVision = highVisionOf(*unit);
+        }
+        inputs.viewers.push_back(viewer);
+    }
+    return inputs;
+}
+
+// The seat's visible cells and bush patch from its inputs.
+void computeSight(VisionPassMemo& memo, Player seat) {
+    PositionSet visible;
+    if (memo.setupCells)
+        visible = getSetupPhaseVisibility(seat);
+    const VisionBlockers& blockers = memo.blockers;
+    for (const VisionPassMemo::Viewer& viewer : memo.viewers) {
+        if (!viewer.addsSight)
+            continue;
+        const int highVision = viewer.highVision;
         const auto blocks = [&blockers, highVision](Position cell) { return blockers.blocks(cell, highVision); };
-        visitCellsInSight(unit->position,
-                          static_cast<int>(std::clamp<std::int64_t>(range, -1, board_layout::kBoardSize)), blocks,
-                          [&visible](Position cell) { visible.insert(cell); });
+        visitCellsInSight(viewer.anchor, viewer.range, blocks, [&visible](Position cell) { visible.insert(cell); });
     }
 
     // A unit inside a bush sees its whole bush patch (8-neighbourhood), also while it adds no vision
     // otherwise (a feral unit).
     PositionSet patch;
     std::vector<Position> queue;
-    for (const UnitRef& unit : state.allUnits()) {
-        const Position start = unit->position;
-        if (unit->owner != seat || !blockers.isBush(start) || patch.contains(start))
+    for (const VisionPassMemo::Viewer& viewer : memo.viewers) {
+        const Position start = viewer.anchor;
+        if (!blockers.isBush(start) || patch.contains(start))
             continue;
         queue.assign(1, start);
         for (std::size_t head = 0; head < queue.size(); ++head) {
@@ -64,11 +78,35 @@ void calculateVision(GameState& state, Player seat) {
                     queue.push_back(next);
         }
     }
-    state.bushVision[seat] = std::move(patch);
-    PositionSet& stored = state.visiblePositions[seat] = std::move(visible);
+    memo.visible = std::move(visible);
+    memo.bushPatch = std::move(patch);
+}
+
+template <typename Value>
+void storeSightIfChanged(Value& stored, const Value& value) {
+    if (!(stored == value))
+        stored = value;
+}
+
+}  // namespace
+
+void calculateVision(GameState& state, Player seat) {
+    // The lines of sight are walked again only when something they depend on changed since the seat's
+    // last pass: a unit of the seat moved, appeared, left or sees differently, a blocker or a tile changed,
+    // the night began or ended, or the set-up ended.
+    VisionPassMemo inputs = visionInputs(state, seat);
+    VisionPassMemo& memo = state.visionMemo[seat];
+    if (!inputs.sameInputs(memo)) {
+        computeSight(inputs, seat);
+        memo = std::move(inputs);
+    }
+    storeSightIfChanged(state.bushVision[seat], memo.bushPatch);
+    PositionSet& stored = state.visiblePositions[seat];
+    storeSightIfChanged(stored, memo.visible);
 
     // Fog memory: what the seat sees of the other side now. A unit the seat sees but that is concealed
-    // from it still leaves a fog copy, but does not count as seen for the computer player's memory.
+    // from it still leaves a fog copy, but does not count as seen for the computer player's memory. A
+    // copy that the unit still matches is kept rather than taken anew.
     std::vector<const UnitOnBoard*> recorded;
     for (Position cell : stored) {
         auto found = state.unitsByPosition.find(cell);
@@ -80,7 +118,9 @@ void calculateVision(GameState& state, Player seat) {
         if (std::find(recorded.begin(), recorded.end(), unit.get()) != recorded.end())
             continue;  // a larger unit seen on several cells is copied once
         recorded.push_back(unit.get());
-        state.lastKnownUnitStates[unit->instanceId] = std::make_shared<const UnitOnBoard>(unit->copyForFog());
+        std::shared_ptr<const UnitOnBoard>& copy = state.lastKnownUnitStates[unit->instanceId];
+        if (!copy || !unit->matchesFogCopy(*copy))
+            copy = std::make_shared<const UnitOnBoard>(unit->copyForFog());
         if (!state.isUnitConcealed(*unit, seat)) {
             state.lastSeenTurns[seat][unit->instanceId] = state.turnNumber;
             state.lastKnownPositions[unit->instanceId] = unit->position;

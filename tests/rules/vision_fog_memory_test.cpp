@@ -1,3 +1,4 @@
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,43 @@ TEST(FogMemory, AnEnemyThatLeavesSightIsRememberedAsLastSeen) {
     scout->currentHp = 0;
     EXPECT_TRUE(match->getKnownEnemyUnitsForAI(kMe).empty());
     EXPECT_TRUE(match->hasLastKnownState(scout->instanceId));
+}
+
+// Passes that walk no line of sight again still take a new fog copy of an enemy in sight that changed,
+// and keep the copy of one that did not.
+TEST(FogMemory, AnEnemyInSightThatChangesBetweenPassesIsCopiedAnew) {
+    const std::vector<std::pair<const char*, std::function<void(UnitOnBoard&)>>> changes{
+        {"hurt", [](UnitOnBoard& unit) { unit.currentHp -= 4; }},
+        {"status", [](UnitOnBoard& unit) { unit.addStatusEffect("waterlogged"); }},
+        {"counter", [](UnitOnBoard& unit) { addStat(unit.counters, "stealth_buildup", 1); }},
+        {"buff",
+         [](UnitOnBoard& unit) {
+             unit.addBuff({.id = "bd_1", .name = "Rage", .statModifiers = {{"atk", 2}}});
+         }},
+        {"buff stacks", [](UnitOnBoard& unit) { unit.buffs.front().stacks = 2; }},
+        {"shield", [](UnitOnBoard& unit) { unit.addShield(ShieldInstance::createPermanentShield({.value = 3})); }},
+        {"aura", [](UnitOnBoard& unit) { unit.auraBonus.damageReduction = 1; }},
+        {"turn flag", [](UnitOnBoard& unit) { unit.hasAttacked = true; }},
+    };
+    MatchFixture match = grassMatch();
+    place(match, kMe, {7, 3}, 2);
+    UnitRef scout = place(match, kEnemy, {7, 5}, 1, "Scout");
+    calculateVision(match.state(), kMe);
+    for (const auto& [label, change] : changes) {
+        SCOPED_TRACE(label);
+        const auto before = match->getLastKnownUnitState(scout->instanceId);
+        calculateVision(match.state(), kMe);
+        EXPECT_EQ(match->getLastKnownUnitState(scout->instanceId), before);  // unchanged: kept
+
+        change(*scout);
+        calculateVision(match.state(), kMe);
+        const auto copy = match->getLastKnownUnitState(scout->instanceId);
+        ASSERT_NE(copy, nullptr);
+        EXPECT_NE(copy, before);
+        EXPECT_TRUE(scout->matchesFogCopy(*copy));
+        EXPECT_EQ(copy->currentHp, scout->currentHp);
+        EXPECT_EQ(copy->buffs.size(), scout->buffs.size());
+    }
 }
 
 TEST(FogMemory, VisibleEnemiesComeFirstThenRememberedOnes) {

@@ -6,6 +6,7 @@
 
 #include "model/game_state.h"
 #include "rules/line_of_sight.h"
+#include "rules/unit_move.h"
 #include "rules/vision_pass.h"
 #include "support/match_fixture.h"
 
@@ -152,6 +153,52 @@ TEST(Vision, WallsBushesAndHighVision) {
     EXPECT_TRUE(seen.contains({7, 9}));
     EXPECT_TRUE(seen.contains({8, 7}));
     EXPECT_FALSE(seen.contains({9, 7}));
+}
+
+// A pass whose inputs are unchanged keeps the seat's last cells; after each change below, a later pass
+// must give what a pass from scratch gives.
+TEST(Vision, EachChangeOfWhatASeatSeesByShowsInItsNextPass) {
+    VisionMatch board;
+    UnitRef scout = board.unit(kMySeat, {7, 7}, 3);
+    UnitRef other = board.unit(kMySeat, {3, 3}, 2);
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"nothing", [] {}},
+        {"own unit moved",
+         [&] {
+             ASSERT_TRUE(moveUnit(board.match.state(), scout, {7, 5}));
+         }},
+        {"enemy wall set up in the line",
+         [&] {
+             UnitPlacement blind = kWall;
+             blind.visionRange = 0;
+             board.unit(kEnemySeat, {7, 6}, 0, {}, blind);
+         }},
+        {"bush grown",
+         [&] {
+             board.bush({{6, 5}});
+         }},
+        {"tile gone",
+         [&] {
+             board.match->tiles.erase(Position{8, 5});
+         }},
+        {"unit turns feral", [&] { other->addStatusEffect("feral"); }},
+        {"buff widens sight", [&] { scout->buffBonus.visionRange += 2; }},
+        {"night", [&] { board.match.turn(4); }},
+        {"set-up", [&] { board.match.phase(GamePhase::setup); }},
+        {"unit taken off", [&] { board.match->removeUnit(scout); }},
+    };
+    board.see();
+    for (const auto& [label, change] : changes) {
+        SCOPED_TRACE(label);
+        change();
+        const PositionSet kept = board.see();
+        board.match->visionMemo.clear();
+        EXPECT_EQ(kept, board.see());
+    }
+
+    // A visible set written over from outside is put back by the next pass.
+    board.match->visiblePositions[kMySeat].clear();
+    EXPECT_FALSE(board.see().empty());
 }
 
 TEST(Vision, UnitsInABushSeeTheWholePatch) {
