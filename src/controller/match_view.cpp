@@ -1,6 +1,10 @@
 #include "controller/match_view.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "model/game_state.h"
+#include "model/tile.h"
 
 namespace quorvane {
 
@@ -54,6 +58,111 @@ const std::vector<MatchView::CardRef>& MatchView::handOf(Player seat) const {
 
 std::size_t MatchView::handSize(Player seat) const {
     return game().getPlayerState(seat).hand.size();
+}
+
+bool MatchView::sees(Position cell) const {
+    const std::optional<Player> seer = viewer();
+    return !seer || game().isVisibleTo(cell, *seer);
+}
+
+bool MatchView::isViewers(const UnitOnBoard& unit) const {
+    const std::optional<Player> seer = viewer();
+    return seer && unit.owner == *seer;
+}
+
+bool MatchView::conceals(const UnitOnBoard& unit) const {
+    const std::optional<Player> seer = viewer();
+    return seer && unit.owner != *seer && game().isUnitConcealed(unit, *seer);
+}
+
+MatchView::ShownUnit MatchView::shownAt(Position cell) const {
+    const UnitRef& unit = game().getUnitAt(cell);
+    if (!unit || movingUnits().contains(unit->instanceId))
+        return {};
+    const bool inSight = sees(cell);
+    if (inSight || isViewers(*unit))
+        return {inSight && conceals(*unit) ? nullptr : unit, false};
+    UnitRef building = rememberedBuildingAt(cell);
+    const bool remembered = building != nullptr;
+    return {std::move(building), remembered};
+}
+
+bool MatchView::showsMoving(const UnitOnBoard& unit, const VisualPosition& drawn) const {
+    const Position nearest{static_cast<int>(std::lround(drawn.row)), static_cast<int>(std::lround(drawn.col))};
+    if (sees(nearest))
+        return !conceals(unit);
+    return rememberedBuildingAt(nearest) != nullptr;
+}
+
+bool MatchView::mayShow(const UnitOnBoard& unit) const {
+    if (!viewer() || isViewers(unit))
+        return true;
+    if (const auto moving = movingUnits().find(unit.instanceId); moving != movingUnits().end())
+        return showsMoving(unit, moving->second);
+    if (conceals(unit))
+        return false;
+    const std::vector<Position> footprint = unit.getOccupiedPositions();
+    return std::any_of(footprint.begin(), footprint.end(), [this](Position cell) { return sees(cell); });
+}
+
+std::vector<MatchView::UnitRef> MatchView::unitsInSight() const {
+    std::vector<UnitRef> shown;
+    for (const UnitRef& unit : game().allUnits())
+        if (unit && mayShow(*unit))
+            shown.push_back(unit);
+    return shown;
+}
+
+MatchView::UnitRef MatchView::unitInSight(const std::string& instanceId) const {
+    const UnitRef& unit = game().getUnitById(instanceId);
+    return unit && mayShow(*unit) ? unit : nullptr;
+}
+
+std::vector<std::string> MatchView::concealedInSight() const {
+    std::vector<std::string> hidden;
+    if (!viewer())
+        return hidden;
+    for (const UnitRef& unit : game().allUnits()) {
+        if (!unit || !conceals(*unit))
+            continue;
+        const std::vector<Position> footprint = unit->getOccupiedPositions();
+        if (std::any_of(footprint.begin(), footprint.end(), [this](Position cell) { return sees(cell); }))
+            hidden.push_back(unit->instanceId);
+    }
+    return hidden;
+}
+
+MatchView::UnitRef MatchView::rememberedBuildingAt(Position cell) const {
+    const std::optional<Player> seer = viewer();
+    return seer && game().isBuildingFogged(cell, *seer) ? game().getLastKnownBuilding(cell) : nullptr;
+}
+
+MatchView::KnownUnit MatchView::lastSeen(const UnitOnBoard& unit) const {
+    return isViewers(unit) ? nullptr : game().getLastKnownUnitState(unit.instanceId);
+}
+
+std::optional<Position> MatchView::lastSeenCell(const UnitOnBoard& unit) const {
+    if (isViewers(unit))
+        return std::nullopt;
+    const auto seen = game().lastKnownPositions.find(unit.instanceId);
+    return seen == game().lastKnownPositions.end() ? std::nullopt : std::optional<Position>(seen->second);
+}
+
+UnitVisibilityState MatchView::visibilityOf(const UnitOnBoard& unit) const {
+    const std::optional<Player> seer = viewer();
+    return seer ? game().getUnitVisibilityState(unit, *seer) : UnitVisibilityState::visible;
+}
+
+std::vector<const TileTrap*> MatchView::trapsAt(Position cell) const {
+    std::vector<const TileTrap*> known;
+    const Tile* tile = game().getTile(cell);
+    if (!tile)
+        return known;
+    const std::optional<Player> seer = viewer();
+    for (const TileTrap& trap : tile->traps)
+        if (!seer || trap.owner == *seer || trap.isRevealed)
+            known.push_back(&trap);
+    return known;
 }
 
 const MatchView::UnitRef& MatchView::currentBattleUnit() const {

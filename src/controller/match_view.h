@@ -11,17 +11,24 @@
 #include <QObject>
 
 #include "controller/unified_game_controller.h"
+#include "model/fog_memory.h"
+#include "model/position.h"
 
 namespace quorvane {
+
+struct TileTrap;
 
 // What a game screen reads of a running match, made for one viewing seat: the interaction state's
 // vision seat (the person's own, the spectated one, or nobody in a spectator's show-all). It reads the
 // controller and never changes it; the screens change the match only through the controller's operations.
 //
 // The other seat's hand reaches a screen only as a count: `handOf` gives the cards of a seat the viewer
-// may look into (its own; any seat under show-all) and nothing for the other. The board, the rules'
-// candidate questions and the public parts of both seats are read through `match()` and `game()`, whose
-// fog and concealment the board's readers apply for `viewer()`.
+// may look into (its own; any seat under show-all) and nothing for the other. The board's units, the fog
+// memory and the traps are read through the board section below, which answers with the viewer's sight:
+// another seat's unit on a cell out of sight or concealed from the viewer is not given out, a remembered
+// building is shown as it was last seen, and another seat's trap only once revealed. The rules' candidate
+// questions and the public parts of both seats (phase, turn, Flow, the tiles) are read through `match()`
+// and `game()`.
 //
 // `onChanged` joins the screen to the controller's one change channel (`UnifiedGameController::changed`).
 class MatchView {
@@ -56,6 +63,47 @@ public:
     // The seat's hand as the viewer may see it: the cards, or none for a seat it may not look into.
     const std::vector<CardRef>& handOf(Player seat) const;
     std::size_t handSize(Player seat) const;
+
+    // ---- The board as the viewer sees it ----
+
+    using KnownUnit = std::shared_ptr<const UnitOnBoard>;
+
+    // The viewer sees the cell (every cell without a viewer).
+    bool sees(Position cell) const;
+    // The unit is the viewer's own (none without a viewer).
+    bool isViewers(const UnitOnBoard& unit) const;
+    // The unit is hidden from the viewer by stealth, invisibility or a bush (never its own; none without a viewer).
+    bool conceals(const UnitOnBoard& unit) const;
+    // What the viewer is shown on the cell. The unit standing there when the viewer may see it: its own,
+    // or one on a cell in sight and not concealed. On a cell out of sight where another seat's unit
+    // stands, the building the viewer remembers there, if any (`remembered`; an empty cell shows none).
+    // A unit being moved shows on its way (`movingUnits`), not on its cell.
+    struct ShownUnit {
+        UnitRef unit;
+        bool remembered = false;
+    };
+    ShownUnit shownAt(Position cell) const;
+    // The units the viewer may see, in the board's order: its own; the others not concealed with a cell of
+    // their footprint in sight, or, while being moved, in sight at the cell they are drawn nearest to or
+    // there on a cell where the viewer remembers a building.
+    std::vector<UnitRef> unitsInSight() const;
+    // The unit of that id when it is among `unitsInSight`, else null.
+    UnitRef unitInSight(const std::string& instanceId) const;
+    // The instance ids of the other seat's units that stand in sight but are concealed from the viewer:
+    // what the board's layers drop.
+    std::vector<std::string> concealedInSight() const;
+    // The other seat's building the viewer remembers on a cell out of its sight, or null; the fog copy
+    // (`lastSeen`) is what it looks like.
+    UnitRef rememberedBuildingAt(Position cell) const;
+    // The viewer's last sight of another seat's unit (its fog copy), or null when it has none.
+    KnownUnit lastSeen(const UnitOnBoard& unit) const;
+    // The cell where the viewer last saw another seat's unit, when it did.
+    std::optional<Position> lastSeenCell(const UnitOnBoard& unit) const;
+    // "visible" for a unit the viewer sees, "fogged" for one it remembers, else "unknown".
+    UnitVisibilityState visibilityOf(const UnitOnBoard& unit) const;
+    // The traps on the cell the viewer may know of: its own and the other seat's revealed ones (all
+    // without a viewer).
+    std::vector<const TileTrap*> trapsAt(Position cell) const;
 
     // ---- The person's turn ----
 
@@ -102,6 +150,10 @@ public:
     QMetaObject::Connection onChanged(const QObject* receiver, Slot&& onChange) const;
 
 private:
+    // A unit being moved, judged at the cell it is drawn nearest to.
+    bool showsMoving(const UnitOnBoard& unit, const VisualPosition& drawn) const;
+    bool mayShow(const UnitOnBoard& unit) const;
+
     const UnifiedGameController& controller_;
 };
 

@@ -56,13 +56,7 @@ QCoro::Task<void> UnifiedGameController::awaitGuarded(QCoro::Task<void> task) {
 
 void UnifiedGameController::resetInteractionState(Player humanSeat) {
     state = std::make_unique<DebugGameplayState>(
-        *gameManager,
-        [this] {
-            if (onStateChanged)
-                onStateChanged();
-            notify();
-        },
-        humanSeat);
+        *gameManager, [this] { notify(); }, humanSeat);
 }
 
 void UnifiedGameController::notify() {
@@ -87,7 +81,6 @@ void UnifiedGameController::dispose() {
     gameManager->stopLoop();
     lifetime.dispose();
     disposed = true;
-    onStateChanged = nullptr;
     onError = nullptr;
     onLocalAction = nullptr;
     tapFilter = nullptr;

@@ -373,7 +373,6 @@ public:
 
     // ---- Callbacks of the screen ----
 
-    std::function<void()> onStateChanged;
     std::function<void(const std::string&)> onError;
     std::function<void(const GameMessage&)> onLocalAction;
     std::function<bool()> tapFilter;

@@ -97,8 +97,6 @@ void StoryController::loadEpisode(std::shared_ptr<const StoryEpisode> episode) {
 
     log("Loaded episode: " + episode->title);
     notify();
-    if (onStateChanged)
-        onStateChanged();
 }
 
 QCoro::Task<void> StoryController::startPlayback() {
@@ -497,8 +495,6 @@ void StoryController::handleEpisodeComplete(bool victory) {
     isShowingDialogue_ = false;
     log("Episode complete: " + episode->title + " (victory: " + flagText(victory) + ")");
     notify();
-    if (onStateChanged)
-        onStateChanged();
 }
 
 void StoryController::stopPlayback() {

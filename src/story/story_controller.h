@@ -47,7 +47,6 @@ public:
     std::function<void(bool paused)> onPauseGame;
     std::function<void(const StoryScene& scene)> onSceneComplete;
     std::function<void(const StoryEpisode& episode, bool victory)> onEpisodeComplete;
-    std::function<void()> onStateChanged;
 
     explicit StoryController(QObject* parent = nullptr);
     ~StoryController() override;

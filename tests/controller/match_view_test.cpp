@@ -4,6 +4,8 @@
 
 #include "controller/match_view.h"
 #include "controller_fixture.h"
+#include "model/tile.h"
+#include "support/unit_fixtures.h"
 #include "support/virtual_time.h"
 
 namespace quorvane::testing {
@@ -50,17 +52,165 @@ TEST_F(MatchViewTest, FollowsTheSpectatorsVision) {
     EXPECT_EQ(view.handOf(Player::player2), game().player2.hand);
 }
 
-TEST_F(MatchViewTest, ReportsEveryChangeOnOneChannelUntilTheReceiverGoes) {
+TEST_F(MatchViewTest, ReportsEveryChangeOnOneChannelToEveryListenerUntilItGoes) {
     int heard = 0;
+    int heardBySecond = 0;
     auto receiver = std::make_unique<QObject>();
+    const QObject second;
     MatchView(controller()).onChanged(receiver.get(), [&heard] { ++heard; });
+    // A second screen listening does not take the first one's place.
+    MatchView(controller()).onChanged(&second, [&heardBySecond] { ++heardBySecond; });
     controller().state->toggleMoves();                                      // the person's input
     controller().onSelectedElementPositionChanged(QRectF(10, 10, 40, 40));  // the controller's own fields
     EXPECT_EQ(heard, 2);
+    EXPECT_EQ(heardBySecond, 2);
     EXPECT_EQ(MatchView(controller()).selectedElementRect(), QRectF(10, 10, 40, 40));
     receiver.reset();
     controller().notify();
     EXPECT_EQ(heard, 2);
+    EXPECT_EQ(heardBySecond, 3);
+}
+
+// The person's main phase (seat 1) on a board without units; each test places its own and looks.
+class MatchViewBoardTest : public ::testing::Test {
+protected:
+    MatchViewBoardTest() : match(time.clock()) {}
+
+    UnitRef place(Player owner, Position at, const std::string& id = "unit_test") {
+        UnitCardRecipe recipe;
+        recipe.id = id;
+        return match.harness.place(makeUnitCard(recipe), owner, at);
+    }
+    UnitRef placeBuilding(Player owner, Position at) {
+        UnitRef building = place(owner, at, "building_test");
+        building->category = UnitCategory::building;
+        return building;
+    }
+    MatchView view() { return MatchView(*match.harness); }
+    // The ids of the test's own units among these (the starting walls left out).
+    static std::vector<std::string> idsOf(const std::vector<UnitRef>& units) {
+        std::vector<std::string> ids;
+        for (const UnitRef& unit : units)
+            if (unit->instanceId.starts_with("test"))
+                ids.push_back(unit->instanceId);
+        return ids;
+    }
+
+    VirtualTime time;
+    PersonMainPhase match;
+};
+
+TEST_F(MatchViewBoardTest, AnotherSeatsUnitLeavesTheViewOnlyWhereTheViewerSeesIt) {
+    const UnitRef own = place(Player::player1, {13, 0});
+    const UnitRef far = place(Player::player2, {0, 14});     // out of sight
+    const UnitRef hiding = place(Player::player2, {11, 1});  // in sight, in a bush
+    const UnitRef open = place(Player::player2, {11, 0});    // in sight
+    match.state().getTile({11, 1})->upgrade = TileUpgrade::bush();
+    const UnitRef lookout = place(Player::player2, {1, 14});  // gives the other seat its sight of the corner
+    match.see();
+    ASSERT_FALSE(view().sees({0, 14}));
+    ASSERT_TRUE(view().sees({11, 1}));
+
+    struct Case {
+        const char* what;
+        std::optional<SpectatorVisionMode> spectator;  // none: the person's own eyes
+        std::vector<std::string> inSight;
+        std::vector<std::string> concealed;
+    };
+    const std::vector<Case> cases = {
+        {"the person", std::nullopt, {own->instanceId, open->instanceId}, {hiding->instanceId}},
+        {"a spectator showing all",
+         SpectatorVisionMode::showAll,
+         {own->instanceId, far->instanceId, hiding->instanceId, open->instanceId, lookout->instanceId},
+         {}},
+        // The other seat's units two rows up see the person's unit.
+        {"a spectator with the other seat's vision",
+         SpectatorVisionMode::player2Vision,
+         {own->instanceId, far->instanceId, hiding->instanceId, open->instanceId, lookout->instanceId},
+         {}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        if (c.spectator) {
+            match.input().enableSpectatorMode();
+            match.input().setVisionMode(*c.spectator);
+        }
+        const MatchView seen = view();
+        EXPECT_EQ(idsOf(seen.unitsInSight()), c.inSight);
+        EXPECT_EQ(seen.concealedInSight(), c.concealed);
+        for (const UnitRef& unit : {own, far, hiding, open, lookout}) {
+            const bool given = std::find(c.inSight.begin(), c.inSight.end(), unit->instanceId) != c.inSight.end();
+            EXPECT_EQ(seen.unitInSight(unit->instanceId) != nullptr, given) << unit->position.toString();
+            EXPECT_EQ(seen.shownAt(unit->position).unit != nullptr, given) << unit->position.toString();
+        }
+    }
+}
+
+TEST_F(MatchViewBoardTest, AUnitBeingMovedIsJudgedWhereItIsDrawn) {
+    place(Player::player1, {13, 0});
+    const UnitRef walker = place(Player::player2, {0, 14});
+    match.see();
+    ASSERT_FALSE(view().sees({0, 14}));
+    ASSERT_TRUE(view().sees({11, 0}));
+    std::map<std::string, VisualPosition>& moving = match.harness->animatingPositions;
+
+    moving[walker->instanceId] = VisualPosition{10.6, 0.4};  // drawn nearest (11, 0), in sight
+    EXPECT_EQ(view().unitInSight(walker->instanceId), walker);
+    EXPECT_FALSE(view().shownAt({0, 14}).unit) << "shown on its way, not on its cell";
+
+    moving[walker->instanceId] = VisualPosition{1.2, 13.6};  // drawn nearest (1, 14), out of sight
+    EXPECT_EQ(view().unitInSight(walker->instanceId), nullptr);
+    EXPECT_EQ(idsOf(view().unitsInSight()).size(), 1u);
+}
+
+TEST_F(MatchViewBoardTest, ARememberedBuildingIsGivenAsItWasLastSeen) {
+    const UnitRef scout = place(Player::player1, {12, 2});
+    const UnitRef building = placeBuilding(Player::player2, {10, 2});
+    match.see();
+    ASSERT_TRUE(view().sees({10, 2}));
+    EXPECT_FALSE(view().shownAt({10, 2}).remembered);
+    const std::int64_t seenHp = building->currentHp;
+
+    // The scout leaves; out of sight the building is damaged.
+    match.state().removeUnit(scout);
+    match.see();
+    building->currentHp = seenHp - 4;
+    const MatchView seen = view();
+    ASSERT_FALSE(seen.sees({10, 2}));
+    const MatchView::ShownUnit shown = seen.shownAt({10, 2});
+    ASSERT_EQ(shown.unit, building);
+    EXPECT_TRUE(shown.remembered);
+    ASSERT_TRUE(seen.lastSeen(*building));
+    EXPECT_EQ(seen.lastSeen(*building)->currentHp, seenHp);
+    EXPECT_EQ(seen.visibilityOf(*building), UnitVisibilityState::fogged);
+    EXPECT_TRUE(idsOf(seen.unitsInSight()).empty());
+
+    // A spectator showing all sees the building itself, not a memory of it.
+    match.input().enableSpectatorMode();
+    EXPECT_FALSE(view().shownAt({10, 2}).remembered);
+    EXPECT_EQ(view().visibilityOf(*building), UnitVisibilityState::visible);
+}
+
+TEST_F(MatchViewBoardTest, TheOtherSeatsTrapIsKnownOnlyOnceRevealed) {
+    Tile& tile = *match.state().getTile({7, 7});
+    for (const auto& [id, owner] : {std::pair{"mine", Player::player1}, std::pair{"theirs", Player::player2}}) {
+        TileTrap trap;
+        trap.id = id;
+        trap.owner = owner;
+        tile.traps.push_back(trap);
+    }
+    const auto trapIds = [this] {
+        std::vector<std::string> ids;
+        for (const TileTrap* trap : view().trapsAt({7, 7}))
+            ids.push_back(trap->id);
+        return ids;
+    };
+    EXPECT_EQ(trapIds(), std::vector<std::string>{"mine"});
+    tile.traps[1].isRevealed = true;
+    EXPECT_EQ(trapIds(), (std::vector<std::string>{"mine", "theirs"}));
+    tile.traps[1].isRevealed = false;
+    match.input().enableSpectatorMode();
+    EXPECT_EQ(trapIds(), (std::vector<std::string>{"mine", "theirs"}));
 }
 
 }  // namespace

@@ -172,7 +172,7 @@ TEST_F(StoryBattleBeatsTest, AVictoryPlaysItsBeatsAndMovesOnToTheNextScene) {
     controller_->onBattleComplete(true);
     settle();
     EXPECT_EQ(takeBeats(), (Trace{"character won neutral center shown", "character after neutral center shown",
-                                  "episode complete ep victory", "state changed"}));
+                                  "episode complete ep victory"}));
     // Events of later scenes that are not battles are dropped.
     fire(StoryGameEvent::turnStart(1, Player::player1));
     EXPECT_TRUE(log_.startingWith("[StoryController] Game event: ").empty());
@@ -186,8 +186,8 @@ TEST_F(StoryBattleBeatsTest, TheLastBattleSceneEndsTheEpisodeWithTheMatchResult)
         controller_->onBattleComplete(false);
         settle();
         Trace trace = takeBeats();
-        ASSERT_GE(trace.size(), 2u) << postBattle;
-        EXPECT_EQ(trace[trace.size() - 2], "episode complete ep defeat") << postBattle;
+        ASSERT_FALSE(trace.empty()) << postBattle;
+        EXPECT_EQ(trace.back(), "episode complete ep defeat") << postBattle;
         EXPECT_FALSE(controller_->storyState().getEpisodeProgress("ep").victoryAchieved);
     }
 }
@@ -202,9 +202,8 @@ TEST_F(StoryBattleBeatsTest, AMatchThatEndsDuringASequencePlaysItsPostBattleBeat
     settle();
     EXPECT_EQ(currentBeatId(), "line");  // still the sequence's line
     advanceDialogue();
-    EXPECT_EQ(takeBeats(),
-              (Trace{"pause", "character talk_rest neutral center shown", "resume",
-                     "character won neutral center shown", "episode complete ep victory", "state changed"}));
+    EXPECT_EQ(takeBeats(), (Trace{"pause", "character talk_rest neutral center shown", "resume",
+                                  "character won neutral center shown", "episode complete ep victory"}));
 }
 
 TEST_F(StoryBattleBeatsTest, AnActionReportedWithNoBeatAwaitingItSkipsNoReading) {

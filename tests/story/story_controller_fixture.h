@@ -51,7 +51,6 @@ protected:
         c.onEpisodeComplete = [this](const StoryEpisode& episode, bool victory) {
             trace_.push_back("episode complete " + episode.id + (victory ? " victory" : " defeat"));
         };
-        c.onStateChanged = [this] { trace_.push_back("state changed"); };
     }
 
     void TearDown() override {

@@ -19,9 +19,8 @@ TEST_F(StoryControllerTest, ConditionsSteerOnFlagsAndABeatSetsItsFlagBeforeItPla
         {"type": "characterEnter", "character": "d", "condition": "f"},
         {"type": "characterEnter", "character": "e", "condition": "flag:h", "setFlag": "h"}
     ]}])");
-    EXPECT_EQ(takeTrace(),
-              (SceneTrace{"character b neutral center shown", "character c neutral center shown",
-                          "character d neutral center shown", "episode complete ep victory", "state changed"}));
+    EXPECT_EQ(takeTrace(), (SceneTrace{"character b neutral center shown", "character c neutral center shown",
+                                       "character d neutral center shown", "episode complete ep victory"}));
     EXPECT_TRUE(controller_->storyState().hasFlag("g"));
     EXPECT_FALSE(controller_->storyState().hasFlag("h"));  // a skipped beat sets nothing
     EXPECT_TRUE(playbackEnded_);
@@ -53,8 +52,27 @@ TEST_F(StoryControllerTest, DialogueWaitsForTheReaderUnlessItAdvancesByItself) {
     EXPECT_EQ(currentBeatId(), "zero");
     advanceDialogue();
     advanceDialogue();  // a second answer is ignored
-    EXPECT_EQ(takeTrace(), (SceneTrace{"episode complete ep victory", "state changed"}));
+    EXPECT_EQ(takeTrace(), (SceneTrace{"episode complete ep victory"}));
     EXPECT_FALSE(controller_->isShowingDialogue());
+}
+
+TEST_F(StoryControllerTest, TheCompletedEpisodeReachesTheViewsOnTheChangeChannel) {
+    play(R"([{"id": "s", "beats": [{"id": "last", "speaker": "eris", "text": "Bye"}]}])");
+    takeTrace();
+    // What a view reads when it hears a change after the completion callback.
+    std::vector<std::string> heard;
+    const QObject listener;
+    QObject::connect(controller_.get(), &StoryController::changed, &listener, [this, &heard] {
+        if (!trace_.empty())
+            heard.push_back(std::string(controller_->isShowingDialogue() ? "dialogue" : "no dialogue") + " " +
+                            (controller_->storyState().getEpisodeProgress("ep").status == EpisodeStatus::completed
+                                 ? "completed"
+                                 : "open"));
+    });
+    advanceDialogue();
+    EXPECT_EQ(takeTrace(), SceneTrace{"episode complete ep victory"});
+    ASSERT_FALSE(heard.empty());
+    EXPECT_EQ(heard.back(), "no dialogue completed");
 }
 
 TEST_F(StoryControllerTest, ChoicesSetTheChosenFlagAndAChoiceWithoutOptionsIsSkipped) {
@@ -69,8 +87,7 @@ TEST_F(StoryControllerTest, ChoicesSetTheChosenFlagAndAChoiceWithoutOptionsIsSki
     controller_->advanceDialogue();  // not a dialogue: ignored
     controller_->selectChoice(1);
     settle();
-    EXPECT_EQ(takeTrace(),
-              (SceneTrace{"character refused neutral center shown", "episode complete ep victory", "state changed"}));
+    EXPECT_EQ(takeTrace(), (SceneTrace{"character refused neutral center shown", "episode complete ep victory"}));
     EXPECT_FALSE(controller_->storyState().hasFlag("yes"));
 }
 
@@ -111,9 +128,8 @@ TEST_F(StoryControllerTest, AWaitForActionBeatEndsWhenTheActionIsReportedAndClea
     EXPECT_TRUE(controller_->playbackState()->isWaitingForAction);
     controller_->onActionPerformed("placeCastle");
     settle();
-    EXPECT_EQ(takeTrace(),
-              (SceneTrace{"highlight gameBoard - off", "highlight handArea - off",
-                          "character eris neutral center shown", "episode complete ep victory", "state changed"}));
+    EXPECT_EQ(takeTrace(), (SceneTrace{"highlight gameBoard - off", "highlight handArea - off",
+                                       "character eris neutral center shown", "episode complete ep victory"}));
     EXPECT_FALSE(controller_->playbackState()->isWaitingForAction);
     EXPECT_TRUE(controller_->playbackState()->activeHighlights.empty());
 }
@@ -128,7 +144,7 @@ TEST_F(StoryControllerTest, ScenesKeepTheBackgroundAndStageUntilTheyChangeThem) 
     testing::runTask(controller_->startPlayback());
     EXPECT_EQ(trace_, (SceneTrace{"background library", "character eris neutral left shown", "background void",
                                   "background starfield", "character eris neutral center hidden",
-                                  "episode complete ep victory", "state changed"}));
+                                  "episode complete ep victory"}));
     EXPECT_EQ(controller_->playbackState()->currentBackground, "starfield");
     EXPECT_TRUE(controller_->playbackState()->visibleCharacters.empty());
 }
@@ -180,7 +196,7 @@ TEST_F(StoryControllerTest, TimedBeatsPauseForTheirDurationsAndIllustrationsWait
     advanceDialogue();
     EXPECT_EQ(takeTrace(), SceneTrace{"illustration map.svg - center 1.0 fade hidden"});
     advance(1500);
-    EXPECT_EQ(takeTrace(), (SceneTrace{"episode complete ep victory", "state changed"}));
+    EXPECT_EQ(takeTrace(), (SceneTrace{"episode complete ep victory"}));
 }
 
 class FailingActions : public StoryBeatActions {
@@ -202,7 +218,7 @@ TEST_F(StoryControllerTest, ActionAndEffectBeatsReachTheGameEvenWhenTheScriptedA
     EXPECT_TRUE(log_.contains("[StoryController] Action execution error: no unit named ghost"));
     EXPECT_EQ(takeTrace(),
               (SceneTrace{R"(action spawnUnit {"cardId":"ghost"})", R"(action effect {"type":"quake","intensity":2})",
-                          "episode complete ep victory", "state changed"}));
+                          "episode complete ep victory"}));
 }
 
 TEST_F(StoryControllerTest, LoadingRefusesAnEpisodeWithoutScenesAndStartingWithoutOne) {

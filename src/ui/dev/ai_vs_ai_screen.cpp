@@ -6,6 +6,7 @@
 
 #include "ai/ai_personality.h"
 #include "content/map_loader.h"
+#include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
@@ -89,10 +90,7 @@ void AIvsAIUnifiedScreen::startGame() {
         if (!alive.expired())
             showError(text);
     };
-    controller->onStateChanged = [this, alive] {
-        if (!alive.expired())
-            scheduleRebuild();
-    };
+    MatchView(*controller).onChanged(this, [this] { scheduleRebuild(); });
     controller->onAutoRestart = [this, alive] {
         if (!alive.expired())
             autoRestartGame();
@@ -196,7 +194,6 @@ void AIvsAIUnifiedScreen::dropMatch(bool keepVision) {
     if (keepVision && controller_->state)
         choices_.vision = controller_->state->visionMode;
     controller_->onError = nullptr;
-    controller_->onStateChanged = nullptr;
     controller_->onAutoRestart = nullptr;
     controller_->dispose();
     // The controller may be the one calling (its countdown): it is let go on a later turn.

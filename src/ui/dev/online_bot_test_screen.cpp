@@ -16,6 +16,7 @@
 
 #include "ai/ai_personality.h"
 #include "content/map_loader.h"
+#include "controller/match_view.h"
 #include "controller/online_bot_seat.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/clock.h"
@@ -481,10 +482,7 @@ QCoro::Task<void> OnlineBotTestScreen::startBots(std::shared_ptr<Run> run) {
         if (!alive.expired() && isVisible())
             message_->showMessage(QString::fromStdString(text));
     };
-    controller.onStateChanged = [this, alive] {
-        if (!alive.expired())
-            scheduleRebuild();
-    };
+    MatchView(controller).onChanged(this, [this] { scheduleRebuild(); });
     run->viewerLinked = true;
     for (const GameMessage& early : std::exchange(run->viewerEarly, {}))
         run->viewer->handleMessage(early);

@@ -2,6 +2,7 @@
 
 #include <QTimer>
 
+#include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/task_guard.h"
 #include "ui/dev/dev_page.h"
@@ -39,7 +40,6 @@ void ScenarioGameplayScreen::dropMatch() {
     panel_ = nullptr;
     if (controller_) {
         controller_->onError = nullptr;
-        controller_->onStateChanged = nullptr;
         controller_->dispose();
         controller_.reset();
     }
@@ -79,10 +79,7 @@ QCoro::Task<void> ScenarioGameplayScreen::initializeScenario(std::uint64_t gener
             if (!alive.expired())
                 showError(text);
         };
-        controller->onStateChanged = [this, alive] {
-            if (!alive.expired())
-                scheduleRebuild();
-        };
+        MatchView(*controller).onChanged(this, [this] { scheduleRebuild(); });
         UnifiedGameController::CardPool pool;
         if (sources_.loadCards)
             pool = co_await sources_.loadCards(false);

@@ -68,7 +68,6 @@ struct BoardInputs {
     const MatchView& view;
     const DebugGameplayState& input;
     const GameState& game;
-    std::optional<Player> viewer;
     bool hideSetupBanner = false;
 
     BoardUnit selected;
@@ -86,7 +85,6 @@ struct BoardInputs {
         : view(owner),
           input(owner.input()),
           game(owner.game()),
-          viewer(owner.viewer()),
           hideSetupBanner(hideSetup),
           selected(owner.input().selectedUnit()) {
         const GameManager& manager = owner.match();
@@ -119,11 +117,8 @@ struct BoardInputs {
         }
     }
 
-    bool isViewers(const UnitOnBoard& unit) const { return viewer && unit.owner == *viewer; }
-    bool visible(Position cell) const { return !viewer || game.isVisibleTo(cell, *viewer); }
-    bool concealedFromViewer(const UnitOnBoard& unit) const {
-        return viewer && unit.owner != *viewer && game.isUnitConcealed(unit, *viewer);
-    }
+    bool isViewers(const UnitOnBoard& unit) const { return view.isViewers(unit); }
+    bool visible(Position cell) const { return view.sees(cell); }
     bool isMoving(const UnitOnBoard& unit) const { return view.movingUnits().contains(unit.instanceId); }
 
     // The chosen attack kind's range reaches the cell (none chosen: always).
@@ -231,20 +226,9 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
 
     // Sight and the shown unit.
     cell.visible = in.visible(at);
-    BoardUnit unit = game.getUnitAt(at);
-    if (unit && in.isMoving(*unit))
-        unit = nullptr;
-    BoardUnit shown;
-    bool remembered = false;
-    if (unit) {
-        if (cell.visible || in.isViewers(*unit)) {
-            if (!(cell.visible && in.concealedFromViewer(*unit)))
-                shown = unit;
-        } else if (in.viewer && game.isBuildingFogged(at, *in.viewer)) {
-            shown = game.getLastKnownBuilding(at);
-            remembered = shown != nullptr;
-        }
-    }
+    const MatchView::ShownUnit seen = in.view.shownAt(at);
+    const BoardUnit& shown = seen.unit;
+    const bool remembered = seen.remembered;
     const bool lit = cell.visible || remembered;
     cell.fog = lit ? 0.0 : kFogHidden;
     cell.night = lit && moon ? kMoonTint : 0.0;
@@ -306,7 +290,9 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
 
     // The unit drawn in the cell: 1 by 1 only.
     if (shown && shown->width <= 1 && shown->height <= 1) {
-        UnitLook look = lookOf(in, *shown);
+        // A remembered building looks as it was last seen.
+        const MatchView::KnownUnit lastSeen = remembered ? in.view.lastSeen(*shown) : nullptr;
+        UnitLook look = lookOf(in, lastSeen ? *lastSeen : *shown);
         look.remembered = remembered;
         const bool own = shown->owner == input.humanPlayer;
         look.isActiveUnit =
@@ -460,16 +446,10 @@ BoardViewModel makeBoardViewModel(const MatchView& view, bool hideSetupBanner) {
 
     // Units covering several cells: drawn once, when some cell of the footprint is seen and the unit is
     // not concealed from the viewer.
-    for (const BoardUnit& unit : game.allUnits()) {
+    for (const BoardUnit& unit : view.unitsInSight()) {
         if ((unit->width <= 1 && unit->height <= 1) || in.isMoving(*unit))
             continue;
         const std::vector<Position> footprint = unit->getOccupiedPositions();
-        if (in.viewer && !in.isViewers(*unit)) {
-            const bool seen =
-                std::any_of(footprint.begin(), footprint.end(), [&](Position cell) { return in.visible(cell); });
-            if (!seen || in.concealedFromViewer(*unit))
-                continue;
-        }
         BoardViewModel::PlacedUnit placed;
         placed.topRow = footprint.empty() ? unit->position.row : footprint.front().row;
         placed.leftCol = footprint.empty() ? unit->position.col : footprint.front().col;
@@ -484,17 +464,9 @@ BoardViewModel makeBoardViewModel(const MatchView& view, bool hideSetupBanner) {
     // Units on their way: drawn where the viewer sees them (or where a remembered building stands), never
     // while concealed.
     for (const auto& [instanceId, drawn] : view.movingUnits()) {
-        const BoardUnit& unit = game.getUnitById(instanceId);
+        const BoardUnit unit = view.unitInSight(instanceId);
         if (!unit)
             continue;
-        if (in.viewer && !in.isViewers(*unit)) {
-            const Position nearest{static_cast<int>(std::lround(drawn.row)), static_cast<int>(std::lround(drawn.col))};
-            const bool seen = in.visible(nearest) && !in.concealedFromViewer(*unit);
-            if (!seen && !game.isBuildingFogged(nearest, *in.viewer))
-                continue;
-            if (in.visible(nearest) && in.concealedFromViewer(*unit))
-                continue;
-        }
         BoardViewModel::MovingUnit moving;
         moving.row = drawn.row;
         moving.col = drawn.col;
@@ -515,19 +487,7 @@ BoardViewModel makeBoardViewModel(const MatchView& view, bool hideSetupBanner) {
 }
 
 std::shared_ptr<UnitOnBoard> shownUnitAt(const MatchView& view, Position cell) {
-    if (!view.hasMatch())
-        return nullptr;
-    const BoardInputs in(view, false);
-    const GameState& game = in.game;
-    BoardUnit unit = game.getUnitAt(cell);
-    if (!unit || in.isMoving(*unit))
-        return nullptr;
-    const bool visible = in.visible(cell);
-    if (visible || in.isViewers(*unit))
-        return visible && in.concealedFromViewer(*unit) ? nullptr : unit;
-    if (in.viewer && game.isBuildingFogged(cell, *in.viewer))
-        return game.getLastKnownBuilding(cell);
-    return nullptr;
+    return view.hasMatch() ? view.shownAt(cell).unit : nullptr;
 }
 
 }  // namespace quorvane

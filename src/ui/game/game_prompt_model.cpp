@@ -102,10 +102,9 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     }
     if (game.phase == GamePhase::battlePhase && c.currentBattleUnit) {
         const auto& unit = c.currentBattleUnit;
-        const std::optional<Player> viewer = input.visionPlayer();
+        const MatchView view(c);
         const bool own = unit->owner == human;
-        const bool hidden = !own && viewer && unit->owner != *viewer &&
-                            (!game.isVisibleTo(unit->position, *viewer) || game.isUnitConcealed(*unit, *viewer));
+        const bool hidden = !own && !view.isViewers(*unit) && (!view.sees(unit->position) || view.conceals(*unit));
         GamePrompt& battle =
             add(Kind::battlePhase, Shape::battle, own ? promptPalettes::blue : promptPalettes::red, glyphs::flash,
                 QStringLiteral("BATTLE PHASE (%1/%2)")

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "controller/match_view.h"
 #include "controller/network_game_start.h"
 #include "controller/network_match_link.h"
 #include "controller/peer_deck_check.h"
@@ -117,7 +118,6 @@ MultiplayerGameScreen::~MultiplayerGameScreen() {
     link_.reset();
     if (controller_) {
         controller_->onError = nullptr;
-        controller_->onStateChanged = nullptr;
         controller_->dispose();
     }
     if (lanHost_) {
@@ -210,10 +210,11 @@ void MultiplayerGameScreen::makeController(GameModeConfig config) {
         if (matchScreenShown(alive))
             showMessage(text);
     };
-    controller_->onStateChanged = [this, alive] {
-        if (matchScreenShown(alive))
+    // Once the game screen body is shown it draws the match; the screen itself paints only around it.
+    MatchView(*controller_).onChanged(this, [this, alive] {
+        if (matchScreenShown(alive) && !body_)
             update();
-    };
+    });
 }
 
 QCoro::Task<void> MultiplayerGameScreen::runSetup() {

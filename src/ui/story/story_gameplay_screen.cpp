@@ -138,7 +138,6 @@ void StoryGameplayScreen::wireStory() {
             playback && playback->episode ? playback->episode : std::make_shared<const StoryEpisode>(episode);
         spawnDetached(completeEpisode(std::move(held), victory), "StoryGameplay");
     };
-    story.onStateChanged = [this] { scheduleRebuild(); };
 }
 
 QCoro::Task<void> StoryGameplayScreen::loadEpisode() {

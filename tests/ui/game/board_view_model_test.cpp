@@ -121,6 +121,24 @@ TEST_F(BoardViewModelTest, TheViewersOwnUnitShowsUnderFogAndARememberedBuildingO
     EXPECT_EQ(shownUnitAt(*match.harness, {10, 2}), nullptr);
 }
 
+TEST_F(BoardViewModelTest, ARememberedBuildingIsDrawnAsItWasLastSeen) {
+    const UnitRef scout = place(Player::player1, {12, 2});
+    const UnitRef wall = place(Player::player2, {10, 2}, 1, "wall_test");
+    wall->category = UnitCategory::building;
+    const BoardViewModel seen = look();
+    ASSERT_TRUE(seen.at({10, 2}).unit);
+    const std::int64_t seenHp = seen.at({10, 2}).unit->hp;
+
+    // The scout leaves; out of sight the building is damaged.
+    match.state().removeUnit(scout);
+    wall->currentHp = seenHp - 4;
+    const BoardViewModel hidden = look();
+    ASSERT_FALSE(hidden.at({10, 2}).visible);
+    ASSERT_TRUE(hidden.at({10, 2}).unit);
+    EXPECT_TRUE(hidden.at({10, 2}).unit->remembered);
+    EXPECT_EQ(hidden.at({10, 2}).unit->hp, seenHp);
+}
+
 TEST_F(BoardViewModelTest, ASelectedLargeUnitIsYellowAndItsMoveCellsAreTheUnionOfCandidateFootprints) {
     match.state().phase = GamePhase::battlePhase;
     const UnitRef unit = place(Player::player1, {9, 2}, 2, "large_test");

@@ -21,26 +21,24 @@ void choiceAppendMap(std::string& text, const StatMap& values) {
 }
 
 // The enemy as far as the viewer may know it, or none.
-std::optional<InfoPanelChoice> choiceForEnemy(const GameState& game, const UnitRef& live, Player viewer,
-                                              Position cell) {
+std::optional<InfoPanelChoice> choiceForEnemy(const MatchView& view, const UnitRef& live, Position cell) {
     InfoPanelChoice choice;
     choice.kind = InfoPanelChoice::Kind::enemyUnit;
-    choice.visibility = game.getUnitVisibilityState(*live, viewer);
+    choice.visibility = view.visibilityOf(*live);
     if (choice.visibility == UnitVisibilityState::visible) {
         choice.unit = live;
         return choice;
     }
     choice.visibility = UnitVisibilityState::fogged;
-    if (game.isBuildingFogged(cell, viewer)) {
-        const UnitRef building = game.getLastKnownBuilding(cell);
-        const auto copy = game.getLastKnownUnitState(building->instanceId);
+    if (const UnitRef building = view.rememberedBuildingAt(cell)) {
+        const auto copy = view.lastSeen(*building);
         choice.unit = copy ? copy : std::shared_ptr<const UnitOnBoard>(building);
         return choice;
     }
     // A unit remembered where it stands: what the viewer saw of it there.
-    const auto seenAt = game.lastKnownPositions.find(live->instanceId);
-    const auto copy = game.getLastKnownUnitState(live->instanceId);
-    if (copy && seenAt != game.lastKnownPositions.end() && live->occupiesPosition(seenAt->second)) {
+    const std::optional<Position> seenAt = view.lastSeenCell(*live);
+    const auto copy = view.lastSeen(*live);
+    if (copy && seenAt && live->occupiesPosition(*seenAt)) {
         choice.unit = copy;
         return choice;
     }
@@ -104,11 +102,9 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
     }
 
     // A building remembered in fog on the selected cell, whatever stands there now (or nothing).
-    const bool rememberedBuilding =
-        input.selectedPosition && viewer && game.isBuildingFogged(*input.selectedPosition, *viewer);
-    if (rememberedBuilding && !input.selectedUnit()) {
-        const UnitRef building = game.getLastKnownBuilding(*input.selectedPosition);
-        const auto copy = game.getLastKnownUnitState(building->instanceId);
+    const UnitRef building = input.selectedPosition ? view.rememberedBuildingAt(*input.selectedPosition) : nullptr;
+    if (building && !input.selectedUnit()) {
+        const auto copy = view.lastSeen(*building);
         choice.kind = Kind::enemyUnit;
         choice.visibility = UnitVisibilityState::fogged;
         choice.unit = copy ? copy : std::shared_ptr<const UnitOnBoard>(building);
@@ -123,7 +119,7 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
             shown->kind = Kind::ownUnit;
             shown->unit = live;
         } else {
-            shown = choiceForEnemy(game, live, *viewer, *input.selectedPosition);
+            shown = choiceForEnemy(view, live, *input.selectedPosition);
         }
         if (shown) {
             shown->personsUnit = shown->unit->owner == input.humanPlayer;

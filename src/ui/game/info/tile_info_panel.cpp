@@ -168,26 +168,21 @@ TileInfoPanel::Look TileInfoPanel::look(const MatchView& view, Position cell) {
     Look result;
     if (!view.hasMatch())
         return result;
-    const GameState& game = view.game();
-    const std::optional<Player> viewer = view.viewer();
-    result.tile = game.getTile(cell);
+    result.tile = view.game().getTile(cell);
     // What the board shows on the cell: the viewer's own unit, a unit seen and not concealed, or the
-    // building remembered on a cell in fog.
-    result.unit = shownUnitAt(view, cell);
+    // building remembered on a cell in fog, as it was last seen.
+    const MatchView::ShownUnit shown = view.shownAt(cell);
+    result.unit = shown.unit;
     if (result.unit) {
         result.shown = result.unit;
-        const bool known = !viewer || result.unit->owner == *viewer || game.isVisibleTo(cell, *viewer);
-        if (!known) {
+        if (shown.remembered) {
             result.lastKnown = true;
-            if (auto copy = game.getLastKnownUnitState(result.unit->instanceId))
+            if (auto copy = view.lastSeen(*result.unit))
                 result.shown = std::move(copy);
         }
         result.personsUnit = result.unit->owner == view.personsSeat();
     }
-    if (result.tile)
-        for (const TileTrap& trap : result.tile->traps)
-            if (!viewer || trap.owner == *viewer || trap.isRevealed)
-                result.traps.push_back(&trap);
+    result.traps = view.trapsAt(cell);
     return result;
 }
 

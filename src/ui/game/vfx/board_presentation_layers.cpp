@@ -3,7 +3,6 @@
 #include <cmath>
 
 #include "controller/match_view.h"
-#include "model/game_state.h"
 #include "ui/game/vfx/hitsplat_overlay.h"
 #include "ui/game/vfx/socket_notification_overlay.h"
 #include "ui/game/vfx/unit_overlay_renderer.h"
@@ -37,22 +36,19 @@ BoardSight BoardPresentationLayers::sightOf(const UnifiedGameController& control
     sight.viewer = view.viewer();
     if (!sight.viewer)
         return sight;
-    const GameState& game = view.game();
     for (int row = 0; row < BoardSight::kCells; ++row)
         for (int col = 0; col < BoardSight::kCells; ++col)
-            sight.seen[BoardSight::index({row, col})] = game.isVisibleTo({row, col}, *sight.viewer);
-    for (const auto& unit : game.allUnits()) {
-        if (!unit)
+            sight.seen[BoardSight::index({row, col})] = view.sees({row, col});
+    for (const auto& unit : view.unitsInSight()) {
+        if (!view.isViewers(*unit))
             continue;
-        if (unit->owner == *sight.viewer) {
-            sight.ownUnits.insert(unit->instanceId);
-            for (const Position& cell : unit->getOccupiedPositions())
-                if (BoardSight::onBoard(cell))
-                    sight.ownCells[BoardSight::index(cell)] = true;
-        } else if (game.isUnitConcealed(*unit, *sight.viewer)) {
-            sight.concealedUnits.insert(unit->instanceId);
-        }
+        sight.ownUnits.insert(unit->instanceId);
+        for (const Position& cell : unit->getOccupiedPositions())
+            if (BoardSight::onBoard(cell))
+                sight.ownCells[BoardSight::index(cell)] = true;
     }
+    for (std::string& hidden : view.concealedInSight())
+        sight.concealedUnits.insert(std::move(hidden));
     return sight;
 }
 
@@ -68,9 +64,7 @@ void BoardPresentationLayers::refresh(const BoardGeometry& geometry, const Board
     std::vector<OverlayUnit> units;
     if (controller && MatchView(*controller).hasMatch()) {
         const MatchView view(*controller);
-        for (const auto& unit : view.game().allUnits()) {
-            if (!unit)
-                continue;
+        for (const auto& unit : view.unitsInSight()) {
             const int width = static_cast<int>(std::max<std::int64_t>(1, unit->width));
             const int height = static_cast<int>(std::max<std::int64_t>(1, unit->height));
             const auto moving = view.movingUnits().find(unit->instanceId);
