@@ -560,7 +560,7 @@ void OnlineModeScreen::buildLoggedIn() {
     look.border = outline;
     look.borderWidth = 1.5;
     look.labelSize = 14;
-    hostGame_ = new GameActionButton(QStringLiteral("Host Game"), 0xe1e0, 0x00000000, holder);
+    hostGame_ = new GameActionButton(QStringLiteral("Host Game"), theme::icons::tethering, 0x00000000, holder);
     browse_ = new GameActionButton(QStringLiteral("Browse Lobbies"), 0xe896, 0x00000000, holder);
     for (GameActionButton* button : {hostGame_, browse_}) {
         button->setLook(look);
