@@ -496,6 +496,8 @@ void GameplayScreen::paintHand(QPainter& painter) const {
         painter.setPen(Qt::white);
         painter.setFont(theme::plainFont(11, true));
         painter.drawText(circle, Qt::AlignCenter, QString::number(card->cost));
+        // Dark text on the selected card's amber fill, white on the grey one.
+        painter.setPen(card == selectedCard_ ? QColor(0x21, 0x21, 0x21) : QColor(Qt::white));
         painter.setFont(theme::plainFont(10));
         const QRectF nameBox(box.left() + 4, circle.bottom() + 4, box.width() - 8, 28);
         const QString name = painter.fontMetrics().elidedText(QString::fromStdString(card->name), Qt::ElideRight,
