@@ -259,4 +259,52 @@ int MatchView::turnNumber() const {
                                                                           : 0;
 }
 
+GamePhase MatchView::phase() const {
+    return game().phase;
+}
+
+Player MatchView::currentSeat() const {
+    return game().currentPlayer;
+}
+
+bool MatchView::isSunCycle() const {
+    return game().isSunCycle();
+}
+
+const std::string& MatchView::playerName(Player seat) const {
+    return game().getPlayerState(seat).name;
+}
+
+std::optional<Tile> MatchView::tileAt(Position cell) const {
+    const Tile* tile = game().getTile(cell);
+    if (!tile)
+        return std::nullopt;
+    Tile shown = *tile;
+    const std::optional<Player> seer = viewer();
+    std::erase_if(shown.traps,
+                  [&seer](const TileTrap& trap) { return seer && trap.owner != *seer && !trap.isRevealed; });
+    return shown;
+}
+
+const MatchView::CardRef& MatchView::faceDownCard() {
+    static const CardRef kFaceDown = std::make_shared<const CardModel>();
+    return kFaceDown;
+}
+
+PlayerState MatchView::seatAsSeen(Player seat) const {
+    PlayerState shown = game().getPlayerState(seat);
+    std::fill(shown.deck.begin(), shown.deck.end(), faceDownCard());
+    if (mayLookInto(seat))
+        return shown;
+    std::fill(shown.hand.begin(), shown.hand.end(), faceDownCard());
+    for (std::optional<SocketedCard>& socket : shown.sockets)
+        if (socket && !socket->isFaceUp)
+            socket->card = faceDownCard();
+    return shown;
+}
+
+bool MatchView::isRevealed(const UnitOnBoard& unit) const {
+    return game().isStealthOrInvisibilityRevealed(unit);
+}
+
 }  // namespace quorvane

@@ -12,11 +12,11 @@
 
 #include "controller/unified_game_controller.h"
 #include "model/fog_memory.h"
+#include "model/player_state.h"
 #include "model/position.h"
+#include "model/tile.h"
 
 namespace quorvane {
-
-struct TileTrap;
 
 // What a game screen reads of a running match, made for one viewing seat: the interaction state's
 // vision seat (the person's own, the spectated one, or nobody in a spectator's show-all). It reads the
@@ -26,9 +26,14 @@ struct TileTrap;
 // may look into (its own; any seat under show-all) and nothing for the other. The board's units, the fog
 // memory and the traps are read through the board section below, which answers with the viewer's sight:
 // another seat's unit on a cell out of sight or concealed from the viewer is not given out, a remembered
-// building is shown as it was last seen, and another seat's trap only once revealed. The rules' candidate
-// questions and the public parts of both seats (phase, turn, Flow, the tiles) are read through `match()`
-// and `game()`.
+// building is shown as it was last seen, and another seat's trap only once revealed. The public parts of
+// the match (phase, current seat, turn, each tile, each seat's side) are read through the section below;
+// a seat's side comes with the cards the viewer may not see replaced by a face-down stand-in.
+//
+// `match()` remains for the rules' candidate questions the screens ask (where a selected unit may move
+// or attack, the set-up cells, where a card may be placed, a card's cost and targets, the activation on
+// show): they are questions about the viewer's own units and cards that the rules answer from the whole
+// match.
 //
 // `onChanged` joins the screen to the controller's one change channel (`UnifiedGameController::changed`).
 class MatchView {
@@ -46,8 +51,8 @@ public:
     bool hasMatch() const;
     bool isDisposed() const;
     const GameModeConfig& config() const;
+    // For the rules' candidate questions only (see above).
     const GameManager& match() const;
-    const GameState& game() const;
     // The person's board-interaction state (selection, hover, targeting modes, the action log).
     const DebugGameplayState& input() const;
 
@@ -63,6 +68,23 @@ public:
     // The seat's hand as the viewer may see it: the cards, or none for a seat it may not look into.
     const std::vector<CardRef>& handOf(Player seat) const;
     std::size_t handSize(Player seat) const;
+
+    // ---- The public match ----
+
+    GamePhase phase() const;
+    Player currentSeat() const;
+    bool isSunCycle() const;
+    const std::string& playerName(Player seat) const;
+    // The tile on the cell with only the traps the viewer may know of (as `trapsAt`); none off the board.
+    std::optional<Tile> tileAt(Position cell) const;
+    // The seat's side as the viewer may see it: its name, Flow, units, scrap pile and relic as they are;
+    // its deck as a count of face-down cards; for a seat the viewer may not look into, its hand as a count
+    // of face-down cards and its face-down socket cards face down. The stand-in card (`faceDownCard`) has
+    // no id and no name.
+    PlayerState seatAsSeen(Player seat) const;
+    static const CardRef& faceDownCard();
+    // The viewer's own unit hidden by stealth or invisibility has been revealed to the other seat.
+    bool isRevealed(const UnitOnBoard& unit) const;
 
     // ---- The board as the viewer sees it ----
 
@@ -150,6 +172,7 @@ public:
     QMetaObject::Connection onChanged(const QObject* receiver, Slot&& onChange) const;
 
 private:
+    const GameState& game() const;
     // A unit being moved, judged at the cell it is drawn nearest to.
     bool showsMoving(const UnitOnBoard& unit, const VisualPosition& drawn) const;
     bool mayShow(const UnitOnBoard& unit) const;

@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -50,6 +51,46 @@ TEST_F(MatchViewTest, FollowsTheSpectatorsVision) {
     EXPECT_EQ(view.viewer(), Player::player2);
     EXPECT_TRUE(view.handOf(Player::player1).empty());
     EXPECT_EQ(view.handOf(Player::player2), game().player2.hand);
+}
+
+// What the viewer may not see of a seat is not given out: another seat's hand and face-down socket cards
+// come as face-down stand-ins (their count kept), every deck only as a count; the rest as it is.
+TEST_F(MatchViewTest, GivesOutASeatsSideWithoutTheCardsTheViewerMayNotSee) {
+    GameState& arranged = controller().gameManager->arrangeState();
+    for (PlayerState* seat : {&arranged.player1, &arranged.player2}) {
+        ASSERT_TRUE(seat->socketCard(seat->hand[0], 0, 1, false));
+        ASSERT_TRUE(seat->socketCard(seat->hand[1], 1, 1));
+        seat->sockets[1]->isFaceUp = true;
+    }
+    const auto cardsOf = [](const PlayerState& seat) {
+        return std::vector<MatchView::CardRef>{seat.sockets[0]->card, seat.sockets[1]->card};
+    };
+    const MatchView::CardRef& faceDown = MatchView::faceDownCard();
+    const auto hidden = [&faceDown](const std::vector<MatchView::CardRef>& cards) {
+        return std::all_of(cards.begin(), cards.end(), [&faceDown](const auto& card) { return card == faceDown; });
+    };
+
+    const MatchView view(controller());
+    const PlayerState own = view.seatAsSeen(Player::player1);
+    const PlayerState other = view.seatAsSeen(Player::player2);
+    EXPECT_EQ(own.hand, game().player1.hand);
+    EXPECT_EQ(cardsOf(own), cardsOf(game().player1));
+    EXPECT_EQ(other.hand.size(), game().player2.hand.size());
+    EXPECT_TRUE(hidden(other.hand));
+    EXPECT_EQ(other.sockets[0]->card, faceDown) << "face down";
+    EXPECT_EQ(other.sockets[1]->card, game().player2.sockets[1]->card) << "face up";
+    for (const PlayerState* seat : {&own, &other}) {
+        EXPECT_EQ(seat->deck.size(), game().getPlayerState(seat->player).deck.size());
+        EXPECT_TRUE(hidden(seat->deck));
+        EXPECT_EQ(seat->name, game().getPlayerState(seat->player).name);
+        EXPECT_EQ(seat->flow, game().getPlayerState(seat->player).flow);
+        EXPECT_EQ(seat->scrapPile, game().getPlayerState(seat->player).scrapPile);
+    }
+
+    controller().state->enableSpectatorMode();  // showing all
+    const PlayerState shown = MatchView(controller()).seatAsSeen(Player::player2);
+    EXPECT_EQ(shown.hand, game().player2.hand);
+    EXPECT_EQ(cardsOf(shown), cardsOf(game().player2));
 }
 
 TEST_F(MatchViewTest, ReportsEveryChangeOnOneChannelToEveryListenerUntilItGoes) {
@@ -199,10 +240,16 @@ TEST_F(MatchViewBoardTest, TheOtherSeatsTrapIsKnownOnlyOnceRevealed) {
         trap.owner = owner;
         tile.traps.push_back(trap);
     }
+    // The traps of the cell and those of its tile agree.
     const auto trapIds = [this] {
         std::vector<std::string> ids;
         for (const TileTrap* trap : view().trapsAt({7, 7}))
             ids.push_back(trap->id);
+        std::vector<std::string> onTile;
+        const std::optional<Tile> tile = view().tileAt({7, 7});
+        for (const TileTrap& trap : tile->traps)
+            onTile.push_back(trap.id);
+        EXPECT_EQ(onTile, ids);
         return ids;
     };
     EXPECT_EQ(trapIds(), std::vector<std::string>{"mine"});

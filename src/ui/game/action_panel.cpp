@@ -63,15 +63,14 @@ void ActionPanel::refresh() {
     const MatchView view(controller_);
     if (!view.hasMatch())
         return;
-    const GameState& game = view.game();
     const DebugGameplayState& input = view.input();
-    const bool myTurn = game.currentPlayer == input.humanPlayer;
+    const bool myTurn = view.currentSeat() == input.humanPlayer;
     tribute_ = input.tributeCard() != nullptr;
     const bool narrow = isNarrow();
     endTurn_->setText(narrow ? QStringLiteral("END") : QStringLiteral("END TURN"));
     newGame_->setText(narrow ? QStringLiteral("New") : QStringLiteral("New Game"));
     back_->setText(narrow ? QStringLiteral("Back") : QStringLiteral("Back to Menu"));
-    endTurn_->setVisible(!tribute_ && myTurn && game.phase == GamePhase::mainPhase);
+    endTurn_->setVisible(!tribute_ && myTurn && view.phase() == GamePhase::mainPhase);
     if (debug_) {
         debug_->setVisible(!tribute_ && !isVeryShort());
         if (myTurn)
@@ -95,7 +94,7 @@ void ActionPanel::refresh() {
     if (tribute_)
         vision_->hide();
     log_->setVisible(!tribute_);
-    status_->setStatus(makeGameStatusTexts(game, GameStatusMode::playerVsAi, input.humanPlayer, isShort()),
+    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::playerVsAi, input.humanPlayer, isShort()),
                        clampSize(width() / 200.0, 0.5, 1.0));
     place();
     update();
@@ -163,8 +162,7 @@ bool ActionPanel::showsActingUnit() const {
     const MatchView view(controller_);
     if (!view.hasMatch())
         return false;
-    const GameState& game = view.game();
-    return game.phase == GamePhase::battlePhase && view.currentBattleUnit() &&
+    return view.phase() == GamePhase::battlePhase && view.currentBattleUnit() &&
            view.currentBattleUnit()->owner == view.personsSeat();
 }
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "controller/match_view.h"
+#include "model/builtin_cards.h"
 #include "model/footprint.h"
 #include "model/game_state.h"
 #include "rules/activated_ability_system.h"
@@ -67,7 +68,8 @@ std::optional<bool> footprintPreview(const std::vector<Position>& anchors, Posit
 struct BoardInputs {
     const MatchView& view;
     const DebugGameplayState& input;
-    const GameState& game;
+    GamePhase phase;
+    Player currentSeat;
     bool hideSetupBanner = false;
 
     BoardUnit selected;
@@ -84,7 +86,8 @@ struct BoardInputs {
     BoardInputs(const MatchView& owner, bool hideSetup)
         : view(owner),
           input(owner.input()),
-          game(owner.game()),
+          phase(owner.phase()),
+          currentSeat(owner.currentSeat()),
           hideSetupBanner(hideSetup),
           selected(owner.input().selectedUnit()) {
         const GameManager& manager = owner.match();
@@ -95,25 +98,26 @@ struct BoardInputs {
             upgradeCells = manager.getAttackableTileUpgradePositions(selected);
             attackerManifests = selected->card->effectiveBasicAttackManifests();
         }
-        if (game.phase == GamePhase::setup) {
-            const PlayerState& current = game.getCurrentPlayerState();
+        if (phase == GamePhase::setup) {
+            const PlayerState current = owner.seatAsSeen(currentSeat);
             if (manager.setupSubPhase() == SetupSubPhase::placeChampion) {
                 setupCells = manager.validChampionPositions();
                 setupSize = cardSize(current.championCard.get());
             } else if (manager.setupSubPhase() == SetupSubPhase::placeCastle) {
                 setupCells = manager.validCastlePositions();
-                setupSize = cardSize(game.getCastleCardForPlayer(game.currentPlayer).get());
+                setupSize =
+                    cardSize(current.castleCard ? current.castleCard.get() : builtinCastleCardFor(currentSeat).get());
             }
         }
-        deploying = game.phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
+        deploying = phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
         deploySize = cardSize(input.placementCard().get());
         const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
         if (aim && aim->unit && !aim->unitTargeting && input.hoveredPosition &&
             listHasCell(aim->cells, *input.hoveredPosition)) {
             const std::optional<BattleAbility> ability = manager.getUnitBattleAbility(aim->unit);
             if (ability && ability->effectType() == "line_aoe_damage")
-                linePreview =
-                    BattleAbilitySystem::getLineFromClickedPosition(*aim->unit, game, *ability, *input.hoveredPosition);
+                linePreview = BattleAbilitySystem::getLineFromClickedPosition(*aim->unit, manager.state(), *ability,
+                                                                              *input.hoveredPosition);
         }
     }
 
@@ -149,7 +153,7 @@ struct BoardInputs {
         if (!input.hoveredPosition)
             return false;
         const Position hovered = *input.hoveredPosition;
-        if (game.phase == GamePhase::setup)
+        if (phase == GamePhase::setup)
             return !setupCells.empty() && footprintPreview(setupCells, hovered, cell, setupSize).value_or(false);
         if (input.placementCard()) {
             if (const std::optional<bool> inside =
@@ -168,13 +172,12 @@ struct BoardInputs {
     }
 };
 
-quint32 baseFill(const GameState& game, Position cell, bool moon) {
+quint32 baseFill(const Tile* tile, Position cell, bool moon) {
     const bool middle = cell.col >= 5 && cell.col <= 9;
     if (middle && cell.row >= 12)
         return moon ? withOpacity(0xFFE082, 0.3) : withOpacity(0xFFD54F, 0.5);
     if (middle && cell.row <= 2)
         return moon ? withOpacity(0x7986CB, 0.5) : withOpacity(0x9FA8DA, 0.3);
-    const Tile* tile = game.getTile(cell);
     if (!tile)
         return (cell.row + cell.col) % 2 == 1 ? 0xFF424242u : 0xFF616161u;
     return tileColor(tile);
@@ -191,8 +194,7 @@ UnitLook lookOf(const BoardInputs& in, const UnitOnBoard& unit) {
     look.width = static_cast<int>(std::max<std::int64_t>(1, unit.width));
     look.height = static_cast<int>(std::max<std::int64_t>(1, unit.height));
     look.selected = in.selected && in.selected->instanceId == unit.instanceId;
-    const bool dimmed = in.isViewers(unit) && (unit.hasStealth() || unit.isInvisible()) &&
-                        !in.game.isStealthOrInvisibilityRevealed(unit);
+    const bool dimmed = in.isViewers(unit) && (unit.hasStealth() || unit.isInvisible()) && !in.view.isRevealed(unit);
     look.opacity = dimmed ? 0.55 : 1.0;
     return look;
 }
@@ -201,23 +203,22 @@ UnitLook lookOf(const BoardInputs& in, const UnitOnBoard& unit) {
 bool hasReadyAction(const BoardInputs& in, const UnitOnBoard& unit) {
     if (unit.owner != in.input.humanPlayer)
         return false;
-    if (in.game.phase == GamePhase::battlePhase)
+    if (in.phase == GamePhase::battlePhase)
         return unit.canDeclareAttacks() && !unit.hasAttacked && !unit.isTapped;
-    if (in.game.phase != GamePhase::mainPhase || in.game.currentPlayer != in.input.humanPlayer)
+    if (in.phase != GamePhase::mainPhase || in.currentSeat != in.input.humanPlayer)
         return false;
     const ActivatedAbilitySystem fresh;
     const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(unit);
     for (std::size_t index = 0; index < abilities.size(); ++index)
-        if (fresh.canUseAbility(unit, static_cast<std::int64_t>(index), in.game, in.game.phase).canUse)
+        if (fresh.canUseAbility(unit, static_cast<std::int64_t>(index), in.view.match().state(), in.phase).canUse)
             return true;
     return false;
 }
 
 void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     const Position at = cell.position;
-    const GameState& game = in.game;
-    const Tile* tile = game.getTile(at);
-    cell.fill = baseFill(game, at, moon);
+    const std::optional<Tile> tile = in.view.tileAt(at);
+    cell.fill = baseFill(tile ? &*tile : nullptr, at, moon);
     if (tile) {
         cell.tileType = tile->type;
         cell.upgrade = tile->upgrade ? tile->upgrade->type : std::string();
@@ -252,7 +253,7 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
         input.activatedAbilityPlacementUnit() && input.isValidActivatedAbilityPlacementPosition(at);
     const bool tributing = input.tributeCard() && shown;
     const bool swapping = input.swapTargetingCard() && shown;
-    const bool setupTarget = game.phase == GamePhase::setup && !in.hideSetupBanner && !in.setupCells.empty() &&
+    const bool setupTarget = in.phase == GamePhase::setup && !in.hideSetupBanner && !in.setupCells.empty() &&
                              candidateCovers(in.setupCells, at, in.setupSize);
     const bool deployTarget = in.deploying && candidateCovers(input.validPlacementPositions(), at, in.deploySize);
     const bool moveTarget = [&] {
@@ -434,8 +435,7 @@ BoardViewModel makeBoardViewModel(const MatchView& view, bool hideSetupBanner) {
     if (!view.hasMatch())
         return model;
     const BoardInputs in(view, hideSetupBanner);
-    const GameState& game = in.game;
-    model.moon = !isSunCycle(game.turnNumber);
+    model.moon = !isSunCycle(view.turnNumber());
     for (int row = 0; row < BoardViewModel::kCells; ++row) {
         for (int col = 0; col < BoardViewModel::kCells; ++col) {
             BoardCellModel& cell = model.at({row, col});

@@ -179,11 +179,10 @@ void GameBoardWidget::rebuildTiles() {
     tiles_ = QPixmap(size());
     tiles_.fill(theme::argb(kBoardBackground));
     QPainter painter(&tiles_);
-    const GameState* game = view.hasMatch() ? &view.game() : nullptr;
     for (const BoardCellModel& cell : model_.cells) {
         const QRectF box = geometry_.cellRect(cell.position);
         painter.fillRect(box, theme::argb(cell.fill));
-        const Tile* tile = game ? game->getTile(cell.position) : nullptr;
+        const std::optional<Tile> tile = view.hasMatch() ? view.tileAt(cell.position) : std::nullopt;
         if (!tile)
             continue;
         const std::optional<std::string_view> variant =

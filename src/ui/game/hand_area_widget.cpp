@@ -227,9 +227,12 @@ void HandAreaWidget::openCardDetail(int index) {
     const std::shared_ptr<const CardModel> card = shown.card;
     // The card is found again when a button is pressed: the hand may have moved meanwhile.
     auto indexNow = [alive, card]() -> std::optional<int> {
-        if (!alive || alive->isDisposed() || !alive->gameManager || !alive->gameManager->hasMatch())
+        if (!alive)
             return std::nullopt;
-        const auto& hand = alive->gameManager->state().getPlayerState(alive->state->humanPlayer).hand;
+        const MatchView view(*alive);
+        if (view.isDisposed() || !view.hasMatch())
+            return std::nullopt;
+        const auto& hand = view.handOf(view.personsSeat());
         const auto found = std::find(hand.begin(), hand.end(), card);
         if (found == hand.end())
             return std::nullopt;

@@ -65,7 +65,7 @@ HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller
     column->setContentsMargins(0, 0, 6, 0);
     column->setSpacing(6);
     if (const std::optional<Player> seat = controller_.discardRequestSeat()) {
-        const auto& hand = view.game().getPlayerState(*seat).hand;
+        const auto& hand = view.handOf(*seat);
         for (int index = 0; index < static_cast<int>(hand.size()); ++index) {
             auto* row = new DiscardCardRow(hand[static_cast<std::size_t>(index)], rows);
             connect(row, &QAbstractButton::clicked, this, [this, index] { toggle(index); });

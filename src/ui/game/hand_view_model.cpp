@@ -11,27 +11,28 @@ HandViewModel makeHandViewModel(const MatchView& view) {
     HandViewModel model;
     if (!view.hasMatch())
         return model;
-    const GameState& game = view.game();
+    // The rules' questions about the viewed seat's own cards (cost, targets, placement).
+    const GameState& rules = view.match().state();
     const DebugGameplayState& input = view.input();
-    model.viewed = input.isSpectatorMode ? input.visionPlayer().value_or(game.currentPlayer) : input.humanPlayer;
-    model.myTurn = game.currentPlayer == model.viewed;
-    model.mainPhase = game.phase == GamePhase::mainPhase;
-    const PlayerState& player = game.getPlayerState(model.viewed);
+    model.viewed = input.isSpectatorMode ? input.visionPlayer().value_or(view.currentSeat()) : input.humanPlayer;
+    model.myTurn = view.currentSeat() == model.viewed;
+    model.mainPhase = view.phase() == GamePhase::mainPhase;
+    const int flow = view.seatAsSeen(model.viewed).flow;
     const std::vector<MatchView::CardRef>& hand = view.handOf(model.viewed);
-    model.emptyText = game.phase == GamePhase::setup ? QStringLiteral("Place your King and Castle to begin")
-                                                     : QStringLiteral("No cards in hand");
+    model.emptyText = view.phase() == GamePhase::setup ? QStringLiteral("Place your King and Castle to begin")
+                                                       : QStringLiteral("No cards in hand");
     const bool waitingPlacement = view.isWaitingForPlacement();
     for (std::size_t index = 0; index < hand.size(); ++index) {
         const auto& card = hand[index];
         const int at = static_cast<int>(index);
         HandCardModel entry;
         entry.card = card;
-        entry.cost = getEffectiveCost(game, *card, model.viewed);
+        entry.cost = getEffectiveCost(rules, *card, model.viewed);
         entry.selected = input.selectedCardIndex == at;
-        entry.affordable = player.flow >= entry.cost;
-        entry.possessedEquipped = isPossessedAndEquipped(game, *card, model.viewed);
+        entry.affordable = flow >= entry.cost;
+        entry.possessedEquipped = isPossessedAndEquipped(rules, *card, model.viewed);
         entry.playable = entry.affordable && model.mainPhase && model.myTurn && !entry.possessedEquipped &&
-                         hasValidSpellTargets(game, *card, input.humanPlayer) &&
+                         hasValidSpellTargets(rules, *card, input.humanPlayer) &&
                          isPlaceable(view.match(), *card, model.viewed) && !waitingPlacement;
         const bool choosing = input.discardCostCard() != nullptr;
         entry.beingCast = choosing && input.discardCostCardIndex() == at;

@@ -89,7 +89,6 @@ void PlayerPanel::refresh() {
     const MatchView view(controller_);
     if (view.isDisposed() || !view.hasMatch())
         return;
-    const GameState& game = view.game();
     const DebugGameplayState& input = view.input();
     // Who looks: in a spectated match the seat of the vision mode (nobody under show-all).
     const bool everyoneSees = input.isSpectatorMode && input.visionMode == SpectatorVisionMode::showAll;
@@ -101,8 +100,8 @@ void PlayerPanel::refresh() {
     for (const Player seat : {Player::player1, Player::player2}) {
         const bool isPlayer2 = seat == Player::player2;
         const bool isOpponent = !everyoneSees && viewer != seat;
-        const PlayerState& player = game.getPlayerState(seat);
-        const bool currentTurn = game.currentPlayer == seat;
+        const PlayerState player = view.seatAsSeen(seat);
+        const bool currentTurn = view.currentSeat() == seat;
 
         PlayerInfoCard::Inputs cardInputs;
         cardInputs.isOpponent = isOpponent;
@@ -110,9 +109,11 @@ void PlayerPanel::refresh() {
         cardInputs.onScrapTap = [this, seat] {
             const MatchView now(controller_);
             if (!now.isDisposed() && now.hasMatch())
-                openScrapPile(now.game().getPlayerState(seat));
+                openScrapPile(now.seatAsSeen(seat));
         };
-        cardInputs.personality = personalityOf(seat);
+        // A computer personality is the opponent's face; the viewer's own side shows its seat's name.
+        if (isOpponent)
+            cardInputs.personality = personalityOf(seat);
         cardInputs.isCurrentTurn = currentTurn;
         cardInputs.playerLabel = isPlayer2 ? QStringLiteral("P2") : QStringLiteral("P1");
         cardInputs.isRelicActivating = view.relicActivationActive();
@@ -123,7 +124,7 @@ void PlayerPanel::refresh() {
         SocketZonesWidget::Inputs zone;
         zone.isOpponent = isOpponent;
         zone.isPlayer2 = isPlayer2;
-        zone.phase = game.phase;
+        zone.phase = view.phase();
         zone.isCurrentTurn = currentTurn;
         if (!isOpponent) {
             zone.onEmptySlotTap = [this](int slot) { controller_.onSocketSlotTap(slot); };

@@ -194,6 +194,10 @@ void paintComputerPortrait(QPainter& painter, const QRectF& square, const AIPers
     painter.restore();
 }
 
+QString portraitFrameName(const AIPersonality* personality, const QString& playerName) {
+    return personality ? QString::fromStdString(personality->character.name) : playerName;
+}
+
 void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const PortraitFrameInputs& inputs) {
     const double height = box.height();
     const SidePalette palette = sidePalette(inputs.isOpponent);
@@ -237,8 +241,7 @@ void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const Portra
     shade.setColorAt(1, QColor(0, 0, 0, 204));
     painter.fillRect(QRectF(box.left(), box.bottom() - 0.35 * height, box.width(), 0.35 * height), shade);
     if (inputs.showName) {
-        const QString name =
-            inputs.personality ? QString::fromStdString(inputs.personality->character.name) : inputs.playerName;
+        const QString name = portraitFrameName(inputs.personality, inputs.playerName);
         const QString title =
             inputs.personality ? QString::fromStdString(inputs.personality->character.title) : QString();
         const QFont nameFont = portraitFont(0.12 * height, true);

@@ -69,5 +69,7 @@ struct PortraitFrameInputs {
     std::function<void(QPainter&, const QRectF&)> avatar;
 };
 void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const PortraitFrameInputs& inputs);
+// The name the frame shows: the personality's character name, or the player's name without one.
+QString portraitFrameName(const AIPersonality* personality, const QString& playerName);
 
 }  // namespace quorvane

@@ -120,7 +120,7 @@ void UnifiedGameScreenBody::closeLayoutEditor() {
 void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
     const MatchView view(controller_);
     const bool match = view.hasMatch();
-    const GamePhase phase = match ? view.game().phase : GamePhase::setup;
+    const GamePhase phase = match ? view.phase() : GamePhase::setup;
     settingsButton_->setVisible(!layoutEditor_ && !showingIntro_ && !view.announcingPhase() &&
                                 !view.showingLumenarShift() && phase != GamePhase::setup &&
                                 phase != GamePhase::mulligan);
@@ -166,7 +166,7 @@ void UnifiedGameScreenBody::refreshNow() {
     }
     takeRequests();
     const bool intro = view.showingPreBattleIntro();
-    const int turn = view.hasMatch() ? view.game().turnNumber : 1;
+    const int turn = view.hasMatch() ? view.turnNumber() : 1;
     if (intro != showingIntro_ || isSunCycle(turn) != isSunCycle(frameTurn_)) {
         showingIntro_ = intro;
         frameTurn_ = turn;
@@ -271,8 +271,8 @@ void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
     if (!card)
         return;
     delete socketDialog_.data();
-    socketDialog_ = new SocketSlotDialog(view.game().getPlayerState(view.personsSeat()),
-                                         QString::fromStdString(card->name), std::move(onSlot), this);
+    socketDialog_ = new SocketSlotDialog(view.seatAsSeen(view.personsSeat()), QString::fromStdString(card->name),
+                                         std::move(onSlot), this);
     socketDialog_->setGeometry(rect());
     socketDialog_->show();
     socketDialog_->raise();

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "ui/game/box_shadow.h"
@@ -65,9 +66,9 @@ void StoryActionPanel::refresh() {
         log_->lower();
         log_->show();
     }
-    const GameState& game = controller_.gameManager->state();
-    endTurn_->setEnabled(game.currentPlayer == Player::player1);
-    status_->setStatus(makeGameStatusTexts(game, GameStatusMode::storyMode, Player::player1, height() < 400),
+    const MatchView view(controller_);
+    endTurn_->setEnabled(view.currentSeat() == Player::player1);
+    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::storyMode, Player::player1, height() < 400),
                        clampSize(width() / 200.0, 0.5, 1.0));
     place();
     update();

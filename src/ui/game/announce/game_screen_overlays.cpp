@@ -126,14 +126,13 @@ void GameScreenOverlays::refreshIntro() {
     if (intro_)
         return;
     const GameModeConfig& config = view.config();
-    const GameState& game = view.game();
-    auto seat = [&config, &game](int number) {
-        const PlayerState& player = number == 1 ? game.player1 : game.player2;
+    auto seat = [&config, &view](int number) {
         PreBattleSeat seat;
-        seat.player = &player;
+        seat.player =
+            std::make_shared<const PlayerState>(view.seatAsSeen(number == 1 ? Player::player1 : Player::player2));
         seat.personality = config.personalityOf(number).get();
         if (config.isNetworked())
-            seat.name = QString::fromStdString(player.name);
+            seat.name = QString::fromStdString(seat.player->name);
         else if (config.isHumanSeat(number))
             seat.name = QStringLiteral("You");
         else if (seat.personality)
@@ -169,11 +168,10 @@ void GameScreenOverlays::refreshPhase() {
     std::optional<Player> current;
     std::optional<bool> isDay;
     if (phase == GamePhase::mainPhase && view.hasMatch()) {
-        const GameState& game = view.game();
         if (view.announcingPlayerName())
             name = QString::fromStdString(*view.announcingPlayerName());
-        current = game.currentPlayer;
-        isDay = game.isSunCycle();
+        current = view.currentSeat();
+        isDay = view.isSunCycle();
     }
     phase_ = new PhaseAnnouncementOverlay(
         PhaseAnnouncementLook::of(phase, name, current, isDay),
@@ -202,7 +200,7 @@ void GameScreenOverlays::refreshActivation() {
     activationKey_ = key;
     if (!info || !info->card || activation_)
         return;
-    const QString name = QString::fromStdString(seen.match().getPlayerName(shown->player));
+    const QString name = QString::fromStdString(seen.playerName(shown->player));
     // How long the activation shows is the controller's business: the card's end reports nothing.
     activation_ = new CardActivationAnnouncement(
         *info, name, static_cast<int>(AnimationConfig::instance().activationDisplayDuration().count()), [] {}, &body_);

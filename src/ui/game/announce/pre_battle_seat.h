@@ -1,5 +1,7 @@
 #pragma once
 
+#include <memory>
+
 #include <QPixmap>
 #include <QSizeF>
 #include <QString>
@@ -12,7 +14,7 @@ struct AIPersonality;
 
 // What the pre-battle intro shows of one seat.
 struct PreBattleSeat {
-    const PlayerState* player = nullptr;
+    std::shared_ptr<const PlayerState> player;
     QString name;
     const AIPersonality* personality = nullptr;
     bool isHuman = false;

@@ -32,9 +32,9 @@ std::string joined(const Range& items, Text text) {
     return out.empty() ? std::string("none") : out;
 }
 
-std::string tileText(const MatchView& view, const GameState& game, Position cell) {
+std::string tileText(const MatchView& view, Position cell) {
     std::ostringstream out;
-    const Tile* tile = game.getTile(cell);
+    const std::optional<Tile> tile = view.tileAt(cell);
     out << "=== TILE ===\n";
     out << "Position: (" << cell.row << ", " << cell.col << ")\n";
     out << "Type: " << (tile ? enumName(tile->type) : std::string_view("none")) << "\n";
@@ -112,10 +112,10 @@ std::string debugCardText(const CardModel& card) {
     return out.str();
 }
 
-std::string debugPlayerLine(const GameState& game, Player human) {
+std::string debugPlayerLine(const MatchView& view, Player human) {
     std::string line;
     for (const Player seat : {Player::player1, Player::player2}) {
-        const PlayerState& player = game.getPlayerState(seat);
+        const PlayerState player = view.seatAsSeen(seat);
         if (!line.empty())
             line += " | ";
         line += (seat == human ? "You: " : "AI: ") + std::to_string(player.hand.size()) + "h " +
@@ -131,7 +131,7 @@ std::string debugHoverText(const MatchView& view) {
     if (const auto card = input.hoveredCard())
         return debugCardText(*card);
     if (input.hoveredPosition)
-        return tileText(view, view.game(), *input.hoveredPosition);
+        return tileText(view, *input.hoveredPosition);
     return "Hover over a tile or card";
 }
 

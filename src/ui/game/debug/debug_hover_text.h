@@ -16,6 +16,6 @@ class GameState;
 std::string debugHoverText(const MatchView& view);
 std::string debugCardText(const CardModel& card);
 // "You: 5h 40d | AI: 6h 39d": hand and deck sizes of both seats, the person's marked "You".
-std::string debugPlayerLine(const GameState& game, Player human);
+std::string debugPlayerLine(const MatchView& view, Player human);
 
 }  // namespace quorvane

@@ -102,7 +102,7 @@ void DebugSectionWidget::refresh() {
     QString line;
     const MatchView view(controller_);
     if (view.hasMatch())
-        line = QString::fromStdString(debugPlayerLine(view.game(), view.personsSeat()));
+        line = QString::fromStdString(debugPlayerLine(view, view.personsSeat()));
     const QString text = QString::fromStdString(debugHoverText(view));
     if (text != text_->toPlainText())
         text_->setPlainText(text);

@@ -82,7 +82,6 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
     }
     const DebugGameplayState& input = view.input();
     const GameManager& manager = view.match();
-    const GameState& game = view.game();
     const std::optional<Player> viewer = view.viewer();
 
     const auto showCard = [&](std::shared_ptr<const CardModel> card, std::optional<std::string> label) {
@@ -93,7 +92,7 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         return choice;
     };
 
-    if (game.phase == GamePhase::setup) {
+    if (view.phase() == GamePhase::setup) {
         const PlayerState& person = input.humanPlayerState();
         if (manager.setupSubPhase() == SetupSubPhase::placeChampion && person.championCard)
             return showCard(person.championCard, std::string("Place Your Champion"));

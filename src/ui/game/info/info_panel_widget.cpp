@@ -72,7 +72,7 @@ QWidget* InfoPanelWidget::buildContent() {
     const auto& shown = choice_;
     switch (shown.kind) {
         case InfoPanelChoice::Kind::viewingCard:
-            return CardInfoPanel::viewing(*shown.card, shown.label, view.game().player1.name, scale_);
+            return CardInfoPanel::viewing(*shown.card, shown.label, view.playerName(Player::player1), scale_);
         case InfoPanelChoice::Kind::ownUnit:
             return OwnUnitPanel::build(*shown.unit, shown.personsUnit, scale_);
         case InfoPanelChoice::Kind::enemyUnit:

@@ -168,7 +168,7 @@ TileInfoPanel::Look TileInfoPanel::look(const MatchView& view, Position cell) {
     Look result;
     if (!view.hasMatch())
         return result;
-    result.tile = view.game().getTile(cell);
+    result.tile = view.tileAt(cell);
     // What the board shows on the cell: the viewer's own unit, a unit seen and not concealed, or the
     // building remembered on a cell in fog, as it was last seen.
     const MatchView::ShownUnit shown = view.shownAt(cell);
@@ -222,7 +222,7 @@ QWidget* TileInfoPanel::build(const MatchView& view, Position cell,
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(0);
-    const Tile* tile = seen.tile;
+    const Tile* tile = seen.tile ? &*seen.tile : nullptr;
     layout->addWidget(new TileCard(tileColor(tile), tileIcon(tile), cell));
     layout->addSpacing(8);
     QLabel* heading =

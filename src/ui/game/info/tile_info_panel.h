@@ -2,17 +2,18 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "controller/match_view.h"
 #include "model/position.h"
+#include "model/tile.h"
 
 class QWidget;
 
 namespace quorvane {
 
-struct Tile;
 struct TileTrap;
 class UnitOnBoard;
 
@@ -23,7 +24,7 @@ class UnitOnBoard;
 class TileInfoPanel {
 public:
     struct Look {
-        const Tile* tile = nullptr;
+        std::optional<Tile> tile;
         // The unit a click selects (live), and what is shown of it (a remembered copy for a fogged building).
         std::shared_ptr<UnitOnBoard> unit;
         std::shared_ptr<const UnitOnBoard> shown;

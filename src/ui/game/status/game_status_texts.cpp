@@ -1,5 +1,6 @@
 #include "ui/game/status/game_status_texts.h"
 
+#include "controller/match_view.h"
 #include "foundation/enum_names.h"
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
@@ -46,24 +47,25 @@ PhaseChipLook phaseChipLook(GamePhase phase) {
     }
 }
 
-GameStatusTexts makeGameStatusTexts(const GameState& game, GameStatusMode mode, std::optional<Player> localPlayer,
-                                    bool compact) {
+namespace {
+
+GameStatusTexts statusTextsOf(int turn, GamePhase phase, Player current, const std::string& currentName,
+                              GameStatusMode mode, std::optional<Player> localPlayer, bool compact) {
     GameStatusTexts texts;
-    texts.turn = game.turnNumber;
-    texts.cycle = cycleOfTurn(game.turnNumber);
+    texts.turn = turn;
+    texts.cycle = cycleOfTurn(turn);
     texts.compact = compact;
-    texts.sun = isSunCycle(game.turnNumber);
-    texts.phase = phaseChipLook(game.phase);
+    texts.sun = isSunCycle(turn);
+    texts.phase = phaseChipLook(phase);
     texts.mode = mode;
-    const bool localTurn = localPlayer && *localPlayer == game.currentPlayer;
+    const bool localTurn = localPlayer && *localPlayer == current;
     texts.lastColor = localTurn ? 0xFF4CAF50 : 0xFFFF9800;
     switch (mode) {
         case GameStatusMode::playerVsAi:
             texts.lastLine = localTurn ? QStringLiteral("YOUR TURN") : QStringLiteral("AI THINKING...");
             break;
         case GameStatusMode::multiplayer:
-            texts.lastLine = QString::fromStdString(game.getPlayerState(game.currentPlayer).name).toUpper() +
-                             QStringLiteral("'S TURN");
+            texts.lastLine = QString::fromStdString(currentName).toUpper() + QStringLiteral("'S TURN");
             break;
         case GameStatusMode::aiVsAi:
             texts.lastLine = QStringLiteral("SPECTATING");
@@ -75,6 +77,20 @@ GameStatusTexts makeGameStatusTexts(const GameState& game, GameStatusMode mode, 
             break;
     }
     return texts;
+}
+
+}  // namespace
+
+GameStatusTexts makeGameStatusTexts(const GameState& game, GameStatusMode mode, std::optional<Player> localPlayer,
+                                    bool compact) {
+    return statusTextsOf(game.turnNumber, game.phase, game.currentPlayer, game.getPlayerState(game.currentPlayer).name,
+                         mode, localPlayer, compact);
+}
+
+GameStatusTexts makeGameStatusTexts(const MatchView& view, GameStatusMode mode, std::optional<Player> localPlayer,
+                                    bool compact) {
+    return statusTextsOf(view.turnNumber(), view.phase(), view.currentSeat(), view.playerName(view.currentSeat()), mode,
+                         localPlayer, compact);
 }
 
 GameStatusSizes gameStatusSizes(double scale) {

@@ -11,6 +11,7 @@
 namespace quorvane {
 
 class GameState;
+class MatchView;
 
 // The kind of match a status panel describes; it picks the panel's last line.
 enum class GameStatusMode { playerVsAi, multiplayer, aiVsAi, storyMode };
@@ -51,6 +52,8 @@ PhaseChipLook phaseChipLook(GamePhase phase);
 
 // `localPlayer` is the seat played on the screen (none when spectating).
 GameStatusTexts makeGameStatusTexts(const GameState& game, GameStatusMode mode, std::optional<Player> localPlayer,
+                                    bool compact);
+GameStatusTexts makeGameStatusTexts(const MatchView& view, GameStatusMode mode, std::optional<Player> localPlayer,
                                     bool compact);
 
 // The panel's sizes at a scale: each is clamp(base x scale, minimum, base).
