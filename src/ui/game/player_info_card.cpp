@@ -41,10 +41,6 @@ PlayerInfoCard::PlayerInfoCard(QWidget* parent) : QWidget(parent), relic_(new Re
     relic_->hide();
 }
 
-QString PlayerInfoCard::portraitName() const {
-    return portraitFrameName(inputs_.personality.get(), name_);
-}
-
 void PlayerInfoCard::setPlayer(const PlayerState& player, Inputs inputs) {
     const auto shown = [this] {
         return std::make_tuple(name_, champion_.present, champion_.current, champion_.max, castle_.present,

@@ -36,10 +36,6 @@ public:
 
     void setPlayer(const PlayerState& player, Inputs inputs);
 
-    const Inputs& inputs() const { return inputs_; }
-    // The name the portrait shows.
-    QString portraitName() const;
-
     PlayerCardLayout cardLayout() const;
     QRectF portraitRect() const;
     QRectF statsRect() const;

@@ -111,9 +111,7 @@ void PlayerPanel::refresh() {
             if (!now.isDisposed() && now.hasMatch())
                 openScrapPile(now.seatAsSeen(seat));
         };
-        // A computer personality is the opponent's face; the viewer's own side shows its seat's name.
-        if (isOpponent)
-            cardInputs.personality = personalityOf(seat);
+        cardInputs.personality = personalityOf(seat);
         cardInputs.isCurrentTurn = currentTurn;
         cardInputs.playerLabel = isPlayer2 ? QStringLiteral("P2") : QStringLiteral("P1");
         cardInputs.isRelicActivating = view.relicActivationActive();

@@ -11,14 +11,11 @@
 #include <QTest>
 
 #include "ai/ai_personality.h"
-#include "controller/controller_fixture.h"
 #include "foundation/asset_bundle.h"
 #include "model/card_model.h"
 #include "model/player_state.h"
-#include "support/virtual_time.h"
 #include "ui/game/player_card_layout.h"
 #include "ui/game/player_info_card.h"
-#include "ui/game/player_panel.h"
 #include "ui/game/player_portrait.h"
 #include "ui/game/relic_indicator.h"
 #include "ui/game/scrap_pile_dialog.h"
@@ -116,47 +113,6 @@ TEST_F(PlayerCardTest, TheScrapBadgeOpensThePileAndAnEmptyPileSaysSo) {
     EXPECT_EQ(empty.countText(), QStringLiteral("0 cards"));
     EXPECT_TRUE(empty.isEmptyPile());
     EXPECT_EQ(empty.list(), nullptr);
-}
-
-// Two computer seats, spectated: a computer personality is the face of the viewer's opponent only; the
-// viewer's own side shows its seat's name, whoever plays it.
-TEST_F(PlayerCardTest, OnlyTheOpponentsCardShowsTheComputersPersonality) {
-    const auto personality = [](const std::string& name) {
-        auto made = std::make_shared<AIPersonality>(AIPersonality::defaultPersonality());
-        made->character.name = name;
-        return std::shared_ptr<const AIPersonality>(std::move(made));
-    };
-    GameModeConfig config = GameModeConfig::aiVsAi(false, personality("Sun Mind"), personality("Moon Mind"), 1.0);
-    config.showPreBattleIntro = false;
-    VirtualTime time;
-    ControllerHarness harness(time.clock(), std::move(config));
-    harness.initialize();
-    GameState& game = harness->gameManager->arrangeState();
-    game.player1.name = "Bot 1";
-    game.player2.name = "Bot 2";
-    harness->state->enableSpectatorMode();
-    QWidget host;
-    PlayerPanel panel(*harness, &host, &host);
-    panel.resize(240, 600);
-
-    struct Case {
-        SpectatorVisionMode vision;
-        const char* player1Shows;
-        const char* player2Shows;
-    };
-    for (const Case& c : {Case{SpectatorVisionMode::player1Vision, "Bot 1", "Moon Mind"},
-                          Case{SpectatorVisionMode::player2Vision, "Sun Mind", "Bot 2"},
-                          Case{SpectatorVisionMode::showAll, "Bot 1", "Bot 2"}}) {
-        harness->state->setVisionMode(c.vision);
-        panel.refresh();
-        SCOPED_TRACE(static_cast<int>(c.vision));
-        for (const bool player2 : {false, true}) {
-            const PlayerInfoCard& card = *panel.card(player2);
-            const QString shown = QString::fromUtf8(player2 ? c.player2Shows : c.player1Shows);
-            EXPECT_EQ(card.portraitName(), shown) << player2;
-            EXPECT_EQ(card.inputs().personality != nullptr, card.inputs().isOpponent) << player2;
-        }
-    }
 }
 
 TEST_F(PlayerCardTest, TheRelicBadgeFlashesPulsesAndRestsAtOnce) {
