@@ -227,9 +227,9 @@ void HandAreaWidget::openCardDetail(int index) {
     const std::shared_ptr<const CardModel> card = shown.card;
     // The card is found again when a button is pressed: the hand may have moved meanwhile.
     auto indexNow = [alive, card]() -> std::optional<int> {
-        if (!alive || alive->isDisposed() || !alive->gameManager || !alive->gameManager->hasMatch())
+        if (!alive || alive->isDisposed() || !alive->match().hasMatch())
             return std::nullopt;
-        const auto& hand = alive->gameManager->state().getPlayerState(alive->state->humanPlayer).hand;
+        const auto& hand = alive->match().state().getPlayerState(alive->state->humanPlayer).hand;
         const auto found = std::find(hand.begin(), hand.end(), card);
         if (found == hand.end())
             return std::nullopt;

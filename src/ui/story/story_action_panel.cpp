@@ -56,7 +56,7 @@ void StoryActionPanel::setEndTurnHighlighted(bool highlighted) {
 }
 
 void StoryActionPanel::refresh() {
-    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch()) {
+    if (!controller_.state || !controller_.match().hasMatch()) {
         endTurn_->setEnabled(false);
         return;
     }
@@ -65,7 +65,7 @@ void StoryActionPanel::refresh() {
         log_->lower();
         log_->show();
     }
-    const GameState& game = controller_.gameManager->state();
+    const GameState& game = controller_.match().state();
     endTurn_->setEnabled(game.currentPlayer == Player::player1);
     status_->setStatus(makeGameStatusTexts(game, GameStatusMode::storyMode, Player::player1, height() < 400),
                        clampSize(width() / 200.0, 0.5, 1.0));
