@@ -2,6 +2,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <gtest/gtest.h>
 
@@ -45,13 +46,13 @@ QCoro::Task<void> markDone(QCoro::Task<void> task, bool& done) {
     done = true;
 }
 
-using Kind = MatchSeat::Kind;
+using SeatKind = MatchSeat::Kind;
 
 struct SeatCase {
     const char* mode;
     std::function<GameModeConfig()> config;
-    Kind seat1;
-    Kind seat2;
+    SeatKind seat1;
+    SeatKind seat2;
 };
 
 class MatchSeatTest : public ::testing::Test {
@@ -69,16 +70,16 @@ protected:
 
 TEST_F(MatchSeatTest, EachModeGivesEachSeatItsKind) {
     const SeatCase cases[] = {
-        {"person against the computer", [] { return GameModeConfig::debugGameplay(nullptr, true); }, Kind::person,
-         Kind::computer},
-        {"the computer against a person", [] { return GameModeConfig::debugGameplay(nullptr, false); }, Kind::computer,
-         Kind::person},
-        {"two computers", [] { return GameModeConfig::aiVsAi(false, nullptr, nullptr); }, Kind::computer,
-         Kind::computer},
-        {"LAN host", [] { return GameModeConfig::lanHost("Ann", "Bo"); }, Kind::person, Kind::remote},
-        {"LAN client", [] { return GameModeConfig::lanClient("Bo", "Ann"); }, Kind::remote, Kind::person},
-        {"online bot on seat 2", [] { return GameModeConfig::onlineBotTest(nullptr, 2, std::nullopt); }, Kind::remote,
-         Kind::computer},
+        {"person against the computer", [] { return GameModeConfig::debugGameplay(nullptr, true); }, SeatKind::person,
+         SeatKind::computer},
+        {"the computer against a person", [] { return GameModeConfig::debugGameplay(nullptr, false); },
+         SeatKind::computer, SeatKind::person},
+        {"two computers", [] { return GameModeConfig::aiVsAi(false, nullptr, nullptr); }, SeatKind::computer,
+         SeatKind::computer},
+        {"LAN host", [] { return GameModeConfig::lanHost("Ann", "Bo"); }, SeatKind::person, SeatKind::remote},
+        {"LAN client", [] { return GameModeConfig::lanClient("Bo", "Ann"); }, SeatKind::remote, SeatKind::person},
+        {"online bot on seat 2", [] { return GameModeConfig::onlineBotTest(nullptr, 2, std::nullopt); },
+         SeatKind::remote, SeatKind::computer},
     };
     for (const SeatCase& c : cases) {
         make(c.config());
@@ -86,9 +87,9 @@ TEST_F(MatchSeatTest, EachModeGivesEachSeatItsKind) {
         for (const auto& [player, kind] : {std::pair{Player::player1, c.seat1}, std::pair{Player::player2, c.seat2}}) {
             const MatchSeat& seat = session.seat(player);
             EXPECT_EQ(seat.kind(), kind) << c.mode << ", " << displayForm(player);
-            EXPECT_EQ(seat.isPlayedElsewhere(), kind != Kind::person) << c.mode << ", " << displayForm(player);
+            EXPECT_EQ(seat.isPlayedElsewhere(), kind != SeatKind::person) << c.mode << ", " << displayForm(player);
             // Only a computer seat has a computer player, and it is the one the controller names.
-            EXPECT_EQ(seat.computer() != nullptr, kind == Kind::computer) << c.mode << ", " << displayForm(player);
+            EXPECT_EQ(seat.computer() != nullptr, kind == SeatKind::computer) << c.mode << ", " << displayForm(player);
             EXPECT_EQ((*harness)->computerPlayerOf(player), seat.computer()) << c.mode;
         }
     }
