@@ -50,7 +50,7 @@ struct MidGame {
         controller = std::make_unique<UnifiedGameController>(
             config, std::make_shared<MatchContext>(*clock, std::make_shared<Random>(5)));
         QCoro::waitFor(controller->initialize(bench::packagedCardPool()));
-        GameState& game = controller->gameManager->arrangeState();
+        GameState& game = controller->match().arrangeState();
         game.phase = GamePhase::mainPhase;
         game.turnNumber = 4;
         game.currentPlayer = Player::player1;
@@ -75,7 +75,7 @@ struct MidGame {
         for (const UnitRef& unit : game.getPlayerUnits(Player::player1)) {
             if (unit->category != UnitCategory::unit)
                 continue;
-            controller->gameManager->arrangeBattleUnit(unit);
+            controller->match().arrangeBattleUnit(unit);
             controller->currentBattleUnit = unit;
             controller->state->selectUnit(unit);
             controller->state->toggleMoves();
@@ -127,7 +127,7 @@ void BM_BoardHoverChange(benchmark::State& bench) {
     board.resize(boardSize());
     board.refresh();
     const std::vector<Position> moves =
-        game.controller->gameManager->getValidMovePositions(game.controller->state->selectedUnit());
+        game.controller->match().getValidMovePositions(game.controller->state->selectedUnit());
     std::size_t step = 0;
     double cells = 0, area = 0;
     long changes = 0;
@@ -147,7 +147,7 @@ BENCHMARK(BM_BoardHoverChange)->Unit(benchmark::kMicrosecond);
 // Ten looping effects of every kind between the units, twenty overlays (kill stacks, shields, buffs,
 // debuffs) and ten numbers.
 void makeBoardBusy(MidGame& game, GameBoardWidget& board) {
-    GameManager& manager = *game.controller->gameManager;
+    GameManager& manager = game.controller->match();
     MatchPresentation& channels = game.controller->presentation();
     UnitOverlayController& overlays = channels.overlays();
     board.showPresentation({overlays, channels.effects(), channels.hitsplats(), channels.socketNotifications()});

@@ -37,7 +37,7 @@ struct PanelMatch {
         controller = std::make_unique<UnifiedGameController>(
             config, std::make_shared<MatchContext>(*clock, std::make_shared<Random>(5)));
         QCoro::waitFor(controller->initialize(bench::packagedCardPool()));
-        GameState& game = controller->gameManager->arrangeState();
+        GameState& game = controller->match().arrangeState();
         game.phase = GamePhase::mainPhase;
         game.currentPlayer = Player::player1;
         const auto& card = game.player1.championCard;

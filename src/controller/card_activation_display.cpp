@@ -51,7 +51,7 @@ void UnifiedGameController::handleActivationStarted(const CardActivation& activa
     const std::optional<int> socketSlot = std::exchange(castFromSocketSlot, std::nullopt);
     if (local) {
         const CardModel& card = *activation.card;
-        const int handIndex = handIndexOf(gameManager->state().getPlayerState(activation.player), &card);
+        const int handIndex = handIndexOf(match().state().getPlayerState(activation.player), &card);
         const std::optional<Position>& cell = activation.targetPosition;
         if (card.isUnit()) {
             // Without a cell the summon is sent when the unit is placed.
@@ -99,7 +99,7 @@ void UnifiedGameController::startActivationDisplayTimer(bool resolveWhenDone) {
     activationDisplayTimer.startSingleShot(displayMs, [this, display, resolveWhenDone] {
         if (display != activationDisplayNumber || !showActivationOverlay)
             return;
-        gameManager->signalActivationDisplayComplete();
+        match().signalActivationDisplayComplete();
         if (resolveWhenDone)
             resolveActivation();
     });
@@ -110,29 +110,29 @@ void UnifiedGameController::selectActivatedCard(const CardActivation& activation
     if (activation.type == CardActivationType::trap && !isLocalActivationSeat(activation.player))
         return;
     if (activation.player != state->humanPlayer) {
-        state->setViewingCard(activation.card, gameManager->getPlayerName(activation.player));
+        state->setViewingCard(activation.card, match().getPlayerName(activation.player));
         return;
     }
     const int index = handIndexOf(state->humanPlayerState(), activation.card.get());
     if (index >= 0)
         state->selectCard(index);
     else
-        state->setViewingCard(activation.card, gameManager->getPlayerName(state->humanPlayer));
+        state->setViewingCard(activation.card, match().getPlayerName(state->humanPlayer));
 }
 
 void UnifiedGameController::resolveActivation() {
     if (!showActivationOverlay)
         return;
     // The match's play on display resolves, as its own seat's (a socket banner may show over it).
-    const std::optional<CardActivation>& shown = gameManager->activations().currentActivation();
+    const std::optional<CardActivation>& shown = match().activations().currentActivation();
     const Player seat = shown ? shown->player : state->humanPlayer;
-    if (std::optional<std::string> error = gameManager->apply(game_action::ResolveActivation{seat}).error()) {
+    if (std::optional<std::string> error = match().apply(game_action::ResolveActivation{seat}).error()) {
         if (onError)
             onError(*error);
     }
     // An activation that waited behind the resolved one is on display now, with its own timer: it
     // stays shown until it resolves in turn.
-    if (!gameManager->activations().currentActivation()) {
+    if (!match().activations().currentActivation()) {
         showActivationOverlay = false;
         currentActivation.reset();
     }
@@ -145,8 +145,7 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
     // A summon that named its cell has placed its unit already.
     if (isLocalActivationSeat(activation.player) && activation.card->isUnit() && !activation.targetPosition) {
         pendingPlacementCard = activation.card;
-        state->startUnitPlacement(activation.card,
-                                  gameManager->validSummonPlacements(*activation.card, activation.player));
+        state->startUnitPlacement(activation.card, match().validSummonPlacements(*activation.card, activation.player));
         std::string cells;
         for (const Position& cell : state->validPlacementPositions())
             cells += (cells.empty() ? "" : ", ") + cell.toString();

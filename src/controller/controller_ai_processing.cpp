@@ -16,7 +16,7 @@ QCoro::Task<void> UnifiedGameController::waitWhilePaused() {
 
 QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
     co_await waitWhilePaused();
-    const Player seat = gameManager->state().currentPlayer;
+    const Player seat = match().state().currentPlayer;
     if (AIController* ai = computerPlayerOf(seat)) {
         if (config.isNetworked())
             ai->onAction = [this](const GameActionMessage& action) { broadcastLocalAction(action); };
@@ -27,7 +27,7 @@ QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
     }
     if (seat == Player::player2)
         ++aiTurnCount;
-    if (isGameOver(gameManager->state()))
+    if (isGameOver(match().state()))
         handleGameOver();
     notify();
 }
@@ -36,7 +36,7 @@ QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
     co_await waitWhilePaused();
     if (config.scenario && !config.scenario->aiEnabled) {
         co_await guarded(clock().delay(kScenarioIdleUnitMs));
-        gameManager->apply(game_action::EndBattleTurn{unit->owner, true});
+        match().apply(game_action::EndBattleTurn{unit->owner, true});
         notify();
         co_return;
     }
@@ -62,7 +62,7 @@ QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
             broadcastLocalAction(skip);
         }
     }
-    if (isGameOver(gameManager->state()))
+    if (isGameOver(match().state()))
         handleGameOver();
     notify();
 }

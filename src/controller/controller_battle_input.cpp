@@ -23,8 +23,8 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(UnitRef unit) {
         state->selectUnit(unit, false);
     } else {
         const std::optional<Player> viewer = state->visionPlayer();
-        if (!viewer || gameManager->state().isVisibleTo(unit->position, *viewer))
-            state->setViewingCard(unit->card, gameManager->getPlayerName(unit->owner));
+        if (!viewer || match().state().isVisibleTo(unit->position, *viewer))
+            state->setViewingCard(unit->card, match().getPlayerName(unit->owner));
     }
     notify();
     if (!person)
@@ -40,7 +40,7 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(UnitRef unit) {
 }
 
 bool UnifiedGameController::refusedWhileBerserk(const UnitRef& unit) {
-    if (!gameManager->isUnderBerserkAction(unit))
+    if (!match().isUnderBerserkAction(unit))
         return false;
     if (onError)
         onError("Berserked units act on their own");
@@ -53,7 +53,7 @@ void UnifiedGameController::onWaitBattleAction() {
     GameActionMessage wait;
     wait.action = "skip_battle";
     broadcastLocalAction(wait);
-    gameManager->apply(game_action::EndBattleTurn{currentBattleUnit->owner, true});
+    match().apply(game_action::EndBattleTurn{currentBattleUnit->owner, true});
     endPersonsBattleAction();
 }
 
@@ -72,13 +72,13 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
     }
     if (refusedWhileBerserk(unit))
         co_return;
-    const BattleAbilityCheckResult check = gameManager->canUseBattleAbility(unit);
+    const BattleAbilityCheckResult check = match().canUseBattleAbility(unit);
     if (!check.canUse) {
         if (onError)
             onError(check.reason.value_or("Cannot use battle ability"));
         co_return;
     }
-    const std::optional<BattleAbility> ability = gameManager->getUnitBattleAbility(unit);
+    const std::optional<BattleAbility> ability = match().getUnitBattleAbility(unit);
     if (!ability) {
         if (onError)
             onError("Unit has no battle ability");
@@ -89,7 +89,7 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
         board.startAbilityCostChoice(unit);
         log("Variable-cost ability - showing cost selection popup");
     } else if (ability->requiresTargeting()) {
-        std::vector<UnitRef> targets = gameManager->getBattleAbilityTargets(unit);
+        std::vector<UnitRef> targets = match().getBattleAbilityTargets(unit);
         if (targets.empty()) {
             if (onError)
                 onError("No valid targets in range");
@@ -99,7 +99,7 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
         board.startBattleAbilityUnitTargeting(unit, std::move(targets));
         log("Battle ability unit targeting started - " + std::to_string(count) + " valid targets");
     } else if (ability->requiresDirectionSelection()) {
-        std::vector<Position> cells = gameManager->getBattleAbilityLinePositions(unit);
+        std::vector<Position> cells = match().getBattleAbilityLinePositions(unit);
         if (cells.empty()) {
             if (onError)
                 onError("No valid directions for ability");
@@ -109,7 +109,7 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
         board.startBattleAbilityTargeting(unit, std::move(cells));
         log("Line AOE direction targeting started - " + std::to_string(count) + " tiles");
     } else if (ability->requiresPlacement()) {
-        std::vector<Position> cells = gameManager->getBattleAbilityPlacements(unit);
+        std::vector<Position> cells = match().getBattleAbilityPlacements(unit);
         if (cells.empty()) {
             if (onError)
                 onError("No valid placement positions");
@@ -119,14 +119,14 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
         board.startBattleAbilityTargeting(unit, std::move(cells));
         log("Battle ability tile targeting started - " + std::to_string(count) + " valid positions");
     } else {
-        ActionResult started = gameManager->apply(game_action::UseBattleAbility{personsSeat(), unit->instanceId});
+        ActionResult started = match().apply(game_action::UseBattleAbility{personsSeat(), unit->instanceId});
         const std::optional<std::string> error = co_await guarded(ActionResult::finish(std::move(started)));
         if (error) {
             if (onError)
                 onError(*error);
         } else {
             broadcastLocalAction(battleAbilityAction(*unit));
-            gameManager->apply(game_action::EndBattleTurn{unit->owner, false});
+            match().apply(game_action::EndBattleTurn{unit->owner, false});
             state->clearSelection(true);
             currentBattleUnit = nullptr;
             state->actingBattleUnit = nullptr;
@@ -141,11 +141,11 @@ void UnifiedGameController::onAbilityCostSelected(int amount) {
     DebugGameplayState& board = *state;
     board.chooseAbilityCost(amount);
     const UnitRef unit = board.battleAbilityUnit();
-    const std::optional<BattleAbility> ability = unit ? gameManager->getUnitBattleAbility(unit) : std::nullopt;
+    const std::optional<BattleAbility> ability = unit ? match().getUnitBattleAbility(unit) : std::nullopt;
     if (!ability)
         return;
     if (ability->requiresTargeting()) {
-        std::vector<UnitRef> targets = gameManager->getBattleAbilityTargets(unit);
+        std::vector<UnitRef> targets = match().getBattleAbilityTargets(unit);
         if (targets.empty()) {
             if (onError)
                 onError("No valid targets in range");
@@ -174,7 +174,7 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
         board.cancelBattleAbilityTargeting();
         co_return;
     }
-    const std::optional<BattleAbility> ability = gameManager->getUnitBattleAbility(unit);
+    const std::optional<BattleAbility> ability = match().getUnitBattleAbility(unit);
     if (!ability) {
         board.cancelBattleAbilityTargeting();
         co_return;
@@ -182,7 +182,7 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
     // A variable cost executed at once has no candidate list: the unit's own cell stands for it.
     const bool aimed = !board.validBattleAbilityTargets().empty() || !board.validBattleAbilityPositions().empty();
     if (aimed && board.isBattleAbilityUnitTargeting()) {
-        if (!board.isValidBattleAbilityTarget(gameManager->state().getUnitAt(cell))) {
+        if (!board.isValidBattleAbilityTarget(match().state().getUnitAt(cell))) {
             if (onError)
                 onError("Invalid target");
             notify();
@@ -196,7 +196,7 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
     }
     CardRef discard;
     if (ability->costType() == "discard_card") {
-        const std::vector<CardRef>& hand = gameManager->state().getPlayerState(unit->owner).hand;
+        const std::vector<CardRef>& hand = match().state().getPlayerState(unit->owner).hand;
         if (hand.empty()) {
             if (onError)
                 onError("No cards to discard");
@@ -211,7 +211,7 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
     notify();
     const std::optional<std::int64_t> chosen = amount ? std::optional<std::int64_t>(*amount) : std::nullopt;
     ActionResult started =
-        gameManager->apply(game_action::UseBattleAbility{personsSeat(), unit->instanceId, discard, cell, chosen});
+        match().apply(game_action::UseBattleAbility{personsSeat(), unit->instanceId, discard, cell, chosen});
     const std::optional<std::string> error = co_await guarded(ActionResult::finish(std::move(started)));
     if (!error) {
         GameActionMessage message = battleAbilityAction(*unit);
@@ -220,7 +220,7 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
         if (discard)
             message.cardId = discard->id;  // the peer pays the same cost
         broadcastLocalAction(message);
-        gameManager->apply(game_action::EndBattleTurn{unit->owner, false});
+        match().apply(game_action::EndBattleTurn{unit->owner, false});
         board.cancelBattleAbilityTargeting();
         board.clearSelection(true);
         currentBattleUnit = nullptr;

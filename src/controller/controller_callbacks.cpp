@@ -28,41 +28,42 @@ std::optional<std::string> phaseSpot(GamePhase phase) {
 void UnifiedGameController::wireCallbacks() {
     // The match reaches the controller through the hooks it was built with (controller_match_hooks.cpp).
     std::ostringstream identity;
-    identity << static_cast<const void*>(&gameManager->turns());
+    identity << static_cast<const void*>(&match().turns());
     log("wireCallbacks called, tm=" + identity.str());
     log("Setting onBattlePhaseUnitTurn callback");
     log("onBattlePhaseUnitTurn is now: set");
-    for (AIController* ai : {player1AI.get(), player2AI.get()}) {
-        if (ai)
+    for (Player seat : {Player::player1, Player::player2}) {
+        if (AIController* ai = computerPlayerOf(seat))
             ai->waitsForAnimations = true;
     }
     log("wireCallbacks complete");
 }
 
 void UnifiedGameController::handlePhaseChanged(GamePhase phase) {
-    if (phase == GamePhase::gameOver && !gameOverHandled)
+    if (phase == GamePhase::gameOver && !result().handled)
         handleGameOver();
     if (std::optional<std::string> spot = phaseSpot(phase))
         playSpot(*spot);
     if (phase == GamePhase::gameOver) {
         if (audio.stopMusic)
             audio.stopMusic();
-        if (gameOverHandled) {
+        if (result().handled) {
             // By seat: a draw is a victory for nobody, and two seats of the same name stay two seats.
-            const bool localWin = winnerSeat && !config.isNonLocalTurn(seatNumber(*winnerSeat));
+            const std::optional<Player>& winner = result().winnerSeat;
+            const bool localWin = winner && !config.isNonLocalTurn(seatNumber(*winner));
             playSpot(localWin ? "game_victory" : "game_defeat");
         }
     }
     notify();
-    if (config.networkMode == NetworkMode::lanHost && gameManager->hasMatch())
-        broadcastLocalAction(PhaseChangeMessage{std::string(enumName(phase)),
-                                                seatNumber(gameManager->state().currentPlayer), std::nullopt});
+    if (config.networkMode == NetworkMode::lanHost && match().hasMatch())
+        broadcastLocalAction(
+            PhaseChangeMessage{std::string(enumName(phase)), seatNumber(match().state().currentPlayer), std::nullopt});
 }
 
 QCoro::Task<bool> UnifiedGameController::requestDiscard(Player seat) {
     discardCompleter = std::make_unique<Completer<bool>>();
     auto answer = discardCompleter->future();
-    pendingDiscardPlayer = &gameManager->state().getPlayerState(seat);
+    pendingDiscardPlayer = &match().state().getPlayerState(seat);
     notify();
     const bool discarded = co_await guarded(std::move(answer));
     co_return discarded;
@@ -94,7 +95,7 @@ QCoro::Task<void> UnifiedGameController::networkStart() {
     turnProcessingStarted = true;
     co_await showRelicActivation();
     lifetime.check();
-    spawnDetached(gameManager->startTurnProcessing(), "UnifiedGameController");
+    spawnDetached(match().startTurnProcessing(), "UnifiedGameController");
     notify();
 }
 

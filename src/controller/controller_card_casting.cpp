@@ -61,12 +61,12 @@ void UnifiedGameController::onCastCard() {
         return;
     // A socketed card that waited for its target is no longer being cast.
     pendingSocketCast.reset();
-    const GameState& game = gameManager->state();
+    const GameState& game = match().state();
     const Player seat = game.currentPlayer;
     const auto refuse = [this](const std::string& text) { reportActionError(text, state->humanPlayer); };
 
     if (card->requiresTribute()) {
-        std::vector<UnitRef> candidates = gameManager->validTributeTargets(*card, seat);
+        std::vector<UnitRef> candidates = match().validTributeTargets(*card, seat);
         const int required = card->castCost ? card->castCost->count : 0;
         if (static_cast<int>(candidates.size()) < required)
             return refuse("Not enough units to tribute (need " + std::to_string(required) + ", have " +
@@ -124,7 +124,7 @@ void UnifiedGameController::onCastCard() {
             return refuse("Both scrap piles are empty");
         // A unit needs a cell whether or not it also aims at a unit: a unit that has none would wait for a
         // placement that no click can give.
-        if (card->isUnit() && gameManager->validSummonPlacements(*card, seat).empty())
+        if (card->isUnit() && match().validSummonPlacements(*card, seat).empty())
             return refuse("No valid placement positions for " + card->name);
         if (!card->requiresUnitTarget())
             return castSpellWithTarget(card, nullptr);
@@ -166,7 +166,7 @@ std::vector<UnitRef> UnifiedGameController::getValidSpellTargets(const CardModel
     const std::optional<std::string> requirement = card.targetingRequirement();
     if (!requirement)
         return units;
-    const GameState& game = gameManager->state();
+    const GameState& game = match().state();
     const Player seat = game.currentPlayer;
     const Player opponent = otherSeat(seat);
     const auto visibleEnemies = [&game, seat, opponent] {
@@ -212,7 +212,7 @@ std::vector<UnitRef> UnifiedGameController::getValidSpellTargets(const CardModel
 }
 
 std::vector<UnitRef> UnifiedGameController::getValidSwapTargets() const {
-    const GameState& game = gameManager->state();
+    const GameState& game = match().state();
     const auto swappable = [](const UnitOnBoard& unit) {
         return unit.category != UnitCategory::champion && unit.category != UnitCategory::building &&
                !castingIsStructure(unit);
@@ -224,7 +224,7 @@ std::vector<UnitRef> UnifiedGameController::getValidSwapTargets() const {
 }
 
 std::vector<SocketReference> UnifiedGameController::getValidLumenarSocketTargets() const {
-    const GameState& game = gameManager->state();
+    const GameState& game = match().state();
     std::vector<SocketReference> slots;
     for (int slot = 0; slot < static_cast<int>(PlayerState::kSocketSlotCount); ++slot)
         for (const Player owner : {Player::player1, Player::player2})
@@ -234,7 +234,7 @@ std::vector<SocketReference> UnifiedGameController::getValidLumenarSocketTargets
 }
 
 std::vector<SocketReference> UnifiedGameController::getValidFaceUpLumenarSocketTargets() const {
-    const GameState& game = gameManager->state();
+    const GameState& game = match().state();
     std::vector<SocketReference> slots = getValidLumenarSocketTargets();
     std::erase_if(slots, [&game](const SocketReference& slot) {
         return !game.getPlayerState(slot.owner).sockets[static_cast<std::size_t>(slot.slotIndex)]->isFaceUp;
@@ -243,7 +243,7 @@ std::vector<SocketReference> UnifiedGameController::getValidFaceUpLumenarSocketT
 }
 
 std::vector<Position> UnifiedGameController::getValidVisibleTilePositions() const {
-    const GameState& game = gameManager->state();
+    const GameState& game = match().state();
     std::vector<Position> cells;
     for (int row = 0; row < board_layout::kBoardSize; ++row)
         for (int col = 0; col < board_layout::kBoardSize; ++col)
@@ -253,7 +253,7 @@ std::vector<Position> UnifiedGameController::getValidVisibleTilePositions() cons
 }
 
 std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(const CardModel& card) const {
-    const GameState& game = gameManager->state();
+    const GameState& game = match().state();
     const Player seat = game.currentPlayer;
     std::vector<Position> cells;
     const auto usable = [&game, seat](Position cell) {
@@ -296,7 +296,7 @@ std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(con
                 cells.push_back(cell);
         }
     if (const std::optional<std::string> tokenId = AITactics::getTokenIdFromStructureSpell(card)) {
-        const CardRef token = gameManager->tokenCard(*tokenId);
+        const CardRef token = match().tokenCard(*tokenId);
         for (Position cell :
              getBuilderPlacementPositions(seat, game, token ? token->material : std::optional<std::string>{}))
             addCastingCell(cells, cell);

@@ -39,8 +39,7 @@ bool UnifiedGameController::isLocalSeat(Player seat) const {
 bool UnifiedGameController::mayInspect(const UnitOnBoard& unit) const {
     if (isLocalSeat(unit.owner))
         return true;
-    const UnitVisibilityState visibility =
-        gameManager->state().getUnitVisibilityState(unit, seatOf(config.viewingSeat()));
+    const UnitVisibilityState visibility = match().state().getUnitVisibilityState(unit, seatOf(config.viewingSeat()));
     return visibility == UnitVisibilityState::visible || visibility == UnitVisibilityState::fogged;
 }
 
@@ -56,12 +55,12 @@ std::optional<Position> UnifiedGameController::snapToAnchor(Position cell, const
 QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) {
     if (tapFilter && tapFilter())
         co_return;
-    if (!gameManager->hasMatch())
+    if (!match().hasMatch())
         co_return;
     DebugGameplayState& board = *state;
 
     // While a remote unit acts or a card activation shows, a click only inspects visible units.
-    if (remoteActingStatus || showActivationOverlay) {
+    if (mirror_.remoteActingStatus() || showActivationOverlay) {
         if (!unit || !mayInspect(*unit))
             co_return;
         board.selectUnit(unit, !isLocalSeat(unit->owner));
@@ -152,7 +151,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         co_return;
     }
 
-    if (gameManager->isInSetup()) {
+    if (match().isInSetup()) {
         co_await handleSetupTap(cell);
         co_return;
     }
@@ -169,7 +168,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
     if (board.showMoves && selected) {
         if (tapAcrossBattleTurn(selected))
             co_return;
-        const std::vector<Position> allowed = gameManager->getValidMovePositions(selected);
+        const std::vector<Position> allowed = match().getValidMovePositions(selected);
         std::optional<Position> target;
         if (listsCell(allowed, cell))
             target = cell;
@@ -191,11 +190,11 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         std::optional<std::string> failure;
         bool attacked = false;
         if (!unit) {
-            const Tile* tile = gameManager->state().getTile(cell);
-            if (tile && tile->upgrade && listsCell(gameManager->getAttackableTileUpgradePositions(selected), cell)) {
+            const Tile* tile = match().state().getTile(cell);
+            if (tile && tile->upgrade && listsCell(match().getAttackableTileUpgradePositions(selected), cell)) {
                 // Named before the wait: a temporary of the action must not live across it.
                 ActionResult started =
-                    gameManager->apply(game_action::AttackTileUpgrade{personsSeat(), selected->instanceId, cell});
+                    match().apply(game_action::AttackTileUpgrade{personsSeat(), selected->instanceId, cell});
                 failure = co_await guarded(ActionResult::finish(std::move(started)));
                 attacked = true;
                 defenderId = "tile_upgrade_" + std::to_string(cell.row) + "_" + std::to_string(cell.col);
@@ -207,8 +206,8 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
                 showTo(onError, "Target out of " + *manifest + " range");
                 co_return;
             }
-            ActionResult started = gameManager->apply(
-                game_action::Attack{personsSeat(), selected->instanceId, unit->instanceId, manifest});
+            ActionResult started =
+                match().apply(game_action::Attack{personsSeat(), selected->instanceId, unit->instanceId, manifest});
             failure = co_await guarded(ActionResult::finish(std::move(started)));
             attacked = true;
             defenderId = unit->instanceId;
@@ -217,7 +216,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
             showTo(onError, *failure);
         } else if (attacked) {
             broadcastLocalAction(GameActionMessage::attack(selected->instanceId, *defenderId, board.selectedManifest));
-            gameManager->apply(game_action::EndBattleTurn{selected->owner, false});
+            match().apply(game_action::EndBattleTurn{selected->owner, false});
             endPersonsBattleAction();
             co_return;
         }
@@ -233,7 +232,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
 }
 
 bool UnifiedGameController::tapAcrossBattleTurn(const UnitRef& selected) {
-    if (gameManager->state().phase != GamePhase::battlePhase)
+    if (match().state().phase != GamePhase::battlePhase)
         return false;
     if (selected == currentBattleUnit)
         return refusedWhileBerserk(selected);
@@ -266,7 +265,7 @@ void UnifiedGameController::placePendingUnit(Position cell) {
         anchor = *snapped;
     }
     if (std::optional<std::string> error =
-            gameManager->apply(game_action::PlaceAfterCast{personsSeat(), card, anchor}).error()) {
+            match().apply(game_action::PlaceAfterCast{personsSeat(), card, anchor}).error()) {
         showTo(onError, *error);
         return;
     }
@@ -280,7 +279,7 @@ void UnifiedGameController::handleUnitSelection(const UnitRef& unit) {
     DebugGameplayState& board = *state;
     if (isLocalSeat(unit->owner)) {
         board.selectUnit(unit, false);
-        const GamePhase phase = gameManager->state().phase;
+        const GamePhase phase = match().state().phase;
         bool keepAnchor = false;
         if (phase == GamePhase::mainPhase)
             keepAnchor = unit->hasItemSlots() || ActivatedAbilitySystem::hasActivatedAbilities(*unit) ||
@@ -320,7 +319,7 @@ Position resolveSetupAnchor(Position cell, const std::vector<Position>& anchors,
 }  // namespace
 
 QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
-    GameManager& game = *gameManager;
+    GameManager& game = match();
     const GameState& match = game.state();
     const Player seat = match.currentPlayer;
     switch (game.setupSubPhase()) {
@@ -358,11 +357,12 @@ QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
 }
 
 void UnifiedGameController::onEquipItem(const CardRef& item, const UnitRef& unit) {
-    const std::vector<CardRef>& hand = gameManager->state().getCurrentPlayerState().hand;
+    const std::vector<CardRef>& hand = match().state().getCurrentPlayerState().hand;
     const auto found = std::find(hand.begin(), hand.end(), item);
     const int handIndex = found == hand.end() ? -1 : static_cast<int>(found - hand.begin());
     if (std::optional<std::string> error =
-            gameManager->apply(game_action::EquipNow{personsSeat(), item, unit ? unit->instanceId : std::string()})
+            match()
+                .apply(game_action::EquipNow{personsSeat(), item, unit ? unit->instanceId : std::string()})
                 .error()) {
         showTo(onError, *error);
         return;

@@ -14,7 +14,7 @@ void UnifiedGameController::executeActivatedAbilityPlacement(Position cell) {
     const int index = placement->abilityIndex;
     board.cancelActivatedAbilityPlacementTargeting();
     if (std::optional<std::string> error =
-            gameManager->apply(game_action::ActivateAbility{personsSeat(), unit->instanceId, index, cell}).error()) {
+            match().apply(game_action::ActivateAbility{personsSeat(), unit->instanceId, index, cell}).error()) {
         if (onError)
             onError(*error);
         return;

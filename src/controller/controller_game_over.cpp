@@ -12,26 +12,23 @@ constexpr int kAutoRestartSeconds = 10;
 void UnifiedGameController::handleGameOver() {
     // The result is recorded once per match: the computer, remote and phase handlers may all see the
     // match end, and only the first records it, tells the peer and starts the countdown.
-    if (gameOverHandled || disposed || !gameManager->hasMatch())
+    if (result().handled || disposed || !match().hasMatch())
         return;
-    gameOverHandled = true;
+    session_.markResultHandled();
     // A match concluded by force (a story script) carries its own winner.
-    const GameOverResult result = gameManager->result();
+    const GameOverResult over = match().result();
     int winnerNumber = 1;
-    if (result.isOver) {
-        winnerSeat = result.winner;
-        winnerNumber = result.winner ? seatNumber(*result.winner) : 0;
-        winnerName = result.winner ? gameManager->getPlayerName(*result.winner) : std::string("Draw");
-        gameOverReason = result.reason;
+    if (over.isOver) {
+        winnerNumber = over.winner ? seatNumber(*over.winner) : 0;
+        session_.recordResult(over.winner, over.winner ? match().getPlayerName(*over.winner) : std::string("Draw"),
+                              over.reason);
     } else {
         // Abandoned without a decision: seat 1 is recorded as the winner.
-        winnerSeat = Player::player1;
-        winnerName = gameManager->getPlayerName(Player::player1);
-        gameOverReason = "Game over";
+        session_.recordResult(Player::player1, match().getPlayerName(Player::player1), "Game over");
     }
-    log("Game over: " + *winnerName + " - " + gameOverReason.value_or(""));
+    log("Game over: " + *result().winnerName + " - " + result().reason.value_or(""));
     if (config.networkMode == NetworkMode::lanHost)
-        broadcastLocalAction(GameOverMessage{winnerNumber, gameOverReason.value_or("Game over")});
+        broadcastLocalAction(GameOverMessage{winnerNumber, result().reason.value_or("Game over")});
     if (config.autoRestart)
         startAutoRestartCountdown();
     notify();

@@ -9,14 +9,14 @@
 namespace quorvane {
 
 std::optional<std::string> UnifiedGameController::handDiscardRefusal(int handIndex) const {
-    if (disposed || !gameManager || !gameManager->hasMatch() || !state)
+    if (disposed || !match().hasMatch() || !state)
         return std::string("No match");
     if (state->isSpectatorMode)
         return std::string("Spectators cannot discard");
     // The peer takes a discard only at the hand limit.
     if (config.isNetworked())
         return std::string("Cannot discard in a network match");
-    const GameState& game = gameManager->state();
+    const GameState& game = match().state();
     const Player seat = state->humanPlayer;
     if (game.currentPlayer != seat || game.phase != GamePhase::mainPhase)
         return std::string("Can only discard in your main phase");
@@ -34,9 +34,9 @@ std::optional<std::string> UnifiedGameController::discardFromHand(int handIndex)
     if (std::optional<std::string> refusal = handDiscardRefusal(handIndex))
         return refusal;
     const Player seat = state->humanPlayer;
-    const PlayerState& player = gameManager->state().getPlayerState(seat);
+    const PlayerState& player = match().state().getPlayerState(seat);
     const auto card = player.hand[static_cast<std::size_t>(handIndex)];
-    if (std::optional<std::string> refusal = gameManager->apply(game_action::DiscardChosen{seat, handIndex}).error())
+    if (std::optional<std::string> refusal = match().apply(game_action::DiscardChosen{seat, handIndex}).error())
         return refusal;
     state->actionLog.log(ActionCategory::card, player.name + " discards " + card->name,
                          GameActionExtras{card, std::nullopt, std::nullopt, seat == Player::player1});

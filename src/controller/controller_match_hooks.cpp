@@ -7,41 +7,38 @@ namespace quorvane {
 
 bool ControllerMatchHooks::isNonLocalTurn() const {
     const UnifiedGameController& c = controller_;
-    return c.config.isNonLocalTurn(UnifiedGameController::seatNumber(c.gameManager->state().currentPlayer));
+    return c.config.isNonLocalTurn(UnifiedGameController::seatNumber(c.match().state().currentPlayer));
 }
 
 bool ControllerMatchHooks::isPlayedElsewhere(Player seat) const {
     const UnifiedGameController& c = controller_;
     const int number = UnifiedGameController::seatNumber(seat);
+    const MatchSeat::Kind kind = c.session().seat(seat).kind();
     const bool computer = !c.config.isHumanSeat(number);
-    const bool remote = c.config.isRemoteSeat(number);
+    const bool remote = kind == MatchSeat::Kind::remote;
     if (c.config.isNetworked())
         c.logAs("Callbacks", "isPlayerAI(" + displayForm(seat) + ") → playerNum=" + std::to_string(number) +
                                  ", localPlayerNumber=" + std::to_string(c.config.localPlayerNumber) + ", isAI=" +
                                  (computer ? "true" : "false") + ", isRemote=" + (remote ? "true" : "false") + " → " +
                                  (computer || remote ? "true" : "false"));
-    return computer || remote;
+    return c.session().seat(seat).isPlayedElsewhere();
 }
 
 QCoro::Task<void> ControllerMatchHooks::playMainPhaseElsewhere() {
     UnifiedGameController& c = controller_;
-    const int current = UnifiedGameController::seatNumber(c.gameManager->state().currentPlayer);
-    if (!c.config.isNetworked() || current == c.config.localPlayerNumber)
-        return c.processAIMainPhase();
-    return c.processRemoteMainPhase();
+    return c.session().seat(c.match().state().currentPlayer).playMainPhase();
 }
 
 QCoro::Task<void> ControllerMatchHooks::playBattleUnitElsewhere(UnitRef unit) {
     UnifiedGameController& c = controller_;
     const int owner = UnifiedGameController::seatNumber(unit->owner);
-    const bool remote = c.config.isRemoteSeat(owner);
+    MatchSeat& seat = c.session().seat(unit->owner);
+    const bool remote = seat.kind() == MatchSeat::Kind::remote;
     c.logAs("Callbacks",
             "onAIBattleUnit: " + unit->card->name + " (" + unit->instanceId + ") owner=" + std::to_string(owner) +
                 ", localPlayerNumber=" + std::to_string(c.config.localPlayerNumber) +
                 ", isRemote=" + (remote ? "true" : "false") + ", networkMode=" + displayForm(c.config.networkMode));
-    if (remote)
-        return c.processRemoteBattleUnit(std::move(unit));
-    return c.processAIBattleUnit(std::move(unit));
+    return seat.playBattleUnit(std::move(unit));
 }
 
 void ControllerMatchHooks::personsBattleUnitTurn(UnitRef unit) {
@@ -53,7 +50,7 @@ std::optional<MatchHooks::MoveTask> ControllerMatchHooks::animateBattleMove(Unit
 }
 
 QCoro::Task<bool> ControllerMatchHooks::handLimitDiscard(Player seat) {
-    return controller_.requestDiscard(seat);
+    return controller_.session().seat(seat).discardToHandLimit();
 }
 
 QCoro::Task<PokerGambitDialogResult> ControllerMatchHooks::pokerGambitChoice(PokerGambitState request) {
@@ -140,7 +137,7 @@ void ControllerMatchHooks::loopLogLine(const std::string& /*line*/) {
 void ControllerMatchHooks::unitEffectsChanged() {
     UnifiedGameController& c = controller_;
     std::vector<UnitRef> units;
-    for (const UnitRef& unit : c.gameManager->state().allUnits())
+    for (const UnitRef& unit : c.match().state().allUnits())
         units.push_back(unit);
     c.presentation().overlays().syncWithGameState(units);
 }

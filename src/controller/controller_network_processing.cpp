@@ -17,12 +17,6 @@ QCoro::Task<void> relayRemoteWait(QCoro::Task<void> task, std::shared_ptr<Comple
     finished->complete(true);
 }
 
-std::string positionText(const std::optional<Position>& cell) {
-    if (!cell)
-        return "null";
-    return "(" + std::to_string(cell->row) + ", " + std::to_string(cell->col) + ")";
-}
-
 }  // namespace
 
 QCoro::Task<bool> UnifiedGameController::awaitWithin(QCoro::Task<void> task, std::int64_t limitMs) {
@@ -34,7 +28,7 @@ QCoro::Task<bool> UnifiedGameController::awaitWithin(QCoro::Task<void> task, std
 }
 
 QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
-    const int current = seatNumber(gameManager->state().currentPlayer);
+    const int current = seatNumber(match().state().currentPlayer);
     const std::string mode = displayForm(config.networkMode);
     if (config.isNetworked() && current == config.localPlayerNumber) {
         logAs("NetworkProcessing",
@@ -43,10 +37,10 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
                   ", networkMode=" + mode + ". Skipping to prevent deadlock.");
         co_return;
     }
-    if (remoteController && seatNumber(remoteController->remotePlayer()) != current) {
+    if (session_.remoteSeat() && seatNumber(session_.remoteSeat()->remotePlayer()) != current) {
         logAs("NetworkProcessing", "WARNING: processRemoteMainPhase current player " + std::to_string(current) +
                                        " does NOT match remoteController.remotePlayer " +
-                                       std::to_string(seatNumber(remoteController->remotePlayer())) +
+                                       std::to_string(seatNumber(session_.remoteSeat()->remotePlayer())) +
                                        ". localPlayerNumber=" + std::to_string(config.localPlayerNumber) +
                                        ", networkMode=" + mode + ". Skipping to prevent deadlock.");
         co_return;
@@ -54,17 +48,19 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
     logAs("NetworkProcessing",
           "processRemoteMainPhase: currentPlayer=" + std::to_string(current) +
               ", localPlayerNumber=" + std::to_string(config.localPlayerNumber) + ", remotePlayer=" +
-              (remoteController ? std::to_string(seatNumber(remoteController->remotePlayer())) : std::string("null")));
+              (session_.remoteSeat() ? std::to_string(seatNumber(session_.remoteSeat()->remotePlayer()))
+                                     : std::string("null")));
     notify();
-    if (remoteController) {
-        const bool inTime = co_await awaitWithin(remoteController->processRemoteMainPhase(), kRemoteMainPhaseLimitMs);
+    if (session_.remoteSeat()) {
+        const bool inTime =
+            co_await awaitWithin(session_.remoteSeat()->processRemoteMainPhase(), kRemoteMainPhaseLimitMs);
         if (!inTime) {
             logAs("NetworkProcessing",
                   "Remote main phase timed out after " + std::to_string(kRemoteMainPhaseLimitMs / 1000) + " s");
             endMatchForSilentPeer();
         }
     }
-    if (isGameOver(gameManager->state()))
+    if (isGameOver(match().state()))
         handleGameOver();
     notify();
 }
@@ -72,27 +68,24 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
 // The peer's copy of the match still waits in its main phase while this one would go on: the two can no
 // longer agree, so the match ends here, the waiting seat wins, and the peer is told the same result.
 void UnifiedGameController::endMatchForSilentPeer() {
-    const GameState& state = gameManager->state();
-    const std::string name = gameManager->getPlayerName(state.currentPlayer);
+    const GameState& state = match().state();
+    const std::string name = match().getPlayerName(state.currentPlayer);
     const std::string reason =
         name + " did not respond for " + std::to_string(kRemoteMainPhaseLimitMs / 1000) + " seconds";
     const Player local = opponentOf(state.currentPlayer);
-    winnerSeat = local;
-    winnerName = gameManager->getPlayerName(local);
-    gameOverReason = reason;
-    gameOverHandled = true;
+    session_.recordResult(local, match().getPlayerName(local), reason);
     // The loop stops after this main phase.
-    gameManager->apply(game_action::Abandon{local, reason + ": the match was ended"});
+    match().apply(game_action::Abandon{local, reason + ": the match was ended"});
     if (config.networkMode == NetworkMode::lanHost || config.networkMode == NetworkMode::lanClient)
         broadcastLocalAction(GameOverMessage{seatNumber(local), reason});
-    if (remoteController)
-        remoteController->dispose();
+    if (RemoteSeat* remote = session_.remoteSeat())
+        remote->dispose();
     if (onError)
         onError(reason + ": the match was ended.");
 }
 
 QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
-    const GameState& state = gameManager->state();
+    const GameState& state = match().state();
     const int owner = seatNumber(unit->owner);
     const std::string mode = displayForm(config.networkMode);
     const std::string unitText = unit->card->name + " (" + unit->instanceId + ")";
@@ -101,73 +94,42 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
                                        ". localPlayerNumber=" + std::to_string(config.localPlayerNumber) +
                                        ", unitOwner=" + std::to_string(owner) + ", networkMode=" + mode +
                                        ". Auto-skipping to prevent deadlock.");
-        gameManager->apply(game_action::EndBattleTurn{unit->owner, true});
+        match().apply(game_action::EndBattleTurn{unit->owner, true});
         co_return;
     }
-    if (remoteController && seatNumber(remoteController->remotePlayer()) != owner) {
+    if (session_.remoteSeat() && seatNumber(session_.remoteSeat()->remotePlayer()) != owner) {
         logAs("NetworkProcessing", "WARNING: processRemoteBattleUnit unit owner " + std::to_string(owner) +
                                        " does NOT match remoteController.remotePlayer " +
-                                       std::to_string(seatNumber(remoteController->remotePlayer())) +
+                                       std::to_string(seatNumber(session_.remoteSeat()->remotePlayer())) +
                                        ". localPlayerNumber=" + std::to_string(config.localPlayerNumber) +
                                        ", networkMode=" + mode + ". Auto-skipping to prevent deadlock.");
-        gameManager->apply(game_action::EndBattleTurn{unit->owner, true});
+        match().apply(game_action::EndBattleTurn{unit->owner, true});
         co_return;
     }
     logAs("NetworkProcessing",
           "processRemoteBattleUnit: " + unitText + ", owner=" + std::to_string(owner) +
               ", localPlayerNumber=" + std::to_string(config.localPlayerNumber) + ", remotePlayer=" +
-              (remoteController ? std::to_string(seatNumber(remoteController->remotePlayer())) : std::string("null")));
+              (session_.remoteSeat() ? std::to_string(seatNumber(session_.remoteSeat()->remotePlayer()))
+                                     : std::string("null")));
 
     const Player viewer = seatOf(config.viewingSeat());
     const bool hidden = !state.isVisibleTo(unit->position, viewer) || state.isUnitConcealed(*unit, viewer);
     const std::string shownName = hidden ? std::string("Enemy unit") : unit->card->name;
     if (config.player1IsHuman || config.player2IsHuman)
-        remoteActingStatus =
-            std::pair{shownName + " is acting...", gameManager->getPlayerName(unit->owner) + "'s Unit"};
+        mirror_.setRemoteActingStatus(
+            std::pair{shownName + " is acting...", match().getPlayerName(unit->owner) + "'s Unit"});
     notify();
-    if (remoteController) {
+    if (session_.remoteSeat()) {
         const bool inTime =
-            co_await awaitWithin(remoteController->processRemoteBattleUnit(unit), kRemoteBattleUnitLimitMs);
+            co_await awaitWithin(session_.remoteSeat()->processRemoteBattleUnit(unit), kRemoteBattleUnitLimitMs);
         if (!inTime)
             logAs("NetworkProcessing", "Remote unit " + unitText + " sent nothing for " +
                                            std::to_string(kRemoteBattleUnitLimitMs / 1000) + " s: it waits");
     }
-    remoteActingStatus.reset();
-    if (isGameOver(gameManager->state()))
+    mirror_.setRemoteActingStatus(std::nullopt);
+    if (isGameOver(match().state()))
         handleGameOver();
     notify();
-}
-
-void UnifiedGameController::broadcastLocalAction(const GameMessage& message) {
-    if (!onLocalAction) {
-        logAs("Network", "WARNING: broadcastLocalAction called but onLocalAction is NULL! Message: " +
-                             std::string(message.type()));
-        return;
-    }
-    if (const auto* action = message.getIf<GameActionMessage>()) {
-        logAs("Network",
-              "Broadcasting action: " + action->action +
-                  " (cardIndex=" + (action->cardIndex ? std::to_string(*action->cardIndex) : std::string("null")) +
-                  ", cardId=" + action->cardId.value_or("null") + ", pos=" + positionText(action->position) + ")");
-    } else {
-        logAs("Network", "Broadcasting message: " + std::string(message.type()));
-    }
-    onLocalAction(message);
-}
-
-void UnifiedGameController::broadcastDiscard(const std::vector<std::string>& cardIds) {
-    if (cardIds.empty())
-        return;
-    std::string joined;
-    for (const std::string& id : cardIds) {
-        if (!joined.empty())
-            joined += ',';
-        joined += id;
-    }
-    GameActionMessage discard;
-    discard.action = "discard";
-    discard.cardId = joined;
-    broadcastLocalAction(discard);
 }
 
 }  // namespace quorvane

@@ -31,9 +31,9 @@ const PlayerState* UnifiedGameController::takeDiscardRequest() {
 
 std::optional<std::string> UnifiedGameController::discardForHandLimit(const std::vector<int>& handIndices) {
     const std::optional<Player> seat = discardRequestSeat();
-    if (!seat || !gameManager || !gameManager->hasMatch())
+    if (!seat || !match().hasMatch())
         return std::string("No discard is asked for");
-    const PlayerState& player = gameManager->state().getPlayerState(*seat);
+    const PlayerState& player = match().state().getPlayerState(*seat);
     const std::size_t held = player.hand.size();
     const std::set<int> chosen(handIndices.begin(), handIndices.end());
     if (chosen.size() != handIndices.size())
@@ -50,7 +50,7 @@ std::optional<std::string> UnifiedGameController::discardForHandLimit(const std:
     for (auto index = chosen.rbegin(); index != chosen.rend(); ++index)
         cards.push_back(player.hand[static_cast<std::size_t>(*index)]);
     if (std::optional<std::string> error =
-            gameManager->apply(game_action::DiscardAt{*seat, std::vector<int>(chosen.rbegin(), chosen.rend())}).error())
+            match().apply(game_action::DiscardAt{*seat, std::vector<int>(chosen.rbegin(), chosen.rend())}).error())
         return error;
     std::vector<std::string> ids;
     for (const CardRef& card : cards) {
@@ -69,19 +69,19 @@ std::optional<std::string> UnifiedGameController::discardForHandLimit(const std:
 }
 
 std::optional<UnifiedGameController::PersonPrompt> UnifiedGameController::personPrompt() const {
-    if (!gameManager || !gameManager->hasMatch() || disposed)
+    if (!match().hasMatch() || disposed)
         return std::nullopt;
-    const GameState& game = gameManager->state();
+    const GameState& game = match().state();
     if (game.phase == GamePhase::gameOver)
         return std::nullopt;
-    if (gameManager->responses().hasActiveWindow()) {
-        const std::optional<Player> holder = gameManager->responses().priorityPlayer();
+    if (match().responses().hasActiveWindow()) {
+        const std::optional<Player> holder = match().responses().priorityPlayer();
         if (holder && isLocalSeat(*holder) && config.isHumanSeat(seatNumber(*holder)))
-            return PersonPrompt{PersonPrompt::Kind::response, *holder, gameManager->responses().poolOf(*holder)};
+            return PersonPrompt{PersonPrompt::Kind::response, *holder, match().responses().poolOf(*holder)};
         return std::nullopt;
     }
     if (game.phase == GamePhase::standbyPhase && isLocalSeat(game.currentPlayer) &&
-        config.isHumanSeat(seatNumber(game.currentPlayer)) && gameManager->turns().isWaitingForStandbyEnd())
+        config.isHumanSeat(seatNumber(game.currentPlayer)) && match().turns().isWaitingForStandbyEnd())
         return PersonPrompt{PersonPrompt::Kind::standby, game.currentPlayer, {}};
     return std::nullopt;
 }
@@ -91,7 +91,7 @@ void UnifiedGameController::continueStandbyPhase() {
     if (!prompt || prompt->kind != PersonPrompt::Kind::standby)
         return;
     log("Standby phase continued by " + displayForm(prompt->seat));
-    gameManager->apply(game_action::EndStandby{prompt->seat});
+    match().apply(game_action::EndStandby{prompt->seat});
     notify();
 }
 
@@ -100,7 +100,7 @@ void UnifiedGameController::passResponseWindow() {
     if (!prompt || prompt->kind != PersonPrompt::Kind::response)
         return;
     log("Response window passed by " + displayForm(prompt->seat));
-    gameManager->apply(game_action::PassPriority{prompt->seat});
+    match().apply(game_action::PassPriority{prompt->seat});
     notify();
 }
 
@@ -118,13 +118,13 @@ std::optional<std::string> UnifiedGameController::useResponseEffect(std::size_t 
         if (enemy || ally || aim.find("unit") != std::string::npos) {
             const Player side =
                 enemy ? (prompt->seat == Player::player1 ? Player::player2 : Player::player1) : prompt->seat;
-            const auto units = gameManager->state().getPlayerUnits(side);
+            const auto units = match().state().getPlayerUnits(side);
             if (!units.empty())
                 targetId = units.front()->instanceId;
         }
     }
     std::optional<std::string> refused =
-        gameManager->apply(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
+        match().apply(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
     if (refused && onError)
         onError(*refused);
     notify();

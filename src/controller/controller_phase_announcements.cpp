@@ -27,9 +27,9 @@ std::int64_t drawNotificationBaseMs(const DrawVfxInfo& info) {
 // The display steps are named locals: a lambda made inside the awaited call would be a temporary of
 // the co_await expression, which the coroutine frame does not keep reliably.
 QCoro::Task<void> UnifiedGameController::showPhaseAnnouncement(GamePhase phase) {
-    if (!isAnnouncedPhase(phase) || announcingPhase == phase || !gameManager->hasMatch())
+    if (!isAnnouncedPhase(phase) || announcingPhase == phase || !match().hasMatch())
         co_return;
-    const std::string playerName = gameManager->state().getCurrentPlayerState().name;
+    const std::string playerName = match().state().getCurrentPlayerState().name;
     std::function<void()> show = [this, phase, playerName] {
         announcingPlayerName = playerName;
         announcingPhase = phase;
@@ -50,7 +50,7 @@ QCoro::Task<void> UnifiedGameController::showLumenarShift(bool isSun) {
 }
 
 QCoro::Task<void> UnifiedGameController::showRelicActivation() {
-    const GameState* state = gameManager->hasMatch() ? &gameManager->state() : nullptr;
+    const GameState* state = match().hasMatch() ? &match().state() : nullptr;
     if (!state || (!state->player1.relicCard && !state->player2.relicCard))
         co_return;
     std::function<void()> show = [this] { relicActivationActive = true; };
@@ -68,7 +68,7 @@ QCoro::Task<void> UnifiedGameController::showPreBattleIntro() {
 
 QCoro::Task<void> UnifiedGameController::showDrawNotification(DrawVfxInfo info, Player seat) {
     const std::int64_t durationMs = overlayDurationMs(drawNotificationBaseMs(info));
-    const std::string playerName = gameManager->hasMatch() ? gameManager->getPlayerName(seat) : std::string();
+    const std::string playerName = match().hasMatch() ? match().getPlayerName(seat) : std::string();
     std::function<void()> show = [this, info, playerName] {
         activeDrawNotification = info;
         drawNotificationPlayerName = playerName;

@@ -37,7 +37,7 @@ std::string scenarioCellText(Position cell) {
 }  // namespace
 
 void UnifiedGameController::applyScenario(const ScenarioDefinition& scenario, const CardPool& cardPool) {
-    GameState& state = gameManager->arrangeState();
+    GameState& state = match().arrangeState();
     const auto report = [&](const std::string& line) { logAs("Scenario", scenario.id + ": " + line); };
 
     std::unordered_map<std::string, ScenarioCardRef> byId;
@@ -154,19 +154,19 @@ void UnifiedGameController::applyScenario(const ScenarioDefinition& scenario, co
         player.sockets[static_cast<std::size_t>(entry.slotIndex)] = std::move(socketed);
     }
     // Face-up continuous socket cards take effect as on a socketing.
-    gameManager->refreshSocketModifiers();
+    match().refreshSocketModifiers();
 
     calculateVision(state, Player::player1);
     calculateVision(state, Player::player2);
-    gameManager->recalculateAuras();
+    match().recalculateAuras();
 
     state.phase = scenario.startingPhase;
     if (scenario.startingPhase == GamePhase::battlePhase) {
-        gameManager->prepareBattlePhase();
+        match().prepareBattlePhase();
         spawnDetached(
             [](UnifiedGameController* self) -> QCoro::Task<void> {
                 co_await self->guarded(self->clock().delay(kScenarioBattleStartMs));
-                spawnDetached(self->gameManager->runPreparedBattlePhase(), "UnifiedGameController");
+                spawnDetached(self->match().runPreparedBattlePhase(), "UnifiedGameController");
             }(this),
             "UnifiedGameController");
     }

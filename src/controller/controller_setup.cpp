@@ -28,19 +28,15 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     announcingPhase.reset();
     showingLumenarShift.reset();
     relicActivationActive = false;
-    remoteActingStatus.reset();
+    mirror_.setRemoteActingStatus(std::nullopt);
     endTurnQueued = false;
     aiTurnCount = 0;
-    winnerName.reset();
-    winnerSeat.reset();
-    gameOverReason.reset();
-    gameOverHandled = false;
+    session_.clearResult();
     resultBannerMinimized = false;
     cancelAutoRestartCountdown();
     notify();
 
-    Random random = matchSetupRandom(*context, gameSeed);
-    MatchSetup setup = chooseMatchSetup(cardPool, config, random, *context, "UnifiedGameController");
+    MatchSetup setup = session_.chooseSetup(cardPool, config, "UnifiedGameController");
 
     statusMessage = "Loading AI personalities...";
     notify();
@@ -48,7 +44,7 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     lifetime.check();
     const std::string name1 = setup.player1Name;
     const std::string name2 = setup.player2Name;
-    beginMatch(*gameManager, std::move(setup), gameSeed, "UnifiedGameController");
+    session_.begin(std::move(setup), "UnifiedGameController");
 
     resetInteractionState(seatOf(config.viewingSeat()));
     this->state->actionLog.setViewingPlayer(seatOf(config.viewingSeat()));
@@ -73,22 +69,7 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
 }
 
 void UnifiedGameController::createComputerPlayers() {
-    player1AI.reset();
-    player2AI.reset();
-    const AIConfig runSettings = AIConfig::matchSeatDefaults();
-    for (int seat : {1, 2}) {
-        if (!config.isComputerSeat(seat))
-            continue;
-        auto ai = std::make_unique<AIController>(seatOf(seat), *gameManager, runSettings,
-                                                 computerSeatPersonality(config, seat));
-        ai->moveUnitAnimated = [this](UnitRef unit, Position target) {
-            return moveUnitAnimated(std::move(unit), target);
-        };
-        ai->onFaceUpContinuousSocket = [this](std::shared_ptr<const CardModel> card, Player seat) {
-            showFaceUpSocketBanner(card, seat);
-        };
-        (seat == 1 ? player1AI : player2AI) = std::move(ai);
-    }
+    session_.createSeats(*this, true);
 }
 
 }  // namespace quorvane

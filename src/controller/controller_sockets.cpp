@@ -30,12 +30,11 @@ void UnifiedGameController::onSocketCard(int slotCode) {
     const Player seat = personsSeat();
     const bool faceUpWish = slotCode >= kFaceUpSlotCodeBase;
     const int slot = faceUpWish ? slotCode - kFaceUpSlotCodeBase : slotCode;
-    const PlayerState& player = gameManager->state().getPlayerState(seat);
+    const PlayerState& player = match().state().getPlayerState(seat);
     const auto found = std::find(player.hand.begin(), player.hand.end(), card);
     const int handIndex = found == player.hand.end() ? -1 : static_cast<int>(found - player.hand.begin());
     // The match checks the phase, the turn, the card and the slot, as it does the computer's and the peer's.
-    if (std::optional<std::string> error =
-            gameManager->apply(game_action::Socket{seat, card, slot, faceUpWish}).error())
+    if (std::optional<std::string> error = match().apply(game_action::Socket{seat, card, slot, faceUpWish}).error())
         return reportActionError(*error, state->humanPlayer);
     // The slot decides the face: a one-shot card lies hidden whatever was asked, and it is sent,
     // logged and shown as the hidden card it is.
@@ -78,7 +77,7 @@ void UnifiedGameController::onSocketCardTap(const CardRef& card, const std::stri
 void UnifiedGameController::onToggleSocketEnabled(int slot) {
     if (pendingPlacementCard || slot < 0 || slot >= static_cast<int>(PlayerState::kSocketSlotCount))
         return;
-    if (!gameManager->apply(game_action::ToggleSocket{state->humanPlayer, slot}).applied())
+    if (!match().apply(game_action::ToggleSocket{state->humanPlayer, slot}).applied())
         return;
     // The peer's copy of the match arms the same triggers.
     if (config.isNetworked())
@@ -91,7 +90,7 @@ void UnifiedGameController::onCastFromSocket(int slot) {
         return;
     if (pendingPlacementCard)
         return reportActionError("Place summoned unit first", state->humanPlayer);
-    const GameState& game = gameManager->state();
+    const GameState& game = match().state();
     const PlayerState& player = state->humanPlayerState();
     if (slot < 0 || slot >= static_cast<int>(PlayerState::kSocketSlotCount) ||
         !player.sockets[static_cast<std::size_t>(slot)])
@@ -109,7 +108,7 @@ void UnifiedGameController::onCastFromSocket(int slot) {
     if (card->requiresUnitTarget()) {
         std::vector<UnitRef> targets = getValidSpellTargets(*card);
         if (targets.empty()) {
-            gameManager->apply(game_action::ScrapSocket{state->humanPlayer, slot});
+            match().apply(game_action::ScrapSocket{state->humanPlayer, slot});
             reportActionError("No valid targets for " + card->name, state->humanPlayer);
             state->clearSelection(true);
         } else {
@@ -128,7 +127,7 @@ void UnifiedGameController::onCastFromSocket(int slot) {
 void UnifiedGameController::castFromSocketNow(int slot, const CardRef& /*card*/, CardActivationTargets targets) {
     castFromSocketSlot = slot;
     const std::optional<std::string> refusal =
-        gameManager->apply(game_action::CastFromSocket{personsSeat(), slot, std::move(targets)}).error();
+        match().apply(game_action::CastFromSocket{personsSeat(), slot, std::move(targets)}).error();
     // A started cast has taken the mark; a refused one must not hand it to the next play.
     castFromSocketSlot.reset();
     if (refusal)
@@ -137,7 +136,7 @@ void UnifiedGameController::castFromSocketNow(int slot, const CardRef& /*card*/,
 
 void UnifiedGameController::playFaceUpContinuousSocketActivation(const CardRef& card, Player seat) {
     showFaceUpSocketBanner(card, seat);
-    gameManager->refreshSocketModifiers();
+    match().refreshSocketModifiers();
 }
 
 void UnifiedGameController::showFaceUpSocketBanner(const CardRef& card, Player seat) {

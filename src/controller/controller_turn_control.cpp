@@ -24,12 +24,12 @@ GameActionMessage unitAction(std::string action, const UnitRef& unit) {
 }  // namespace
 
 QCoro::Task<void> UnifiedGameController::startTurnProcessing() {
-    if (turnProcessingStarted || !gameManager->hasMatch())
+    if (turnProcessingStarted || !match().hasMatch())
         co_return;
     turnProcessingStarted = true;
     co_await showRelicActivation();
     lifetime.check();
-    spawnDetached(gameManager->startTurnProcessing(), "UnifiedGameController");
+    spawnDetached(match().startTurnProcessing(), "UnifiedGameController");
     notify();
 }
 
@@ -42,7 +42,7 @@ bool UnifiedGameController::isAnyAnimationActive() const {
 QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
     const std::int64_t deadline = clock().nowMs() + kOverlayWaitLimitMs;
     while (isAnyAnimationActive() && clock().nowMs() < deadline) {
-        co_await awaitGuarded(gameManager->waitForAnimations());
+        co_await awaitGuarded(match().waitForAnimations());
         if (isAnyAnimationActive())
             co_await guarded(clock().delay(kOverlayPollMs));
     }
@@ -100,14 +100,14 @@ QCoro::Task<void> UnifiedGameController::waitAndExecuteEndTurn() {
 }
 
 void UnifiedGameController::executeEndTurn() {
-    if (!gameManager->hasMatch())
+    if (!match().hasMatch())
         return;
-    const GameState& state = gameManager->state();
-    const TurnManager& turns = gameManager->turns();
+    const GameState& state = match().state();
+    const TurnManager& turns = match().turns();
     logAs("TurnControl",
           "_executeEndTurn: currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase) +
               ", isWaitingForPlayerAction=" + flagText(turns.isWaitingForPlayerAction()) + ", hasActionCompleter=" +
-              flagText(turns.hasActionCompleter()) + ", onLocalAction=" + (onLocalAction ? "SET" : "NULL"));
+              flagText(turns.hasActionCompleter()) + ", onLocalAction=" + (mirror_.isConnected() ? "SET" : "NULL"));
     // The peer hears of the end of the turn only when the turn loop accepts it: a request outside the
     // person's main phase changes nothing here and must change nothing there.
     const bool accepted =
@@ -116,7 +116,7 @@ void UnifiedGameController::executeEndTurn() {
     // discard, so that its copy drops the cards chosen here and not those its own rule would drop.
     const bool discardFirst = state.getPlayerState(personsSeat()).cardsToDiscard() > 0;
     // Only the seat whose turn it is ends it.
-    const bool applied = gameManager->apply(game_action::EndPhase{personsSeat()}).applied();
+    const bool applied = match().apply(game_action::EndPhase{personsSeat()}).applied();
     if (accepted && applied && discardFirst)
         endPhaseAfterDiscard = true;
     else if (accepted && applied)
@@ -125,22 +125,22 @@ void UnifiedGameController::executeEndTurn() {
 }
 
 void UnifiedGameController::endMulliganPhase() {
-    if (announcingPhase || !gameManager->isInMulliganPhase())
+    if (announcingPhase || !match().isInMulliganPhase())
         return;
-    gameManager->apply(game_action::MulliganDone{localSeat(), false});
+    match().apply(game_action::MulliganDone{localSeat(), false});
     GameActionMessage done;
     done.action = "mulligan_done";
     done.cardIndex = 0;
     broadcastLocalAction(done);
-    gameManager->apply(game_action::EndMulligan{localSeat()});
+    match().apply(game_action::EndMulligan{localSeat()});
     notify();
 }
 
 void UnifiedGameController::doMulligan() {
-    if (announcingPhase || !gameManager->hasMatch())
+    if (announcingPhase || !match().hasMatch())
         return;
     // A seeded match redraws from the seed and the seat, as the peer's copy does.
-    if (std::optional<std::string> error = gameManager->apply(game_action::MulliganDone{localSeat(), true}).error()) {
+    if (std::optional<std::string> error = match().apply(game_action::MulliganDone{localSeat(), true}).error()) {
         if (onError)
             onError(*error);
         return;
@@ -149,7 +149,7 @@ void UnifiedGameController::doMulligan() {
     done.action = "mulligan_done";
     done.cardIndex = 1;
     broadcastLocalAction(done);
-    gameManager->apply(game_action::EndMulligan{localSeat()});
+    match().apply(game_action::EndMulligan{localSeat()});
     notify();
 }
 
@@ -159,12 +159,12 @@ void UnifiedGameController::togglePause() {
 }
 
 void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
-    const GameState& state = gameManager->state();
+    const GameState& state = match().state();
     logAs("DemolishWall",
           "Called for " + wall->card->id + " at " + wall->position.toString() + ", owner=" + displayForm(wall->owner) +
               ", currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase));
     if (std::optional<std::string> error =
-            gameManager->apply(game_action::DemolishWall{personsSeat(), wall->instanceId}).error()) {
+            match().apply(game_action::DemolishWall{personsSeat(), wall->instanceId}).error()) {
         logAs("DemolishWall", "ERROR: " + *error);
         if (onError)
             onError(*error);
@@ -181,10 +181,10 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
                                              const CardRef& discardCard) {
     // A token's ability first asks for its cell: the placement's board click uses it.
     const std::vector<ActivatedAbility> abilities =
-        unit ? gameManager->getUnitActivatedAbilities(unit) : std::vector<ActivatedAbility>{};
+        unit ? match().getUnitActivatedAbilities(unit) : std::vector<ActivatedAbility>{};
     if (abilityIndex >= 0 && static_cast<std::size_t>(abilityIndex) < abilities.size() &&
         abilities[static_cast<std::size_t>(abilityIndex)].effectType() == "summon_token") {
-        std::vector<Position> cells = gameManager->getValidActivatedAbilityPlacements(unit, abilityIndex);
+        std::vector<Position> cells = match().getValidActivatedAbilityPlacements(unit, abilityIndex);
         if (cells.empty()) {
             if (onError)
                 onError("No valid placement positions");
@@ -195,8 +195,8 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
         return;
     }
     if (std::optional<std::string> error =
-            gameManager
-                ->apply(game_action::ActivateAbility{personsSeat(), unit->instanceId, abilityIndex, {}, discardCard})
+            match()
+                .apply(game_action::ActivateAbility{personsSeat(), unit->instanceId, abilityIndex, {}, discardCard})
                 .error()) {
         if (onError)
             onError(*error);
@@ -216,7 +216,7 @@ void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
     if (showActivationOverlay)
         return;
     if (std::optional<std::string> error =
-            gameManager->apply(game_action::UseItem{personsSeat(), unit->instanceId, slot}).error()) {
+            match().apply(game_action::UseItem{personsSeat(), unit->instanceId, slot}).error()) {
         if (onError)
             onError(*error);
         return;
@@ -234,8 +234,7 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
     const CardRef card = state->selectedCard();
     if (!card || !card->isTrap())
         return;
-    if (std::optional<std::string> error =
-            gameManager->apply(game_action::PlaceTrap{personsSeat(), card, cell}).error()) {
+    if (std::optional<std::string> error = match().apply(game_action::PlaceTrap{personsSeat(), card, cell}).error()) {
         if (onError)
             onError(*error);
         return;
@@ -251,7 +250,7 @@ void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot
     if (showActivationOverlay)
         return;
     if (std::optional<std::string> error =
-            gameManager->apply(game_action::UnequipItem{personsSeat(), unit->instanceId, slot}).error()) {
+            match().apply(game_action::UnequipItem{personsSeat(), unit->instanceId, slot}).error()) {
         if (onError)
             onError(*error);
         return;
@@ -263,18 +262,18 @@ void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot
 }
 
 void UnifiedGameController::debugAddFlow() {
-    if (!debugAidsEnabled || !gameManager->hasMatch())
+    if (!debugAidsEnabled || !match().hasMatch())
         return;
-    PlayerState& player = gameManager->arrangeState().getPlayerState(seatOf(config.viewingSeat()));
+    PlayerState& player = match().arrangeState().getPlayerState(seatOf(config.viewingSeat()));
     player.flow += 1;
     logAs("Debug", "Added 1 flow. Current: " + std::to_string(player.flow));
     notify();
 }
 
 void UnifiedGameController::debugDrawCard() {
-    if (!debugAidsEnabled || !gameManager->hasMatch())
+    if (!debugAidsEnabled || !match().hasMatch())
         return;
-    PlayerState& player = gameManager->arrangeState().getPlayerState(seatOf(config.viewingSeat()));
+    PlayerState& player = match().arrangeState().getPlayerState(seatOf(config.viewingSeat()));
     if (player.deck.empty()) {
         if (onError)
             onError("Deck is empty!");

@@ -11,7 +11,7 @@ namespace quorvane {
 MatchView::MatchView(const UnifiedGameController& controller) : controller_(controller) {}
 
 bool MatchView::hasMatch() const {
-    return controller_.gameManager && controller_.gameManager->hasMatch() && controller_.state;
+    return controller_.match().hasMatch() && controller_.state;
 }
 
 bool MatchView::isDisposed() const {
@@ -23,11 +23,11 @@ const GameModeConfig& MatchView::config() const {
 }
 
 const GameManager& MatchView::match() const {
-    return *controller_.gameManager;
+    return controller_.match();
 }
 
 const GameState& MatchView::game() const {
-    return controller_.gameManager->state();
+    return controller_.match().state();
 }
 
 const DebugGameplayState& MatchView::input() const {
@@ -223,23 +223,23 @@ const std::optional<PokerGambitState>& MatchView::pendingPokerGambit() const {
 }
 
 const std::optional<Player>& MatchView::winnerSeat() const {
-    return controller_.winnerSeat;
+    return controller_.result().winnerSeat;
 }
 
 const std::optional<std::string>& MatchView::winnerName() const {
-    return controller_.winnerName;
+    return controller_.result().winnerName;
 }
 
 const std::optional<std::string>& MatchView::gameOverReason() const {
-    return controller_.gameOverReason;
+    return controller_.result().reason;
 }
 
 const std::optional<int>& MatchView::eloChange() const {
-    return controller_.eloChange;
+    return controller_.result().eloChange;
 }
 
 const std::optional<int>& MatchView::newElo() const {
-    return controller_.newElo;
+    return controller_.result().newElo;
 }
 
 const std::optional<int>& MatchView::autoRestartCountdown() const {
@@ -255,8 +255,7 @@ const std::vector<std::string>& MatchView::battleLogLines() const {
 }
 
 int MatchView::turnNumber() const {
-    return controller_.gameManager && controller_.gameManager->hasMatch() ? controller_.gameManager->state().turnNumber
-                                                                          : 0;
+    return controller_.match().hasMatch() ? controller_.match().state().turnNumber : 0;
 }
 
 GamePhase MatchView::phase() const {

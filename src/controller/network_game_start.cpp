@@ -74,7 +74,7 @@ std::optional<std::string> NetworkGameStart::adopt(UnifiedGameController& contro
     overrides.selectedChampion = firstCardWithId(pool, championId);
     overrides.selectedCastle = firstCardWithId(pool, castleId);
     controller.config = controller.config.copyWith(overrides);
-    controller.gameSeed = static_cast<std::uint64_t>(*start.seed);
+    controller.session().setGameSeed(static_cast<std::uint64_t>(*start.seed));
 
     const auto log = [&](const std::string& line) { controller.context->diagnose(component, line); };
     const std::string side = seat == 1 ? "Sun" : "Moon";

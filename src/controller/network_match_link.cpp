@@ -20,12 +20,12 @@ std::string optionalNumber(const std::optional<int>& number) {
 }  // namespace
 
 NetworkMatchLink::NetworkMatchLink(UnifiedGameController& controller, Send send)
-    : controller_(controller), bridge_(*controller.gameManager) {
+    : controller_(controller), bridge_(controller.match()) {
     const int local = controller.config.localPlayerNumber;
     const Player remoteSeat = UnifiedGameController::seatOf(local == 1 ? 2 : 1);
-    remote_ = std::make_unique<RemotePlayerController>(*controller.gameManager, remoteSeat, send);
-    controller.remoteController = remote_.get();
-    controller.onLocalAction = std::move(send);
+    remote_ = std::make_unique<RemotePlayerController>(controller.match(), remoteSeat, send);
+    controller.session().setRemoteSeat(remote_.get());
+    controller.mirror().setSender(std::move(send));
     const std::string seat = std::string(displayForm(remoteSeat));
     if (controller.config.networkMode == NetworkMode::lanClient) {
         log("_finishLanClientSetup: localPlayerNumber=" + std::to_string(local) + ", remotePlayer=" + seat +
@@ -37,9 +37,9 @@ NetworkMatchLink::NetworkMatchLink(UnifiedGameController& controller, Send send)
 }
 
 NetworkMatchLink::~NetworkMatchLink() {
-    if (controller_.remoteController == remote_.get())
-        controller_.remoteController = nullptr;
-    controller_.onLocalAction = nullptr;
+    if (controller_.session().remoteSeat() == remote_.get())
+        controller_.session().setRemoteSeat(nullptr);
+    controller_.mirror().setSender(nullptr);
     remote_->dispose();
 }
 
@@ -111,36 +111,32 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
 }
 
 void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {
-    GameManager& game = *controller_.gameManager;
+    GameManager& game = controller_.match();
     if (message.winner == 1 || message.winner == 2) {
         const Player winner = UnifiedGameController::seatOf(message.winner);
-        controller_.winnerSeat = winner;
-        controller_.winnerName = game.hasMatch() ? game.getPlayerName(winner) : std::string();
+        controller_.session().recordResult(winner, game.hasMatch() ? game.getPlayerName(winner) : std::string(),
+                                           outsideText(message.reason));
     } else {
-        controller_.winnerSeat.reset();
-        controller_.winnerName = "Draw";
+        controller_.session().recordResult(std::nullopt, "Draw", outsideText(message.reason));
     }
-    controller_.gameOverReason = outsideText(message.reason);
-    controller_.gameOverHandled = true;
     controller_.notify();
 }
 
 bool NetworkMatchLink::handleOpponentDisconnected() {
-    if (controller_.winnerName || controller_.isDisposed())
+    if (controller_.result().winnerName || controller_.isDisposed())
         return false;
     remote_->dispose();
     const Player local = UnifiedGameController::seatOf(controller_.config.localPlayerNumber);
-    controller_.winnerSeat = local;
-    controller_.winnerName = controller_.gameManager->hasMatch() ? controller_.gameManager->getPlayerName(local)
-                                                                 : controller_.config.username.value_or("Player");
-    controller_.gameOverReason = "Opponent disconnected";
-    controller_.gameOverHandled = true;
+    controller_.session().recordResult(local,
+                                       controller_.match().hasMatch() ? controller_.match().getPlayerName(local)
+                                                                      : controller_.config.username.value_or("Player"),
+                                       "Opponent disconnected");
     controller_.notify();
     return true;
 }
 
 bool NetworkMatchLink::handleConnectionLost() {
-    if (controller_.winnerName || controller_.isDisposed())
+    if (controller_.result().winnerName || controller_.isDisposed())
         return false;
     remote_->dispose();
     controller_.notify();

@@ -79,7 +79,7 @@ void OnlineBotSeat::handleMessage(const GameMessage& message) {
 }
 
 std::optional<Position> OnlineBotSeat::place(bool champion, Random& random) {
-    GameManager& game = *controller_->gameManager;
+    GameManager& game = controller_->match();
     const Player seat = UnifiedGameController::seatOf(controller_->config.localPlayerNumber);
     const std::vector<Position> cells = champion ? game.validChampionPositions() : game.validCastlePositions();
     const char* what = champion ? "champion" : "castle";
@@ -102,10 +102,10 @@ std::optional<Position> OnlineBotSeat::place(bool champion, Random& random) {
 }
 
 QCoro::Task<void> OnlineBotSeat::playMulliganAndSetup() {
-    if (!controller_ || !controller_->gameManager || !controller_->gameManager->hasMatch())
+    if (!controller_ || !controller_->match().hasMatch())
         co_return;
     const std::shared_ptr<UnifiedGameController> controller = controller_;
-    GameManager& game = *controller->gameManager;
+    GameManager& game = controller->match();
     const Player seat = UnifiedGameController::seatOf(controller->config.localPlayerNumber);
     game.apply(game_action::MulliganDone{seat, false});
     GameActionMessage kept;

@@ -96,7 +96,7 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
         result.reason = *controller.initError;
         co_return result;
     }
-    const GameState* state = controller.gameManager->hasMatch() ? &controller.gameManager->state() : nullptr;
+    const GameState* state = controller.match().hasMatch() ? &controller.match().state() : nullptr;
     if (!state) {
         result.reason = "No match was set up";
         co_return result;
@@ -106,9 +106,9 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
         // Every change, and each new phase (the controller reports a phase change through `changed()`).
         auto lastPhase = std::make_shared<std::optional<GamePhase>>();
         QObject::connect(&controller, &UnifiedGameController::changed, [&, lastPhase] {
-            if (!controller.gameManager->hasMatch())
+            if (!controller.match().hasMatch())
                 return;
-            const GameState& now = controller.gameManager->state();
+            const GameState& now = controller.match().state();
             checkMatchInvariants(invariants, now, false, "change", result);
             if (*lastPhase == now.phase)
                 return;
@@ -122,13 +122,14 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
     // What the spectated-match screen does once the match is ready.
     controller.endMulliganPhase();
     co_await controller.startTurnProcessing();
-    while (!controller.gameOverHandled && state->phase != GamePhase::gameOver && state->turnNumber <= options.maxCycles)
+    while (!controller.result().handled && state->phase != GamePhase::gameOver &&
+           state->turnNumber <= options.maxCycles)
         co_await selfPlayWait(clock, 1000);
 
-    result.finished = controller.gameOverHandled || state->phase == GamePhase::gameOver;
+    result.finished = controller.result().handled || state->phase == GamePhase::gameOver;
     result.cycles = state->turnNumber;
-    result.winner = controller.winnerName.value_or("");
-    result.reason = controller.gameOverReason.value_or("");
+    result.winner = controller.result().winnerName.value_or("");
+    result.reason = controller.result().reason.value_or("");
     result.actionLog = state->log;
     controller.dispose();
     co_return result;

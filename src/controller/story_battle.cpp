@@ -128,10 +128,10 @@ QCoro::Task<void> StoryBattle::start(CardPool pool) {
     controller_ = controller;
     co_await controller->initialize(pool);
     guard_.check();
-    if (controller->isDisposed() || !controller->gameManager->hasMatch())
+    if (controller->isDisposed() || !controller->match().hasMatch())
         co_return;
 
-    GameManager& game = *controller->gameManager;
+    GameManager& game = controller->match();
     bridge_ = std::make_unique<StoryGameBridge>(game, pool);
     bridge_->attach(story_);
     controller->tapFilter = [this] {
@@ -153,9 +153,9 @@ QCoro::Task<void> StoryBattle::start(CardPool pool) {
 
 void StoryBattle::hookTurnStartFlow() {
     bridge_->onTurnStartEffectsApplied = [this](Player player) {
-        if (!controller_ || !controller_->gameManager->hasMatch())
+        if (!controller_ || !controller_->match().hasMatch())
             return;
-        GameState& state = controller_->gameManager->arrangeState();
+        GameState& state = controller_->match().arrangeState();
         const bool first = player == Player::player1 ? !playerFlowReapplied_ : !opponentFlowReapplied_;
         if (!first)
             return;
@@ -171,7 +171,7 @@ void StoryBattle::hookTurnStartFlow() {
 }
 
 QCoro::Task<void> StoryBattle::waitForIntroThenReady(bool withSetupEvent) {
-    Clock& clock = controller_->gameManager->matchContext().clock;
+    Clock& clock = controller_->match().matchContext().clock;
     co_await guard_(clock.delay(0));
     for (int i = 0; i < 10 && !controller_->preBattleIntroCompleter && controller_->config.showPreBattleIntro; ++i)
         co_await guard_(clock.delay(50));
@@ -190,13 +190,13 @@ QCoro::Task<void> StoryBattle::waitForIntroThenReady(bool withSetupEvent) {
 }
 
 void StoryBattle::onControllerChanged() {
-    if (completed_ || !controller_ || !controller_->gameManager->hasMatch())
+    if (completed_ || !controller_ || !controller_->match().hasMatch())
         return;
     // The controller records the winner before it tells of the game over.
-    if (controller_->gameManager->state().phase != GamePhase::gameOver || !controller_->winnerName)
+    if (controller_->match().state().phase != GamePhase::gameOver || !controller_->result().winnerName)
         return;
-    const std::string winner = controller_->winnerName.value_or("");
-    complete(winner == "Player 1" || winner == controller_->gameManager->getPlayerName(Player::player1));
+    const std::string winner = controller_->result().winnerName.value_or("");
+    complete(winner == "Player 1" || winner == controller_->match().getPlayerName(Player::player1));
 }
 
 void StoryBattle::complete(bool victory) {

@@ -35,12 +35,13 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::sha
     : config(std::move(modeConfig)),
       context(matchContext ? std::move(matchContext) : defaultControllerContext()),
       matchHooks_(std::make_unique<ControllerMatchHooks>(*this)),
-      gameManager(std::make_unique<GameManager>(context, matchHooks_.get())),
+      session_(context, matchHooks_.get()),
       debugAidsEnabled(AppModeConfig::showDebugSection()),
       pokerRevealTimer(context->clock),
       activationDisplayTimer(context->clock),
       socketBannerTimer(context->clock),
       autoRestartTimer(context->clock) {
+    session_.createSeats(*this, false);
     resetInteractionState(Player::player1);
 }
 
@@ -56,7 +57,7 @@ QCoro::Task<void> UnifiedGameController::awaitGuarded(QCoro::Task<void> task) {
 
 void UnifiedGameController::resetInteractionState(Player humanSeat) {
     state = std::make_unique<DebugGameplayState>(
-        *gameManager, [this] { notify(); }, humanSeat);
+        match(), [this] { notify(); }, humanSeat);
 }
 
 void UnifiedGameController::notify() {
@@ -78,26 +79,19 @@ void UnifiedGameController::dispose() {
         audio.stopMusic();
     // Nothing of the disposed match reaches the controller any more: the loop ends, every guarded wait
     // of the controller ends without resuming its rest, and the screen's callbacks are dropped.
-    gameManager->stopLoop();
+    match().stopLoop();
     lifetime.dispose();
     disposed = true;
     onError = nullptr;
-    onLocalAction = nullptr;
+    mirror_.setSender(nullptr);
     tapFilter = nullptr;
     onAutoRestart = nullptr;
     audio = {};
-    for (AIController* ai : {player1AI.get(), player2AI.get()}) {
-        if (ai) {
-            // A computer turn still running ends at its next wait and touches nothing after.
-            ai->stop();
-            ai->onAction = nullptr;
-            ai->moveUnitAnimated = nullptr;
-            ai->onFaceUpContinuousSocket = nullptr;
-        }
-    }
+    // A computer turn still running ends at its next wait and touches nothing after.
+    session_.stopSeats();
     // A computer turn waiting for the shown play's display (capped only on the match's clock, which no
     // one turns once the match is gone) wakes now and ends at its stopped guard.
-    gameManager->signalActivationDisplayComplete();
+    match().signalActivationDisplayComplete();
     // Completions the screen still holds wake their waiters (the loop has ended; they end quietly).
     discardCompleter.reset();
     pokerGambitCompleter.reset();
@@ -105,10 +99,6 @@ void UnifiedGameController::dispose() {
     // An overlay that shows ends now, once: whoever waits on it (the story screen waits on the intro)
     // goes on, while the controller's own waits end quietly through the disposed guard.
     overlays_.endAll();
-}
-
-AIController* UnifiedGameController::computerPlayerOf(Player seat) const {
-    return seat == Player::player1 ? player1AI.get() : player2AI.get();
 }
 
 Player UnifiedGameController::localSeat() const {
@@ -119,22 +109,22 @@ Player UnifiedGameController::localSeat() const {
 }
 
 Player UnifiedGameController::personsSeat() const {
-    if (!config.isNetworked() && config.player1IsHuman && config.player2IsHuman && gameManager->hasMatch())
-        return gameManager->state().currentPlayer;
+    if (!config.isNetworked() && config.player1IsHuman && config.player2IsHuman && match().hasMatch())
+        return match().state().currentPlayer;
     return state->humanPlayer;
 }
 
 std::optional<std::string> UnifiedGameController::playFromHand(const CardRef& card, CardActivationTargets targets) {
     const Player seat = personsSeat();
     if (card && card->isUnit())
-        return gameManager->apply(game_action::Summon{seat, card, std::move(targets)}).error();
+        return match().apply(game_action::Summon{seat, card, std::move(targets)}).error();
     if (card && card->isItem())
-        return gameManager->apply(game_action::Equip{seat, card, std::move(targets)}).error();
-    return gameManager->apply(game_action::CastSpell{seat, card, std::move(targets)}).error();
+        return match().apply(game_action::Equip{seat, card, std::move(targets)}).error();
+    return match().apply(game_action::CastSpell{seat, card, std::move(targets)}).error();
 }
 
 const PlayerState& UnifiedGameController::localPlayerState() const {
-    return gameManager->state().getPlayerState(localSeat());
+    return match().state().getPlayerState(localSeat());
 }
 
 void UnifiedGameController::reportActionError(const std::string& text, Player actor) {
@@ -170,7 +160,7 @@ void UnifiedGameController::answerDiscard(bool discarded) {
 
 void UnifiedGameController::discardToHandLimit(const CardRef& card) {
     if (pendingDiscardPlayer)
-        gameManager->apply(game_action::Discard{pendingDiscardPlayer->player, {card}});
+        match().apply(game_action::Discard{pendingDiscardPlayer->player, {card}});
     notify();
 }
 

@@ -20,6 +20,8 @@
 #include "controller/debug_gameplay_state.h"
 #include "controller/game_mode_config.h"
 #include "controller/match_presentation.h"
+#include "controller/match_session.h"
+#include "controller/network_mirror.h"
 #include "controller/overlay_queue.h"
 #include "controller/remote_seat.h"
 #include "controller/unit_movement_animator.h"
@@ -36,10 +38,11 @@ namespace quorvane {
 class Random;
 
 // The one controller behind every game screen. Built from a `GameModeConfig`, it sets up the match for
-// the mode (`initialize`), wires the match's callback slots to itself, decides for every seat whether a
-// person here, this client's computer or the network peer plays it, drives the computer and remote
-// seats, holds the timed overlays and the dialog requests the screen answers, records the result and
-// publishes every change through `changed()`. Headless: the views read its fields.
+// the mode (`initialize`), holds the timed overlays and the dialog requests the screen answers, takes the
+// person's input and publishes every change through `changed()`. Headless: the views read it. It
+// coordinates its parts: the match session (`session()`: set-up, the facade, the seats and the result),
+// whose seats (`MatchSeat`: a person here, this client's computer or the network peer) the turn loop asks
+// to play, and the network mirror (`mirror()`: what goes to the peer, and the peer's acting banner).
 //
 // Its operations live in one source file per concern: controller_setup.cpp (initialize),
 // controller_callbacks.cpp (slot wiring), controller_turn_control.cpp, controller_ai_processing.cpp,
@@ -51,6 +54,7 @@ class Random;
 class UnifiedGameController : public QObject {
     Q_OBJECT
     friend class ControllerMatchHooks;
+    friend class PersonSeat;
 
 public:
     using CardRef = std::shared_ptr<const CardModel>;
@@ -108,6 +112,7 @@ public:
     QCoro::Task<void> waitForAllAnimationsAndOverlays();
 
     // ---- Computer and remote seats (controller_ai_processing.cpp, controller_network_processing.cpp) ----
+    // The bodies of the computer's and the peer's seats (`match_seats.h`), which the turn loop asks.
 
     QCoro::Task<void> waitWhilePaused();
     QCoro::Task<void> processAIMainPhase();
@@ -118,8 +123,9 @@ public:
     QCoro::Task<void> processRemoteBattleUnit(UnitRef unit);
     // A peer silent for the whole of its main phase: the match ends for both, the waiting seat winning.
     void endMatchForSilentPeer();
-    void broadcastLocalAction(const GameMessage& message);
-    void broadcastDiscard(const std::vector<std::string>& cardIds);
+    // What this client sends to the peer, through the network mirror.
+    void broadcastLocalAction(const GameMessage& message) { mirror_.broadcastLocalAction(message); }
+    void broadcastDiscard(const std::vector<std::string>& cardIds) { mirror_.broadcastDiscard(cardIds); }
 
     // ---- Scenarios (controller_scenario.cpp) ----
 
@@ -276,10 +282,23 @@ public:
 
     static int seatNumber(Player seat) { return seat == Player::player1 ? 1 : 2; }
     static Player seatOf(int number) { return number == 1 ? Player::player1 : Player::player2; }
-    AIController* computerPlayerOf(Player seat) const;
+    AIController* computerPlayerOf(Player seat) const { return session_.computerPlayerOf(seat); }
     // The state of the seat this client plays (Part of turn control: the mulligan seat).
     const PlayerState& localPlayerState() const;
     Player localSeat() const;
+
+    // ---- The parts ----
+
+    // The match (set-up, facade, seats, result); the facade is read through its const views and changed
+    // only through its operations.
+    MatchSession& session() { return session_; }
+    const MatchSession& session() const { return session_; }
+    GameManager& match() { return session_.match(); }
+    const GameManager& match() const { return session_.match(); }
+    const MatchResult& result() const { return session_.result(); }
+    // What this client sends to the network peer and shows of its acting.
+    NetworkMirror& mirror() { return mirror_; }
+    const NetworkMirror& mirror() const { return mirror_; }
 
     // ---- Fields read by the screens ----
 
@@ -296,16 +315,14 @@ private:
         });
     // What the match asks of the controller; built before the facade and gone after it.
     std::unique_ptr<ControllerMatchHooks> matchHooks_;
+    MatchSession session_;
+    NetworkMirror mirror_{[context = context](std::string_view component, const std::string& line) {
+        context->diagnose(component, line);
+    }};
 
 public:
-    // Read through its const views; changed only through its operations.
-    std::unique_ptr<GameManager> gameManager;
     // The board-interaction state; replaced by `initialize` with one for the local seat.
     std::unique_ptr<DebugGameplayState> state;
-    std::unique_ptr<AIController> player1AI;
-    std::unique_ptr<AIController> player2AI;
-    // Handed over by the network match screen after `initialize`; not owned.
-    RemoteSeat* remoteController = nullptr;
 
     // Moves units cell by cell before the move is applied; created by `initialize`.
     std::unique_ptr<UnitMovementAnimator> movementAnimator;
@@ -342,8 +359,6 @@ public:
     std::optional<PokerGambitState> pendingPokerGambit;
 
     UnitRef currentBattleUnit;
-    std::optional<std::pair<std::string, std::string>> remoteActingStatus;  // (text, title)
-    std::optional<std::uint64_t> gameSeed;
     bool showActivationOverlay = false;
     // The popup anchor: where the board last drew the selected element; cleared when a popup closes.
     std::optional<QRectF> selectedElementRect;
@@ -354,14 +369,7 @@ public:
     std::optional<int> castFromSocketSlot;
     CardRef pendingPlacementCard;
     int aiTurnCount = 0;
-    std::optional<std::string> winnerName;  // a seat's player name, or "Draw"
-    std::optional<std::string> gameOverReason;
-    // The result by seat: the winning seat, none for a draw; set once per match by `handleGameOver`.
-    std::optional<Player> winnerSeat;
-    bool gameOverHandled = false;
     bool resultBannerMinimized = false;
-    std::optional<int> eloChange;
-    std::optional<int> newElo;
     std::optional<int> autoRestartCountdown;
     bool isPaused = false;
     bool endTurnQueued = false;
@@ -374,7 +382,6 @@ public:
     // ---- Callbacks of the screen ----
 
     std::function<void(const std::string&)> onError;
-    std::function<void(const GameMessage&)> onLocalAction;
     std::function<bool()> tapFilter;
     std::function<void()> onAutoRestart;
     ControllerAudio audio = ControllerAudio::soundManager();

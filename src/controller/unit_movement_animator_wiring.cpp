@@ -12,7 +12,7 @@ namespace quorvane {
 
 void UnifiedGameController::createMovementAnimator() {
     movementAnimator = std::make_unique<UnitMovementAnimator>(
-        *gameManager,
+        match(),
         [this](const VisualPosition& position) {
             if (movementAnimator && movementAnimator->movingUnit) {
                 animatingPositions[movementAnimator->movingUnit->instanceId] = position;
@@ -41,23 +41,22 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
             reportActionError(*message, *actor);
         else if (onError)
             onError(*message);
-    } else if (success && target && gameManager->hasMatch()) {
-        const UnitRef& moved = gameManager->state().getUnitAt(*target);
+    } else if (success && target && match().hasMatch()) {
+        const UnitRef& moved = match().state().getUnitAt(*target);
         // A berserk unit's own move goes on with its berserk turn, which ends it.
-        if (moved && config.isHumanSeat(seatNumber(moved->owner)) && !gameManager->isUnderBerserkAction(moved)) {
+        if (moved && config.isHumanSeat(seatNumber(moved->owner)) && !match().isUnderBerserkAction(moved)) {
             const bool canAttack = !moved->hasAttacked && !moved->isTapped && moved->canDeclareAttacks() &&
-                                   !gameManager->getValidAttackTargets(moved).empty();
-            const std::optional<BattleAbility> ability = gameManager->getUnitBattleAbility(moved);
+                                   !match().getValidAttackTargets(moved).empty();
+            const std::optional<BattleAbility> ability = match().getUnitBattleAbility(moved);
             const bool canUseAbility =
-                ability && BattleAbilitySystem::canUseBattleAbility(*moved, gameManager->state()).canUse;
+                ability && BattleAbilitySystem::canUseBattleAbility(*moved, match().state()).canUse;
             if (canAttack || canUseAbility || moved->hasActivatableItems()) {
                 state->selectUnit(moved, false);
                 notify();
                 return;
             }
-            if (onLocalAction)
-                onLocalAction(GameActionMessage{.action = "skip_battle"});
-            gameManager->apply(game_action::EndBattleTurn{moved->owner, true});
+            mirror_.send(GameActionMessage{.action = "skip_battle"});
+            match().apply(game_action::EndBattleTurn{moved->owner, true});
         }
     }
     state->clearSelection(true);
@@ -69,7 +68,7 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
 
 QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit,
                                                                                 Position target) {
-    if (disposed || !gameManager->hasMatch())
+    if (disposed || !match().hasMatch())
         co_return std::string("Match is not running");
     if (!movementAnimator)
         co_return std::string("Movement animator not initialized");

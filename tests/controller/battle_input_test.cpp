@@ -33,10 +33,10 @@ protected:
     }
     UnifiedGameController& controller() { return **harness; }
     DebugGameplayState& board() { return *controller().state; }
-    GameState& match() { return controller().gameManager->arrangeState(); }
+    GameState& match() { return controller().match().arrangeState(); }
     // The turn loop hands the unit's battle turn to the person.
     void act(const UnitRef& unit) {
-        (*controller().gameManager).arrangeBattleUnit(unit);
+        (controller().match()).arrangeBattleUnit(unit);
         controller().handleBattlePhaseUnitTurn(unit);
     }
     void tap(Position cell) { runTask(controller().onCellTap(cell, match().getUnitAt(cell))); }
@@ -93,7 +93,7 @@ TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {
         controller().handleBattlePhaseUnitTurn(lurker);
         EXPECT_EQ(board().viewingCard != nullptr, c.shown) << enumName(c.mode);
         if (c.shown) {
-            EXPECT_EQ(board().viewingCardLabel, controller().gameManager->getPlayerName(Player::player2));
+            EXPECT_EQ(board().viewingCardLabel, controller().match().getPlayerName(Player::player2));
         }
         EXPECT_FALSE(board().selectedPosition) << "a computer's unit is never selected";
     }
@@ -260,7 +260,7 @@ TEST_F(BattleInputTest, ABerserkUnitsTurnTakesNoInputFromThePerson) {
     harness->place(makeUnitCard({.name = "Prey", .hp = 20}), Player::player2, {6, 4});
     brute->addStatusEffect("berserk");
     act(brute);
-    QCoro::Task<void> berserk = GameManagerProbe::battleActions(*controller().gameManager).executeBerserkAction(brute);
+    QCoro::Task<void> berserk = GameManagerProbe::battleActions(controller().match()).executeBerserkAction(brute);
 
     controller().onWaitBattleAction();
     board().toggleMoves();
@@ -273,7 +273,7 @@ TEST_F(BattleInputTest, ABerserkUnitsTurnTakesNoInputFromThePerson) {
     EXPECT_EQ(brute->position, Position(7, 4)) << "its own move went through";
     for (const GameActionMessage& action : actions())
         EXPECT_NE(action.action, "skip_battle");
-    EXPECT_FALSE(controller().gameManager->isUnderBerserkAction(brute));
+    EXPECT_FALSE(controller().match().isUnderBerserkAction(brute));
 }
 
 }  // namespace

@@ -24,7 +24,7 @@ protected:
     ~CardActivationDisplayTest() override { AnimationConfig::resetForTesting(); }
 
     UnifiedGameController& controller() { return *match.harness; }
-    GameManager& facade() { return *controller().gameManager; }
+    GameManager& facade() { return controller().match(); }
     std::vector<GameActionMessage> sentActions() const {
         std::vector<GameActionMessage> actions;
         for (const GameMessage& message : sent)

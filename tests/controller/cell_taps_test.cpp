@@ -38,13 +38,13 @@ protected:
     }
     UnifiedGameController& controller() { return **harness; }
     DebugGameplayState& board() { return *controller().state; }
-    GameState& match() { return controller().gameManager->arrangeState(); }
+    GameState& match() { return controller().match().arrangeState(); }
     void tap(Position cell) { runTask(controller().onCellTap(cell, match().getUnitAt(cell))); }
     std::vector<GameActionMessage> actions() const { return actionsIn(sent); }
     // The unit's battle turn, as the turn loop hands it to the person.
     void act(const UnitRef& unit) {
         match().phase = GamePhase::battlePhase;
-        (*controller().gameManager).arrangeBattleUnit(unit);
+        (controller().match()).arrangeBattleUnit(unit);
         controller().currentBattleUnit = unit;
         board().actingBattleUnit = unit;
     }
@@ -82,7 +82,7 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         {"activation shows: unknown enemy", [](auto& c) { c.showActivationOverlay = true; }, hidden, std::nullopt},
         {"remote unit acts",
          [](auto& c) {
-             c.remoteActingStatus = std::pair{std::string("t"), std::string("t")};
+             c.mirror().setRemoteActingStatus(std::pair{std::string("t"), std::string("t")});
          },
          seen, Position{6, 4}, true},
     };
@@ -93,7 +93,7 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         controller().showingLumenarShift.reset();
         controller().movementAnimator->isAnimating = false;
         controller().showActivationOverlay = false;
-        controller().remoteActingStatus.reset();
+        controller().mirror().setRemoteActingStatus(std::nullopt);
         board().clearSelection();
         c.arrange(controller());
         // A move armed before: an ignored click must not start it, an inspecting click must not either.
@@ -120,7 +120,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     board().toggleMoves();
     match().player1.cardsAwaitingPlacement.push_back(big);  // its summon resolved without a cell
     controller().pendingPlacementCard = big;
-    board().startUnitPlacement(big, controller().gameManager->validSummonPlacements(*big));
+    board().startUnitPlacement(big, controller().match().validSummonPlacements(*big));
     ASSERT_FALSE(board().validPlacementPositions().empty());
     const Position anchor = board().validPlacementPositions().front();
     // The lower right cell of the first anchor's footprint is no anchor itself when nothing lies below.
@@ -147,8 +147,8 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
 
     // One summon places one unit: the card cannot be placed a second time.
     const std::size_t units = match().unitsById.size();
-    for (const Position& cell : controller().gameManager->validSummonPlacements(*big))
-        EXPECT_EQ(GameManagerProbe::placeUnitAfterCast(*controller().gameManager, big, cell),
+    for (const Position& cell : controller().match().validSummonPlacements(*big))
+        EXPECT_EQ(GameManagerProbe::placeUnitAfterCast(controller().match(), big, cell),
                   "No unit waiting to be placed");
     EXPECT_EQ(match().unitsById.size(), units);
 }
@@ -284,7 +284,7 @@ TEST_F(CellTapTest, MoveModeSnapsLargeUnitsAndRefusesUnreachableCells) {
     act(giant);
     board().selectUnit(giant);
     board().toggleMoves();
-    const std::vector<Position> allowed = controller().gameManager->getValidMovePositions(giant);
+    const std::vector<Position> allowed = controller().match().getValidMovePositions(giant);
     ASSERT_FALSE(allowed.empty());
     // A clicked cell that no anchor is but the first anchor's footprint covers.
     std::optional<Position> clicked;
@@ -398,7 +398,7 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
 
 // In a match played here only the seat whose set-up it is places, through the door like a tap.
 TEST_F(CellTapTest, SetUpPlacementsOfTheOtherSeatAreRefusedAndChangeNothing) {
-    GameManager& game = *controller().gameManager;
+    GameManager& game = controller().match();
     match().phase = GamePhase::mulligan;
     GameManagerProbe::setup(game).endMulliganPhase();
     ASSERT_TRUE(game.isInSetup());
@@ -415,10 +415,10 @@ TEST_F(CellTapTest, SetUpPlacementsOfTheOtherSeatAreRefusedAndChangeNothing) {
 }
 
 TEST_F(CellTapTest, SetUpPlacesTheChampionOnTheCellAndTheCastleAtTheCoveringAnchor) {
-    auto& setup = GameManagerProbe::setup(*controller().gameManager);
+    auto& setup = GameManagerProbe::setup(controller().match());
     match().phase = GamePhase::mulligan;
     setup.endMulliganPhase();
-    ASSERT_TRUE(controller().gameManager->isInSetup());
+    ASSERT_TRUE(controller().match().isInSetup());
     ASSERT_EQ(setup.subPhase(), SetupSubPhase::placeChampion);
     const std::vector<Position> championCells = setup.getValidChampionPositions();
     ASSERT_FALSE(championCells.empty());

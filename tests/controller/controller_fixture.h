@@ -60,11 +60,11 @@ public:
     // Lets `ms` of virtual time pass, with everything due on the way.
     void advance(std::int64_t ms) { runTask(sleepFor(clock_, ms)); }
     void sendActionsTo(std::vector<GameMessage>& sink) {
-        controller->onLocalAction = [&sink](const GameMessage& message) { sink.push_back(message); };
+        controller->mirror().setSender([&sink](const GameMessage& message) { sink.push_back(message); });
     }
     // Puts a new unit of the card on the board of the running match; fails the set-up loudly when refused.
     UnitRef place(std::shared_ptr<const CardModel> card, Player owner, Position at) {
-        GameState& state = controller->gameManager->arrangeState();
+        GameState& state = controller->match().arrangeState();
         auto unit = std::make_shared<UnitOnBoard>(std::move(card), state.generateInstanceId("test"), owner, at);
         if (!state.placeUnit(unit, at))
             throw std::logic_error("cannot place a unit at " + at.toString());
@@ -103,7 +103,7 @@ public:
         harness.sounds.clear();
     }
 
-    GameState& state() { return harness->gameManager->arrangeState(); }
+    GameState& state() { return harness->match().arrangeState(); }
     DebugGameplayState& input() { return *harness->state; }
     // Gives the person these cards and selects the first.
     void hold(std::vector<std::shared_ptr<const CardModel>> cards) {

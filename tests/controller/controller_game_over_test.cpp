@@ -19,20 +19,20 @@ protected:
         harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
         harness->initialize();
         UnifiedGameController& controller = **harness;
-        GameState& state = controller.gameManager->arrangeState();
+        GameState& state = controller.match().arrangeState();
         // Place both sides' pieces as the computer would, whoever plays the seats here.
-        GameManagerProbe::setSetupSeatIsAI(*controller.gameManager, Player::player1, true);
-        GameManagerProbe::setSetupSeatIsAI(*controller.gameManager, Player::player2, true);
-        GameManagerProbe::setSetupModes(*controller.gameManager, true, false);
-        controller.gameManager->apply(game_action::EndMulligan{});
+        GameManagerProbe::setSetupSeatIsAI(controller.match(), Player::player1, true);
+        GameManagerProbe::setSetupSeatIsAI(controller.match(), Player::player2, true);
+        GameManagerProbe::setSetupModes(controller.match(), true, false);
+        controller.match().apply(game_action::EndMulligan{});
         EXPECT_TRUE(state.player1.champion && state.player2.champion);
         return *harness;
     }
-    GameState& state() { return (*harness)->gameManager->arrangeState(); }
+    GameState& state() { return (*harness)->match().arrangeState(); }
     void fell(Player seat) { state().getPlayerState(seat).champion->currentHp = 0; }
     void phaseChangesTo(GamePhase phase) {
         state().phase = phase;
-        GameManagerProbe::turnHooks(GameManagerProbe::turns(*(*harness)->gameManager)).phaseChanged(phase);
+        GameManagerProbe::turnHooks(GameManagerProbe::turns((*harness)->match())).phaseChanged(phase);
     }
 
     VirtualTime time;
@@ -78,8 +78,8 @@ TEST_F(ControllerGameOverTest, ResultAndClosingSoundGoBySeat) {
         for (Player seat : c.fallen)
             fell(seat);
         phaseChangesTo(GamePhase::gameOver);
-        EXPECT_EQ((*harness)->winnerName, c.winner) << c.config.modeName;
-        EXPECT_EQ((*harness)->gameOverReason, c.reason) << c.config.modeName;
+        EXPECT_EQ((*harness)->result().winnerName, c.winner) << c.config.modeName;
+        EXPECT_EQ((*harness)->result().reason, c.reason) << c.config.modeName;
         ASSERT_GE(harness->sounds.size(), 2u);
         EXPECT_EQ(harness->sounds.back(), c.sound) << c.config.modeName << " " << c.winner;
         EXPECT_EQ(harness->sounds[harness->sounds.size() - 2], "music:stop");
@@ -102,15 +102,15 @@ TEST_F(ControllerGameOverTest, LanHostTellsThePeerOnceEvenWhenSeveralHandlersSee
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].winner, 0);
     EXPECT_EQ(results[0].reason, "Both players lost simultaneously!");
-    EXPECT_FALSE((*harness)->winnerSeat);
+    EXPECT_FALSE((*harness)->result().winnerSeat);
 }
 
 TEST_F(ControllerGameOverTest, ForcedEndWithNobodyBeatenRecordsSeatOne) {
     std::vector<GameMessage> sent;
     start(GameModeConfig::storyMode("The Road", nullptr)).sendActionsTo(sent);
     phaseChangesTo(GamePhase::gameOver);
-    EXPECT_EQ((*harness)->winnerName, "Player");
-    EXPECT_EQ((*harness)->gameOverReason, "Game over");
+    EXPECT_EQ((*harness)->result().winnerName, "Player");
+    EXPECT_EQ((*harness)->result().reason, "Game over");
     EXPECT_EQ(harness->sounds.back(), "game_victory");
     EXPECT_TRUE(sent.empty());  // only a LAN host sends the result
 }

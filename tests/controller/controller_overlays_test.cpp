@@ -115,7 +115,7 @@ TEST_F(ControllerOverlayTest, DisposingWhileOverlaysShowCompletesEachOnceAndStop
 TEST_F(ControllerOverlayTest, RelicDisplayShowsOnlyWhenASeatHasARelic) {
     initialize();
     const std::int64_t start = time.clock().nowMs();
-    GameState& state = controller().gameManager->arrangeState();
+    GameState& state = controller().match().arrangeState();
     state.player1.relicCard.reset();
     state.player2.relicCard.reset();
     runTask(controller().showRelicActivation());

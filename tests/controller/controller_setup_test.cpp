@@ -60,7 +60,7 @@ TEST_F(ControllerSetupTest, EveryModeSetsUpAMatchFromThePool) {
         ASSERT_FALSE(controller.initError) << mode.modeName << ": " << *controller.initError;
         EXPECT_FALSE(controller.isInitializing);
         EXPECT_EQ(controller.statusMessage, "Game ready!");
-        const GameState& state = controller.gameManager->state();
+        const GameState& state = controller.match().state();
         EXPECT_EQ(state.phase, GamePhase::mulligan) << mode.modeName;
         for (int seat : {1, 2}) {
             const PlayerState& player = state.getPlayerState(UnifiedGameController::seatOf(seat));
@@ -93,8 +93,8 @@ TEST_F(ControllerSetupTest, TheControllersOwnMatchIsBuiltOnTheLoadedBoardMap) {
     {
         UnifiedGameController controller(GameModeConfig::aiVsAi(false, nullptr, nullptr));
         const auto hero = makeUnitCard({.id = "hero", .isHeroUnit = true});
-        controller.gameManager->initializeGame(hero, {}, "A", hero, {}, "B");
-        EXPECT_EQ(controller.gameManager->state().getTile({0, 0})->type, TileType::blocked);
+        controller.match().initializeGame(hero, {}, "A", hero, {}, "B");
+        EXPECT_EQ(controller.match().state().getTile({0, 0})->type, TileType::blocked);
     }
     MapLoader::instance().reset();
 }
@@ -105,10 +105,10 @@ TEST_F(ControllerSetupTest, RunSettingsOfTheFacadeAndTheComputerSeats) {
     thrifty.economy.preferCheapUnits = true;
     ControllerHarness harness(time.clock(),
                               GameModeConfig::aiVsAi(false, std::make_shared<const AIPersonality>(thrifty), nullptr));
-    EXPECT_EQ(harness->gameManager->runSettings(), GameManager::idleAIConfig());
+    EXPECT_EQ(harness->match().runSettings(), GameManager::idleAIConfig());
     harness.initialize();
     ASSERT_FALSE(harness->initError);
-    EXPECT_EQ(harness->gameManager->runSettings(), AIConfig::matchSeatDefaults());
+    EXPECT_EQ(harness->match().runSettings(), AIConfig::matchSeatDefaults());
     const AIController* seat1 = harness->computerPlayerOf(Player::player1);
     const AIController* seat2 = harness->computerPlayerOf(Player::player2);
     ASSERT_TRUE(seat1 && seat2);
@@ -132,8 +132,8 @@ TEST_F(ControllerSetupTest, SeatNamesFollowTheMode) {
     for (const Case& c : cases) {
         ControllerHarness harness(time.clock(), c.config);
         harness.initialize();
-        EXPECT_EQ(harness->gameManager->getPlayerName(Player::player1), c.name1) << c.config.modeName;
-        EXPECT_EQ(harness->gameManager->getPlayerName(Player::player2), c.name2) << c.config.modeName;
+        EXPECT_EQ(harness->match().getPlayerName(Player::player1), c.name1) << c.config.modeName;
+        EXPECT_EQ(harness->match().getPlayerName(Player::player2), c.name2) << c.config.modeName;
     }
 }
 
@@ -160,7 +160,7 @@ TEST_F(ControllerSetupTest, OneHeroAndOneCastleServeBothSeats) {
         pool.push_back(makeUnitCard({.id = "grunt_" + std::to_string(i), .name = "Grunt"}));
     ControllerHarness harness(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr));
     harness.initialize(pool);
-    const GameState& state = harness->gameManager->state();
+    const GameState& state = harness->match().state();
     EXPECT_EQ(state.player1.championCard, pool[0]);
     EXPECT_EQ(state.player2.championCard, pool[0]);
     EXPECT_EQ(state.player1.castleCard, pool[1]);
@@ -174,7 +174,7 @@ TEST_F(ControllerSetupTest, PersonOnSeatTwoGetsTheSelectionsAndTheSavedDeck) {
     std::vector<std::shared_ptr<const CardModel>> saved(60, makeUnitCard({.id = "saved", .name = "Saved"}));
     ControllerHarness harness(time.clock(), GameModeConfig::debugGameplay(nullptr, false, castle, hero, saved));
     harness.initialize(pool);
-    const GameState& state = harness->gameManager->state();
+    const GameState& state = harness->match().state();
     EXPECT_EQ(state.player2.championCard, hero);
     EXPECT_EQ(state.player2.castleCard, castle);
     EXPECT_NE(state.player1.championCard, hero);
@@ -185,8 +185,8 @@ TEST_F(ControllerSetupTest, PersonOnSeatTwoGetsTheSelectionsAndTheSavedDeck) {
     };
     EXPECT_TRUE(allSaved(state.player2));
     EXPECT_FALSE(allSaved(state.player1));
-    EXPECT_EQ(harness->gameManager->getPlayerName(Player::player1), "AI Alpha");
-    EXPECT_EQ(harness->gameManager->getPlayerName(Player::player2), "Player 2");
+    EXPECT_EQ(harness->match().getPlayerName(Player::player1), "AI Alpha");
+    EXPECT_EQ(harness->match().getPlayerName(Player::player2), "Player 2");
 }
 
 TEST_F(ControllerSetupTest, LanClientRebuildsHandsAndDecksFromTheHostsIdsSkippingUnknownOnes) {
@@ -198,7 +198,7 @@ TEST_F(ControllerSetupTest, LanClientRebuildsHandsAndDecksFromTheHostsIdsSkippin
         GameModeConfig::lanClient("Bo", "Ann").copyWith({.p1DeckCardIds = ids, .p2DeckCardIds = ids});
     ControllerHarness harness(time.clock(), config);
     harness.initialize(pool);
-    const PlayerState& player1 = harness->gameManager->state().player1;
+    const PlayerState& player1 = harness->match().state().player1;
     EXPECT_EQ(player1.hand.size(), 3u);
     EXPECT_EQ(player1.deck.size(), 6u);
     EXPECT_EQ(player1.hand.front()->id, ids[0]);
@@ -208,9 +208,9 @@ TEST_F(ControllerSetupTest, LanClientRebuildsHandsAndDecksFromTheHostsIdsSkippin
 TEST_F(ControllerSetupTest, SameSeedSameChoicesAndDecks) {
     const auto choices = [this](std::uint64_t seed) {
         ControllerHarness harness(time.clock(), GameModeConfig::lanHost("Ann", "Bo"), 1000 + seed);
-        harness->gameSeed = 42;
+        harness->session().setGameSeed(42);
         harness.initialize();
-        const GameState& state = harness->gameManager->state();
+        const GameState& state = harness->match().state();
         std::vector<std::string> picked = {state.player1.championCard->id, state.player2.championCard->id,
                                            state.player1.castleCard ? state.player1.castleCard->id : "",
                                            state.player2.castleCard ? state.player2.castleCard->id : ""};

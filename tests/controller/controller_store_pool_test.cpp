@@ -48,7 +48,7 @@ TEST_F(ControllerStorePoolTest, EveryModeInitialisesWithThePoolFromTheStore) {
         harness.initialize(pool);
         EXPECT_FALSE(harness->initError) << mode.modeName << ": " << harness->initError.value_or("");
         EXPECT_EQ(harness->statusMessage, "Game ready!") << mode.modeName;
-        EXPECT_TRUE(harness->gameManager->arrangeState().player1.championCard) << mode.modeName;
+        EXPECT_TRUE(harness->match().arrangeState().player1.championCard) << mode.modeName;
     }
 }
 

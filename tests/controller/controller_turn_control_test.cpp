@@ -76,7 +76,7 @@ TEST_F(ControllerTurnControlTest, EndPhaseGoesToThePeerOnlyWhenTheMatchAcceptedI
     EXPECT_TRUE(actionsOf(sent).empty());
 
     // The local seat finishes its set-up as the computer would; the peer's seat is marked done by hand.
-    GameManager& game = *controller().gameManager;
+    GameManager& game = controller().match();
     game.arrangeState().player2.mulliganUsed = true;
     controller().endMulliganPhase();
     GameManagerProbe::setSetupSeatIsAI(game, Player::player1, true);
@@ -92,8 +92,8 @@ TEST_F(ControllerTurnControlTest, SilentPeerEndsTheMatchForBothAfterTheLimit) {
     std::vector<GameMessage> sent;
     make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
     SilentRemoteSeat peer(Player::player2);
-    controller().remoteController = &peer;
-    GameState& state = controller().gameManager->arrangeState();
+    controller().session().setRemoteSeat(&peer);
+    GameState& state = controller().match().arrangeState();
     state.currentPlayer = Player::player2;
     bool returned = false;
     spawnDetached(
@@ -112,9 +112,9 @@ TEST_F(ControllerTurnControlTest, SilentPeerEndsTheMatchForBothAfterTheLimit) {
     EXPECT_EQ(harness->errors[0], "Bo did not respond for 120 seconds: the match was ended.");
     // The two copies of the match can no longer agree: it ends for both, the waiting seat winning.
     EXPECT_EQ(state.phase, GamePhase::gameOver);
-    EXPECT_TRUE(controller().gameOverHandled);
-    EXPECT_EQ(controller().winnerName, "Ann");
-    EXPECT_EQ(controller().gameOverReason, "Bo did not respond for 120 seconds");
+    EXPECT_TRUE(controller().result().handled);
+    EXPECT_EQ(controller().result().winnerName, "Ann");
+    EXPECT_EQ(controller().result().reason, "Bo did not respond for 120 seconds");
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), GameMessage(GameOverMessage{1, "Bo did not respond for 120 seconds"}));
     EXPECT_EQ(peer.disposals, 1);
@@ -123,8 +123,8 @@ TEST_F(ControllerTurnControlTest, SilentPeerEndsTheMatchForBothAfterTheLimit) {
 TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHiddenUnitsStayAnonymous) {
     make(GameModeConfig::lanHost("Ann", "Bo"));
     SilentRemoteSeat peer(Player::player2);
-    controller().remoteController = &peer;
-    GameState& state = controller().gameManager->arrangeState();
+    controller().session().setRemoteSeat(&peer);
+    GameState& state = controller().match().arrangeState();
     auto unit = std::make_shared<UnitOnBoard>(state.player2.championCard, "p2_scout", Player::player2, Position{1, 1});
     bool returned = false;
     spawnDetached(
@@ -134,12 +134,12 @@ TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHidden
         }(controller(), unit, returned),
         "test");
     harness->advance(0);
-    ASSERT_TRUE(controller().remoteActingStatus);
-    EXPECT_EQ(controller().remoteActingStatus->first, "Enemy unit is acting...");
-    EXPECT_EQ(controller().remoteActingStatus->second, "Bo's Unit");
+    ASSERT_TRUE(controller().mirror().remoteActingStatus());
+    EXPECT_EQ(controller().mirror().remoteActingStatus()->first, "Enemy unit is acting...");
+    EXPECT_EQ(controller().mirror().remoteActingStatus()->second, "Bo's Unit");
     harness->advance(UnifiedGameController::kRemoteBattleUnitLimitMs);
     EXPECT_TRUE(returned);
-    EXPECT_FALSE(controller().remoteActingStatus);
+    EXPECT_FALSE(controller().mirror().remoteActingStatus());
 }
 
 // An end of turn asked for while an animation runs waits for it, and is dropped when an interaction
@@ -207,7 +207,7 @@ TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheT
 
 TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePauseIsLifted) {
     make(GameModeConfig::aiVsAi(false, nullptr, nullptr));
-    controller().gameManager->arrangeState().currentPlayer = Player::player2;
+    controller().match().arrangeState().currentPlayer = Player::player2;
     const int changesBefore = harness->changes;
     controller().togglePause();
     EXPECT_EQ(harness->changes, changesBefore + 1);  // the screen hears of the pause at once
@@ -221,7 +221,7 @@ TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePa
 
 TEST_F(ControllerTurnControlTest, DevelopmentAidsWorkOnlyInTheDebugAppMode) {
     make(GameModeConfig::debugGameplay(nullptr, true));
-    PlayerState& player = controller().gameManager->arrangeState().player1;
+    PlayerState& player = controller().match().arrangeState().player1;
     const int flow = player.flow;
     const std::size_t hand = player.hand.size();
     controller().debugAidsEnabled = false;
@@ -249,7 +249,7 @@ TEST_F(ControllerTurnControlTest, DiscardsAreSentAsOneCommaJoinedAction) {
     EXPECT_EQ(sent[0].get<GameActionMessage>().action, "discard");
     EXPECT_EQ(sent[0].get<GameActionMessage>().cardId, "card_a,card_b");
 
-    controller().onLocalAction = nullptr;
+    controller().mirror().setSender(nullptr);
     controller().broadcastDiscard({"card_c"});
     EXPECT_TRUE(
         harness->printed("[Network] WARNING: broadcastLocalAction called but onLocalAction is NULL! "
@@ -258,7 +258,7 @@ TEST_F(ControllerTurnControlTest, DiscardsAreSentAsOneCommaJoinedAction) {
 
 TEST_F(ControllerTurnControlTest, RefusedMoveReturnsItsReasonAndOnlyAPersonSeesIt) {
     make(GameModeConfig::debugGameplay(nullptr, true));
-    GameState& state = controller().gameManager->arrangeState();
+    GameState& state = controller().match().arrangeState();
     auto own = std::make_shared<UnitOnBoard>(state.player1.championCard, "p1_unit", Player::player1, Position{10, 3});
     auto computer =
         std::make_shared<UnitOnBoard>(state.player2.championCard, "p2_unit", Player::player2, Position{4, 3});

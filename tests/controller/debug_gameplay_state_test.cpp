@@ -20,9 +20,9 @@ protected:
         config.showPreBattleIntro = false;
         harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
         harness->initialize();
-        state = std::make_unique<DebugGameplayState>(*(*harness)->gameManager, [this] { ++callbacks; });
+        state = std::make_unique<DebugGameplayState>((*harness)->match(), [this] { ++callbacks; });
     }
-    GameState& match() { return (*harness)->gameManager->arrangeState(); }
+    GameState& match() { return (*harness)->match().arrangeState(); }
 
     VirtualTime time;
     std::unique_ptr<ControllerHarness> harness;
@@ -311,7 +311,7 @@ TEST_F(DebugGameplayStateTest, VisionPlayerAndActionLogFollowTheSpectatorChoice)
         {true, SpectatorVisionMode::player2Vision, Player::player2},
     };
     for (const Case& c : cases) {
-        DebugGameplayState fresh(*(*harness)->gameManager, nullptr);
+        DebugGameplayState fresh((*harness)->match(), nullptr);
         if (c.spectator)
             fresh.enableSpectatorMode();
         fresh.setVisionMode(c.mode);

@@ -35,7 +35,7 @@ constexpr std::int64_t kRealTimeLimitMs = 240'000;
 struct LanSide {
     LanSide(Clock& clock, GameModeConfig config) : harness(clock, std::move(config)) {}
 
-    GameState& state() { return harness->gameManager->arrangeState(); }
+    GameState& state() { return harness->match().arrangeState(); }
     Player localSeat() { return UnifiedGameController::seatOf(harness->config.localPlayerNumber); }
 
     ControllerHarness harness;
@@ -58,23 +58,23 @@ void keepHand(LanSide& side) {
     GameActionMessage kept;
     kept.action = "mulligan_done";
     kept.cardIndex = 0;
-    side.harness->onLocalAction(kept);
-    side.harness->gameManager->apply(game_action::EndMulligan{});
+    side.harness->mirror().send(kept);
+    side.harness->match().apply(game_action::EndMulligan{});
 }
 
 void placeChampionAndCastle(LanSide& side, Random& random) {
-    GameManager& setup = *side.harness->gameManager;
+    GameManager& setup = side.harness->match();
     side.state().currentPlayer = side.localSeat();
     const std::vector<Position> champions = setup.validChampionPositions();
     ASSERT_FALSE(champions.empty());
     const Position champion = champions[static_cast<std::size_t>(random.nextInt(static_cast<int>(champions.size())))];
     ASSERT_EQ(setup.apply(game_action::PlaceChampion{side.localSeat(), champion}).error(), std::nullopt);
-    side.harness->onLocalAction(GameActionMessage::placeChampion(champion.row, champion.col));
+    side.harness->mirror().send(GameActionMessage::placeChampion(champion.row, champion.col));
     const std::vector<Position> castles = setup.validCastlePositions();
     ASSERT_FALSE(castles.empty());
     const Position castle = castles[static_cast<std::size_t>(random.nextInt(static_cast<int>(castles.size())))];
     ASSERT_EQ(setup.apply(game_action::PlaceCastle{side.localSeat(), castle}).error(), std::nullopt);
-    side.harness->onLocalAction(GameActionMessage::placeCastle(castle.row, castle.col));
+    side.harness->mirror().send(GameActionMessage::placeCastle(castle.row, castle.col));
 }
 
 // What a match's board holds, by instance id: cell, HP, owner.
@@ -174,7 +174,7 @@ struct LanMatchOutcome {
 };
 
 void recordShifts(LanSide& side, std::vector<bool>& shifts) {
-    side.turnHooks = std::make_unique<SlotTurnHooks>(GameManagerProbe::turns(*side.harness->gameManager));
+    side.turnHooks = std::make_unique<SlotTurnHooks>(GameManagerProbe::turns(side.harness->match()));
     SlotTurnHooks& turns = *side.turnHooks;
     turns.onLumenarShift = [&shifts, &turns](bool sun) {
         shifts.push_back(sun);
@@ -216,7 +216,7 @@ LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks, HostSeat hostSeat 
         hostConfig.p2DeckCardIds = combatDeck();
     }
     LanSide hostSide(time.clock(), hostConfig);
-    hostSide.harness->gameSeed = seed;
+    hostSide.harness->session().setGameSeed(seed);
     hostSide.link = std::make_unique<NetworkMatchLink>(*hostSide.harness, [&](const GameMessage& message) {
         ++flight.hostSent;
         host.sendToClient(message);
@@ -299,10 +299,10 @@ LanMatchOutcome playLanMatch(std::uint32_t seed, Decks decks, HostSeat hostSeat 
         outcome.hostHand.push_back(card->id);
     for (const auto& card : clientSide.state().player1.hand)
         outcome.clientHand.push_back(card->id);
-    outcome.hostWinner = hostSide.harness->winnerSeat;
-    outcome.clientWinner = clientSide.harness->winnerSeat;
-    outcome.hostReason = hostSide.harness->gameOverReason;
-    outcome.clientReason = clientSide.harness->gameOverReason;
+    outcome.hostWinner = hostSide.harness->result().winnerSeat;
+    outcome.clientWinner = clientSide.harness->result().winnerSeat;
+    outcome.hostReason = hostSide.harness->result().reason;
+    outcome.clientReason = clientSide.harness->result().reason;
     outcome.hostSteps = combatSteps(hostSide.harness.console);
     outcome.clientSteps = combatSteps(clientSide.harness.console);
 

@@ -25,7 +25,7 @@ protected:
         ASSERT_FALSE(game().player2.hand.empty());
     }
     UnifiedGameController& controller() { return **harness; }
-    const GameState& game() { return controller().gameManager->state(); }
+    const GameState& game() { return controller().match().state(); }
 
     VirtualTime time;
     std::unique_ptr<ControllerHarness> harness;

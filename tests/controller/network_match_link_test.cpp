@@ -25,14 +25,14 @@ GameModeConfig lanClientConfig() {
 struct LinkedClient {
     explicit LinkedClient(VirtualTime& time) : harness(time.clock(), lanClientConfig()) {
         ControllerHarness host(time.clock(), GameModeConfig::lanHost("Host", "Client"), 5);
-        host->gameSeed = 99;
+        host->session().setGameSeed(99);
         host.initialize();
-        start = NetworkGameStart::fromMatch(host->gameManager->arrangeState(), 2, 99);
+        start = NetworkGameStart::fromMatch(host->match().arrangeState(), 2, 99);
         EXPECT_EQ(NetworkGameStart::adopt(*harness, start, packagedControllerPool()), std::nullopt);
         harness.initialize();
         link = std::make_unique<NetworkMatchLink>(*harness,
                                                   [this](const GameMessage& message) { sent.push_back(message); });
-        hostHands = {host->gameManager->arrangeState().player1.hand, host->gameManager->arrangeState().player2.hand};
+        hostHands = {host->match().arrangeState().player1.hand, host->match().arrangeState().player2.hand};
     }
 
     ControllerHarness harness;
@@ -45,9 +45,9 @@ struct LinkedClient {
 TEST(NetworkGameStart, TheClientBuildsTheHostsMatchFromItsGameStart) {
     VirtualTime time;
     LinkedClient client(time);
-    const GameState& state = client.harness->gameManager->state();
+    const GameState& state = client.harness->match().state();
     EXPECT_EQ(client.harness->config.localPlayerNumber, 2);
-    EXPECT_EQ(client.harness->gameSeed, 99u);
+    EXPECT_EQ(client.harness->session().gameSeed(), 99u);
     EXPECT_EQ(client.start.p1HandSize, 4);
     EXPECT_EQ(state.player1.championCard->id, client.start.p1Champion);
     EXPECT_EQ(state.player2.championCard->id, client.start.p2Champion);
@@ -71,7 +71,7 @@ TEST(NetworkGameStart, AGameStartWithoutASeedCannotBuildTheSameMatch) {
     ControllerHarness lan(time.clock(), lanClientConfig());
     EXPECT_EQ(NetworkGameStart::adopt(*lan, start, packagedControllerPool()),
               "Host did not provide a game seed — cannot sync");
-    EXPECT_FALSE(lan->gameSeed);
+    EXPECT_FALSE(lan->session().gameSeed());
     ControllerHarness online(time.clock(), GameModeConfig::online("Ann", 1, "ws://127.0.0.1:1"));
     EXPECT_EQ(NetworkGameStart::adopt(*online, start, packagedControllerPool()),
               "Server did not provide a game seed — cannot sync");
@@ -81,12 +81,12 @@ TEST(NetworkMatchLink, PeerMessagesAreRoutedByKind) {
     VirtualTime time;
     LinkedClient client(time);
     UnifiedGameController& controller = *client.harness;
-    ASSERT_EQ(controller.remoteController, &client.link->remotePlayer());
-    EXPECT_EQ(controller.remoteController->remotePlayer(), Player::player1);
+    ASSERT_EQ(controller.session().remoteSeat(), &client.link->remotePlayer());
+    EXPECT_EQ(controller.session().remoteSeat()->remotePlayer(), Player::player1);
 
     // An action of the host is applied without an answer; a refusal of the client's own only logged.
     client.link->handlePeerMessage(GameActionMessage{.action = "mulligan_done", .cardIndex = 0});
-    EXPECT_TRUE(controller.gameManager->arrangeState().player1.mulliganUsed);
+    EXPECT_TRUE(controller.match().arrangeState().player1.mulliganUsed);
     client.link->handlePeerMessage(
         ActionResultMessage{.player = 2, .action = "move", .result = "invalid", .reason = "Cannot move unit there"});
     EXPECT_TRUE(client.sent.empty());
@@ -101,12 +101,12 @@ TEST(NetworkMatchLink, PeerMessagesAreRoutedByKind) {
 
     // The host's result is the match's: a winner by seat, anything else a draw.
     client.link->handlePeerMessage(GameOverMessage{2, "Champion defeated"});
-    EXPECT_EQ(controller.winnerName, "Client");
-    EXPECT_EQ(controller.winnerSeat, Player::player2);
-    EXPECT_EQ(controller.gameOverReason, "Champion defeated");
+    EXPECT_EQ(controller.result().winnerName, "Client");
+    EXPECT_EQ(controller.result().winnerSeat, Player::player2);
+    EXPECT_EQ(controller.result().reason, "Champion defeated");
     client.link->handlePeerMessage(GameOverMessage{0, "Both fell"});
-    EXPECT_EQ(controller.winnerName, "Draw");
-    EXPECT_FALSE(controller.winnerSeat);
+    EXPECT_EQ(controller.result().winnerName, "Draw");
+    EXPECT_FALSE(controller.result().winnerSeat);
 }
 
 TEST(NetworkMatchLink, APeerGoneForGoodEndsTheMatchForThisSeatOnce) {
@@ -114,24 +114,24 @@ TEST(NetworkMatchLink, APeerGoneForGoodEndsTheMatchForThisSeatOnce) {
     LinkedClient client(time);
     UnifiedGameController& controller = *client.harness;
     EXPECT_TRUE(client.link->handleOpponentDisconnected());
-    EXPECT_EQ(controller.winnerName, "Client");
-    EXPECT_EQ(controller.winnerSeat, Player::player2);
-    EXPECT_EQ(controller.gameOverReason, "Opponent disconnected");
+    EXPECT_EQ(controller.result().winnerName, "Client");
+    EXPECT_EQ(controller.result().winnerSeat, Player::player2);
+    EXPECT_EQ(controller.result().reason, "Opponent disconnected");
     EXPECT_FALSE(client.link->handleOpponentDisconnected()) << "the match already has its result";
 
     LinkedClient ended(time);
     ended.link->handlePeerMessage(GameOverMessage{1, "Champion defeated"});
     EXPECT_FALSE(ended.link->handleOpponentDisconnected());
-    EXPECT_EQ(ended.harness->winnerName, "Host");
-    EXPECT_EQ(ended.harness->gameOverReason, "Champion defeated");
+    EXPECT_EQ(ended.harness->result().winnerName, "Host");
+    EXPECT_EQ(ended.harness->result().reason, "Champion defeated");
 }
 
 TEST(NetworkMatchLink, LeavingDetachesTheRemotePlayerAndTheSender) {
     VirtualTime time;
     LinkedClient client(time);
     client.link.reset();
-    EXPECT_EQ(client.harness->remoteController, nullptr);
-    EXPECT_FALSE(client.harness->onLocalAction);
+    EXPECT_EQ(client.harness->session().remoteSeat(), nullptr);
+    EXPECT_FALSE(client.harness->mirror().isConnected());
 }
 
 TEST(OnlineBotClient, StoppingReportsTheStop) {

@@ -109,7 +109,7 @@ TEST(PeerDeckCheck, TheHostsMatchPlaysThePeersCardsOnThePeersSeat) {
     ControllerHarness harness(time.clock(), config);
     harness.initialize(pool);
     ASSERT_FALSE(harness->initError);
-    const GameState& game = harness->gameManager->state();
+    const GameState& game = harness->match().state();
     EXPECT_EQ(game.player2.championCard->id, cards.champion);
     EXPECT_EQ(game.player2.castleCard->id, cards.castle);
     EXPECT_EQ(game.player2.relicCard->id, cards.relic);

@@ -59,13 +59,13 @@ PersonMatchResult playPersonMatch(std::uint64_t seed, GameModeConfig config) {
     }
     ScriptedPerson person;
     ControllerPersonDriver driver(*harness);
-    const GameState& match = harness->gameManager->state();
+    const GameState& match = harness->match().state();
     for (int slice = 0; slice < 200'000 && match.phase != GamePhase::gameOver && match.turnNumber <= 80; ++slice) {
         if (const std::optional<PersonDecision> decision = person.decide(*harness))
             driver.carryOut(*decision);
         harness.advance(50);
     }
-    result.over = match.phase == GamePhase::gameOver && harness->winnerName.has_value();
+    result.over = match.phase == GamePhase::gameOver && harness->result().winnerName.has_value();
     result.cycle = match.turnNumber;
     result.where = displayForm(match.phase) + ", current " + displayForm(match.currentPlayer) + ", battle unit " +
                    (harness->currentBattleUnit ? harness->currentBattleUnit->card->name : "none") + ", placing " +

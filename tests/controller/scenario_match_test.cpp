@@ -24,8 +24,8 @@ struct ScenarioMatch {
         : harness(clock, GameModeConfig::scenarioMatch(scenario)) {
         harness.initialize();
     }
-    GameState& state() { return harness->gameManager->arrangeState(); }
-    const TurnManager& turns() { return harness->gameManager->turns(); }
+    GameState& state() { return harness->match().arrangeState(); }
+    const TurnManager& turns() { return harness->match().turns(); }
     bool logged(const std::string& line) {
         return std::find(state().log.begin(), state().log.end(), line) != state().log.end();
     }
@@ -270,7 +270,7 @@ TEST(ScenarioMatchTest, BattlePhaseStartsAHundredMillisecondsAfterApplying) {
     VirtualTime time;
     ScenarioMatch match(time.clock(), libraryScenario("passive_ai_test"));
     EXPECT_EQ(match.state().phase, GamePhase::battlePhase);
-    EXPECT_FALSE(match.harness->gameManager->battleOrder().empty()) << "the order is built at once";
+    EXPECT_FALSE(match.harness->match().battleOrder().empty()) << "the order is built at once";
     match.harness.advance(99);
     EXPECT_FALSE(match.turns().isProcessingTurn());
     match.harness.advance(1);
@@ -280,7 +280,7 @@ TEST(ScenarioMatchTest, BattlePhaseStartsAHundredMillisecondsAfterApplying) {
 TEST(ScenarioMatchTest, WithoutAiThePersonPlaysEveryOwnUnitAndComputerUnitsWaitAndPass) {
     VirtualTime time;
     ScenarioMatch match(time.clock(), libraryScenario("scripted_ai_dynamic_low_hp"));
-    const std::vector<UnitRef> order = match.harness->gameManager->battleOrder();
+    const std::vector<UnitRef> order = match.harness->match().battleOrder();
     const UnitRef king = match.state().getUnitAt(Position(7, 7));
     const std::vector<BattleTurn> turns = playBattleLoop(match);
 
@@ -325,7 +325,7 @@ TEST(ScenarioMatchTest, AConcludedMatchEndsThePersonsBattleWait) {
         match.harness.advance(1);
     ASSERT_TRUE(match.turns().isWaitingForBattleAction());
 
-    match.harness->gameManager->concludeMatch(Player::player2, "Story defeat");
+    match.harness->match().concludeMatch(Player::player2, "Story defeat");
     match.harness.advance(5000);
     EXPECT_FALSE(match.turns().isWaitingForBattleAction());
     EXPECT_FALSE(match.turns().isProcessingTurn());

@@ -101,8 +101,8 @@ TEST(SelfPlay, AMatchDestroyedMidBattleLeavesNoTaskThatReachesIt) {
     ASSERT_FALSE(match->initError);
     match->endMulliganPhase();
     runTask(match->startTurnProcessing());
-    const GameState& state = match->gameManager->state();
-    const TurnManager& turns = match->gameManager->turns();
+    const GameState& state = match->match().state();
+    const TurnManager& turns = match->match().turns();
     while (!(state.turnNumber >= 2 && state.phase == GamePhase::battlePhase && turns.currentBattleIndex() >= 1)) {
         ASSERT_NE(state.phase, GamePhase::gameOver);
         match.advance(50);

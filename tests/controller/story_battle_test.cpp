@@ -44,7 +44,7 @@ protected:
             QCoreApplication::processEvents();
     }
 
-    GameState& match() { return battle->controller()->gameManager->arrangeState(); }
+    GameState& match() { return battle->controller()->match().arrangeState(); }
 
     int printed(const std::string& prefix) const {
         return static_cast<int>(std::count_if(lines.begin(), lines.end(),
@@ -107,7 +107,7 @@ TEST_F(StoryBattleTest, TheSceneConfigurationShapesTheOpeningOfTheMatch) {
 
     // A deck with no unit left stays empty.
     match().player1.deck = {makeSpellCard(), makeSpellCard()};
-    StoryBattle::applyConfig(match(), config, pool, *battle->controller()->gameManager->matchContext().random);
+    StoryBattle::applyConfig(match(), config, pool, *battle->controller()->match().matchContext().random);
     EXPECT_TRUE(match().player1.deck.empty());
 }
 
@@ -138,7 +138,7 @@ TEST_F(StoryBattleTest, ADrawIsADefeatAndTheResultGoesOnce) {
     controller.notify();
     EXPECT_TRUE(results.empty()) << "no result before the winner is recorded";
 
-    controller.winnerName = "Draw";
+    controller.session().arrangeResult().winnerName = "Draw";
     controller.notify();
     controller.notify();
     EXPECT_EQ(results, std::vector<bool>{false});

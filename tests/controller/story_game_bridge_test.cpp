@@ -72,7 +72,7 @@ public:
         return config;
     }
 
-    GameManager& game() { return *harness->gameManager; }
+    GameManager& game() { return harness->match(); }
     GameState& match() { return game().arrangeState(); }
 
     void clearBoard() {
@@ -335,13 +335,13 @@ TEST_P(StoryBridgeForcedEndTest, RecordsItsWinnerAndLeadsToItsPostBattleBeats) {
     spawnDetached(harness->startTurnProcessing(), "test");
     harness.advance(20000);
 
-    EXPECT_TRUE(harness->gameOverHandled);
-    ASSERT_EQ(harness->winnerSeat, c.winner);
+    EXPECT_TRUE(harness->result().handled);
+    ASSERT_EQ(harness->result().winnerSeat, c.winner);
     EXPECT_EQ(match().phase, GamePhase::gameOver);
     EXPECT_FALSE(game().turns().isProcessingTurn()) << "the turn loop ended";
 
     bridge->detach();
-    story.onBattleComplete(*harness->winnerSeat == Player::player1);
+    story.onBattleComplete(*harness->result().winnerSeat == Player::player1);
     settleStory();
     EXPECT_EQ(currentBeatId(), c.postBattleBeat);
 }

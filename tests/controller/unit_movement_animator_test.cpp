@@ -39,20 +39,20 @@ protected:
         state.phase = GamePhase::battlePhase;
         state.currentPlayer = Player::player1;
         walker = harness->place(makeUnitCard({.name = "Walker", .move = 3}), Player::player1, {10, 3});
-        (*(*harness)->gameManager).arrangeBattleUnit(walker);
-        animator = std::make_unique<UnitMovementAnimator>(
-            *(*harness)->gameManager,
-            [this](const VisualPosition& position) {
-                reports.push_back({time.clock().nowMs() - start, position});
-            },
-            [this](bool success, const std::optional<std::string>& message, const UnitRef& unit,
-                   std::optional<Position> target) {
-                results.push_back({success, message, unit, target});
-            },
-            [this] { ++repaints; }, &speed);
+        (*harness)->match().arrangeBattleUnit(walker);
+        animator =
+            std::make_unique<UnitMovementAnimator>((*harness)->match(),
+                                                   [this](const VisualPosition& position) {
+                                                       reports.push_back({time.clock().nowMs() - start, position});
+                                                   },
+                                                   [this](bool success, const std::optional<std::string>& message,
+                                                          const UnitRef& unit, std::optional<Position> target) {
+                                                       results.push_back({success, message, unit, target});
+                                                   },
+                                                   [this] { ++repaints; }, &speed);
     }
 
-    GameState& game() { return (*harness)->gameManager->arrangeState(); }
+    GameState& game() { return (*harness)->match().arrangeState(); }
     void startMove(Position target) {
         start = time.clock().nowMs();
         animator->startMovement(walker, target);
@@ -154,7 +154,7 @@ TEST_F(UnitMovementAnimatorTest, RefusalsReportAtOnceAndLeaveTheRunningMovementA
 }
 
 TEST_F(UnitMovementAnimatorTest, FacadeRefusalAtTheEndNamesTheUnitAndLeavesItInPlace) {
-    (*(*harness)->gameManager).arrangeBattleUnit(nullptr);
+    (*harness)->match().arrangeBattleUnit(nullptr);
     startMove({10, 4});
     harness->advance(400);
     ASSERT_EQ(results.size(), 1u);
@@ -205,7 +205,7 @@ TEST_F(UnitMovementAnimatorTest, ControllerDrawsMovesOneAfterAnotherAndStopsWhen
     EXPECT_EQ(*second, "Not this unit's turn in battle phase");
     EXPECT_EQ(harness->errors, std::vector<std::string>{"Not this unit's turn in battle phase"});
 
-    (*(*harness)->gameManager).arrangeBattleUnit(runner);
+    (*harness)->match().arrangeBattleUnit(runner);
     std::optional<std::optional<std::string>> third;
     spawnDetached(record(controller.moveUnitAnimated(runner, {11, 1}), third), "test");
     harness->advance(50);

@@ -117,9 +117,9 @@ std::string decisionName(PersonDecision::Kind kind) {
 }
 
 std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController& c) {
-    if (!c.gameManager || !c.gameManager->hasMatch())
+    if (!c.match().hasMatch())
         return std::nullopt;
-    const GameState& match = c.gameManager->state();
+    const GameState& match = c.match().state();
     if (match.phase == GamePhase::gameOver)
         return std::nullopt;
     if (c.discardRequestSeat() == kPersonSeat) {
@@ -142,12 +142,12 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
     }
     if (c.isAnyAnimationActive() || c.endTurnQueued)
         return std::nullopt;
-    if (c.gameManager->isInMulliganPhase())
+    if (c.match().isInMulliganPhase())
         return decision(PersonDecision::Kind::keepHand);
-    if (c.gameManager->isInSetup())
+    if (c.match().isInSetup())
         return setUp(c);
     if (c.pendingPlacementCard) {
-        const std::vector<Position> cells = c.gameManager->validSummonPlacements(*c.pendingPlacementCard, kPersonSeat);
+        const std::vector<Position> cells = c.match().validSummonPlacements(*c.pendingPlacementCard, kPersonSeat);
         if (cells.empty())
             return std::nullopt;
         return tapOn(cells.back());
@@ -158,7 +158,7 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
         return decision(prompt->kind == UnifiedGameController::PersonPrompt::Kind::standby
                             ? PersonDecision::Kind::continueStandby
                             : PersonDecision::Kind::passResponse);
-    if (c.gameManager->turns().hasActionCompleter() && match.currentPlayer == kPersonSeat &&
+    if (c.match().turns().hasActionCompleter() && match.currentPlayer == kPersonSeat &&
         match.phase == GamePhase::mainPhase)
         return mainPhase(c);
     // A berserked unit acts by itself: the screen offers nothing for it.
@@ -187,7 +187,7 @@ std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameContro
     }
     using Kind = PersonDecision::Kind;
     if (board.isChoosingAbilityCost()) {
-        const std::optional<BattleAbility> ability = c.gameManager->getUnitBattleAbility(board.battleAbilityUnit());
+        const std::optional<BattleAbility> ability = c.match().getUnitBattleAbility(board.battleAbilityUnit());
         PersonDecision cost = decision(Kind::chooseAbilityCost);
         cost.index = static_cast<int>(ability ? ability->minCost().value_or(1) : 1);
         return answered("ability cost", cost);
@@ -201,7 +201,7 @@ std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameContro
     }
     if (board.spellTargetingCard() && board.spellTargetingCard()->isItem()) {
         // The first offered unit that can wear it.
-        const std::vector<UnitRef> wearers = c.gameManager->validEquipTargets(*board.spellTargetingCard());
+        const std::vector<UnitRef> wearers = c.match().validEquipTargets(*board.spellTargetingCard());
         for (const UnitRef& unit : board.validSpellTargets())
             if (std::find(wearers.begin(), wearers.end(), unit) != wearers.end())
                 return answered("item unit", tapOn(unit->position));
@@ -262,7 +262,7 @@ std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameContro
 }
 
 std::optional<PersonDecision> ScriptedPerson::setUp(const UnifiedGameController& c) const {
-    const GameManager& game = *c.gameManager;
+    const GameManager& game = c.match();
     if (game.state().currentPlayer != kPersonSeat)
         return std::nullopt;
     if (game.setupSubPhase() == SetupSubPhase::placeChampion && !game.validChampionPositions().empty())
@@ -273,7 +273,7 @@ std::optional<PersonDecision> ScriptedPerson::setUp(const UnifiedGameController&
 }
 
 std::optional<PersonDecision> ScriptedPerson::mainPhase(const UnifiedGameController& c) {
-    const GameState& match = c.gameManager->state();
+    const GameState& match = c.match().state();
     if (turnSeen_ != match.turnNumber) {
         turnSeen_ = match.turnNumber;
         cardsTried_.clear();
@@ -285,10 +285,10 @@ std::optional<PersonDecision> ScriptedPerson::mainPhase(const UnifiedGameControl
             return play;
     if (plays_.activatedAbilities) {
         for (const UnitRef& unit : match.getPlayerUnits(kPersonSeat)) {
-            const std::vector<ActivatedAbility> abilities = c.gameManager->getUnitActivatedAbilities(unit);
+            const std::vector<ActivatedAbility> abilities = c.match().getUnitActivatedAbilities(unit);
             for (int index = 0; index < static_cast<int>(abilities.size()); ++index) {
                 if (!abilitiesTried_.insert({unit->instanceId, index}).second ||
-                    !c.gameManager->canUseActivatedAbility(*unit, index).canUse)
+                    !c.match().canUseActivatedAbility(*unit, index).canUse)
                     continue;
                 PersonDecision use = decision(PersonDecision::Kind::useUnitAbility);
                 use.unit = unit;
@@ -308,7 +308,7 @@ std::optional<PersonDecision> ScriptedPerson::mainPhase(const UnifiedGameControl
 }
 
 std::optional<PersonDecision> ScriptedPerson::playCard(const UnifiedGameController& c, int index) {
-    const GameState& match = c.gameManager->state();
+    const GameState& match = c.match().state();
     const CardModel& card = *match.player1.hand[static_cast<std::size_t>(index)];
     // An item also costs its equipping.
     const int cost = card.cost + (card.isItem() && card.itemConfig ? card.itemConfig->equipCost : 0);
@@ -340,20 +340,20 @@ std::optional<PersonDecision> ScriptedPerson::playCard(const UnifiedGameControll
 }
 
 std::optional<PersonDecision> ScriptedPerson::battleTurn(const UnifiedGameController& c) {
-    const GameState& match = c.gameManager->state();
+    const GameState& match = c.match().state();
     const UnitRef unit = c.currentBattleUnit;
     // Each kind of action is tried once a turn: a refused one is not asked again.
     const std::string turn = unit->instanceId + "@" + std::to_string(match.turnNumber);
     const auto firstTry = [this, &turn](const char* action) { return battleTries_.insert(turn + action).second; };
-    if (plays_.battleAbilities && c.gameManager->getUnitBattleAbility(unit) &&
-        c.gameManager->canUseBattleAbility(unit).canUse && firstTry(":ability")) {
+    if (plays_.battleAbilities && c.match().getUnitBattleAbility(unit) && c.match().canUseBattleAbility(unit).canUse &&
+        firstTry(":ability")) {
         PersonDecision use = decision(PersonDecision::Kind::useBattleAbility);
         use.unit = unit;
         return use;
     }
     if (!unit->hasAttacked && unit->canDeclareAttacks()) {
         // Enemies only, though a unit hostile to all may also be offered its own side.
-        for (const UnitRef& target : c.gameManager->getValidAttackTargets(unit)) {
+        for (const UnitRef& target : c.match().getValidAttackTargets(unit)) {
             if (target->owner == unit->owner || !firstTry(":attack"))
                 continue;
             PersonDecision attack = decision(PersonDecision::Kind::attack);
@@ -368,7 +368,7 @@ std::optional<PersonDecision> ScriptedPerson::battleTurn(const UnifiedGameContro
         const UnitRef enemy = nearestEnemyOf(match, *unit);
         std::optional<Position> best;
         int bestDistance = INT_MAX;
-        for (const Position& cell : c.gameManager->getValidMovePositions(unit)) {
+        for (const Position& cell : c.match().getValidMovePositions(unit)) {
             const int distance = enemy ? cell.distanceTo(enemy->position) : cell.row;
             if (distance < bestDistance) {
                 bestDistance = distance;
@@ -390,7 +390,7 @@ std::optional<PersonDecision> ScriptedPerson::battleTurn(const UnifiedGameContro
 // ---- The controller driver ----
 
 void ControllerPersonDriver::tap(Position cell) {
-    runTask(c_.onCellTap(cell, c_.gameManager->state().getUnitAt(cell)));
+    runTask(c_.onCellTap(cell, c_.match().state().getUnitAt(cell)));
 }
 
 void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
@@ -416,7 +416,7 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
             c_.onPlaceTrap(decision.cell);
             return;
         case Kind::useUnitAbility: {
-            const auto& hand = c_.gameManager->state().player1.hand;
+            const auto& hand = c_.match().state().player1.hand;
             const UnifiedGameController::CardRef discard =
                 decision.indices.empty() ? nullptr : hand[static_cast<std::size_t>(decision.indices.front())];
             c_.onUseUnitAbility(decision.unit, decision.index, discard);

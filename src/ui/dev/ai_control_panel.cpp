@@ -87,9 +87,9 @@ GameActionButton* AIControlPanel::button(const QString& label) const {
 }
 
 void AIControlPanel::refresh() {
-    if (controller_.gameManager && controller_.gameManager->hasMatch())
+    if (controller_.match().hasMatch())
         status_->setStatus(
-            makeGameStatusTexts(controller_.gameManager->state(), GameStatusMode::aiVsAi, std::nullopt, height() < 400),
+            makeGameStatusTexts(controller_.match().state(), GameStatusMode::aiVsAi, std::nullopt, height() < 400),
             1.0);
     const bool paused = controller_.isPaused;
     pause_->setText(theme::icon(paused ? 0xe037 : 0xe034));  // play_arrow, pause

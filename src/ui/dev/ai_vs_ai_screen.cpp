@@ -146,13 +146,13 @@ void AIvsAIUnifiedScreen::runSetupAndStart() {
         return;
     UnifiedGameController& controller = *controller_;
     for (Player seat : {Player::player1, Player::player2})
-        controller.gameManager->apply(game_action::MulliganDone{seat, false});
+        controller.match().apply(game_action::MulliganDone{seat, false});
     controller.endMulliganPhase();
-    if (controller.gameManager->isInSetup()) {
+    if (controller.match().isInSetup()) {
         // The champion of the seat placing now on its fixed cell, then its castle; refusals are ignored.
-        const Player seat = controller.gameManager->state().currentPlayer;
-        controller.gameManager->apply(game_action::PlaceChampion{seat, Position{13, 7}});
-        controller.gameManager->apply(game_action::PlaceCastle{seat, Position{14, 7}});
+        const Player seat = controller.match().state().currentPlayer;
+        controller.match().apply(game_action::PlaceChampion{seat, Position{13, 7}});
+        controller.match().apply(game_action::PlaceCastle{seat, Position{14, 7}});
     }
     spawnDetached(controller.startTurnProcessing(), "AIvsAI");
     rebuild();

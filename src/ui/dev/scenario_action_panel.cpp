@@ -41,8 +41,7 @@ ScenarioActionPanel::ScenarioActionPanel(UnifiedGameController& controller, std:
 }
 
 int ScenarioActionPanel::cycle() const {
-    return controller_.gameManager && controller_.gameManager->hasMatch() ? controller_.gameManager->state().turnNumber
-                                                                          : 0;
+    return controller_.match().hasMatch() ? controller_.match().state().turnNumber : 0;
 }
 
 QString ScenarioActionPanel::turnText() const {

@@ -125,7 +125,7 @@ void ScenarioGameplayScreen::rebuild() {
         next = View::loading;
     else if (controller_->initError)
         next = View::error;
-    else if (controller_->winnerName)
+    else if (controller_->result().winnerName)
         next = View::gameOver;
 
     if (next != View::match && body_) {
@@ -158,7 +158,8 @@ void ScenarioGameplayScreen::rebuild() {
             break;
         }
         case View::gameOver: {
-            const bool success = controller_->winnerName == controller_->gameManager->getPlayerName(Player::player1);
+            const bool success =
+                controller_->result().winnerName == controller_->match().getPlayerName(Player::player1);
             const quint32 color = success ? 0xFF4CAF50 : 0xFFF44336;
             page_->setContent(
                 title, 0xFF311B92, 0, success ? QStringLiteral("✅") : QStringLiteral("❌"),
@@ -185,7 +186,7 @@ void ScenarioGameplayScreen::rebuild() {
                 connect(body_, &UnifiedGameScreenBody::refreshed, panel_, &ScenarioActionPanel::refresh);
                 // A recorded winner brings the game-over view at once.
                 connect(&controller, &UnifiedGameController::changed, body_, [this] {
-                    if (controller_ && controller_->winnerName)
+                    if (controller_ && controller_->result().winnerName)
                         scheduleRebuild();
                 });
                 body_->setGeometry(rect());

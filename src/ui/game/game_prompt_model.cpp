@@ -43,9 +43,9 @@ PopupButton promptButton(const QString& label, char16_t icon, quint32 color, qui
 std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetupBanner, QSizeF body) {
     std::vector<GamePrompt> prompts;
     // The pre-battle intro shows alone.
-    if (!c.gameManager || !c.gameManager->hasMatch() || !c.state || c.showingPreBattleIntro)
+    if (!c.match().hasMatch() || !c.state || c.showingPreBattleIntro)
         return prompts;
-    const GameState& game = c.gameManager->state();
+    const GameState& game = c.match().state();
     DebugGameplayState& input = *c.state;
     const Player human = input.humanPlayer;
     const bool compactStrip = TargetingStripMetrics::of(body).compact;
@@ -70,7 +70,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         if (waiting)
             add(Kind::setup, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
                 QStringLiteral("Waiting for Opponent"), QStringLiteral("Opponent is placing their units..."));
-        else if (c.gameManager->setupSubPhase() == SetupSubPhase::placeChampion)
+        else if (c.match().setupSubPhase() == SetupSubPhase::placeChampion)
             add(Kind::setup, Shape::centred, promptPalettes::cyan, glyphs::star, QStringLiteral("Place Your CHAMPION"),
                 QStringLiteral("Click a tile in your base (any hero unit)"));
         else
@@ -108,8 +108,8 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         GamePrompt& battle =
             add(Kind::battlePhase, Shape::battle, own ? promptPalettes::blue : promptPalettes::red, glyphs::flash,
                 QStringLiteral("BATTLE PHASE (%1/%2)")
-                    .arg(c.gameManager->currentBattleIndex() + 1)
-                    .arg(c.gameManager->battleOrder().size()),
+                    .arg(c.match().currentBattleIndex() + 1)
+                    .arg(c.match().battleOrder().size()),
                 hidden ? QStringLiteral("Enemy Unit") : QString::fromStdString(unit->card->name));
         battle.owner = own      ? QString::fromStdString(game.getPlayerState(human).name)
                        : hidden ? QStringLiteral("Enemy")
@@ -119,9 +119,10 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         battle.row = unit->position.row;
         battle.column = unit->position.col;
     }
-    if (c.remoteActingStatus)
+    if (c.mirror().remoteActingStatus())
         add(Kind::waiting, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
-            QString::fromStdString(c.remoteActingStatus->second), QString::fromStdString(c.remoteActingStatus->first));
+            QString::fromStdString(c.mirror().remoteActingStatus()->second),
+            QString::fromStdString(c.mirror().remoteActingStatus()->first));
     if (c.pendingPlacementCard)
         add(Kind::pendingPlacement, Shape::centred, promptPalettes::green, glyphs::mapPin,
             QStringLiteral("Place ") + QString::fromStdString(c.pendingPlacementCard->name),

@@ -78,7 +78,7 @@ std::function<void()> thenClose(std::function<void()> action, const SelectionPop
 
 void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                 const SelectionPopupActions& actions) {
-    const GameState& game = c.gameManager->state();
+    const GameState& game = c.match().state();
     const Player human = c.state->humanPlayer;
     model.kind = SelectionPopupModel::Kind::enemy;
     model.title = popupText(unit->card->name);
@@ -144,7 +144,7 @@ void attackKindsPopup(SelectionPopupModel& model, UnifiedGameController& c, cons
 
 void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                  const SelectionPopupActions& actions) {
-    GameManager& manager = *c.gameManager;
+    GameManager& manager = c.match();
     DebugGameplayState& input = *c.state;
     const bool canMove = unit->canMove() && unit->category != UnitCategory::building;
     const std::vector<PopupUnit> targets = manager.getValidAttackTargets(unit);
@@ -243,7 +243,7 @@ void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
     model.accent = 0xFF009688;
     const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
     for (std::size_t index = 0; index < abilities.size(); ++index) {
-        const AbilityCheckResult check = c.gameManager->canUseActivatedAbility(*unit, static_cast<std::int64_t>(index));
+        const AbilityCheckResult check = c.match().canUseActivatedAbility(*unit, static_cast<std::int64_t>(index));
         PopupButton use;
         const std::string& description = abilities[index].description();
         use.label = QStringLiteral("USE: ") +
@@ -260,7 +260,7 @@ void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
 }
 
 void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
-    const GameState& game = c.gameManager->state();
+    const GameState& game = c.match().state();
     if (game.phase != GamePhase::mainPhase)
         return;
     const auto card = c.state->selectedCard();
@@ -272,7 +272,7 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
     const bool emptySlot = current.hasEmptySocketSlot();
     const int cost = card->cost + (card->isItem() && card->itemConfig ? card->itemConfig->equipCost : 0);
     const bool targets = hasValidSpellTargets(game, *card, human);
-    const bool placement = isPlaceable(*c.gameManager, *card, human);
+    const bool placement = isPlaceable(c.match(), *card, human);
     const std::optional<std::string> shortage = tributeShortage(game, *card, human);
     const bool canCast = placement && current.flow >= cost && !equipped && targets && !shortage;
 
@@ -341,7 +341,7 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
 }
 
 void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
-    const GameState& game = c.gameManager->state();
+    const GameState& game = c.match().state();
     const int slot = *c.state->selectedSocketIndex;
     const PlayerState& owner = game.getPlayerState(c.state->humanPlayer);
     if (slot < 0 || slot >= static_cast<int>(owner.sockets.size()) || !owner.sockets[static_cast<std::size_t>(slot)])
@@ -390,10 +390,10 @@ quint32 karmaAccent(const std::string& karma) {
 
 SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const SelectionPopupActions& actions) {
     SelectionPopupModel model;
-    if (!c.gameManager || !c.gameManager->hasMatch() || !c.state)
+    if (!c.match().hasMatch() || !c.state)
         return model;
     DebugGameplayState& input = *c.state;
-    const GameState& game = c.gameManager->state();
+    const GameState& game = c.match().state();
     if (input.isSpectatorMode)
         return model;
     if (input.battleAbilityUnit() && !input.isChoosingAbilityCost())

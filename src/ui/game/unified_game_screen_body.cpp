@@ -130,8 +130,6 @@ void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
 
 // The board draws what the match's presentation channels announce.
 void UnifiedGameScreenBody::showPresentationChannels() {
-    if (!controller_.gameManager)
-        return;
     MatchPresentation& channels = controller_.presentation();
     board_->showPresentation(
         {channels.overlays(), channels.effects(), channels.hitsplats(), channels.socketNotifications()});

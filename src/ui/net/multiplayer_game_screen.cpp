@@ -305,7 +305,7 @@ QCoro::Task<void> MultiplayerGameScreen::setUpHost(const std::vector<MatchCard>&
     }
     makeController(std::move(config));
     const std::uint32_t seed = sources_.seed ? sources_.seed() : 0u;
-    controller_->gameSeed = seed;
+    controller_->session().setGameSeed(seed);
     log("LanHost", "Generated shared game seed: " + std::to_string(seed));
     if (lanHost_) {
         link_ = std::make_unique<NetworkMatchLink>(*controller_,
@@ -324,7 +324,7 @@ QCoro::Task<void> MultiplayerGameScreen::setUpHost(const std::vector<MatchCard>&
     if (!matchScreenShown(alive) || controller_->initError)
         co_return;
     const int clientSeat = controller_->config.localPlayerNumber == 1 ? 2 : 1;
-    const GameStartMessage start = NetworkGameStart::fromMatch(controller_->gameManager->state(), clientSeat, seed);
+    const GameStartMessage start = NetworkGameStart::fromMatch(controller_->match().state(), clientSeat, seed);
     log("LanHost",
         "Sending GameStartMessage to client (P1 deck: " + std::to_string(start.p1Deck ? start.p1Deck->size() : 0) +
             ", P2 deck: " + std::to_string(start.p2Deck ? start.p2Deck->size() : 0) + ")...");
@@ -419,10 +419,9 @@ QCoro::Task<void> MultiplayerGameScreen::fetchRatingChange() {
         const UserProfile profile = co_await auth.getProfile();
         if (!matchScreenShown(alive) || !controller_)
             co_return;
-        controller_->newElo = profile.currentElo;
-        controller_->eloChange = profile.currentElo - before;
+        controller_->session().recordRating(profile.currentElo, profile.currentElo - before);
         log("Online", "ELO updated: " + std::to_string(before) + " → " + std::to_string(profile.currentElo) + " (" +
-                          ratingChangeText(*controller_->eloChange) + ")");
+                          ratingChangeText(*controller_->result().eloChange) + ")");
         controller_->notify();
         update();
     } catch (const std::exception& error) {

@@ -39,14 +39,14 @@ double NetworkActionPanel::scale() const {
 }
 
 QString NetworkActionPanel::opponentName() const {
-    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch())
+    if (!controller_.state || !controller_.match().hasMatch())
         return {};
     const Player opponent = controller_.state->humanPlayer == Player::player1 ? Player::player2 : Player::player1;
-    return QString::fromStdString(controller_.gameManager->getPlayerName(opponent));
+    return QString::fromStdString(controller_.match().getPlayerName(opponent));
 }
 
 void NetworkActionPanel::refresh() {
-    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch()) {
+    if (!controller_.state || !controller_.match().hasMatch()) {
         endTurn_->hide();
         return;
     }
@@ -55,7 +55,7 @@ void NetworkActionPanel::refresh() {
         log_->lower();
         log_->show();
     }
-    const GameState& game = controller_.gameManager->state();
+    const GameState& game = controller_.match().state();
     const DebugGameplayState& input = *controller_.state;
     const bool myTurn = game.currentPlayer == input.humanPlayer;
     const bool main = game.phase == GamePhase::mainPhase;
@@ -133,7 +133,7 @@ void NetworkActionPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), theme::argb(0xFF1A1A1A));
-    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch())
+    if (!controller_.state || !controller_.match().hasMatch())
         return;
     const double s = scale();
     const double margin = clampSize(12 * s, 4, 12);

@@ -77,10 +77,10 @@ TEST_F(AIvsAIScreenTest, ASeededMatchStartedFromTheSetUpEndsAsTheHeadlessMatch) 
     EXPECT_EQ(c.config.player1Personality, offered[1]);
     EXPECT_TRUE(c.config.isSpectator);
     EXPECT_EQ(imports, std::vector<bool>{true}) << "every match imports the whole pool again";
-    ASSERT_TRUE(waitFor([&] { return c.winnerName.has_value(); }, 20'000, 500));
-    const std::string winner = *c.winnerName;
-    const std::string reason = c.gameOverReason.value_or("");
-    const int cycles = c.gameManager->state().turnNumber;
+    ASSERT_TRUE(waitFor([&] { return c.result().winnerName.has_value(); }, 20'000, 500));
+    const std::string winner = *c.result().winnerName;
+    const std::string reason = c.result().reason.value_or("");
+    const int cycles = c.match().state().turnNumber;
 
     selfplay::SelfPlayOptions options;
     options.seed = seed;

@@ -67,8 +67,8 @@ TEST_F(DevScreenShots, WritesEveryScreenAtBothSizes) {
         UnifiedGameController& c = *runner->controller();
         c.cancelTributeSelection();
         c.aiTurnCount = 4;
-        c.winnerSeat = Player::player2;
-        c.winnerName = c.gameManager->getPlayerName(Player::player2);
+        c.session().arrangeResult().winnerSeat = Player::player2;
+        c.session().arrangeResult().winnerName = c.match().getPlayerName(Player::player2);
         c.notify();
         advance(10);
         save(router, "dev_05_runner_game_over");
@@ -81,7 +81,7 @@ TEST_F(DevScreenShots, WritesEveryScreenAtBothSizes) {
         save(router, "dev_06_ai_vs_ai_setup");
         click(spectated->setupView()->startButton());
         waitFor([&] { return spectated->view() == AIvsAIUnifiedScreen::View::match; });
-        waitFor([&] { return spectated->controller()->gameManager->state().turnNumber >= 3; }, 400, 500);
+        waitFor([&] { return spectated->controller()->match().state().turnNumber >= 3; }, 400, 500);
         save(router, "dev_07_ai_vs_ai_running");
         spectated->controller()->handleGameOver();
         spectated->controller()->battleLogLines.resize(3);

@@ -126,9 +126,9 @@ protected:
     bool viewerAwaitsTheOtherHand() const {
         auto* screen = qobject_cast<OnlineBotTestScreen*>(router.currentPage());
         const UnifiedGameController* viewer = screen ? screen->controller() : nullptr;
-        if (!viewer || !viewer->gameManager || !viewer->gameManager->hasMatch())
+        if (!viewer || !viewer->match().hasMatch())
             return false;
-        const GameState& state = viewer->gameManager->state();
+        const GameState& state = viewer->match().state();
         return state.phase == GamePhase::mulligan &&
                state.getPlayerState(UnifiedGameController::seatOf(viewer->config.localPlayerNumber)).mulliganUsed;
     }
@@ -219,10 +219,10 @@ TEST_F(OnlineBotTestScreenTest, PlaysBothSeatsOfOneMatchUntilTheServersResult) {
     UnifiedGameController* viewer = screen->controller();
     ASSERT_TRUE(settle([&] {
         UnifiedGameController* headless = screen->headlessController();
-        return headless && viewer->gameManager->state().phase != GamePhase::setup &&
-               viewer->gameManager->state().phase != GamePhase::mulligan &&
-               headless->gameManager->state().phase != GamePhase::setup &&
-               headless->gameManager->state().phase != GamePhase::mulligan;
+        return headless && viewer->match().state().phase != GamePhase::setup &&
+               viewer->match().state().phase != GamePhase::mulligan &&
+               headless->match().state().phase != GamePhase::setup &&
+               headless->match().state().phase != GamePhase::mulligan;
     })) << botLogText(screen->log());
     EXPECT_TRUE(botLogHas(screen->log(), "Viewer auto-placed champion at Position("));
     EXPECT_TRUE(botLogHas(screen->log(), "[HeadlessBot] Initialized — champion at Position("));
@@ -231,10 +231,10 @@ TEST_F(OnlineBotTestScreenTest, PlaysBothSeatsOfOneMatchUntilTheServersResult) {
 
     server.game().endMatch(room, 2, "Castle destroyed");
     UnifiedGameController* headless = screen->headlessController();
-    ASSERT_TRUE(settle([&] { return viewer->winnerName && headless->winnerName; }));
-    EXPECT_EQ(viewer->winnerSeat, Player::player2);
-    EXPECT_EQ(headless->winnerSeat, Player::player2);
-    EXPECT_EQ(viewer->gameOverReason, "Castle destroyed");
+    ASSERT_TRUE(settle([&] { return viewer->result().winnerName && headless->result().winnerName; }));
+    EXPECT_EQ(viewer->result().winnerSeat, Player::player2);
+    EXPECT_EQ(headless->result().winnerSeat, Player::player2);
+    EXPECT_EQ(viewer->result().reason, "Castle destroyed");
     EXPECT_TRUE(botLogHas(screen->log(), "GAME OVER: winner=2, reason=Castle destroyed"));
     EXPECT_TRUE(botLogHas(screen->log(), "[HeadlessBot] Game over: winner=2"));
 

@@ -29,7 +29,7 @@ const ScenarioDefinition& libraryScenario(const std::string& id) {
 // The match's state with the clock's time taken out of the instance ids.
 std::string positionOf(UnifiedGameController& controller) {
     static const std::regex stamp("[0-9]{6,}");
-    return std::regex_replace(matchDigest(controller.gameManager->state()), stamp, "T");
+    return std::regex_replace(matchDigest(controller.match().state()), stamp, "T");
 }
 
 class ScenarioRunnerTest : public DevScreenTest {
@@ -115,14 +115,14 @@ TEST_F(ScenarioRunnerTest, AnEntryOpensTheHeadlessPositionAndATributeSummonByCli
     // The same operations, headless.
     headless->state->selectCard(0);
     headless->onCastCard();
-    const GameState& game = headless->gameManager->state();
+    const GameState& game = headless->match().state();
     runTask(headless->onCellTap(Position{11, 7}, game.getUnitAt(Position{11, 7})));
     runTask(headless->onCellTap(Position{11, 6}, game.getUnitAt(Position{11, 6})));
     headless->confirmTributeSelection();
     advance(5000);
     EXPECT_EQ(positionOf(c), positionOf(*headless));
-    EXPECT_EQ(c.gameManager->state().player1.hand.size(), 0u);
-    EXPECT_EQ(c.gameManager->state().player1.scrapPile.size(), game.player1.scrapPile.size());
+    EXPECT_EQ(c.match().state().player1.hand.size(), 0u);
+    EXPECT_EQ(c.match().state().player1.scrapPile.size(), game.player1.scrapPile.size());
     EXPECT_FALSE(screen->actionPanel()->showsTribute());
 
     // Back to the browser, its filters as they were.
@@ -149,8 +149,9 @@ TEST_F(ScenarioRunnerTest, TheGameOverViewTellsSuccessOnlyForASeatOneWin) {
         ASSERT_EQ(screen->view(), ScenarioGameplayScreen::View::match) << outcome.name;
         UnifiedGameController& c = *screen->controller();
         c.aiTurnCount = 3;
-        c.winnerSeat = outcome.winner;
-        c.winnerName = outcome.winner ? c.gameManager->getPlayerName(*outcome.winner) : std::string("Draw");
+        c.session().arrangeResult().winnerSeat = outcome.winner;
+        c.session().arrangeResult().winnerName =
+            outcome.winner ? c.match().getPlayerName(*outcome.winner) : std::string("Draw");
         c.notify();
         advance(10);
         EXPECT_EQ(screen->view(), ScenarioGameplayScreen::View::gameOver) << outcome.name;
@@ -239,7 +240,7 @@ TEST_F(ScenarioRunnerTest, ARestartWhileTheComputerActsStartsCleanFromTheScenari
     QPointer<UnifiedGameController> old = screen->controller();
     // The battle phase's announcement ends; the person's units wait; the computer's unit then acts.
     const auto personWaits = [](UnifiedGameController& c) {
-        const TurnManager& turns = c.gameManager->turns();
+        const TurnManager& turns = c.match().turns();
         if (turns.currentBattleUnit() && turns.currentBattleUnit()->owner == Player::player1 &&
             turns.isWaitingForBattleAction() && !c.announcingPhase)
             c.onWaitBattleAction();
@@ -247,7 +248,7 @@ TEST_F(ScenarioRunnerTest, ARestartWhileTheComputerActsStartsCleanFromTheScenari
     ASSERT_TRUE(waitFor(
         [&] {
             personWaits(*old);
-            const UnitRef& acting = old->gameManager->turns().currentBattleUnit();
+            const UnitRef& acting = old->match().turns().currentBattleUnit();
             return acting && acting->owner == Player::player2;
         },
         1000, 10));

@@ -125,15 +125,14 @@ TEST_F(AnnounceScreenShots, WritesEveryMomentAtBothSizes) {
             CardActivationTargets targets;
             if (play.type == CardActivationType::summon)
                 targets.targetPosition = Position(12, 7);
-            GameManagerProbe::activations(*c.gameManager)
-                .startActivation(
-                    std::string_view(play.name) == "trap_of_the_opponent" ? Player::player2 : Player::player1,
-                    packagedCard(play.card), play.type, targets);
+            GameManagerProbe::activations(c.match()).startActivation(
+                std::string_view(play.name) == "trap_of_the_opponent" ? Player::player2 : Player::player1,
+                packagedCard(play.card), play.type, targets);
             body.refreshNow();
             ASSERT_TRUE(overlays.activation()) << play.name;
             overlays.activation()->freezeAt(0.5);
             shoot(body, QStringLiteral("43_activation_%1").arg(QString::fromUtf8(play.name)));
-            GameManagerProbe::activations(*c.gameManager).reset();
+            GameManagerProbe::activations(c.match()).reset();
             c.showActivationOverlay = false;
             c.currentActivation.reset();
             body.refreshNow();

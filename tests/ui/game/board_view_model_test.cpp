@@ -142,7 +142,7 @@ TEST_F(BoardViewModelTest, ARememberedBuildingIsDrawnAsItWasLastSeen) {
 TEST_F(BoardViewModelTest, ASelectedLargeUnitIsYellowAndItsMoveCellsAreTheUnionOfCandidateFootprints) {
     match.state().phase = GamePhase::battlePhase;
     const UnitRef unit = place(Player::player1, {9, 2}, 2, "large_test");
-    match.harness->gameManager->arrangeBattleUnit(unit);
+    match.harness->match().arrangeBattleUnit(unit);
     match.input().selectUnit(unit);
     const BoardViewModel selected = look();
     for (const Position& cell : unit->getOccupiedPositions())
@@ -151,7 +151,7 @@ TEST_F(BoardViewModelTest, ASelectedLargeUnitIsYellowAndItsMoveCellsAreTheUnionO
 
     match.input().toggleMoves();
     const BoardViewModel moving = look();
-    const std::vector<Position> anchors = match.harness->gameManager->getValidMovePositions(unit);
+    const std::vector<Position> anchors = match.harness->match().getValidMovePositions(unit);
     ASSERT_FALSE(anchors.empty());
     for (int row = 0; row < 15; ++row) {
         for (int col = 0; col < 15; ++col) {
@@ -169,8 +169,8 @@ TEST_F(BoardViewModelTest, ASelectedLargeUnitIsYellowAndItsMoveCellsAreTheUnionO
 TEST_F(BoardViewModelTest, InSetUpTheHoveredCastleRectangleIsWhiteOverTheCyanCandidates) {
     GameState& game = match.state();
     game.phase = GamePhase::setup;
-    GameManagerProbe::setSetupSubPhase(*match.harness->gameManager, SetupSubPhase::placeCastle);
-    const std::vector<Position> candidates = match.harness->gameManager->validCastlePositions();
+    GameManagerProbe::setSetupSubPhase(match.harness->match(), SetupSubPhase::placeCastle);
+    const std::vector<Position> candidates = match.harness->match().validCastlePositions();
     ASSERT_FALSE(candidates.empty());
     const auto castle = game.getCastleCardForPlayer(game.currentPlayer);
     const int width = castle->stats ? castle->stats->width : 1;

@@ -110,7 +110,7 @@ void ClickingPersonDriver::cancel() {
     for (int row = 0; row < 15; ++row)
         for (int col = 0; col < 15; ++col) {
             const Position cell{row, col};
-            if (!c.gameManager->state().getUnitAt(cell) && !input.isValidSpellPlacementPosition(cell) &&
+            if (!c.match().state().getUnitAt(cell) && !input.isValidSpellPlacementPosition(cell) &&
                 !input.isValidActivatedAbilityPlacementPosition(cell) && !input.isValidBattleAbilityPosition(cell))
                 return clickCell(cell);
         }

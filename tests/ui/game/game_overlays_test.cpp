@@ -138,14 +138,14 @@ TEST_F(GameOverlaysTest, ASummonShowsItsCellOnlyToWhoMaySeeIt) {
     auto card = makeUnitCard({.id = "scout", .name = "Scout"});
     CardActivationTargets hidden;
     hidden.targetPosition = Position(1, 7);
-    ASSERT_FALSE(c().gameManager->state().isVisibleTo(Position(1, 7), Player::player1));
-    GameManagerProbe::activations(*c().gameManager)
+    ASSERT_FALSE(c().match().state().isVisibleTo(Position(1, 7), Player::player1));
+    GameManagerProbe::activations(c().match())
         .startActivation(Player::player2, card, CardActivationType::summon, hidden);
     body->refreshNow();
     ASSERT_TRUE(overlays().activation());
     EXPECT_EQ(overlays().activation()->positionChipText(), QString());
     EXPECT_EQ(overlays().activation()->durationMs(), 3000);
-    GameManagerProbe::activations(*c().gameManager).reset();
+    GameManagerProbe::activations(c().match()).reset();
     c().showActivationOverlay = false;
     c().currentActivation.reset();
     body->refreshNow();
@@ -153,8 +153,7 @@ TEST_F(GameOverlaysTest, ASummonShowsItsCellOnlyToWhoMaySeeIt) {
 
     CardActivationTargets own;
     own.targetPosition = Position(12, 7);
-    GameManagerProbe::activations(*c().gameManager)
-        .startActivation(Player::player1, card, CardActivationType::summon, own);
+    GameManagerProbe::activations(c().match()).startActivation(Player::player1, card, CardActivationType::summon, own);
     body->refreshNow();
     ASSERT_TRUE(overlays().activation());
     EXPECT_EQ(overlays().activation()->positionChipText(), QStringLiteral("Row 12, Col 7"));
@@ -164,11 +163,11 @@ TEST_F(GameOverlaysTest, ASummonShowsItsCellOnlyToWhoMaySeeIt) {
 TEST_F(GameOverlaysTest, AnotherSeatsTrapShowsOnlyItsBack) {
     auto trap = makeUnitCard({.id = "snare", .name = "Snare"}, [](CardModel& card) { card.type = "trap"; });
     for (const Player seat : {Player::player2, Player::player1}) {
-        GameManagerProbe::activations(*c().gameManager).startActivation(seat, trap, CardActivationType::trap);
+        GameManagerProbe::activations(c().match()).startActivation(seat, trap, CardActivationType::trap);
         body->refreshNow();
         ASSERT_TRUE(overlays().activation());
         EXPECT_EQ(overlays().activation()->isConcealed(), seat == Player::player2) << enumName(seat);
-        GameManagerProbe::activations(*c().gameManager).reset();
+        GameManagerProbe::activations(c().match()).reset();
         c().showActivationOverlay = false;
         c().currentActivation.reset();
         body->refreshNow();

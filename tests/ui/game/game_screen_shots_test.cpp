@@ -116,10 +116,10 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         shoot(screen, QStringLiteral("02_mulligan"));
         body.prompts()->button(QStringLiteral("KEEP HAND"))->click();
         ASSERT_TRUE(waitFor([&] {
-            return c.gameManager->state().phase == GamePhase::setup &&
-                   c.gameManager->state().currentPlayer == Player::player1 && !c.announcingPhase;
+            return c.match().state().phase == GamePhase::setup && c.match().state().currentPlayer == Player::player1 &&
+                   !c.announcingPhase;
         }));
-        const auto champions = c.gameManager->validChampionPositions();
+        const auto champions = c.match().validChampionPositions();
         ASSERT_FALSE(champions.empty());
         c.state->setHoveredPosition(champions[champions.size() / 2]);
         advance(10);
@@ -127,20 +127,20 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         c.state->setHoveredPosition(std::nullopt);
         // Let the person place both pieces and the match reach the person's main phase.
         ASSERT_TRUE(waitFor([&] {
-            GameState& game = c.gameManager->arrangeState();
+            GameState& game = c.match().arrangeState();
             if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 && !c.announcingPhase) {
-                const auto cells = c.gameManager->setupSubPhase() == SetupSubPhase::placeChampion
-                                       ? c.gameManager->validChampionPositions()
-                                       : c.gameManager->validCastlePositions();
+                const auto cells = c.match().setupSubPhase() == SetupSubPhase::placeChampion
+                                       ? c.match().validChampionPositions()
+                                       : c.match().validCastlePositions();
                 if (!cells.empty())
                     spawnDetached(c.onCellTap(cells.front(), nullptr), "shots");
             }
             return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 && !c.announcingPhase &&
-                   c.gameManager->turns().hasActionCompleter();
+                   c.match().turns().hasActionCompleter();
         }));
 
         // A hand card and its popup.
-        GameState& game = c.gameManager->arrangeState();
+        GameState& game = c.match().arrangeState();
         game.player1.flow = std::max(game.player1.flow, 5);
         HandAreaWidget& hand = *body.hand();
         hand.refresh();
@@ -295,12 +295,13 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         shoot(screen, QStringLiteral("16_info_placeholder"));
         // A summoned unit waiting for its cell, and the waiting banner of a peer's unit.
         c.pendingPlacementCard = game.player1.hand.empty() ? nullptr : game.player1.hand.front();
-        c.remoteActingStatus = std::make_pair(std::string("Enemy unit is acting..."), std::string("Opponent's Unit"));
+        c.mirror().setRemoteActingStatus(
+            std::make_pair(std::string("Enemy unit is acting..."), std::string("Opponent's Unit")));
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("07c_centred_banners"));
         c.pendingPlacementCard = nullptr;
-        c.remoteActingStatus.reset();
+        c.mirror().setRemoteActingStatus(std::nullopt);
         // A Lumenar shift to the Moon half.
         c.showingLumenarShift = false;
         c.notify();
@@ -446,15 +447,15 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             game.player1.hand.push_back(game.player1.deck.front());
             game.player1.deck.erase(game.player1.deck.begin());
         }
-        auto answer = std::move(
-            *GameManagerProbe::turnHooks(GameManagerProbe::turns(*c.gameManager)).handLimitDiscard(game.player1));
+        auto answer =
+            std::move(*GameManagerProbe::turnHooks(GameManagerProbe::turns(c.match())).handLimitDiscard(game.player1));
         advance(10);
         shoot(screen, QStringLiteral("08_discard_dialog"));
         c.answerDiscard(false);
         // The result, full and minimised.
-        c.winnerName = game.player1.name;
-        c.winnerSeat = Player::player1;
-        c.gameOverReason = game.player2.name + "'s Castle was destroyed!";
+        c.session().arrangeResult().winnerName = game.player1.name;
+        c.session().arrangeResult().winnerSeat = Player::player1;
+        c.session().arrangeResult().reason = game.player2.name + "'s Castle was destroyed!";
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("09_result_full"));

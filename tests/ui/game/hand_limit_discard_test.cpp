@@ -45,7 +45,7 @@ protected:
         match.state().player1.hand = hand;
     }
     QCoro::Task<bool> ask() {
-        TurnManager& turns = GameManagerProbe::turns(*match.harness->gameManager);
+        TurnManager& turns = GameManagerProbe::turns(match.harness->match());
         return std::move(*GameManagerProbe::turnHooks(turns).handLimitDiscard(match.state().player1));
     }
     std::vector<std::string> discardActions() const {
@@ -162,13 +162,13 @@ TEST_F(HandLimitDiscardTest, TheResultIsDecidedByTheWinningSeatNotByName) {
     UnifiedGameController& c = *match.harness;
     match.state().player1.name = "Alex";
     match.state().player2.name = "Alex";
-    c.winnerName = "Alex";
-    c.winnerSeat = Player::player2;
+    c.session().arrangeResult().winnerName = "Alex";
+    c.session().arrangeResult().winnerSeat = Player::player2;
     EXPECT_EQ(gameResultType(c), GameResultType::defeat);
-    c.winnerSeat = Player::player1;
+    c.session().arrangeResult().winnerSeat = Player::player1;
     EXPECT_EQ(gameResultType(c), GameResultType::victory);
-    c.winnerName = "Draw";
-    c.winnerSeat.reset();
+    c.session().arrangeResult().winnerName = "Draw";
+    c.session().arrangeResult().winnerSeat.reset();
     EXPECT_EQ(gameResultType(c), GameResultType::draw);
 }
 

@@ -137,18 +137,18 @@ TEST_F(InfoPanelTest, ChoosesOnePanelInAFixedOrderOfPreference) {
         {"set-up shows the champion to place",
          [&] {
              game.phase = GamePhase::setup;
-             GameManagerProbe::setSetupSubPhase(*match.harness->gameManager, SetupSubPhase::placeChampion);
+             GameManagerProbe::setSetupSubPhase(match.harness->match(), SetupSubPhase::placeChampion);
          },
          Kind::viewingCard, "Place Your Champion's Card"},
         {"then the castle",
          [&] {
              game.player1.castleCard = card;
-             GameManagerProbe::setSetupSubPhase(*match.harness->gameManager, SetupSubPhase::placeCastle);
+             GameManagerProbe::setSetupSubPhase(match.harness->match(), SetupSubPhase::placeCastle);
          },
          Kind::viewingCard, "Place Your Castle's Card"},
         {"a finished set-up leaves the selection",
-         [&] { GameManagerProbe::setSetupSubPhase(*match.harness->gameManager, SetupSubPhase::complete); },
-         Kind::enemyUnit, "Enemy Raider"},
+         [&] { GameManagerProbe::setSetupSubPhase(match.harness->match(), SetupSubPhase::complete); }, Kind::enemyUnit,
+         "Enemy Raider"},
     };
     for (const Step& step : steps) {
         SCOPED_TRACE(step.what);

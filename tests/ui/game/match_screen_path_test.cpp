@@ -97,9 +97,9 @@ TEST_F(MatchScreenTest, MenuDialogScreenMatchAndBackToTheMenuThroughRealWidgets)
     for (int placed = 0; placed < 2; ++placed) {
         ASSERT_TRUE(waitFor([&] {
             const auto& cells = board.model().cells;
-            return c.gameManager->state().phase == GamePhase::setup &&
-                   c.gameManager->state().currentPlayer == Player::player1 && !c.isAnyAnimationActive() &&
-                   c.gameManager->setupSubPhase() ==
+            return c.match().state().phase == GamePhase::setup && c.match().state().currentPlayer == Player::player1 &&
+                   !c.isAnyAnimationActive() &&
+                   c.match().setupSubPhase() ==
                        (placed == 0 ? SetupSubPhase::placeChampion : SetupSubPhase::placeCastle) &&
                    std::any_of(cells.begin(), cells.end(), [](const BoardCellModel& cell) {
                        return cell.highlight == CellHighlight::placementTarget;
@@ -115,22 +115,22 @@ TEST_F(MatchScreenTest, MenuDialogScreenMatchAndBackToTheMenuThroughRealWidgets)
     }
     // The person's main phase: END TURN, as a click.
     ASSERT_TRUE(waitFor([&] { return screen->actionPanel()->button(QStringLiteral("END TURN")) != nullptr; }, 120'000))
-        << "phase " << displayForm(c.gameManager->state().phase) << ", current "
-        << displayForm(c.gameManager->state().currentPlayer) << ", prompts " << body.prompts()->prompts().size()
+        << "phase " << displayForm(c.match().state().phase) << ", current "
+        << displayForm(c.match().state().currentPlayer) << ", prompts " << body.prompts()->prompts().size()
         << (body.prompts()->prompts().empty() ? std::string() : body.prompts()->prompts().front().title.toStdString())
         << ", panel " << screen->actionPanel()->isVisible() << " " << screen->actionPanel()->size().width() << "x"
         << screen->actionPanel()->size().height();
-    EXPECT_EQ(c.gameManager->state().phase, GamePhase::mainPhase);
+    EXPECT_EQ(c.match().state().phase, GamePhase::mainPhase);
     click(screen->actionPanel()->button(QStringLiteral("END TURN")));
-    const int cycle = c.gameManager->state().turnNumber;
+    const int cycle = c.match().state().turnNumber;
     ASSERT_TRUE(waitFor(
         [&] {
-            return c.gameManager->state().phase != GamePhase::mainPhase || c.gameManager->state().turnNumber > cycle ||
+            return c.match().state().phase != GamePhase::mainPhase || c.match().state().turnNumber > cycle ||
                    body.discardDialog() != nullptr;
         },
         60'000))
-        << "phase " << displayForm(c.gameManager->state().phase) << ", current "
-        << displayForm(c.gameManager->state().currentPlayer) << ", queued " << c.endTurnQueued << ", animating "
+        << "phase " << displayForm(c.match().state().phase) << ", current "
+        << displayForm(c.match().state().currentPlayer) << ", queued " << c.endTurnQueued << ", animating "
         << c.isAnyAnimationActive();
 
     click(screen->actionPanel()->button(QStringLiteral("Back to Menu")));

@@ -29,10 +29,10 @@ struct PlayedMatch {
 };
 
 void record(PlayedMatch& played, UnifiedGameController& c, const std::vector<GameMessage>& sent) {
-    const GameState& match = c.gameManager->state();
+    const GameState& match = c.match().state();
     played.over = match.phase == GamePhase::gameOver;
-    played.winnerSeat = c.winnerSeat;
-    played.winnerName = c.winnerName;
+    played.winnerSeat = c.result().winnerSeat;
+    played.winnerName = c.result().winnerName;
     for (const ActionLogEntry& line : c.state->actionLog.actions())
         played.log.push_back(line.message);
     for (const GameMessage& message : sent)
@@ -103,10 +103,10 @@ protected:
         UnifiedGameController& c = *screen.controller();
         config = c.config;
         std::vector<GameMessage> sent;
-        c.onLocalAction = [&sent](const GameMessage& message) { sent.push_back(message); };
+        c.mirror().setSender([&sent](const GameMessage& message) { sent.push_back(message); });
         ScriptedPerson person(screenPlays());
         ClickingPersonDriver driver(*screen.body(), time.clock());
-        const GameState& match = c.gameManager->state();
+        const GameState& match = c.match().state();
         for (int slice = 0;
              slice < kSliceLimit && match.phase != GamePhase::gameOver && match.turnNumber <= kCycleLimit; ++slice) {
             if (const std::optional<PersonDecision> decision = person.decide(c))
@@ -130,7 +130,7 @@ protected:
         }
         ScriptedPerson person(screenPlays());
         ControllerPersonDriver driver(*harness);
-        const GameState& match = harness->gameManager->state();
+        const GameState& match = harness->match().state();
         for (int slice = 0;
              slice < kSliceLimit && match.phase != GamePhase::gameOver && match.turnNumber <= kCycleLimit; ++slice) {
             if (const std::optional<PersonDecision> decision = person.decide(*harness))

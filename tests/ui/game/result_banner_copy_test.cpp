@@ -16,8 +16,8 @@ class ResultBannerCopyTest : public UiTest {
 protected:
     ResultBannerCopyTest() : harness(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr)) {
         harness.initialize();
-        harness->winnerName = "Blue";
-        harness->gameOverReason = "Castle destroyed";
+        harness->session().arrangeResult().winnerName = "Blue";
+        harness->session().arrangeResult().reason = "Castle destroyed";
         parent.resize(1280, 720);
         parent.show();
     }
@@ -46,7 +46,7 @@ TEST_F(ResultBannerCopyTest, CopiesTheLogWithItsHeaderAndEndMarker) {
     EXPECT_EQ(lines[0], QStringLiteral("=== QUORVANE \u2014 AI vs AI Battle Log ==="));
     EXPECT_EQ(lines[1], "Winner: Blue");
     EXPECT_EQ(lines[2], "Reason: Castle destroyed");
-    EXPECT_EQ(lines[3], QStringLiteral("Total Turns: %1").arg(harness->gameManager->state().turnNumber));
+    EXPECT_EQ(lines[3], QStringLiteral("Total Turns: %1").arg(harness->match().state().turnNumber));
     EXPECT_TRUE(QRegularExpression(R"(^Generated: \d{4}-\d\d-\d\dT\d\d:\d\d:\d\d\.\d{3}$)").match(lines[4]).hasMatch())
         << lines[4].toStdString();
     EXPECT_EQ(lines[5], QString(50, u'='));

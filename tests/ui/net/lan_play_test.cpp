@@ -71,7 +71,7 @@ void tapGame(QListWidget& list, int row) {
 // The client's computer keeps its hand and places champion and castle on seeded cells, telling the host,
 // as the headless LAN match does.
 void clientSetsUp(UnifiedGameController& c, Random& cells, bool& kept, bool& placed) {
-    GameManager& game = *c.gameManager;
+    GameManager& game = c.match();
     GameState& state = game.arrangeState();
     const Player seat = UnifiedGameController::seatOf(c.config.localPlayerNumber);
     if (!kept && state.phase == GamePhase::mulligan) {
@@ -80,7 +80,7 @@ void clientSetsUp(UnifiedGameController& c, Random& cells, bool& kept, bool& pla
         GameActionMessage done;
         done.action = "mulligan_done";
         done.cardIndex = 0;
-        c.onLocalAction(done);
+        c.mirror().send(done);
         ASSERT_EQ(game.apply(game_action::EndMulligan{}).error(), std::nullopt);
     }
     if (kept && !placed && state.phase == GamePhase::setup) {
@@ -89,11 +89,11 @@ void clientSetsUp(UnifiedGameController& c, Random& cells, bool& kept, bool& pla
         const std::vector<Position> champions = game.validChampionPositions();
         const Position champion = champions[static_cast<std::size_t>(cells.nextInt(int(champions.size())))];
         ASSERT_EQ(game.apply(game_action::PlaceChampion{seat, champion}).error(), std::nullopt);
-        c.onLocalAction(GameActionMessage::placeChampion(champion.row, champion.col));
+        c.mirror().send(GameActionMessage::placeChampion(champion.row, champion.col));
         const std::vector<Position> castles = game.validCastlePositions();
         const Position castle = castles[static_cast<std::size_t>(cells.nextInt(int(castles.size())))];
         ASSERT_EQ(game.apply(game_action::PlaceCastle{seat, castle}).error(), std::nullopt);
-        c.onLocalAction(GameActionMessage::placeCastle(castle.row, castle.col));
+        c.mirror().send(GameActionMessage::placeCastle(castle.row, castle.col));
     }
 }
 
@@ -136,8 +136,8 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
 
     UnifiedGameController& hostSide = *hostMatch->controller();
     UnifiedGameController& clientSide = *clientMatch->controller();
-    const GameState& hostGame = hostSide.gameManager->state();
-    const GameState& clientGame = clientSide.gameManager->state();
+    const GameState& hostGame = hostSide.match().state();
+    const GameState& clientGame = clientSide.match().state();
     ScriptedPerson person;
     ClickingPersonDriver driver(*hostMatch->body(), time.clock());
     Random clientCells(seed + 2);
@@ -170,9 +170,9 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
         << "host at cycle " << hostGame.turnNumber << " after " << real.elapsed() << " ms";
     ASSERT_EQ(clientGame.phase, GamePhase::gameOver) << "client at cycle " << clientGame.turnNumber;
     EXPECT_EQ(unitsOf(hostGame), unitsOf(clientGame));
-    EXPECT_EQ(hostSide.winnerSeat, clientSide.winnerSeat);
-    EXPECT_EQ(hostSide.gameOverReason, clientSide.gameOverReason);
-    EXPECT_EQ(hostSide.gameOverReason->find(" did not respond "), std::string::npos) << *hostSide.gameOverReason;
+    EXPECT_EQ(hostSide.result().winnerSeat, clientSide.result().winnerSeat);
+    EXPECT_EQ(hostSide.result().reason, clientSide.result().reason);
+    EXPECT_EQ(hostSide.result().reason->find(" did not respond "), std::string::npos) << *hostSide.result().reason;
     // The host's person sees its own plays worded from its seat ("casts", "placed", the discards it
     // chose); every other line both sides write alike.
     const auto shared = [](std::vector<std::string> lines) {
@@ -267,8 +267,8 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
     UnifiedGameController& clientSide = *clientMatch->controller();
     EXPECT_EQ(hostSide.config.localPlayerNumber, 2);
     EXPECT_EQ(clientSide.config.localPlayerNumber, 1);
-    const GameState& hostGame = hostSide.gameManager->state();
-    const GameState& clientGame = clientSide.gameManager->state();
+    const GameState& hostGame = hostSide.match().state();
+    const GameState& clientGame = clientSide.match().state();
     EXPECT_EQ(hostGame.player1.championCard->id, decks[0].kingCardId);
     EXPECT_EQ(hostGame.player1.castleCard->id, *decks[0].castleCardId);
     const auto ids = [](const auto& cards) {
@@ -297,9 +297,9 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
     advance(10);
     EXPECT_EQ(joinWindow.page<LanModeScreen>(), setup);  // back on the setup, choices kept
     ASSERT_TRUE(advanceUntil([&] { return hostMatch->opponentLeftDialog() != nullptr; }, 5'000));
-    EXPECT_EQ(hostSide.gameOverReason, "Opponent disconnected");
-    EXPECT_EQ(hostSide.winnerName, "<img src=x>");
-    EXPECT_EQ(hostSide.winnerSeat, Player::player2);
+    EXPECT_EQ(hostSide.result().reason, "Opponent disconnected");
+    EXPECT_EQ(hostSide.result().winnerName, "<img src=x>");
+    EXPECT_EQ(hostSide.result().winnerSeat, Player::player2);
     shoot(hostWindow.router, "opponent_disconnected");
     OpponentLeftDialog* dialog = hostMatch->opponentLeftDialog();
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
@@ -325,7 +325,7 @@ protected:
     GameStartMessage builtStart() {
         ControllerHarness built(time.clock(), GameModeConfig::lanHost("Host", "Guest"), seed);
         built.initialize(pool);
-        const GameStartMessage start = NetworkGameStart::fromMatch(built->gameManager->state(), 2, 99);
+        const GameStartMessage start = NetworkGameStart::fromMatch(built->match().state(), 2, 99);
         built->dispose();
         return start;
     }
@@ -360,7 +360,7 @@ TEST_F(LanJoinAgainstAHostTest, AGameStartSentAtOnceIsKeptAndTheHostsResultIsRec
     ASSERT_NE(match, nullptr);
     ASSERT_FALSE(match->errorText()) << *match->errorText();
     EXPECT_EQ(match->statusHistory(), kClientStatuses);
-    EXPECT_EQ(match->controller()->gameSeed, 99u);
+    EXPECT_EQ(match->controller()->session().gameSeed(), 99u);
     ASSERT_TRUE(ready);
     EXPECT_TRUE(ready->deckCardIds.empty());  // a random deck: nothing of its own to play
 
@@ -370,12 +370,12 @@ TEST_F(LanJoinAgainstAHostTest, AGameStartSentAtOnceIsKeptAndTheHostsResultIsRec
     over.reason = "Both castles fell";
     ++hostSent;
     lanHost.sendToClient(over);
-    ASSERT_TRUE(advanceUntil([&] { return match->controller()->winnerName.has_value(); }, 5'000));
-    EXPECT_EQ(match->controller()->winnerName, "Draw");
+    ASSERT_TRUE(advanceUntil([&] { return match->controller()->result().winnerName.has_value(); }, 5'000));
+    EXPECT_EQ(match->controller()->result().winnerName, "Draw");
     lanHost.stopHosting();
     advance(500);
-    EXPECT_EQ(match->controller()->winnerName, "Draw");
-    EXPECT_EQ(match->controller()->gameOverReason, "Both castles fell");
+    EXPECT_EQ(match->controller()->result().winnerName, "Draw");
+    EXPECT_EQ(match->controller()->result().reason, "Both castles fell");
     EXPECT_EQ(match->opponentLeftDialog(), nullptr);
 }
 

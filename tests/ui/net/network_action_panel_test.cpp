@@ -19,7 +19,7 @@ protected:
         panel->resize(width, height);
         panel->refresh();
     }
-    QString opponent() { return QString::fromStdString(match.harness->gameManager->getPlayerName(Player::player2)); }
+    QString opponent() { return QString::fromStdString(match.harness->match().getPlayerName(Player::player2)); }
 
     PersonMainPhase match;
     std::unique_ptr<NetworkActionPanel> panel;

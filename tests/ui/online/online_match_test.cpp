@@ -102,12 +102,12 @@ TEST_F(OnlineMatchTest, BothSeatsBuildTheServersMatchAndShowTheResultAndThenThei
     EXPECT_EQ(matches[1]->controller()->config.localPlayerNumber, 2);
     const std::vector<std::string> served = onlineSeatCards(started.referee->game().state());
     for (MultiplayerGameScreen* match : matches)
-        EXPECT_EQ(onlineSeatCards(match->controller()->gameManager->state()), served);
+        EXPECT_EQ(onlineSeatCards(match->controller()->match().state()), served);
 
     server.game().endMatch(room, 1, "Castle destroyed");
     for (MultiplayerGameScreen* match : matches)
-        ASSERT_TRUE(settle([&] { return match->controller()->winnerName.has_value(); }));
-    EXPECT_EQ(matches[0]->controller()->gameOverReason, "Castle destroyed");
+        ASSERT_TRUE(settle([&] { return match->controller()->result().winnerName.has_value(); }));
+    EXPECT_EQ(matches[0]->controller()->result().reason, "Castle destroyed");
     std::vector<GameResultBanner*> banners;
     for (MultiplayerGameScreen* match : matches) {
         processEvents();
@@ -121,9 +121,10 @@ TEST_F(OnlineMatchTest, BothSeatsBuildTheServersMatchAndShowTheResultAndThenThei
 
     // About 2 s later each seat reads its new rating.
     pass(MultiplayerGameScreen::kRatingFetchDelayMs - 100);
-    EXPECT_FALSE(matches[0]->controller()->eloChange);
+    EXPECT_FALSE(matches[0]->controller()->result().eloChange);
     pass(200);
-    ASSERT_TRUE(settle([&] { return matches[0]->controller()->eloChange && matches[1]->controller()->eloChange; }));
+    ASSERT_TRUE(settle(
+        [&] { return matches[0]->controller()->result().eloChange && matches[1]->controller()->result().eloChange; }));
     processEvents();
     EXPECT_EQ(banners[0]->ratingLine(), "Rating: 1016 (+16)");
     EXPECT_EQ(banners[1]->ratingLine(), "Rating: 984 (-16)");
@@ -150,7 +151,8 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     std::array<NetworkSeatSetup, 2> setups;
     std::array<Random, 2> cells{Random(matchSeed + 1), Random(matchSeed + 2)};
     const auto bothEnded = [&] {
-        return played.result && matches[0]->controller()->winnerName && matches[1]->controller()->winnerName;
+        return played.result && matches[0]->controller()->result().winnerName &&
+               matches[1]->controller()->result().winnerName;
     };
     QElapsedTimer real;
     real.start();
@@ -172,15 +174,16 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     std::vector<GameResultBanner*> banners;
     for (MultiplayerGameScreen* match : matches) {
         UnifiedGameController& side = *match->controller();
-        EXPECT_EQ(side.winnerSeat, over.winner);
-        EXPECT_EQ(side.gameOverReason, over.reason);
+        EXPECT_EQ(side.result().winnerSeat, over.winner);
+        EXPECT_EQ(side.result().reason, over.reason);
         processEvents();
         auto* banner = match->findChild<GameResultBanner*>();
         ASSERT_TRUE(banner && banner->isVisible());
         banners.push_back(banner);
     }
     pass(MultiplayerGameScreen::kRatingFetchDelayMs + 100);
-    ASSERT_TRUE(settle([&] { return matches[0]->controller()->eloChange && matches[1]->controller()->eloChange; }));
+    ASSERT_TRUE(settle(
+        [&] { return matches[0]->controller()->result().eloChange && matches[1]->controller()->result().eloChange; }));
     processEvents();
     const std::size_t winner = *over.winner == Player::player1 ? 0 : 1;
     EXPECT_EQ(banners[winner]->ratingLine(), "Rating: 1016 (+16)");
@@ -189,7 +192,7 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     // included: its own copy of the match ended alike, on the stand-in's board.
     const std::string board = onlineBoardText(served);
     for (std::size_t seat = 0; seat < 2; ++seat) {
-        const GameState& mine = matches[seat]->controller()->gameManager->state();
+        const GameState& mine = matches[seat]->controller()->match().state();
         EXPECT_EQ(checkGameOver(mine).winner, over.winner) << "seat " << seat + 1;
         EXPECT_EQ(onlineBoardText(mine), board) << "seat " << seat + 1 << " ended on another board than the stand-in's";
     }
@@ -205,7 +208,7 @@ TEST_F(OnlineMatchTest, ALostConnectionRecordsNoWinnerAndOffersToLeave) {
     OpponentLeftDialog* dialog = matches[0]->opponentLeftDialog();
     EXPECT_EQ(dialog->title().toStdString(), "Connection Lost");
     EXPECT_EQ(dialog->text().toStdString(), "The connection to the game server was lost.");
-    EXPECT_FALSE(matches[0]->controller()->winnerName);
+    EXPECT_FALSE(matches[0]->controller()->result().winnerName);
     EXPECT_FALSE(matches[1]->opponentLeftDialog());
     QTest::mouseClick(dialog->returnButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return windows[0]->page<MultiplayerGameScreen>() == nullptr; }));

@@ -54,25 +54,25 @@ public:
           seat_(UnifiedGameController::seatOf(c_.config.localPlayerNumber)) {}
 
     void step() {
-        const GameState& state = c_.gameManager->state();
+        const GameState& state = c_.match().state();
         if (state.phase == GamePhase::gameOver || c_.isAnyAnimationActive() || c_.endTurnQueued)
             return;
-        if (c_.gameManager->isInMulliganPhase()) {
+        if (c_.match().isInMulliganPhase()) {
             press(QStringLiteral("KEEP HAND"));
             return;
         }
-        if (c_.gameManager->isInSetup()) {
+        if (c_.match().isInSetup()) {
             if (state.currentPlayer != seat_)
                 return;
-            const std::vector<Position> cells = c_.gameManager->setupSubPhase() == SetupSubPhase::placeChampion
-                                                    ? c_.gameManager->validChampionPositions()
-                                                    : c_.gameManager->validCastlePositions();
+            const std::vector<Position> cells = c_.match().setupSubPhase() == SetupSubPhase::placeChampion
+                                                    ? c_.match().validChampionPositions()
+                                                    : c_.match().validCastlePositions();
             if (!cells.empty())
                 clickCell(cells.front());
             return;
         }
         if (c_.pendingPlacementCard) {
-            const std::vector<Position> cells = c_.gameManager->validSummonPlacements(*c_.pendingPlacementCard, seat_);
+            const std::vector<Position> cells = c_.match().validSummonPlacements(*c_.pendingPlacementCard, seat_);
             if (!cells.empty())
                 clickCell(cells.back());
             return;
@@ -84,7 +84,7 @@ public:
             return;
         }
         if (state.phase == GamePhase::mainPhase && state.currentPlayer == seat_ &&
-            c_.gameManager->turns().hasActionCompleter()) {
+            c_.match().turns().hasActionCompleter()) {
             if (summonedIn_ != state.turnNumber && summon())
                 return;
             press(QStringLiteral("END TURN"));
@@ -97,12 +97,12 @@ public:
 
 private:
     bool summon() {
-        summonedIn_ = c_.gameManager->state().turnNumber;
-        const PlayerState& own = c_.gameManager->state().getPlayerState(seat_);
+        summonedIn_ = c_.match().state().turnNumber;
+        const PlayerState& own = c_.match().state().getPlayerState(seat_);
         for (std::size_t index = 0; index < own.hand.size(); ++index) {
             const CardModel& card = *own.hand[index];
             if (!card.isUnit() || card.cost > own.flow || !card.stats || card.stats->isHeroUnit ||
-                card.stats->isCastle || c_.gameManager->validSummonPlacements(card, seat_).empty())
+                card.stats->isCastle || c_.match().validSummonPlacements(card, seat_).empty())
                 continue;
             const QRectF box = body_.hand()->cardRect(static_cast<int>(index));
             if (box.isEmpty())
@@ -116,7 +116,7 @@ private:
     }
 
     void battleTurn(const UnitOnBoard& unit) {
-        if (movedIn_.insert(unit.instanceId + "@" + std::to_string(c_.gameManager->state().turnNumber)).second &&
+        if (movedIn_.insert(unit.instanceId + "@" + std::to_string(c_.match().state().turnNumber)).second &&
             unit.isNonStructure() && !unit.hasMoved) {
             if (const std::optional<Position> cell = stepTowardEnemy(unit)) {
                 if (!button(QStringLiteral("MOVE")))
@@ -134,7 +134,7 @@ private:
 
     // The cell the unit may enter that lies nearest the nearest enemy, when it is nearer than the unit.
     std::optional<Position> stepTowardEnemy(const UnitOnBoard& unit) const {
-        const GameState& state = c_.gameManager->state();
+        const GameState& state = c_.match().state();
         std::optional<Position> enemy;
         for (const UnitRef& other : state.allUnits())
             if (other->owner != unit.owner &&
@@ -144,7 +144,7 @@ private:
             return std::nullopt;
         std::optional<Position> best;
         int bestDistance = unit.position.distanceTo(*enemy);
-        for (const Position& cell : c_.gameManager->getValidMovePositions(state.getUnitAt(unit.position)))
+        for (const Position& cell : c_.match().getValidMovePositions(state.getUnitAt(unit.position)))
             if (cell.distanceTo(*enemy) < bestDistance) {
                 bestDistance = cell.distanceTo(*enemy);
                 best = cell;
@@ -209,10 +209,10 @@ protected:
         EXPECT_EQ(first, *room.starts[1]);
         const int annSeat = matches[0]->controller()->config.localPlayerNumber;
         EXPECT_EQ(matches[1]->controller()->config.localPlayerNumber, 3 - annSeat);
-        EXPECT_EQ(matches[0]->controller()->gameManager->state().player1.deck.size(),
+        EXPECT_EQ(matches[0]->controller()->match().state().player1.deck.size(),
                   room.referee->game().state().player1.deck.size());
-        EXPECT_EQ(matches[0]->controller()->gameManager->state().player1.hand.size(),
-                  matches[1]->controller()->gameManager->state().player1.hand.size());
+        EXPECT_EQ(matches[0]->controller()->match().state().player1.hand.size(),
+                  matches[1]->controller()->match().state().player1.hand.size());
     }
 
     // Both windows play their seats by clicks through the first two cycles (set-up, two turns of each seat
@@ -231,19 +231,19 @@ protected:
             return state.turnNumber >= 3 && state.phase == GamePhase::mainPhase;
         };
         const auto allReached = [&] {
-            return reached(served) && reached(matches[0]->controller()->gameManager->state()) &&
-                   reached(matches[1]->controller()->gameManager->state());
+            return reached(served) && reached(matches[0]->controller()->match().state()) &&
+                   reached(matches[1]->controller()->match().state());
         };
         for (int slice = 0; slice < 3000 && !allReached(); ++slice) {
             for (std::size_t i = 0; i < 2; ++i)
-                if (!reached(matches[i]->controller()->gameManager->state()))
+                if (!reached(matches[i]->controller()->match().state()))
                     seats[i].step();
             pass(100);
         }
         const std::string servedNow = meetingSnapshot(served);
         ASSERT_TRUE(allReached()) << "the server at " << servedNow.substr(0, servedNow.find('\n'));
         for (MultiplayerGameScreen* match : matches)
-            EXPECT_EQ(meetingSnapshot(match->controller()->gameManager->state()), servedNow);
+            EXPECT_EQ(meetingSnapshot(match->controller()->match().state()), servedNow);
         // Both seats placed, moved and ended their turns by clicks; a unit was summoned.
         std::map<std::string, std::set<int>> plays;
         for (const auto& [roomId, seat, message] : server.game().received)

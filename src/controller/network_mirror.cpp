@@ -1,0 +1,54 @@
+#include "controller/network_mirror.h"
+
+#include "net/game_action_message.h"
+
+namespace quorvane {
+
+namespace {
+
+std::string mirroredCellText(const std::optional<Position>& cell) {
+    if (!cell)
+        return "null";
+    return "(" + std::to_string(cell->row) + ", " + std::to_string(cell->col) + ")";
+}
+
+}  // namespace
+
+void NetworkMirror::broadcastLocalAction(const GameMessage& message) const {
+    if (!send_) {
+        log_("Network",
+             "WARNING: broadcastLocalAction called but onLocalAction is NULL! Message: " + std::string(message.type()));
+        return;
+    }
+    if (const auto* action = message.getIf<GameActionMessage>()) {
+        log_("Network",
+             "Broadcasting action: " + action->action +
+                 " (cardIndex=" + (action->cardIndex ? std::to_string(*action->cardIndex) : std::string("null")) +
+                 ", cardId=" + action->cardId.value_or("null") + ", pos=" + mirroredCellText(action->position) + ")");
+    } else {
+        log_("Network", "Broadcasting message: " + std::string(message.type()));
+    }
+    send_(message);
+}
+
+void NetworkMirror::broadcastDiscard(const std::vector<std::string>& cardIds) const {
+    if (cardIds.empty())
+        return;
+    std::string joined;
+    for (const std::string& id : cardIds) {
+        if (!joined.empty())
+            joined += ',';
+        joined += id;
+    }
+    GameActionMessage discard;
+    discard.action = "discard";
+    discard.cardId = joined;
+    broadcastLocalAction(discard);
+}
+
+void NetworkMirror::send(const GameMessage& message) const {
+    if (send_)
+        send_(message);
+}
+
+}  // namespace quorvane

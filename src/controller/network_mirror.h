@@ -1,0 +1,48 @@
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "net/game_message.h"
+
+namespace quorvane {
+
+// What the match controller tells the network peer of its match and shows of the peer's acting: every
+// action of this client goes out through `broadcastLocalAction` to the link's sender, and while one of the
+// peer's units acts its banner text is held here. Without a sender (every match without network) a
+// broadcast only logs its warning line.
+class NetworkMirror {
+public:
+    using Send = std::function<void(const GameMessage&)>;
+    using Log = std::function<void(std::string_view component, const std::string& line)>;
+    // (text, title) of the banner shown while a remote unit acts.
+    using ActingStatus = std::pair<std::string, std::string>;
+
+    explicit NetworkMirror(Log log) : log_(std::move(log)) {}
+
+    // The peer's sender, set by the network match link for its life; null disconnects.
+    void setSender(Send send) { send_ = std::move(send); }
+    bool isConnected() const { return static_cast<bool>(send_); }
+
+    // Logs the message and hands it to the sender.
+    void broadcastLocalAction(const GameMessage& message) const;
+    // Sends the ids of the cards discarded at the hand limit as one "discard" action (ids joined by ","),
+    // nothing for none.
+    void broadcastDiscard(const std::vector<std::string>& cardIds) const;
+    // Hands the message to the sender without a log line; nothing without one.
+    void send(const GameMessage& message) const;
+
+    const std::optional<ActingStatus>& remoteActingStatus() const { return actingStatus_; }
+    void setRemoteActingStatus(std::optional<ActingStatus> status) { actingStatus_ = std::move(status); }
+
+private:
+    Log log_;
+    Send send_;
+    std::optional<ActingStatus> actingStatus_;
+};
+
+}  // namespace quorvane
