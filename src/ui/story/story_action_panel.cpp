@@ -57,7 +57,7 @@ void StoryActionPanel::setEndTurnHighlighted(bool highlighted) {
 }
 
 void StoryActionPanel::refresh() {
-    if (!controller_.state || !controller_.gameManager || !controller_.gameManager->hasMatch()) {
+    if (!controller_.state || !controller_.match().hasMatch()) {
         endTurn_->setEnabled(false);
         return;
     }
