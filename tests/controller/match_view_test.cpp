@@ -56,7 +56,7 @@ TEST_F(MatchViewTest, FollowsTheSpectatorsVision) {
 // What the viewer may not see of a seat is not given out: another seat's hand and face-down socket cards
 // come as face-down stand-ins (their count kept), every deck only as a count; the rest as it is.
 TEST_F(MatchViewTest, GivesOutASeatsSideWithoutTheCardsTheViewerMayNotSee) {
-    GameState& arranged = controller().gameManager->arrangeState();
+    GameState& arranged = controller().match().arrangeState();
     for (PlayerState* seat : {&arranged.player1, &arranged.player2}) {
         ASSERT_TRUE(seat->socketCard(seat->hand[0], 0, 1, false));
         ASSERT_TRUE(seat->socketCard(seat->hand[1], 1, 1));
