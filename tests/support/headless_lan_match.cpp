@@ -63,7 +63,7 @@ GameModeConfig computerJoins(const LanMatchPlan& plan) {
 
 // The local computer seat keeps its hand and places its champion and castle on cells drawn from a
 // seeded generator, telling the peer each step, as a person's clicks would.
-void keepHand(LanSide& side) {
+void computerKeepsHand(LanSide& side) {
     side.state().getPlayerState(side.localSeat()).mulliganUsed = true;
     GameActionMessage kept;
     kept.action = "mulligan_done";
@@ -219,8 +219,8 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
         }
     } else {
         Random hostCells(plan.seed + 1), clientCells(plan.seed + 2);
-        keepHand(clientSide);
-        keepHand(hostSide);
+        computerKeepsHand(clientSide);
+        computerKeepsHand(hostSide);
         runTask(waitUntil(time.clock(), real, [&] {
             return hostSide.state().phase == GamePhase::setup && clientSide.state().phase == GamePhase::setup;
         }));
