@@ -135,6 +135,10 @@ protected:
         return false;
     }
 
+    // Lets every message on its way arrive, without letting virtual time pass.
+    void settle() {
+        time.clock().runUntil([this] { return !inFlight() || real.elapsed() >= kRealLimitMs; });
+    }
     void advance(std::int64_t ms) {
         runTask(sleepFor(time.clock(), ms));
         processEvents();

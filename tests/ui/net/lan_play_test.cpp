@@ -9,14 +9,16 @@
 
 #include "controller/network_game_start.h"
 #include "decks/deck_draft.h"
-#include "foundation/random.h"
 #include "lan_play_fixture.h"
 #include "model/game_state.h"
 #include "net/game_connection.h"
 #include "net/lan_discovery.h"
 #include "net/lan_game_host.h"
-#include "support/scripted_person.h"
+#include "support/headless_lan_match.h"
+#include "support/lan_match_people.h"
+#include "support/seat_record.h"
 #include "ui/game/clicking_person_driver.h"
+#include "ui/game/game_board_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/net/network_action_panel.h"
@@ -68,38 +70,18 @@ void tapGame(QListWidget& list, int row) {
     QTest::mouseClick(list.viewport(), Qt::LeftButton, {}, list.visualItemRect(item).center());
 }
 
-// The client's computer keeps its hand and places champion and castle on seeded cells, telling the host,
-// as the headless LAN match does.
-void clientSetsUp(UnifiedGameController& c, Random& cells, bool& kept, bool& placed) {
-    GameManager& game = c.match();
-    GameState& state = game.arrangeState();
-    const Player seat = UnifiedGameController::seatOf(c.config.localPlayerNumber);
-    if (!kept && state.phase == GamePhase::mulligan) {
-        kept = true;
-        state.getPlayerState(seat).mulliganUsed = true;
-        GameActionMessage done;
-        done.action = "mulligan_done";
-        done.cardIndex = 0;
-        c.mirror().send(done);
-        ASSERT_EQ(game.apply(game_action::EndMulligan{}).error(), std::nullopt);
-    }
-    if (kept && !placed && state.phase == GamePhase::setup) {
-        placed = true;
-        state.currentPlayer = seat;
-        const std::vector<Position> champions = game.validChampionPositions();
-        const Position champion = champions[static_cast<std::size_t>(cells.nextInt(int(champions.size())))];
-        ASSERT_EQ(game.apply(game_action::PlaceChampion{seat, champion}).error(), std::nullopt);
-        c.mirror().send(GameActionMessage::placeChampion(champion.row, champion.col));
-        const std::vector<Position> castles = game.validCastlePositions();
-        const Position castle = castles[static_cast<std::size_t>(cells.nextInt(int(castles.size())))];
-        ASSERT_EQ(game.apply(game_action::PlaceCastle{seat, castle}).error(), std::nullopt);
-        c.mirror().send(GameActionMessage::placeCastle(castle.row, castle.col));
-    }
-}
-
 // The host finds its game listed, the joiner taps it; the host's person plays seat 1 by clicks on its
-// window, the joiner's computer seat 2; both matches end alike (the person's hand-limit discards included).
+// window, the joiner's computer seat 2; both matches end alike (the person's hand-limit discards included),
+// and as the headless LAN match of the seed ends, the same person playing it through controller calls.
 TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
+    LanMatchPlan plan;
+    plan.seed = seed;
+    plan.personOnHost = true;
+    plan.hostName = "Hana";
+    plan.clientName = "Jun";
+    const LanMatchOutcome headless = playHeadlessLanMatch(plan);
+    ASSERT_TRUE(headless.finished) << "the headless match stopped at cycle " << headless.cycles;
+
     adjust = [](GameModeConfig& config) {
         if (config.networkMode == NetworkMode::lanClient)
             config.player2IsHuman = false;
@@ -138,23 +120,23 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     UnifiedGameController& clientSide = *clientMatch->controller();
     const GameState& hostGame = hostSide.match().state();
     const GameState& clientGame = clientSide.match().state();
-    ScriptedPerson person;
+    LanMatchPeople people(seed);
     ClickingPersonDriver driver(*hostMatch->body(), time.clock());
-    Random clientCells(seed + 2);
-    bool kept = false, placed = false, shotOwnTurn = false, shotTheirTurn = false;
+    bool shotOwnTurn = false, shotTheirTurn = false;
     // Nobody looks at the joiner's window while its computer plays: it stays hidden, and unpainted, but for
     // its picture (painting both windows at every step of the match doubled the test's time).
     joinWindow.router.hide();
     for (int slice = 0; slice < 40'000 && real.elapsed() < kRealLimitMs &&
                         !(hostGame.phase == GamePhase::gameOver && clientGame.phase == GamePhase::gameOver);
          ++slice) {
-        clientSetsUp(clientSide, clientCells, kept, placed);
-        if (const std::optional<PersonDecision> decision = person.decide(hostSide))
-            driver.carryOut(*decision);
+        people.act(hostSide, clientSide, driver, [this] { settle(); });
         if (hostGame.phase == GamePhase::mainPhase && hostGame.turnNumber >= 2) {
             const bool own = hostGame.currentPlayer == Player::player1;
             if (own && !shotOwnTurn) {
                 shotOwnTurn = true;
+                // A 1280 px window gives the action panel its whole 200 px (192 inside the frame): nothing is
+                // shortened.
+                EXPECT_EQ(hostMatch->actionPanel()->endTurnButton()->text(), "END TURN");
                 shoot(hostWindow.router, "match_own_turn");
                 shoot(joinWindow.router, "match_their_turn");
             } else if (!own && !shotTheirTurn) {
@@ -162,8 +144,7 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
                 shoot(hostWindow.router, "match_opponent_turn");
             }
         }
-        // A person's decision each 200 ms of the match.
-        advance(200);
+        advance(LanMatchPeople::kSliceMs);
     }
     advanceUntil([&] { return !inFlight(); }, 10'000);
     ASSERT_EQ(hostGame.phase, GamePhase::gameOver)
@@ -182,6 +163,9 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     };
     EXPECT_EQ(shared(linesAfterSetup(hostGame.log)), shared(linesAfterSetup(clientGame.log)));
     EXPECT_GT(hostSide.state->actionLog.actions().size(), 10u);
+    // Clicks and controller calls, windows and headless controllers: the same match to the last line.
+    expectSameRecord(headless.host, seatRecordOf(hostSide), "the host's window against the headless host");
+    expectSameRecord(headless.client, seatRecordOf(clientSide), "the joiner's window against the headless client");
 }
 
 // A legal saved deck of the packaged cards: the first champion and castle, twenty units three times.
@@ -257,6 +241,8 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
     MultiplayerGameScreen* clientMatch = matchOf(joinWindow);
     advance(LanHostScreen::kAutoStartMs);
     ASSERT_TRUE(hostMatch && clientMatch);
+    EXPECT_EQ(hostMatch->statusHistory(), kHostStatuses);
+    EXPECT_EQ(clientMatch->statusHistory(), kClientStatuses);
     EXPECT_EQ(hostWindow.router.depth(), depth);
     EXPECT_EQ(hostWindow.router.findChildren<MultiplayerGameScreen*>().size(), 1u);
     EXPECT_EQ(hostWindow.page<MultiplayerGameScreen>(), hostMatch);
@@ -267,6 +253,11 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
     UnifiedGameController& clientSide = *clientMatch->controller();
     EXPECT_EQ(hostSide.config.localPlayerNumber, 2);
     EXPECT_EQ(clientSide.config.localPlayerNumber, 1);
+    EXPECT_EQ(hostSide.state->humanPlayer, Player::player2);  // the host's sight, hand and sockets are the Moon's
+    // Every seat sees the board the one way round, row 0 at the top: the Moon's base lies at the top of the
+    // host's board.
+    const BoardGeometry& board = hostMatch->body()->board()->geometry();
+    EXPECT_LT(board.cellRect(Position{0, 0}).top(), board.cellRect(Position{14, 0}).top());
     const GameState& hostGame = hostSide.match().state();
     const GameState& clientGame = clientSide.match().state();
     EXPECT_EQ(hostGame.player1.championCard->id, decks[0].kingCardId);
@@ -361,6 +352,9 @@ TEST_F(LanJoinAgainstAHostTest, AGameStartSentAtOnceIsKeptAndTheHostsResultIsRec
     ASSERT_FALSE(match->errorText()) << *match->errorText();
     EXPECT_EQ(match->statusHistory(), kClientStatuses);
     EXPECT_EQ(match->controller()->session().gameSeed(), 99u);
+    // A 1280 px window gives the action panel its whole 200 px (192 inside the frame): no label is shortened.
+    EXPECT_GE(match->actionPanel()->width(), 150);
+    EXPECT_EQ(match->actionPanel()->leaveButton()->text(), "Disconnect");
     ASSERT_TRUE(ready);
     EXPECT_TRUE(ready->deckCardIds.empty());  // a random deck: nothing of its own to play
 
@@ -420,6 +414,80 @@ TEST_F(LanJoinAgainstAHostTest, ARefusedJoinShowsTheHostsReasonAndCanBeTriedAgai
     refused->connectManual();
     EXPECT_TRUE(refused->isConnecting());
     EXPECT_FALSE(refused->errorText());
+}
+
+// Both windows close while their match runs, one after the other or at once: each takes its match down,
+// and nothing of either match runs on after them (no task left, no call into what is gone).
+class LanWindowsCloseMidMatchTest : public LanPlayTest {
+protected:
+    struct Moment {
+        const char* name;
+        std::function<bool(const UnifiedGameController& host)> reached;
+        bool hostFirst;
+        bool eventsBetween;  // the event loop runs between the two closings
+    };
+
+    // Plays the match by the person's clicks until the moment holds on the host's copy, then closes both
+    // windows.
+    void closeAt(const Moment& moment) {
+        SCOPED_TRACE(moment.name);
+        hostSent = clientReceived = clientSent = hostReceived = 0;
+        joins.clear();
+        auto hostWindow = std::make_unique<LanWindow>();
+        auto joinWindow = std::make_unique<LanWindow>();
+        ASSERT_NE(host(*hostWindow, "Hana", PlayerSide::sun), nullptr);
+        LanJoinScreen* joining = join(*joinWindow, "Jun");
+        ASSERT_NE(joining, nullptr);
+        waitForGames = true;
+        ASSERT_TRUE(advanceUntil([&] { return !joining->games().empty(); }, 10'000));
+        waitForGames = false;
+        tapGame(*joining->gameList(), 0);
+        MultiplayerGameScreen* hostMatch = matchOf(*hostWindow);
+        MultiplayerGameScreen* clientMatch = matchOf(*joinWindow);
+        ASSERT_TRUE(hostMatch && clientMatch && hostMatch->body() && clientMatch->body());
+        joinWindow->router.hide();
+        LanMatchPeople people(seed);
+        ClickingPersonDriver driver(*hostMatch->body(), time.clock());
+        UnifiedGameController& hostSide = *hostMatch->controller();
+        const GameState& game = hostSide.match().state();
+        for (int slice = 0; slice < 5'000 && !moment.reached(hostSide) && game.phase != GamePhase::gameOver; ++slice) {
+            people.act(hostSide, *clientMatch->controller(), driver, [this] { settle(); });
+            advance(LanMatchPeople::kSliceMs);
+        }
+        ASSERT_TRUE(moment.reached(hostSide))
+            << "the match is at cycle " << game.turnNumber << ", " << displayForm(game.phase);
+        (moment.hostFirst ? hostWindow : joinWindow).reset();
+        if (moment.eventsBetween)
+            advance(50);
+        (moment.hostFirst ? joinWindow : hostWindow).reset();
+        // What was on its way is lost with both ends.
+        hostSent = clientReceived = clientSent = hostReceived = 0;
+        advance(5'000);
+    }
+};
+
+TEST_F(LanWindowsCloseMidMatchTest, NeitherMatchOutlivesItsWindow) {
+    adjust = [](GameModeConfig& config) {
+        if (config.networkMode == NetworkMode::lanClient)
+            config.player2IsHuman = false;
+    };
+    const auto joinersMainPhase = [](const UnifiedGameController& host) {
+        const GameState& game = host.match().state();
+        return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player2;
+    };
+    const auto joinersUnitActs = [](const UnifiedGameController& host) {
+        return host.match().state().phase == GamePhase::battlePhase && host.currentBattleUnit &&
+               host.currentBattleUnit->owner == Player::player2;
+    };
+    const auto personsUnitActs = [](const UnifiedGameController& host) {
+        return host.match().state().phase == GamePhase::battlePhase && host.currentBattleUnit &&
+               host.currentBattleUnit->owner == Player::player1;
+    };
+    for (const Moment& moment : {Moment{"the host's first, the joiner's main phase", joinersMainPhase, true, true},
+                                 Moment{"the joiner's first, the joiner's unit acting", joinersUnitActs, false, true},
+                                 Moment{"both at once, the joiner's main phase", joinersMainPhase, false, false},
+                                 Moment{"both at once, the person's unit acting", personsUnitActs, true, false}})
+        closeAt(moment);
 }
 
 // Leaving the host screen while it waits stops the host and its announcements: the port is free.

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/game_enums.h"
+#include "support/seat_record.h"
+
+namespace quorvane::testing {
+
+// A match of two controllers in one process joined through a real LAN host on 127.0.0.1, played headless
+// to its end on a virtual clock: the client's seat by the computer, the host's seat by the computer or by
+// the scripted person through the controller's operations (`LanMatchPeople`, slice for slice as the
+// windows' LAN match plays it by clicks). Every action crosses the socket.
+struct LanMatchPlan {
+    std::uint64_t seed = 1;
+    // Both seats' decks, one id per copy; empty: the seed's random decks.
+    std::vector<std::string> deckCardIds;
+    bool personOnHost = false;
+    std::string hostName = "Host";
+    std::string clientName = "Client";
+};
+
+struct LanMatchOutcome {
+    bool finished = false;
+    int cycles = 0;
+    std::vector<std::string> hostLog, clientLog;
+    std::map<std::string, std::string> hostBoard, clientBoard;
+    std::vector<std::string> hostHand, clientHand;  // the host's seat's hand, as each side holds it
+    std::optional<Player> hostWinner, clientWinner;
+    std::optional<std::string> hostReason, clientReason;
+    std::vector<std::string> hostSteps, clientSteps;  // the attack and death steps of the diagnostics
+    std::vector<bool> hostShifts, clientShifts;       // each Sun (true) or Moon (false) cycle as it began
+    SeatRecord host, client;
+};
+
+LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan);
+
+}  // namespace quorvane::testing
