@@ -36,7 +36,7 @@ VisionPassMemo visionInputs(const GameState& state, Player seat) {
         if (unit->owner != seat)
             continue;
         VisionPassMemo::Viewer viewer{.anchor = unit->position};
-        viewer.addsSight = !unit->hasStatus("hostile_to_all") && !unit->hasStatus("feral");
+        viewer.addsSight = !unit->hasStatus(StatusId::hostileToAll) && !unit->hasStatus(StatusId::feral);
         if (viewer.addsSight) {
             viewer.range = static_cast<int>(
                 std::clamp<std::int64_t>(nightAdjustedVisionRange(*unit, moon), -1, board_layout::kBoardSize));
