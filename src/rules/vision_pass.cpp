@@ -131,12 +131,12 @@ void calculateVision(GameState& state, Player seat) {
     // Fog memory: what the seat sees of the other side now. A unit the seat sees but that is concealed
     // from it still leaves a fog copy, but does not count as seen for the computer player's memory. A
     // copy that the unit still matches is kept rather than taken anew.
+    // The board's occupied cells are far fewer than the seen ones, and no two cells' records depend on
+    // each other, so the occupied cells are walked and tested against the seen ones.
     std::vector<const UnitOnBoard*> recorded;
-    for (Position cell : stored) {
-        auto found = state.unitsByPosition.find(cell);
-        if (found == state.unitsByPosition.end() || found->second->owner == seat)
+    for (const auto& [cell, unit] : state.unitsByPosition) {
+        if (unit->owner == seat || !stored.contains(cell))
             continue;
-        const UnitRef& unit = found->second;
         if (unit->category == UnitCategory::building)
             state.lastKnownBuildings[cell] = unit;
         if (std::find(recorded.begin(), recorded.end(), unit.get()) != recorded.end())
