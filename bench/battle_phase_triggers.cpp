@@ -76,8 +76,8 @@ void runPhases(benchmark::State& bench, const LogCallback& log) {
     for (auto _ : bench) {
         for (const UnitRef& unit : board.units) {
             unit->currentHp = 9;
-            std::erase(unit->statusEffects, "Stealthed");
-            std::erase(unit->statusEffects, "Invisible");
+            unit->statusEffects.removeAll("Stealthed");
+            unit->statusEffects.removeAll("Invisible");
             benchmark::DoNotOptimize(system.processBattleTurnStart(phase, visible, phase, *unit));
         }
         benchmark::DoNotOptimize(system.processBattlePhaseEnd(board.units, visible));

@@ -1,7 +1,7 @@
 // Whole seeded matches of two computer seats, driven through the match controller in virtual time: the
 // time of one whole match (the median of several runs), with the console lines switched off and with every
 // line formatted into a buffer, the allocations of one match, and the peak memory of 100 matches in a row
-// (target: one match under 10 ms).
+// (target: one match under 10 ms). Every run plays the same seeds, so that runs and builds compare.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
@@ -61,6 +61,8 @@ namespace {
 using namespace quorvane;
 
 constexpr int kRepetitions = 5;
+// Each run plays seeds 1 to kSeedsPerRun, one match per iteration.
+constexpr int kSeedsPerRun = 20;
 
 void ensureSelfPlayApp() {
     bench::ensureCoreApplication();
@@ -87,7 +89,7 @@ void BM_SelfPlayMatchSilent(benchmark::State& bench) {
     withVirtualClock([&](VirtualClock& clock) {
         Log::setEnabled(false);
         bench::packagedCardPool();
-        std::uint64_t seed = 1;
+        std::uint64_t seed = 1;  // every run starts again from seed 1
         int cycles = 0;
         const std::uint64_t allocationsBefore = allocationCount.load();
         for (auto _ : bench) {
@@ -102,7 +104,7 @@ void BM_SelfPlayMatchSilent(benchmark::State& bench) {
         Log::setEnabled(true);
     });
 }
-BENCHMARK(BM_SelfPlayMatchSilent)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_SelfPlayMatchSilent)->Unit(benchmark::kMillisecond)->Iterations(kSeedsPerRun)->Repetitions(kRepetitions);
 
 // Every console line of the match is formatted and handed on, as a screen that captures the battle log.
 void BM_SelfPlayMatchWithLines(benchmark::State& bench) {
@@ -126,7 +128,10 @@ void BM_SelfPlayMatchWithLines(benchmark::State& bench) {
         Log::setCaptureHook(previous);
     });
 }
-BENCHMARK(BM_SelfPlayMatchWithLines)->Unit(benchmark::kMillisecond)->Repetitions(kRepetitions);
+BENCHMARK(BM_SelfPlayMatchWithLines)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(kSeedsPerRun)
+    ->Repetitions(kRepetitions);
 
 void BM_SelfPlayHundredMatchesPeakMemory(benchmark::State& bench) {
     withVirtualClock([&](VirtualClock& clock) {

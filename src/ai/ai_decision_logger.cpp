@@ -94,13 +94,13 @@ void AIDecisionLogger::logPositionScores(const std::optional<ScoredOption>& chos
         return;
     print("CHOSEN: " + chosen->description + " (score: " + formatScore(chosen->score) + ")");
     std::string terms;
-    for (const auto& [name, value] : chosen->breakdown) {
+    chosen->breakdown.forEach([&terms](ScoreTerm term, double value) {
         if (value == 0.0)
-            continue;
+            return;
         if (!terms.empty())
             terms += ", ";
-        terms += formatTerm(name, value);
-    }
+        terms += formatTerm(scoreTermName(term), value);
+    });
     if (!terms.empty())
         print("  Breakdown: " + terms);
 }

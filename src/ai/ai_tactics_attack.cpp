@@ -34,7 +34,7 @@ ScoredOption optionOf(std::string description, const ScoreBreakdown& breakdown) 
     ScoredOption option;
     option.description = std::move(description);
     option.score = breakdown.total;
-    option.breakdown = breakdown.terms;
+    option.breakdown = breakdown;
     return option;
 }
 
@@ -77,44 +77,45 @@ ScoreBreakdown scoreAttackTarget(const UnitOnBoard& attacker, const UnitOnBoard&
     ScoreBreakdown score;
     if (targetIsChampion) {
         const bool striker = attackerRole == AIRole::finisher || attackerRole == AIRole::attacker;
-        score.add("is_champion", (striker ? 200.0 : 160.0) * targeting.championPriority);
+        score.add(ScoreTerm::isChampion, (striker ? 200.0 : 160.0) * targeting.championPriority);
     }
     if (target.isCastle()) {
         const bool wantsCastle = containsPreference(attackerPreferences, AITargetPreference::castle);
-        score.add("is_castle", (wantsCastle ? 120.0 : 80.0) * targeting.castlePriority);
+        score.add(ScoreTerm::isCastle, (wantsCastle ? 120.0 : 80.0) * targeting.castlePriority);
     }
     if (kills) {
-        score.add("will_kill", 30.0 * targeting.killSecureBonus);
-        score.add("kill_value", target.card->cost * 2.0 * targeting.killSecureBonus);
+        score.add(ScoreTerm::willKill, 30.0 * targeting.killSecureBonus);
+        score.add(ScoreTerm::killValue, target.card->cost * 2.0 * targeting.killSecureBonus);
     }
-    score.add("threat_level", threat * 3.0 * targeting.highThreatBonus);
+    score.add(ScoreTerm::threatLevel, threat * 3.0 * targeting.highThreatBonus);
     if (mustRemove)
-        score.add("must_remove", 50.0);
+        score.add(ScoreTerm::mustRemove, 50.0);
     if (hpRatio < 0.5)
-        score.add("low_hp_target", (1.0 - hpRatio) * 15.0 * targeting.lowHpBonus);
+        score.add(ScoreTerm::lowHpTarget, (1.0 - hpRatio) * 15.0 * targeting.lowHpBonus);
     if (prediction.attackerHpAfterCounter) {
         const double hpAfter = static_cast<double>(*prediction.attackerHpAfterCounter);
         if (hpAfter > 0 && hpAfter < 0.3 * static_cast<double>(attacker.currentHp)) {
             double penalty = -15.0 * (1.0 - risk.counterAttackTolerance);
             if (attackerIsChampion)
                 penalty *= personality.strategy.championProtection * 6.0 + 2.0;
-            score.add("risky_counter", penalty);
+            score.add(ScoreTerm::riskyCounter, penalty);
         } else if (hpAfter <= 0 && !attackerIsChampion) {
             const double threshold = risk.suicideAttackThreshold;
-            score.add("suicide_attack", (threshold > 0.5 ? -20.0 : -40.0) * (1.0 - threshold));
+            score.add(ScoreTerm::suicideAttack, (threshold > 0.5 ? -20.0 : -40.0) * (1.0 - threshold));
         } else if (hpAfter <= 0) {
-            score.add("champion_suicide_attack", -1000.0 * (personality.strategy.championProtection * 0.8 + 0.6));
+            score.add(ScoreTerm::championSuicideAttack,
+                      -1000.0 * (personality.strategy.championProtection * 0.8 + 0.6));
         }
     }
     if (hpRatio < 0.4 && attackerRole == AIRole::finisher)
-        score.add("finisher_low_hp", 10.0);
+        score.add(ScoreTerm::finisherLowHp, 10.0);
     if (threat > 6 && attackerRole == AIRole::control)
-        score.add("control_high_threat", 10.0);
+        score.add(ScoreTerm::controlHighThreat, 10.0);
     if (targetRole == AIRole::support && !targetIsChampion && !targetIsBuilding)
-        score.add("target_support", 8.0);
-    score.add("damage_efficiency", static_cast<double>(damage) / static_cast<double>(target.currentHp) * 5.0);
+        score.add(ScoreTerm::targetSupport, 8.0);
+    score.add(ScoreTerm::damageEfficiency, static_cast<double>(damage) / static_cast<double>(target.currentHp) * 5.0);
     if (!targetIsChampion && !targetIsBuilding && !target.isCastle())
-        score.add("unit_priority", targeting.unitPriority * 5.0);
+        score.add(ScoreTerm::unitPriority, targeting.unitPriority * 5.0);
     return score;
 }
 
@@ -209,9 +210,9 @@ std::optional<std::string> AITactics::chooseBestAttackManifest(const UnitOnBoard
         std::int64_t bestDamage = 0;
         for (const auto& [kind, damage] : damages) {
             ScoreBreakdown score;
-            score.add("damage", static_cast<double>(damage) * 10.0);
+            score.add(ScoreTerm::damage, static_cast<double>(damage) * 10.0);
             if (damage >= target.currentHp)
-                score.add("kill_bonus", 20.0);
+                score.add(ScoreTerm::killBonus, 20.0);
             options.push_back(optionOf(kind + " (dmg: " + std::to_string(damage) + ")", score));
             if (bestKind.empty() || damage > bestDamage) {
                 bestKind = kind;

@@ -143,24 +143,24 @@ void addTargetApproachTerms(const MoveDecision& decision, Position candidate, Sc
         const double w =
             targeting.championPriority * decision.stageFactor * champion->confidence * decision.approachWeight;
         if (d < c)
-            breakdown.add("closer_to_champion", (c - d) * 30.0 * w);
+            breakdown.add(ScoreTerm::closerToChampion, (c - d) * 30.0 * w);
         if (d == 1)
-            breakdown.add("champion_adjacent", 100.0 * w);
+            breakdown.add(ScoreTerm::championAdjacent, 100.0 * w);
         else if (d <= 2)
-            breakdown.add("champion_in_range", 50.0 * w);
+            breakdown.add(ScoreTerm::championInRange, 50.0 * w);
         else if (d <= 4)
-            breakdown.add("champion_nearby", 20.0 * w);
+            breakdown.add(ScoreTerm::championNearby, 20.0 * w);
     }
     if (const auto& castle = decision.castleTarget; castle && castle->alive && castle->confidence > 0.1) {
         const int d = candidate.distanceTo(castle->cell);
         const int c = decision.current.distanceTo(castle->cell);
         const double w = targeting.castlePriority * decision.stageFactor * castle->confidence * decision.approachWeight;
         if (d < c)
-            breakdown.add("closer_to_castle", (c - d) * 15.0 * w);
+            breakdown.add(ScoreTerm::closerToCastle, (c - d) * 15.0 * w);
         if (d == 1)
-            breakdown.add("castle_adjacent", 40.0 * w);
+            breakdown.add(ScoreTerm::castleAdjacent, 40.0 * w);
         else if (d <= 2)
-            breakdown.add("castle_in_range", 25.0 * w);
+            breakdown.add(ScoreTerm::castleInRange, 25.0 * w);
     }
 }
 
@@ -184,11 +184,11 @@ void addEngagementTerms(const MoveDecision& decision, Position candidate, ScoreB
     const double unitPriority = decision.personality->targeting.unitPriority;
     if (decision.role == AIRole::attacker || decision.role == AIRole::finisher) {
         if (near < now)
-            breakdown.add("engaging_enemy", (now - near) * 1.5 * unitPriority);
+            breakdown.add(ScoreTerm::engagingEnemy, (now - near) * 1.5 * unitPriority);
         if (near <= 2.0)
-            breakdown.add("enemy_in_attack_range", 4.0 * unitPriority);
+            breakdown.add(ScoreTerm::enemyInAttackRange, 4.0 * unitPriority);
     } else if ((decision.role == AIRole::defender || decision.role == AIRole::support) && near >= 2.0) {
-        breakdown.add("safe_distance", near * 0.5 * decision.personality->positioning.safetyWeight);
+        breakdown.add(ScoreTerm::safeDistance, near * 0.5 * decision.personality->positioning.safetyWeight);
     }
 }
 
@@ -201,11 +201,11 @@ void addOwnPiecesTerms(const MoveDecision& decision, Position candidate, ScoreBr
         const int c = decision.current.distanceTo(*decision.ownChampion);
         if (guarding) {
             if (d < c)
-                breakdown.add("protecting_champion", (c - d) * 8.0 * safety);
+                breakdown.add(ScoreTerm::protectingChampion, (c - d) * 8.0 * safety);
             if (d <= 2)
-                breakdown.add("champion_guardian", 12.0 * safety);
+                breakdown.add(ScoreTerm::championGuardian, 12.0 * safety);
         } else if (decision.role == AIRole::defender && d <= 3) {
-            breakdown.add("defender_proximity", (4 - d) * 2.0 * safety);
+            breakdown.add(ScoreTerm::defenderProximity, (4 - d) * 2.0 * safety);
         }
     }
 
@@ -214,20 +214,21 @@ void addOwnPiecesTerms(const MoveDecision& decision, Position candidate, ScoreBr
         const int d = candidate.distanceTo(*decision.ownCastle);
         const int c = decision.current.distanceTo(*decision.ownCastle);
         if (d < c)
-            breakdown.add("retreating_to_castle", (c - d) * 6.0 * safety * (decision.isChampion ? 3.0 : 1.0));
+            breakdown.add(ScoreTerm::retreatingToCastle, (c - d) * 6.0 * safety * (decision.isChampion ? 3.0 : 1.0));
         if (decision.isChampion && d <= 2)
-            breakdown.add("champion_castle_refuge", (3 - d) * 20.0 * safety);
+            breakdown.add(ScoreTerm::championCastleRefuge, (3 - d) * 20.0 * safety);
     }
 
     if (decision.isChampion && fallingBack) {
         const bool towardOwnEdge = decision.seat == Player::player1 ? candidate.row > decision.current.row
                                                                     : candidate.row < decision.current.row;
         if (towardOwnEdge)
-            breakdown.add("champion_retreat_to_base", std::abs(candidate.row - decision.current.row) * 15.0 * safety);
+            breakdown.add(ScoreTerm::championRetreatToBase,
+                          std::abs(candidate.row - decision.current.row) * 15.0 * safety);
         const auto guards = std::count_if(decision.ownOtherNonBuildings.begin(), decision.ownOtherNonBuildings.end(),
                                           [&](Position ally) { return ally.distanceTo(candidate) <= 2; });
         if (guards > 0)
-            breakdown.add("champion_ally_protection", static_cast<double>(guards) * 8.0 * safety);
+            breakdown.add(ScoreTerm::championAllyProtection, static_cast<double>(guards) * 8.0 * safety);
     }
 
     if (decision.isChampion && decision.ownCastle) {
@@ -247,15 +248,15 @@ void addOwnPiecesTerms(const MoveDecision& decision, Position candidate, ScoreBr
             const double fromCandidate = euclid(candidate);
             const double fromCastle = euclid(castle);
             if (fromCandidate > fromCastle)
-                breakdown.add("castle_shield", (fromCandidate - fromCastle) * 5.0 * safety);
+                breakdown.add(ScoreTerm::castleShield, (fromCandidate - fromCastle) * 5.0 * safety);
             const bool farSide =
                 decision.seat == Player::player1 ? candidate.row > castle.row : candidate.row < castle.row;
             if (std::abs(candidate.col - castle.col) <= 1 && farSide)
-                breakdown.add("behind_castle", 15.0 * safety);
+                breakdown.add(ScoreTerm::behindCastle, 15.0 * safety);
         }
         const int toCastle = candidate.distanceTo(castle);
         if (toCastle <= 2)
-            breakdown.add("near_castle", (3 - toCastle) * 4.0 * safety);
+            breakdown.add(ScoreTerm::nearCastle, (3 - toCastle) * 4.0 * safety);
     }
 }
 
@@ -266,13 +267,13 @@ void addManoeuvreTerms(const MoveDecision& decision, Position candidate, ScoreBr
     if (decision.style == AIMovementStyle::flanking && champion && champion->confidence > 0.3) {
         const bool offAxis = candidate.row != champion->cell.row && candidate.col != champion->cell.col;
         if (offAxis && candidate.distanceTo(champion->cell) < decision.current.distanceTo(champion->cell))
-            breakdown.add("flanking_approach", positioning.flankingBonus * 8.0 * champion->confidence);
+            breakdown.add(ScoreTerm::flankingApproach, positioning.flankingBonus * 8.0 * champion->confidence);
     }
 
     const auto crowd = std::count_if(decision.ownOthers.begin(), decision.ownOthers.end(),
                                      [&](Position ally) { return ally.distanceTo(candidate) < 2; });
     if (crowd > 1)
-        breakdown.add("crowded_position", -5.0 * positioning.clusterPenalty);
+        breakdown.add(ScoreTerm::crowdedPosition, -5.0 * positioning.clusterPenalty);
 
     if (decision.stance == StrategicStance::aggressive || decision.role == AIRole::attacker ||
         decision.role == AIRole::finisher) {
@@ -280,17 +281,17 @@ void addManoeuvreTerms(const MoveDecision& decision, Position candidate, ScoreBr
             const double pull =
                 (10 - candidate.distanceTo(champion->cell)) * 4.0 * decision.aggression * champion->confidence;
             if (pull > 0.0)
-                breakdown.add("aggro_champion_proximity", pull);
+                breakdown.add(ScoreTerm::aggroChampionProximity, pull);
         }
         const int gained = decision.seat == Player::player1 ? decision.current.row - candidate.row
                                                             : candidate.row - decision.current.row;
         const double advance = gained * 3.0 * positioning.forwardBias * decision.aggression;
         if (advance > 0.0)
-            breakdown.add("aggressive_advance", advance);
+            breakdown.add(ScoreTerm::aggressiveAdvance, advance);
     }
 
     if (candidate == decision.current)
-        breakdown.add("stay_still", -1.0);
+        breakdown.add(ScoreTerm::stayStill, -1.0);
 }
 
 void addStealthTerms(const MoveDecision& decision, Position candidate, ScoreBreakdown& breakdown) {
@@ -301,18 +302,18 @@ void addStealthTerms(const MoveDecision& decision, Position candidate, ScoreBrea
         gap = std::min(gap, candidate.chebyshevDistanceTo(watcher));
     const double positionBonus = decision.personality->positioning.stealthPositionBonus;
     if (gap <= 1)
-        breakdown.add("stealth_broken", -8.0 * positionBonus);
+        breakdown.add(ScoreTerm::stealthBroken, -8.0 * positionBonus);
     else if (gap == 2)
-        breakdown.add("stealth_striking_range", 6.0 * positionBonus);
+        breakdown.add(ScoreTerm::stealthStrikingRange, 6.0 * positionBonus);
 
     if (decision.goal && decision.goal->phase == StealthApproachPhase::advancing) {
         const double planning = decision.personality->strategy.stealthPlanningWeight;
         const Position goalCell = decision.goal->targetPosition;
         const int closing = decision.current.chebyshevDistanceTo(goalCell) - candidate.chebyshevDistanceTo(goalCell);
         if (closing != 0)
-            breakdown.add("stealth_goal_approach", closing * 6.0 * planning);
+            breakdown.add(ScoreTerm::stealthGoalApproach, closing * 6.0 * planning);
         if (candidate.chebyshevDistanceTo(goalCell) == 2 && gap > 1)
-            breakdown.add("stealth_goal_striking_pos", 10.0 * planning);
+            breakdown.add(ScoreTerm::stealthGoalStrikingPos, 10.0 * planning);
     }
 }
 
@@ -331,9 +332,9 @@ void addRangedSpacingTerms(const MoveDecision& decision, Position candidate, Sco
     }
     const double safety = decision.personality->positioning.safetyWeight;
     if (kiting > 0)
-        breakdown.add("ranged_kiting_bonus", kiting * 35.0 * safety);
+        breakdown.add(ScoreTerm::rangedKitingBonus, kiting * 35.0 * safety);
     if (adjacent > 0)
-        breakdown.add("ranged_melee_adjacent_penalty", adjacent * -25.0 * safety);
+        breakdown.add(ScoreTerm::rangedMeleeAdjacentPenalty, adjacent * -25.0 * safety);
 }
 
 ScoreBreakdown scoreMoveCandidate(const MoveDecision& decision, Position candidate) {
@@ -367,7 +368,7 @@ std::vector<ScoredOption> AITactics::scoreMovePositions(Player seat, const AIGoa
     options.reserve(candidates.size());
     for (Position candidate : candidates) {
         ScoreBreakdown breakdown = scoreMoveCandidate(decision, candidate);
-        options.push_back({candidate.toString(), breakdown.total, std::move(breakdown.terms), false});
+        options.push_back({candidate.toString(), breakdown.total, breakdown, false});
     }
     return options;
 }

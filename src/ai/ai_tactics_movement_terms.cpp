@@ -17,15 +17,15 @@ namespace {
 
 void addWaterTerms(const MoveDecision& decision, Position candidate, ScoreBreakdown& breakdown) {
     const UnitOnBoard& unit = *decision.unit;
-    if (unit.hasStatus("flying"))
+    if (unit.hasStatus(StatusId::flying))
         return;
     const double safety = decision.personality->positioning.safetyWeight;
     const Tile* tile = decision.state->getTile(candidate);
-    const bool waterlogged = unit.hasStatus("waterlogged");
+    const bool waterlogged = unit.hasStatus(StatusId::waterlogged);
     if (tile && tile->causesWaterlogged() && !waterlogged)
-        breakdown.add("waterlogged_penalty", -25.0 * safety);
+        breakdown.add(ScoreTerm::waterloggedPenalty, -25.0 * safety);
     if (waterlogged && decision.retreating && candidate.distanceTo(decision.current) > 1)
-        breakdown.add("waterlogged_unreachable", -100.0);
+        breakdown.add(ScoreTerm::waterloggedUnreachable, -100.0);
 }
 
 void addRangedFireTerms(const MoveDecision& decision, Position candidate, ScoreBreakdown& breakdown) {
@@ -44,9 +44,9 @@ void addRangedFireTerms(const MoveDecision& decision, Position candidate, ScoreB
     const double weight = decision.isChampion ? 2.5 : 1.0;
     const double ratio = static_cast<double>(fire) / static_cast<double>(decision.unit->currentHp);
     if (ratio > 0.5)
-        breakdown.add("fortified_kill_zone", ratio * -40.0 * weight);
+        breakdown.add(ScoreTerm::fortifiedKillZone, ratio * -40.0 * weight);
     else if (ratio > 0.2)
-        breakdown.add("ranged_pressure", ratio * -15.0 * weight);
+        breakdown.add(ScoreTerm::rangedPressure, ratio * -15.0 * weight);
 }
 
 void addChampionDangerTerms(const MoveDecision& decision, Position candidate, ScoreBreakdown& breakdown) {
@@ -67,16 +67,16 @@ void addChampionDangerTerms(const MoveDecision& decision, Position candidate, Sc
     if (danger < hp) {
         const double ratio = static_cast<double>(danger) / static_cast<double>(hp);
         if (ratio > 0.6)
-            breakdown.add("champion_high_danger", ratio * -200.0 * pressure);
+            breakdown.add(ScoreTerm::championHighDanger, ratio * -200.0 * pressure);
         else if (ratio > 0.3)
-            breakdown.add("champion_mod_danger", ratio * -50.0 * pressure);
+            breakdown.add(ScoreTerm::championModDanger, ratio * -50.0 * pressure);
     } else {
-        breakdown.add("champion_lethal_danger", -500.0 * pressure);
+        breakdown.add(ScoreTerm::championLethalDanger, -500.0 * pressure);
     }
     if (count > 1)
-        breakdown.add("champion_swarmed", count * -30.0 * pressure);
+        breakdown.add(ScoreTerm::championSwarmed, count * -30.0 * pressure);
     if (decision.hpRatio < 0.5)
-        breakdown.add("champion_low_hp_caution", (1.0 - decision.hpRatio) * 2.0 * -100.0 * pressure);
+        breakdown.add(ScoreTerm::championLowHpCaution, (1.0 - decision.hpRatio) * 2.0 * -100.0 * pressure);
 }
 
 void addHeatmapAndTrapTerms(const MoveDecision& decision, Position candidate, ScoreBreakdown& breakdown) {
@@ -85,7 +85,7 @@ void addHeatmapAndTrapTerms(const MoveDecision& decision, Position candidate, Sc
     if (decision.heatmap) {
         const double heat = decision.heatmap->getThreat(candidate) + decision.heatmap->getSuspicion(candidate);
         if (heat > 0.0)
-            breakdown.add("threat_heatmap", -heat * awareness * 2.0 * championCare);
+            breakdown.add(ScoreTerm::threatHeatmap, -heat * awareness * 2.0 * championCare);
     }
     const Tile* tile = decision.state->getTile(candidate);
     if (!tile)
@@ -94,7 +94,7 @@ void addHeatmapAndTrapTerms(const MoveDecision& decision, Position candidate, Sc
         return trap.isRevealed && trap.owner != decision.seat;
     });
     if (revealedEnemyTrap)
-        breakdown.add("trap_avoidance", -40.0 * awareness * championCare);
+        breakdown.add(ScoreTerm::trapAvoidance, -40.0 * awareness * championCare);
 }
 
 void addTerritoryTerms(const MoveDecision& decision, Position candidate, ScoreBreakdown& breakdown) {
@@ -104,14 +104,14 @@ void addTerritoryTerms(const MoveDecision& decision, Position candidate, ScoreBr
     const double zoneGain = TerritoryScoring::movementTerritoryBonus(decision.current, candidate, decision.seat, cycle,
                                                                      territory.territoryWeight);
     if (std::abs(zoneGain) > 0.1)
-        breakdown.add("territory_value", zoneGain);
+        breakdown.add(ScoreTerm::territoryValue, zoneGain);
 
     const BoardZone candidateZone = TerritoryScoring::zoneOf(candidate.row, decision.seat);
     if (candidateZone == BoardZone::ownBase) {
         const double stagnation = cycle <= 2 ? 0.5 : cycle <= 4 ? 1.5 : cycle <= 6 ? 2.5 : 3.5;
         const double value = -15.0 * territory.antiTurtleWeight * stagnation;
         if (value < -0.1)
-            breakdown.add("base_stagnation", value);
+            breakdown.add(ScoreTerm::baseStagnation, value);
     }
 
     const bool early = cycle <= 6;
@@ -119,9 +119,9 @@ void addTerritoryTerms(const MoveDecision& decision, Position candidate, ScoreBr
     const Tile* tile = decision.state->getTile(candidate);
     const bool onBridge = tile && (tile->hasBridge() || tile->type == TileType::bridge);
     if (onBridge)
-        breakdown.add("bridge_control", 20.0 * territory.centerControlWeight * (early ? 1.5 : 1.0));
+        breakdown.add(ScoreTerm::bridgeControl, 20.0 * territory.centerControlWeight * (early ? 1.5 : 1.0));
     else if (candidate.col == 7)
-        breakdown.add("center_control", 8.0 * territory.centerControlWeight * (early ? 1.3 : 1.0));
+        breakdown.add(ScoreTerm::centerControl, 8.0 * territory.centerControlWeight * (early ? 1.3 : 1.0));
 
     if (TerritoryScoring::zoneOf(decision.current.row, decision.seat) != BoardZone::ownBase)
         return;
@@ -133,14 +133,14 @@ void addTerritoryTerms(const MoveDecision& decision, Position candidate, ScoreBr
         if (decision.isLarge)
             leave += 20.0;
         if (leave > 0.0)
-            breakdown.add("leave_base", leave);
+            breakdown.add(ScoreTerm::leaveBase, leave);
     }
     if (candidateZone == BoardZone::ownTerritory) {
         double advance = cycle <= 4 ? 10.0 * territory.earlyDeploymentUrgency : 0.0;
         if (decision.isLarge || cost > 4)
             advance = std::max(advance, 10.0);
         if (advance > 0.0)
-            breakdown.add("first_advance", advance);
+            breakdown.add(ScoreTerm::firstAdvance, advance);
     }
 }
 

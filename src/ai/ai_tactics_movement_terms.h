@@ -14,7 +14,7 @@ namespace quorvane {
 
 struct AIPersonality;
 struct AIUnitGoal;
-struct ScoreBreakdown;
+class ScoreBreakdown;
 class GameState;
 class ThreatHeatmap;
 class UnitOnBoard;

@@ -88,33 +88,36 @@ bool summonCardCannotMove(const CardModel& card) {
     return summonCardMove(card) == 0 || (card.stats && card.stats->isStructure);
 }
 
+// `known` is the seat's memory of the enemy units (`getKnownEnemyUnitsForAI`), the same for every cell.
 ScoredOption scoreSummonCell(Position cell, Player seat, const CardModel& card, AIRole role,
-                             const ThreatHeatmap* heatmap, const AIPersonality& personality, const GameState& state) {
+                             const ThreatHeatmap* heatmap, const AIPersonality& personality, const GameState& state,
+                             const std::vector<AIUnitMemory>& known) {
     ScoreBreakdown breakdown;
 
     if (const RememberedTarget champion = enemyChampionForSummon(state, seat); rememberedTargetCounts(champion)) {
         const int distance = cell.distanceTo(believedCell(state, *champion.unit));
         const double roleFactor = role == AIRole::attacker || role == AIRole::finisher ? 2.0 : 1.0;
-        breakdown.add("champion_proximity", (10 - distance) * roleFactor *
-                                                personality.positioning.championProximityWeight * champion.confidence);
+        breakdown.add(
+            ScoreTerm::championProximity,
+            (10 - distance) * roleFactor * personality.positioning.championProximityWeight * champion.confidence);
     }
 
     if (const RememberedTarget castle = enemyCastleForSummon(state, seat); rememberedTargetCounts(castle)) {
         const int distance = cell.distanceTo(believedCell(state, *castle.unit));
-        breakdown.add("castle_proximity",
+        breakdown.add(ScoreTerm::castleProximity,
                       (10 - distance) * 0.5 * personality.targeting.castlePriority * castle.confidence);
     }
 
     const bool guardsOwnSide = role == AIRole::defender || role == AIRole::support;
     if (const auto& ownChampion = state.getPlayerState(seat).champion; ownChampion && ownChampion->currentHp > 0) {
         const int distance = cell.distanceTo(ownChampion->position);
-        breakdown.add("our_champion_defense",
+        breakdown.add(ScoreTerm::ourChampionDefense,
                       (10 - distance) * (guardsOwnSide ? 1.5 : 0.3) * personality.positioning.safetyWeight);
     }
 
     bool knowsEnemyUnit = false;
     double nearest = 99.0;
-    for (const AIUnitMemory& memory : state.getKnownEnemyUnitsForAI(seat)) {
+    for (const AIUnitMemory& memory : known) {
         if (!memory.unit || memory.unit->category != UnitCategory::unit || memory.unit->currentHp <= 0)
             continue;
         knowsEnemyUnit = true;
@@ -122,33 +125,33 @@ ScoredOption scoreSummonCell(Position cell, Player seat, const CardModel& card, 
     }
     if (knowsEnemyUnit) {
         if (guardsOwnSide)
-            breakdown.add("enemy_safety", nearest * 0.5 * personality.positioning.safetyWeight);
+            breakdown.add(ScoreTerm::enemySafety, nearest * 0.5 * personality.positioning.safetyWeight);
         else
-            breakdown.add("enemy_engagement", (10 - nearest) * 0.3 * personality.strategy.aggressionLevel);
+            breakdown.add(ScoreTerm::enemyEngagement, (10 - nearest) * 0.3 * personality.strategy.aggressionLevel);
     }
 
     const int rowsFromTop = seat == Player::player1 ? cell.row : 14 - cell.row;
-    breakdown.add("forward_bias", rowsFromTop * 0.3 * personality.positioning.forwardBias);
+    breakdown.add(ScoreTerm::forwardBias, rowsFromTop * 0.3 * personality.positioning.forwardBias);
 
     if (hasRiverFlowGain(card)) {
         const Tile* tile = state.getTile(cell);
         if (tile && tile->type == TileType::river)
-            breakdown.add("river_flow_bonus", 15.0);
+            breakdown.add(ScoreTerm::riverFlowBonus, 15.0);
     }
 
     if (heatmap) {
         const double danger = heatmap->getThreat(cell) + heatmap->getSuspicion(cell);
         if (danger > 0)
-            breakdown.add("threat_heatmap", -danger * personality.strategy.threatMapAwareness * 1.5);
+            breakdown.add(ScoreTerm::threatHeatmap, -danger * personality.strategy.threatMapAwareness * 1.5);
     }
 
     if (summonCardCannotMove(card) && isInDeploymentZone(cell, seat)) {
         const double penalty = AITactics::deployZoneBlockingPenalty(cell, state, seat);
         if (penalty < 0)
-            breakdown.add("exit_blocking", penalty);
+            breakdown.add(ScoreTerm::exitBlocking, penalty);
     }
 
-    return ScoredOption{cell.toString(), breakdown.total, breakdown.terms, false};
+    return ScoredOption{cell.toString(), breakdown.total, breakdown, false};
 }
 
 }  // namespace
@@ -191,8 +194,9 @@ std::optional<Position> AITactics::chooseBestSummonPosition(Player seat, const C
         std::vector<ScoredOption> options;
         options.reserve(candidates.size());
         std::size_t best = 0;
+        const std::vector<AIUnitMemory> known = state.getKnownEnemyUnitsForAI(seat);
         for (std::size_t i = 0; i < candidates.size(); ++i) {
-            options.push_back(scoreSummonCell(candidates[i], seat, card, role, heatmap, weights, state));
+            options.push_back(scoreSummonCell(candidates[i], seat, card, role, heatmap, weights, state, known));
             if (options[i].score > options[best].score)
                 best = i;
         }

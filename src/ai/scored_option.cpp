@@ -43,23 +43,28 @@ std::string formatTerm(std::string_view name, double value) {
     return text;
 }
 
-void ScoreBreakdown::add(std::string_view name, double value) {
-    terms.insert_or_assign(std::string(name), value);
+void ScoreBreakdown::add(ScoreTerm term, double value) {
+    std::uint8_t& slot = slots_[index(term)];
+    if (slot == kAbsent) {
+        slot = count_;
+        order_[count_++] = term;
+    }
+    values_[index(term)] = value;
     total += value;
 }
 
 std::string ScoreBreakdown::toString() const {
     std::string text = "Score: " + formatScore(total);
-    if (terms.empty())
+    if (empty())
         return text;
     text += " (";
     bool first = true;
-    for (const auto& [name, value] : terms) {
+    forEach([&](ScoreTerm term, double value) {
         if (!first)
             text += ", ";
         first = false;
-        text += formatTerm(name, value);
-    }
+        text += formatTerm(scoreTermName(term), value);
+    });
     text += ')';
     return text;
 }
@@ -69,8 +74,7 @@ Json ScoredOption::toJson() const {
     object["description"] = description;
     object["score"] = score;
     Json terms = Json::object();
-    for (const auto& [name, value] : breakdown)
-        terms[name] = value;
+    breakdown.forEach([&terms](ScoreTerm term, double value) { terms[std::string(scoreTermName(term))] = value; });
     object["breakdown"] = std::move(terms);
     object["chosen"] = chosen;
     return object;

@@ -108,34 +108,35 @@ std::optional<Position> AIController::chooseBestTrapPosition(const std::vector<P
     for (const Position& cell : cells) {
         ScoredOption option;
         option.description = cell.toString();
-        auto term = [&](const char* name, double value) {
-            option.breakdown[name] = value;
+        auto term = [&](ScoreTerm name, double value) {
+            option.breakdown.add(name, value);
             option.score += value;
         };
         const Tile* tile = game.getTile(cell);
         if (tile && tile->hasBridge())
-            term("bridge", 20.0);
+            term(ScoreTerm::bridge, 20.0);
         if (cell.col >= 6 && cell.col <= 8)
-            term("centre", 10.0);
+            term(ScoreTerm::centre, 10.0);
         if (!ownSide) {
             if (enemyChampion)
-                term("enemy_champion", 2.0 * std::clamp(10 - cell.chebyshevDistanceTo(enemyChampion->position), 0, 10));
+                term(ScoreTerm::enemyChampion,
+                     2.0 * std::clamp(10 - cell.chebyshevDistanceTo(enemyChampion->position), 0, 10));
             if (ownChampion) {
                 const int distance = cell.chebyshevDistanceTo(ownChampion->position);
                 if (distance <= 4)
-                    term("guard_champion", (5 - distance) * 1.5);
+                    term(ScoreTerm::guardChampion, (5 - distance) * 1.5);
             }
         } else if (ownChampion) {
-            term("own_side_cover", 2.0 * std::clamp(8 - cell.chebyshevDistanceTo(ownChampion->position), 0, 8));
+            term(ScoreTerm::ownSideCover, 2.0 * std::clamp(8 - cell.chebyshevDistanceTo(ownChampion->position), 0, 8));
         }
         if (isOwnDeploymentRow(cell.row, aiPlayer))
-            term("own_deployment", -25.0);
+            term(ScoreTerm::ownDeployment, -25.0);
         if (tile && std::any_of(tile->traps.begin(), tile->traps.end(),
                                 [&](const TileTrap& trap) { return trap.owner != aiPlayer; }))
-            term("enemy_trap", -40.0);
+            term(ScoreTerm::enemyTrap, -40.0);
         if (!ownSide) {
             const int advance = aiPlayer == Player::player2 ? cell.row : 14 - cell.row;
-            term("forward", advance * 0.5 * forwardBias);
+            term(ScoreTerm::forward, advance * 0.5 * forwardBias);
         }
         if (option.score > bestScore) {
             bestScore = option.score;

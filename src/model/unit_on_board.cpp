@@ -109,15 +109,15 @@ bool UnitOnBoard::hasWaterMovement() const {
 // ---- Statuses and abilities ----
 
 void UnitOnBoard::addStatusEffect(std::string_view status) {
-    addUnique(statusEffects, status);
+    statusEffects.add(status);
 }
 
 bool UnitOnBoard::hasStatus(std::string_view status) const {
-    return contains(statusEffects, status);
+    return statusEffects.has(status);
 }
 
 bool UnitOnBoard::hasStealth() const {
-    return (card->stats && card->stats->stealth) || hasStatus("Stealthed");
+    return (card->stats && card->stats->stealth) || hasStatus(StatusId::stealthed);
 }
 
 bool UnitOnBoard::hasAnyAbility(std::string_view name) const {

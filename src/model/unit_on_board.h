@@ -17,6 +17,8 @@
 #include "model/game_enums.h"
 #include "model/position.h"
 #include "model/shield.h"
+#include "model/status_id.h"
+#include "model/status_list.h"
 #include "model/unit_bonus.h"
 
 namespace quorvane {
@@ -85,7 +87,7 @@ public:
     bool hasMoved = false;
     bool hasAttacked = false;
     bool isTapped = false;
-    std::vector<std::string> statusEffects;
+    StatusList statusEffects;
     SocketBonus socketBonus;
     tsl::ordered_map<std::int64_t, EquippedItem> equippedItems;  // slot index → item, insertion order
     ItemBonus itemBonus;
@@ -126,13 +128,14 @@ public:
 
     void addStatusEffect(std::string_view status);
     bool hasStatus(std::string_view status) const;
+    bool hasStatus(StatusId status) const { return statusEffects.has(status); }
     bool hasStealth() const;
-    bool isInvisible() const { return hasStatus("Invisible"); }
-    bool isBerserked() const { return hasStatus("berserk") || hasStatus("feral"); }
+    bool isInvisible() const { return hasStatus(StatusId::invisible); }
+    bool isBerserked() const { return hasStatus(StatusId::berserk) || hasStatus(StatusId::feral); }
     // From the status list only, and like every ability not while a buff or debuff removes it.
-    bool hasFlying() const { return hasStatus("flying") && !contains(buffBonus.removedAbilities, "flying"); }
-    bool hasHover() const { return hasStatus("hover") && !contains(buffBonus.removedAbilities, "hover"); }
-    bool isWaterlogged() const { return hasStatus("waterlogged"); }
+    bool hasFlying() const { return hasStatus(StatusId::flying) && !contains(buffBonus.removedAbilities, "flying"); }
+    bool hasHover() const { return hasStatus(StatusId::hover) && !contains(buffBonus.removedAbilities, "hover"); }
+    bool isWaterlogged() const { return hasStatus(StatusId::waterlogged); }
     // From the statuses or any granted-ability list, unless a buff or debuff removed it.
     bool hasAnyAbility(std::string_view name) const;
     bool isDamageImmune() const { return hasAnyAbility("damage_immune"); }

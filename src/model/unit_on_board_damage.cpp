@@ -11,12 +11,6 @@
 namespace quorvane {
 namespace {
 
-void removeFirst(std::vector<std::string>& list, std::string_view text) {
-    auto it = std::find(list.begin(), list.end(), text);
-    if (it != list.end())
-        list.erase(it);
-}
-
 // One step of the shield walk: how much of `remaining` a shield of `value` takes.
 std::int64_t absorbedBy(std::int64_t value, std::int64_t remaining) {
     return remaining > value ? value : remaining;
@@ -45,8 +39,8 @@ std::int64_t UnitOnBoard::applyDamage(std::int64_t amount) {
         return 0;
     currentHp = std::max<std::int64_t>(currentHp - amount, 0);
     if (amount > 0) {
-        removeFirst(statusEffects, "Stealthed");
-        removeFirst(statusEffects, "Invisible");
+        statusEffects.removeFirst(StatusId::stealthed);
+        statusEffects.removeFirst(StatusId::invisible);
     }
     return amount;
 }

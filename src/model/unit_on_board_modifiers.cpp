@@ -97,8 +97,7 @@ std::optional<BuffDebuffInstance> UnitOnBoard::removeDebuff(std::string_view id)
 std::int64_t UnitOnBoard::removeBuffsByName(std::string_view name) {
     const auto removed = std::erase_if(buffs, [&](const BuffDebuffInstance& buff) { return buff.name == name; });
     // A keyword given as a status goes with the buff of the same name, and also without one.
-    if (auto status = std::find(statusEffects.begin(), statusEffects.end(), name); status != statusEffects.end())
-        statusEffects.erase(status);
+    statusEffects.removeFirst(name);
     if (removed > 0)
         recalculateBuffDebuffBonuses();
     return static_cast<std::int64_t>(removed);

@@ -56,6 +56,21 @@ public:
         return !slot.hasTile || (slot.bush && highVision <= 0) || slot.blockerHeight >= highVision;
     }
     bool isBush(Position cell) const { return isBoardCell(cell) && cells_[index(cell)].bush; }
+    // Whether every board cell within Chebyshev distance `range` of `anchor` stops sight as it does on
+    // `other`: the lines of sight of a viewer there with that range then come out the same on both.
+    bool sameAround(const VisionBlockers& other, Position anchor, int range) const {
+        if (range < 0)
+            return true;
+        const int firstRow = std::max(0, anchor.row - range);
+        const int lastRow = std::min(kSize - 1, anchor.row + range);
+        const int firstCol = std::max(0, anchor.col - range);
+        const int lastCol = std::min(kSize - 1, anchor.col + range);
+        for (int row = firstRow; row <= lastRow; ++row)
+            for (int col = firstCol; col <= lastCol; ++col)
+                if (!(cells_[index({row, col})] == other.cells_[index({row, col})]))
+                    return false;
+        return true;
+    }
     bool hasTile(Position cell) const { return isBoardCell(cell) && cells_[index(cell)].hasTile; }
 
     bool operator==(const VisionBlockers&) const = default;
@@ -78,7 +93,8 @@ private:
 };
 
 // Everything a seat's visible cells and bush vision are computed from, with what they came to: a vision
-// pass whose inputs equal the last one's keeps its cells instead of walking every line of sight again.
+// pass whose inputs equal the last one's keeps its cells instead of walking every line of sight again, and
+// otherwise walks them only for the viewers whose own sight may have changed.
 struct VisionPassMemo {
     // One unit of the seat, in the order of the board's units.
     struct Viewer {
@@ -94,7 +110,9 @@ struct VisionPassMemo {
     bool setupCells = false;  // the seat's base counts as seen (mulligan and set-up)
     VisionBlockers blockers;
     std::vector<Viewer> viewers;
-    // The results of those inputs.
+    // The results of those inputs: per viewer, the cells its lines of sight reach in the order they were
+    // walked (none for a viewer that adds no sight), then their union with the bush vision.
+    std::vector<std::vector<Position>> sights;
     PositionSet visible;
     PositionSet bushPatch;
 

@@ -32,10 +32,9 @@ bool moveUnit(GameState& state, const UnitRef& unit, Position position) {
     unit->hasMoved = true;
     const StatusUpdate update = getStatusUpdateAfterMove(*unit, *state.getTile(position), state.tiles);
     for (const std::string& status : update.statusesToAdd)
-        if (std::find(unit->statusEffects.begin(), unit->statusEffects.end(), status) == unit->statusEffects.end())
-            unit->statusEffects.push_back(status);
+        unit->statusEffects.add(status);
     for (const std::string& status : update.statusesToRemove)
-        std::erase(unit->statusEffects, status);
+        unit->statusEffects.removeAll(status);
     return true;
 }
 

@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
+#include <vector>
 
 #include "model/board_layout.h"
 #include "model/vision_rules.h"
@@ -34,7 +36,7 @@ VisionPassMemo visionInputs(const GameState& state, Player seat) {
         if (unit->owner != seat)
             continue;
         VisionPassMemo::Viewer viewer{.anchor = unit->position};
-        viewer.addsSight = !unit->hasStatus("hostile_to_all") && !unit->hasStatus("feral");
+        viewer.addsSight = !unit->hasStatus(StatusId::hostileToAll) && !unit->hasStatus(StatusId::feral);
         if (viewer.addsSight) {
             viewer.range = static_cast<int>(
                 std::clamp<std::int64_t>(nightAdjustedVisionRange(*unit, moon), -1, board_layout::kBoardSize));
@@ -45,18 +47,40 @@ VisionPassMemo visionInputs(const GameState& state, Player seat) {
     return inputs;
 }
 
-// The seat's visible cells and bush patch from its inputs.
-void computeSight(VisionPassMemo& memo, Player seat) {
+// The cells a viewer's lines of sight reach, taken over from the last pass when the viewer stood there with
+// the same range and high vision and nothing that stops sight changed within that range; walked otherwise.
+std::vector<Position> sightOf(const VisionPassMemo::Viewer& viewer, const VisionBlockers& blockers,
+                              VisionPassMemo& previous) {
+    if (previous.valid) {
+        for (std::size_t i = 0; i < previous.viewers.size(); ++i) {
+            std::vector<Position>& kept = previous.sights[i];
+            if (!kept.empty() && previous.viewers[i] == viewer &&
+                previous.blockers.sameAround(blockers, viewer.anchor, viewer.range))
+                return std::exchange(kept, {});
+        }
+    }
+    std::vector<Position> sight;
+    const int highVision = viewer.highVision;
+    const auto blocks = [&blockers, highVision](Position cell) { return blockers.blocks(cell, highVision); };
+    visitCellsInSight(viewer.anchor, viewer.range, blocks, [&sight](Position cell) { sight.push_back(cell); });
+    return sight;
+}
+
+// The seat's visible cells and bush patch from its inputs; the sights of the last pass's viewers are taken
+// from `previous` where they still hold.
+void computeSight(VisionPassMemo& memo, Player seat, VisionPassMemo& previous) {
     PositionSet visible;
     if (memo.setupCells)
         visible = getSetupPhaseVisibility(seat);
     const VisionBlockers& blockers = memo.blockers;
-    for (const VisionPassMemo::Viewer& viewer : memo.viewers) {
+    memo.sights.resize(memo.viewers.size());
+    for (std::size_t i = 0; i < memo.viewers.size(); ++i) {
+        const VisionPassMemo::Viewer& viewer = memo.viewers[i];
         if (!viewer.addsSight)
             continue;
-        const int highVision = viewer.highVision;
-        const auto blocks = [&blockers, highVision](Position cell) { return blockers.blocks(cell, highVision); };
-        visitCellsInSight(viewer.anchor, viewer.range, blocks, [&visible](Position cell) { visible.insert(cell); });
+        memo.sights[i] = sightOf(viewer, blockers, previous);
+        for (Position cell : memo.sights[i])
+            visible.insert(cell);
     }
 
     // A unit inside a bush sees its whole bush patch (8-neighbourhood), also while it adds no vision
@@ -97,7 +121,7 @@ void calculateVision(GameState& state, Player seat) {
     VisionPassMemo inputs = visionInputs(state, seat);
     VisionPassMemo& memo = state.visionMemo[seat];
     if (!inputs.sameInputs(memo)) {
-        computeSight(inputs, seat);
+        computeSight(inputs, seat, memo);
         memo = std::move(inputs);
     }
     storeSightIfChanged(state.bushVision[seat], memo.bushPatch);
@@ -107,12 +131,12 @@ void calculateVision(GameState& state, Player seat) {
     // Fog memory: what the seat sees of the other side now. A unit the seat sees but that is concealed
     // from it still leaves a fog copy, but does not count as seen for the computer player's memory. A
     // copy that the unit still matches is kept rather than taken anew.
+    // The board's occupied cells are far fewer than the seen ones, and no two cells' records depend on
+    // each other, so the occupied cells are walked and tested against the seen ones.
     std::vector<const UnitOnBoard*> recorded;
-    for (Position cell : stored) {
-        auto found = state.unitsByPosition.find(cell);
-        if (found == state.unitsByPosition.end() || found->second->owner == seat)
+    for (const auto& [cell, unit] : state.unitsByPosition) {
+        if (unit->owner == seat || !stored.contains(cell))
             continue;
-        const UnitRef& unit = found->second;
         if (unit->category == UnitCategory::building)
             state.lastKnownBuildings[cell] = unit;
         if (std::find(recorded.begin(), recorded.end(), unit.get()) != recorded.end())

@@ -1,6 +1,8 @@
 #include "ai/ai_decision_logger.h"
+#include "ai/scored_option.h"
 
 #include <functional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -89,12 +91,28 @@ TEST(AIDecisionLogger, PhaseHandAndErrorLines) {
 TEST(ScoreBreakdown, PrintsTheTotalAndSignedTermsWithOneDecimal) {
     ScoreBreakdown breakdown;
     EXPECT_EQ(breakdown.toString(), "Score: 0.0");
-    breakdown.add("forward_bias", 3.6);
-    breakdown.add("threat_heatmap", -1.5);
+    breakdown.add(ScoreTerm::threatHeatmap, -1.5);
+    breakdown.add(ScoreTerm::forwardBias, 3.6);
     EXPECT_DOUBLE_EQ(breakdown.total, 2.1);
-    EXPECT_EQ(breakdown.toString(), "Score: 2.1 (forward_bias: +3.6, threat_heatmap: -1.5)");
-    breakdown.add("neutral", 0.0);
-    EXPECT_EQ(breakdown.toString(), "Score: 2.1 (forward_bias: +3.6, threat_heatmap: -1.5, neutral: +0.0)");
+    EXPECT_EQ(breakdown.toString(), "Score: 2.1 (threat_heatmap: -1.5, forward_bias: +3.6)");
+    breakdown.add(ScoreTerm::stayStill, 0.0);
+    EXPECT_EQ(breakdown.toString(), "Score: 2.1 (threat_heatmap: -1.5, forward_bias: +3.6, stay_still: +0.0)");
+    // A term added again keeps its place and shows its new value; the total counts both.
+    breakdown.add(ScoreTerm::threatHeatmap, -0.5);
+    EXPECT_DOUBLE_EQ(breakdown.total, 1.6);
+    EXPECT_EQ(breakdown.size(), 3u);
+    EXPECT_EQ(breakdown.valueOf(ScoreTerm::threatHeatmap), -0.5);
+    EXPECT_FALSE(breakdown.contains(ScoreTerm::damage));
+    EXPECT_EQ(breakdown.toString(), "Score: 1.6 (threat_heatmap: -0.5, forward_bias: +3.6, stay_still: +0.0)");
+}
+
+TEST(ScoreBreakdown, EveryTermHasItsOwnName) {
+    std::set<std::string_view> names;
+    for (ScoreTerm term : allEnumValues<ScoreTerm>()) {
+        EXPECT_EQ(enumFromName<ScoreTerm>(scoreTermName(term)), term);
+        names.insert(scoreTermName(term));
+    }
+    EXPECT_EQ(names.size(), kScoreTermCount);
 }
 
 TEST(ScoreBreakdown, OneDecimalRoundsExactHalvesAwayFromZero) {
@@ -111,7 +129,9 @@ TEST(AIDecisionLogger, ChosenOptionPrintsOnlyItsNonZeroTerms) {
     ScoredOption chosen;
     chosen.description = "(9, 7)";
     chosen.score = 12.25;
-    chosen.breakdown = {{"forward_bias", 3.6}, {"idle", 0.0}, {"threat_heatmap", -1.5}};
+    chosen.breakdown.add(ScoreTerm::forwardBias, 3.6);
+    chosen.breakdown.add(ScoreTerm::stayStill, 0.0);
+    chosen.breakdown.add(ScoreTerm::threatHeatmap, -1.5);
     {
         CapturedLines captured;
         AIDecisionLogger::logPositionScores(chosen, "Summon cells", {chosen});
@@ -121,7 +141,8 @@ TEST(AIDecisionLogger, ChosenOptionPrintsOnlyItsNonZeroTerms) {
                                   }));
     }
     {
-        chosen.breakdown = {{"idle", 0.0}};
+        chosen.breakdown = {};
+        chosen.breakdown.add(ScoreTerm::stayStill, 0.0);
         CapturedLines captured;
         AIDecisionLogger::logPositionScores(chosen, "Summon cells", {chosen});
         EXPECT_EQ(captured.lines, std::vector<std::string>{"[AIController] CHOSEN: (9, 7) (score: 12.3)"});
@@ -132,7 +153,7 @@ TEST(AIDecisionLogger, ChosenOptionPrintsOnlyItsNonZeroTerms) {
         EXPECT_TRUE(captured.lines.empty());
     }
     EXPECT_EQ(chosen.toJson().dump(),
-              R"x({"description":"(9, 7)","score":12.25,"breakdown":{"idle":0.0},"chosen":false})x");
+              R"x({"description":"(9, 7)","score":12.25,"breakdown":{"stay_still":0.0},"chosen":false})x");
 }
 
 }  // namespace

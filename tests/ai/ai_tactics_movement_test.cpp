@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -42,9 +43,11 @@ struct MoveScores {
         throw std::out_of_range(cell.toString());
     }
     std::optional<double> term(Position cell, const std::string& name) const {
-        const auto& breakdown = at(cell).breakdown;
-        const auto found = breakdown.find(name);
-        return found == breakdown.end() ? std::nullopt : std::optional<double>(found->second);
+        const ScoreBreakdown& breakdown = at(cell).breakdown;
+        const std::optional<ScoreTerm> term = enumFromName<ScoreTerm>(name);
+        if (!term)
+            throw std::invalid_argument(name);
+        return breakdown.contains(*term) ? std::optional<double>(breakdown.valueOf(*term)) : std::nullopt;
     }
 };
 
