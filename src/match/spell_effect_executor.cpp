@@ -72,60 +72,60 @@ QCoro::Task<void> SpellEffectExecutor::executeSpellEffects(CardActivation activa
 }
 
 QCoro::Task<void> SpellEffectExecutor::executeEffect(const CardEffect& effect, const CardActivation& activation) {
-    const CardEffectKey<EffectId>& id = effect.effect;
+    const CardEffectKey<EffectId>& action = effect.effect;
     const Player caster = activation.player;
     const UnitRef& target = activation.targetUnit;
     const CardModel& card = *activation.card;
 
-    if (id.id() == EffectId::damage || id.id() == EffectId::damageAllEnemies ||
-        id.id() == EffectId::damageAllVisibleEnemies) {
+    if (action.id() == EffectId::damage || action.id() == EffectId::damageAllEnemies ||
+        action.id() == EffectId::damageAllVisibleEnemies) {
         damageExecutor_.execute(effect, caster, target, card);
-    } else if (id.id() == EffectId::damageTileArea) {
+    } else if (action.id() == EffectId::damageTileArea) {
         if (activation.targetPosition) {
             damageExecutor_.executeTileAreaDamage(effect, *activation.targetPosition, card);
         } else {
             log("[SpellEffect] damage_tile_area fizzled: no target position");
             matchLog("Spell fizzled: no target position");
         }
-    } else if (id.id() == EffectId::heal || id.id() == EffectId::healTarget || id.id() == EffectId::healAllAllies ||
-               id.id() == EffectId::healLowestAlly) {
+    } else if (action.id() == EffectId::heal || action.id() == EffectId::healTarget ||
+               action.id() == EffectId::healAllAllies || action.id() == EffectId::healLowestAlly) {
         healExecutor_.execute(effect, caster, target, card);
-    } else if (id.id() == EffectId::buffStats || id.id() == EffectId::applyBuff) {
+    } else if (action.id() == EffectId::buffStats || action.id() == EffectId::applyBuff) {
         buffDebuffExecutor_.executeBuff(effect, target, card);
-    } else if (id.id() == EffectId::debuffStats || id.id() == EffectId::applyDebuff) {
+    } else if (action.id() == EffectId::debuffStats || action.id() == EffectId::applyDebuff) {
         buffDebuffExecutor_.executeDebuff(effect, target, card);
-    } else if (id.id() == EffectId::cleanseDebuffs) {
+    } else if (action.id() == EffectId::cleanseDebuffs) {
         buffDebuffExecutor_.executeCleanse(effect, caster, target, card);
-    } else if (id.id() == EffectId::dispelBuffs) {
+    } else if (action.id() == EffectId::dispelBuffs) {
         buffDebuffExecutor_.executeDispel(effect, caster, target, card);
-    } else if (id.id() == EffectId::grantDamageImmunity) {
+    } else if (action.id() == EffectId::grantDamageImmunity) {
         buffDebuffExecutor_.executeGrantImmunity(effect, caster, target, card);
-    } else if (id.id() == EffectId::applyShield) {
+    } else if (action.id() == EffectId::applyShield) {
         shieldExecutor_.execute(effect, target, card);
-    } else if (id.id() == EffectId::drawCards) {
+    } else if (action.id() == EffectId::drawCards) {
         co_await executeDrawCards(effect, caster);
-    } else if (id.id() == EffectId::gainFlow) {
+    } else if (action.id() == EffectId::gainFlow) {
         executeGainFlow(effect, caster);
-    } else if (id.id() == EffectId::destroy) {
+    } else if (action.id() == EffectId::destroy) {
         executeDestroy(effect, target);
-    } else if (id.id() == EffectId::destroyLumenarSocket) {
+    } else if (action.id() == EffectId::destroyLumenarSocket) {
         co_await executeDestroyLumenarSocket(caster, activation);
-    } else if (id.id() == EffectId::destroyTwoLumenarSockets) {
+    } else if (action.id() == EffectId::destroyTwoLumenarSockets) {
         co_await executeDestroyTwoLumenarSockets(caster, activation);
-    } else if (id.id() == EffectId::swapPositions) {
+    } else if (action.id() == EffectId::swapPositions) {
         co_await executeSwapPositionsEffect(effect, activation);
-    } else if (id.id() == EffectId::karmicBalance) {
+    } else if (action.id() == EffectId::karmicBalance) {
         co_await executeKarmicBalanceEffect(effect, target);
-    } else if (id.id() == EffectId::summonStructure) {
+    } else if (action.id() == EffectId::summonStructure) {
         co_await executeSummonStructureEffect(effect, caster, activation);
-    } else if (id.id() == EffectId::summonHostileToken) {
+    } else if (action.id() == EffectId::summonHostileToken) {
         co_await executeSummonHostileTokenEffect(effect, caster);
-    } else if (id.id() == EffectId::placeTileUpgrade) {
+    } else if (action.id() == EffectId::placeTileUpgrade) {
         co_await executePlaceTileUpgradeEffect(effect, caster, activation);
-    } else if (id.id() == EffectId::pokerGambit) {
+    } else if (action.id() == EffectId::pokerGambit) {
         co_await executePokerGambitEffect();
     } else {
-        log("[SpellEffect] Unknown spell effect: " + id);
+        log("[SpellEffect] Unknown spell effect: " + action);
     }
 }
 

@@ -149,13 +149,13 @@ std::vector<UnitOnBoard*> AuraSystem::getAuraTargets(const UnitOnBoard& source, 
 
 void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardEffect& aura,
                                  std::int64_t turn, std::int64_t battlePhase) {
-    const CardEffectKey<EffectId>& id = aura.effect;
+    const CardEffectKey<EffectId>& action = aura.effect;
     const Json* value = aura.value ? &*aura.value : nullptr;
     const std::int64_t amount = parseIntValue(value);
     const std::string& sourceName = source.card->name;
 
     BuffDebuffInstance instance{
-        .id = "aura_" + id + "_" + source.instanceId + "_" + target.instanceId,
+        .id = "aura_" + action + "_" + source.instanceId + "_" + target.instanceId,
         .type = BuffDebuffType::buff,
         .category = BuffDebuffCategory::physical,
         .description = "From " + sourceName,
@@ -170,7 +170,7 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
         .appliedBattlePhase = battlePhase,
     };
 
-    if (id.id() == EffectId::auraHeal) {
+    if (action.id() == EffectId::auraHeal) {
         target.auraBonus.healPerTurn += amount;
         instance.id = "aura_heal_" + source.instanceId + "_" + target.instanceId;
         instance.category = BuffDebuffCategory::spiritual;
@@ -178,33 +178,33 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
         instance.description =
             std::string("+").append(std::to_string(amount)).append(" HP per turn from ").append(sourceName);
         instance.iconId = "buff_regen";
-    } else if (id.id() == EffectId::auraDamageReduction) {
+    } else if (action.id() == EffectId::auraDamageReduction) {
         target.auraBonus.damageReduction += amount;
         instance.id = "aura_dr_" + source.instanceId + "_" + target.instanceId;
         instance.name = "Protection Aura";
         instance.description =
             std::string("-").append(std::to_string(amount)).append(" damage taken from ").append(sourceName);
         instance.iconId = "buff_shield";
-    } else if (id.id() == EffectId::auraDefBoost || id.id() == EffectId::auraDef) {
+    } else if (action.id() == EffectId::auraDefBoost || action.id() == EffectId::auraDef) {
         instance.name = "Defensive Aura";
         instance.statModifiers = {{"def", amount}};
-    } else if (id.id() == EffectId::auraAtkBoost || id.id() == EffectId::auraAtk) {
+    } else if (action.id() == EffectId::auraAtkBoost || action.id() == EffectId::auraAtk) {
         instance.name = "Offensive Aura";
         instance.statModifiers = {{"atk", amount}};
-    } else if (id.id() == EffectId::auraSpeedBoost || id.id() == EffectId::auraSpeed) {
+    } else if (action.id() == EffectId::auraSpeedBoost || action.id() == EffectId::auraSpeed) {
         instance.name = "Haste Aura";
         instance.statModifiers = {{"speed", amount}};
-    } else if (id.id() == EffectId::auraManifestDef) {
+    } else if (action.id() == EffectId::auraManifestDef) {
         if (!value || !value->is_object())
             return;
         instance.name = "Protective Aura";
         instance.manifestDefModifiers = suffixedEntries(*value, "Def");
-    } else if (id.id() == EffectId::auraManifestAtk) {
+    } else if (action.id() == EffectId::auraManifestAtk) {
         if (!value || !value->is_object())
             return;
         instance.name = "War Banner";
         instance.manifestAtkModifiers = suffixedEntries(*value, "Atk");
-    } else if (id.id() == EffectId::auraManifestAll) {
+    } else if (action.id() == EffectId::auraManifestAll) {
         if (!value || !value->is_object())
             return;
         instance.name = "Commander Aura";
@@ -212,15 +212,16 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
             instance.manifestAtkModifiers = numericEntries(*atk);
         if (auto def = value->find("manifest_def"); def != value->end())
             instance.manifestDefModifiers = numericEntries(*def);
-    } else if (id.id() == EffectId::auraBuffAll || id == "aura_buff_all_white" || id == "aura_buff_all_black") {
+    } else if (action.id() == EffectId::auraBuffAll || action == "aura_buff_all_white" ||
+               action == "aura_buff_all_black") {
         instance.name = "Commander Aura";
         // A non-numeric "atk" or "def" entry counts as 0, like an absent one.
         const bool isMap = value && value->is_object();
         const std::int64_t atk = isMap ? numberEntry(*value, "atk") : amount;
         const std::int64_t def = isMap ? numberEntry(*value, "def") : amount;
         instance.statModifiers = {{"atk", atk}, {"def", def}};
-    } else if (id.id() == EffectId::enemyDefReduction || id.id() == EffectId::enemyAtkReduction) {
-        const bool defence = id.id() == EffectId::enemyDefReduction;
+    } else if (action.id() == EffectId::enemyDefReduction || action.id() == EffectId::enemyAtkReduction) {
+        const bool defence = action.id() == EffectId::enemyDefReduction;
         instance.type = BuffDebuffType::debuff;
         instance.category = BuffDebuffCategory::curse;
         instance.name = defence ? "Weakening Aura" : "Suppression Aura";
