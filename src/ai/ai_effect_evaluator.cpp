@@ -40,16 +40,9 @@ std::int64_t variableFlowMinimum(const Json* params) {
     return wholeNumberAt(*params, "min").value_or(1);
 }
 
-}  // namespace
-
-std::string AIEffectEvaluator::inferIntent(const CardEffect& effect) {
-    if (effect.aiHint && effect.aiHint->is_object()) {
-        auto intent = effect.aiHint->find("intent");
-        if (intent != effect.aiHint->end() && intent->is_string())
-            return intent->get<std::string>();
-    }
-
-    const std::string id = lowerCasedEffectId(effect.effect);
+// The intent an effect id's words give, the id lower-cased first.
+std::string intentOfEffectId(std::string_view effectId) {
+    const std::string id = lowerCasedEffectId(effectId);
     // Checked in this order: the first that matches decides ("apply_debuff" is a debuff before it is a
     // buff, "aura_damage_reduction" a buff before it is damage).
     if (intentIdContainsAny(id, {"heal"}))
@@ -81,6 +74,26 @@ std::string AIEffectEvaluator::inferIntent(const CardEffect& effect) {
     if (intentIdContainsAny(id, {"detection", "reveal"}))
         return "detection";
     return "utility";
+}
+
+}  // namespace
+
+std::string AIEffectEvaluator::inferIntent(const CardEffect& effect) {
+    if (effect.aiHint && effect.aiHint->is_object()) {
+        auto intent = effect.aiHint->find("intent");
+        if (intent != effect.aiHint->end() && intent->is_string())
+            return intent->get<std::string>();
+    }
+    if (effect.effect.id() == EffectId::unknown)
+        return intentOfEffectId(effect.effect.text());
+    // The known ids' words are read once.
+    static const auto knownIntents = [] {
+        std::array<std::string, static_cast<std::size_t>(EffectId::unknown)> intents;
+        for (const auto& [id, text] : EnumTraits<EffectId>::values)
+            intents[static_cast<std::size_t>(id)] = intentOfEffectId(text);
+        return intents;
+    }();
+    return knownIntents[static_cast<std::size_t>(effect.effect.id())];
 }
 
 bool AIEffectEvaluator::canAffordAbilityCost(const CardEffect& effect, const GameState& state, Player seat) {

@@ -131,7 +131,7 @@ double buffAbilityScore(const std::vector<std::shared_ptr<UnitOnBoard>>& targets
 // The ambush passive: a battle-phase-start effect that works only while no enemy sees the unit.
 bool hasAmbushPassive(const CardModel& card) {
     return std::any_of(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
-        return effect.trigger == "on_battle_phase_start" && effect.effectCondition &&
+        return effect.trigger.id() == EffectTrigger::onBattlePhaseStart && effect.effectCondition &&
                effect.effectCondition->type == "not_visible_to_enemies";
     });
 }

@@ -7,6 +7,9 @@
 #include "chain/chain_enums.h"
 #include "chain/context_data.h"
 #include "foundation/json.h"
+#include "model/card_effect_key.h"
+#include "model/effect_id.h"
+#include "model/effect_trigger.h"
 #include "model/game_enums.h"
 #include "model/position.h"
 
@@ -30,9 +33,9 @@ struct ActivatableEffect {
     std::shared_ptr<UnitOnBoard> sourceUnit;      // null for spells, sockets and traps
     std::optional<Position> targetPosition;       // a trap's cell
     Player owner = Player::player1;
-    std::string trigger;
+    CardEffectKey<EffectTrigger> trigger;
     std::optional<std::string> target;
-    std::string action;  // the effect action key, e.g. "deal_damage"
+    CardEffectKey<EffectId> action;  // the effect action, e.g. "deal_damage"
     std::optional<Json> value;
     bool overheal = false;
     std::optional<ContextData> contextData;

@@ -126,9 +126,9 @@ private:
 
     // ---- Socket triggers (chain_controller_sockets.cpp) ----
     std::vector<ActivatableEffect> collectSocketTriggers(const ContextData& contextData, Player eventPlayer,
-                                                         const std::string& triggerCondition,
+                                                         EffectTrigger triggerCondition,
                                                          std::optional<Player> affectedPlayer = std::nullopt);
-    bool socketMatchesTrigger(const SocketedCard& socket, const std::string& condition, Player socketOwner,
+    bool socketMatchesTrigger(const SocketedCard& socket, EffectTrigger condition, Player socketOwner,
                               Player eventPlayer, std::optional<Player> affectedPlayer);
     static std::optional<ActivatableEffect> createSocketActivatableEffect(
         const SocketedCard& socket, std::optional<ContextData> contextData = std::nullopt);
@@ -139,6 +139,8 @@ private:
     void playSocketTriggerVfx(const SocketedCard& socket, const ContextData* contextData);
     void fireSocketNotification(const SocketedCard& socket, const ChainLink& link);
     void logSocket(const std::string& text) const;
+    // The socket lines have somewhere to go (they are worth formatting).
+    bool socketLinesOn() const;
 
     // ---- Traps (chain_controller_traps.cpp) ----
     std::vector<ActivatableEffect> collectTrapTriggersAtPosition(Position position, TrapTriggerType triggerType,

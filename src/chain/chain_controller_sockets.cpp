@@ -28,109 +28,154 @@ void ChainController::logSocket(const std::string& text) const {
         gameState_->context->diagnose("SOCKET", text);
 }
 
+bool ChainController::socketLinesOn() const {
+    return gameState_ && gameState_->context && gameState_->context->diagnostics;
+}
+
 std::vector<ActivatableEffect> ChainController::collectSocketTriggers(const ContextData& contextData,
                                                                       Player eventPlayer,
-                                                                      const std::string& triggerCondition,
+                                                                      EffectTrigger triggerCondition,
                                                                       std::optional<Player> affectedPlayer) {
     std::vector<ActivatableEffect> triggers;
     if (!gameState_)
         return triggers;
     const int turn = gameState_->turnNumber;
-    logSocket("=== COLLECTING SOCKET TRIGGERS ===");
-    logSocket("  Condition: " + triggerCondition);
-    logSocket("  Event Player: " + seatShort(eventPlayer));
-    logSocket("  Affected Player: " + (affectedPlayer ? seatShort(*affectedPlayer) : std::string("N/A")));
-    logSocket("  Current Turn: " + std::to_string(turn));
+    const bool lines = socketLinesOn();
+    const std::string_view condition = enumName(triggerCondition);
+    if (lines) {
+        logSocket("=== COLLECTING SOCKET TRIGGERS ===");
+        logSocket("  Condition: " + std::string(condition));
+        logSocket("  Event Player: " + seatShort(eventPlayer));
+        logSocket("  Affected Player: " + (affectedPlayer ? seatShort(*affectedPlayer) : std::string("N/A")));
+        logSocket("  Current Turn: " + std::to_string(turn));
+    }
 
     for (PlayerState* playerState : {&gameState_->player1, &gameState_->player2}) {
         const Player seat = playerState->player;
         std::vector<SocketedCard*> ready = playerState->getReadyTriggers(turn);
-        logSocket("  " + seatShort(seat) + ": " + std::to_string(playerState->occupiedSocketCount()) + " sockets, " +
-                  std::to_string(ready.size()) + " ready triggers, Flow: " + std::to_string(playerState->flow));
-        for (std::size_t slot = 0; slot < playerState->sockets.size(); ++slot) {
-            const std::optional<SocketedCard>& socket = playerState->sockets[slot];
-            if (!socket)
-                continue;
-            const CardModel& card = *socket->card;
-            logSocket("    Slot " + std::to_string(slot) + ": " + card.name +
-                      " | trigger=" + (card.effects.empty() ? std::string("none") : card.effects.front().trigger) +
-                      " | cost=" + std::to_string(card.cost) + " | enabled=" + boolText(socket->isEnabled) +
-                      " | faceUp=" + boolText(socket->isFaceUp) +
-                      " | ready=" + boolText(socket->canTriggerOnTurn(turn)) +
-                      " | socketedTurn=" + std::to_string(socket->socketedOnTurn));
+        if (lines) {
+            logSocket("  " + seatShort(seat) + ": " + std::to_string(playerState->occupiedSocketCount()) +
+                      " sockets, " + std::to_string(ready.size()) +
+                      " ready triggers, Flow: " + std::to_string(playerState->flow));
+            for (std::size_t slot = 0; slot < playerState->sockets.size(); ++slot) {
+                const std::optional<SocketedCard>& socket = playerState->sockets[slot];
+                if (!socket)
+                    continue;
+                const CardModel& card = *socket->card;
+                logSocket(
+                    "    Slot " + std::to_string(slot) + ": " + card.name +
+                    " | trigger=" + (card.effects.empty() ? std::string("none") : card.effects.front().trigger.text()) +
+                    " | cost=" + std::to_string(card.cost) + " | enabled=" + boolText(socket->isEnabled) +
+                    " | faceUp=" + boolText(socket->isFaceUp) + " | ready=" + boolText(socket->canTriggerOnTurn(turn)) +
+                    " | socketedTurn=" + std::to_string(socket->socketedOnTurn));
+            }
         }
         for (const SocketedCard* socket : ready) {
             const CardModel& card = *socket->card;
             bool matches = socketMatchesTrigger(*socket, triggerCondition, seat, eventPlayer, affectedPlayer);
-            logSocket("    Checking " + card.name + ": matches=" + boolText(matches));
+            if (lines)
+                logSocket("    Checking " + card.name + ": matches=" + boolText(matches));
             if (!matches)
                 continue;
             if (playerState->flow < card.cost) {
-                logSocket("    >>> TRIGGER SKIPPED: " + card.name + " - insufficient Flow (cost=" +
-                          std::to_string(card.cost) + ", have=" + std::to_string(playerState->flow) + ")");
+                if (lines)
+                    logSocket("    >>> TRIGGER SKIPPED: " + card.name + " - insufficient Flow (cost=" +
+                              std::to_string(card.cost) + ", have=" + std::to_string(playerState->flow) + ")");
                 continue;
             }
             if (auto effect = createSocketActivatableEffect(*socket, contextData)) {
                 triggers.push_back(std::move(*effect));
-                logSocket("    >>> TRIGGER FOUND: " + card.name + " (" + triggerCondition +
-                          ") - cost=" + std::to_string(card.cost) + ", affordable");
+                if (lines)
+                    logSocket("    >>> TRIGGER FOUND: " + card.name + " (" + std::string(condition) +
+                              ") - cost=" + std::to_string(card.cost) + ", affordable");
             }
         }
     }
-    logSocket("  Total triggers found: " + std::to_string(triggers.size()));
-    logSocket(std::string(33, '='));
+    if (lines) {
+        logSocket("  Total triggers found: " + std::to_string(triggers.size()));
+        logSocket(std::string(33, '='));
+    }
     return triggers;
 }
 
-bool ChainController::socketMatchesTrigger(const SocketedCard& socket, const std::string& condition, Player socketOwner,
+bool ChainController::socketMatchesTrigger(const SocketedCard& socket, EffectTrigger condition, Player socketOwner,
                                            Player eventPlayer, std::optional<Player> affectedPlayer) {
-    const std::string owner = seatShort(socketOwner);
+    const bool lines = socketLinesOn();
+    auto note = [this, lines](auto&& text) {
+        if (lines)
+            logSocket(text());
+    };
+    const std::string owner = lines ? seatShort(socketOwner) : std::string();
     const bool ownerIsAffected = affectedPlayer && *affectedPlayer == socketOwner;
     for (const CardEffect& record : socket.card->effects) {
-        const std::string& trigger = record.trigger;
-        if (trigger != condition) {
-            logSocket("      Trigger mismatch: card has \"" + trigger + "\", looking for \"" + condition + "\"");
+        const std::string& trigger = record.trigger.text();
+        if (record.trigger.id() != condition || condition == EffectTrigger::unknown) {
+            note([&] {
+                return "      Trigger mismatch: card has \"" + trigger + "\", looking for \"" +
+                       std::string(enumName(condition)) + "\"";
+            });
             continue;
         }
-        logSocket("      Trigger condition matched: " + trigger);
-        if (trigger.starts_with("when_opponent_")) {
-            if (socketOwner != eventPlayer) {
-                logSocket("      ACCEPTED: Opponent trigger - socket owner " + owner + ", event by " +
-                          seatShort(eventPlayer));
+        note([&] { return "      Trigger condition matched: " + trigger; });
+        switch (condition) {
+            case EffectTrigger::whenOpponentSummons:
+            case EffectTrigger::whenOpponentAttacks:
+            case EffectTrigger::whenOpponentPlaysSpell:
+                if (socketOwner != eventPlayer) {
+                    note([&] {
+                        return "      ACCEPTED: Opponent trigger - socket owner " + owner + ", event by " +
+                               seatShort(eventPlayer);
+                    });
+                    return true;
+                }
+                note([&] {
+                    return "      REJECTED: \"when_opponent_\" trigger but event caused by socket owner (" + owner +
+                           " == " + seatShort(eventPlayer) + ")";
+                });
+                break;
+            case EffectTrigger::whenYourUnitDies:
+                if (ownerIsAffected) {
+                    note([&] { return "      ACCEPTED: Your unit dies trigger - socket owner " + owner; });
+                    return true;
+                }
+                note([] {
+                    return std::string("      REJECTED: \"when_your_unit_dies\" but affected player != socket owner");
+                });
+                break;
+            case EffectTrigger::whenChampionTakesDamage:
+            case EffectTrigger::whenChampionWouldTakeDamage:
+            case EffectTrigger::whenKingTakesDamage:
+                if (ownerIsAffected) {
+                    note([&] { return "      ACCEPTED: Champion damage trigger - socket owner " + owner; });
+                    return true;
+                }
+                note([] {
+                    return std::string("      REJECTED: Champion damage trigger but affected player != socket owner");
+                });
+                break;
+            case EffectTrigger::whenAllyAttacked:
+                if (ownerIsAffected && socketOwner != eventPlayer) {
+                    note([&] {
+                        return "      ACCEPTED: Ally attacked trigger - socket owner " + owner + ", attacker " +
+                               seatShort(eventPlayer);
+                    });
+                    return true;
+                }
+                note([&] {
+                    return std::string(
+                        ownerIsAffected ? "      REJECTED: \"when_ally_attacked\" but attacker is socket owner"
+                                        : "      REJECTED: \"when_ally_attacked\" but affected player != socket owner");
+                });
+                break;
+            case EffectTrigger::whenLumenarSocketDestroyed:
+                note([&] { return "      ACCEPTED: Lumenar socket destroyed trigger - socket owner " + owner; });
                 return true;
-            }
-            logSocket("      REJECTED: \"when_opponent_\" trigger but event caused by socket owner (" + owner +
-                      " == " + seatShort(eventPlayer) + ")");
-        } else if (trigger == "when_your_unit_dies") {
-            if (ownerIsAffected) {
-                logSocket("      ACCEPTED: Your unit dies trigger - socket owner " + owner);
+            default:
+                note([] { return std::string("      ACCEPTED: Generic trigger match"); });
                 return true;
-            }
-            logSocket("      REJECTED: \"when_your_unit_dies\" but affected player != socket owner");
-        } else if (trigger == "when_champion_takes_damage" || trigger == "when_champion_would_take_damage" ||
-                   trigger == "when_king_takes_damage") {
-            if (ownerIsAffected) {
-                logSocket("      ACCEPTED: Champion damage trigger - socket owner " + owner);
-                return true;
-            }
-            logSocket("      REJECTED: Champion damage trigger but affected player != socket owner");
-        } else if (trigger == "when_ally_attacked") {
-            if (ownerIsAffected && socketOwner != eventPlayer) {
-                logSocket("      ACCEPTED: Ally attacked trigger - socket owner " + owner + ", attacker " +
-                          seatShort(eventPlayer));
-                return true;
-            }
-            logSocket(ownerIsAffected ? "      REJECTED: \"when_ally_attacked\" but attacker is socket owner"
-                                      : "      REJECTED: \"when_ally_attacked\" but affected player != socket owner");
-        } else if (trigger == "when_lumenar_socket_destroyed") {
-            logSocket("      ACCEPTED: Lumenar socket destroyed trigger - socket owner " + owner);
-            return true;
-        } else {
-            logSocket("      ACCEPTED: Generic trigger match");
-            return true;
         }
     }
-    logSocket("      NO MATCH: No effects matched the trigger condition");
+    note([] { return std::string("      NO MATCH: No effects matched the trigger condition"); });
     return false;
 }
 

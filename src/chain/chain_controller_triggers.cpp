@@ -17,15 +17,17 @@ std::vector<ActivatableEffect> ChainController::collectSpellTriggers(const CardR
     ContextData context;
     context["spell"] = spell;
     context["caster"] = caster;
-    std::vector<ActivatableEffect> triggers = collectSocketTriggers(context, caster, "when_opponent_plays_spell");
+    std::vector<ActivatableEffect> triggers =
+        collectSocketTriggers(context, caster, EffectTrigger::whenOpponentPlaysSpell);
 
     for (const UnitRef& unit : gameState_->allUnits()) {
         if (unit->owner != caster || unit->currentHp <= 0)
             continue;
-        for (const ActivatableEffect& effect : EffectParser::getUnitEffectsOn(unit, {"on_cast"})) {
+        for (const ActivatableEffect& effect : EffectParser::getUnitEffectsOn(unit, {EffectTrigger::onCast})) {
             const auto& records = unit->card->effects;
             auto record = std::find_if(records.begin(), records.end(), [&effect](const CardEffect& candidate) {
-                return candidate.trigger == "on_cast" && candidate.effect == effect.action;
+                return candidate.trigger.id() == EffectTrigger::onCast && candidate.effect.id() == effect.action.id() &&
+                       candidate.effect == effect.action;
             });
             if (record != records.end() && record->condition && record->condition->is_string() &&
                 record->condition->get<std::string>() == "spell_cost_3_or_more" && spell->cost < 3) {
@@ -48,7 +50,7 @@ std::vector<ActivatableEffect> ChainController::collectSpellTriggers(const CardR
 std::vector<ActivatableEffect> ChainController::collectSummonTriggers(const UnitRef& unit, const CardRef& card) {
     std::vector<ActivatableEffect> triggers;
     for (ActivatableEffect& effect : EffectParser::getCardEffects(card, unit->owner, unit)) {
-        if (!isOneOf(effect.trigger, {"on_summon", "when_summoned"}))
+        if (!isOneOf(effect.trigger.id(), {EffectTrigger::onSummon, EffectTrigger::whenSummoned}))
             continue;
         log("Found on_summon trigger for summoned unit: " + effect.name);
         triggers.push_back(std::move(effect));
@@ -56,14 +58,14 @@ std::vector<ActivatableEffect> ChainController::collectSummonTriggers(const Unit
     for (const UnitRef& other : gameState_->allUnits()) {
         if (other->instanceId == unit->instanceId)
             continue;
-        for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(other, {"when_opponent_summons"})) {
+        for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(other, {EffectTrigger::whenOpponentSummons})) {
             log("Found when_opponent_summons reaction from: " + other->card->name);
             triggers.push_back(std::move(effect));
         }
     }
     ContextData context;
     context["summonedUnit"] = unit;
-    for (ActivatableEffect& effect : collectSocketTriggers(context, unit->owner, "when_opponent_summons"))
+    for (ActivatableEffect& effect : collectSocketTriggers(context, unit->owner, EffectTrigger::whenOpponentSummons))
         triggers.push_back(std::move(effect));
     for (ActivatableEffect& effect :
          collectTrapTriggersAtPosition(unit->position, TrapTriggerType::onSummon, unit->owner, unit))
@@ -74,15 +76,15 @@ std::vector<ActivatableEffect> ChainController::collectSummonTriggers(const Unit
 std::vector<ActivatableEffect> ChainController::collectDeathTriggers(const UnitRef& deadUnit,
                                                                      const UnitRef& killerUnit) {
     std::vector<ActivatableEffect> triggers;
-    for (ActivatableEffect& effect :
-         EffectParser::getUnitEffectsOn(deadUnit, {"on_death", "when_destroyed", "when_unit_dies"}))
+    for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(
+             deadUnit, {EffectTrigger::onDeath, EffectTrigger::whenDestroyed, EffectTrigger::whenUnitDies}))
         triggers.push_back(std::move(effect));
     ContextData context;
     context["deadUnit"] = deadUnit;
     context["deadUnitAtk"] = static_cast<int>(deadUnit->atk);
     context["killerUnit"] = killerUnit;
     for (ActivatableEffect& effect :
-         collectSocketTriggers(context, opponentOf(deadUnit->owner), "when_your_unit_dies", deadUnit->owner))
+         collectSocketTriggers(context, opponentOf(deadUnit->owner), EffectTrigger::whenYourUnitDies, deadUnit->owner))
         triggers.push_back(std::move(effect));
     for (ActivatableEffect& effect :
          collectTrapTriggersAtPosition(deadUnit->position, TrapTriggerType::onDeath, deadUnit->owner, deadUnit))
@@ -93,8 +95,8 @@ std::vector<ActivatableEffect> ChainController::collectDeathTriggers(const UnitR
 std::vector<ActivatableEffect> ChainController::collectChampionDamageTriggers(const UnitRef& champion, int damage,
                                                                               const UnitRef& source) {
     std::vector<ActivatableEffect> triggers;
-    for (const char* condition :
-         {"when_champion_takes_damage", "when_champion_would_take_damage", "when_king_takes_damage"}) {
+    for (EffectTrigger condition : {EffectTrigger::whenChampionTakesDamage, EffectTrigger::whenChampionWouldTakeDamage,
+                                    EffectTrigger::whenKingTakesDamage}) {
         ContextData context;
         context["champion"] = champion;
         context["damage"] = damage;
@@ -107,8 +109,9 @@ std::vector<ActivatableEffect> ChainController::collectChampionDamageTriggers(co
 
 std::vector<ActivatableEffect> ChainController::collectAttackTriggers(const UnitRef& attacker,
                                                                       const UnitRef& defender) {
-    const std::initializer_list<std::string_view> attackTriggers{"when_attacked", "when_opponent_attacks", "on_attack",
-                                                                 "before_damage"};
+    const std::initializer_list<EffectTrigger> attackTriggers{EffectTrigger::whenAttacked,
+                                                              EffectTrigger::whenOpponentAttacks,
+                                                              EffectTrigger::onAttack, EffectTrigger::beforeDamage};
     std::vector<ActivatableEffect> triggers;
     ContextData context;
     context["attacker"] = attacker;
@@ -121,15 +124,16 @@ std::vector<ActivatableEffect> ChainController::collectAttackTriggers(const Unit
     };
     // Thorns and counter damage of the defender belong to the combat triggers.
     for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(defender, attackTriggers))
-        if (!isOneOf(effect.action, {"thorns", "counter_damage"}))
+        if (!isOneOf(effect.action.id(), {EffectId::thorns, EffectId::counterDamage}))
             addUnitEffect(std::move(effect));
     for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(attacker, attackTriggers))
         addUnitEffect(std::move(effect));
 
-    for (ActivatableEffect& effect : collectSocketTriggers(context, attacker->owner, "when_opponent_attacks"))
+    for (ActivatableEffect& effect :
+         collectSocketTriggers(context, attacker->owner, EffectTrigger::whenOpponentAttacks))
         triggers.push_back(std::move(effect));
     for (ActivatableEffect& effect :
-         collectSocketTriggers(context, attacker->owner, "when_ally_attacked", defender->owner))
+         collectSocketTriggers(context, attacker->owner, EffectTrigger::whenAllyAttacked, defender->owner))
         triggers.push_back(std::move(effect));
     for (const PendingTrapTrigger& pending : trapTriggerSystem_.onAttackDeclared(attacker, defender).triggers)
         if (auto effect = TrapTriggerSystem::createActivatableEffect(pending))
@@ -142,7 +146,7 @@ std::vector<ActivatableEffect> ChainController::collectEndOfTurnTriggers(Player 
     for (const UnitRef& unit : gameState_->getPlayerUnits(player)) {
         if (unit->currentHp <= 0)
             continue;
-        for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(unit, {"end_of_turn"})) {
+        for (ActivatableEffect& effect : EffectParser::getUnitEffectsOn(unit, {EffectTrigger::endOfTurn})) {
             log("Found end_of_turn trigger: " + effect.name);
             triggers.push_back(std::move(effect));
         }
@@ -155,7 +159,7 @@ std::vector<ActivatableEffect> ChainController::collectLumenarSocketDestroyedTri
     ContextData context;
     context["destroyedCard"] = destroyedCard;
     context["destroyedOwner"] = owner;
-    return collectSocketTriggers(context, destroyer, "when_lumenar_socket_destroyed");
+    return collectSocketTriggers(context, destroyer, EffectTrigger::whenLumenarSocketDestroyed);
 }
 
 void ChainController::addFastEffectsToPool(Player player, std::vector<ActivatableEffect>& pool) {

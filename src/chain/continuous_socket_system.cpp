@@ -17,7 +17,8 @@ namespace quorvane {
 namespace {
 
 bool isPassiveStatEffect(const CardEffect& effect) {
-    return effect.trigger == "passive" && (effect.effect == "modify_stat" || effect.effect == "modify_manifest_stats");
+    return effect.trigger.id() == EffectTrigger::passive &&
+           (effect.effect.id() == EffectId::modifyStat || effect.effect.id() == EffectId::modifyManifestStats);
 }
 
 // "+2 fireAtk" ("-1 atk" without the "+").
@@ -80,14 +81,15 @@ std::vector<SocketStatModifier> ContinuousSocketSystem::getActiveStatModifiers(P
         return modifiers;
     for (const SocketedCard* socket : gameState_->getPlayerState(player).getActiveContinuousSockets()) {
         for (const CardEffect& effect : socket->card->effects) {
-            if (effect.trigger != "passive")
+            if (effect.trigger.id() != EffectTrigger::passive)
                 continue;
-            if (effect.effect == "modify_stat") {
+            if (effect.effect.id() == EffectId::modifyStat) {
                 auto stat = parseStatName(effect);
                 int amount = integerValue(effect.value).value_or(0);
                 if (stat && amount != 0)
                     modifiers.push_back({socket->instanceId, *stat, amount, effect.target});
-            } else if (effect.effect == "modify_manifest_stats" && effect.value && effect.value->is_object()) {
+            } else if (effect.effect.id() == EffectId::modifyManifestStats && effect.value &&
+                       effect.value->is_object()) {
                 for (const auto& [stat, value] : effect.value->items()) {
                     int amount = integerValue(value).value_or(0);
                     if (amount != 0)
@@ -105,7 +107,7 @@ std::vector<SocketAbilityGrant> ContinuousSocketSystem::getActiveAbilityGrants(P
         return grants;
     for (const SocketedCard* socket : gameState_->getPlayerState(player).getActiveContinuousSockets())
         for (const CardEffect& effect : socket->card->effects)
-            if (effect.trigger == "passive" && effect.effect == "grant_ability")
+            if (effect.trigger.id() == EffectTrigger::passive && effect.effect.id() == EffectId::grantAbility)
                 if (auto ability = parseAbilityName(effect))
                     grants.push_back({socket->instanceId, *ability, effect.target});
     return grants;
@@ -223,21 +225,21 @@ void ContinuousSocketSystem::processStartOfTurnEffects(Player player) {
     playerState.resetSocketsTurnState();
     for (const SocketedCard* socket : playerState.getActiveContinuousSockets())
         for (const CardEffect& effect : socket->card->effects)
-            if (effect.trigger == "start_of_turn")
+            if (effect.trigger.id() == EffectTrigger::startOfTurn)
                 processStartOfTurnEffect(*socket, effect, playerState);
 }
 
 void ContinuousSocketSystem::processStartOfTurnEffect(const SocketedCard& socket, const CardEffect& effect,
                                                       PlayerState& playerState) {
     const std::string& name = socket.card->name;
-    if (effect.effect == "gain_flow") {
+    if (effect.effect.id() == EffectId::gainFlow) {
         int amount = integerValue(effect.value).value_or(1);
         playerState.flow = std::max(0, std::min(playerState.flow + amount, playerState.flowCap));
         log(name + ": Gained " + std::to_string(amount) + " Flow (now " + std::to_string(playerState.flow) + ")");
-    } else if (effect.effect == "draw_card") {
+    } else if (effect.effect.id() == EffectId::drawCard) {
         if (playerState.drawCard())
             log(name + ": Drew a card");
-    } else if (effect.effect == "heal_all") {
+    } else if (effect.effect.id() == EffectId::healAll) {
         int amount = integerValue(effect.value).value_or(1);
         for (const UnitRef& unit : gameState_->getPlayerUnits(playerState.player))
             unit->currentHp = std::max<std::int64_t>(0, std::min(unit->currentHp + amount, unit->maxHp()));

@@ -25,7 +25,53 @@ std::optional<Json> recordedValue(const CardEffect& cardEffect) {
     return cardEffect.value;
 }
 
+// What a trigger's text says about its speed and kind, read once for each known trigger.
+struct TriggerReading {
+    EffectType type = EffectType::triggerOptional;
+    bool counterWords = false;  // speed 3 whatever the card
+    bool quickWords = false;    // speed 2 whatever the card
+};
+
+TriggerReading readTrigger(const std::string& trigger) {
+    TriggerReading reading;
+    reading.type = EffectParser::parseEffectType(trigger);
+    reading.counterWords = EffectParser::parseSpellSpeed(trigger, "") == SpellSpeed::speed3;
+    reading.quickWords = EffectParser::parseSpellSpeed(trigger, "") == SpellSpeed::speed2;
+    return reading;
+}
+
+using TriggerReadings = std::array<TriggerReading, static_cast<std::size_t>(EffectTrigger::unknown)>;
+
+const TriggerReadings& knownTriggerReadings() {
+    static const TriggerReadings readings = [] {
+        TriggerReadings table{};
+        for (const auto& [id, text] : EnumTraits<EffectTrigger>::values)
+            table[static_cast<std::size_t>(id)] = readTrigger(std::string(text));
+        return table;
+    }();
+    return readings;
+}
+
+TriggerReading triggerReading(const CardEffectKey<EffectTrigger>& trigger) {
+    if (trigger.id() == EffectTrigger::unknown)
+        return readTrigger(trigger.text());
+    return knownTriggerReadings()[static_cast<std::size_t>(trigger.id())];
+}
+
 }  // namespace
+
+SpellSpeed EffectParser::triggerSpellSpeed(const CardEffectKey<EffectTrigger>& trigger, const std::string& cardType) {
+    const TriggerReading reading = triggerReading(trigger);
+    if (reading.counterWords)
+        return SpellSpeed::speed3;
+    if (reading.quickWords || cardType == "trap")
+        return SpellSpeed::speed2;
+    return SpellSpeed::speed1;
+}
+
+EffectType EffectParser::triggerEffectType(const CardEffectKey<EffectTrigger>& trigger) {
+    return triggerReading(trigger).type;
+}
 
 SpellSpeed EffectParser::parseSpellSpeed(const std::string& trigger, const std::string& cardType) {
     if (contains(trigger, "counter") || contains(trigger, "negate_activation"))
@@ -76,14 +122,14 @@ std::string EffectParser::formatEffectName(const std::string& action) {
 std::optional<ActivatableEffect> EffectParser::parseCardEffect(const CardEffect& cardEffect, Player owner,
                                                                const std::shared_ptr<const CardModel>& card,
                                                                const std::shared_ptr<UnitOnBoard>& sourceUnit) {
-    EffectType type = parseEffectType(cardEffect.trigger);
+    EffectType type = triggerEffectType(cardEffect.trigger);
     if (type == EffectType::passive || type == EffectType::continuous)
         return std::nullopt;
     ActivatableEffect effect;
     effect.id = card->id + "_" + cardEffect.trigger + "_" + cardEffect.effect;
     effect.name = card->name + " - " + formatEffectName(cardEffect.effect);
     effect.description = cardEffect.description;
-    effect.speed = parseSpellSpeed(cardEffect.trigger, card->type);
+    effect.speed = triggerSpellSpeed(cardEffect.trigger, card->type);
     effect.type = type;
     effect.sourceCard = card;
     effect.sourceUnit = sourceUnit;
@@ -112,10 +158,10 @@ std::vector<ActivatableEffect> EffectParser::getUnitEffects(const std::shared_pt
 }
 
 std::vector<ActivatableEffect> EffectParser::getUnitEffectsOn(const std::shared_ptr<UnitOnBoard>& unit,
-                                                              std::initializer_list<std::string_view> triggers) {
+                                                              std::initializer_list<EffectTrigger> triggers) {
     std::vector<ActivatableEffect> effects;
     for (const CardEffect& cardEffect : unit->card->effects)
-        if (std::find(triggers.begin(), triggers.end(), cardEffect.trigger) != triggers.end())
+        if (std::find(triggers.begin(), triggers.end(), cardEffect.trigger.id()) != triggers.end())
             if (auto effect = parseCardEffect(cardEffect, unit->owner, unit->card, unit))
                 effects.push_back(std::move(*effect));
     return effects;
@@ -124,7 +170,7 @@ std::vector<ActivatableEffect> EffectParser::getUnitEffectsOn(const std::shared_
 std::vector<ActivatableEffect> EffectParser::getFastUnitEffects(const std::shared_ptr<UnitOnBoard>& unit) {
     std::vector<ActivatableEffect> effects;
     for (const CardEffect& cardEffect : unit->card->effects)
-        if (isFast(parseSpellSpeed(cardEffect.trigger, unit->card->type)))
+        if (isFast(triggerSpellSpeed(cardEffect.trigger, unit->card->type)))
             if (auto effect = parseCardEffect(cardEffect, unit->owner, unit->card, unit))
                 effects.push_back(std::move(*effect));
     return effects;

@@ -37,11 +37,14 @@ public:
     // What getUnitEffects gives, narrowed to the triggers named (getFastEffects of it): the same effects
     // in the same order, without building those left out.
     static std::vector<ActivatableEffect> getUnitEffectsOn(const std::shared_ptr<UnitOnBoard>& unit,
-                                                           std::initializer_list<std::string_view> triggers);
+                                                           std::initializer_list<EffectTrigger> triggers);
     static std::vector<ActivatableEffect> getFastUnitEffects(const std::shared_ptr<UnitOnBoard>& unit);
 
     static SpellSpeed parseSpellSpeed(const std::string& trigger, const std::string& cardType);
     static EffectType parseEffectType(const std::string& trigger);
+    // What parseSpellSpeed and parseEffectType give for the key's text, read once per known trigger.
+    static SpellSpeed triggerSpellSpeed(const CardEffectKey<EffectTrigger>& trigger, const std::string& cardType);
+    static EffectType triggerEffectType(const CardEffectKey<EffectTrigger>& trigger);
     // "deal_damage" -> "Deal Damage"
     static std::string formatEffectName(const std::string& action);
 };

@@ -23,69 +23,75 @@ EffectResolver::EffectResolver(ResolverListener* listener) : listener_(listener 
 }
 
 void EffectResolver::registerHandlers() {
-    handlers_ = {
-        {"apply_buff", &EffectResolver::resolveApplyBuff},
-        {"apply_debuff", &EffectResolver::resolveApplyDebuff},
-        {"apply_shield", &EffectResolver::resolveApplyShield},
-        {"dispel_buffs", &EffectResolver::resolveDispelBuffs},
-        {"cleanse_debuffs", &EffectResolver::resolveCleanseDebuffs},
-        {"grant_damage_immunity", &EffectResolver::resolveGrantDamageImmunity},
-        {"immobilize", &EffectResolver::resolveImmobilize},
+    const std::pair<EffectId, Handler> table[] = {
+        {EffectId::applyBuff, &EffectResolver::resolveApplyBuff},
+        {EffectId::applyDebuff, &EffectResolver::resolveApplyDebuff},
+        {EffectId::applyShield, &EffectResolver::resolveApplyShield},
+        {EffectId::dispelBuffs, &EffectResolver::resolveDispelBuffs},
+        {EffectId::cleanseDebuffs, &EffectResolver::resolveCleanseDebuffs},
+        {EffectId::grantDamageImmunity, &EffectResolver::resolveGrantDamageImmunity},
+        {EffectId::immobilize, &EffectResolver::resolveImmobilize},
 
-        {"prevent_damage_to_defender", &EffectResolver::resolvePreventDamageToDefender},
-        {"prevent_damage", &EffectResolver::resolvePreventDamageToDefender},
-        {"reduce_damage", &EffectResolver::resolveReduceDamage},
-        {"spirit_light_burst", &EffectResolver::resolveSpiritLightBurst},
-        {"deal_damage_to_enemies_nearby", &EffectResolver::resolveDealDamageToEnemiesNearby},
+        {EffectId::preventDamageToDefender, &EffectResolver::resolvePreventDamageToDefender},
+        {EffectId::preventDamage, &EffectResolver::resolvePreventDamageToDefender},
+        {EffectId::reduceDamage, &EffectResolver::resolveReduceDamage},
+        {EffectId::spiritLightBurst, &EffectResolver::resolveSpiritLightBurst},
+        {EffectId::dealDamageToEnemiesNearby, &EffectResolver::resolveDealDamageToEnemiesNearby},
 
-        {"steal_gold", &EffectResolver::resolveStealGold},
-        {"drain_gold", &EffectResolver::resolveDrainGold},
-        {"gain_gold", &EffectResolver::resolveGainGold},
-        {"refund_flow", &EffectResolver::resolveRefundFlow},
-        {"rally", &EffectResolver::resolveRally},
-        {"buff_starting_champion_hp", &EffectResolver::resolveBuffStartingChampionHp},
-        {"disarm_trap", &EffectResolver::resolveDisarmTrap},
+        {EffectId::stealGold, &EffectResolver::resolveStealGold},
+        {EffectId::drainGold, &EffectResolver::resolveDrainGold},
+        {EffectId::gainGold, &EffectResolver::resolveGainGold},
+        {EffectId::refundFlow, &EffectResolver::resolveRefundFlow},
+        {EffectId::rally, &EffectResolver::resolveRally},
+        {EffectId::buffStartingChampionHp, &EffectResolver::resolveBuffStartingChampionHp},
+        {EffectId::disarmTrap, &EffectResolver::resolveDisarmTrap},
 
-        {"negate_spell", &EffectResolver::resolveNegateSpell},
-        {"negate_effect", &EffectResolver::resolveNegateEffect},
-        {"negate_attack", &EffectResolver::resolveNegateAttack},
-        {"revive_corpse", &EffectResolver::resolveReviveCorpse},
-        {"destroy_lumenar_socket", &EffectResolver::resolveDestroyLumenarSocket},
-        {"destroy_all_attacking_units", &EffectResolver::resolveDestroyAllAttackingUnits},
-        {"destroy_summoned_unit", &EffectResolver::resolveDestroySummonedUnit},
-        {"destroy_if_condition", &EffectResolver::resolveDestroyIfCondition},
-        {"destroy_target", &EffectResolver::resolveDestroyTarget},
+        {EffectId::negateSpell, &EffectResolver::resolveNegateSpell},
+        {EffectId::negateEffect, &EffectResolver::resolveNegateEffect},
+        {EffectId::negateAttack, &EffectResolver::resolveNegateAttack},
+        {EffectId::reviveCorpse, &EffectResolver::resolveReviveCorpse},
+        {EffectId::destroyLumenarSocket, &EffectResolver::resolveDestroyLumenarSocket},
+        {EffectId::destroyAllAttackingUnits, &EffectResolver::resolveDestroyAllAttackingUnits},
+        {EffectId::destroySummonedUnit, &EffectResolver::resolveDestroySummonedUnit},
+        {EffectId::destroyIfCondition, &EffectResolver::resolveDestroyIfCondition},
+        {EffectId::destroyTarget, &EffectResolver::resolveDestroyTarget},
 
-        {"add_to_top_of_deck", &EffectResolver::resolveAddToTopOfDeck},
-        {"add_to_bottom_of_deck", &EffectResolver::resolveAddToBottomOfDeck},
-        {"search_deck", &EffectResolver::resolveSearchDeck},
-        {"shuffle_deck", &EffectResolver::resolveShuffleDeck},
-        {"discard_one_card", &EffectResolver::resolveForceDiscardOneCard},
-        {"discard_cards", &EffectResolver::resolveDiscardCards},
-        {"sacrifice_hp_draw", &EffectResolver::resolveSacrificeHpDraw},
-        {"draw_cards", &EffectResolver::resolveDrawCards},
+        {EffectId::addToTopOfDeck, &EffectResolver::resolveAddToTopOfDeck},
+        {EffectId::addToBottomOfDeck, &EffectResolver::resolveAddToBottomOfDeck},
+        {EffectId::searchDeck, &EffectResolver::resolveSearchDeck},
+        {EffectId::shuffleDeck, &EffectResolver::resolveShuffleDeck},
+        {EffectId::discardOneCard, &EffectResolver::resolveForceDiscardOneCard},
+        {EffectId::discardCards, &EffectResolver::resolveDiscardCards},
+        {EffectId::sacrificeHpDraw, &EffectResolver::resolveSacrificeHpDraw},
+        {EffectId::drawCards, &EffectResolver::resolveDrawCards},
 
-        {"damage_killer", &EffectResolver::resolveDamageKiller},
-        {"deal_damage_area", &EffectResolver::resolveDealDamageArea},
-        {"damage_all_visible_enemies", &EffectResolver::resolveDamageAllVisibleEnemies},
-        {"deal_damage_all_enemies", &EffectResolver::resolveDealDamageAllEnemies},
-        {"damage_all_enemies", &EffectResolver::resolveDealDamageAllEnemies},
-        {"deal_damage", &EffectResolver::resolveDealDamage},
-        {"damage", &EffectResolver::resolveDealDamage},
+        {EffectId::damageKiller, &EffectResolver::resolveDamageKiller},
+        {EffectId::dealDamageArea, &EffectResolver::resolveDealDamageArea},
+        {EffectId::damageAllVisibleEnemies, &EffectResolver::resolveDamageAllVisibleEnemies},
+        {EffectId::dealDamageAllEnemies, &EffectResolver::resolveDealDamageAllEnemies},
+        {EffectId::damageAllEnemies, &EffectResolver::resolveDealDamageAllEnemies},
+        {EffectId::dealDamage, &EffectResolver::resolveDealDamage},
+        {EffectId::damage, &EffectResolver::resolveDealDamage},
 
-        {"heal_equipped_unit", &EffectResolver::resolveHealEquippedUnit},
-        {"heal_lowest_ally", &EffectResolver::resolveHealLowestAlly},
-        {"heal_lowest_hp_ally", &EffectResolver::resolveHealLowestAlly},
-        {"heal_all_allies", &EffectResolver::resolveHealAllAllies},
-        {"heal_target", &EffectResolver::resolveHealTarget},
-        {"heal_self_and_adjacent", &EffectResolver::resolveHealSelfAndAdjacent},
-        {"heal_adjacent", &EffectResolver::resolveHealAdjacent},
+        {EffectId::healEquippedUnit, &EffectResolver::resolveHealEquippedUnit},
+        {EffectId::healLowestAlly, &EffectResolver::resolveHealLowestAlly},
+        {EffectId::healLowestHpAlly, &EffectResolver::resolveHealLowestAlly},
+        {EffectId::healAllAllies, &EffectResolver::resolveHealAllAllies},
+        {EffectId::healTarget, &EffectResolver::resolveHealTarget},
+        {EffectId::healSelfAndAdjacent, &EffectResolver::resolveHealSelfAndAdjacent},
+        {EffectId::healAdjacent, &EffectResolver::resolveHealAdjacent},
 
-        {"buff_stats", &EffectResolver::resolveBuffStats},
-        {"buff_target", &EffectResolver::resolveBuffTarget},
-        {"buff_adjacent", &EffectResolver::resolveBuffAdjacent},
-        {"debuff_target", &EffectResolver::resolveDebuffTarget},
+        {EffectId::buffStats, &EffectResolver::resolveBuffStats},
+        {EffectId::buffTarget, &EffectResolver::resolveBuffTarget},
+        {EffectId::buffAdjacent, &EffectResolver::resolveBuffAdjacent},
+        {EffectId::debuffTarget, &EffectResolver::resolveDebuffTarget},
     };
+    for (const auto& [id, handler] : table)
+        handlers_[static_cast<std::size_t>(id)] = handler;
+}
+
+EffectResolver::Handler EffectResolver::handlerFor(EffectId id) const {
+    return handlers_[static_cast<std::size_t>(id)];
 }
 
 EffectResolutionResult EffectResolver::resolve(const ChainLink& link, GameState& state) {
@@ -97,13 +103,13 @@ EffectResolutionResult EffectResolver::resolve(const ChainLink& link, GameState&
         return EffectResolutionResult::fizzled("Source unit no longer on field");
     }
 
-    auto handler = handlers_.find(effect.action);
-    if (handler == handlers_.end()) {
+    const Handler handler = handlerFor(effect.action.id());
+    if (!handler) {
         log("WARNING: No handler for effect action: " + effect.action);
         return EffectResolutionResult::fizzled("Unknown effect action: " + effect.action);
     }
 
-    EffectResolutionResult result = (this->*handler->second)(link, state);
+    EffectResolutionResult result = (this->*handler)(link, state);
     log("Result: " + result.message);
     listener_->effectResolved(link, result);
     return result;
@@ -111,17 +117,16 @@ EffectResolutionResult EffectResolver::resolve(const ChainLink& link, GameState&
 
 std::vector<std::string> EffectResolver::actionKeys() const {
     std::vector<std::string> keys;
-    keys.reserve(handlers_.size());
-    for (const auto& entry : handlers_)
-        keys.push_back(entry.first);
+    for (const auto& [id, name] : EnumTraits<EffectId>::values)
+        if (handlerFor(id))
+            keys.emplace_back(name);
     std::sort(keys.begin(), keys.end());
     return keys;
 }
 
 bool EffectResolver::sharesHandler(const std::string& key, const std::string& other) const {
-    auto first = handlers_.find(key);
-    auto second = handlers_.find(other);
-    return first != handlers_.end() && second != handlers_.end() && first->second == second->second;
+    const Handler first = handlerFor(CardEffectKey<EffectId>(key).id());
+    return first && first == handlerFor(CardEffectKey<EffectId>(other).id());
 }
 
 std::optional<int> EffectResolver::getIntValue(const std::optional<Json>& value) {

@@ -1,15 +1,17 @@
 #pragma once
 
+#include <array>
 #include <memory>
 #include <optional>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include "chain/chain_link.h"
 #include "chain/effect_resolution_result.h"
 #include "chain/resolver_listener.h"
 #include "foundation/json.h"
+#include "model/card_effect_key.h"
+#include "model/effect_id.h"
 #include "model/game_enums.h"
 #include "model/position.h"
 
@@ -19,8 +21,8 @@ struct CardModel;
 class GameState;
 class UnitOnBoard;
 
-// Turns one chain link into a change of the match: looks the effect's action key ("deal_damage",
-// "apply_buff", ...) up in its action table and runs that action. The chain controller owns one per match
+// Turns one chain link into a change of the match: looks the effect's action id (`EffectId::dealDamage`,
+// `EffectId::applyBuff`, ...) up in its action table and runs that action. The chain controller owns one per match
 // and calls `resolve` for every link that is not negated, newest first. Actions report every expected
 // failure as a fizzle; what they show (effects, overlays) is reported to the match's sink as typed
 // events, and what is left (log lines, notices, deaths) goes to the resolver's one listener.
@@ -41,7 +43,7 @@ public:
 
     // The keys of the action table, sorted.
     std::vector<std::string> actionKeys() const;
-    bool hasAction(const std::string& key) const { return handlers_.contains(key); }
+    bool hasAction(const std::string& key) const { return handlerFor(CardEffectKey<EffectId>(key).id()) != nullptr; }
     // Both keys lead to the same handler (an alias and its action).
     bool sharesHandler(const std::string& key, const std::string& other) const;
 
@@ -59,6 +61,7 @@ public:
 
 private:
     void registerHandlers();
+    Handler handlerFor(EffectId id) const;
     void log(const std::string& text) const;
     // The one way out for a unit that an action brought to 0 HP or below: through the listener's death
     // path, or off the board when it has none. A unit that has already left the board (a death handled before
@@ -133,7 +136,8 @@ private:
     EffectResolutionResult resolveDebuffTarget(const ChainLink& link, GameState& state);
 
     ResolverListener* listener_;  // never null
-    std::unordered_map<std::string, Handler> handlers_;
+    // Indexed by effect id; null where the id has no action (`EffectId::unknown` among them).
+    std::array<Handler, static_cast<std::size_t>(EffectId::unknown) + 1> handlers_{};
 };
 
 }  // namespace quorvane

@@ -50,7 +50,7 @@ std::optional<std::string> cardDamageKind(const CardModel* card) {
     if (!card)
         return std::nullopt;
     for (const CardEffect& effect : card->effects)
-        if (effect.effect == "damage" || effect.effect == "deal_damage")
+        if (effect.effect.id() == EffectId::damage || effect.effect.id() == EffectId::dealDamage)
             if (auto kind = damageKindOf(effect))
                 return kind;
     return std::nullopt;

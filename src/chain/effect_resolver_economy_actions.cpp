@@ -125,7 +125,7 @@ EffectResolutionResult EffectResolver::resolveBuffStartingChampionHp(const Chain
         const std::shared_ptr<const CardModel>& sourceCard = sourceUnit->card;
         const auto cardEffect =
             std::find_if(sourceCard->effects.begin(), sourceCard->effects.end(),
-                         [](const CardEffect& entry) { return entry.effect == "buff_starting_champion_hp"; });
+                         [](const CardEffect& entry) { return entry.effect.id() == EffectId::buffStartingChampionHp; });
         const bool hasCardEffect = cardEffect != sourceCard->effects.end();
         std::string notice = hasCardEffect ? cardEffect->description : std::string();
         if (notice.empty())

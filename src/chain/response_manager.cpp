@@ -120,9 +120,9 @@ std::vector<ActivatableEffect> ResponseManager::collectPhaseEffects(Player playe
     // Only the effects that may act at this point are built, in the order of the units and their cards.
     for (const UnitRef& unit : gameState_->getPlayerUnits(player)) {
         for (const CardEffect& record : unit->card->effects) {
-            const EffectType type = EffectParser::parseEffectType(record.trigger);
+            const EffectType type = EffectParser::triggerEffectType(record.trigger);
             if (type == EffectType::passive || type == EffectType::continuous ||
-                !canActivateAtPhase(EffectParser::parseSpellSpeed(record.trigger, unit->card->type), type,
+                !canActivateAtPhase(EffectParser::triggerSpellSpeed(record.trigger, unit->card->type), type,
                                     record.trigger, point, player))
                 continue;
             if (auto effect = EffectParser::parseCardEffect(record, unit->owner, unit->card, unit))
@@ -147,11 +147,11 @@ bool ResponseManager::canActivateAtPhase(const ActivatableEffect& effect, PhaseR
     return canActivateAtPhase(effect.speed, effect.type, effect.trigger, point, player);
 }
 
-bool ResponseManager::canActivateAtPhase(SpellSpeed speed, EffectType type, const std::string& trigger,
+bool ResponseManager::canActivateAtPhase(SpellSpeed speed, EffectType type, const CardEffectKey<EffectTrigger>& trigger,
                                          PhaseResponsePoint point, Player player) const {
     if (isFast(speed))
         return true;
-    if (trigger == "activated_ability")
+    if (trigger.id() == EffectTrigger::activatedAbility)
         return false;
     if (type == EffectType::ignition)
         return gameState_ && player == gameState_->currentPlayer &&
@@ -269,20 +269,20 @@ void ResponseManager::resolveChainLink(const ChainLink& link) {
 }
 
 void ResponseManager::executeEffect(const ActivatableEffect& effect, const ChainLink& link) {
-    const std::string& action = effect.action;
-    if (action == "deal_damage")
+    const CardEffectKey<EffectId>& action = effect.action;
+    if (action.id() == EffectId::dealDamage)
         executeDealDamage(effect, link);
-    else if (action == "heal")
+    else if (action.id() == EffectId::heal)
         executeHeal(effect, link);
-    else if (action == "heal_adjacent")
+    else if (action.id() == EffectId::healAdjacent)
         executeHealAdjacent(effect, link);
-    else if (action == "negate_attack")
+    else if (action.id() == EffectId::negateAttack)
         executeNegateAttack();
-    else if (action == "destroy")
+    else if (action.id() == EffectId::destroy)
         executeDestroy(link);
     else if (action == "draw")
         executeDraw(effect);
-    else if (action == "buff_stats")
+    else if (action.id() == EffectId::buffStats)
         executeBuffStats(effect, link);
     else
         tell("Effect " + action + " not implemented");
@@ -320,7 +320,7 @@ void ResponseManager::executeNegateAttack() {
         return;
     for (std::size_t index = 0; index < window->chain->links.size(); ++index) {
         const ChainLink& candidate = window->chain->links[index];
-        if (candidate.effect.trigger == "on_attack" || candidate.effect.action == "attack") {
+        if (candidate.effect.trigger.id() == EffectTrigger::onAttack || candidate.effect.action == "attack") {
             chainManager_.negateLink(index);
             return;
         }

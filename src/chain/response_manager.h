@@ -72,8 +72,8 @@ private:
                                                             Player player);
     bool canActivateAtPhase(const ActivatableEffect& effect, PhaseResponsePoint point, Player player) const;
     // The same test on what it reads of an effect, before the effect is built.
-    bool canActivateAtPhase(SpellSpeed speed, EffectType type, const std::string& trigger, PhaseResponsePoint point,
-                            Player player) const;
+    bool canActivateAtPhase(SpellSpeed speed, EffectType type, const CardEffectKey<EffectTrigger>& trigger,
+                            PhaseResponsePoint point, Player player) const;
     bool hasValidTargets(const ActivatableEffect& effect, Player player) const;
     std::optional<std::string> checkTarget(const ActivatableEffect& effect, Player player,
                                            const std::shared_ptr<UnitOnBoard>& targetUnit) const;

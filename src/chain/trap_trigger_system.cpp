@@ -128,7 +128,7 @@ TrapTriggerRead TrapTriggerSystem::readTriggerTypes(const std::vector<std::strin
 
 bool TrapTriggerSystem::unitHasTrapImmunity(const UnitOnBoard& unit) {
     return std::any_of(unit.card->effects.begin(), unit.card->effects.end(), [](const CardEffect& effect) {
-        return effect.trigger == "trap_immunity" || effect.effect == "trap_immunity";
+        return effect.trigger == "trap_immunity" || effect.effect.id() == EffectId::trapImmunity;
     });
 }
 

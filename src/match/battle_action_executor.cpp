@@ -143,7 +143,7 @@ std::vector<Position> BattleActionExecutor::getBattleAbilityLinePositions(const 
 
 const CardEffect* BattleActionExecutor::findBattleAbilityEffect(const CardModel& card, const std::string& effectId) {
     for (const CardEffect& effect : card.effects)
-        if (effect.trigger == "battle_ability" && effect.effect == effectId)
+        if (effect.trigger.id() == EffectTrigger::battleAbility && effect.effect == effectId)
             return &effect;
     return nullptr;
 }

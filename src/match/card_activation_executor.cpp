@@ -288,18 +288,18 @@ std::optional<std::string> CardActivationExecutor::validateSpellTargets(const Ca
         return std::nullopt;
     const Player seat = gameState.currentPlayer;
     for (const CardEffect& effect : card.effects) {
-        if (effect.effect == "damage_all_visible_enemies" ||
-            (effect.effect == "damage" && effect.target == "all_visible_enemies")) {
+        if (effect.effect.id() == EffectId::damageAllVisibleEnemies ||
+            (effect.effect.id() == EffectId::damage && effect.target == "all_visible_enemies")) {
             const std::vector<UnitRef> visible = gameState.getVisibleEnemyUnits(seat);
             if (std::none_of(visible.begin(), visible.end(), [](const UnitRef& unit) {
                     return !(unit->card->stats && unit->card->stats->isStructure);
                 }))
                 return "No visible enemy units to target";
-        } else if (effect.effect == "heal_all_allies" || effect.effect == "heal_lowest_ally") {
+        } else if (effect.effect.id() == EffectId::healAllAllies || effect.effect.id() == EffectId::healLowestAlly) {
             const std::vector<UnitRef> allies = gameState.getPlayerUnits(seat);
             if (std::none_of(allies.begin(), allies.end(), [](const UnitRef& unit) { return isDamaged(*unit); }))
                 return "No damaged allies to heal";
-        } else if (effect.effect == "poker_gambit") {
+        } else if (effect.effect.id() == EffectId::pokerGambit) {
             if (gameState.player1.deck.size() <= 4 || gameState.player2.deck.size() <= 4)
                 return "Both players need at least 5 cards in their deck";
         }

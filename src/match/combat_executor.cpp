@@ -549,7 +549,7 @@ void CombatExecutor::processKillStacksForUnit(UnitOnBoard& killer, Position vict
         changed = true;
         const CardEffect* effect = nullptr;
         for (const CardEffect& candidate : item.card->effects)
-            if (candidate.trigger == "on_equipped_unit_kills") {
+            if (candidate.trigger.id() == EffectTrigger::onEquippedUnitKills) {
                 effect = &candidate;
                 break;
             }

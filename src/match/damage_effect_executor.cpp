@@ -64,8 +64,10 @@ void DamageEffectExecutor::execute(const CardEffect& effect, Player caster, cons
     log("[SpellDamage] executeDamageEffect: value=" + std::to_string(amount) + ", effect.effect=" + effect.effect +
         ", effect.target=" + targetText + ", target=" + targetName);
 
-    const bool visibleOnly = effect.effect == "damage_all_visible_enemies" || targetText == "all_visible_enemies";
-    const bool allEnemies = effect.effect == "damage_all_enemies" || targetText == "all_enemies" || visibleOnly;
+    const bool visibleOnly =
+        effect.effect.id() == EffectId::damageAllVisibleEnemies || targetText == "all_visible_enemies";
+    const bool allEnemies =
+        effect.effect.id() == EffectId::damageAllEnemies || targetText == "all_enemies" || visibleOnly;
     const bool singleTarget =
         (targetText == "target_unit" || targetText == "target_enemy_unit" || targetText == "target_ally") && target;
 

@@ -32,10 +32,10 @@ void HealEffectExecutor::execute(const CardEffect& effect, Player caster, const 
                                  const CardModel& card) {
     const std::int64_t amount = EffectValueReader::amount(effect.effectiveIntValue());
     const std::string targetText = effect.target.value_or("");
-    const bool allAllies = effect.effect == "heal_all_allies" || targetText == "all_allies";
-    const bool lowestAlly = effect.effect == "heal_lowest_ally" || targetText == "lowest_ally";
-    const bool single = effect.effect == "heal_target" || effect.effect == "heal" || targetText == "target_unit" ||
-                        targetText == "target_unit_or_player";
+    const bool allAllies = effect.effect.id() == EffectId::healAllAllies || targetText == "all_allies";
+    const bool lowestAlly = effect.effect.id() == EffectId::healLowestAlly || targetText == "lowest_ally";
+    const bool single = effect.effect.id() == EffectId::healTarget || effect.effect.id() == EffectId::heal ||
+                        targetText == "target_unit" || targetText == "target_unit_or_player";
     if (allAllies)
         executeHealAllAllies(caster, amount);
     else if (lowestAlly)

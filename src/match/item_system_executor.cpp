@@ -18,8 +18,8 @@ namespace {
 
 bool isBattlePhaseOnly(const CardModel& card) {
     return std::any_of(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
-        return effect.trigger == "on_item_activate" && effect.condition && effect.condition->is_string() &&
-               effect.condition->get<std::string>() == "battle_phase_only";
+        return effect.trigger.id() == EffectTrigger::onItemActivate && effect.condition &&
+               effect.condition->is_string() && effect.condition->get<std::string>() == "battle_phase_only";
     });
 }
 

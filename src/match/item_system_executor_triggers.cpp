@@ -38,27 +38,27 @@ bool isAdjacent(const UnitOnBoard& unit, const UnitOnBoard& holder) {
 
 void ItemSystemExecutor::executeItemEquipEffects(const CardModel& card, UnitOnBoard& holder) {
     for (const CardEffect& effect : card.effects) {
-        if (effect.trigger != "on_equip")
+        if (effect.trigger.id() != EffectTrigger::onEquip)
             continue;
         log("[ItemEffect] on_equip: " + effect.effect + " on " + holder.card->name);
         // "grant_ability" and "grant_stats_and_ability" act through the unit's item bonus layer.
-        if (effect.effect == "heal_equipped_unit")
+        if (effect.effect.id() == EffectId::healEquippedUnit)
             healByValue(effect, holder);
     }
 }
 
 void ItemSystemExecutor::executeItemUnequipEffects(const CardModel& card, const UnitOnBoard& holder) {
     for (const CardEffect& effect : card.effects)
-        if (effect.trigger == "on_unequip")
+        if (effect.trigger.id() == EffectTrigger::onUnequip)
             log("[ItemEffect] on_unequip: " + effect.effect + " on " + holder.card->name);
 }
 
 void ItemSystemExecutor::executeItemActivateEffects(const CardModel& card, UnitOnBoard& holder) {
     for (const CardEffect& effect : card.effects) {
-        if (effect.trigger != "on_item_activate")
+        if (effect.trigger.id() != EffectTrigger::onItemActivate)
             continue;
         log("[ItemEffect] on_item_activate: " + effect.effect + " on " + holder.card->name);
-        if (effect.effect == "heal_equipped_unit") {
+        if (effect.effect.id() == EffectId::healEquippedUnit) {
             healByValue(effect, holder);
             requestEffect(*gameState.context, "heal_burst", holder.position);
         }
@@ -67,18 +67,18 @@ void ItemSystemExecutor::executeItemActivateEffects(const CardModel& card, UnitO
 
 void ItemSystemExecutor::executeItemDestroyedEffects(const CardModel& card) {
     for (const CardEffect& effect : card.effects)
-        if (effect.trigger == "on_item_destroyed")
+        if (effect.trigger.id() == EffectTrigger::onItemDestroyed)
             log("[ItemEffect] on_item_destroyed: " + effect.effect);
 }
 
 void ItemSystemExecutor::executeItemSpiritReleasedEffects(const CardModel& card, UnitOnBoard& holder) {
     for (const CardEffect& effect : card.effects) {
-        if (effect.trigger != "on_spirit_released")
+        if (effect.trigger.id() != EffectTrigger::onSpiritReleased)
             continue;
         log("[ItemEffect] on_spirit_released: " + effect.effect);
-        if (effect.effect == "deal_damage_to_enemies_nearby")
+        if (effect.effect.id() == EffectId::dealDamageToEnemiesNearby)
             executeDealDamageNearby(effect, holder);
-        else if (effect.effect == "spirit_light_burst")
+        else if (effect.effect.id() == EffectId::spiritLightBurst)
             executeSpiritLightBurst(effect, holder);
     }
     hooks_.checkGameOver();

@@ -63,7 +63,7 @@ QCoro::Task<void> SpellEffectExecutor::executeSpellEffects(CardActivation activa
     for (const CardEffect& effect : card->effects) {
         log("[SpellEffect]   Processing effect: trigger=" + effect.trigger + ", effect=" + effect.effect +
             ", target=" + effect.target.value_or("null"));
-        if (effect.trigger != "on_play") {
+        if (effect.trigger.id() != EffectTrigger::onPlay) {
             log("[SpellEffect]   -> Skipped (trigger != on_play)");
             continue;
         }
@@ -72,58 +72,60 @@ QCoro::Task<void> SpellEffectExecutor::executeSpellEffects(CardActivation activa
 }
 
 QCoro::Task<void> SpellEffectExecutor::executeEffect(const CardEffect& effect, const CardActivation& activation) {
-    const std::string& id = effect.effect;
+    const CardEffectKey<EffectId>& action = effect.effect;
     const Player caster = activation.player;
     const UnitRef& target = activation.targetUnit;
     const CardModel& card = *activation.card;
 
-    if (id == "damage" || id == "damage_all_enemies" || id == "damage_all_visible_enemies") {
+    if (action.id() == EffectId::damage || action.id() == EffectId::damageAllEnemies ||
+        action.id() == EffectId::damageAllVisibleEnemies) {
         damageExecutor_.execute(effect, caster, target, card);
-    } else if (id == "damage_tile_area") {
+    } else if (action.id() == EffectId::damageTileArea) {
         if (activation.targetPosition) {
             damageExecutor_.executeTileAreaDamage(effect, *activation.targetPosition, card);
         } else {
             log("[SpellEffect] damage_tile_area fizzled: no target position");
             matchLog("Spell fizzled: no target position");
         }
-    } else if (id == "heal" || id == "heal_target" || id == "heal_all_allies" || id == "heal_lowest_ally") {
+    } else if (action.id() == EffectId::heal || action.id() == EffectId::healTarget ||
+               action.id() == EffectId::healAllAllies || action.id() == EffectId::healLowestAlly) {
         healExecutor_.execute(effect, caster, target, card);
-    } else if (id == "buff_stats" || id == "apply_buff") {
+    } else if (action.id() == EffectId::buffStats || action.id() == EffectId::applyBuff) {
         buffDebuffExecutor_.executeBuff(effect, target, card);
-    } else if (id == "debuff_stats" || id == "apply_debuff") {
+    } else if (action.id() == EffectId::debuffStats || action.id() == EffectId::applyDebuff) {
         buffDebuffExecutor_.executeDebuff(effect, target, card);
-    } else if (id == "cleanse_debuffs") {
+    } else if (action.id() == EffectId::cleanseDebuffs) {
         buffDebuffExecutor_.executeCleanse(effect, caster, target, card);
-    } else if (id == "dispel_buffs") {
+    } else if (action.id() == EffectId::dispelBuffs) {
         buffDebuffExecutor_.executeDispel(effect, caster, target, card);
-    } else if (id == "grant_damage_immunity") {
+    } else if (action.id() == EffectId::grantDamageImmunity) {
         buffDebuffExecutor_.executeGrantImmunity(effect, caster, target, card);
-    } else if (id == "apply_shield") {
+    } else if (action.id() == EffectId::applyShield) {
         shieldExecutor_.execute(effect, target, card);
-    } else if (id == "draw_cards") {
+    } else if (action.id() == EffectId::drawCards) {
         co_await executeDrawCards(effect, caster);
-    } else if (id == "gain_flow") {
+    } else if (action.id() == EffectId::gainFlow) {
         executeGainFlow(effect, caster);
-    } else if (id == "destroy") {
+    } else if (action.id() == EffectId::destroy) {
         executeDestroy(effect, target);
-    } else if (id == "destroy_lumenar_socket") {
+    } else if (action.id() == EffectId::destroyLumenarSocket) {
         co_await executeDestroyLumenarSocket(caster, activation);
-    } else if (id == "destroy_two_lumenar_sockets") {
+    } else if (action.id() == EffectId::destroyTwoLumenarSockets) {
         co_await executeDestroyTwoLumenarSockets(caster, activation);
-    } else if (id == "swap_positions") {
+    } else if (action.id() == EffectId::swapPositions) {
         co_await executeSwapPositionsEffect(effect, activation);
-    } else if (id == "karmic_balance") {
+    } else if (action.id() == EffectId::karmicBalance) {
         co_await executeKarmicBalanceEffect(effect, target);
-    } else if (id == "summon_structure") {
+    } else if (action.id() == EffectId::summonStructure) {
         co_await executeSummonStructureEffect(effect, caster, activation);
-    } else if (id == "summon_hostile_token") {
+    } else if (action.id() == EffectId::summonHostileToken) {
         co_await executeSummonHostileTokenEffect(effect, caster);
-    } else if (id == "place_tile_upgrade") {
+    } else if (action.id() == EffectId::placeTileUpgrade) {
         co_await executePlaceTileUpgradeEffect(effect, caster, activation);
-    } else if (id == "poker_gambit") {
+    } else if (action.id() == EffectId::pokerGambit) {
         co_await executePokerGambitEffect();
     } else {
-        log("[SpellEffect] Unknown spell effect: " + id);
+        log("[SpellEffect] Unknown spell effect: " + action);
     }
 }
 

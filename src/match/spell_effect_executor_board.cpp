@@ -88,7 +88,7 @@ bool SpellEffectExecutor::grantsBuilderRefund(Position cell, Player caster) cons
         if (!unit || unit->owner != caster)
             continue;
         for (const CardEffect& effect : unit->card->effects) {
-            if (effect.trigger != "passive" || effect.effect != "builder")
+            if (effect.trigger.id() != EffectTrigger::passive || effect.effect.id() != EffectId::builder)
                 continue;
             const EffectValue value = effect.effectiveValue();
             const Json* map = std::get_if<Json>(&value);

@@ -82,8 +82,8 @@ CardEffect CardEffect::fromJson(const Json& object) {
 
 Json CardEffect::toJson() const {
     Json object = Json::object();
-    object["trigger"] = trigger;
-    object["effect"] = effect;
+    object["trigger"] = trigger.text();
+    object["effect"] = effect.text();
     object["description"] = description;
     object["target"] = orNull(target);
     object["target_filter"] = orNull(targetFilter);

@@ -10,7 +10,10 @@
 #include <nlohmann/json.hpp>  // the record holds free JSON values by value
 
 #include "foundation/json.h"
+#include "model/card_effect_key.h"
 #include "model/card_effect_parts.h"
+#include "model/effect_id.h"
+#include "model/effect_trigger.h"
 
 namespace quorvane {
 
@@ -19,10 +22,11 @@ namespace quorvane {
 using EffectValue = std::variant<std::monostate, Json, StatModTemplate>;
 
 // One effect of a card: when it applies (trigger), what it does (effect id), whom it targets, its value
-// and everything that goes with it. Trigger texts and effect ids are carried unchanged for the rules.
+// and everything that goes with it. The trigger and effect id are read into their values once, their
+// texts kept unchanged for writing the card back and for log lines.
 struct CardEffect {
-    std::string trigger;  // required, e.g. "on_play"
-    std::string effect;   // required, e.g. "deal_damage"
+    CardEffectKey<EffectTrigger> trigger;  // required, e.g. "on_play"
+    CardEffectKey<EffectId> effect;        // required, e.g. "deal_damage"
     std::string description;
     std::optional<std::string> target;
     std::optional<Json> targetFilter;  // object: "require_manifest", "exclude_structures"

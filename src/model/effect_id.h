@@ -12,7 +12,7 @@ namespace quorvane {
 // table, the rules systems and the passive keyword tests look up. The table's text is the id as card
 // files write it ("deal_damage"); `enumFromName` reads it, `displayForm` gives "EffectId.deal_damage".
 // Aliases ("damage" for "deal_damage") are ids of their own; the resolver maps both to one action.
-// Listed alphabetically.
+// Listed alphabetically, but for `unknown` at the end.
 enum class EffectId {
     addToBottomOfDeck,
     addToTopOfDeck,
@@ -149,7 +149,9 @@ enum class EffectId {
     tapForBuff,
     thorns,
     trapDetection,
-    trapImmunity
+    trapImmunity,
+    // A text no rule knows: not in the table, so no card text reads as it; such an effect fizzles.
+    unknown
 };
 
 template <>

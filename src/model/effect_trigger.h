@@ -64,6 +64,7 @@ enum class EffectTrigger {
     whenChampionWouldTakeDamage,
     whenKingTakesDamage,
     whenLumenarSocketDestroyed,
+    beforeDamage,
     // A trap's effects carry the name of the trap trigger that springs it.
     trapOnMove,
     trapOnAttack,
@@ -71,7 +72,9 @@ enum class EffectTrigger {
     trapOnSpellCast,
     trapOnDeath,
     trapOnPhaseStart,
-    trapOnPhaseEnd
+    trapOnPhaseEnd,
+    // A text no rule knows: not in the table, so no card text reads as it; no trigger fires it.
+    unknown
 };
 
 template <>
@@ -124,6 +127,7 @@ struct EnumTraits<EffectTrigger> {
         std::pair{EffectTrigger::whenChampionWouldTakeDamage, std::string_view("when_champion_would_take_damage")},
         std::pair{EffectTrigger::whenKingTakesDamage, std::string_view("when_king_takes_damage")},
         std::pair{EffectTrigger::whenLumenarSocketDestroyed, std::string_view("when_lumenar_socket_destroyed")},
+        std::pair{EffectTrigger::beforeDamage, std::string_view("before_damage")},
         std::pair{EffectTrigger::trapOnMove, std::string_view("onMove")},
         std::pair{EffectTrigger::trapOnAttack, std::string_view("onAttack")},
         std::pair{EffectTrigger::trapOnSummon, std::string_view("onSummon")},

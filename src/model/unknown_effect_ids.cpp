@@ -11,10 +11,10 @@ void collect(const std::vector<CardEffect>& effects, const std::string& path, st
     for (std::size_t i = 0; i < effects.size(); ++i) {
         const CardEffect& effect = effects[i];
         const std::string at = path + "[" + std::to_string(i) + "]";
-        if (!enumFromName<EffectTrigger>(effect.trigger))
-            found.push_back({at + ".trigger", effect.trigger});
-        if (!enumFromName<EffectId>(effect.effect))
-            found.push_back({at + ".effect", effect.effect});
+        if (effect.trigger.id() == EffectTrigger::unknown)
+            found.push_back({at + ".trigger", effect.trigger.text()});
+        if (effect.effect.id() == EffectId::unknown)
+            found.push_back({at + ".effect", effect.effect.text()});
         if (effect.chainedEffects)
             collect(*effect.chainedEffects, at + ".chained_effects", found);
     }

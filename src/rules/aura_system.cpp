@@ -12,9 +12,9 @@ namespace quorvane {
 namespace {
 
 bool isAuraEffect(const CardEffect& effect) {
-    return effect.trigger == "passive" &&
-           (effect.effect.starts_with("aura_") || effect.effect == "enemy_def_reduction" ||
-            effect.effect == "enemy_atk_reduction");
+    return effect.trigger.id() == EffectTrigger::passive &&
+           (effect.effect.starts_with("aura_") || effect.effect.id() == EffectId::enemyDefReduction ||
+            effect.effect.id() == EffectId::enemyAtkReduction);
 }
 
 // An int, or a text holding exactly an integer; anything else (a real, another text, nothing) is 1.
@@ -149,13 +149,13 @@ std::vector<UnitOnBoard*> AuraSystem::getAuraTargets(const UnitOnBoard& source, 
 
 void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardEffect& aura,
                                  std::int64_t turn, std::int64_t battlePhase) {
-    const std::string& id = aura.effect;
+    const CardEffectKey<EffectId>& action = aura.effect;
     const Json* value = aura.value ? &*aura.value : nullptr;
     const std::int64_t amount = parseIntValue(value);
     const std::string& sourceName = source.card->name;
 
     BuffDebuffInstance instance{
-        .id = "aura_" + id + "_" + source.instanceId + "_" + target.instanceId,
+        .id = "aura_" + action + "_" + source.instanceId + "_" + target.instanceId,
         .type = BuffDebuffType::buff,
         .category = BuffDebuffCategory::physical,
         .description = "From " + sourceName,
@@ -170,7 +170,7 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
         .appliedBattlePhase = battlePhase,
     };
 
-    if (id == "aura_heal") {
+    if (action.id() == EffectId::auraHeal) {
         target.auraBonus.healPerTurn += amount;
         instance.id = "aura_heal_" + source.instanceId + "_" + target.instanceId;
         instance.category = BuffDebuffCategory::spiritual;
@@ -178,33 +178,33 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
         instance.description =
             std::string("+").append(std::to_string(amount)).append(" HP per turn from ").append(sourceName);
         instance.iconId = "buff_regen";
-    } else if (id == "aura_damage_reduction") {
+    } else if (action.id() == EffectId::auraDamageReduction) {
         target.auraBonus.damageReduction += amount;
         instance.id = "aura_dr_" + source.instanceId + "_" + target.instanceId;
         instance.name = "Protection Aura";
         instance.description =
             std::string("-").append(std::to_string(amount)).append(" damage taken from ").append(sourceName);
         instance.iconId = "buff_shield";
-    } else if (id == "aura_def_boost" || id == "aura_def") {
+    } else if (action.id() == EffectId::auraDefBoost || action.id() == EffectId::auraDef) {
         instance.name = "Defensive Aura";
         instance.statModifiers = {{"def", amount}};
-    } else if (id == "aura_atk_boost" || id == "aura_atk") {
+    } else if (action.id() == EffectId::auraAtkBoost || action.id() == EffectId::auraAtk) {
         instance.name = "Offensive Aura";
         instance.statModifiers = {{"atk", amount}};
-    } else if (id == "aura_speed_boost" || id == "aura_speed") {
+    } else if (action.id() == EffectId::auraSpeedBoost || action.id() == EffectId::auraSpeed) {
         instance.name = "Haste Aura";
         instance.statModifiers = {{"speed", amount}};
-    } else if (id == "aura_manifest_def") {
+    } else if (action.id() == EffectId::auraManifestDef) {
         if (!value || !value->is_object())
             return;
         instance.name = "Protective Aura";
         instance.manifestDefModifiers = suffixedEntries(*value, "Def");
-    } else if (id == "aura_manifest_atk") {
+    } else if (action.id() == EffectId::auraManifestAtk) {
         if (!value || !value->is_object())
             return;
         instance.name = "War Banner";
         instance.manifestAtkModifiers = suffixedEntries(*value, "Atk");
-    } else if (id == "aura_manifest_all") {
+    } else if (action.id() == EffectId::auraManifestAll) {
         if (!value || !value->is_object())
             return;
         instance.name = "Commander Aura";
@@ -212,15 +212,16 @@ void AuraSystem::applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target,
             instance.manifestAtkModifiers = numericEntries(*atk);
         if (auto def = value->find("manifest_def"); def != value->end())
             instance.manifestDefModifiers = numericEntries(*def);
-    } else if (id == "aura_buff_all" || id == "aura_buff_all_white" || id == "aura_buff_all_black") {
+    } else if (action.id() == EffectId::auraBuffAll || action == "aura_buff_all_white" ||
+               action == "aura_buff_all_black") {
         instance.name = "Commander Aura";
         // A non-numeric "atk" or "def" entry counts as 0, like an absent one.
         const bool isMap = value && value->is_object();
         const std::int64_t atk = isMap ? numberEntry(*value, "atk") : amount;
         const std::int64_t def = isMap ? numberEntry(*value, "def") : amount;
         instance.statModifiers = {{"atk", atk}, {"def", def}};
-    } else if (id == "enemy_def_reduction" || id == "enemy_atk_reduction") {
-        const bool defence = id == "enemy_def_reduction";
+    } else if (action.id() == EffectId::enemyDefReduction || action.id() == EffectId::enemyAtkReduction) {
+        const bool defence = action.id() == EffectId::enemyDefReduction;
         instance.type = BuffDebuffType::debuff;
         instance.category = BuffDebuffCategory::curse;
         instance.name = defence ? "Weakening Aura" : "Suppression Aura";

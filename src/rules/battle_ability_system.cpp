@@ -139,7 +139,7 @@ BattleAbilityResult BattleAbilityResult::failure(std::string text) {
 
 std::optional<BattleAbility> BattleAbilitySystem::getBattleAbility(const UnitOnBoard& unit) {
     for (const CardEffect& effect : unit.card->effects)
-        if (effect.trigger == "battle_ability")
+        if (effect.trigger.id() == EffectTrigger::battleAbility)
             return BattleAbility::fromEffect(effect);
     return std::nullopt;
 }

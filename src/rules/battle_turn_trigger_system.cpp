@@ -101,7 +101,7 @@ BattleTurnTriggerResult BattleTurnTriggerSystem::processBattleTurnStart(std::int
         return result;
     const std::string& cardName = unit.card->name;
     for (const CardEffect& effect : unit.card->effects) {
-        if (effect.trigger != "on_battle_phase_start")
+        if (effect.trigger.id() != EffectTrigger::onBattlePhaseStart)
             continue;
         if (logging())
             log("Processing " + effect.effect + " from " + cardName);
@@ -109,10 +109,10 @@ BattleTurnTriggerResult BattleTurnTriggerSystem::processBattleTurnStart(std::int
             log("  Condition not met, skipping");
             continue;
         }
-        if (effect.effect == "buff_stats") {
+        if (effect.effect.id() == EffectId::buffStats) {
             if (auto buff = buffStats(effect, unit, battlePhase, turn, result.messages))
                 result.buffs.push_back(std::move(*buff));
-        } else if (effect.effect == "heal_self") {
+        } else if (effect.effect.id() == EffectId::healSelf) {
             const std::int64_t amount = effect.effectiveIntValue().value_or(2);
             const std::int64_t maximum = unit.maxHp();
             const std::int64_t before = unit.currentHp;
@@ -147,7 +147,7 @@ BattleTurnTriggerResult BattleTurnTriggerSystem::processBattlePhaseEnd(const std
             continue;
         const std::size_t before = result.buffs.size();
         for (const CardEffect& effect : unit.card->effects) {
-            if (effect.trigger != "on_battle_phase_end")
+            if (effect.trigger.id() != EffectTrigger::onBattlePhaseEnd)
                 continue;
             if (logging())
                 log("Processing end-of-phase " + effect.effect + " from " + unit.card->name);
@@ -155,8 +155,8 @@ BattleTurnTriggerResult BattleTurnTriggerSystem::processBattlePhaseEnd(const std
                 log("  Condition not met, skipping");
                 continue;
             }
-            const bool stealth = effect.effect == "stealth_buildup";
-            if (stealth || effect.effect == "invisibility_buildup") {
+            const bool stealth = effect.effect.id() == EffectId::stealthBuildup;
+            if (stealth || effect.effect.id() == EffectId::invisibilityBuildup) {
                 const bool unseen = !isVisible(unit.position, enemyOf(unit.owner));
                 if (auto buff = buildUp(effect, unit, !stealth, unseen, result.messages))
                     result.buffs.push_back(std::move(*buff));

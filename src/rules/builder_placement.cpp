@@ -10,7 +10,7 @@ namespace quorvane {
 namespace {
 
 bool buildsWithMaterial(const CardEffect& effect, const std::string& material) {
-    if (effect.trigger != "passive" || effect.effect != "builder")
+    if (effect.trigger.id() != EffectTrigger::passive || effect.effect.id() != EffectId::builder)
         return false;
     const EffectValue value = effect.effectiveValue();
     const Json* map = std::get_if<Json>(&value);

@@ -126,9 +126,9 @@ OnAttackResult CombatTriggerSystem::processOnAttackEffects(const UnitOnBoard& at
     OnAttackResult result;
     const CardModel& card = *attacker.card;
     for (const CardEffect& effect : card.effects) {
-        if (effect.trigger != "on_attack")
+        if (effect.trigger.id() != EffectTrigger::onAttack)
             continue;
-        if (effect.effect == "push_back") {
+        if (effect.effect.id() == EffectId::pushBack) {
             const std::int64_t distance = triggerAmount(effect, 1);
             const Position from = defender.position;
             std::optional<Position> target = calculatePushPosition(canPushInto, distance, attacker.position, from);
@@ -139,7 +139,7 @@ OnAttackResult CombatTriggerSystem::processOnAttackEffects(const UnitOnBoard& at
             const int moved = std::max(std::abs(target->row - from.row), std::abs(target->col - from.col));
             result.messages.push_back(card.name + " pushed " + defender.card->name + " back " + std::to_string(moved) +
                                       " tile(s)");
-        } else if (effect.effect == "curse") {
+        } else if (effect.effect.id() == EffectId::curse) {
             const std::int64_t amount = triggerAmount(effect, 1);
             result.debuffs.push_back(curseDebuff(card, amount, effect.maxStacks, turn, battlePhase, ids));
             result.messages.push_back(card.name + " cursed " + defender.card->name + " (-" + std::to_string(amount) +
@@ -155,7 +155,8 @@ WhenAttackedResult CombatTriggerSystem::processWhenAttackedEffects(const UnitOnB
     if (distance > 1)
         return result;
     for (const CardEffect& effect : defender.card->effects) {
-        if (effect.trigger != "when_attacked" || (effect.effect != "thorns" && effect.effect != "counter_damage"))
+        if (effect.trigger.id() != EffectTrigger::whenAttacked ||
+            (effect.effect.id() != EffectId::thorns && effect.effect.id() != EffectId::counterDamage))
             continue;
         const std::int64_t amount = triggerAmount(effect, 1);
         result.damage += amount;
@@ -173,16 +174,16 @@ OnHitResult CombatTriggerSystem::processOnHitEffects(const UnitOnBoard& attacker
         return result;
     const CardModel& card = *attacker.card;
     for (const CardEffect& effect : card.effects) {
-        if (effect.trigger != "on_hit" && effect.trigger != "passive")
+        if (effect.trigger.id() != EffectTrigger::onHit && effect.trigger.id() != EffectTrigger::passive)
             continue;
-        if (effect.effect == "apply_debuff") {
+        if (effect.effect.id() == EffectId::applyDebuff) {
             if (!effect.value || !effect.value->is_object())
                 continue;
             BuffDebuffInstance debuff =
                 createDebuffFromValue(battlePhase, turn, card.id, card.name, *effect.value, ids);
             result.messages.push_back(card.name + " applied " + debuff.name + " to " + defender.card->name);
             result.debuffs.push_back(std::move(debuff));
-        } else if (effect.effect == "poison") {
+        } else if (effect.effect.id() == EffectId::poison) {
             const std::int64_t poisonDamage = triggerAmount(effect, 1);
             auto existing = std::find_if(defender.debuffs.begin(), defender.debuffs.end(), [&](const auto& debuff) {
                 return debuff.category == BuffDebuffCategory::poison && debuff.sourceCardId == card.id;

@@ -54,11 +54,12 @@ int getEffectiveCost(const GameState& state, const CardModel& card, Player seat)
         if (unit->owner != seat || unit->currentHp <= 0)
             continue;
         for (const CardEffect& effect : unit->card->effects) {
-            if (effect.trigger != "passive")
+            if (effect.trigger.id() != EffectTrigger::passive)
                 continue;
-            if (effect.effect == "spell_cost_reduction" && card.type == "spell")
+            if (effect.effect.id() == EffectId::spellCostReduction && card.type == "spell")
                 total += reductionAmount(effect);
-            else if (effect.effect == "cost_reduction" && effect.target && costReductionTargets(*effect.target, card))
+            else if (effect.effect.id() == EffectId::costReduction && effect.target &&
+                     costReductionTargets(*effect.target, card))
                 total += std::llabs(reductionAmount(effect));
         }
     }

@@ -62,16 +62,16 @@ EndOfBattlePhaseResult EndOfBattlePhaseSystem::processEndOfBattlePhaseEffects(co
         if (unit->currentHp <= 0)
             continue;
         for (const CardEffect& effect : unit->card->effects) {
-            if (effect.trigger != "end_of_battle_phase")
+            if (effect.trigger.id() != EffectTrigger::endOfBattlePhase)
                 continue;
             logLine("  Processing " + effect.effect + " from " + unit->card->name);
-            if (effect.effect == "heal_lowest_hp_ally") {
+            if (effect.effect.id() == EffectId::healLowestHpAlly) {
                 if (auto heal = processHealLowestHpAlly(*unit, units, effect)) {
                     result.healsByUnitId[heal->unitId] = heal->amount;
                     result.messages.push_back(heal->message);
                     result.vfxByUnitId[heal->unitId] = heal->vfxId;
                 }
-            } else if (effect.effect == "damage_all_enemies") {
+            } else if (effect.effect.id() == EffectId::damageAllEnemies) {
                 for (DamageResult& damage : processDamageAllEnemies(*unit, units, effect)) {
                     result.damageByUnitId[damage.unitId] = damage.amount;
                     result.messages.push_back(std::move(damage.message));

@@ -54,15 +54,15 @@ std::optional<DrawVfxInfo> drawVfxOf(const CardEffect& effect, std::int64_t coun
 GameStartResult gameStartEffects(const CardModel& card, const std::string& playerName, bool relic) {
     GameStartResult result;
     for (const CardEffect& effect : card.effects) {
-        if (effect.trigger != "on_game_start")
+        if (effect.trigger.id() != EffectTrigger::onGameStart)
             continue;
-        if (effect.effect == "increase_max_flow" || effect.effect == "gain_flow") {
+        if (effect.effect.id() == EffectId::increaseMaxFlow || effect.effect.id() == EffectId::gainFlow) {
             const std::int64_t n = startAmount(effect);
             result.flowBonus += n;
             result.logs.push_back(customLogLine(effect, card.name, playerName)
                                       .value_or(card.name + ": " + playerName + " starts with +" + std::to_string(n) +
                                                 (relic ? " additional Flow" : " Max Flow")));
-        } else if (effect.effect == "draw_cards") {
+        } else if (effect.effect.id() == EffectId::drawCards) {
             const std::int64_t n = startAmount(effect);
             result.extraCards += n;
             result.logs.push_back(customLogLine(effect, card.name, playerName)
@@ -136,7 +136,8 @@ TurnStartResult GameStartSystem::processTurnStartEffects(const UnitOnBoard& cast
     TurnStartResult result;
     const CardModel& card = *castle.card;
     for (const CardEffect& effect : card.effects) {
-        if (effect.trigger != "on_turn_start" || effect.effect != "draw_cards" || !turnConditionHolds(effect, turn))
+        if (effect.trigger.id() != EffectTrigger::onTurnStart || effect.effect.id() != EffectId::drawCards ||
+            !turnConditionHolds(effect, turn))
             continue;
         const std::int64_t n = startAmount(effect);
         result.cardsToDraw += n;
@@ -156,7 +157,7 @@ UnitTurnStartResult GameStartSystem::processUnitTurnStartEffects(const GameState
         if (unit->owner != player)
             continue;
         for (const CardEffect& effect : unit->card->effects) {
-            if (effect.trigger != "on_turn_start" || effect.effect != "flow_gain" ||
+            if (effect.trigger.id() != EffectTrigger::onTurnStart || effect.effect.id() != EffectId::flowGain ||
                 !tileConditionHolds(effect, cell, tiles))
                 continue;
             const std::int64_t n = startAmount(effect);
@@ -179,7 +180,7 @@ SummonBonusResult GameStartSystem::getSummonBonusHp(const GameState::UnitsByPosi
         if (castle.owner != owner || castle.card->subtype != "castle")
             continue;
         for (const CardEffect& effect : castle.card->effects) {
-            if (effect.trigger != "passive" || effect.effect != "summon_bonus_hp")
+            if (effect.trigger.id() != EffectTrigger::passive || effect.effect.id() != EffectId::summonBonusHp)
                 continue;
             auto bonus = summonBonusOf(effect);
             if (bonus && *bonus > 0) {

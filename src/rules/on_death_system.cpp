@@ -34,31 +34,31 @@ OnDeathResult OnDeathSystem::processOnDeathEffects(const UnitOnBoard& unit, cons
             ", bySpell=" + flag(context.bySpell) + ", byDestroy=" + flag(context.byDestroy));
 
     for (const CardEffect& effect : unit.card->effects) {
-        if (effect.trigger != "on_death")
+        if (effect.trigger.id() != EffectTrigger::onDeath)
             continue;
-        const std::string& id = effect.effect;
-        logLine("  Processing effect: " + id);
+        const CardEffectKey<EffectId>& action = effect.effect;
+        logLine("  Processing effect: " + action);
         if (effect.condition && !checkCondition(*effect.condition, context)) {
             logLine("    -> Condition \"" + textOf(*effect.condition) + "\" not met, skipping");
             continue;
         }
         const Json* value = effect.value ? &*effect.value : nullptr;
-        if (id == "return_to_hand") {
+        if (action.id() == EffectId::returnToHand) {
             result.returnToHand = true;
             result.messages.push_back(name + " returns to hand instead of being destroyed");
             logLine("    -> Return to hand");
-        } else if (id == "damage_all_enemies") {
+        } else if (action.id() == EffectId::damageAllEnemies) {
             const std::int64_t n = deathAmount(value, 1);
             result.damageAllEnemies += n;
             result.messages.push_back(name + " deals " + std::to_string(n) + " damage to all enemies on death");
             logLine("    -> Damage all enemies: " + std::to_string(n));
-        } else if (id == "damage_visible_non_structure_enemies") {
+        } else if (action.id() == EffectId::damageVisibleNonStructureEnemies) {
             const std::int64_t n = deathAmount(value, 1);
             result.damageVisibleNonStructureEnemies += n;
             result.messages.push_back(name + " deals " + std::to_string(n) +
                                       " damage to all visible enemy units on death");
             logLine("    -> Damage visible non-structure enemies: " + std::to_string(n));
-        } else if (id == "damage_killer") {
+        } else if (action.id() == EffectId::damageKiller) {
             const std::int64_t n = deathAmount(value, 0);
             // Without a killer there is nobody to strike back at.
             if (n > 0 && context.killer) {
@@ -67,26 +67,26 @@ OnDeathResult OnDeathSystem::processOnDeathEffects(const UnitOnBoard& unit, cons
                                           context.killer->card->name);
                 logLine("    -> Damage killer: " + std::to_string(n));
             }
-        } else if (id == "draw_card" || id == "draw_cards") {
+        } else if (action.id() == EffectId::drawCard || action.id() == EffectId::drawCards) {
             const std::int64_t n = deathAmount(value, 1);
             result.cardsToDraw += n;
             result.messages.push_back("Owner draws " + std::to_string(n) + " card(s) from " + name + "'s death");
             logLine("    -> Draw " + std::to_string(n) + " card(s)");
-        } else if (id == "summon_token") {
+        } else if (action.id() == EffectId::summonToken) {
             if (value) {
                 const std::string token = textOf(*value);
                 result.tokensToSummon.push_back(token);
                 result.messages.push_back(name + " summons a token on death");
                 logLine("    -> Summon token: " + token);
             }
-        } else if (id == "explode") {
+        } else if (action == "explode") {
             const std::int64_t n = deathAmount(value, 1);
             const std::int64_t radius = deathAmount(effect.radius ? &*effect.radius : nullptr, 1);
             result.explodeDamage += n;
             result.messages.push_back(name + " explodes for " + std::to_string(n) + " damage");
             logLine("    -> Explode: " + std::to_string(n) + " damage, radius " + std::to_string(radius));
         } else {
-            logLine("    -> Unknown on_death effect: " + id);
+            logLine("    -> Unknown on_death effect: " + action);
         }
     }
     return result;

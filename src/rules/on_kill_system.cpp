@@ -127,16 +127,16 @@ OnKillResult OnKillSystem::processOnKillEffects(UnitOnBoard& killer, const UnitO
     }
 
     for (const CardEffect& effect : killer.card->effects) {
-        if (effect.trigger != "on_kill")
+        if (effect.trigger.id() != EffectTrigger::onKill)
             continue;
-        const std::string& id = effect.effect;
-        logLine("  Processing effect: " + id);
-        if (id == "rampage") {
+        const CardEffectKey<EffectId>& action = effect.effect;
+        logLine("  Processing effect: " + action);
+        if (action.id() == EffectId::rampage) {
             const std::int64_t n = amountOf(effect, 1);
             result.extraAttacks += n;
             result.messages.push_back(killerName + " goes on a rampage! +" + std::to_string(n) + " attack(s)");
             logLine("    -> Rampage: +" + std::to_string(n) + " extra attacks");
-        } else if (id == "permanent_buff") {
+        } else if (action.id() == EffectId::permanentBuff) {
             const Gains gains = effect.value ? parseBuffValue(*effect.value) : Gains{};
             const std::int64_t cap = effect.maxStacks.value_or(0);
             const Gains applied = applyPermanentBuffsWithCap(killer, gains, cap);
@@ -156,63 +156,63 @@ OnKillResult OnKillSystem::processOnKillEffects(UnitOnBoard& killer, const UnitO
             result.killStackCount = highest.value_or(0);
             result.maxKillStacks = cap;
             result.killStackSourceId = killer.card->id;
-        } else if (id == "permanent_buff_atk") {
+        } else if (action.id() == EffectId::permanentBuffAtk) {
             const std::int64_t n = amountOf(effect, 1);
             killer.permanentBonus.atk += n;
             result.statGains["atk"] += n;
             result.messages.push_back(killerName + " gained +" + std::to_string(n) + " permanent ATK");
             logLine("    -> Permanent ATK buff: +" + std::to_string(n));
-        } else if (id == "permanent_buff_def") {
+        } else if (action.id() == EffectId::permanentBuffDef) {
             const std::int64_t n = amountOf(effect, 1);
             killer.permanentBonus.def += n;
             result.statGains["def"] += n;
             result.messages.push_back(killerName + " gained +" + std::to_string(n) + " permanent DEF");
             logLine("    -> Permanent DEF buff: +" + std::to_string(n));
-        } else if (id == "return_to_hand") {
+        } else if (action.id() == EffectId::returnToHand) {
             result.returnToHand = true;
             result.messages.push_back(killerName + " returns to hand");
             logLine("    -> Return to hand");
-        } else if (id == "draw_card" || id == "draw_cards") {
+        } else if (action.id() == EffectId::drawCard || action.id() == EffectId::drawCards) {
             const std::int64_t n = amountOf(effect, 1);
             result.cardsToDraw += n;
             result.messages.push_back(killerName + " draws " + std::to_string(n) + " card(s)");
             logLine("    -> Draw " + std::to_string(n) + " card(s)");
-        } else if (id == "heal_on_kill") {
+        } else if (action.id() == EffectId::healOnKill) {
             const std::int64_t n = amountOf(effect, 0);
             if (n > 0) {
                 result.healAmount += n;
                 result.messages.push_back(killerName + " heals for " + std::to_string(n) + " HP");
                 logLine("    -> Heal " + std::to_string(n) + " HP");
             }
-        } else if (id == "gain_hp_on_kill") {
+        } else if (action.id() == EffectId::gainHpOnKill) {
             const std::int64_t n = amountOf(effect, 1);
             applyStatBonus(killer, "hp", n);
             result.statGains["hp"] += n;
             result.messages.push_back(killerName + " gained +" + std::to_string(n) + " max HP");
             logLine("    -> Permanent HP gain: +" + std::to_string(n));
-        } else if (id == "gain_flow") {
+        } else if (action.id() == EffectId::gainFlow) {
             const std::int64_t n = amountOf(effect, 1);
             result.flowGained += n;
             result.messages.push_back(killerName + " absorbs " + std::to_string(n) + " flow");
             logLine("    -> Gain flow: +" + std::to_string(n));
-        } else if (id == "gain_gold") {
+        } else if (action.id() == EffectId::gainGold) {
             const std::int64_t n = amountOf(effect, 1);
             result.goldEarned += n;
             result.messages.push_back(killerName + " loots " + std::to_string(n) + " bonus gold");
             logLine("    -> Gain gold: +" + std::to_string(n));
-        } else if (id == "apply_buff") {
+        } else if (action.id() == EffectId::applyBuff) {
             ApplyBuffInfo info = applyBuffFromEffect(killer, effect, result.messages, turn);
             result.buffApplied = true;
             result.buffVfxId = std::move(info.vfxId);
             result.buffId = std::move(info.buffId);
             result.buffName = std::move(info.name);
             result.buffIconId = std::move(info.iconId);
-        } else if (id == "move_to_target_tile") {
+        } else if (action.id() == EffectId::moveToTargetTile) {
             result.moveToTargetTile = true;
             result.messages.push_back(killerName + " tramples into position");
             logLine("    -> Move to target tile (trample)");
         } else {
-            logLine("    -> Unknown on_kill effect: " + id);
+            logLine("    -> Unknown on_kill effect: " + action);
         }
     }
     return result;

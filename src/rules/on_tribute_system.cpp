@@ -18,10 +18,10 @@ OnTributeResult OnTributeSystem::processOnTributeEffects(const UnitOnBoard& unit
     const std::string& name = unit.card->name;
     logLine("Processing on-tribute effects for " + name);
     for (const CardEffect& effect : unit.card->effects) {
-        if (effect.trigger != "on_tribute")
+        if (effect.trigger.id() != EffectTrigger::onTribute)
             continue;
         logLine("  Processing effect: " + effect.effect);
-        if (effect.effect != "gain_flow") {
+        if (effect.effect.id() != EffectId::gainFlow) {
             logLine("    -> Unknown on_tribute effect: " + effect.effect);
             continue;
         }

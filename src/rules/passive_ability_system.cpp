@@ -10,7 +10,7 @@ bool PassiveAbilitySystem::hasPassive(const UnitOnBoard& unit, std::string_view 
     if (contains(unit.buffBonus.removedAbilities, keyword))
         return false;
     for (const CardEffect& effect : unit.card->effects)
-        if (effect.trigger == "passive" && effect.effect == keyword)
+        if (effect.trigger.id() == EffectTrigger::passive && effect.effect == keyword)
             return true;
     return unit.hasAnyAbility(keyword);
 }

@@ -42,6 +42,21 @@ TEST(EffectParser, SpeedAndKindFollowTheTriggerText) {
     for (const TriggerCase& c : cases) {
         EXPECT_EQ(EffectParser::parseSpellSpeed(c.trigger, c.cardType), c.speed) << c.trigger << " " << c.cardType;
         EXPECT_EQ(EffectParser::parseEffectType(c.trigger), c.type) << c.trigger;
+        // A card's trigger, read once into its value, gives the same speed and kind as its text.
+        const CardEffectKey<EffectTrigger> key(c.trigger);
+        EXPECT_EQ(EffectParser::triggerSpellSpeed(key, c.cardType), c.speed) << c.trigger << " " << c.cardType;
+        EXPECT_EQ(EffectParser::triggerEffectType(key), c.type) << c.trigger;
+    }
+}
+
+TEST(EffectParser, EveryKnownTriggerReadsAsItsText) {
+    for (const auto& [id, text] : EnumTraits<EffectTrigger>::values) {
+        const CardEffectKey<EffectTrigger> key(id);
+        for (const char* cardType : {"unit", "trap"})
+            EXPECT_EQ(EffectParser::triggerSpellSpeed(key, cardType),
+                      EffectParser::parseSpellSpeed(std::string(text), cardType))
+                << text << " " << cardType;
+        EXPECT_EQ(EffectParser::triggerEffectType(key), EffectParser::parseEffectType(std::string(text))) << text;
     }
 }
 

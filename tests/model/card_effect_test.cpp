@@ -37,6 +37,36 @@ TEST(CardEffectJson, ChainedEffectsNestToAnyDepthAndWriteBackUnchanged) {
     EXPECT_EQ(again.toJson().dump(), written.dump());
 }
 
+TEST(CardEffectJson, TriggerAndEffectIdAreReadIntoValuesAndUnknownTextsAreKept) {
+    struct Case {
+        const char* trigger;
+        const char* effect;
+        EffectTrigger triggerId;
+        EffectId effectId;
+    };
+    const Case cases[] = {
+        {"on_play", "draw_cards", EffectTrigger::onPlay, EffectId::drawCards},
+        {"onSummon", "damage", EffectTrigger::trapOnSummon, EffectId::damage},
+        {"On_Play", "Deal_Damage", EffectTrigger::unknown, EffectId::unknown},
+        {"on_sneeze", "", EffectTrigger::unknown, EffectId::unknown},
+    };
+    for (const Case& c : cases) {
+        const CardEffect effect =
+            effectFrom(std::string(R"({"trigger": ")") + c.trigger + R"(", "effect": ")" + c.effect + R"("})");
+        EXPECT_EQ(effect.trigger.id(), c.triggerId) << c.trigger;
+        EXPECT_EQ(effect.effect.id(), c.effectId) << c.effect;
+        EXPECT_EQ(effect.toJson()["trigger"], c.trigger);
+        EXPECT_EQ(effect.toJson()["effect"], c.effect);
+    }
+    // Setting a text reads its value again.
+    CardEffect changed = effectFrom("{}");
+    changed.effect = "heal";
+    changed.trigger = std::string("teleport");
+    EXPECT_EQ(changed.effect.id(), EffectId::heal);
+    EXPECT_EQ(changed.trigger.id(), EffectTrigger::unknown);
+    EXPECT_EQ(changed.trigger, "teleport");
+}
+
 TEST(CardEffectValues, EffectiveIntValueReadsIntegersAndIntegerTexts) {
     struct Case {
         const char* json;
