@@ -31,6 +31,31 @@ inline QCoro::Task<void> sleepFor(Clock& clock, std::int64_t ms) {
     co_await clock.delay(ms);
 }
 
+// The peer's seat as a remote player: it counts the waits and disposals asked of it and never ends a wait.
+class SilentRemoteSeat : public RemoteSeat {
+public:
+    explicit SilentRemoteSeat(Player seat) : seat_(seat) {}
+    Player remotePlayer() const override { return seat_; }
+    QCoro::Task<void> processRemoteMainPhase() override {
+        ++mainPhases;
+        co_await never.future();
+    }
+    QCoro::Task<void> processRemoteBattleUnit(std::shared_ptr<UnitOnBoard>) override {
+        ++battleUnits;
+        co_await never.future();
+    }
+
+    void dispose() override { ++disposals; }
+
+    int mainPhases = 0;
+    int battleUnits = 0;
+    int disposals = 0;
+    Completer<void> never;
+
+private:
+    Player seat_;
+};
+
 // One controller on a virtual clock with a seeded generator; it keeps the console lines, the messages
 // shown to the person, the actions sent to the peer, the sounds played and the change notifications.
 class ControllerHarness {

@@ -15,31 +15,6 @@
 namespace quorvane::testing {
 namespace {
 
-// The peer's seat: it never sends anything unless told to finish.
-class SilentRemoteSeat : public RemoteSeat {
-public:
-    explicit SilentRemoteSeat(Player seat) : seat_(seat) {}
-    Player remotePlayer() const override { return seat_; }
-    QCoro::Task<void> processRemoteMainPhase() override {
-        ++mainPhases;
-        co_await never.future();
-    }
-    QCoro::Task<void> processRemoteBattleUnit(std::shared_ptr<UnitOnBoard>) override {
-        ++battleUnits;
-        co_await never.future();
-    }
-
-    void dispose() override { ++disposals; }
-
-    int mainPhases = 0;
-    int battleUnits = 0;
-    int disposals = 0;
-    Completer<void> never;
-
-private:
-    Player seat_;
-};
-
 std::vector<std::string> actionsOf(const std::vector<GameMessage>& sent) {
     std::vector<std::string> actions;
     for (const GameMessage& message : sent) {

@@ -13,28 +13,6 @@
 namespace quorvane::testing {
 namespace {
 
-// The peer's seat as a remote player: it counts the waits asked of it and never ends them.
-class CountingPeerSeat : public RemoteSeat {
-public:
-    explicit CountingPeerSeat(Player seat) : seat_(seat) {}
-    Player remotePlayer() const override { return seat_; }
-    QCoro::Task<void> processRemoteMainPhase() override {
-        ++mainPhases;
-        co_await never.future();
-    }
-    QCoro::Task<void> processRemoteBattleUnit(std::shared_ptr<UnitOnBoard>) override {
-        ++battleUnits;
-        co_await never.future();
-    }
-
-    int mainPhases = 0;
-    int battleUnits = 0;
-    Completer<void> never;
-
-private:
-    Player seat_;
-};
-
 // Runs the task detached and keeps its answer once it has one.
 template <typename T>
 QCoro::Task<void> keepAnswer(QCoro::Task<T> task, std::optional<T>& answer) {
@@ -99,7 +77,7 @@ TEST_F(MatchSeatTest, EachModeGivesEachSeatItsKind) {
 TEST_F(MatchSeatTest, PersonAndPeerSeatsAnswerTheTurnLoop) {
     make(GameModeConfig::lanHost("Ann", "Bo"));
     UnifiedGameController& c = **harness;
-    CountingPeerSeat peer(Player::player2);
+    SilentRemoteSeat peer(Player::player2);
     c.session().setRemoteSeat(&peer);
     MatchSeat& person = c.session().seat(Player::player1);
     MatchSeat& remote = c.session().seat(Player::player2);
