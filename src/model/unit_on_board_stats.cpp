@@ -12,11 +12,6 @@ std::string_view withoutSuffix(std::string_view text, std::size_t length) {
     return text.substr(0, text.size() - length);
 }
 
-void addAll(StatMap& target, const StatMap& source) {
-    for (const auto& [key, value] : source)
-        addStat(target, key, value);
-}
-
 // An item effect's phase condition: "sun" and "moon" restrict it to their phase; anything else applies.
 bool passesPhase(const CardEffect& effect, bool isSunPhase) {
     if (!effect.phaseCondition)
@@ -60,11 +55,12 @@ bool buffCountsInLayerAttack(const BuffDebuffInstance& buff) {
 }
 
 void applyModifier(BuffBonus& layer, const BuffDebuffInstance& instance, bool countManifestAtk) {
-    for (const auto& [key, value] : instance.getEffectiveStatModifiers())
-        layer.addNamed(key, value);
+    // Per stack, as `getEffective...Modifiers` give them, without building those maps.
+    for (const auto& [key, value] : instance.statModifiers)
+        layer.addNamed(key, value * instance.stacks);
     if (countManifestAtk)
-        addAll(layer.manifestAtk, instance.getEffectiveManifestAtkModifiers());
-    addAll(layer.manifestDef, instance.getEffectiveManifestDefModifiers());
+        addStats(layer.manifestAtk, instance.manifestAtkModifiers, instance.stacks);
+    addStats(layer.manifestDef, instance.manifestDefModifiers, instance.stacks);
     for (const auto& ability : instance.grantedAbilities)
         addUnique(layer.grantedAbilities, ability);
     for (const auto& ability : instance.removedAbilities)
@@ -118,7 +114,7 @@ StatMap UnitOnBoard::effectiveManifestAtk() const {
     StatMap result = manifestAtk;
     for (const StatMap* layer : {&socketBonus.manifestAtk, &itemBonus.manifestAtk, &shieldBonus.manifestAtk,
                                  &buffBonus.manifestAtk, &permanentBonus.manifestAtk})
-        addAll(result, *layer);
+        addStats(result, *layer);
     return result;
 }
 
@@ -126,7 +122,7 @@ StatMap UnitOnBoard::effectiveManifestDef() const {
     StatMap result = manifestDef;
     for (const StatMap* layer : {&socketBonus.manifestDef, &itemBonus.manifestDef, &shieldBonus.manifestDef,
                                  &buffBonus.manifestDef, &permanentBonus.manifestDef})
-        addAll(result, *layer);
+        addStats(result, *layer);
     return result;
 }
 
@@ -136,7 +132,7 @@ std::int64_t UnitOnBoard::getEffectiveEffectiveness(std::string_view kind) const
 
 StatMap UnitOnBoard::effectiveEffectiveness() const {
     StatMap result = effectiveness;
-    addAll(result, itemBonus.effectiveness);
+    addStats(result, itemBonus.effectiveness);
     return result;
 }
 
@@ -169,8 +165,8 @@ void UnitOnBoard::recalculateShieldBonuses() {
     for (const ShieldInstance& shield : shields) {
         for (const auto& [key, value] : shield.grantedStats)
             shieldBonus.addNamed(key, value);
-        addAll(shieldBonus.manifestAtk, shield.grantedManifestAtk);
-        addAll(shieldBonus.manifestDef, shield.grantedManifestDef);
+        addStats(shieldBonus.manifestAtk, shield.grantedManifestAtk);
+        addStats(shieldBonus.manifestDef, shield.grantedManifestDef);
         for (const auto& ability : shield.grantedAbilities)
             addUnique(shieldBonus.grantedAbilities, ability);
     }

@@ -34,7 +34,7 @@ std::string chipModifierList(const StatMap& values, bool capitalizeNames, const 
             continue;
         if (!text.empty())
             text += ", ";
-        text += chipSigned(value) + " " + (capitalizeNames ? InfoStatRows::capitalize(name) : name) + suffix;
+        text += chipSigned(value) + " " + (capitalizeNames ? InfoStatRows::capitalize(name) : name.text()) + suffix;
     }
     return text;
 }
