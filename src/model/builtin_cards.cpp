@@ -117,6 +117,7 @@ std::shared_ptr<const CardModel> builtinWarBastion() {
     warBanner.target = "nearby_allies_range_2";
     warBanner.radius = Json(2);
     warBanner.value = Json{{"slashAtk", 1}, {"stabAtk", 1}, {"crushAtk", 1}};
+    warBanner.readAura();
     card.effects.push_back(std::move(warBanner));
     return std::make_shared<const CardModel>(std::move(card));
 }

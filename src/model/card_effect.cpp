@@ -77,6 +77,7 @@ CardEffect CardEffect::fromJson(const Json& object) {
     effect.overheal = json::readBool(object, "overheal", false);
     effect.abilities = json::optionalStringList(object, "abilities");
     effect.stat = json::optionalString(object, "stat");
+    effect.readAura();
     return effect;
 }
 

@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>  // the record holds free JSON values by value
 
 #include "foundation/json.h"
+#include "model/aura_params.h"
 #include "model/card_effect_key.h"
 #include "model/card_effect_parts.h"
 #include "model/effect_id.h"
@@ -59,6 +60,8 @@ struct CardEffect {
     bool overheal = false;
     std::optional<std::vector<std::string>> abilities;
     std::optional<std::string> stat;
+    // Read by `fromJson` and `readAura` from the effect id, target, radius and value of a passive aura.
+    ReadAuraParams aura{};
 
     static CardEffect fromJson(const Json& object);
     Json toJson() const;
@@ -72,6 +75,8 @@ struct CardEffect {
     std::vector<std::string> filterRequiredManifests() const;
     // True only when "target_filter" holds "exclude_structures": true.
     bool filterExcludesStructures() const;
+    // Reads `aura` again from the effect's fields; for code that builds an aura effect.
+    void readAura() { aura.params = AuraParams::read(*this); }
 
     bool operator==(const CardEffect&) const = default;
 };

@@ -3,6 +3,7 @@
 #include <nlohmann/json.hpp>
 
 namespace quorvane {
+using json::orNull;
 namespace {
 
 ShieldInstance makeShield(ShieldType type, ShieldOptions&& options) {
@@ -20,11 +21,6 @@ ShieldInstance makeShield(ShieldType type, ShieldOptions&& options) {
     shield.grantedManifestDef = std::move(options.grantedManifestDef);
     shield.grantedAbilities = std::move(options.grantedAbilities);
     return shield;
-}
-
-template <typename T>
-Json orNull(const std::optional<T>& value) {
-    return value ? Json(*value) : Json(nullptr);
 }
 
 }  // namespace

@@ -190,6 +190,8 @@ public:
     void recalculateBuffDebuffBonuses();
     // Zeroes `auraBonus` and drops the buffs and debuffs the aura rules gave ("aura:" sources).
     void clearAuraBonuses();
+    // The same without rebuilding `buffBonus`, for a caller that rebuilds it once it has added more.
+    void removeAuraGrants();
 
     // ---- Combat queries ----
 

@@ -181,13 +181,17 @@ void UnitOnBoard::recalculateBuffDebuffBonuses() {
 }
 
 void UnitOnBoard::clearAuraBonuses() {
+    removeAuraGrants();
+    recalculateBuffDebuffBonuses();
+}
+
+void UnitOnBoard::removeAuraGrants() {
     auraBonus = AuraBonus{};
     auto fromAura = [](const BuffDebuffInstance& instance) {
         return instance.sourceCardId && instance.sourceCardId->starts_with("aura:");
     };
     std::erase_if(buffs, fromAura);
     std::erase_if(debuffs, fromAura);
-    recalculateBuffDebuffBonuses();
 }
 
 // ---- Combat queries ----

@@ -12,7 +12,8 @@
 namespace quorvane {
 
 class UnitOnBoard;
-struct CardEffect;
+struct AuraParams;
+struct BuffDebuffInstance;
 
 // HP restored by auras at a turn start, by unit instance id, with the match-log lines.
 struct AuraHealResult {
@@ -40,10 +41,9 @@ public:
 private:
     void processAurasFromUnit(const UnitOnBoard& source, const Units& units, std::int64_t turn,
                               std::int64_t battlePhase);
-    static std::vector<UnitOnBoard*> getAuraTargets(const UnitOnBoard& source, const Units& units,
-                                                    const std::string& kind, std::int64_t radius);
-    static void applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const CardEffect& aura,
-                                std::int64_t turn, std::int64_t battlePhase);
+    // Gives `target` what `aura` of `source` gives: `shared` under its own id, and heal or protection.
+    static void applyAuraEffect(const UnitOnBoard& source, UnitOnBoard& target, const AuraParams& aura,
+                                const BuffDebuffInstance& shared);
 
     bool isRecalculating_ = false;
 };

@@ -133,6 +133,66 @@ TEST_F(AuraTest, ValuesAndRadii) {
     EXPECT_EQ(AuraSystem::parseIntValue(nullptr), 0);
 }
 
+// The parameters read with a card and those read from an effect built in code give the same auras.
+TEST_F(AuraTest, LoadedAndBuiltEffectsGiveTheSameAuras) {
+    const char* effects[] = {
+        R"({"effect":"aura_def_boost","value":2,"radius":"2","target":"allies_in_range"})",
+        R"({"effect":"aura_heal","value":{"amount":1.5},"target":"all_allies_including_self"})",
+        R"({"effect":"aura_damage_reduction","value":{"amount":1},"target":"adjacent_units"})",
+        R"({"effect":"aura_damage_reduction","value":"1","target":"adjacent_units"})",
+        R"({"effect":"enemy_def_reduction","value":1,"target":"all_enemies"})",
+        R"({"effect":"aura_manifest_atk","value":{"fireAtk":1,"oozeAtk":2},"target":"nearby_allies_range_2"})",
+        R"({"effect":"aura_manifest_def","value":[1],"target":"all_allies"})",
+        R"({"effect":"aura_buff_all_white","value":{"atk":1},"target":"all_white_units","radius":1.5})",
+        R"({"effect":"aura_speed","value":1,"target":"all_non_structure_allies"})",
+    };
+    auto play = [&](bool loaded) {
+        std::vector<CardEffect> list;
+        for (const char* text : effects) {
+            Json object = Json::parse(text);
+            object["trigger"] = "passive";
+            CardEffect effect = CardEffect::fromJson(object);
+            if (!loaded)
+                effect.aura = {};
+            list.push_back(std::move(effect));
+        }
+        AuraSystem::Units units{unit("src", {3, 3}, Player::player1, {.karma = "white", .effects = list}),
+                                unit("near", {4, 4}, Player::player1, {.karma = "white"}),
+                                unit("two", {5, 3}, Player::player1, {.isStructure = true}), unit("far", {9, 9}),
+                                unit("foe", {2, 3}, Player::player2, {.karma = "white"})};
+        AuraSystem system;
+        system.recalculateAuras(units, 4, 2);
+        Json state = Json::array();
+        for (const auto& each : units) {
+            Json entry = {{"heal", each->auraBonus.healPerTurn},
+                          {"reduction", each->auraBonus.damageReduction},
+                          {"atk", each->effectiveAtkWithItems()},
+                          {"def", each->effectiveDefWithItems()},
+                          {"speed", each->effectiveSpeedWithItems()},
+                          {"manifestAtk", statMapToJson(each->effectiveManifestAtk())},
+                          {"buffs", Json::array()},
+                          {"debuffs", Json::array()}};
+            for (const auto& buff : each->buffs)
+                entry["buffs"].push_back(buff.toJson());
+            for (const auto& debuff : each->debuffs)
+                entry["debuffs"].push_back(debuff.toJson());
+            state.push_back(std::move(entry));
+        }
+        return state;
+    };
+    const Json loaded = play(true);
+    EXPECT_EQ(loaded, play(false));
+    // Spot checks that the auras took hold at all.
+    EXPECT_EQ(loaded[1]["def"], 2);
+    EXPECT_EQ(loaded[1]["heal"], 1);
+    EXPECT_EQ(loaded[1]["manifestAtk"]["ooze"], 2);
+    EXPECT_EQ(loaded[4]["debuffs"][0]["id"], "aura_enemy_def_reduction_src_foe");
+    EXPECT_EQ(loaded[4]["reduction"], 1);
+    ASSERT_EQ(loaded[3]["buffs"].size(), 2u);
+    EXPECT_EQ(loaded[3]["buffs"][0]["name"], "Healing Aura");
+    EXPECT_EQ(loaded[3]["buffs"][1]["name"], "Haste Aura");
+}
+
 TEST_F(AuraTest, TargetKindsThatIncludeTheSourceOrFilter) {
     auto whiteCaster =
         unit("src", {7, 7}, Player::player1, {.karma = "white", .effects = {aura("aura_atk", 1, "all_white_units")}});
