@@ -164,16 +164,12 @@ void readFamily(const CardEffect& effect, const Json* value, AuraParams& params)
 }  // namespace
 
 std::int64_t auraIntValue(const Json* value) {
-    if (!value)
-        return 0;
-    if (value->is_number())
-        return truncated(*value);
-    if (value->is_object()) {
+    // Nested "amount" objects are followed without recursion, however deep a card nests them.
+    while (value && value->is_object()) {
         auto found = value->find("amount");
-        if (found != value->end())
-            return auraIntValue(&*found);
+        value = found != value->end() ? &*found : nullptr;
     }
-    return 0;
+    return value && value->is_number() ? truncated(*value) : 0;
 }
 
 std::optional<AuraParams> AuraParams::read(const CardEffect& effect) {
