@@ -1,6 +1,7 @@
 #include "chain/context_data.h"
 
 #include <deque>
+#include <iterator>
 #include <mutex>
 #include <stdexcept>
 #include <string>
@@ -23,28 +24,28 @@ InternedKeys& internedKeys() {
 }  // namespace
 
 ContextKey ContextKey::intern(std::string_view text) {
-    for (std::size_t index = 0; index < kBuiltInContextKeys.size(); ++index)
+    for (std::size_t index = 0; index < std::size(kBuiltInContextKeys); ++index)
         if (kBuiltInContextKeys[index] == text)
             return ContextKey(static_cast<std::uint16_t>(index), nullptr);
     InternedKeys& keys = internedKeys();
     std::lock_guard lock(keys.mutex);
     for (std::size_t index = 0; index < keys.texts.size(); ++index)
         if (keys.texts[index] == text)
-            return ContextKey(static_cast<std::uint16_t>(kBuiltInContextKeys.size() + index), nullptr);
-    if (kBuiltInContextKeys.size() + keys.texts.size() >= kNone)
+            return ContextKey(static_cast<std::uint16_t>(std::size(kBuiltInContextKeys) + index), nullptr);
+    if (std::size(kBuiltInContextKeys) + keys.texts.size() >= kNone)
         throw std::length_error("too many context keys");
     keys.texts.emplace_back(text);
-    return ContextKey(static_cast<std::uint16_t>(kBuiltInContextKeys.size() + keys.texts.size() - 1), nullptr);
+    return ContextKey(static_cast<std::uint16_t>(std::size(kBuiltInContextKeys) + keys.texts.size() - 1), nullptr);
 }
 
 std::string_view ContextKey::text() const {
     if (id_ == kNone)
         return {};
-    if (id_ < kBuiltInContextKeys.size())
+    if (id_ < std::size(kBuiltInContextKeys))
         return kBuiltInContextKeys[id_];
     InternedKeys& keys = internedKeys();
     std::lock_guard lock(keys.mutex);
-    return keys.texts[id_ - kBuiltInContextKeys.size()];
+    return keys.texts[id_ - std::size(kBuiltInContextKeys)];
 }
 
 const ContextValue& ContextData::at(ContextKey key) const {

@@ -1,9 +1,9 @@
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -23,67 +23,26 @@ struct CardModel;
 class UnitOnBoard;
 
 // The texts of the keys the engine sets and reads, in a fixed order: such a key's id is its index here.
-inline constexpr std::array<std::string_view, 61> kBuiltInContextKeys{"allies_healed",
-                                                                      "attacker",
-                                                                      "buffId",
-                                                                      "buffName",
-                                                                      "cards",
-                                                                      "caster",
-                                                                      "champion",
-                                                                      "damage",
-                                                                      "damage_type",
-                                                                      "deadUnit",
-                                                                      "deadUnitAtk",
-                                                                      "debuffId",
-                                                                      "debuffName",
-                                                                      "defender",
-                                                                      "destination",
-                                                                      "destroyAllAttackers",
-                                                                      "destroyedCard",
-                                                                      "destroyedOwner",
-                                                                      "destroyer",
-                                                                      "died",
-                                                                      "discardedCard",
-                                                                      "drawn",
-                                                                      "duration",
-                                                                      "effectPosition",
-                                                                      "effectivenessBonus",
-                                                                      "enemies_hit",
-                                                                      "found",
-                                                                      "hasBonuses",
-                                                                      "hasDot",
-                                                                      "healed",
-                                                                      "healing",
-                                                                      "immunity",
-                                                                      "itemOwner",
-                                                                      "killed",
-                                                                      "killerUnit",
-                                                                      "manifestFilter",
-                                                                      "moved",
-                                                                      "negatedAttack",
-                                                                      "negatedEffect",
-                                                                      "negatedSpell",
-                                                                      "persistsAfterTrigger",
-                                                                      "phase",
-                                                                      "player",
-                                                                      "position",
-                                                                      "preventDamage",
-                                                                      "protectedUnitId",
-                                                                      "reduceDamage",
-                                                                      "removed",
-                                                                      "revealed",
-                                                                      "sacrificed",
-                                                                      "shieldId",
-                                                                      "shieldType",
-                                                                      "shieldValue",
-                                                                      "source",
-                                                                      "spell",
-                                                                      "summonedUnit",
-                                                                      "trapId",
-                                                                      "trapPosition",
-                                                                      "trapType",
-                                                                      "triggeringPlayer",
-                                                                      "triggeringUnitId"};
+// clang-format off
+inline constexpr std::string_view kBuiltInContextKeys[] = {
+    "allies_healed", "attacker", "buffId", "buffName",
+    "cards", "caster", "champion", "damage",
+    "damage_type", "deadUnit", "deadUnitAtk", "debuffId",
+    "debuffName", "defender", "destination", "destroyAllAttackers",
+    "destroyedCard", "destroyedOwner", "destroyer", "died",
+    "discardedCard", "drawn", "duration", "effectPosition",
+    "effectivenessBonus", "enemies_hit", "found", "hasBonuses",
+    "hasDot", "healed", "healing", "immunity",
+    "itemOwner", "killed", "killerUnit", "manifestFilter",
+    "moved", "negatedAttack", "negatedEffect", "negatedSpell",
+    "persistsAfterTrigger", "phase", "player", "position",
+    "preventDamage", "protectedUnitId", "reduceDamage", "removed",
+    "revealed", "sacrificed", "shieldId", "shieldType",
+    "shieldValue", "source", "spell", "summonedUnit",
+    "trapId", "trapPosition", "trapType", "triggeringPlayer",
+    "triggeringUnitId",
+};
+// clang-format on
 
 // The key of a context entry: a small id standing for a text. A string literal of the engine's own keys
 // converts to its key when compiling (`context["attacker"]` neither allocates nor hashes, and a misspelt
@@ -106,7 +65,7 @@ private:
     constexpr explicit ContextKey(std::uint16_t id, std::nullptr_t) : id_(id) {}
 
     static consteval std::uint16_t builtInId(std::string_view text) {
-        for (std::size_t index = 0; index < kBuiltInContextKeys.size(); ++index)
+        for (std::size_t index = 0; index < std::size(kBuiltInContextKeys); ++index)
             if (kBuiltInContextKeys[index] == text)
                 return static_cast<std::uint16_t>(index);
         throw "not a built-in context key: add it to kBuiltInContextKeys or intern it";
