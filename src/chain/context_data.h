@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -111,12 +112,11 @@ public:
     bool empty() const { return entries_.empty(); }
 
     iterator find(ContextKey key) {
-        iterator found = begin();
-        while (found != end() && found->key != key)
-            ++found;
-        return found;
+        return std::find_if(begin(), end(), [key](const ContextEntry& entry) { return entry.key == key; });
     }
-    const_iterator find(ContextKey key) const { return const_cast<ContextData*>(this)->find(key); }
+    const_iterator find(ContextKey key) const {
+        return std::find_if(begin(), end(), [key](const ContextEntry& entry) { return entry.key == key; });
+    }
     bool contains(ContextKey key) const { return find(key) != end(); }
 
     // The value under `key`, added at the end as nothing when missing.
