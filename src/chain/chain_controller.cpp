@@ -29,7 +29,8 @@ std::string contextText(const ContextData& data) {
         if (!first)
             text += ", ";
         first = false;
-        text += key + ": ";
+        text += key.text();
+        text += ": ";
         std::visit(
             [&text](const auto& held) {
                 using T = std::decay_t<decltype(held)>;
@@ -57,12 +58,12 @@ std::string contextText(const ContextData& data) {
     return text + "}";
 }
 
-bool isTrue(const ContextData& data, const std::string& key) {
+bool isTrue(const ContextData& data, ContextKey key) {
     return contextValue<bool>(data, key).value_or(false);
 }
 
 // Present with a value other than null.
-bool isSet(const ContextData& data, const std::string& key) {
+bool isSet(const ContextData& data, ContextKey key) {
     if (!contextHas(data, key))
         return false;
     auto json = contextValue<Json>(data, key);

@@ -13,9 +13,9 @@ namespace quorvane {
 namespace {
 
 // The anchor of the first of the keys that holds a unit; otherwise row `defaultRow`, column 7.
-Position presentationCell(const ContextData* context, std::initializer_list<const char*> keys, int defaultRow) {
+Position presentationCell(const ContextData* context, std::initializer_list<ContextKey> keys, int defaultRow) {
     if (context)
-        for (const char* key : keys)
+        for (ContextKey key : keys)
             if (auto unit = contextUnit(*context, key))
                 return unit->position;
     return {defaultRow, 7};

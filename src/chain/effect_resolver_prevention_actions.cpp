@@ -50,7 +50,7 @@ std::string contextMapText(const ContextData* data) {
         if (!first)
             text += ", ";
         first = false;
-        text += key;
+        text += key.text();
         text += ": ";
         text += valueText(value);
     }

@@ -96,7 +96,7 @@ std::int64_t calculateBasicAttackDamage(const UnitOnBoard& attacker, const UnitO
 DamageBreakdown getBasicAttackDamageBreakdown(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
     DamageBreakdown breakdown;
     if (!attacksByManifest(attacker)) {
-        breakdown.emplace(std::string(kPhysicalDamage), plainDamage(attacker, defender));
+        breakdown.emplace(kPhysicalDamage, plainDamage(attacker, defender));
         return breakdown;
     }
     auto [kind, damage] = bestBasicAttack(attacker, defender);
@@ -114,7 +114,7 @@ std::int64_t calculateSingleManifestDamage(const UnitOnBoard& attacker, const Un
 DamageBreakdown getAttackDamageOptions(const UnitOnBoard& attacker, const UnitOnBoard& defender) {
     DamageBreakdown options;
     if (!attacksByManifest(attacker)) {
-        options.emplace(std::string(kPhysicalDamage), plainDamage(attacker, defender));
+        options.emplace(kPhysicalDamage, plainDamage(attacker, defender));
         return options;
     }
     for (const std::string& kind : attacker.basicAttackManifests)

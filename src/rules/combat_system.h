@@ -4,14 +4,11 @@
 #include <optional>
 #include <string>
 
-#include <tsl/ordered_map.h>
+#include "rules/damage_breakdown.h"
 
 namespace quorvane {
 
 class UnitOnBoard;
-
-// Damage per damage kind ("slash", ..., or "physical" for plain attack-minus-defence damage).
-using DamageBreakdown = tsl::ordered_map<std::string, std::int64_t>;
 
 // The predicted outcome of one attack and its counter-attack.
 struct CombatResult {

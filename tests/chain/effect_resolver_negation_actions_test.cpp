@@ -17,7 +17,7 @@ TEST_F(NegationActionsTest, NegationsAndAnnouncementsReportWithoutTouchingTheMat
     struct Case {
         const char* action;
         const char* message;
-        const char* dataKey;
+        ContextKey dataKey;
         const char* reason;  // when there is nothing to act on
     };
     for (Case c : {Case{"negate_spell", "Spell negated", "negatedSpell", "No spell to negate"},
@@ -150,8 +150,8 @@ TEST_F(NegationActionsTest, DestroySummonedUnitPrefersTheSummonedUnitOfTheContex
 TEST_F(NegationActionsTest, TheLinksContextWinsOverTheEffectsWithoutMerging) {
     auto wolf = match.place({.card = {.name = "Wolf"}, .owner = Player::player2, .at = {5, 5}});
     auto bear = match.place({.card = {.name = "Bear"}, .owner = Player::player2, .at = {6, 6}});
-    EXPECT_EQ(run("destroy_summoned_unit",
-                  {.linkContext = ContextData{{"other", 1}}, .effectContext = ContextData{{"summonedUnit", wolf}}})
+    EXPECT_EQ(run("destroy_summoned_unit", {.linkContext = ContextData{{ContextKey::intern("other"), 1}},
+                                            .effectContext = ContextData{{"summonedUnit", wolf}}})
                   .message,
               "Effect fizzled: Summoned unit no longer exists or not found");
     EXPECT_EQ(run("destroy_summoned_unit", {.linkContext = ContextData{{"summonedUnit", bear}},

@@ -195,9 +195,13 @@ TEST_F(BurstTest, SpiritLightBurstHurtsEnemiesAndHealsWoundedAlliesAround) {
     EXPECT_EQ(healthy->currentHp, 10);
     EXPECT_EQ(castle->currentHp, castle->maxHp());
     EXPECT_EQ(far->currentHp, 10);
-    for (auto [key, expected] :
-         {std::pair{"damage", 4}, {"healing", 4}, {"enemies_hit", 2}, {"allies_healed", 1}, {"killed", 0}})
-        EXPECT_EQ(std::get<int>(result.data->at(key)), expected) << key;
+    struct Entry {
+        ContextKey key;
+        int expected;
+    };
+    for (auto [key, expected] : {Entry{"damage", 4}, Entry{"healing", 4}, Entry{"enemies_hit", 2},
+                                 Entry{"allies_healed", 1}, Entry{"killed", 0}})
+        EXPECT_EQ(std::get<int>(result.data->at(key)), expected) << key.text();
     EXPECT_EQ(numbersShown(), (std::vector<std::string>{"-4", "-4", "+4"}));
     EXPECT_EQ(effectsPlayed(), (Played{{"lightning_burst", {7, 7}}}));
 }
