@@ -5,6 +5,7 @@
 #include <string>
 
 #include "ai/ai_decision_logger.h"
+#include "ai/effect_id_words.h"
 #include "model/card_model.h"
 
 namespace quorvane {
@@ -25,8 +26,9 @@ bool roleRulesContains(std::string_view text, std::string_view fragment) {
 // Some effect of the card has a lower-cased id containing one of the fragments.
 template <std::size_t N>
 bool anyEffectIdContains(const CardModel& card, const std::array<std::string_view, N>& fragments) {
-    return std::any_of(card.effects.begin(), card.effects.end(), [&fragments](const CardEffect& effect) {
-        const std::string id = roleRulesLowerCase(effect.effect);
+    std::string scratch;
+    return std::any_of(card.effects.begin(), card.effects.end(), [&fragments, &scratch](const CardEffect& effect) {
+        const std::string_view id = lowerCaseEffectId(effect.effect, scratch);
         return std::any_of(fragments.begin(), fragments.end(),
                            [&id](std::string_view fragment) { return roleRulesContains(id, fragment); });
     });
@@ -60,7 +62,8 @@ int statSpeed(const CardModel& card) {
 
 // The role of one spell effect, when a rule decides it.
 std::optional<AIRole> spellEffectRole(const CardEffect& effect) {
-    const std::string id = roleRulesLowerCase(effect.effect);
+    std::string scratch;
+    const std::string_view id = lowerCaseEffectId(effect.effect, scratch);
     if (id == "destroy_lumenar_socket" || id == "destroy_two_lumenar_sockets" || id == "swap_positions")
         return AIRole::control;
     if (id == "karmic_balance" || id == "poker_gambit" || id == "gain_flow")

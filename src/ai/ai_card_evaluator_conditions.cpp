@@ -5,6 +5,7 @@
 
 #include "ai/ai_card_evaluator.h"
 #include "ai/ai_decision_logger.h"
+#include "ai/effect_id_words.h"
 #include "model/card_model.h"
 #include "model/damage_kind.h"
 #include "model/game_state.h"
@@ -12,14 +13,6 @@
 
 namespace quorvane {
 namespace {
-
-std::string castTimingLowerCase(std::string_view text) {
-    std::string lower(text);
-    for (char& c : lower)
-        if (c >= 'A' && c <= 'Z')
-            c = static_cast<char>(c - 'A' + 'a');
-    return lower;
-}
 
 template <typename Detail>
 void traceConditionsCard([[maybe_unused]] const CardModel& card, [[maybe_unused]] Detail&& detail) {
@@ -43,11 +36,13 @@ AICastTiming AICardEvaluator::getCastTiming(const CardModel& card) {
         traceConditionsCard(card, [&] { return "cast timing " + std::string(enumName(timing)) + " from tag"; });
         return timing;
     }
+    std::string scratch;
     for (const CardEffect& effect : card.effects) {
-        const std::string id = castTimingLowerCase(effect.effect);
-        const bool counters = id.find("counter") != std::string::npos || id.find("negate") != std::string::npos;
-        const bool healsAllies =
-            id.find("heal") != std::string::npos && effect.target && effect.target->find("ally") != std::string::npos;
+        const std::string_view id = lowerCaseEffectId(effect.effect, scratch);
+        const bool counters =
+            id.find("counter") != std::string_view::npos || id.find("negate") != std::string_view::npos;
+        const bool healsAllies = id.find("heal") != std::string_view::npos && effect.target &&
+                                 effect.target->find("ally") != std::string::npos;
         if (counters || healsAllies) {
             traceConditionsCard(card, [&] { return "cast timing reactive (effect " + effect.effect + ")"; });
             return AICastTiming::reactive;

@@ -1,6 +1,8 @@
 #include "model/board_layout.h"
 
 #include <array>
+#include <atomic>
+#include <cstdint>
 #include <limits>
 
 #include <nlohmann/json.hpp>
@@ -145,6 +147,15 @@ std::vector<board_layout::StartingWall> startingWalls() {
 
 bool isInDeploymentZone(Position position, Player seat) {
     return inBaseRectangle(position.row, position.col, seat);
+}
+
+}  // namespace quorvane
+
+namespace quorvane {
+
+std::uint64_t BoardTiles::nextStamp() {
+    static std::atomic<std::uint64_t> counter{0};
+    return counter.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
 }  // namespace quorvane

@@ -5,19 +5,15 @@
 #include <utility>
 #include <vector>
 
-#include <tsl/ordered_map.h>
 #include <nlohmann/json_fwd.hpp>
 
 #include "foundation/json.h"
+#include "model/board_tiles.h"
 #include "model/game_enums.h"
 #include "model/position.h"
 #include "model/tile.h"
 
 namespace quorvane {
-
-// The board of a match. Iteration follows insertion order (row by row for the built-in board, record
-// order for a board map); rules that walk the board break ties by this order.
-using BoardTiles = tsl::ordered_map<Position, Tile, PositionHash>;
 
 // The fixed geometry of the 15 by 15 board: terrain of the built-in board, the two bases (which are
 // also the deployment zones), the starting wall cells and the gates between them.

@@ -79,6 +79,8 @@ public:
 
     // None off the board (rows and columns 0 to 14) or where the board has no tile.
     const Tile* getTile(Position position) const;
+    // The same for changing the tile: it gives the board a new stamp (model/board_tiles.h), so the next
+    // vision pass builds its blockers anew. Read through the const one to keep them.
     Tile* getTile(Position position);
     // The units of `unitsById` in order, as a live view: do not add or remove units while walking it.
     auto allUnits() const { return unitsById | std::views::values; }

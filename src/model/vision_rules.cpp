@@ -37,7 +37,9 @@ std::int64_t nightAdjustedVisionRange(const UnitOnBoard& unit, bool isMoonCycle)
 
 bool hasTrapDetection(const UnitOnBoard& unit) {
     return std::any_of(unit.card->effects.begin(), unit.card->effects.end(), [](const CardEffect& effect) {
-        return effect.trigger == "trap_detection" || effect.effect == "trap_detection";
+        // "trap_detection" is an effect id but no trigger, so only a trigger no table names can read so.
+        return effect.effect.id() == EffectId::trapDetection ||
+               (effect.trigger.id() == EffectTrigger::unknown && effect.trigger.text() == "trap_detection");
     });
 }
 

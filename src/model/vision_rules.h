@@ -108,6 +108,11 @@ struct VisionPassMemo {
 
     bool valid = false;
     bool setupCells = false;  // the seat's base counts as seen (mulligan and set-up)
+    // What the tiles alone stop (no units), built from the board with the stamp `boardStamp`
+    // (model/board_tiles.h) and kept by later passes while the board keeps that stamp.
+    std::uint64_t boardStamp = 0;
+    VisionBlockers tileBlockers;
+    // The tiles' blockers with the units that block sight on them.
     VisionBlockers blockers;
     std::vector<Viewer> viewers;
     // The results of those inputs: per viewer, the cells its lines of sight reach in the order they were

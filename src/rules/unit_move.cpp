@@ -8,8 +8,9 @@
 namespace quorvane {
 
 bool moveUnit(GameState& state, const UnitRef& unit, Position position) {
+    const GameState& board = state;  // the tiles are only read: the vision pass keeps its blockers
     // A unit that has left the board (back to its owner's hand) moves no more.
-    if (unit->hasMoved || unit->move <= 0 || !state.getTile(position) || state.getUnitById(unit->instanceId) != unit)
+    if (unit->hasMoved || unit->move <= 0 || !board.getTile(position) || state.getUnitById(unit->instanceId) != unit)
         return false;
     if (unit->width > 1 || unit->height > 1) {
         const auto cells = computeFootprint(position, static_cast<int>(unit->width), static_cast<int>(unit->height));
@@ -18,7 +19,7 @@ bool moveUnit(GameState& state, const UnitRef& unit, Position position) {
     } else {
         // A 1 by 1 unit cannot "move" onto the cell it stands on: its own cell counts as occupied.
         const UnitRef& occupant = state.getUnitAt(position);
-        if (!validateMoveToTile(*state.getTile(position), occupant.get(), *unit).isValid)
+        if (!validateMoveToTile(*board.getTile(position), occupant.get(), *unit).isValid)
             return false;
     }
     for (Position cell : unit->getOccupiedPositions()) {
@@ -30,7 +31,7 @@ bool moveUnit(GameState& state, const UnitRef& unit, Position position) {
     for (Position cell : unit->getOccupiedPositions())
         state.unitsByPosition[cell] = unit;
     unit->hasMoved = true;
-    const StatusUpdate update = getStatusUpdateAfterMove(*unit, *state.getTile(position), state.tiles);
+    const StatusUpdate update = getStatusUpdateAfterMove(*unit, *board.getTile(position), board.tiles);
     for (const std::string& status : update.statusesToAdd)
         unit->statusEffects.add(status);
     for (const std::string& status : update.statusesToRemove)

@@ -22,13 +22,20 @@ bool isBoardCell(Position cell) {
     return board_layout::isOnBoard(cell);
 }
 
-// The inputs of the seat's visible cells on the board as it stands.
-VisionPassMemo visionInputs(const GameState& state, Player seat) {
+// The inputs of the seat's visible cells on the board as it stands. What the tiles stop is taken over
+// from the last pass while the board kept its stamp, and read from every tile otherwise.
+VisionPassMemo visionInputs(const GameState& state, Player seat, const VisionPassMemo& last) {
     VisionPassMemo inputs;
     inputs.valid = true;
     inputs.setupCells = state.phase == GamePhase::mulligan || state.phase == GamePhase::setup;
-    for (const auto& [cell, tile] : state.tiles)
-        inputs.blockers.setTile(cell, tile);
+    inputs.boardStamp = state.tiles.stamp();
+    if (last.valid && last.boardStamp == inputs.boardStamp) {
+        inputs.tileBlockers = last.tileBlockers;
+    } else {
+        for (const auto& [cell, tile] : state.tiles)
+            inputs.tileBlockers.setTile(cell, tile);
+    }
+    inputs.blockers = inputs.tileBlockers;
     for (const auto& [cell, unit] : state.unitsByPosition)
         inputs.blockers.setOccupant(cell, *unit);
     const bool moon = !state.isSunCycle();
@@ -118,11 +125,14 @@ void calculateVision(GameState& state, Player seat) {
     // The lines of sight are walked again only when something they depend on changed since the seat's
     // last pass: a unit of the seat moved, appeared, left or sees differently, a blocker or a tile changed,
     // the night began or ended, or the set-up ended.
-    VisionPassMemo inputs = visionInputs(state, seat);
     VisionPassMemo& memo = state.visionMemo[seat];
+    VisionPassMemo inputs = visionInputs(state, seat, memo);
     if (!inputs.sameInputs(memo)) {
         computeSight(inputs, seat, memo);
         memo = std::move(inputs);
+    } else if (memo.boardStamp != inputs.boardStamp) {
+        memo.boardStamp = inputs.boardStamp;  // the board was reached for change but stops sight as before
+        memo.tileBlockers = inputs.tileBlockers;
     }
     storeSightIfChanged(state.bushVision[seat], memo.bushPatch);
     PositionSet& stored = state.visiblePositions[seat];
@@ -163,10 +173,16 @@ void calculateTrapVisibility(GameState& state, Player seat) {
         for (Position cell : visible) {
             if (chebyshev(cell, unit->position) > reach)
                 continue;
-            if (Tile* tile = state.getTile(cell))
-                for (TileTrap& trap : tile->traps)
-                    if (trap.owner != seat)
-                        trap.isRevealed = true;
+            // The tile is reached for change only when it has a trap to reveal, which keeps the board's
+            // stamp and so the blockers of the next pass.
+            const Tile* seen = std::as_const(state).getTile(cell);
+            if (seen == nullptr || std::none_of(seen->traps.begin(), seen->traps.end(), [seat](const TileTrap& trap) {
+                    return trap.owner != seat && !trap.isRevealed;
+                }))
+                continue;
+            for (TileTrap& trap : state.getTile(cell)->traps)
+                if (trap.owner != seat)
+                    trap.isRevealed = true;
         }
     }
 }

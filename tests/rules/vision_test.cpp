@@ -1,5 +1,9 @@
+#include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -8,6 +12,7 @@
 #include "rules/line_of_sight.h"
 #include "rules/unit_move.h"
 #include "rules/vision_pass.h"
+#include "rules/wall_demolition.h"
 #include "support/match_fixture.h"
 
 namespace quorvane {
@@ -199,6 +204,93 @@ TEST(Vision, EachChangeOfWhatASeatSeesByShowsInItsNextPass) {
     // A visible set written over from outside is put back by the next pass.
     board.match->visiblePositions[kMySeat].clear();
     EXPECT_FALSE(board.see().empty());
+}
+
+// Every way the board's tiles or walls change reaches the next pass, although passes keep what the tiles
+// stop from one to the next: each step flips whether the scout sees past (7,8), and the pass after it
+// gives what a pass from scratch gives.
+TEST(Vision, TileAndWallChangesReachTheNextPass) {
+    VisionMatch board;
+    board.unit(kMySeat, {7, 7}, 4);
+    const Position gap{7, 8};
+    const Position behind{7, 9};
+    const BoardTiles open = std::as_const(board.match.state()).tiles;
+    UnitRef wall;
+    UnitPlacement blind = kWall;
+    blind.visionRange = 0;
+    const std::vector<std::tuple<const char*, std::function<void()>, bool>> steps{
+        {"bush upgrade grown", [&] { board.match->getTile(gap)->upgrade = TileUpgrade::bush(); }, false},
+        {"bush upgrade cut down", [&] { board.match->getTile(gap)->upgrade.reset(); }, true},
+        {"terrain turned to bush", [&] { board.match->getTile(gap)->type = TileType::bush; }, false},
+        {"board replaced by an open one", [&] { board.match->tiles = open; }, true},
+        {"tile taken away", [&] { board.match->tiles.erase(gap); }, false},
+        {"tile put back", [&] { board.match->tiles.insert_or_assign(gap, Tile(gap, TileType::grass)); }, true},
+        {"terrain turned to bush by the board's index", [&] { board.match->tiles[gap].type = TileType::bush; }, false},
+        {"bush cleared while walking the board",
+         [&] {
+             for (auto it = board.match->tiles.begin(); it != board.match->tiles.end(); ++it)
+                 it.value().type = TileType::grass;
+         },
+         true},
+        {"wall built",
+         [&] {
+             wall = board.unit(
+                 kMySeat, gap, 0, [](CardModel& card) { card.id = "token_wall"; }, blind);
+         },
+         false},
+        {"wall demolished", [&] { ASSERT_EQ(demolishWall(board.match.state(), wall, kMySeat), std::nullopt); }, true},
+    };
+    ASSERT_TRUE(board.see().contains(behind));
+    for (const auto& [label, change, seesBehind] : steps) {
+        SCOPED_TRACE(label);
+        change();
+        const PositionSet kept = board.see();
+        EXPECT_EQ(kept.contains(behind), seesBehind);
+        board.match->visionMemo.clear();
+        EXPECT_EQ(kept, board.see());
+    }
+}
+
+// Reading the board keeps its stamp, so passes keep their blockers; every change or copy takes a new one.
+TEST(Vision, BoardStampMovesOnChangesAndCopiesOnly) {
+    VisionMatch board;
+    BoardTiles& tiles = board.match->tiles;
+    std::uint64_t stamp = tiles.stamp();
+    const GameState& reader = board.match.state();
+    ASSERT_NE(reader.getTile({7, 7}), nullptr);
+    for (const auto& [cell, tile] : std::as_const(tiles))
+        EXPECT_TRUE(tile.position == cell);
+    board.unit(kMySeat, {7, 7}, 3);
+    board.see();
+    EXPECT_EQ(tiles.stamp(), stamp);
+
+    const std::vector<std::pair<const char*, std::function<void()>>> changes{
+        {"tile reached for change",
+         [&] {
+             board.match->getTile({3, 3});
+         }},
+        {"index",
+         [&] {
+             tiles[{3, 3}];
+         }},
+        {"find for change",
+         [&] {
+             tiles.find({3, 3});
+         }},
+        {"assigned", [&] { tiles = BoardTiles(tiles); }},
+        {"erased",
+         [&] {
+             tiles.erase(Position{3, 3});
+         }},
+    };
+    for (const auto& [label, change] : changes) {
+        SCOPED_TRACE(label);
+        change();
+        EXPECT_NE(tiles.stamp(), stamp);
+        stamp = tiles.stamp();
+    }
+    const BoardTiles copy = tiles;
+    EXPECT_NE(copy.stamp(), tiles.stamp());
 }
 
 TEST(Vision, UnitsInABushSeeTheWholePatch) {
