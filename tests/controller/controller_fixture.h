@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include <gtest/gtest.h>
 #include <QCoro/QCoroTask>
 
 #include "controller/unified_game_controller.h"
@@ -109,6 +110,20 @@ public:
 
 private:
     Clock& clock_;
+};
+
+// A test that starts one match of the mode it is given, in virtual time, without the pre-battle intro.
+class ControllerMatchTest : public ::testing::Test {
+protected:
+    ControllerHarness& make(GameModeConfig config) {
+        config.showPreBattleIntro = false;
+        harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
+        harness->initialize();
+        return *harness;
+    }
+
+    VirtualTime time;
+    std::unique_ptr<ControllerHarness> harness;
 };
 
 // A match of a person (seat 1) against the computer, stopped in the person's main phase with Flow 10:

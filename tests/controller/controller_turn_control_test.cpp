@@ -24,14 +24,8 @@ std::vector<std::string> actionsOf(const std::vector<GameMessage>& sent) {
     return actions;
 }
 
-class ControllerTurnControlTest : public ::testing::Test {
+class ControllerTurnControlTest : public ControllerMatchTest {
 protected:
-    ControllerHarness& make(GameModeConfig config) {
-        config.showPreBattleIntro = false;
-        harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
-        harness->initialize();
-        return *harness;
-    }
     UnifiedGameController& controller() { return **harness; }
     // Runs the match until `done` holds, at most `limitMs` of virtual time.
     bool runUntil(const std::function<bool()>& done, std::int64_t limitMs = 60'000) {
@@ -39,9 +33,6 @@ protected:
             harness->advance(100);
         return done();
     }
-
-    VirtualTime time;
-    std::unique_ptr<ControllerHarness> harness;
 };
 
 TEST_F(ControllerTurnControlTest, EndPhaseGoesToThePeerOnlyWhenTheMatchAcceptedIt) {

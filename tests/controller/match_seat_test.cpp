@@ -33,18 +33,7 @@ struct SeatCase {
     SeatKind seat2;
 };
 
-class MatchSeatTest : public ::testing::Test {
-protected:
-    ControllerHarness& make(GameModeConfig config) {
-        config.showPreBattleIntro = false;
-        harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
-        harness->initialize();
-        return *harness;
-    }
-
-    VirtualTime time;
-    std::unique_ptr<ControllerHarness> harness;
-};
+using MatchSeatTest = ControllerMatchTest;
 
 TEST_F(MatchSeatTest, EachModeGivesEachSeatItsKind) {
     const SeatCase cases[] = {
