@@ -8,6 +8,7 @@
 
 #include "foundation/log.h"
 #include "foundation/outside_text.h"
+#include "net/low_delay.h"
 #include "net/message_limits.h"
 #include "net/web_socket_close.h"
 
@@ -112,6 +113,7 @@ void GameConnection::watch(QWebSocket* socket) {
         if (socket != opening_.get())
             return;
         channel_ = std::move(opening_);
+        sendWithoutDelay(*socket, *socket);
         state_ = ConnectionState::connected;
         reconnectAttempts_ = 0;
         connectionLog("Connected to " + outsideText(serverUrl_.value_or("")));

@@ -10,6 +10,7 @@
 #include "foundation/clock.h"
 #include "foundation/log.h"
 #include "foundation/outside_text.h"
+#include "net/low_delay.h"
 #include "net/message_limits.h"
 #include "net/network_error.h"
 #include "net/web_socket_close.h"
@@ -87,6 +88,7 @@ void LanGameHost::handleNewConnection() {
     while (server_ && server_->hasPendingConnections()) {
         QWebSocket* socket = server_->nextPendingConnection();
         limitIncomingSize(*socket);
+        sendWithoutDelay(*socket, *server_);
         if (client_) {
             Log::line(kLanGameHost, "Rejecting connection: already have a client");
             socket->sendTextMessage(QString::fromStdString(GameMessage(JoinRejected{"Game is full"}).encode()));

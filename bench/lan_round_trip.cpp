@@ -1,0 +1,54 @@
+// One action's round trip between a LAN host and its joiner over 127.0.0.1: the joiner sends a game action,
+// the host answers with a burst of two messages (as it does when an action changes the match: the action
+// and what followed it), and the joiner waits for both before it acts again. The wall time per iteration is
+// the round trip a player feels; it should stay well under a millisecond on loopback (a socket that holds
+// small writes for the peer's delayed acknowledgement shows tens of milliseconds instead).
+//
+//   quorvane_bench_lan_round_trip
+
+#include <benchmark/benchmark.h>
+
+#include <QCoro/QCoroTask>
+#include <QEventLoop>
+
+#include "bench_support.h"
+#include "net/game_connection.h"
+#include "net/lan_game_host.h"
+
+namespace {
+
+using namespace quorvane;
+
+void BM_LanActionRoundTrip(benchmark::State& state) {
+    bench::ensureCoreApplication();
+    LanGameHost host(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0});
+    host.onGameAction = [&host](const GameActionMessage& action) {
+        host.sendToClient(action);
+        host.sendToClient(GameActionMessage::endPhase());
+    };
+    host.startHosting();
+    GameConnection joiner;
+    std::size_t received = 0;
+    bool joined = false;
+    auto join = [&]() -> QCoro::Task<void> {
+        if (co_await joiner.connect("ws://127.0.0.1:" + std::to_string(host.port())))
+            joined = (co_await joiner.join(JoinRequest{"Bench", "0"}, GameConnection::kLanJoinTimeoutMs)).joined();
+    };
+    QCoro::waitFor(join());
+    if (!joined) {
+        state.SkipWithError("the joiner could not take the seat");
+        return;
+    }
+    joiner.onMessage = [&received](const GameMessage&) { ++received; };
+    for (auto _ : state) {
+        const std::size_t expected = received + 2;
+        joiner.send(GameActionMessage::move("player2_unit_1", 3, 4));
+        while (received < expected)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    }
+    joiner.disconnect();
+    host.stopHosting();
+}
+BENCHMARK(BM_LanActionRoundTrip)->UseRealTime()->Unit(benchmark::kMicrosecond);
+
+}  // namespace
