@@ -100,4 +100,9 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, double radius, const B
     painter.drawImage(grown.topLeft() + shadow.offset - QPointF(blur, blur), found->second);
 }
 
+QRectF boxShadowBounds(const QRectF& box, const BoxShadow& shadow) {
+    const double reach = shadow.spread + std::ceil(shadow.blur) + 1;
+    return box.united(box.adjusted(-reach, -reach, reach, reach).translated(shadow.offset));
+}
+
 }  // namespace quorvane

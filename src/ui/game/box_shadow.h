@@ -18,5 +18,7 @@ struct BoxShadow {
 };
 
 void paintBoxShadow(QPainter& painter, const QRectF& box, double radius, const BoxShadow& shadow);
+// The box together with everything its shadow may paint.
+QRectF boxShadowBounds(const QRectF& box, const BoxShadow& shadow);
 
 }  // namespace quorvane

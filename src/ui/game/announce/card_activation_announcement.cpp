@@ -18,6 +18,15 @@ constexpr double kActivationGap = 10, kChipHeight = 36;
 constexpr char16_t kPlaceMarker = 0xe55f;
 constexpr char16_t kHiddenCard = 0xe8fd;  // help_outline
 
+BoxShadow activationCardShadow(const QColor& color) {
+    return BoxShadow{theme::withAlpha(color, 0.5), 5, 31, {}};
+}
+
+// How dark the game area under the card is at a strength of the card (0 to 1).
+int activationDim(double alpha) {
+    return static_cast<int>(std::lround(255 * 0.54 * alpha));
+}
+
 }  // namespace
 
 ActivationTypeLook ActivationTypeLook::of(CardActivationType type) {
@@ -86,11 +95,26 @@ QRectF CardActivationAnnouncement::cardRect() const {
     return QRectF((this->width() - width) / 2, (this->height() - height) / 2, width, height);
 }
 
+TimedOverlay::Frame CardActivationAnnouncement::frameAt(double t) const {
+    const double alpha = std::clamp(opacity().valueAt(t), 0.0, 1.0);
+    const double dim = activationDim(alpha);
+    if (alpha <= 0 || !info_.card)
+        return Frame{{}, {}, dim};
+    const double s = scale().valueAt(t);
+    const double shift = slide().valueAt(t);
+    const QRectF card = cardRect();
+    const QColor color = theme::argb(ActivationTypeLook::of(info_.type).color);
+    return Frame{transformedArea(boxShadowBounds(card, activationCardShadow(color)), card.center(), s,
+                                 QPointF(0, shift * card.height())),
+                 {alpha, s, shift},
+                 dim};
+}
+
 void CardActivationAnnouncement::paintEvent(QPaintEvent*) {
     const double t = progress();
     const double alpha = std::clamp(opacity().valueAt(t), 0.0, 1.0);
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, static_cast<int>(std::lround(255 * 0.54 * alpha))));
+    painter.fillRect(rect(), QColor(0, 0, 0, activationDim(alpha)));
     if (alpha <= 0 || !info_.card)
         return;
     painter.setRenderHint(QPainter::Antialiasing);
@@ -105,7 +129,7 @@ void CardActivationAnnouncement::paintEvent(QPaintEvent*) {
     painter.translate(-card.center());
     painter.setOpacity(alpha);
 
-    paintBoxShadow(painter, card, 20, BoxShadow{theme::withAlpha(color, 0.5), 5, 31, {}});
+    paintBoxShadow(painter, card, 20, activationCardShadow(color));
     painter.setPen(QPen(color, 4));
     painter.setBrush(theme::withAlpha(theme::argb(0xFF1A1A2E), 0.98));
     painter.drawRoundedRect(card.adjusted(2, 2, -2, -2), 20, 20);

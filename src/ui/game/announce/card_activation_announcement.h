@@ -42,6 +42,8 @@ public:
     // The vertical offset as a fraction of the card's height.
     static const TweenSequence& slide();
     static int durationFor(double speedMultiplier);
+    // The dimmed game area is the backdrop: it repaints whole only while its strength changes.
+    Frame frameAt(double progress) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -47,6 +47,10 @@ QFont phaseTagFont() {
     return phaseLineFont(20, 700, 2);
 }
 
+BoxShadow phaseCardShadow(const PhaseAnnouncementLook& look) {
+    return BoxShadow{theme::withAlpha(theme::argb(look.primary), 0.5), 10, 30, {}};
+}
+
 }  // namespace
 
 QString PhaseAnnouncementLook::largeLine() const {
@@ -160,6 +164,15 @@ QRectF PhaseAnnouncementOverlay::cardRect() const {
     return QRectF(QPointF((this->width() - card.width()) / 2, (this->height() - card.height()) / 2), card);
 }
 
+TimedOverlay::Frame PhaseAnnouncementOverlay::frameAt(double t) const {
+    const double alpha = std::clamp(opacity().valueAt(t), 0.0, 1.0);
+    if (alpha <= 0)
+        return Frame{};
+    const double s = scale().valueAt(t);
+    const QRectF card = cardRect();
+    return Frame{transformedArea(boxShadowBounds(card, phaseCardShadow(look_)), card.center(), s), {alpha, s}};
+}
+
 void PhaseAnnouncementOverlay::paintEvent(QPaintEvent*) {
     const double t = progress();
     const double alpha = std::clamp(opacity().valueAt(t), 0.0, 1.0);
@@ -175,7 +188,7 @@ void PhaseAnnouncementOverlay::paintEvent(QPaintEvent*) {
     painter.translate(-card.center());
     painter.setOpacity(alpha);
 
-    paintBoxShadow(painter, card, 16, BoxShadow{theme::withAlpha(theme::argb(look_.primary), 0.5), 10, 30, {}});
+    paintBoxShadow(painter, card, 16, phaseCardShadow(look_));
     QLinearGradient fill(card.topLeft(), card.bottomRight());
     fill.setColorAt(0, theme::withAlpha(theme::argb(look_.primary), 0.9));
     fill.setColorAt(1, theme::withAlpha(theme::argb(look_.secondary), 0.9));

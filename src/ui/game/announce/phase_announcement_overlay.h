@@ -51,6 +51,7 @@ public:
     static const TweenSequence& scale();
     // round(1200 × multiplier).
     static int durationFor(double speedMultiplier);
+    Frame frameAt(double progress) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -35,8 +35,14 @@ const TweenSequence& PreBattleOverlay::vs() {
     return sequence;
 }
 
-void PreBattleOverlay::resizeEvent(QResizeEvent*) {
+void PreBattleOverlay::resizeEvent(QResizeEvent* event) {
+    TimedOverlay::resizeEvent(event);
     picturesFor_ = QSize();
+}
+
+// The panels hold still for most of the run; the right one mirrors the left.
+TimedOverlay::Frame PreBattleOverlay::frameAt(double t) const {
+    return Frame{rect(), {std::clamp(fade().valueAt(t), 0.0, 1.0), slideLeft().valueAt(t), vs().valueAt(t)}};
 }
 
 void PreBattleOverlay::ensurePictures() {

@@ -33,6 +33,7 @@ public:
     static const TweenSequence& slideRight();
     // The badge's scale (ease-out run; 7: 0 to 1.2, 3: to 1.0, 80 held, 10: to 0).
     static const TweenSequence& vs();
+    Frame frameAt(double progress) const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;

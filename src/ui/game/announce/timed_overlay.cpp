@@ -2,11 +2,14 @@
 
 #include <algorithm>
 
+#include <QRegion>
+#include <QTransform>
+
 namespace quorvane {
 
 TimedOverlay::TimedOverlay(int durationMs, std::function<void()> onComplete, QWidget* parent)
     : QWidget(parent), animation_(std::max(1, durationMs), this), onComplete_(std::move(onComplete)) {
-    connect(&animation_, &AnimationController::ticked, this, [this] { update(); });
+    connect(&animation_, &AnimationController::ticked, this, [this] { repaintChangedFrame(); });
     connect(&animation_, &AnimationController::finished, this, [this] { complete(); });
 }
 
@@ -25,7 +28,36 @@ void TimedOverlay::start() {
 void TimedOverlay::freezeAt(double progress) {
     started_ = true;
     animation_.setValue(std::clamp(progress, 0.0, 1.0));
+    shown_.reset();
     update();
+}
+
+TimedOverlay::Frame TimedOverlay::frameAt(double progress) const {
+    return Frame{rect(), {progress}};
+}
+
+QRect TimedOverlay::transformedArea(const QRectF& box, QPointF centre, double scale, QPointF shift) {
+    QTransform transform;
+    transform.translate(centre.x() + shift.x(), centre.y() + shift.y());
+    transform.scale(scale, scale);
+    transform.translate(-centre.x(), -centre.y());
+    return transform.mapRect(box).toAlignedRect().adjusted(-1, -1, 1, 1);
+}
+
+void TimedOverlay::resizeEvent(QResizeEvent*) {
+    // Qt repaints the whole overlay after a resize.
+    shown_.reset();
+}
+
+void TimedOverlay::repaintChangedFrame() {
+    const Frame frame = frameAt(progress());
+    if (frame == shown_)
+        return;
+    QRegion changed(rect());
+    if (shown_ && shown_->backdrop == frame.backdrop)
+        changed = QRegion(frame.area) + shown_->area;
+    shown_ = frame;
+    update(changed);
 }
 
 void TimedOverlay::finishNow() {
