@@ -2,6 +2,9 @@
 // move highlights of a selected unit, painted whole as after a resize (all caches warm but the unit
 // sprites' first use), and what a hover change repaints: the cells whose look changed and their area.
 //
+// The hand strip under it at the same size, painted whole (every card face, as after a scroll); the
+// faces are kept from the first paint, as on the screen.
+//
 // The same board with its presentation layers busy (10 running effects, 20 unit overlays, 10 floating numbers):
 // what one animation frame costs (the layers' frame step and the paint of what they ask to repaint, the
 // board beneath included) and the area a frame repaints.
@@ -29,6 +32,7 @@
 #include "rules/vision_pass.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_screen_layout.h"
+#include "ui/game/hand_area_widget.h"
 #include "ui/game/vfx/hitsplat_overlay.h"
 #include "ui/game/vfx/socket_notification_overlay.h"
 #include "ui/game/vfx/unit_overlay_renderer.h"
@@ -119,6 +123,20 @@ void BM_BoardModelPerChange(benchmark::State& bench) {
         benchmark::DoNotOptimize(makeBoardViewModel(*game.controller));
 }
 BENCHMARK(BM_BoardModelPerChange)->Unit(benchmark::kMicrosecond);
+
+void BM_HandStripPaint1920(benchmark::State& bench) {
+    MidGame& game = midGame();
+    HandAreaWidget hand(*game.controller);
+    const GameScreenLayout layout = GameScreenLayout::compute(QSizeF(1920, 1080), UISettings::instance());
+    hand.resize(GameScreenLayout::inner(layout.handArea).toAlignedRect().size());
+    hand.refresh();
+    QImage frame(hand.size(), QImage::Format_ARGB32_Premultiplied);
+    hand.render(&frame);
+    for (auto _ : bench)
+        hand.render(&frame);
+    bench.counters["cards"] = static_cast<double>(hand.model().cards.size());
+}
+BENCHMARK(BM_HandStripPaint1920)->Unit(benchmark::kMicrosecond);
 
 // A hover moving from one move cell to the next: the cells it repaints and their share of the board.
 void BM_BoardHoverChange(benchmark::State& bench) {

@@ -20,6 +20,15 @@ const QImage* facePicture(std::string_view path) {
     return cache.hasPicture(path) ? &cache.picture(path) : nullptr;
 }
 
+// The scale unit of a face: its width over 160.
+double faceUnit(const QRectF& box) {
+    return box.width() / 160;
+}
+
+BoxShadow faceShadow(const QColor& karma, double unit) {
+    return BoxShadow{theme::withAlpha(karma, 0.3), unit, 8 * unit, {}};
+}
+
 QFont faceFont(double pixels, bool bold, double letterSpacing = 0) {
     QFont font = QGuiApplication::font();
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(pixels))));
@@ -100,7 +109,7 @@ quint32 cardSuitColor(const std::string& suit) {
 
 CardFaceLayout CardFaceLayout::of(const QRectF& box, const CardModel& card) {
     CardFaceLayout layout;
-    layout.unit = box.width() / 160;
+    layout.unit = faceUnit(box);
     layout.compact = box.height() < 200;
     const bool compact = layout.compact;
     const FaceFonts fonts(compact);
@@ -172,6 +181,10 @@ void paintTempStamp(QPainter& painter, const QRectF& art) {
     painter.restore();
 }
 
+QRectF cardFaceBounds(const QRectF& box) {
+    return boxShadowBounds(box, faceShadow(QColor(), faceUnit(box)));
+}
+
 void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, const CardFaceLook& look) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -179,7 +192,7 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
     const double u = layout.unit;
     const QColor karma = theme::argb(cardFaceKarmaColor(card.karma));
     const double radius = 10 * u;
-    paintBoxShadow(painter, box, radius, BoxShadow{theme::withAlpha(karma, 0.3), u, 8 * u, {}});
+    paintBoxShadow(painter, box, radius, faceShadow(karma, u));
     QPainterPath outline;
     outline.addRoundedRect(box, radius, radius);
     painter.fillPath(outline, look.background ? theme::argb(look.background) : QColor(Qt::black));

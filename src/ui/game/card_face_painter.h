@@ -41,6 +41,8 @@ struct CardFaceLayout {
 // The compact face of a card: framed and banded in its karma colour, its art (or its kind's icon), the
 // cost badge, the type label and the name.
 void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, const CardFaceLook& look);
+// Everything paintCardFace paints for a face in `box`, its shadow included.
+QRectF cardFaceBounds(const QRectF& box);
 
 // The frame colour of a karma: "white" amber, "black" deep purple, "neutral" grey, anything else blue.
 quint32 cardFaceKarmaColor(const std::string& karma);

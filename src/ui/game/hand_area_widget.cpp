@@ -13,7 +13,7 @@
 #include "foundation/log.h"
 #include "model/game_state.h"
 #include "ui/game/card_detail/card_detail_dialog.h"
-#include "ui/game/card_face_painter.h"
+#include "ui/game/card_face_cache.h"
 #include "ui/game/game_screen_layout.h"
 #include "ui/game/selection_popup.h"
 #include "ui/theme.h"
@@ -154,7 +154,7 @@ void HandAreaWidget::paintEvent(QPaintEvent* event) {
         look.dimmed = !card.affordable || card.possessedEquipped;
         look.highlight = card.discardChosen ? 0xFFF44336 : card.discardCandidate ? 0x99FF5252 : 0;
         look.cover = card.beingCast ? 0xB3424242 : card.possessedEquipped ? 0xB3B71C1C : 0;
-        paintCardFace(painter, box, *card.card, look);
+        faces_.paint(painter, box, card.card, look);
         if (card.possessedEquipped) {
             const QRectF ribbon(box.left() + 2, box.top() + 2, box.width() - 4, std::max(10.0, box.height() * 0.1));
             painter.fillRect(ribbon, theme::argb(0xFFEF6C00));

@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "ui/game/card_detail/selected_glow.h"
+#include "ui/game/card_face_cache.h"
 #include "ui/game/hand_view_model.h"
 
 namespace quorvane {
@@ -38,6 +39,8 @@ public:
     GameActionButton* rightArrow() const { return right_; }
     // The glow around the selected card.
     SelectedGlow& glow() { return glow_; }
+    // The card faces as last painted.
+    const CardFaceCache& faces() const { return faces_; }
     // The card detail opened by a double click on a card, while it is open.
     CardDetailDialog* detailDialog() const;
     // Opens the card detail of the card at `index` over the window.
@@ -71,6 +74,7 @@ private:
     GameActionButton* left_ = nullptr;
     GameActionButton* right_ = nullptr;
     SelectedGlow glow_{this};
+    CardFaceCache faces_;
     // The last press on a card, to tell the second press of a double click.
     std::optional<int> lastTapIndex_;
     quint64 lastTapTime_ = 0;
