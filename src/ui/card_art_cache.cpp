@@ -1,5 +1,6 @@
 #include "ui/card_art_cache.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <utility>
 
@@ -26,7 +27,7 @@ const AssetBundle& CardArtCache::bundle() const {
     return bundle_ ? *bundle_ : AssetBundle::instance();
 }
 
-std::optional<QImage> CardArtCache::decode(const QByteArray& bytes) {
+std::optional<QImage> CardArtCache::decode(const QByteArray& bytes, int largestSide) {
     if (bytes.isEmpty() || bytes.size() > kMaxFileBytes)
         return std::nullopt;
     QBuffer buffer;
@@ -37,6 +38,8 @@ std::optional<QImage> CardArtCache::decode(const QByteArray& bytes) {
     const QSize announced = reader.size();
     if (announced.isValid() && (announced.width() > kMaxSide || announced.height() > kMaxSide))
         return std::nullopt;
+    if (announced.isValid() && std::max(announced.width(), announced.height()) > largestSide)
+        reader.setScaledSize(announced.scaled(largestSide, largestSide, Qt::KeepAspectRatio));
     QImage image;
     if (!reader.read(&image) || image.isNull() || image.width() > kMaxSide || image.height() > kMaxSide)
         return std::nullopt;
@@ -65,7 +68,7 @@ std::optional<QImage> CardArtCache::load(const std::string& path, std::string& r
         reason = "unreadable";
         return std::nullopt;
     }
-    std::optional<QImage> image = decode(in.read(kMaxFileBytes + 1));
+    std::optional<QImage> image = decode(in.read(kMaxFileBytes + 1), kMaxShownSide);
     if (!image)
         reason = "not a picture, or larger than " + std::to_string(kMaxSide) + " pixels on a side";
     return image;
@@ -73,17 +76,33 @@ std::optional<QImage> CardArtCache::load(const std::string& path, std::string& r
 
 const CardArtCache::Entry& CardArtCache::entry(std::string_view imagePath) {
     std::string path(imagePath);
-    if (auto found = entries_.find(path); found != entries_.end())
+    if (auto found = entries_.find(path); found != entries_.end()) {
+        uses_.splice(uses_.begin(), uses_, found->second.use);
         return found->second;
+    }
     Entry entry;
     std::string reason;
     if (std::optional<QImage> image = load(path, reason)) {
         entry.image = std::move(*image);
         entry.found = true;
-    } else {
+    } else if (reported_.insert(path).second) {
         Log::line("CardArt", "No picture at \"" + outsideText(path) + "\" (" + reason + "); showing the placeholder");
     }
-    return entries_.emplace(std::move(path), std::move(entry)).first->second;
+    keptBytes_ += entry.image.sizeInBytes();
+    entry.use = uses_.insert(uses_.begin(), path);
+    const Entry& kept = entries_.emplace(std::move(path), std::move(entry)).first->second;
+    dropOldestBeyondBound();
+    return kept;
+}
+
+// The newest entry is never dropped.
+void CardArtCache::dropOldestBeyondBound() {
+    while (keptBytes_ > kMaxKeptBytes && uses_.size() > 1) {
+        auto oldest = entries_.find(uses_.back());
+        keptBytes_ -= oldest->second.image.sizeInBytes();
+        entries_.erase(oldest);
+        uses_.pop_back();
+    }
 }
 
 const QImage& CardArtCache::picture(std::string_view imagePath) {

@@ -133,6 +133,47 @@ TEST_F(CardArtCacheTest, WithoutThePlaceholderAPlainCardIsShownAndReportedOnce) 
     EXPECT_NE(lines[1].find("placeholder.png"), std::string::npos) << lines[1];
 }
 
+// Pictures beyond the bound drop those asked for longest ago; a dropped picture decodes again when asked,
+// and a missing one is still reported only once.
+TEST_F(CardArtCacheTest, KeepsItsPicturesWithinTheBoundDroppingTheOldest) {
+    write("assets/placeholder.png", pngOf(QSize(24, 34), Qt::red));
+    const QSize side(CardArtCache::kMaxShownSide, CardArtCache::kMaxShownSide);
+    const std::int64_t each = static_cast<std::int64_t>(side.width()) * side.height() * 4;
+    const int fitting = static_cast<int>(CardArtCache::kMaxKeptBytes / each);
+    auto path = [](int index) { return "assets/card_art/card" + std::to_string(index) + ".png"; };
+    for (int index = 0; index <= fitting + 2; ++index)
+        write(path(index), pngOf(side, QColor::fromHsv(index * 7 % 360, 200, 200)));
+    const AssetBundle assets = bundle();
+    CardArtCache cache(assets);
+
+    EXPECT_FALSE(cache.hasPicture("assets/card_art/missing.png"));
+    for (int round = 0; round < 2; ++round) {
+        for (int index = 0; index <= fitting + 2; ++index) {
+            // The first picture is asked for all along and stays.
+            EXPECT_EQ(cache.picture(path(0)).pixelColor(0, 0), QColor::fromHsv(0, 200, 200));
+            EXPECT_EQ(cache.picture(path(index)).pixelColor(0, 0), QColor::fromHsv(index * 7 % 360, 200, 200));
+            EXPECT_LE(cache.keptBytes(), CardArtCache::kMaxKeptBytes);
+        }
+        EXPECT_FALSE(cache.hasPicture("assets/card_art/missing.png"));
+    }
+    EXPECT_GT(cache.keptBytes(), CardArtCache::kMaxKeptBytes - 2 * each);
+    EXPECT_EQ(lines.size(), 1u);
+}
+
+TEST(CardArtDecode, APictureLargerThanAnyViewShowsIsDecodedAtTheLargestShownSize) {
+    const int largest = CardArtCache::kMaxShownSide;
+    struct Case {
+        QSize file, decoded;
+    };
+    for (const Case& c : {Case{QSize(200, 240), QSize(200, 240)}, Case{QSize(largest, 8), QSize(largest, 8)},
+                          Case{QSize(2 * largest, largest), QSize(largest, largest / 2)},
+                          Case{QSize(300, 4 * largest), QSize(75, largest)}}) {
+        std::optional<QImage> image = CardArtCache::decode(pngOf(c.file, Qt::blue), largest);
+        ASSERT_TRUE(image.has_value());
+        EXPECT_EQ(image->size(), c.decoded) << c.file.width() << "x" << c.file.height();
+    }
+}
+
 TEST(CardArtDecode, RefusesAPictureLargerThanTheBoundBeforeDecodingIt) {
     EXPECT_TRUE(CardArtCache::decode(pngClaiming(4)).has_value());
     EXPECT_TRUE(CardArtCache::decode(pngOf(QSize(CardArtCache::kMaxSide, 1), Qt::white)).has_value());
