@@ -60,6 +60,11 @@ void paintPlanet(QPainter& painter, QSizeF size, double planet, PaintPass pass =
 void paintOrbitingMoons(QPainter& painter, QSizeF size, const std::vector<SplashMoon>& moons, double orbit,
                         double twinkle, bool behind, PaintPass pass = PaintPass::all);
 
+// Free the pictures the painters keep from one frame to the next (the splash is gone); painting again
+// makes them anew.
+void releaseSkyPictures();
+void releasePlanetPictures();
+
 // Draws the soft circles and the crisp parts of one pass.
 struct PassPainter {
     QPainter& painter;

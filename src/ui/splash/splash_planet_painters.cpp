@@ -20,6 +20,20 @@ using theme::argb;
 using theme::lerp;
 using theme::withAlpha;
 
+// A kept gradient square and where its disc's centre lies in it.
+struct KeptSquare {
+    QImage picture;
+    QPointF centre;
+};
+
+// The pictures the planet's and moons' painters keep from one frame to the next.
+struct PlanetPictures {
+    std::unordered_map<quint64, KeptSquare> squares;
+    QImage coverage;
+    std::unordered_map<quint64, QImage> numerals;
+};
+PlanetPictures planetPictures;
+
 // A radial gradient over the square of half-side `half` about `centre`, its focus at the alignment point
 // (ax, ay) of that square.
 QRadialGradient boxGradient(QPointF centre, double half, double ax, double ay) {
@@ -42,12 +56,8 @@ void paintKeptGradientDisc(QPainter& painter, QPointF centre, double radius, qui
         painter.restore();
         return;
     }
-    struct KeptSquare {
-        QImage picture;
-        QPointF centre;  // of the disc, in the picture
-    };
-    static std::unordered_map<quint64, KeptSquare> squares;
-    static QImage coverage;
+    std::unordered_map<quint64, KeptSquare>& squares = planetPictures.squares;
+    QImage& coverage = planetPictures.coverage;
     const QPointF device = transform.map(centre);
     const quint64 fullKey = (key << 24) | static_cast<quint64>(std::lround(4 * radius) & 0xFFFFFF);
     auto kept = squares.find(fullKey);
@@ -101,7 +111,7 @@ quint64 keptDiscKey(const SplashMoon& moon, int kind) {
 // of it scales with the intensity, which the caller applies as opacity; text outlines and wide strokes
 // cost far more than a blit, so the picture is kept per moon and size.
 const QImage& numeralPicture(const SplashMoon& moon, double r) {
-    static std::unordered_map<quint64, QImage> pictures;
+    std::unordered_map<quint64, QImage>& pictures = planetPictures.numerals;
     const int halfPixels = static_cast<int>(std::lround(2 * r));
     const quint64 key = (static_cast<quint64>(moon.color.rgb() & 0xFFFFFFu) << 32) |
                         (static_cast<quint64>(moon.index & 0xFFFF) << 16) | static_cast<quint64>(halfPixels & 0xFFFF);
@@ -203,6 +213,10 @@ double planetRadius(QSizeF size) {
 
 QPointF planetCentre(QSizeF size) {
     return {0.1 * size.width(), size.height() + 0.4 * planetRadius(size)};
+}
+
+void releasePlanetPictures() {
+    planetPictures = PlanetPictures{};
 }
 
 void paintPlanet(QPainter& painter, QSizeF size, double q, PaintPass pass) {

@@ -59,7 +59,12 @@ SplashScreen::SplashScreen(QWidget* parent) : QWidget(parent), navigateTimer_(Cl
     spawnDetached(initializeApp(), "SplashScreen");
 }
 
-SplashScreen::~SplashScreen() = default;
+// The pictures the painters keep between frames go with the screen.
+SplashScreen::~SplashScreen() {
+    splash::releaseSkyPictures();
+    splash::releasePlanetPictures();
+    SplashSoftLayer::releaseScratch();
+}
 
 QCoro::Task<void> SplashScreen::initializeApp() {
     std::string failure;

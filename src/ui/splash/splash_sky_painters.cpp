@@ -16,6 +16,21 @@
 namespace quorvane::splash {
 namespace {
 
+// A star's two halos at full brightness and where the picture's top left lies.
+struct StarHalos {
+    QImage picture;
+    QPoint origin;
+};
+
+// The pictures the sky's painters keep from one frame to the next.
+struct SkyPictures {
+    QImage discScratch;
+    std::unordered_map<quint64, QImage> sprites;
+    qsizetype spriteBytes = 0;
+    std::unordered_map<quint64, StarHalos> starHalos;
+};
+SkyPictures skyPictures;
+
 using theme::argb;
 using theme::lerp;
 using theme::withAlpha;
@@ -51,7 +66,7 @@ void paintGradientDisc(QPainter& painter, QPointF centre, double radius, const Q
     // The disc's coverage in white on a picture of its box, then the gradient through it: the raster
     // engine fetches a gradient span by span, and the outline of an antialiased disc breaks each row into
     // many short spans, where the box has one a row.
-    static QImage picture;
+    QImage& picture = skyPictures.discScratch;
     if (picture.width() < box.width() || picture.height() < box.height())
         picture = QImage(box.size().expandedTo(picture.size()), QImage::Format_ARGB32_Premultiplied);
     {
@@ -136,8 +151,8 @@ constexpr int kSpriteMaxSide = 256;
 constexpr qsizetype kSpriteCacheBytes = 32 << 20;
 
 const QImage& softCircleSprite(QRgb rgb, int ratio32, int side) {
-    static std::unordered_map<quint64, QImage> sprites;
-    static qsizetype bytes = 0;
+    std::unordered_map<quint64, QImage>& sprites = skyPictures.sprites;
+    qsizetype& bytes = skyPictures.spriteBytes;
     const quint64 key = (static_cast<quint64>(rgb & 0xF8F8F8u) << 32) | (static_cast<quint64>(ratio32) << 12) |
                         static_cast<quint64>(side);
     if (auto it = sprites.find(key); it != sprites.end())
@@ -156,6 +171,10 @@ const QImage& softCircleSprite(QRgb rgb, int ratio32, int side) {
 }
 
 }  // namespace
+
+void releaseSkyPictures() {
+    skyPictures = SkyPictures{};
+}
 
 void paintSoftCircle(QPainter& painter, QPointF centre, double radius, const QColor& color, double sigma) {
     if (radius <= 0.0 || color.alpha() == 0)
@@ -298,13 +317,8 @@ namespace {
 // A star's two halos at full brightness, painted once where the star stands (its picture keeps the star's
 // place within a pixel), so that each frame blits one picture at the star's brightness as opacity where it
 // drew two scaled ones. Kept per place, size and colour; a new canvas size makes new ones.
-struct StarHalos {
-    QImage picture;
-    QPoint origin;
-};
-
 const StarHalos& starHalos(QPointF at, double size, const QColor& color) {
-    static std::unordered_map<quint64, StarHalos> kept;
+    std::unordered_map<quint64, StarHalos>& kept = skyPictures.starHalos;
     const quint64 key = (static_cast<quint64>(std::llround(at.x() * 64) & 0xFFFFF) << 44) |
                         (static_cast<quint64>(std::llround(at.y() * 64) & 0xFFFFF) << 24) |
                         (static_cast<quint64>(std::llround(size * 256) & 0xFFF) << 12) |

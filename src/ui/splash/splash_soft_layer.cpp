@@ -80,9 +80,10 @@ namespace {
 
 // The pictures a soft layer is painted on before it keeps its part: one of each size, shared by every
 // layer (all paint on the thread of the views).
+std::array<QImage, 3> softLayerPictures;
+
 QImage& softLayerScratch(int divisor) {
-    static QImage pictures[3];
-    return pictures[divisor == 1 ? 0 : divisor == 2 ? 1 : 2];
+    return softLayerPictures[divisor == 1 ? 0 : divisor == 2 ? 1 : 2];
 }
 
 // Makes `image` hold at least `size`, keeping it when it does.
@@ -127,6 +128,10 @@ int lastWithAlpha(const QRgb* line, int count) {
 }
 
 }  // namespace
+
+void SplashSoftLayer::releaseScratch() {
+    softLayerPictures = {};
+}
 
 bool SplashSoftLayer::update(QSize canvas, Key key, const std::function<void(QPainter&)>& paint) {
     if (canvas == canvas_ && key == key_)

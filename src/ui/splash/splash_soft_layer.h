@@ -44,6 +44,8 @@ public:
     static void upscaleTwice(const QImage& half, QRect target, QImage& into, QPoint origin = {});
     // The smallest rectangle holding every pixel that is not fully transparent; empty when none is.
     static QRect paintedBounds(const QImage& image);
+    // Frees the pictures every layer paints on before it keeps its part (the splash is gone).
+    static void releaseScratch();
 
 private:
     // Brings the painted part of `reduced` (the canvas at half resolution) to full size into the kept
