@@ -1,0 +1,161 @@
+// The frames of a spectated match at 1920x1080: a seeded match of two computer seats plays on the
+// development screen ("/ai-vs-ai", the first personality on both sides, the default announcement speed)
+// in real time for the given seconds, and each frame the window paints is timed in the process's CPU
+// time (Qt may hand parts of a frame to pool threads; other work on the machine does not count). The
+// program prints the frames' count and CPU percentiles, and how many frames repainted a quarter to three
+// quarters of the window and what share of the frames' CPU they took. A frame at 60 Hz has 16.7 ms.
+//
+// A third argument sets the threads of Qt's global pool, to which the raster engine hands parts of large
+// fills and conversions (the client keeps one), for measuring the two side by side.
+//
+//   quorvane_bench_spectated_frames [seconds, default 60] [seed, default 11] [pool threads]
+
+#include <QEventLoop>
+#include <QPaintEvent>
+#include <QTemporaryDir>
+#include <QThreadPool>
+#include <QTimer>
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <vector>
+
+#include "content/database_helper.h"
+#include "content/database_initializer.h"
+#include "content/map_loader.h"
+#include "content/tile_art_manager.h"
+#include "foundation/random.h"
+#include "model/match_context.h"
+#include "ui/dev/ai_vs_ai_screen.h"
+#include "ui/main_window.h"
+#include "ui/shell/client_application.h"
+#include "ui/shell/my_app.h"
+#include "ui/shell/router.h"
+#include "ui/theme.h"
+
+namespace {
+
+using namespace quorvane;
+
+double processCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
+}
+
+struct Frame {
+    double cpuMs = 0;
+    double area = 0;  // painted pixels, over all widgets
+};
+
+// Times each repaint of the watched window: the update request that paints its dirty widgets.
+class FrameTimingApplication : public ClientApplication {
+public:
+    using ClientApplication::ClientApplication;
+
+    QWidget* watched = nullptr;
+    std::vector<Frame> frames;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        if (event->type() == QEvent::Paint && painting_) {
+            for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
+                current_.area += static_cast<double>(rect.width()) * rect.height();
+        }
+        if (event->type() != QEvent::UpdateRequest || receiver != watched || painting_)
+            return ClientApplication::notify(receiver, event);
+        painting_ = true;
+        current_ = Frame{};
+        const double before = processCpuMs();
+        const bool handled = ClientApplication::notify(receiver, event);
+        current_.cpuMs = processCpuMs() - before;
+        painting_ = false;
+        if (current_.area > 0)
+            frames.push_back(current_);
+        return handled;
+    }
+
+private:
+    bool painting_ = false;
+    Frame current_;
+};
+
+void runEventLoopFor(int ms) {
+    QEventLoop loop;
+    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+double percentile(std::vector<double> values, double share) {
+    if (values.empty())
+        return 0;
+    std::sort(values.begin(), values.end());
+    const auto index = static_cast<std::size_t>(share * static_cast<double>(values.size() - 1) + 0.5);
+    return values[std::min(index, values.size() - 1)];
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    FrameTimingApplication application(argc, argv);
+    theme::apply(application);
+    const int seconds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 60;
+    const std::uint64_t seed = argc > 2 ? std::strtoull(argv[2], nullptr, 10) : 11;
+    if (argc > 3)
+        QThreadPool::globalInstance()->setMaxThreadCount(std::max(1, std::atoi(argv[3])));
+    QTemporaryDir data;
+    if (qEnvironmentVariableIsEmpty("LOCALAPPDATA"))
+        qputenv("LOCALAPPDATA", data.path().toUtf8());
+    DatabaseInitializer(DatabaseHelper::instance()).initialize();
+    TileArtManager::instance().initialize();
+
+    DevMatchSources sources = DevMatchSources::fromStores();
+    sources.makeContext = [seed] {
+        return std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(seed),
+                                              MapLoader::instance().mapData());
+    };
+    sources.pick = [](std::size_t) { return std::size_t{0}; };
+    DevMatchSources::setForTesting(sources);
+
+    MainWindow window;
+    window.resize(1920, 1080);
+    auto* router = new Router(&window);
+    MyApp::registerRoutes(*router);
+    router->setGeometry(window.rect());
+    router->pushNamed("/ai-vs-ai");
+    window.show();
+    auto* screen = qobject_cast<AIvsAIUnifiedScreen*>(router->currentPage());
+    for (int waited = 0; screen && !screen->choices().canStart() && waited < 200; ++waited)
+        runEventLoopFor(50);
+    if (!screen || !screen->choices().canStart()) {
+        std::fprintf(stderr, "the spectated match could not start\n");
+        return 1;
+    }
+    screen->startGame();
+    application.watched = &window;
+    runEventLoopFor(seconds * 1000);
+    application.watched = nullptr;
+
+    const double body = 1920.0 * 1080.0;
+    std::vector<double> cpu;
+    double total = 0, partCpu = 0;
+    int partFrames = 0;
+    for (const Frame& frame : application.frames) {
+        cpu.push_back(frame.cpuMs);
+        total += frame.cpuMs;
+        if (frame.area >= 0.25 * body && frame.area <= 0.75 * body) {
+            ++partFrames;
+            partCpu += frame.cpuMs;
+        }
+    }
+    const double count = std::max<double>(1, static_cast<double>(cpu.size()));
+    std::printf("frames %zu, frame CPU ms: p50 %.2f p95 %.2f p99 %.2f max %.2f, mean %.2f\n", cpu.size(),
+                percentile(cpu, 0.5), percentile(cpu, 0.95), percentile(cpu, 0.99), percentile(cpu, 1.0),
+                total / count);
+    std::printf("frames repainting 25-75 %% of the window: %.1f %% of frames, %.1f %% of frame CPU\n",
+                100.0 * partFrames / count, total > 0 ? 100.0 * partCpu / total : 0.0);
+    screen->close();
+    DevMatchSources::setForTesting(std::nullopt);
+    return 0;
+}
