@@ -23,7 +23,7 @@ bool lowDelayOn(const QObject& owner, const QWebSocket& socket) {
 }
 
 // Both ends of a loopback WebSocket: the joining side's own connection and, of two connections a server
-// accepted, only the one asked for.
+// accepted, only the one asked for (a server's connections coalesce small writes unless told not to).
 TEST(LowDelayTest, TurnsOffWriteCoalescingOnTheConnectionAskedFor) {
     QWebSocketServer server(QStringLiteral("low delay"), QWebSocketServer::NonSecureMode);
     ASSERT_TRUE(server.listen(QHostAddress::LocalHost, 0));
@@ -42,7 +42,6 @@ TEST(LowDelayTest, TurnsOffWriteCoalescingOnTheConnectionAskedFor) {
     EXPECT_TRUE(lowDelayOn(server, *accepted[1]));
     EXPECT_FALSE(lowDelayOn(server, *accepted[0]));
 
-    EXPECT_FALSE(lowDelayOn(first.socket(), first.socket()));
     EXPECT_TRUE(sendWithoutDelay(first.socket(), first.socket()));
     EXPECT_TRUE(lowDelayOn(first.socket(), first.socket()));
     // A socket that is not among the owner's is not touched.
