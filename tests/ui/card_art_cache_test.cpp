@@ -150,8 +150,8 @@ TEST_F(CardArtCacheTest, KeepsItsPicturesWithinTheBoundDroppingTheOldest) {
     for (int round = 0; round < 2; ++round) {
         for (int index = 0; index <= fitting + 2; ++index) {
             // The first picture is asked for all along and stays.
-            EXPECT_EQ(cache.picture(path(0)).pixelColor(0, 0), QColor::fromHsv(0, 200, 200));
-            EXPECT_EQ(cache.picture(path(index)).pixelColor(0, 0), QColor::fromHsv(index * 7 % 360, 200, 200));
+            EXPECT_EQ(cache.picture(path(0)).pixel(0, 0), QColor::fromHsv(0, 200, 200).rgb());
+            EXPECT_EQ(cache.picture(path(index)).pixel(0, 0), QColor::fromHsv(index * 7 % 360, 200, 200).rgb());
             EXPECT_LE(cache.keptBytes(), CardArtCache::kMaxKeptBytes);
         }
         EXPECT_FALSE(cache.hasPicture("assets/card_art/missing.png"));

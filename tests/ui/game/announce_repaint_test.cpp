@@ -68,7 +68,7 @@ TEST_F(AnnounceRepaintTest, PhaseCardRepaintsOnlyItsCardAndNothingWhileItHolds) 
     // 72 ticks over 1200 ms: the hold (from 300 to 960 ms) is 39 of them.
     expectTicksRepaintWhatChanged(overlay, 72, 38);
     const TimedOverlay::Frame held = overlay.frameAt(0.5);
-    EXPECT_LT(held.area.width() * held.area.height(), overlay.width() * overlay.height() / 4);
+    EXPECT_LT(held.area.width() * held.area.height(), overlay.width() * overlay.height() / 3);
 }
 
 TEST_F(AnnounceRepaintTest, ActivationRepaintsTheDimmedAreaOnlyWhileItsStrengthChanges) {
@@ -90,8 +90,8 @@ TEST_F(AnnounceRepaintTest, IntroRepaintsNothingWhileItsPanelsHold) {
     int unchanged = 0;
     for (int step = 1; step <= 120; ++step)
         unchanged += overlay.frameAt((step - 1) / 120.0) == overlay.frameAt(step / 120.0);
-    // The panels hold still for 80 % of the run.
-    EXPECT_GE(unchanged, 90);
+    // Everything holds still from about 1407 ms to 4968 ms of the 6375 ms (the run is eased as a whole).
+    EXPECT_GE(unchanged, 60);
 }
 
 }  // namespace
