@@ -12,6 +12,7 @@
 #include <QEventLoop>
 
 #include "bench_support.h"
+#include "foundation/log.h"
 #include "net/game_connection.h"
 #include "net/lan_game_host.h"
 
@@ -21,6 +22,7 @@ using namespace quorvane;
 
 void BM_LanActionRoundTrip(benchmark::State& state) {
     bench::ensureCoreApplication();
+    Log::setEnabled(false);
     LanGameHost host(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0});
     host.onGameAction = [&host](const GameActionMessage& action) {
         host.sendToClient(action);
@@ -30,9 +32,16 @@ void BM_LanActionRoundTrip(benchmark::State& state) {
     GameConnection joiner;
     std::size_t received = 0;
     bool joined = false;
+    // Named values only across the awaits: temporaries there are not safe with this compiler's coroutines.
     auto join = [&]() -> QCoro::Task<void> {
-        if (co_await joiner.connect("ws://127.0.0.1:" + std::to_string(host.port())))
-            joined = (co_await joiner.join(JoinRequest{"Bench", "0"}, GameConnection::kLanJoinTimeoutMs)).joined();
+        std::string url = "ws://127.0.0.1:" + std::to_string(host.port());
+        const bool connected = co_await joiner.connect(std::move(url));
+        if (!connected)
+            co_return;
+        JoinRequest request{"Bench", "0"};
+        const GameConnection::JoinOutcome outcome =
+            co_await joiner.join(std::move(request), GameConnection::kLanJoinTimeoutMs);
+        joined = outcome.joined();
     };
     QCoro::waitFor(join());
     if (!joined) {
