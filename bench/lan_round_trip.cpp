@@ -1,6 +1,6 @@
 // One action's round trip between a LAN host and its joiner over 127.0.0.1: the joiner sends a game action,
-// the host answers with a burst of two messages (as it does when an action changes the match: the action
-// and what followed it), and the joiner waits for both before it acts again. The wall time per iteration is
+// the host answers with two messages (as it does when an action changes the match: the action and what
+// followed it), and the joiner waits for both before it acts again. The wall time per iteration is
 // the round trip a player feels; it should stay well under a millisecond on loopback (a socket that holds
 // small writes for the peer's delayed acknowledgement shows tens of milliseconds instead).
 //
@@ -10,6 +10,7 @@
 
 #include <QCoro/QCoroTask>
 #include <QEventLoop>
+#include <QTimer>
 
 #include "bench_support.h"
 #include "foundation/log.h"
@@ -24,9 +25,11 @@ void BM_LanActionRoundTrip(benchmark::State& state) {
     bench::ensureCoreApplication();
     Log::setEnabled(false);
     LanGameHost host(LanHostConfig{.bindAddress = QHostAddress::LocalHost, .port = 0});
+    // The follow-up leaves on a later turn of the event loop, as a match's answer to an action does: two
+    // separate writes, the second while the first may still wait for its acknowledgement.
     host.onGameAction = [&host](const GameActionMessage& action) {
         host.sendToClient(action);
-        host.sendToClient(GameActionMessage::endPhase());
+        QTimer::singleShot(0, &host, [&host] { host.sendToClient(GameActionMessage::endPhase()); });
     };
     host.startHosting();
     GameConnection joiner;
