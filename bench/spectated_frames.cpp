@@ -96,6 +96,8 @@ double percentile(std::vector<double> values, double share) {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // The figures go first: the match's lines are printed as it plays.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     FrameTimingApplication application(argc, argv);
@@ -155,6 +157,7 @@ int main(int argc, char** argv) {
                 total / count);
     std::printf("frames repainting 25-75 %% of the window: %.1f %% of frames, %.1f %% of frame CPU\n",
                 100.0 * partFrames / count, total > 0 ? 100.0 * partCpu / total : 0.0);
+    std::fflush(stdout);
     screen->close();
     DevMatchSources::setForTesting(std::nullopt);
     return 0;
