@@ -13,8 +13,9 @@ ClientApplication::ClientApplication(int& argc, char** argv) : QApplication(argc
     setOrganizationName(QStringLiteral("Quorvane"));
     // Qt's raster painting hands large scalings, conversions and fills of one frame to the global thread
     // pool. For the window sizes we paint, waking and joining those threads costs more CPU than the
-    // split saves (a splash frame took three times the CPU of painting it in one thread), so the pool
-    // keeps a single worker. Nothing of ours runs on that pool.
+    // split saves (a splash frame took three times the CPU of painting it in one thread, a spectated
+    // match's frame 1.7 times), so the pool keeps a single worker. Qt offers no way to keep that work on
+    // the painting thread itself. Nothing of ours runs on that pool.
     QThreadPool::globalInstance()->setMaxThreadCount(1);
 }
 
