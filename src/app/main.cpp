@@ -7,6 +7,7 @@
 #include "foundation/later_queue.h"
 #include "foundation/task_guard.h"
 #include "presentation/audio_controller.h"
+#include "story/story_progress_service.h"
 #include "ui/main_window.h"
 #include "ui/shell/client_application.h"
 #include "ui/shell/my_app.h"
@@ -56,5 +57,7 @@ int main(int argc, char** argv) {
     qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
     quorvane::ClientApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     quorvane::LaterQueue::runUntilEmpty(kQuitDrainTurns);
+    // Progress still waiting for its delayed save (an episode finished a moment ago) is written now.
+    quorvane::StoryProgressService::savePendingOfInstance();
     return result;
 }

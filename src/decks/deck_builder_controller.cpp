@@ -1,6 +1,8 @@
 #include "decks/deck_builder_controller.h"
 
+#include <algorithm>
 #include <exception>
+#include <set>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +23,12 @@ void printFailure(const std::string& what, const std::exception& error) {
     Log::line(kLog, "Stack trace: not available");
 }
 
+// The name of a saved deck's row (empty when the row has none).
+std::string storedDeckName(const DbRow& row) {
+    const auto name = row.find("deck_name");
+    return name != row.end() && name->is_string() ? name->get<std::string>() : std::string();
+}
+
 }  // namespace
 
 DeckBuilderController::DeckBuilderController(QObject* parent)
@@ -38,6 +46,7 @@ void DeckBuilderController::initialize() {
     try {
         allCards_ = std::make_shared<const CardPool>(cardLoader_.getAllCards());
         draft_.emplace(allCards_);
+        storedName_.reset();
 
         // Reopen the deck the player worked on last.
         std::vector<DbRow> decks = database_->getAllDecks();
@@ -167,6 +176,7 @@ void DeckBuilderController::setDeckName(const std::string& name) {
 
 void DeckBuilderController::newDeck() {
     draft_.emplace(allCards_);
+    storedName_.reset();
     hasUnsavedChanges_ = false;
     Q_EMIT changed();
 }
@@ -176,6 +186,7 @@ void DeckBuilderController::buildRandomDeck() {
         return;
     Random random;  // seeded from the system: random decks are not meant to be reproduced
     composeRandomDeck(*draft_, random);
+    storedName_.reset();  // a new deck, not the one it replaced
     hasUnsavedChanges_ = true;
     Q_EMIT changed();
 }
@@ -204,6 +215,7 @@ bool DeckBuilderController::loadDeck(const std::string& deckName) {
         draft.selectedRelicId = stored->relicCardIds;
         draft.cardCounts = stored->cardCounts;
         draft_ = std::move(draft);
+        storedName_ = stored->deckName;
         hasUnsavedChanges_ = false;
         Q_EMIT changed();
         return true;
@@ -223,9 +235,29 @@ bool DeckBuilderController::saveDeck() {
         printFailure("saving deck", error);
         return false;
     }
+    storedName_ = draft_->deckName;
     hasUnsavedChanges_ = false;
     Q_EMIT changed();
     return true;
+}
+
+bool DeckBuilderController::saveWouldReplaceAnotherDeck() {
+    if (!draft_ || draft_->deckName == storedName_)
+        return false;
+    const std::vector<DbRow> decks = getAllDecks();
+    return std::any_of(decks.begin(), decks.end(),
+                       [&](const DbRow& row) { return storedDeckName(row) == draft_->deckName; });
+}
+
+std::string DeckBuilderController::freeDeckName() {
+    const std::string base = draft_ ? draft_->deckName : std::string("New Deck");
+    std::set<std::string> taken;
+    for (const DbRow& row : getAllDecks())
+        taken.insert(storedDeckName(row));
+    std::string name = base;
+    for (int number = 2; taken.contains(name); ++number)
+        name = base + " (" + std::to_string(number) + ")";
+    return name;
 }
 
 std::vector<DbRow> DeckBuilderController::getAllDecks() {

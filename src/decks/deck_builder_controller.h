@@ -82,6 +82,11 @@ public:
     // Saves the deck under its name, overwriting a saved deck of that name; false when the name is blank
     // or the store fails.
     bool saveDeck();
+    // Whether saving would overwrite a saved deck other than this one: the name is taken, and this deck was
+    // not loaded or last saved under it.
+    bool saveWouldReplaceAnotherDeck();
+    // The deck's name, or that name followed by " (2)", " (3)", ..., whichever no saved deck has.
+    std::string freeDeckName();
     // The saved decks' raw rows, most recently changed first; empty when the store fails.
     std::vector<Json> getAllDecks();
     // Deletes the saved decks of that name; the deck being edited is untouched.
@@ -107,6 +112,8 @@ private:
     std::shared_ptr<const CardModel> previewCard_;
     bool isPreviewVisible_ = false;
     bool hasUnsavedChanges_ = false;
+    // The name the deck was loaded or last saved under; none for a deck never saved.
+    std::optional<std::string> storedName_;
 };
 
 }  // namespace quorvane

@@ -47,7 +47,7 @@ CardModel castleBase(std::string id, std::string name, std::string karma, std::s
     card.rarity = "legendary";
     card.description = std::move(description);
     card.cardNumber = std::move(cardNumber);
-    card.art = CardArt{std::move(imagePath), true, std::nullopt, std::nullopt};
+    card.art = CardArt{std::move(imagePath), false, std::nullopt, std::nullopt};
     return card;
 }
 

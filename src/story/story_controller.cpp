@@ -86,7 +86,7 @@ void StoryController::loadEpisode(std::shared_ptr<const StoryEpisode> episode) {
     preCompletedActions_.clear();
     fastForwarding_ = false;
     inputLockedUntilMicros_.reset();
-    battleVictory_.reset();
+    battleLost_ = false;
 
     StoryPlaybackState state;
     state.episode = episode;
@@ -444,13 +444,11 @@ QCoro::Task<void> StoryController::handleSceneComplete() {
         co_return;
     const StoryScene& scene = playback_->currentScene();
     if (scene.type == SceneType::dialogue || battleCompleted_) {
-        const bool battleEnded = battleCompleted_;
         battleCompleted_ = false;
         if (playback_->sceneIndex + 1 < playback_->episode->scenes.size()) {
             co_await advanceToNextScene();
         } else {
-            // A last battle scene ends the episode with its match's result.
-            handleEpisodeComplete(battleEnded ? battleVictory_.value_or(true) : true);
+            handleEpisodeComplete(true);
         }
         co_return;
     }
@@ -474,7 +472,6 @@ QCoro::Task<void> StoryController::advanceToNextScene() {
     playback_->sceneIndex = next;
     playback_->beatIndex = 0;
     playback_->beatQueue = std::make_shared<const BeatQueue>(sceneBeats(scene));
-    battleVictory_.reset();
     if (scene.background) {
         playback_->currentBackground = scene.background;
         if (onBackgroundChange)
@@ -484,10 +481,33 @@ QCoro::Task<void> StoryController::advanceToNextScene() {
     co_await processBeats();
 }
 
+bool StoryController::skipToFirstBattle() {
+    if (!playback_ || isPlaying_)
+        return false;
+    const auto& scenes = playback_->episode->scenes;
+    const auto battle = std::find_if(scenes.begin(), scenes.end(),
+                                     [](const StoryScene& scene) { return scene.type == SceneType::battle; });
+    if (battle == scenes.end())
+        return false;
+    const std::size_t index = static_cast<std::size_t>(std::distance(scenes.begin(), battle));
+    log("Skipping to battle scene " + battle->id + " at index " + std::to_string(index));
+    playback_->sceneIndex = index;
+    playback_->beatQueue = std::make_shared<const BeatQueue>(sceneBeats(*battle));
+    playback_->beatIndex = playback_->beatQueue->size();
+    // The last background set on the way there, as if the scenes before had played.
+    for (auto scene = scenes.begin(); scene != std::next(battle); ++scene)
+        if (scene->background)
+            playback_->currentBackground = scene->background;
+    notify();
+    return true;
+}
+
 void StoryController::handleEpisodeComplete(bool victory) {
     if (!playback_)
         return;
     const std::shared_ptr<const StoryEpisode> episode = playback_->episode;
+    // Scenes that follow a lost battle still play, but they do not turn the defeat into a victory.
+    victory = victory && !battleLost_;
     storyState_ = storyState_.completeEpisode(episode->id, victory);
     isPlaying_ = false;
     if (onEpisodeComplete)

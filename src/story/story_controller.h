@@ -56,6 +56,9 @@ public:
     // Plays from the current beat; completes when the loop stops (battle scene reached, episode complete,
     // playback stopped). It stays pending while a beat waits.
     QCoro::Task<void> startPlayback();
+    // Jumps over the reading before the first battle scene: playback stands at the end of that scene's
+    // pre-battle beats, waiting for its match's result. False (nothing changes) when there is none.
+    bool skipToFirstBattle();
     // Stops playing and releases every waiting beat.
     void stopPlayback();
     // stopPlayback, then drops every listener of changed().
@@ -135,7 +138,7 @@ private:
     bool isPlaying_ = false;
     bool isShowingDialogue_ = false;
     bool battleCompleted_ = false;
-    std::optional<bool> battleVictory_;  // the result of the scene's match, once it ended
+    bool battleLost_ = false;  // a match of this episode was lost: the episode ends in defeat
     std::shared_ptr<Completer<void>> dialogueCompleter_;
     std::shared_ptr<Completer<int>> choiceCompleter_;
     std::shared_ptr<Completer<void>> actionCompleter_;

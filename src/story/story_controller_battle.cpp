@@ -156,7 +156,7 @@ QCoro::Task<void> StoryController::completeBattleAfterSequence(bool victory) {
 void StoryController::completeBattle(bool victory) {
     const StoryScene& scene = playback_->currentScene();
     battleCompleted_ = true;
-    battleVictory_ = victory;
+    battleLost_ = battleLost_ || !victory;
     // Reading skipped for an early action report belongs to the match; the result's beats are all read.
     fastForwarding_ = false;
     logBattle(std::string("onBattleComplete: victory=") + (victory ? "true" : "false") +

@@ -36,6 +36,11 @@ void StoryProgressService::resetForTests() {
     progressInstance().reset();
 }
 
+void StoryProgressService::savePendingOfInstance() {
+    if (auto& service = progressInstance())
+        service->savePendingNow();
+}
+
 StoryProgressService::StoryProgressService(DatabaseHelper& store) : store_(store) {}
 
 QCoro::Task<void> StoryProgressService::initialize() {
@@ -128,6 +133,13 @@ void StoryProgressService::queueSave() {
         if (savePending_ && state_)
             saveCurrent();
     });
+}
+
+void StoryProgressService::savePendingNow() {
+    if (!savePending_ || !state_)
+        return;
+    saveTimer_.cancel();
+    saveCurrent();
 }
 
 void StoryProgressService::saveCurrent() {

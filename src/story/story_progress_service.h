@@ -23,6 +23,8 @@ public:
     static StoryProgressService& instance();
     // Tests: forgets the process-wide service (a pending save is dropped).
     static void resetForTests();
+    // At quit: writes the process-wide service's pending save now (nothing when none was created).
+    static void savePendingOfInstance();
 
     // A service over the given store (tests, tools); the store must outlive it.
     explicit StoryProgressService(DatabaseHelper& store);
@@ -39,6 +41,8 @@ public:
     // already current and queued for saving).
     QCoro::Task<StoryState> completeEpisode(std::string episodeId, bool victory);
     QCoro::Task<void> unlockAchievement(std::string achievementId);
+    // Writes a change still waiting for its delayed save at once (the client is closing).
+    void savePendingNow();
 
     bool isInitialized() const { return initialized_; }
     bool isSavePending() const { return savePending_; }

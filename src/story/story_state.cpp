@@ -96,7 +96,9 @@ StoryState StoryState::withTriggeredBattleBeat(const std::string& battleBeatId) 
 
 StoryState StoryState::startEpisode(const std::string& episodeId) const {
     EpisodeProgress progress = getEpisodeProgress(episodeId);
-    progress.status = EpisodeStatus::inProgress;
+    // Playing a finished episode again keeps it finished.
+    if (progress.status != EpisodeStatus::completed)
+        progress.status = EpisodeStatus::inProgress;
     if (!progress.startedAt)
         progress.startedAt = storyNow();
     progress.playCount += 1;

@@ -75,6 +75,10 @@ InWindowDialog::InWindowDialog(QWidget* page, const QString& title, const QStrin
     setGeometry(page->rect());
 }
 
+void InWindowDialog::setTitleColor(const QColor& color) {
+    title_->setStyleSheet(QStringLiteral("color: %1;").arg(color.name(QColor::HexArgb)));
+}
+
 void InWindowDialog::setBody(QWidget* body) {
     content_->insertWidget(content_->count() - 1, body);
 }

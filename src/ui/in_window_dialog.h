@@ -46,6 +46,8 @@ public:
     // A button that runs `onPress` instead of answering.
     QPushButton* addActionButton(const QString& label, quint32 color, std::function<void()> onPress);
     void setAnswerHandler(AnswerHandler onAnswer) { onAnswer_ = std::move(onAnswer); }
+    // The title's colour (the dialog's text colour by default).
+    void setTitleColor(const QColor& color);
     // The width of the box (400 by default); its height follows its contents.
     void setBoxWidth(int width);
     // Shows the dialog over its page and gives it the keyboard focus.

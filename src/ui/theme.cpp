@@ -102,14 +102,29 @@ QFont iconFont(double pixelSize) {
     return font;
 }
 
-QIcon iconImage(char16_t codePoint, const QColor& color) {
+namespace {
+
+QPixmap iconPixmap(char16_t codePoint, const QColor& color) {
     QPixmap pixmap(36, 36);
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setPen(color);
     painter.setFont(iconFont(36));
     painter.drawText(pixmap.rect(), Qt::AlignCenter, icon(codePoint));
-    return QIcon(pixmap);
+    return pixmap;
+}
+
+}  // namespace
+
+QIcon iconImage(char16_t codePoint, const QColor& color) {
+    return QIcon(iconPixmap(codePoint, color));
+}
+
+QIcon toggleIconImage(char16_t codePoint, const QColor& off, const QColor& on) {
+    QIcon both;
+    both.addPixmap(iconPixmap(codePoint, off), QIcon::Normal, QIcon::Off);
+    both.addPixmap(iconPixmap(codePoint, on), QIcon::Normal, QIcon::On);
+    return both;
 }
 
 }  // namespace quorvane::theme

@@ -45,6 +45,8 @@ inline constexpr quint32 titleText = 0xFFEDE7F6;
 inline constexpr quint32 badgeFill = 0xFF512DA8;
 inline constexpr quint32 secondaryText = 0xFF9E9E9E;
 inline constexpr quint32 developerText = 0xFFFFB74D;
+// A story episode won (its completion title and button).
+inline constexpr quint32 amber = 0xFFFFB300;
 // A switched-off control.
 inline constexpr quint32 offBorder = 0xFF616161;
 inline constexpr quint32 offFill = 0xFF212121;
@@ -72,6 +74,8 @@ inline QString icon(char16_t codePoint) {
 }
 // An icon of the icon font drawn in `color`, for buttons that take a QIcon.
 QIcon iconImage(char16_t codePoint, const QColor& color);
+// The same for a checkable button: drawn in `off` while unchecked and in `on` while checked.
+QIcon toggleIconImage(char16_t codePoint, const QColor& off, const QColor& on);
 
 // Code points of the icons the shell uses.
 namespace icons {
@@ -84,7 +88,7 @@ inline constexpr char16_t settings = 0xe8b8;
 inline constexpr char16_t gameController = 0xe338;  // videogame_asset
 inline constexpr char16_t bug = 0xe868;
 inline constexpr char16_t robot = 0xe859;  // android
-inline constexpr char16_t flask = 0xe3b6;  // filter_vintage stands in for a flask
+inline constexpr char16_t flask = 0xea4b;  // science
 inline constexpr char16_t tethering = 0xe1e2;
 inline constexpr char16_t crescentMoon = 0xe3a8;  // brightness_3
 inline constexpr char16_t volumeUp = 0xe050;

@@ -2,6 +2,7 @@
 // rules, scenarios and set-up depend on carry the properties they rely on.
 
 #include <algorithm>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -204,6 +205,26 @@ TEST(CardPool, PoolIsLargeEnoughForRandomDecksAndEveryCardKind) {
         EXPECT_EQ(major->deckLimit, 1) << major->id;
         EXPECT_EQ(major->rarity, "legendary") << major->id;
     }
+}
+
+// The deck builder's suit filter and statistics read the suit of a card's stats; a card's face shows its
+// own suit. Each card with stats carries the suit its face shows there, and the packaged pictures are the
+// game's own art, not stand-ins.
+TEST(CardPool, StatsCarryTheSuitTheFaceShowsAndTheArtIsFinal) {
+    std::map<std::string, int> bySuit;
+    for (const PackagedCard& entry : pool().cards) {
+        const CardModel& card = *entry.card;
+        if (card.stats && card.suit) {
+            EXPECT_EQ(card.stats->suit, card.suit) << card.id;
+        }
+        if (card.stats && card.stats->suit)
+            ++bySuit[*card.stats->suit];
+        if (card.art) {
+            EXPECT_FALSE(card.art->isTemp) << card.id;
+        }
+    }
+    for (const char* suit : {"diamonds", "clubs", "spades", "hearts"})
+        EXPECT_GE(bySuit[suit], 10) << suit;
 }
 
 }  // namespace

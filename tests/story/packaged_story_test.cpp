@@ -1,6 +1,7 @@
 // Checks of the packaged story episodes: they read strictly, use only names the program knows, and play to
 // their end when a reader answers every beat and the match reports what a real set-up reports.
 
+#include <algorithm>
 #include <set>
 
 #include <gtest/gtest.h>
@@ -320,13 +321,15 @@ private:
     std::string expectedSetupAction_;
 };
 
-TEST_F(PackagedStoryPlaythrough, EveryEpisodePlaysToItsEndWhateverTheBattlesGive) {
+TEST_F(PackagedStoryPlaythrough, EveryEpisodePlaysToItsEndWithTheResultOfItsBattles) {
     for (const StoryEpisode& episode : packagedEpisodes()) {
         for (bool win : {true, false}) {
             controller_ = std::make_unique<StoryController>();
             wireCallbacks();
-            const std::string outcome = playThrough(episode, win);
-            EXPECT_TRUE(outcome == "victory" || outcome == "defeat") << episode.id << ": " << outcome;
+            const bool hasBattle = std::any_of(episode.scenes.begin(), episode.scenes.end(),
+                                               [](const StoryScene& scene) { return scene.type == SceneType::battle; });
+            // A lost battle ends the episode in defeat, whatever scenes follow it.
+            EXPECT_EQ(playThrough(episode, win), win || !hasBattle ? "victory" : "defeat") << episode.id;
         }
     }
 }

@@ -192,6 +192,47 @@ TEST_F(StoryBattleBeatsTest, TheLastBattleSceneEndsTheEpisodeWithTheMatchResult)
     }
 }
 
+TEST_F(StoryBattleBeatsTest, ALostBattleEndsTheEpisodeInDefeatThoughLaterScenesPlay) {
+    // With and without defeat beats, a defeat followed by a dialogue scene stays a defeat.
+    for (const std::string& postBattle :
+         {std::string("null"), R"({"victory": [], "defeat": [)" + enter("lost") + "]}"}) {
+        controller_ = std::make_unique<StoryController>();
+        wireCallbacks();
+        startBattle("[]", postBattle, R"(, {"id": "after", "beats": [)" + enter("after") + "]}");
+        controller_->onBattleComplete(false);
+        settle();
+        Trace trace = takeBeats();
+        ASSERT_GE(trace.size(), 2u) << postBattle;
+        EXPECT_EQ(trace[trace.size() - 2], "character after neutral center shown") << postBattle;
+        EXPECT_EQ(trace.back(), "episode complete ep defeat") << postBattle;
+        EXPECT_FALSE(controller_->storyState().getEpisodeProgress("ep").victoryAchieved);
+    }
+}
+
+TEST_F(StoryBattleBeatsTest, SkippingToTheBattleStandsAtItsSceneSoItsResultPlaysOn) {
+    controller_->loadEpisode(episode(R"([{"id": "talk", "background": "hall", "beats": [)" + enter("talker") +
+                                     R"(]}, {"id": "fight", "type": "battle", "battleConfig": {"opponent": "fool"},
+        "preBattleBeats": [)" + enter("before") +
+                                     R"(], "postBattleBeats": {"victory": [], "defeat": [)" + enter("lost") +
+                                     R"(]}}, {"id": "after", "beats": [)" + enter("after") + "]}]"));
+    trace_.clear();
+    ASSERT_TRUE(controller_->skipToFirstBattle());
+    ASSERT_TRUE(controller_->playbackState());
+    EXPECT_EQ(controller_->playbackState()->currentScene().id, "fight");
+    EXPECT_EQ(controller_->playbackState()->currentBackground, std::optional<std::string>("hall"));
+    EXPECT_FALSE(controller_->isPlaying());
+    controller_->markBattleUiReady();
+    controller_->onBattleComplete(false);
+    settle();
+    EXPECT_EQ(takeTrace(), (Trace{"character lost neutral center shown", "character after neutral center shown",
+                                  "episode complete ep defeat"}));
+
+    // An episode without a battle scene has nothing to skip to.
+    controller_->loadEpisode(episode(R"([{"id": "talk", "beats": []}])"));
+    EXPECT_FALSE(controller_->skipToFirstBattle());
+    EXPECT_EQ(controller_->playbackState()->sceneIndex, 0u);
+}
+
 TEST_F(StoryBattleBeatsTest, AMatchThatEndsDuringASequencePlaysItsPostBattleBeatsAfterTheSequence) {
     startBattle(R"([{"id": "talk", "trigger": {"type": "turnStart"}, "beats": [
         {"id": "line", "text": "Hold on."}, )" +

@@ -128,6 +128,19 @@ TEST_F(StoryProgressServiceTest, SavedRowsCarryThePositionAndTheCompletedCount) 
     EXPECT_EQ(runTask(service().getState()), done);
 }
 
+TEST_F(StoryProgressServiceTest, AChangeWaitingForItsSaveIsWrittenWhenTheClientCloses) {
+    runTask(service().startEpisode("ep_00_test"));
+    runTask(service().completeEpisode("ep_00_test", true));
+    clock_->advance(500);  // the client closes well within the save delay
+    service().savePendingNow();
+    EXPECT_FALSE(service().isSavePending());
+    EXPECT_EQ(stateRow()["total_episodes_completed"], 1);
+    clock_->advance(5000);
+    EXPECT_EQ(saves(), 1u);  // the timer that was waiting writes nothing more
+    service().savePendingNow();
+    EXPECT_EQ(saves(), 1u);  // nothing pending, nothing written
+}
+
 TEST_F(StoryProgressServiceTest, VictoriesUnlockTheAchievementsTheyEarn) {
     struct Case {
         std::string episodeId;

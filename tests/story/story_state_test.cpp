@@ -46,7 +46,7 @@ TEST_F(StoryStateTest, StartingCountsPlaysKeepsTheFirstStartAndResetsFiredBattle
     EXPECT_TRUE(state.triggeredBattleBeats.contains("b1"));
 }
 
-TEST_F(StoryStateTest, CompletingRemembersAnyVictoryAndReplayingGoesBackToInProgress) {
+TEST_F(StoryStateTest, CompletingRemembersAnyVictoryAndReplayingKeepsTheCompletion) {
     StoryState won = StoryState::initial().startEpisode("ep").completeEpisode("ep", true);
     const StoryDateTime completedAt = now();
     time_.clock().advance(1000);
@@ -57,11 +57,13 @@ TEST_F(StoryStateTest, CompletingRemembersAnyVictoryAndReplayingGoesBackToInProg
     EXPECT_EQ(lost.lastPlayedAt, now());
     EXPECT_FALSE(lost.currentPosition);
 
+    // A replay left half-way does not take back the earlier completion (nor what it unlocked).
     StoryState replaying = won.startEpisode("ep");
-    EXPECT_EQ(replaying.getEpisodeProgress("ep").status, EpisodeStatus::inProgress);
+    EXPECT_EQ(replaying.getEpisodeProgress("ep").status, EpisodeStatus::completed);
     EXPECT_EQ(replaying.getEpisodeProgress("ep").completedAt, completedAt);
+    EXPECT_EQ(replaying.getEpisodeProgress("ep").playCount, 2);
     EXPECT_TRUE(replaying.getEpisodeProgress("ep").victoryAchieved);
-    EXPECT_EQ(replaying.completedEpisodeCount(), 0);
+    EXPECT_EQ(replaying.completedEpisodeCount(), 1);
 
     StoryState fresh = StoryState::initial().completeEpisode("never_started", false);
     const EpisodeProgress record = fresh.getEpisodeProgress("never_started");

@@ -22,7 +22,7 @@ import json
 import pathlib
 import shutil
 
-CARD_VERSION = "2025.1-pool-1"
+CARD_VERSION = "2025.1-pool-2"
 
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CARDS_DIR = ROOT / "assets" / "cards"
@@ -69,6 +69,11 @@ def stats(hp, attacks=None, defs=None, speed=3, move=2, vision=3, reach=1, **ext
 
 
 def add(folder, card):
+    # The face shows the card's suit; its stats carry the same suit, which the deck builder's suit filter
+    # and suit statistics read.
+    if card.get("suit") and isinstance(card.get("stats"), dict):
+        card["stats"].setdefault("suit", card["suit"])
+        assert card["stats"]["suit"] == card["suit"], f"{card['id']}: stats suit differs from the face"
     ordered = {key: card[key] for key in KEY_ORDER if key in card}
     unknown = set(card) - set(KEY_ORDER)
     assert not unknown, f"{card['id']}: unknown keys {unknown}"
@@ -83,7 +88,7 @@ def card(folder, id, name, type, karma, cost, rarity, effects, *, description=No
     entry["effects"] = effects
     entry["description"] = description or " ".join(e["description"] for e in effects)
     if art:
-        entry["art"] = {"imagePath": f"assets/card_art/{folder}/{id}.png", "isTemp": True}
+        entry["art"] = {"imagePath": f"assets/card_art/{folder}/{id}.png"}
     entry.update(extra)
     return add(folder, entry)
 
@@ -134,7 +139,7 @@ add("minor_arcana", {
     "description": "A fortified trading post where information flows like gold. The merchants within ensure "
                    "you start each battle well-prepared.",
     "card_number": "C06/006",
-    "art": {"imagePath": "assets/card_art/minor_arcana/image(13).jpg", "isTemp": True},
+    "art": {"imagePath": "assets/card_art/minor_arcana/image(13).jpg"},
 })
 
 add("minor_arcana", {
@@ -151,7 +156,7 @@ add("minor_arcana", {
     "description": "A fortress built for conquest, not defense. Warriors who fight near its walls strike with "
                    "enhanced fury.",
     "card_number": "C03/006",
-    "art": {"imagePath": "assets/card_art/minor_arcana/image(17).jpg", "isTemp": True},
+    "art": {"imagePath": "assets/card_art/minor_arcana/image(17).jpg"},
 })
 
 card("minor_arcana", "castle_king_spades", "Sanctum of Renewal", "unit", "white", 5, "legendary", [

@@ -54,6 +54,7 @@ AvatarBuilderScreen::AvatarBuilderScreen(AvatarService& service, AvatarBuilderCo
     auto* row = new QHBoxLayout(bar);
     row->setContentsMargins(6, 4, 10, 4);
     back_ = avatarBarButton(theme::icons::arrowBack, QStringLiteral("Back"), bar);
+    Router::markBackControl(back_);
     connect(back_, &QToolButton::clicked, this, &AvatarBuilderScreen::confirmExit);
     row->addWidget(back_);
     auto* title = new QLabel(QStringLiteral("Avatar Builder"), bar);

@@ -98,6 +98,7 @@ void DeckBuilderScreen::build() {
     back->setObjectName(QStringLiteral("Back"));
     back->setIcon(theme::iconImage(theme::icons::arrowBack, Qt::white));
     back->setToolTip(QStringLiteral("Back to Menu"));
+    Router::markBackControl(back);
     back->setCursor(Qt::PointingHandCursor);
     connect(back, &QToolButton::clicked, this, &DeckBuilderScreen::confirmExit);
     bar->addWidget(back);
@@ -313,13 +314,46 @@ void DeckBuilderScreen::showBar(const QString& text, quint32 color, int duration
 }
 
 void DeckBuilderScreen::handleSave() {
-    const DeckDraft* draft = controller_->draft();
-    if (!draft)
+    if (controller_->draft())
+        saveAskingFirst([] {});
+}
+
+void DeckBuilderScreen::saveAskingFirst(std::function<void()> afterSaved) {
+    if (!controller_->saveWouldReplaceAnotherDeck()) {
+        saveAndReport(afterSaved);
         return;
-    if (controller_->saveDeck())
-        showBar(QStringLiteral("Deck %1 saved").arg(quotedName(controller_->draft()->deckName)), kBarGreen);
-    else
+    }
+    const QString name = quotedName(controller_->draft()->deckName);
+    const QString freeName = QString::fromStdString(controller_->freeDeckName());
+    QPointer<DeckBuilderScreen> self = this;
+    InWindowDialog::open(
+        this, QStringLiteral("Replace Deck?"),
+        QStringLiteral("Another saved deck is already named %1. Replace it with this deck, or save this deck as "
+                       "\"%2\"?")
+            .arg(name, freeName),
+        {{QStringLiteral("Cancel"), QStringLiteral("cancel")},
+         {QStringLiteral("Use New Name"), QStringLiteral("rename"), kBarGreen},
+         {QStringLiteral("Replace"), QStringLiteral("replace"), kBarRed}},
+        [self, freeName, afterSaved = std::move(afterSaved)](const QString& answer) {
+            if (!self)
+                return;
+            if (answer == QStringLiteral("rename")) {
+                self->controller_->setDeckName(freeName.toStdString());
+                self->saveAndReport(afterSaved);
+            } else if (answer == QStringLiteral("replace")) {
+                self->saveAndReport(afterSaved);
+            }
+        });
+}
+
+void DeckBuilderScreen::saveAndReport(const std::function<void()>& afterSaved) {
+    // A deck that could not be saved is kept: what was to follow the save would lose it.
+    if (!controller_->saveDeck()) {
         showBar(QStringLiteral("Failed to save deck"), kBarRed);
+        return;
+    }
+    showBar(QStringLiteral("Deck %1 saved").arg(quotedName(controller_->draft()->deckName)), kBarGreen);
+    afterSaved();
 }
 
 void DeckBuilderScreen::showSaveDialog() {
@@ -382,27 +416,22 @@ void DeckBuilderScreen::confirmReplace(bool random) {
                 : QStringLiteral("Your deck %1 has unsaved changes. What would you like to do?").arg(name);
         const QString discard = random ? QStringLiteral("Discard & Randomize") : QStringLiteral("Discard & Create New");
         const QString save = random ? QStringLiteral("Save & Randomize") : QStringLiteral("Save & Create New");
-        InWindowDialog::open(
-            this, title, text,
-            {{QStringLiteral("Cancel"), QStringLiteral("cancel")},
-             {discard, QStringLiteral("discard"), kBarOrange},
-             {save, QStringLiteral("save"), kBarGreen}},
-            [self, random](const QString& answer) {
-                if (!self)
-                    return;
-                if (answer == QStringLiteral("save")) {
-                    // A deck that could not be saved is kept: replacing it would lose it.
-                    if (!self->controller_->saveDeck()) {
-                        self->showBar(QStringLiteral("Failed to save deck"), kBarRed);
-                        return;
-                    }
-                    self->showBar(QStringLiteral("Deck %1 saved").arg(quotedName(self->controller_->draft()->deckName)),
-                                  kBarGreen);
-                    self->replaceDeck(random);
-                } else if (answer == QStringLiteral("discard")) {
-                    self->replaceDeck(random);
-                }
-            });
+        InWindowDialog::open(this, title, text,
+                             {{QStringLiteral("Cancel"), QStringLiteral("cancel")},
+                              {discard, QStringLiteral("discard"), kBarOrange},
+                              {save, QStringLiteral("save"), kBarGreen}},
+                             [self, random](const QString& answer) {
+                                 if (!self)
+                                     return;
+                                 if (answer == QStringLiteral("save")) {
+                                     self->saveAskingFirst([self, random] {
+                                         if (self)
+                                             self->replaceDeck(random);
+                                     });
+                                 } else if (answer == QStringLiteral("discard")) {
+                                     self->replaceDeck(random);
+                                 }
+                             });
         return;
     }
     const QString title = random ? QStringLiteral("Build Random Deck?") : QStringLiteral("Create New Deck?");

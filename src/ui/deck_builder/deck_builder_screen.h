@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <memory>
 
 #include <QWidget>
@@ -66,6 +68,10 @@ private:
     void placeMain();
     void confirmReplace(bool random);
     void replaceDeck(bool random);
+    // Saves the deck, first asking when that would overwrite another saved deck of the same name (Replace,
+    // or save under a free name instead); `afterSaved` runs once the deck is saved.
+    void saveAskingFirst(std::function<void()> afterSaved);
+    void saveAndReport(const std::function<void()>& afterSaved);
     void leave();
     void showBar(const QString& text, quint32 color, int durationMs = 2000);
 

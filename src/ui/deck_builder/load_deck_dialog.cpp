@@ -1,6 +1,7 @@
 #include "ui/deck_builder/load_deck_dialog.h"
 
 #include <QDateTime>
+#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QMouseEvent>
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include "ui/deck_builder/deck_builder_texts.h"
+#include "ui/elided_label.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/theme.h"
 
@@ -53,8 +55,7 @@ public:
         line->addWidget(status);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
-        auto* name = new QLabel(QString::fromStdString(rowText(row, "deck_name")), this);
-        name->setTextFormat(Qt::PlainText);
+        auto* name = new ElidedLabel(QString::fromStdString(rowText(row, "deck_name")), this);
         name->setObjectName(QStringLiteral("deckName"));
         name->setStyleSheet(QStringLiteral("color: white; font-weight: bold;"));
         texts->addWidget(name);
@@ -99,6 +100,7 @@ LoadDeckDialog::LoadDeckDialog(QWidget* page, std::vector<Json> decks, DeleteAct
     scroll->setFixedSize(400, 400);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setWidgetResizable(true);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);  // names are cut to the row's width
     list_ = new QWidget();
     rows_ = new QVBoxLayout(list_);
     rows_->setContentsMargins(0, 0, 0, 0);
@@ -115,9 +117,9 @@ LoadDeckDialog::~LoadDeckDialog() = default;
 
 QStringList LoadDeckDialog::rowNames() const {
     QStringList names;
-    for (auto* label : list_->findChildren<QLabel*>(QStringLiteral("deckName")))
+    for (auto* label : list_->findChildren<ElidedLabel*>(QStringLiteral("deckName")))
         if (!label->parentWidget()->isHidden())
-            names << label->text();
+            names << label->fullText();
     return names;
 }
 
@@ -149,7 +151,7 @@ void LoadDeckDialog::confirmDelete(const std::string& deckName) {
     InWindowDialog::open(
         parentWidget(), QStringLiteral("Delete Deck?"),
         QStringLiteral("Are you sure you want to delete \"%1\"?\n\nThis cannot be undone.")
-            .arg(QString::fromStdString(deckName)),
+            .arg(QFontMetrics(font()).elidedText(QString::fromStdString(deckName), Qt::ElideRight, 300)),
         {{QStringLiteral("Cancel"), QStringLiteral("no")},
          {QStringLiteral("Delete"), QStringLiteral("yes"), 0xFFE53935}},
         [self, deckName](const QString& answer) {

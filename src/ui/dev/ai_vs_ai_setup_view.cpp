@@ -142,6 +142,8 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
         const SetupVisionChoice choice = kSetupVisionChoices[i];
         auto* option = new QPushButton(QString::fromUtf8(choice.label), visionPanel);
         option->setCheckable(true);
+        option->setIcon(theme::toggleIconImage(choice.icon, theme::argb(choice.color), Qt::white));
+        option->setIconSize(QSize(20, 20));
         option->setMinimumHeight(44);
         option->setStyleSheet(
             QStringLiteral("QPushButton { background: #2a2a2a; color: %1; border: 1px solid %1;"
@@ -158,8 +160,9 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
     visionColumn->addLayout(visionRow);
     column->addWidget(visionPanel);
 
-    start_ = new QPushButton(theme::icon(0xe037) + QStringLiteral("  START BATTLE"), columnBox);
-    start_->setText(QStringLiteral("START BATTLE"));
+    start_ = new QPushButton(QStringLiteral("START BATTLE"), columnBox);
+    start_->setIcon(theme::iconImage(0xe037, Qt::white));  // play_arrow
+    start_->setIconSize(QSize(24, 24));
     start_->setMinimumHeight(52);
     start_->setStyleSheet(
         QStringLiteral("QPushButton { background: #43A047; color: white; font-size: 18px;"

@@ -3,12 +3,42 @@
 #include <QPainter>
 
 #include "ui/game/selection_popup.h"
+#include "ui/shell/router.h"
 #include "ui/theme.h"
 
 namespace quorvane {
 
+namespace {
+
+// The router page a widget lies on, when that page was pushed over another.
+QWidget* pushedPageOf(QWidget* widget, Router*& router) {
+    router = Router::of(widget);
+    if (!router || router->depth() < 2)
+        return nullptr;
+    QWidget* page = router->currentPage();
+    return page && (page == widget || page->isAncestorOf(widget)) ? page : nullptr;
+}
+
+}  // namespace
+
 DevPage::DevPage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
+    back_ = new GameActionButton(QString(), theme::icons::arrowBack, 0x00000000, this);
+    Router::markBackControl(back_);
+    back_->setToolTip(QStringLiteral("Back"));
+    back_->hide();
+    connect(back_, &QAbstractButton::clicked, this, [this] {
+        Router* router = nullptr;
+        if (pushedPageOf(this, router))
+            router->pop();
+    });
+}
+
+void DevPage::showEvent(QShowEvent*) {
+    Router* router = nullptr;
+    back_->setVisible(pushedPageOf(this, router) != nullptr);
+    back_->setGeometry(8, 8, 40, 40);
+    back_->raise();
 }
 
 void DevPage::setContent(const QString& title, quint32 barColor, char16_t icon, const QString& emoji,
@@ -77,7 +107,7 @@ void DevPage::paintEvent(QPaintEvent*) {
     painter.fillRect(bar, theme::argb(barColor_));
     painter.setPen(Qt::white);
     painter.setFont(theme::plainFont(20, true));
-    painter.drawText(bar.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, title_);
+    painter.drawText(bar.adjusted(back_->isVisible() ? 56 : 16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, title_);
 
     const double centreY = height() / 2.0 - 40 - 12 * static_cast<double>(lines_.size());
     const QRectF iconBox(width() / 2.0 - 40, centreY - 80, 80, 80);

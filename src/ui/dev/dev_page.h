@@ -8,8 +8,9 @@ namespace quorvane {
 
 class GameActionButton;
 
-// The plain page the development screens show outside a match: a title bar and, centred below it, an
-// icon, lines of text (the first large) and a row of buttons. Its owner sets what it shows.
+// The plain page the development screens show outside a match: a title bar with a back arrow that leaves
+// the screen (shown when the screen was pushed over another) and, centred below it, an icon, lines of text
+// (the first large) and a row of buttons. Its owner sets what it shows.
 class DevPage : public QWidget {
     Q_OBJECT
 
@@ -32,10 +33,12 @@ public:
     QStringList texts() const;
     QString emoji() const { return emoji_; }
     GameActionButton* button(const QString& label) const;
+    GameActionButton* backButton() const { return back_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void place();
@@ -46,6 +49,7 @@ private:
     QString emoji_;
     std::vector<Line> lines_;
     std::vector<GameActionButton*> buttons_;
+    GameActionButton* back_;
 };
 
 }  // namespace quorvane

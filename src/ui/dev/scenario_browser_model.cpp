@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+#include "ui/theme.h"
+
 namespace quorvane {
 namespace {
 
@@ -92,9 +94,9 @@ ScenarioLook scenarioTagLook(ScenarioTag tag) {
         case ScenarioTag::hasUnits:
             return {0xFF4CAF50, 0xe7ef};  // group
         case ScenarioTag::sandbox:
-            return {0xFF009688, 0xe3b6};  // flask
+            return {0xFF009688, theme::icons::flask};
     }
-    return {0xFF009688, 0xe3b6};
+    return {0xFF009688, theme::icons::flask};
 }
 
 ScenarioLook scenarioCategoryLook(const std::string& category) {
@@ -111,7 +113,7 @@ ScenarioLook scenarioCategoryLook(const std::string& category) {
     for (const auto& [name, look] : looks)
         if (category == name)
             return look;
-    return {0xFF009688, 0xe3b6};
+    return {0xFF009688, theme::icons::flask};
 }
 
 }  // namespace quorvane

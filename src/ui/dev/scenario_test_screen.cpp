@@ -1,7 +1,7 @@
 #include "ui/dev/scenario_test_screen.h"
 
-#include <QDialog>
-#include <QDialogButtonBox>
+#include <algorithm>
+
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -14,6 +14,7 @@
 #include "foundation/enum_names.h"
 #include "scenarios/scenario_library.h"
 #include "ui/dev/scenario_gameplay_screen.h"
+#include "ui/in_window_dialog.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -100,7 +101,7 @@ void ScenarioEntryCard::paintEvent(QPaintEvent*) {
     painter.setPen(theme::argb(look.color));
     painter.setFont(theme::iconFont(28));
     const bool battle = std::string(enumName(scenario_.startingPhase)).find("battle") != std::string::npos;
-    painter.drawText(tile, Qt::AlignCenter, theme::icon(battle ? 0xea0b : 0xe3b6));
+    painter.drawText(tile, Qt::AlignCenter, theme::icon(battle ? 0xea0b : theme::icons::flask));
 
     const double left = tile.right() + 14;
     const double textWidth = card.right() - 48 - left;
@@ -161,7 +162,14 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
     bar->setFixedHeight(56);
     bar->setStyleSheet(QStringLiteral("background: #311B92;"));
     auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(16, 0, 8, 0);
+    barRow->setContentsMargins(8, 0, 8, 0);
+    auto* back = iconButton(theme::icons::arrowBack, QStringLiteral("Back"), bar);
+    Router::markBackControl(back);
+    connect(back, &QToolButton::clicked, this, [this] {
+        if (Router* router = Router::of(this); router && router->depth() > 1 && router->currentPage() == this)
+            router->pop();
+    });
+    barRow->addWidget(back);
     auto* title = new QLabel(QStringLiteral("Scenario Test Mode"), bar);
     title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: bold;"));
     barRow->addWidget(title);
@@ -212,6 +220,9 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
         const ScenarioLook look = scenarioTagLook(tag);
         QPushButton* chip = makeChip(QString::fromUtf8(scenarioTagLabel(tag)), this);
         chip->setStyleSheet(chipStyle(look.color));
+        chip->setIcon(theme::toggleIconImage(look.icon, QColor(0xBD, 0xBD, 0xBD), theme::argb(look.color)));
+        chip->setIconSize(QSize(16, 16));
+        chip->setMinimumWidth(chip->minimumWidth() + 22);
         tagRow->addWidget(chip);
         tagChips_.emplace_back(tag, chip);
         connect(chip, &QPushButton::clicked, this, [this, tag = tag] {
@@ -349,7 +360,7 @@ void ScenarioTestScreen::rebuildList() {
         empty_ = new QWidget(content);
         auto* emptyColumn = new QVBoxLayout(empty_);
         emptyColumn->setAlignment(Qt::AlignCenter);
-        auto* icon = new QLabel(theme::icon(filtering ? 0xea76 : 0xe3b6), empty_);  // search_off, flask
+        auto* icon = new QLabel(theme::icon(filtering ? 0xea76 : theme::icons::flask), empty_);  // search_off
         icon->setFont(theme::iconFont(64));
         icon->setStyleSheet(QStringLiteral("color: #616161;"));
         icon->setAlignment(Qt::AlignCenter);
@@ -416,17 +427,16 @@ void ScenarioTestScreen::launchScenario(const ScenarioDefinition& scenario) {
         router->push(new ScenarioGameplayScreen(scenario), "/scenario-gameplay");
 }
 
-void ScenarioTestScreen::showHelpDialog() {
-    auto* dialog = new QDialog(this);
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
-    dialog->setWindowTitle(QStringLiteral("About Scenarios"));
-    dialog->setStyleSheet(QStringLiteral("QDialog { background: #212121; } QLabel { color: #e0e0e0; }"));
-    auto* column = new QVBoxLayout(dialog);
-    auto* scroll = new QScrollArea(dialog);
+InWindowDialog* ScenarioTestScreen::showHelpDialog() {
+    auto* dialog = new InWindowDialog(this, QStringLiteral("About Scenarios"));
+    auto* scroll = new QScrollArea();
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"));
     auto* body = new QWidget(scroll);
     auto* lines = new QVBoxLayout(body);
+    lines->setContentsMargins(0, 0, 0, 0);
     const auto text = [&](const QString& line, bool heading = false) {
         auto* label = new QLabel(line, body);
         label->setWordWrap(true);
@@ -453,13 +463,12 @@ void ScenarioTestScreen::showHelpDialog() {
     text(QStringLiteral("Adding Scenarios:"), true);
     text(QStringLiteral("Edit files in scenarios/definitions/ to add new test scenarios."));
     scroll->setWidget(body);
-    column->addWidget(scroll);
-    auto* buttons = new QDialogButtonBox(dialog);
-    buttons->addButton(QStringLiteral("Got it"), QDialogButtonBox::AcceptRole);
-    connect(buttons, &QDialogButtonBox::accepted, dialog, &QDialog::accept);
-    column->addWidget(buttons);
-    dialog->resize(420, 520);
-    dialog->open();
+    // The box fits small windows: the list scrolls within it.
+    scroll->setFixedHeight(std::clamp(height() - 220, 160, 420));
+    dialog->setBody(scroll);
+    dialog->addButton({QStringLiteral("Got it"), QStringLiteral("ok"), 0xFF512DA8});
+    dialog->present();
+    return dialog;
 }
 
 void ScenarioTestScreen::paintEvent(QPaintEvent*) {

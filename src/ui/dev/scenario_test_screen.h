@@ -18,6 +18,8 @@ class QVBoxLayout;
 
 namespace quorvane {
 
+class InWindowDialog;
+
 // One scenario of the browser's list: icon tile, name, description, tags and a play mark; a click
 // opens the scenario.
 class ScenarioEntryCard : public QAbstractButton {
@@ -64,7 +66,8 @@ public:
     QStringList emptyTexts() const;
 
     void clearFilters();
-    void showHelpDialog();
+    // The in-window help ("About Scenarios").
+    InWindowDialog* showHelpDialog();
 
 protected:
     void paintEvent(QPaintEvent* event) override;

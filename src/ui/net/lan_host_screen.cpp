@@ -38,6 +38,7 @@ LanHostScreen::LanHostScreen(LanPlayChoice choice, QWidget* parent)
     info_ = hostScreenLabel(this, QStringLiteral("QLabel { color: white; font-family: monospace; font-size: 16px;"
                                                  " background: rgba(255,255,255,20); border: 1px solid #66BB6A;"
                                                  " border-radius: 8px; padding: 12px; }"));
+    info_->setTextFormat(Qt::RichText);
     info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
     note_ = hostScreenLabel(this, QStringLiteral("QLabel { color: #B0BEC5; font-size: 13px; }"));
     note_->setText(
@@ -48,6 +49,7 @@ LanHostScreen::LanHostScreen(LanPlayChoice choice, QWidget* parent)
     connect(start_, &QAbstractButton::clicked, this, [this] { startGame(); });
     back_ = new GameActionButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242, this);
     titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
+    Router::markBackControl(titleBack_);
     for (GameActionButton* button : {back_, titleBack_})
         connect(button, &QAbstractButton::clicked, this, [this] {
             if (Router* router = Router::of(this); router && router->currentPage() == this)
@@ -151,10 +153,13 @@ void LanHostScreen::refresh() {
                                        : QStringLiteral("Waiting for Player 2..."));
     joinedName_->setVisible(waitingView && connectedName_);
     joinedName_->setText(connectedName_ ? QString::fromStdString(*connectedName_) : QString());
-    QStringList info;
-    info << QStringLiteral("Connection Info");
-    info << connectionLines();
-    info_->setText(info.join(u'\n'));
+    // Each address line starts with a computer icon; the room line has none.
+    QStringList info{QStringLiteral("Connection Info")};
+    const QString computer = QStringLiteral("<span style=\"font-family:'%1'\">%2</span> ")
+                                 .arg(theme::iconFont(16).family(), theme::icon(0xe30a));
+    for (const QString& line : connectionLines())
+        info << (line.startsWith(QStringLiteral("Room: ")) ? QString() : computer) + line.toHtmlEscaped();
+    info_->setText(info.join(QStringLiteral("<br>")));
     info_->setVisible(waitingView);
     note_->setVisible(waitingView);
     start_->setVisible(waitingView);

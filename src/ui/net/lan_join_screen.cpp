@@ -31,6 +31,7 @@ bool joinScreenShown(const std::weak_ptr<bool>& alive) {
 LanJoinScreen::LanJoinScreen(LanPlayChoice choice, QWidget* parent)
     : QWidget(parent), choice_(std::move(choice)), sources_(NetworkPlaySources::current()) {
     list_ = new QListWidget(this);
+    list_->setIconSize(QSize(28, 28));
     list_->setStyleSheet(QStringLiteral(
         "QListWidget { background: rgba(255,255,255,15); border: 1px solid #1E88E5; border-radius: 8px;"
         " color: white; font-size: 15px; } QListWidget::item { padding: 8px; border-bottom: 1px solid #263238; }"
@@ -63,6 +64,7 @@ LanJoinScreen::LanJoinScreen(LanPlayChoice choice, QWidget* parent)
                        " border: 1px solid #E53935; border-radius: 6px; padding: 10px;"
                        " font-size: 14px; }"));
     titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
+    Router::markBackControl(titleBack_);
     connect(titleBack_, &QAbstractButton::clicked, this, [this] {
         if (Router* router = Router::of(this); router && router->currentPage() == this)
             router->pop();
@@ -94,12 +96,30 @@ void LanJoinScreen::startDiscovery() {
 
 void LanJoinScreen::showGames(const std::vector<LanGameInfo>& games) {
     games_ = games;
-    list_->clear();
-    for (const LanGameInfo& game : games_) {
-        // Names from the network are shown as the characters they are, never as markup.
-        list_->addItem(QString::fromStdString(game.hostName) + QStringLiteral("'s Game\n") +
-                       QString::fromStdString(game.address) + QStringLiteral(":") + QString::number(game.port));
+    // Names from the network are shown as the characters they are, never as markup.
+    QStringList wanted;
+    for (const LanGameInfo& game : games_)
+        wanted << QString::fromStdString(game.hostName) + QStringLiteral("'s Game\n") +
+                      QString::fromStdString(game.address) + QStringLiteral(":") + QString::number(game.port);
+    // The rows of games still announced stay as they are (and the list's scroll position with them).
+    for (int row = list_->count() - 1; row >= 0; --row)
+        if (!wanted.contains(list_->item(row)->text()))
+            delete list_->takeItem(row);
+    for (int row = 0; row < wanted.size(); ++row) {
+        if (row < list_->count() && list_->item(row)->text() == wanted[row])
+            continue;
+        QListWidgetItem* item = nullptr;
+        for (int later = row + 1; later < list_->count() && !item; ++later)
+            if (list_->item(later)->text() == wanted[row])
+                item = list_->takeItem(later);
+        if (!item) {
+            item = new QListWidgetItem(wanted[row]);
+            item->setIcon(theme::iconImage(theme::icons::gamepad, QColor(0x90, 0xCA, 0xF9)));
+        }
+        list_->insertItem(row, item);
     }
+    while (list_->count() > wanted.size())
+        delete list_->takeItem(list_->count() - 1);
     refresh();
 }
 

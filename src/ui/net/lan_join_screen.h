@@ -35,6 +35,8 @@ public:
 
     // The "Connect" button and the address field's return key.
     void connectManual();
+    // The games discovery reports (every 3 s): rows of games still listed stay as they are.
+    void showGames(const std::vector<LanGameInfo>& games);
     // A tap on a listed game.
     void connectToGame(const std::string& url, const std::string& hostName);
 
@@ -53,7 +55,6 @@ protected:
 
 private:
     void startDiscovery();
-    void showGames(const std::vector<LanGameInfo>& games);
     QCoro::Task<void> attempt(std::string url, std::string hostName);
     void refresh();
 

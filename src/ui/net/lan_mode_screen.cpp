@@ -102,6 +102,7 @@ LanModeScreen::LanModeScreen(QWidget* parent) : QWidget(parent), sources_(Networ
     connect(host_, &QAbstractButton::clicked, this, [this] { navigateHost(); });
     connect(join_, &QAbstractButton::clicked, this, [this] { navigateJoin(); });
     titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
+    Router::markBackControl(titleBack_);
     connect(titleBack_, &QAbstractButton::clicked, this, [this] {
         if (Router* router = Router::of(this); router && router->currentPage() == this)
             router->pop();

@@ -1,5 +1,8 @@
 #include "ui/online/lobby_browser_screen.h"
 
+#include <algorithm>
+#include <utility>
+
 #include <QFontMetrics>
 #include <QPainter>
 #include <QVBoxLayout>
@@ -33,6 +36,7 @@ QString browserInitial(const std::string& host) {
 
 LobbyCard::LobbyCard(const LobbyInfo& lobby, const QString& age, QWidget* parent)
     : QWidget(parent),
+      lobby_(lobby),
       initial_(browserInitial(lobby.hostUsername)),
       hostName_(QString::fromStdString(lobby.hostUsername)),
       fullTitle_(lobby.lobbyName.empty() ? QStringLiteral("Game Lobby") : QString::fromStdString(lobby.lobbyName)) {
@@ -51,6 +55,10 @@ LobbyCard::LobbyCard(const LobbyInfo& lobby, const QString& age, QWidget* parent
     age_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     age_->setText(age);
     join_ = new GameActionButton(QStringLiteral("Join"), 0xe037, 0xFF388E3C, this);
+}
+
+void LobbyCard::setAgeText(const QString& age) {
+    age_->setText(age);
 }
 
 void LobbyCard::resizeEvent(QResizeEvent*) {
@@ -93,6 +101,7 @@ LobbyBrowserScreen::LobbyBrowserScreen(std::vector<StoredDeck> decks, int select
       clock_(sources_.clock ? *sources_.clock : Clock::instance()),
       refreshTimer_(clock_) {
     back_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
+    Router::markBackControl(back_);
     connect(back_, &QAbstractButton::clicked, this, [this] {
         if (Router* router = Router::of(this); router && router->currentPage() == this)
             router->pop();
@@ -111,6 +120,15 @@ LobbyBrowserScreen::LobbyBrowserScreen(std::vector<StoredDeck> decks, int select
         "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
         "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
     scroll_->viewport()->setAutoFillBackground(false);
+    // One list for the screen's life, so a refresh keeps its scroll position.
+    list_ = new QWidget;
+    list_->setAttribute(Qt::WA_TranslucentBackground);
+    list_->setAutoFillBackground(false);
+    listLayout_ = new QVBoxLayout(list_);
+    listLayout_->setContentsMargins(16, 16, 16, 16);
+    listLayout_->setSpacing(12);
+    listLayout_->addStretch(1);
+    scroll_->setWidget(list_);
     stateIcon_ = online_frame::plainLabel(this, QString());
     stateIcon_->setFont(theme::iconFont(72));
     stateTitle_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 20px;"));
@@ -234,27 +252,40 @@ QCoro::Task<void> LobbyBrowserScreen::join(LobbyInfo lobby) {
     }
 }
 
-void LobbyBrowserScreen::rebuild() {
-    // The old list goes later: a Join button of it may be the one calling.
-    if (QWidget* old = scroll_->takeWidget())
-        old->deleteLater();
-    cards_.clear();
-    auto* list = new QWidget;
-    list->setAttribute(Qt::WA_TranslucentBackground);
-    list->setAutoFillBackground(false);
-    auto* layout = new QVBoxLayout(list);
-    layout->setContentsMargins(16, 16, 16, 16);
-    layout->setSpacing(12);
+void LobbyBrowserScreen::updateCards() {
     const std::int64_t now = clock_.nowMs();
+    std::vector<LobbyCard*> kept;
     for (const LobbyInfo& lobby : lobbies_) {
-        auto* card = new LobbyCard(lobby, timeAgo(lobby.createdAtMs, now), list);
+        const auto same =
+            std::find_if(cards_.begin(), cards_.end(), [&](LobbyCard* card) { return card && card->lobby() == lobby; });
+        LobbyCard* card = nullptr;
+        if (same != cards_.end()) {
+            card = std::exchange(*same, nullptr);
+            card->setAgeText(timeAgo(lobby.createdAtMs, now));
+        } else {
+            card = new LobbyCard(lobby, timeAgo(lobby.createdAtMs, now), list_);
+            connect(card->joinButton(), &QAbstractButton::clicked, this, [this, lobby] { joinLobby(lobby); });
+        }
         card->joinButton()->setEnabled(!joining_);
-        connect(card->joinButton(), &QAbstractButton::clicked, this, [this, lobby] { joinLobby(lobby); });
-        layout->addWidget(card);
-        cards_.push_back(card);
+        kept.push_back(card);
     }
-    layout->addStretch(1);
-    scroll_->setWidget(list);
+    // Cards of lobbies gone or changed go later: a Join button of one may be the one calling.
+    for (LobbyCard* gone : cards_) {
+        if (gone) {
+            gone->hide();
+            gone->deleteLater();
+        }
+    }
+    while (listLayout_->count() > 0)
+        delete listLayout_->takeAt(0);
+    for (LobbyCard* card : kept)
+        listLayout_->addWidget(card);
+    listLayout_->addStretch(1);
+    cards_ = std::move(kept);
+}
+
+void LobbyBrowserScreen::rebuild() {
+    updateCards();
 
     const bool listing = !joining_ && !loading_ && !error_ && !lobbies_.empty();
     const bool empty = !joining_ && !loading_ && !error_ && lobbies_.empty();

@@ -18,6 +18,8 @@
 #include "ui/net/network_play_sources.h"
 #include "ui/shell/fullscreen_aware.h"
 
+class QVBoxLayout;
+
 namespace quorvane {
 
 class GameActionButton;
@@ -35,13 +37,17 @@ public:
     QString title() const { return title_->text(); }
     QString hostLine() const { return host_->text(); }
     QString ageText() const { return age_->text(); }
+    void setAgeText(const QString& age);
     GameActionButton* joinButton() const { return join_; }
+    // The lobby the card shows.
+    const LobbyInfo& lobby() const { return lobby_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    LobbyInfo lobby_;
     QString initial_;
     QString hostName_;
     QString fullTitle_;
@@ -52,8 +58,9 @@ private:
     GameActionButton* join_;
 };
 
-// The open lobbies of other hosts, fetched at once and every 5 s. Join syncs the chosen saved deck, joins
-// the lobby and its game server room, and replaces the screen by the network match screen with the joined
+// The open lobbies of other hosts, fetched at once and every 5 s; a refresh keeps the list's scroll position
+// and the cards of lobbies that did not change (a press on one of them survives it). Join syncs the chosen saved deck,
+// joins the lobby and its game server room, and replaces the screen by the network match screen with the joined
 // connection. A failed first load shows the error with Retry; a failed later refresh keeps the list.
 class LobbyBrowserScreen : public QWidget {
     Q_OBJECT
@@ -89,6 +96,8 @@ private:
     QCoro::Task<void> fetch();
     QCoro::Task<void> join(LobbyInfo lobby);
     void rebuild();
+    // Brings the cards in line with `lobbies_`, keeping the cards of unchanged lobbies.
+    void updateCards();
     bool shown() const { return *alive_; }
 
     std::vector<StoredDeck> decks_;
@@ -106,6 +115,8 @@ private:
     GameActionButton* back_;
     GameActionButton* refresh_;
     QScrollArea* scroll_;
+    QWidget* list_;
+    QVBoxLayout* listLayout_;
     std::vector<LobbyCard*> cards_;
     QLabel* stateIcon_;
     QLabel* stateTitle_;

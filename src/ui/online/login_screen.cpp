@@ -25,6 +25,8 @@ bool loginScreenShown(const std::weak_ptr<bool>& alive) {
 }
 
 const char* const kLoginFieldLabels[] = {"Username", "Email", "Password", "Confirm Password"};
+// person, email, lock, lock_outline
+const char16_t kLoginFieldIcons[] = {0xe7fd, 0xe0be, 0xe897, 0xe899};
 
 }  // namespace
 
@@ -36,6 +38,8 @@ LoginScreen::LoginScreen(std::shared_ptr<AuthService> account, QWidget* parent)
         labels_[i]->setStyleSheet(QStringLiteral("QLabel { color: #B0BEC5; font-size: 13px; }"));
         fields_[i] = new QLineEdit(this);
         fields_[i]->setAccessibleName(labels_[i]->text());
+        fields_[i]->addAction(theme::iconImage(kLoginFieldIcons[i], QColor(0x90, 0xA4, 0xAE)),
+                              QLineEdit::LeadingPosition);
         fields_[i]->setStyleSheet(
             QStringLiteral("QLineEdit { color: white; background: #1E272C; border: 1px solid #455A64;"
                            " border-radius: 6px; padding: 6px 10px; font-size: 15px; }"));
@@ -65,6 +69,7 @@ LoginScreen::LoginScreen(std::shared_ptr<AuthService> account, QWidget* parent)
         refresh();
     });
     back_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
+    Router::markBackControl(back_);
     connect(back_, &QAbstractButton::clicked, this, [this] { close(); });
     refresh();
 }

@@ -146,6 +146,7 @@ void HubDeckEntry::paintEvent(QPaintEvent*) {
 OnlineModeScreen::OnlineModeScreen(QWidget* parent) : QWidget(parent), sources_(NetworkPlaySources::current()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
     back_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
+    Router::markBackControl(back_);
     connect(back_, &QAbstractButton::clicked, this, [this] {
         if (Router* router = Router::of(this); router && router->currentPage() == this && router->depth() > 1)
             router->pop();

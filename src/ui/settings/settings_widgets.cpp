@@ -42,6 +42,7 @@ SettingsTitleBar::SettingsTitleBar(const QString& title, QWidget* page) {
     back->setFont(theme::iconFont(24));
     back->setText(theme::icon(theme::icons::arrowBack));
     back->setToolTip(QStringLiteral("Back"));
+    Router::markBackControl(back);
     back->setCursor(Qt::PointingHandCursor);
     QPointer<QWidget> target = page;
     connect(back, &QToolButton::clicked, this, [target] {

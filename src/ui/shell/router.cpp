@@ -1,5 +1,8 @@
 #include "ui/shell/router.h"
 
+#include <QAbstractButton>
+#include <QKeyEvent>
+
 #include "foundation/log.h"
 #include "ui/shell/cosmic_fade_transition.h"
 
@@ -110,6 +113,36 @@ Router* Router::of(const QWidget* widget) {
             return router;
     }
     return nullptr;
+}
+
+namespace {
+
+constexpr const char* kBackControlProperty = "quorvaneBackControl";
+
+}  // namespace
+
+void Router::markBackControl(QAbstractButton* button) {
+    button->setProperty(kBackControlProperty, true);
+}
+
+QAbstractButton* Router::backControlOf(const QWidget* page) {
+    if (!page)
+        return nullptr;
+    for (auto* button : page->findChildren<QAbstractButton*>())
+        if (button->property(kBackControlProperty).toBool() && button->isVisible() && button->isEnabled())
+            return button;
+    return nullptr;
+}
+
+void Router::keyPressEvent(QKeyEvent* event) {
+    if (event->key() == Qt::Key_Escape && !transition_ && depth() > 1) {
+        if (QAbstractButton* back = backControlOf(currentPage())) {
+            back->click();
+            event->accept();
+            return;
+        }
+    }
+    QWidget::keyPressEvent(event);
 }
 
 void Router::resizeEvent(QResizeEvent*) {

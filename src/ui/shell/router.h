@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class QAbstractButton;
+
 namespace quorvane {
 
 class CosmicFadeTransition;
@@ -57,11 +59,17 @@ public:
     // The router a page belongs to, or null.
     static Router* of(const QWidget* widget);
 
+    // Marks `button` as its page's back control, the one Escape presses.
+    static void markBackControl(QAbstractButton* button);
+    // The page's shown and enabled back control, or null.
+    static QAbstractButton* backControlOf(const QWidget* page);
+
 Q_SIGNALS:
     void currentChanged();
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
 
 private:
     struct Entry {

@@ -58,6 +58,7 @@ StoryGameplayScreen::StoryGameplayScreen(std::string episodeId, bool skipDialogu
     back_->setText(theme::icon(0xe5c4));
     back_->setFont(theme::iconFont(24));
     back_->setToolTip(QStringLiteral("Exit Story"));
+    Router::markBackControl(back_);
     back_->setStyleSheet(QStringLiteral(
         "QToolButton { color: white; background: rgba(0,0,0,120); border: none; border-radius: 20px; }"));
     connect(back_, &QAbstractButton::clicked, this, [this] { openExitConfirmation(); });
@@ -161,12 +162,12 @@ QCoro::Task<void> StoryGameplayScreen::loadEpisode() {
         backgroundId_ = episode->scenes.empty() ? std::nullopt : episode->scenes.front().background;
         rebuild();
         if (skipDialogue_) {
-            const auto battle = std::find_if(episode->scenes.begin(), episode->scenes.end(),
-                                             [](const StoryScene& scene) { return scene.type == SceneType::battle; });
-            if (battle != episode->scenes.end()) {
-                say("Skipping to first battle scene at index " +
-                    std::to_string(std::distance(episode->scenes.begin(), battle)));
-                spawnDetached(startBattle(*battle), "StoryGameplay");
+            // The story stands at the battle scene, so the match's result plays on as a normal battle's does.
+            if (story_->skipToFirstBattle()) {
+                const auto& playback = story_->playbackState();
+                say("Skipping to first battle scene at index " + std::to_string(playback->sceneIndex));
+                backgroundId_ = playback->currentBackground;
+                spawnDetached(startBattle(playback->currentScene()), "StoryGameplay");
                 co_return;
             }
             say("No battle scene found, starting normal playback");
@@ -265,9 +266,12 @@ QCoro::Task<void> StoryGameplayScreen::completeEpisode(std::shared_ptr<const Sto
 
 void StoryGameplayScreen::openCompletionDialog(const StoryEpisode& episode, bool victory) {
     const QString title = victory ? QStringLiteral("Episode Complete!") : QStringLiteral("Episode Ended");
-    const QString text = QStringLiteral("You have completed \"%1\".").arg(QString::fromStdString(episode.title));
+    const QString name = QString::fromStdString(episode.title);
+    const QString text =
+        victory ? QStringLiteral("You have completed \"%1\".").arg(name)
+                : QStringLiteral("You were defeated in \"%1\". Play it again to win the battle.").arg(name);
     completion_ = InWindowDialog::open(
-        this, title, text, {{QStringLiteral("Continue"), QStringLiteral("continue"), 0xFFFFB300}},
+        this, title, text, {{QStringLiteral("Continue"), QStringLiteral("continue"), theme::colors::amber}},
         [this, episode = std::make_shared<StoryEpisode>(episode), victory](const QString& answer) {
             if (!*alive_)
                 return;
@@ -278,6 +282,8 @@ void StoryGameplayScreen::openCompletionDialog(const StoryEpisode& episode, bool
             }
             QTimer::singleShot(0, this, [this] { leave(); });
         });
+    if (victory)
+        completion_->setTitleColor(theme::argb(theme::colors::amber));
 }
 
 void StoryGameplayScreen::openExitConfirmation() {

@@ -69,6 +69,7 @@ StoryModeScreen::StoryModeScreen(QWidget* parent) : QWidget(parent), sources_(St
     scroll_->viewport()->setAutoFillBackground(false);
     auto* back = new QToolButton(this);
     back->setObjectName(QStringLiteral("storyBack"));
+    Router::markBackControl(back);
     back->setText(theme::icon(0xe5c4));
     back->setFont(theme::iconFont(24));
     back->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none; }"));

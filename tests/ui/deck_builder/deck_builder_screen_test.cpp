@@ -367,6 +367,101 @@ TEST_F(DeckBuilderScreenTest, ReplacingOrLeavingAsksOnlyWhenSomethingWouldBeLost
     EXPECT_EQ(router_->currentRouteName(), "/main-menu");
 }
 
+TEST_F(DeckBuilderScreenTest, SavingANewDeckUnderATakenNameAsksBeforeReplacingTheOther) {
+    auto& screen = open();
+    const auto build = [&](const char* cardId, int copies) {
+        for (int i = 0; i < copies; ++i)
+            ASSERT_TRUE(controller().addCard(*card(cardId)));
+    };
+    // NEW, build, SAVE: the first "New Deck" is stored without a question.
+    build("unit01", 3);
+    QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(messageBar(), "Deck \"New Deck\" saved");
+    // Saving it again over itself stays silent too.
+    build("unit02", 1);
+    QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
+    EXPECT_EQ(dialog(), nullptr);
+    ASSERT_TRUE(store_->loadDeck("New Deck"));
+    EXPECT_EQ(store_->loadDeck("New Deck")->cardCounts.size(), 2u);
+
+    // NEW, build another, SAVE: asked; "Cancel" keeps both the stored deck and this one unsaved.
+    QTest::mouseClick(screen.action("NEW"), Qt::LeftButton);
+    press("Create New");
+    build("unit05", 2);
+    QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->title(), "Replace Deck?");
+    EXPECT_EQ(dialog()->text(),
+              "Another saved deck is already named \"New Deck\". Replace it with this deck, or "
+              "save this deck as \"New Deck (2)\"?");
+    press("Cancel");
+    EXPECT_TRUE(controller().hasUnsavedChanges());
+    EXPECT_EQ(store_->loadDeck("New Deck")->cardCounts.size(), 2u);
+
+    // "Use New Name" keeps both decks.
+    QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
+    press("Use New Name");
+    EXPECT_EQ(messageBar(), "Deck \"New Deck (2)\" saved");
+    EXPECT_EQ(draft().deckName, "New Deck (2)");
+    EXPECT_EQ(store_->loadDeck("New Deck")->cardCounts.size(), 2u);
+    EXPECT_EQ(countsOf(store_->loadDeck("New Deck (2)")->cardCounts),
+              (std::vector<std::pair<std::string, int>>{{"unit05", 2}}));
+
+    // A random deck saved through "Save & Create New" asks as well; "Replace" overwrites the other deck.
+    QTest::mouseClick(screen.action("NEW"), Qt::LeftButton);
+    press("Create New");
+    build("unit07", 1);
+    QTest::mouseClick(screen.action("NEW"), Qt::LeftButton);
+    press("Save & Create New");
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->title(), "Replace Deck?");
+    press("Replace");
+    EXPECT_EQ(messageBar(), "Deck \"New Deck\" saved");
+    EXPECT_EQ(countsOf(store_->loadDeck("New Deck")->cardCounts),
+              (std::vector<std::pair<std::string, int>>{{"unit07", 1}}));
+    EXPECT_EQ(draft().totalCards(), 0) << "the new deck followed the save";
+    EXPECT_EQ(controller().getAllDecks().size(), 2u);
+}
+
+TEST_F(DeckBuilderScreenTest, LongDeckNamesAreCutInTheLoadDialogAndShownWholeInATooltip) {
+    auto& screen = open();
+    const QString longName = QString(65, QLatin1Char('W'));
+    const QString hugeName = QString(5000, QLatin1Char('M'));
+    for (const QString& name : {QStringLiteral("Short"), longName, hugeName}) {
+        controller().newDeck();
+        controller().addCard(*card("unit01"));
+        controller().setDeckName(name.toStdString());
+        ASSERT_TRUE(controller().saveDeck());
+    }
+    QTest::mouseClick(screen.action("LOAD"), Qt::LeftButton);
+    auto* loadDialog = qobject_cast<LoadDeckDialog*>(dialog());
+    ASSERT_NE(loadDialog, nullptr);
+    processEvents();
+    EXPECT_EQ(loadDialog->rowNames(), (QStringList{hugeName, longName, QStringLiteral("Short")}));
+    auto* scroll = loadDialog->findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    EXPECT_FALSE(scroll->horizontalScrollBar()->isVisible());
+    const QRect viewport = scroll->viewport()->rect();
+    for (auto* row : loadDialog->findChildren<QWidget*>(QStringLiteral("savedDeckRow"))) {
+        auto* name = row->findChild<QLabel*>(QStringLiteral("deckName"));
+        auto* remove = row->findChild<QToolButton*>();
+        ASSERT_TRUE(name && remove);
+        // The delete button is inside the visible part of the list, beside the name.
+        const QRect button(remove->mapTo(scroll->viewport(), QPoint()), remove->size());
+        EXPECT_TRUE(viewport.contains(button)) << name->toolTip().size();
+        EXPECT_LE(name->mapTo(row, QPoint(name->width(), 0)).x(), remove->x());
+        const bool cut = name->toolTip().size() > 10;
+        EXPECT_EQ(name->text().endsWith(QChar(0x2026)), cut) << name->toolTip().size();
+    }
+    // The whole names are in the tooltips.
+    QStringList tips;
+    for (auto* label : loadDialog->findChildren<QLabel*>(QStringLiteral("deckName")))
+        tips << label->toolTip();
+    EXPECT_EQ(tips, (QStringList{hugeName, longName, QStringLiteral("Short")}));
+    press("Cancel");
+}
+
 TEST_F(DeckBuilderScreenTest, AFailedSaveKeepsTheDeckAndAFailedDeletionKeepsTheRow) {
     auto& screen = open();
     controller().addCard(*card("unit01"));

@@ -73,6 +73,24 @@ TEST_F(DeckBuilderShots, WritesEveryStateAtBothSizes) {
         QTest::mouseClick(screen_->action("LOAD"), Qt::LeftButton);
         shoot(QStringLiteral("03_load_dialog"));
         dialog()->dismiss();
+        processEvents();
+
+        // A second new deck saved under a name another deck has: the question; then a very long name.
+        controller().newDeck();
+        halfBuild();
+        QTest::mouseClick(screen_->action("SAVE"), Qt::LeftButton);
+        shoot(QStringLiteral("08_replace_question"));
+        dialog()->dismiss();
+        processEvents();
+        controller().setDeckName(
+            "An Exceedingly Long Deck Name That Someone Typed Without Ever Stopping To Think About It " +
+            std::string(200, 'x'));
+        controller().saveDeck();
+        QTest::mouseClick(screen_->action("LOAD"), Qt::LeftButton);
+        shoot(QStringLiteral("09_load_dialog_long_name"));
+        dialog()->dismiss();
+        processEvents();
+        controller().loadDeck("Moonlit Gambit");
 
         QTest::keyClicks(screen_->browser()->filterBar()->searchField(), "no such card");
         shoot(QStringLiteral("04_empty_filter"));

@@ -1,7 +1,7 @@
 // Writes the development screens as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR
-// names a folder (skipped otherwise): the scenario browser with everything and with a filter that leaves
-// nothing, the scenario runner's match, tribute panel and game-over view, and the spectated match's set-up
-// and running match.
+// names a folder (skipped otherwise): the scenario browser with everything, its help and a filter that
+// leaves nothing, the scenario runner's loading view, match, tribute panel and game-over view, and the
+// spectated match's error view, set-up and running match.
 
 #include <QDir>
 
@@ -13,6 +13,7 @@
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
+#include "ui/in_window_dialog.h"
 
 namespace quorvane::testing {
 namespace {
@@ -36,14 +37,20 @@ TEST_F(DevScreenShots, WritesEveryScreenAtBothSizes) {
         Router router;
         router.resize(size);
         router.show();
+        router.push(new QWidget, "/main-menu");  // the browser is pushed over the menu, so it shows its way back
         auto* browser = new ScenarioTestScreen;
         router.push(browser, "/scenario-test");
         save(router, "dev_01_browser_all");
+        click(browser->helpButton());
+        save(router, "dev_01_browser_help");
+        browser->findChild<InWindowDialog*>()->dismiss();
+        processEvents();
         click(browser->tagChip("Battle Phase"));
         click(browser->tagChip("Main Phase"));
         save(router, "dev_02_browser_empty");
         browser->clearFilters();
 
+        holdImport = true;
         for (ScenarioEntryCard* entry : browser->entries())
             if (entry->scenario().id == "tribute_summon_demon_overlord") {
                 click(entry);
@@ -51,6 +58,10 @@ TEST_F(DevScreenShots, WritesEveryScreenAtBothSizes) {
             }
         auto* runner = qobject_cast<ScenarioGameplayScreen*>(router.currentPage());
         ASSERT_NE(runner, nullptr);
+        advance(10);
+        save(router, "dev_03_runner_loading");
+        holdImport = false;
+        importGate->complete();
         waitFor([&] { return runner->view() == ScenarioGameplayScreen::View::match; });
         advance(500);
         save(router, "dev_03_runner_match");
@@ -72,6 +83,18 @@ TEST_F(DevScreenShots, WritesEveryScreenAtBothSizes) {
         c.notify();
         advance(10);
         save(router, "dev_05_runner_game_over");
+        router.pop();
+        router.pop();
+        processEvents();
+
+        failImport = true;
+        router.push(new AIvsAIUnifiedScreen, "/ai-vs-ai");
+        auto* failing = qobject_cast<AIvsAIUnifiedScreen*>(router.currentPage());
+        waitFor([&] { return failing->view() == AIvsAIUnifiedScreen::View::setup; });
+        click(failing->setupView()->startButton());
+        waitFor([&] { return failing->view() == AIvsAIUnifiedScreen::View::error; });
+        save(router, "dev_06_ai_vs_ai_error");
+        failImport = false;
         router.pop();
         processEvents();
 

@@ -285,10 +285,18 @@ TEST_F(OnlineBotTestScreenTest, FailuresEndOnTheErrorView) {
     EXPECT_EQ(screen->error(), refused);
     EXPECT_EQ(screen->page()->title(), QStringLiteral("Online Bot Test - Error"));
     EXPECT_EQ(botLogMessages(screen->log()).back(), "ERROR: " + refused);
+    // The error view, like the form, can also be left at once.
+    EXPECT_EQ(Router::backControlOf(screen), screen->page()->backButton());
     press(screen->page()->button(QStringLiteral("Back to Setup")));
     ASSERT_TRUE(settle([&] { return screen->view() == OnlineBotTestScreen::View::setup; }));
     EXPECT_EQ(screen->field(QStringLiteral("Bot 2 Password"))->text(), QStringLiteral("wrong"));
 
+    // Escape on the form leaves the screen; the menu shows again.
+    QTest::keyClick(screen, Qt::Key_Escape);
+    processEvents();
+    EXPECT_EQ(router.currentRouteName(), "/main-menu");
+    screen = open();
+    ASSERT_NE(screen, nullptr);
     screen->field(QStringLiteral("Bot 2 Password"))->setText(QStringLiteral("password1"));
     server.game().joinAnswer = StandInGameServer::JoinAnswer::ignore;
     press(screen->startButton());

@@ -1,3 +1,6 @@
+#include <QListWidget>
+#include <QScrollBar>
+
 #include "lan_play_fixture.h"
 #include "ui/game/selection_popup.h"
 
@@ -91,6 +94,47 @@ TEST_F(LanModeScreenTest, NarrowWindowsStackThePanelsAndTheButtons) {
         EXPECT_EQ(buttonsInARow, test.buttonsSideBySide) << test.width;
         EXPECT_FALSE(setup->hostButton()->geometry().intersects(setup->joinButton()->geometry())) << test.width;
     }
+}
+
+TEST_F(LanModeScreenTest, TheJoinListKeepsItsScrollPositionAndTheRowsOfGamesStillAnnounced) {
+    LanJoinScreen* joining = join(window, "Jun");
+    ASSERT_NE(joining, nullptr);
+    window.router.resize(1280, 720);
+    processEvents();
+    std::vector<LanGameInfo> games;
+    for (int i = 0; i < 30; ++i)
+        games.push_back({"Host " + std::to_string(i), "192.168.1." + std::to_string(i + 10), 41235, "room", i});
+    joining->showGames(games);
+    processEvents();
+    QListWidget* list = joining->gameList();
+    ASSERT_EQ(list->count(), 30);
+    QScrollBar* bar = list->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum());
+    const int scrolledTo = bar->value();
+    QListWidgetItem* kept = list->item(25);
+    list->setCurrentItem(kept);
+
+    // The next report: a game at the end went away, the others were heard again later.
+    games.erase(games.begin() + 29);
+    for (LanGameInfo& game : games)
+        game.lastSeenMicros += 3'000'000;
+    joining->showGames(games);
+    processEvents();
+    ASSERT_EQ(list->count(), 29);
+    EXPECT_EQ(list->item(25), kept);
+    EXPECT_EQ(list->currentItem(), kept);
+    EXPECT_GE(bar->value(), std::min(scrolledTo, bar->maximum()) - 1);
+    EXPECT_GT(bar->value(), 0);
+    // A game that changed its port is a new row in its place; the rest stay.
+    list->item(3)->setData(Qt::UserRole, QStringLiteral("shown before"));
+    QListWidgetItem* after = list->item(4);
+    games[3].port = 41236;
+    joining->showGames(games);
+    EXPECT_FALSE(list->item(3)->data(Qt::UserRole).isValid());
+    EXPECT_TRUE(list->item(3)->text().endsWith(QStringLiteral(":41236")));
+    EXPECT_EQ(list->item(4), after);
+    EXPECT_EQ(joining->games(), games);
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 // The lobby browser against the stand-in server, in virtual time.
 
+#include <QPointer>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include "ui/game/selection_popup.h"
@@ -78,6 +81,43 @@ TEST_F(LobbyBrowserScreenTest, ListsOtherHostsLobbiesAsPlainTextAndRefreshesEver
     EXPECT_EQ(screen->cards()[1]->initial(), "?");
     EXPECT_EQ(screen->cards()[1]->ageText(), "2h ago");
     shoot(window->router, QStringLiteral("lobby_list_full"));
+}
+
+TEST_F(LobbyBrowserScreenTest, ARefreshKeepsTheScrollPositionAndTheCardsOfUnchangedLobbies) {
+    decks = {savedDeck(1, "Thorns", 20)};
+    std::vector<std::string> ids;
+    for (int i = 0; i < 12; ++i)
+        ids.push_back(hostedBy("host" + std::to_string(i), "Lobby " + std::to_string(i), i * 1000).lobbyId);
+    LobbyBrowserScreen* screen = openBrowser();
+    ASSERT_TRUE(screen && listed(screen, 12));
+    QScrollBar* bar = screen->findChild<QScrollArea*>()->verticalScrollBar();
+    ASSERT_GT(bar->maximum(), 0);
+    bar->setValue(bar->maximum() - 10);
+    const int scrolledTo = bar->value();
+    QPointer<LobbyCard> held = screen->cards()[8];
+    QPointer<LobbyCard> closing = screen->cards()[2];
+    QTest::mousePress(held->joinButton(), Qt::LeftButton);
+    ASSERT_TRUE(held->joinButton()->isDown());
+
+    // One lobby closes and one opens; the others stay as they were.
+    server.lobbies().close(ids[2]);
+    hostedBy("newcomer", "Fresh", 0);
+    pass(LobbyBrowserScreen::kRefreshMs);
+    ASSERT_TRUE(settle([&] { return screen->cards().size() == 12 && !closing; }));
+    EXPECT_EQ(bar->value(), scrolledTo);
+    ASSERT_TRUE(held);
+    EXPECT_TRUE(held->joinButton()->isDown()) << "the press held across the refresh";
+    EXPECT_NE(std::find(screen->cards().begin(), screen->cards().end(), held.data()), screen->cards().end());
+    // Let go beside the button: no join.
+    QTest::mouseRelease(held->joinButton(), Qt::LeftButton, {}, QPoint(-4, -4));
+    processEvents();
+    EXPECT_FALSE(screen->isJoining());
+
+    shoot(window->router, QStringLiteral("lobby_list_refreshed_while_scrolled"), [&] {
+        bar->setValue(bar->maximum() / 2);
+        pass(LobbyBrowserScreen::kRefreshMs);
+        settle([] { return false; }, 50);
+    });
 }
 
 TEST_F(LobbyBrowserScreenTest, AFailedFirstLoadOffersRetryAndALaterFailedRefreshKeepsTheList) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QTest>
@@ -131,7 +133,8 @@ protected:
     }
 
     // Writes the window as a picture at both review sizes when QUORVANE_SCREENSHOT_DIR is set.
-    void shoot(QWidget& window, const QString& name) {
+    // `atSize` runs after each resize, before the picture is taken.
+    void shoot(QWidget& window, const QString& name, const std::function<void()>& atSize = {}) {
         const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
         if (folder.isEmpty())
             return;
@@ -140,6 +143,8 @@ protected:
         for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
             window.resize(size);
             processEvents();
+            if (atSize)
+                atSize();
             window.grab().save(QDir(folder).filePath(QStringLiteral("online_%1_%2.png").arg(name).arg(size.width())));
         }
         window.resize(before);

@@ -11,7 +11,9 @@
 #include "build_paths.h"
 #include "content/app_mode_config.h"
 #include "content/database_helper.h"
+#include "content/database_sql.h"
 #include "controller/story_battle.h"
+#include "controller/story_game_bridge.h"
 #include "foundation/asset_bundle.h"
 #include "story/story_controller.h"
 #include "story/story_loader_service.h"
@@ -140,6 +142,34 @@ protected:
         }
     }
 
+    // Plays the open episode on to its completion dialog: the story is read (first choices), the set-up
+    // placements it waits for are reported as the match reports them, and the match, once the story hears
+    // it, ends with the given result as a match that is over does.
+    InWindowDialog* finish(StoryGameplayScreen* screen, bool win) {
+        bool ended = false;
+        for (int step = 0; step < 2000 && !screen->completionDialog(); ++step) {
+            DialogueOverlay* overlay = screen->dialogueOverlay();
+            StoryBattle* battle = screen->battle();
+            const auto& playback = screen->storyController().playbackState();
+            if (playback && playback->isWaitingForAction && playback->waitingForActionType) {
+                screen->storyController().onActionPerformed(*playback->waitingForActionType);
+                processEvents();
+            } else if (overlay->choicePanel()->isVisible() && !overlay->choicePanel()->buttons().empty()) {
+                click(overlay->choicePanel()->buttons().front());
+            } else if (overlay->dialogueBox()->isVisible()) {
+                QTest::keyClick(overlay->dialogueBox(), Qt::Key_Return);
+                processEvents();
+            } else if (!ended && battle && battle->isUiReady() && battle->bridge()) {
+                ended = true;
+                win ? battle->bridge()->winBattle() : battle->bridge()->loseBattle();
+                processEvents();
+            } else {
+                advance(50);
+            }
+        }
+        return screen->completionDialog();
+    }
+
     std::vector<std::string> achievements() {
         std::vector<std::string> unlocked;
         for (const Json& row : store_->query("story_achievements", {"is_unlocked = 1", {}, {}, 100}))
@@ -223,6 +253,67 @@ TEST_F(StoryScreensTest, AnEpisodePlayedThroughTheScreensStoresWhatTheHeadlessSt
         },
         20, 10);
     EXPECT_EQ(list->card("ep_screen_test")->completedText(), QStringLiteral("Completed 1 time"));
+}
+
+TEST_F(StoryScreensTest, TheOpeningEpisodesStoreTheResultOfTheirBattle) {
+    struct Case {
+        std::string id;
+        bool win;
+        QString title;
+        std::vector<std::string> unlocked;
+    };
+    const std::vector<Case> cases{
+        {"ep_01_awakening", false, QStringLiteral("Episode Ended"), {}},
+        {"ep_01_awakening", true, QStringLiteral("Episode Complete!"), {"first_victory", "tutorial_complete"}},
+        {"ep_demo_tutorial", false, QStringLiteral("Episode Ended"), {}},
+    };
+    for (const Case& test : cases) {
+        SCOPED_TRACE(test.id + (test.win ? " won" : " lost"));
+        runTask(progress_->updateState(StoryState::initial()));
+        sql::run(store_->database(), "UPDATE story_achievements SET is_unlocked = 0", {});
+        StoryModeScreen* list = openList();
+        StoryGameplayScreen* screen = play(list, test.id);
+        ASSERT_NE(screen, nullptr);
+        InWindowDialog* dialog = finish(screen, test.win);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->title(), test.title);
+        EXPECT_EQ(dialog->text().contains(QStringLiteral("defeated")), !test.win) << dialog->text().toStdString();
+        advance(3000);  // past the delayed save
+        // What the store holds, read by the next run.
+        StoryProgressService nextRun(*store_);
+        const EpisodeProgress stored = runTask(nextRun.getState()).getEpisodeProgress(test.id);
+        EXPECT_EQ(stored.status, EpisodeStatus::completed);
+        EXPECT_EQ(stored.victoryAchieved, test.win);
+        EXPECT_EQ(achievements(), test.unlocked);
+        click(dialog->button(QStringLiteral("Continue")));
+        processEvents();
+        EXPECT_EQ(router.currentPage(), list);
+        router.pop();
+        processEvents();
+    }
+}
+
+TEST_F(StoryScreensTest, SkipToBattlePlaysTheBattleSceneAndKeepsTheEarlierCompletion) {
+    runTask(progress_->startEpisode("ep_01_awakening"));
+    runTask(progress_->completeEpisode("ep_01_awakening", true));
+    StoryModeScreen* list = openList();
+    InWindowDialog* options =
+        list->showEpisodeOptions(std::make_shared<const StoryEpisode>(list->card("ep_01_awakening")->episode()));
+    ASSERT_NE(options, nullptr);
+    click(options->button(QStringLiteral("Skip to Battle")));
+    ASSERT_TRUE(waitFor([&] { return storyScreen() != nullptr; }, 20, 10));
+    StoryGameplayScreen* screen = storyScreen();
+    EXPECT_EQ(stored().getEpisodeProgress("ep_01_awakening").status, EpisodeStatus::completed);
+    ASSERT_TRUE(waitFor([&] { return screen->view() == StoryGameplayScreen::View::battle; }));
+    ASSERT_TRUE(screen->storyController().playbackState());
+    EXPECT_EQ(screen->storyController().playbackState()->currentScene().id, "first_lesson");
+    InWindowDialog* dialog = finish(screen, false);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->title(), QStringLiteral("Episode Ended"));
+    const EpisodeProgress progress = stored().getEpisodeProgress("ep_01_awakening");
+    EXPECT_EQ(progress.status, EpisodeStatus::completed);
+    EXPECT_EQ(progress.playCount, 2);
+    EXPECT_TRUE(progress.victoryAchieved) << "the earlier victory stays";
 }
 
 TEST_F(StoryScreensTest, TheListShowsEachEpisodesStatusAndRefusesLockedOnes) {
@@ -327,7 +418,7 @@ TEST_F(StoryScreensTest, ClosingDuringAWaitChangesNothing) {
 
 // Writes the story screens as PNG pictures at 1280x720 and 1920x1080 when QUORVANE_SCREENSHOT_DIR names a
 // folder: the list (normal and demo), the story view, a battle with dialogue and a highlighted panel, and
-// the completion dialog.
+// the completion dialogs of a won and a lost episode.
 TEST_F(StoryScreensTest, WritesTheStoryScreenShots) {
     const QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
     if (folder.isEmpty())
@@ -368,6 +459,17 @@ TEST_F(StoryScreensTest, WritesTheStoryScreenShots) {
         waitFor([&] { return screen->completionDialog() != nullptr; });
         advance(500);
         save(QStringLiteral("completion"));
+        router.pop();
+        router.pop();
+        processEvents();
+
+        // "Chapter 1: Awakening" lost in its battle.
+        list = openList();
+        screen = play(list, "ep_01_awakening");
+        ASSERT_NE(screen, nullptr);
+        ASSERT_NE(finish(screen, false), nullptr);
+        advance(500);
+        save(QStringLiteral("completion_lost"));
         router.pop();
         router.pop();
         processEvents();
