@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -222,6 +223,44 @@ TEST(JsonParse, NestingBeyondTheLimitIsRefusedWithoutRecursing) {
     std::string atLimit = std::string(json::kMaxNestingDepth, '[') + std::string(json::kMaxNestingDepth, ']');
     EXPECT_NO_THROW(json::parse(atLimit, "x"));
     EXPECT_NO_THROW(json::parse("{\"a\": \"" + std::string(1000, '[') + "\\\"\"}", "x"));
+}
+
+// Documents read as the library reads them: keys in the order written, a repeated key in its first place
+// with the last value (in a small object and in one large enough to be indexed), nested containers whole.
+TEST(JsonParse, ReadsKeysInOrderAndARepeatedKeyTakesTheLastValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"b":1,"a":{"x":[1,{"y":null}],"z":true},"b":2})", R"({"b":2,"a":{"x":[1,{"y":null}],"z":true}})"},
+        {R"([[],{},[{}],"s",-1,18446744073709551615,1.5])", R"([[],{},[{}],"s",-1,18446744073709551615,1.5])"},
+        {R"("top")", R"("top")"},
+    };
+    for (const auto& [text, written] : cases)
+        EXPECT_EQ(json::parse(text, "x").dump(), written) << text;
+
+    std::string many = "{";
+    for (int i = 0; i < 40; ++i)
+        many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    many += R"("k3":"again","k39":"last"})";
+    const Json read = json::parse(many, "x");
+    ASSERT_EQ(read.size(), 40u);
+    EXPECT_EQ(read.begin().key(), "k0");
+    EXPECT_EQ(read["k3"], "again");
+    EXPECT_EQ(std::prev(read.end()).key(), "k39");
+    EXPECT_EQ(read["k39"], "last");
+    EXPECT_THROW(json::parse(R"({"a":1,"a":)", "x"), JsonFormatError);
+    EXPECT_THROW(json::parse(R"({"a":1} 2)", "x"), JsonFormatError);
+}
+
+// An object of very many keys from a peer (a frame under the size limit holds 60,000) is read whole; it
+// once took time growing with the square of the keys, here some 45 billion key comparisons.
+TEST(JsonParse, AnObjectOfVeryManyKeysIsReadWhole) {
+    const int keys = 300'000;
+    std::string text = "{";
+    for (int i = 0; i < keys; ++i)
+        text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+    text += "}";
+    const Json read = json::parse(text, "frame");
+    ASSERT_EQ(read.size(), static_cast<std::size_t>(keys));
+    EXPECT_EQ(std::prev(read.end()).key(), std::to_string(keys - 1));
 }
 
 }  // namespace
