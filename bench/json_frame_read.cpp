@@ -30,8 +30,8 @@ std::string frameOf(const std::string& open, Item item, const std::string& close
 }
 
 std::string manyKeys() {
-    return frameOf(R"({"type":"game_action","action":"move")",
-                   [](int i) { return ",\"k" + std::to_string(i) + "\":0"; }, "}");
+    return frameOf(R"({"type":"game_action","action":"move",)",
+                   [](int i) { return "\"k" + std::to_string(i) + "\":0"; }, "}");
 }
 
 std::string manySmallObjects() {

@@ -339,11 +339,29 @@ void forEachElement(const Json& array, std::string_view what, const std::functio
 
 namespace {
 
-// The deepest nesting of arrays and objects in the text, stopping as soon as it passes `limit`; brackets
-// inside strings do not count. Malformed text is left to the parser.
-int nestingDepth(std::string_view text, int limit) {
-    int depth = 0;
+// The most arrays and objects that parse() accepts in one text: the largest document of the game holds a
+// few hundred, and building a million small ones for a hostile peer would hold the interface thread.
+constexpr std::size_t kMaxContainers = 16'384;
+// The most object keys, all objects together, that parse() accepts in one text: the largest document of the
+// game holds some 700.
+constexpr std::size_t kMaxObjectKeys = 16'384;
+// The most values after the first of their array or object, all together, that parse() accepts in one
+// text: a few thousand at most in any document of the game.
+constexpr std::size_t kMaxSeparatedValues = 65'536;
+
+// What the pre-scan finds of the text's arrays and objects, stopping as soon as either passes its limit;
+// brackets inside strings do not count. Malformed text is left to the parser.
+struct ContainerScan {
     int deepest = 0;
+    std::size_t containers = 0;
+    std::size_t keys = 0;        // the name separators (':') outside strings
+    std::size_t separators = 0;  // the value separators (',') outside strings
+};
+
+ContainerScan scanContainers(std::string_view text, int depthLimit, std::size_t containerLimit, std::size_t keyLimit,
+                             std::size_t separatorLimit) {
+    ContainerScan scan;
+    int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -357,14 +375,18 @@ int nestingDepth(std::string_view text, int limit) {
         if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
+            scan.deepest = std::max(scan.deepest, ++depth);
+            if (scan.deepest > depthLimit || ++scan.containers > containerLimit)
+                return scan;
         } else if (c == ']' || c == '}') {
             --depth;
+        } else if (c == ':' && ++scan.keys > keyLimit) {
+            return scan;
+        } else if (c == ',' && ++scan.separators > separatorLimit) {
+            return scan;
         }
     }
-    return deepest;
+    return scan;
 }
 
 // Follows where the parser is, for naming the key of a number that does not fit a double. It builds
@@ -528,8 +550,16 @@ private:
 }  // namespace
 
 Json parse(std::string_view text, std::string_view what) {
-    if (nestingDepth(text, kMaxNestingDepth) > kMaxNestingDepth)
+    const ContainerScan scan =
+        scanContainers(text, kMaxNestingDepth, kMaxContainers, kMaxObjectKeys, kMaxSeparatedValues);
+    if (scan.deepest > kMaxNestingDepth)
         throw JsonFormatError(std::string(what), "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+    if (scan.containers > kMaxContainers)
+        throw JsonFormatError(std::string(what), "more than " + std::to_string(kMaxContainers) + " arrays and objects");
+    if (scan.keys > kMaxObjectKeys)
+        throw JsonFormatError(std::string(what), "more than " + std::to_string(kMaxObjectKeys) + " object keys");
+    if (scan.separators > kMaxSeparatedValues)
+        throw JsonFormatError(std::string(what), "more than " + std::to_string(kMaxSeparatedValues + 1) + " values");
     Json document;
     IndexedDomBuilder builder(document);
     bool read = false;

@@ -244,11 +244,19 @@ TEST_F(LanDiscoveryTest, ARoomThatKeepsAnnouncingStaysListedThroughAFlood) {
 
     // Every room kept has now announced again: a newcomer is dropped.
     const std::vector<LanGameInfo> kept = discovery.games();
-    for (std::size_t i = 0; i < kept.size(); ++i) {
-        sender.writeDatagram(QByteArray::fromStdString(announce("H", kept[i].roomId)), QHostAddress::LocalHost,
-                             discovery.listeningPort());
-        if (i % 100 == 99)
-            flush();  // in bursts the loopback socket keeps
+    for (std::size_t first = 0; first < kept.size(); first += 100) {
+        const std::size_t end = std::min(first + 100, kept.size());
+        const std::int64_t now = clock.nowMicros();
+        for (std::size_t i = first; i < end; ++i)
+            sender.writeDatagram(QByteArray::fromStdString(announce("H", kept[i].roomId)), QHostAddress::LocalHost,
+                                 discovery.listeningPort());
+        ASSERT_TRUE(waitUntil([&] {
+            const auto games = discovery.games();
+            return std::any_of(games.begin(), games.end(), [&](const LanGameInfo& game) {
+                return game.roomId == kept[end - 1].roomId && game.lastSeenMicros == now;
+            });
+        }));
+        clock.advance(LanDiscovery::kMinPublishIntervalMs);
     }
     flush();
     sender.writeDatagram(QByteArray::fromStdString(announce("H", "late")), QHostAddress::LocalHost,
