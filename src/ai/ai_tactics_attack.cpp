@@ -243,7 +243,9 @@ AttackChoice AITactics::chooseBestAttackWithManifest(const UnitOnBoard& attacker
 }
 
 bool AITactics::isAllyFocusedSupport(const CardModel& card) {
-    if (AICardEvaluator::getRole(card) != AIRole::support)
+    // Only preferences the card names count: those inferred from the support role name allies alone for
+    // every unit with any healing or buff effect, and a side of such units would never attack.
+    if (!card.aiTags || !card.aiTags->targetPreference || AICardEvaluator::getRole(card) != AIRole::support)
         return false;
     const std::vector<AITargetPreference> preferences = AICardEvaluator::getTargetPreferences(card);
     const bool helpsAllies = containsPreference(preferences, AITargetPreference::allyUnit) ||

@@ -64,7 +64,7 @@ EffectResolutionResult EffectResolver::resolveRefundFlow(const ChainLink& link, 
     PlayerState& player = state.getPlayerState(link.activatingPlayer);
     // The Flow cap does not limit a refund.
     const int amount = grantAmount(getIntValue(link.effect.value).value_or(kDefaultFlowRefund), player.flow);
-    player.flow += amount;
+    player.gainFlowPastCap(amount);
     log(player.name + " refunded " + std::to_string(amount) + " Flow (now " + std::to_string(player.flow) + ")");
     return EffectResolutionResult::success(player.name + " refunded " + std::to_string(amount) + " Flow");
 }

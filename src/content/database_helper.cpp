@@ -194,9 +194,33 @@ fs::path DatabaseHelper::databasesFolder() const {
 
 // ---- opening ----------------------------------------------------------------------------------------
 
+std::optional<std::string> DatabaseHelper::unreadableNotice() const {
+    if (!unreadable_)
+        return std::nullopt;
+    return "Your saved data could not be read. It was left untouched in " + databasesFolder().string() +
+           ". Decks and story progress cannot be saved until that file is repaired or moved away.";
+}
+
+void DatabaseHelper::noteFailure(const std::exception& error) {
+    const std::string_view text = error.what();
+    for (std::string_view sign : {"malformed", "not a database", "no such table", "no such column", "Migration "})
+        if (text.find(sign) != std::string_view::npos) {
+            unreadable_ = true;
+            return;
+        }
+}
+
 QSqlDatabase DatabaseHelper::database() {
-    if (!open_)
-        open();
+    if (!open_) {
+        databasesFolder();  // without a databases folder nothing is read: that failure is no damage
+        try {
+            open();
+        } catch (const std::exception&) {
+            // The store could be neither opened nor migrated: whatever is in the file is left as it is.
+            unreadable_ = true;
+            throw;
+        }
+    }
     return QSqlDatabase::database(connectionName_, false);
 }
 

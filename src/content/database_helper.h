@@ -126,6 +126,13 @@ public:
         "Another copy of Quorvane is using your saved data. Decks and progress saved in this window "
         "will not be kept after it closes.";
     std::optional<std::string> fallbackNotice() const;
+    // For the player once the store proved unreadable (a file that is not a store, a damaged page, a
+    // missing table): that it could not be read, where it lies, and that it was left as it is. None while
+    // the store reads fine.
+    std::optional<std::string> unreadableNotice() const;
+    // Callers hand over the failures of their reads and writes; one that shows the store unreadable is
+    // remembered for `unreadableNotice` (an open that fails other than on a lock always is).
+    void noteFailure(const std::exception& error);
 
     // Card rows (`local_card_definitions`).
     std::optional<DbRow> getCardById(std::string_view cardId);
@@ -182,6 +189,7 @@ private:
     QString connectionName_;
     std::filesystem::path openedFile_;
     bool usesFallback_ = false;
+    bool unreadable_ = false;
     bool open_ = false;
     std::shared_ptr<DatabaseFileLock> lock_;  // shared by the helpers of this process on one file
 };

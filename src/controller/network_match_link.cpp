@@ -53,12 +53,18 @@ void NetworkMatchLink::log(const std::string& line) const {
 }
 
 void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
+    if (peerGone_) {
+        log("Ignoring a game action: the opponent has left");
+        return;
+    }
     remote_->suppressResults = false;
     remote_->handleGameAction(message);
     controller_.notify();
 }
 
 void NetworkMatchLink::routeOpponentAction(const GameActionMessage& action) {
+    if (peerGone_)
+        return;
     remote_->suppressResults = true;
     remote_->handleGameAction(action);
     controller_.notify();
@@ -123,9 +129,18 @@ void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {
 }
 
 bool NetworkMatchLink::handleOpponentDisconnected() {
-    if (controller_.result().winnerName || controller_.isDisposed())
+    if (controller_.isDisposed())
         return false;
-    remote_->dispose();
+    const bool hadResult = controller_.result().winnerName.has_value();
+    if (!peerGone_) {
+        peerGone_ = true;
+        controller_.mirror().setSender(nullptr);
+        remote_->dispose();
+        if (!hadResult && controller_.match().hasMatch())
+            controller_.match().stopLoop();
+    }
+    if (hadResult)
+        return false;
     const Player local = UnifiedGameController::seatOf(controller_.config.localPlayerNumber);
     controller_.session().recordResult(local,
                                        controller_.match().hasMatch() ? controller_.match().getPlayerName(local)

@@ -35,7 +35,8 @@ public:
     void handlePeerMessage(const GameMessage& message);
     // The peer is gone for good. A match without a result ends with this seat as the winner and the
     // reason "Opponent disconnected", and true is returned (the screen then tells the player); after a
-    // result it changes nothing.
+    // result it changes nothing. Either way the match goes no further: its loop ends, the peer's actions
+    // are no longer applied and nothing more is sent.
     bool handleOpponentDisconnected();
     // This seat's own connection to the game server is lost: the peer may still be playing, so nobody is
     // recorded as the winner; the remote seat's waits are released. True when the match had no result.
@@ -52,6 +53,7 @@ private:
     UnifiedGameController& controller_;
     std::unique_ptr<RemotePlayerController> remote_;
     NetworkGameStateBridge bridge_;
+    bool peerGone_ = false;
 };
 
 }  // namespace quorvane

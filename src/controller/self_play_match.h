@@ -68,7 +68,7 @@ inline std::string actionLogDigest(const std::vector<std::string>& log) {
 }
 
 // Records the rules of MatchInvariants that the state breaks, after "<when>: ".
-inline void checkMatchInvariants(const MatchInvariants& invariants, const GameState& state, bool mainPhaseEnded,
+inline void checkMatchInvariants(MatchInvariants& invariants, const GameState& state, bool mainPhaseEnded,
                                  const std::string& when, SelfPlayResult& result) {
     ++result.checks;
     for (const std::string& what : invariants.violations(state, mainPhaseEnded))
@@ -101,7 +101,7 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
         result.reason = "No match was set up";
         co_return result;
     }
-    const MatchInvariants invariants(*state);
+    MatchInvariants invariants(*state);
     if (options.checkInvariants) {
         // Every change, and each new phase (the controller reports a phase change through `changed()`).
         auto lastPhase = std::make_shared<std::optional<GamePhase>>();

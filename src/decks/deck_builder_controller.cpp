@@ -48,8 +48,8 @@ void DeckBuilderController::initialize() {
         draft_.emplace(allCards_);
         storedName_.reset();
 
-        // Reopen the deck the player worked on last.
-        std::vector<DbRow> decks = database_->getAllDecks();
+        // Reopen the deck the player worked on last (saved decks that cannot be read leave the builder usable).
+        std::vector<DbRow> decks = getAllDecks();
         if (!decks.empty()) {
             const DbRow& latest = decks.front();
             auto name = latest.find("deck_name");
@@ -63,6 +63,7 @@ void DeckBuilderController::initialize() {
         isLoading_ = false;
         Q_EMIT changed();
     } catch (const std::exception& error) {
+        database_->noteFailure(error);
         printFailure("loading cards", error);
         errorMessage_ = std::string("Failed to load cards: ") + error.what();
         isLoading_ = false;
@@ -220,6 +221,7 @@ bool DeckBuilderController::loadDeck(const std::string& deckName) {
         Q_EMIT changed();
         return true;
     } catch (const std::exception& error) {
+        database_->noteFailure(error);
         printFailure("loading deck", error);
         return false;
     }
@@ -232,6 +234,7 @@ bool DeckBuilderController::saveDeck() {
         database_->saveDeck(draft_->cardCounts, draft_->selectedCastleId, draft_->deckName,
                             draft_->selectedChampionId.value_or(""), draft_->selectedRelicId, {});
     } catch (const std::exception& error) {
+        database_->noteFailure(error);
         printFailure("saving deck", error);
         return false;
     }
@@ -264,6 +267,7 @@ std::vector<DbRow> DeckBuilderController::getAllDecks() {
     try {
         return database_->getAllDecks();
     } catch (const std::exception& error) {
+        database_->noteFailure(error);
         Log::line(kLog, std::string("ERROR getting decks: ") + error.what());
         return {};
     }
@@ -274,9 +278,14 @@ bool DeckBuilderController::deleteDeck(const std::string& deckName) {
         database_->deleteDeck(deckName);
         return true;
     } catch (const std::exception& error) {
+        database_->noteFailure(error);
         Log::line(kLog, std::string("ERROR deleting deck: ") + error.what());
         return false;
     }
+}
+
+std::optional<std::string> DeckBuilderController::storeNotice() const {
+    return database_->unreadableNotice();
 }
 
 }  // namespace quorvane

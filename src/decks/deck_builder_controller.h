@@ -91,6 +91,8 @@ public:
     std::vector<Json> getAllDecks();
     // Deletes the saved decks of that name; the deck being edited is untouched.
     bool deleteDeck(const std::string& deckName);
+    // What the player is told once the saved data proved unreadable (DatabaseHelper::unreadableNotice).
+    std::optional<std::string> storeNotice() const;
 
 Q_SIGNALS:
     void changed();

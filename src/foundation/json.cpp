@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <unordered_map>
 #include <vector>
 
 #include <nlohmann/json.hpp>
@@ -338,11 +339,29 @@ void forEachElement(const Json& array, std::string_view what, const std::functio
 
 namespace {
 
-// The deepest nesting of arrays and objects in the text, stopping as soon as it passes `limit`; brackets
-// inside strings do not count. Malformed text is left to the parser.
-int nestingDepth(std::string_view text, int limit) {
-    int depth = 0;
+// The most arrays and objects that parse() accepts in one text: the largest document of the game holds a
+// few hundred, and building a million small ones for a hostile peer would hold the interface thread.
+constexpr std::size_t kMaxContainers = 16'384;
+// The most object keys, all objects together, that parse() accepts in one text: the largest document of the
+// game holds some 700.
+constexpr std::size_t kMaxObjectKeys = 16'384;
+// The most values after the first of their array or object, all together, that parse() accepts in one
+// text: a few thousand at most in any document of the game.
+constexpr std::size_t kMaxSeparatedValues = 65'536;
+
+// What the pre-scan finds of the text's arrays and objects, stopping as soon as either passes its limit;
+// brackets inside strings do not count. Malformed text is left to the parser.
+struct ContainerScan {
     int deepest = 0;
+    std::size_t containers = 0;
+    std::size_t keys = 0;        // the name separators (':') outside strings
+    std::size_t separators = 0;  // the value separators (',') outside strings
+};
+
+ContainerScan scanContainers(std::string_view text, int depthLimit, std::size_t containerLimit, std::size_t keyLimit,
+                             std::size_t separatorLimit) {
+    ContainerScan scan;
+    int depth = 0;
     bool inString = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
         const char c = text[i];
@@ -356,14 +375,18 @@ int nestingDepth(std::string_view text, int limit) {
         if (c == '"') {
             inString = true;
         } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit)
-                return deepest;
+            scan.deepest = std::max(scan.deepest, ++depth);
+            if (scan.deepest > depthLimit || ++scan.containers > containerLimit)
+                return scan;
         } else if (c == ']' || c == '}') {
             --depth;
+        } else if (c == ':' && ++scan.keys > keyLimit) {
+            return scan;
+        } else if (c == ',' && ++scan.separators > separatorLimit) {
+            return scan;
         }
     }
-    return deepest;
+    return scan;
 }
 
 // Follows where the parser is, for naming the key of a number that does not fit a double. It builds
@@ -425,23 +448,135 @@ private:
     std::vector<Frame> frames_;
 };
 
+// Builds the document as the library's own reader does (keys in the order written; a repeated key keeps
+// its first place and takes the last value), but each object key is placed in constant time: the
+// library's ordered object searches all its keys on every insert, so an object of n keys took n² steps,
+// and a frame of 60,000 keys held the interface thread for seconds. Objects of more than a few keys get a
+// hash index of their keys while they are read.
+class IndexedDomBuilder : public nlohmann::json_sax<Json> {
+public:
+    explicit IndexedDomBuilder(Json& root) : root_(root) {}
+
+    bool null() override { return value(Json()); }
+    bool boolean(bool flag) override { return value(Json(flag)); }
+    bool number_integer(number_integer_t number) override { return value(Json(number)); }
+    bool number_unsigned(number_unsigned_t number) override { return value(Json(number)); }
+    bool number_float(number_float_t number, const string_t&) override { return value(Json(number)); }
+    bool string(string_t& text) override { return value(Json(std::move(text))); }
+    bool binary(binary_t&) override { return false; }  // JSON text holds none
+    bool start_object(std::size_t) override {
+        open(place(Json::object()));
+        return true;
+    }
+    bool key(string_t& key) override {
+        Open& object = open_.back();
+        auto& entries = static_cast<Json::object_t::Container&>(object.value->get_ref<Json::object_t&>());
+        if (entries.size() < kIndexFrom) {
+            for (auto& entry : entries)
+                if (entry.first == key) {
+                    element_ = &entry.second;
+                    return true;
+                }
+        } else {
+            if (object.index.empty())
+                for (std::size_t i = 0; i < entries.size(); ++i)
+                    object.index.emplace(entries[i].first, i);
+            const auto [found, added] = object.index.try_emplace(key, entries.size());
+            if (!added) {
+                element_ = &entries[found->second].second;
+                return true;
+            }
+        }
+        entries.emplace_back(std::move(key), nullptr);
+        element_ = &entries.back().second;
+        return true;
+    }
+    bool end_object() override { return close(); }
+    bool start_array(std::size_t) override {
+        open(place(Json::array()));
+        return true;
+    }
+    bool end_array() override { return close(); }
+    bool parse_error(std::size_t, const std::string&, const nlohmann::detail::exception& error) override {
+        rangeError_ = dynamic_cast<const nlohmann::json::out_of_range*>(&error) != nullptr;
+        message_ = error.what();
+        return false;
+    }
+
+    bool rangeError() const { return rangeError_; }
+    const std::string& message() const { return message_; }
+
+private:
+    static constexpr std::size_t kIndexFrom = 16;
+
+    struct Open {
+        Json* value = nullptr;
+        std::unordered_map<std::string, std::size_t> index;
+    };
+
+    // Puts a value where the document expects the next one: the root, the next array element, or the
+    // element of the key just read. Containers above it do not grow while it is open, so the pointer holds.
+    Json* place(Json item) {
+        if (open_.empty()) {
+            root_ = std::move(item);
+            return &root_;
+        }
+        Json& parent = *open_.back().value;
+        if (parent.is_array()) {
+            auto& elements = parent.get_ref<Json::array_t&>();
+            elements.push_back(std::move(item));
+            return &elements.back();
+        }
+        *element_ = std::move(item);
+        return element_;
+    }
+    bool value(Json item) {
+        place(std::move(item));
+        return true;
+    }
+    void open(Json* container) { open_.push_back(Open{container, {}}); }
+    bool close() {
+        open_.pop_back();
+        return true;
+    }
+
+    Json& root_;
+    std::vector<Open> open_;
+    Json* element_ = nullptr;
+    bool rangeError_ = false;
+    std::string message_;
+};
+
 }  // namespace
 
 Json parse(std::string_view text, std::string_view what) {
-    if (nestingDepth(text, kMaxNestingDepth) > kMaxNestingDepth)
+    const ContainerScan scan =
+        scanContainers(text, kMaxNestingDepth, kMaxContainers, kMaxObjectKeys, kMaxSeparatedValues);
+    if (scan.deepest > kMaxNestingDepth)
         throw JsonFormatError(std::string(what), "nested deeper than " + std::to_string(kMaxNestingDepth) + " levels");
+    if (scan.containers > kMaxContainers)
+        throw JsonFormatError(std::string(what), "more than " + std::to_string(kMaxContainers) + " arrays and objects");
+    if (scan.keys > kMaxObjectKeys)
+        throw JsonFormatError(std::string(what), "more than " + std::to_string(kMaxObjectKeys) + " object keys");
+    if (scan.separators > kMaxSeparatedValues)
+        throw JsonFormatError(std::string(what), "more than " + std::to_string(kMaxSeparatedValues + 1) + " values");
+    Json document;
+    IndexedDomBuilder builder(document);
+    bool read = false;
     try {
-        return Json::parse(text.begin(), text.end());
-    } catch (const nlohmann::json::parse_error& error) {
+        read = Json::sax_parse(text.begin(), text.end(), &builder);
+    } catch (const nlohmann::json::exception& error) {
         throw JsonFormatError(std::string(what), std::string("malformed JSON: ") + error.what());
-    } catch (const nlohmann::json::out_of_range&) {
+    }
+    if (read)
+        return document;
+    if (builder.rangeError()) {
         // The parser's only range error: a number beyond the range of a double.
         KeyPathTracker tracker;
         Json::sax_parse(text.begin(), text.end(), &tracker);
         throw JsonFormatError(tracker.path(), "number out of range").within(what);
-    } catch (const nlohmann::json::exception& error) {
-        throw JsonFormatError(std::string(what), std::string("malformed JSON: ") + error.what());
     }
+    throw JsonFormatError(std::string(what), "malformed JSON: " + builder.message());
 }
 
 }  // namespace json

@@ -65,7 +65,11 @@ std::string escapeFor(char32_t c) {
     }
     if (c < 0x20 || c == 0x7F)
         return hexEscape("\\x%02x", static_cast<unsigned>(c));
-    if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029)
+    // The bidirectional controls (marks, embeddings, overrides, isolates) would reorder what is shown
+    // around them: a name could make the text after it read backwards.
+    const bool bidiControl =
+        c == 0x061C || c == 0x200E || c == 0x200F || (c >= 0x202A && c <= 0x202E) || (c >= 0x2066 && c <= 0x2069);
+    if ((c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || bidiControl)
         return hexEscape("\\u{%x}", static_cast<unsigned>(c));
     return {};
 }

@@ -234,7 +234,7 @@ void GameManager::startGame() {
              " (bonus=" + std::to_string(state.player2.startingFlowBonus) + ")");
     for (PlayerState* seat : {&state.player1, &state.player2})
         if (seat->startingFlowBonus > 0)
-            seat->flow += seat->startingFlowBonus;  // not bounded by the cap
+            seat->gainFlowPastCap(seat->startingFlowBonus);  // not bounded by the cap
     diagnose("[GameStart] Post-bonus flow: P1=" + flowText(state.player1) + ", P2=" + flowText(state.player2));
     recalculateAuras();
     state.phase = GamePhase::drawPhase;

@@ -38,9 +38,11 @@ void forEachPlacedCard(const GameState& state, bool decided, const std::function
 
 MatchInvariants::MatchInvariants(const GameState& state) {
     forEachPlacedCard(state, false, [this](const CardModel* card) { ++copies_[card]; });
+    grantedWithinCap_[0] = state.player1.flowGrantedPastCap;
+    grantedWithinCap_[1] = state.player2.flowGrantedPastCap;
 }
 
-std::vector<std::string> MatchInvariants::violations(const GameState& state, bool mainPhaseEnded) const {
+std::vector<std::string> MatchInvariants::violations(const GameState& state, bool mainPhaseEnded) {
     std::vector<std::string> found;
     const bool decided = isGameOver(state);
     std::unordered_map<const CardModel*, std::size_t> seen;
@@ -75,9 +77,15 @@ std::vector<std::string> MatchInvariants::violations(const GameState& state, boo
                         std::to_string(indexedCells) + " footprint cells");
 
     for (const PlayerState* player : {&state.player1, &state.player2}) {
-        if (player->flow < 0 || player->flow > player->flowCap)
+        long long& grantedWithinCap = grantedWithinCap_[player == &state.player1 ? 0 : 1];
+        if (player->flow <= player->flowCap)
+            grantedWithinCap = player->flowGrantedPastCap;
+        const long long pastCapAllowed = player->flowGrantedPastCap - grantedWithinCap;
+        if (player->flow < 0 || player->flow > player->flowCap + pastCapAllowed)
             found.push_back(player->name + " has Flow " + std::to_string(player->flow) + " of " +
-                            std::to_string(player->flowCap));
+                            std::to_string(player->flowCap) +
+                            (pastCapAllowed > 0 ? " (" + std::to_string(pastCapAllowed) + " past the cap granted)"
+                                                : std::string()));
         if (mainPhaseEnded && player->player == state.currentPlayer && player->hand.size() > PlayerState::kHandLimit)
             found.push_back(player->name + " holds " + std::to_string(player->hand.size()) + " cards");
     }

@@ -1,6 +1,7 @@
 #include "model/player_state.h"
 
 #include <algorithm>
+#include <limits>
 #include <stdexcept>
 #include <utility>
 
@@ -66,6 +67,13 @@ void PlayerState::spendGold(int amount) {
 void PlayerState::spendFlow(int amount) {
     const long long left = static_cast<long long>(flow) - amount;
     flow = static_cast<int>(std::max<long long>(0, std::min<long long>(left, flowCap)));
+}
+
+void PlayerState::gainFlowPastCap(long long amount) {
+    const long long reached = std::clamp<long long>(flow + amount, 0, std::numeric_limits<int>::max());
+    if (reached > flow)
+        flowGrantedPastCap += reached - flow;
+    flow = static_cast<int>(reached);
 }
 
 std::optional<std::string> PlayerState::mulligan(Random& random) {

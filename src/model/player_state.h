@@ -47,6 +47,9 @@ struct PlayerState {
     int cardsDrawnThisTurn = 0;  // counted by drawCard, cleared at each turn start
     int flow = 0;
     int flowCap = 0;
+    // All the Flow that gains the cap does not limit (refunds, discards for Flow, the starting bonus) ever
+    // gave this seat; only those may lift Flow above the cap.
+    long long flowGrantedPastCap = 0;
     int gold = 0;
     int startingFlowBonus = 0;  // added to Flow once when the game-start effects are done
     bool isFirstTurn = true;    // until the seat's first turn start
@@ -70,6 +73,8 @@ struct PlayerState {
     void spendGold(int amount);
     // Flow is held within 0 and the cap, so any spend also cuts a Flow above the cap back to it.
     void spendFlow(int amount);
+    // A gain the Flow cap does not limit; a negative amount lowers Flow (not below 0).
+    void gainFlowPastCap(long long amount);
     // Once per match for 1 Flow: the hand goes back under the deck, the deck is shuffled and four new
     // cards are drawn. The player-facing reason when refused.
     std::optional<std::string> mulligan(Random& random);

@@ -95,8 +95,8 @@ quint16 LanDiscovery::listeningPort() const {
 std::vector<LanGameInfo> LanDiscovery::games() const {
     std::vector<LanGameInfo> list;
     list.reserve(games_.size());
-    for (const auto& [roomId, info] : games_)
-        list.push_back(info);
+    for (const auto& [roomId, room] : games_)
+        list.push_back(room.info);
     return list;
 }
 
@@ -134,11 +134,15 @@ void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& se
         return;  // a bad datagram is dropped without a word
     auto existing = games_.find(announce->roomId);
     if (existing == games_.end() && games_.size() >= kMaxGames) {
-        // Full: the room heard least recently (the first of them) makes way.
-        auto stalest = games_.begin();
+        // Full: the room heard least recently (the first of them) among those heard only once makes way;
+        // a room that keeps announcing is not pushed out by newcomers.
+        auto stalest = games_.end();
         for (auto entry = games_.begin(); entry != games_.end(); ++entry)
-            if (entry->second.lastSeenMicros < stalest->second.lastSeenMicros)
+            if (!entry->second.heardAgain &&
+                (stalest == games_.end() || entry->second.info.lastSeenMicros < stalest->second.info.lastSeenMicros))
                 stalest = entry;
+        if (stalest == games_.end())
+            return;
         games_.erase(stalest);
         existing = games_.end();
     }
@@ -152,9 +156,10 @@ void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& se
     if (existing == games_.end()) {
         Log::line(kLanDiscovery,
                   "Discovered game: " + info.hostName + " at " + info.address + ":" + std::to_string(info.port));
-        games_.emplace(info.roomId, std::move(info));
+        std::string roomId = info.roomId;
+        games_.emplace(std::move(roomId), HeardRoom{std::move(info)});
     } else {
-        existing.value() = std::move(info);
+        existing.value() = HeardRoom{std::move(info), true};
     }
     emitGames();
 }
@@ -162,8 +167,8 @@ void LanDiscovery::handleDatagram(const QByteArray& data, const QHostAddress& se
 void LanDiscovery::cleanupStaleGames() {
     std::int64_t now = clock_.nowMicros();
     std::vector<std::string> stale;
-    for (const auto& [roomId, info] : games_)
-        if (now - info.lastSeenMicros > kExpiryMicros)
+    for (const auto& [roomId, room] : games_)
+        if (now - room.info.lastSeenMicros > kExpiryMicros)
             stale.push_back(roomId);
     if (stale.empty())
         return;

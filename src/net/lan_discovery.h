@@ -28,8 +28,10 @@ struct LanDiscoveryConfig {
 
 // Finds LAN games without a server. A host announces its game as a "lan_announce" datagram every 2 s; a
 // joining machine listens, keeps one entry per room id (in the order rooms were first heard, at most
-// kMaxGames of them: when full, a new room takes the place of the room heard least recently, so rooms
-// that keep announcing outlive rooms that stopped), drops entries silent for more than 10 s, and
+// kMaxGames of them: when full, a new room takes the place of the room heard least recently among those
+// heard only once, so that a flood of rooms that announce once never pushes out a room that keeps
+// announcing; when every room kept has announced again, the new room is dropped until some expire),
+// drops entries silent for more than 10 s, and
 // publishes the whole list through discoveredGames() after announcements and after sweeps that removed
 // something. Lists are delivered on a later turn of the event loop, at most one every
 // kMinPublishIntervalMs: everything heard meanwhile goes into the next list, so a flood of announcements
@@ -95,7 +97,11 @@ private:
     ScopedTimer announceTimer_;
     std::unique_ptr<QUdpSocket> listenSocket_;
     ScopedTimer sweepTimer_;
-    tsl::ordered_map<std::string, LanGameInfo> games_;
+    struct HeardRoom {
+        LanGameInfo info;
+        bool heardAgain = false;  // announced more than once: kept until it falls silent
+    };
+    tsl::ordered_map<std::string, HeardRoom> games_;
     bool closed_ = false;
     bool deliveryPending_ = false;
     ScopedTimer publishTimer_;  // a delivery held back by the publish interval

@@ -192,9 +192,10 @@ void LanGameHost::handleClientMessage(QWebSocket* socket, const QString& text) {
 
 void LanGameHost::handleJoinRequest(QWebSocket* socket, const JoinRequest& request) {
     if (socket != client_) {
-        if (client_) {
-            // Another connection joined first.
-            Log::line(kLanGameHost, "Rejecting join: already have a client");
+        if (client_ || seatKept_) {
+            // Another connection joined first, or the match it began has lost its player.
+            Log::line(kLanGameHost, client_ ? "Rejecting join: already have a client"
+                                            : "Rejecting join: the match has lost its player");
             sendTo(socket, JoinRejected{"Game is full"});
             dropWaiting(socket, true);
             return;
@@ -275,6 +276,7 @@ void LanGameHost::handleClientDisconnect() {
 
 void LanGameHost::stopHosting() {
     hosting_ = false;
+    seatKept_ = false;
     releaseClient(true);
     clientName_.reset();
     while (!waiting_.empty())

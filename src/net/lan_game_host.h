@@ -51,6 +51,9 @@ public:
     void sendToClient(const GameMessage& message);
     // Closes the client (without reporting onClientDisconnected) and the server. Can be started again.
     void stopHosting();
+    // The match has begun: the seat stays the present client's, and once it leaves nobody else takes it
+    // (a "join_request" is answered "join_rejected", "Game is full") until hosting stops.
+    void keepSeatForClient() { seatKept_ = true; }
 
     const std::string& roomId() const { return roomId_; }
     // The port listened on (the configured one until the server runs).
@@ -97,6 +100,7 @@ private:
     std::string roomId_;
     quint16 port_;
     bool hosting_ = false;
+    bool seatKept_ = false;
     std::unique_ptr<QWebSocketServer> server_;
     QPointer<QWebSocket> client_;
     std::vector<QMetaObject::Connection> clientSubscription_;

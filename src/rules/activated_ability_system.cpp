@@ -164,7 +164,7 @@ AbilityUseResult ActivatedAbilitySystem::useAbility(UnitOnBoard& unit, std::int6
     const Json& params = ability.params();
     if (kind == "discard_for_flow") {
         const std::int64_t gain = firstAmount(params, {"flow_gain", "value"}, 1);
-        owner.flow += static_cast<int>(gain);
+        owner.gainFlowPastCap(gain);
         log("  Gained " + std::to_string(gain) + " flow");
         result.flowGained = gain;
     } else if (kind == "draw_cards") {

@@ -69,6 +69,9 @@ void StoryProgressService::load() {
         }
     } catch (const std::exception& error) {
         Log::line(kStoryProgress, "Error loading state: " + errorText(error));
+        store_.noteFailure(error);
+        // Whatever the store holds stays as it is: this run's progress is not written over it.
+        savingHeldBack_ = true;
         state_ = StoryState::initial();
     }
     initialized_ = true;
@@ -169,8 +172,18 @@ void StoryProgressService::saveCurrent() {
         Log::line(kStoryProgress, "State saved");
         savePending_ = false;
     } catch (const std::exception& error) {
+        store_.noteFailure(error);
         Log::line(kStoryProgress, "Error saving state: " + errorText(error));
     }
+}
+
+std::optional<std::string> StoryProgressService::unreadableNotice() const {
+    if (!savingHeldBack_)
+        return std::nullopt;
+    if (std::optional<std::string> store = store_.unreadableNotice())
+        return store;
+    return "Your story progress could not be read. It was left untouched in " + store_.openedFile().string() +
+           ". Progress made now will not be saved over it.";
 }
 
 }  // namespace quorvane

@@ -46,6 +46,9 @@ public:
 
     bool isInitialized() const { return initialized_; }
     bool isSavePending() const { return savePending_; }
+    // For the player once the stored progress proved unreadable: where it lies and that this run leaves it
+    // as it is and keeps nothing. None while it reads fine.
+    std::optional<std::string> unreadableNotice() const;
 
 private:
     void load();

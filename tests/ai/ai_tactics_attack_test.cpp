@@ -321,9 +321,10 @@ TEST(AITacticsAttack, AllyFocusedSupportNamesOnlyAllies) {
         for (const std::string& id : effects)
             recipe.effects.push_back(makeEffect("passive", id));
         return testing::makeUnitCard(recipe, [&](CardModel& c) {
-            if (preferences)
+            if (preferences) {
                 c.aiTags = AITags::fromJson(Json::object());
-            c.aiTags->targetPreference = preferences;
+                c.aiTags->targetPreference = preferences;
+            }
         });
     };
     using Prefs = std::vector<std::string>;
@@ -333,7 +334,8 @@ TEST(AITacticsAttack, AllyFocusedSupportNamesOnlyAllies) {
         bool allyFocused;
     };
     const Case cases[] = {
-        {"support with the role's preferences", card({"heal_ally"}, std::nullopt), true},
+        {"support with the role's inferred preferences", card({"heal_ally"}, std::nullopt), false},
+        {"support that names only an ally unit", card({"heal_ally"}, Prefs{"ally_unit"}), true},
         {"support that also names an ally champion and any", card({"heal_ally"}, Prefs{"ally_king", "any"}), true},
         {"support that also hits units", card({"heal_ally"}, Prefs{"ally_unit", "unit"}), false},
         {"support without allies", card({"heal_ally"}, Prefs{"any"}), false},

@@ -368,6 +368,29 @@ TEST(AIControllerBattleTest, AllyFocusedSupportDealsTheBlowThatDefeatsTheEnemyCh
     }
 }
 
+// A unit taken for support only because it heals names no preferences of its own: it is no ally-focused
+// support unit and attacks like any other, here an enemy champion at low HP it cannot defeat in one blow.
+TEST(AIControllerBattleTest, AnInferredSupportUnitStillAttacks) {
+    ComputerSeatFixture f;
+    const UnitRef champion = f.state().player2.champion;
+    ASSERT_TRUE(champion);
+    champion->currentHp = 2;
+    std::optional<Position> beside;
+    for (Position cell : champion->position.orthogonalNeighbors())
+        if (!beside && cell.row >= 0 && cell.row < 15 && cell.col >= 0 && cell.col < 15 && f.state().getTile(cell) &&
+            !f.state().getUnitAt(cell))
+            beside = cell;
+    ASSERT_TRUE(beside);
+    const UnitRef healer =
+        f.put(CardModel::sharedFromJson(packagedCardJson("minor_arcana/unit_white_014")), Player::player1, *beside);
+    ASSERT_EQ(AICardEvaluator::getRole(*healer->card), AIRole::support);
+    ASSERT_FALSE(AITactics::isAllyFocusedSupport(*healer->card));
+
+    const auto lines = f.playTurn(healer);
+    EXPECT_TRUE(f.logged("ATTACKING Bob Champion")) << joined(lines);
+    EXPECT_LT(champion->currentHp, 2);
+}
+
 }  // namespace
 }  // namespace quorvane::testing
 

@@ -135,6 +135,37 @@ TEST_F(DatabaseHelperTest, FailedMigrationRollsBackAndTheNextUseTriesAgain) {
     EXPECT_EQ(store.loadDeck("Veteran").value().deckId, 7);
 }
 
+// A file that is no store, or a store missing a table, is unreadable: the player's notice names where it
+// lies, and the file is left byte for byte as it was. A store that reads fine has no notice.
+TEST_F(DatabaseHelperTest, AnUnreadableStoreIsNamedForThePlayerAndLeftUntouched) {
+    std::filesystem::create_directories(databasesFolder_);
+    const std::string notAStore(8192, 'x');
+    std::ofstream(primaryFile(), std::ios::binary) << notAStore;
+    {
+        DatabaseHelper store(databasesFolder_);
+        EXPECT_THROW(store.getAllDecks(), DatabaseError);
+        EXPECT_THROW(store.saveDeck({{"a", 60}}, std::nullopt, "Lost", "hero", std::nullopt, {}), DatabaseError);
+        const std::optional<std::string> notice = store.unreadableNotice();
+        ASSERT_TRUE(notice);
+        EXPECT_NE(notice->find("could not be read"), std::string::npos) << *notice;
+        EXPECT_NE(notice->find(databasesFolder_.string()), std::string::npos) << *notice;
+    }
+    EXPECT_EQ(readFile(primaryFile()), notAStore);
+
+    std::filesystem::remove(primaryFile());
+    DatabaseHelper store(databasesFolder_);
+    store.saveDeck({{"a", 60}}, std::nullopt, "Kept", "hero", std::nullopt, {});
+    EXPECT_EQ(store.unreadableNotice(), std::nullopt);
+    QSqlQuery(store.database()).exec(QStringLiteral("DROP TABLE local_decks"));
+    try {
+        store.getAllDecks();
+        ADD_FAILURE() << "read a dropped table";
+    } catch (const DatabaseError& error) {
+        store.noteFailure(error);
+    }
+    EXPECT_TRUE(store.unreadableNotice());
+}
+
 TEST_F(DatabaseHelperTest, OutsideValuesAreBoundAndNamesMustBeTheStoresOwn) {
     DatabaseHelper store(databasesFolder_);
     const std::string hostile = "x'); DROP TABLE local_decks; --";

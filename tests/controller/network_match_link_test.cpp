@@ -126,6 +126,22 @@ TEST(NetworkMatchLink, APeerGoneForGoodEndsTheMatchForThisSeatOnce) {
     EXPECT_EQ(ended.harness->result().reason, "Champion defeated");
 }
 
+// Once the peer has left, whoever reaches its seat plays no further: its actions, as a client's or as a
+// host's, change nothing and are not answered, and this seat sends nothing more.
+TEST(NetworkMatchLink, AfterThePeerLeftNoActionIsAppliedAndNothingIsSent) {
+    VirtualTime time;
+    LinkedClient client(time);
+    UnifiedGameController& controller = *client.harness;
+    ASSERT_TRUE(client.link->handleOpponentDisconnected());
+    const GameActionMessage mulligan{.action = "mulligan_done", .cardIndex = 0};
+    client.link->handleClientAction(mulligan);
+    client.link->handlePeerMessage(mulligan);
+    EXPECT_FALSE(controller.match().arrangeState().player1.mulliganUsed);
+    EXPECT_FALSE(controller.mirror().isConnected());
+    controller.mirror().broadcastLocalAction(PingMessage{});
+    EXPECT_TRUE(client.sent.empty());
+}
+
 TEST(NetworkMatchLink, LeavingDetachesTheRemotePlayerAndTheSender) {
     VirtualTime time;
     LinkedClient client(time);

@@ -67,10 +67,10 @@ struct RecordedMatch {
 };
 
 constexpr RecordedMatch kRecordedMatches[] = {
-    {11, "AI Alpha", 17, "684f622856550ff5"},
+    {11, "AI Opponent", 5, "aceea036a569eb46"},
     {12, "AI Alpha", 5, "6ea6b85123054a3d"},
-    {13, "AI Alpha", 9, "5ca919059a111b3a"},
-    {243, "AI Alpha", 20, "62045f6008644207"},
+    {13, "AI Alpha", 10, "2f6f130d39378e16"},
+    {243, "AI Opponent", 6, "4865825b01079c11"},
 };
 
 // The same matches are played on the event loop and driven in-process without it: both give the record.
@@ -140,8 +140,10 @@ TEST(SelfPlay, DisposingARunningMatchAtAnyMomentLeavesNoDetachedTaskParked) {
 // without end (3016, 3392, 6357, 11016, 13366), a unit sent back to the hand still taking its battle turn
 // and leaving a cell behind (1891, 2829, 4550, 7221), Flow gained on a kill beyond its cap (4055, 10769,
 // 11353), and a match whose bases were packed shut while the only units still free to move were support
-// units that never struck the enemy champion, even at its last HP (6000). Each plays to game over with the
-// invariants kept after every change.
+// units that never struck the enemy champion, even at its last HP (6000), two whose units on both sides
+// were all taken for support units because they heal or buff, so that none attacked (117046, 142618), and
+// two whose Flow a refund or a discard for Flow lifted above the cap, as the rules allow (50997, 60313).
+// Each plays to game over with the invariants kept after every change.
 class SelfPlaySeed : public ::testing::TestWithParam<std::uint64_t> {};
 
 TEST_P(SelfPlaySeed, PlaysToGameOverKeepingTheInvariants) {
@@ -153,7 +155,7 @@ TEST_P(SelfPlaySeed, PlaysToGameOverKeepingTheInvariants) {
 
 INSTANTIATE_TEST_SUITE_P(OnceBroken, SelfPlaySeed,
                          ::testing::Values(1891u, 2829u, 3016u, 3392u, 4055u, 4550u, 6000u, 6357u, 7221u, 10769u,
-                                           11016u, 11353u, 13366u));
+                                           11016u, 11353u, 13366u, 50997u, 60313u, 117046u, 142618u));
 
 // The soak: every seed runs to game over with the invariants checked after every published change and
 // at every phase. QUORVANE_SOAK_SEEDS widens it (tools/soak_self_play.sh runs 1,000 under the asan build).

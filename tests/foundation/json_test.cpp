@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <string>
@@ -222,6 +223,85 @@ TEST(JsonParse, NestingBeyondTheLimitIsRefusedWithoutRecursing) {
     std::string atLimit = std::string(json::kMaxNestingDepth, '[') + std::string(json::kMaxNestingDepth, ']');
     EXPECT_NO_THROW(json::parse(atLimit, "x"));
     EXPECT_NO_THROW(json::parse("{\"a\": \"" + std::string(1000, '[') + "\\\"\"}", "x"));
+}
+
+// A text of more arrays and objects than any document of the game holds is refused before it is read;
+// brackets in strings do not count.
+TEST(JsonParse, MoreArraysAndObjectsThanTheLimitAreRefused) {
+    const auto arrays = [](std::size_t count) {
+        std::string text = "[";
+        for (std::size_t i = 1; i < count; ++i)
+            text += i == 1 ? "{}" : ",[]";
+        return text + "]";
+    };
+    constexpr std::size_t kLimit = 16'384;
+    EXPECT_EQ(json::parse(arrays(kLimit), "frame").size(), kLimit - 1);
+    try {
+        json::parse(arrays(kLimit + 1), "frame");
+        ADD_FAILURE() << "accepted";
+    } catch (const JsonFormatError& error) {
+        EXPECT_EQ(error.key(), "frame");
+        EXPECT_EQ(error.problem(), "more than 16384 arrays and objects");
+    }
+    EXPECT_NO_THROW(json::parse("[\"" + std::string(100'000, '{') + "\"]", "x"));
+
+    // The same for values: a long list of small numbers is refused, one of 65,537 read.
+    const auto numbers = [](std::size_t count) {
+        std::string text = "[0";
+        for (std::size_t i = 1; i < count; ++i)
+            text += ",1";
+        return text + "]";
+    };
+    EXPECT_EQ(json::parse(numbers(65'537), "frame").size(), 65'537u);
+    EXPECT_THROW(json::parse(numbers(65'538), "frame"), JsonFormatError);
+    EXPECT_NO_THROW(json::parse("[\"" + std::string(100'000, ',') + "\"]", "x"));
+}
+
+// Documents read as the library reads them: keys in the order written, a repeated key in its first place
+// with the last value (in a small object and in one large enough to be indexed), nested containers whole.
+TEST(JsonParse, ReadsKeysInOrderAndARepeatedKeyTakesTheLastValue) {
+    const std::pair<const char*, const char*> cases[] = {
+        {R"({"b":1,"a":{"x":[1,{"y":null}],"z":true},"b":2})", R"({"b":2,"a":{"x":[1,{"y":null}],"z":true}})"},
+        {R"([[],{},[{}],"s",-1,18446744073709551615,1.5])", R"([[],{},[{}],"s",-1,18446744073709551615,1.5])"},
+        {R"("top")", R"("top")"},
+    };
+    for (const auto& [text, written] : cases)
+        EXPECT_EQ(json::parse(text, "x").dump(), written) << text;
+
+    std::string many = "{";
+    for (int i = 0; i < 40; ++i)
+        many += "\"k" + std::to_string(i) + "\":" + std::to_string(i) + ",";
+    many += R"("k3":"again","k39":"last"})";
+    const Json read = json::parse(many, "x");
+    ASSERT_EQ(read.size(), 40u);
+    EXPECT_EQ(read.begin().key(), "k0");
+    EXPECT_EQ(read["k3"], "again");
+    EXPECT_EQ(std::prev(read.end()).key(), "k39");
+    EXPECT_EQ(read["k39"], "last");
+    EXPECT_THROW(json::parse(R"({"a":1,"a":)", "x"), JsonFormatError);
+    EXPECT_THROW(json::parse(R"({"a":1} 2)", "x"), JsonFormatError);
+}
+
+// An object of as many keys as a text may hold is read whole (it once took time growing with the square
+// of the keys); a frame of 60,000 keys, under the frame size limit, is refused before it is read.
+TEST(JsonParse, AnObjectOfVeryManyKeysIsReadWholeUpToTheLimit) {
+    const auto object = [](int keys) {
+        std::string text = "{";
+        for (int i = 0; i < keys; ++i)
+            text += (i ? ",\"" : "\"") + std::to_string(i) + "\":0";
+        return text + "}";
+    };
+    const int limit = 16'384;
+    const Json read = json::parse(object(limit), "frame");
+    ASSERT_EQ(read.size(), static_cast<std::size_t>(limit));
+    EXPECT_EQ(std::prev(read.end()).key(), std::to_string(limit - 1));
+    try {
+        json::parse(object(60'000), "frame");
+        ADD_FAILURE() << "accepted";
+    } catch (const JsonFormatError& error) {
+        EXPECT_EQ(error.problem(), "more than 16384 object keys");
+    }
+    EXPECT_NO_THROW(json::parse("[\"" + std::string(100'000, ':') + "\"]", "x"));
 }
 
 }  // namespace

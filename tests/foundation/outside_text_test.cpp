@@ -26,6 +26,14 @@ TEST(OutsideText, ControlCharactersAndBrokenUtf8AreEscaped) {
         {"\xc0\xaf", "\\xc0\\xaf"},           // overlong "/"
         {"\xed\xa0\x80", "\\xed\\xa0\\x80"},  // a lone surrogate
         {"cut\xe2\x82", "cut\\xe2\\x82"},     // a sequence cut short at the end
+        // Bidirectional controls: a right-to-left override, an isolate and its end, a mark, the Arabic mark.
+        {"Eve\xe2\x80\xaetxt.exe", "Eve\\u{202e}txt.exe"},
+        {"a\xe2\x81\xa7"
+         "b\xe2\x81\xa9"
+         "c",
+         "a\\u{2067}b\\u{2069}c"},
+        {"\xe2\x80\x8fx\xd8\x9c", "\\u{200f}x\\u{61c}"},
+        {"\xe2\x80\x8dzwj", "\xe2\x80\x8dzwj"},  // a joiner reorders nothing and stays
     };
     for (const auto& c : cases)
         EXPECT_EQ(outsideText(c.text), c.shown) << c.shown;

@@ -43,7 +43,7 @@ TEST(MatchInvariants, EachBrokenRuleIsNamed) {
         match.hand(Player::player1, {makeSpellCard(1, "neutral", "bolt")});
         match.place({.card = {.hp = 5}, .at = {7, 7}, .id = "knight"});
         match.flow(Player::player1, 3).flow(Player::player2, 3);
-        const MatchInvariants invariants(match.state());
+        MatchInvariants invariants(match.state());
         c.breakIt(match);
         const std::vector<std::string> found = invariants.violations(match.state());
         std::string expected = c.expected;
@@ -53,6 +53,45 @@ TEST(MatchInvariants, EachBrokenRuleIsNamed) {
             EXPECT_THAT(found, IsEmpty());
         else
             EXPECT_THAT(found, Contains(expected));
+    }
+}
+
+// Flow may stand above the cap only by what gains the cap does not limit gave since it last stood within
+// the cap: a refund at the cap is kept, an ordinary gain past it is not, and a grant spent once Flow fell
+// back within the cap allows nothing more.
+TEST(MatchInvariants, FlowPastTheCapOnlyByUncappedGains) {
+    struct Step {
+        int flowSet;            // -1: leave Flow as it is
+        long long pastCapGain;  // through PlayerState::gainFlowPastCap
+        bool kept;
+    };
+    struct Case {
+        const char* name;
+        std::vector<Step> steps;
+    };
+    const std::vector<Case> cases = {
+        {"a refund of 2 at 10 of 10", {{10, 0, true}, {-1, 2, true}}},
+        {"an ordinary gain past the cap", {{12, 0, false}}},
+        {"a refund and then one more", {{10, 0, true}, {-1, 2, true}, {13, 0, false}}},
+        {"spent back within the cap, then raised past it",
+         {{10, 0, true}, {-1, 3, true}, {9, 0, true}, {11, 0, false}}},
+        {"the starting bonus past the cap", {{9, 0, true}, {-1, 4, true}}},
+        {"Flow below 0", {{-1, -20, true}, {-1, 0, true}}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MatchFixture match;
+        match.flow(Player::player1, 3).flow(Player::player2, 3);
+        match->player2.flowCap = 10;
+        MatchInvariants invariants(match.state());
+        for (const Step& step : c.steps) {
+            if (step.flowSet >= 0)
+                match->player2.flow = step.flowSet;
+            if (step.pastCapGain != 0)
+                match->player2.gainFlowPastCap(step.pastCapGain);
+            const bool kept = invariants.violations(match.state()).empty();
+            EXPECT_EQ(kept, step.kept) << "Flow " << match->player2.flow;
+        }
     }
 }
 

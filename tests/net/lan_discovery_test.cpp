@@ -217,6 +217,57 @@ TEST_F(LanDiscoveryTest, AFullListMakesWayForRoomsThatKeepAnnouncing) {
         std::any_of(games.begin(), games.end(), [](const LanGameInfo& game) { return game.roomId == "genuine"; }));
 }
 
+// A room that has announced again stays in every list however many rooms a flood announces once between
+// its announcements; when every room kept has announced again, a newcomer waits for one to expire.
+TEST_F(LanDiscoveryTest, ARoomThatKeepsAnnouncingStaysListedThroughAFlood) {
+    deliver(announce("Genuine", "genuine"));
+    clock.advance(2000);
+    deliver(announce("Genuine", "genuine"));
+    const std::size_t listed = published.size();
+    const auto inList = [](const std::vector<LanGameInfo>& games) {
+        return std::any_of(games.begin(), games.end(),
+                           [](const LanGameInfo& game) { return game.roomId == "genuine"; });
+    };
+    for (std::size_t first = 0; first < 3 * LanDiscovery::kMaxGames; first += 100) {
+        for (std::size_t i = first; i < first + 100; ++i)
+            sender.writeDatagram(QByteArray::fromStdString(announce("H", "fake" + std::to_string(i))),
+                                 QHostAddress::LocalHost, discovery.listeningPort());
+        const std::string last = "fake" + std::to_string(first + 99);
+        ASSERT_TRUE(waitUntil([&] { return discovery.games().back().roomId == last; }));
+        clock.advance(LanDiscovery::kMinPublishIntervalMs);
+    }
+    flush();
+    ASSERT_GT(published.size(), listed + 5);
+    for (std::size_t i = listed; i < published.size(); ++i)
+        EXPECT_TRUE(inList(published[i])) << "list " << i;
+    EXPECT_TRUE(inList(discovery.games()));
+
+    // Every room kept has now announced again: a newcomer is dropped.
+    const std::vector<LanGameInfo> kept = discovery.games();
+    for (std::size_t first = 0; first < kept.size(); first += 100) {
+        const std::size_t end = std::min(first + 100, kept.size());
+        const std::int64_t now = clock.nowMicros();
+        for (std::size_t i = first; i < end; ++i)
+            sender.writeDatagram(QByteArray::fromStdString(announce("H", kept[i].roomId)), QHostAddress::LocalHost,
+                                 discovery.listeningPort());
+        ASSERT_TRUE(waitUntil([&] {
+            const auto games = discovery.games();
+            return std::any_of(games.begin(), games.end(), [&](const LanGameInfo& game) {
+                return game.roomId == kept[end - 1].roomId && game.lastSeenMicros == now;
+            });
+        }));
+        clock.advance(LanDiscovery::kMinPublishIntervalMs);
+    }
+    flush();
+    sender.writeDatagram(QByteArray::fromStdString(announce("H", "late")), QHostAddress::LocalHost,
+                         discovery.listeningPort());
+    flush();
+    const auto games = discovery.games();
+    EXPECT_TRUE(inList(games));
+    EXPECT_FALSE(
+        std::any_of(games.begin(), games.end(), [](const LanGameInfo& game) { return game.roomId == "late"; }));
+}
+
 TEST_F(LanDiscoveryTest, SilentHostsExpireAfterTenSecondsOnTheNextSweep) {
     deliver(announce("Old", "old"));
     clock.advance(6000);  // sweeps at 3 s and 6 s find nothing stale and publish nothing

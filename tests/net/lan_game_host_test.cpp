@@ -222,6 +222,31 @@ TEST_F(LanGameHostTest, LostClientFreesTheSlotForAnotherJoin) {
     EXPECT_EQ(disconnects, 1);
 }
 
+// Once the match has begun its seat is its player's: after that player leaves, another machine's join is
+// refused and it never reaches the match; hosting anew opens the seat again.
+TEST_F(LanGameHostTest, ASeatKeptForTheMatchIsNotTakenAfterItsPlayerLeft) {
+    auto first = connectClient();
+    request(*first, JoinRequest{"Ann", "0.1.0"});
+    host.keepSeatForClient();
+    first->socket().abort();
+    ASSERT_TRUE(waitUntil([&] { return disconnects == 1; }));
+
+    auto intruder = connectClient();
+    EXPECT_EQ(request(*intruder, JoinRequest{"Eve", "0.1.0"}),
+              Json::parse(R"({"type":"join_rejected","reason":"Game is full"})"));
+    EXPECT_TRUE(intruder->waitForClose());
+    EXPECT_FALSE(host.hasClient());
+    EXPECT_TRUE(joined == std::vector<std::string>{"Ann"});
+    host.sendToClient(PingMessage{});
+    EXPECT_EQ(log.count("[LanGameHost] Cannot send: no client connected"), 1);
+
+    host.stopHosting();
+    host.startHosting();
+    RecordingWebSocketClient again;
+    ASSERT_TRUE(again.open(url()));
+    EXPECT_EQ(request(again, JoinRequest{"Cy", "0.1.0"})["type"], "join_accepted");
+}
+
 TEST_F(LanGameHostTest, StoppingClosesTheClientWithoutReportingIt) {
     auto client = connectClient();
     host.startHosting();

@@ -194,6 +194,31 @@ TEST_F(StoryProgressServiceTest, AStoredStateThatCannotBeReadIsNeverOverwritten)
     EXPECT_EQ(saves(), 0u);
 }
 
+// The player is told that the stored progress could not be read, where it lies and that it is kept as it
+// is; a store whose state table is gone is not written either. Progress that reads fine names nothing.
+TEST_F(StoryProgressServiceTest, UnreadableProgressIsNamedForThePlayerAndLeftAsItIs) {
+    runTask(service().getState());
+    EXPECT_EQ(service().unreadableNotice(), std::nullopt);
+    service_.reset();
+
+    exec("UPDATE story_state SET state_data = '{\"flags\": 5}' WHERE state_id = 1");
+    runTask(service().getState());
+    const std::optional<std::string> notice = service().unreadableNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("could not be read"), std::string::npos) << *notice;
+    EXPECT_NE(notice->find(store_->openedFile().string()), std::string::npos) << *notice;
+    EXPECT_NE(notice->find("untouched"), std::string::npos) << *notice;
+    service_.reset();
+
+    exec("DROP TABLE story_state");
+    runTask(service().startEpisode("ep_00_test"));
+    clock_->advance(5000);
+    EXPECT_EQ(saves(), 0u);
+    EXPECT_TRUE(linesStartingWith("[StoryProgress] Error saving state: ").empty());
+    ASSERT_TRUE(service().unreadableNotice());
+    EXPECT_NE(service().unreadableNotice()->find(databasesFolder_.string()), std::string::npos);
+}
+
 TEST_F(StoryProgressServiceTest, AFailedSaveIsReportedAndLeftPending) {
     runTask(service().getState());
     exec("DROP TABLE story_state");

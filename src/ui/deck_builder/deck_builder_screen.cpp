@@ -31,6 +31,8 @@ namespace {
 
 constexpr quint32 kBarGreen = 0xFF43A047;
 constexpr quint32 kBarRed = 0xFFE53935;
+// Long enough to read where the saved data lies.
+constexpr int kDeckStoreNoticeMs = 10'000;
 constexpr quint32 kBarOrange = 0xFFFB8C00;
 
 struct TitleAction {
@@ -349,11 +351,18 @@ void DeckBuilderScreen::saveAskingFirst(std::function<void()> afterSaved) {
 void DeckBuilderScreen::saveAndReport(const std::function<void()>& afterSaved) {
     // A deck that could not be saved is kept: what was to follow the save would lose it.
     if (!controller_->saveDeck()) {
-        showBar(QStringLiteral("Failed to save deck"), kBarRed);
+        showSaveFailure();
         return;
     }
     showBar(QStringLiteral("Deck %1 saved").arg(quotedName(controller_->draft()->deckName)), kBarGreen);
     afterSaved();
+}
+
+void DeckBuilderScreen::showSaveFailure() {
+    if (const std::optional<std::string> notice = controller_->storeNotice())
+        showBar(QStringLiteral("Failed to save deck. ") + QString::fromStdString(*notice), kBarRed, kDeckStoreNoticeMs);
+    else
+        showBar(QStringLiteral("Failed to save deck"), kBarRed);
 }
 
 void DeckBuilderScreen::showSaveDialog() {
@@ -368,14 +377,18 @@ void DeckBuilderScreen::showSaveDialog() {
         if (self->controller_->saveDeck())
             self->showBar(QStringLiteral("Deck \"%1\" saved successfully").arg(name), kBarGreen);
         else
-            self->showBar(QStringLiteral("Failed to save deck"), kBarRed);
+            self->showSaveFailure();
     });
 }
 
 void DeckBuilderScreen::showLoadDialog() {
     std::vector<Json> decks = controller_->getAllDecks();
     if (decks.empty()) {
-        showBar(QStringLiteral("No saved decks found"), kBarOrange);
+        // Saved decks that could not be read are not "none": the player is told where they are.
+        if (const std::optional<std::string> notice = controller_->storeNotice())
+            showBar(QString::fromStdString(*notice), kBarRed, kDeckStoreNoticeMs);
+        else
+            showBar(QStringLiteral("No saved decks found"), kBarOrange);
         return;
     }
     QPointer<DeckBuilderScreen> self = this;

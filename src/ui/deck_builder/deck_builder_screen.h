@@ -74,6 +74,8 @@ private:
     void saveAndReport(const std::function<void()>& afterSaved);
     void leave();
     void showBar(const QString& text, quint32 color, int durationMs = 2000);
+    // "Failed to save deck", with what the player must know when the saved data is unreadable.
+    void showSaveFailure();
 
     FullscreenAwareMixin fullscreen_;
     std::unique_ptr<DeckBuilderController> controller_;

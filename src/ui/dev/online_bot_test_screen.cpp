@@ -24,6 +24,7 @@
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
 #include "net/game_connection.h"
+#include "net/game_server_address.h"
 #include "net/online_bot_client.h"
 #include "ui/dev/dev_page.h"
 #include "ui/game/log/inline_action_log_widget.h"
@@ -344,6 +345,12 @@ QCoro::Task<void> OnlineBotTestScreen::runTest(std::shared_ptr<Run> run) {
     const std::weak_ptr<bool> alive = alive_;
     const auto current = [this, alive, &run] { return !alive.expired() && run_ == run && !run->stopped; };
     try {
+        // The bots' game tokens go to the typed address: the online hub's rule for the address a server
+        // names holds for it too.
+        if (!gameServerAddressAllowed(run->gameServerUrl, AppModeConfig::current()))
+            throw BotTestFailure(
+                "Game server address is not secure: game tokens go only to a wss:// address, "
+                "or a ws:// address on this machine");
         setStatus("Loading cards...");
         addLog("Loading cards...");
         if (sources_.loadCards)

@@ -6,6 +6,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "content/database_helper.h"
+#include "ui/settings/settings_widgets.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/localization.h"
 #include "ui/shell/router.h"
@@ -261,7 +263,12 @@ MainMenuScreen::MainMenuScreen(QWidget* parent)
     connect(&exit_, &AnimationController::ticked, this, &MainMenuScreen::onEntryOrExitTick);
     connect(&ambient_, &AnimationController::ticked, this, &MainMenuScreen::onAmbientTick);
     connect(&background_, &AnimationController::ticked, this, &MainMenuScreen::onBackgroundTick);
-    entryTimer_.startSingleShot(kEntryDelayMs, [this] { entry_.start(Mode::once); });
+    entryTimer_.startSingleShot(kEntryDelayMs, [this] {
+        entry_.start(Mode::once);
+        // Saved data that could not be read: the player learns it here, not from a missing deck later.
+        if (const std::optional<std::string> notice = DatabaseHelper::instance().unreadableNotice())
+            showMessageBar(this, QString::fromStdString(*notice), QColor(), kMenuStoreNoticeMs);
+    });
     navigateToSplash_ = [this] {
         if (Router* router = Router::of(this))
             router->replaceNamedWithFade("/splash");

@@ -78,6 +78,8 @@ class MainMenuScreen : public QWidget {
 
 public:
     static constexpr int kEntryDelayMs = 400;
+    // How long the notice of unreadable saved data stays.
+    static constexpr int kMenuStoreNoticeMs = 12'000;
     static constexpr int kSplashDelayMs = 400;
 
     explicit MainMenuScreen(QWidget* parent = nullptr);

@@ -88,6 +88,8 @@ MultiplayerGameScreen::MultiplayerGameScreen(MultiplayerGameSetup setup, QWidget
         };
     }
     if (lanHost_) {
+        // The match's seat is the joined player's: once that player leaves, nobody else takes it.
+        lanHost_->keepSeatForClient();
         lanHost_->onPlayerReady = [this, alive](const PlayerReady& ready) {
             if (!matchScreenShown(alive))
                 return;

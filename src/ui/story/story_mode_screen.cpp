@@ -29,6 +29,8 @@ namespace {
 
 constexpr int kTitleBarHeight = 56;
 constexpr int kListWidth = 760;
+// Long enough to read where the saved progress lies.
+constexpr int kStoryStoreNoticeMs = 10'000;
 constexpr quint32 kStoryBarColor = 0xFF4A148C;
 
 QString chapterLabel(std::int64_t chapter) {
@@ -119,6 +121,9 @@ QCoro::Task<void> StoryModeScreen::loadData() {
         loading_ = false;
         rebuild();
         devLogInfo("Loaded " + std::to_string(episodes_->size()) + " story episodes");
+        // Progress that could not be read is not "no progress": the player is told where it is.
+        if (const std::optional<std::string> notice = service.unreadableNotice())
+            showMessageBar(this, QString::fromStdString(*notice), QColor(), kStoryStoreNoticeMs);
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& failure) {

@@ -476,6 +476,11 @@ TEST_F(DeckBuilderScreenTest, AFailedSaveKeepsTheDeckAndAFailedDeletionKeepsTheR
     loadDialog->confirmDelete("Kept");
     press("Delete");
     EXPECT_EQ(messageBar(), "Failed to delete deck");
+    // The deletion found the deck table gone: every later failure tells the player why.
+    const std::optional<std::string> notice = controller().storeNotice();
+    ASSERT_TRUE(notice);
+    EXPECT_NE(notice->find("could not be read"), std::string::npos) << *notice;
+    const QString unreadableSave = QStringLiteral("Failed to save deck. ") + QString::fromStdString(*notice);
     EXPECT_EQ(loadDialog->rowNames(), QStringList{"Kept"});
     ASSERT_EQ(dialog(), loadDialog);
     press("Cancel");
@@ -485,13 +490,18 @@ TEST_F(DeckBuilderScreenTest, AFailedSaveKeepsTheDeckAndAFailedDeletionKeepsTheR
         QTest::mouseClick(screen.action(QString::fromUtf8(choice).startsWith("Save & R") ? "RANDOM" : "NEW"),
                           Qt::LeftButton);
         press(QString::fromUtf8(choice));
-        EXPECT_EQ(messageBar(), "Failed to save deck");
+        EXPECT_EQ(messageBar(), unreadableSave);
         EXPECT_EQ(draft().deckName, "Kept");
         EXPECT_EQ(draft().totalCards(), 2);
         EXPECT_TRUE(controller().hasUnsavedChanges());
     }
     QTest::mouseClick(screen.action("SAVE"), Qt::LeftButton);
-    EXPECT_EQ(messageBar(), "Failed to save deck");
+    EXPECT_EQ(messageBar(), unreadableSave);
+
+    // Saved decks that cannot be read are not "none": loading names the data and where it lies.
+    QTest::mouseClick(screen.action("LOAD"), Qt::LeftButton);
+    EXPECT_EQ(dialog(), nullptr);
+    EXPECT_EQ(messageBar(), QString::fromStdString(*notice));
 }
 
 TEST_F(DeckBuilderScreenTest, NamesFromThePlayerAndTheCardsAreShownAsPlainText) {

@@ -307,6 +307,19 @@ TEST_F(OnlineBotTestScreenTest, FailuresEndOnTheErrorView) {
     EXPECT_EQ(screen->error(), "Exception: GameStart not received within 30s");
 }
 
+// The typed game server address must pass the online hub's rule before any bot logs in: a plain ws://
+// address of another machine would receive the game tokens unencrypted.
+TEST_F(OnlineBotTestScreenTest, AnInsecureGameServerAddressIsRefusedBeforeAnyLogin) {
+    OnlineBotTestScreen* screen = open();
+    screen->field(QStringLiteral("Game Server URL"))->setText(QStringLiteral("ws://192.0.2.7:8080"));
+    EXPECT_FALSE(runToMatch(*screen));
+    ASSERT_EQ(screen->view(), OnlineBotTestScreen::View::error);
+    EXPECT_EQ(screen->error(),
+              "Exception: Game server address is not secure: game tokens go only to a wss:// "
+              "address, or a ws:// address on this machine");
+    EXPECT_FALSE(botLogHas(screen->log(), "Authenticating")) << botLogText(screen->log());
+}
+
 TEST_F(OnlineBotTestScreenTest, TheRoutesAndTheMenuButtonExistOnlyInTheDebugMode) {
     for (AppMode mode : {AppMode::debug, AppMode::demo, AppMode::release}) {
         SCOPED_TRACE(std::string(displayForm(mode)));
