@@ -123,7 +123,7 @@ GameModeDialog::GameModeDialog(bool isDemo, std::function<void(GameModeSelection
     randomOpponentRow_->setSubtitle(QStringLiteral("Face a random AI personality"));
     chooseOpponentRow_ = choice(Look::radioRow, QStringLiteral("Choose Opponent"), [this] { chooseOpponent(); });
     sides_[0] = choice(Look::sideChip, QStringLiteral("Random"), [this] { chooseSide(PlayerSide::random); });
-    sides_[0]->setIconCode(0xe043);  // casino (dice)
+    sides_[0]->setIconCode(0xeb40);  // casino (dice)
     sides_[1] = choice(
         Look::sideChip, QStringLiteral("Sun (1st)"), [this] { chooseSide(PlayerSide::sun); }, 0xFFFFC107);
     sides_[1]->setIconCode(0xe518);  // wb_sunny
@@ -352,7 +352,7 @@ double GameModeDialog::placeParts(bool apply) {
     trailing(chooseOpponentRow_, opponentList_);
     previewBox_ = QRectF();
     if (showsPreview()) {
-        previewBox_ = QRectF(left + 12 * s, y, inner - 12 * s, std::max(44.0, 64 * s));
+        previewBox_ = QRectF(left + 12 * s, y, inner - 12 * s, std::max(40.0, 52 * s));
         y += previewBox_.height() + 4 * s;
     }
     y += sectionGap;

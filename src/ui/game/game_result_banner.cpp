@@ -126,7 +126,7 @@ ResultShades resultShadesOf(GameResultType type) {
 char16_t resultIcon(GameResultType type) {
     switch (type) {
         case GameResultType::victory:
-            return 0xea65;  // emoji_events
+            return 0xea23;  // emoji_events (a trophy)
         case GameResultType::defeat:
             return 0xe811;  // sentiment_dissatisfied
         case GameResultType::scenarioComplete:
@@ -134,7 +134,7 @@ char16_t resultIcon(GameResultType type) {
         case GameResultType::draw:
             return 0xf06f;  // handshake
     }
-    return 0xea65;
+    return 0xea23;
 }
 
 QString resultShortLabel(GameResultType type) {

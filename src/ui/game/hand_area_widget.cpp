@@ -33,6 +33,18 @@ constexpr char16_t kTouchApp = 0xe913;
 constexpr char16_t kChevronLeft = 0xe5cb;
 constexpr char16_t kChevronRight = 0xe5cc;
 
+// The steady green glow of a card a story match's player can play: the selection glow at its brightest.
+void paintStoryGlow(QPainter& painter, const QRectF& box, double radius) {
+    const GlowShadows glow = GlowShadows::at(1.0);
+    paintBoxShadow(painter, box, radius,
+                   {theme::withAlpha(theme::argb(kStoryGlowGreen), glow.opacity), glow.spread, glow.blur, {}});
+    paintBoxShadow(painter, box, radius,
+                   {QColor(255, 255, 255, static_cast<int>(std::lround(glow.whiteOpacity * 255))),
+                    glow.whiteSpread,
+                    glow.whiteBlur,
+                    {}});
+}
+
 }  // namespace
 
 HandAreaWidget::HandAreaWidget(UnifiedGameController& controller, QWidget* parent)
@@ -165,7 +177,7 @@ void HandAreaWidget::paintEvent(QPaintEvent* event) {
         if (card.selected)
             glow_.paint(painter, cardRect(static_cast<int>(index)), radius);
         else if (card.storyGlow && !card.discardCandidate)
-            glow_.paint(painter, cardRect(static_cast<int>(index)), radius, kStoryGlowGreen);
+            paintStoryGlow(painter, cardRect(static_cast<int>(index)), radius);
     }
     for (std::size_t index = 0; index < model_.cards.size(); ++index) {
         const QRectF box = cardRect(static_cast<int>(index));

@@ -180,6 +180,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             c.notify();
             advance(10);
             shoot(screen, QStringLiteral("02b_match_in_progress"));
+            shoot(*body.board(), QStringLiteral("02c_board"));
         }
 
         // A hand card and its popup.
@@ -213,8 +214,17 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             game.player1.flow = 10;
             c.notify();
             advance(10);
-            hand.hintBounce().setValue(0.6);
-            shoot(screen, QStringLiteral("04c_story_hand_cues"));
+            // A fresh strip: the person has tapped a card in this one, which ends its pointer for good.
+            {
+                QWidget strip;
+                strip.resize(hand.size());
+                HandAreaWidget fresh(c, &strip);
+                fresh.setGeometry(strip.rect());
+                strip.show();
+                fresh.refresh();
+                fresh.hintBounce().setValue(0.6);
+                shoot(strip, QStringLiteral("04c_story_hand_cues"));
+            }
             game.player1.hand = held;
             c.config.modeName = mode;
             c.notify();
