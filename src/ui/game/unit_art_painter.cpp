@@ -92,11 +92,15 @@ void paintUnitOwnerPip(QPainter& painter, const QRectF& box, Player owner, doubl
 // A bar along the foot of `box`: an optional icon and a bold white text, centred; returns nothing.
 void paintUnitFootBar(QPainter& painter, const QRectF& box, double opacity, QChar icon, QColor iconColor,
                       double iconSize, double gap, const QString& text) {
-    const QFont font = theme::plainFont(unitTextSize(box, 7), true);
-    const QFontMetricsF metrics(font);
-    const double barHeight = std::min(box.height(), metrics.height() + 2);
-    const QRectF bar(box.left(), box.bottom() - barHeight, box.width(), barHeight);
-    painter.fillRect(bar, QColor(0, 0, 0, static_cast<int>(std::lround(opacity * 255))));
+    painter.setFont(theme::plainFont(unitTextSize(box, 7), true));
+    const QFont font = painter.font();
+    // Measured as the painter draws it; 1 px of space above and below the text, and 1 more under it for
+    // the frame drawn over the box's edge.
+    const QFontMetricsF metrics = QFontMetricsF(painter.fontMetrics());
+    const double barHeight = std::min(box.height(), metrics.ascent() + metrics.descent() + 3);
+    const QRectF fill(box.left(), box.bottom() - barHeight, box.width(), barHeight);
+    painter.fillRect(fill, QColor(0, 0, 0, static_cast<int>(std::lround(opacity * 255))));
+    const QRectF bar = fill.adjusted(0, 0, 0, -1);
     const QFont iconFont = theme::iconFont(iconSize);
     const double iconWidth = icon.isNull() ? 0 : QFontMetricsF(iconFont).horizontalAdvance(icon) + gap;
     const QString shown = metrics.elidedText(text, Qt::ElideRight, std::max(0.0, bar.width() - iconWidth - 2));
