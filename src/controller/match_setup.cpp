@@ -8,6 +8,7 @@
 #include "ai/ai_personality_manager.h"
 #include "decks/random_deck.h"
 #include "foundation/random.h"
+#include "model/builtin_cards.h"
 
 namespace quorvane {
 
@@ -176,7 +177,7 @@ MatchSetup chooseMatchSetup(const std::vector<MatchSetup::CardRef>& pool, const 
     options.player2IsAI = config.isNonLocalTurn(2);
     options.isMultiplayer = config.isNetworked();
     if (auto wall = byId.find("token_wall"); wall != byId.end())
-        options.wallCard = wall->second;
+        options.wallCard = wallWithPicture(wall->second);
     options.player1Relic = relicCards.player1;
     options.player2Relic = relicCards.player2;
     setup.hostDealt = config.networkMode == NetworkMode::lanClient && config.p1DeckCardIds && config.p2DeckCardIds;

@@ -70,6 +70,14 @@ std::shared_ptr<const CardModel> builtinWallCard() {
     return std::make_shared<const CardModel>(std::move(card));
 }
 
+std::shared_ptr<const CardModel> wallWithPicture(std::shared_ptr<const CardModel> wall) {
+    if (!wall || wall->art)
+        return wall;
+    CardModel copy = CardModel::fromJson(wall->toJson());
+    copy.art = CardArt{std::string(kWallArtPath), false, std::nullopt, std::nullopt};
+    return std::make_shared<const CardModel>(std::move(copy));
+}
+
 std::shared_ptr<const CardModel> builtinMerchantsStronghold() {
     CardModel card = castleBase(
         "castle_jack_diamonds", "Merchant's Stronghold", "neutral",

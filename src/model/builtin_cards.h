@@ -12,7 +12,11 @@ namespace quorvane {
 // its Black Market ability). Every call builds a new card.
 
 // "token_wall": the structure placed on the 24 starting wall cells.
+// The board's starting wall, as its card file describes it; the packaged wall picture.
+inline constexpr const char* kWallArtPath = "assets/card_art/tokens/token_wall.png";
 std::shared_ptr<const CardModel> builtinWallCard();
+// A wall card as the board shows it: a wall without a picture of its own shows the packaged wall picture.
+std::shared_ptr<const CardModel> wallWithPicture(std::shared_ptr<const CardModel> wall);
 // "castle_jack_diamonds", Merchant's Stronghold: player 1's default castle.
 std::shared_ptr<const CardModel> builtinMerchantsStronghold();
 // "castle_queen_clubs", War Bastion: player 2's default castle.

@@ -188,7 +188,7 @@ void GameState::removeUnit(const UnitRef& entry) {
 
 void GameState::placeStartingWalls(std::shared_ptr<const CardModel> wallCard) {
     if (!wallCard)
-        wallCard = builtinWallCard();
+        wallCard = wallWithPicture(builtinWallCard());
     const UnitPlacement wallPlacement{UnitCategory::building, 5, true, true, 1};
     for (const board_layout::StartingWall& wall : startingWalls()) {
         auto unit = std::make_shared<UnitOnBoard>(wallCard, wall.id, wall.seat, wall.cell, wallPlacement);

@@ -13,6 +13,7 @@
 #include <QString>
 
 #include "foundation/asset_bundle.h"
+#include "model/builtin_cards.h"
 #include "support/packaged_card_pool.h"
 #include "ui/card_art_cache.h"
 
@@ -47,7 +48,8 @@ TEST(CardPoolArt, EveryCardShowsAPictureOfItsOwnAtTheNamedPath) {
 }
 
 TEST(CardPoolArt, EveryPackagedCardPictureBelongsToACard) {
-    std::set<std::string> named;
+    // The board's starting wall shows its picture even when its card file names none.
+    std::set<std::string> named{kWallArtPath};
     for (const testing::PackagedCard& entry : testing::PackagedCardPool::instance().cards)
         if (entry.card->art)
             named.insert(entry.card->art->imagePath);

@@ -486,6 +486,23 @@ def barricade(L, p):
         L.fill([[(x, 130), (x + 6, 100), (x + 12, 130)]], STEEL)
 
 
+def rampart(L, p):
+    """A stretch of castle wall: courses of stone, a crenellated top and a dark arrow slit."""
+    stone = p["body"]
+    L.fill([rect(30, 92, 170, GROUND)], shade(stone, 0.62))  # the mortar behind the stones
+    for row, y in enumerate(range(182, 92, -22)):
+        offset = 0 if row % 2 == 0 else 16
+        for x in range(30 - offset, 170, 32):
+            x0, x1 = max(32, x + 2), min(168, x + 30)
+            if x1 - x0 > 8:
+                L.fill([rect(x0, y + 2, x1, y + 20)], shade(stone, 0.9 + 0.12 * ((x // 32 + row) % 2)))
+    for x in (30, 66, 102, 138):
+        L.fill([rect(x, 66, x + 32 - 8, 94)], shade(stone, 0.96))
+        L.fill([rect(x + 2, 68, x + 32 - 10, 74)], shade(stone, 1.08))
+    L.fill([rect(94, 126, 106, 166)], (24, 20, 26))
+    L.fill([rect(24, GROUND - 6, 176, GROUND + 4)], shade(stone, 0.55))
+
+
 def bulwark(L, p):
     outline = [(52, 66), (148, 66), (148, 150), (100, 196), (52, 150)]
     L.fill([outline], p["body"])

@@ -42,6 +42,8 @@ from raster import CardCanvas, arc_band, capsule, ellipse, moved, rect, star, su
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 CARDS_DIR = ROOT / "assets" / "cards"
 FOLDERS = ("major_arcana", "minor_arcana", "tokens")
+# Pictures for cards whose file names none: the board's starting wall, which the client also builds itself.
+DEFAULT_ART = {"token_wall": "assets/card_art/tokens/token_wall.png"}
 WIDTH, HEIGHT = 200, 240
 
 SUITS = {
@@ -114,7 +116,7 @@ class Card:
         self.ranged = (stats.get("attackRange") or 1) >= 2
         self.effects = [e.get("effect") or "" for e in data.get("effects", [])]
         art = data.get("art")
-        self.art_path = art["imagePath"] if art else None
+        self.art_path = art["imagePath"] if art else DEFAULT_ART.get(self.id)
 
     @property
     def kind(self):
@@ -275,6 +277,8 @@ def draw_structure(c, card, p):
     def draw(L):
         if "totem" in name:
             fig.totem(L, p)
+        elif name == "wall":
+            fig.rampart(L, p)
         elif "barricade" in name or "wall" in name:
             fig.barricade(L, p)
         elif "bulwark" in name:

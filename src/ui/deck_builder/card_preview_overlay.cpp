@@ -24,6 +24,7 @@
 #include "ui/deck_builder/deck_builder_texts.h"
 #include "ui/game/card_face_painter.h"
 #include "ui/game/info/info_flow_layout.h"
+#include "ui/player_words.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -424,7 +425,7 @@ void CardPreviewOverlay::addEffects(QVBoxLayout* body) {
         QFrame* box = previewBox(QColor(0x7E, 0x57, 0xC2), parent);
         auto* lines = new QVBoxLayout(box);
         auto* head = new QHBoxLayout();
-        head->addWidget(previewBadge(QString::fromStdString(effect.trigger).toUpper(), QColor(0xB3, 0x9D, 0xDB), box));
+        head->addWidget(previewBadge(upperIdWords(effect.trigger), QColor(0xB3, 0x9D, 0xDB), box));
         head->addStretch(1);
         if (effect.cost) {
             const QString cost = effect.cost->is_string() ? QString::fromStdString(effect.cost->get<std::string>())

@@ -4,6 +4,7 @@
 
 #include "model/card_model.h"
 #include "ui/deck_builder/deck_builder_texts.h"
+#include "ui/player_words.h"
 
 namespace quorvane {
 
@@ -37,7 +38,7 @@ QString previewTypeLabel(const std::string& type) {
         return QStringLiteral("SOCKET");
     if (type == "item" || type == "equipment")
         return QStringLiteral("ITEM");
-    return QString::fromStdString(type).toUpper();
+    return upperIdWords(type);
 }
 
 quint32 previewTypeColor(const std::string& type) {

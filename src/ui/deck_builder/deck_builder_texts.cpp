@@ -5,6 +5,7 @@
 
 #include "decks/deck_draft.h"
 #include "model/card_model.h"
+#include "ui/player_words.h"
 
 namespace quorvane {
 
@@ -90,7 +91,7 @@ QString deckGroupLabel(const std::string& type) {
         return QStringLiteral("Sockets");
     if (type == "equipment")
         return QStringLiteral("Equipment");
-    return QString::fromStdString(type).toUpper();
+    return upperIdWords(type);
 }
 
 quint32 deckGroupColor(const std::string& type) {

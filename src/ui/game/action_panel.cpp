@@ -19,6 +19,11 @@
 #include "ui/theme.h"
 
 namespace quorvane {
+namespace {
+
+constexpr quint32 kTributeOutline = 0xFFE57373;
+
+}  // namespace
 
 ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()> onNewGame,
                          std::function<void()> onBack, QWidget* parent)
@@ -30,7 +35,7 @@ ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()
     newGame_ = add(QStringLiteral("New Game"), 0xe5d5, 0xFF512DA8, std::move(onNewGame));
     back_ = add(QStringLiteral("Back to Menu"), 0, 0xFF303030, std::move(onBack));
     cancelTribute_ =
-        add(QStringLiteral("Cancel"), 0xe5cd, 0xFF424242, [this] { controller_.cancelTributeSelection(); });
+        add(QStringLiteral("Cancel"), 0xe5cd, 0x00000000, [this] { controller_.cancelTributeSelection(); });
     summon_ = add(QStringLiteral("Summon"), 0xe5ca, 0xFF388E3C, [this] { controller_.confirmTributeSelection(); });
     refresh();
 }
@@ -110,10 +115,7 @@ void ActionPanel::place() {
     const double margin = clampSize(12 * s, 4, 12);
     const double inner = width() - 2 * margin;
     if (tribute_) {
-        const double buttonHeight = clampSize(0.25 * inner, 40, 56);
-        const double half = (inner - 8) / 2;
-        cancelTribute_->setGeometry(QRectF(margin, height() - margin - buttonHeight, half, buttonHeight).toRect());
-        summon_->setGeometry(QRectF(margin + half + 8, height() - margin - buttonHeight, half, buttonHeight).toRect());
+        placeTributeButtons(margin, inner);
         return;
     }
     double top = margin;
@@ -158,6 +160,36 @@ void ActionPanel::place() {
     }
 }
 
+void ActionPanel::placeTributeButtons(double margin, double inner) {
+    // Two equal buttons sized from the row's width; the label shrinks (to 9 px at least) until it fits.
+    const double buttonHeight = clampSize(0.25 * inner, 40, 56);
+    const double half = (inner - 8) / 2;
+    const double top = height() - margin - buttonHeight;
+    cancelTribute_->setGeometry(QRectF(margin, top, half, buttonHeight).toRect());
+    summon_->setGeometry(QRectF(margin + half + 8, top, half, buttonHeight).toRect());
+    GameActionButton::Look look;
+    look.displayFont = false;
+    look.iconSize = clampSize(0.1 * inner, 16, 20);
+    look.labelSize = clampSize(0.08 * inner, 11, 14);
+    look.paddingX = 4;
+    look.paddingY = 2;
+    look.radius = 8;
+    for (;;) {
+        GameActionButton::Look outlined = look;
+        outlined.border = kTributeOutline;
+        outlined.borderWidth = 1.5;
+        cancelTribute_->setLook(outlined);
+        summon_->setLook(look);
+        const bool fits = cancelTribute_->sizeHint().width() <= cancelTribute_->width() &&
+                          summon_->sizeHint().width() <= summon_->width();
+        if (fits || look.labelSize <= 9)
+            break;
+        look.labelSize -= 0.5;
+        look.iconSize = std::max(12.0, look.iconSize - 0.5);
+        look.paddingX = 2;
+    }
+}
+
 bool ActionPanel::showsActingUnit() const {
     const MatchView view(controller_);
     if (!view.hasMatch())
@@ -178,46 +210,7 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     // A paint can come between the end of a tribute or a unit's battle turn and the refresh that follows it.
     if (tribute_ && input.tributeCard()) {
-        const int chosen = static_cast<int>(input.selectedTributeUnits().size());
-        const bool enough = chosen >= input.requiredTributeCount();
-        const QRectF title(inner.left(), inner.top(), inner.width(), 56);
-        painter.setPen(theme::argb(0xFFD32F2F));
-        painter.setBrush(theme::withAlpha(theme::argb(0xFFB71C1C), 0.6));
-        painter.drawRoundedRect(title, 8, 8);
-        painter.setPen(theme::argb(0xFFE57373));
-        painter.setFont(theme::displayFont(clampSize(14 * s, 9, 14), 700));
-        painter.drawText(title.adjusted(0, 4, 0, -28), Qt::AlignCenter, QStringLiteral("TRIBUTE SUMMON"));
-        painter.setPen(Qt::white);
-        painter.drawText(title.adjusted(4, 28, -4, -4), Qt::AlignCenter,
-                         painter.fontMetrics().elidedText(QString::fromStdString(input.tributeCard()->name),
-                                                          Qt::ElideRight, int(title.width() - 8)));
-        const QRectF counter(inner.left(), title.bottom() + 16, inner.width(), 90);
-        painter.setPen(QPen(theme::argb(enough ? 0xFF4CAF50 : 0xFF757575), clampSize(3 * s, 1.5, 3)));
-        painter.setBrush(enough ? theme::withAlpha(theme::argb(0xFF1B5E20), 0.5) : theme::argb(0xFF424242));
-        painter.drawRoundedRect(counter, 8, 8);
-        painter.setPen(enough ? theme::argb(0xFF81C784) : QColor(Qt::white));
-        painter.setFont(theme::displayFont(clampSize(36 * s, 18, 36), 700));
-        painter.drawText(counter.adjusted(0, 4, 0, -26), Qt::AlignCenter,
-                         QStringLiteral("%1 / %2").arg(chosen).arg(input.requiredTributeCount()));
-        painter.setPen(QColor(255, 255, 255, 178));
-        painter.setFont(QFont(font().family(), 10));
-        painter.drawText(counter.adjusted(0, 60, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
-                         QStringLiteral("units selected"));
-        painter.drawText(QRectF(inner.left(), counter.bottom() + 12, inner.width(), 40),
-                         Qt::AlignCenter | Qt::TextWordWrap,
-                         QStringLiteral("Click units on the board to select them for sacrifice"));
-        double y = counter.bottom() + 60;
-        if (chosen > 0) {
-            painter.drawText(QRectF(inner.left(), y, inner.width(), 18), Qt::AlignLeft,
-                             QStringLiteral("Selected for Sacrifice:"));
-            y += 20;
-            painter.setPen(theme::argb(0xFFEF9A9A));
-            for (const auto& unit : input.selectedTributeUnits()) {
-                painter.drawText(QRectF(inner.left() + 6, y, inner.width() - 6, 18), Qt::AlignLeft,
-                                 QStringLiteral("✕ ") + QString::fromStdString(unit->card->name));
-                y += 20;
-            }
-        }
+        paintTribute(painter, input);
         return;
     }
     painter.setPen(Qt::NoPen);
@@ -242,6 +235,118 @@ void ActionPanel::paintEvent(QPaintEvent*) {
             painter.setFont(QFont(font().family(), 9));
             painter.drawText(box.adjusted(6, 24, -6, -2), Qt::AlignLeft | Qt::AlignVCenter,
                              QStringLiteral("Select action from popup"));
+        }
+    }
+}
+
+void ActionPanel::paintTribute(QPainter& painter, const DebugGameplayState& input) {
+    const double s = clampSize(width() / 200.0, 0.5, 1.0);
+    const double v = clampSize(height() / 600.0, 0.5, 1.0);
+    const double margin = clampSize(12 * s, 6, 12);
+    const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
+    const int chosen = static_cast<int>(input.selectedTributeUnits().size());
+    const int required = input.requiredTributeCount();
+    const bool enough = chosen >= required;
+    const auto elided = [&](const QString& text, double width) {
+        return painter.fontMetrics().elidedText(text, Qt::ElideRight, static_cast<int>(width));
+    };
+
+    // Title box: the icon and "TRIBUTE SUMMON", then the card's name.
+    const QRectF title(inner.left(), inner.top(), inner.width(), 58);
+    painter.setPen(theme::argb(0xFFD32F2F));
+    painter.setBrush(theme::withAlpha(theme::argb(0xFFB71C1C), 0.6));
+    painter.drawRoundedRect(title, 8, 8);
+    QFont heading = theme::plainFont(clampSize(14 * s, 9, 14), true);
+    heading.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    const QString headingText = QStringLiteral("TRIBUTE SUMMON");
+    const double iconSize = heading.pixelSize() + 4;
+    // Scaled down to fit the width, icon included.
+    const double headingWidth = iconSize + 4 + QFontMetricsF(heading).horizontalAdvance(headingText);
+    if (headingWidth > title.width() - 12)
+        heading.setPixelSize(std::max(6, static_cast<int>(heading.pixelSize() * (title.width() - 12) / headingWidth)));
+    const double rowWidth = iconSize + 4 + QFontMetricsF(heading).horizontalAdvance(headingText);
+    const double rowLeft = title.center().x() - rowWidth / 2;
+    painter.setPen(theme::argb(0xFFE57373));
+    painter.setFont(theme::iconFont(iconSize));
+    painter.drawText(QRectF(rowLeft, title.top() + 6, iconSize, 22), Qt::AlignCenter, theme::icon(0xe7ef));
+    painter.setFont(heading);
+    painter.drawText(QRectF(rowLeft + iconSize + 4, title.top() + 6, rowWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                     headingText);
+    painter.setPen(Qt::white);
+    painter.setFont(theme::plainFont(clampSize(13 * s, 9, 13), true));
+    const QRectF name = title.adjusted(6, 30, -6, -4);
+    painter.drawText(name, Qt::AlignCenter, elided(QString::fromStdString(input.tributeCard()->name), name.width()));
+
+    // Counter.
+    const QRectF counter(inner.left(), title.bottom() + clampSize(16 * v, 4, 16), inner.width(),
+                         clampSize(36 * s, 18, 36) + 34);
+    painter.setPen(QPen(theme::argb(enough ? 0xFF4CAF50 : 0xFF757575), clampSize(3 * s, 1.5, 3)));
+    painter.setBrush(enough ? theme::withAlpha(theme::argb(0xFF1B5E20), 0.5) : theme::argb(0xFF424242));
+    painter.drawRoundedRect(counter, 8, 8);
+    painter.setPen(enough ? theme::argb(0xFF81C784) : QColor(Qt::white));
+    painter.setFont(theme::plainFont(clampSize(36 * s, 18, 36), true));
+    painter.drawText(counter.adjusted(0, 2, 0, -20), Qt::AlignCenter,
+                     QStringLiteral("%1 / %2").arg(chosen).arg(required));
+    painter.setPen(QColor(255, 255, 255, 178));
+    painter.setFont(theme::plainFont(11));
+    painter.drawText(counter.adjusted(0, 0, 0, -6), Qt::AlignHCenter | Qt::AlignBottom,
+                     QStringLiteral("units selected"));
+
+    // Instruction box: an info icon and the words, and the cost as the card states it.
+    const QString cost = input.tributeCard()->castCost
+                             ? QString::fromStdString(input.tributeCard()->castCost->displayString())
+                             : QString();
+    const QFont words = theme::plainFont(11);
+    const double textLeft = inner.left() + 8 + 16 + 6;
+    const QRectF wordsBox(textLeft, counter.bottom() + 12 + 6, inner.right() - 8 - textLeft, 200);
+    const QRectF wordsUsed = QFontMetricsF(words).boundingRect(
+        wordsBox, Qt::TextWordWrap, QStringLiteral("Click units on the board to select them for sacrifice"));
+    const double costHeight = cost.isEmpty() ? 0 : 18;
+    const QRectF instruction(inner.left(), counter.bottom() + 12, inner.width(), wordsUsed.height() + costHeight + 12);
+    painter.setPen(QColor(255, 255, 255, 40));
+    painter.setBrush(QColor(255, 255, 255, 15));
+    painter.drawRoundedRect(instruction, 6, 6);
+    painter.setPen(QColor(255, 255, 255, 178));
+    painter.setFont(theme::iconFont(16));
+    painter.drawText(QRectF(inner.left() + 8, wordsBox.top(), 16, 16), Qt::AlignCenter, theme::icon(0xe88e));
+    painter.setFont(words);
+    painter.drawText(QRectF(wordsBox.topLeft(), QSizeF(wordsBox.width(), wordsUsed.height())),
+                     Qt::TextWordWrap | Qt::AlignLeft,
+                     QStringLiteral("Click units on the board to select them for sacrifice"));
+    if (!cost.isEmpty()) {
+        QFont italic = theme::plainFont(11);
+        italic.setItalic(true);
+        painter.setFont(italic);
+        painter.setPen(theme::argb(0xFFE57373));
+        const QRectF costBox(instruction.left() + 6, wordsBox.top() + wordsUsed.height() + 2, instruction.width() - 12,
+                             16);
+        painter.drawText(costBox, Qt::AlignCenter, elided(cost, costBox.width()));
+    }
+
+    // The chosen units, in the order chosen, above the buttons.
+    double y = instruction.bottom() + 12;
+    const double rowsEnd = cancelTribute_->geometry().top() - 16;
+    if (chosen > 0 && y + 20 < rowsEnd) {
+        painter.setPen(QColor(255, 255, 255, 178));
+        painter.setFont(theme::plainFont(11, true));
+        painter.drawText(QRectF(inner.left(), y, inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
+                         QStringLiteral("Selected for Sacrifice:"));
+        y += 20;
+        for (const auto& unit : input.selectedTributeUnits()) {
+            if (y + 22 > rowsEnd)
+                break;
+            const QRectF row(inner.left(), y, inner.width(), 22);
+            painter.setPen(Qt::NoPen);
+            painter.setBrush(theme::withAlpha(theme::argb(0xFFB71C1C), 0.35));
+            painter.drawRoundedRect(row, 4, 4);
+            painter.setPen(theme::argb(0xFFEF9A9A));
+            painter.setFont(theme::iconFont(14));
+            painter.drawText(QRectF(row.left() + 4, row.top(), 16, row.height()), Qt::AlignCenter, theme::icon(0xe5cd));
+            painter.setFont(theme::plainFont(11));
+            const QRectF label = row.adjusted(24, 0, -4, 0);
+            painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
+                             elided(QString::fromStdString(unit->card->name), label.width()));
+            y += 24;
         }
     }
 }

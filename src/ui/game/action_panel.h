@@ -4,8 +4,11 @@
 
 #include <QWidget>
 
+class QPainter;
+
 namespace quorvane {
 
+class DebugGameplayState;
 class DebugSectionWidget;
 class GameActionButton;
 class GameStatusPanel;
@@ -46,6 +49,8 @@ private:
     // The blocks that read the board-interaction state, once the controller has it.
     void makeStateBlocks();
     bool showsActingUnit() const;
+    void placeTributeButtons(double margin, double inner);
+    void paintTribute(QPainter& painter, const DebugGameplayState& input);
     GameActionButton* add(const QString& label, char16_t icon, quint32 color, std::function<void()> press);
 
     UnifiedGameController& controller_;

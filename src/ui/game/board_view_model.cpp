@@ -183,6 +183,12 @@ quint32 baseFill(const Tile* tile, Position cell, bool moon) {
     return tileColor(tile);
 }
 
+UnitForm unitFormOf(const UnitOnBoard& unit) {
+    if (unit.isCastle() || (unit.card && unit.card->id == "castle_building"))
+        return UnitForm::castle;
+    return unit.category == UnitCategory::building ? UnitForm::building : UnitForm::unit;
+}
+
 UnitLook lookOf(const BoardInputs& in, const UnitOnBoard& unit) {
     UnitLook look;
     look.card = unit.card;
@@ -191,6 +197,9 @@ UnitLook lookOf(const BoardInputs& in, const UnitOnBoard& unit) {
     look.category = unit.category;
     look.hp = unit.currentHp;
     look.maxHp = unit.maxHp();
+    look.atk = unit.basicAttackManifests.empty() ? 0 : unit.getManifestAtk(unit.basicAttackManifests.front());
+    look.form = unitFormOf(unit);
+    look.star = unit.category == UnitCategory::champion || (unit.card && unit.card->isStartingUnit.value_or(false));
     look.width = static_cast<int>(std::max<std::int64_t>(1, unit.width));
     look.height = static_cast<int>(std::max<std::int64_t>(1, unit.height));
     look.selected = in.selected && in.selected->instanceId == unit.instanceId;

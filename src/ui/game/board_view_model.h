@@ -40,6 +40,9 @@ enum class CellHighlight {
 // The fill of a highlight (ARGB, alpha included); 0 for none.
 quint32 highlightColor(CellHighlight highlight);
 
+// The three forms of an occupant on the board: a unit or champion, a building or wall, the castle.
+enum class UnitForm { unit, building, castle };
+
 // How one unit is drawn: everything its picture depends on, so that two equal looks draw alike.
 struct UnitLook {
     std::shared_ptr<const CardModel> card;
@@ -48,10 +51,14 @@ struct UnitLook {
     UnitCategory category = UnitCategory::unit;
     std::int64_t hp = 0;
     std::int64_t maxHp = 0;
+    // The base attack of the first basic attack kind (0 without one); shown beside the HP when 1 or more.
+    std::int64_t atk = 0;
+    UnitForm form = UnitForm::unit;
+    bool star = false;  // a champion or a starting unit
     int width = 1;
     int height = 1;
     double opacity = 1.0;
-    bool selected = false;
+    bool selected = false;  // covered by the selection: drawn inside the selection glow
     bool isActiveUnit = false;
     bool hasReadyAction = false;
     bool isEffectTarget = false;

@@ -9,6 +9,7 @@
 #include "model/card_model.h"
 #include "ui/card_art_cache.h"
 #include "ui/game/box_shadow.h"
+#include "ui/player_words.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -185,6 +186,24 @@ QRectF cardFaceBounds(const QRectF& box) {
     return boxShadowBounds(box, faceShadow(QColor(), faceUnit(box)));
 }
 
+bool paintCardArt(QPainter& painter, const QRectF& box, const CardModel& card) {
+    if (!card.art)
+        return false;
+    const QImage* own = facePicture(card.art->imagePath);
+    const QImage& picture = own ? *own : CardArtCache::instance().placeholder();
+    const QSizeF scaled = QSizeF(picture.size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
+    painter.drawImage(QRectF(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
+                             scaled.width(), scaled.height()),
+                      picture);
+    if (showsTempStamp(card))
+        paintTempStamp(painter, box);
+    return true;
+}
+
+bool showsTempStamp(const CardModel& card) {
+    return card.art && (card.art->isTemp || !CardArtCache::instance().hasPicture(card.art->imagePath));
+}
+
 void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, const CardFaceLook& look) {
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
@@ -201,15 +220,7 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
     painter.save();
     painter.setClipPath(outline);
     painter.setOpacity(look.dimmed ? 0.5 : 1.0);
-    const QImage* picture = card.art ? facePicture(card.art->imagePath) : nullptr;
-    if (picture) {
-        const QSizeF scaled = QSizeF(picture->size()).scaled(box.size(), Qt::KeepAspectRatioByExpanding);
-        painter.drawImage(QRectF(box.center().x() - scaled.width() / 2, box.center().y() - scaled.height() / 2,
-                                 scaled.width(), scaled.height()),
-                          *picture);
-        if (card.art->isTemp)
-            paintTempStamp(painter, box);
-    } else if (!card.art) {
+    if (!paintCardArt(painter, box, card)) {
         painter.fillRect(box, theme::withAlpha(karma, 0.15));
         const double iconSize = 0.3 * box.width();
         painter.setFont(theme::iconFont(iconSize));
@@ -249,8 +260,7 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
         painter.setPen(Qt::black);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetrics(fonts.type)
-                             .elidedText(QString::fromStdString(card.type).toUpper(), Qt::ElideRight,
-                                         static_cast<int>(text.width())));
+                             .elidedText(upperIdWords(card.type), Qt::ElideRight, static_cast<int>(text.width())));
     }
 
     // The name band: a shade rising from the foot behind the name, in light text with a dark shadow.

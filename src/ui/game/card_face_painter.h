@@ -51,5 +51,12 @@ quint32 cardSuitColor(const std::string& suit);
 
 // The "TEMP" stamp over art marked as a placeholder, turned and centred over `art`.
 void paintTempStamp(QPainter& painter, const QRectF& art);
+// The picture a card's art shows, covering `box`, and the "TEMP" stamp when the art is marked as a
+// placeholder or its picture cannot be had (then the packaged placeholder shows): only art that is
+// really missing is stamped. Returns false when the card has no art record at all.
+bool paintCardArt(QPainter& painter, const QRectF& box, const CardModel& card);
+// Whether a card's views stamp its art "TEMP": art marked as a placeholder, or art whose picture cannot be
+// had. A card without an art record shows its type's icon instead, unstamped.
+bool showsTempStamp(const CardModel& card);
 
 }  // namespace quorvane

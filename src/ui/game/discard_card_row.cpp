@@ -4,6 +4,7 @@
 
 #include "model/card_model.h"
 #include "ui/game/selection_popup_model.h"
+#include "ui/player_words.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -105,9 +106,9 @@ void DiscardCardRow::paintEvent(QPaintEvent*) {
     painter.setFont(line);
     painter.setPen(karma);
     painter.drawText(QRectF(x, box.top() + 27, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter,
-                     QFontMetrics(line).elidedText(QString::fromStdString(card.type).toUpper() + QStringLiteral(" • ") +
-                                                       QString::fromStdString(card.karma).toUpper(),
-                                                   Qt::ElideRight, int(textWidth)));
+                     QFontMetrics(line).elidedText(
+                         upperIdWords(card.type) + QStringLiteral(" • ") + QString::fromStdString(card.karma).toUpper(),
+                         Qt::ElideRight, int(textWidth)));
 }
 
 }  // namespace quorvane

@@ -1,5 +1,7 @@
 #include "ui/game/game_board_widget.h"
 
+#include <cmath>
+
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -17,6 +19,7 @@ namespace quorvane {
 namespace {
 
 constexpr quint32 kBoardBackground = 0xFF212121;
+constexpr quint32 kActiveCellBorder = 0xFF00BCD4;
 constexpr quint32 kNightTint = 0xFF140A3C;  // red 20, green 10, blue 60
 constexpr double kVisibleLevel = 0.001;
 
@@ -122,29 +125,34 @@ double GameBoardWidget::nightOf(Position cell) const {
     return found->second.nightFrom + (found->second.nightTo - found->second.nightFrom) * fade_.value();
 }
 
+double GameBoardWidget::glowReach() const {
+    return UnitArtPainter::glowReach(QSizeF(geometry_.cellWidth(), geometry_.cellHeight()));
+}
+
 void GameBoardWidget::repaintChanges(const BoardViewModel& before) {
     QRegion dirty;
     lastCells_ = 0;
+    const int pad = 2 + static_cast<int>(std::ceil(glowReach()));
     for (std::size_t index = 0; index < model_.cells.size(); ++index) {
         if (model_.cells[index] == before.cells[index])
             continue;
         ++lastCells_;
-        dirty += geometry_.cellRect(model_.cells[index].position).toAlignedRect().adjusted(-2, -2, 2, 2);
+        dirty += geometry_.cellRect(model_.cells[index].position).toAlignedRect().adjusted(-pad, -pad, pad, pad);
         if (model_.cells[index].tileType != before.cells[index].tileType ||
             model_.cells[index].upgrade != before.cells[index].upgrade)
             tiles_ = QPixmap();
     }
     if (model_.largeUnits != before.largeUnits) {
         for (const auto& unit : before.largeUnits)
-            dirty += unitBox(unit).toAlignedRect().adjusted(-2, -2, 2, 2);
+            dirty += unitBox(unit).toAlignedRect().adjusted(-pad, -pad, pad, pad);
         for (const auto& unit : model_.largeUnits)
-            dirty += unitBox(unit).toAlignedRect().adjusted(-2, -2, 2, 2);
+            dirty += unitBox(unit).toAlignedRect().adjusted(-pad, -pad, pad, pad);
     }
     if (model_.movingUnits != before.movingUnits) {
         for (const auto& unit : before.movingUnits)
-            dirty += movingBox(unit).toAlignedRect().adjusted(-2, -2, 2, 2);
+            dirty += movingBox(unit).toAlignedRect().adjusted(-pad, -pad, pad, pad);
         for (const auto& unit : model_.movingUnits)
-            dirty += movingBox(unit).toAlignedRect().adjusted(-2, -2, 2, 2);
+            dirty += movingBox(unit).toAlignedRect().adjusted(-pad, -pad, pad, pad);
     }
     lastRegion_ = dirty;
     if (!tiles_.isNull() && !dirty.isEmpty())
@@ -212,7 +220,9 @@ void GameBoardWidget::paintBoard(QPainter& painter, const QRegion& region) {
         rebuildTiles();
     const QRect bounds = region.boundingRect();
     painter.drawPixmap(bounds, tiles_, bounds);
-    const BoardGeometry::CellRange range = geometry_.cellsIn(QRectF(bounds));
+    // Units' glows reach into the cells around them: the cells next to the region are drawn too.
+    const double reach = glowReach();
+    const BoardGeometry::CellRange range = geometry_.cellsIn(QRectF(bounds).adjusted(-reach, -reach, reach, reach));
     for (int row = range.firstRow; row <= range.lastRow; ++row)
         for (int col = range.firstCol; col <= range.lastCol; ++col)
             paintCell(painter, model_.at({row, col}));
@@ -254,7 +264,7 @@ void GameBoardWidget::paintCell(QPainter& painter, const BoardCellModel& cell) {
     if (cell.memoryShade)
         painter.fillRect(box, QColor(0, 0, 0, 89));
     if (cell.activeBorder) {
-        painter.setPen(QPen(theme::argb(0xFF00BCD4), 2));
+        painter.setPen(QPen(theme::argb(kActiveCellBorder), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box.adjusted(1, 1, -1, -1));
     }

@@ -66,6 +66,7 @@ private:
     void rebuildTiles();
     void paintCell(QPainter& painter, const BoardCellModel& cell);
     void repaintChanges(const BoardViewModel& before);
+    double glowReach() const;
     void reportSelection();
     void hoverCell(std::optional<Position> cell);
     void startFades(const BoardViewModel& before);

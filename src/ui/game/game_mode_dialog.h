@@ -6,15 +6,18 @@
 #include <string>
 #include <vector>
 
+#include <QStringList>
 #include <QWidget>
 
 #include "ui/game/game_mode_selection.h"
 
 class QComboBox;
+class QPainter;
 
 namespace quorvane {
 
 class GameActionButton;
+class SetupChoiceButton;
 struct AIPersonality;
 
 // One saved deck as the setup dialog lists it.
@@ -31,9 +34,10 @@ struct GameModeDialogData {
 };
 
 // The in-window dialog that sets up a match against the computer (a tap outside it does nothing): deck
-// (random or a saved one), opponent (random or chosen) and side (random, Sun or Moon). START GAME hands
-// the `GameModeSelection` to `onSelected`; Cancel closes without one. The demo flag changes only the
-// title and colours.
+// (random or a saved one), opponent (random or chosen, with a preview of the chosen one) and side
+// (random, Sun or Moon), as radio rows with subtitles and three side chips. START GAME hands the
+// `GameModeSelection` to `onSelected`; Cancel closes without one. The demo flag changes only the title,
+// its icon and the colours. The dialog is as tall as its content, at most 85 % of the window.
 class GameModeDialog : public QWidget {
     Q_OBJECT
 
@@ -61,7 +65,13 @@ public:
     const GameModeDialogData& data() const { return data_; }
     GameActionButton* startButton() const { return start_; }
     GameActionButton* cancelButton() const { return cancel_; }
-    GameActionButton* sideButton(PlayerSide side) const;
+    SetupChoiceButton* sideButton(PlayerSide side) const;
+    SetupChoiceButton* customDeckRow() const { return customDeckRow_; }
+    // The chosen opponent's tags as the preview shows them: the first meta tag (or "Balanced"), then
+    // "Aggro" or "Def" by the aggression level.
+    static QStringList previewTags(const AIPersonality& personality);
+    // Whether the preview of the chosen opponent shows now.
+    bool showsPreview() const;
     QComboBox* deckList() const { return deckList_; }
     QComboBox* opponentList() const { return opponentList_; }
     QRect dialogRect() const;
@@ -72,6 +82,12 @@ protected:
 
 private:
     void refresh();
+    // Places the parts for the window's size and returns the dialog's content height.
+    double placeParts(bool apply);
+    double scale() const;
+    bool isCompact() const { return height() < 500; }
+    bool isVeryCompact() const { return height() < 400; }
+    void paintPreview(QPainter& painter, const QRectF& box) const;
 
     bool isDemo_;
     std::function<void(GameModeSelection)> onSelected_;
@@ -84,13 +100,17 @@ private:
     std::optional<int> opponent_;
     PlayerSide side_ = PlayerSide::random;
 
-    GameActionButton* randomDeckButton_;
-    GameActionButton* customDeckButton_;
+    SetupChoiceButton* randomDeckRow_;
+    SetupChoiceButton* customDeckRow_;
     QComboBox* deckList_;
-    GameActionButton* randomOpponentButton_;
-    GameActionButton* chooseOpponentButton_;
+    SetupChoiceButton* randomOpponentRow_;
+    SetupChoiceButton* chooseOpponentRow_;
     QComboBox* opponentList_;
-    GameActionButton* sides_[3];
+    SetupChoiceButton* sides_[3];
+    // Where placeParts put the painted parts.
+    double contentHeight_ = 0;
+    QRectF previewBox_;
+    double headings_[3] = {0, 0, 0};
     GameActionButton* start_;
     GameActionButton* cancel_;
 };

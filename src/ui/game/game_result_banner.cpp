@@ -1,13 +1,18 @@
 #include "ui/game/game_result_banner.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include <QClipboard>
 #include <QDateTime>
 #include <QGuiApplication>
+#include <QMouseEvent>
 #include <QPainter>
 
 #include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/battle_log_text.h"
+#include "ui/game/box_shadow.h"
 #include "ui/game/selection_popup.h"
 #include "ui/message_bar.h"
 #include "ui/theme.h"
@@ -35,7 +40,7 @@ QString GameResultBanner::ratingLine() const {
     const MatchView seen = view();
     if (!seen.eloChange() || !seen.newElo())
         return {};
-    return QStringLiteral("Rating: %1 (%2)")
+    return QStringLiteral("ELO: %1 (%2)")
         .arg(*seen.newElo())
         .arg(QString::fromStdString(ratingChangeText(*seen.eloChange())));
 }
@@ -67,9 +72,17 @@ GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::funct
         copyLogs_ = new GameActionButton(QStringLiteral("COPY BATTLE LOGS"), 0xe14d, 0xFF00796B, this);
         connect(copyLogs_, &QAbstractButton::clicked, this, [this] { copyBattleLogs(); });
     }
-    if (parent)
+    if (parent) {
         message_ = new MessageBar(parent);
+        parent->installEventFilter(this);
+    }
     refresh();
+}
+
+bool GameResultBanner::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        refresh();
+    return QWidget::eventFilter(watched, event);
 }
 
 void GameResultBanner::copyBattleLogs() {
@@ -90,12 +103,128 @@ bool GameResultBanner::countdownRunning() const {
     return view().autoRestartCountdown() && *view().autoRestartCountdown() >= 1;
 }
 
+namespace {
+
+// The result's colour (green, red, orange) in the shades the banner uses.
+struct ResultShades {
+    quint32 s300, s600, s700, s800, s900, base;
+};
+
+ResultShades resultShadesOf(GameResultType type) {
+    switch (type) {
+        case GameResultType::defeat:
+            return {0xFFE57373, 0xFFE53935, 0xFFD32F2F, 0xFFC62828, 0xFFB71C1C, 0xFFF44336};
+        case GameResultType::draw:
+            return {0xFFFFB74D, 0xFFFB8C00, 0xFFF57C00, 0xFFEF6C00, 0xFFE65100, 0xFFFF9800};
+        case GameResultType::victory:
+        case GameResultType::scenarioComplete:
+            break;
+    }
+    return {0xFF81C784, 0xFF43A047, 0xFF388E3C, 0xFF2E7D32, 0xFF1B5E20, 0xFF4CAF50};
+}
+
+char16_t resultIcon(GameResultType type) {
+    switch (type) {
+        case GameResultType::victory:
+            return 0xea23;  // emoji_events (a trophy)
+        case GameResultType::defeat:
+            return 0xe811;  // sentiment_dissatisfied
+        case GameResultType::scenarioComplete:
+            return 0xe86c;  // check_circle
+        case GameResultType::draw:
+            return 0xf06f;  // handshake
+    }
+    return 0xea23;
+}
+
+QString resultShortLabel(GameResultType type) {
+    switch (type) {
+        case GameResultType::victory:
+            return QStringLiteral("VICTORY");
+        case GameResultType::defeat:
+            return QStringLiteral("DEFEAT");
+        case GameResultType::scenarioComplete:
+            return QStringLiteral("COMPLETE");
+        case GameResultType::draw:
+            return QStringLiteral("DRAW");
+    }
+    return {};
+}
+
+QString resultFullTitle(GameResultType type, const std::optional<std::string>& winner) {
+    if (type == GameResultType::victory)
+        return winner ? QString::fromStdString(*winner) + QStringLiteral(" WINS!") : QStringLiteral("VICTORY!");
+    return type == GameResultType::scenarioComplete ? QStringLiteral("SCENARIO COMPLETE") : resultShortLabel(type);
+}
+
+constexpr double kResultPillHeight = 40;
+constexpr double kResultPillRight = 208;
+constexpr char16_t kResultChevronDown = 0xe5cf;
+constexpr char16_t kResultReplay = 0xe040;
+constexpr char16_t kResultTrendUp = 0xe8e5;
+constexpr char16_t kResultTrendDown = 0xe8e3;
+
+}  // namespace
+
+QString GameResultBanner::pillLabel() const {
+    QString label = resultShortLabel(gameResultType(view()));
+    if (countdownRunning())
+        label += QStringLiteral(" · %1s").arg(*view().autoRestartCountdown());
+    return label;
+}
+
 QRect GameResultBanner::bannerRect(QSize parent) const {
-    if (minimized_)
-        return QRect((parent.width() - 420) / 2, 8, 420, 56);
-    const int w = std::min(parent.width() - 16, 520);
-    const int h = std::min(parent.height() - 16, 300 + (countdownRunning() ? 70 : 0) + (copyLogs_ ? 50 : 0));
-    return {(parent.width() - w) / 2, (parent.height() - h) / 2, w, h};
+    if (!minimized_)
+        return QRect(QPoint(0, 0), parent);
+    const double label = QFontMetricsF(theme::plainFont(14, true)).horizontalAdvance(pillLabel());
+    const int width = static_cast<int>(std::ceil(14 + 20 + 8 + label + 6 + 20 + 14));
+    const int right = std::max(width, parent.width() - static_cast<int>(kResultPillRight));
+    return {right - width, 8, width, static_cast<int>(kResultPillHeight)};
+}
+
+GameResultBanner::CardLayout GameResultBanner::cardLayout() const {
+    const MatchView seen = view();
+    CardLayout layout;
+    const double width = std::min(460.0, static_cast<double>(this->width()) - 32);
+    double y = 0;
+    const auto take = [&](QRectF& box, double height, double gapAfter) {
+        box = QRectF(0, y, width, height);
+        y += height + gapAfter;
+    };
+    y += 12 + 32;  // the minimise button's row
+    take(layout.icon, 64, 6);
+    take(layout.title, 40, 4);
+    if (seen.gameOverReason())
+        take(layout.reason, 22, 2);
+    take(layout.turns, 20, 10);
+    if (!ratingLine().isEmpty())
+        take(layout.rating, 44, 10);
+    if (countdownRunning())
+        take(layout.countdown, 96, 12);
+    else
+        take(layout.hint, 18, 14);
+    const bool buttons = restart_ || back_;
+    layout.buttonsTop = y;
+    if (buttons)
+        y += 44 + 10;
+    layout.copyTop = y;
+    if (copyLogs_)
+        y += 40 + 10;
+    y += 14;
+    const double height = std::min(y, static_cast<double>(this->height()) - 16);
+    const QPointF origin((this->width() - width) / 2, std::max(8.0, (this->height() - height) / 2));
+    layout.card = QRectF(origin, QSizeF(width, height));
+    for (QRectF* box :
+         {&layout.icon, &layout.title, &layout.reason, &layout.turns, &layout.rating, &layout.countdown, &layout.hint})
+        if (!box->isNull())
+            box->translate(origin);
+    layout.buttonsTop += origin.y();
+    layout.copyTop += origin.y();
+    return layout;
+}
+
+QRectF GameResultBanner::cardRect() const {
+    return cardLayout().card;
 }
 
 void GameResultBanner::refresh() {
@@ -103,111 +232,190 @@ void GameResultBanner::refresh() {
     if (parentWidget())
         setGeometry(bannerRect(parentWidget()->size()));
     cancel_->setVisible(!minimized_ && countdownRunning());
-    if (copyLogs_)
-        copyLogs_->setVisible(!minimized_);
+    minimize_->setVisible(!minimized_);
+    for (GameActionButton* button : {restart_, back_, copyLogs_})
+        if (button)
+            button->setVisible(!minimized_);
+    setCursor(minimized_ ? Qt::PointingHandCursor : Qt::ArrowCursor);
+    setToolTip(minimized_ ? QStringLiteral("Show the result") : QString());
     resizeEvent(nullptr);
     update();
 }
 
 void GameResultBanner::resizeEvent(QResizeEvent*) {
-    minimize_->setGeometry(width() - 40, 8, 32, 32);
-    minimize_->setToolTip(minimized_ ? QStringLiteral("Show result")
-                                     : QStringLiteral("Minimize to inspect game state"));
-    int right = minimized_ ? width() - 48 : width() / 2 + 110;
-    for (GameActionButton* button : {back_, restart_}) {
-        if (!button)
-            continue;
+    if (minimized_)
+        return;
+    const CardLayout layout = cardLayout();
+    minimize_->setGeometry(static_cast<int>(layout.card.right()) - 44, static_cast<int>(layout.card.top()) + 10, 32,
+                           32);
+    // RESTART and BACK side by side, centred, 16 apart.
+    std::vector<GameActionButton*> row;
+    for (GameActionButton* button : {restart_, back_})
+        if (button)
+            row.push_back(button);
+    int total = row.empty() ? 0 : 16 * static_cast<int>(row.size() - 1);
+    for (GameActionButton* button : row)
+        total += button->sizeHint().width();
+    int x = static_cast<int>(layout.card.center().x()) - total / 2;
+    for (GameActionButton* button : row) {
         const QSize hint = button->sizeHint();
-        right -= hint.width();
-        button->setGeometry(right,
-                            minimized_  ? (height() - hint.height()) / 2
-                            : copyLogs_ ? height() - hint.height() - 70
-                                        : height() - hint.height() - 20,
-                            hint.width(), hint.height());
-        right -= 10;
+        button->setGeometry(x, static_cast<int>(layout.buttonsTop) + (44 - hint.height()) / 2, hint.width(),
+                            hint.height());
+        x += hint.width() + 16;
     }
     const QSize cancelHint = cancel_->sizeHint();
-    cancel_->setGeometry((width() - cancelHint.width()) / 2, 224, cancelHint.width(), cancelHint.height());
+    cancel_->setGeometry(static_cast<int>(layout.countdown.center().x()) - cancelHint.width() / 2,
+                         static_cast<int>(layout.countdown.bottom()) - cancelHint.height() - 6, cancelHint.width(),
+                         cancelHint.height());
     if (copyLogs_) {
         const QSize hint = copyLogs_->sizeHint();
-        copyLogs_->setGeometry((width() - hint.width()) / 2, height() - hint.height() - 16, hint.width(),
+        copyLogs_->setGeometry(static_cast<int>(layout.card.center().x()) - hint.width() / 2,
+                               static_cast<int>(layout.copyTop) + (40 - hint.height()) / 2, hint.width(),
                                hint.height());
     }
+}
+
+void GameResultBanner::mouseReleaseEvent(QMouseEvent* event) {
+    // The pill brings the card back; clicks on the dimming layer go nowhere.
+    if (minimized_ && event->button() == Qt::LeftButton) {
+        controller_.resultBannerMinimized = false;
+        controller_.notify();
+    }
+    event->accept();
 }
 
 void GameResultBanner::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const MatchView seen = view();
-    const GameResultType type = gameResultType(seen);
-    quint32 color = 0xFF43A047;
-    QString title;
-    QString shortTitle;
-    switch (type) {
-        case GameResultType::victory:
-            title = seen.winnerName() ? QString::fromStdString(*seen.winnerName()) + QStringLiteral(" WINS!")
-                                      : QStringLiteral("VICTORY!");
-            shortTitle = QStringLiteral("VICTORY");
-            break;
-        case GameResultType::defeat:
-            title = shortTitle = QStringLiteral("DEFEAT");
-            color = 0xFFE53935;
-            break;
-        case GameResultType::scenarioComplete:
-            title = QStringLiteral("SCENARIO COMPLETE");
-            shortTitle = QStringLiteral("COMPLETE");
-            break;
-        case GameResultType::draw:
-            title = shortTitle = QStringLiteral("DRAW");
-            color = 0xFFFB8C00;
-            break;
-    }
-    const QColor accent = theme::argb(color);
-    const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(accent.lighter(130), 3));
-    painter.setBrush(theme::withAlpha(accent.darker(260), 0.95));
-    painter.drawRoundedRect(box, 16, 16);
+    if (minimized_)
+        paintMinimized(painter, seen);
+    else
+        paintFull(painter, seen);
+}
+
+void GameResultBanner::paintMinimized(QPainter& painter, const MatchView& seen) {
+    const ResultShades shades = resultShadesOf(gameResultType(seen));
+    const QRectF pill = QRectF(rect()).adjusted(1, 1, -1, -1);
+    QLinearGradient fill(pill.topLeft(), pill.bottomRight());
+    fill.setColorAt(0, theme::argb(shades.s600));
+    fill.setColorAt(1, theme::argb(shades.s800));
+    painter.setPen(QPen(theme::argb(shades.s300), 2));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(pill, pill.height() / 2, pill.height() / 2);
+    double x = pill.left() + 14;
     painter.setPen(Qt::white);
-    if (minimized_) {
-        painter.setFont(theme::displayFont(20, 700));
-        if (countdownRunning())
-            shortTitle += QStringLiteral(" · %1s").arg(*seen.autoRestartCountdown());
-        painter.drawText(box.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, shortTitle);
-        return;
+    painter.setFont(theme::iconFont(20));
+    painter.drawText(QRectF(x, pill.top(), 20, pill.height()), Qt::AlignCenter,
+                     theme::icon(resultIcon(gameResultType(seen))));
+    x += 28;
+    const QString label = pillLabel();
+    painter.setFont(theme::plainFont(14, true));
+    const double labelWidth = QFontMetricsF(painter.font()).horizontalAdvance(label);
+    painter.drawText(QRectF(x, pill.top(), labelWidth + 2, pill.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
+    x += labelWidth + 6;
+    painter.setPen(QColor(255, 255, 255, 204));
+    painter.setFont(theme::iconFont(20));
+    painter.drawText(QRectF(x, pill.top(), 20, pill.height()), Qt::AlignCenter, theme::icon(kResultChevronDown));
+}
+
+void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
+    painter.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+    const GameResultType type = gameResultType(seen);
+    const ResultShades shades = resultShadesOf(type);
+    const CardLayout layout = cardLayout();
+    const QRectF card = layout.card;
+    paintBoxShadow(painter, card, 20, {theme::withAlpha(theme::argb(shades.base), 0.5), 2, 24, {}});
+    QLinearGradient fill(card.topLeft(), card.bottomRight());
+    fill.setColorAt(0, theme::argb(shades.s700));
+    fill.setColorAt(1, theme::argb(shades.s900));
+    painter.setPen(QPen(theme::argb(shades.s300), 3));
+    painter.setBrush(fill);
+    painter.drawRoundedRect(card.adjusted(1.5, 1.5, -1.5, -1.5), 20, 20);
+
+    const double inset = 16;
+    const auto line = [&](const QRectF& box) {
+        return box.adjusted(card.left() - box.left() + inset, 0, card.right() - box.right() - inset, 0);
+    };
+    painter.setPen(Qt::white);
+    painter.setFont(theme::iconFont(64));
+    painter.drawText(line(layout.icon), Qt::AlignCenter, theme::icon(resultIcon(type)));
+    QFont title = theme::plainFont(28, true);
+    title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
+    painter.setFont(title);
+    const QRectF titleBox = line(layout.title);
+    painter.drawText(
+        titleBox, Qt::AlignCenter,
+        QFontMetricsF(title).elidedText(resultFullTitle(type, seen.winnerName()), Qt::ElideRight, titleBox.width()));
+    if (!layout.reason.isNull()) {
+        painter.setPen(QColor(255, 255, 255, 217));
+        painter.setFont(theme::plainFont(16));
+        const QRectF reasonBox = line(layout.reason);
+        painter.drawText(
+            reasonBox, Qt::AlignCenter,
+            QFontMetricsF(painter.font())
+                .elidedText(QString::fromStdString(*seen.gameOverReason()), Qt::ElideRight, reasonBox.width()));
     }
-    painter.setFont(theme::displayFont(34, 700));
-    painter.drawText(QRectF(box.left() + 12, box.top() + 30, box.width() - 24, 54), Qt::AlignCenter,
-                     painter.fontMetrics().elidedText(title, Qt::ElideRight, int(box.width() - 24)));
-    painter.setFont(theme::displayFont(16));
-    painter.drawText(QRectF(box.left() + 12, box.top() + 96, box.width() - 24, 26), Qt::AlignCenter,
-                     QString::fromStdString(seen.gameOverReason().value_or("Game over")));
     painter.setPen(QColor(255, 255, 255, 178));
-    painter.setFont(QFont(font().family(), 11));
-    const int turns = seen.turnNumber();
-    painter.drawText(QRectF(box.left() + 12, box.top() + 128, box.width() - 24, 22), Qt::AlignCenter,
-                     QStringLiteral("Completed in %1 turns").arg(turns));
-    if (countdownRunning()) {
-        const QRectF section(box.center().x() - 130, box.top() + 156, 260, 100);
-        painter.setPen(QColor(255, 255, 255, 51));
+    painter.setFont(theme::plainFont(14));
+    painter.drawText(line(layout.turns), Qt::AlignCenter,
+                     QStringLiteral("Completed in %1 turns").arg(seen.turnNumber()));
+
+    if (!layout.rating.isNull()) {
+        const bool up = *seen.eloChange() >= 0;
+        const QColor trend = theme::argb(up ? 0xFF81C784 : 0xFFE57373);
+        const QString rating = QStringLiteral("ELO: %1 ").arg(*seen.newElo());
+        const QString change = QStringLiteral("(%1)").arg(QString::fromStdString(ratingChangeText(*seen.eloChange())));
+        const QFont bold = theme::plainFont(16, true);
+        const double textWidth =
+            QFontMetricsF(bold).horizontalAdvance(rating) + QFontMetricsF(bold).horizontalAdvance(change);
+        const double rowWidth = 22 + 8 + textWidth;
+        const QRectF box(card.center().x() - rowWidth / 2 - 16, layout.rating.top(), rowWidth + 32,
+                         layout.rating.height());
+        painter.setPen(QPen(QColor(255, 255, 255, 38), 1));
+        painter.setBrush(QColor(0, 0, 0, 0x42));
+        painter.drawRoundedRect(box, 12, 12);
+        double x = box.left() + 16;
+        painter.setPen(trend);
+        painter.setFont(theme::iconFont(22));
+        painter.drawText(QRectF(x, box.top(), 22, box.height()), Qt::AlignCenter,
+                         theme::icon(up ? kResultTrendUp : kResultTrendDown));
+        x += 30;
+        painter.setFont(bold);
+        painter.setPen(Qt::white);
+        const double ratingWidth = QFontMetricsF(bold).horizontalAdvance(rating);
+        painter.drawText(QRectF(x, box.top(), ratingWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter, rating);
+        painter.setPen(trend);
+        painter.drawText(QRectF(x + ratingWidth, box.top(), box.right() - x - ratingWidth, box.height()),
+                         Qt::AlignLeft | Qt::AlignVCenter, change);
+    }
+    if (!layout.countdown.isNull()) {
+        const int seconds = *seen.autoRestartCountdown();
+        const QRectF section(card.center().x() - 130, layout.countdown.top(), 260, layout.countdown.height());
+        painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
         painter.setBrush(QColor(255, 255, 255, 26));
         painter.drawRoundedRect(section, 12, 12);
+        const QString text = QStringLiteral("New game in %1s...").arg(seconds);
+        const QFont bold = theme::plainFont(16, true);
+        const double rowWidth = 16 + 6 + QFontMetricsF(bold).horizontalAdvance(text);
+        double x = section.center().x() - rowWidth / 2;
         painter.setPen(Qt::white);
-        painter.setFont(theme::displayFont(16, 700));
-        painter.drawText(QRectF(section.left(), section.top() + 6, section.width(), 24), Qt::AlignCenter,
-                         QStringLiteral("New game in %1s...").arg(*seen.autoRestartCountdown()));
-        const QRectF track(section.center().x() - 100, section.top() + 36, 200, 4);
+        painter.setFont(theme::iconFont(16));
+        painter.drawText(QRectF(x, section.top() + 8, 16, 24), Qt::AlignCenter, theme::icon(kResultReplay));
+        painter.setFont(bold);
+        painter.drawText(QRectF(x + 22, section.top() + 8, rowWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, text);
+        const QRectF track(section.center().x() - 100, section.top() + 40, 200, 4);
         painter.setPen(Qt::NoPen);
         painter.setBrush(QColor(255, 255, 255, 51));
         painter.drawRect(track);
         painter.setBrush(theme::argb(0xFFFFC107));
-        painter.drawRect(QRectF(track.topLeft(), QSizeF(track.width() * *seen.autoRestartCountdown() / 10.0, 4)));
-    } else if (const QString rating = ratingLine(); !rating.isEmpty()) {
-        painter.setPen(*seen.eloChange() >= 0 ? theme::argb(0xFF69F0AE) : theme::argb(0xFFFF8A80));
-        painter.setFont(theme::displayFont(18, 700));
-        painter.drawText(QRectF(box.left() + 12, box.top() + 154, box.width() - 24, 28), Qt::AlignCenter, rating);
+        painter.drawRect(QRectF(track.topLeft(), QSizeF(track.width() * std::min(1.0, seconds / 10.0), 4)));
     } else {
+        QFont italic = theme::plainFont(12);
+        italic.setItalic(true);
+        painter.setFont(italic);
         painter.setPen(QColor(255, 255, 255, 153));
-        painter.drawText(QRectF(box.left() + 12, box.top() + 154, box.width() - 24, 22), Qt::AlignCenter,
+        painter.drawText(line(layout.hint), Qt::AlignCenter,
                          QStringLiteral("Click minimize to inspect the game state"));
     }
 }

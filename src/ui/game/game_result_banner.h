@@ -22,9 +22,11 @@ GameResultType gameResultType(const MatchView& view);
 // A rating change as the result shows it: "+16", "+0", "-10".
 std::string ratingChangeText(int change);
 
-// The end-of-match banner: full (title, reason, turns, the automatic restart's countdown with CANCEL,
-// RESTART and BACK, and in a spectated match COPY BATTLE LOGS) or minimised to a strip that leaves the
-// board to inspect; the controller keeps the minimised flag and the countdown.
+// The end-of-match banner. Full: a dimming layer over the whole game area that takes every click, and in
+// its centre a card with the result's icon, title, reason, turns, the rating change, the automatic
+// restart's countdown with CANCEL (or a hint), RESTART and BACK, and in a spectated match COPY BATTLE
+// LOGS. Minimised: a pill near the top right (icon, short label, chevron) that brings the card back and
+// leaves the board to inspect. The controller keeps the minimised flag and the countdown.
 class GameResultBanner : public QWidget {
     Q_OBJECT
 
@@ -46,17 +48,33 @@ public:
     void copyBattleLogs();
     // The message bar at the foot of the banner's parent.
     MessageBar* messageBar() const { return message_; }
-    // "Rating: <new> (<change>)" once an online result's rating change is known, else empty.
+    // "ELO: <new> (<change>)" once an online result's rating change is known, else empty.
     QString ratingLine() const;
-    // The box the banner draws in the parent's coordinates for a parent of that size.
+    // The banner's own box in the parent's coordinates for a parent of that size: the whole parent in
+    // the full form, the pill in the minimised one.
     QRect bannerRect(QSize parent) const;
+    // The full form's card, in the banner's coordinates.
+    QRectF cardRect() const;
 
 protected:
     bool countdownRunning() const;
     void paintEvent(QPaintEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // Where the full form's parts go, top to bottom, in the banner's coordinates.
+    struct CardLayout {
+        QRectF card;
+        QRectF icon, title, reason, turns, rating, countdown, hint;
+        double buttonsTop = 0;
+        double copyTop = 0;
+    };
+    CardLayout cardLayout() const;
+    void paintFull(QPainter& painter, const MatchView& seen);
+    void paintMinimized(QPainter& painter, const MatchView& seen);
+    QString pillLabel() const;
     MatchView view() const;
 
     UnifiedGameController& controller_;

@@ -8,10 +8,12 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QStyleHints>
+#include <QToolTip>
 
 #include "controller/match_view.h"
 #include "foundation/log.h"
 #include "model/game_state.h"
+#include "ui/game/box_shadow.h"
 #include "ui/game/card_detail/card_detail_dialog.h"
 #include "ui/game/card_face_cache.h"
 #include "ui/game/game_screen_layout.h"
@@ -22,8 +24,26 @@ namespace quorvane {
 namespace {
 
 constexpr quint32 kStripFill = 0xFF424242;
+constexpr quint32 kStoryGlowGreen = 0xFF69F0AE;
+constexpr quint32 kPossessedFill = 0xFF6A1B9A;
+constexpr quint32 kPossessedBorder = 0xFFAB47BC;
+constexpr quint32 kPossessedIcon = 0xFFCE93D8;
+constexpr char16_t kAutoAwesome = 0xe65f;
+constexpr char16_t kTouchApp = 0xe913;
 constexpr char16_t kChevronLeft = 0xe5cb;
 constexpr char16_t kChevronRight = 0xe5cc;
+
+// The steady green glow of a card a story match's player can play: the selection glow at its brightest.
+void paintStoryGlow(QPainter& painter, const QRectF& box, double radius) {
+    const GlowShadows glow = GlowShadows::at(1.0);
+    paintBoxShadow(painter, box, radius,
+                   {theme::withAlpha(theme::argb(kStoryGlowGreen), glow.opacity), glow.spread, glow.blur, {}});
+    paintBoxShadow(painter, box, radius,
+                   {QColor(255, 255, 255, static_cast<int>(std::lround(glow.whiteOpacity * 255))),
+                    glow.whiteSpread,
+                    glow.whiteBlur,
+                    {}});
+}
 
 }  // namespace
 
@@ -47,6 +67,11 @@ HandAreaWidget::HandAreaWidget(UnifiedGameController& controller, QWidget* paren
         });
         connect(button, &QAbstractButton::released, this, [this] { scrollTimer_.stop(); });
     }
+    connect(&hintBounce_, &AnimationController::ticked, this, [this] {
+        const QRectF hint = hintRect();
+        if (!hint.isEmpty())
+            update(hint.toAlignedRect().adjusted(-4, -8, 4, 8));
+    });
     connect(&glow_, &SelectedGlow::ticked, this, [this] {
         for (std::size_t index = 0; index < model_.cards.size(); ++index)
             if (model_.cards[index].selected) {
@@ -90,6 +115,11 @@ void HandAreaWidget::refresh() {
         std::any_of(model_.cards.begin(), model_.cards.end(), [](const HandCardModel& card) { return card.selected; }));
     offset_ = std::min(offset_, maxScrollOffset());
     updateArrows();
+    if (model_.hintIndex != before.hintIndex) {
+        updateHint();
+        update();
+        return;
+    }
     if (!sameShape) {
         update();
         return;
@@ -142,9 +172,13 @@ void HandAreaWidget::paintEvent(QPaintEvent* event) {
     painter.setClipRect(QRectF(kPadding, 0, width() - 2 * kPadding, height()));
     // The selected card's glow lies under the cards.
     const double radius = 10 * (height() - 2 * kPadding) * 0.71 * 1.2 / 160;
-    for (std::size_t index = 0; index < model_.cards.size(); ++index)
-        if (model_.cards[index].selected)
+    for (std::size_t index = 0; index < model_.cards.size(); ++index) {
+        const HandCardModel& card = model_.cards[index];
+        if (card.selected)
             glow_.paint(painter, cardRect(static_cast<int>(index)), radius);
+        else if (card.storyGlow && !card.discardCandidate)
+            paintStoryGlow(painter, cardRect(static_cast<int>(index)), radius);
+    }
     for (std::size_t index = 0; index < model_.cards.size(); ++index) {
         const QRectF box = cardRect(static_cast<int>(index));
         if (!event->region().intersects(box.toAlignedRect().adjusted(-3, -3, 3, 3)))
@@ -163,6 +197,86 @@ void HandAreaWidget::paintEvent(QPaintEvent* event) {
             painter.drawText(ribbon, Qt::AlignCenter, QStringLiteral("EQUIPPED"));
         }
     }
+    paintCues(painter, event->region());
+}
+
+double HandAreaWidget::cardScale() const {
+    return (height() - 2 * kPadding) * 0.71 * 1.2 / 160;
+}
+
+QRectF HandAreaWidget::possessedMarkRect(const QRectF& card) {
+    const double size = 10 + 2 * 3;
+    return {card.right() - 12 - size, card.top() + 4, size, size};
+}
+
+QRectF HandAreaWidget::hintRect() const {
+    if (!model_.hintIndex || hintDismissed_)
+        return {};
+    const QRectF card = cardRect(*model_.hintIndex);
+    if (card.isEmpty())
+        return {};
+    const double s = cardScale();
+    const double size = 14 * s + 2 * 3 * s;
+    return {card.center().x() - size / 2, card.top() + 2 + 5 * hintBounce_.value(), size, size};
+}
+
+void HandAreaWidget::updateHint() {
+    if (!hintRect().isEmpty()) {
+        if (!hintBounce_.isRunning())
+            hintBounce_.start(AnimationController::Mode::pingPong);
+    } else {
+        hintBounce_.stop();
+    }
+}
+
+// The marks drawn over the faces: the possessed-item mark and the story match's pointer.
+void HandAreaWidget::paintCues(QPainter& painter, const QRegion& region) {
+    painter.setRenderHint(QPainter::Antialiasing);
+    for (std::size_t index = 0; index < model_.cards.size(); ++index) {
+        if (!model_.cards[index].possessedLoose)
+            continue;
+        const QRectF mark = possessedMarkRect(cardRect(static_cast<int>(index)));
+        if (!region.intersects(mark.toAlignedRect()))
+            continue;
+        painter.setPen(QPen(theme::argb(kPossessedBorder), 1));
+        painter.setBrush(theme::argb(kPossessedFill));
+        painter.drawEllipse(mark.adjusted(0.5, 0.5, -0.5, -0.5));
+        painter.setFont(theme::iconFont(10));
+        painter.setPen(theme::argb(kPossessedIcon));
+        painter.drawText(mark, Qt::AlignCenter, theme::icon(kAutoAwesome));
+    }
+    const QRectF hint = hintRect();
+    if (hint.isEmpty())
+        return;
+    const double t = hintBounce_.value();
+    const double previous = painter.opacity();
+    painter.setOpacity(previous * (0.6 + 0.4 * t));
+    const QColor green = theme::argb(kStoryGlowGreen);
+    paintBoxShadow(painter, hint.adjusted(-1, -1, 1, 1), hint.width() / 2, {theme::withAlpha(green, 0.4), 0, 6, {}});
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::withAlpha(green, 0.85));
+    painter.drawEllipse(hint);
+    painter.setFont(theme::iconFont(14 * cardScale()));
+    painter.setPen(QColor(0, 0, 0, 222));
+    painter.drawText(hint, Qt::AlignCenter, theme::icon(kTouchApp));
+    painter.setOpacity(previous);
+}
+
+bool HandAreaWidget::event(QEvent* event) {
+    if (event->type() == QEvent::ToolTip) {
+        const QPointF at = static_cast<QHelpEvent*>(event)->pos();
+        for (std::size_t index = 0; index < model_.cards.size(); ++index)
+            if (model_.cards[index].possessedLoose &&
+                possessedMarkRect(cardRect(static_cast<int>(index))).contains(at)) {
+                QToolTip::showText(static_cast<QHelpEvent*>(event)->globalPos(),
+                                   QStringLiteral("Possessed Item - Returns to hand when unequipped"), this);
+                return true;
+            }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QWidget::event(event);
 }
 
 std::optional<int> HandAreaWidget::cardAt(QPointF point) const {
@@ -252,6 +366,12 @@ void HandAreaWidget::openCardDetail(int index) {
             }
         };
     detail_ = CardDetailDialog::show(window(), std::move(options));
+    // The screen hides the card's popup while its detail is open and shows it again after.
+    connect(detail_, &QObject::destroyed, this, [alive] {
+        if (alive && !alive->isDisposed())
+            alive->notify();
+    });
+    controller_.notify();
 }
 
 void HandAreaWidget::tapCard(int index) {
@@ -266,6 +386,11 @@ void HandAreaWidget::tapCard(int index) {
         if (static_cast<int>(input.selectedDiscardIndices().size()) >= input.requiredDiscardCount())
             controller_.confirmDiscardCostAndCast();
         return;
+    }
+    if (!hintDismissed_) {
+        hintDismissed_ = true;
+        hintBounce_.stop();
+        update();
     }
     const bool wasSelected = input.selectedCardIndex == index;
     Log::line("HandArea", "Card tapped at index " + std::to_string(index) + ", isMyTurn=" +

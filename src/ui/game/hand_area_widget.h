@@ -9,6 +9,7 @@
 #include "ui/game/card_detail/selected_glow.h"
 #include "ui/game/card_face_cache.h"
 #include "ui/game/hand_view_model.h"
+#include "ui/shell/animation_controller.h"
 
 namespace quorvane {
 
@@ -21,7 +22,9 @@ class UnifiedGameController;
 // arrows that scroll a row wider than the strip. A click selects a card (or toggles it while a discard
 // cost is paid) and reports where the selected card sits after the frame; hover goes to the interaction
 // state; a double click opens the card's detail (its Discard and Play go through the controller). The
-// selected card pulses with a glow. It paints only the cards that changed.
+// selected card pulses with a glow. In a story match playable cards glow green and a pointer bounces over
+// the first one the player can afford; a possessed item that is not equipped carries a small mark. It
+// paints only the cards that changed.
 class HandAreaWidget : public QWidget {
     Q_OBJECT
 
@@ -41,6 +44,13 @@ public:
     SelectedGlow& glow() { return glow_; }
     // The card faces as last painted.
     const CardFaceCache& faces() const { return faces_; }
+    // The bouncing pointer over the first card a story match's player can play; gone for good once a card
+    // is tapped. Its box in this widget's coordinates, empty when it does not show.
+    QRectF hintRect() const;
+    bool hintDismissed() const { return hintDismissed_; }
+    AnimationController& hintBounce() { return hintBounce_; }
+    // The possessed-item marker of a card's box.
+    static QRectF possessedMarkRect(const QRectF& card);
     // The card detail opened by a double click on a card, while it is open.
     CardDetailDialog* detailDialog() const;
     // Opens the card detail of the card at `index` over the window.
@@ -56,6 +66,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* event) override;
     void mouseMoveEvent(QMouseEvent* event) override;
     void leaveEvent(QEvent* event) override;
+    bool event(QEvent* event) override;
 
 private:
     std::optional<int> cardAt(QPointF point) const;
@@ -64,6 +75,9 @@ private:
     void updateArrows();
     void scrollBy(int direction);
     double arrowWidth() const;
+    double cardScale() const;
+    void paintCues(QPainter& painter, const QRegion& region);
+    void updateHint();
 
     UnifiedGameController& controller_;
     HandViewModel model_;
@@ -75,6 +89,8 @@ private:
     GameActionButton* right_ = nullptr;
     SelectedGlow glow_{this};
     CardFaceCache faces_;
+    AnimationController hintBounce_{900, this};
+    bool hintDismissed_ = false;
     // The last press on a card, to tell the second press of a double click.
     std::optional<int> lastTapIndex_;
     quint64 lastTapTime_ = 0;

@@ -1,6 +1,7 @@
 #include "ui/game/hand_view_model.h"
 
 #include "controller/match_view.h"
+#include "model/card_model.h"
 #include "model/game_state.h"
 #include "rules/cost_rules.h"
 #include "ui/game/card_play_checks.h"
@@ -22,6 +23,10 @@ HandViewModel makeHandViewModel(const MatchView& view) {
     model.emptyText = view.phase() == GamePhase::setup ? QStringLiteral("Place your King and Castle to begin")
                                                        : QStringLiteral("No cards in hand");
     const bool waitingPlacement = view.isWaitingForPlacement();
+    model.storyMatch = view.config().modeName.rfind("Story", 0) == 0;
+    // Only the cost decides the first affordable card: an earlier affordable card that cannot be played
+    // shows no pointer at all.
+    std::optional<int> firstAffordable;
     for (std::size_t index = 0; index < hand.size(); ++index) {
         const auto& card = hand[index];
         const int at = static_cast<int>(index);
@@ -31,6 +36,8 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         entry.selected = input.selectedCardIndex == at;
         entry.affordable = flow >= entry.cost;
         entry.possessedEquipped = isPossessedAndEquipped(rules, *card, model.viewed);
+        entry.possessedLoose =
+            card->isItem() && card->itemConfig && card->itemConfig->possessed && !entry.possessedEquipped;
         entry.playable = entry.affordable && model.mainPhase && model.myTurn && !entry.possessedEquipped &&
                          hasValidSpellTargets(rules, *card, input.humanPlayer) &&
                          isPlaceable(view.match(), *card, model.viewed) && !waitingPlacement;
@@ -38,8 +45,14 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         entry.beingCast = choosing && input.discardCostCardIndex() == at;
         entry.discardCandidate = choosing && !entry.beingCast;
         entry.discardChosen = input.isDiscardSelected(at);
+        entry.storyGlow = model.storyMatch && entry.playable;
+        if (!firstAffordable && entry.affordable)
+            firstAffordable = at;
         model.cards.push_back(std::move(entry));
     }
+    if (model.storyMatch && model.mainPhase && model.myTurn && firstAffordable &&
+        model.cards[static_cast<std::size_t>(*firstAffordable)].playable)
+        model.hintIndex = firstAffordable;
     return model;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,8 @@ struct HandCardModel {
     bool affordable = false;
     bool playable = false;
     bool possessedEquipped = false;
+    bool possessedLoose = false;  // a possessed item that is not equipped: it returns to the hand
+    bool storyGlow = false;       // a story match's playable card glows green
     bool discardCandidate = false;
     bool discardChosen = false;
     bool beingCast = false;
@@ -34,6 +37,10 @@ struct HandViewModel {
     Player viewed = Player::player1;
     bool myTurn = false;
     bool mainPhase = false;
+    bool storyMatch = false;
+    // In a story match, the first affordable card of the viewed player's own main phase, when it can be
+    // played: where the pointer bounces until the player taps a card.
+    std::optional<int> hintIndex;
     std::vector<HandCardModel> cards;
     QString emptyText;
 

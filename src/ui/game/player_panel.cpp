@@ -6,6 +6,7 @@
 #include "controller/match_view.h"
 #include "model/game_state.h"
 #include "ui/game/avatar_renderer.h"
+#include "ui/game/flow_display.h"
 #include "ui/game/player_info_card.h"
 #include "ui/game/scrap_pile_dialog.h"
 #include "ui/game/socket_zones_widget.h"
@@ -30,7 +31,9 @@ PlayerPanel::PlayerPanel(UnifiedGameController& controller, QWidget* overlayPare
       card1_(new PlayerInfoCard(this)),
       card2_(new PlayerInfoCard(this)),
       sockets1_(new SocketZonesWidget(this)),
-      sockets2_(new SocketZonesWidget(this)) {}
+      sockets2_(new SocketZonesWidget(this)),
+      flow1_(new FlowDisplay(this)),
+      flow2_(new FlowDisplay(this)) {}
 
 ScrapPileDialog* PlayerPanel::scrapDialog() const {
     return scrapDialog_.data();
@@ -43,22 +46,28 @@ void PlayerPanel::resizeEvent(QResizeEvent*) {
 void PlayerPanel::placeBlocks() {
     const double h = height();
     const bool roomy = h >= 200;
+    const bool tall = h >= 250;
     const double gap = roomy ? (h >= 400 ? 4 : 1) : 0;
     const double cardFlex = roomy ? 3 : 1;
     const double socketFlex = roomy ? 2 : 0;
-    const double unit = (h - gap) / (2 * cardFlex + 2 * socketFlex);
+    const double flowFlex = tall ? 1 : 0;
+    const double unit = (h - gap) / (2 * cardFlex + 2 * socketFlex + 2 * flowFlex);
     const double w = width();
     double y = 0;
+    const auto place = [&](QWidget* block, double flex) {
+        block->setVisible(flex > 0);
+        if (flex <= 0)
+            return;
+        block->setGeometry(QRectF(0, y, w, unit * flex).toRect());
+        y += unit * flex;
+    };
     card2_->setGeometry(QRectF(0, y, w, unit * cardFlex).toAlignedRect());
     y += unit * cardFlex;
-    sockets2_->setVisible(roomy);
-    sockets1_->setVisible(roomy);
-    if (roomy) {
-        sockets2_->setGeometry(QRectF(0, y, w, unit * socketFlex).toRect());
-        y += unit * socketFlex + gap;
-        sockets1_->setGeometry(QRectF(0, y, w, unit * socketFlex).toRect());
-        y += unit * socketFlex;
-    }
+    place(flow2_, flowFlex);
+    place(sockets2_, socketFlex);
+    y += gap;
+    place(sockets1_, socketFlex);
+    place(flow1_, flowFlex);
     card1_->setGeometry(QRectF(0, y, w, h - y).toRect());
 }
 
@@ -118,6 +127,7 @@ void PlayerPanel::refresh() {
         if (!isOpponent)
             cardInputs.avatar = LocalAvatar::painter();
         (isPlayer2 ? card2_ : card1_)->setPlayer(player, std::move(cardInputs));
+        (isPlayer2 ? flow2_ : flow1_)->setPlayer(player, isOpponent, isPlayer2);
 
         SocketZonesWidget::Inputs zone;
         zone.isOpponent = isOpponent;

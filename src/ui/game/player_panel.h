@@ -11,14 +11,16 @@
 namespace quorvane {
 
 struct AIPersonality;
+class FlowDisplay;
 class PlayerInfoCard;
 class ScrapPileDialog;
 class SocketZonesWidget;
 class UnifiedGameController;
 struct PlayerState;
 
-// The column beside the board: player 2's card and sockets above, player 1's sockets and card below,
-// whoever the viewer is. Sockets show from 200 px of height on; each block reads its side's state on
+// The column beside the board: player 2's card, Flow and sockets above, player 1's sockets, Flow and card
+// below, whoever the viewer is. Sockets show from 200 px of height on, Flow strips from 250 px; each
+// block reads its side's state on
 // every refresh and hands taps to the controller's socket and targeting operations. The scrap pile
 // dialog opens over `overlayParent`.
 class PlayerPanel : public QWidget {
@@ -31,6 +33,7 @@ public:
 
     PlayerInfoCard* card(bool player2) const { return player2 ? card2_ : card1_; }
     SocketZonesWidget* sockets(bool player2) const { return player2 ? sockets2_ : sockets1_; }
+    FlowDisplay* flow(bool player2) const { return player2 ? flow2_ : flow1_; }
     ScrapPileDialog* scrapDialog() const;
     void openScrapPile(const PlayerState& player);
 
@@ -49,6 +52,8 @@ private:
     PlayerInfoCard* card2_;
     SocketZonesWidget* sockets1_;
     SocketZonesWidget* sockets2_;
+    FlowDisplay* flow1_;
+    FlowDisplay* flow2_;
     QPointer<ScrapPileDialog> scrapDialog_;
     std::array<const AIPersonality*, 2> personalitySource_{};
     std::array<std::shared_ptr<const AIPersonality>, 2> personalityCopy_;

@@ -8,6 +8,7 @@
 #include <QPainter>
 
 #include "ui/game/selection_popup.h"
+#include "ui/player_words.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -316,7 +317,7 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
         const QString display = QString::fromStdString(card.display());
         painter.drawText(QRectF(x, row.top(), 44, row.height()), Qt::AlignLeft | Qt::AlignVCenter, display);
         x += 48;
-        const QString type = card.card ? QString::fromStdString(card.card->type).toUpper() : QString();
+        const QString type = card.card ? upperIdWords(card.card->type) : QString();
         const QFont chipFont = theme::plainFont(9, true);
         const double chipWidth = QFontMetricsF(chipFont).horizontalAdvance(type) + 12;
         const double right = row.right() - 8 - (pickable ? 0 : 22);

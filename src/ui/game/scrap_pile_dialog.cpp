@@ -11,6 +11,7 @@
 #include "model/player_state.h"
 #include "ui/game/card_face_painter.h"
 #include "ui/game/selection_popup.h"
+#include "ui/player_words.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -79,10 +80,9 @@ protected:
             QFontMetricsF(nameFont).elidedText(QString::fromStdString(card.name), Qt::ElideRight, text.width()));
         painter.setFont(theme::plainFont(9, false));
         painter.setPen(karma);
-        painter.drawText(QRectF(text.left(), text.center().y(), text.width(), text.height() / 2),
-                         Qt::AlignLeft | Qt::AlignTop,
-                         QString::fromStdString(card.type).toUpper() + QStringLiteral(" • ") +
-                             QString::fromStdString(card.karma).toUpper());
+        painter.drawText(
+            QRectF(text.left(), text.center().y(), text.width(), text.height() / 2), Qt::AlignLeft | Qt::AlignTop,
+            upperIdWords(card.type) + QStringLiteral(" • ") + QString::fromStdString(card.karma).toUpper());
     }
 
 private:

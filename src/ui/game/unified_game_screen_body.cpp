@@ -124,7 +124,9 @@ void UnifiedGameScreenBody::refreshLayoutSettingsButton() {
     settingsButton_->setVisible(!layoutEditor_ && !showingIntro_ && !view.announcingPhase() &&
                                 !view.showingLumenarShift() && phase != GamePhase::setup &&
                                 phase != GamePhase::mulligan);
-    settingsButton_->move(8, 8);
+    // In the hand strip's left gutter, 8 px from the left and bottom edges: at the top left it would cover
+    // the info panel's portrait and the targeting strip's icon.
+    settingsButton_->move(8, height() - settingsButton_->height() - 8);
     settingsButton_->raise();
 }
 
@@ -280,8 +282,9 @@ void UnifiedGameScreenBody::refreshPopup() {
     const MatchView view(controller_);
     const DebugGameplayState& input = view.input();
     const bool selected = input.selectedUnit() || input.selectedCard() || input.selectedSocketIndex;
+    // While a hand card's detail is open its popup waits behind it, hidden, and comes back when it closes.
     const bool show = selected && view.selectedElementRect() && !input.showMoves && !input.showAttacks &&
-                      !input.isPlacingUnit() && !showingIntro_;
+                      !input.isPlacingUnit() && !showingIntro_ && !hand_->detailDialog();
     SelectionPopupModel model;
     if (show) {
         SelectionPopupActions actions;
@@ -347,6 +350,7 @@ void UnifiedGameScreenBody::placeChildren() {
         layoutEditor_->setGeometry(rect());
     if (result_)
         result_->refresh();
+    refreshLayoutSettingsButton();
     for (QWidget* dialog : {static_cast<QWidget*>(discardDialog_.data()), static_cast<QWidget*>(socketDialog_.data()),
                             static_cast<QWidget*>(pokerDialog_.data())})
         if (dialog)

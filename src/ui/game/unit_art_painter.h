@@ -1,19 +1,51 @@
 #pragma once
 
+#include <vector>
+
 #include <QPixmap>
 #include <QRectF>
 
 #include "ui/game/board_view_model.h"
+#include "ui/game/box_shadow.h"
 
 class QPainter;
 
 namespace quorvane {
 
-// The picture of a unit on the board: its card art (or a placeholder with its initials) in a frame of its
-// seat's colour (player 1 blue, player 2 red), its health bar, and the marks of its flags (active, ready,
-// attack or effect target, tribute). Sprites are kept per look and size, so a board paint only blits.
+// The one highlight a unit on the board shows, chosen from its flags in this priority order (the first
+// that holds wins); buildings and walls never show one.
+enum class UnitMark {
+    activeUnit,
+    moving,
+    tributeSelected,
+    tributeTarget,
+    attackTarget,
+    effectTarget,
+    readyAction,
+    none
+};
+
+// The picture of an occupant of the board, in one of three forms: a unit or champion (its card art in a
+// frame, its owner's tint and pip, and a stats bar with ATK/HP and a star for champions and starting
+// units), a building or wall (a brown box, its art inset, with a shield and its HP), or the castle (a box
+// in the owner's colour with a castle icon and its HP). Units and castles take the frame and glow of
+// their highest mark. Sprites are kept per look and size, so a board paint only blits.
 class UnitArtPainter {
 public:
+    static UnitMark markOf(const UnitLook& look);
+    // The frame colour and width and the glow shadows of a mark (the owner's colour, 1 wide, for none).
+    struct Frame {
+        quint32 color = 0;
+        double width = 1;
+        std::vector<BoxShadow> glow;
+    };
+    static Frame frameOf(UnitMark mark, Player owner);
+    // The stats bar's text: "ATK/HP" when the attack is 1 or more, else the HP alone.
+    static QString statsText(const UnitLook& look);
+
+    // How far past its box an occupant's glow reaches, for a box of this size.
+    static double glowReach(QSizeF box);
+
     static QPixmap sprite(const UnitLook& look, QSize size);
     static void paint(QPainter& painter, const QRectF& box, const UnitLook& look);
 

@@ -54,7 +54,7 @@ TEST(CardPreviewOverlayTest, ShowsWhatEachCardHas) {
              card->effects.push_back(effect);
              return card;
          },
-         {"SPELL", "EFFECTS", "ON_PLAY", "Cost: 2", "Deal 3 damage.", "No portrait"},
+         {"SPELL", "EFFECTS", "ON PLAY", "Cost: 2", "Deal 3 damage.", "No portrait"},
          {"STATS"}},
         {"an item with a weapon slot type",
          [] {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "model/card_art.h"
 #include "model/card_model.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/card_face_painter.h"
@@ -60,6 +61,26 @@ TEST_F(CardFaceSizes, TheHandSizesKeepBadgeAndNameInsideAndTheTypeLabelWhereItFi
     EXPECT_DOUBLE_EQ(large.typeLabel.left(), large.costBadge.right() + 4);
     EXPECT_DOUBLE_EQ(large.typeLabel.right(), 130 - 5) << "the rest of the row";
     EXPECT_TRUE(CardFaceLayout::of(QRectF(10, 20, 40, 55), *card).typeLabel.isEmpty()) << "no room for a letter";
+}
+
+// Only art that is really missing is stamped: marked as a placeholder, or a picture that cannot be had.
+TEST(CardFace, TheTempStampMarksOnlyArtThatIsReallyMissing) {
+    struct Row {
+        const char* what;
+        std::optional<CardArt> art;
+        bool stamped;
+    };
+    const std::string packaged = "assets/card_art/tokens/token_zombie.png";
+    const std::vector<Row> rows{
+        {"a packaged picture", CardArt{packaged, false, {}, {}}, false},
+        {"a packaged picture marked temporary", CardArt{packaged, true, {}, {}}, true},
+        {"a picture that is not there", CardArt{"assets/card_art/none/missing.png", false, {}, {}}, true},
+        {"no art record: the type's icon", std::nullopt, false},
+    };
+    for (const Row& row : rows) {
+        const auto card = faceCard([&](CardModel& c) { c.art = row.art; });
+        EXPECT_EQ(showsTempStamp(*card), row.stamped) << row.what;
+    }
 }
 
 }  // namespace

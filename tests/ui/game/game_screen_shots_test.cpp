@@ -14,9 +14,11 @@
 #include <QTimer>
 
 #include "ai/ai_personality.h"
+#include "content/tile_art_manager.h"
 #include "controller/controller_fixture.h"
 #include "rules/vision_pass.h"
 #include "support/game_manager_probe.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/action_panel.h"
 #include "ui/game/card_face_painter.h"
@@ -51,6 +53,8 @@ protected:
         sources.coin = [] { return true; };
         sources.pick = [](std::size_t) { return std::size_t{0}; };
         DebugGameplayScreen::setSourcesForTesting(sources);
+        // The board's terrain pictures, as start-up loads them.
+        TileArtManager::instance().initialize();
     }
     ~GameScreenShots() override { DebugGameplayScreen::setSourcesForTesting(std::nullopt); }
 
@@ -93,10 +97,16 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             });
             dialog.setGeometry(host.rect());
             host.show();
+            shoot(host, QStringLiteral("01_setup_dialog_random"));
             dialog.chooseOpponent();
             dialog.pickOpponent(0);
+            for (const auto& [side, name] : {std::pair{PlayerSide::sun, QStringLiteral("sun")},
+                                             std::pair{PlayerSide::moon, QStringLiteral("moon")},
+                                             std::pair{PlayerSide::random, QStringLiteral("random_side")}}) {
+                dialog.chooseSide(side);
+                shoot(host, QStringLiteral("01_setup_dialog_%1").arg(name));
+            }
             dialog.chooseSide(PlayerSide::sun);
-            shoot(host, QStringLiteral("01_setup_dialog"));
             // The opponent list, open.
             dialog.opponentList()->showPopup();
             processEvents();
@@ -139,8 +149,41 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
                    c.match().turns().hasActionCompleter();
         }));
 
-        // A hand card and its popup.
+        // A match in progress: units of both seats with their numbers beside the castles and walls,
+        // both seats' Flow, and gold on the person's own strip.
         GameState& game = c.match().arrangeState();
+        {
+            game.player1.gold = 3;
+            game.player2.flow = 4;
+            int placed = 0;
+            for (const auto& [seat, rows] : {std::pair{Player::player1, std::vector<int>{10, 9}},
+                                             std::pair{Player::player2, std::vector<int>{4, 5}}}) {
+                const std::vector<CardModelPtr>& deck = game.getPlayerState(seat).deck;
+                int col = 3;
+                for (const CardModelPtr& card : deck) {
+                    if (!card->isUnit() || !card->stats || card->stats->width > 1 || card->stats->height > 1)
+                        continue;
+                    const Position at{rows[static_cast<std::size_t>(col % 2)], col};
+                    col += 2;
+                    if (!game.getTile(at) || !game.cellsAreFree({at}, nullptr))
+                        continue;
+                    auto unit = std::make_shared<UnitOnBoard>(card, game.generateInstanceId("shot"), seat, at);
+                    if (game.placeUnit(unit, at))
+                        ++placed;
+                    if (col > 11)
+                        break;
+                }
+            }
+            EXPECT_GT(placed, 2);
+            calculateVision(game, Player::player1);
+            calculateVision(game, Player::player2);
+            c.notify();
+            advance(10);
+            shoot(screen, QStringLiteral("02b_match_in_progress"));
+            shoot(*body.board(), QStringLiteral("02c_board"));
+        }
+
+        // A hand card and its popup.
         game.player1.flow = std::max(game.player1.flow, 5);
         HandAreaWidget& hand = *body.hand();
         hand.refresh();
@@ -161,6 +204,31 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             }
             painter.end();
             faces.save(QDir(folder).filePath(QStringLiteral("04b_card_faces_%1.png").arg(size.width())));
+            // A story match's cues: playable cards glow, the pointer bounces over the first one the
+            // person can afford, and a possessed item not yet equipped carries its mark.
+            const std::string mode = c.config.modeName;
+            c.config.modeName = "Story: The Road";
+            std::vector<CardModelPtr> held = game.player1.hand;
+            game.player1.hand.insert(game.player1.hand.begin() + std::min<std::size_t>(2, held.size()),
+                                     packagedCard("minor_arcana/item_shadow_blade"));
+            game.player1.flow = 10;
+            c.notify();
+            advance(10);
+            // A fresh strip: the person has tapped a card in this one, which ends its pointer for good.
+            {
+                QWidget strip;
+                strip.resize(hand.size());
+                HandAreaWidget fresh(c, &strip);
+                fresh.setGeometry(strip.rect());
+                strip.show();
+                fresh.refresh();
+                fresh.hintBounce().setValue(0.6);
+                shoot(strip, QStringLiteral("04c_story_hand_cues"));
+            }
+            game.player1.hand = held;
+            c.config.modeName = mode;
+            c.notify();
+            advance(10);
         }
         // A unit in the battle phase with its popup, then attack targeting.
         UnitRef own = game.player1.champion;

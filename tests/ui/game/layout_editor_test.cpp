@@ -5,6 +5,8 @@
 #include <QTest>
 
 #include "controller/controller_fixture.h"
+#include "ui/game/hand_area_widget.h"
+#include "ui/game/info/info_panel_widget.h"
 #include "ui/game/layout_editor/ui_settings_button.h"
 #include "ui/game/layout_editor/ui_settings_overlay.h"
 #include "ui/game/unified_game_screen_body.h"
@@ -119,6 +121,26 @@ TEST_F(LayoutEditorTest, SaveTellsWhetherTheSettingsWereWritten) {
     EXPECT_EQ(editor.message(), QStringLiteral("Settings saved"));
     EXPECT_FALSE(editor.hasUnsavedChanges());
     EXPECT_EQ(store_->getDouble("ui_game_area_percent"), 70.0);
+}
+
+// The button covers neither the info panel (its portrait at the top) nor the targeting strip across the
+// top, nor the first card of the hand, at both window sizes.
+TEST_F(LayoutEditorTest, TheButtonSitsInTheHandsLeftGutterClearOfThePanels) {
+    match.state().player1.hand = {match.state().player1.deck.front()};
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        SCOPED_TRACE(size.width());
+        body.resize(size);
+        match.harness->notify();
+        processEvents();
+        processEvents();
+        const QRect button = body.layoutSettingsButton()->geometry();
+        ASSERT_TRUE(body.layoutSettingsButton()->isVisible());
+        EXPECT_TRUE(body.rect().contains(button));
+        EXPECT_FALSE(button.intersects(body.infoPanel()->geometry()));
+        EXPECT_GT(button.top(), 60) << "clear of the strip across the top";
+        const QRect card = body.hand()->cardRect(0).toAlignedRect().translated(body.hand()->pos());
+        EXPECT_FALSE(button.intersects(card));
+    }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "ui/game/game_mode_dialog.h"
 #include "ui/game/game_screen_prompts.h"
 #include "ui/game/selection_popup.h"
+#include "ui/game/setup_choice_button.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/menu/main_menu_screen.h"
 #include "ui/shell/localization.h"

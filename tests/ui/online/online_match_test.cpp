@@ -126,8 +126,8 @@ TEST_F(OnlineMatchTest, BothSeatsBuildTheServersMatchAndShowTheResultAndThenThei
     ASSERT_TRUE(settle(
         [&] { return matches[0]->controller()->result().eloChange && matches[1]->controller()->result().eloChange; }));
     processEvents();
-    EXPECT_EQ(banners[0]->ratingLine(), "Rating: 1016 (+16)");
-    EXPECT_EQ(banners[1]->ratingLine(), "Rating: 984 (-16)");
+    EXPECT_EQ(banners[0]->ratingLine(), "ELO: 1016 (+16)");
+    EXPECT_EQ(banners[1]->ratingLine(), "ELO: 984 (-16)");
     shoot(windows[0]->router, QStringLiteral("match_won"));
 }
 
@@ -186,8 +186,8 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
         [&] { return matches[0]->controller()->result().eloChange && matches[1]->controller()->result().eloChange; }));
     processEvents();
     const std::size_t winner = *over.winner == Player::player1 ? 0 : 1;
-    EXPECT_EQ(banners[winner]->ratingLine(), "Rating: 1016 (+16)");
-    EXPECT_EQ(banners[1 - winner]->ratingLine(), "Rating: 984 (-16)");
+    EXPECT_EQ(banners[winner]->ratingLine(), "ELO: 1016 (+16)");
+    EXPECT_EQ(banners[1 - winner]->ratingLine(), "ELO: 984 (-16)");
     // By now each window has played every action the stand-in told it, those that came before its result
     // included: its own copy of the match ended alike, on the stand-in's board.
     const std::string board = onlineBoardText(served);

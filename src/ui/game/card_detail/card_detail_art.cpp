@@ -27,7 +27,8 @@ void CardDetailArt::paintEvent(QPaintEvent*) {
     painter.setBrush(theme::withAlpha(karma, 0.15));
     painter.drawRoundedRect(box.adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     CardArtCache& cache = CardArtCache::instance();
-    if (card_.art && cache.hasPicture(card_.art->imagePath)) {
+    // Art whose picture cannot be had shows the placeholder, stamped.
+    if (card_.art) {
         painter.save();
         QPainterPath clip;
         clip.addRoundedRect(box.adjusted(1, 1, -1, -1), 7, 7);
@@ -38,7 +39,7 @@ void CardDetailArt::paintEvent(QPaintEvent*) {
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
         painter.drawImage(QRectF(box.left(), box.center().y() - scaled.height() / 2, scaled.width(), scaled.height()),
                           picture);
-        if (card_.art->isTemp)
+        if (showsTempStamp(card_))
             paintTempStamp(painter, box);
         painter.restore();
         return;

@@ -11,6 +11,7 @@
 #include "ui/game/card_detail/card_detail_dialog.h"
 #include "ui/game/card_face_painter.h"
 #include "ui/game/socket_slot_tile.h"
+#include "ui/player_words.h"
 #include "ui/theme.h"
 
 namespace quorvane::card_detail {
@@ -72,7 +73,7 @@ QWidget* header(const CardModel& card, quint32 karma, QWidget* parent) {
     name->setWordWrap(true);
     column->addWidget(name);
     QString type = QStringLiteral("<span style=\"color:%1; font-weight:700\">%2</span>")
-                       .arg(css(karma), upper(card.type).toHtmlEscaped());
+                       .arg(css(karma), upperIdWords(card.type).toHtmlEscaped());
     if (card.subtype && !card.subtype->empty())
         type += QStringLiteral("<span style=\"color:%1\"> • %2</span>")
                     .arg(css(0xFFFFFFFF, 0.6), QString::fromStdString(*card.subtype).toHtmlEscaped());
@@ -345,7 +346,7 @@ QWidget* effects(const CardModel& card, QWidget* parent) {
         inner->setSpacing(4);
         auto* top = new QHBoxLayout;
         top->setSpacing(6);
-        QLabel* trigger = label(upper(effect.trigger), 0xFFFFFFFF, 1, 9, true, item);
+        QLabel* trigger = label(upperIdWords(effect.trigger), 0xFFFFFFFF, 1, 9, true, item);
         trigger->setStyleSheet(
             QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 2px 6px;").arg(css(0xFFEF6C00)));
         top->addWidget(trigger, 0);

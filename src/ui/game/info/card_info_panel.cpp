@@ -8,6 +8,7 @@
 #include "model/card_model.h"
 #include "ui/game/info/info_sections.h"
 #include "ui/game/info/unit_panel_parts.h"
+#include "ui/player_words.h"
 
 namespace quorvane {
 namespace {
@@ -126,9 +127,9 @@ QWidget* CardInfoPanel::build(const CardModel& card, bool viewing, const std::op
     row->addWidget(cost);
     row->addWidget(name, 1);
     add(8, nameRow);
-    QString type = QString::fromStdString(card.type).toUpper();
+    QString type = upperIdWords(card.type);
     if (card.isItem() && card.itemConfig && card.itemConfig->slotType)
-        type = QString::fromStdString(*card.itemConfig->slotType).toUpper() + " " + type;
+        type = upperIdWords(*card.itemConfig->slotType) + " " + type;
     QLabel* typeLabel = sections.text(type, 10, 0x80FFFFFF);
     typeLabel->setAlignment(Qt::AlignCenter);
     add(2, typeLabel);

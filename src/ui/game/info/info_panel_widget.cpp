@@ -1,5 +1,6 @@
 #include "ui/game/info/info_panel_widget.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QLabel>
@@ -37,6 +38,7 @@ InfoPanelWidget::InfoPanelWidget(UnifiedGameController& controller, QWidget* par
     fill.setColor(QPalette::Window, theme::argb(kInfoPanelFill));
     scroll_->viewport()->setPalette(fill);
     scroll_->viewport()->setAutoFillBackground(true);
+    scroll_->viewport()->installEventFilter(this);
     scroll_->verticalScrollBar()->setStyleSheet(
         QStringLiteral("QScrollBar:vertical { width: 6px; background: transparent; }"
                        "QScrollBar::handle:vertical { background: #555; "
@@ -65,6 +67,20 @@ void InfoPanelWidget::refresh() {
         old->deleteLater();
     scroll_->setWidget(padded);
     content_ = column;
+    fitColumnWidth();
+}
+
+bool InfoPanelWidget::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
+        fitColumnWidth();
+    return QWidget::eventFilter(watched, event);
+}
+
+void InfoPanelWidget::fitColumnWidth() {
+    // The column is exactly as wide as the panel: long names and effects wrap at its right edge rather
+    // than widening the column past it, where they would be cut.
+    if (QWidget* column = scroll_->widget())
+        column->setFixedWidth(std::max(0, scroll_->viewport()->width()));
 }
 
 QWidget* InfoPanelWidget::buildContent() {
@@ -119,6 +135,7 @@ void InfoPanelWidget::resizeEvent(QResizeEvent*) {
     scroll_->setGeometry(rect());
     if (built_)
         refresh();
+    fitColumnWidth();
 }
 
 void InfoPanelWidget::paintEvent(QPaintEvent*) {

@@ -38,6 +38,8 @@ protected:
 
 private:
     QWidget* buildContent();
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void fitColumnWidth();
     QWidget* buildPlaceholder() const;
 
     UnifiedGameController& controller_;

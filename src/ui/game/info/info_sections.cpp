@@ -3,6 +3,7 @@
 #include <cmath>
 
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,6 +20,7 @@
 #include "ui/game/card_face_painter.h"
 #include "ui/game/info/info_chip_texts.h"
 #include "ui/game/info/info_flow_layout.h"
+#include "ui/player_words.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -64,6 +66,9 @@ constexpr quint32 kSecLightPurple = 0xFFCE93D8;
 constexpr quint32 kSecCyan = 0xFF00BCD4;
 constexpr quint32 kSecLightCyan = 0xFF80DEEA;
 constexpr quint32 kSecGreen = 0xFF4CAF50;
+constexpr quint32 kSecTriggerChip = 0xFFEF6C00;
+constexpr int kAuraChipWidth = 150;
+constexpr quint32 kSecConditionYellow = 0xFFFFF176;
 constexpr quint32 kSecRed = 0xFFF44336;
 constexpr quint32 kSecBrown = 0xFFA1887F;
 constexpr quint32 kSecLightOrange = 0xFFFFB74D;
@@ -146,14 +151,16 @@ protected:
         clip.addRoundedRect(frame, radius, radius);
         painter.fillPath(clip, theme::withAlpha(theme::argb(color_), 0.3));
         CardArtCache& cache = CardArtCache::instance();
-        if (art_ && cache.hasPicture(art_->imagePath)) {
+        // Art whose picture cannot be had shows the placeholder, stamped.
+        if (art_) {
+            const bool own = cache.hasPicture(art_->imagePath);
             const QImage& image = cache.picture(art_->imagePath);
             painter.save();
             painter.setClipPath(clip);
             const QSizeF cover = QSizeF(image.size()).scaled(frame.size(), Qt::KeepAspectRatioByExpanding);
             const QRectF target(frame.center() - QPointF(cover.width() / 2, cover.height() / 2), cover);
             painter.drawImage(target, image);
-            if (art_->isTemp)
+            if (art_->isTemp || !own)
                 paintTempStamp(painter, frame);
             painter.restore();
         } else {
@@ -631,7 +638,7 @@ QWidget* InfoSections::aura(const UnitOnBoard& unit) const {
         label->setTextFormat(Qt::RichText);
         label->setWordWrap(false);
         label->setObjectName(QStringLiteral("auraChip"));
-        label->setMaximumWidth(150);
+        label->setMaximumWidth(kAuraChipWidth);
         label->setToolTip(tip);
         label->setStyleSheet(label->styleSheet() + QStringLiteral(" background:%1; border:1px solid %2; "
                                                                   "border-radius:%3px; padding:2px 6px;")
@@ -646,13 +653,17 @@ QWidget* InfoSections::aura(const UnitOnBoard& unit) const {
         for (const BuffDebuffInstance* aura : *list) {
             const QString tip = QString::fromStdString(aura->name) +
                                 (aura->sourceName ? "\nFrom: " + QString::fromStdString(*aura->sourceName) : QString());
-            // One line, never wider than the chip: a long label ends in an ellipsis.
+            // One line, never wider than the chip: a long label ends in an ellipsis. The room left is the
+            // chip's width less its padding and border, the arrow and the space after it, measured with
+            // the label's own font rounded up.
             QFont font;
-            font.setPixelSize(static_cast<int>(std::lround(scale_.font(10))));
+            font.setPixelSize(static_cast<int>(std::ceil(scale_.font(10))));
             font.setBold(true);
-            const QString label =
-                QFontMetrics(font).elidedText(QString::fromStdString(InfoChipTexts::auraLabel(*aura)), Qt::ElideRight,
-                                              static_cast<int>(150 - 16 - scale_.icon(11) - 4));
+            const QFontMetricsF metrics(font);
+            const double room = kAuraChipWidth - 2 * 6 - 2 - std::ceil(scale_.icon(11)) -
+                                metrics.horizontalAdvance(QLatin1Char(' ')) - 4;
+            const QString label = metrics.elidedText(QString::fromStdString(InfoChipTexts::auraLabel(*aura)),
+                                                     Qt::ElideRight, std::max(0.0, room));
             chip(secIconSpan(list == &up ? secGlyph::up : secGlyph::down, scale_.icon(11), kSecLightPurple) + " " +
                      label.toHtmlEscaped(),
                  tip);
@@ -807,11 +818,32 @@ QWidget* InfoSections::effects(const std::vector<CardEffect>& list) const {
         auto* inner = new QVBoxLayout(frame);
         const int pad = static_cast<int>(std::lround(scale_.padding(6)));
         inner->setContentsMargins(pad, pad, pad, pad);
-        if (!effect.trigger.empty() || !effect.effect.empty()) {
-            std::string head = InfoStatRows::capitalize(effect.trigger);
-            if (!effect.effect.empty())
-                head += ": " + effect.effect;
-            inner->addWidget(text(QString::fromStdString(head), 11, kSecLightCyan, true));
+        // The trigger as a chip in words, the condition beside it; the effect's id stays out of sight.
+        const bool hasCondition =
+            effect.condition && effect.condition->is_string() && !effect.condition->get<std::string>().empty();
+        if (!effect.trigger.empty() || hasCondition) {
+            auto* head = new QHBoxLayout;
+            head->setSpacing(static_cast<int>(std::lround(scale_.padding(6))));
+            if (!effect.trigger.empty()) {
+                QLabel* chip = text(upperIdWords(effect.trigger), 9, 0xFFFFFFFF, true);
+                chip->setWordWrap(false);
+                chip->setObjectName(QStringLiteral("triggerChip"));
+                chip->setStyleSheet(chip->styleSheet() +
+                                    QStringLiteral(" background:%1; border-radius:%2px; padding:%3px %4px;")
+                                        .arg(css(kSecTriggerChip))
+                                        .arg(scale_.size(4), 0, 'f', 1)
+                                        .arg(scale_.padding(2), 0, 'f', 1)
+                                        .arg(scale_.padding(6), 0, 'f', 1));
+                head->addWidget(chip, 0, Qt::AlignTop);
+            }
+            if (hasCondition)
+                head->addWidget(
+                    text(QStringLiteral("IF: ") + QString::fromStdString(effect.condition->get<std::string>()), 10,
+                         kSecConditionYellow),
+                    1);
+            else
+                head->addStretch(1);
+            inner->addLayout(head);
         }
         if (!effect.description.empty())
             inner->addWidget(text(QString::fromStdString(effect.description), 10, 0xB3FFFFFF));

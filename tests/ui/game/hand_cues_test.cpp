@@ -1,0 +1,76 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "controller/controller_fixture.h"
+#include "model/card_model.h"
+#include "model/card_play_configs.h"
+#include "support/unit_fixtures.h"
+#include "ui/game/hand_area_widget.h"
+#include "ui/game/hand_view_model.h"
+#include "ui/ui_test_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+class HandCuesTest : public UiTest {
+protected:
+    HandCuesTest() : match(time.clock()) {}
+
+    static std::shared_ptr<const CardModel> unitCosting(int cost) {
+        return makeUnitCard({}, [cost](CardModel& card) { card.cost = cost; });
+    }
+
+    PersonMainPhase match;
+};
+
+TEST_F(HandCuesTest, AStoryMatchGlowsItsPlayableCardsAndPointsAtTheFirstAffordableOneUntilATap) {
+    GameState& game = match.state();
+    game.player1.flow = 2;
+    auto item = makeUnitCard({}, [](CardModel& card) {
+        card.type = "equipment";
+        card.stats.reset();
+        card.cost = 9;
+        ItemConfig config;
+        config.possessed = true;
+        card.itemConfig = config;
+    });
+    game.player1.hand = {unitCosting(5), unitCosting(2), unitCosting(1), item};
+
+    // Not a story match: no glow, no pointer; the possessed item carries its mark all the same.
+    HandViewModel plain = makeHandViewModel(*match.harness);
+    EXPECT_FALSE(plain.hintIndex);
+    EXPECT_FALSE(plain.cards[1].storyGlow);
+    EXPECT_TRUE(plain.cards[3].possessedLoose);
+
+    match.harness->config.modeName = "Story: The Road";
+    const HandViewModel story = makeHandViewModel(*match.harness);
+    ASSERT_EQ(story.hintIndex, 1) << "the first card the person can afford";
+    EXPECT_FALSE(story.cards[0].storyGlow) << "too dear";
+    EXPECT_TRUE(story.cards[1].storyGlow);
+    EXPECT_TRUE(story.cards[2].storyGlow);
+
+    // Off the person's turn nothing glows and nothing points.
+    game.currentPlayer = Player::player2;
+    const HandViewModel waiting = makeHandViewModel(*match.harness);
+    EXPECT_FALSE(waiting.hintIndex);
+    EXPECT_FALSE(waiting.cards[1].storyGlow);
+    game.currentPlayer = Player::player1;
+
+    // The strip shows the pointer until the first tap, and never again after it.
+    QWidget host;
+    host.resize(900, 170);
+    HandAreaWidget strip(*match.harness, &host);
+    strip.setGeometry(host.rect());
+    host.show();
+    strip.refresh();
+    EXPECT_FALSE(strip.hintRect().isEmpty());
+    EXPECT_TRUE(strip.hintRect().intersects(strip.cardRect(1)));
+    QTest::mouseClick(&strip, Qt::LeftButton, {}, strip.cardRect(2).center().toPoint());
+    processEvents();
+    EXPECT_TRUE(strip.hintDismissed());
+    EXPECT_TRUE(strip.hintRect().isEmpty());
+}
+
+}  // namespace
+}  // namespace quorvane::testing

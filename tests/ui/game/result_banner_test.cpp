@@ -1,0 +1,74 @@
+#include <gtest/gtest.h>
+
+#include <QTest>
+
+#include "controller/controller_fixture.h"
+#include "ui/game/game_board_widget.h"
+#include "ui/game/game_result_banner.h"
+#include "ui/game/hand_area_widget.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/ui_test_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+class ResultBannerTest : public UiTest {
+protected:
+    ResultBannerTest() : match(time.clock()) {}
+
+    // Ends the match with the person (seat 1) as the winner and shows the body at 1280 by 720.
+    void finish(UnifiedGameScreenBody& body) {
+        match.harness->session().arrangeResult().winnerName = "Player 1";
+        match.harness->session().arrangeResult().winnerSeat = Player::player1;
+        match.harness->session().arrangeResult().reason = "The enemy castle fell";
+        body.resize(1280, 720);
+        body.show();
+        match.harness->notify();
+        processEvents();
+        processEvents();
+    }
+    // The view a click at the centre of `widget` lands on.
+    static QWidget* under(UnifiedGameScreenBody& body, QWidget* widget) {
+        return body.childAt(widget->mapTo(&body, widget->rect().center()));
+    }
+    static bool within(QWidget* child, QWidget* ancestor) {
+        for (QWidget* at = child; at; at = at->parentWidget())
+            if (at == ancestor)
+                return true;
+        return false;
+    }
+
+    PersonMainPhase match;
+};
+
+TEST_F(ResultBannerTest, TheFullFormTakesEveryClickAroundItAndTheMinimisedPillLeavesTheBoardFree) {
+    UnifiedGameScreenBody body(*match.harness, nullptr, {});
+    finish(body);
+    GameResultBanner* banner = body.resultBanner();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_FALSE(banner->isMinimized());
+    EXPECT_EQ(banner->geometry(), body.rect());
+    // The board and the hand lie under the dimming layer: a click there reaches the banner only.
+    EXPECT_TRUE(within(under(body, body.board()), banner));
+    EXPECT_TRUE(within(under(body, body.hand()), banner));
+    EXPECT_TRUE(within(body.childAt(body.rect().topLeft() + QPoint(2, 2)), banner));
+    EXPECT_TRUE(banner->rect().contains(banner->cardRect().toRect()));
+
+    // Minimised: a pill near the top right; the board answers clicks again.
+    QTest::mouseClick(banner->minimizeButton(), Qt::LeftButton);
+    processEvents();
+    processEvents();
+    ASSERT_TRUE(banner->isMinimized());
+    EXPECT_LT(banner->height(), 60);
+    EXPECT_EQ(banner->geometry().right(), body.width() - 208 - 1);
+    EXPECT_FALSE(within(under(body, body.board()), banner));
+    // A click anywhere on the pill brings the result back.
+    QTest::mouseClick(banner, Qt::LeftButton, {}, QPoint(10, banner->height() / 2));
+    processEvents();
+    processEvents();
+    EXPECT_FALSE(banner->isMinimized());
+    EXPECT_EQ(banner->geometry(), body.rect());
+}
+
+}  // namespace
+}  // namespace quorvane::testing
