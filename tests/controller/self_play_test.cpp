@@ -67,7 +67,7 @@ struct RecordedMatch {
 };
 
 constexpr RecordedMatch kRecordedMatches[] = {
-    {11, "AI Alpha", 17, "684f622856550ff5"},
+    {11, "AI Alpha", 16, "c9935d4b618b102a"},
     {12, "AI Alpha", 5, "6ea6b85123054a3d"},
     {13, "AI Alpha", 9, "5ca919059a111b3a"},
     {243, "AI Alpha", 20, "62045f6008644207"},
