@@ -99,7 +99,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
 
         // The main-phase item rows: a potion to drink, horns for the battle phase, a charm on cooldown.
         const auto named = [](std::shared_ptr<const CardModel> card, const char* name, const char* text) {
-            auto copy = std::make_shared<CardModel>(*card);
+            auto copy = std::make_shared<CardModel>(CardModel::fromJson(card->toJson()));
             copy->name = name;
             copy->description = text;
             copy->subtype = "weapon";

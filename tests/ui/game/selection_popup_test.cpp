@@ -227,6 +227,7 @@ TEST_F(SelectionPopupTest, AnAbilityThatCostsADiscardTakesTheChosenCard) {
     SelectionPopupModel model = popup();
     ASSERT_EQ(model.kind, SelectionPopupModel::Kind::mainPhaseUnit);
     EXPECT_TRUE(hasText(model, QString::fromStdString(abilities.front().description())));
+    ASSERT_TRUE(model.button(QStringLiteral("USE")));
     model.button(QStringLiteral("USE"))->press();
     model = popup();
     ASSERT_EQ(model.kind, SelectionPopupModel::Kind::discardCard);
