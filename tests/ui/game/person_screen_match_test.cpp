@@ -66,17 +66,19 @@ ScriptedPerson::Plays screenPlays() {
 }
 
 // The person's deck: a random deck of the packaged pool with potions to drink and imps whose ability
-// costs a discard in place of its last cards.
+// costs a discard in place of its first cards.
 StoredDeck personsDeck(std::uint64_t seed) {
     Random random(seed);
     std::vector<std::shared_ptr<const CardModel>> cards = buildRandomMatchDeck(packagedControllerPool(), random);
-    std::size_t replaced = cards.size();
-    for (const char* path : {"minor_arcana/item_health_potion", "minor_arcana/unit_black_049"})
-        for (int copy = 0; copy < 4; ++copy)
-            cards[--replaced] = packagedCard(path);
+    std::size_t replaced = 0;
+    for (int copy = 0; copy < 8; ++copy)
+        for (const char* path : {"minor_arcana/item_health_potion", "minor_arcana/unit_black_049"})
+            cards[replaced++] = packagedCard(path);
     StoredDeck deck;
     deck.deckId = 1;
     deck.deckName = "Potions and imps";
+    // A saved deck is played only with its champion, whose free slot takes a potion.
+    deck.kingCardId = "hero_king_hearts";
     for (const auto& card : cards)
         ++deck.cardCounts[card->id];
     deck.isValid = true;
@@ -183,9 +185,13 @@ TEST_F(PersonScreenMatchTest, ClicksAndControllerCallsPlayTheSameMatch) {
     std::set<std::string> kinds;
     for (const std::string& action : clicked.actions)
         kinds.insert(action.substr(0, action.find(' ')));
+    std::string played;
+    for (const std::string& line : clicked.log)
+        if (line.find("Potion") != std::string::npos || line.find("Imp") != std::string::npos)
+            played += line + "\n";
     for (const char* kind : {"place_champion", "place_castle", "summon", "move", "attack", "skip_battle", "end_phase",
                              "equip_item", "use_item", "activate_ability"})
-        EXPECT_TRUE(kinds.count(kind)) << kind;
+        EXPECT_TRUE(kinds.count(kind)) << kind << " in " << clicked.where << "\n" << played;
     // The imp's ability was paid with a card.
     EXPECT_TRUE(std::any_of(clicked.actions.begin(), clicked.actions.end(), [](const std::string& action) {
         return action.starts_with("activate_ability ") && action.find(" - ") == std::string::npos;
