@@ -172,7 +172,7 @@ std::vector<UnitRef> UnifiedGameController::getValidSpellTargets(const CardModel
     const auto visibleEnemies = [&game, seat, opponent] {
         std::vector<UnitRef> seen;
         for (const UnitRef& unit : game.getPlayerUnits(opponent))
-            if (game.isVisibleTo(unit->position, seat))
+            if (game.isVisibleTo(unit->position, seat) && !game.isUnitConcealed(*unit, seat))
                 seen.push_back(unit);
         return seen;
     };

@@ -2,6 +2,7 @@
 
 #include "foundation/random.h"
 #include "match/game_manager.h"
+#include "rules/combat_system.h"
 
 // The one door into a match: every seat's action, whoever makes it, is checked here for its seat, turn,
 // phase, unit, reach and range, and only then applied by the operation that carries it out. A refused
@@ -176,6 +177,8 @@ struct GameManager::ActionDoor {
         UnitRef defender;
         if (DoorRefusal refusal = findUnit(action.defenderId, defender))
             return {std::move(refusal), {}};
+        if (!treatsAsFoe(*attacker, *defender))
+            return ActionResult::refused(RefusalKind::rule, "Cannot attack your own units");
         if (attacker->hasAttacked)
             return ActionResult::refused(RefusalKind::alreadyActed, "Unit has already attacked this turn");
         const std::vector<UnitRef> targets = game.getValidAttackTargets(attacker);

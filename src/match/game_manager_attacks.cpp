@@ -31,9 +31,14 @@ std::vector<UnitRef> GameManager::getValidAttackTargets(const UnitRef& attacker)
     std::vector<UnitRef> targets;
     for (const UnitRef& unit : gameState->allUnits()) {
         const bool candidate = treatsAsFoe(*attacker, *unit) && (!hostileToAll || unit->currentHp >= 1);
-        // A larger unit is attacked at its cell nearest to the attacker, which must be in reach and seen.
+        // A larger unit is attacked at its cell nearest to the attacker, which must be in reach and seen; a
+        // unit its owner cannot see for stealth, invisibility or a bush is no target either. A unit without
+        // damage kinds strikes with its plain attack, in its attack range.
         const Position cell = attacker->nearestCellOf(*unit);
-        if (candidate && attacker->selectBestManifestForTarget(cell) && isVisible(cell, owner))
+        const bool reaches = attacker->basicAttackManifests.empty()
+                                 ? canAttack(*attacker, *unit)
+                                 : attacker->selectBestManifestForTarget(cell).has_value();
+        if (candidate && reaches && isVisible(cell, owner) && !gameState->isUnitConcealed(*unit, owner))
             targets.push_back(unit);
     }
     return targets;

@@ -16,13 +16,6 @@
 namespace quorvane {
 namespace {
 
-bool isBattlePhaseOnly(const CardModel& card) {
-    return std::any_of(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
-        return effect.trigger.id() == EffectTrigger::onItemActivate && effect.condition &&
-               effect.condition->is_string() && effect.condition->get<std::string>() == "battle_phase_only";
-    });
-}
-
 std::string notEnoughFlow(std::int64_t cost, int flow) {
     return "Not enough Flow (need " + std::to_string(cost) + ", have " + std::to_string(flow) + ")";
 }
@@ -115,6 +108,13 @@ std::optional<std::string> ItemSystemExecutor::unequipItemFromUnit(const UnitRef
     }
     requestEffect(*gameState.context, card->unequipVfxId().value_or("equipment_equip"), unit->position);
     return std::nullopt;
+}
+
+bool ItemSystemExecutor::isBattlePhaseOnly(const CardModel& card) {
+    return std::any_of(card.effects.begin(), card.effects.end(), [](const CardEffect& effect) {
+        return effect.trigger.id() == EffectTrigger::onItemActivate && effect.condition &&
+               effect.condition->is_string() && effect.condition->get<std::string>() == "battle_phase_only";
+    });
 }
 
 std::optional<std::string> ItemSystemExecutor::useItemAbility(const UnitRef& unit, std::int64_t slot) {

@@ -29,6 +29,13 @@ public:
     // to 0 HP (without one the unit simply leaves the board); they clear a dying holder's overlays.
     explicit ItemSystemExecutor(GameState& gameState, LogCallback logCallback = {}, ExecutorHooks* hooks = nullptr);
 
+    // An item whose activation is for the battle phase only; any other is used in the main phase.
+    static bool isBattlePhaseOnly(const CardModel& card);
+    // The item may be activated in this phase (its cooldown, uses and cost aside).
+    static bool isUsableInPhase(const CardModel& card, GamePhase phase) {
+        return phase == (isBattlePhaseOnly(card) ? GamePhase::battlePhase : GamePhase::mainPhase);
+    }
+
     // The current player's living units that can equip the card; empty for a card that is not an item.
     std::vector<UnitRef> getValidEquipTargets(const CardModel& card) const;
     // From the current player's hand onto one of its living units, in the main phase, for the card's

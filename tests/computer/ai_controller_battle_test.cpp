@@ -295,7 +295,7 @@ TEST(AIControllerBattleTest, ConcealedEnemiesAreNeitherAttackedNorTargeted) {
     f.battleTurnOf(knight);
     ASSERT_TRUE(f.state().isVisibleTo(shade->position, Player::player1)) << "the cell itself is in sight";
     ASSERT_NE(f.state().getUnitVisibilityState(*shade, Player::player1), UnitVisibilityState::visible);
-    ASSERT_EQ(f.game.getValidAttackTargets(knight), std::vector<UnitRef>{shade}) << "the facade would allow it";
+    ASSERT_TRUE(f.game.getValidAttackTargets(knight).empty()) << "the match offers no unit its seat cannot see";
 
     const auto lines = f.playTurn(knight);
     EXPECT_TRUE(inOrder(lines, {"Attack targets in range: 0", "Valid move positions: 0", "Knight's turn complete"}))

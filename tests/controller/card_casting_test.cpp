@@ -128,6 +128,25 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
     EXPECT_EQ(controller().currentActivation->targetUnit, raider());
 }
 
+// An enemy its seat cannot see for invisibility stands on a seen cell: it is no candidate, and with no
+// other enemy in sight the card has nothing to aim at.
+TEST_F(CardCastingTest, AConcealedEnemyIsNoCandidate) {
+    const UnitRef shade = board->place("Shade", Player::player2, {8, 4});
+    shade->addStatusEffect("Invisible");
+    match().see();
+    ASSERT_TRUE(game().isVisibleTo(shade->position, Player::player1));
+    const CardRef bolt = castingCard("spell_black_046");
+    cast(bolt);
+    EXPECT_EQ(namesOf(input().validSpellTargets()), std::vector<std::string>{"Raider"});
+
+    input().clearSelection();
+    game().removeUnit(raider());
+    match().see();
+    cast(bolt);
+    EXPECT_FALSE(input().spellTargetingCard());
+    EXPECT_EQ(errors(), std::vector<std::string>{"No valid targets for " + bolt->name});
+}
+
 TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     // Cell targeting: a visible-cell spell offers every seen cell, row by row.
     const CardRef meteor = castingCard("spell_neutral_meteor_call");

@@ -113,6 +113,12 @@ const std::vector<RefusedCase>& refusedCases() {
          },
          [](DoorBoard& b) { return GameActionMessage::attack(b.mine->instanceId, b.far->instanceId); },
          RefusalKind::outOfRange, "Cannot attack", "Cannot attack"},
+        {"an attack on the seat's own unit", peerBattle,
+         [](DoorBoard& b) {
+             return Attack{peer, b.mine->instanceId, b.mine->instanceId};
+         },
+         [](DoorBoard& b) { return GameActionMessage::attack(b.mine->instanceId, b.mine->instanceId); },
+         RefusalKind::rule, "Cannot attack your own units", "Cannot attack your own units"},
         {"a second attack in one battle turn",
          [](RemotePlayerFixture& f, DoorBoard& b) {
              peerBattle(f, b);

@@ -370,6 +370,49 @@ TEST_F(StartedMatchTest, TheTargetsOfferedAreTheTargetsTheAttackAccepts) {
     }
 }
 
+// Through the match's door: a unit with a plain attack (no damage kinds) attacks what its range
+// reaches; a foe its seat cannot see for stealth, invisibility or a bush is offered to nobody and the
+// door refuses it; an own unit is refused with the rule's own words.
+TEST_F(StartedMatchTest, TheDoorOffersWhatThePlainAttackReachesAndTheSeatSees) {
+    struct Case {
+        const char* what;
+        std::function<void(UnitOnBoard&)> hide;
+        bool offered;
+    };
+    int column = 1;
+    int id = 120;
+    for (const Case& c : {Case{"in plain sight", [](UnitOnBoard&) {}, true},
+                          Case{"invisible", [](UnitOnBoard& u) { u.addStatusEffect("Invisible"); }, false},
+                          Case{"stealthed", [](UnitOnBoard& u) { u.addStatusEffect("Stealthed"); }, false}}) {
+        SCOPED_TRACE(c.what);
+        auto place = [&](UnitCardRecipe recipe, Player owner, Position at) {
+            auto unit = std::make_shared<UnitOnBoard>(makeUnitCard(recipe), "unit_" + std::to_string(id++), owner, at);
+            EXPECT_TRUE(state().placeUnit(unit, at));
+            return unit;
+        };
+        const UnitRef drummer =
+            place({.name = "Drummer", .hp = 6, .atk = 2, .attackRange = 2}, Player::player1, {6, column});
+        const UnitRef ally = place({.name = "Ally"}, Player::player1, {7, column});
+        const UnitRef foe = place({.name = "Foe", .hp = 10}, Player::player2, {4, column});
+        c.hide(*foe);
+        column += 4;
+        state().currentPlayer = Player::player1;
+        state().phase = GamePhase::battlePhase;
+        game.arrangeBattleUnit(drummer);
+        calculateVision(state(), Player::player1);
+        ASSERT_TRUE(drummer->basicAttackManifests.empty());
+        ASSERT_TRUE(state().isVisibleTo(foe->position, Player::player1)) << "the cell itself is seen";
+
+        EXPECT_EQ(game.apply(game_action::Attack{Player::player1, drummer->instanceId, ally->instanceId}).error(),
+                  "Cannot attack your own units");
+        EXPECT_EQ(game.getValidAttackTargets(drummer), c.offered ? std::vector<UnitRef>{foe} : std::vector<UnitRef>{});
+        const std::optional<std::string> attacked = runTask(ActionResult::finish(
+            game.apply(game_action::Attack{Player::player1, drummer->instanceId, foe->instanceId})));
+        EXPECT_EQ(attacked, c.offered ? std::nullopt : std::optional<std::string>("Cannot attack"));
+        EXPECT_EQ(foe->currentHp < 10, c.offered);
+    }
+}
+
 // The first free cell whose terrain is one of `types`.
 std::optional<Position> firstCellOf(const GameState& state, const std::vector<TileType>& types) {
     for (int row = 0; row < 15; ++row)

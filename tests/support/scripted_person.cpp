@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "match/item_system_executor.h"
 #include "net/game_action_message.h"
 #include "rules/combat_system.h"
 #include "support/virtual_time.h"
@@ -80,6 +81,8 @@ std::string decisionName(PersonDecision::Kind kind) {
             return "place trap";
         case Kind::useUnitAbility:
             return "use unit ability";
+        case Kind::useItem:
+            return "use item";
         case Kind::useBattleAbility:
             return "use battle ability";
         case Kind::chooseAbilityCost:
@@ -278,6 +281,7 @@ std::optional<PersonDecision> ScriptedPerson::mainPhase(const UnifiedGameControl
         turnSeen_ = match.turnNumber;
         cardsTried_.clear();
         abilitiesTried_.clear();
+        itemsTried_.clear();
     }
     const std::vector<std::shared_ptr<const CardModel>>& hand = match.player1.hand;
     for (int index = 0; index < static_cast<int>(hand.size()); ++index)
@@ -302,6 +306,20 @@ std::optional<PersonDecision> ScriptedPerson::mainPhase(const UnifiedGameControl
                 return use;
             }
         }
+    }
+    if (plays_.items) {
+        // An item that may be used in the main phase and that the Flow pays for.
+        for (const UnitRef& unit : match.getPlayerUnits(kPersonSeat))
+            for (const auto& [slot, item] : unit->equippedItems) {
+                if (!item.canActivate() || !ItemSystemExecutor::isUsableInPhase(*item.card, GamePhase::mainPhase) ||
+                    item.card->itemConfig->activateCost.value_or(0) > match.player1.flow ||
+                    !itemsTried_.insert({unit->instanceId, slot}).second)
+                    continue;
+                PersonDecision use = decision(PersonDecision::Kind::useItem);
+                use.unit = unit;
+                use.slot = static_cast<int>(slot);
+                return use;
+            }
     }
     turnSeen_ = -1;
     return decision(PersonDecision::Kind::endTurn);
@@ -422,6 +440,9 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
             c_.onUseUnitAbility(decision.unit, decision.index, discard);
             return;
         }
+        case Kind::useItem:
+            c_.onUseItem(decision.unit, decision.slot);
+            return;
         case Kind::useBattleAbility:
             runTask(c_.onUseBattleAbility(decision.unit));
             return;

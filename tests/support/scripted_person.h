@@ -20,7 +20,8 @@ struct PersonDecision {
         castCard,            // the hand card at `index` is played
         socketCard,          // the hand card at `index` goes face down into socket `slot`
         placeTrap,           // the trap card at `index` is set on `cell`
-        useUnitAbility,      // `unit`'s activated ability `index`
+        useUnitAbility,      // `unit`'s activated ability `index` (a discard cost paid with hand card `indices[0]`)
+        useItem,             // `unit`'s item in slot `slot`
         useBattleAbility,    // the acting `unit`'s battle ability
         chooseAbilityCost,   // `index` Flow for the variable cost
         confirmTribute,      // the chosen tribute is paid
@@ -55,8 +56,8 @@ std::string decisionName(PersonDecision::Kind kind);
 // A person playing seat 1 of a match against the computer: after each slice of time it looks at what
 // the controller shows and decides at most one thing. It keeps its hand, places champion and castle on
 // the first offered cells, plays each affordable hand card once a turn (traps next to its units, sockets
-// into the first empty slot), uses its units' activated abilities, answers every targeting mode with the
-// first candidate, and in the battle phase tries a unit's battle ability once, then attacks what is in
+// into the first empty slot), uses its units' activated abilities and the items they carry, answers every targeting
+// mode with the first candidate, and in the battle phase tries a unit's battle ability once, then attacks what is in
 // reach, marches on the nearest enemy or waits. It passes response windows, continues held standby
 // phases, discards the first cards to the hand limit, keeps the last three cards of a poker hand it wins
 // and lets any other poker hand close. Deterministic: the same match gives the same decisions.
@@ -71,6 +72,7 @@ public:
         bool activatedAbilities = true;
         bool battleAbilities = true;
         bool discardCosts = true;
+        bool items = true;
     };
 
     ScriptedPerson() = default;
@@ -95,6 +97,7 @@ private:
     int stuck_ = 0;
     std::set<const CardModel*> cardsTried_;
     std::set<std::pair<std::string, int>> abilitiesTried_;
+    std::set<std::pair<std::string, std::int64_t>> itemsTried_;
     std::set<std::string> battleTries_;
     std::map<std::string, int> modes_;
 };

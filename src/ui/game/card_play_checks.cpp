@@ -23,7 +23,7 @@ bool hasValidSpellTargets(const GameState& game, const CardModel& card, Player h
         for (const UnitRef& unit : game.getPlayerUnits(otherSeat(human))) {
             if (skipStructures && unit->card->stats && unit->card->stats->isStructure)
                 continue;
-            if (game.isVisibleTo(unit->position, human))
+            if (game.isVisibleTo(unit->position, human) && !game.isUnitConcealed(*unit, human))
                 return true;
         }
         return false;

@@ -1,21 +1,24 @@
 #include "ui/game/selection_popup.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include <QFontMetrics>
+#include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QTimer>
+#include <QVBoxLayout>
 
+#include "ui/game/compact_attack_type_button.h"
+#include "ui/game/item_activation_button.h"
+#include "ui/game/popup_badge_label.h"
+#include "ui/game/popup_panel_row.h"
 #include "ui/layout_clamp.h"
 #include "ui/theme.h"
 
 namespace quorvane {
 namespace {
-
-constexpr int kPadding = 10;
-constexpr int kTitleHeight = 24;
-constexpr int kLineHeight = 18;
-constexpr int kButtonGap = 6;
 
 bool overlapsAny(const QRectF& box, const std::vector<QRectF>& occupied) {
     for (const QRectF& cell : occupied)
@@ -64,23 +67,41 @@ QFont GameActionButton::labelFont() const {
     return label;
 }
 
+void GameActionButton::setChip(std::optional<PopupBadge> chip) {
+    chip_ = std::move(chip);
+    updateGeometry();
+    update();
+}
+
+double GameActionButton::chipWidth() const {
+    return chip_ ? popupBadgeSize(*chip_).width() + 6 : 0;
+}
+
+QString GameActionButton::shownText() const {
+    return look_.iconOnly ? QString() : text();
+}
+
 QSize GameActionButton::sizeHint() const {
     const QFontMetricsF metrics(labelFont());
     if (look_.paddingX <= 0)
         return {static_cast<int>(metrics.horizontalAdvance(text())) + (icon_ ? 50 : 30), 34};
-    const double gap = icon_ && !text().isEmpty() ? look_.iconSize * 0.35 : 0;
-    const double content = (icon_ ? look_.iconSize : 0) + gap + metrics.horizontalAdvance(text());
+    const QString shown = shownText();
+    const double gap = icon_ && !shown.isEmpty() ? look_.iconSize * 0.35 : 0;
+    const double content = (icon_ ? look_.iconSize : 0) + gap + metrics.horizontalAdvance(shown) + chipWidth();
     const double line = std::max(icon_ ? look_.iconSize : 0.0, metrics.height());
     // The outline's inset (at least 1 px a side) comes on top of the padding.
     const double inset = 2 * std::max(1.0, look_.borderWidth / 2);
-    return QSize(static_cast<int>(std::ceil(content + 2 * look_.paddingX + inset)) + 1,
-                 static_cast<int>(std::ceil(line + 2 * look_.paddingY + inset)));
+    const int width = static_cast<int>(std::ceil(content + 2 * look_.paddingX + inset)) + 1;
+    const int height = look_.height > 0 ? static_cast<int>(std::lround(look_.height))
+                                        : static_cast<int>(std::ceil(line + 2 * look_.paddingY + inset));
+    return QSize(std::max(width, static_cast<int>(std::lround(look_.minWidth))), height);
 }
 
 void GameActionButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QColor fill = theme::argb(color_);
+    fill = theme::withAlpha(fill, fill.alphaF() * look_.fillOpacity);
     if (!isEnabled())
         fill = theme::withAlpha(fill, fill.alphaF() * 0.3);
     else if (isDown())
@@ -89,7 +110,9 @@ void GameActionButton::paintEvent(QPaintEvent*) {
         fill = fill.alpha() == 0 ? QColor(255, 255, 255, 24) : fill.lighter(115);
     const double inset = std::max(1.0, look_.borderWidth / 2);
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
-    if (active_ || hasFocus())
+    if (active_ && look_.activeBorder)
+        painter.setPen(QPen(theme::argb(look_.activeBorder), 2));
+    else if (active_ || hasFocus())
         painter.setPen(QPen(theme::argb(theme::colors::focusRing), 2));
     else if (look_.border && look_.borderWidth > 0)
         painter.setPen(QPen(theme::argb(look_.border), look_.borderWidth));
@@ -104,18 +127,29 @@ void GameActionButton::paintEvent(QPaintEvent*) {
     if (look_.paddingX > 0) {
         // Icon and label centred together.
         const QFontMetricsF metrics(font);
-        const double gap = icon_ && !text().isEmpty() ? look_.iconSize * 0.35 : 0;
-        const double labelWidth = std::min(metrics.horizontalAdvance(text()),
-                                           box.width() - 2 * look_.paddingX - (icon_ ? look_.iconSize + gap : 0));
-        double x = box.center().x() - ((icon_ ? look_.iconSize + gap : 0) + labelWidth) / 2;
+        const QString shown = shownText();
+        const double gap = icon_ && !shown.isEmpty() ? look_.iconSize * 0.35 : 0;
+        const double labelWidth =
+            std::min(metrics.horizontalAdvance(shown),
+                     box.width() - 2 * look_.paddingX - (icon_ ? look_.iconSize + gap : 0) - chipWidth());
+        double x = box.center().x() - ((icon_ ? look_.iconSize + gap : 0) + labelWidth + chipWidth()) / 2;
+        if (chip_) {
+            const QSizeF chip = popupBadgeSize(*chip_);
+            const double chipLeft = x + (icon_ ? look_.iconSize + gap : 0) + labelWidth + 6;
+            paintPopupBadge(
+                painter, QRectF(chipLeft, box.center().y() - chip.height() / 2, chip.width(), chip.height()), *chip_);
+            painter.setPen(ink);
+        }
         if (icon_) {
             painter.setFont(theme::iconFont(look_.iconSize));
             painter.drawText(QRectF(x, box.top(), look_.iconSize, box.height()), Qt::AlignCenter, theme::icon(icon_));
             x += look_.iconSize + gap;
         }
+        if (shown.isEmpty())
+            return;
         painter.setFont(font);
         painter.drawText(QRectF(x, box.top(), labelWidth + 1, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
-                         QFontMetrics(font).elidedText(text(), Qt::ElideRight, static_cast<int>(labelWidth + 1)));
+                         QFontMetrics(font).elidedText(shown, Qt::ElideRight, static_cast<int>(labelWidth + 1)));
         return;
     }
     QRectF label = box.adjusted(6, 0, -6, 0);
@@ -154,7 +188,71 @@ QPointF placeSelectionPopup(const QRectF& anchor, QSizeF popup, QSizeF body, dou
     return candidates[0];
 }
 
-SelectionPopup::SelectionPopup(QWidget* parent) : QWidget(parent) {}
+GameActionButton::Look popupButtonLook(PopupButton::Form form) {
+    GameActionButton::Look look;
+    look.activeBorder = 0xFFFFFFFF;
+    look.displayFont = false;
+    switch (form) {
+        case PopupButton::Form::normal:
+            look = {.iconSize = 18,
+                    .labelSize = 11,
+                    .radius = 6,
+                    .paddingX = 12,
+                    .paddingY = 4,
+                    .height = 36,
+                    .minWidth = 60};
+            break;
+        case PopupButton::Form::iconOnly:
+            look = {.iconSize = 16,
+                    .radius = 6,
+                    .paddingX = 8,
+                    .paddingY = 4,
+                    .height = 32,
+                    .minWidth = 32,
+                    .iconOnly = true};
+            break;
+        case PopupButton::Form::large:
+            look = {.iconSize = 27,
+                    .labelSize = 16,
+                    .radius = 9,
+                    .paddingX = 18,
+                    .paddingY = 6,
+                    .height = 54,
+                    .minWidth = 90};
+            break;
+        case PopupButton::Form::largeIconOnly:
+            look = {.iconSize = 24,
+                    .radius = 9,
+                    .paddingX = 12,
+                    .paddingY = 6,
+                    .height = 48,
+                    .minWidth = 48,
+                    .iconOnly = true};
+            break;
+        case PopupButton::Form::compact:
+            look = {.iconSize = 12,
+                    .labelSize = 10,
+                    .radius = 4,
+                    .paddingX = 8,
+                    .paddingY = 2,
+                    .inkOpacity = 0.7,
+                    .height = 24,
+                    .fillOpacity = 0.3};
+            break;
+        case PopupButton::Form::wide:
+        case PopupButton::Form::attackKind:
+        case PopupButton::Form::item:
+            look = {.iconSize = 14, .labelSize = 12, .radius = 6, .paddingX = 12, .paddingY = 4, .height = 34};
+            break;
+    }
+    look.activeBorder = 0xFFFFFFFF;
+    look.displayFont = false;
+    return look;
+}
+
+SelectionPopup::SelectionPopup(QWidget* parent) : QWidget(parent) {
+    new QVBoxLayout(this);
+}
 
 GameActionButton* SelectionPopup::button(const QString& label) const {
     for (GameActionButton* candidate : buttons_)
@@ -163,75 +261,202 @@ GameActionButton* SelectionPopup::button(const QString& label) const {
     return nullptr;
 }
 
+namespace {
+
+// What decides whether the popup's children must be made again: the frame, title and every text.
+std::vector<QString> popupShape(const SelectionPopupModel& model) {
+    std::vector<QString> shape{model.title, QString::number(static_cast<int>(model.kind)),
+                               QString::number(static_cast<int>(model.frame))};
+    for (const PopupBlock& block : model.blocks) {
+        shape.push_back(QString::number(block.index()));
+        if (const auto* row = std::get_if<std::vector<PopupRowItem>>(&block))
+            shape.push_back(QString::number(row->size()));
+        if (const auto* panel = std::get_if<PopupPanel>(&block))
+            shape.push_back(panel->chip ? panel->chip->text : QString());
+    }
+    const std::vector<QString> texts = model.texts();
+    shape.insert(shape.end(), texts.begin(), texts.end());
+    return shape;
+}
+
+GameActionButton* makePopupButton(const PopupButton& spec, QWidget* parent) {
+    GameActionButton* widget = nullptr;
+    if (spec.form == PopupButton::Form::attackKind) {
+        widget = new CompactAttackTypeButton(spec.label, spec.icon, spec.color, spec.attack, spec.range, parent);
+    } else if (spec.form == PopupButton::Form::item) {
+        widget = new ItemActivationButton(spec, parent);
+    } else {
+        widget = new GameActionButton(spec.label, spec.icon, spec.color, parent);
+        widget->setLook(popupButtonLook(spec.form));
+        widget->setChip(spec.chip);
+        if (spec.form == PopupButton::Form::wide)
+            widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+    }
+    widget->setObjectName(spec.name);
+    return widget;
+}
+
+}  // namespace
+
+QMargins SelectionPopup::frameMargins() const {
+    switch (model_.frame) {
+        case SelectionPopupModel::Frame::normal:
+            return {12, 8 + 20 + 8, 12, 8};
+        case SelectionPopupModel::Frame::large:
+            return {18, 12 + 28 + 12, 18, 12};
+        case SelectionPopupModel::Frame::compactAttack:
+        case SelectionPopupModel::Frame::compactItems:
+            return {8, 8 + 16 + 6, 8, 8};
+    }
+    return {};
+}
+
 void SelectionPopup::setModel(SelectionPopupModel model) {
     model_ = std::move(model);
-    std::vector<QString> shape{model_.title, QString::number(static_cast<int>(model_.kind))};
-    shape.insert(shape.end(), model_.lines.begin(), model_.lines.end());
-    for (const auto& row : model_.rows) {
-        shape.push_back(QStringLiteral("|"));
-        for (const PopupButton& button : row)
-            shape.push_back(button.label);
-    }
+    std::vector<QString> shape = popupShape(model_);
     if (shape != shape_) {
         shape_ = std::move(shape);
         rebuild();
     }
-    // Refresh the buttons' state and actions in place.
-    std::size_t index = 0;
-    for (const auto& row : model_.rows) {
-        for (const PopupButton& button : row) {
-            GameActionButton* widget = buttons_[index++];
-            widget->setEnabled(button.enabled);
-            widget->setColor(button.color);
-            widget->setActive(button.active);
-            widget->setToolTip(button.enabled ? QString() : button.reason);
-        }
+    refresh();
+    if (model_.afterFrame && !afterFramePending_) {
+        afterFramePending_ = true;
+        QTimer::singleShot(0, this, [this] {
+            afterFramePending_ = false;
+            if (isVisible() && model_.afterFrame) {
+                const auto once = model_.afterFrame;
+                once();
+            }
+        });
     }
     update();
 }
 
-QFont SelectionPopup::lineFont() const {
-    QFont lines(font().family(), 10);
-    lines.setItalic(model_.lineItalicColor.has_value());
-    return lines;
+void SelectionPopup::refresh() {
+    std::size_t buttonIndex = 0;
+    std::size_t panelIndex = 0;
+    buttonSpecs_.clear();
+    for (const PopupBlock& block : model_.blocks) {
+        if (const auto* row = std::get_if<std::vector<PopupRowItem>>(&block)) {
+            for (const PopupRowItem& item : *row)
+                if (const auto* spec = std::get_if<PopupButton>(&item))
+                    buttonSpecs_.push_back(spec);
+        } else if (const auto* panel = std::get_if<PopupPanel>(&block)) {
+            auto* widget = static_cast<PopupPanelRow*>(panels_[panelIndex++]);
+            widget->setPanel(*panel);
+            if (panel->action)
+                buttonSpecs_.push_back(&*panel->action);
+        }
+    }
+    for (GameActionButton* widget : buttons_) {
+        const PopupButton& spec = *buttonSpecs_[buttonIndex++];
+        widget->setEnabled(spec.enabled);
+        widget->setColor(spec.color);
+        widget->setActive(spec.active);
+        widget->setChip(spec.chip);
+        widget->setToolTip(spec.enabled ? QString() : spec.reason);
+    }
 }
 
 void SelectionPopup::rebuild() {
-    for (GameActionButton* old : buttons_)
-        old->deleteLater();
+    auto* column = static_cast<QVBoxLayout*>(layout());
+    // A press may have started this rebuild from inside its button: the old children go later.
+    const auto retire = [](QLayoutItem* item) {
+        if (QWidget* widget = item->widget()) {
+            widget->hide();
+            widget->deleteLater();
+        }
+        delete item;
+    };
+    while (QLayoutItem* item = column->takeAt(0)) {
+        if (QLayout* row = item->layout())
+            while (QLayoutItem* inner = row->takeAt(0))
+                retire(inner);
+        retire(item);
+    }
     buttons_.clear();
-    int top = kPadding + kTitleHeight + static_cast<int>(model_.lines.size()) * kLineHeight + (model_.cost ? 4 : 0);
-    // Wide enough for every line of text.
-    const QFontMetrics lineMetrics(lineFont());
-    int width = 220;
-    for (const QString& line : model_.lines)
-        width = std::max(width, lineMetrics.horizontalAdvance(line) + 2 * kPadding);
-    std::size_t flat = 0;
-    for (const auto& row : model_.rows) {
-        int left = kPadding + (model_.cost && &row == &model_.rows.back() ? 44 : 0);
-        for (const PopupButton& button : row) {
-            auto* widget = new GameActionButton(button.label, button.icon, button.color, this);
-            const std::size_t at = flat++;
+    panels_.clear();
+    column->setContentsMargins(frameMargins());
+    column->setSpacing(model_.frame == SelectionPopupModel::Frame::large ? 10 : 6);
+    const int rowGap = model_.frame == SelectionPopupModel::Frame::large ? 10 : 6;
+    // Each button finds its current press by its place among the buttons.
+    const auto connectPress = [this](QAbstractButton* widget, std::size_t at) {
+        connect(widget, &QAbstractButton::clicked, this, [this, at] {
+            if (at < buttonSpecs_.size() && buttonSpecs_[at]->press) {
+                const auto press = buttonSpecs_[at]->press;
+                press();
+            }
+        });
+    };
+    std::size_t panelAt = 0;
+    std::vector<PopupBadgeLabel*> labels;
+    const auto label = [this, &labels](std::variant<PopupText, PopupBadge> content) {
+        labels.push_back(new PopupBadgeLabel(std::move(content), this));
+        return labels.back();
+    };
+    for (const PopupBlock& block : model_.blocks) {
+        if (const auto* text = std::get_if<PopupText>(&block)) {
+            column->addWidget(label(*text));
+        } else if (const auto* badge = std::get_if<PopupBadge>(&block)) {
+            column->addWidget(label(*badge), 0,
+                              badge->form == PopupBadge::Form::banner ? Qt::Alignment() : Qt::Alignment(Qt::AlignLeft));
+        } else if (const auto* items = std::get_if<std::vector<PopupRowItem>>(&block)) {
+            auto* row = new QHBoxLayout;
+            row->setSpacing(rowGap);
+            for (const PopupRowItem& item : *items) {
+                if (const auto* spec = std::get_if<PopupButton>(&item)) {
+                    GameActionButton* widget = makePopupButton(*spec, this);
+                    connectPress(widget, buttons_.size());
+                    buttons_.push_back(widget);
+                    row->addWidget(widget);
+                } else {
+                    row->addWidget(label(std::get<PopupBadge>(item)), 0, Qt::AlignVCenter);
+                    // 16 px between the Flow cost pill and its button.
+                    row->addSpacing(16 - rowGap);
+                }
+            }
+            const bool stretches = std::any_of(items->begin(), items->end(), [](const PopupRowItem& item) {
+                const auto* spec = std::get_if<PopupButton>(&item);
+                return spec && (spec->form == PopupButton::Form::wide || spec->form == PopupButton::Form::attackKind ||
+                                spec->form == PopupButton::Form::item);
+            });
+            if (!stretches)
+                row->addStretch();
+            column->addLayout(row);
+        } else if (const auto* panel = std::get_if<PopupPanel>(&block)) {
+            auto* widget = new PopupPanelRow(*panel, this);
+            const std::size_t at = panelAt++;
             connect(widget, &QAbstractButton::clicked, this, [this, at] {
                 std::size_t seen = 0;
-                for (const auto& specRow : model_.rows)
-                    for (const PopupButton& candidate : specRow)
-                        if (seen++ == at && candidate.press) {
-                            const auto press = candidate.press;
+                for (const PopupBlock& current : model_.blocks)
+                    if (const auto* candidate = std::get_if<PopupPanel>(&current); candidate && seen++ == at) {
+                        if (candidate->press) {
+                            const auto press = candidate->press;
                             press();
-                            return;
                         }
+                        return;
+                    }
             });
-            const QSize hint = widget->sizeHint();
-            widget->setGeometry(left, top, hint.width(), hint.height());
-            widget->show();
-            left += hint.width() + kButtonGap;
-            buttons_.push_back(widget);
+            if (GameActionButton* action = widget->action()) {
+                connectPress(action, buttons_.size());
+                buttons_.push_back(action);
+            }
+            panels_.push_back(widget);
+            column->addWidget(widget);
         }
-        width = std::max(width, left - kButtonGap + kPadding);
-        top += 34 + kButtonGap;
     }
-    resize(width, top - kButtonGap + kPadding);
+    for (GameActionButton* button : buttons_)
+        button->show();
+    for (QAbstractButton* panel : panels_)
+        panel->show();
+    for (PopupBadgeLabel* label : labels)
+        label->show();
+    // The popup card is at least 200 wide; the compact frames are as wide as their content.
+    const bool compact = model_.frame == SelectionPopupModel::Frame::compactAttack ||
+                         model_.frame == SelectionPopupModel::Frame::compactItems;
+    column->activate();
+    const QSize hint = column->sizeHint();
+    resize(std::max(compact ? 0 : 200, hint.width()), hint.height());
 }
 
 void SelectionPopup::paintEvent(QPaintEvent*) {
@@ -240,33 +465,40 @@ void SelectionPopup::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor accent = theme::argb(model_.accent);
-    const QRectF frame = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(accent, 2));
-    painter.setBrush(QColor(0x1E, 0x1E, 0x24, 240));
-    painter.drawRoundedRect(frame, 10, 10);
+    const bool large = model_.frame == SelectionPopupModel::Frame::large;
+    const bool compact = !large && model_.frame != SelectionPopupModel::Frame::normal;
+    const double border = large ? 3 : 2;
+    const double radius = large ? 14 : compact ? 8 : 10;
+    const QRectF frame = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
+    painter.setPen(QPen(theme::withAlpha(accent, 0.7), border));
+    painter.setBrush(theme::argb(0xFF212121));
+    painter.drawRoundedRect(frame, radius, radius);
+    const QMargins margins = frameMargins();
+    if (compact) {
+        // A 14 px icon and the title in 11 px bold.
+        const char16_t glyph = model_.frame == SelectionPopupModel::Frame::compactAttack ? 0xe55c : 0xe1a1;
+        painter.setPen(accent);
+        painter.setFont(theme::iconFont(14));
+        painter.drawText(QRectF(margins.left(), 8, 14, 16), Qt::AlignCenter, theme::icon(glyph));
+        painter.setFont(theme::plainFont(11, true));
+        painter.drawText(QRectF(margins.left() + 18, 8, width() - margins.left() - 26, 16),
+                         Qt::AlignLeft | Qt::AlignVCenter, model_.title);
+        return;
+    }
+    // The accent bar and the title.
+    const double barWidth = large ? 4 : 3;
+    const double barHeight = large ? 28 : 20;
+    const double top = large ? 12 : 8;
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(accent);
+    painter.drawRoundedRect(QRectF(margins.left(), top, barWidth, barHeight), 2, 2);
     painter.setPen(accent);
-    painter.setFont(theme::displayFont(14, 700));
-    const QRectF title(kPadding, kPadding - 2, width() - 2 * kPadding, kTitleHeight);
-    painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
-                     painter.fontMetrics().elidedText(model_.title, Qt::ElideRight, int(title.width())));
-    painter.setFont(lineFont());
-    painter.setPen(model_.lineItalicColor ? theme::argb(*model_.lineItalicColor) : QColor(255, 255, 255, 170));
-    double y = title.bottom();
-    for (const QString& line : model_.lines) {
-        painter.drawText(QRectF(kPadding, y, width() - 2 * kPadding, kLineHeight), Qt::AlignLeft | Qt::AlignVCenter,
-                         line);
-        y += kLineHeight;
-    }
-    if (model_.cost && !buttons_.empty()) {
-        // The Flow cost badge before the last row.
-        const QRectF badge(kPadding, buttons_.back()->geometry().top() + 2, 32, 30);
-        painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::argb(0xFF1565C0));
-        painter.drawEllipse(badge);
-        painter.setPen(Qt::white);
-        painter.setFont(theme::displayFont(13, 700));
-        painter.drawText(badge, Qt::AlignCenter, QString::number(*model_.cost));
-    }
+    const QFont title = theme::displayFont(large ? 18 : 13, 700);
+    painter.setFont(title);
+    const QRectF titleBox(margins.left() + barWidth + (large ? 12 : 8), top,
+                          width() - margins.left() - margins.right() - barWidth - (large ? 12 : 8), barHeight);
+    painter.drawText(titleBox, Qt::AlignLeft | Qt::AlignVCenter,
+                     QFontMetricsF(title).elidedText(model_.title, Qt::ElideRight, titleBox.width()));
 }
 
 }  // namespace quorvane

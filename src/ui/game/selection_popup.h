@@ -1,5 +1,6 @@
 #pragma once
 
+#include <optional>
 #include <vector>
 
 #include <QAbstractButton>
@@ -29,25 +30,40 @@ public:
         double paddingY = 0;
         double inkOpacity = 1;
         bool displayFont = true;  // else the application's font
+        double height = 0;        // 0: as the content needs
+        double minWidth = 0;
+        double fillOpacity = 1;    // of the colour, before dimming
+        bool iconOnly = false;     // the label is kept (accessible name) but not drawn
+        quint32 activeBorder = 0;  // 0: the focus ring's colour
     };
 
     GameActionButton(const QString& label, char16_t icon, quint32 color, QWidget* parent = nullptr);
     void setColor(quint32 color);
     void setActive(bool active);
     void setLook(const Look& look);
+    // A chip drawn after the label (a cost), or none.
+    void setChip(std::optional<PopupBadge> chip);
     QSize sizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    quint32 color() const { return color_; }
+    char16_t glyph() const { return icon_; }
 
 private:
     QFont labelFont() const;
+    QString shownText() const;
+    double chipWidth() const;
 
     char16_t icon_;
     quint32 color_;
     bool active_ = false;
     Look look_;
+    std::optional<PopupBadge> chip_;
 };
+
+// The popup buttons' looks by form (the compact, normal and large forms, icon-only or labelled).
+GameActionButton::Look popupButtonLook(PopupButton::Form form);
 
 // Where the popup stands beside its anchor (all in the body's coordinates): above, right, left or below
 // the anchor, the first whose box covers none of the occupied cells (above when all do); a hand card's
@@ -56,8 +72,9 @@ private:
 QPointF placeSelectionPopup(const QRectF& anchor, QSizeF popup, QSizeF body, double boardLeft, double gameAreaHeight,
                             const std::vector<QRectF>& occupied);
 
-// The floating popup beside the selection: the frame, title, lines, cost badge and button rows of a
-// `SelectionPopupModel`. Its buttons are rebuilt only when the model's shape changes.
+// The floating popup beside the selection: the frame and title of a `SelectionPopupModel` over its
+// blocks (lines, badges, rows of buttons, panels). Its children are rebuilt only when the model's shape
+// changes; otherwise their state and actions are refreshed in place.
 class SelectionPopup : public QWidget {
     Q_OBJECT
 
@@ -66,20 +83,27 @@ public:
 
     void setModel(SelectionPopupModel model);
     const SelectionPopupModel& model() const { return model_; }
-    // The button with that label, or null (tests and the scripted player).
+    // The first button with that label, or null (tests and the scripted player).
     GameActionButton* button(const QString& label) const;
     const std::vector<GameActionButton*>& buttons() const { return buttons_; }
+    // The rows of panels (items, abilities, hand cards of a discard choice), in order.
+    const std::vector<QAbstractButton*>& panels() const { return panels_; }
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     void rebuild();
-    QFont lineFont() const;
+    // Points the buttons and panels at the model's current presses, enabled states and colours.
+    void refresh();
+    QMargins frameMargins() const;
 
     SelectionPopupModel model_;
     std::vector<GameActionButton*> buttons_;
+    std::vector<const PopupButton*> buttonSpecs_;
+    std::vector<QAbstractButton*> panels_;
     std::vector<QString> shape_;
+    bool afterFramePending_ = false;
 };
 
 }  // namespace quorvane

@@ -10,31 +10,15 @@
 #include "rules/combat_system.h"
 #include "rules/cost_rules.h"
 #include "ui/game/card_play_checks.h"
+#include "ui/game/selection_popup_menus.h"
 
 namespace quorvane {
 namespace {
 
-using PopupUnit = std::shared_ptr<UnitOnBoard>;
-
-namespace popupIcon {
-constexpr char16_t walk = 0xe536;       // directions_walk
-constexpr char16_t crosshair = 0xe55c;  // gps_fixed
-constexpr char16_t sparkle = 0xe65f;    // auto_awesome
-constexpr char16_t box = 0xe1a1;        // inventory_2
-constexpr char16_t hourglass = 0xea5b;  // hourglass_empty
-constexpr char16_t close = 0xe5cd;
-constexpr char16_t groupRemove = 0xe7ef;  // group_remove stands in
-constexpr char16_t plusCircle = 0xe147;   // add_circle
-constexpr char16_t shield = 0xe9e0;
-constexpr char16_t wand = 0xe65f;
-constexpr char16_t eye = 0xe8f4;
-constexpr char16_t chip = 0xe322;  // memory
-constexpr char16_t flash = 0xe3e7;
-constexpr char16_t brokenImage = 0xe3ad;
-constexpr char16_t check = 0xe5ca;
-}  // namespace popupIcon
-
-constexpr quint32 kPopupGrey = 0xFF616161;
+using popup_menus::kGrey;
+using popup_menus::PopupUnit;
+using popup_menus::thenClose;
+namespace popupIcon = popup_menus::icon;
 
 QString popupText(const std::string& value) {
     return QString::fromStdString(value);
@@ -55,25 +39,20 @@ CastKind castKindOf(const CardModel& card, bool handTribute) {
     return {popupIcon::wand, 0xFF7B1FA2};
 }
 
-PopupButton closeButton(UnifiedGameController& c, const SelectionPopupActions& actions) {
-    PopupButton close;
-    close.icon = popupIcon::close;
-    close.label = QStringLiteral("CLOSE");
-    close.press = [&c, onClose = actions.onClose] {
-        c.state->clearSelection();
-        if (onClose)
-            onClose();
-    };
-    return close;
+PopupButton largeButton(const QString& label, char16_t glyph, quint32 color) {
+    PopupButton button;
+    button.form = PopupButton::Form::large;
+    button.label = label;
+    button.icon = glyph;
+    button.color = color;
+    return button;
 }
 
-// Presses that end with the popup closing.
-std::function<void()> thenClose(std::function<void()> action, const SelectionPopupActions& actions) {
-    return [action = std::move(action), onClose = actions.onClose] {
-        action();
-        if (onClose)
-            onClose();
-    };
+PopupBadge flowCostBadge(int cost) {
+    return PopupBadge{.form = PopupBadge::Form::flowCost,
+                      .text = QStringLiteral("%1 Flow").arg(cost),
+                      .color = 0xFFFFFFFF,
+                      .fill = 0xFF1565C0};
 }
 
 void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
@@ -103,43 +82,39 @@ void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popu
                     .arg(printed && printed->atk ? QString::number(*printed->atk) : QStringLiteral("?"))
                     .arg(printed ? QString::number(printed->hp) : QStringLiteral("?"));
     }
-    model.lines.push_back(label + QStringLiteral(" • ") + stats);
-    if (visibility != UnitVisibilityState::visible)
-        model.lineItalicColor = 0xFFFFCC80;
-    model.rows.push_back({closeButton(c, actions)});
+    const bool seen = visibility == UnitVisibilityState::visible;
+    model.blocks.emplace_back(PopupText{
+        .text = label + QStringLiteral(" • ") + stats, .color = seen ? 0x99FFFFFF : 0xFFFFCC80, .italic = !seen});
+    model.blocks.emplace_back(
+        std::vector<PopupRowItem>{popup_menus::closeButton(c, actions, PopupButton::Form::iconOnly)});
 }
 
-void attackKindsPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
-                      const std::vector<PopupUnit>& targets, const SelectionPopupActions&) {
-    model.kind = SelectionPopupModel::Kind::attackKinds;
-    model.title = QStringLiteral("Attack");
-    model.accent = 0xFFC62828;
-    std::vector<PopupButton> kinds;
-    for (const std::string& kind : unit->basicAttackManifests.empty() ? unit->card->effectiveBasicAttackManifests()
-                                                                      : unit->basicAttackManifests) {
-        const std::int64_t range = unit->getAttackRangeForManifest(kind);
-        const bool reaches = std::any_of(targets.begin(), targets.end(), [&](const PopupUnit& target) {
-            int nearest = target->position.attackDistanceTo(unit->position);
-            for (const Position& cell : unit->getOccupiedPositions())
-                nearest = std::min(nearest, target->position.attackDistanceTo(cell));
-            return nearest <= range;
-        });
-        if (!reaches)
-            continue;
-        PopupButton button;
-        button.label = popupText(getManifestDisplayName(kind)).toUpper();
-        button.icon = popupIcon::crosshair;
-        button.color = 0xFFC62828;
-        button.reason = QStringLiteral("Range %1").arg(range);
-        button.press = [&c, kind] { c.onAttackTypeSelected(kind); };
-        kinds.push_back(std::move(button));
+// The ABILITY button's cost chip, by the ability's cost type.
+std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usable) {
+    const std::string& type = ability.costType();
+    if (type == "none")
+        return std::nullopt;
+    PopupBadge chip;
+    quint32 color = 0xFF9E9E9E;
+    chip.icon = popupIcon::question;
+    if (type == "pay_flow" || type == "discard_card" || type == "sacrifice_hp") {
+        chip.text = QString::number(ability.costAmount());
+        color = type == "pay_flow" ? 0xFF42A5F5 : type == "discard_card" ? 0xFFFFA726 : 0xFFEF5350;
+        chip.icon = type == "pay_flow" ? popupIcon::bolt : type == "discard_card" ? popupIcon::cards : popupIcon::heart;
+    } else if (type == "tap") {
+        color = 0xFFFFCA28;
+        chip.icon = popupIcon::pauseCircle;
     }
-    model.rows.push_back(std::move(kinds));
-    PopupButton cancel;
-    cancel.label = QStringLiteral("CANCEL");
-    cancel.icon = popupIcon::close;
-    cancel.press = [&c] { c.state->cancelAttackTypeSelection(); };
-    model.rows.push_back({std::move(cancel)});
+    if (usable) {
+        chip.color = color;
+        chip.fill = (color & 0x00FFFFFF) | 0x4D000000;
+        chip.border = (color & 0x00FFFFFF) | 0x99000000;
+    } else {
+        chip.color = 0x61FFFFFF;
+        chip.fill = 0x339E9E9E;
+        chip.border = 0x4D9E9E9E;
+    }
+    return chip;
 }
 
 void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
@@ -153,32 +128,15 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     const bool severalKinds = hasMultipleAttackOptions(*unit);
 
     if (input.isChoosingAbilityCost()) {
-        model.kind = SelectionPopupModel::Kind::flowChoice;
-        model.title = QStringLiteral("Lumenar Mend");
-        model.accent = 0xFF00796B;
-        const std::optional<BattleAbility> ability = manager.getUnitBattleAbility(unit);
-        const int flow = manager.state().getPlayerState(unit->owner).flow;
-        const int low = static_cast<int>(ability ? ability->minCost().value_or(1) : 1);
-        const int high = static_cast<int>(ability ? ability->maxCost().value_or(3) : 3);
-        model.lines.push_back(QStringLiteral("Flow: %1").arg(flow));
-        for (int amount = low; amount <= high; ++amount) {
-            PopupButton choice;
-            choice.label = QStringLiteral("%1 Flow").arg(amount);
-            choice.color = 0xFF00796B;
-            choice.enabled = flow >= amount;
-            choice.reason = QStringLiteral("Not enough Flow");
-            choice.press = [&c, amount] { c.onAbilityCostSelected(amount); };
-            model.rows.push_back({std::move(choice)});
-        }
-        PopupButton cancel;
-        cancel.label = QStringLiteral("CANCEL");
-        cancel.icon = popupIcon::close;
-        cancel.press = [&c] { c.onAbilityCostCancelled(); };
-        model.rows.push_back({std::move(cancel)});
+        popup_menus::flowChooser(model, c, unit);
         return;
     }
     if (input.isAttackTypeMenuOpen && severalKinds) {
-        attackKindsPopup(model, c, unit, targets, actions);
+        popup_menus::attackKindsMenu(model, c, unit, targets);
+        return;
+    }
+    if (input.isItemsMenuOpen && popup_menus::hasItemForBattle(*unit)) {
+        popup_menus::itemsMenu(model, c, unit, actions);
         return;
     }
 
@@ -213,50 +171,36 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         }
         attack.press = thenClose([&input] { input.toggleAttacks(); }, actions);
     }
-    model.rows.push_back({std::move(move), std::move(attack)});
+    model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(move), std::move(attack)});
 
-    std::vector<PopupButton> second;
-    if (manager.getUnitBattleAbility(unit)) {
+    std::vector<PopupRowItem> second;
+    if (const std::optional<BattleAbility> battleAbility = manager.getUnitBattleAbility(unit)) {
         const BattleAbilityCheckResult check = manager.canUseBattleAbility(unit);
         PopupButton ability;
         ability.label = QStringLiteral("ABILITY");
         ability.icon = popupIcon::sparkle;
         ability.enabled = check.canUse;
-        ability.color = check.canUse ? 0xFF7B1FA2 : kPopupGrey;
+        ability.color = check.canUse ? 0xFF7B1FA2 : kGrey;
         ability.reason = check.reason ? popupText(*check.reason) : QStringLiteral("Cannot use ability");
+        ability.chip = abilityCostChip(*battleAbility, check.canUse);
         ability.press = [&c, unit] { spawnDetached(c.onUseBattleAbility(unit), "SelectionPopup"); };
-        second.push_back(std::move(ability));
+        second.emplace_back(std::move(ability));
+    }
+    if (popup_menus::hasItemForBattle(*unit)) {
+        PopupButton items;
+        items.label = QStringLiteral("ITEMS");
+        items.icon = popupIcon::box;
+        items.color = 0xFF00796B;
+        items.press = [&input] { input.showItemsMenu(); };
+        second.emplace_back(std::move(items));
     }
     PopupButton wait;
     wait.label = QStringLiteral("WAIT");
     wait.icon = popupIcon::hourglass;
     wait.color = 0xFFF57C00;
     wait.press = thenClose([&c] { c.onWaitBattleAction(); }, actions);
-    second.push_back(std::move(wait));
-    model.rows.push_back(std::move(second));
-}
-
-void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
-                        const SelectionPopupActions& actions) {
-    model.kind = SelectionPopupModel::Kind::mainPhaseUnit;
-    model.title = popupText(unit->card->name);
-    model.accent = 0xFF009688;
-    const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
-    for (std::size_t index = 0; index < abilities.size(); ++index) {
-        const AbilityCheckResult check = c.match().canUseActivatedAbility(*unit, static_cast<std::int64_t>(index));
-        PopupButton use;
-        const std::string& description = abilities[index].description();
-        use.label = QStringLiteral("USE: ") +
-                    popupText(description.empty() ? abilities[index].effectType() : description).left(28);
-        use.icon = popupIcon::flash;
-        use.color = check.canUse ? 0xFFFFA000 : kPopupGrey;
-        use.enabled = check.canUse;
-        use.reason = check.reason ? popupText(*check.reason) : QString();
-        use.press =
-            thenClose([&c, unit, index] { c.onUseUnitAbility(unit, static_cast<std::int64_t>(index)); }, actions);
-        model.rows.push_back({std::move(use)});
-    }
-    model.rows.push_back({closeButton(c, actions)});
+    second.emplace_back(std::move(wait));
+    model.blocks.emplace_back(std::move(second));
 }
 
 void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
@@ -277,34 +221,35 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
     const bool canCast = placement && current.flow >= cost && !equipped && targets && !shortage;
 
     model.kind = SelectionPopupModel::Kind::card;
+    model.frame = SelectionPopupModel::Frame::large;
     model.title = popupText(card->name);
     model.accent = karmaAccent(card->karma);
-    model.large = true;
     if (equipped)
-        model.lines.push_back(QStringLiteral("ALREADY EQUIPPED"));
-    std::vector<PopupButton> row;
+        model.blocks.emplace_back(PopupBadge{.form = PopupBadge::Form::banner,
+                                             .text = QStringLiteral("ALREADY EQUIPPED"),
+                                             .icon = popupIcon::link,
+                                             .color = 0xFFFFB74D,
+                                             .fill = 0xCCE65100,
+                                             .border = 0xFFFB8C00});
+    std::vector<PopupRowItem> row;
     if (castable || equipped)
-        model.cost = cost;
+        row.emplace_back(flowCostBadge(cost));
     if (castable) {
         const CastKind kind = castKindOf(*card, true);
-        PopupButton cast;
-        cast.label = card->requiresTribute() ? QStringLiteral("TRIBUTE") : QStringLiteral("CAST");
-        cast.icon = kind.glyph;
-        cast.color = canCast ? kind.color : kPopupGrey;
+        PopupButton cast = largeButton(card->requiresTribute() ? QStringLiteral("TRIBUTE") : QStringLiteral("CAST"),
+                                       kind.glyph, canCast ? kind.color : kGrey);
         cast.enabled = canCast;
         cast.reason = shortage     ? popupText(*shortage)
                       : !targets   ? QStringLiteral("No visible targets")
                       : !placement ? QStringLiteral("No valid placement positions")
                                    : QStringLiteral("Not enough Flow");
         cast.press = thenClose([&c] { c.onCastCard(); }, actions);
-        row.push_back(std::move(cast));
+        row.emplace_back(std::move(cast));
     } else if (equipped) {
-        PopupButton cast;
-        cast.label = QStringLiteral("CAST");
-        cast.icon = popupIcon::shield;
+        PopupButton cast = largeButton(QStringLiteral("CAST"), popupIcon::shield, kGrey);
         cast.enabled = false;
         cast.reason = QStringLiteral("Already equipped to a unit");
-        row.push_back(std::move(cast));
+        row.emplace_back(std::move(cast));
     }
     const auto socketPress = [&c, actions](bool faceUp) {
         return [&c, actions, faceUp] {
@@ -319,25 +264,19 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
         };
     };
     if (activatableSocket) {
-        PopupButton activate;
-        activate.label = QStringLiteral("ACTIVATE");
-        activate.icon = popupIcon::eye;
-        activate.color = emptySlot ? 0xFFFFA000 : kPopupGrey;
+        PopupButton activate = largeButton(QStringLiteral("ACTIVATE"), popupIcon::eye, emptySlot ? 0xFFFFA000 : kGrey);
         activate.enabled = emptySlot;
         activate.reason = QStringLiteral("No empty socket slots");
         activate.press = socketPress(true);
-        row.push_back(std::move(activate));
+        row.emplace_back(std::move(activate));
     }
-    PopupButton socket;
-    socket.label = QStringLiteral("SOCKET");
-    socket.icon = popupIcon::chip;
-    socket.color = emptySlot ? 0xFF00838F : kPopupGrey;
+    PopupButton socket = largeButton(QStringLiteral("SOCKET"), popupIcon::chip, emptySlot ? 0xFF00838F : kGrey);
     socket.enabled = emptySlot;
     socket.reason = QStringLiteral("No empty socket slots");
     socket.press = socketPress(false);
-    row.push_back(std::move(socket));
-    row.push_back(closeButton(c, actions));
-    model.rows.push_back(std::move(row));
+    row.emplace_back(std::move(socket));
+    row.emplace_back(popup_menus::closeButton(c, actions, PopupButton::Form::largeIconOnly));
+    model.blocks.emplace_back(std::move(row));
 }
 
 void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
@@ -354,30 +293,74 @@ void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const S
     const int cost = getEffectiveCost(game, card, c.state->humanPlayer);
     const bool affordable = game.getCurrentPlayerState().flow >= cost;
     model.kind = SelectionPopupModel::Kind::socketed;
+    model.frame = SelectionPopupModel::Frame::large;
     model.title = popupText(card.name);
     model.accent = karmaAccent(card.karma);
-    model.large = true;
-    model.cost = cost;
-    model.lines.push_back(QStringLiteral("Socket %1").arg(slot + 1));
+    model.blocks.emplace_back(PopupBadge{.form = PopupBadge::Form::socket,
+                                         .text = QStringLiteral("Socket %1 (Face-Down)").arg(slot + 1),
+                                         .icon = popupIcon::chip,
+                                         .color = 0xFF80DEEA,
+                                         .fill = 0xFF006064,
+                                         .border = 0xFF26C6DA});
     const CastKind kind = castKindOf(card, false);
-    PopupButton cast;
-    cast.label = QStringLiteral("CAST");
-    cast.icon = kind.glyph;
-    cast.color = affordable ? kind.color : kPopupGrey;
+    PopupButton cast = largeButton(QStringLiteral("CAST"), kind.glyph, affordable ? kind.color : kGrey);
     cast.enabled = affordable;
     cast.reason = QStringLiteral("Not enough Flow (need %1)").arg(cost);
     cast.press = thenClose([&c, slot] { c.onCastFromSocket(slot); }, actions);
-    model.rows.push_back({std::move(cast), closeButton(c, actions)});
+    model.blocks.emplace_back(std::vector<PopupRowItem>{
+        flowCostBadge(cost), std::move(cast), popup_menus::closeButton(c, actions, PopupButton::Form::largeIconOnly)});
+}
+
+void wallPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
+               const SelectionPopupActions& actions) {
+    model.kind = SelectionPopupModel::Kind::wall;
+    model.title = QStringLiteral("Wall");
+    PopupButton demolish;
+    demolish.label = QStringLiteral("DEMOLISH");
+    demolish.icon = popupIcon::brokenImage;
+    demolish.color = 0xFFC62828;
+    demolish.press = thenClose([&c, unit] { c.onDemolishWall(unit); }, actions);
+    model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(demolish)});
 }
 
 }  // namespace
 
 const PopupButton* SelectionPopupModel::button(const QString& label) const {
-    for (const auto& row : rows)
-        for (const PopupButton& candidate : row)
-            if (candidate.label == label)
-                return &candidate;
+    for (const PopupBlock& block : blocks) {
+        if (const auto* row = std::get_if<std::vector<PopupRowItem>>(&block)) {
+            for (const PopupRowItem& item : *row)
+                if (const auto* candidate = std::get_if<PopupButton>(&item); candidate && candidate->label == label)
+                    return candidate;
+        } else if (const auto* panel = std::get_if<PopupPanel>(&block)) {
+            if (panel->action && panel->action->label == label)
+                return &*panel->action;
+        }
+    }
     return nullptr;
+}
+
+std::vector<QString> SelectionPopupModel::texts() const {
+    std::vector<QString> all;
+    for (const PopupBlock& block : blocks) {
+        if (const auto* text = std::get_if<PopupText>(&block)) {
+            all.push_back(text->text);
+        } else if (const auto* badge = std::get_if<PopupBadge>(&block)) {
+            all.push_back(badge->text);
+        } else if (const auto* row = std::get_if<std::vector<PopupRowItem>>(&block)) {
+            for (const PopupRowItem& item : *row)
+                all.push_back(std::holds_alternative<PopupButton>(item) ? std::get<PopupButton>(item).label
+                                                                        : std::get<PopupBadge>(item).text);
+        } else if (const auto* panel = std::get_if<PopupPanel>(&block)) {
+            all.push_back(panel->title);
+            for (const PopupText& note : panel->notes)
+                all.push_back(note.text);
+            if (panel->chip)
+                all.push_back(panel->chip->text);
+            if (panel->action)
+                all.push_back(panel->action->label);
+        }
+    }
+    return all;
 }
 
 quint32 karmaAccent(const std::string& karma) {
@@ -408,27 +391,15 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             return model;
         const bool main = game.phase == GamePhase::mainPhase;
         if (unit->isBerserked()) {
-            model.kind = SelectionPopupModel::Kind::berserk;
-            model.title = popupText(unit->card->name);
-            model.accent = 0xFFFF5722;
-            model.lines.push_back(unit->hasStatus("feral") ? QStringLiteral("FERAL") : QStringLiteral("BERSERKED"));
-            model.lines.push_back(QStringLiteral("This unit acts on its own"));
-            model.rows.push_back({closeButton(c, actions)});
+            popup_menus::berserkedUnitPopup(model, c, unit, actions);
             return model;
         }
         if (main && unit->card->id == "token_wall") {
-            model.kind = SelectionPopupModel::Kind::wall;
-            model.title = QStringLiteral("Wall");
-            PopupButton demolish;
-            demolish.label = QStringLiteral("DEMOLISH");
-            demolish.icon = popupIcon::brokenImage;
-            demolish.color = 0xFFC62828;
-            demolish.press = thenClose([&c, unit] { c.onDemolishWall(unit); }, actions);
-            model.rows.push_back({std::move(demolish)});
+            wallPopup(model, c, unit, actions);
             return model;
         }
-        if (main && ActivatedAbilitySystem::hasActivatedAbilities(*unit)) {
-            mainPhaseUnitPopup(model, c, unit, actions);
+        if (main && (unit->hasItemSlots() || ActivatedAbilitySystem::hasActivatedAbilities(*unit))) {
+            popup_menus::mainPhaseUnitPopup(model, c, unit, actions);
             return model;
         }
         if (game.phase != GamePhase::battlePhase)

@@ -1,31 +1,135 @@
 #include "ui/game/socket_slot_dialog.h"
 
+#include <array>
+
 #include <QPainter>
 
+#include "model/card_model.h"
 #include "model/player_state.h"
+#include "model/socketed_card.h"
 #include "ui/game/selection_popup.h"
 #include "ui/theme.h"
 
 namespace quorvane {
+namespace {
 
-SocketSlotDialog::SocketSlotDialog(const PlayerState& player, const QString& cardName,
+constexpr double kContentWidth = 400;
+constexpr double kDialogPad = 24;
+constexpr double kTitleHeight = 44;
+constexpr double kCardBoxHeight = 78;
+constexpr double kSlotHeight = 52;
+constexpr double kSlotGap = 8;
+constexpr char16_t kBoltGlyph = 0xea0b;
+constexpr char16_t kFlashGlyph = 0xe3e7;
+constexpr char16_t kLoopGlyph = 0xe040;
+constexpr char16_t kArrowGlyph = 0xe5c8;  // arrow_forward
+constexpr std::array<quint32, 5> kSlotColors{0xFF00BCD4, 0xFF9C27B0, 0xFFFF9800, 0xFF4CAF50, 0xFFE91E63};
+
+// One slot of the dialog: a numbered disc, then "Empty - Click to assign" and an arrow in the slot's
+// colour, or the occupant's name tagged "OCCUPIED" in greys (no tap).
+class SocketSlotRow : public GameActionButton {
+public:
+    SocketSlotRow(int index, const SocketedCard* occupant, QWidget* parent)
+        : GameActionButton(occupant ? QString::fromStdString(occupant->card->name) : QStringLiteral("Empty"), 0,
+                           kSlotColors[static_cast<std::size_t>(index)], parent),
+          index_(index),
+          oneShot_(occupant && occupant->card->socketConfig && occupant->card->socketConfig->oneShot) {
+        setEnabled(occupant == nullptr);
+        setAccessibleName(QStringLiteral("Slot %1: %2")
+                              .arg(index + 1)
+                              .arg(occupant ? text() + QStringLiteral(" (occupied)") : QStringLiteral("empty")));
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override {
+        QPainter painter(this);
+        painter.setRenderHint(QPainter::Antialiasing);
+        const bool empty = isEnabled();
+        const QColor slot = theme::argb(color());
+        const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
+        painter.setPen(empty ? QPen(slot, 2) : QPen(theme::argb(0xFF757575), 1));
+        painter.setBrush(empty ? theme::withAlpha(slot, underMouse() ? 0.3 : 0.15) : theme::argb(0xFF424242));
+        painter.drawRoundedRect(box, 8, 8);
+        if (hasFocus()) {
+            painter.setPen(QPen(theme::argb(theme::colors::focusRing), 1, Qt::DashLine));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRoundedRect(box.adjusted(3, 3, -3, -3), 6, 6);
+        }
+        const QRectF disc(box.left() + 12, box.center().y() - 16, 32, 32);
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(empty ? slot : theme::argb(0xFF616161));
+        painter.drawEllipse(disc);
+        painter.setPen(empty ? QColor(Qt::white) : theme::argb(0xFF9E9E9E));
+        painter.setFont(theme::plainFont(14, true));
+        painter.drawText(disc, Qt::AlignCenter, QString::number(index_ + 1));
+        double x = disc.right() + 12;
+        const double right = box.right() - 12;
+        if (empty) {
+            painter.setPen(slot);
+            QFont label = theme::plainFont(13);
+            label.setWeight(QFont::Medium);
+            painter.setFont(label);
+            painter.drawText(QRectF(x, box.top(), right - x - 22, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                             QStringLiteral("Empty - Click to assign"));
+            painter.setFont(theme::iconFont(16));
+            painter.drawText(QRectF(right - 16, box.top(), 16, box.height()), Qt::AlignCenter,
+                             theme::icon(kArrowGlyph));
+            return;
+        }
+        painter.setPen(theme::argb(0xFF9E9E9E));
+        painter.setFont(theme::iconFont(16));
+        painter.drawText(QRectF(x, box.top(), 16, box.height()), Qt::AlignCenter,
+                         theme::icon(oneShot_ ? kFlashGlyph : kLoopGlyph));
+        x += 24;
+        const QFont tagFont = theme::plainFont(10, true);
+        const double tagWidth = QFontMetricsF(tagFont).horizontalAdvance(QStringLiteral("OCCUPIED")) + 12;
+        const QRectF tag(right - tagWidth, box.center().y() - 9, tagWidth, 18);
+        const QFont name = theme::plainFont(13);
+        painter.setFont(name);
+        painter.drawText(QRectF(x, box.top(), tag.left() - 8 - x, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetricsF(name).elidedText(text(), Qt::ElideRight, tag.left() - 8 - x));
+        painter.setPen(Qt::NoPen);
+        painter.setBrush(theme::argb(0xFF616161));
+        painter.drawRoundedRect(tag, 4, 4);
+        painter.setPen(theme::argb(0xFFBDBDBD));
+        painter.setFont(tagFont);
+        painter.drawText(tag, Qt::AlignCenter, QStringLiteral("OCCUPIED"));
+    }
+
+private:
+    int index_;
+    bool oneShot_;
+};
+
+QString socketKindOf(const CardModel& card) {
+    if (!card.socketConfig)
+        return QStringLiteral("Card");
+    return card.socketConfig->oneShot ? QStringLiteral("Trigger Socket") : QStringLiteral("Continuous Socket");
+}
+
+}  // namespace
+
+SocketSlotDialog::SocketSlotDialog(const PlayerState& player, const CardModel& card,
                                    std::function<void(int)> onSlotSelected, QWidget* parent)
-    : QWidget(parent), cardName_(cardName) {
+    : QWidget(parent),
+      cardName_(QString::fromStdString(card.name)),
+      cardKind_(socketKindOf(card)),
+      costLine_(QStringLiteral("Cost: %1 | %2").arg(card.cost).arg(QString::fromStdString(card.karma).toUpper())),
+      oneShot_(card.socketConfig && card.socketConfig->oneShot),
+      karma_(karmaAccent(card.karma)) {
     for (int slot = 0; slot < 5; ++slot) {
-        const bool empty = !player.sockets[static_cast<std::size_t>(slot)];
-        auto* button = new GameActionButton(QStringLiteral("Slot %1").arg(slot + 1), 0xe322,
-                                            empty ? 0xFF00838F : 0xFF616161, this);
-        button->setEnabled(empty);
-        button->setToolTip(empty ? QString() : QStringLiteral("Slot taken"));
-        connect(button, &QAbstractButton::clicked, this, [this, slot, onSlotSelected] {
+        const auto& occupant = player.sockets[static_cast<std::size_t>(slot)];
+        auto* row = new SocketSlotRow(slot, occupant ? &*occupant : nullptr, this);
+        connect(row, &QAbstractButton::clicked, this, [this, slot, onSlotSelected] {
             hide();
             deleteLater();
             if (onSlotSelected)
                 onSlotSelected(slot);
         });
-        slots_[static_cast<std::size_t>(slot)] = button;
+        slots_[static_cast<std::size_t>(slot)] = row;
     }
-    cancel_ = new GameActionButton(QStringLiteral("Cancel"), 0xe5cd, 0xFF616161, this);
+    cancel_ = new GameActionButton(QStringLiteral("Cancel"), 0, 0x00000000, this);
+    cancel_->setLook(GameActionButton::Look{.labelSize = 13, .paddingX = 12, .paddingY = 6, .displayFont = false});
     connect(cancel_, &QAbstractButton::clicked, this, [this] {
         hide();
         deleteLater();
@@ -33,17 +137,24 @@ SocketSlotDialog::SocketSlotDialog(const PlayerState& player, const QString& car
 }
 
 QRectF SocketSlotDialog::box() const {
-    const double w = std::min(420.0, width() - 16.0);
-    return {(width() - w) / 2, (height() - 190) / 2.0, w, 190};
+    const double w = std::min(kContentWidth + 2 * kDialogPad, width() - 16.0);
+    const double h =
+        kDialogPad + kTitleHeight + kCardBoxHeight + 16 + 22 + 5 * (kSlotHeight + kSlotGap) + 44 + kDialogPad / 2;
+    return {(width() - w) / 2, std::max(8.0, (height() - h) / 2), w, h};
 }
 
 void SocketSlotDialog::resizeEvent(QResizeEvent*) {
     const QRectF frame = box();
-    const double slotWidth = (frame.width() - 32 - 4 * 6) / 5;
-    for (int slot = 0; slot < 5; ++slot)
-        slots_[static_cast<std::size_t>(slot)]->setGeometry(
-            QRectF(frame.left() + 16 + slot * (slotWidth + 6), frame.top() + 70, slotWidth, 40).toRect());
-    cancel_->setGeometry(QRectF(frame.right() - 116, frame.bottom() - 50, 100, 34).toRect());
+    const double left = frame.left() + kDialogPad;
+    const double inner = frame.width() - 2 * kDialogPad;
+    double y = frame.top() + kDialogPad + kTitleHeight + kCardBoxHeight + 16 + 22;
+    for (GameActionButton* row : slots_) {
+        row->setGeometry(QRectF(left, y, inner, kSlotHeight).toRect());
+        y += kSlotHeight + kSlotGap;
+    }
+    const QSize cancel = cancel_->sizeHint();
+    cancel_->setGeometry(
+        QRectF(frame.right() - kDialogPad - cancel.width(), y + 4, cancel.width(), cancel.height()).toRect());
 }
 
 void SocketSlotDialog::paintEvent(QPaintEvent*) {
@@ -51,17 +162,50 @@ void SocketSlotDialog::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), QColor(0, 0, 0, 150));
     const QRectF frame = box();
-    painter.setPen(QPen(theme::argb(0xFF00838F), 2));
-    painter.setBrush(QColor(0x26, 0x32, 0x38));
+    painter.setPen(Qt::NoPen);
+    painter.setBrush(theme::argb(0xFF212121));
     painter.drawRoundedRect(frame, 12, 12);
+    const QColor karma = theme::argb(karma_);
+    const double left = frame.left() + kDialogPad;
+    const double inner = frame.width() - 2 * kDialogPad;
+    double y = frame.top() + kDialogPad;
+    // The title: a bolt in the card's karma colour beside "Select Socket Slot" over the card's name.
+    painter.setPen(karma);
+    painter.setFont(theme::iconFont(24));
+    painter.drawText(QRectF(left, y, 24, 40), Qt::AlignCenter, theme::icon(kBoltGlyph));
     painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(16, 700));
-    painter.drawText(QRectF(frame.left() + 16, frame.top() + 12, frame.width() - 32, 24),
-                     Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Choose a socket slot"));
-    painter.setFont(QFont(font().family(), 10));
-    painter.setPen(QColor(255, 255, 255, 170));
-    painter.drawText(QRectF(frame.left() + 16, frame.top() + 38, frame.width() - 32, 20),
-                     Qt::AlignLeft | Qt::AlignVCenter, cardName_);
+    painter.setFont(theme::plainFont(18, true));
+    painter.drawText(QRectF(left + 32, y, inner - 32, 22), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Select Socket Slot"));
+    painter.setPen(theme::argb(0xFFBDBDBD));
+    painter.setFont(theme::plainFont(14));
+    painter.drawText(QRectF(left + 32, y + 22, inner - 32, 18), Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(cardName_, Qt::ElideRight, static_cast<int>(inner - 32)));
+    y += kTitleHeight;
+    // The card box.
+    const QRectF card(left, y, inner, kCardBoxHeight - 6);
+    painter.setPen(QPen(theme::withAlpha(karma, 0.5), 1));
+    painter.setBrush(theme::argb(0xFF303030));
+    painter.drawRoundedRect(card, 8, 8);
+    painter.setPen(karma);
+    painter.setFont(theme::iconFont(28));
+    painter.drawText(QRectF(card.left() + 12, card.top(), 28, card.height()), Qt::AlignCenter,
+                     theme::icon(oneShot_ ? kFlashGlyph : kLoopGlyph));
+    const double textLeft = card.left() + 12 + 28 + 12;
+    const double textWidth = card.right() - 12 - textLeft;
+    painter.setPen(Qt::white);
+    painter.setFont(theme::plainFont(14, true));
+    painter.drawText(QRectF(textLeft, card.top() + 10, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
+                     painter.fontMetrics().elidedText(cardName_, Qt::ElideRight, static_cast<int>(textWidth)));
+    painter.setFont(theme::plainFont(12));
+    painter.setPen(theme::argb(0xFFBDBDBD));
+    painter.drawText(QRectF(textLeft, card.top() + 30, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, cardKind_);
+    painter.setPen(theme::argb(0xFF9E9E9E));
+    painter.drawText(QRectF(textLeft, card.top() + 47, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, costLine_);
+    y += kCardBoxHeight + 16;
+    painter.setPen(theme::argb(0xFFE0E0E0));
+    painter.setFont(theme::plainFont(12, true));
+    painter.drawText(QRectF(left, y, inner, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Choose a slot:"));
 }
 
 }  // namespace quorvane

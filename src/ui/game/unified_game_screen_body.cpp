@@ -271,8 +271,7 @@ void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
     if (!card)
         return;
     delete socketDialog_.data();
-    socketDialog_ = new SocketSlotDialog(view.seatAsSeen(view.personsSeat()), QString::fromStdString(card->name),
-                                         std::move(onSlot), this);
+    socketDialog_ = new SocketSlotDialog(view.seatAsSeen(view.personsSeat()), *card, std::move(onSlot), this);
     socketDialog_->setGeometry(rect());
     socketDialog_->show();
     socketDialog_->raise();

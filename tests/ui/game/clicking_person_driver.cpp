@@ -89,6 +89,14 @@ GameActionButton* ClickingPersonDriver::buttonStartingWith(const QString& label)
     return nullptr;
 }
 
+GameActionButton* ClickingPersonDriver::namedPopupButton(const QString& name) const {
+    settleScreen();
+    for (GameActionButton* button : body_.popup()->findChildren<GameActionButton*>())
+        if (button->isVisible() && button->isEnabled() && button->objectName() == name)
+            return button;
+    return nullptr;
+}
+
 void ClickingPersonDriver::press(const QString& label) {
     settleScreen();
     GameActionButton* button = buttonStartingWith(label);
@@ -149,12 +157,32 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
         }
         case Kind::useUnitAbility: {
             clickCell(decision.unit->position);
-            int seen = 0;
-            for (GameActionButton* button : body_.popup()->findChildren<GameActionButton*>())
-                if (button->text().startsWith(QStringLiteral("USE")) && seen++ == decision.index)
-                    return clickAt(button, button->rect().center());
-            ADD_FAILURE() << "no USE button " << decision.index;
-            return;
+            GameActionButton* use = namedPopupButton(QStringLiteral("ability:%1").arg(decision.index));
+            if (!use) {
+                ADD_FAILURE() << "no USE of ability " << decision.index;
+                return;
+            }
+            clickAt(use, use->rect().center());
+            if (decision.indices.empty())
+                return;
+            // A discard cost: the card is chosen in the popup's list of the hand, then confirmed.
+            const auto& rows = body_.popup()->panels();
+            const auto row = static_cast<std::size_t>(decision.indices.front());
+            if (row >= rows.size()) {
+                ADD_FAILURE() << "no hand card " << row << " to discard";
+                return;
+            }
+            clickAt(rows[row], rows[row]->rect().center());
+            return press(QStringLiteral("CONFIRM"));
+        }
+        case Kind::useItem: {
+            clickCell(decision.unit->position);
+            GameActionButton* use = namedPopupButton(QStringLiteral("item:%1").arg(decision.slot));
+            if (!use) {
+                ADD_FAILURE() << "no USE of the item in slot " << decision.slot;
+                return;
+            }
+            return clickAt(use, use->rect().center());
         }
         case Kind::useBattleAbility:
             if (!buttonStartingWith(QStringLiteral("ABILITY")))
@@ -227,7 +255,9 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
                 clickCell(decision.unit->position);
             if (decision.manifest) {
                 press(QStringLiteral("ATTACK..."));
-                press(QString::fromStdString(getManifestDisplayName(*decision.manifest)).toUpper());
+                // A sole kind in reach is chosen by itself.
+                if (!body_.controller().state->showAttacks)
+                    press(QString::fromStdString(getManifestDisplayName(*decision.manifest)).toUpper());
             } else {
                 press(QStringLiteral("ATTACK"));
             }

@@ -31,6 +31,8 @@ private:
     // starts with `label`.
     GameActionButton* buttonStartingWith(const QString& label) const;
     void press(const QString& label);
+    // The enabled button of the selection popup with that object name ("ability:0", "item:1"), or null.
+    GameActionButton* namedPopupButton(const QString& name) const;
     void cancel();
 
     UnifiedGameScreenBody& body_;

@@ -8,8 +8,12 @@
 #include <QCoreApplication>
 
 #include "clicking_person_driver.h"
+#include "content/database_helper.h"
 #include "controller/controller_fixture.h"
+#include "decks/random_deck.h"
+#include "foundation/random.h"
 #include "net/game_action_message.h"
+#include "support/packaged_cards.h"
 #include "support/scripted_person.h"
 #include "ui/game/debug_gameplay_screen.h"
 #include "ui/game/unified_game_screen_body.h"
@@ -54,12 +58,31 @@ std::string firstDifference(const std::vector<std::string>& a, const std::vector
     return "none";
 }
 
-// The plays the screen offers today: no traps, no discard costs.
+// Every play the screen offers but the trap: a person sets no trap by clicks.
 ScriptedPerson::Plays screenPlays() {
     ScriptedPerson::Plays plays;
     plays.traps = false;
-    plays.discardCosts = false;
     return plays;
+}
+
+// The person's deck: a random deck of the packaged pool with potions to drink and imps whose ability
+// costs a discard in place of its first cards.
+StoredDeck personsDeck(std::uint64_t seed) {
+    Random random(seed);
+    std::vector<std::shared_ptr<const CardModel>> cards = buildRandomMatchDeck(packagedControllerPool(), random);
+    std::size_t replaced = 0;
+    for (int copy = 0; copy < 8; ++copy)
+        for (const char* path : {"minor_arcana/item_health_potion", "minor_arcana/unit_black_049"})
+            cards[replaced++] = packagedCard(path);
+    StoredDeck deck;
+    deck.deckId = 1;
+    deck.deckName = "Potions and imps";
+    // A saved deck is played only with its champion, whose free slot takes a potion.
+    deck.kingCardId = "hero_king_hearts";
+    for (const auto& card : cards)
+        ++deck.cardCounts[card->id];
+    deck.isValid = true;
+    return deck;
 }
 
 constexpr int kSliceLimit = 40'000;
@@ -73,7 +96,7 @@ protected:
         DebugGameplaySources sources;
         sources.loadCards = [] { return packagedControllerPool(); };
         sources.loadPersonalities = [] { return std::vector<std::shared_ptr<const AIPersonality>>{}; };
-        sources.loadDeck = [](std::int64_t) { return std::optional<StoredDeck>(); };
+        sources.loadDeck = [this](std::int64_t) { return std::optional<StoredDeck>(personsDeck(seed_)); };
         sources.makeContext = [this] {
             return std::make_shared<MatchContext>(time.clock(), std::make_shared<Random>(seed_));
         };
@@ -91,7 +114,10 @@ protected:
     // By clicks; the controller's configuration is kept for the second match.
     PlayedMatch playByClicks(std::optional<GameModeConfig>& config) {
         PlayedMatch played;
-        DebugGameplayScreen screen(GameModeSelection{});
+        GameModeSelection selection;
+        selection.deckId = 1;
+        selection.side = PlayerSide::sun;
+        DebugGameplayScreen screen(selection);
         screen.resize(1920, 1080);
         screen.show();
         for (int waited = 0; waited < 1200 && !(screen.body() && !screen.isLoading()); ++waited)
@@ -159,8 +185,17 @@ TEST_F(PersonScreenMatchTest, ClicksAndControllerCallsPlayTheSameMatch) {
     std::set<std::string> kinds;
     for (const std::string& action : clicked.actions)
         kinds.insert(action.substr(0, action.find(' ')));
-    for (const char* kind : {"place_champion", "place_castle", "summon", "move", "attack", "skip_battle", "end_phase"})
-        EXPECT_TRUE(kinds.count(kind)) << kind;
+    std::string played;
+    for (const std::string& line : clicked.log)
+        if (line.find("Potion") != std::string::npos || line.find("Imp") != std::string::npos)
+            played += line + "\n";
+    for (const char* kind : {"place_champion", "place_castle", "summon", "move", "attack", "skip_battle", "end_phase",
+                             "equip_item", "use_item", "activate_ability"})
+        EXPECT_TRUE(kinds.count(kind)) << kind << " in " << clicked.where << "\n" << played;
+    // The imp's ability was paid with a card.
+    EXPECT_TRUE(std::any_of(clicked.actions.begin(), clicked.actions.end(), [](const std::string& action) {
+        return action.starts_with("activate_ability ") && action.find(" - ") == std::string::npos;
+    })) << "no ability paid with a discard";
 }
 
 }  // namespace

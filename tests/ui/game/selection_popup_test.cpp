@@ -3,13 +3,19 @@
 #include <gtest/gtest.h>
 
 #include "controller/controller_fixture.h"
+#include "rules/activated_ability_system.h"
+#include "support/match_fixture.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
+#include "ui/game/popup_badge_label.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/selection_popup_model.h"
 #include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {
 namespace {
+
+using CardRef = std::shared_ptr<const CardModel>;
 
 class SelectionPopupTest : public UiTest {
 protected:
@@ -116,16 +122,15 @@ TEST_F(SelectionPopupTest, NoPopupOffTheTurnOrForASpectatorButAnEnemyStillShowsW
     match.input().selectUnit(enemy, true);
     const SelectionPopupModel fogged = popup();
     ASSERT_EQ(fogged.kind, SelectionPopupModel::Kind::enemy);
-    ASSERT_EQ(fogged.lines.size(), 1u);
-    EXPECT_TRUE(fogged.lines.front().startsWith(QStringLiteral("Enemy ("))) << fogged.lines.front().toStdString();
-    EXPECT_TRUE(fogged.lineItalicColor.has_value());
+    const auto* line = std::get_if<PopupText>(&fogged.blocks.front());
+    ASSERT_TRUE(line);
+    EXPECT_TRUE(line->text.startsWith(QStringLiteral("Enemy ("))) << line->text.toStdString();
+    EXPECT_TRUE(line->italic);
 
     // The popup is wide enough for the whole line, so the HP is never cut off.
     SelectionPopup shown;
     shown.setModel(fogged);
-    QFont lineFont(shown.font().family(), 10);
-    lineFont.setItalic(true);
-    EXPECT_GE(shown.width(), QFontMetrics(lineFont).horizontalAdvance(fogged.lines.front()) + 20);
+    EXPECT_GE(shown.width(), QFontMetrics(popupTextFont(*line)).horizontalAdvance(line->text) + 24);
 
     match.input().isSpectatorMode = true;
     EXPECT_EQ(popup().kind, SelectionPopupModel::Kind::none);
@@ -152,6 +157,205 @@ TEST_F(SelectionPopupTest, TheActingUnitsBattlePopupSaysWhyItCannotMoveOrAttack)
     const UnitRef other = match.harness.place(makeUnitCard({}), Player::player1, {12, 3});
     match.input().selectUnit(other);
     EXPECT_EQ(popup().kind, SelectionPopupModel::Kind::none);
+}
+
+bool hasText(const SelectionPopupModel& model, const QString& text) {
+    const std::vector<QString> texts = model.texts();
+    return std::find(texts.begin(), texts.end(), text) != texts.end();
+}
+
+// A potion is drunk from the main-phase popup; an item for the battle phase waits for it and is used
+// there from the battle popup's items menu, which the Flow must pay for.
+TEST_F(SelectionPopupTest, AnItemIsUsedFromThePopupOfThePhaseItIsFor) {
+    const UnitRef unit = match.harness.place(makeUnitCard({.hp = 10, .itemSlots = 2}), Player::player1, {12, 2});
+    unit->currentHp = 3;
+    ASSERT_TRUE(unit->equipItem(packagedCard("minor_arcana/item_health_potion"), 0, true));
+    CardEffect strike = makeEffect("on_item_activate", "heal_equipped_unit", 2);
+    strike.condition = Json("battle_phase_only");
+    ASSERT_TRUE(
+        unit->equipItem(makeItemCard({.id = "item_war_horn", .activateCost = 3, .effects = {strike}}), 1, true));
+    match.input().selectUnit(unit);
+
+    SelectionPopupModel model = popup();
+    ASSERT_EQ(model.kind, SelectionPopupModel::Kind::mainPhaseUnit);
+    EXPECT_TRUE(hasText(model, QStringLiteral("Items: 2/2")));
+    EXPECT_TRUE(hasText(model, QStringLiteral("Battle"))) << "the battle item has its chip, not USE";
+    const PopupButton* drink = model.button(QStringLiteral("USE"));
+    ASSERT_TRUE(drink && drink->enabled);
+    EXPECT_EQ(drink->name, QStringLiteral("item:0"));
+    drink->press();
+    EXPECT_EQ(unit->currentHp, 8);
+    EXPECT_EQ(unit->getEquippedItem(0), nullptr) << "drunk";
+
+    GameState& game = match.state();
+    game.phase = GamePhase::battlePhase;
+    match.harness->currentBattleUnit = unit;
+    match.input().selectUnit(unit);
+    model = popup();
+    ASSERT_EQ(model.kind, SelectionPopupModel::Kind::battle);
+    const PopupButton* items = model.button(QStringLiteral("ITEMS"));
+    ASSERT_TRUE(items);
+    items->press();
+    game.player1.flow = 2;
+    model = popup();
+    ASSERT_EQ(model.kind, SelectionPopupModel::Kind::items);
+    EXPECT_EQ(model.frame, SelectionPopupModel::Frame::compactItems);
+    const PopupButton* horn = model.button(QString::fromStdString(unit->getEquippedItem(1)->card->name));
+    ASSERT_TRUE(horn);
+    EXPECT_FALSE(horn->enabled) << "3 Flow to use, 2 held";
+    game.player1.flow = 3;
+    model = popup();
+    model.button(horn->label)->press();
+    EXPECT_EQ(unit->currentHp, 10);
+    EXPECT_EQ(game.player1.flow, 0);
+    EXPECT_TRUE(unit->isTapped) << "the battle action is spent";
+}
+
+// An activated ability that costs a discard asks for the card first: its USE opens the hand, CONFIRM
+// pays with the chosen card. Its label is the whole description, never cut mid-word.
+TEST_F(SelectionPopupTest, AnAbilityThatCostsADiscardTakesTheChosenCard) {
+    const CardRef barter = packagedCard("minor_arcana/unit_black_049");
+    const UnitRef unit = match.harness.place(barter, Player::player1, {12, 2});
+    const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
+    ASSERT_FALSE(abilities.empty());
+    ASSERT_EQ(abilities.front().costType(), AbilityCostType::discardCard);
+    const CardRef first = makeSpellCard(1, "neutral", "spare_a");
+    const CardRef second = makeSpellCard(2, "neutral", "spare_b");
+    match.state().player1.hand = {first, second};
+    match.input().selectUnit(unit);
+
+    SelectionPopupModel model = popup();
+    ASSERT_EQ(model.kind, SelectionPopupModel::Kind::mainPhaseUnit);
+    EXPECT_TRUE(hasText(model, QString::fromStdString(abilities.front().description())));
+    ASSERT_TRUE(model.button(QStringLiteral("USE")));
+    model.button(QStringLiteral("USE"))->press();
+    model = popup();
+    ASSERT_EQ(model.kind, SelectionPopupModel::Kind::discardCard);
+    EXPECT_FALSE(model.button(QStringLiteral("CONFIRM"))->enabled);
+    // Choose the second card by its row.
+    const auto rows = std::count_if(model.blocks.begin(), model.blocks.end(),
+                                    [](const PopupBlock& block) { return std::holds_alternative<PopupPanel>(block); });
+    ASSERT_EQ(rows, 2);
+    std::get<PopupPanel>(model.blocks[2]).press();
+    model = popup();
+    ASSERT_TRUE(model.button(QStringLiteral("CONFIRM"))->enabled);
+    const std::size_t scrapped = match.state().player1.scrapPile.size();
+    model.button(QStringLiteral("CONFIRM"))->press();
+    EXPECT_EQ(match.state().player1.hand, std::vector<CardRef>{first});
+    EXPECT_EQ(match.state().player1.scrapPile.size(), scrapped + 1);
+    EXPECT_TRUE(match.harness.errors.empty()) << match.harness.errors.front();
+
+    match.state().player1.hand.clear();
+    match.input().selectUnit(unit);
+    match.input().showUnitAbilitiesMenu();
+    model = popup();
+    EXPECT_TRUE(hasText(model, QStringLiteral("No cards in hand!")));
+    EXPECT_FALSE(model.button(QStringLiteral("CONFIRM"))->enabled);
+}
+
+// A spell aimed at an enemy may not be cast at one its seat cannot see.
+TEST_F(SelectionPopupTest, AConcealedEnemyIsNoReasonToCast) {
+    const UnitRef shade = match.harness.place(makeUnitCard({}), Player::player2, {11, 2});
+    shade->addStatusEffect("Invisible");
+    match.harness.place(makeUnitCard({}), Player::player1, {12, 2});
+    match.hold({spell("enemy_unit", 1)});
+    ASSERT_TRUE((match.see(), match.state().isVisibleTo(shade->position, Player::player1)));
+    EXPECT_EQ(reasonOf(popup(), "CAST"), QStringLiteral("No visible targets"));
+    shade->statusEffects = {};
+    EXPECT_EQ(reasonOf(popup(), "CAST"), QStringLiteral("enabled"));
+}
+
+// An enemy its seat cannot see stands in reach: ATTACK stays off, and attack mode paints no target.
+TEST_F(SelectionPopupTest, AConcealedEnemyIsNoReasonToAttack) {
+    GameState& game = match.state();
+    game.phase = GamePhase::battlePhase;
+    const UnitRef unit = match.harness.place(
+        makeUnitCard({.atk = 3, .attackRange = 1, .manifestAtk = {{"slash", 3}}, .basicAttackManifests = {"slash"}}),
+        Player::player1, {9, 7});
+    const UnitRef shade = match.harness.place(makeUnitCard({}), Player::player2, {8, 7});
+    shade->addStatusEffect("Invisible");
+    match.harness->currentBattleUnit = unit;
+    match.harness->match().arrangeBattleUnit(unit);
+    match.input().selectUnit(unit);
+    EXPECT_EQ(reasonOf(popup(), "ATTACK"), QStringLiteral("No enemies in range"));
+    shade->statusEffects = {};
+    EXPECT_EQ(reasonOf(popup(), "ATTACK (SLASH)"), QStringLiteral("enabled"));
+}
+
+// The attack-kind menu lists the kinds that reach a target with their ATK and range; a sole one is
+// chosen after the frame without a click. The Flow chooser tells what each amount heals.
+TEST_F(SelectionPopupTest, AttackKindsAndFlowAmountsSayWhatTheyDo) {
+    GameState& game = match.state();
+    game.phase = GamePhase::battlePhase;
+    const UnitRef archer = match.harness.place(makeUnitCard({.atk = 3,
+                                                             .attackRange = 3,
+                                                             .manifestAtk = {{"slash", 4}, {"stab", 2}},
+                                                             .basicAttackManifests = {"slash", "stab"}},
+                                                            [](CardModel& card) {
+                                                                card.stats->manifestAttackConfigs.emplace();
+                                                                ManifestAttackConfig stab;
+                                                                stab.range = 3;
+                                                                stab.gfxType = "pierce";
+                                                                (*card.stats->manifestAttackConfigs)["stab"] = stab;
+                                                                stab.range = 1;
+                                                                (*card.stats->manifestAttackConfigs)["slash"] = stab;
+                                                            }),
+                                               Player::player1, {9, 7});
+    match.harness.place(makeUnitCard({}), Player::player2, {7, 7});
+    match.harness->currentBattleUnit = archer;
+    match.harness->match().arrangeBattleUnit(archer);
+    match.input().selectUnit(archer);
+    match.input().showAttackTypeSelection();
+    SelectionPopupModel model = popup();
+    ASSERT_EQ(model.kind, SelectionPopupModel::Kind::attackKinds);
+    const PopupButton* stab = model.button(QStringLiteral("STAB"));
+    ASSERT_TRUE(stab);
+    EXPECT_EQ(model.button(QStringLiteral("SLASH")), nullptr) << "slash does not reach two cells";
+    EXPECT_EQ(stab->attack, 2);
+    EXPECT_EQ(stab->range, 3);
+    ASSERT_TRUE(model.afterFrame) << "the sole kind is chosen by itself";
+    model.afterFrame();
+    EXPECT_EQ(match.input().selectedManifest, std::optional<std::string>("stab"));
+    EXPECT_TRUE(match.input().showAttacks);
+
+    match.harness.place(makeUnitCard({}), Player::player2, {9, 8});
+    match.input().showAttackTypeSelection();
+    model = popup();
+    EXPECT_FALSE(model.afterFrame);
+    const auto* pair = std::get_if<std::vector<PopupRowItem>>(&model.blocks.front());
+    ASSERT_TRUE(pair);
+    EXPECT_EQ(pair->size(), 2u) << "two kinds stand side by side";
+
+    // The Flow chooser of a variable cost: 1 to 3 Flow, healing twice that, with 2 Flow held.
+    const UnitRef king = match.harness.place(packagedCard("minor_arcana/hero_king_hearts"), Player::player1, {12, 2});
+    match.harness->currentBattleUnit = king;
+    match.input().selectUnit(king);
+    match.input().startAbilityCostChoice(king);
+    game.player1.flow = 2;
+    model = popup();
+    ASSERT_EQ(model.kind, SelectionPopupModel::Kind::flowChoice);
+    for (const auto& [label, enabled] : {std::pair{"1 Flow → Heal 2 HP", true}, std::pair{"2 Flow → Heal 4 HP", true},
+                                         std::pair{"3 Flow → Heal 6 HP", false}}) {
+        const PopupButton* amount = model.button(QString::fromUtf8(label));
+        ASSERT_TRUE(amount) << label;
+        EXPECT_EQ(amount->enabled, enabled) << label;
+    }
+}
+
+// A berserked unit acts by itself: its popup says so and what it has left.
+TEST_F(SelectionPopupTest, ABerserkedUnitTellsItActsOnItsOwn) {
+    const UnitRef unit = match.harness.place(makeUnitCard({.hp = 12, .speed = 4}), Player::player1, {12, 2});
+    unit->currentHp = 7;
+    unit->addStatusEffect("berserk");
+    match.input().selectUnit(unit);
+    SelectionPopupModel model = popup();
+    ASSERT_EQ(model.kind, SelectionPopupModel::Kind::berserk);
+    EXPECT_TRUE(hasText(model, QStringLiteral("BERSERKED")));
+    EXPECT_TRUE(hasText(model, QStringLiteral("This unit acts on its own")));
+    EXPECT_TRUE(hasText(model, QStringLiteral("HP 7/12 • SPD 4")));
+    match.state().phase = GamePhase::battlePhase;
+    match.harness->currentBattleUnit = unit;
+    EXPECT_TRUE(hasText(popup(), QStringLiteral("Acting autonomously...")));
 }
 
 TEST(SelectionPopupPlacement, ThePopupGoesAboveThenRightThenLeftThenBelowAvoidingUnits) {

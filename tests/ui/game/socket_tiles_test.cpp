@@ -297,10 +297,15 @@ TEST_F(SocketTileTest, TheSlotDialogListsTheSocketingPlayersOwnSlots) {
     QWidget host;
     host.resize(600, 400);
     int chosen = -1;
-    SocketSlotDialog dialog(
-        own, QStringLiteral("Spark"), [&](int slot) { chosen = slot; }, &host);
+    auto* dialog = new SocketSlotDialog(
+        own, *slotCard("socket", false), [&](int slot) { chosen = slot; }, &host);
+    dialog->setGeometry(host.rect());
     for (int slot = 0; slot < 5; ++slot)
-        EXPECT_EQ(dialog.slotButton(slot)->isEnabled(), slot != 3) << slot;
+        EXPECT_EQ(dialog->slotButton(slot)->isEnabled(), slot != 3) << slot;
+    // The occupied slot names its card, face-down though it is.
+    EXPECT_EQ(dialog->slotButton(3)->text().toStdString(), own.sockets[3]->card->name);
+    QTest::mouseClick(dialog->slotButton(2), Qt::LeftButton);
+    EXPECT_EQ(chosen, 2);
 }
 
 }  // namespace

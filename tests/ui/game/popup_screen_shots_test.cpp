@@ -1,0 +1,233 @@
+// Writes the selection popup's menus on the game screen as PNG pictures at 1280x720 and 1920x1080 when
+// QUORVANE_SCREENSHOT_DIR names a folder (skipped otherwise): the battle popup with ITEMS, the items
+// menu, the main-phase item rows, the discard-card menu, the attack-kind buttons, the Flow chooser with
+// its heal amounts, the berserked unit's popup and the socket slot dialog with an occupied slot.
+
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QTest>
+
+#include "ai/ai_personality.h"
+#include "controller/controller_fixture.h"
+#include "rules/vision_pass.h"
+#include "support/packaged_cards.h"
+#include "support/unit_fixtures.h"
+#include "ui/game/debug_gameplay_screen.h"
+#include "ui/game/game_board_widget.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/socket_slot_dialog.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/ui_test_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+class PopupScreenShots : public UiTest {
+protected:
+    PopupScreenShots() {
+        DebugGameplaySources sources;
+        sources.loadCards = [] { return packagedControllerPool(); };
+        sources.loadPersonalities = [] { return std::vector<std::shared_ptr<const AIPersonality>>{}; };
+        sources.makeContext = [this] {
+            return std::make_shared<MatchContext>(time.clock(), std::make_shared<Random>(11));
+        };
+        sources.coin = [] { return true; };
+        sources.pick = [](std::size_t) { return std::size_t{0}; };
+        DebugGameplayScreen::setSourcesForTesting(sources);
+    }
+    ~PopupScreenShots() override { DebugGameplayScreen::setSourcesForTesting(std::nullopt); }
+
+    void advance(std::int64_t ms) {
+        runTask(sleepFor(time.clock(), ms));
+        processEvents();
+    }
+    template <typename Condition>
+    bool waitFor(Condition condition, std::int64_t limitMs = 120'000) {
+        for (std::int64_t waited = 0; waited < limitMs && !condition(); waited += 50)
+            advance(50);
+        return condition();
+    }
+    void shoot(QWidget& widget, const QString& name) {
+        processEvents();
+        processEvents();
+        const QString file =
+            QDir(folder).filePath(QStringLiteral("%1_%2x%3.png").arg(name).arg(widget.width()).arg(widget.height()));
+        EXPECT_TRUE(widget.grab().save(file)) << file.toStdString();
+    }
+    // Selects the unit as the screen does on a click, so that the popup stands beside it.
+    void select(UnifiedGameScreenBody& body, const UnitRef& unit) {
+        GameBoardWidget* board = body.board();
+        QTest::mouseClick(board, Qt::LeftButton, {}, board->geometry().cellRect(unit->position).center().toPoint());
+        advance(10);
+        body.refreshNow();
+        advance(10);
+    }
+
+    QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+};
+
+TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
+    if (folder.isEmpty())
+        GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
+    QDir().mkpath(folder);
+    for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
+        DebugGameplayScreen screen(GameModeSelection{{}, {}, {}, {}, {}, PlayerSide::sun});
+        screen.resize(size);
+        screen.show();
+        ASSERT_TRUE(waitFor([&] { return screen.body() && !screen.isLoading(); }));
+        UnifiedGameController& c = *screen.controller();
+        UnifiedGameScreenBody& body = *screen.body();
+        ASSERT_TRUE(waitFor([&] {
+            if (!c.showingPreBattleIntro && c.match().isInMulliganPhase())
+                c.endMulliganPhase();
+            GameState& game = c.match().arrangeState();
+            if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 && !c.announcingPhase) {
+                const auto cells = c.match().setupSubPhase() == SetupSubPhase::placeChampion
+                                       ? c.match().validChampionPositions()
+                                       : c.match().validCastlePositions();
+                if (!cells.empty())
+                    spawnDetached(c.onCellTap(cells.front(), nullptr), "popup shots");
+            }
+            return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 && !c.announcingPhase &&
+                   c.match().turns().hasActionCompleter();
+        }));
+        GameState& game = c.match().arrangeState();
+        game.player1.flow = 4;
+        const UnitRef champion = game.player1.champion;
+        ASSERT_TRUE(champion);
+
+        // The main-phase item rows: a potion to drink, horns for the battle phase, a charm on cooldown.
+        const auto named = [](std::shared_ptr<const CardModel> card, const char* name, const char* text) {
+            auto copy = std::make_shared<CardModel>(CardModel::fromJson(card->toJson()));
+            copy->name = name;
+            copy->description = text;
+            copy->subtype = "weapon";
+            return std::shared_ptr<const CardModel>(std::move(copy));
+        };
+        CardEffect blast = makeEffect("on_item_activate", "heal_equipped_unit", 2);
+        blast.condition = Json("battle_phase_only");
+        const auto horn = named(makeItemCard({.id = "item_war_horn", .activateCost = 2, .effects = {blast}}),
+                                "War Horn", "Sound it in battle: heal the bearer by 2.");
+        const auto drum = named(makeItemCard({.id = "item_war_drum", .activateCost = 6, .effects = {blast}}),
+                                "Thunder Drum", "A costly beat that heals the bearer by 2.");
+        const auto charm = named(makeItemCard({.id = "item_slow_charm", .cooldownTurns = 2, .activateCost = 1}),
+                                 "Slow Charm", "Recharges over two turns.");
+        champion->equippedItems.clear();
+        champion->equippedItems.insert_or_assign(0, EquippedItem(packagedCard("minor_arcana/item_health_potion")));
+        champion->equippedItems.insert_or_assign(1, EquippedItem(horn));
+        champion->equippedItems.insert_or_assign(2, EquippedItem(charm));
+        champion->getEquippedItem(2)->currentCooldown = 2;
+        select(body, champion);
+        shoot(screen, QStringLiteral("p01_main_phase_item_rows"));
+        c.state->clearSelection();
+
+        // The discard-card menu of an imp's Barter, a card chosen.
+        Position free = champion->position;
+        for (const Position cell : champion->position.allNeighbors())
+            if (game.getTile(cell) && game.cellsAreFree({cell}, nullptr)) {
+                free = cell;
+                break;
+            }
+        auto barter = std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/unit_black_049"),
+                                                    game.generateInstanceId("shot"), Player::player1, free);
+        ASSERT_TRUE(game.placeUnit(barter, free));
+        calculateVision(game, Player::player1);
+        select(body, barter);
+        if (body.popup()->button(QStringLiteral("USE")))
+            body.popup()->button(QStringLiteral("USE"))->click();
+        advance(10);
+        c.state->selectAbilityDiscardCard(1);
+        advance(10);
+        body.refreshNow();
+        shoot(screen, QStringLiteral("p02_discard_card_menu"));
+        c.state->clearSelection();
+
+        // The battle popup with ITEMS, then the items menu: the horn paid for, the drum not.
+        champion->equippedItems.insert_or_assign(0, EquippedItem(drum));
+        game.phase = GamePhase::battlePhase;
+        c.currentBattleUnit = champion;
+        c.match().arrangeBattleUnit(champion);
+        select(body, champion);
+        shoot(screen, QStringLiteral("p03_battle_popup_items"));
+        if (GameActionButton* items = body.popup()->button(QStringLiteral("ITEMS")))
+            items->click();
+        advance(10);
+        shoot(screen, QStringLiteral("p04_items_menu"));
+        c.state->clearSelection();
+
+        // The attack-kind buttons of a unit with two kinds that both reach.
+        auto duelist = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Duelist",
+                                                                   .atk = 3,
+                                                                   .attackRange = 2,
+                                                                   .manifestAtk = {{"slash", 4}, {"fire", 3}},
+                                                                   .basicAttackManifests = {"slash", "fire"}},
+                                                                  [](CardModel& card) {
+                                                                      card.stats->manifestAttackConfigs.emplace();
+                                                                      ManifestAttackConfig fire;
+                                                                      fire.range = 2;
+                                                                      fire.gfxType = "bolt";
+                                                                      (*card.stats->manifestAttackConfigs)["fire"] =
+                                                                          fire;
+                                                                  }),
+                                                     game.generateInstanceId("shot"), Player::player1, Position(7, 7));
+        auto target = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Target"}), game.generateInstanceId("shot"),
+                                                    Player::player2, Position(6, 7));
+        ASSERT_TRUE(game.placeUnit(duelist, {7, 7}));
+        ASSERT_TRUE(game.placeUnit(target, {6, 7}));
+        calculateVision(game, Player::player1);
+        c.currentBattleUnit = duelist;
+        c.match().arrangeBattleUnit(duelist);
+        select(body, duelist);
+        c.state->showAttackTypeSelection();
+        advance(10);
+        body.refreshNow();
+        shoot(screen, QStringLiteral("p05_attack_kinds"));
+        c.state->clearSelection();
+        game.removeUnit(target);
+        game.removeUnit(duelist);
+
+        // The Flow chooser of a variable cost.
+        auto king = std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/hero_king_hearts"),
+                                                  game.generateInstanceId("shot"), Player::player1, Position(7, 7));
+        ASSERT_TRUE(game.placeUnit(king, {7, 7}));
+        game.player1.flow = 2;
+        c.currentBattleUnit = king;
+        c.match().arrangeBattleUnit(king);
+        select(body, king);
+        c.state->startAbilityCostChoice(king);
+        c.notify();
+        advance(10);
+        body.refreshNow();
+        shoot(screen, QStringLiteral("p06_flow_chooser"));
+        c.state->abandonBattleAbility();
+        c.state->clearSelection();
+
+        // A berserked unit, acting by itself.
+        king->addStatusEffect("berserk");
+        select(body, king);
+        shoot(screen, QStringLiteral("p07_berserk_popup"));
+        c.state->clearSelection();
+        game.removeUnit(king);
+        c.currentBattleUnit = nullptr;
+        game.phase = GamePhase::mainPhase;
+
+        // The socket slot dialog with an occupied slot.
+        game.player1.sockets[1].emplace("player1_socket_1_1", packagedCard("minor_arcana/socket_white_051"),
+                                        Player::player1, 1, 1, false);
+        game.player1.hand.insert(game.player1.hand.begin(), packagedCard("minor_arcana/socket_white_051"));
+        c.state->selectCard(0);
+        body.refreshNow();
+        advance(10);
+        if (GameActionButton* socket = body.popup()->button(QStringLiteral("SOCKET")))
+            socket->click();
+        advance(10);
+        ASSERT_TRUE(body.socketDialog());
+        shoot(screen, QStringLiteral("p08_socket_slot_dialog"));
+        body.socketDialog()->cancelButton()->click();
+        c.state->clearSelection();
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
