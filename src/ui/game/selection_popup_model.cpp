@@ -109,6 +109,15 @@ void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popu
     model.rows.push_back({closeButton(c, actions)});
 }
 
+// An own unit that offers nothing now: what it is, why, and a way out.
+void ownUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit, const QString& why,
+                  const SelectionPopupActions& actions) {
+    model.kind = SelectionPopupModel::Kind::ownUnit;
+    model.title = popupText(unit->card->name);
+    model.lines.push_back(why);
+    model.rows.push_back({closeButton(c, actions)});
+}
+
 void attackKindsPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                       const std::vector<PopupUnit>& targets, const SelectionPopupActions&) {
     model.kind = SelectionPopupModel::Kind::attackKinds;
@@ -404,9 +413,12 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             enemyPopup(model, c, unit, actions);
             return model;
         }
-        if (!humansTurn && game.phase != GamePhase::battlePhase)
-            return model;
         const bool main = game.phase == GamePhase::mainPhase;
+        if (!humansTurn && game.phase != GamePhase::battlePhase) {
+            if (main)
+                ownUnitPopup(model, c, unit, QStringLiteral("Waiting for your turn"), actions);
+            return model;
+        }
         if (unit->isBerserked()) {
             model.kind = SelectionPopupModel::Kind::berserk;
             model.title = popupText(unit->card->name);
@@ -431,6 +443,8 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             mainPhaseUnitPopup(model, c, unit, actions);
             return model;
         }
+        if (main)
+            ownUnitPopup(model, c, unit, QStringLiteral("No actions in the main phase"), actions);
         if (game.phase != GamePhase::battlePhase)
             return model;
         if (!c.currentBattleUnit || c.currentBattleUnit->instanceId != unit->instanceId)

@@ -34,6 +34,7 @@ struct SelectionPopupModel {
         socketed,
         attackKinds,
         mainPhaseUnit,
+        ownUnit,
         wall,
         berserk,
         items,
