@@ -3,8 +3,8 @@
 // (popups, prompts, strips, dialogs, the action panel: END TURN and the rest, but not leaving the match nor
 // the development aids), hand cards, socket slots and the rows of the open dialogs. A match fails when it
 // stands still for 30 s of match time (nothing the screen offers moves it on) and when a card of the decks
-// is lost or doubled (every card in exactly one place after every click). CI plays a few seeds;
-// QUORVANE_CLICKER_SEEDS=<n> plays n.
+// is lost or doubled (every card in exactly one place after every click). CI plays the first cycle of one
+// seed; QUORVANE_CLICKER_SEEDS=<n> plays n whole matches (from QUORVANE_CLICKER_FIRST_SEED, default 1).
 
 #include <map>
 #include <memory>
@@ -29,6 +29,7 @@
 #include "ui/game/player_panel.h"
 #include "ui/game/poker_gambit_dialog.h"
 #include "ui/game/selection_popup.h"
+#include "ui/game/socket_slot_dialog.h"
 #include "ui/game/socket_slot_tile.h"
 #include "ui/game/socket_zones_widget.h"
 #include "ui/game/unified_game_screen_body.h"
@@ -37,14 +38,18 @@
 namespace quorvane::testing {
 namespace {
 
-constexpr int kClickerCiSeeds = 2;
+// CI plays the first cycle of a seed (a whole match takes minutes); QUORVANE_CLICKER_SEEDS=<n> plays n whole
+// matches.
+constexpr int kClickerCiSeeds = 1;
+constexpr int kClickerCiCycles = 1;
 constexpr std::int64_t kClickerStandStillMs = 30'000;
 constexpr int kClickerCycleLimit = 80;
 constexpr int kClickerClickLimit = 40'000;
 
 // How many copies of each card of the decks lie somewhere: deck, hand, scrap pile, socket, a unit on the
 // board or its item slots, a set trap, a summon waiting for its cell, a play on display or waiting for it.
-std::map<std::string, int> cardCensus(const GameManager& game) {
+// `decksOnly`: the cards of the decks as dealt (deck and hand), without the walls and tokens on the board.
+std::map<std::string, int> cardCensus(const GameManager& game, bool decksOnly = false) {
     std::map<std::string, int> census;
     const GameState& state = game.state();
     for (const PlayerState* player : {&state.player1, &state.player2}) {
@@ -55,6 +60,8 @@ std::map<std::string, int> cardCensus(const GameManager& game) {
             if (slot)
                 ++census[slot->card->id];
     }
+    if (decksOnly)
+        return census;
     for (const UnitRef& unit : state.allUnits()) {
         const PlayerState& owner = state.getPlayerState(unit->owner);
         if (unit != owner.champion && unit != owner.castle)
@@ -62,6 +69,12 @@ std::map<std::string, int> cardCensus(const GameManager& game) {
         for (const auto& [slot, item] : unit->equippedItems)
             ++census[item.card->id];
     }
+    // A play on display has left its hand or slot only when it was cast from a slot; counting every one
+    // of them may count a card twice, which the check for lost cards allows.
+    if (const auto& shown = game.activations().currentActivation())
+        ++census[shown->card->id];
+    for (const CardActivation& waiting : game.activations().pendingActivations())
+        ++census[waiting.card->id];
     for (const auto& [cell, tile] : state.tiles)
         for (const TileTrap& trap : tile.traps)
             ++census[trap.cardId];
@@ -121,6 +134,34 @@ protected:
 
     // Everything the screen offers to click now, by kind: buttons, hand cards, cells, slots and rows.
     std::vector<std::vector<OfferedClick>> offered(UnifiedGameScreenBody& body) {
+        // An open dialog covers the screen: only its rows and buttons can be clicked.
+        QWidget* dialog = nullptr;
+        for (QWidget* open : std::initializer_list<QWidget*>{static_cast<QWidget*>(body.discardDialog()),
+                                                             static_cast<QWidget*>(body.pokerDialog()),
+                                                             static_cast<QWidget*>(body.socketDialog())})
+            if (open && open->isVisible())
+                dialog = open;
+        if (dialog) {
+            std::vector<OfferedClick> rows, buttons;
+            for (GameActionButton* button : dialog->findChildren<GameActionButton*>())
+                if (button->isVisible() && button->isEnabled())
+                    buttons.push_back({button, button->rect().center(), "dialog " + button->text().toStdString()});
+            if (HandLimitDiscardDialog* discard = body.discardDialog(); discard == dialog)
+                for (int index = 0; discard->row(index); ++index) {
+                    discard->list()->ensureWidgetVisible(discard->row(index));
+                    rows.push_back({discard->row(index), discard->row(index)->rect().center(),
+                                    "discard row " + std::to_string(index)});
+                }
+            if (PokerGambitDialog* poker = body.pokerDialog(); poker == dialog && poker->pickingEnabled())
+                for (int index = 0; index < 5; ++index)
+                    rows.push_back(
+                        {poker, poker->rowRect(true, index).center().toPoint(), "poker row " + std::to_string(index)});
+            std::vector<std::vector<OfferedClick>> kinds;
+            for (auto* kind : {&buttons, &rows})
+                if (!kind->empty())
+                    kinds.push_back(std::move(*kind));
+            return kinds;
+        }
         std::vector<OfferedClick> buttons, hand, cells, others;
         const UnifiedGameController& c = body.controller();
         const auto developmentAid = [](QWidget* widget) {
@@ -159,16 +200,6 @@ protected:
                 if (tile && tile->isVisible())
                     others.push_back({tile, tile->tileRect().center().toPoint(), "socket " + std::to_string(slot)});
             }
-        if (HandLimitDiscardDialog* dialog = body.discardDialog())
-            for (int index = 0; dialog->row(index); ++index) {
-                dialog->list()->ensureWidgetVisible(dialog->row(index));
-                others.push_back(
-                    {dialog->row(index), dialog->row(index)->rect().center(), "discard row " + std::to_string(index)});
-            }
-        if (PokerGambitDialog* dialog = body.pokerDialog(); dialog && dialog->pickingEnabled())
-            for (int index = 0; index < 5; ++index)
-                others.push_back(
-                    {dialog, dialog->rowRect(true, index).center().toPoint(), "poker row " + std::to_string(index)});
         std::vector<std::vector<OfferedClick>> kinds;
         for (auto* kind : {&buttons, &hand, &cells, &others})
             if (!kind->empty())
@@ -178,11 +209,23 @@ protected:
 
     static std::string describe(const UnifiedGameController& c, const std::vector<std::vector<OfferedClick>>& kinds) {
         const GameState& state = c.match().state();
-        std::string text = "cycle " + std::to_string(state.turnNumber) + ", " + displayForm(state.phase) +
-                           ", current " + displayForm(state.currentPlayer) + ", mode index " +
-                           std::to_string(c.state->inputMode().index()) +
-                           (c.pendingPlacementCard ? ", placing " + c.pendingPlacementCard->name : "") +
-                           (c.currentBattleUnit ? ", acting " + c.currentBattleUnit->card->name : "") + "; offered:";
+        std::string text =
+            "cycle " + std::to_string(state.turnNumber) + ", " + displayForm(state.phase) + ", current " +
+            displayForm(state.currentPlayer) + ", mode index " + std::to_string(c.state->inputMode().index()) +
+            (c.pendingPlacementCard ? ", placing " + c.pendingPlacementCard->name : "") +
+            (c.currentBattleUnit
+                 ? ", acting " + c.currentBattleUnit->card->name + " of " + displayForm(c.currentBattleUnit->owner) +
+                       " at " + c.currentBattleUnit->position.toString()
+                 : "") +
+            ", selected " + (c.state->selectedUnit() ? c.state->selectedUnit()->card->name : std::string("none")) +
+            ", anchor " + (c.selectedElementRect ? "set" : "none") + ", move mode " +
+            (c.state->showMoves ? "on" : "off") + ", attack mode " + (c.state->showAttacks ? "on" : "off") +
+            ", berserk " + (c.currentBattleUnit && c.match().isUnderBerserkAction(c.currentBattleUnit) ? "yes" : "no") +
+            ", waiting banner " + (c.mirror().remoteActingStatus() ? "yes" : "no") + ", overlay " +
+            (c.showActivationOverlay ? "yes" : "no") + ", discard asked " + (c.discardRequestSeat() ? "yes" : "no") +
+            ", loop waits " + (c.match().turns().hasActionCompleter() ? "yes" : "no") + ", end queued " +
+            (c.endTurnQueued ? "yes" : "no") + ", busy " + (c.isAnyAnimationActive() ? "yes" : "no") + ", prompt " +
+            (c.personPrompt() ? "yes" : "no") + "; offered:";
         for (const auto& kind : kinds)
             for (const OfferedClick& click : kind)
                 text += " [" + click.what + "]";
@@ -190,7 +233,7 @@ protected:
     }
 
     // One match; returns the failure, empty when it reached game over cleanly.
-    std::string playOne(std::uint64_t seed) {
+    std::string playOne(std::uint64_t seed, int cycles) {
         seed_ = seed;
         DebugGameplayScreen screen(GameModeSelection{});
         screen.resize(1280, 720);
@@ -208,12 +251,14 @@ protected:
         std::optional<MatchInvariants> invariants;
         std::string key = progressKey(c);
         std::int64_t lastProgress = time.clock().nowMs();
+        int clicksSinceProgress = 0;
         for (int click = 0; click < kClickerClickLimit && state.phase != GamePhase::gameOver; ++click) {
-            if (state.turnNumber > kClickerCycleLimit)
-                return "no game over by cycle " + std::to_string(kClickerCycleLimit);
+            if (state.turnNumber > cycles)
+                return cycles < kClickerCycleLimit ? std::string()
+                                                   : "no game over by cycle " + std::to_string(kClickerCycleLimit);
             // The decks are counted once they are dealt and the match runs.
             if (!dealt && c.turnProcessingStarted) {
-                dealt = cardCensus(c.match());
+                dealt = cardCensus(c.match(), true);
                 invariants.emplace(state);
             }
             const std::vector<std::vector<OfferedClick>> kinds = offered(body);
@@ -222,8 +267,10 @@ protected:
                 const OfferedClick& chosen = kind[random.nextInt(static_cast<int>(kind.size()))];
                 if (chosen.widget)
                     driver.clickWidget(chosen.widget, chosen.at);
+                ++clicksSinceProgress;
             }
-            advance(50);
+            // Clicks come quickly, so that a match stands still only when no click moves it on.
+            advance(10);
             if (dealt) {
                 const std::string lost = lostCards(*dealt, cardCensus(c.match()));
                 if (!lost.empty())
@@ -235,8 +282,10 @@ protected:
             if (now != key) {
                 key = now;
                 lastProgress = time.clock().nowMs();
+                clicksSinceProgress = 0;
             } else if (time.clock().nowMs() - lastProgress > kClickerStandStillMs) {
-                return "the match stood still for 30 s at " + describe(c, kinds);
+                return "the match stood still for 30 s (" + std::to_string(clicksSinceProgress) + " clicks) at " +
+                       describe(c, kinds);
             }
         }
         return state.phase == GamePhase::gameOver ? std::string() : "no game over after the click limit";
@@ -246,11 +295,12 @@ protected:
 };
 
 TEST_F(RandomClickerMatchTest, SeededMatchesReachGameOverWithoutStandingStillOrLosingACard) {
-    const int seeds = qEnvironmentVariableIsSet("QUORVANE_CLICKER_SEEDS")
-                          ? qEnvironmentVariableIntValue("QUORVANE_CLICKER_SEEDS")
-                          : kClickerCiSeeds;
-    for (int seed = 1; seed <= seeds; ++seed) {
-        const std::string failure = playOne(static_cast<std::uint64_t>(seed));
+    const bool whole = qEnvironmentVariableIsSet("QUORVANE_CLICKER_SEEDS");
+    const int seeds = whole ? qEnvironmentVariableIntValue("QUORVANE_CLICKER_SEEDS") : kClickerCiSeeds;
+    const int first = std::max(1, qEnvironmentVariableIntValue("QUORVANE_CLICKER_FIRST_SEED"));
+    for (int seed = first; seed < first + seeds; ++seed) {
+        const std::string failure =
+            playOne(static_cast<std::uint64_t>(seed), whole ? kClickerCycleLimit : kClickerCiCycles);
         EXPECT_TRUE(failure.empty()) << "seed " << seed << ": " << failure;
     }
 }
