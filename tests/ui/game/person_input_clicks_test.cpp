@@ -254,12 +254,12 @@ TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTh
 }
 
 TEST_F(PersonInputClicksTest, TheCardThatSlidesIntoACastCardsPlaceOpensItsPopupAtTheFirstClick) {
-    const auto barricade = packagedCard("minor_arcana/spell_neutral_stone_barricade");
+    const auto burst = packagedCard("minor_arcana/spell_neutral_burst_of_speed");
     const auto imp = packagedCard("minor_arcana/unit_black_009");
-    ASSERT_NO_FATAL_FAILURE(startInMainPhase({barricade, imp}));
+    ASSERT_NO_FATAL_FAILURE(startInMainPhase({burst, imp}));
     castHandCard(0);
-    ASSERT_FALSE(c().state->validSpellPlacementPositions().empty());
-    driver->clickCellAt(c().state->validSpellPlacementPositions().front());
+    ASSERT_FALSE(c().state->validSpellTargets().empty());
+    driver->clickCellAt(c().state->validSpellTargets().front()->position);
     ASSERT_TRUE(waitFor([&] { return me().hand.size() == 1 && !c().isAnyAnimationActive(); }));
     settle();
     EXPECT_FALSE(body().hand()->model().cards.empty() || body().hand()->model().cards.front().selected)
