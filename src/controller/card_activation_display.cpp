@@ -113,11 +113,9 @@ void UnifiedGameController::selectActivatedCard(const CardActivation& activation
         state->setViewingCard(activation.card, match().getPlayerName(activation.player));
         return;
     }
-    const int index = handIndexOf(state->humanPlayerState(), activation.card.get());
-    if (index >= 0)
-        state->selectCard(index);
-    else
-        state->setViewingCard(activation.card, match().getPlayerName(state->humanPlayer));
+    // The person's own card is shown, not selected in the hand: it leaves the hand when it resolves, and
+    // a selected index would then mark the card that slides into its place.
+    state->setViewingCard(activation.card, match().getPlayerName(state->humanPlayer));
 }
 
 void UnifiedGameController::resolveActivation() {

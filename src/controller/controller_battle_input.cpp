@@ -19,7 +19,10 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(UnitRef unit) {
     state->actingBattleUnit = unit;
     const bool person = unit->owner == Player::player1 ? config.player1IsHuman : config.player2IsHuman;
     if (person) {
+        // The unit may be selected already (the person clicked it last): the board is asked for its
+        // rectangle afresh, so that the popup opens beside it.
         selectedElementRect.reset();
+        ++selectionAnchorRequest;
         state->selectUnit(unit, false);
     } else {
         const std::optional<Player> viewer = state->visionPlayer();
@@ -27,16 +30,6 @@ void UnifiedGameController::handleBattlePhaseUnitTurn(UnitRef unit) {
             state->setViewingCard(unit->card, match().getPlayerName(unit->owner));
     }
     notify();
-    if (!person)
-        return;
-    // Once the board has been drawn: a popup still without an anchor gets another chance to find one.
-    spawnDetached(
-        [](UnifiedGameController* self, UnitRef acting) -> QCoro::Task<void> {
-            co_await self->guarded(self->clock().delay(0));
-            if (!self->selectedElementRect && self->state->selectedUnit() == acting)
-                self->notify();
-        }(this, std::move(unit)),
-        "UnifiedGameController");
 }
 
 bool UnifiedGameController::refusedWhileBerserk(const UnitRef& unit) {

@@ -4,7 +4,6 @@
 #include "controller/unified_game_controller.h"
 #include "model/footprint.h"
 #include "net/game_action_message.h"
-#include "rules/activated_ability_system.h"
 
 namespace quorvane {
 
@@ -280,14 +279,18 @@ void UnifiedGameController::handleUnitSelection(const UnitRef& unit) {
     if (isLocalSeat(unit->owner)) {
         board.selectUnit(unit, false);
         const GamePhase phase = match().state().phase;
+        // Every own unit has a popup in the main phase (its actions, or what it is and CLOSE); in the
+        // battle phase only the acting unit. A click on such a unit opens its popup again, also when the
+        // unit was selected already and its popup closed.
         bool keepAnchor = false;
         if (phase == GamePhase::mainPhase)
-            keepAnchor = unit->hasItemSlots() || ActivatedAbilitySystem::hasActivatedAbilities(*unit) ||
-                         unit->card->id == "token_wall";
+            keepAnchor = true;
         else if (phase == GamePhase::battlePhase)
             keepAnchor = unit == currentBattleUnit;
         if (!keepAnchor)
             selectedElementRect.reset();
+        else if (!selectedElementRect)
+            ++selectionAnchorRequest;
     } else {
         if (mayInspect(*unit))
             board.selectUnit(unit, true);

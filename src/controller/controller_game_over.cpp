@@ -31,6 +31,10 @@ void UnifiedGameController::handleGameOver() {
         broadcastLocalAction(GameOverMessage{winnerNumber, result().reason.value_or("Game over")});
     if (config.autoRestart)
         startAutoRestartCountdown();
+    // Nothing is aimed, placed or chosen once the match is over.
+    state->clearSelection(true);
+    pendingPlacementCard = nullptr;
+    selectedElementRect.reset();
     notify();
 }
 

@@ -62,7 +62,22 @@ QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
     }
 }
 
+bool UnifiedGameController::placementHoldsTheTurn() const {
+    return pendingPlacementCard && match().hasMatch() &&
+           !match().validSummonPlacements(*pendingPlacementCard, personsSeat()).empty();
+}
+
 void UnifiedGameController::endTurn() {
+    if (placementHoldsTheTurn()) {
+        reportActionError("Place summoned unit first", personsSeat());
+        return;
+    }
+    if (pendingPlacementCard) {
+        // No cell is left for it: the card stays with the summons waiting for a cell, and the turn goes on.
+        logAs("TurnControl", "No cell left for " + pendingPlacementCard->name + "; the turn ends without it");
+        pendingPlacementCard = nullptr;
+        state->endUnitPlacement();
+    }
     if (endTurnQueued) {
         logAs("TurnControl", "endTurn: already queued, ignoring");
         return;
@@ -121,6 +136,13 @@ void UnifiedGameController::executeEndTurn() {
         endPhaseAfterDiscard = true;
     else if (accepted && applied)
         broadcastLocalAction(GameActionMessage::endPhase());
+    if (accepted && applied) {
+        // No aiming mode outlives the turn: each ends as its CANCEL would, the card still in the hand (or
+        // in its socket slot) and nothing paid.
+        pendingSocketCast.reset();
+        this->state->clearSelection(true);
+        selectedElementRect.reset();
+    }
     notify();
 }
 

@@ -349,6 +349,7 @@ void DebugGameplayState::selectUnit(const UnitRef& unit, bool isEnemy) {
 
 void DebugGameplayState::selectCard(int index) {
     selectedCardIndex = index;
+    selectedHandCard_ = gameManager.hasMatch() ? handCardAt(currentHand(), index) : nullptr;
     clearBoardSelection();
     selectedTile.reset();
     clearMoveAndAttack();
@@ -729,6 +730,13 @@ void DebugGameplayState::clearSelection(bool keepViewingCard) {
     selectedManifest.reset();
     abilityDiscardCardIndex.reset();
     clearMenus();
+    if (keepViewingCard && selectedCardIndex) {
+        if (selectedHandCard_) {
+            viewingCard = selectedHandCard_;
+            viewingCardLabel = humanPlayerState().name;
+        }
+        selectedCardIndex.reset();
+    }
     if (!keepViewingCard) {
         clearBoardSelection();
         selectedCardIndex.reset();

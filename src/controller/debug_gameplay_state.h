@@ -235,8 +235,10 @@ public:
     void cancelActivatedAbilityPlacementTargeting();
 
     // Ends the active mode, the waiting placement and every menu; unless `keepViewingCard` it also
-    // empties the board and hand selection, the inspected cell and the viewed card. Hover, spectator
-    // settings and `actingBattleUnit` stay.
+    // empties the board and hand selection, the inspected cell and the viewed card. With
+    // `keepViewingCard` the board selection and the inspected cell stay, and a selected hand card becomes
+    // the viewed card: a card that has just left the hand is shown still, and the card that slides into
+    // its place is not selected. Hover, spectator settings and `actingBattleUnit` stay.
     void clearSelection(bool keepViewingCard = false);
 
 private:
@@ -256,6 +258,8 @@ private:
 
     PersonInputMode mode_;
     std::optional<PendingUnitPlacement> placement_;
+    // The card `selectCard` chose, as it was then (the index may name another card once it has left).
+    CardRef selectedHandCard_;
 };
 
 }  // namespace quorvane

@@ -95,7 +95,11 @@ public:
     // ---- Turn control (controller_turn_control.cpp) ----
 
     QCoro::Task<void> startTurnProcessing();
+    // Refused while a summoned unit waits for its cell and one is free: the card has left the hand and
+    // been paid for. A mode being aimed ends as its cancel would, when the turn ends.
     void endTurn();
+    // A summoned unit waits for its cell and a cell is free for it: the turn cannot end yet.
+    bool placementHoldsTheTurn() const;
     void endMulliganPhase();
     void doMulligan();
     void togglePause();
@@ -362,6 +366,10 @@ public:
     bool showActivationOverlay = false;
     // The popup anchor: where the board last drew the selected element; cleared when a popup closes.
     std::optional<QRectF> selectedElementRect;
+    // Raised whenever the popup of the selected unit is to open beside it again (the acting unit's turn
+    // begins, the person clicks a unit whose popup was closed): the board reports the selected element's
+    // rectangle on every new value, even when the selection itself has not changed.
+    std::uint64_t selectionAnchorRequest = 0;
     // The activation (or face-up socket banner) the overlay shows.
     std::optional<CardActivation> currentActivation;
     // The human player's socket slot the next local activation is cast from; set just before a cast from

@@ -51,6 +51,9 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
             const bool canUseAbility =
                 ability && BattleAbilitySystem::canUseBattleAbility(*moved, match().state()).canUse;
             if (canAttack || canUseAbility || moved->hasActivatableItems()) {
+                // Its popup opens again beside its new cell.
+                selectedElementRect.reset();
+                ++selectionAnchorRequest;
                 state->selectUnit(moved, false);
                 notify();
                 return;

@@ -60,20 +60,21 @@ protected:
     std::vector<GameMessage> sent;
 };
 
-TEST_F(BattleInputTest, PersonsUnitIsSelectedAndTheScreenAskedAgainAfterTheFrame) {
+TEST_F(BattleInputTest, PersonsUnitIsSelectedAndTheBoardAskedForItsRectangleAgain) {
     auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
+    // Selected already (clicked last in the main phase): the selection does not change, the request does.
+    board().selectUnit(knight);
     controller().selectedElementRect = QRectF(0, 0, 5, 5);
     const int before = harness->changes;
+    const std::uint64_t request = controller().selectionAnchorRequest;
     act(knight);
     EXPECT_EQ(controller().currentBattleUnit, knight);
     EXPECT_EQ(board().actingBattleUnit, knight);
     EXPECT_EQ(board().selectedUnit(), knight);
     EXPECT_FALSE(board().selectedIsEnemy);
     EXPECT_FALSE(controller().selectedElementRect);
-    const int afterTurn = harness->changes;
-    EXPECT_GT(afterTurn, before);
-    harness->advance(1);
-    EXPECT_EQ(harness->changes, afterTurn + 1) << "the popup still had no anchor";
+    EXPECT_GT(harness->changes, before);
+    EXPECT_GT(controller().selectionAnchorRequest, request);
 }
 
 TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {

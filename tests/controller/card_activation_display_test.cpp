@@ -99,7 +99,8 @@ TEST_F(CardActivationDisplayTest, ComputersPlayIsShownUnsentAndItsDisplayEndsByT
 }
 
 // The info panel shows another seat's play as it is shown on the board: a trap is set face down, so its
-// card never reaches the person's view; the person's own trap stays their selected hand card.
+// card never reaches the person's view; the person's own trap is shown, and no hand card stays selected (the
+// card leaves the hand when it resolves, and the one sliding into its place must not look chosen).
 TEST_F(CardActivationDisplayTest, AnotherSeatsTrapIsNeverShownInTheInfoPanel) {
     auto trap = packagedCard("minor_arcana/trap_snare_net");
     match.state().currentPlayer = Player::player2;
@@ -115,7 +116,8 @@ TEST_F(CardActivationDisplayTest, AnotherSeatsTrapIsNeverShownInTheInfoPanel) {
     match.state().currentPlayer = Player::player1;
     match.hold({makeSpellCard(), trap});
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), trap, {.targetPosition = Position{11, 7}}));
-    EXPECT_EQ(match.input().selectedCard(), trap);
+    EXPECT_EQ(match.input().viewingCard, trap);
+    EXPECT_FALSE(match.input().selectedCardIndex);
 }
 
 TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheActivatingSeatsCells) {

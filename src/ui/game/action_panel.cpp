@@ -72,7 +72,13 @@ void ActionPanel::refresh() {
     const bool myTurn = view.currentSeat() == input.humanPlayer;
     tribute_ = input.tributeCard() != nullptr;
     const bool narrow = isNarrow();
-    endTurn_->setText(narrow ? QStringLiteral("END") : QStringLiteral("END TURN"));
+    // A summoned unit waiting for its cell holds the turn: the button says so and waits.
+    const bool placing = controller_.placementHoldsTheTurn();
+    endTurn_->setText(placing  ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
+                      : narrow ? QStringLiteral("END")
+                               : QStringLiteral("END TURN"));
+    endTurn_->setEnabled(!placing);
+    endTurn_->setColor(placing ? 0xFF616161 : 0xFF388E3C);
     newGame_->setText(narrow ? QStringLiteral("New") : QStringLiteral("New Game"));
     back_->setText(narrow ? QStringLiteral("Back") : QStringLiteral("Back to Menu"));
     endTurn_->setVisible(!tribute_ && myTurn && view.phase() == GamePhase::mainPhase);

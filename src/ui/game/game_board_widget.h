@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
@@ -81,6 +82,8 @@ private:
     bool hideSetupBanner_ = false;
     std::optional<Position> hovered_;
     std::string reportedUnitId_;
+    // The controller's `selectionAnchorRequest` at the last report: a new one asks for a report again.
+    std::uint64_t reportedAnchorRequest_ = 0;
     int paintCount_ = 0;
     int lastCells_ = 0;
     QRegion lastRegion_;

@@ -4,6 +4,7 @@
 #include "foundation/enum_names.h"
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
+#include "ui/game/targeting_strip_model.h"
 
 namespace quorvane {
 namespace {
@@ -14,9 +15,6 @@ constexpr char16_t star = 0xe838;
 constexpr char16_t castle = 0xeaad;
 constexpr char16_t mapPin = 0xe55f;
 constexpr char16_t flash = 0xe3e7;
-constexpr char16_t crosshair = 0xe1b3;
-constexpr char16_t sparkles = 0xe65f;
-constexpr char16_t close = 0xe5cd;
 constexpr char16_t checkCircle = 0xe86c;
 constexpr char16_t refresh = 0xe5d5;
 constexpr char16_t cardStack = 0xe41d;
@@ -127,33 +125,9 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         add(Kind::pendingPlacement, Shape::centred, promptPalettes::green, glyphs::mapPin,
             QStringLiteral("Place ") + QString::fromStdString(c.pendingPlacementCard->name),
             QStringLiteral("Click a tile in your deployment zone"));
-    const auto cancelButton = [compactStrip](std::function<void()> press) {
-        return promptButton(compactStrip ? QStringLiteral("X") : QStringLiteral("CANCEL"), glyphs::close, 0x00000000, 0,
-                            std::move(press));
-    };
-    // The active targeting mode's strip, with its count of candidates and its cancel.
-    if (const auto* aim = input.activeMode<input_mode::UnitTargeting>()) {
-        const QString name = QString::fromStdString(aim->card->name);
-        GamePrompt& strip = add(Kind::spellTargeting, Shape::strip, promptPalettes::purple, glyphs::crosshair,
-                                compactStrip ? name : QStringLiteral("TARGETING: ") + name, QString());
-        strip.count = aim->candidates.size();
-        strip.buttons.push_back(cancelButton([&input] { input.cancelSpellTargeting(); }));
-    } else if (const auto* ability = input.activeMode<input_mode::BattleAbilityTargeting>()) {
-        const QString name = QString::fromStdString(ability->unit->card->name);
-        GamePrompt& strip = add(Kind::abilityTargeting, Shape::strip, promptPalettes::purple, glyphs::sparkles,
-                                compactStrip ? name : QStringLiteral("BATTLE ABILITY: ") + name, QString());
-        strip.count = ability->unitTargeting ? ability->targets.size() : ability->cells.size();
-        strip.buttons.push_back(cancelButton([&input] { input.cancelBattleAbilityTargeting(); }));
-    } else if (const DebugGameplayState::CardRef socketSpell = input.lumenarSocketTargetingCard()
-                                                                   ? input.lumenarSocketTargetingCard()
-                                                                   : input.dualLumenarSocketTargetingCard()) {
-        // Socket targets are chosen on the socket zones, which this screen does not show yet: the choice can
-        // only be cancelled.
-        const QString name = QString::fromStdString(socketSpell->name);
-        GamePrompt& strip = add(Kind::socketTargeting, Shape::strip, promptPalettes::purple, glyphs::crosshair,
-                                compactStrip ? name : QStringLiteral("TARGETING: ") + name, QString());
-        strip.buttons.push_back(cancelButton([&input] { input.cancelLumenarSocketTargeting(); }));
-    }
+    // The active aiming or choosing mode's strip, with what to click, its count and its cancel.
+    if (std::optional<GamePrompt> strip = makeTargetingStrip(c, compactStrip))
+        prompts.push_back(std::move(*strip));
     if (const auto prompt = c.personPrompt()) {
         if (prompt->kind == UnifiedGameController::PersonPrompt::Kind::standby) {
             GamePrompt& standby =

@@ -25,6 +25,12 @@ struct GamePrompt {
         spellTargeting,
         abilityTargeting,
         socketTargeting,
+        cellTargeting,
+        swapTargeting,
+        tributeSelection,
+        discardCost,
+        abilityCost,
+        abilityPlacement,
         standby,
         response,
         lumenarShift,
@@ -38,7 +44,7 @@ struct GamePrompt {
     PromptPalette palette = promptPalettes::blueGrey;
     char16_t icon = 0;
     QString title;                     // battle: the head "BATTLE PHASE (i/n)"; strip: the label
-    QString subtitle;                  // battle: the acting unit's name
+    QString subtitle;                  // battle: the acting unit's name; strip: what to click
     QString owner;                     // battle: the owner chip
     QString speed;                     // battle: the speed chip, empty when hidden
     std::optional<std::size_t> count;  // strip: the "<n> valid" badge

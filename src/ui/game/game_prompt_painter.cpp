@@ -248,6 +248,16 @@ void paintTargetingStrip(QPainter& painter, const GamePrompt& p, const QRectF& b
     const double labelWidth = std::max(0.0, labelRight - x);
     painter.drawText(QRectF(x, row.top(), labelWidth, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetrics(label).elidedText(p.title, Qt::ElideRight, static_cast<int>(labelWidth)));
+    // What to click, after the label in the space that is left.
+    const double instructionLeft = x + promptTextWidth(label, p.title) + 2 * m.gap;
+    if (!p.subtitle.isEmpty() && instructionLeft < labelRight) {
+        const QFont instruction = promptFont(m.labelSize, false);
+        const int room = static_cast<int>(labelRight - instructionLeft);
+        painter.setFont(instruction);
+        painter.setPen(theme::withAlpha(QColor(Qt::white), 0.85));
+        painter.drawText(QRectF(instructionLeft, row.top(), room, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
+                         QFontMetrics(instruction).elidedText(p.subtitle, Qt::ElideRight, room));
+    }
     if (badgeWidth > 0) {
         const double h = promptLineHeight(badgeFont) + 4;
         const QRectF chip(labelRight + m.gap, row.center().y() - h / 2, badgeWidth, h);

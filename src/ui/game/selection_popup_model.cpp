@@ -89,6 +89,16 @@ void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popu
         std::vector<PopupRowItem>{popup_menus::closeButton(c, actions, PopupButton::Form::iconOnly)});
 }
 
+// An own unit that offers nothing now: what it is, why, and a way out.
+void ownUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit, const QString& why,
+                  const SelectionPopupActions& actions) {
+    model.kind = SelectionPopupModel::Kind::ownUnit;
+    model.title = popupText(unit->card->name);
+    model.blocks.emplace_back(PopupText{.text = why});
+    model.blocks.emplace_back(
+        std::vector<PopupRowItem>{popup_menus::closeButton(c, actions, PopupButton::Form::compact)});
+}
+
 // The ABILITY button's cost chip, by the ability's cost type.
 std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usable) {
     const std::string& type = ability.costType();
@@ -387,9 +397,12 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             enemyPopup(model, c, unit, actions);
             return model;
         }
-        if (!humansTurn && game.phase != GamePhase::battlePhase)
-            return model;
         const bool main = game.phase == GamePhase::mainPhase;
+        if (!humansTurn && game.phase != GamePhase::battlePhase) {
+            if (main)
+                ownUnitPopup(model, c, unit, QStringLiteral("Waiting for your turn"), actions);
+            return model;
+        }
         if (unit->isBerserked()) {
             popup_menus::berserkedUnitPopup(model, c, unit, actions);
             return model;
@@ -402,6 +415,8 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             popup_menus::mainPhaseUnitPopup(model, c, unit, actions);
             return model;
         }
+        if (main)
+            ownUnitPopup(model, c, unit, QStringLiteral("No actions in the main phase"), actions);
         if (game.phase != GamePhase::battlePhase)
             return model;
         if (!c.currentBattleUnit || c.currentBattleUnit->instanceId != unit->instanceId)

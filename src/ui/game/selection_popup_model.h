@@ -113,6 +113,7 @@ struct SelectionPopupModel {
         attackKinds,
         mainPhaseUnit,
         discardCard,
+        ownUnit,
         wall,
         berserk,
         items,

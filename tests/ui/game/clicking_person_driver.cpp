@@ -82,6 +82,20 @@ void ClickingPersonDriver::clickHandCard(int index) {
     clickAt(hand, box.center().toPoint());
 }
 
+void ClickingPersonDriver::clickHandCardOnce(int index) {
+    HandAreaWidget* hand = body_.hand();
+    const QRectF box = hand->cardRect(index);
+    if (box.isEmpty()) {
+        ADD_FAILURE() << "hand card " << index << " is not shown";
+        return;
+    }
+    clickAndFinish(hand, box.center().toPoint());
+}
+
+void ClickingPersonDriver::clickButton(GameActionButton* button) {
+    clickAndFinish(button, button->rect().center());
+}
+
 GameActionButton* ClickingPersonDriver::buttonStartingWith(const QString& label) const {
     for (GameActionButton* button : body_.findChildren<GameActionButton*>())
         if (button->isVisible() && button->isEnabled() && button->text().startsWith(label))

@@ -1,8 +1,11 @@
 #pragma once
 
+#include <QPoint>
 #include <QString>
 
 #include "support/scripted_person.h"
+
+class QWidget;
 
 namespace quorvane {
 class GameActionButton;
@@ -21,6 +24,13 @@ public:
     // the controller driver waits for the operation it calls.
     ClickingPersonDriver(UnifiedGameScreenBody& body, Clock& clock) : body_(body), clock_(clock) {}
     void carryOut(const PersonDecision& decision);
+
+    // Single clicks for tests that click what the screen offers: a board cell, a hand card as it is (a
+    // click on the selected card puts it back) and a button; each waits until the work it started ended.
+    void clickCellAt(Position cell) { clickCell(cell); }
+    void clickHandCardOnce(int index);
+    void clickButton(GameActionButton* button);
+    void clickWidget(QWidget* widget, QPoint at) { clickAndFinish(widget, at); }
 
 private:
     void clickCell(Position cell);

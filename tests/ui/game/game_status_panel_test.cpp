@@ -70,12 +70,18 @@ TEST_F(GameStatusPanelTest, TheLastLineTellsWhoseTurnItIs) {
         Player current;
         const char* text;
         quint32 color;
+        GamePhase phase = GamePhase::mainPhase;
     };
-    for (const Case& c : {Case{GameStatusMode::playerVsAi, Player::player1, "YOUR TURN", 0xFF4CAF50},
-                          Case{GameStatusMode::playerVsAi, Player::player2, "AI THINKING...", 0xFFFF9800},
-                          Case{GameStatusMode::multiplayer, Player::player2, "MIRA'S TURN", 0xFFFF9800},
-                          Case{GameStatusMode::aiVsAi, Player::player1, "SPECTATING", 0xFF64B5F6}}) {
-        const GameStatusTexts status = texts(2, GamePhase::mainPhase, false, c.current, c.mode);
+    // Once the match is over nobody's turn runs, whoever moved last.
+    for (const Case& c :
+         {Case{GameStatusMode::playerVsAi, Player::player1, "YOUR TURN", 0xFF4CAF50},
+          Case{GameStatusMode::playerVsAi, Player::player2, "AI THINKING...", 0xFFFF9800},
+          Case{GameStatusMode::multiplayer, Player::player2, "MIRA'S TURN", 0xFFFF9800},
+          Case{GameStatusMode::aiVsAi, Player::player1, "SPECTATING", 0xFF64B5F6},
+          Case{GameStatusMode::playerVsAi, Player::player2, "MATCH OVER", 0xFF9E9E9E, GamePhase::gameOver},
+          Case{GameStatusMode::multiplayer, Player::player1, "MATCH OVER", 0xFF9E9E9E, GamePhase::gameOver},
+          Case{GameStatusMode::aiVsAi, Player::player1, "SPECTATING", 0xFF64B5F6, GamePhase::gameOver}}) {
+        const GameStatusTexts status = texts(2, c.phase, false, c.current, c.mode);
         EXPECT_EQ(status.lastLine, QString::fromUtf8(c.text));
         EXPECT_EQ(status.lastColor, c.color) << c.text;
     }

@@ -76,6 +76,11 @@ GameStatusTexts statusTextsOf(int turn, GamePhase phase, Player current, const s
             texts.lastColor = 0xFFFFFFFF;
             break;
     }
+    // Once the match is over nobody's turn runs: the result banner tells who won.
+    if (phase == GamePhase::gameOver && (mode == GameStatusMode::playerVsAi || mode == GameStatusMode::multiplayer)) {
+        texts.lastLine = QStringLiteral("MATCH OVER");
+        texts.lastColor = 0xFF9E9E9E;
+    }
     return texts;
 }
 

@@ -1,0 +1,134 @@
+#include "ui/game/targeting_strip_model.h"
+
+#include "controller/unified_game_controller.h"
+
+namespace quorvane {
+namespace {
+
+namespace stripGlyphs {
+constexpr char16_t crosshair = 0xe1b3;
+constexpr char16_t sparkles = 0xe65f;
+constexpr char16_t close = 0xe5cd;
+constexpr char16_t swap = 0xe8d4;
+constexpr char16_t removeCircle = 0xe15c;
+constexpr char16_t layers = 0xe53b;
+constexpr char16_t bolt = 0xea0b;
+constexpr char16_t mapPin = 0xe55f;
+}  // namespace stripGlyphs
+
+QString ofCount(int count, const char* one, const char* many) {
+    return QStringLiteral("%1 %2").arg(count).arg(QString::fromUtf8(count == 1 ? one : many));
+}
+
+QString chosenOf(std::size_t picks, int required) {
+    return QStringLiteral(" (%1 of %2 chosen)").arg(picks).arg(required);
+}
+
+}  // namespace
+
+std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool compact) {
+    if (!c.state)
+        return std::nullopt;
+    DebugGameplayState& input = *c.state;
+    GamePrompt strip;
+    strip.shape = GamePrompt::Shape::strip;
+    strip.palette = promptPalettes::purple;
+    std::function<void()> cancel;
+    // The label: the kind of play and the card's (or unit's) name; the name alone when compact.
+    const auto label = [&strip, compact](const char* what, const std::string& name) {
+        const QString shown = QString::fromStdString(name);
+        strip.title = compact ? shown : QString::fromUtf8(what) + shown;
+    };
+    using Kind = GamePrompt::Kind;
+    if (const auto* aim = input.activeMode<input_mode::UnitTargeting>()) {
+        strip.kind = Kind::spellTargeting;
+        strip.icon = stripGlyphs::crosshair;
+        label("TARGETING: ", aim->card->name);
+        strip.subtitle = aim->card->isItem() ? QStringLiteral("Click one of your highlighted units to equip it")
+                                             : QStringLiteral("Click a highlighted unit");
+        strip.count = aim->candidates.size();
+        cancel = [&input] { input.cancelSpellTargeting(); };
+    } else if (const auto* cells = input.activeMode<input_mode::CellTargeting>()) {
+        strip.kind = Kind::cellTargeting;
+        strip.icon = stripGlyphs::crosshair;
+        label("TARGETING: ", cells->card->name);
+        strip.subtitle = QStringLiteral("Click a highlighted tile");
+        strip.count = cells->candidates.size();
+        cancel = [&input] { input.cancelSpellTileTargeting(); };
+    } else if (const auto* swap = input.activeMode<input_mode::SwapTargeting>()) {
+        strip.kind = Kind::swapTargeting;
+        strip.icon = stripGlyphs::swap;
+        label("SWAP: ", swap->card->name);
+        strip.subtitle = QStringLiteral("Click two highlighted units to swap") + chosenOf(swap->picks.size(), 2);
+        strip.count = swap->candidates.size();
+        cancel = [&input] { input.cancelSwapTargeting(); };
+    } else if (const auto* socket = input.activeMode<input_mode::SocketTargeting>()) {
+        strip.kind = Kind::socketTargeting;
+        strip.icon = stripGlyphs::crosshair;
+        label("TARGETING: ", socket->card->name);
+        strip.subtitle = QStringLiteral("Click a highlighted socket slot");
+        strip.count = socket->candidates.size();
+        cancel = [&input] { input.cancelLumenarSocketTargeting(); };
+    } else if (const auto* dual = input.activeMode<input_mode::DualSocketTargeting>()) {
+        strip.kind = Kind::socketTargeting;
+        strip.icon = stripGlyphs::crosshair;
+        label("TARGETING: ", dual->card->name);
+        strip.subtitle = QStringLiteral("Click two highlighted socket slots") + chosenOf(dual->picks.size(), 2);
+        strip.count = dual->candidates.size();
+        cancel = [&input] { input.cancelDualLumenarSocketTargeting(); };
+    } else if (const auto* tribute = input.activeMode<input_mode::TributeSelection>()) {
+        strip.kind = Kind::tributeSelection;
+        strip.icon = stripGlyphs::removeCircle;
+        label("TRIBUTE: ", tribute->card->name);
+        strip.subtitle = QStringLiteral("Click ") + ofCount(tribute->required, "unit", "units") +
+                         QStringLiteral(" to sacrifice, then Summon") +
+                         chosenOf(tribute->picks.size(), tribute->required);
+        strip.count = tribute->candidates.size();
+        cancel = [&c] { c.cancelTributeSelection(); };
+    } else if (const auto* discard = input.activeMode<input_mode::DiscardCostSelection>()) {
+        strip.kind = Kind::discardCost;
+        strip.icon = stripGlyphs::layers;
+        label("DISCARD COST: ", discard->card->name);
+        strip.subtitle = QStringLiteral("Click ") + ofCount(discard->required, "card", "cards") +
+                         QStringLiteral(" in your hand to discard") +
+                         chosenOf(discard->picks.size(), discard->required);
+        strip.count = c.match().hasMatch() ? std::max<std::size_t>(input.currentHand().size(), 1) - 1 : 0;
+        cancel = [&input] { input.cancelDiscardCostSelection(); };
+    } else if (const auto* choice = input.activeMode<input_mode::AbilityCostChoice>()) {
+        strip.kind = Kind::abilityCost;
+        strip.icon = stripGlyphs::bolt;
+        label("BATTLE ABILITY: ", choice->unit->card->name);
+        strip.subtitle = QStringLiteral("Choose how much Flow to pay");
+        cancel = [&c] { c.onAbilityCostCancelled(); };
+    } else if (const auto* ability = input.activeMode<input_mode::BattleAbilityTargeting>()) {
+        // An ability whose amount was chosen and that needs no aim is carried out at once: nothing to click.
+        if (ability->targets.empty() && ability->cells.empty())
+            return std::nullopt;
+        strip.kind = Kind::abilityTargeting;
+        strip.icon = stripGlyphs::sparkles;
+        label("BATTLE ABILITY: ", ability->unit->card->name);
+        strip.subtitle = ability->unitTargeting ? QStringLiteral("Click a highlighted unit")
+                                                : QStringLiteral("Click a highlighted tile");
+        strip.count = ability->unitTargeting ? ability->targets.size() : ability->cells.size();
+        cancel = [&input] { input.cancelBattleAbilityTargeting(); };
+    } else if (const auto* placement = input.activeMode<input_mode::AbilityPlacementTargeting>()) {
+        strip.kind = Kind::abilityPlacement;
+        strip.icon = stripGlyphs::mapPin;
+        label("ABILITY: ", placement->unit->card->name);
+        strip.subtitle = QStringLiteral("Click a highlighted tile to place");
+        strip.count = placement->cells.size();
+        cancel = [&input] { input.cancelActivatedAbilityPlacementTargeting(); };
+    } else {
+        return std::nullopt;
+    }
+    PopupButton button;
+    button.label = compact ? QStringLiteral("X") : QStringLiteral("CANCEL");
+    button.icon = stripGlyphs::close;
+    button.color = 0x00000000;
+    button.border = 0;
+    button.press = std::move(cancel);
+    strip.buttons.push_back(std::move(button));
+    return strip;
+}
+
+}  // namespace quorvane

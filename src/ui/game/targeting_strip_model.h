@@ -1,0 +1,17 @@
+#pragma once
+
+#include <optional>
+
+#include "ui/game/game_prompt_model.h"
+
+namespace quorvane {
+
+class UnifiedGameController;
+
+// The strip across the top of the body for the person's active aiming or choosing mode: what is being
+// played, what to click, how many choices there are, and CANCEL, which ends the mode with nothing paid.
+// Every mode of the board-interaction state has one; none while the person is not aiming or choosing.
+// `compact` (a narrow body) gives the bare name and "X".
+std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& controller, bool compact);
+
+}  // namespace quorvane

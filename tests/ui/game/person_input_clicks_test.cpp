@@ -1,0 +1,359 @@
+// The person's input by clicks on the real game screen, in a match against the computer started through the
+// screen: END TURN while a summoned unit waits for its cell, the acting unit's popup, the strips of the
+// aiming modes and their CANCEL, the hand after a cast, an own unit without actions; and the strip of every
+// mode of the board-interaction state.
+
+#include <algorithm>
+#include <memory>
+
+#include <gtest/gtest.h>
+
+#include "clicking_person_driver.h"
+#include "controller/controller_fixture.h"
+#include "support/packaged_cards.h"
+#include "support/scripted_person.h"
+#include "support/unit_fixtures.h"
+#include "ui/game/action_panel.h"
+#include "ui/game/debug_gameplay_screen.h"
+#include "ui/game/game_screen_prompts.h"
+#include "ui/game/hand_area_widget.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/targeting_strip_model.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/ui_test_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+class PersonInputClicksTest : public UiTest {
+protected:
+    PersonInputClicksTest() {
+        DebugGameplaySources sources;
+        sources.loadCards = [] { return packagedControllerPool(); };
+        sources.loadPersonalities = [] { return std::vector<std::shared_ptr<const AIPersonality>>{}; };
+        sources.loadDeck = [](std::int64_t) { return std::optional<StoredDeck>(); };
+        sources.makeContext = [this] {
+            return std::make_shared<MatchContext>(time.clock(), std::make_shared<Random>(5));
+        };
+        sources.coin = [] { return true; };
+        sources.pick = [](std::size_t) { return std::size_t{0}; };
+        DebugGameplayScreen::setSourcesForTesting(sources);
+    }
+    ~PersonInputClicksTest() override {
+        driver.reset();
+        screen.reset();
+        DebugGameplayScreen::setSourcesForTesting(std::nullopt);
+    }
+
+    void advance(std::int64_t ms) {
+        runTask(sleepFor(time.clock(), ms));
+        processEvents();
+    }
+    template <typename Condition>
+    bool waitFor(Condition condition, std::int64_t limitMs = 60'000) {
+        for (std::int64_t waited = 0; waited < limitMs && !condition(); waited += 50)
+            advance(50);
+        return condition();
+    }
+
+    UnifiedGameController& c() { return *screen->controller(); }
+    UnifiedGameScreenBody& body() { return *screen->body(); }
+    GameState& arrange() { return c().match().arrangeState(); }
+    PlayerState& me() { return arrange().getPlayerState(c().state->humanPlayer); }
+    PlayerState& computer() { return arrange().getPlayerState(opponentOf(c().state->humanPlayer)); }
+
+    // The person's first main phase, the turn loop waiting for the person and nothing shown over the board.
+    bool personsMainPhase() {
+        const GameState& game = c().match().state();
+        return game.phase == GamePhase::mainPhase && game.currentPlayer == c().state->humanPlayer &&
+               c().match().turns().hasActionCompleter() && !c().isAnyAnimationActive() && !c().personPrompt();
+    }
+
+    // Starts the screen and lets the scripted person click through the mulligan and the set-up up to the
+    // person's first main phase; there the person holds `hand` with 10 Flow.
+    void startInMainPhase(std::vector<std::shared_ptr<const CardModel>> hand) {
+        screen = std::make_unique<DebugGameplayScreen>(GameModeSelection{});
+        screen->resize(1280, 720);
+        screen->show();
+        ASSERT_TRUE(waitFor([&] { return screen->body() && !screen->isLoading(); }));
+        driver = std::make_unique<ClickingPersonDriver>(body(), time.clock());
+        ScriptedPerson person;
+        for (int slice = 0; slice < 4000 && !personsMainPhase(); ++slice) {
+            if (const std::optional<PersonDecision> decision = person.decide(c()))
+                driver->carryOut(*decision);
+            advance(50);
+        }
+        ASSERT_TRUE(personsMainPhase());
+        me().hand = std::move(hand);
+        me().flow = 10;
+        me().flowCap = 10;
+        settle();
+    }
+    // Lets the screen recompute and the board report where the selection is (a few turns of the loop).
+    void settle() {
+        c().notify();
+        for (int turn = 0; turn < 4; ++turn)
+            processEvents();
+    }
+
+    // A free cell of the person's deployment zone.
+    Position freeDeploymentCell() {
+        for (const Position cell :
+             c().match().validSummonPlacements(*packagedCard("minor_arcana/unit_black_009"), c().state->humanPlayer))
+            return cell;
+        ADD_FAILURE() << "no free deployment cell";
+        return {};
+    }
+    UnitRef placeOwn(std::shared_ptr<const CardModel> card) {
+        const Position cell = freeDeploymentCell();
+        auto unit = std::make_shared<UnitOnBoard>(std::move(card), arrange().generateInstanceId("test"),
+                                                  c().state->humanPlayer, cell);
+        EXPECT_TRUE(arrange().placeUnit(unit, cell));
+        settle();
+        return unit;
+    }
+
+    GameActionButton* visibleButton(const QString& label) {
+        for (GameActionButton* button : body().findChildren<GameActionButton*>())
+            if (button->isVisible() && button->text() == label)
+                return button;
+        return nullptr;
+    }
+    void press(const QString& label) {
+        GameActionButton* button = visibleButton(label);
+        ASSERT_NE(button, nullptr) << label.toStdString();
+        ASSERT_TRUE(button->isEnabled()) << label.toStdString();
+        driver->clickButton(button);
+    }
+    void castHandCard(int index) {
+        driver->clickHandCardOnce(index);
+        press(QStringLiteral("CAST"));
+    }
+    const GamePrompt* strip() {
+        for (const GamePrompt& prompt : body().prompts()->prompts())
+            if (prompt.shape == GamePrompt::Shape::strip)
+                return &prompt;
+        return nullptr;
+    }
+    bool popupShows() { return body().popup()->isVisible(); }
+
+    std::unique_ptr<DebugGameplayScreen> screen;
+    std::unique_ptr<ClickingPersonDriver> driver;
+};
+
+TEST_F(PersonInputClicksTest, EndTurnWaitsUntilTheSummonedUnitIsPlaced) {
+    const auto imp = packagedCard("minor_arcana/unit_black_009");
+    ASSERT_NO_FATAL_FAILURE(startInMainPhase({imp}));
+    castHandCard(0);
+    ASSERT_TRUE(waitFor([&] { return c().pendingPlacementCard != nullptr && !c().isAnyAnimationActive(); }));
+    const int flowAfterCast = me().flow;
+
+    // The turn cannot end while the card is between the hand and the board: the button says what is asked.
+    EXPECT_EQ(visibleButton(QStringLiteral("END TURN")), nullptr);
+    GameActionButton* held = visibleButton(QStringLiteral("PLACE UNIT"));
+    ASSERT_NE(held, nullptr);
+    EXPECT_FALSE(held->isEnabled());
+    c().endTurn();
+    advance(1000);
+    EXPECT_TRUE(personsMainPhase()) << "the turn ended with the unit unplaced";
+    EXPECT_EQ(c().pendingPlacementCard, imp);
+
+    // Placed, the unit stands on the board and END TURN ends the turn.
+    driver->clickCellAt(c().state->validPlacementPositions().front());
+    EXPECT_EQ(c().pendingPlacementCard, nullptr);
+    const auto units = c().match().state().getPlayerUnits(c().state->humanPlayer);
+    EXPECT_TRUE(std::any_of(units.begin(), units.end(), [&](const UnitRef& unit) { return unit->card == imp; }));
+    EXPECT_EQ(me().flow, flowAfterCast);
+    press(QStringLiteral("END TURN"));
+    EXPECT_FALSE(personsMainPhase());
+}
+
+TEST_F(PersonInputClicksTest, TheActingUnitsPopupOpensAlsoWhenItWasSelectedBefore) {
+    ASSERT_NO_FATAL_FAILURE(startInMainPhase({}));
+    // The fastest unit on the board acts first; the computer has nothing to play.
+    const UnitRef swift = placeOwn(makeUnitCard({.id = "unit_swift", .name = "Swift Scout", .speed = 99, .move = 2}));
+    computer().hand.clear();
+    computer().flow = 0;
+    computer().flowCap = 0;
+    settle();
+
+    // In the main phase a unit without actions says so, with a way out.
+    driver->clickCellAt(swift->position);
+    ASSERT_TRUE(popupShows());
+    EXPECT_EQ(body().popup()->model().kind, SelectionPopupModel::Kind::ownUnit);
+    ASSERT_NE(body().popup()->button(QStringLiteral("CLOSE")), nullptr);
+    driver->clickButton(body().popup()->button(QStringLiteral("CLOSE")));
+    EXPECT_FALSE(popupShows());
+    EXPECT_EQ(c().state->selectedUnit(), nullptr);
+
+    // Clicked last in the main phase, it is still selected when its battle turn begins.
+    driver->clickCellAt(swift->position);
+    press(QStringLiteral("END TURN"));
+    // Whatever the computer shows meanwhile, the unit is selected again until its turn begins.
+    ASSERT_TRUE(waitFor([&] {
+        if (!c().currentBattleUnit && c().state->selectedUnit() != swift && c().state->isIdle() &&
+            !c().announcingPhase && !c().showActivationOverlay && !c().showingLumenarShift)
+            driver->clickCellAt(swift->position);
+        return c().currentBattleUnit == swift && !c().isAnyAnimationActive();
+    })) << "the swift unit never acted";
+    settle();
+    EXPECT_TRUE(popupShows());
+    EXPECT_EQ(body().popup()->model().kind, SelectionPopupModel::Kind::battle);
+    EXPECT_NE(body().popup()->button(QStringLiteral("WAIT")), nullptr);
+
+    // With its popup gone, a click on the acting unit brings it back.
+    c().selectedElementRect.reset();
+    settle();
+    EXPECT_FALSE(popupShows());
+    driver->clickCellAt(swift->position);
+    EXPECT_TRUE(popupShows());
+    press(QStringLiteral("WAIT"));
+    EXPECT_EQ(c().currentBattleUnit, nullptr);
+}
+
+TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTheCard) {
+    const auto barricade = packagedCard("minor_arcana/spell_neutral_stone_barricade");
+    const auto swap = packagedCard("minor_arcana/spell_neutral_planar_swap");
+    ASSERT_NO_FATAL_FAILURE(startInMainPhase({barricade, swap}));
+    placeOwn(packagedCard("minor_arcana/unit_black_009"));
+    placeOwn(packagedCard("minor_arcana/unit_black_009"));
+
+    struct Case {
+        int index;
+        GamePrompt::Kind kind;
+        const char* label;
+        const char* instruction;
+    };
+    for (const Case& aim :
+         {Case{0, GamePrompt::Kind::cellTargeting, "TARGETING: Stone Barricade", "Click a highlighted tile"},
+          Case{1, GamePrompt::Kind::swapTargeting, "SWAP: Planar Swap",
+               "Click two highlighted units to swap (0 of 2 chosen)"}}) {
+        castHandCard(aim.index);
+        const GamePrompt* shown = strip();
+        ASSERT_NE(shown, nullptr) << aim.label;
+        EXPECT_EQ(shown->kind, aim.kind);
+        EXPECT_EQ(shown->title, QString::fromUtf8(aim.label));
+        EXPECT_EQ(shown->subtitle, QString::fromUtf8(aim.instruction));
+        ASSERT_TRUE(shown->count);
+        EXPECT_GT(*shown->count, 0u) << aim.label;
+        press(QStringLiteral("CANCEL"));
+        EXPECT_TRUE(c().state->isIdle()) << aim.label;
+        EXPECT_EQ(strip(), nullptr) << aim.label;
+        EXPECT_EQ(me().hand.size(), 2u) << aim.label;
+        EXPECT_EQ(me().flow, 10) << aim.label;
+    }
+
+    // END TURN during an aim ends the aim as CANCEL would, and then the turn.
+    castHandCard(0);
+    ASSERT_NE(strip(), nullptr);
+    press(QStringLiteral("END TURN"));
+    EXPECT_TRUE(c().state->isIdle());
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_NE(std::find(me().hand.begin(), me().hand.end(), barricade), me().hand.end());
+    EXPECT_FALSE(personsMainPhase());
+}
+
+TEST_F(PersonInputClicksTest, TheCardThatSlidesIntoACastCardsPlaceOpensItsPopupAtTheFirstClick) {
+    const auto burst = packagedCard("minor_arcana/spell_neutral_burst_of_speed");
+    const auto imp = packagedCard("minor_arcana/unit_black_009");
+    ASSERT_NO_FATAL_FAILURE(startInMainPhase({burst, imp}));
+    castHandCard(0);
+    ASSERT_FALSE(c().state->validSpellTargets().empty());
+    driver->clickCellAt(c().state->validSpellTargets().front()->position);
+    ASSERT_TRUE(waitFor([&] { return me().hand.size() == 1 && !c().isAnyAnimationActive(); }));
+    settle();
+    EXPECT_FALSE(body().hand()->model().cards.empty() || body().hand()->model().cards.front().selected)
+        << "the next card shows as selected";
+    driver->clickHandCardOnce(0);
+    EXPECT_EQ(c().state->selectedCard(), imp);
+    EXPECT_TRUE(popupShows());
+    EXPECT_EQ(body().popup()->model().kind, SelectionPopupModel::Kind::card);
+}
+
+// Every aiming or choosing mode shows a strip that says what to click, and its CANCEL ends the mode.
+TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
+    VirtualTime time;
+    PersonMainPhase match(time.clock());
+    const auto spell = makeUnitCard({.id = "spell_aim", .name = "Aimed Spell"}, [](CardModel& card) {
+        card.type = "spell";
+        card.stats.reset();
+    });
+    const UnitRef unit = match.harness.place(makeUnitCard({.name = "Adept"}), Player::player1, {10, 2});
+    match.hold({spell, spell, spell});
+    DebugGameplayState& input = match.input();
+    UnifiedGameController& c = *match.harness;
+    struct Case {
+        const char* name;
+        std::function<void()> start;
+        GamePrompt::Kind kind;
+        const char* label;
+    };
+    const std::vector<Case> cases = {
+        {"unit", [&] { input.startSpellTargeting(spell, {unit}); }, GamePrompt::Kind::spellTargeting,
+         "TARGETING: Aimed Spell"},
+        {"cell",
+         [&] {
+             input.startSpellTileTargeting(spell, {{7, 7}});
+         },
+         GamePrompt::Kind::cellTargeting, "TARGETING: Aimed Spell"},
+        {"swap",
+         [&] {
+             input.startSwapTargeting(spell, {unit, unit});
+         },
+         GamePrompt::Kind::swapTargeting, "SWAP: Aimed Spell"},
+        {"socket",
+         [&] {
+             input.startLumenarSocketTargeting(spell, {{Player::player2, 0}});
+         },
+         GamePrompt::Kind::socketTargeting, "TARGETING: Aimed Spell"},
+        {"two sockets",
+         [&] {
+             input.startDualLumenarSocketTargeting(spell, {{Player::player2, 0}, {Player::player1, 1}});
+         },
+         GamePrompt::Kind::socketTargeting, "TARGETING: Aimed Spell"},
+        {"tribute", [&] { input.startTributeSelection(spell, {unit}, 1); }, GamePrompt::Kind::tributeSelection,
+         "TRIBUTE: Aimed Spell"},
+        {"discard cost", [&] { input.startDiscardCostSelection(spell, 0, 2); }, GamePrompt::Kind::discardCost,
+         "DISCARD COST: Aimed Spell"},
+        {"flow amount", [&] { input.startAbilityCostChoice(unit); }, GamePrompt::Kind::abilityCost,
+         "BATTLE ABILITY: Adept"},
+        {"battle ability",
+         [&] {
+             input.startBattleAbilityTargeting(unit, {{11, 7}});
+         },
+         GamePrompt::Kind::abilityTargeting, "BATTLE ABILITY: Adept"},
+        {"ability placement",
+         [&] {
+             input.startActivatedAbilityPlacementTargeting(unit, 0, {{11, 7}});
+         },
+         GamePrompt::Kind::abilityPlacement, "ABILITY: Adept"},
+    };
+    for (const Case& mode : cases) {
+        mode.start();
+        ASSERT_FALSE(input.isIdle()) << mode.name;
+        const std::optional<GamePrompt> strip = makeTargetingStrip(c, false);
+        ASSERT_TRUE(strip) << mode.name;
+        EXPECT_EQ(strip->kind, mode.kind) << mode.name;
+        EXPECT_EQ(strip->title, QString::fromUtf8(mode.label)) << mode.name;
+        EXPECT_TRUE(strip->subtitle.startsWith(QStringLiteral("Click")) ||
+                    strip->subtitle.startsWith(QStringLiteral("Choose")))
+            << mode.name;
+        ASSERT_EQ(strip->buttons.size(), 1u) << mode.name;
+        EXPECT_EQ(strip->buttons.front().label, QStringLiteral("CANCEL")) << mode.name;
+        // Narrow: the bare name and "X".
+        const std::optional<GamePrompt> compact = makeTargetingStrip(c, true);
+        EXPECT_EQ(compact->buttons.front().label, QStringLiteral("X")) << mode.name;
+        EXPECT_FALSE(compact->title.contains(QLatin1Char(':'))) << mode.name;
+        strip->buttons.front().press();
+        EXPECT_TRUE(input.isIdle()) << mode.name;
+        EXPECT_FALSE(makeTargetingStrip(c, false)) << mode.name;
+    }
+    // The counts: two picks still to make, two cards that may pay the discard.
+    input.startDiscardCostSelection(spell, 0, 2);
+    EXPECT_EQ(makeTargetingStrip(c, false)->count, 2u);
+    EXPECT_EQ(makeTargetingStrip(c, false)->subtitle,
+              QStringLiteral("Click 2 cards in your hand to discard (0 of 2 chosen)"));
+}
+
+}  // namespace
+}  // namespace quorvane::testing

@@ -1,0 +1,309 @@
+// A seeded random clicker plays whole matches against the computer on the real game screen, clicking only
+// what the screen offers: highlighted cells and the cells of the person's own units, enabled buttons
+// (popups, prompts, strips, dialogs, the action panel: END TURN and the rest, but not leaving the match nor
+// the development aids), hand cards, socket slots and the rows of the open dialogs. A match fails when it
+// stands still for 30 s of match time (nothing the screen offers moves it on) and when a card of the decks
+// is lost or doubled (every card in exactly one place after every click). CI plays the first cycle of one
+// seed; QUORVANE_CLICKER_SEEDS=<n> plays n whole matches (from QUORVANE_CLICKER_FIRST_SEED, default 1).
+
+#include <map>
+#include <memory>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include <QPointer>
+#include <QScrollArea>
+
+#include "clicking_person_driver.h"
+#include "controller/controller_fixture.h"
+#include "match/match_invariants.h"
+#include "ui/game/debug/debug_section_widget.h"
+#include "ui/game/debug_gameplay_screen.h"
+#include "ui/game/discard_card_row.h"
+#include "ui/game/game_board_widget.h"
+#include "ui/game/hand_area_widget.h"
+#include "ui/game/hand_limit_discard_dialog.h"
+#include "ui/game/player_panel.h"
+#include "ui/game/poker_gambit_dialog.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/socket_slot_dialog.h"
+#include "ui/game/socket_slot_tile.h"
+#include "ui/game/socket_zones_widget.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/ui_test_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+// CI plays the first cycle of a seed (a whole match takes minutes); QUORVANE_CLICKER_SEEDS=<n> plays n whole
+// matches.
+constexpr int kClickerCiSeeds = 1;
+constexpr int kClickerCiCycles = 1;
+constexpr std::int64_t kClickerStandStillMs = 30'000;
+constexpr int kClickerCycleLimit = 80;
+constexpr int kClickerClickLimit = 40'000;
+
+// How many copies of each card of the decks lie somewhere: deck, hand, scrap pile, socket, a unit on the
+// board or its item slots, a set trap, a summon waiting for its cell, a play on display or waiting for it.
+// `decksOnly`: the cards of the decks as dealt (deck and hand), without the walls and tokens on the board.
+std::map<std::string, int> cardCensus(const GameManager& game, bool decksOnly = false) {
+    std::map<std::string, int> census;
+    const GameState& state = game.state();
+    for (const PlayerState* player : {&state.player1, &state.player2}) {
+        for (const auto* zone : {&player->deck, &player->hand, &player->scrapPile, &player->cardsAwaitingPlacement})
+            for (const auto& card : *zone)
+                ++census[card->id];
+        for (const auto& slot : player->sockets)
+            if (slot)
+                ++census[slot->card->id];
+    }
+    if (decksOnly)
+        return census;
+    for (const UnitRef& unit : state.allUnits()) {
+        const PlayerState& owner = state.getPlayerState(unit->owner);
+        if (unit != owner.champion && unit != owner.castle)
+            ++census[unit->card->id];
+        for (const auto& [slot, item] : unit->equippedItems)
+            ++census[item.card->id];
+    }
+    // A play on display has left its hand or slot only when it was cast from a slot; counting every one
+    // of them may count a card twice, which the check for lost cards allows.
+    if (const auto& shown = game.activations().currentActivation())
+        ++census[shown->card->id];
+    for (const CardActivation& waiting : game.activations().pendingActivations())
+        ++census[waiting.card->id];
+    for (const auto& [cell, tile] : state.tiles)
+        for (const TileTrap& trap : tile.traps)
+            ++census[trap.cardId];
+    return census;
+}
+
+// The cards that lie in fewer places than the match dealt.
+std::string lostCards(const std::map<std::string, int>& dealt, const std::map<std::string, int>& now) {
+    std::string lost;
+    for (const auto& [id, copies] : dealt) {
+        const auto found = now.find(id);
+        const int held = found == now.end() ? 0 : found->second;
+        if (held < copies)
+            lost += id + " (" + std::to_string(held) + " of " + std::to_string(copies) + ") ";
+    }
+    return lost;
+}
+
+// What moves the match on: its log, phase, turn, acting unit, the hands, Flow and every unit's cell and HP.
+std::string progressKey(const UnifiedGameController& c) {
+    const GameState& state = c.match().state();
+    std::ostringstream key;
+    key << state.log.size() << '|' << static_cast<int>(state.phase) << '|' << static_cast<int>(state.currentPlayer)
+        << '|' << state.turnNumber << '|' << c.match().currentBattleIndex() << '|' << state.player1.hand.size() << '|'
+        << state.player2.hand.size() << '|' << state.player1.flow << '|' << state.player2.flow;
+    for (const UnitRef& unit : state.allUnits())
+        key << '|' << unit->position.row << ',' << unit->position.col << ',' << unit->currentHp;
+    return key.str();
+}
+
+struct OfferedClick {
+    QPointer<QWidget> widget;
+    QPoint at;
+    std::string what;
+};
+
+class RandomClickerMatchTest : public UiTest {
+protected:
+    void SetUp() override {
+        DebugGameplaySources sources;
+        sources.loadCards = [] { return packagedControllerPool(); };
+        sources.loadPersonalities = [] { return std::vector<std::shared_ptr<const AIPersonality>>{}; };
+        sources.loadDeck = [](std::int64_t) { return std::optional<StoredDeck>(); };
+        sources.makeContext = [this] {
+            return std::make_shared<MatchContext>(time.clock(), std::make_shared<Random>(seed_));
+        };
+        sources.coin = [] { return true; };
+        sources.pick = [](std::size_t) { return std::size_t{0}; };
+        DebugGameplayScreen::setSourcesForTesting(sources);
+    }
+    void TearDown() override { DebugGameplayScreen::setSourcesForTesting(std::nullopt); }
+
+    void advance(std::int64_t ms) {
+        runTask(sleepFor(time.clock(), ms));
+        processEvents();
+    }
+
+    // Everything the screen offers to click now, by kind: buttons, hand cards, cells, slots and rows.
+    std::vector<std::vector<OfferedClick>> offered(UnifiedGameScreenBody& body) {
+        // An open dialog covers the screen: only its rows and buttons can be clicked.
+        QWidget* dialog = nullptr;
+        for (QWidget* open : std::initializer_list<QWidget*>{static_cast<QWidget*>(body.discardDialog()),
+                                                             static_cast<QWidget*>(body.pokerDialog()),
+                                                             static_cast<QWidget*>(body.socketDialog())})
+            if (open && open->isVisible())
+                dialog = open;
+        if (dialog) {
+            std::vector<OfferedClick> rows, buttons;
+            for (GameActionButton* button : dialog->findChildren<GameActionButton*>())
+                if (button->isVisible() && button->isEnabled())
+                    buttons.push_back({button, button->rect().center(), "dialog " + button->text().toStdString()});
+            if (HandLimitDiscardDialog* discard = body.discardDialog(); discard == dialog)
+                for (int index = 0; discard->row(index); ++index) {
+                    discard->list()->ensureWidgetVisible(discard->row(index));
+                    rows.push_back({discard->row(index), discard->row(index)->rect().center(),
+                                    "discard row " + std::to_string(index)});
+                }
+            if (PokerGambitDialog* poker = body.pokerDialog(); poker == dialog && poker->pickingEnabled())
+                for (int index = 0; index < 5; ++index)
+                    rows.push_back(
+                        {poker, poker->rowRect(true, index).center().toPoint(), "poker row " + std::to_string(index)});
+            std::vector<std::vector<OfferedClick>> kinds;
+            for (auto* kind : {&buttons, &rows})
+                if (!kind->empty())
+                    kinds.push_back(std::move(*kind));
+            return kinds;
+        }
+        std::vector<OfferedClick> buttons, hand, cells, others;
+        const UnifiedGameController& c = body.controller();
+        const auto developmentAid = [](QWidget* widget) {
+            for (; widget; widget = widget->parentWidget())
+                if (qobject_cast<DebugSectionWidget*>(widget))
+                    return true;
+            return false;
+        };
+        for (GameActionButton* button : body.findChildren<GameActionButton*>()) {
+            if (!button->isVisible() || !button->isEnabled() || developmentAid(button))
+                continue;
+            const QString label = button->text();
+            if (label.startsWith(QStringLiteral("New")) || label.startsWith(QStringLiteral("Back")))
+                continue;
+            buttons.push_back({button, button->rect().center(), "button " + label.toStdString()});
+        }
+        HandAreaWidget* handArea = body.hand();
+        for (std::size_t index = 0; index < handArea->model().cards.size(); ++index) {
+            const QRectF box = handArea->cardRect(static_cast<int>(index));
+            if (!box.isEmpty() && handArea->rect().contains(box.center().toPoint()))
+                hand.push_back({handArea, box.center().toPoint(), "hand card " + std::to_string(index)});
+        }
+        GameBoardWidget* board = body.board();
+        const BoardViewModel& model = board->model();
+        for (std::size_t index = 0; index < model.cells.size(); ++index) {
+            const BoardCellModel& cell = model.cells[index];
+            const Position at{static_cast<int>(index / 15), static_cast<int>(index % 15)};
+            const UnitRef unit = c.match().state().getUnitAt(at);
+            const bool own = unit && unit->owner == c.state->humanPlayer;
+            if (cell.highlight != CellHighlight::none || own)
+                cells.push_back({board, board->geometry().cellRect(at).center().toPoint(), "cell " + at.toString()});
+        }
+        for (const bool player2 : {false, true})
+            for (int slot = 0; slot < 5; ++slot) {
+                SocketSlotTile* tile = body.playerPanel()->sockets(player2)->tile(slot);
+                if (tile && tile->isVisible())
+                    others.push_back({tile, tile->tileRect().center().toPoint(), "socket " + std::to_string(slot)});
+            }
+        std::vector<std::vector<OfferedClick>> kinds;
+        for (auto* kind : {&buttons, &hand, &cells, &others})
+            if (!kind->empty())
+                kinds.push_back(std::move(*kind));
+        return kinds;
+    }
+
+    static std::string describe(const UnifiedGameController& c, const std::vector<std::vector<OfferedClick>>& kinds) {
+        const GameState& state = c.match().state();
+        std::string text =
+            "cycle " + std::to_string(state.turnNumber) + ", " + displayForm(state.phase) + ", current " +
+            displayForm(state.currentPlayer) + ", mode index " + std::to_string(c.state->inputMode().index()) +
+            (c.pendingPlacementCard ? ", placing " + c.pendingPlacementCard->name : "") +
+            (c.currentBattleUnit
+                 ? ", acting " + c.currentBattleUnit->card->name + " of " + displayForm(c.currentBattleUnit->owner) +
+                       " at " + c.currentBattleUnit->position.toString()
+                 : "") +
+            ", selected " + (c.state->selectedUnit() ? c.state->selectedUnit()->card->name : std::string("none")) +
+            ", anchor " + (c.selectedElementRect ? "set" : "none") + ", move mode " +
+            (c.state->showMoves ? "on" : "off") + ", attack mode " + (c.state->showAttacks ? "on" : "off") +
+            ", berserk " + (c.currentBattleUnit && c.match().isUnderBerserkAction(c.currentBattleUnit) ? "yes" : "no") +
+            ", waiting banner " + (c.mirror().remoteActingStatus() ? "yes" : "no") + ", overlay " +
+            (c.showActivationOverlay ? "yes" : "no") + ", discard asked " + (c.discardRequestSeat() ? "yes" : "no") +
+            ", loop waits " + (c.match().turns().hasActionCompleter() ? "yes" : "no") + ", end queued " +
+            (c.endTurnQueued ? "yes" : "no") + ", busy " + (c.isAnyAnimationActive() ? "yes" : "no") + ", prompt " +
+            (c.personPrompt() ? "yes" : "no") + "; offered:";
+        for (const auto& kind : kinds)
+            for (const OfferedClick& click : kind)
+                text += " [" + click.what + "]";
+        return text;
+    }
+
+    // One match; returns the failure, empty when it reached game over cleanly.
+    std::string playOne(std::uint64_t seed, int cycles) {
+        seed_ = seed;
+        DebugGameplayScreen screen(GameModeSelection{});
+        screen.resize(1280, 720);
+        screen.show();
+        for (int waited = 0; waited < 1200 && !(screen.body() && !screen.isLoading()); ++waited)
+            advance(50);
+        if (!screen.body())
+            return "no game screen";
+        UnifiedGameController& c = *screen.controller();
+        UnifiedGameScreenBody& body = *screen.body();
+        ClickingPersonDriver driver(body, time.clock());
+        Random random(seed * 7919 + 1);
+        const GameState& state = c.match().state();
+        std::optional<std::map<std::string, int>> dealt;
+        std::optional<MatchInvariants> invariants;
+        std::string key = progressKey(c);
+        std::int64_t lastProgress = time.clock().nowMs();
+        int clicksSinceProgress = 0;
+        for (int click = 0; click < kClickerClickLimit && state.phase != GamePhase::gameOver; ++click) {
+            if (state.turnNumber > cycles)
+                return cycles < kClickerCycleLimit ? std::string()
+                                                   : "no game over by cycle " + std::to_string(kClickerCycleLimit);
+            // The decks are counted once they are dealt and the match runs.
+            if (!dealt && c.turnProcessingStarted) {
+                dealt = cardCensus(c.match(), true);
+                invariants.emplace(state);
+            }
+            const std::vector<std::vector<OfferedClick>> kinds = offered(body);
+            if (!kinds.empty()) {
+                const std::vector<OfferedClick>& kind = kinds[random.nextInt(static_cast<int>(kinds.size()))];
+                const OfferedClick& chosen = kind[random.nextInt(static_cast<int>(kind.size()))];
+                if (chosen.widget)
+                    driver.clickWidget(chosen.widget, chosen.at);
+                ++clicksSinceProgress;
+            }
+            // Clicks come quickly, so that a match stands still only when no click moves it on.
+            advance(10);
+            if (dealt) {
+                const std::string lost = lostCards(*dealt, cardCensus(c.match()));
+                if (!lost.empty())
+                    return "cards lost: " + lost + "at " + describe(c, kinds);
+                for (const std::string& broken : invariants->violations(state))
+                    return broken + " at " + describe(c, kinds);
+            }
+            const std::string now = progressKey(c);
+            if (now != key) {
+                key = now;
+                lastProgress = time.clock().nowMs();
+                clicksSinceProgress = 0;
+            } else if (time.clock().nowMs() - lastProgress > kClickerStandStillMs) {
+                return "the match stood still for 30 s (" + std::to_string(clicksSinceProgress) + " clicks) at " +
+                       describe(c, kinds);
+            }
+        }
+        return state.phase == GamePhase::gameOver ? std::string() : "no game over after the click limit";
+    }
+
+    std::uint64_t seed_ = 1;
+};
+
+TEST_F(RandomClickerMatchTest, SeededMatchesReachGameOverWithoutStandingStillOrLosingACard) {
+    const bool whole = qEnvironmentVariableIsSet("QUORVANE_CLICKER_SEEDS");
+    const int seeds = whole ? qEnvironmentVariableIntValue("QUORVANE_CLICKER_SEEDS") : kClickerCiSeeds;
+    const int first = std::max(1, qEnvironmentVariableIntValue("QUORVANE_CLICKER_FIRST_SEED"));
+    for (int seed = first; seed < first + seeds; ++seed) {
+        const std::string failure =
+            playOne(static_cast<std::uint64_t>(seed), whole ? kClickerCycleLimit : kClickerCiCycles);
+        EXPECT_TRUE(failure.empty()) << "seed " << seed << ": " << failure;
+    }
+}
+
+}  // namespace
+}  // namespace quorvane::testing
