@@ -92,7 +92,8 @@ protected:
     PlayedMatch playByClicks(std::optional<GameModeConfig>& config) {
         PlayedMatch played;
         DebugGameplayScreen screen(GameModeSelection{});
-        screen.resize(1920, 1080);
+        // The window's own size: every click lands on a real widget as at any other, at half the painting.
+        screen.resize(1280, 720);
         screen.show();
         for (int waited = 0; waited < 1200 && !(screen.body() && !screen.isLoading()); ++waited)
             advance(50);
