@@ -4,10 +4,8 @@
 #include <QVBoxLayout>
 
 #include "audio/qt_audio_engine.h"
-#include "foundation/later_queue.h"
 #include "foundation/task_guard.h"
 #include "presentation/audio_controller.h"
-#include "story/story_progress_service.h"
 #include "ui/main_window.h"
 #include "ui/shell/client_application.h"
 #include "ui/shell/my_app.h"
@@ -15,9 +13,6 @@
 #include "ui/theme.h"
 
 namespace {
-
-// Enough for any chain of work that ends; a chain that queues itself for ever stops here.
-constexpr int kQuitDrainTurns = 10'000;
 
 // Brings the client up and shows the root view. The window and start-up belong to main() and outlive
 // this task; once `guard` is disposed (at quit) a start-up still under way ends without showing it.
@@ -51,13 +46,8 @@ int main(int argc, char** argv) {
     quorvane::spawnDetached(runClient(startup, window, clientGuard), "GameClient");
     const int result = quorvane::ClientApplication::exec();
 
-    // At quit the screens (and the controllers they own) go first; then the work they left for later runs
-    // out while the window, start-up and the application still exist to take it.
+    // At quit start-up ends, then the screens go while the window, start-up and the application still exist.
     clientGuard.dispose();
-    qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
-    quorvane::ClientApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    quorvane::LaterQueue::runUntilEmpty(kQuitDrainTurns);
-    // Progress still waiting for its delayed save (an episode finished a moment ago) is written now.
-    quorvane::StoryProgressService::savePendingOfInstance();
+    quorvane::ClientApplication::closeDown(window);
     return result;
 }

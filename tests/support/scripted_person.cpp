@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "foundation/task_guard.h"
 #include "match/item_system_executor.h"
 #include "net/game_action_message.h"
 #include "rules/combat_system.h"
@@ -407,8 +408,15 @@ std::optional<PersonDecision> ScriptedPerson::battleTurn(const UnifiedGameContro
 
 // ---- The controller driver ----
 
+void ControllerPersonDriver::run(QCoro::Task<void> task) {
+    if (detached_)
+        spawnDetached(std::move(task), "ControllerPersonDriver");
+    else
+        runTask(std::move(task));
+}
+
 void ControllerPersonDriver::tap(Position cell) {
-    runTask(c_.onCellTap(cell, c_.match().state().getUnitAt(cell)));
+    run(c_.onCellTap(cell, c_.match().state().getUnitAt(cell)));
 }
 
 void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
@@ -444,7 +452,7 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
             c_.onUseItem(decision.unit, decision.slot);
             return;
         case Kind::useBattleAbility:
-            runTask(c_.onUseBattleAbility(decision.unit));
+            run(c_.onUseBattleAbility(decision.unit));
             return;
         case Kind::chooseAbilityCost:
             c_.onAbilityCostSelected(decision.index);

@@ -102,16 +102,21 @@ private:
     std::map<std::string, int> modes_;
 };
 
-// Carries out decisions through the controller's public operations.
+// Carries out decisions through the controller's public operations. A tap or a battle ability is awaited
+// before carryOut returns, or, when the driver is `detached`, left running as the program would leave it
+// (no nested event loop: for a driver inside a program's own event loop).
 class ControllerPersonDriver {
 public:
-    explicit ControllerPersonDriver(UnifiedGameController& controller) : c_(controller) {}
+    explicit ControllerPersonDriver(UnifiedGameController& controller, bool detached = false)
+        : c_(controller), detached_(detached) {}
     void carryOut(const PersonDecision& decision);
 
 private:
     void tap(Position cell);
+    void run(QCoro::Task<void> task);
 
     UnifiedGameController& c_;
+    bool detached_;
 };
 
 // The kinds of play in the actions the controller sent for seat 1 ("summon", "place_trap", ...).

@@ -59,7 +59,10 @@ TEST_F(RouterTest, FadeReplacementKeepsTheOldPageUntilTheTransitionEnds) {
     EXPECT_EQ(router.depth(), 1);
     EXPECT_EQ(router.currentRouteName(), "/main-menu");
     ASSERT_TRUE(router.isTransitioning());
+    // Held mid-way, so that the events below cannot see it end by the wall clock.
+    router.transition()->animation().setValue(0.5);
     processEvents();
+    EXPECT_TRUE(router.isTransitioning());
     EXPECT_TRUE(old);  // still running underneath
     router.transition()->animation().jumpToEnd();
     processEvents();

@@ -8,6 +8,7 @@
 #include "content/map_loader.h"
 #include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
+#include "foundation/later_queue.h"
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
 #include "ui/dev/ai_control_panel.h"
@@ -196,8 +197,10 @@ void AIvsAIUnifiedScreen::dropMatch(bool keepVision) {
     controller_->onError = nullptr;
     controller_->onAutoRestart = nullptr;
     controller_->dispose();
-    // The controller may be the one calling (its countdown): it is let go on a later turn.
-    QTimer::singleShot(0, [kept = std::move(controller_)] {});
+    // The controller may be the one calling (its countdown): it is let go on a later turn, by the later-work
+    // queue, which the program drains at quit. No event of Qt's own may hold it: one still queued at the end
+    // is destroyed while Qt locks its event queue, and a controller that posts as it goes would wait for ever.
+    LaterQueue::post([kept = std::move(controller_)] {});
     controller_.reset();
 }
 

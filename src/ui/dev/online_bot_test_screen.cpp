@@ -20,6 +20,7 @@
 #include "controller/online_bot_seat.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/clock.h"
+#include "foundation/later_queue.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
@@ -598,8 +599,9 @@ void OnlineBotTestScreen::endRun() {
     if (!run_)
         return;
     run_->stop();
-    // The run may be the caller (a callback of its connection): it is let go on a later turn.
-    QTimer::singleShot(0, [kept = std::move(run_)] {});
+    // The run may be the caller (a callback of its connection): it is let go on a later turn, through the
+    // later-work queue (drained at quit), never by an event of Qt's own.
+    LaterQueue::post([kept = std::move(run_)] {});
     run_.reset();
 }
 

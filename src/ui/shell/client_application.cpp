@@ -4,9 +4,17 @@
 #include <QtGlobal>
 
 #include "content/management_log_client.h"
+#include "foundation/later_queue.h"
 #include "foundation/log.h"
+#include "story/story_progress_service.h"
 
 namespace quorvane {
+namespace {
+
+// Enough for any chain of work that ends; a chain that queues itself for ever stops here.
+constexpr int kQuitDrainTurns = 10'000;
+
+}  // namespace
 
 ClientApplication::ClientApplication(int& argc, char** argv) : QApplication(argc, argv) {
     setApplicationName(QStringLiteral("Quorvane"));
@@ -35,6 +43,14 @@ void ClientApplication::reportUiError(const std::string& what) {
     if (ManagementLogClient* client = ManagementLogClient::instance())
         client->log(ManagementLogLevel::error, "UI error: " + what);
     qWarning("User interface error: %s", what.c_str());
+}
+
+void ClientApplication::closeDown(QWidget& window) {
+    qDeleteAll(window.findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
+    sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    LaterQueue::runUntilEmpty(kQuitDrainTurns);
+    // Progress still waiting for its delayed save (an episode finished a moment ago) is written now.
+    StoryProgressService::savePendingOfInstance();
 }
 
 }  // namespace quorvane

@@ -17,6 +17,11 @@ public:
 
     // Prints and reports one user-interface error.
     static void reportUiError(const std::string& what);
+
+    // What the client does once its event loop has ended, before the application goes: the window's
+    // screens (and the controllers they own) go first; then the work they left for later runs out while
+    // the window and the application still exist to take it.
+    static void closeDown(QWidget& window);
 };
 
 }  // namespace quorvane

@@ -46,6 +46,9 @@ TEST_F(InlineActionLogTest, NewEntriesAppendOneRowEachAndTheListEndsScrolledToTh
     EXPECT_EQ(view.seenCount(), 1u);
     EXPECT_TRUE(view.list()->isVisible());
     ActionLogEntryRow* first = view.rows().front();
+    // The scroll announces its start by setting its value to 0; the frames after it follow the wall clock.
+    bool scrollStarted = false;
+    QObject::connect(&view.scrollAnimation(), &AnimationController::ticked, &view, [&] { scrollStarted = true; });
 
     for (int i = 0; i < 9; ++i)
         log.log(ActionCategory::movement, "Enemy moved Scout " + std::to_string(i), {.isPlayer1 = false});
@@ -54,9 +57,13 @@ TEST_F(InlineActionLogTest, NewEntriesAppendOneRowEachAndTheListEndsScrolledToTh
     EXPECT_EQ(view.rows().back()->entry().message, "Enemy moved Scout 8");
 
     EXPECT_FALSE(view.isScrolling()) << "the scroll waits for the rows to be laid out";
-    match.harness.advance(InlineActionLogWidget::kScrollDelayMs);
+    EXPECT_FALSE(scrollStarted);
+    match.harness.advance(InlineActionLogWidget::kScrollDelayMs - 1);
     processEvents();
-    ASSERT_TRUE(view.isScrolling());
+    EXPECT_FALSE(scrollStarted) << "not before its delay";
+    match.harness.advance(1);
+    processEvents();
+    ASSERT_TRUE(scrollStarted);
     view.scrollAnimation().jumpToEnd();
     QScrollBar* bar = view.list()->verticalScrollBar();
     EXPECT_GT(bar->maximum(), 0);

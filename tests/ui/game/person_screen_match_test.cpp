@@ -118,7 +118,8 @@ protected:
         selection.deckId = 1;
         selection.side = PlayerSide::sun;
         DebugGameplayScreen screen(selection);
-        screen.resize(1920, 1080);
+        // The window's own size: every click lands on a real widget as at any other, at half the painting.
+        screen.resize(1280, 720);
         screen.show();
         for (int waited = 0; waited < 1200 && !(screen.body() && !screen.isLoading()); ++waited)
             advance(50);

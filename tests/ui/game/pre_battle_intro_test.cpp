@@ -52,6 +52,8 @@ TEST_F(PreBattleIntroTest, TheIntroShowsAloneOnBlackThenThePanelsFadeIn) {
     ASSERT_TRUE(c.showingPreBattleIntro);
     PreBattleOverlay* intro = body.overlays()->intro();
     ASSERT_TRUE(intro);
+    // Held mid-way, so that what is painted does not depend on how far the wall clock moved its frames.
+    intro->freezeAt(0.5);
     EXPECT_TRUE(intro->isVisible());
     EXPECT_EQ(intro->geometry(), body.rect());
     EXPECT_EQ(body.childAt(body.rect().center()), intro);
@@ -68,13 +70,21 @@ TEST_F(PreBattleIntroTest, TheIntroShowsAloneOnBlackThenThePanelsFadeIn) {
     EXPECT_EQ(intro->right().name, QString::fromStdString(AIPersonality::defaultPersonality().character.name));
     EXPECT_TRUE(intro->left().isHuman);
     EXPECT_FALSE(intro->right().isHuman);
-    // Mid-hold: the panels are painted once for the size and then only copied.
-    intro->freezeAt(0.5);
+    // Mid-hold: the panels are painted once for each size and then only copied.
     const QImage frame = body.grab().toImage();
     EXPECT_EQ(frame.pixelColor(2, 2), QColor(Qt::black));
     EXPECT_NE(frame.pixelColor(body.width() / 2, body.height() / 2), QColor(Qt::black));
+    const int painted = intro->panelPaints();
+    EXPECT_GE(painted, 1);
     body.grab();
-    EXPECT_EQ(intro->panelPaints(), 1);
+    EXPECT_EQ(intro->panelPaints(), painted);
+    screen.resize(1300, 740);
+    processEvents();
+    body.grab();
+    body.grab();
+    EXPECT_EQ(intro->panelPaints(), painted + 1);
+    screen.resize(1280, 720);
+    processEvents();
 
     // The intro's end (here the controller's own bound on it) shows the game, fading in from black.
     for (int waited = 0; waited < 200 && c.showingPreBattleIntro; ++waited)

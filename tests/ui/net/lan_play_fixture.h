@@ -66,7 +66,11 @@ protected:
     // A bound on a whole match in real time, far above what a loaded machine takes (about 150 s in a debug
     // build), so that a stuck match ends the test instead of hanging it.
     static constexpr std::int64_t kRealLimitMs = 600'000;
-    static constexpr std::int64_t kStallMs = 3'000;
+    // How often the held loop may find itself with nothing to do (each wait ends within 20 ms, by the wake
+    // timer) before a message on its way, a join or a discovery counts as stalled and time moves again.
+    // Only waits count, never the time the loop spends busy: a loaded machine makes the hold longer, it
+    // never lets a timer overtake a message that is merely late.
+    static constexpr int kStallWaits = 200;
 
     LanPlayTest() {
         // Two windows play a whole match within the real-time limit: their announcements run at top speed.
@@ -103,7 +107,7 @@ protected:
                 ++clientReceived;
             else if (counted)
                 ++clientSent;
-            sinceMessage.restart();
+            quietWaits = 0;
         };
         sources.host.bindAddress = QHostAddress::LocalHost;
         sources.host.port = freeTcpPort();
@@ -114,8 +118,12 @@ protected:
         sources.clock = &time.clock();
         NetworkPlaySources::setForTesting(sources);
         real.start();
-        sinceMessage.start();
-        time.clock().setHoldWhile([this] { return holding() && real.elapsed() < kRealLimitMs; });
+        time.clock().setHoldWhile([this] {
+            if (!holding() || real.elapsed() >= kRealLimitMs)
+                return false;
+            ++quietWaits;
+            return true;
+        });
         // A held loop looks at the hold again at least this often, so that a stalled wait ends.
         wake.start(20);
     }
@@ -127,11 +135,11 @@ protected:
 
     bool inFlight() const { return hostSent != clientReceived || clientSent != hostReceived; }
     bool holding() const {
-        if (inFlight() && sinceMessage.elapsed() < kStallMs)
+        if (inFlight() && quietWaits < kStallWaits)
             return true;
         for (const QPointer<LanJoinScreen>& join : joins)
             if (join && (join->isConnecting() || (waitForGames && join->games().empty())))
-                return sinceMessage.elapsed() < kStallMs;
+                return quietWaits < kStallWaits;
         return false;
     }
 
@@ -225,7 +233,9 @@ protected:
     std::vector<QPointer<LanJoinScreen>> joins;
     bool waitForGames = false;
     int hostSent = 0, clientReceived = 0, clientSent = 0, hostReceived = 0;
-    QElapsedTimer real, sinceMessage;
+    // The held loop's idle moments since the last message.
+    int quietWaits = 0;
+    QElapsedTimer real;
     QTimer wake;
 };
 

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "story_view_fixture.h"
+#include "ui/shell/animation_controller.h"
 #include "ui/story/choice_panel.h"
 #include "ui/story/dialogue_box.h"
 #include "ui/story/dialogue_overlay.h"
@@ -157,15 +158,18 @@ TEST_F(DialogueViewsTest, PortraitsFadeOverTwoHundredMillisecondsWhenTheSpeakerC
     ASSERT_EQ(beatId(story), "greeting");
     expectOpacities(1.0, 0.7, "portraits that just came show at once");
     EXPECT_FALSE(overlay.portraitFade().isRunning());
+    // A fade announces its start by setting its value to 0; the frames after it follow the wall clock.
+    bool faded = false;
+    QObject::connect(&overlay.portraitFade(), &AnimationController::ticked, &overlay, [&] { faded = true; });
 
     story.advanceDialogue();
     settle();
     ASSERT_EQ(beatId(story), "narration");
-    EXPECT_FALSE(overlay.portraitFade().isRunning()) << "the same speaker changes nothing";
+    EXPECT_FALSE(faded) << "the same speaker changes nothing";
     story.advanceDialogue();
     settle();
     ASSERT_EQ(beatId(story), "first_choice");
-    EXPECT_TRUE(overlay.portraitFade().isRunning());
+    EXPECT_TRUE(faded);
     EXPECT_EQ(overlay.portraitFade().durationMs(), 200);
     overlay.portraitFade().setValue(0.0);
     expectOpacities(1.0, 0.7, "a choice has no speaker: eris dims from full");
