@@ -1,6 +1,7 @@
 #include "ui/shell/client_application.h"
 
 #include <QThreadPool>
+#include <QWidget>
 #include <QtGlobal>
 
 #include "content/management_log_client.h"

@@ -188,8 +188,18 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     const std::size_t winner = *over.winner == Player::player1 ? 0 : 1;
     EXPECT_EQ(banners[winner]->ratingLine(), "ELO: 1016 (+16)");
     EXPECT_EQ(banners[1 - winner]->ratingLine(), "ELO: 984 (-16)");
-    // By now each window has played every action the stand-in told it, those that came before its result
-    // included: its own copy of the match ended alike, on the stand-in's board.
+    // The result can reach a window while its own copy of the match is still playing earlier actions (the
+    // shown plays of the other seat take their time): that copy goes on with every action the stand-in
+    // told it, those that came before its result included, and ends alike, on the stand-in's board.
+    const auto copiesEnded = [&] {
+        return std::all_of(matches.begin(), matches.end(), [](MultiplayerGameScreen* match) {
+            return match->controller()->match().state().phase == GamePhase::gameOver;
+        });
+    };
+    real.restart();
+    while (!copiesEnded() && real.elapsed() < 60'000)
+        pass(200);
+    ASSERT_TRUE(copiesEnded()) << "a window's own copy of the match did not end";
     const std::string board = onlineBoardText(served);
     for (std::size_t seat = 0; seat < 2; ++seat) {
         const GameState& mine = matches[seat]->controller()->match().state();
