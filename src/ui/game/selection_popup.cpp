@@ -279,20 +279,20 @@ std::vector<QString> popupShape(const SelectionPopupModel& model) {
     return shape;
 }
 
-GameActionButton* makePopupButton(const PopupButton& spec, QWidget* parent) {
+GameActionButton* makePopupButton(const PopupButton& entry, QWidget* parent) {
     GameActionButton* widget = nullptr;
-    if (spec.form == PopupButton::Form::attackKind) {
-        widget = new CompactAttackTypeButton(spec.label, spec.icon, spec.color, spec.attack, spec.range, parent);
-    } else if (spec.form == PopupButton::Form::item) {
-        widget = new ItemActivationButton(spec, parent);
+    if (entry.form == PopupButton::Form::attackKind) {
+        widget = new CompactAttackTypeButton(entry.label, entry.icon, entry.color, entry.attack, entry.range, parent);
+    } else if (entry.form == PopupButton::Form::item) {
+        widget = new ItemActivationButton(entry, parent);
     } else {
-        widget = new GameActionButton(spec.label, spec.icon, spec.color, parent);
-        widget->setLook(popupButtonLook(spec.form));
-        widget->setChip(spec.chip);
-        if (spec.form == PopupButton::Form::wide)
+        widget = new GameActionButton(entry.label, entry.icon, entry.color, parent);
+        widget->setLook(popupButtonLook(entry.form));
+        widget->setChip(entry.chip);
+        if (entry.form == PopupButton::Form::wide)
             widget->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
     }
-    widget->setObjectName(spec.name);
+    widget->setObjectName(entry.name);
     return widget;
 }
 
@@ -335,26 +335,26 @@ void SelectionPopup::setModel(SelectionPopupModel model) {
 void SelectionPopup::refresh() {
     std::size_t buttonIndex = 0;
     std::size_t panelIndex = 0;
-    buttonSpecs_.clear();
+    buttonEntries_.clear();
     for (const PopupBlock& block : model_.blocks) {
         if (const auto* row = std::get_if<std::vector<PopupRowItem>>(&block)) {
             for (const PopupRowItem& item : *row)
-                if (const auto* spec = std::get_if<PopupButton>(&item))
-                    buttonSpecs_.push_back(spec);
+                if (const auto* entry = std::get_if<PopupButton>(&item))
+                    buttonEntries_.push_back(entry);
         } else if (const auto* panel = std::get_if<PopupPanel>(&block)) {
             auto* widget = static_cast<PopupPanelRow*>(panels_[panelIndex++]);
             widget->setPanel(*panel);
             if (panel->action)
-                buttonSpecs_.push_back(&*panel->action);
+                buttonEntries_.push_back(&*panel->action);
         }
     }
     for (GameActionButton* widget : buttons_) {
-        const PopupButton& spec = *buttonSpecs_[buttonIndex++];
-        widget->setEnabled(spec.enabled);
-        widget->setColor(spec.color);
-        widget->setActive(spec.active);
-        widget->setChip(spec.chip);
-        widget->setToolTip(spec.enabled ? QString() : spec.reason);
+        const PopupButton& entry = *buttonEntries_[buttonIndex++];
+        widget->setEnabled(entry.enabled);
+        widget->setColor(entry.color);
+        widget->setActive(entry.active);
+        widget->setChip(entry.chip);
+        widget->setToolTip(entry.enabled ? QString() : entry.reason);
     }
 }
 
@@ -382,8 +382,8 @@ void SelectionPopup::rebuild() {
     // Each button finds its current press by its place among the buttons.
     const auto connectPress = [this](QAbstractButton* widget, std::size_t at) {
         connect(widget, &QAbstractButton::clicked, this, [this, at] {
-            if (at < buttonSpecs_.size() && buttonSpecs_[at]->press) {
-                const auto press = buttonSpecs_[at]->press;
+            if (at < buttonEntries_.size() && buttonEntries_[at]->press) {
+                const auto press = buttonEntries_[at]->press;
                 press();
             }
         });
@@ -404,8 +404,8 @@ void SelectionPopup::rebuild() {
             auto* row = new QHBoxLayout;
             row->setSpacing(rowGap);
             for (const PopupRowItem& item : *items) {
-                if (const auto* spec = std::get_if<PopupButton>(&item)) {
-                    GameActionButton* widget = makePopupButton(*spec, this);
+                if (const auto* entry = std::get_if<PopupButton>(&item)) {
+                    GameActionButton* widget = makePopupButton(*entry, this);
                     connectPress(widget, buttons_.size());
                     buttons_.push_back(widget);
                     row->addWidget(widget);
@@ -416,9 +416,10 @@ void SelectionPopup::rebuild() {
                 }
             }
             const bool stretches = std::any_of(items->begin(), items->end(), [](const PopupRowItem& item) {
-                const auto* spec = std::get_if<PopupButton>(&item);
-                return spec && (spec->form == PopupButton::Form::wide || spec->form == PopupButton::Form::attackKind ||
-                                spec->form == PopupButton::Form::item);
+                const auto* entry = std::get_if<PopupButton>(&item);
+                return entry &&
+                       (entry->form == PopupButton::Form::wide || entry->form == PopupButton::Form::attackKind ||
+                        entry->form == PopupButton::Form::item);
             });
             if (!stretches)
                 row->addStretch();

@@ -100,7 +100,7 @@ private:
 
     SelectionPopupModel model_;
     std::vector<GameActionButton*> buttons_;
-    std::vector<const PopupButton*> buttonSpecs_;
+    std::vector<const PopupButton*> buttonEntries_;
     std::vector<QAbstractButton*> panels_;
     std::vector<QString> shape_;
     bool afterFramePending_ = false;
