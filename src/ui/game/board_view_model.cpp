@@ -312,6 +312,8 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
         look.isAttackTarget = attackTarget;
         look.isTributeTarget = tributing && input.isValidTributeTarget(shown);
         look.isTributeSelected = tributing && input.isTributeSelected(shown);
+        look.isSwapTarget = swapping && input.isValidSwapTarget(shown);
+        look.isSwapSelected = swapping && input.isSwapSelected(shown);
         cell.activeBorder = look.isActiveUnit;
         cell.unit = std::move(look);
     }

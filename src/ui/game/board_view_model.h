@@ -65,6 +65,8 @@ struct UnitLook {
     bool isAttackTarget = false;
     bool isTributeTarget = false;
     bool isTributeSelected = false;
+    bool isSwapTarget = false;  // a unit the swap spell may take, and one it has taken
+    bool isSwapSelected = false;
     bool isMoving = false;
     bool remembered = false;  // a remembered building of a hidden cell
 

@@ -240,6 +240,10 @@ UnitMark UnitArtPainter::markOf(const UnitLook& look) {
         return UnitMark::tributeSelected;
     if (look.isTributeTarget)
         return UnitMark::tributeTarget;
+    if (look.isSwapSelected)
+        return UnitMark::swapSelected;
+    if (look.isSwapTarget)
+        return UnitMark::swapTarget;
     if (look.isAttackTarget)
         return UnitMark::attackTarget;
     if (look.isEffectTarget)
@@ -252,7 +256,8 @@ UnitMark UnitArtPainter::markOf(const UnitLook& look) {
 UnitArtPainter::Frame UnitArtPainter::frameOf(UnitMark mark, Player owner) {
     constexpr quint32 amber = 0xFFFFC107, orange = 0xFFFF9800, white = 0xFFFFFFFF, cyanAccent = 0xFF18FFFF,
                       red = 0xFFF44336, redAccent = 0xFFFF5252, yellow = 0xFFFFEB3B, orangeAccent = 0xFFFFAB40,
-                      purpleAccent = 0xFFE040FB, purple = 0xFF9C27B0, greenAccent = 0xFF69F0AE;
+                      purpleAccent = 0xFFE040FB, purple = 0xFF9C27B0, greenAccent = 0xFF69F0AE, tealAccent = 0xFF64FFDA,
+                      teal = 0xFF1DE9B6;
     switch (mark) {
         case UnitMark::activeUnit:
             return {amber,
@@ -266,6 +271,10 @@ UnitArtPainter::Frame UnitArtPainter::frameOf(UnitMark mark, Player owner) {
                     {unitGlowOf(red, 0.95, 5, 14), unitGlowOf(redAccent, 0.8, 3, 10), unitGlowOf(orange, 0.5, 1, 6)}};
         case UnitMark::tributeTarget:
             return {redAccent, 2, {unitGlowOf(red, 0.6, 3, 10), unitGlowOf(redAccent, 0.4, 1, 6)}};
+        case UnitMark::swapSelected:
+            return {tealAccent, 3, {unitGlowOf(tealAccent, 0.95, 5, 14), unitGlowOf(white, 0.6, 2, 8)}};
+        case UnitMark::swapTarget:
+            return {teal, 2, {unitGlowOf(teal, 0.6, 3, 10), unitGlowOf(tealAccent, 0.4, 1, 6)}};
         case UnitMark::attackTarget:
             return {
                 yellow,

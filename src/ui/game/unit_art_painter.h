@@ -19,6 +19,8 @@ enum class UnitMark {
     moving,
     tributeSelected,
     tributeTarget,
+    swapSelected,
+    swapTarget,
     attackTarget,
     effectTarget,
     readyAction,

@@ -6,9 +6,11 @@
 #include "model/footprint.h"
 #include "model/tile.h"
 #include "support/game_manager_probe.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/game_board_widget.h"
+#include "ui/game/unit_art_painter.h"
 #include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {
@@ -75,6 +77,23 @@ TEST_F(BoardViewModelTest, AHiddenOrConcealedEnemyIsNeverShownNorReportedByATap)
     EXPECT_EQ(shownUnitAt(*match.harness, {11, 1}), hiding);
     EXPECT_EQ(open.largeUnits.size(), 1u);
     EXPECT_EQ(shownUnitAt(*match.harness, {9, 1}), large);
+}
+
+// The units a swap may take wear a frame of their own (the cell's tint lies under the unit's art): the
+// candidates one, the one already taken a stronger one; a unit that is no candidate wears none.
+TEST_F(BoardViewModelTest, SwapCandidatesAndTheChosenUnitAreMarkedOnTheUnitItself) {
+    const UnitRef first = place(Player::player1, {13, 3});
+    const UnitRef second = place(Player::player1, {13, 5});
+    place(Player::player1, {13, 7});
+    match.input().startSwapTargeting(packagedCard("minor_arcana/spell_neutral_planar_swap"), {first, second});
+    BoardViewModel board = look();
+    ASSERT_TRUE(board.at({13, 3}).unit && board.at({13, 7}).unit);
+    EXPECT_EQ(UnitArtPainter::markOf(*board.at({13, 3}).unit), UnitMark::swapTarget);
+    EXPECT_EQ(UnitArtPainter::markOf(*board.at({13, 7}).unit), UnitMark::none);
+    match.input().toggleSwapSelection(first);
+    board = look();
+    EXPECT_EQ(UnitArtPainter::markOf(*board.at({13, 3}).unit), UnitMark::swapSelected);
+    EXPECT_EQ(UnitArtPainter::markOf(*board.at({13, 5}).unit), UnitMark::swapTarget);
 }
 
 TEST_F(BoardViewModelTest, AConcealedEnemyLeavesNoPixelOnTheBoard) {

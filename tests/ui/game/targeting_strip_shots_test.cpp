@@ -37,28 +37,25 @@ TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
     const auto barricade = packagedCard("minor_arcana/spell_neutral_stone_barricade");
     const auto swap = packagedCard("minor_arcana/spell_neutral_planar_swap");
     const auto rain = packagedCard("minor_arcana/spell_white_042");
+    const auto unmaking = packagedCard("minor_arcana/spell_black_052");
     const UnitRef own1 = match.harness.place(imp, Player::player1, {12, 6});
     const UnitRef own2 = match.harness.place(imp, Player::player1, {12, 8});
-    const UnitRef enemy = match.harness.place(imp, Player::player2, {9, 7});
+    // One enemy stands in sight, one in the fog: the hidden one is no target, no count and no highlight.
+    match.harness.place(imp, Player::player2, {11, 7});
+    match.harness.place(imp, Player::player2, {3, 7});
     game.player1.sockets[0] = SocketedCard("s1", rain, Player::player1, 0, 1, true);
     game.player2.sockets[1] = SocketedCard("s2", rain, Player::player2, 1, 1);
     match.see();
-    match.hold({barricade, swap, rain, imp});
+    match.hold({barricade, swap, unmaking, imp});
 
     struct Mode {
         const char* name;
         std::function<void()> start;
     };
     const std::vector<Mode> modes = {
-        {"unit",
-         [&] {
-             input.startSpellTargeting(rain, {own1, own2, enemy});
-         }},
+        {"unit", [&] { input.startSpellTargeting(unmaking, c.getValidSpellTargets(*unmaking)); }},
         {"tile", [&] { input.startSpellTileTargeting(barricade, c.getValidSpellPlacementPositions(*barricade)); }},
-        {"swap",
-         [&] {
-             input.startSwapTargeting(swap, {own1, own2, enemy});
-         }},
+        {"swap", [&] { input.startSwapTargeting(swap, c.getValidSwapTargets()); }},
         {"socket", [&] { input.startLumenarSocketTargeting(rain, c.getValidLumenarSocketTargets()); }},
         {"two_sockets", [&] { input.startDualLumenarSocketTargeting(rain, c.getValidLumenarSocketTargets()); }},
         {"tribute",

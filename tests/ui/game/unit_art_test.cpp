@@ -21,30 +21,37 @@ TEST(UnitArtMarkTest, TheHighestFlagInThePriorityOrderGivesTheOneHighlight) {
     struct Row {
         const char* name;
         UnitForm form;
-        bool active, moving, tributeSelected, tributeTarget, attackTarget, effectTarget, ready;
+        bool active, moving, tributeSelected, tributeTarget, swapSelected, swapTarget, attackTarget, effectTarget,
+            ready;
         UnitMark mark;
         quint32 frame;
         double width;
     };
     const std::vector<Row> rows{
-        {"active over attack target", UnitForm::unit, true, false, false, false, true, true, true, UnitMark::activeUnit,
-         0xFFFFC107, 3},
-        {"moving", UnitForm::unit, false, true, false, false, true, false, false, UnitMark::moving, 0xFF18FFFF, 2},
-        {"tribute chosen over candidate", UnitForm::unit, false, false, true, true, true, false, false,
+        {"active over attack target", UnitForm::unit, true, false, false, false, false, false, true, true, true,
+         UnitMark::activeUnit, 0xFFFFC107, 3},
+        {"moving", UnitForm::unit, false, true, false, false, false, false, true, false, false, UnitMark::moving,
+         0xFF18FFFF, 2},
+        {"tribute chosen over candidate", UnitForm::unit, false, false, true, true, false, false, true, false, false,
          UnitMark::tributeSelected, 0xFFF44336, 3},
-        {"tribute candidate over attack", UnitForm::unit, false, false, false, true, true, false, false,
+        {"tribute candidate over attack", UnitForm::unit, false, false, false, true, false, false, true, false, false,
          UnitMark::tributeTarget, 0xFFFF5252, 2},
-        {"attack target over effect target", UnitForm::unit, false, false, false, false, true, true, true,
+        {"swap chosen over candidate and attack", UnitForm::unit, false, false, false, false, true, true, true, false,
+         false, UnitMark::swapSelected, 0xFF64FFDA, 3},
+        {"swap candidate over attack", UnitForm::unit, false, false, false, false, false, true, true, false, false,
+         UnitMark::swapTarget, 0xFF1DE9B6, 2},
+        {"attack target over effect target", UnitForm::unit, false, false, false, false, false, false, true, true, true,
          UnitMark::attackTarget, 0xFFFFEB3B, 3},
-        {"effect target over ready", UnitForm::unit, false, false, false, false, false, true, true,
+        {"effect target over ready", UnitForm::unit, false, false, false, false, false, false, false, true, true,
          UnitMark::effectTarget, 0xFFE040FB, 3},
-        {"ready", UnitForm::unit, false, false, false, false, false, false, true, UnitMark::readyAction, 0xFF69F0AE, 2},
-        {"nothing: the owner's colour", UnitForm::unit, false, false, false, false, false, false, false, UnitMark::none,
-         0xFFF44336, 1},
-        {"castle as attack target", UnitForm::castle, false, false, false, false, true, false, false,
+        {"ready", UnitForm::unit, false, false, false, false, false, false, false, false, true, UnitMark::readyAction,
+         0xFF69F0AE, 2},
+        {"nothing: the owner's colour", UnitForm::unit, false, false, false, false, false, false, false, false, false,
+         UnitMark::none, 0xFFF44336, 1},
+        {"castle as attack target", UnitForm::castle, false, false, false, false, false, false, true, false, false,
          UnitMark::attackTarget, 0xFFFFEB3B, 3},
-        {"a wall never shows one", UnitForm::building, true, false, true, true, true, true, true, UnitMark::none,
-         0xFFF44336, 1},
+        {"a wall never shows one", UnitForm::building, true, false, true, true, false, false, true, true, true,
+         UnitMark::none, 0xFFF44336, 1},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.name);
@@ -55,6 +62,8 @@ TEST(UnitArtMarkTest, TheHighestFlagInThePriorityOrderGivesTheOneHighlight) {
         look.isMoving = row.moving;
         look.isTributeSelected = row.tributeSelected;
         look.isTributeTarget = row.tributeTarget;
+        look.isSwapSelected = row.swapSelected;
+        look.isSwapTarget = row.swapTarget;
         look.isAttackTarget = row.attackTarget;
         look.isEffectTarget = row.effectTarget;
         look.hasReadyAction = row.ready;
