@@ -6,6 +6,8 @@
 // is lost or doubled (every card in exactly one place after every click). CI plays the first cycle of one
 // seed; QUORVANE_CLICKER_SEEDS=<n> plays n whole matches (from QUORVANE_CLICKER_FIRST_SEED, default 1).
 
+#include <chrono>
+#include <iostream>
 #include <map>
 #include <memory>
 #include <sstream>
@@ -18,6 +20,7 @@
 #include <QScrollArea>
 
 #include "clicking_person_driver.h"
+#include "content/animation_config.h"
 #include "controller/controller_fixture.h"
 #include "match/match_invariants.h"
 #include "ui/game/debug/debug_section_widget.h"
@@ -39,7 +42,7 @@ namespace quorvane::testing {
 namespace {
 
 // CI plays the first cycle of a seed (a whole match takes minutes); QUORVANE_CLICKER_SEEDS=<n> plays n whole
-// matches.
+// matches, and prints a line for each cycle and each match.
 constexpr int kClickerCiSeeds = 1;
 constexpr int kClickerCiCycles = 1;
 constexpr std::int64_t kClickerStandStillMs = 30'000;
@@ -125,7 +128,10 @@ protected:
         sources.pick = [](std::size_t) { return std::size_t{0}; };
         DebugGameplayScreen::setSourcesForTesting(sources);
     }
-    void TearDown() override { DebugGameplayScreen::setSourcesForTesting(std::nullopt); }
+    void TearDown() override {
+        DebugGameplayScreen::setSourcesForTesting(std::nullopt);
+        AnimationConfig::resetForTesting();
+    }
 
     void advance(std::int64_t ms) {
         runTask(sleepFor(time.clock(), ms));
@@ -235,7 +241,10 @@ protected:
     // One match; returns the failure, empty when it reached game over cleanly.
     std::string playOne(std::uint64_t seed, int cycles) {
         seed_ = seed;
+        lastCycle_ = 0;
         DebugGameplayScreen screen(GameModeSelection{});
+        // The announcements run at top speed: every wait of the match is shorter, none is skipped.
+        AnimationConfig::instance().setSpeedMultiplier(AnimationConfig::kMinMultiplier);
         screen.resize(1280, 720);
         screen.show();
         for (int waited = 0; waited < 1200 && !(screen.body() && !screen.isLoading()); ++waited)
@@ -252,7 +261,11 @@ protected:
         std::string key = progressKey(c);
         std::int64_t lastProgress = time.clock().nowMs();
         int clicksSinceProgress = 0;
+        std::string lastClick = "none";
         for (int click = 0; click < kClickerClickLimit && state.phase != GamePhase::gameOver; ++click) {
+            if (state.turnNumber != lastCycle_ && cycles > 1)
+                std::cout << "seed " << seed << ": cycle " << state.turnNumber << std::endl;
+            lastCycle_ = state.turnNumber;
             if (state.turnNumber > cycles)
                 return cycles < kClickerCycleLimit ? std::string()
                                                    : "no game over by cycle " + std::to_string(kClickerCycleLimit);
@@ -265,6 +278,7 @@ protected:
             if (!kinds.empty()) {
                 const std::vector<OfferedClick>& kind = kinds[random.nextInt(static_cast<int>(kinds.size()))];
                 const OfferedClick& chosen = kind[random.nextInt(static_cast<int>(kind.size()))];
+                lastClick = chosen.what;
                 if (chosen.widget)
                     driver.clickWidget(chosen.widget, chosen.at);
                 ++clicksSinceProgress;
@@ -274,7 +288,7 @@ protected:
             if (dealt) {
                 const std::string lost = lostCards(*dealt, cardCensus(c.match()));
                 if (!lost.empty())
-                    return "cards lost: " + lost + "at " + describe(c, kinds);
+                    return "cards lost: " + lost + "after a click on " + lastClick + " at " + describe(c, kinds);
                 for (const std::string& broken : invariants->violations(state))
                     return broken + " at " + describe(c, kinds);
             }
@@ -292,6 +306,7 @@ protected:
     }
 
     std::uint64_t seed_ = 1;
+    int lastCycle_ = 0;
 };
 
 TEST_F(RandomClickerMatchTest, SeededMatchesReachGameOverWithoutStandingStillOrLosingACard) {
@@ -299,9 +314,17 @@ TEST_F(RandomClickerMatchTest, SeededMatchesReachGameOverWithoutStandingStillOrL
     const int seeds = whole ? qEnvironmentVariableIntValue("QUORVANE_CLICKER_SEEDS") : kClickerCiSeeds;
     const int first = std::max(1, qEnvironmentVariableIntValue("QUORVANE_CLICKER_FIRST_SEED"));
     for (int seed = first; seed < first + seeds; ++seed) {
+        const auto started = std::chrono::steady_clock::now();
         const std::string failure =
             playOne(static_cast<std::uint64_t>(seed), whole ? kClickerCycleLimit : kClickerCiCycles);
         EXPECT_TRUE(failure.empty()) << "seed " << seed << ": " << failure;
+        // A line per whole match for whoever runs many: how it ended and how long it took.
+        if (whole)
+            std::cout
+                << "seed " << seed << ": " << (failure.empty() ? "game over" : "failed") << " at cycle " << lastCycle_
+                << " after "
+                << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()
+                << " s" << std::endl;
     }
 }
 
