@@ -33,6 +33,7 @@ void UnifiedGameController::handleGameOver() {
         startAutoRestartCountdown();
     // Nothing is aimed, placed or chosen once the match is over.
     state->clearSelection(true);
+    state->endUnitPlacement();
     pendingPlacementCard = nullptr;
     selectedElementRect.reset();
     notify();

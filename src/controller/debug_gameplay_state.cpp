@@ -725,7 +725,7 @@ void DebugGameplayState::cancelActivatedAbilityPlacementTargeting() {
 void DebugGameplayState::clearSelection(bool keepViewingCard) {
     clearMoveAndAttack();
     mode_ = input_mode::Idle{};
-    placement_.reset();
+    // A summoned unit waiting for its cell keeps waiting: only its placement (or the end of the match) ends it.
     selectedSocketIndex.reset();
     selectedManifest.reset();
     abilityDiscardCardIndex.reset();

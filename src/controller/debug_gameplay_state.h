@@ -234,7 +234,8 @@ public:
     void cancelBattleAbilityTargeting();
     void cancelActivatedAbilityPlacementTargeting();
 
-    // Ends the active mode, the waiting placement and every menu; unless `keepViewingCard` it also
+    // Ends the active mode and every menu (a summoned unit waiting for its cell keeps waiting: only
+    // `endUnitPlacement` ends that); unless `keepViewingCard` it also
     // empties the board and hand selection, the inspected cell and the viewed card. With
     // `keepViewingCard` the board selection and the inspected cell stay, and a selected hand card becomes
     // the viewed card: a card that has just left the hand is shown still, and the card that slides into

@@ -137,7 +137,7 @@ TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheAc
 
     // The computer's unit card shows, resolves, and leaves nothing to place here.
     controller().pendingPlacementCard = nullptr;
-    match.input().clearSelection();
+    match.input().endUnitPlacement();
     match.state().currentPlayer = Player::player2;
     match.state().player2.hand = {knight};
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), knight));

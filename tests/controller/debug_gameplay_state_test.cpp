@@ -201,7 +201,7 @@ TEST_F(DebugGameplayStateTest, StartingAModeEndsWhicheverModeWasActive) {
         }
 }
 
-TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeAndKeepsWhatThePanelShowsOnRequest) {
+TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeButTheWaitingPlacementAndKeepsWhatThePanelShowsOnRequest) {
     auto unit = harness->place(makeUnitCard(), Player::player1, {7, 7});
     auto card = makeSpellCard();
     const auto startEverything = [&] {
@@ -235,9 +235,9 @@ TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeAndKeepsWhatThePanelSh
     EXPECT_FALSE(state->discardCostCard());
     EXPECT_FALSE(state->isChoosingAbilityCost());
     EXPECT_FALSE(state->chosenAbilityCost());
-    EXPECT_FALSE(state->placementCard());
-    EXPECT_TRUE(state->validPlacementPositions().empty());
-    EXPECT_FALSE(state->isPlacingUnit());
+    // The summoned unit still waits for its cell (the card has left the hand): its cells stay offered.
+    EXPECT_EQ(state->placementCard(), card);
+    EXPECT_EQ(state->validPlacementPositions(), (std::vector<Position>{{7, 8}}));
     EXPECT_EQ(state->actingBattleUnit, unit);
     EXPECT_EQ(state->hoveredPosition, (Position{1, 1}));
 
@@ -245,6 +245,9 @@ TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeAndKeepsWhatThePanelSh
     EXPECT_FALSE(state->selectedPosition);
     EXPECT_FALSE(state->viewingCard);
     EXPECT_EQ(state->actingBattleUnit, unit);
+    EXPECT_TRUE(state->isPlacingUnit()) << "a click that deselects a hand card leaves the placement";
+    state->endUnitPlacement();
+    EXPECT_FALSE(state->isPlacingUnit());
 }
 
 // A cancel ends its own mode and leaves another: cancelling single-socket targeting also ends two-socket

@@ -238,6 +238,17 @@ protected:
         return text;
     }
 
+    // The last lines of the match's log and of the console, to tell how a card went missing.
+    std::string recentLines(const GameState& state) const {
+        std::string text = "\nmatch log:";
+        for (std::size_t index = state.log.size() > 12 ? state.log.size() - 12 : 0; index < state.log.size(); ++index)
+            text += "\n  " + state.log[index];
+        text += "\nconsole:";
+        for (std::size_t index = lines.size() > 40 ? lines.size() - 40 : 0; index < lines.size(); ++index)
+            text += "\n  " + lines[index];
+        return text;
+    }
+
     // One match; returns the failure, empty when it reached game over cleanly.
     std::string playOne(std::uint64_t seed, int cycles) {
         seed_ = seed;
@@ -288,7 +299,8 @@ protected:
             if (dealt) {
                 const std::string lost = lostCards(*dealt, cardCensus(c.match()));
                 if (!lost.empty())
-                    return "cards lost: " + lost + "after a click on " + lastClick + " at " + describe(c, kinds);
+                    return "cards lost: " + lost + "after a click on " + lastClick + " at " + describe(c, kinds) +
+                           recentLines(state);
                 for (const std::string& broken : invariants->violations(state))
                     return broken + " at " + describe(c, kinds);
             }

@@ -46,7 +46,7 @@ TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
     game.player1.sockets[0] = SocketedCard("s1", rain, Player::player1, 0, 1, true);
     game.player2.sockets[1] = SocketedCard("s2", rain, Player::player2, 1, 1);
     match.see();
-    match.hold({barricade, swap, unmaking, imp});
+    match.hold({barricade, swap, unmaking, imp, rain});
 
     struct Mode {
         const char* name;
@@ -62,7 +62,7 @@ TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
          [&] {
              input.startTributeSelection(imp, {own1, own2}, 2);
          }},
-        {"discard_cost", [&] { input.startDiscardCostSelection(rain, 2, 2); }},
+        {"discard_cost", [&] { input.startDiscardCostSelection(rain, 4, 2); }},
         {"flow_amount", [&] { input.startAbilityCostChoice(own1); }},
         {"battle_ability",
          [&] {
