@@ -66,11 +66,11 @@ TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
         {"flow_amount", [&] { input.startAbilityCostChoice(own1); }},
         {"battle_ability",
          [&] {
-             input.startBattleAbilityTargeting(own1, {{11, 6}, {10, 6}, {9, 6}});
+             input.startBattleAbilityTargeting(own1, {{10, 6}, {9, 6}, {8, 6}});
          }},
         {"ability_placement",
          [&] {
-             input.startActivatedAbilityPlacementTargeting(own2, 0, {{11, 8}, {11, 9}});
+             input.startActivatedAbilityPlacementTargeting(own2, 0, {{13, 8}, {13, 9}});
          }},
     };
     for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
