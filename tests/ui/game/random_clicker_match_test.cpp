@@ -6,6 +6,7 @@
 // is lost or doubled (every card in exactly one place after every click). CI plays the first cycle of one
 // seed; QUORVANE_CLICKER_SEEDS=<n> plays n whole matches (from QUORVANE_CLICKER_FIRST_SEED, default 1).
 
+#include <algorithm>
 #include <chrono>
 #include <iostream>
 #include <map>
@@ -238,6 +239,31 @@ protected:
         return text;
     }
 
+    // Where each seat holds copies of the cards named, zone by zone.
+    static std::string zonesOf(const GameState& state, const std::map<std::string, int>& dealt,
+                               const std::map<std::string, int>& now) {
+        std::string text;
+        for (const auto& [id, copies] : dealt) {
+            const auto found = now.find(id);
+            if (found != now.end() && found->second >= copies)
+                continue;
+            for (const PlayerState* player : {&state.player1, &state.player2}) {
+                text += "\n" + id + " of " + player->name + ":";
+                const std::pair<const char*, const decltype(player->deck)*> zones[] = {
+                    {"deck", &player->deck},
+                    {"hand", &player->hand},
+                    {"scrap", &player->scrapPile},
+                    {"awaiting", &player->cardsAwaitingPlacement},
+                    {"being played", &player->cardsBeingPlayed}};
+                for (const auto& [name, zone] : zones)
+                    text += std::string(" ") + name + " " +
+                            std::to_string(std::count_if(zone->begin(), zone->end(),
+                                                         [&](const auto& card) { return card && card->id == id; }));
+            }
+        }
+        return text;
+    }
+
     // The last lines of the match's log and of the console, to tell how a card went missing.
     std::string recentLines(const GameState& state) const {
         std::string text = "\nmatch log:";
@@ -297,10 +323,11 @@ protected:
             // Clicks come quickly, so that a match stands still only when no click moves it on.
             advance(10);
             if (dealt) {
-                const std::string lost = lostCards(*dealt, cardCensus(c.match()));
+                const std::map<std::string, int> census = cardCensus(c.match());
+                const std::string lost = lostCards(*dealt, census);
                 if (!lost.empty())
                     return "cards lost: " + lost + "after a click on " + lastClick + " at " + describe(c, kinds) +
-                           recentLines(state);
+                           zonesOf(state, *dealt, census) + recentLines(state);
                 for (const std::string& broken : invariants->violations(state))
                     return broken + " at " + describe(c, kinds);
             }
