@@ -389,8 +389,12 @@ std::optional<std::string> CardActivationExecutor::resolveSummon(const CardActiv
         return std::nullopt;
     }
     if (!summonExecutor ||
-        !summonExecutor->summonUnit(activation.card, activation.player, *activation.targetPosition, "summoned"))
+        !summonExecutor->summonUnit(activation.card, activation.player, *activation.targetPosition, "summoned")) {
+        // The cell was taken while the play was shown: the card has left the hand and goes to the scrap pile.
+        owner.scrapPile.push_back(activation.card);
+        gameState.log.push_back(owner.name + " cast " + activation.card->name + " - fizzled (cell taken)");
         return "Failed to place unit";
+    }
     return std::nullopt;
 }
 

@@ -366,6 +366,8 @@ TEST_F(ActivationTest, ASummonWhoseCellWasTakenMeanwhileFailsButIsSpent) {
     EXPECT_TRUE(alice().hand.empty());
     EXPECT_EQ(alice().flow, 10 - squire->cost);
     EXPECT_TRUE(summoned.empty());
+    // The card is not lost: it lies in the scrap pile.
+    EXPECT_THAT(names(alice().scrapPile), ElementsAre("Squire"));
 }
 
 TEST_F(ActivationTest, ASpellPaysItsDiscardsFromTheHighestIndexThenGoesToTheScrapPile) {
