@@ -2,8 +2,10 @@
 
 #include "ai/ai_tactics.h"
 #include "controller/unified_game_controller.h"
+#include "match/trap_setting.h"
 #include "model/board_layout.h"
 #include "rules/builder_placement.h"
+#include "rules/cost_rules.h"
 
 // Playing a card from the human player's hand: `onCastCard` starts the activation at once or enters
 // the targeting or selection mode the card needs, with its candidates; the confirmations start the
@@ -65,7 +67,16 @@ void UnifiedGameController::onCastCard() {
     const Player seat = game.currentPlayer;
     const auto refuse = [this](const std::string& text) { reportActionError(text, state->humanPlayer); };
 
-    if (card->requiresTribute()) {
+    if (card->isTrap()) {
+        // Nothing is paid before the cell is clicked: the trap is set through `onPlaceTrap`.
+        const int cost = getEffectiveCost(game, *card, seat);
+        if (game.getPlayerState(seat).flow < cost)
+            return refuse("Not enough Flow (need " + std::to_string(cost) + ")");
+        std::vector<Position> cells = getValidTrapCells(*card);
+        if (cells.empty())
+            return refuse("No valid trap positions for " + card->name);
+        state->startTrapPlacement(card, std::move(cells));
+    } else if (card->requiresTribute()) {
         std::vector<UnitRef> candidates = match().validTributeTargets(*card, seat);
         const int required = card->castCost ? card->castCost->count : 0;
         if (static_cast<int>(candidates.size()) < required)
@@ -240,6 +251,18 @@ std::vector<SocketReference> UnifiedGameController::getValidFaceUpLumenarSocketT
         return !game.getPlayerState(slot.owner).sockets[static_cast<std::size_t>(slot.slotIndex)]->isFaceUp;
     });
     return slots;
+}
+
+std::vector<Position> UnifiedGameController::getValidTrapCells(const CardModel& card) const {
+    const GameState& game = match().state();
+    const Player seat = state->humanPlayer;
+    GameState::UnitsByPosition seen = game.unitsByPosition;
+    std::erase_if(seen, [&game, seat](const auto& entry) {
+        const UnitRef& unit = entry.second;
+        return unit && unit->owner != seat &&
+               (!game.isVisibleTo(unit->position, seat) || game.isUnitConcealed(*unit, seat));
+    });
+    return getValidTrapPositions(allowedTrapTilesOf(card), seen, game.phase, seat, game.tiles);
 }
 
 std::vector<Position> UnifiedGameController::getValidVisibleTilePositions() const {

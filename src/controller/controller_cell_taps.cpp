@@ -139,6 +139,17 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         co_return;
     }
 
+    if (board.activeMode<input_mode::TrapPlacement>()) {
+        if (board.isValidTrapPosition(cell)) {
+            onPlaceTrap(cell);
+        } else {
+            board.cancelTrapPlacement();
+            showTo(onError, "Trap placement cancelled");
+            notify();
+        }
+        co_return;
+    }
+
     if (board.activeMode<input_mode::CellTargeting>()) {
         if (board.isValidSpellPlacementPosition(cell)) {
             confirmSpellTilePlacement(cell);

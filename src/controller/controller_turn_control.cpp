@@ -253,7 +253,8 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
     if (showActivationOverlay)
         return;
     const std::optional<int> index = state->selectedCardIndex;
-    const CardRef card = state->selectedCard();
+    // The trap being placed, else the selected hand card.
+    const CardRef card = state->trapPlacementCard() ? state->trapPlacementCard() : state->selectedCard();
     if (!card || !card->isTrap())
         return;
     if (std::optional<std::string> error = match().apply(game_action::PlaceTrap{personsSeat(), card, cell}).error()) {

@@ -123,6 +123,16 @@ const std::vector<Position>& DebugGameplayState::validSpellPlacementPositions() 
     return mode ? mode->candidates : kNoModeCells;
 }
 
+DebugGameplayState::CardRef DebugGameplayState::trapPlacementCard() const {
+    const auto* mode = activeMode<input_mode::TrapPlacement>();
+    return mode ? mode->card : nullptr;
+}
+
+const std::vector<Position>& DebugGameplayState::validTrapPositions() const {
+    const auto* mode = activeMode<input_mode::TrapPlacement>();
+    return mode ? mode->candidates : kNoModeCells;
+}
+
 DebugGameplayState::CardRef DebugGameplayState::swapTargetingCard() const {
     const auto* mode = activeMode<input_mode::SwapTargeting>();
     return mode ? mode->card : nullptr;
@@ -290,6 +300,10 @@ bool DebugGameplayState::isValidBattleAbilityPosition(Position cell) const {
 
 bool DebugGameplayState::isValidSpellPlacementPosition(Position cell) const {
     return holdsCell(validSpellPlacementPositions(), cell);
+}
+
+bool DebugGameplayState::isValidTrapPosition(Position cell) const {
+    return holdsCell(validTrapPositions(), cell);
 }
 
 bool DebugGameplayState::isValidActivatedAbilityPlacementPosition(Position cell) const {
@@ -508,6 +522,12 @@ void DebugGameplayState::startSpellTileTargeting(CardRef card, std::vector<Posit
     changed();
 }
 
+void DebugGameplayState::startTrapPlacement(CardRef card, std::vector<Position> cells) {
+    mode_ = input_mode::TrapPlacement{std::move(card), std::move(cells)};
+    standardReset();
+    changed();
+}
+
 void DebugGameplayState::startSwapTargeting(CardRef card, std::vector<UnitRef> units) {
     mode_ = input_mode::SwapTargeting{std::move(card), std::move(units), {}};
     standardReset();
@@ -676,6 +696,13 @@ void DebugGameplayState::cancelSpellTargeting() {
 
 void DebugGameplayState::cancelSpellTileTargeting() {
     endModes<input_mode::CellTargeting>();
+    selectedCardIndex.reset();
+    clearViewingCard();
+    changed();
+}
+
+void DebugGameplayState::cancelTrapPlacement() {
+    endModes<input_mode::TrapPlacement>();
     selectedCardIndex.reset();
     clearViewingCard();
     changed();

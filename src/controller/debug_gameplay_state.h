@@ -114,6 +114,8 @@ public:
     const std::vector<UnitRef>& validSpellTargets() const;
     CardRef spellTileTargetingCard() const;
     const std::vector<Position>& validSpellPlacementPositions() const;
+    CardRef trapPlacementCard() const;
+    const std::vector<Position>& validTrapPositions() const;
     CardRef swapTargetingCard() const;
     const std::vector<UnitRef>& validSwapTargets() const;
     const std::vector<UnitRef>& selectedSwapUnits() const;
@@ -158,6 +160,7 @@ public:
     bool isValidBattleAbilityTarget(const UnitRef& unit) const;  // same anchor cell
     bool isValidBattleAbilityPosition(Position cell) const;
     bool isValidSpellPlacementPosition(Position cell) const;
+    bool isValidTrapPosition(Position cell) const;
     bool isValidActivatedAbilityPlacementPosition(Position cell) const;
     bool isValidDualSocketTarget(Player owner, int slotIndex) const;
     bool isDiscardSelected(int index) const;
@@ -188,6 +191,7 @@ public:
 
     void startSpellTargeting(CardRef card, std::vector<UnitRef> units);
     void startSpellTileTargeting(CardRef card, std::vector<Position> cells);
+    void startTrapPlacement(CardRef card, std::vector<Position> cells);
     void startSwapTargeting(CardRef card, std::vector<UnitRef> units);
     void startLumenarSocketTargeting(CardRef card, std::vector<SocketReference> references);
     void startDualLumenarSocketTargeting(CardRef card, std::vector<SocketReference> references);
@@ -224,6 +228,7 @@ public:
     // Each cancel ends its own mode only (another active mode stays) and clears its selections.
     void cancelSpellTargeting();
     void cancelSpellTileTargeting();
+    void cancelTrapPlacement();
     void cancelSwapTargeting();
     void cancelDualLumenarSocketTargeting();
     // Also ends two-socket or swap targeting.

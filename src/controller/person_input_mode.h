@@ -44,6 +44,12 @@ struct CellTargeting {
     std::vector<Position> candidates;
 };
 
+// A trap card set face down on a cell; nothing is paid before the cell is clicked. Board click.
+struct TrapPlacement {
+    ModeCardRef card;
+    std::vector<Position> candidates;
+};
+
 // A spell that swaps two units. Board click; confirmed by the second pick.
 struct SwapTargeting {
     ModeCardRef card;
@@ -108,7 +114,7 @@ using PersonInputMode =
     std::variant<input_mode::Idle, input_mode::UnitTargeting, input_mode::CellTargeting, input_mode::SwapTargeting,
                  input_mode::SocketTargeting, input_mode::DualSocketTargeting, input_mode::TributeSelection,
                  input_mode::DiscardCostSelection, input_mode::AbilityCostChoice, input_mode::BattleAbilityTargeting,
-                 input_mode::AbilityPlacementTargeting>;
+                 input_mode::AbilityPlacementTargeting, input_mode::TrapPlacement>;
 
 // A summoned unit card waiting for its cell after its activation resolved. It is no targeting mode: it
 // outlasts them, and a board click serves an active targeting mode before the placement.

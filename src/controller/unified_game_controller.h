@@ -247,6 +247,9 @@ public:
     std::vector<UnitRef> getValidSpellTargets(const CardModel& card) const;
     std::vector<Position> getValidSpellPlacementPositions(const CardModel& card) const;
     std::vector<Position> getValidVisibleTilePositions() const;
+    // The cells where the person may set the trap card now, as the person sees the board: a unit of the
+    // other seat the person cannot see keeps no cell out.
+    std::vector<Position> getValidTrapCells(const CardModel& card) const;
     std::vector<UnitRef> getValidSwapTargets() const;
     std::vector<SocketReference> getValidLumenarSocketTargets() const;
     std::vector<SocketReference> getValidFaceUpLumenarSocketTargets() const;

@@ -48,6 +48,25 @@ bool GameManager::isUnderBerserkAction(const UnitRef& unit) const {
     return unit && battleActionExecutor && battleActionExecutor->unitUnderBerserkAction() == unit;
 }
 
+namespace {
+
+// What the attacker deals to a tile upgrade on the cell: the ATK of its best damage kind in reach, or, for a
+// unit without damage kinds, its plain ATK within its attack range; none when nothing reaches the cell.
+std::optional<std::int64_t> upgradeStrikeOf(const UnitOnBoard& attacker, Position cell) {
+    if (attacker.basicAttackManifests.empty()) {
+        const std::int64_t distance = attacker.attackDistanceTo(cell);
+        if (attacker.hasManifestStats() || distance == 0 || distance > attacker.attackRange)
+            return std::nullopt;
+        return attacker.effectiveAtkWithItems();
+    }
+    const std::optional<std::string> kind = attacker.selectBestManifestForTarget(cell);
+    if (!kind)
+        return std::nullopt;
+    return attacker.getEffectiveManifestAtk(*kind);
+}
+
+}  // namespace
+
 std::vector<Position> GameManager::getAttackableTileUpgradePositions(const UnitRef& attacker) const {
     if (!attacker || !mayAttackNow(*attacker))
         return {};
@@ -56,7 +75,7 @@ std::vector<Position> GameManager::getAttackableTileUpgradePositions(const UnitR
         for (int col = 0; col < 15; ++col) {
             const Position cell(row, col);
             const Tile* tile = gameState->getTile(cell);
-            if (tile && tile->upgrade && !gameState->getUnitAt(cell) && attacker->canAttackPosition(cell) &&
+            if (tile && tile->upgrade && !gameState->getUnitAt(cell) && upgradeStrikeOf(*attacker, cell) &&
                 isVisible(cell, attacker->owner))
                 cells.push_back(cell);
         }
@@ -70,10 +89,10 @@ QCoro::Task<std::optional<std::string>> GameManager::attackTileUpgrade(UnitRef a
         co_return "No tile upgrade at target";
     if (!attacker || attacker->hasAttacked || attacker->isTapped || !attacker->canDeclareAttacks())
         co_return "Unit cannot attack";
-    const std::optional<std::string> kind = attacker->selectBestManifestForTarget(cell);
-    if (!kind)
+    const std::optional<std::int64_t> strike = upgradeStrikeOf(*attacker, cell);
+    if (!strike)
         co_return "Target out of range";
-    const std::int64_t damage = attacker->getEffectiveManifestAtk(*kind);
+    const std::int64_t damage = *strike;
     if (damage < 1)
         co_return "Unit has no attack power";
     TileUpgrade& upgrade = *tile->upgrade;

@@ -17,6 +17,14 @@ std::optional<TileType> trapTileTypeFromName(const std::string& name) {
     return enumFromName<TileType>(EffectResolver::normalizeEnumName(name));
 }
 
+std::vector<std::string> trapTriggerTextsOf(const CardModel& card) {
+    if (!card.trapConfig || card.trapConfig->triggers.empty())
+        return {"on_move"};
+    return card.trapConfig->triggers;
+}
+
+}  // namespace
+
 AllowedTrapTiles allowedTrapTilesOf(const CardModel& card) {
     if (!card.trapConfig || !card.trapConfig->allowedTiles)
         return std::nullopt;
@@ -26,14 +34,6 @@ AllowedTrapTiles allowedTrapTilesOf(const CardModel& card) {
             types.push_back(*type);
     return types;
 }
-
-std::vector<std::string> trapTriggerTextsOf(const CardModel& card) {
-    if (!card.trapConfig || card.trapConfig->triggers.empty())
-        return {"on_move"};
-    return card.trapConfig->triggers;
-}
-
-}  // namespace
 
 std::optional<std::string> checkTrapConfiguration(const CardModel& card) {
     if (auto error = TrapTriggerSystem::readTriggerTypes(trapTriggerTextsOf(card)).error)

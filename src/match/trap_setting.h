@@ -4,6 +4,7 @@
 #include <string>
 
 #include "model/game_state.h"
+#include "rules/trap_placement_system.h"
 
 namespace quorvane {
 
@@ -13,6 +14,10 @@ namespace quorvane {
 // The card's trap configuration names only known triggers (by value name or in snake_case) and known
 // terrains; the error text for the first unknown one.
 std::optional<std::string> checkTrapConfiguration(const CardModel& card);
+
+// The terrains the card's trap configuration allows (names that match no terrain are left out); none
+// when it allows every terrain.
+AllowedTrapTiles allowedTrapTilesOf(const CardModel& card);
 
 // Whether the seat may set the card on the cell now: "Invalid tile position" for a cell without a tile,
 // then an unknown trigger or terrain in the card's configuration, the trap placement rules' refusals and the card's

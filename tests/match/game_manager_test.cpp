@@ -485,6 +485,29 @@ TEST_F(StartedMatchTest, TrapPlacementRefusalsAndTheTrapItSets) {
                                       std::to_string(grass->col) + ")");
 }
 
+// A unit without damage kinds strikes a tile upgrade with its plain attack, within its attack range.
+TEST_F(StartedMatchTest, APlainAttackAlsoStrikesATileUpgradeInItsRange) {
+    auto drummer =
+        std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Drummer", .atk = 2, .attackRange = 2, .visionRange = 5}),
+                                      "player1_unit_72", Player::player1, Position(8, 4));
+    ASSERT_TRUE(state().placeUnit(drummer, {8, 4}));
+    ASSERT_TRUE(drummer->basicAttackManifests.empty());
+    state().getTile({6, 4})->upgrade = TileUpgrade::bush();
+    state().getTile({8, 7})->upgrade = TileUpgrade::bush();
+    state().phase = GamePhase::battlePhase;
+    game.arrangeBattleUnit(drummer);
+    calculateVision(state(), Player::player1);
+    ASSERT_TRUE(state().isVisibleTo({8, 7}, Player::player1));
+
+    EXPECT_EQ(game.getAttackableTileUpgradePositions(drummer), std::vector<Position>{Position(6, 4)});
+    EXPECT_EQ(game.apply(game_action::AttackTileUpgrade{Player::player1, drummer->instanceId, {8, 7}}).error(),
+              "Target out of range");
+    EXPECT_EQ(runTask(ActionResult::finish(
+                  game.apply(game_action::AttackTileUpgrade{Player::player1, drummer->instanceId, {6, 4}}))),
+              std::nullopt);
+    EXPECT_EQ(state().log.back(), "Drummer attacked Bush at Position(6, 4) (3/5 HP remaining)");
+}
+
 TEST_F(StartedMatchTest, BushTakesTwoAttacksAndOnlyAttackableTilesAreOffered) {
     auto axe = std::make_shared<UnitOnBoard>(
         makeUnitCard(

@@ -215,6 +215,8 @@ std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameContro
         return answered("spell unit", tapOn(board.validSpellTargets().front()->position));
     if (board.spellTileTargetingCard() && !board.validSpellPlacementPositions().empty())
         return answered("spell cell", tapOn(board.validSpellPlacementPositions().front()));
+    if (board.trapPlacementCard() && !board.validTrapPositions().empty())
+        return answered("trap cell", tapOn(board.validTrapPositions().front()));
     if (board.swapTargetingCard() && board.validSwapTargets().size() > board.selectedSwapUnits().size()) {
         // The next candidate not chosen yet.
         for (const UnitRef& unit : board.validSwapTargets())
@@ -438,8 +440,11 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
             c_.onSocketCard(decision.slot);
             return;
         case Kind::placeTrap:
+            // As by clicks: the trap's mode starts, then its cell is tapped.
             board.selectCard(decision.index);
-            c_.onPlaceTrap(decision.cell);
+            c_.onCastCard();
+            if (board.trapPlacementCard())
+                tap(decision.cell);
             return;
         case Kind::useUnitAbility: {
             const auto& hand = c_.match().state().player1.hand;

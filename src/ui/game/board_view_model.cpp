@@ -253,7 +253,8 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     const std::vector<BoardUnit>& spellTargets = input.validSpellTargets();
     const bool spellUnitTarget = std::any_of(spellTargets.begin(), spellTargets.end(),
                                              [&](const BoardUnit& target) { return target->position == at; });
-    const bool spellCellTarget = input.spellTileTargetingCard() && input.isValidSpellPlacementPosition(at);
+    const bool spellCellTarget = (input.spellTileTargetingCard() && input.isValidSpellPlacementPosition(at)) ||
+                                 (input.trapPlacementCard() && input.isValidTrapPosition(at));
     const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
     const bool aiming = aim && aim->unit;
     const bool abilityCellTarget = aiming && !aim->unitTargeting && input.isValidBattleAbilityPosition(at);

@@ -7,6 +7,8 @@
 #include <QHBoxLayout>
 #include <QPainter>
 #include <QPainterPath>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTimer>
 #include <QVBoxLayout>
 
@@ -251,7 +253,27 @@ GameActionButton::Look popupButtonLook(PopupButton::Form form) {
 }
 
 SelectionPopup::SelectionPopup(QWidget* parent) : QWidget(parent) {
-    new QVBoxLayout(this);
+    // The frame holds the title; its content scrolls once the popup would grow past its height limit.
+    auto* frame = new QVBoxLayout(this);
+    scroll_ = new QScrollArea(this);
+    scroll_->setFrameShape(QFrame::NoFrame);
+    scroll_->setWidgetResizable(true);
+    scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    // A thin grey bar without arrows over the popup's dark panel.
+    scroll_->setStyleSheet(
+        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                       "QScrollBar:vertical { width: 6px; background: transparent; margin: 0 0 0 0; }"
+                       "QScrollBar::handle:vertical { background: #757575; min-height: 24px; border-radius: 3px; }"
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    content_ = new QWidget;
+    new QVBoxLayout(content_);
+    scroll_->setWidget(content_);
+    frame->addWidget(scroll_);
+}
+
+void SelectionPopup::scrollTo(QWidget* child) {
+    scroll_->ensureWidgetVisible(child);
 }
 
 GameActionButton* SelectionPopup::button(const QString& label) const {
@@ -359,7 +381,7 @@ void SelectionPopup::refresh() {
 }
 
 void SelectionPopup::rebuild() {
-    auto* column = static_cast<QVBoxLayout*>(layout());
+    auto* column = static_cast<QVBoxLayout*>(content_->layout());
     // A press may have started this rebuild from inside its button: the old children go later.
     const auto retire = [](QLayoutItem* item) {
         if (QWidget* widget = item->widget()) {
@@ -376,7 +398,8 @@ void SelectionPopup::rebuild() {
     }
     buttons_.clear();
     panels_.clear();
-    column->setContentsMargins(frameMargins());
+    layout()->setContentsMargins(frameMargins());
+    column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(model_.frame == SelectionPopupModel::Frame::large ? 10 : 6);
     const int rowGap = model_.frame == SelectionPopupModel::Frame::large ? 10 : 6;
     // Each button finds its current press by its place among the buttons.
@@ -457,7 +480,15 @@ void SelectionPopup::rebuild() {
                          model_.frame == SelectionPopupModel::Frame::compactItems;
     column->activate();
     const QSize hint = column->sizeHint();
-    resize(std::max(compact ? 0 : 200, hint.width()), hint.height());
+    const QMargins margins = frameMargins();
+    const int tall = hint.height() + margins.top() + margins.bottom();
+    // Past its height limit the content scrolls, beside a scroll bar.
+    const bool scrolls = tall > kMaxPopupHeight;
+    const int bar = scrolls ? scroll_->verticalScrollBar()->sizeHint().width() + 4 : 0;
+    scroll_->setVerticalScrollBarPolicy(scrolls ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    scroll_->verticalScrollBar()->setValue(0);
+    resize(std::max(compact ? 0 : 200, hint.width() + margins.left() + margins.right() + bar),
+           std::min(tall, kMaxPopupHeight));
 }
 
 void SelectionPopup::paintEvent(QPaintEvent*) {

@@ -10,6 +10,8 @@
 
 #include "ui/game/selection_popup_model.h"
 
+class QScrollArea;
+
 namespace quorvane {
 
 // A button of the game screen's popups and panels: a real button (focus, keys, accessible name) that
@@ -88,6 +90,10 @@ public:
     const std::vector<GameActionButton*>& buttons() const { return buttons_; }
     // The rows of panels (items, abilities, hand cards of a discard choice), in order.
     const std::vector<QAbstractButton*>& panels() const { return panels_; }
+    // Scrolls the content until the child (a button or panel of this popup) is in view.
+    void scrollTo(QWidget* child);
+    // A popup taller than this scrolls its content inside the frame.
+    static constexpr int kMaxPopupHeight = 400;
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -98,6 +104,8 @@ private:
     void refresh();
     QMargins frameMargins() const;
 
+    QScrollArea* scroll_ = nullptr;
+    QWidget* content_ = nullptr;
     SelectionPopupModel model_;
     std::vector<GameActionButton*> buttons_;
     std::vector<const PopupButton*> buttonEntries_;

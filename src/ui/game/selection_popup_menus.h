@@ -44,6 +44,7 @@ constexpr char16_t question = 0xe8fd;     // help_outline
 constexpr char16_t minusCircle = 0xe15d;  // remove_circle_outline
 constexpr char16_t coin = 0xe227;         // monetization_on
 constexpr char16_t rotateRight = 0xe41a;  // rotate_right
+constexpr char16_t warning = 0xe002;      // a trap's warning triangle
 }  // namespace icon
 
 constexpr quint32 kGrey = 0xFF616161;

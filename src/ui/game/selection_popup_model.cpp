@@ -255,6 +255,17 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
                                    : QStringLiteral("Not enough Flow");
         cast.press = thenClose([&c] { c.onCastCard(); }, actions);
         row.emplace_back(std::move(cast));
+    } else if (card->isTrap()) {
+        // Set face down on a cell picked next; the Flow is paid once the cell is clicked.
+        const int trapCost = getEffectiveCost(game, *card, human);
+        const bool cells = !c.getValidTrapCells(*card).empty();
+        const bool canSet = cells && current.flow >= trapCost;
+        row.emplace_back(flowCostBadge(trapCost));
+        PopupButton set = largeButton(QStringLiteral("SET TRAP"), popupIcon::warning, canSet ? 0xFF7B1FA2 : kGrey);
+        set.enabled = canSet;
+        set.reason = !cells ? QStringLiteral("No valid trap positions") : QStringLiteral("Not enough Flow");
+        set.press = thenClose([&c] { c.onCastCard(); }, actions);
+        row.emplace_back(std::move(set));
     } else if (equipped) {
         PopupButton cast = largeButton(QStringLiteral("CAST"), popupIcon::shield, kGrey);
         cast.enabled = false;

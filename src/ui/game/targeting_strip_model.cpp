@@ -55,6 +55,13 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
         strip.subtitle = QStringLiteral("Click a highlighted tile");
         strip.count = cells->candidates.size();
         cancel = [&input] { input.cancelSpellTileTargeting(); };
+    } else if (const auto* trap = input.activeMode<input_mode::TrapPlacement>()) {
+        strip.kind = Kind::cellTargeting;
+        strip.icon = stripGlyphs::crosshair;
+        label("SET TRAP: ", trap->card->name);
+        strip.subtitle = QStringLiteral("Click a highlighted tile to set the trap face down");
+        strip.count = trap->candidates.size();
+        cancel = [&input] { input.cancelTrapPlacement(); };
     } else if (const auto* swap = input.activeMode<input_mode::SwapTargeting>()) {
         strip.kind = Kind::swapTargeting;
         strip.icon = stripGlyphs::swap;

@@ -1,5 +1,7 @@
 #include "clicking_person_driver.h"
 
+#include <algorithm>
+
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
@@ -38,12 +40,14 @@ void clickAt(QWidget* widget, QPoint at) {
     settleScreen();
 }
 
-// Lets virtual time pass until no more tasks run detached than `before` (at most 60 s), or until the
-// match asks the person to discard to the hand limit: the task that waits for that discard ends only with
-// the person's next decision.
-QCoro::Task<void> untilDetachedTasksEnd(Clock& clock, std::size_t before, const UnifiedGameController& controller) {
-    for (int waited = 0; waited < 60'000 && liveDetachedTasks() > before && !controller.discardRequestSeat(); ++waited)
-        co_await clock.delay(1);
+// Lets virtual time pass in steps of `step` ms until no more tasks run detached than `before` (at most
+// 60 s), or until the match asks the person to discard to the hand limit: the task that waits for that
+// discard ends only with the person's next decision.
+QCoro::Task<void> untilDetachedTasksEnd(Clock& clock, std::size_t before, const UnifiedGameController& controller,
+                                        int step) {
+    for (int waited = 0; waited < 60'000 && liveDetachedTasks() > before && !controller.discardRequestSeat();
+         waited += step)
+        co_await clock.delay(step);
 }
 
 // Lets virtual time pass until the condition holds (at most 10 s).
@@ -60,7 +64,7 @@ QCoro::Task<void> untilOnClock(Clock& clock, Condition condition) {
 void ClickingPersonDriver::clickAndFinish(QWidget* widget, QPoint at) {
     const std::size_t before = liveDetachedTasks();
     clickAt(widget, at);
-    runTask(untilDetachedTasksEnd(clock_, before, body_.controller()));
+    runTask(untilDetachedTasksEnd(clock_, before, body_.controller(), std::max(1, waitStepMs)));
     settleScreen();
 }
 
@@ -282,9 +286,19 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
             return press(QStringLiteral("WAIT"));
         case Kind::endTurn:
             return press(QStringLiteral("END TURN"));
-        case Kind::placeTrap:
-            ADD_FAILURE() << "the screen offers no " << decisionName(decision.kind);
-            return;
+        case Kind::placeTrap: {
+            clickHandCard(decision.index);
+            settleScreen();
+            GameActionButton* set = buttonStartingWith(QStringLiteral("SET TRAP"));
+            if (!set) {
+                // The popup refuses the trap (no flow, no cell): the card is put back.
+                if (GameActionButton* close = buttonStartingWith(QStringLiteral("CLOSE")))
+                    clickAt(close, close->rect().center());
+                return;
+            }
+            clickAt(set, set->rect().center());
+            return clickCell(decision.cell);
+        }
     }
 }
 

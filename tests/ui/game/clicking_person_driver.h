@@ -32,6 +32,10 @@ public:
     void clickButton(GameActionButton* button);
     void clickWidget(QWidget* widget, QPoint at) { clickAndFinish(widget, at); }
 
+    // How often (virtual ms) the work a click started is looked at while waiting for its end; a whole
+    // match waits in coarser steps.
+    int waitStepMs = 1;
+
 private:
     void clickCell(Position cell);
     // Clicks and waits until the work the click started has ended.

@@ -10,11 +10,14 @@
 
 #include "clicking_person_driver.h"
 #include "controller/controller_fixture.h"
+#include "controller/match_view.h"
 #include "support/packaged_cards.h"
 #include "support/scripted_person.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/action_panel.h"
+#include "ui/game/board_view_model.h"
 #include "ui/game/debug_gameplay_screen.h"
+#include "ui/game/game_board_widget.h"
 #include "ui/game/game_screen_prompts.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/selection_popup.h"
@@ -253,6 +256,72 @@ TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTh
     EXPECT_FALSE(personsMainPhase());
 }
 
+TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelReturnsTheCard) {
+    const auto snare = packagedCard("minor_arcana/trap_snare_net");
+    ASSERT_NO_FATAL_FAILURE(startInMainPhase({snare}));
+    const Player person = c().state->humanPlayer;
+    // An enemy on a grass cell the person cannot see: it may not keep that cell out of the choices.
+    std::optional<Position> hidden;
+    for (int row = 0; row < 15 && !hidden; ++row)
+        for (int col = 0; col < 15 && !hidden; ++col) {
+            const Position cell{row, col};
+            const Tile* tile = arrange().getTile(cell);
+            if (tile && tile->type == TileType::grass && !arrange().getUnitAt(cell) &&
+                !arrange().isVisibleTo(cell, person))
+                hidden = cell;
+        }
+    ASSERT_TRUE(hidden);
+    auto lurker = std::make_shared<UnitOnBoard>(makeUnitCard({.id = "unit_lurker", .name = "Lurker"}),
+                                                arrange().generateInstanceId("test"), opponentOf(person), *hidden);
+    ASSERT_TRUE(arrange().placeUnit(lurker, *hidden));
+    settle();
+
+    // The card's popup offers SET TRAP with its cost; the strip says what to click and how many cells.
+    const auto aim = [&] {
+        driver->clickHandCardOnce(0);
+        ASSERT_TRUE(popupShows());
+        press(QStringLiteral("SET TRAP"));
+    };
+    ASSERT_NO_FATAL_FAILURE(aim());
+    const std::vector<Position> cells = c().state->validTrapPositions();
+    ASSERT_FALSE(cells.empty());
+    EXPECT_NE(std::find(cells.begin(), cells.end(), *hidden), cells.end());
+    const GamePrompt* shown = strip();
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->title, QStringLiteral("SET TRAP: Snare Net"));
+    EXPECT_EQ(shown->subtitle, QStringLiteral("Click a highlighted tile to set the trap face down"));
+    EXPECT_EQ(shown->count, cells.size());
+    settle();
+    EXPECT_EQ(body().board()->model().at(cells.front()).highlight, CellHighlight::effectTarget);
+
+    // CANCEL: the card and the Flow stay as they were.
+    press(QStringLiteral("CANCEL"));
+    EXPECT_TRUE(c().state->isIdle());
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_EQ(me().hand, std::vector<std::shared_ptr<const CardModel>>{snare});
+    EXPECT_EQ(me().flow, 10);
+    EXPECT_FALSE(arrange().getTile(cells.front())->getTrapForPlayer(person));
+
+    // A click on a highlighted cell sets the trap there and pays for it.
+    ASSERT_NO_FATAL_FAILURE(aim());
+    const Position cell = c().state->validTrapPositions().back();
+    driver->clickCellAt(cell);
+    EXPECT_TRUE(c().state->isIdle());
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_TRUE(me().hand.empty());
+    EXPECT_EQ(me().flow, 10 - snare->cost);
+    EXPECT_TRUE(arrange().getTile(cell)->getTrapForPlayer(person));
+
+    // Face down: the other seat's sight knows of no trap there, the person's does.
+    c().state->enableSpectatorMode();
+    c().state->setVisionMode(person == Player::player1 ? SpectatorVisionMode::player2Vision
+                                                       : SpectatorVisionMode::player1Vision);
+    EXPECT_TRUE(MatchView(c()).trapsAt(cell).empty());
+    c().state->setVisionMode(person == Player::player1 ? SpectatorVisionMode::player1Vision
+                                                       : SpectatorVisionMode::player2Vision);
+    EXPECT_EQ(MatchView(c()).trapsAt(cell).size(), 1u);
+}
+
 TEST_F(PersonInputClicksTest, TheCardThatSlidesIntoACastCardsPlaceOpensItsPopupAtTheFirstClick) {
     const auto burst = packagedCard("minor_arcana/spell_neutral_burst_of_speed");
     const auto imp = packagedCard("minor_arcana/unit_black_009");
@@ -322,6 +391,11 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
              input.startBattleAbilityTargeting(unit, {{11, 7}});
          },
          GamePrompt::Kind::abilityTargeting, "BATTLE ABILITY: Adept"},
+        {"trap",
+         [&] {
+             input.startTrapPlacement(spell, {{7, 7}});
+         },
+         GamePrompt::Kind::cellTargeting, "SET TRAP: Aimed Spell"},
         {"ability placement",
          [&] {
              input.startActivatedAbilityPlacementTargeting(unit, 0, {{11, 7}});

@@ -58,21 +58,17 @@ std::string firstDifference(const std::vector<std::string>& a, const std::vector
     return "none";
 }
 
-// Every play the screen offers but the trap: a person sets no trap by clicks.
-ScriptedPerson::Plays screenPlays() {
-    ScriptedPerson::Plays plays;
-    plays.traps = false;
-    return plays;
-}
-
-// The person's deck: a random deck of the packaged pool with potions to drink and imps whose ability
-// costs a discard in place of its first cards.
+// The person's deck: a random deck of the packaged pool with potions to drink, imps whose ability costs a
+// discard and traps to set in place of its first cards.
 StoredDeck personsDeck(std::uint64_t seed) {
     Random random(seed);
     std::vector<std::shared_ptr<const CardModel>> cards = buildRandomMatchDeck(packagedControllerPool(), random);
     std::size_t replaced = 0;
     for (int copy = 0; copy < 8; ++copy)
         for (const char* path : {"minor_arcana/item_health_potion", "minor_arcana/unit_black_049"})
+            cards[replaced++] = packagedCard(path);
+    for (int copy = 0; copy < 2; ++copy)
+        for (const char* path : {"minor_arcana/trap_snare_net", "minor_arcana/trap_grave_whispers"})
             cards[replaced++] = packagedCard(path);
     StoredDeck deck;
     deck.deckId = 1;
@@ -85,7 +81,10 @@ StoredDeck personsDeck(std::uint64_t seed) {
     return deck;
 }
 
-constexpr int kSliceLimit = 40'000;
+// Both matches run in slices of the same virtual length, each ended by the person's next decision; a
+// match ends within 2000 virtual seconds or 60 cycles.
+constexpr int kSliceMs = 200;
+constexpr int kSliceLimit = 2'000'000 / kSliceMs;
 constexpr int kCycleLimit = 60;
 
 // The scripted person plays a seeded match against the computer once by clicks on the screen and once
@@ -118,8 +117,9 @@ protected:
         selection.deckId = 1;
         selection.side = PlayerSide::sun;
         DebugGameplayScreen screen(selection);
-        // The window's own size: every click lands on a real widget as at any other, at half the painting.
-        screen.resize(1280, 720);
+        // A small window: every click lands on a real widget as at any other size, at a fraction of the
+        // painting.
+        screen.resize(960, 540);
         screen.show();
         for (int waited = 0; waited < 1200 && !(screen.body() && !screen.isLoading()); ++waited)
             advance(50);
@@ -131,14 +131,15 @@ protected:
         config = c.config;
         std::vector<GameMessage> sent;
         c.mirror().setSender([&sent](const GameMessage& message) { sent.push_back(message); });
-        ScriptedPerson person(screenPlays());
+        ScriptedPerson person;
         ClickingPersonDriver driver(*screen.body(), time.clock());
+        driver.waitStepMs = 16;
         const GameState& match = c.match().state();
         for (int slice = 0;
              slice < kSliceLimit && match.phase != GamePhase::gameOver && match.turnNumber <= kCycleLimit; ++slice) {
             if (const std::optional<PersonDecision> decision = person.decide(c))
                 driver.carryOut(*decision);
-            advance(50);
+            advance(kSliceMs);
         }
         record(played, c, sent);
         return played;
@@ -155,14 +156,14 @@ protected:
             played.where = *harness->initError;
             return played;
         }
-        ScriptedPerson person(screenPlays());
+        ScriptedPerson person;
         ControllerPersonDriver driver(*harness);
         const GameState& match = harness->match().state();
         for (int slice = 0;
              slice < kSliceLimit && match.phase != GamePhase::gameOver && match.turnNumber <= kCycleLimit; ++slice) {
             if (const std::optional<PersonDecision> decision = person.decide(*harness))
                 driver.carryOut(*decision);
-            harness.advance(50);
+            harness.advance(kSliceMs);
         }
         record(played, *harness, sent);
         return played;
@@ -188,10 +189,11 @@ TEST_F(PersonScreenMatchTest, ClicksAndControllerCallsPlayTheSameMatch) {
         kinds.insert(action.substr(0, action.find(' ')));
     std::string played;
     for (const std::string& line : clicked.log)
-        if (line.find("Potion") != std::string::npos || line.find("Imp") != std::string::npos)
+        if (line.find("Potion") != std::string::npos || line.find("Imp") != std::string::npos ||
+            line.find("trap") != std::string::npos)
             played += line + "\n";
     for (const char* kind : {"place_champion", "place_castle", "summon", "move", "attack", "skip_battle", "end_phase",
-                             "equip_item", "use_item", "activate_ability"})
+                             "equip_item", "use_item", "activate_ability", "place_trap"})
         EXPECT_TRUE(kinds.count(kind)) << kind << " in " << clicked.where << "\n" << played;
     // The imp's ability was paid with a card.
     EXPECT_TRUE(std::any_of(clicked.actions.begin(), clicked.actions.end(), [](const std::string& action) {

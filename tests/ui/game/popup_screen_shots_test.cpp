@@ -1,7 +1,8 @@
 // Writes the selection popup's menus on the game screen as PNG pictures at 1280x720 and 1920x1080 when
 // QUORVANE_SCREENSHOT_DIR names a folder (skipped otherwise): the battle popup with ITEMS, the items
 // menu, the main-phase item rows, the discard-card menu, the attack-kind buttons, the Flow chooser with
-// its heal amounts, the berserked unit's popup and the socket slot dialog with an occupied slot.
+// its heal amounts, the berserked unit's popup, the socket slot dialog with an occupied slot, a trap card's
+// popup and its cells, and the discard-card menu over a full hand, which scrolls.
 
 #include <gtest/gtest.h>
 
@@ -211,6 +212,37 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         game.removeUnit(king);
         c.currentBattleUnit = nullptr;
         game.phase = GamePhase::mainPhase;
+
+        // A trap card's popup, then the cells it may be set on with the strip that says what to click.
+        game.player1.flow = 4;
+        game.player1.hand.insert(game.player1.hand.begin(), packagedCard("minor_arcana/trap_snare_net"));
+        c.state->selectCard(0);
+        body.refreshNow();
+        advance(10);
+        shoot(screen, QStringLiteral("p09_set_trap_popup"));
+        if (GameActionButton* set = body.popup()->button(QStringLiteral("SET TRAP")))
+            set->click();
+        advance(10);
+        body.refreshNow();
+        ASSERT_TRUE(c.state->trapPlacementCard());
+        shoot(screen, QStringLiteral("p10_set_trap_cells"));
+        c.state->cancelTrapPlacement();
+        game.player1.hand.erase(game.player1.hand.begin());
+
+        // The discard-card menu over a full hand: taller than a popup may be, it scrolls.
+        const std::vector<std::shared_ptr<const CardModel>> kept = game.player1.hand;
+        for (const char* path :
+             {"minor_arcana/unit_black_009", "minor_arcana/trap_snare_net", "minor_arcana/item_health_potion",
+              "minor_arcana/spell_black_050", "minor_arcana/unit_black_012", "minor_arcana/trap_grave_whispers"})
+            game.player1.hand.push_back(packagedCard(path));
+        select(body, barter);
+        if (body.popup()->button(QStringLiteral("USE")))
+            body.popup()->button(QStringLiteral("USE"))->click();
+        advance(10);
+        body.refreshNow();
+        shoot(screen, QStringLiteral("p11_discard_menu_scrolls"));
+        c.state->clearSelection();
+        game.player1.hand = kept;
 
         // The socket slot dialog with an occupied slot.
         game.player1.sockets[1].emplace("player1_socket_1_1", packagedCard("minor_arcana/socket_white_051"),

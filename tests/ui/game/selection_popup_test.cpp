@@ -1,4 +1,5 @@
 #include <QFontMetrics>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -251,6 +252,47 @@ TEST_F(SelectionPopupTest, AnAbilityThatCostsADiscardTakesTheChosenCard) {
     model = popup();
     EXPECT_TRUE(hasText(model, QStringLiteral("No cards in hand!")));
     EXPECT_FALSE(model.button(QStringLiteral("CONFIRM"))->enabled);
+}
+
+// The discard choice over a full hand is taller than the popup may grow: its content scrolls inside the
+// frame, and CONFIRM and CANCEL can be brought into view and clicked.
+TEST_F(SelectionPopupTest, ATallPopupScrollsSoThatEveryButtonCanBeReached) {
+    const UnitRef unit = match.harness.place(packagedCard("minor_arcana/unit_black_049"), Player::player1, {12, 2});
+    std::vector<CardRef> hand;
+    for (int index = 0; index < 10; ++index)
+        hand.push_back(makeSpellCard(1, "neutral", "spare_" + std::to_string(index)));
+    match.state().player1.hand = hand;
+    match.input().selectUnit(unit);
+    match.input().showUnitAbilitiesMenu();
+    QWidget window;
+    window.resize(1280, 720);
+    SelectionPopup shown(&window);
+    shown.setModel(popup());
+    ASSERT_EQ(shown.model().kind, SelectionPopupModel::Kind::discardCard);
+    window.show();
+    processEvents();
+    EXPECT_LE(shown.height(), SelectionPopup::kMaxPopupHeight);
+    // The content is taller than the popup: the last button starts out of view.
+    GameActionButton* cancel = shown.button(QStringLiteral("CANCEL"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_GT(cancel->mapTo(&shown, QPoint(0, cancel->height())).y(), shown.height());
+    ASSERT_EQ(shown.panels().size(), hand.size());
+    // Every row and button can be scrolled into view, whole, and then takes a click.
+    std::vector<QWidget*> reachable(shown.panels().begin(), shown.panels().end());
+    reachable.push_back(cancel);
+    for (QWidget* child : reachable) {
+        ASSERT_NE(child, nullptr);
+        shown.scrollTo(child);
+        processEvents();
+        const QRect inPopup(child->mapTo(&shown, QPoint(0, 0)), child->size());
+        EXPECT_TRUE(shown.rect().contains(inPopup)) << child->objectName().toStdString();
+        EXPECT_EQ(child->visibleRegion().boundingRect().size(), child->size()) << child->objectName().toStdString();
+    }
+    shown.scrollTo(shown.panels()[9]);
+    processEvents();
+    QTest::mouseClick(shown.panels()[9], Qt::LeftButton, {}, shown.panels()[9]->rect().center());
+    processEvents();
+    EXPECT_EQ(match.input().abilityDiscardCardIndex, 9);
 }
 
 // A spell aimed at an enemy may not be cast at one its seat cannot see.
