@@ -30,12 +30,16 @@ struct QuitProbeRun {
     std::string screen;
     int closeAfterSteps = 0;
     std::unique_ptr<QProcess> process;
+    // The run's own local data (its story progress, its settings).
+    std::unique_ptr<QTemporaryDir> data;
     QElapsedTimer started;
     bool hung = false;
 };
 
 // Starts the probe: the client's window with `screen`, closed after `closeAfterSteps` of its match.
-void startQuitProbe(QuitProbeRun& run, const QProcessEnvironment& environment) {
+void startQuitProbe(QuitProbeRun& run, QProcessEnvironment environment) {
+    run.data = std::make_unique<QTemporaryDir>();
+    environment.insert(QStringLiteral("LOCALAPPDATA"), run.data->path());
     run.process = std::make_unique<QProcess>();
     run.process->setProcessEnvironment(environment);
     run.process->setProcessChannelMode(QProcess::MergedChannels);
@@ -55,15 +59,13 @@ void finishQuitProbe(QuitProbeRun& run) {
 }
 
 std::vector<QuitProbeRun> runQuitProbes(const std::string& screen) {
-    QTemporaryDir data;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LOCALAPPDATA"), data.path());
     std::mt19937 moments(73);
     std::uniform_int_distribution<int> step(0, kQuitLastStep);
     std::vector<QuitProbeRun> runs;
     for (int moment = 0; moment < kQuitMoments; ++moment)
-        runs.push_back(QuitProbeRun{screen, step(moments), nullptr, {}, false});
+        runs.push_back(QuitProbeRun{screen, step(moments), nullptr, nullptr, {}, false});
     for (std::size_t first = 0; first < runs.size(); first += kQuitProbesSideBySide) {
         const std::size_t end = std::min(runs.size(), first + kQuitProbesSideBySide);
         for (std::size_t i = first; i < end; ++i)

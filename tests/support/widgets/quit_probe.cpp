@@ -160,6 +160,9 @@ int runQuitProbe(int argc, char** argv, QElapsedTimer& sinceClose) {
     AppModeConfig::setCurrentForTesting(AppMode::debug);
 
     MainWindow window;
+    // The smallest window the client allows: what is pending at quit does not depend on the size, and
+    // every frame of the match paints far fewer pixels.
+    window.resize(window.minimumSize());
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* router = new Router(&window);
