@@ -125,8 +125,11 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     ClickingPersonDriver driver(*hostMatch->body(), time.clock());
     bool shotOwnTurn = false, shotTheirTurn = false;
     // Nobody looks at the joiner's window while its computer plays: it stays hidden, and unpainted, but for
-    // its picture (painting both windows at every step of the match doubled the test's time).
+    // its picture (painting both windows at every step of the match doubled the test's time). The person
+    // clicks on a small window (a frame at 1280x720 paints almost twice the pixels), one at the size of the
+    // check below but for that check.
     joinWindow.router.hide();
+    hostWindow.router.resize(960, 540);
     for (int slice = 0; slice < 40'000 && real.elapsed() < kRealLimitMs &&
                         !(hostGame.phase == GamePhase::gameOver && clientGame.phase == GamePhase::gameOver);
          ++slice) {
@@ -137,9 +140,12 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
                 shotOwnTurn = true;
                 // A 1280 px window gives the action panel its whole 200 px (192 inside the frame): nothing is
                 // shortened.
+                hostWindow.router.resize(1280, 720);
+                processEvents();
                 EXPECT_EQ(hostMatch->actionPanel()->endTurnButton()->text(), "END TURN");
                 shoot(hostWindow.router, "match_own_turn");
                 shoot(joinWindow.router, "match_their_turn");
+                hostWindow.router.resize(960, 540);
             } else if (!own && !shotTheirTurn) {
                 shotTheirTurn = true;
                 shoot(hostWindow.router, "match_opponent_turn");
