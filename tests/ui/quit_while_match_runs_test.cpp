@@ -1,4 +1,7 @@
 #include <memory>
+#include <optional>
+#include <random>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -14,29 +17,34 @@ namespace {
 // A child that has not ended this long after it was started is taken as hung. Far above what a start, a
 // match's first moments and a quit take on a loaded machine, so that only a hang reaches it.
 constexpr int kQuitHangLimitMs = 60'000;
-// The moments of a match at which the window closes, in ms of match time: the pre-battle intro, set-up,
-// the first turns' announcements, plays and battles.
+// How long the quit itself may take, from the window's close to the application's end.
+constexpr long long kQuitLimitMs = 2'000;
+// The moments of a match at which the window closes, in steps of the match (100 ms of virtual time each),
+// drawn from a fixed seed: the set-up, the first turns' announcements, plays and battles.
 constexpr int kQuitMoments = 20;
-constexpr int kQuitFirstMomentMs = 150;
-constexpr int kQuitMomentStepMs = 1'350;
+constexpr int kQuitLastStep = 400;
 // Children run side by side, a few at a time.
 constexpr int kQuitProbesSideBySide = 4;
 
 struct QuitProbeRun {
     std::string screen;
-    int closeAtMs = 0;
+    int closeAfterSteps = 0;
     std::unique_ptr<QProcess> process;
+    // The run's own local data (its story progress, its settings).
+    std::unique_ptr<QTemporaryDir> data;
     QElapsedTimer started;
     bool hung = false;
 };
 
-// Starts the probe: the client's window with `screen`, closed at `closeAtMs` of its match.
-void startQuitProbe(QuitProbeRun& run, const QProcessEnvironment& environment) {
+// Starts the probe: the client's window with `screen`, closed after `closeAfterSteps` of its match.
+void startQuitProbe(QuitProbeRun& run, QProcessEnvironment environment) {
+    run.data = std::make_unique<QTemporaryDir>();
+    environment.insert(QStringLiteral("LOCALAPPDATA"), run.data->path());
     run.process = std::make_unique<QProcess>();
     run.process->setProcessEnvironment(environment);
     run.process->setProcessChannelMode(QProcess::MergedChannels);
     run.process->start(QStringLiteral(QUORVANE_QUIT_PROBE),
-                       {QString::fromStdString(run.screen), QString::number(run.closeAtMs)});
+                       {QString::fromStdString(run.screen), QString::number(run.closeAfterSteps)});
     run.started.start();
 }
 
@@ -50,15 +58,14 @@ void finishQuitProbe(QuitProbeRun& run) {
     }
 }
 
-std::vector<QuitProbeRun> runQuitProbes(const std::vector<std::string>& screens) {
-    QTemporaryDir data;
+std::vector<QuitProbeRun> runQuitProbes(const std::string& screen) {
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
-    environment.insert(QStringLiteral("LOCALAPPDATA"), data.path());
+    std::mt19937 moments(73);
+    std::uniform_int_distribution<int> step(0, kQuitLastStep);
     std::vector<QuitProbeRun> runs;
-    for (const std::string& screen : screens)
-        for (int moment = 0; moment < kQuitMoments; ++moment)
-            runs.push_back(QuitProbeRun{screen, kQuitFirstMomentMs + moment * kQuitMomentStepMs, nullptr, {}, false});
+    for (int moment = 0; moment < kQuitMoments; ++moment)
+        runs.push_back(QuitProbeRun{screen, step(moments), nullptr, nullptr, {}, false});
     for (std::size_t first = 0; first < runs.size(); first += kQuitProbesSideBySide) {
         const std::size_t end = std::min(runs.size(), first + kQuitProbesSideBySide);
         for (std::size_t i = first; i < end; ++i)
@@ -69,20 +76,40 @@ std::vector<QuitProbeRun> runQuitProbes(const std::vector<std::string>& screens)
     return runs;
 }
 
-// Closing the window while a screen runs a match ends the program, at every moment tried: nothing that is
-// pending at quit holds a controller or a screen into the application's own end.
-TEST(QuitWhileAMatchRunsTest, ClosingTheWindowEndsTheClientAtEveryMomentOfAMatch) {
-    for (const QuitProbeRun& run : runQuitProbes({"spectated", "person", "scenario"})) {
+// The time the probe's quit took, as it printed it; none when it printed none.
+std::optional<long long> quitTimeOf(const std::string& output) {
+    static const std::regex line("quit took (\\d+) ms");
+    std::smatch found;
+    if (!std::regex_search(output, found, line))
+        return std::nullopt;
+    return std::stoll(found[1].str());
+}
+
+class QuitWhileAMatchRunsTest : public ::testing::TestWithParam<std::string> {};
+
+// Closing the window while a screen runs a match ends the program within the quit's limit, at every moment
+// tried: nothing that is pending at quit holds a controller or a screen into the application's own end.
+TEST_P(QuitWhileAMatchRunsTest, ClosingTheWindowEndsTheClientAtEveryMomentOfAMatch) {
+    for (const QuitProbeRun& run : runQuitProbes(GetParam())) {
         const std::string output = run.process->readAll().toStdString();
-        const std::string name = run.screen + " closed at " + std::to_string(run.closeAtMs) + " ms";
+        const std::string name = run.screen + " closed after " + std::to_string(run.closeAfterSteps) + " steps";
         EXPECT_FALSE(run.hung) << name << ": still running after " << kQuitHangLimitMs << " ms\n" << output;
         if (run.hung)
             continue;
-        EXPECT_NE(output.find("closing"), std::string::npos) << name << ": the window was never closed\n" << output;
+        EXPECT_NE(output.find("closing with a match"), std::string::npos)
+            << name << ": the window was never closed while a match ran\n"
+            << output;
         EXPECT_EQ(run.process->exitStatus(), QProcess::NormalExit) << name << "\n" << output;
         EXPECT_EQ(run.process->exitCode(), 0) << name << "\n" << output;
+        const std::optional<long long> quit = quitTimeOf(output);
+        ASSERT_TRUE(quit) << name << "\n" << output;
+        EXPECT_LE(*quit, kQuitLimitMs) << name << "\n" << output;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, QuitWhileAMatchRunsTest,
+                         ::testing::Values("spectated", "person", "scenario", "story", "lan", "online"),
+                         [](const ::testing::TestParamInfo<std::string>& info) { return info.param; });
 
 }  // namespace
 }  // namespace quorvane::testing

@@ -1,14 +1,17 @@
-// The client's window with one screen that runs a match, closed at a chosen moment of that match, then
+// The client's window with one screen that runs a match, closed at a chosen step of that match, then
 // ended as the client ends: the screens go, the later-work queue runs out, and the application goes.
 // A test starts it as a child process and kills it when it does not end (a hang at quit).
 //
-//   quorvane_quit_probe <screen> <close at, in ms>
+//   quorvane_quit_probe <screen> <close after, in steps of the match>
 //
 // Screens: "spectated" (two computer seats), "person" (a person against the computer), "scenario" (the
-// scenario runner). Everything runs on a virtual clock, so the moment is the same in every run. Prints
-// "closing" as it closes the window. Ends with 0 once everything is gone, or with 3 when the screen's match
-// controller outlives the screens' end (something the application would destroy at its very end, while
-// Qt throws its queued events away, still holds it).
+// scenario runner), "story" (an episode's battle), "lan" (a LAN host, its joiner in the same process) and
+// "online" (two seats of the stand-in server). Everything runs on a virtual clock; the people at the match
+// act once per step (100 ms of it), and the window closes at the given step counted from the moment the
+// window's screen has a match controller. Prints "closing with a match" as it closes the window, and
+// "quit took <n> ms" from the close to the application's end. Ends with 0 once everything is gone, or
+// with 3 when a match controller outlives the screens' end (something the application would destroy at
+// its very end, while Qt throws its queued events away, still holds it).
 
 #include <cstdio>
 #include <cstdlib>
@@ -16,6 +19,7 @@
 #include <memory>
 #include <string>
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QSlider>
 #include <QVBoxLayout>
@@ -23,13 +27,16 @@
 #include "ai/ai_personality_manager.h"
 #include "content/app_mode_config.h"
 #include "controller/controller_fixture.h"
+#include "controller/story_battle.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/preference_store.h"
 #include "foundation/random.h"
 #include "foundation/virtual_clock.h"
+#include "model/game_state.h"
 #include "scenarios/scenario_library.h"
 #include "support/scripted_person.h"
 #include "support/widgets/packaged_gameplay_sources.h"
+#include "support/widgets/quit_probe_screen.h"
 #include "ui/dev/ai_vs_ai_screen.h"
 #include "ui/dev/ai_vs_ai_setup_view.h"
 #include "ui/dev/dev_match_sources.h"
@@ -38,12 +45,15 @@
 #include "ui/main_window.h"
 #include "ui/shell/client_application.h"
 #include "ui/shell/router.h"
+#include "ui/story/story_gameplay_screen.h"
 
 namespace quorvane::testing {
 namespace {
 
-// How often the scripted person looks at its match.
-constexpr std::int64_t kPersonStepMs = 100;
+// Virtual time between two steps of the people at the match.
+constexpr std::int64_t kProbeStepMs = 100;
+// A screen whose match has not started after this many steps closes all the same (and says so).
+constexpr int kProbeStartSteps = 3'000;
 
 QCoro::Task<UnifiedGameController::CardPool> loadProbeCards(bool) {
     co_return packagedControllerPool();
@@ -64,20 +74,22 @@ void useProbeDevSources(Clock& clock) {
     DevMatchSources::setForTesting(sources);
 }
 
-void useProbePersonSources(Clock& clock) {
-    DebugGameplayScreen::setSourcesForTesting(packagedGameplaySources(clock, 11));
-}
-
-// Plays seat 1 of the screen's current match, one decision per step.
-void playPerson(Clock& clock, std::function<UnifiedGameController*()> controller) {
-    auto person = std::make_shared<ScriptedPerson>();
-    clock.periodic(kPersonStepMs, [person, controller = std::move(controller)] {
+// A screen whose match seat 1 is a person's: the scripted person decides once per step.
+template <typename Page>
+QuitProbeScreen personProbeScreen(Page* page, std::function<UnifiedGameController*(Page&)> controllerOf) {
+    QuitProbeScreen screen;
+    auto controller = [page = QPointer<Page>(page), controllerOf]() -> UnifiedGameController* {
+        return page ? controllerOf(*page) : nullptr;
+    };
+    screen.controllers = [controller] { return std::vector<UnifiedGameController*>{controller()}; };
+    screen.step = [person = std::make_shared<ScriptedPerson>(), controller] {
         UnifiedGameController* c = controller();
         if (!c || c->isDisposed())
             return;
         if (const auto decision = person->decide(*c))
             ControllerPersonDriver(*c, true).carryOut(*decision);
-    });
+    };
+    return screen;
 }
 
 const ScenarioDefinition& probeScenario() {
@@ -87,63 +99,60 @@ const ScenarioDefinition& probeScenario() {
     return ScenarioLibrary::scenarios().front();
 }
 
-// Opens the screen on `router`; false for an unknown name.
-// The screen's controller, once it has one.
-using ControllerOf = std::function<UnifiedGameController*()>;
-
-// Opens the screen on `router` and tells how to find its controller; empty for an unknown name.
-ControllerOf openProbeScreen(const std::string& screen, Router& router, Clock& clock) {
-    if (screen == "spectated") {
+// Opens the screen on the window's `router`; no controllers for an unknown name.
+QuitProbeScreen openProbeScreen(const std::string& name, QWidget& window, Router& router, VirtualClock& clock) {
+    if (name == "spectated") {
         useProbeDevSources(clock);
         auto* page = new AIvsAIUnifiedScreen;
         router.push(page, "/ai-vs-ai");
         if (QSlider* speed = page->setupView()->speedSlider())
             speed->setValue(speed->maximum());
+        QuitProbeScreen screen;
+        screen.controllers = [page = QPointer<AIvsAIUnifiedScreen>(page)] {
+            return std::vector<UnifiedGameController*>{page ? page->controller() : nullptr};
+        };
         // START BATTLE once the personalities are in, as a person would press it.
-        auto started = std::make_shared<bool>(false);
-        clock.periodic(kPersonStepMs, [page = QPointer<AIvsAIUnifiedScreen>(page), started] {
+        screen.step = [page = QPointer<AIvsAIUnifiedScreen>(page), started = std::make_shared<bool>(false)] {
             if (page && !*started && page->view() == AIvsAIUnifiedScreen::View::setup) {
                 *started = true;
                 page->startGame();
             }
-        });
-        return [page = QPointer<AIvsAIUnifiedScreen>(page)] { return page ? page->controller() : nullptr; };
+        };
+        return screen;
     }
-    if (screen == "person") {
-        useProbePersonSources(clock);
+    if (name == "person") {
+        DebugGameplayScreen::setSourcesForTesting(packagedGameplaySources(clock, 11));
         auto* page = new DebugGameplayScreen(GameModeSelection{});
         router.push(page, "/debug-gameplay");
-        ControllerOf controller = [page = QPointer<DebugGameplayScreen>(page)] {
-            return page ? page->controller() : nullptr;
-        };
-        playPerson(clock, controller);
-        return controller;
+        return personProbeScreen<DebugGameplayScreen>(page, [](DebugGameplayScreen& p) { return p.controller(); });
     }
-    if (screen == "scenario") {
+    if (name == "scenario") {
         useProbeDevSources(clock);
         auto* page = new ScenarioGameplayScreen(probeScenario());
         router.push(page, "/scenario-gameplay");
-        ControllerOf controller = [page = QPointer<ScenarioGameplayScreen>(page)] {
-            return page ? page->controller() : nullptr;
-        };
-        playPerson(clock, controller);
-        return controller;
+        return personProbeScreen<ScenarioGameplayScreen>(page,
+                                                         [](ScenarioGameplayScreen& p) { return p.controller(); });
     }
+    if (name == "story") {
+        // The first packaged episode with a battle, straight to its battle; the progress goes to the
+        // process's store (under the test's data folder).
+        useProbeDevSources(clock);
+        auto* page = new StoryGameplayScreen("ep_01_awakening", true);
+        router.push(page, "/story-gameplay");
+        return personProbeScreen<StoryGameplayScreen>(
+            page, [](StoryGameplayScreen& p) { return p.battle() ? p.battle()->controller() : nullptr; });
+    }
+    if (name == "lan")
+        return openLanProbeScreen(window, router, clock);
+    if (name == "online")
+        return openOnlineProbeScreen(window, router, clock);
     return {};
 }
 
-}  // namespace
-}  // namespace quorvane::testing
-
-int main(int argc, char** argv) {
-    using namespace quorvane;
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s spectated|person|scenario <close at ms>\n", argv[0]);
-        return 2;
-    }
-    const std::string screen = argv[1];
-    const std::int64_t closeAtMs = std::atoll(argv[2]);
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+// Runs the probe; returns the exit code.
+int runQuitProbe(int argc, char** argv, QElapsedTimer& sinceClose) {
+    const std::string name = argv[1];
+    const int closeAfterSteps = std::atoi(argv[2]);
     ClientApplication application(argc, argv);
     auto clock = std::make_shared<VirtualClock>();
     Clock::setInstance(clock);
@@ -151,30 +160,71 @@ int main(int argc, char** argv) {
     AppModeConfig::setCurrentForTesting(AppMode::debug);
 
     MainWindow window;
+    // The smallest window the client allows: what is pending at quit does not depend on the size, and
+    // every frame of the match paints far fewer pixels.
+    window.resize(window.minimumSize());
     auto* layout = new QVBoxLayout(&window);
     layout->setContentsMargins(0, 0, 0, 0);
     auto* router = new Router(&window);
     layout->addWidget(router);
     router->push(new QWidget, "/main-menu");
     window.show();
-    const quorvane::testing::ControllerOf controllerOf = quorvane::testing::openProbeScreen(screen, *router, *clock);
-    if (!controllerOf) {
-        std::fprintf(stderr, "unknown screen: %s\n", screen.c_str());
+    QuitProbeScreen screen = openProbeScreen(name, window, *router, *clock);
+    if (!screen.controllers) {
+        std::fprintf(stderr, "unknown screen: %s\n", name.c_str());
         return 2;
     }
-    // The screen's controller at the close.
-    QPointer<UnifiedGameController> controller;
-    clock->singleShot(closeAtMs, [&] {
-        controller = controllerOf();
-        std::printf("closing%s\n", controller ? " with a match" : "");
+    // The match controllers at the close.
+    std::vector<QPointer<UnifiedGameController>> controllers;
+    int steps = 0;
+    int stepsInMatch = 0;
+    bool closed = false;
+    const TimerId stepper = clock->periodic(kProbeStepMs, [&] {
+        if (closed)
+            return;
+        ++steps;
+        screen.step();
+        const std::vector<UnifiedGameController*> now = screen.controllers();
+        const bool withMatch = !now.empty() && now.front();
+        if (withMatch ? stepsInMatch++ < closeAfterSteps : steps < kProbeStartSteps)
+            return;
+        closed = true;
+        for (UnifiedGameController* controller : now)
+            controllers.emplace_back(controller);
+        std::string at;
+        if (withMatch && !now.front()->isInitializing) {
+            const GameState& game = now.front()->match().state();
+            at = " (cycle " + std::to_string(game.turnNumber) + ", " + std::string(displayForm(game.phase)) + ")";
+        }
+        std::printf("closing%s%s after %d steps\n", withMatch ? " with a match" : "", at.c_str(), steps);
         std::fflush(stdout);
+        sinceClose.start();
         window.close();
     });
     const int result = ClientApplication::exec();
+    clock->cancel(stepper);
     ClientApplication::closeDown(window);
-    if (controller) {
-        std::puts("the match controller outlived the screens");
-        return 3;
+    clock->setHoldWhile(nullptr);
+    for (const QPointer<UnifiedGameController>& controller : controllers)
+        if (controller) {
+            std::puts("a match controller outlived the screens");
+            return 3;
+        }
+    return result;
+}
+
+}  // namespace
+}  // namespace quorvane::testing
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s spectated|person|scenario|story|lan|online <close after steps>\n", argv[0]);
+        return 2;
     }
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QElapsedTimer sinceClose;
+    const int result = quorvane::testing::runQuitProbe(argc, argv, sinceClose);
+    if (sinceClose.isValid())
+        std::printf("quit took %lld ms\n", static_cast<long long>(sinceClose.elapsed()));
     return result;
 }

@@ -4,6 +4,7 @@
 #include <QTest>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <set>
 
@@ -124,8 +125,11 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
     ClickingPersonDriver driver(*hostMatch->body(), time.clock());
     bool shotOwnTurn = false, shotTheirTurn = false;
     // Nobody looks at the joiner's window while its computer plays: it stays hidden, and unpainted, but for
-    // its picture (painting both windows at every step of the match doubled the test's time).
+    // its picture (painting both windows at every step of the match doubled the test's time). The person
+    // clicks on a small window (a frame at 1280x720 paints almost twice the pixels), one at the size of the
+    // check below but for that check.
     joinWindow.router.hide();
+    hostWindow.router.resize(960, 540);
     for (int slice = 0; slice < 40'000 && real.elapsed() < kRealLimitMs &&
                         !(hostGame.phase == GamePhase::gameOver && clientGame.phase == GamePhase::gameOver);
          ++slice) {
@@ -136,9 +140,12 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
                 shotOwnTurn = true;
                 // A 1280 px window gives the action panel its whole 200 px (192 inside the frame): nothing is
                 // shortened.
+                hostWindow.router.resize(1280, 720);
+                processEvents();
                 EXPECT_EQ(hostMatch->actionPanel()->endTurnButton()->text(), "END TURN");
                 shoot(hostWindow.router, "match_own_turn");
                 shoot(joinWindow.router, "match_their_turn");
+                hostWindow.router.resize(960, 540);
             } else if (!own && !shotTheirTurn) {
                 shotTheirTurn = true;
                 shoot(hostWindow.router, "match_opponent_turn");
@@ -418,21 +425,34 @@ TEST_F(LanJoinAgainstAHostTest, ARefusedJoinShowsTheHostsReasonAndCanBeTriedAgai
 
 // Both windows close while their match runs, one after the other or at once: each takes its match down,
 // and nothing of either match runs on after them (no task left, no call into what is gone).
-class LanWindowsCloseMidMatchTest : public LanPlayTest {
-protected:
-    struct Moment {
-        const char* name;
-        std::function<bool(const UnifiedGameController& host)> reached;
-        bool hostFirst;
-        bool eventsBetween;  // the event loop runs between the two closings
-    };
+// A moment of a LAN match at which both windows close, and how.
+struct LanCloseMoment {
+    const char* name;
+    std::function<bool(const UnifiedGameController& host)> reached;
+    bool hostFirst;
+    bool eventsBetween;  // the event loop runs between the two closings
+};
 
+void PrintTo(const LanCloseMoment& moment, std::ostream* out) {
+    *out << moment.name;
+}
+
+bool lanJoinersMainPhase(const UnifiedGameController& host) {
+    const GameState& game = host.match().state();
+    return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player2;
+}
+
+bool lanUnitActsOf(const UnifiedGameController& host, Player owner) {
+    return host.match().state().phase == GamePhase::battlePhase && host.currentBattleUnit &&
+           host.currentBattleUnit->owner == owner;
+}
+
+// Each moment is an entry of its own, so that they run side by side.
+class LanWindowsCloseMidMatchTest : public LanPlayTest, public ::testing::WithParamInterface<LanCloseMoment> {
+protected:
     // Plays the match by the person's clicks until the moment holds on the host's copy, then closes both
     // windows.
-    void closeAt(const Moment& moment) {
-        SCOPED_TRACE(moment.name);
-        hostSent = clientReceived = clientSent = hostReceived = 0;
-        joins.clear();
+    void closeAt(const LanCloseMoment& moment) {
         auto hostWindow = std::make_unique<LanWindow>();
         auto joinWindow = std::make_unique<LanWindow>();
         ASSERT_NE(host(*hostWindow, "Hana", PlayerSide::sun), nullptr);
@@ -466,29 +486,26 @@ protected:
     }
 };
 
-TEST_F(LanWindowsCloseMidMatchTest, NeitherMatchOutlivesItsWindow) {
+TEST_P(LanWindowsCloseMidMatchTest, NeitherMatchOutlivesItsWindow) {
     adjust = [](GameModeConfig& config) {
         if (config.networkMode == NetworkMode::lanClient)
             config.player2IsHuman = false;
     };
-    const auto joinersMainPhase = [](const UnifiedGameController& host) {
-        const GameState& game = host.match().state();
-        return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player2;
-    };
-    const auto joinersUnitActs = [](const UnifiedGameController& host) {
-        return host.match().state().phase == GamePhase::battlePhase && host.currentBattleUnit &&
-               host.currentBattleUnit->owner == Player::player2;
-    };
-    const auto personsUnitActs = [](const UnifiedGameController& host) {
-        return host.match().state().phase == GamePhase::battlePhase && host.currentBattleUnit &&
-               host.currentBattleUnit->owner == Player::player1;
-    };
-    for (const Moment& moment : {Moment{"the host's first, the joiner's main phase", joinersMainPhase, true, true},
-                                 Moment{"the joiner's first, the joiner's unit acting", joinersUnitActs, false, true},
-                                 Moment{"both at once, the joiner's main phase", joinersMainPhase, false, false},
-                                 Moment{"both at once, the person's unit acting", personsUnitActs, true, false}})
-        closeAt(moment);
+    closeAt(GetParam());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Moments, LanWindowsCloseMidMatchTest,
+    ::testing::Values(
+        LanCloseMoment{"HostFirstInTheJoinersMainPhase", lanJoinersMainPhase, true, true},
+        LanCloseMoment{"JoinerFirstWhileTheJoinersUnitActs",
+                       [](const UnifiedGameController& host) { return lanUnitActsOf(host, Player::player2); }, false,
+                       true},
+        LanCloseMoment{"BothAtOnceInTheJoinersMainPhase", lanJoinersMainPhase, false, false},
+        LanCloseMoment{"BothAtOnceWhileThePersonsUnitActs",
+                       [](const UnifiedGameController& host) { return lanUnitActsOf(host, Player::player1); }, true,
+                       false}),
+    [](const ::testing::TestParamInfo<LanCloseMoment>& info) { return std::string(info.param.name); });
 
 // Leaving the host screen while it waits stops the host and its announcements: the port is free.
 TEST_F(LanPlayTest, LeavingTheWaitingHostScreenFreesThePort) {
