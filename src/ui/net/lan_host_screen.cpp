@@ -10,6 +10,7 @@
 #include "net/lan_game_host.h"
 #include "ui/game/selection_popup.h"
 #include "ui/net/multiplayer_game_screen.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -48,13 +49,8 @@ LanHostScreen::LanHostScreen(LanPlayChoice choice, QWidget* parent)
     start_ = new GameActionButton(QStringLiteral("Start Game"), 0xe037, 0xFF388E3C, this);
     connect(start_, &QAbstractButton::clicked, this, [this] { startGame(); });
     back_ = new GameActionButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242, this);
-    titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
-    Router::markBackControl(titleBack_);
-    for (GameActionButton* button : {back_, titleBack_})
-        connect(button, &QAbstractButton::clicked, this, [this] {
-            if (Router* router = Router::of(this); router && router->currentPage() == this)
-                router->pop();
-        });
+    titleBar_ = new PageTitleBar(QStringLiteral("Host LAN Game"), this);
+    connect(back_, &QAbstractButton::clicked, titleBar_->backButton(), &QAbstractButton::click);
     refresh();
     QTimer::singleShot(0, this, [this] { startHosting(); });
 }
@@ -175,8 +171,7 @@ void LanHostScreen::refresh() {
 void LanHostScreen::resizeEvent(QResizeEvent*) {
     const int w = std::min(560, width() - 32);
     const int x = (width() - w) / 2;
-    int y = std::max(70, height() / 2 - 230);
-    titleBack_->setGeometry(4, 4, 40, 40);
+    int y = std::max(PageTitleBar::kHeight + 14, height() / 2 - 230);
     y += 110;  // the icon
     heading_->setGeometry(x, y, w, 40);
     y += 44;
@@ -200,10 +195,6 @@ void LanHostScreen::paintEvent(QPaintEvent*) {
     background.setColorAt(0, theme::argb(0xFF1B5E20));
     background.setColorAt(1, Qt::black);
     painter.fillRect(rect(), background);
-    painter.fillRect(QRect(0, 0, width(), 48), theme::argb(0xFF2E7D32));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(18, 700));
-    painter.drawText(QRect(56, 0, width() - 56, 48), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Host LAN Game"));
     const QRect iconBox(width() / 2 - 50, heading_->y() - 110, 100, 100);
     if (starting_) {
         painter.setPen(QPen(theme::argb(0xFF66BB6A), 4, Qt::SolidLine, Qt::RoundCap));

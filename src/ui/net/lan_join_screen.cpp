@@ -13,6 +13,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/net/lan_address.h"
 #include "ui/net/multiplayer_game_screen.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -63,12 +64,7 @@ LanJoinScreen::LanJoinScreen(LanPlayChoice choice, QWidget* parent)
         QStringLiteral("QLabel { color: #FFCDD2; background: rgba(183,28,28,120);"
                        " border: 1px solid #E53935; border-radius: 6px; padding: 10px;"
                        " font-size: 14px; }"));
-    titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
-    Router::markBackControl(titleBack_);
-    connect(titleBack_, &QAbstractButton::clicked, this, [this] {
-        if (Router* router = Router::of(this); router && router->currentPage() == this)
-            router->pop();
-    });
+    titleBar_ = new PageTitleBar(QStringLiteral("Join LAN Game"), this);
     refresh();
     QTimer::singleShot(0, this, [this] { startDiscovery(); });
 }
@@ -222,8 +218,7 @@ void LanJoinScreen::refresh() {
 void LanJoinScreen::resizeEvent(QResizeEvent*) {
     const int w = std::min(640, width() - 32);
     const int x = (width() - w) / 2;
-    titleBack_->setGeometry(4, 4, 40, 40);
-    int y = 48 + 56;
+    int y = PageTitleBar::kHeight + 56;
     list_->setGeometry(x, y, w, 200);
     searching_->setGeometry(x, y, w, 200);
     y += 200 + 56;
@@ -240,10 +235,6 @@ void LanJoinScreen::paintEvent(QPaintEvent*) {
     background.setColorAt(0, theme::argb(0xFF0D47A1));
     background.setColorAt(1, Qt::black);
     painter.fillRect(rect(), background);
-    painter.fillRect(QRect(0, 0, width(), 48), theme::argb(0xFF1565C0));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(18, 700));
-    painter.drawText(QRect(56, 0, width() - 56, 48), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Join LAN Game"));
     if (connecting_) {
         const QPointF centre = rect().center();
         painter.setPen(QPen(theme::argb(0xFF42A5F5), 4, Qt::SolidLine, Qt::RoundCap));
@@ -258,8 +249,9 @@ void LanJoinScreen::paintEvent(QPaintEvent*) {
     const int x = (width() - w) / 2;
     painter.setFont(theme::displayFont(16, 700));
     painter.setPen(Qt::white);
-    painter.drawText(QRect(x, 48 + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Games on Network"));
-    painter.drawText(QRect(x, 48 + 56 + 200 + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(x, PageTitleBar::kHeight + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Games on Network"));
+    painter.drawText(QRect(x, PageTitleBar::kHeight + 56 + 200 + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Connect Manually"));
 }
 

@@ -100,14 +100,8 @@ LobbyBrowserScreen::LobbyBrowserScreen(std::vector<StoredDeck> decks, int select
       account_(sources_.account),
       clock_(sources_.clock ? *sources_.clock : Clock::instance()),
       refreshTimer_(clock_) {
-    back_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
-    Router::markBackControl(back_);
-    connect(back_, &QAbstractButton::clicked, this, [this] {
-        if (Router* router = Router::of(this); router && router->currentPage() == this)
-            router->pop();
-    });
-    refresh_ = new GameActionButton(QString(), 0xe5d5, 0x00000000, this);
-    refresh_->setToolTip(QStringLiteral("Refresh"));
+    bar_ = new PageTitleBar(QStringLiteral("Browse Lobbies"), this);
+    refresh_ = bar_->addAction(theme::icons::refresh, QStringLiteral("Refresh"));
     connect(refresh_, &QAbstractButton::clicked, this, [this] { fetchLobbies(); });
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
@@ -309,8 +303,6 @@ void LobbyBrowserScreen::rebuild() {
 }
 
 void LobbyBrowserScreen::resizeEvent(QResizeEvent*) {
-    back_->setGeometry(8, 8, 40, 40);
-    refresh_->setGeometry(width() - 52, 8, 40, 40);
     const int listW = std::min(900, width());
     scroll_->setGeometry((width() - listW) / 2, online_frame::kAppBarHeight, listW,
                          height() - online_frame::kAppBarHeight);
@@ -328,7 +320,7 @@ void LobbyBrowserScreen::resizeEvent(QResizeEvent*) {
 void LobbyBrowserScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    online_frame::paintBackdrop(painter, *this, QStringLiteral("Browse Lobbies"));
+    online_frame::paintBackdrop(painter, *this);
     if (loading_ || joining_) {
         const int spin = static_cast<int>((clock_.nowMs() / 4) % 360);
         painter.setPen(QPen(theme::argb(0xFF7C4DFF), 4, Qt::SolidLine, Qt::RoundCap));

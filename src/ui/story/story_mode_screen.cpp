@@ -15,6 +15,7 @@
 #include "ui/dev/dev_page.h"
 #include "ui/game/selection_popup.h"
 #include "ui/in_window_dialog.h"
+#include "ui/page_title_bar.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/localization.h"
@@ -27,11 +28,10 @@
 namespace quorvane {
 namespace {
 
-constexpr int kTitleBarHeight = 56;
+constexpr int kTitleBarHeight = PageTitleBar::kHeight;
 constexpr int kListWidth = 760;
 // Long enough to read where the saved progress lies.
 constexpr int kStoryStoreNoticeMs = 10'000;
-constexpr quint32 kStoryBarColor = 0xFF4A148C;
 
 QString chapterLabel(std::int64_t chapter) {
     return chapter == 0 ? QStringLiteral("Prologue") : QStringLiteral("Chapter %1").arg(chapter);
@@ -69,17 +69,7 @@ StoryModeScreen::StoryModeScreen(QWidget* parent) : QWidget(parent), sources_(St
     scroll_->setWidgetResizable(true);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll_->viewport()->setAutoFillBackground(false);
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("storyBack"));
-    Router::markBackControl(back);
-    back->setText(theme::icon(0xe5c4));
-    back->setFont(theme::iconFont(24));
-    back->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none; }"));
-    back->setGeometry(8, 8, 40, 40);
-    connect(back, &QAbstractButton::clicked, this, [this] {
-        if (Router* router = Router::of(this); router && router->depth() > 1 && router->currentPage() == this)
-            router->pop();
-    });
+    bar_ = new PageTitleBar(titleText(), this);
     rebuild();
     spawnDetached(loadData(), "StoryMode");
 }
@@ -190,9 +180,9 @@ void StoryModeScreen::rebuild() {
     const QString title = titleText();
     bool showList = false;
     if (loading_) {
-        page_->setContent(title, kStoryBarColor, 0, {}, {{QStringLiteral("Loading episodes..."), 0xFFCE93D8}});
+        page_->setContent(title, 0, {}, {{QStringLiteral("Loading episodes..."), 0xFFCE93D8}});
     } else if (error_) {
-        page_->setContent(title, kStoryBarColor, 0xe000, {}, {{QString::fromStdString(*error_), 0xFFEF5350}});
+        page_->setContent(title, 0xe000, {}, {{QString::fromStdString(*error_), 0xFFEF5350}});
         connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this, [this] {
             QMetaObject::invokeMethod(
                 this,
@@ -205,7 +195,7 @@ void StoryModeScreen::rebuild() {
                 Qt::QueuedConnection);
         });
     } else if (!episodes_ || episodes_->empty()) {
-        page_->setContent(title, kStoryBarColor, 0xe865, {},
+        page_->setContent(title, 0xe865, {},
                           {{QStringLiteral("No Episodes Available"), 0xFFFFFFFF, 22, true},
                            {QStringLiteral("Story episodes are coming soon!"), 0xFFBDBDBD}});
     } else {
@@ -218,8 +208,8 @@ void StoryModeScreen::rebuild() {
     page_->setVisible(!showList);
     scroll_->setVisible(showList);
     resizeEvent(nullptr);
-    if (QWidget* back = findChild<QWidget*>(QStringLiteral("storyBack")))
-        back->raise();
+    bar_->setTitle(title);
+    bar_->raise();
     update();
 }
 
@@ -296,12 +286,7 @@ void StoryModeScreen::resizeEvent(QResizeEvent*) {
 
 void StoryModeScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x12, 0x0A, 0x1E));
-    const QRect bar(0, 0, width(), kTitleBarHeight);
-    painter.fillRect(bar, theme::argb(kStoryBarColor));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(20, true));
-    painter.drawText(bar.adjusted(56, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, titleText());
+    painter.fillRect(rect(), theme::argb(theme::colors::storyBackground));
 }
 
 }  // namespace quorvane
