@@ -86,6 +86,16 @@ inline constexpr quint32 submitButton = 0xFF1E88E5;
 inline constexpr quint32 errorBoxText = 0xFFFFCDD2;
 inline constexpr quint32 errorBoxFill = 0x5AB71C1C;
 inline constexpr quint32 errorBoxBorder = 0xFFE53935;
+// The lobby list: a card's outline and fill, the host's initial, its rating chip, its age, the Join button,
+// the scroll bar's handle and the grey of an empty list's Refresh.
+inline constexpr quint32 cardOutline = 0x40FFFFFF;
+inline constexpr quint32 cardFill = 0x20FFFFFF;
+inline constexpr quint32 initialFill = 0xFF5C6BC0;
+inline constexpr quint32 ratingChipFill = 0x28FFC107;
+inline constexpr quint32 quietText = 0xFF78909C;
+inline constexpr quint32 joinButton = 0xFF388E3C;
+inline constexpr quint32 scrollHandle = 0x46FFFFFF;
+inline constexpr quint32 plainButton = 0xFF424242;
 inline constexpr quint32 white = 0xFFFFFFFF;
 inline constexpr quint32 black = 0xFF000000;
 // The backdrop of the online screens below the hub (the top of its gradient).

@@ -31,8 +31,8 @@ LobbyHostScreen::LobbyHostScreen(std::string serverDeckId, std::optional<std::in
     title_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 28px; font-weight: bold;"));
     title_->setText(QString::fromStdString(lobbyName_));
     connected_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px;")
-                                                                .arg(theme::css(theme::colors::joinedText))
-                                                                .arg(theme::type::body));
+                                                    .arg(theme::css(theme::colors::joinedText))
+                                                    .arg(theme::type::body));
     connected_->setText(QStringLiteral("✔ Connected to server"));
     spawnDetached(createAndConnect(++attempt_), std::string(kLobbyHost));
 }

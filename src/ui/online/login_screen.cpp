@@ -37,23 +37,22 @@ LoginScreen::LoginScreen(std::shared_ptr<AuthService> account, QWidget* parent)
     for (int i = 0; i < 4; ++i) {
         labels_[i] = new QLabel(QString::fromLatin1(kLoginFieldLabels[i]), this);
         labels_[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
-                                         .arg(theme::css(theme::colors::lightSlateText))
-                                         .arg(theme::type::detail));
+                                      .arg(theme::css(theme::colors::lightSlateText))
+                                      .arg(theme::type::detail));
         fields_[i] = new QLineEdit(this);
         fields_[i]->setAccessibleName(labels_[i]->text());
         fields_[i]->addAction(theme::iconImage(kLoginFieldIcons[i], theme::argb(theme::colors::slateText)),
                               QLineEdit::LeadingPosition);
-        fields_[i]->setStyleSheet(
-            QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3;"
-                           " border-radius: 6px; padding: 6px 10px; font-size: %4px; }")
-                .arg(theme::css(theme::colors::white), theme::css(theme::colors::fieldFill),
-                     theme::css(theme::colors::slateBorder))
-                .arg(theme::type::body));
+        fields_[i]->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3;"
+                                                 " border-radius: 6px; padding: 6px 10px; font-size: %4px; }")
+                                      .arg(theme::css(theme::colors::white), theme::css(theme::colors::fieldFill),
+                                           theme::css(theme::colors::slateBorder))
+                                      .arg(theme::type::body));
         fieldErrors_[i] = new QLabel(this);
         fieldErrors_[i]->setTextFormat(Qt::PlainText);
         fieldErrors_[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
-                                             .arg(theme::css(theme::colors::errorText))
-                                             .arg(theme::type::small));
+                                           .arg(theme::css(theme::colors::errorText))
+                                           .arg(theme::type::small));
         fieldErrors_[i]->hide();
         connect(fields_[i], &QLineEdit::returnPressed, this, [this] { submit(); });
     }

@@ -43,8 +43,8 @@ void OnlineWaitScreen::paintFrame(QPainter& painter, const QString& title, char1
     painter.setRenderHint(QPainter::Antialiasing);
     bar_->setTitle(title);
     online_frame::paintBackdrop(painter, *this);
-    online_frame::paintPulsingIcon(painter, QPointF(width() / 2.0, iconCenterY), icon, error_ ? theme::colors::errorText : theme::colors::hubAccent,
-                                   pulse_.value());
+    online_frame::paintPulsingIcon(painter, QPointF(width() / 2.0, iconCenterY), icon,
+                                   error_ ? theme::colors::errorText : theme::colors::hubAccent, pulse_.value());
 }
 
 }  // namespace quorvane
