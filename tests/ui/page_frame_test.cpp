@@ -68,6 +68,7 @@ TEST_F(PageFrameTest, EveryPushedPageHasItsBackArrowAtOnePlaceAndEscapeLeavesIt)
         pass(200);
         auto* bar = page->findChild<PageTitleBar*>();
         ASSERT_NE(bar, nullptr);
+        ASSERT_TRUE(settle([&] { return bar->width() == page->width(); }));  // laid out
         EXPECT_FALSE(bar->title().isEmpty());
         EXPECT_EQ(bar->mapTo(page, QPoint()), QPoint(0, 0));
         EXPECT_EQ(bar->width(), page->width());

@@ -25,7 +25,7 @@ TEST_F(OnlineHubScreenTest, AChangeKeepsTheListsScrollPositionAndTheKeyboardFocu
     window.router.activateWindow();
     processEvents();
     QScrollBar* scroll = hub->scrollArea()->verticalScrollBar();
-    ASSERT_GT(scroll->maximum(), 200);
+    ASSERT_TRUE(settle([&] { return scroll->maximum() > 200; }));  // the list laid out, taller than the page
     scroll->setValue(scroll->maximum() - 120);
     const int scrolled = scroll->value();
     HubDeckEntry* entry = hub->deckEntries()[8];
