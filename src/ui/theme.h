@@ -96,6 +96,30 @@ inline constexpr quint32 quietText = 0xFF78909C;
 inline constexpr quint32 joinButton = 0xFF388E3C;
 inline constexpr quint32 scrollHandle = 0x46FFFFFF;
 inline constexpr quint32 plainButton = 0xFF424242;
+// The LAN screens: the join page's blue (backdrop, list, fields, spinner, found games) and the host page's
+// green (backdrop, address box, spinner, the joined player), the host's error text and its Start button.
+inline constexpr quint32 lanJoinBackdrop = 0xFF0D47A1;
+inline constexpr quint32 lanBlue = 0xFF1E88E5;
+inline constexpr quint32 lanListFill = 0x0FFFFFFF;
+inline constexpr quint32 lanListHover = 0x3C1E88E5;
+inline constexpr quint32 lanListDivider = 0xFF263238;
+inline constexpr quint32 lanFieldFill = 0x14FFFFFF;
+inline constexpr quint32 lanSpinner = 0xFF42A5F5;
+inline constexpr quint32 lanGameIcon = 0xFF90CAF9;
+inline constexpr quint32 lanErrorBoxFill = 0x78B71C1C;
+inline constexpr quint32 lanHostBackdrop = 0xFF1B5E20;
+inline constexpr quint32 lanHostGreen = 0xFF66BB6A;
+inline constexpr quint32 lanJoinedText = 0xFFA5D6A7;
+inline constexpr quint32 lanHostErrorText = 0xFFEF9A9A;
+inline constexpr quint32 startButton = joinButton;
+// The story's list of episodes: its lilac labels and the rule under a chapter, grey details, the demo note
+// (amber text on an orange box), and the dialog's Play and Skip buttons.
+inline constexpr quint32 storyLilac = 0xFFCE93D8;
+inline constexpr quint32 storyRule = 0xFF4A148C;
+inline constexpr quint32 storyDetail = 0xFFBDBDBD;
+inline constexpr quint32 storyNote = 0xFFFFCC80;
+inline constexpr quint32 storyPlayButton = 0xFF7B1FA2;
+inline constexpr quint32 storySkipButton = 0xFFE65100;
 inline constexpr quint32 white = 0xFFFFFFFF;
 inline constexpr quint32 black = 0xFF000000;
 // The backdrop of the online screens below the hub (the top of its gradient).

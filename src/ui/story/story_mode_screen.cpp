@@ -52,10 +52,10 @@ QWidget* chapterHeading(const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 16, 0, 4);
-    layout->addWidget(storyListLabel(text, 15, 0xFFCE93D8, true, row), 0);
+    layout->addWidget(storyListLabel(text, 15, theme::colors::storyLilac, true, row), 0);
     auto* rule = new QFrame(row);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #4A148C;"));
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::colors::storyRule)));
     layout->addWidget(rule, 1);
     return row;
 }
@@ -158,10 +158,11 @@ InWindowDialog* StoryModeScreen::showEpisodeOptions(std::shared_ptr<const StoryE
     const bool skip = completed && episode->id == "ep_01_awakening";
     QString text = QString::fromStdString(episode->description) + QStringLiteral("\n\nPlay Episode: ") +
                    (completed ? QStringLiteral("Replay from the beginning") : QStringLiteral("Start the story"));
-    std::vector<DialogButton> buttons{{QStringLiteral("Play Episode"), QStringLiteral("play"), 0xFF7B1FA2}};
+    std::vector<DialogButton> buttons{
+        {QStringLiteral("Play Episode"), QStringLiteral("play"), theme::colors::storyPlayButton}};
     if (skip) {
         text += QStringLiteral("\nSkip to Battle: Skip dialogue and jump to the battle");
-        buttons.push_back({QStringLiteral("Skip to Battle"), QStringLiteral("skip"), 0xFFE65100});
+        buttons.push_back({QStringLiteral("Skip to Battle"), QStringLiteral("skip"), theme::colors::storySkipButton});
     }
     const std::weak_ptr<bool> alive = alive_;
     return InWindowDialog::open(this, QString::fromStdString(episode->title), text, buttons,
@@ -180,24 +181,25 @@ void StoryModeScreen::rebuild() {
     const QString title = titleText();
     bool showList = false;
     if (loading_) {
-        page_->setContent(title, 0, {}, {{QStringLiteral("Loading episodes..."), 0xFFCE93D8}});
+        page_->setContent(title, 0, {}, {{QStringLiteral("Loading episodes..."), theme::colors::storyLilac}});
     } else if (error_) {
-        page_->setContent(title, 0xe000, {}, {{QString::fromStdString(*error_), 0xFFEF5350}});
-        connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this, [this] {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    loading_ = true;
-                    error_.reset();
-                    rebuild();
-                    spawnDetached(loadData(), "StoryMode");
-                },
-                Qt::QueuedConnection);
-        });
+        page_->setContent(title, 0xe000, {}, {{QString::fromStdString(*error_), theme::colors::errorText}});
+        connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, theme::colors::badgeFill), &QAbstractButton::clicked,
+                this, [this] {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            loading_ = true;
+                            error_.reset();
+                            rebuild();
+                            spawnDetached(loadData(), "StoryMode");
+                        },
+                        Qt::QueuedConnection);
+                });
     } else if (!episodes_ || episodes_->empty()) {
         page_->setContent(title, 0xe865, {},
-                          {{QStringLiteral("No Episodes Available"), 0xFFFFFFFF, 22, true},
-                           {QStringLiteral("Story episodes are coming soon!"), 0xFFBDBDBD}});
+                          {{QStringLiteral("No Episodes Available"), theme::colors::white, 22, true},
+                           {QStringLiteral("Story episodes are coming soon!"), theme::colors::storyDetail}});
     } else {
         showList = true;
     }
@@ -231,22 +233,22 @@ QWidget* StoryModeScreen::buildList() {
     auto* header = new QWidget(column);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 8);
-    auto* icon = storyListLabel(theme::icon(0xea19), 40, 0xFFCE93D8, false, header);
+    auto* icon = storyListLabel(theme::icon(0xea19), 40, theme::colors::storyLilac, false, header);
     icon->setFont(theme::iconFont(40));
     icon->setFixedWidth(56);
     headerLayout->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(storyListLabel(titleText(), 24, 0xFFFFFFFF, true, header));
-    texts->addWidget(
-        storyListLabel(i18n(demo ? "story.demo_description" : "story.description"), 14, 0xFFBDBDBD, false, header));
+    texts->addWidget(storyListLabel(titleText(), 24, theme::colors::white, true, header));
+    texts->addWidget(storyListLabel(i18n(demo ? "story.demo_description" : "story.description"), 14,
+                                    theme::colors::storyDetail, false, header));
     headerLayout->addLayout(texts, 1);
     layout->addWidget(header);
     if (demo) {
-        auto* info = storyListLabel(i18n("story.demo_coming_soon"), 13, 0xFFFFCC80, false, column);
+        auto* info = storyListLabel(i18n("story.demo_coming_soon"), 13, theme::colors::storyNote, false, column);
         info->setContentsMargins(12, 8, 12, 8);
         info->setStyleSheet(info->styleSheet() +
-                            QStringLiteral("background: rgba(255,152,0,40); border: 1px solid #FF9800;"
-                                           " border-radius: 6px;"));
+                            QStringLiteral("background: %1; border: 1px solid %2; border-radius: 6px;")
+                                .arg(theme::css(theme::colors::bannerFill), theme::css(theme::colors::warningOrange)));
         layout->addWidget(info);
     }
 
