@@ -20,6 +20,15 @@ QColor withAlpha(QColor color, double alpha) {
     return color;
 }
 
+QString css(quint32 argb) {
+    const QColor colour = QColor::fromRgba(argb);
+    return QStringLiteral("rgba(%1, %2, %3, %4)")
+        .arg(colour.red())
+        .arg(colour.green())
+        .arg(colour.blue())
+        .arg(colour.alpha());
+}
+
 QColor lerp(const QColor& a, const QColor& b, double f) {
     auto mix = [f](float x, float y) { return std::clamp(x + (y - x) * static_cast<float>(f), 0.0f, 1.0f); };
     QColor out;

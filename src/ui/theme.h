@@ -53,7 +53,101 @@ inline constexpr quint32 offFill = 0xFF212121;
 inline constexpr quint32 offIcon = 0xFF757575;
 // The keyboard focus ring.
 inline constexpr quint32 focusRing = 0xFFE1BEE7;
+// The title bar every pushed page shows at its top: its fill, its lower edge, the title and the back arrow.
+inline constexpr quint32 pageBar = 0xFF1D1533;
+inline constexpr quint32 pageBarEdge = 0x667E57C2;
+inline constexpr quint32 pageTitle = titleText;
+// The online hub: its backdrop, the accent of the chosen deck and the main buttons, the slate greys of
+// borders and quiet texts, a missing deck part, the rejoin banner and the profile's chips.
+inline constexpr quint32 hubBackground = 0xFF14101F;
+inline constexpr quint32 hubAccent = 0xFF7C4DFF;
+inline constexpr quint32 slateBorder = 0xFF455A64;
+inline constexpr quint32 slateText = 0xFF90A4AE;
+inline constexpr quint32 lightSlateText = 0xFFB0BEC5;
+inline constexpr quint32 entryFill = 0x08FFFFFF;
+inline constexpr quint32 profileFill = 0x0EFFFFFF;
+inline constexpr quint32 bannerFill = 0x28FF9800;
+inline constexpr quint32 missingText = 0xFFEF5350;
+inline constexpr quint32 warningOrange = accentOrange;
+inline constexpr quint32 warningText = developerText;
+inline constexpr quint32 rejoinButton = 0xFFF57C00;
+inline constexpr quint32 ratingChip = 0xFFFFC107;
+inline constexpr quint32 rankChip = accentCyan;
+// The online screens' refusals and errors, their Retry and Cancel buttons, a joined player, the login page's
+// backdrop, heading icon, fields, submit button and error box.
+inline constexpr quint32 errorText = missingText;
+inline constexpr quint32 retryButton = 0xFF3949AB;
+inline constexpr quint32 cancelButton = 0xFF616161;
+inline constexpr quint32 joinedText = 0xFF81C784;
+inline constexpr quint32 loginBackground = 0xFF121A1F;
+inline constexpr quint32 loginIcon = 0xFF7986CB;
+inline constexpr quint32 fieldFill = 0xFF1E272C;
+inline constexpr quint32 submitButton = 0xFF1E88E5;
+inline constexpr quint32 errorBoxText = 0xFFFFCDD2;
+inline constexpr quint32 errorBoxFill = 0x5AB71C1C;
+inline constexpr quint32 errorBoxBorder = 0xFFE53935;
+// The lobby list: a card's outline and fill, the host's initial, its rating chip, its age, the Join button,
+// the scroll bar's handle and the grey of an empty list's Refresh.
+inline constexpr quint32 cardOutline = 0x40FFFFFF;
+inline constexpr quint32 cardFill = 0x20FFFFFF;
+inline constexpr quint32 initialFill = 0xFF5C6BC0;
+inline constexpr quint32 ratingChipFill = 0x28FFC107;
+inline constexpr quint32 quietText = 0xFF78909C;
+inline constexpr quint32 joinButton = 0xFF388E3C;
+inline constexpr quint32 scrollHandle = 0x46FFFFFF;
+inline constexpr quint32 plainButton = 0xFF424242;
+// The LAN screens: the join page's blue (backdrop, list, fields, spinner, found games) and the host page's
+// green (backdrop, address box, spinner, the joined player), the host's error text and its Start button.
+inline constexpr quint32 lanJoinBackdrop = 0xFF0D47A1;
+inline constexpr quint32 lanBlue = 0xFF1E88E5;
+inline constexpr quint32 lanListFill = 0x0FFFFFFF;
+inline constexpr quint32 lanListHover = 0x3C1E88E5;
+inline constexpr quint32 lanListDivider = 0xFF263238;
+inline constexpr quint32 lanFieldFill = 0x14FFFFFF;
+inline constexpr quint32 lanSpinner = 0xFF42A5F5;
+inline constexpr quint32 lanGameIcon = 0xFF90CAF9;
+inline constexpr quint32 lanErrorBoxFill = 0x78B71C1C;
+inline constexpr quint32 lanHostBackdrop = 0xFF1B5E20;
+inline constexpr quint32 lanHostGreen = 0xFF66BB6A;
+inline constexpr quint32 lanJoinedText = 0xFFA5D6A7;
+inline constexpr quint32 lanHostErrorText = 0xFFEF9A9A;
+inline constexpr quint32 startButton = joinButton;
+// The story's list of episodes: its lilac labels and the rule under a chapter, grey details, the demo note
+// (amber text on an orange box), and the dialog's Play and Skip buttons.
+inline constexpr quint32 storyLilac = 0xFFCE93D8;
+inline constexpr quint32 storyRule = 0xFF4A148C;
+inline constexpr quint32 storyDetail = 0xFFBDBDBD;
+inline constexpr quint32 storyNote = 0xFFFFCC80;
+inline constexpr quint32 storyPlayButton = 0xFF7B1FA2;
+inline constexpr quint32 storySkipButton = 0xFFE65100;
+inline constexpr quint32 white = 0xFFFFFFFF;
+inline constexpr quint32 black = 0xFF000000;
+// The backdrop of the online screens below the hub (the top of its gradient).
+inline constexpr quint32 onlineBackdrop = 0xFF1A237E;
+// The plain backdrop of the development pages.
+inline constexpr quint32 devBackground = 0xFF121212;
+// The backdrop of the story's list of episodes.
+inline constexpr quint32 storyBackground = 0xFF120A1E;
+// The text of a worded button on a title bar.
+inline constexpr quint32 barButtonText = 0xFFE0E0E0;
+inline constexpr quint32 transparent = 0x00000000;
 }  // namespace colors
+
+// Type sizes in pixels.
+namespace type {
+inline constexpr double pageTitle = 20;  // the title of a page's title bar
+inline constexpr double pageIcon = 24;   // the back arrow and the other icons of a title bar
+inline constexpr double heading = 26;    // a page's own large heading
+inline constexpr double section = 18;    // a section's heading
+inline constexpr double name = 20;       // a player's name on a profile
+inline constexpr double lead = 16;       // a line that stands out from running text
+inline constexpr double body = 15;       // running text
+inline constexpr double detail = 13;     // a line of details under a name
+inline constexpr double small = 12;      // the parts of a list entry
+}  // namespace type
+
+// A colour (ARGB) as a style sheet writes it: "rgba(r, g, b, a)".
+QString css(quint32 argb);
 
 // Fusion style with a dark palette derived from the seed colour.
 void apply(QApplication& application);

@@ -13,7 +13,9 @@
 #include "ui/avatar_builder/equipped_sidebar.h"
 #include "ui/avatar_builder/inventory_grid.h"
 #include "ui/avatar_builder/paper_doll_panel.h"
+#include "ui/game/selection_popup.h"
 #include "ui/in_window_dialog.h"
+#include "ui/page_title_bar.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
@@ -47,25 +49,15 @@ AvatarBuilderScreen::AvatarBuilderScreen(AvatarService& service, AvatarBuilderCo
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
-    auto* bar = new QWidget(this);
-    bar->setObjectName(QStringLiteral("avatarTitleBar"));
-    bar->setAttribute(Qt::WA_StyledBackground);
-    bar->setStyleSheet(QStringLiteral("QWidget#avatarTitleBar { background: #141A33; }"));
-    auto* row = new QHBoxLayout(bar);
-    row->setContentsMargins(6, 4, 10, 4);
-    back_ = avatarBarButton(theme::icons::arrowBack, QStringLiteral("Back"), bar);
-    Router::markBackControl(back_);
-    connect(back_, &QToolButton::clicked, this, &AvatarBuilderScreen::confirmExit);
-    row->addWidget(back_);
-    auto* title = new QLabel(QStringLiteral("Avatar Builder"), bar);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
-    row->addWidget(title, 1);
+    auto* bar = new PageTitleBar(QStringLiteral("Avatar Builder"), this);
+    back_ = bar->backButton();
+    bar->setBackAction([this] { confirmExit(); });
     clear_ = avatarBarButton(0xe872, QStringLiteral("Clear All"), bar);
     connect(clear_, &QToolButton::clicked, this, &AvatarBuilderScreen::confirmClear);
-    row->addWidget(clear_);
+    bar->addTrailing(clear_);
     revert_ = avatarBarButton(0xe166, QStringLiteral("Revert Changes"), bar);
     connect(revert_, &QToolButton::clicked, this, [this] { controller_->revert(); });
-    row->addWidget(revert_);
+    bar->addTrailing(revert_);
     save_ = new QPushButton(theme::iconImage(theme::icons::save, Qt::white), QStringLiteral("Save"), bar);
     save_->setCursor(Qt::PointingHandCursor);
     save_->setStyleSheet(
@@ -73,7 +65,7 @@ AvatarBuilderScreen::AvatarBuilderScreen(AvatarService& service, AvatarBuilderCo
                        "padding: 6px 14px; font-weight: bold; }"
                        "QPushButton:disabled { background: #37334A; color: #757575; }"));
     connect(save_, &QPushButton::clicked, this, [this] { spawnDetached(save(), "AvatarBuilder"); });
-    row->addWidget(save_);
+    bar->addTrailing(save_);
     column->addWidget(bar);
 
     body_ = new QWidget(this);

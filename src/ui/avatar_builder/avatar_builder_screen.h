@@ -8,6 +8,7 @@
 #include "ui/avatar_builder/avatar_builder_controller.h"
 #include "ui/shell/fullscreen_aware.h"
 
+class QAbstractButton;
 class QPushButton;
 class QToolButton;
 
@@ -34,7 +35,7 @@ public:
     EquippedSidebar* sidebar() const { return sidebar_; }
     PaperDollPanel* paperDoll() const { return paperDoll_; }
     InventoryGrid* inventory() const { return inventory_; }
-    QToolButton* backButton() const { return back_; }
+    QAbstractButton* backButton() const { return back_; }
     QToolButton* clearButton() const { return clear_; }
     QToolButton* revertButton() const { return revert_; }
     QPushButton* saveButton() const { return save_; }
@@ -50,7 +51,7 @@ private:
 
     FullscreenAwareMixin fullscreen_;
     std::unique_ptr<AvatarBuilderController> controller_;
-    QToolButton* back_ = nullptr;
+    QAbstractButton* back_ = nullptr;
     QToolButton* clear_ = nullptr;
     QToolButton* revert_ = nullptr;
     QPushButton* save_ = nullptr;

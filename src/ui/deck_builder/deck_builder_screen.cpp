@@ -20,7 +20,9 @@
 #include "ui/deck_builder/deck_panel.h"
 #include "ui/deck_builder/load_deck_dialog.h"
 #include "ui/deck_builder/save_deck_dialog.h"
+#include "ui/game/selection_popup.h"
 #include "ui/in_window_dialog.h"
+#include "ui/page_title_bar.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
@@ -86,29 +88,13 @@ void DeckBuilderScreen::build() {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    titleBar_ = new QWidget(this);
-    titleBar_->setObjectName(QStringLiteral("deckBuilderTitleBar"));
-    titleBar_->setAttribute(Qt::WA_StyledBackground);
-    titleBar_->setStyleSheet(
-        QStringLiteral("QWidget#deckBuilderTitleBar { background: #1D1B20; }"
-                       "QToolButton { color: #E0E0E0; border: none; padding: 4px 6px; }"
-                       "QToolButton:disabled { color: #616161; }"));
-    auto* bar = new QHBoxLayout(titleBar_);
-    bar->setContentsMargins(6, 4, 8, 4);
-    bar->setSpacing(4);
-    auto* back = new QToolButton(titleBar_);
-    back->setObjectName(QStringLiteral("Back"));
-    back->setIcon(theme::iconImage(theme::icons::arrowBack, Qt::white));
-    back->setToolTip(QStringLiteral("Back to Menu"));
-    Router::markBackControl(back);
-    back->setCursor(Qt::PointingHandCursor);
-    connect(back, &QToolButton::clicked, this, &DeckBuilderScreen::confirmExit);
-    bar->addWidget(back);
-    auto* title = new QLabel(QStringLiteral("Deck Builder"), titleBar_);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
-    title->setMinimumWidth(40);
-    title->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
-    bar->addWidget(title, 1);
+    titleBar_ = new PageTitleBar(QStringLiteral("Deck Builder"), this);
+    titleBar_->setStyleSheet(QStringLiteral("QToolButton { color: %1; border: none; padding: 4px 6px; }"
+                                            "QToolButton:disabled { color: %2; }")
+                                 .arg(theme::css(theme::colors::barButtonText), theme::css(theme::colors::offBorder)));
+    titleBar_->backButton()->setObjectName(QStringLiteral("Back"));
+    titleBar_->backButton()->setToolTip(QStringLiteral("Back to Menu"));
+    titleBar_->setBackAction([this] { confirmExit(); });
     auto* chip = new QWidget(titleBar_);
     chip->setObjectName(QStringLiteral("deckChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
@@ -125,8 +111,7 @@ void DeckBuilderScreen::build() {
     chipIcon_ = new QLabel(chip);
     chipIcon_->setFont(theme::iconFont(16));
     chipRow->addWidget(chipIcon_);
-    bar->addWidget(chip);
-    bar->addSpacing(8);
+    titleBar_->addTrailing(chip);
     for (const auto& entry : kTitleActions) {
         auto* button = new QToolButton(titleBar_);
         button->setObjectName(QString::fromUtf8(entry.label));
@@ -136,7 +121,7 @@ void DeckBuilderScreen::build() {
         button->setIcon(theme::iconImage(entry.icon, theme::argb(entry.color)));
         button->setStyleSheet(
             QStringLiteral("QToolButton { color: %1; font-weight: bold; }").arg(theme::argb(entry.color).name()));
-        bar->addWidget(button);
+        titleBar_->addTrailing(button);
     }
     connect(action(QStringLiteral("NEW")), &QToolButton::clicked, this, &DeckBuilderScreen::confirmNewDeck);
     connect(action(QStringLiteral("RANDOM")), &QToolButton::clicked, this, &DeckBuilderScreen::confirmRandomDeck);
@@ -206,14 +191,14 @@ void DeckBuilderScreen::resizeEvent(QResizeEvent*) {
     // A narrow window keeps the deck's chip readable: the actions show their icons only (labels as tips).
     const bool narrow = width() < 700;
     for (const auto& entry : kTitleActions) {
-        QToolButton* button = action(QString::fromUtf8(entry.label));
+        auto* button = qobject_cast<QToolButton*>(action(QString::fromUtf8(entry.label)));
         button->setToolButtonStyle(narrow ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
         button->setToolTip(narrow ? button->text() : QString());
     }
 }
 
-QToolButton* DeckBuilderScreen::action(const QString& label) const {
-    return titleBar_->findChild<QToolButton*>(label);
+QAbstractButton* DeckBuilderScreen::action(const QString& label) const {
+    return titleBar_->findChild<QAbstractButton*>(label);
 }
 
 QString DeckBuilderScreen::chipName() const {

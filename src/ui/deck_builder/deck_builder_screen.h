@@ -11,11 +11,13 @@
 class QLabel;
 class QStackedWidget;
 class QTabBar;
+class QAbstractButton;
 class QToolButton;
 
 namespace quorvane {
 
 class CardBrowserPanel;
+class PageTitleBar;
 class CardPreviewOverlay;
 class DatabaseHelper;
 class DeckBuilderController;
@@ -46,7 +48,7 @@ public:
     CardPreviewOverlay* preview() const;
     Layout currentLayout() const { return layout_; }
     // The title bar's action with that label ("NEW", "SAVE AS"), or the back button for "Back".
-    QToolButton* action(const QString& label) const;
+    QAbstractButton* action(const QString& label) const;
     QString chipName() const;
     QString chipCount() const;
     QString bodyText() const;
@@ -79,7 +81,7 @@ private:
 
     FullscreenAwareMixin fullscreen_;
     std::unique_ptr<DeckBuilderController> controller_;
-    QWidget* titleBar_ = nullptr;
+    PageTitleBar* titleBar_ = nullptr;
     QLabel* chipName_ = nullptr;
     QLabel* chipCount_ = nullptr;
     QLabel* chipIcon_ = nullptr;

@@ -231,14 +231,14 @@ void AIvsAIUnifiedScreen::rebuild() {
     page_->clearButtons();
     if (next == View::loading) {
         page_->setContent(
-            QStringLiteral("AI vs AI"), 0xFF311B92, 0, {},
+            QStringLiteral("AI vs AI"), 0, {},
             {{controller_ ? QString::fromStdString(controller_->statusMessage) : QStringLiteral("Loading..."),
               0xFFB39DDB}});
     } else if (next == View::setup) {
-        page_->setContent(QStringLiteral("AI vs AI - Setup"), 0xFF311B92, 0, {}, {});
+        page_->setContent(QStringLiteral("AI vs AI - Setup"), 0, {}, {});
         setup_->refresh();
     } else if (next == View::error) {
-        page_->setContent(QStringLiteral("AI vs AI - Error"), 0xFFB71C1C, 0xe000, {},
+        page_->setContent(QStringLiteral("AI vs AI - Error"), 0xe000, {},
                           {{QString::fromStdString(controller_->initError.value_or("Unknown error")), 0xFFEF5350}});
         connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this,
                 [this] { QTimer::singleShot(0, this, [this] { startGame(); }); });

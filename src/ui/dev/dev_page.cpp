@@ -3,12 +3,15 @@
 #include <QPainter>
 
 #include "ui/game/selection_popup.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
 namespace quorvane {
 
 namespace {
+
+constexpr char16_t kErrorSign = 0xe000;
 
 // The router page a widget lies on, when that page was pushed over another.
 QWidget* pushedPageOf(QWidget* widget, Router*& router) {
@@ -23,11 +26,10 @@ QWidget* pushedPageOf(QWidget* widget, Router*& router) {
 
 DevPage::DevPage(QWidget* parent) : QWidget(parent) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    back_ = new GameActionButton(QString(), theme::icons::arrowBack, 0x00000000, this);
-    Router::markBackControl(back_);
-    back_->setToolTip(QStringLiteral("Back"));
+    bar_ = new PageTitleBar(QString(), this);
+    back_ = bar_->backButton();
     back_->hide();
-    connect(back_, &QAbstractButton::clicked, this, [this] {
+    bar_->setBackAction([this] {
         Router* router = nullptr;
         if (pushedPageOf(this, router))
             router->pop();
@@ -37,14 +39,11 @@ DevPage::DevPage(QWidget* parent) : QWidget(parent) {
 void DevPage::showEvent(QShowEvent*) {
     Router* router = nullptr;
     back_->setVisible(pushedPageOf(this, router) != nullptr);
-    back_->setGeometry(8, 8, 40, 40);
-    back_->raise();
 }
 
-void DevPage::setContent(const QString& title, quint32 barColor, char16_t icon, const QString& emoji,
-                         std::vector<Line> lines) {
+void DevPage::setContent(const QString& title, char16_t icon, const QString& emoji, std::vector<Line> lines) {
     title_ = title;
-    barColor_ = barColor;
+    bar_->setTitle(title);
     icon_ = icon;
     emoji_ = emoji;
     lines_ = std::move(lines);
@@ -102,12 +101,7 @@ void DevPage::place() {
 void DevPage::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0x12, 0x12, 0x12));
-    const QRect bar(0, 0, width(), 56);
-    painter.fillRect(bar, theme::argb(barColor_));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(20, true));
-    painter.drawText(bar.adjusted(back_->isVisible() ? 56 : 16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, title_);
+    painter.fillRect(rect(), theme::argb(theme::colors::devBackground));
 
     const double centreY = height() / 2.0 - 40 - 12 * static_cast<double>(lines_.size());
     const QRectF iconBox(width() / 2.0 - 40, centreY - 80, 80, 80);
@@ -115,11 +109,12 @@ void DevPage::paintEvent(QPaintEvent*) {
         painter.setFont(theme::plainFont(56));
         painter.drawText(iconBox, Qt::AlignCenter, emoji_);
     } else if (icon_) {
-        painter.setPen(theme::argb(barColor_).lighter(170));
+        // The error sign in red, any other icon in lavender.
+        painter.setPen(theme::argb(icon_ == kErrorSign ? theme::colors::missingText : theme::colors::lightLavender));
         painter.setFont(theme::iconFont(64));
         painter.drawText(iconBox, Qt::AlignCenter, theme::icon(icon_));
     } else {
-        painter.setPen(QPen(theme::argb(0xFF9575CD), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(theme::argb(theme::colors::lavender), 4, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(iconBox.adjusted(18, 18, -18, -18), 90 * 16, -270 * 16);
     }
     double y = centreY + 8;

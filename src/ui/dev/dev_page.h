@@ -7,6 +7,7 @@
 namespace quorvane {
 
 class GameActionButton;
+class PageTitleBar;
 
 // The plain page the development screens show outside a match: a title bar with a back arrow that leaves
 // the screen (shown when the screen was pushed over another) and, centred below it, an icon, lines of text
@@ -25,8 +26,7 @@ public:
     explicit DevPage(QWidget* parent = nullptr);
 
     // `icon` is a Material Icons code point, 0 for a progress ring; `emoji` is drawn instead when set.
-    void setContent(const QString& title, quint32 barColor, char16_t icon, const QString& emoji,
-                    std::vector<Line> lines);
+    void setContent(const QString& title, char16_t icon, const QString& emoji, std::vector<Line> lines);
     GameActionButton* addButton(const QString& label, char16_t icon, quint32 color);
     void clearButtons();
     const QString& title() const { return title_; }
@@ -44,11 +44,11 @@ private:
     void place();
 
     QString title_;
-    quint32 barColor_ = 0xFF311B92;
     char16_t icon_ = 0;
     QString emoji_;
     std::vector<Line> lines_;
     std::vector<GameActionButton*> buttons_;
+    PageTitleBar* bar_;
     GameActionButton* back_;
 };
 

@@ -38,8 +38,6 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kBotBarColor = 0xFF006064;
-constexpr quint32 kBotErrorBarColor = 0xFFB71C1C;
 constexpr char16_t kWifiIcon = 0xe63e;
 constexpr char16_t kPlayIcon = 0xe037;
 constexpr char16_t kStopIcon = 0xe047;
@@ -666,9 +664,9 @@ void OnlineBotTestScreen::rebuild() {
         const QString text = next == View::loadingPersonalities ? QStringLiteral("Loading personalities...")
                              : next == View::busy               ? QString::fromStdString(status_)
                                                                 : QStringLiteral("Initializing...");
-        page_->setContent(QStringLiteral("Online Bot Test"), kBotBarColor, 0, {}, {{text, 0xFFB2EBF2}});
+        page_->setContent(QStringLiteral("Online Bot Test"), 0, {}, {{text, 0xFFB2EBF2}});
     } else if (next == View::setup) {
-        page_->setContent(QStringLiteral("Online Bot Test - Setup"), kBotBarColor, 0, {}, {});
+        page_->setContent(QStringLiteral("Online Bot Test - Setup"), 0, {}, {});
         for (std::size_t bot = 0; bot < 2; ++bot) {
             const auto found = std::find(personalities_.begin(), personalities_.end(), botPersonalities_[bot]) -
                                personalities_.begin();
@@ -676,7 +674,7 @@ void OnlineBotTestScreen::rebuild() {
                 lists_[bot]->setCurrentIndex(static_cast<int>(found));
         }
     } else if (next == View::error) {
-        page_->setContent(QStringLiteral("Online Bot Test - Error"), kBotErrorBarColor, kErrorIcon, {},
+        page_->setContent(QStringLiteral("Online Bot Test - Error"), kErrorIcon, {},
                           {{QString::fromStdString(error_.value_or("Unknown error")), 0xFFEF5350}});
         connect(page_->addButton(QStringLiteral("Back to Setup"), 0xe5c4, 0xFF424242), &QAbstractButton::clicked, this,
                 [this] { QTimer::singleShot(0, this, [this] { stopTest(); }); });

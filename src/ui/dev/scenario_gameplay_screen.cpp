@@ -140,7 +140,7 @@ void ScenarioGameplayScreen::rebuild() {
     page_->clearButtons();
     switch (next) {
         case View::loading:
-            page_->setContent(title, 0xFF311B92, 0, {},
+            page_->setContent(title, 0, {},
                               {{controller_ ? QString::fromStdString(controller_->statusMessage)
                                             : QStringLiteral("Loading scenario..."),
                                 0xFFB39DDB}});
@@ -150,7 +150,7 @@ void ScenarioGameplayScreen::rebuild() {
                 QString::fromStdString(error_                                  ? *error_
                                        : controller_ && controller_->initError ? *controller_->initError
                                                                                : "Unknown error");
-            page_->setContent(title, 0xFFB71C1C, 0xe000, {}, {{text, 0xFFEF5350}});
+            page_->setContent(title, 0xe000, {}, {{text, 0xFFEF5350}});
             connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this,
                     [this] { later(&ScenarioGameplayScreen::restartScenario); });
             connect(page_->addButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242), &QAbstractButton::clicked, this,
@@ -162,7 +162,7 @@ void ScenarioGameplayScreen::rebuild() {
                 controller_->result().winnerName == controller_->match().getPlayerName(Player::player1);
             const quint32 color = success ? 0xFF4CAF50 : 0xFFF44336;
             page_->setContent(
-                title, 0xFF311B92, 0, success ? QStringLiteral("✅") : QStringLiteral("❌"),
+                title, 0, success ? QStringLiteral("✅") : QStringLiteral("❌"),
                 {{success ? QStringLiteral("Scenario Complete!") : QStringLiteral("Scenario Failed"), color, 28, true},
                  {QStringLiteral("Turns: %1").arg(controller_->aiTurnCount), 0xFFBDBDBD, 16}});
             connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this,

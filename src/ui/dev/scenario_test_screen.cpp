@@ -15,6 +15,7 @@
 #include "scenarios/scenario_library.h"
 #include "ui/dev/scenario_gameplay_screen.h"
 #include "ui/in_window_dialog.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -158,26 +159,11 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
 
-    auto* bar = new QWidget(this);
-    bar->setFixedHeight(56);
-    bar->setStyleSheet(QStringLiteral("background: #311B92;"));
-    auto* barRow = new QHBoxLayout(bar);
-    barRow->setContentsMargins(8, 0, 8, 0);
-    auto* back = iconButton(theme::icons::arrowBack, QStringLiteral("Back"), bar);
-    Router::markBackControl(back);
-    connect(back, &QToolButton::clicked, this, [this] {
-        if (Router* router = Router::of(this); router && router->depth() > 1 && router->currentPage() == this)
-            router->pop();
-    });
-    barRow->addWidget(back);
-    auto* title = new QLabel(QStringLiteral("Scenario Test Mode"), bar);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 20px; font-weight: bold;"));
-    barRow->addWidget(title);
-    barRow->addStretch();
+    auto* bar = new PageTitleBar(QStringLiteral("Scenario Test Mode"), this);
     titleClear_ = iconButton(0xe0b8, QStringLiteral("Clear Filters"), bar);  // clear_all
     help_ = iconButton(0xe887, QStringLiteral("About Scenarios"), bar);      // help_outline
-    barRow->addWidget(titleClear_);
-    barRow->addWidget(help_);
+    bar->addTrailing(titleClear_);
+    bar->addTrailing(help_);
     column->addWidget(bar);
 
     auto* searchBox = new QWidget(this);

@@ -40,6 +40,14 @@ GameActionButton::GameActionButton(const QString& label, char16_t icon, quint32 
     setAccessibleName(label);
 }
 
+void GameActionButton::setGlyph(char16_t icon) {
+    if (icon_ != icon) {
+        icon_ = icon;
+        updateGeometry();
+        update();
+    }
+}
+
 void GameActionButton::setColor(quint32 color) {
     if (color_ != color) {
         color_ = color;

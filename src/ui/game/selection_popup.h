@@ -41,6 +41,8 @@ public:
 
     GameActionButton(const QString& label, char16_t icon, quint32 color, QWidget* parent = nullptr);
     void setColor(quint32 color);
+    // The icon's code point, 0 for none.
+    void setGlyph(char16_t icon);
     void setActive(bool active);
     void setLook(const Look& look);
     // A chip drawn after the label (a cost), or none.

@@ -10,6 +10,7 @@
 #include "net/lan_game_host.h"
 #include "ui/game/selection_popup.h"
 #include "ui/net/multiplayer_game_screen.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -33,28 +34,34 @@ LanHostScreen::LanHostScreen(LanPlayChoice choice, QWidget* parent)
       choice_(std::move(choice)),
       sources_(NetworkPlaySources::current()),
       autoStart_(sources_.clock ? *sources_.clock : Clock::instance()) {
-    heading_ = hostScreenLabel(this, QStringLiteral("QLabel { color: white; font-size: 26px; font-weight: bold; }"));
-    joinedName_ = hostScreenLabel(this, QStringLiteral("QLabel { color: #A5D6A7; font-size: 18px; }"));
-    info_ = hostScreenLabel(this, QStringLiteral("QLabel { color: white; font-family: monospace; font-size: 16px;"
-                                                 " background: rgba(255,255,255,20); border: 1px solid #66BB6A;"
-                                                 " border-radius: 8px; padding: 12px; }"));
+    heading_ = hostScreenLabel(this, QStringLiteral("QLabel { color: %1; font-size: %2px; font-weight: bold; }")
+                                         .arg(theme::css(theme::colors::white))
+                                         .arg(theme::type::heading));
+    joinedName_ = hostScreenLabel(this, QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                                            .arg(theme::css(theme::colors::lanJoinedText))
+                                            .arg(theme::type::section));
+    info_ = hostScreenLabel(
+        this, QStringLiteral("QLabel { color: %1; font-family: monospace; font-size: %2px;"
+                             " background: %3; border: 1px solid %4; border-radius: 8px; padding: 12px; }")
+                  .arg(theme::css(theme::colors::white))
+                  .arg(theme::type::lead)
+                  .arg(theme::css(theme::colors::lanFieldFill), theme::css(theme::colors::lanHostGreen)));
     info_->setTextFormat(Qt::RichText);
     info_->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    note_ = hostScreenLabel(this, QStringLiteral("QLabel { color: #B0BEC5; font-size: 13px; }"));
+    note_ = hostScreenLabel(this, QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                                      .arg(theme::css(theme::colors::lightSlateText))
+                                      .arg(theme::type::detail));
     note_->setText(
         QStringLiteral("Other players can find this game automatically\nor connect manually using the IP "
                        "above."));
-    errorLabel_ = hostScreenLabel(this, QStringLiteral("QLabel { color: #EF9A9A; font-size: 16px; }"));
-    start_ = new GameActionButton(QStringLiteral("Start Game"), 0xe037, 0xFF388E3C, this);
+    errorLabel_ = hostScreenLabel(this, QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                                            .arg(theme::css(theme::colors::lanHostErrorText))
+                                            .arg(theme::type::lead));
+    start_ = new GameActionButton(QStringLiteral("Start Game"), 0xe037, theme::colors::startButton, this);
     connect(start_, &QAbstractButton::clicked, this, [this] { startGame(); });
-    back_ = new GameActionButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242, this);
-    titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
-    Router::markBackControl(titleBack_);
-    for (GameActionButton* button : {back_, titleBack_})
-        connect(button, &QAbstractButton::clicked, this, [this] {
-            if (Router* router = Router::of(this); router && router->currentPage() == this)
-                router->pop();
-        });
+    back_ = new GameActionButton(QStringLiteral("Back"), 0xe5c4, theme::colors::plainButton, this);
+    titleBar_ = new PageTitleBar(QStringLiteral("Host LAN Game"), this);
+    connect(back_, &QAbstractButton::clicked, titleBar_->backButton(), &QAbstractButton::click);
     refresh();
     QTimer::singleShot(0, this, [this] { startHosting(); });
 }
@@ -164,7 +171,7 @@ void LanHostScreen::refresh() {
     note_->setVisible(waitingView);
     start_->setVisible(waitingView);
     start_->setEnabled(connectedName_.has_value());
-    start_->setColor(connectedName_ ? 0xFF388E3C : 0xFF616161);
+    start_->setColor(connectedName_ ? theme::colors::startButton : theme::colors::cancelButton);
     errorLabel_->setVisible(error_.has_value());
     errorLabel_->setText(error_ ? QString::fromStdString(*error_) : QString());
     back_->setVisible(error_.has_value());
@@ -175,8 +182,7 @@ void LanHostScreen::refresh() {
 void LanHostScreen::resizeEvent(QResizeEvent*) {
     const int w = std::min(560, width() - 32);
     const int x = (width() - w) / 2;
-    int y = std::max(70, height() / 2 - 230);
-    titleBack_->setGeometry(4, 4, 40, 40);
+    int y = std::max(PageTitleBar::kHeight + 14, height() / 2 - 230);
     y += 110;  // the icon
     heading_->setGeometry(x, y, w, 40);
     y += 44;
@@ -197,24 +203,20 @@ void LanHostScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient background(0, 0, 0, height());
-    background.setColorAt(0, theme::argb(0xFF1B5E20));
+    background.setColorAt(0, theme::argb(theme::colors::lanHostBackdrop));
     background.setColorAt(1, Qt::black);
     painter.fillRect(rect(), background);
-    painter.fillRect(QRect(0, 0, width(), 48), theme::argb(0xFF2E7D32));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(18, 700));
-    painter.drawText(QRect(56, 0, width() - 56, 48), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Host LAN Game"));
     const QRect iconBox(width() / 2 - 50, heading_->y() - 110, 100, 100);
     if (starting_) {
-        painter.setPen(QPen(theme::argb(0xFF66BB6A), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(theme::argb(theme::colors::lanHostGreen), 4, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(iconBox).adjusted(30, 30, -30, -30), 90 * 16, 270 * 16);
     } else if (error_) {
-        painter.setPen(theme::argb(0xFFEF5350));
+        painter.setPen(theme::argb(theme::colors::errorText));
         painter.setFont(theme::iconFont(64));
         painter.drawText(QRect(width() / 2 - 50, errorLabel_->y() - 100, 100, 90), Qt::AlignCenter,
                          theme::icon(0xe000));
     } else {
-        painter.setPen(theme::argb(connectedName_ ? 0xFF66BB6A : 0xFFA5D6A7));
+        painter.setPen(theme::argb(connectedName_ ? theme::colors::lanHostGreen : theme::colors::lanJoinedText));
         painter.setFont(theme::iconFont(80));
         painter.drawText(iconBox, Qt::AlignCenter, theme::icon(connectedName_ ? 0xe7fb : 0xe1e2));
     }

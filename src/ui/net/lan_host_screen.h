@@ -19,6 +19,7 @@
 namespace quorvane {
 
 class GameActionButton;
+class PageTitleBar;
 class LanDiscovery;
 class LanGameHost;
 
@@ -85,7 +86,7 @@ private:
     QLabel* errorLabel_;
     GameActionButton* start_;
     GameActionButton* back_;
-    GameActionButton* titleBack_;
+    PageTitleBar* titleBar_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -13,6 +13,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/net/lan_address.h"
 #include "ui/net/multiplayer_game_screen.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -32,10 +33,14 @@ LanJoinScreen::LanJoinScreen(LanPlayChoice choice, QWidget* parent)
     : QWidget(parent), choice_(std::move(choice)), sources_(NetworkPlaySources::current()) {
     list_ = new QListWidget(this);
     list_->setIconSize(QSize(28, 28));
-    list_->setStyleSheet(QStringLiteral(
-        "QListWidget { background: rgba(255,255,255,15); border: 1px solid #1E88E5; border-radius: 8px;"
-        " color: white; font-size: 15px; } QListWidget::item { padding: 8px; border-bottom: 1px solid #263238; }"
-        " QListWidget::item:hover { background: rgba(30,136,229,60); }"));
+    list_->setStyleSheet(
+        QStringLiteral("QListWidget { background: %1; border: 1px solid %2; border-radius: 8px;"
+                       " color: %3; font-size: %4px; } QListWidget::item { padding: 8px; border-bottom: 1px solid %5; }"
+                       " QListWidget::item:hover { background: %6; }")
+            .arg(theme::css(theme::colors::lanListFill), theme::css(theme::colors::lanBlue),
+                 theme::css(theme::colors::white))
+            .arg(theme::type::body)
+            .arg(theme::css(theme::colors::lanListDivider), theme::css(theme::colors::lanListHover)));
     connect(list_, &QListWidget::itemClicked, this, [this](QListWidgetItem* item) {
         const int row = list_->row(item);
         if (row >= 0 && row < static_cast<int>(games_.size()))
@@ -45,30 +50,29 @@ LanJoinScreen::LanJoinScreen(LanPlayChoice choice, QWidget* parent)
     searching_ = new QLabel(this);
     searching_->setTextFormat(Qt::PlainText);
     searching_->setAlignment(Qt::AlignCenter);
-    searching_->setStyleSheet(QStringLiteral("QLabel { color: #90A4AE; font-size: 15px; }"));
+    searching_->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                                  .arg(theme::css(theme::colors::slateText))
+                                  .arg(theme::type::body));
     searching_->setText(QStringLiteral("Searching for games...\nMake sure the host is on the same network"));
     address_ = new QLineEdit(this);
     address_->setPlaceholderText(QStringLiteral("192.168.1.100:41235"));
-    address_->setStyleSheet(
-        QStringLiteral("QLineEdit { font-family: monospace; font-size: 16px; color: white;"
-                       " background: rgba(255,255,255,20); border: 1px solid #1E88E5;"
-                       " border-radius: 6px; padding: 6px; }"));
+    address_->setStyleSheet(QStringLiteral("QLineEdit { font-family: monospace; font-size: %1px; color: %2;"
+                                           " background: %3; border: 1px solid %4; border-radius: 6px; padding: 6px; }")
+                                .arg(theme::type::lead)
+                                .arg(theme::css(theme::colors::white), theme::css(theme::colors::lanFieldFill),
+                                     theme::css(theme::colors::lanBlue)));
     connect(address_, &QLineEdit::returnPressed, this, [this] { connectManual(); });
-    connect_ = new GameActionButton(QStringLiteral("Connect"), 0xe157, 0xFF1E88E5, this);
+    connect_ = new GameActionButton(QStringLiteral("Connect"), 0xe157, theme::colors::lanBlue, this);
     connect(connect_, &QAbstractButton::clicked, this, [this] { connectManual(); });
     errorLabel_ = new QLabel(this);
     errorLabel_->setTextFormat(Qt::PlainText);
     errorLabel_->setWordWrap(true);
     errorLabel_->setStyleSheet(
-        QStringLiteral("QLabel { color: #FFCDD2; background: rgba(183,28,28,120);"
-                       " border: 1px solid #E53935; border-radius: 6px; padding: 10px;"
-                       " font-size: 14px; }"));
-    titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
-    Router::markBackControl(titleBack_);
-    connect(titleBack_, &QAbstractButton::clicked, this, [this] {
-        if (Router* router = Router::of(this); router && router->currentPage() == this)
-            router->pop();
-    });
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 10px;"
+                       " font-size: 14px; }")
+            .arg(theme::css(theme::colors::errorBoxText), theme::css(theme::colors::lanErrorBoxFill),
+                 theme::css(theme::colors::errorBoxBorder)));
+    titleBar_ = new PageTitleBar(QStringLiteral("Join LAN Game"), this);
     refresh();
     QTimer::singleShot(0, this, [this] { startDiscovery(); });
 }
@@ -114,7 +118,7 @@ void LanJoinScreen::showGames(const std::vector<LanGameInfo>& games) {
                 item = list_->takeItem(later);
         if (!item) {
             item = new QListWidgetItem(wanted[row]);
-            item->setIcon(theme::iconImage(theme::icons::gamepad, QColor(0x90, 0xCA, 0xF9)));
+            item->setIcon(theme::iconImage(theme::icons::gamepad, theme::argb(theme::colors::lanGameIcon)));
         }
         list_->insertItem(row, item);
     }
@@ -222,8 +226,7 @@ void LanJoinScreen::refresh() {
 void LanJoinScreen::resizeEvent(QResizeEvent*) {
     const int w = std::min(640, width() - 32);
     const int x = (width() - w) / 2;
-    titleBack_->setGeometry(4, 4, 40, 40);
-    int y = 48 + 56;
+    int y = PageTitleBar::kHeight + 56;
     list_->setGeometry(x, y, w, 200);
     searching_->setGeometry(x, y, w, 200);
     y += 200 + 56;
@@ -237,18 +240,14 @@ void LanJoinScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient background(0, 0, 0, height());
-    background.setColorAt(0, theme::argb(0xFF0D47A1));
+    background.setColorAt(0, theme::argb(theme::colors::lanJoinBackdrop));
     background.setColorAt(1, Qt::black);
     painter.fillRect(rect(), background);
-    painter.fillRect(QRect(0, 0, width(), 48), theme::argb(0xFF1565C0));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(18, 700));
-    painter.drawText(QRect(56, 0, width() - 56, 48), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Join LAN Game"));
     if (connecting_) {
         const QPointF centre = rect().center();
-        painter.setPen(QPen(theme::argb(0xFF42A5F5), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(theme::argb(theme::colors::lanSpinner), 4, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(centre.x() - 20, centre.y() - 50, 40, 40), 90 * 16, 270 * 16);
-        painter.setPen(theme::argb(0xFFB0BEC5));
+        painter.setPen(theme::argb(theme::colors::lightSlateText));
         painter.setFont(theme::plainFont(16));
         painter.drawText(QRectF(0, centre.y() + 4, width(), 30), Qt::AlignHCenter | Qt::AlignTop,
                          QStringLiteral("Connecting..."));
@@ -258,8 +257,9 @@ void LanJoinScreen::paintEvent(QPaintEvent*) {
     const int x = (width() - w) / 2;
     painter.setFont(theme::displayFont(16, 700));
     painter.setPen(Qt::white);
-    painter.drawText(QRect(x, 48 + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Games on Network"));
-    painter.drawText(QRect(x, 48 + 56 + 200 + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter,
+    painter.drawText(QRect(x, PageTitleBar::kHeight + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter,
+                     QStringLiteral("Games on Network"));
+    painter.drawText(QRect(x, PageTitleBar::kHeight + 56 + 200 + 16, w, 32), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Connect Manually"));
 }
 

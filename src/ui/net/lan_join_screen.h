@@ -20,6 +20,7 @@
 namespace quorvane {
 
 class GameActionButton;
+class PageTitleBar;
 class GameConnection;
 class LanDiscovery;
 
@@ -72,7 +73,7 @@ private:
     QLineEdit* address_;
     GameActionButton* connect_;
     QLabel* errorLabel_;
-    GameActionButton* titleBack_;
+    PageTitleBar* titleBar_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

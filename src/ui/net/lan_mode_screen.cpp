@@ -10,6 +10,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/layout_clamp.h"
 #include "ui/net/lan_join_screen.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -101,12 +102,7 @@ LanModeScreen::LanModeScreen(QWidget* parent) : QWidget(parent), sources_(Networ
     join_ = new GameActionButton(QStringLiteral("Join Game"), 0xe8b6, 0xFF1E88E5, this);
     connect(host_, &QAbstractButton::clicked, this, [this] { navigateHost(); });
     connect(join_, &QAbstractButton::clicked, this, [this] { navigateJoin(); });
-    titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
-    Router::markBackControl(titleBack_);
-    connect(titleBack_, &QAbstractButton::clicked, this, [this] {
-        if (Router* router = Router::of(this); router && router->currentPage() == this)
-            router->pop();
-    });
+    titleBar_ = new PageTitleBar(QStringLiteral("LAN Play"), this);
     refresh();
     QTimer::singleShot(0, this, [this] { loadDecks(); });
 }
@@ -189,10 +185,10 @@ void LanModeScreen::refresh() {
 }
 
 void LanModeScreen::resizeEvent(QResizeEvent*) {
-    const double s = clampSize((height() - 48) / 600.0, 0.5, 1.2);
+    const double s = clampSize((height() - PageTitleBar::kHeight) / 600.0, 0.5, 1.2);
     const double pad = clampSize(24 * s, 10, 28);
-    const QRectF area = QRectF(0, 48, width(), height() - 48).adjusted(pad, pad, -pad, -pad);
-    titleBack_->setGeometry(4, 4, 40, 40);
+    const QRectF area =
+        QRectF(0, PageTitleBar::kHeight, width(), height() - PageTitleBar::kHeight).adjusted(pad, pad, -pad, -pad);
     const double headerHeight = clampSize(64 * s, 40, 76);
     const double nameWidth = clampSize(area.width() * 0.3, 120, 220);
     name_->setGeometry(
@@ -249,14 +245,11 @@ void LanModeScreen::paintEvent(QPaintEvent*) {
     background.setColorAt(0, theme::argb(0xFF0D47A1));
     background.setColorAt(1, Qt::black);
     painter.fillRect(rect(), background);
-    painter.fillRect(QRect(0, 0, width(), 48), theme::argb(0xFF1565C0));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(18, 700));
-    painter.drawText(QRect(56, 0, width() - 56, 48), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("LAN Play"));
 
-    const double s = clampSize((height() - 48) / 600.0, 0.5, 1.2);
+    const double s = clampSize((height() - PageTitleBar::kHeight) / 600.0, 0.5, 1.2);
     const double pad = clampSize(24 * s, 10, 28);
-    const QRectF area = QRectF(0, 48, width(), height() - 48).adjusted(pad, pad, -pad, -pad);
+    const QRectF area =
+        QRectF(0, PageTitleBar::kHeight, width(), height() - PageTitleBar::kHeight).adjusted(pad, pad, -pad, -pad);
     const double headerHeight = clampSize(64 * s, 40, 76);
     painter.setFont(theme::iconFont(clampSize(40 * s, 24, 48)));
     painter.setPen(theme::argb(0xFF64B5F6));

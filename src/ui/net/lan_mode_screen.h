@@ -18,6 +18,7 @@
 namespace quorvane {
 
 class GameActionButton;
+class PageTitleBar;
 
 // A framed choice with a title and a subtitle, drawn chosen (tinted, bordered) or not; a disabled one is
 // drawn at half opacity and takes no taps.
@@ -90,7 +91,7 @@ private:
     ChoiceTile* randomSide_;
     GameActionButton* host_;
     GameActionButton* join_;
-    GameActionButton* titleBack_;
+    PageTitleBar* titleBar_;
     QRectF deckPanel_, sidePanel_;
 };
 

@@ -41,20 +41,28 @@ LobbyCard::LobbyCard(const LobbyInfo& lobby, const QString& age, QWidget* parent
       hostName_(QString::fromStdString(lobby.hostUsername)),
       fullTitle_(lobby.lobbyName.empty() ? QStringLiteral("Game Lobby") : QString::fromStdString(lobby.lobbyName)) {
     setMinimumHeight(kCardHeight);
-    title_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
+    title_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px; font-weight: bold;")
+                                                .arg(theme::css(theme::colors::white))
+                                                .arg(theme::type::section));
     title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     title_->setWordWrap(false);
-    host_ = online_frame::plainLabel(this, QStringLiteral("color: #B0BEC5; font-size: 14px;"));
+    host_ = online_frame::plainLabel(
+        this, QStringLiteral("color: %1; font-size: 14px;").arg(theme::css(theme::colors::lightSlateText)));
     host_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     host_->setWordWrap(false);
     host_->setText(hostName_);
-    elo_ = online_frame::plainLabel(this, QStringLiteral("color: #FFC107; font-size: 12px; font-weight: bold;"
-                                                         " background: rgba(255,193,7,40); border-radius: 4px;"));
+    elo_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px; font-weight: bold;"
+                                                         " background: %3; border-radius: 4px;")
+                                              .arg(theme::css(theme::colors::ratingChip))
+                                              .arg(theme::type::small)
+                                              .arg(theme::css(theme::colors::ratingChipFill)));
     elo_->setText(QStringLiteral("ELO %1").arg(lobby.hostElo));
-    age_ = online_frame::plainLabel(this, QStringLiteral("color: #78909C; font-size: 13px;"));
+    age_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px;")
+                                              .arg(theme::css(theme::colors::quietText))
+                                              .arg(theme::type::detail));
     age_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     age_->setText(age);
-    join_ = new GameActionButton(QStringLiteral("Join"), 0xe037, 0xFF388E3C, this);
+    join_ = new GameActionButton(QStringLiteral("Join"), 0xe037, theme::colors::joinButton, this);
 }
 
 void LobbyCard::setAgeText(const QString& age) {
@@ -80,12 +88,12 @@ void LobbyCard::resizeEvent(QResizeEvent*) {
 void LobbyCard::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::argb(0x40FFFFFF), 1));
-    painter.setBrush(theme::argb(0x20FFFFFF));
+    painter.setPen(QPen(theme::argb(theme::colors::cardOutline), 1));
+    painter.setBrush(theme::argb(theme::colors::cardFill));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 12, 12);
     const QRectF circle(16, (height() - 52) / 2.0, 52, 52);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::argb(0xFF5C6BC0));
+    painter.setBrush(theme::argb(theme::colors::initialFill));
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
     painter.setFont(theme::displayFont(24, 700));
@@ -100,25 +108,21 @@ LobbyBrowserScreen::LobbyBrowserScreen(std::vector<StoredDeck> decks, int select
       account_(sources_.account),
       clock_(sources_.clock ? *sources_.clock : Clock::instance()),
       refreshTimer_(clock_) {
-    back_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
-    Router::markBackControl(back_);
-    connect(back_, &QAbstractButton::clicked, this, [this] {
-        if (Router* router = Router::of(this); router && router->currentPage() == this)
-            router->pop();
-    });
-    refresh_ = new GameActionButton(QString(), 0xe5d5, 0x00000000, this);
-    refresh_->setToolTip(QStringLiteral("Refresh"));
+    bar_ = new PageTitleBar(QStringLiteral("Browse Lobbies"), this);
+    refresh_ = bar_->addAction(theme::icons::refresh, QStringLiteral("Refresh"));
     connect(refresh_, &QAbstractButton::clicked, this, [this] { fetchLobbies(); });
     scroll_ = new QScrollArea(this);
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     // The list lies over the screen's backdrop, with a slim dark scroll bar.
-    scroll_->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:vertical { background: transparent; width: 8px; margin: 4px 0; }"
-        "QScrollBar::handle:vertical { background: rgba(255,255,255,70); border-radius: 4px; min-height: 32px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }"));
+    scroll_->setStyleSheet(
+        QStringLiteral(
+            "QScrollArea, QScrollArea > QWidget, QScrollArea > QWidget > QWidget { background: transparent; }"
+            "QScrollBar:vertical { background: transparent; width: 8px; margin: 4px 0; }"
+            "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 32px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }")
+            .arg(theme::css(theme::colors::scrollHandle)));
     scroll_->viewport()->setAutoFillBackground(false);
     // One list for the screen's life, so a refresh keeps its scroll position.
     list_ = new QWidget;
@@ -131,16 +135,20 @@ LobbyBrowserScreen::LobbyBrowserScreen(std::vector<StoredDeck> decks, int select
     scroll_->setWidget(list_);
     stateIcon_ = online_frame::plainLabel(this, QString());
     stateIcon_->setFont(theme::iconFont(72));
-    stateTitle_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 20px;"));
-    stateText_ = online_frame::plainLabel(this, QStringLiteral("color: #B0BEC5; font-size: 15px;"));
-    retry_ = new GameActionButton(QStringLiteral("Retry"), 0xe5d5, 0xFF3949AB, this);
+    stateTitle_ = online_frame::plainLabel(
+        this,
+        QStringLiteral("color: %1; font-size: %2px;").arg(theme::css(theme::colors::white)).arg(theme::type::name));
+    stateText_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px;")
+                                                    .arg(theme::css(theme::colors::lightSlateText))
+                                                    .arg(theme::type::body));
+    retry_ = new GameActionButton(QStringLiteral("Retry"), 0xe5d5, theme::colors::retryButton, this);
     connect(retry_, &QAbstractButton::clicked, this, [this] {
         loading_ = true;
         error_.reset();
         rebuild();
         fetchLobbies();
     });
-    emptyRefresh_ = new GameActionButton(QStringLiteral("Refresh"), 0xe5d5, 0xFF424242, this);
+    emptyRefresh_ = new GameActionButton(QStringLiteral("Refresh"), 0xe5d5, theme::colors::plainButton, this);
     connect(emptyRefresh_, &QAbstractButton::clicked, this, [this] { fetchLobbies(); });
     message_ = new MessageBar(this);
     rebuild();
@@ -294,8 +302,8 @@ void LobbyBrowserScreen::rebuild() {
     refresh_->setEnabled(!joining_);
     stateIcon_->setVisible(empty || failed);
     stateIcon_->setText(theme::icon(failed ? 0xe000 : 0xeb4f));  // error, meeting room
-    stateIcon_->setStyleSheet(failed ? QStringLiteral("QLabel { color: #EF5350; }")
-                                     : QStringLiteral("QLabel { color: #78909C; }"));
+    stateIcon_->setStyleSheet(QStringLiteral("QLabel { color: %1; }")
+                                  .arg(theme::css(failed ? theme::colors::errorText : theme::colors::quietText)));
     stateTitle_->setVisible(empty || failed || joining_);
     stateTitle_->setText(joining_ ? QStringLiteral("Joining game...")
                          : failed ? QString::fromStdString(*error_)
@@ -309,8 +317,6 @@ void LobbyBrowserScreen::rebuild() {
 }
 
 void LobbyBrowserScreen::resizeEvent(QResizeEvent*) {
-    back_->setGeometry(8, 8, 40, 40);
-    refresh_->setGeometry(width() - 52, 8, 40, 40);
     const int listW = std::min(900, width());
     scroll_->setGeometry((width() - listW) / 2, online_frame::kAppBarHeight, listW,
                          height() - online_frame::kAppBarHeight);
@@ -328,10 +334,10 @@ void LobbyBrowserScreen::resizeEvent(QResizeEvent*) {
 void LobbyBrowserScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    online_frame::paintBackdrop(painter, *this, QStringLiteral("Browse Lobbies"));
+    online_frame::paintBackdrop(painter, *this);
     if (loading_ || joining_) {
         const int spin = static_cast<int>((clock_.nowMs() / 4) % 360);
-        painter.setPen(QPen(theme::argb(0xFF7C4DFF), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(theme::argb(theme::colors::hubAccent), 4, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(width() / 2.0 - 20, stateTitle_->y() - 64, 40, 40), spin * 16, 270 * 16);
     }
 }

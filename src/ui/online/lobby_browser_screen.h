@@ -23,6 +23,7 @@ class QVBoxLayout;
 namespace quorvane {
 
 class GameActionButton;
+class PageTitleBar;
 class MessageBar;
 
 // One open lobby of the list: the host's initial in a circle, the lobby's name, the host with an Elo chip
@@ -112,7 +113,7 @@ private:
     bool joining_ = false;
     std::optional<std::string> error_;
 
-    GameActionButton* back_;
+    PageTitleBar* bar_;
     GameActionButton* refresh_;
     QScrollArea* scroll_;
     QWidget* list_;

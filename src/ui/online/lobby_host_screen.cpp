@@ -30,7 +30,9 @@ LobbyHostScreen::LobbyHostScreen(std::string serverDeckId, std::optional<std::in
       start_(sources_.clock ? *sources_.clock : Clock::instance()) {
     title_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 28px; font-weight: bold;"));
     title_->setText(QString::fromStdString(lobbyName_));
-    connected_ = online_frame::plainLabel(this, QStringLiteral("color: #81C784; font-size: 15px;"));
+    connected_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px;")
+                                                    .arg(theme::css(theme::colors::joinedText))
+                                                    .arg(theme::type::body));
     connected_->setText(QStringLiteral("✔ Connected to server"));
     spawnDetached(createAndConnect(++attempt_), std::string(kLobbyHost));
 }

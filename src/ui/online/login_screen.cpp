@@ -9,6 +9,7 @@
 #include "net/auth_service.h"
 #include "ui/busy_indicator.h"
 #include "ui/game/selection_popup.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -17,7 +18,7 @@ namespace quorvane {
 namespace {
 
 constexpr int kLoginColumnWidth = 400;
-constexpr int kLoginBarHeight = 56;
+constexpr int kLoginBarHeight = PageTitleBar::kHeight;
 
 bool loginScreenShown(const std::weak_ptr<bool>& alive) {
     const std::shared_ptr<bool> shown = alive.lock();
@@ -35,17 +36,23 @@ LoginScreen::LoginScreen(std::shared_ptr<AuthService> account, QWidget* parent)
     setAttribute(Qt::WA_OpaquePaintEvent);
     for (int i = 0; i < 4; ++i) {
         labels_[i] = new QLabel(QString::fromLatin1(kLoginFieldLabels[i]), this);
-        labels_[i]->setStyleSheet(QStringLiteral("QLabel { color: #B0BEC5; font-size: 13px; }"));
+        labels_[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                                      .arg(theme::css(theme::colors::lightSlateText))
+                                      .arg(theme::type::detail));
         fields_[i] = new QLineEdit(this);
         fields_[i]->setAccessibleName(labels_[i]->text());
-        fields_[i]->addAction(theme::iconImage(kLoginFieldIcons[i], QColor(0x90, 0xA4, 0xAE)),
+        fields_[i]->addAction(theme::iconImage(kLoginFieldIcons[i], theme::argb(theme::colors::slateText)),
                               QLineEdit::LeadingPosition);
-        fields_[i]->setStyleSheet(
-            QStringLiteral("QLineEdit { color: white; background: #1E272C; border: 1px solid #455A64;"
-                           " border-radius: 6px; padding: 6px 10px; font-size: 15px; }"));
+        fields_[i]->setStyleSheet(QStringLiteral("QLineEdit { color: %1; background: %2; border: 1px solid %3;"
+                                                 " border-radius: 6px; padding: 6px 10px; font-size: %4px; }")
+                                      .arg(theme::css(theme::colors::white), theme::css(theme::colors::fieldFill),
+                                           theme::css(theme::colors::slateBorder))
+                                      .arg(theme::type::body));
         fieldErrors_[i] = new QLabel(this);
         fieldErrors_[i]->setTextFormat(Qt::PlainText);
-        fieldErrors_[i]->setStyleSheet(QStringLiteral("QLabel { color: #EF5350; font-size: 12px; }"));
+        fieldErrors_[i]->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
+                                           .arg(theme::css(theme::colors::errorText))
+                                           .arg(theme::type::small));
         fieldErrors_[i]->hide();
         connect(fields_[i], &QLineEdit::returnPressed, this, [this] { submit(); });
     }
@@ -54,23 +61,23 @@ LoginScreen::LoginScreen(std::shared_ptr<AuthService> account, QWidget* parent)
     errorBox_->setTextFormat(Qt::PlainText);
     errorBox_->setWordWrap(true);
     errorBox_->setStyleSheet(
-        QStringLiteral("QLabel { color: #FFCDD2; background: rgba(183,28,28,90);"
-                       " border: 1px solid #E53935; border-radius: 8px; padding: 10px; }"));
+        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 8px; padding: 10px; }")
+            .arg(theme::css(theme::colors::errorBoxText), theme::css(theme::colors::errorBoxFill),
+                 theme::css(theme::colors::errorBoxBorder)));
     errorBox_->hide();
-    submit_ = new GameActionButton(QString(), 0, 0xFF1E88E5, this);
+    submit_ = new GameActionButton(QString(), 0, theme::colors::submitButton, this);
     connect(submit_, &QAbstractButton::clicked, this, [this] { submit(); });
     busyIndicator_ = new BusyIndicator(Qt::white, this);
     busyIndicator_->hide();
-    switch_ = new GameActionButton(QString(), 0, 0x00000000, this);
+    switch_ = new GameActionButton(QString(), 0, theme::colors::transparent, this);
     connect(switch_, &QAbstractButton::clicked, this, [this] { switchMode(); });
-    eye_ = new GameActionButton(QString(), 0xe8f5, 0x00000000, this);
+    eye_ = new GameActionButton(QString(), 0xe8f5, theme::colors::transparent, this);
     connect(eye_, &QAbstractButton::clicked, this, [this] {
         passwordHidden_ = !passwordHidden_;
         refresh();
     });
-    back_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
-    Router::markBackControl(back_);
-    connect(back_, &QAbstractButton::clicked, this, [this] { close(); });
+    bar_ = new PageTitleBar(title(), this);
+    bar_->setBackAction([this] { close(); });
     refresh();
 }
 
@@ -185,12 +192,12 @@ void LoginScreen::refresh() {
     switch_->setText(registering_ ? QStringLiteral("Already have an account? Login")
                                   : QStringLiteral("Don't have an account? Register"));
     switch_->setEnabled(!busy_);
+    bar_->setTitle(title());
     resizeEvent(nullptr);
     update();
 }
 
 void LoginScreen::resizeEvent(QResizeEvent*) {
-    back_->setGeometry(8, 8, 40, 40);
     const int w = std::min(kLoginColumnWidth, width() - 32);
     const int left = (width() - w) / 2;
     int y = kLoginBarHeight + 140;  // below the icon and heading
@@ -223,15 +230,11 @@ void LoginScreen::resizeEvent(QResizeEvent*) {
 void LoginScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), theme::argb(0xFF121A1F));
-    painter.fillRect(QRect(0, 0, width(), kLoginBarHeight), theme::argb(0xFF1A237E));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(20, 700));
-    painter.drawText(QRect(56, 0, width() - 64, kLoginBarHeight), Qt::AlignLeft | Qt::AlignVCenter, title());
+    painter.fillRect(rect(), theme::argb(theme::colors::loginBackground));
     const QRectF column((width() - std::min(kLoginColumnWidth, width() - 32)) / 2.0, kLoginBarHeight + 16,
                         std::min(kLoginColumnWidth, width() - 32), 120);
     painter.setFont(theme::iconFont(56));
-    painter.setPen(theme::argb(0xFF7986CB));
+    painter.setPen(theme::argb(theme::colors::loginIcon));
     painter.drawText(QRectF(column.left(), column.top(), column.width(), 64), Qt::AlignCenter, theme::icon(0xe853));
     painter.setFont(theme::displayFont(24, 700));
     painter.setPen(Qt::white);

@@ -19,6 +19,7 @@ namespace quorvane {
 class AuthService;
 class BusyIndicator;
 class GameActionButton;
+class PageTitleBar;
 
 // The login and registration form, opened by the online hub. Logging in asks for the user name and the
 // password; creating an account also for an e-mail address and the password again. The fields are
@@ -76,7 +77,7 @@ private:
     GameActionButton* submit_;
     GameActionButton* switch_;
     GameActionButton* eye_;
-    GameActionButton* back_;
+    PageTitleBar* bar_;
     BusyIndicator* busyIndicator_;
     bool registering_ = false;
     bool busy_ = false;

@@ -9,6 +9,7 @@
 #include "ui/online/online_release.h"
 #include "ui/online/online_screen_frame.h"
 #include "ui/shell/router.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -41,7 +42,9 @@ MatchmakingScreen::MatchmakingScreen(std::string serverDeckId, std::optional<std
       matchmaking_(sources_.accountService(), sources_.clock),
       ticker_(sources_.clock ? *sources_.clock : Clock::instance()) {
     elapsedLabel_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 44px; font-weight: bold;"));
-    eloRange_ = online_frame::plainLabel(this, QStringLiteral("color: #B0BEC5; font-size: 16px;"));
+    eloRange_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px;")
+                                                   .arg(theme::css(theme::colors::lightSlateText))
+                                                   .arg(theme::type::lead));
 
     matchmaking_.onStatusChanged = [this](MatchmakingStatus status) { onStatus(status); };
     matchmaking_.onMatchFound = [this](const MatchFoundInfo& match) {

@@ -1,66 +1,32 @@
 #pragma once
 
-#include <memory>
 #include <optional>
-#include <string>
 #include <vector>
 
-#include <QAbstractButton>
 #include <QLabel>
 #include <QPointer>
 #include <QScrollArea>
 #include <QWidget>
 
-#include <QCoro/QCoroTask>
-
-#include "content/database_helper.h"
-#include "net/account_records.h"
 #include "ui/in_window_dialog.h"
-#include "ui/net/network_play_sources.h"
+#include "ui/online/hub_deck_entry.h"
+#include "ui/online/online_hub_model.h"
 #include "ui/shell/fullscreen_aware.h"
+
+class QVBoxLayout;
 
 namespace quorvane {
 
 class GameActionButton;
 class MessageBar;
+class PageTitleBar;
 
-// One saved deck as the hub lists it, with the names of its champion, castle and relic cards when those
-// exist in the pool.
-struct HubDeckRow {
-    StoredDeck deck;
-    std::optional<std::string> championName;
-    std::optional<std::string> castleName;
-    std::optional<std::string> relicName;
-};
-
-// One deck of the hub's list: a radio mark, the name and a line of its parts, a missing part in red.
-class HubDeckEntry : public QAbstractButton {
-    Q_OBJECT
-
-public:
-    HubDeckEntry(const HubDeckRow& row, int position, QWidget* parent);
-    void setSelected(bool selected);
-    bool isSelected() const { return selected_; }
-    QString name() const;
-    // "<champion> · <castle> · <relic> · <n> cards", with "No Champion", "No Castle" or "No Relic".
-    QString partsLine() const;
-    // The parts written in red.
-    std::vector<QString> missingParts() const;
-    QSize sizeHint() const override { return {400, 64}; }
-
-protected:
-    void paintEvent(QPaintEvent* event) override;
-
-private:
-    HubDeckRow row_;
-    int position_;
-    bool selected_ = false;
-};
-
-// The page behind "/online-mode". Logged out: an invitation to log in or register. Logged in: the rejoin
-// banner for a game still running on the server, the profile, the saved decks to choose from, and the ways
-// into online play, which first upload the chosen deck. The hub stays below the screens it opens; only a
-// rejoin replaces it, by the network match screen on the rejoined connection.
+// The page behind "/online-mode", which paints the online hub's model. Logged out: an invitation to log in
+// or register. Logged in: the rejoin banner for a game still running on the server, the profile, the saved
+// decks to choose from, and the ways into online play. Its widgets are made once and updated in place when
+// the model changes, so the list keeps its scroll position and the keyboard focus stays where it was. The
+// hub stays below the screens it opens; only a rejoin replaces it, by the network match screen on the
+// rejoined connection.
 class OnlineModeScreen : public QWidget {
     Q_OBJECT
 
@@ -70,38 +36,37 @@ public:
     explicit OnlineModeScreen(QWidget* parent = nullptr);
     ~OnlineModeScreen() override;
 
-    // The win rate of the profile line: wins / matches × 100, nearest whole number, 0 without matches.
-    static int winRate(int wins, int matches);
-
-    bool isInitialising() const { return initialising_; }
-    bool isLoggedIn() const;
-    bool isRejoining() const { return rejoining_; }
-    bool isSyncing() const { return syncing_; }
-    const std::optional<ActiveGameInfo>& activeGame() const { return activeGame_; }
-    const std::vector<HubDeckRow>& decks() const { return decks_; }
-    std::optional<int> selectedDeck() const { return selected_; }
+    OnlineHubModel& model() { return model_; }
+    bool isInitialising() const { return model_.isInitialising(); }
+    bool isLoggedIn() const { return model_.isLoggedIn(); }
+    bool isRejoining() const { return model_.isRejoining(); }
+    bool isSyncing() const { return model_.isSyncing(); }
+    const std::optional<ActiveGameInfo>& activeGame() const { return model_.activeGame(); }
+    const std::vector<HubDeckRow>& decks() const { return model_.decks(); }
+    std::optional<int> selectedDeck() const { return model_.selectedDeck(); }
     QString messageText() const;
-    // The profile line "<w> W / <l> L (<rate>%)", empty without a profile.
-    QString recordLine() const;
+    QString recordLine() const { return model_.recordLine(); }
 
     GameActionButton* loginButton() const { return login_; }
     GameActionButton* logoutButton() const { return logout_; }
-    GameActionButton* rejoinButton() const { return rejoin_; }
+    // The rejoin banner's button and the banner, null while there is no game to rejoin.
+    GameActionButton* rejoinButton() const;
     GameActionButton* findMatchButton() const { return findMatch_; }
     GameActionButton* hostGameButton() const { return hostGame_; }
     GameActionButton* browseButton() const { return browse_; }
     const std::vector<HubDeckEntry*>& deckEntries() const { return entries_; }
-    QWidget* rejoinBanner() const { return banner_; }
+    QWidget* rejoinBanner() const;
     QLabel* profileName() const { return profileName_; }
+    QScrollArea* scrollArea() const { return scroll_; }
     // The lobby name asked for by Host Game, while it is open.
     InWindowDialog* lobbyNameDialog() const { return lobbyNameDialog_; }
 
-    void selectDeck(int position);
-    void findMatch();
+    void selectDeck(int position) { model_.selectDeck(position); }
+    void findMatch() { model_.findMatch(); }
     void hostGame();
-    void browseLobbies();
-    void reconnectToGame();
-    void logout();
+    void browseLobbies() { model_.browseLobbies(); }
+    void reconnectToGame() { model_.reconnectToGame(); }
+    void logout() { model_.logout(); }
     void navigateToLogin();
 
 protected:
@@ -109,43 +74,40 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    QCoro::Task<void> initialize();
-    QCoro::Task<void> loadDecks();
-    // Syncs the chosen deck, then opens the queue, or with a lobby name the hosted lobby.
-    QCoro::Task<void> syncThen(const char* purpose, std::optional<std::string> lobbyName = std::nullopt);
-    QCoro::Task<void> rejoin(ActiveGameInfo game);
-    QCoro::Task<void> signOut();
-    bool validateSelectedDeck();
-    void showMessage(const QString& text);
-    void rebuild();
+    void buildLoggedOut();
     void buildLoggedIn();
+    void connectModel();
+    void askLobbyName(const QString& defaultName);
+    // Brings every widget in line with the model.
+    void render();
+    void renderDecks();
 
-    NetworkPlaySources sources_;
+    OnlineHubModel model_;
     FullscreenAwareMixin fullscreen_{this};
-    bool initialising_ = true;
-    std::vector<HubDeckRow> decks_;
-    std::optional<int> selected_;
-    bool decksLoading_ = true;
-    std::optional<ActiveGameInfo> activeGame_;
-    bool rejoining_ = false;
-    bool syncing_ = false;
 
-    GameActionButton* back_;
+    PageTitleBar* bar_;
     GameActionButton* logout_;
-    QWidget* loggedOut_;
-    GameActionButton* login_;
-    QScrollArea* scroll_;
-    QWidget* page_ = nullptr;
+    QWidget* loggedOut_ = nullptr;
+    GameActionButton* login_ = nullptr;
+    QScrollArea* scroll_ = nullptr;
+    QWidget* holder_ = nullptr;
     QWidget* banner_ = nullptr;
     GameActionButton* rejoin_ = nullptr;
+    QLabel* initial_ = nullptr;
     QLabel* profileName_ = nullptr;
+    QLabel* rating_ = nullptr;
+    QLabel* rank_ = nullptr;
+    QLabel* record_ = nullptr;
+    QLabel* decksLoading_ = nullptr;
+    QLabel* noDecks_ = nullptr;
+    QVBoxLayout* deckList_ = nullptr;
+    int shownDecksVersion_ = -1;
     std::vector<HubDeckEntry*> entries_;
     GameActionButton* findMatch_ = nullptr;
     GameActionButton* hostGame_ = nullptr;
     GameActionButton* browse_ = nullptr;
     MessageBar* message_;
     QPointer<InWindowDialog> lobbyNameDialog_;
-    std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 
 }  // namespace quorvane

@@ -4,15 +4,11 @@
 
 namespace quorvane::online_frame {
 
-void paintBackdrop(QPainter& painter, const QWidget& screen, const QString& title) {
+void paintBackdrop(QPainter& painter, const QWidget& screen) {
     QLinearGradient background(0, 0, 0, screen.height());
-    background.setColorAt(0, theme::argb(0xFF1A237E));
-    background.setColorAt(1, Qt::black);
+    background.setColorAt(0, theme::argb(theme::colors::onlineBackdrop));
+    background.setColorAt(1, theme::argb(theme::colors::black));
     painter.fillRect(screen.rect(), background);
-    painter.fillRect(QRect(0, 0, screen.width(), kAppBarHeight), theme::argb(0xFF283593));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(20, 700));
-    painter.drawText(QRect(64, 0, screen.width() - 64, kAppBarHeight), Qt::AlignLeft | Qt::AlignVCenter, title);
 }
 
 void paintPulsingIcon(QPainter& painter, QPointF center, char16_t icon, quint32 color, double pulse) {

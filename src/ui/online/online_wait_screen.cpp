@@ -4,6 +4,7 @@
 
 #include "ui/game/selection_popup.h"
 #include "ui/online/online_screen_frame.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -11,11 +12,10 @@ OnlineWaitScreen::OnlineWaitScreen(int messagePx, QWidget* parent)
     : QWidget(parent), sources_(NetworkPlaySources::current()), account_(sources_.account), messagePx_(messagePx) {
     message_ = online_frame::plainLabel(this, QString());
     styleMessage();
-    close_ = new GameActionButton(QString(), 0xe5cd, 0x00000000, this);
-    cancel_ = new GameActionButton(QStringLiteral("Cancel"), 0xe5cd, 0xFF616161, this);
-    retry_ = new GameActionButton(QStringLiteral("Retry"), 0xe5d5, 0xFF3949AB, this);
-    close_->setGeometry(8, 8, 40, 40);
-    connect(close_, &QAbstractButton::clicked, this, [this] { cancel(); });
+    cancel_ = new GameActionButton(QStringLiteral("Cancel"), 0xe5cd, theme::colors::cancelButton, this);
+    retry_ = new GameActionButton(QStringLiteral("Retry"), 0xe5d5, theme::colors::retryButton, this);
+    bar_ = new PageTitleBar(QString(), this);
+    bar_->setBackAction([this] { cancel(); });
     connect(cancel_, &QAbstractButton::clicked, this, [this] { cancel(); });
     connect(retry_, &QAbstractButton::clicked, this, [this] { retry(); });
     connect(&pulse_, &AnimationController::ticked, this, [this] { update(); });
@@ -29,7 +29,7 @@ void OnlineWaitScreen::setMessage(const QString& text) {
 
 void OnlineWaitScreen::styleMessage() {
     message_->setStyleSheet(QStringLiteral("QLabel { color: %1; font-size: %2px; }")
-                                .arg(error_ ? QStringLiteral("#EF5350") : QStringLiteral("white"))
+                                .arg(theme::css(error_ ? theme::colors::errorText : theme::colors::white))
                                 .arg(messagePx_));
 }
 
@@ -41,9 +41,10 @@ void OnlineWaitScreen::placeButtons(int y) {
 
 void OnlineWaitScreen::paintFrame(QPainter& painter, const QString& title, char16_t icon, double iconCenterY) {
     painter.setRenderHint(QPainter::Antialiasing);
-    online_frame::paintBackdrop(painter, *this, title);
-    online_frame::paintPulsingIcon(painter, QPointF(width() / 2.0, iconCenterY), icon, error_ ? 0xFFEF5350 : 0xFF7C4DFF,
-                                   pulse_.value());
+    bar_->setTitle(title);
+    online_frame::paintBackdrop(painter, *this);
+    online_frame::paintPulsingIcon(painter, QPointF(width() / 2.0, iconCenterY), icon,
+                                   error_ ? theme::colors::errorText : theme::colors::hubAccent, pulse_.value());
 }
 
 }  // namespace quorvane

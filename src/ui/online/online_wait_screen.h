@@ -17,6 +17,7 @@ namespace quorvane {
 
 class AuthService;
 class GameActionButton;
+class PageTitleBar;
 
 // What the screens that wait on the servers (the queue, the hosted lobby) share: the status message (red
 // while an error is held), the app bar's close icon, Cancel and Retry, and the pulse of the status icon.
@@ -60,7 +61,7 @@ private:
     FullscreenAwareMixin fullscreen_{this};
     AnimationController pulse_{2000, this};
     int messagePx_;
-    GameActionButton* close_;
+    PageTitleBar* bar_;
     GameActionButton* cancel_;
     GameActionButton* retry_;
 };

@@ -8,6 +8,7 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ui/page_title_bar.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/settings/ui_settings_screen.h"
 #include "ui/shell/dev_log.h"
@@ -55,7 +56,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), fullscreenAwa
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    page->addWidget(new SettingsTitleBar(i18n("settings.title"), this));
+    page->addWidget(new PageTitleBar(i18n("settings.title"), this));
 
     auto* scroll = new QScrollArea(this);
     scroll->setWidgetResizable(true);

@@ -29,47 +29,6 @@ QString settingsPageStyle() {
         "10px; }");
 }
 
-SettingsTitleBar::SettingsTitleBar(const QString& title, QWidget* page) {
-    setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(
-        QStringLiteral("SettingsTitleBar { background: #1D1B20; }"
-                       "QToolButton { color: #E6E0E9; background: transparent; border: none; padding: 6px; }"
-                       "QToolButton:hover { background: #322F35; border-radius: 18px; }"));
-    setFixedHeight(56);
-    layout_ = new QHBoxLayout(this);
-    layout_->setContentsMargins(8, 0, 8, 0);
-    auto* back = new QToolButton(this);
-    back->setFont(theme::iconFont(24));
-    back->setText(theme::icon(theme::icons::arrowBack));
-    back->setToolTip(QStringLiteral("Back"));
-    Router::markBackControl(back);
-    back->setCursor(Qt::PointingHandCursor);
-    QPointer<QWidget> target = page;
-    connect(back, &QToolButton::clicked, this, [target] {
-        if (!target)
-            return;
-        if (Router* router = Router::of(target))
-            router->pop();
-    });
-    auto* label = new QLabel(title, this);
-    label->setTextFormat(Qt::PlainText);
-    label->setStyleSheet(QStringLiteral("font-size: 22px; color: #E6E0E9;"));
-    layout_->addWidget(back);
-    layout_->addSpacing(8);
-    layout_->addWidget(label, 1);
-}
-
-QWidget* SettingsTitleBar::addAction(char16_t icon, const QString& tooltip, std::function<void()> action) {
-    auto* button = new QToolButton(this);
-    button->setFont(theme::iconFont(24));
-    button->setText(theme::icon(icon));
-    button->setToolTip(tooltip);
-    button->setCursor(Qt::PointingHandCursor);
-    connect(button, &QToolButton::clicked, this, [action = std::move(action)] { action(); });
-    layout_->addWidget(button);
-    return button;
-}
-
 SettingsSection::SettingsSection(char16_t icon, const QString& title, QColor color) {
     QColor headerColor = color.isValid() ? color : theme::argb(0xFFBDBDBD);
     auto* layout = new QVBoxLayout(this);

@@ -10,24 +10,11 @@ class QHBoxLayout;
 
 namespace quorvane {
 
-// Building blocks shared by the two settings screens: the title bar with its back action, the section
-// header with its card, and the row ("tile") with icon, title, subtitle, trailing control and tap action.
+// Building blocks shared by the two settings screens: the section header with its card, and the row ("tile") with icon,
+// title, subtitle, trailing control and tap action.
 
 // The dark vertical gradient behind both screens, as a style sheet for the page.
 QString settingsPageStyle();
-
-// A title bar: a back arrow (pops the page from its router), the title, and optional actions at the end.
-class SettingsTitleBar : public QWidget {
-    Q_OBJECT
-
-public:
-    SettingsTitleBar(const QString& title, QWidget* page);
-    // Adds an icon action at the end with a tooltip.
-    QWidget* addAction(char16_t icon, const QString& tooltip, std::function<void()> action);
-
-private:
-    QHBoxLayout* layout_;
-};
 
 // A section: header (icon and title in the section colour, or light grey) over a card holding its rows.
 class SettingsSection : public QWidget {

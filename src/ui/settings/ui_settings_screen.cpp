@@ -10,6 +10,8 @@
 #include <QVBoxLayout>
 #include <cmath>
 
+#include "ui/game/selection_popup.h"
+#include "ui/page_title_bar.h"
 #include "ui/settings/layout_preview.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/shell/dev_log.h"
@@ -158,10 +160,11 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     auto* page = new QVBoxLayout(this);
     page->setContentsMargins(0, 0, 0, 0);
     page->setSpacing(0);
-    auto* titleBar = new SettingsTitleBar(QStringLiteral("UI Layout Settings"), this);
-    titleBar->addAction(theme::icons::refresh, QStringLiteral("Reset to Default"), [this] { resetToDefault(); });
-    titleBar->addAction(theme::icons::save, QStringLiteral("Save Settings"),
-                        [this] { spawnDetached(saveSettings(), "UISettingsScreen"); });
+    auto* titleBar = new PageTitleBar(QStringLiteral("UI Layout Settings"), this);
+    connect(titleBar->addAction(theme::icons::refresh, QStringLiteral("Reset to Default")), &QAbstractButton::clicked,
+            this, [this] { resetToDefault(); });
+    connect(titleBar->addAction(theme::icons::save, QStringLiteral("Save Settings")), &QAbstractButton::clicked, this,
+            [this] { spawnDetached(saveSettings(), "UISettingsScreen"); });
     page->addWidget(titleBar);
 
     auto* body = new QHBoxLayout();

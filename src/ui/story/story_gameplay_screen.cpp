@@ -17,6 +17,7 @@
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/in_window_dialog.h"
 #include "ui/message_bar.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
 #include "ui/story/background_layer.h"
 #include "ui/story/character_layer.h"
@@ -338,11 +339,9 @@ void StoryGameplayScreen::rebuild() {
 
     page_->clearButtons();
     if (next == View::loading) {
-        page_->setContent(QStringLiteral("Story Mode"), 0xFF000000, 0, {},
-                          {{QStringLiteral("Loading episode..."), 0xFFFFB300}});
+        page_->setContent(QStringLiteral("Story Mode"), 0, {}, {{QStringLiteral("Loading episode..."), 0xFFFFB300}});
     } else if (next == View::error) {
-        page_->setContent(QStringLiteral("Story Mode"), 0xFF4A148C, 0xe000, {},
-                          {{QString::fromStdString(*error_), 0xFFEF5350}});
+        page_->setContent(QStringLiteral("Story Mode"), 0xe000, {}, {{QString::fromStdString(*error_), 0xFFEF5350}});
         connect(page_->addButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242), &QAbstractButton::clicked, this,
                 [this] { QTimer::singleShot(0, this, [this] { leave(); }); });
     }
@@ -453,7 +452,8 @@ void StoryGameplayScreen::placeChildren() {
     const QSize infoSize = info_->sizeHint();
     info_->setGeometry(width() - kInfoInset - infoSize.width(), kInfoInset, infoSize.width(), infoSize.height());
     info_->raise();
-    back_->setGeometry(kInfoInset, kInfoInset, 40, 40);
+    back_->setGeometry(PageTitleBar::kBackLeft, (PageTitleBar::kHeight - PageTitleBar::kButtonSize) / 2,
+                       PageTitleBar::kButtonSize, PageTitleBar::kButtonSize);
     back_->raise();
     page_->raise();
     message_->place();

@@ -15,6 +15,7 @@
 #include "ui/dev/dev_page.h"
 #include "ui/game/selection_popup.h"
 #include "ui/in_window_dialog.h"
+#include "ui/page_title_bar.h"
 #include "ui/settings/settings_widgets.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/localization.h"
@@ -27,11 +28,10 @@
 namespace quorvane {
 namespace {
 
-constexpr int kTitleBarHeight = 56;
+constexpr int kTitleBarHeight = PageTitleBar::kHeight;
 constexpr int kListWidth = 760;
 // Long enough to read where the saved progress lies.
 constexpr int kStoryStoreNoticeMs = 10'000;
-constexpr quint32 kStoryBarColor = 0xFF4A148C;
 
 QString chapterLabel(std::int64_t chapter) {
     return chapter == 0 ? QStringLiteral("Prologue") : QStringLiteral("Chapter %1").arg(chapter);
@@ -52,10 +52,10 @@ QWidget* chapterHeading(const QString& text, QWidget* parent) {
     auto* row = new QWidget(parent);
     auto* layout = new QHBoxLayout(row);
     layout->setContentsMargins(0, 16, 0, 4);
-    layout->addWidget(storyListLabel(text, 15, 0xFFCE93D8, true, row), 0);
+    layout->addWidget(storyListLabel(text, 15, theme::colors::storyLilac, true, row), 0);
     auto* rule = new QFrame(row);
     rule->setFixedHeight(1);
-    rule->setStyleSheet(QStringLiteral("background: #4A148C;"));
+    rule->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::colors::storyRule)));
     layout->addWidget(rule, 1);
     return row;
 }
@@ -69,17 +69,7 @@ StoryModeScreen::StoryModeScreen(QWidget* parent) : QWidget(parent), sources_(St
     scroll_->setWidgetResizable(true);
     scroll_->setStyleSheet(QStringLiteral("QScrollArea { background: transparent; }"));
     scroll_->viewport()->setAutoFillBackground(false);
-    auto* back = new QToolButton(this);
-    back->setObjectName(QStringLiteral("storyBack"));
-    Router::markBackControl(back);
-    back->setText(theme::icon(0xe5c4));
-    back->setFont(theme::iconFont(24));
-    back->setStyleSheet(QStringLiteral("QToolButton { color: white; background: transparent; border: none; }"));
-    back->setGeometry(8, 8, 40, 40);
-    connect(back, &QAbstractButton::clicked, this, [this] {
-        if (Router* router = Router::of(this); router && router->depth() > 1 && router->currentPage() == this)
-            router->pop();
-    });
+    bar_ = new PageTitleBar(titleText(), this);
     rebuild();
     spawnDetached(loadData(), "StoryMode");
 }
@@ -168,10 +158,11 @@ InWindowDialog* StoryModeScreen::showEpisodeOptions(std::shared_ptr<const StoryE
     const bool skip = completed && episode->id == "ep_01_awakening";
     QString text = QString::fromStdString(episode->description) + QStringLiteral("\n\nPlay Episode: ") +
                    (completed ? QStringLiteral("Replay from the beginning") : QStringLiteral("Start the story"));
-    std::vector<DialogButton> buttons{{QStringLiteral("Play Episode"), QStringLiteral("play"), 0xFF7B1FA2}};
+    std::vector<DialogButton> buttons{
+        {QStringLiteral("Play Episode"), QStringLiteral("play"), theme::colors::storyPlayButton}};
     if (skip) {
         text += QStringLiteral("\nSkip to Battle: Skip dialogue and jump to the battle");
-        buttons.push_back({QStringLiteral("Skip to Battle"), QStringLiteral("skip"), 0xFFE65100});
+        buttons.push_back({QStringLiteral("Skip to Battle"), QStringLiteral("skip"), theme::colors::storySkipButton});
     }
     const std::weak_ptr<bool> alive = alive_;
     return InWindowDialog::open(this, QString::fromStdString(episode->title), text, buttons,
@@ -190,24 +181,25 @@ void StoryModeScreen::rebuild() {
     const QString title = titleText();
     bool showList = false;
     if (loading_) {
-        page_->setContent(title, kStoryBarColor, 0, {}, {{QStringLiteral("Loading episodes..."), 0xFFCE93D8}});
+        page_->setContent(title, 0, {}, {{QStringLiteral("Loading episodes..."), theme::colors::storyLilac}});
     } else if (error_) {
-        page_->setContent(title, kStoryBarColor, 0xe000, {}, {{QString::fromStdString(*error_), 0xFFEF5350}});
-        connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this, [this] {
-            QMetaObject::invokeMethod(
-                this,
-                [this] {
-                    loading_ = true;
-                    error_.reset();
-                    rebuild();
-                    spawnDetached(loadData(), "StoryMode");
-                },
-                Qt::QueuedConnection);
-        });
+        page_->setContent(title, 0xe000, {}, {{QString::fromStdString(*error_), theme::colors::errorText}});
+        connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, theme::colors::badgeFill), &QAbstractButton::clicked,
+                this, [this] {
+                    QMetaObject::invokeMethod(
+                        this,
+                        [this] {
+                            loading_ = true;
+                            error_.reset();
+                            rebuild();
+                            spawnDetached(loadData(), "StoryMode");
+                        },
+                        Qt::QueuedConnection);
+                });
     } else if (!episodes_ || episodes_->empty()) {
-        page_->setContent(title, kStoryBarColor, 0xe865, {},
-                          {{QStringLiteral("No Episodes Available"), 0xFFFFFFFF, 22, true},
-                           {QStringLiteral("Story episodes are coming soon!"), 0xFFBDBDBD}});
+        page_->setContent(title, 0xe865, {},
+                          {{QStringLiteral("No Episodes Available"), theme::colors::white, 22, true},
+                           {QStringLiteral("Story episodes are coming soon!"), theme::colors::storyDetail}});
     } else {
         showList = true;
     }
@@ -218,8 +210,8 @@ void StoryModeScreen::rebuild() {
     page_->setVisible(!showList);
     scroll_->setVisible(showList);
     resizeEvent(nullptr);
-    if (QWidget* back = findChild<QWidget*>(QStringLiteral("storyBack")))
-        back->raise();
+    bar_->setTitle(title);
+    bar_->raise();
     update();
 }
 
@@ -241,22 +233,22 @@ QWidget* StoryModeScreen::buildList() {
     auto* header = new QWidget(column);
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 8);
-    auto* icon = storyListLabel(theme::icon(0xea19), 40, 0xFFCE93D8, false, header);
+    auto* icon = storyListLabel(theme::icon(0xea19), 40, theme::colors::storyLilac, false, header);
     icon->setFont(theme::iconFont(40));
     icon->setFixedWidth(56);
     headerLayout->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;
-    texts->addWidget(storyListLabel(titleText(), 24, 0xFFFFFFFF, true, header));
-    texts->addWidget(
-        storyListLabel(i18n(demo ? "story.demo_description" : "story.description"), 14, 0xFFBDBDBD, false, header));
+    texts->addWidget(storyListLabel(titleText(), 24, theme::colors::white, true, header));
+    texts->addWidget(storyListLabel(i18n(demo ? "story.demo_description" : "story.description"), 14,
+                                    theme::colors::storyDetail, false, header));
     headerLayout->addLayout(texts, 1);
     layout->addWidget(header);
     if (demo) {
-        auto* info = storyListLabel(i18n("story.demo_coming_soon"), 13, 0xFFFFCC80, false, column);
+        auto* info = storyListLabel(i18n("story.demo_coming_soon"), 13, theme::colors::storyNote, false, column);
         info->setContentsMargins(12, 8, 12, 8);
         info->setStyleSheet(info->styleSheet() +
-                            QStringLiteral("background: rgba(255,152,0,40); border: 1px solid #FF9800;"
-                                           " border-radius: 6px;"));
+                            QStringLiteral("background: %1; border: 1px solid %2; border-radius: 6px;")
+                                .arg(theme::css(theme::colors::bannerFill), theme::css(theme::colors::warningOrange)));
         layout->addWidget(info);
     }
 
@@ -296,12 +288,7 @@ void StoryModeScreen::resizeEvent(QResizeEvent*) {
 
 void StoryModeScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0x12, 0x0A, 0x1E));
-    const QRect bar(0, 0, width(), kTitleBarHeight);
-    painter.fillRect(bar, theme::argb(kStoryBarColor));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(20, true));
-    painter.drawText(bar.adjusted(56, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, titleText());
+    painter.fillRect(rect(), theme::argb(theme::colors::storyBackground));
 }
 
 }  // namespace quorvane

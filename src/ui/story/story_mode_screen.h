@@ -17,6 +17,7 @@ class QScrollArea;
 namespace quorvane {
 
 class DevPage;
+class PageTitleBar;
 class EpisodeCard;
 class InWindowDialog;
 struct StoryEpisode;
@@ -64,6 +65,7 @@ private:
     bool loading_ = true;
     std::optional<std::string> error_;
     DevPage* page_;
+    PageTitleBar* bar_;
     QScrollArea* scroll_;
     QWidget* demoFooter_ = nullptr;
     std::vector<EpisodeCard*> cards_;

@@ -362,7 +362,10 @@ TEST_F(DeckBuilderScreenTest, ReplacingOrLeavingAsksOnlyWhenSomethingWouldBeLost
     press("Cancel");
     EXPECT_EQ(router_->currentPage(), &screen);
     EXPECT_EQ(draft().totalCards(), total);
-    QTest::mouseClick(screen.action("Back"), Qt::LeftButton);
+    // Escape presses the title bar's back arrow, which asks the same.
+    QTest::keyClick(&screen, Qt::Key_Escape);
+    ASSERT_NE(dialog(), nullptr);
+    EXPECT_EQ(dialog()->title(), "Leave Deck Builder?");
     press("Leave");
     EXPECT_EQ(router_->currentRouteName(), "/main-menu");
 }

@@ -2,6 +2,7 @@
 
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 
 #include "ui/game/selection_popup.h"
 #include "ui/in_window_dialog.h"
@@ -11,15 +12,40 @@
 namespace quorvane::testing {
 namespace {
 
-TEST(OnlineHubTest, TheWinRateIsTheNearestWholePercent) {
-    struct Case {
-        int wins, matches, rate;
-    };
-    for (const Case& c : std::vector<Case>{{0, 0, 0}, {1, 3, 33}, {1, 8, 13}, {1, 2, 50}, {2, 3, 67}, {5, 5, 100}})
-        EXPECT_EQ(OnlineModeScreen::winRate(c.wins, c.matches), c.rate) << c.wins << "/" << c.matches;
-}
-
 using OnlineHubScreenTest = OnlineTest;
+
+TEST_F(OnlineHubScreenTest, AChangeKeepsTheListsScrollPositionAndTheKeyboardFocus) {
+    for (int i = 1; i <= 12; ++i)
+        decks.push_back(savedDeck(i, "Deck " + std::to_string(i), 20));
+    decks[8].cardCounts.begin().value() = 2;  // too small: its sync is refused
+    OnlineWindow& window = openWindow();
+    logIn(window, "ann");
+    OnlineModeScreen* hub = openHub(window);
+    ASSERT_TRUE(hub && hub->deckEntries().size() == 12u);
+    window.router.activateWindow();
+    processEvents();
+    QScrollBar* scroll = hub->scrollArea()->verticalScrollBar();
+    ASSERT_TRUE(settle([&] { return scroll->maximum() > 200; }));  // the list laid out, taller than the page
+    scroll->setValue(scroll->maximum() - 120);
+    const int scrolled = scroll->value();
+    HubDeckEntry* entry = hub->deckEntries()[8];
+    entry->setFocus(Qt::TabFocusReason);
+    processEvents();
+    ASSERT_EQ(QApplication::focusWidget(), entry);
+
+    // The deck chosen with the keyboard, then a sync the server refuses: the page changes three times.
+    QTest::keyClick(entry, Qt::Key_Space);
+    processEvents();
+    EXPECT_EQ(hub->selectedDeck(), 8);
+    hub->findMatch();
+    ASSERT_TRUE(settle([&] { return !hub->isSyncing(); }));
+    EXPECT_TRUE(hub->messageText().startsWith("Failed to sync deck"));
+    processEvents();
+    EXPECT_EQ(QApplication::focusWidget(), entry);
+    EXPECT_EQ(hub->deckEntries()[8], entry);
+    EXPECT_TRUE(entry->isSelected());
+    EXPECT_EQ(scroll->value(), scrolled);
+}
 
 TEST_F(OnlineHubScreenTest, ShowsTheProfileAndTheDecksWithTheirMissingPartsAndLogsOut) {
     StoredDeck noCastle = savedDeck(2, "", 20);
