@@ -304,7 +304,9 @@ TEST_F(StoryBridgeTest, ScriptedActionsChangeTheMatchOrRefuse) {
             harness.place(soldierCard, Player::player1, centre);
         events.clear();
         harness.console.clear();
+        const std::uint64_t arranged = GameManagerProbe::arrangeCalls(game());
         EXPECT_EQ(bridge->makeActionExecutor()->execute(StoryAction::fromBeat(beat(c.beat))), c.result);
+        EXPECT_EQ(GameManagerProbe::arrangeCalls(game()), arranged) << "a scripted action edits, never arranges";
         if (!c.printed.empty()) {
             EXPECT_TRUE(harness.printed(c.printed)) << ::testing::PrintToString(harness.console);
         }
