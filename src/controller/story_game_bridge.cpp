@@ -380,13 +380,9 @@ bool StoryGameBridge::addCardToHand(Player player, const std::string& cardId) {
 }
 
 bool StoryGameBridge::removeCardFromHand(Player player, std::int64_t index) {
-    const std::vector<CardRef>& hand = gameState().getPlayerState(player).hand;
-    if (index < 0 || index >= static_cast<std::int64_t>(hand.size()))
-        return false;
-    const CardRef card = hand[static_cast<std::size_t>(index)];
     if (game_.scrapHandCard(player, index))
         return false;
-    log("Removed card from hand: " + card->name);
+    log("Removed card from hand: " + gameState().getPlayerState(player).scrapPile.back()->name);
     return true;
 }
 
