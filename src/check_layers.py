@@ -10,7 +10,9 @@ Always on:
   - a source in src/<layer>/ or tests/<layer>/ includes only its own layer and those it may use (the
     quorvane_layer() declarations of src/CMakeLists.txt are the one statement of that order; the build
     links each test program to its own layer only, so this names the faulty line before the build fails);
-  - nothing in bench/ includes or builds from tests/.
+  - nothing in bench/ includes or builds from tests/;
+  - in src/ only the code that sets a match up (ARRANGING_SOURCES) calls the match's arrangeState(): play,
+    scripted actions and development aids change a match through its operations.
 Engine checks (ENGINE_CHECKS below, or --engine-checks):
   - no include of presentation/ in src/chain and src/match;
   - no public data member in a class of src/chain or src/match, and no public std::function member in
@@ -31,6 +33,12 @@ SOURCE_SUFFIXES = {".cpp", ".h"}
 CHECKED_TREES = ["src", "tests", "bench", "fuzz", "tools"]
 SKIPPED_TREES = ["tests/data"]
 ENGINE_LAYERS = ["chain", "match"]
+
+# The sources of src/ that set a match up and may arrange its whole state: the facade that offers it, the
+# scenarios, and a story battle's set-up.
+ARRANGING_SOURCES = {"src/match/game_manager.h", "src/controller/controller_scenario.cpp",
+                     "src/controller/story_battle.cpp"}
+ARRANGE_CALL = re.compile(r"\barrangeState\s*\(")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"', re.MULTILINE)
 
@@ -211,6 +219,16 @@ def check_public_members(root, findings):
                                         f"{name}::{member}")
 
 
+def check_arrange_callers(root, findings):
+    for path in sources(root, "src"):
+        where = path.relative_to(root).as_posix()
+        if where in ARRANGING_SOURCES:
+            continue
+        text = without_comments_and_literals(path.read_text(encoding="utf-8", errors="replace"))
+        for call in ARRANGE_CALL.finditer(text):
+            findings.append(f"{where}:{line_of(text, call.start())}: arrangeState() outside the set-up of a match")
+
+
 def check_engine_includes(root, findings):
     for layer in ENGINE_LAYERS:
         for path in sources(root, f"src/{layer}"):
@@ -224,6 +242,7 @@ def run(root, engine_checks):
     check_relative_includes(root, findings)
     check_layer_includes(root, findings, layer_order(root))
     check_bench(root, findings)
+    check_arrange_callers(root, findings)
     if engine_checks:
         check_engine_includes(root, findings)
         check_public_members(root, findings)

@@ -117,6 +117,22 @@ class CheckLayersTest(unittest.TestCase):
             "bench/CMakeLists.txt:1: the benchmarks build from tests/",
         ])
 
+    def test_only_the_set_up_of_a_match_arranges_its_state(self):
+        call = "void f(GameManager& g) {\n    g.arrangeState().phase = {};\n}\n"
+        root = self.tree({
+            "src/controller/story_battle.cpp": call,
+            "src/controller/controller_scenario.cpp": call,
+            "src/controller/story_game_bridge.cpp": call,
+            "src/ui/dev/gameplay_screen.h": "// arrangeState() is for set-up\nauto s = \"arrangeState()\";\n"
+                                            "GameState& arrangeState ();\n",
+            "tests/controller/any_test.cpp": call,
+            "bench/b.cpp": call,
+        })
+        self.assertEqual(self.findings(root), [
+            "src/controller/story_game_bridge.cpp:2: arrangeState() outside the set-up of a match",
+            "src/ui/dev/gameplay_screen.h:3: arrangeState() outside the set-up of a match",
+        ])
+
     def test_engine_checks_are_on(self):
         root = self.tree({"src/chain/engine.h": ENGINE_HEADER})
         expected = [

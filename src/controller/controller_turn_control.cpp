@@ -287,23 +287,27 @@ void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot
 void UnifiedGameController::debugAddFlow() {
     if (!debugAidsEnabled || !match().hasMatch())
         return;
-    PlayerState& player = match().arrangeState().getPlayerState(seatOf(config.viewingSeat()));
-    player.flow += 1;
-    logAs("Debug", "Added 1 flow. Current: " + std::to_string(player.flow));
+    const Player seat = seatOf(config.viewingSeat());
+    const int flow = match().state().getPlayerState(seat).flow;
+    if (std::optional<std::string> error = match().setFlow(seat, std::int64_t{flow} + 1, FlowCap::ignore)) {
+        if (onError)
+            onError(*error);
+        return;
+    }
+    logAs("Debug", "Added 1 flow. Current: " + std::to_string(match().state().getPlayerState(seat).flow));
     notify();
 }
 
 void UnifiedGameController::debugDrawCard() {
     if (!debugAidsEnabled || !match().hasMatch())
         return;
-    PlayerState& player = match().arrangeState().getPlayerState(seatOf(config.viewingSeat()));
-    if (player.deck.empty()) {
+    const Player seat = seatOf(config.viewingSeat());
+    if (std::optional<std::string> error = match().drawCardToHand(seat)) {
         if (onError)
-            onError("Deck is empty!");
+            onError(*error);
         return;
     }
-    const CardRef card = player.drawCard();
-    logAs("Debug", "Drew card: " + (card ? card->name : std::string("null")));
+    logAs("Debug", "Drew card: " + match().state().getPlayerState(seat).hand.back()->name);
     notify();
 }
 

@@ -81,7 +81,7 @@ void OnlineBotSeat::handleMessage(const GameMessage& message) {
 std::optional<Position> OnlineBotSeat::place(bool champion, Random& random) {
     GameManager& game = controller_->match();
     const Player seat = UnifiedGameController::seatOf(controller_->config.localPlayerNumber);
-    const std::vector<Position> cells = champion ? game.validChampionPositions() : game.validCastlePositions();
+    const std::vector<Position> cells = champion ? game.validChampionPositions(seat) : game.validCastlePositions(seat);
     const char* what = champion ? "champion" : "castle";
     if (cells.empty()) {
         log(tagged(std::string("ERROR: No valid ") + what + " positions"));
@@ -122,7 +122,6 @@ QCoro::Task<void> OnlineBotSeat::playMulliganAndSetup() {
         co_return;
     }
     log(tagged("Setup phase started, auto-placing champion and castle"));
-    game.arrangeState().currentPlayer = seat;
     Random random;
     const std::optional<Position> champion = place(true, random);
     if (!champion)

@@ -155,7 +155,6 @@ void StoryBattle::hookTurnStartFlow() {
     bridge_->onTurnStartEffectsApplied = [this](Player player) {
         if (!controller_ || !controller_->match().hasMatch())
             return;
-        GameState& state = controller_->match().arrangeState();
         const bool first = player == Player::player1 ? !playerFlowReapplied_ : !opponentFlowReapplied_;
         if (!first)
             return;
@@ -163,7 +162,10 @@ void StoryBattle::hookTurnStartFlow() {
         const std::optional<std::int64_t>& flow = player == Player::player1 ? config_.playerFlow : config_.opponentFlow;
         if (!flow)
             return;
-        setStoryFlow(state.getPlayerState(player), *flow);
+        if (std::optional<std::string> error = controller_->match().setFlow(player, *flow, FlowCap::raise)) {
+            printStoryLine("WARNING: Could not re-apply flow: " + *error);
+            return;
+        }
         printStoryLine(
             std::string(player == Player::player1 ? "Re-applied player flow: " : "Re-applied opponent flow: ") +
             std::to_string(*flow));

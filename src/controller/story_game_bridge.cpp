@@ -4,12 +4,12 @@
 #include <array>
 #include <cctype>
 #include <exception>
+#include <optional>
+#include <string_view>
 #include <utility>
 
 #include "foundation/enum_names.h"
 #include "presentation/sound_manager.h"
-#include "rules/unit_move.h"
-#include "rules/vision_pass.h"
 
 namespace quorvane {
 namespace {
@@ -24,10 +24,26 @@ std::string seatName(Player player) {
     return std::string(enumName(player));
 }
 
-std::string lowerStat(std::string text) {
+std::string lowered(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
+}
+
+// "hp", "atk", "def", "speed" or "move" in any case.
+std::optional<UnitStat> unitStatNamed(const std::string& text) {
+    static constexpr std::array<std::pair<std::string_view, UnitStat>, 5> kStats{{
+        {"hp", UnitStat::hp},
+        {"atk", UnitStat::atk},
+        {"def", UnitStat::def},
+        {"speed", UnitStat::speed},
+        {"move", UnitStat::move},
+    }};
+    const std::string key = lowered(text);
+    for (const auto& [name, stat] : kStats)
+        if (name == key)
+            return stat;
+    return std::nullopt;
 }
 
 }  // namespace
@@ -288,10 +304,8 @@ bool StoryGameBridge::spawnUnit(const std::string& cardId, Position position, Pl
         const std::string instanceId = "story_" + seatName(player) + "_" + cardId + "_" +
                                        std::to_string(game_.matchContext().clock.nowMicros() / 1000);
         auto unit = std::make_shared<UnitOnBoard>(card, instanceId, player, position);
-        if (!state().placeUnit(unit, position))
+        if (game_.placeNewUnit(unit))
             return false;
-        calculateVision(state(), Player::player1);
-        calculateVision(state(), Player::player2);
         log("Spawned " + card->name + " at " + position.toString() + " for " + displayForm(player));
         notifyUnitSummoned(*unit);
         return true;
@@ -302,70 +316,50 @@ bool StoryGameBridge::spawnUnit(const std::string& cardId, Position position, Pl
 }
 
 bool StoryGameBridge::removeUnit(Position position) {
-    const UnitRef unit = unitAt(position);
-    if (!unit)
+    if (game_.removeUnitAt(position))
         return false;
-    state().removeUnit(unit);
     log("Removed unit at " + position.toString());
     return true;
 }
 
 bool StoryGameBridge::moveUnit(Position from, Position to) {
-    const UnitRef unit = unitAt(from);
-    if (!unit || unitAt(to) || !quorvane::moveUnit(state(), unit, to))
+    if (game_.relocateUnit(from, to))
         return false;
     log("Moved unit from " + from.toString() + " to " + to.toString());
     return true;
 }
 
 bool StoryGameBridge::modifyUnitStat(Position position, const std::string& stat, std::int64_t amount) {
-    const UnitRef unit = unitAt(position);
-    if (!unit)
-        return false;
-    const std::string key = lowerStat(stat);
-    if (key == "hp")
-        unit->currentHp = std::clamp<std::int64_t>(unit->currentHp + amount, 0, cardHpOf(*unit));
-    else if (key == "atk")
-        unit->atk += amount;
-    else if (key == "def")
-        unit->def += amount;
-    else if (key == "speed")
-        unit->speed += amount;
-    else if (key == "move")
-        unit->move += amount;
-    else
+    const std::optional<UnitStat> named = unitStatNamed(stat);
+    if (!named || game_.changeUnitStat(position, *named, amount))
         return false;
     log("Modified unit stat at " + position.toString() + ": " + stat + " += " + std::to_string(amount));
     return true;
 }
 
 bool StoryGameBridge::setUnitHp(Position position, std::int64_t hp) {
-    const UnitRef unit = unitAt(position);
-    if (!unit)
+    if (game_.setUnitHp(position, hp))
         return false;
-    unit->currentHp = std::clamp<std::int64_t>(hp, 0, cardHpOf(*unit));
     log("Set unit HP at " + position.toString() + " to " + std::to_string(hp));
     return true;
 }
 
 void StoryGameBridge::setFlow(Player player, std::int64_t amount) {
-    PlayerState& seat = state().getPlayerState(player);
-    seat.flow = static_cast<int>(std::clamp<std::int64_t>(amount, 0, seat.flowCap));
+    game_.setFlow(player, amount, FlowCap::clamp);
     log("Set flow for " + displayForm(player) + " to " + std::to_string(amount));
     checkFlowThreshold(player);
 }
 
 void StoryGameBridge::addFlow(Player player, std::int64_t amount) {
-    PlayerState& seat = state().getPlayerState(player);
-    seat.flow = static_cast<int>(std::clamp<std::int64_t>(seat.flow + amount, 0, seat.flowCap));
+    game_.setFlow(player, gameState().getPlayerState(player).flow + amount, FlowCap::clamp);
     log("Added " + std::to_string(amount) + " flow to " + displayForm(player));
     checkFlowThreshold(player);
 }
 
 bool StoryGameBridge::drawCard(Player player) {
-    const CardRef card = state().getPlayerState(player).drawCard();
-    log("Drew card: " + (card ? card->name : std::string("none")));
-    return card != nullptr;
+    const bool drawn = !game_.drawCardToHand(player);
+    log("Drew card: " + (drawn ? gameState().getPlayerState(player).hand.back()->name : std::string("none")));
+    return drawn;
 }
 
 bool StoryGameBridge::addCardToHand(Player player, const std::string& cardId) {
@@ -375,7 +369,8 @@ bool StoryGameBridge::addCardToHand(Player player, const std::string& cardId) {
             log("ERROR: Card not found: " + cardId);
             return false;
         }
-        state().getPlayerState(player).hand.push_back(card);
+        if (game_.putCardInHand(player, card))
+            return false;
         log("Added " + card->name + " to " + displayForm(player) + "'s hand");
         return true;
     } catch (const std::exception& error) {
@@ -385,13 +380,9 @@ bool StoryGameBridge::addCardToHand(Player player, const std::string& cardId) {
 }
 
 bool StoryGameBridge::removeCardFromHand(Player player, std::int64_t index) {
-    PlayerState& seat = state().getPlayerState(player);
-    if (index < 0 || index >= static_cast<std::int64_t>(seat.hand.size()))
+    if (game_.scrapHandCard(player, index))
         return false;
-    const CardRef card = seat.hand[static_cast<std::size_t>(index)];
-    seat.hand.erase(seat.hand.begin() + index);
-    seat.scrapPile.push_back(card);
-    log("Removed card from hand: " + card->name);
+    log("Removed card from hand: " + gameState().getPlayerState(player).scrapPile.back()->name);
     return true;
 }
 
@@ -436,7 +427,7 @@ void StoryGameBridge::endTurn() {
 }
 
 void StoryGameBridge::forcePhase(GamePhase phase) {
-    state().phase = phase;
+    game_.forcePhase(phase);
     log("Forced phase to " + displayForm(phase));
 }
 
@@ -464,7 +455,7 @@ void StoryGameBridge::setAiBehavior(const std::string& behavior) {
 
 void StoryGameBridge::playEffect(const std::string& name, std::optional<Position> position) {
     static constexpr std::array<std::string_view, 6> known{"damage", "attack", "heal", "buff", "spawn", "summon"};
-    if (std::find(known.begin(), known.end(), lowerStat(name)) == known.end())
+    if (std::find(known.begin(), known.end(), lowered(name)) == known.end())
         log("Unknown effect type: " + name);
     log("Playing effect: " + name + " at " + (position ? position->toString() : std::string("null")));
 }

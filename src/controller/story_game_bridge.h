@@ -112,7 +112,6 @@ private:
     void checkFlowThreshold(Player player);
     CardRef findCard(const std::string& cardId) const;
     UnitRef unitAt(Position position) const;
-    GameState& state() { return game_.arrangeState(); }
     void log(const std::string& line) const;
 
     GameManager& game_;

@@ -26,6 +26,7 @@
 #include "match/item_system_executor.h"
 #include "match/match_hooks.h"
 #include "match/match_watcher.h"
+#include "match/scripted_edit.h"
 #include "match/setup_executor.h"
 #include "match/spell_effect_executor.h"
 #include "match/summon_executor.h"
@@ -101,9 +102,13 @@ public:
     const TurnManager& turns() const { return turnManager; }
     const CardActivationManager& activations() const { return activationManager; }
     const ResponseManager& responses() const { return turnManager.responses(); }
-    // The state to arrange a prepared board before its loop runs: scenarios, development aids and tests.
-    // The play of a match never goes through it.
-    GameState& arrangeState() { return *gameState; }
+    // The state to arrange a board before its loop runs: scenarios, a story battle's set-up and tests.
+    // The play of a match never goes through it; scripted actions and development aids use the scripted
+    // edits below.
+    GameState& arrangeState() {
+        ++arrangeCalls_;
+        return *gameState;
+    }
     // The unit whose battle turn runs on such a board, as the turn loop would set it.
     void arrangeBattleUnit(UnitRef unit) { turnManager.arrangeBattleUnit(std::move(unit)); }
     // Such a board that starts in the battle phase: its battle order is built now, and its battle phase
@@ -134,9 +139,10 @@ public:
     SetupSubPhase setupSubPhase() const { return setupExecutor->subPhase(); }
     std::vector<UnitRef> battleOrder() const { return turnManager.battleOrder(); }
     int currentBattleIndex() const { return turnManager.currentBattleIndex(); }
-    // The cells where the current seat may place its champion, and its castle, in the set-up.
-    std::vector<Position> validChampionPositions() const;
-    std::vector<Position> validCastlePositions() const;
+    // The cells where the seat (the current player when absent) may place its champion, and its castle,
+    // in the set-up.
+    std::vector<Position> validChampionPositions(std::optional<Player> seat = std::nullopt) const;
+    std::vector<Position> validCastlePositions(std::optional<Player> seat = std::nullopt) const;
 
     // ---- Views of the rules for a card or unit ----
 
@@ -202,6 +208,35 @@ public:
     void unwatch(const MatchWatcher& watcher);
     // A person's main phase ends (a story's scripted end of turn); elsewhere nothing changes.
     void endMainPhase() { turnManager.endMainPhase(); }
+
+    // ---- Scripted edits: a story's scripted actions and the development aids ----
+
+    // Changes outside the rules while a match runs: none is a seat's action, so no turn, phase, cost or
+    // reach applies. Each checks what it is given and, when it refuses, returns the reason and changes
+    // nothing (game_manager_scripted_edits.cpp).
+
+    // The card joins the end of the seat's hand.
+    std::optional<std::string> putCardInHand(Player seat, CardRef card);
+    // The top card of the seat's deck joins the end of its hand; "Deck is empty!" when there is none.
+    std::optional<std::string> drawCardToHand(Player seat);
+    // The seat's hand card at `index` goes to its scrap pile.
+    std::optional<std::string> scrapHandCard(Player seat, std::int64_t index);
+    // The seat's Flow becomes `amount`, held to its cap as `cap` says; never below 0.
+    std::optional<std::string> setFlow(Player seat, std::int64_t amount, FlowCap cap);
+    // A unit not yet on the board stands at its own position: every cell of its footprint on the board,
+    // enterable and free. Both seats' vision follows.
+    std::optional<std::string> placeNewUnit(const UnitRef& unit);
+    // The unit at the cell leaves the board; its card goes to its owner's scrap pile unless it is a building.
+    std::optional<std::string> removeUnitAt(Position cell);
+    // The unit at `from` moves to the free cell `to` as a move does, without path or reach; a unit that
+    // has moved already or has no move left stays.
+    std::optional<std::string> relocateUnit(Position from, Position to);
+    // The unit's number grows by `amount` (a negative amount lowers it); HP stays within 0 .. its card's HP
+    // and a unit at 0 HP stays on the board.
+    std::optional<std::string> changeUnitStat(Position cell, UnitStat stat, std::int64_t amount);
+    std::optional<std::string> setUnitHp(Position cell, std::int64_t hp);
+    // The phase field alone changes; the turn loop is not told.
+    std::optional<std::string> forcePhase(GamePhase phase);
 
     // ---- Effect hooks of the turn loop ----
 
@@ -312,6 +347,8 @@ private:
     std::unique_ptr<SummonExecutor> summonExecutor;
     std::unique_ptr<GameStartExecutor> gameStartExecutor;
     std::optional<GameOverResult> concludedResult;
+    // How often the whole state was handed out to be arranged; tests read it through the probe.
+    std::uint64_t arrangeCalls_ = 0;
 
     std::optional<std::string> playUnit(const CardRef& card, Position cell);
     void playSpell(const CardRef& card);

@@ -30,12 +30,12 @@ std::optional<std::string> GameManager::mulligan(Player seat, Random& random) {
     return gameState->getPlayerState(seat).mulligan(random);
 }
 
-std::vector<Position> GameManager::validChampionPositions() const {
-    return setupExecutor->getValidChampionPositions();
+std::vector<Position> GameManager::validChampionPositions(std::optional<Player> seat) const {
+    return setupExecutor->getValidChampionPositions(seat);
 }
 
-std::vector<Position> GameManager::validCastlePositions() const {
-    return setupExecutor->getValidCastlePositions();
+std::vector<Position> GameManager::validCastlePositions(std::optional<Player> seat) const {
+    return setupExecutor->getValidCastlePositions(seat);
 }
 
 std::optional<std::string> GameManager::placeChampionDuringSetup(Position cell, std::optional<Player> seat) {

@@ -94,8 +94,7 @@ void SetupExecutor::transitionToSetupPhase() {
     }
 }
 
-std::vector<Position> SetupExecutor::validAnchors(const CardModel* card, bool keepCentreExitFree) const {
-    const Player seat = state_.currentPlayer;
+std::vector<Position> SetupExecutor::validAnchors(Player seat, const CardModel* card, bool keepCentreExitFree) const {
     const Position exit = centreExit(seat);
     const auto [width, height] = sizeOf(card);
     auto usable = [&](Position cell) {
@@ -118,13 +117,15 @@ std::vector<Position> SetupExecutor::validAnchors(const CardModel* card, bool ke
     return anchors;
 }
 
-std::vector<Position> SetupExecutor::getValidChampionPositions() const {
-    return validAnchors(state_.getCurrentPlayerState().championCard.get(), false);
+std::vector<Position> SetupExecutor::getValidChampionPositions(std::optional<Player> seat) const {
+    const Player placing = seat.value_or(state_.currentPlayer);
+    return validAnchors(placing, state_.getPlayerState(placing).championCard.get(), false);
 }
 
-std::vector<Position> SetupExecutor::getValidCastlePositions() const {
-    const auto castleCard = state_.getCastleCardForPlayer(state_.currentPlayer);
-    return validAnchors(castleCard.get(), true);
+std::vector<Position> SetupExecutor::getValidCastlePositions(std::optional<Player> seat) const {
+    const Player placing = seat.value_or(state_.currentPlayer);
+    const auto castleCard = state_.getCastleCardForPlayer(placing);
+    return validAnchors(placing, castleCard.get(), true);
 }
 
 std::optional<std::string> SetupExecutor::placeChampionDuringSetup(Position position, std::optional<Player> forPlayer) {
@@ -155,10 +156,7 @@ std::optional<std::string> SetupExecutor::placeCastleDuringSetup(Position positi
     if (deciding != SetupSubPhase::placeCastle)
         return "Must place Champion first";
 
-    const Player remembered = state_.currentPlayer;
-    state_.currentPlayer = seat;
-    const std::vector<Position> valid = getValidCastlePositions();
-    state_.currentPlayer = remembered;
+    const std::vector<Position> valid = getValidCastlePositions(seat);
     if (std::find(valid.begin(), valid.end(), position) == valid.end() || !placeCastleForPlayer(seat, position))
         return "Invalid position for Castle (must be in starting base, not occupied, and not blocking center exit)";
 

@@ -43,9 +43,10 @@ public:
     // computer seats are placed at once.
     void transitionToSetupPhase();
 
-    // Anchors where the current player's champion (castle) may stand, row by row from row 0.
-    std::vector<Position> getValidChampionPositions() const;
-    std::vector<Position> getValidCastlePositions() const;
+    // Anchors where the seat's (the current player's when absent) champion (castle) may stand, row by row
+    // from row 0.
+    std::vector<Position> getValidChampionPositions(std::optional<Player> seat = std::nullopt) const;
+    std::vector<Position> getValidCastlePositions(std::optional<Player> seat = std::nullopt) const;
 
     // Without `forPlayer` the current player places; the remote player names the opponent's seat. The
     // player-facing reason when refused, with nothing changed.
@@ -72,7 +73,7 @@ private:
     }
     void setSharedSubPhase(SetupSubPhase value, bool announce);
     void completeSetup();
-    std::vector<Position> validAnchors(const CardModel* card, bool keepCentreExitFree) const;
+    std::vector<Position> validAnchors(Player seat, const CardModel* card, bool keepCentreExitFree) const;
     void autoPlaceForPlayer(Player seat);
     bool placeChampionForPlayer(Player seat, Position cell);
     bool placeCastleForPlayer(Player seat, Position cell);

@@ -196,9 +196,12 @@ TEST_F(ControllerTurnControlTest, DevelopmentAidsWorkOnlyInTheDebugAppMode) {
     EXPECT_EQ(player.flow, flow);
     EXPECT_EQ(player.hand.size(), hand);
     controller().debugAidsEnabled = true;
+    player.flow = player.flowCap;
+    const std::uint64_t arranged = GameManagerProbe::arrangeCalls(controller().match());
     controller().debugAddFlow();
     controller().debugDrawCard();
-    EXPECT_EQ(player.flow, flow + 1);
+    EXPECT_EQ(GameManagerProbe::arrangeCalls(controller().match()), arranged) << "the aids edit, never arrange";
+    EXPECT_EQ(player.flow, player.flowCap + 1) << "no cap";
     EXPECT_EQ(player.hand.size(), hand + 1);
     player.deck.clear();
     controller().debugDrawCard();

@@ -13,6 +13,7 @@
 #include "controller/story_game_bridge.h"
 #include "foundation/log.h"
 #include "story/story_controller.h"
+#include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
 
 namespace quorvane::testing {
@@ -100,8 +101,11 @@ TEST_F(StoryBattleTest, TheSceneConfigurationShapesTheOpeningOfTheMatch) {
     for (int turn : {1, 2}) {
         match().player1.flow = 3;
         match().player1.flowCap = 10;
+        const std::uint64_t arranged = GameManagerProbe::arrangeCalls(battle->controller()->match());
         battle->bridge()->onTurnStartEffectsApplied(Player::player1);
+        EXPECT_EQ(GameManagerProbe::arrangeCalls(battle->controller()->match()), arranged) << "during play";
         EXPECT_EQ(match().player1.flow, turn == 1 ? 12 : 3) << "turn " << turn;
+        EXPECT_EQ(match().player1.flowCap, turn == 1 ? 12 : 10) << "turn " << turn;
     }
     EXPECT_EQ(printed("[StoryGameplay] Re-applied player flow: 12"), 1);
 

@@ -1,6 +1,7 @@
 // The story told over a running match: the bridge's events from the match's own slots, the scripted
 // actions on small states, and forced ends through to the story's post-battle beats.
 
+#include <algorithm>
 #include <fstream>
 #include <functional>
 #include <sstream>
@@ -122,6 +123,7 @@ public:
         makeUnitCard({.id = "story_soldier", .name = "Soldier", .hp = 20, .atk = 3, .move = 2});
     std::unique_ptr<StoryGameBridge> bridge;
     std::vector<StoryGameEvent> events;
+    std::size_t handBefore = 0;  // player 1's hand before a scripted action
 };
 
 // Set-up as the story sees it: placements are no summons; the champion answers the beat that waits for
@@ -291,6 +293,21 @@ TEST_F(StoryBridgeTest, ScriptedActionsChangeTheMatchOrRefuse) {
         {"remove_unit", true, true, "", [&](StoryBridgeTest& t) { EXPECT_FALSE(t.match().getUnitAt(centre)); }},
         {"add_to_hand", false, true, "[StoryGameBridge] Added Soldier to Player.player2's hand",
          [](StoryBridgeTest& t) { EXPECT_EQ(t.match().player2.hand.back()->id, "story_soldier"); }},
+        {"draw", false, true, "",
+         [](StoryBridgeTest& t) {
+             EXPECT_EQ(t.match().player1.hand.size(), t.handBefore + 1);
+             EXPECT_TRUE(t.harness.printed("[StoryGameBridge] Drew card: " + t.match().player1.hand.back()->name));
+         }},
+        {"scrap_first", false, true, "",
+         [](StoryBridgeTest& t) {
+             EXPECT_EQ(t.match().player1.hand.size() + 1, t.handBefore);
+             EXPECT_TRUE(t.harness.printed("[StoryGameBridge] Removed card from hand: " +
+                                           t.match().player1.scrapPile.back()->name));
+         }},
+        {"scrap_missing", false, false, "",
+         [](StoryBridgeTest& t) { EXPECT_EQ(t.match().player1.hand.size(), t.handBefore); }},
+        {"set_flow_high", false, true, "", [](StoryBridgeTest& t) { EXPECT_EQ(t.match().player1.flow, 10); }},
+        {"hp_down", true, true, "", [&](StoryBridgeTest& t) { EXPECT_EQ(t.match().getUnitAt(centre)->currentHp, 0); }},
         {"unknown_action", false, true, "", {}},
     };
     bridge->attach(story);
@@ -304,7 +321,10 @@ TEST_F(StoryBridgeTest, ScriptedActionsChangeTheMatchOrRefuse) {
             harness.place(soldierCard, Player::player1, centre);
         events.clear();
         harness.console.clear();
+        handBefore = match().player1.hand.size();
+        const std::uint64_t arranged = GameManagerProbe::arrangeCalls(game());
         EXPECT_EQ(bridge->makeActionExecutor()->execute(StoryAction::fromBeat(beat(c.beat))), c.result);
+        EXPECT_EQ(GameManagerProbe::arrangeCalls(game()), arranged) << "a scripted action edits, never arranges";
         if (!c.printed.empty()) {
             EXPECT_TRUE(harness.printed(c.printed)) << ::testing::PrintToString(harness.console);
         }
@@ -312,6 +332,26 @@ TEST_F(StoryBridgeTest, ScriptedActionsChangeTheMatchOrRefuse) {
             c.check(*this);
     }
     EXPECT_THROW(StoryAction::fromBeat(beat("wrong_kind")), JsonFormatError);
+}
+
+// A battle beat's actions run while the match plays, through the match's scripted edits: the whole state
+// is never handed out to be arranged.
+TEST_F(StoryBridgeTest, ScriptedActionsInPlayEditTheRunningMatch) {
+    enterSetup();
+    placeChampion();
+    placeCastle();
+    ASSERT_NE(match().phase, GamePhase::setup);
+    play("bridge_play_actions_episode.json");
+    const std::uint64_t arranged = GameManagerProbe::arrangeCalls(game());
+    spawnDetached(harness->startTurnProcessing(), "test");
+    harness.advance(20000);
+
+    EXPECT_EQ(GameManagerProbe::arrangeCalls(game()), arranged);
+    const GameState& state = game().state();
+    EXPECT_TRUE(std::any_of(state.player1.hand.begin(), state.player1.hand.end(),
+                            [](const auto& card) { return card->id == "story_soldier"; }));
+    EXPECT_TRUE(harness.printed("[StoryGameBridge] Set flow for Player.player1 to 1"))
+        << ::testing::PrintToString(harness.console);
 }
 
 struct ForcedEndCase {

@@ -15,6 +15,8 @@ namespace quorvane {
 // tests that arrange a board or check the wiring itself.
 struct GameManagerProbe {
     static TurnManager& turns(GameManager& game) { return game.turnManager; }
+    // How often the facade has handed out its whole state to be arranged.
+    static std::uint64_t arrangeCalls(const GameManager& game) { return game.arrangeCalls_; }
     static SetupExecutor& setup(GameManager& game) { return *game.setupExecutor; }
     static SpellEffectExecutor& spells(GameManager& game) { return *game.spellEffectExecutor; }
     static ItemSystemExecutor& items(GameManager& game) { return *game.itemSystemExecutor; }

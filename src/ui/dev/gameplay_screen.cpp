@@ -123,10 +123,6 @@ GameplayScreen::View GameplayScreen::view() const {
     return loading_ ? View::loading : error_ ? View::error : View::match;
 }
 
-GameState& GameplayScreen::arrangeState() {
-    return game_->arrangeState();
-}
-
 QString GameplayScreen::messageText() const {
     return message_->shownText();
 }

@@ -44,7 +44,6 @@ public:
     QString phaseLabel() const;
     QString messageText() const;
     const GameManager& game() const { return *game_; }
-    GameState& arrangeState();
     std::shared_ptr<UnitOnBoard> selectedUnit() const { return selectedUnit_; }
     std::shared_ptr<const CardModel> selectedCard() const { return selectedCard_; }
     bool moveMode() const { return moveMode_; }
@@ -65,6 +64,8 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // Tests arrange the screen's board through it.
+    friend struct GameplayScreenProbe;
     QCoro::Task<void> initializeGame();
     void showError(const std::string& text);
     void refresh();

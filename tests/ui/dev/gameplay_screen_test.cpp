@@ -16,7 +16,13 @@
 #include "ui/shell/router.h"
 #include "ui/ui_test_fixture.h"
 
-namespace quorvane::testing {
+namespace quorvane {
+
+struct GameplayScreenProbe {
+    static GameState& arrange(GameplayScreen& screen) { return screen.game_->arrangeState(); }
+};
+
+namespace testing {
 namespace {
 
 class GameplayScreenTest : public StoreFixture {
@@ -118,7 +124,7 @@ TEST_F(GameplayScreenTest, TapsTryMoveAttackPlayAndSelectInTurn) {
     saveDeck();
     GameplayScreen* screen = open();
     ASSERT_EQ(screen->view(), GameplayScreen::View::match);
-    GameState& state = screen->arrangeState();
+    GameState& state = GameplayScreenProbe::arrange(*screen);
     auto own = std::make_shared<UnitOnBoard>(makeUnit({}, "own", Player::player1, {6, 2}));
     auto other = std::make_shared<UnitOnBoard>(makeUnit({}, "other", Player::player1, {6, 4}));
     auto enemy = std::make_shared<UnitOnBoard>(makeUnit({}, "enemy", Player::player2, {2, 2}));
@@ -206,7 +212,7 @@ TEST_F(GameplayScreenTest, WritesTheOlderBoardShots) {
     GameplayScreen* screen = open();
     ASSERT_EQ(screen->view(), GameplayScreen::View::match);
     shoot(QStringLiteral("02_board"));
-    GameState& state = screen->arrangeState();
+    GameState& state = GameplayScreenProbe::arrange(*screen);
     auto own = std::make_shared<UnitOnBoard>(makeUnit({}, "own", Player::player1, {6, 2}));
     ASSERT_TRUE(state.placeUnit(own, own->position));
     screen->tapCell({6, 2});
@@ -221,4 +227,5 @@ TEST_F(GameplayScreenTest, WritesTheOlderBoardShots) {
 }
 
 }  // namespace
-}  // namespace quorvane::testing
+}  // namespace testing
+}  // namespace quorvane
