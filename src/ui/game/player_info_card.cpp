@@ -41,14 +41,15 @@ PlayerInfoCard::PlayerInfoCard(QWidget* parent) : QWidget(parent), relic_(new Re
     relic_->hide();
 }
 
+PlayerInfoCard::Shown PlayerInfoCard::shown() const {
+    return std::make_tuple(name_, champion_.present, champion_.current, champion_.max, castle_.present, castle_.current,
+                           castle_.max, deck_, hand_, scrap_, hasRelic_, inputs_.isOpponent, inputs_.isPlayer2,
+                           inputs_.personality.get(), inputs_.isCurrentTurn, inputs_.playerLabel,
+                           static_cast<bool>(inputs_.avatar));
+}
+
 void PlayerInfoCard::setPlayer(const PlayerState& player, Inputs inputs) {
-    const auto shown = [this] {
-        return std::make_tuple(name_, champion_.present, champion_.current, champion_.max, castle_.present,
-                               castle_.current, castle_.max, deck_, hand_, scrap_, hasRelic_, inputs_.isOpponent,
-                               inputs_.isPlayer2, inputs_.personality.get(), inputs_.isCurrentTurn, inputs_.playerLabel,
-                               static_cast<bool>(inputs_.avatar));
-    };
-    const auto before = shown();
+    const Shown before = shown();
     inputs_ = std::move(inputs);
     name_ = QString::fromStdString(player.name);
     const auto hpOf = [](const std::shared_ptr<UnitOnBoard>& unit) {
@@ -152,7 +153,7 @@ double PlayerInfoCard::paintHpBadge(QPainter* painter, QPointF at, double height
     return width;
 }
 
-void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny) {
+void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny) const {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 97));
     painter.drawRoundedRect(box, 3, 3);
@@ -249,7 +250,25 @@ void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny)
 }
 
 void PlayerInfoCard::paintEvent(QPaintEvent*) {
+    // The card is drawn into a picture kept until what it shows or its size changes: the windows and
+    // announcements above it repaint it often while it holds still.
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.isNull() || pictureOf_ != shown() || picture_.deviceIndependentSize() != QSizeF(size()) ||
+        picture_.devicePixelRatio() != ratio) {
+        picture_ = QPixmap(size() * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter onPicture(&picture_);
+        paintCard(onPicture);
+        pictureOf_ = shown();
+        pictureScrapBadge_ = scrapBadge_;
+    }
+    scrapBadge_ = pictureScrapBadge_;
     QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
+}
+
+void PlayerInfoCard::paintCard(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), theme::argb(inputs_.isPlayer2 ? 0xFFB71C1C : 0xFF0D47A1));
     const PlayerCardLayout layout = cardLayout();
