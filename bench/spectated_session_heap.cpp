@@ -1,7 +1,8 @@
 // The heap over a session of spectated matches at 1920x1080: the development screen ("/ai-vs-ai", the
 // first personality on both sides, the fastest announcements, automatic restart) plays seeded matches one
 // after another in real time, and the heap in use (malloc's figures, whole process) is printed when each
-// match ends. The goal: the tenth match's heap within 10 MB of the first's.
+// match is over, with the bytes the card art cache keeps (bounded). The goal: the tenth match's heap within 10 MB of
+// the first's.
 //
 //   quorvane_bench_spectated_session_heap [matches, default 10] [first seed, default 11] [minutes, default 30]
 
@@ -20,9 +21,12 @@
 #include "content/database_initializer.h"
 #include "content/map_loader.h"
 #include "content/tile_art_manager.h"
+#include "controller/match_view.h"
+#include "controller/unified_game_controller.h"
 #include "foundation/log.h"
 #include "foundation/random.h"
 #include "model/match_context.h"
+#include "ui/card_art_cache.h"
 #include "ui/dev/ai_vs_ai_screen.h"
 #include "ui/dev/ai_vs_ai_setup_view.h"
 #include "ui/main_window.h"
@@ -92,18 +96,25 @@ int main(int argc, char** argv) {
     screen->setupView()->autoRestartSwitch()->setChecked(true);
     screen->startGame();
 
-    // A match has ended when the screen holds the next one.
+    // Each match's heap is read once it is over, its result shown: the same moment of every match (the
+    // next match's intro holds large pictures while it runs).
     std::vector<double> heaps;
-    const void* playing = screen->controller();
+    bool wasOver = false;
     const int limitMs = minutes * 60'000;
     for (int elapsed = 0; static_cast<int>(heaps.size()) < matches && elapsed < limitMs; elapsed += 250) {
         runEventLoopFor(250);
-        if (screen->controller() && screen->controller() != playing) {
-            playing = screen->controller();
-            heaps.push_back(heapMb());
-            std::printf("after match %zu: heap %.1f MB (%+.1f MB from the first)\n", heaps.size(), heaps.back(),
-                        heaps.back() - heaps.front());
-        }
+        UnifiedGameController* controller = screen->controller();
+        const bool over = controller && MatchView(*controller).phase() == GamePhase::gameOver;
+        const bool ended = over && !wasOver;
+        wasOver = over;
+        if (!ended)
+            continue;
+        runEventLoopFor(500);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        heaps.push_back(heapMb());
+        std::printf("after match %zu: heap %.1f MB (%+.1f MB from the first), card art kept %.1f MB\n", heaps.size(),
+                    heaps.back(), heaps.back() - heaps.front(),
+                    static_cast<double>(CardArtCache::instance().keptBytes()) / (1024.0 * 1024.0));
     }
     if (static_cast<int>(heaps.size()) < matches)
         std::printf("only %zu matches ended within %d minutes\n", heaps.size(), minutes);

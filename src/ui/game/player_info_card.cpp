@@ -268,6 +268,32 @@ void PlayerInfoCard::paintEvent(QPaintEvent*) {
     painter.drawPixmap(0, 0, picture_);
 }
 
+void PlayerInfoCard::paintPortrait(QPainter& painter, const QRectF& box, const PortraitFrameInputs& portrait) const {
+    // The portrait (and its glow) changes less often than the figures below it: it is kept as a picture.
+    const QRectF area =
+        QRectF(box.adjusted(-kPortraitReach, -kPortraitReach, kPortraitReach, kPortraitReach).toAlignedRect());
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const PortraitKey key{portrait.personality,
+                          portrait.playerName,
+                          portrait.isOpponent,
+                          portrait.showName,
+                          portrait.isCurrentTurn,
+                          portrait.label,
+                          static_cast<bool>(portrait.avatar),
+                          area.size(),
+                          ratio};
+    if (portrait_.isNull() || portraitOf_ != key) {
+        portrait_ = QPixmap((area.size() * ratio).toSize());
+        portrait_.setDevicePixelRatio(ratio);
+        portrait_.fill(Qt::transparent);
+        QPainter onPicture(&portrait_);
+        onPicture.translate(-area.topLeft());
+        paintPlayerPortraitFrame(onPicture, box, portrait);
+        portraitOf_ = key;
+    }
+    painter.drawPixmap(area.topLeft(), portrait_);
+}
+
 void PlayerInfoCard::paintCard(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), theme::argb(inputs_.isPlayer2 ? 0xFFB71C1C : 0xFF0D47A1));
@@ -301,7 +327,7 @@ void PlayerInfoCard::paintCard(QPainter& painter) const {
             portrait.isCurrentTurn = inputs_.isCurrentTurn;
             portrait.label = inputs_.playerLabel;
             portrait.avatar = inputs_.avatar;
-            paintPlayerPortraitFrame(painter, portraitRect(), portrait);
+            paintPortrait(painter, portraitRect(), portrait);
             paintStats(painter, statsRect(), tiny);
             return;
         }

@@ -61,6 +61,7 @@ private:
     Shown shown() const;
     void placeRelic();
     void paintCard(QPainter& painter) const;
+    void paintPortrait(QPainter& painter, const QRectF& box, const PortraitFrameInputs& portrait) const;
     void paintStats(QPainter& painter, const QRectF& box, bool tiny) const;
     // Draws one HP badge into `box` (or measures it when painter is null); returns its width.
     double paintHpBadge(QPainter* painter, QPointF at, double height, const QString& symbol, const Hp& hp,
@@ -79,6 +80,12 @@ private:
     QPixmap picture_;  // the card as last painted
     std::optional<Shown> pictureOf_;
     QRectF pictureScrapBadge_;
+    // The portrait as last painted, with what it was painted from; it reaches this far past its box
+    // (its glow).
+    static constexpr double kPortraitReach = 16;
+    using PortraitKey = std::tuple<const AIPersonality*, QString, bool, bool, bool, QString, bool, QSizeF, qreal>;
+    mutable QPixmap portrait_;
+    mutable std::optional<PortraitKey> portraitOf_;
 };
 
 }  // namespace quorvane
