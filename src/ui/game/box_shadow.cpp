@@ -101,10 +101,10 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, double radius, const B
         return;
     const int blur = std::max(0, static_cast<int>(std::lround(shadow.blur)));
     const int corner = static_cast<int>(std::lround(radius + shadow.spread));
-    // Kept up to 32 pictures or 16 MiB, whichever comes first; then the cache starts again.
+    // Kept up to 32 pictures or 4 MiB, whichever comes first; then the cache starts again.
     static std::map<ShadowKey, QImage> cache;
     static qsizetype cachedBytes = 0;
-    constexpr qsizetype kCacheBytes = 16 << 20;
+    constexpr qsizetype kCacheBytes = 4 << 20;
     const ShadowKey key{size.width(), size.height(), corner, shadow.color.rgba(), blur};
     auto found = cache.find(key);
     if (found == cache.end()) {
