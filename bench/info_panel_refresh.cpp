@@ -1,6 +1,7 @@
 // The info panel at 1920x1080 with the person's champion selected (its buffs, shields and items shown):
 // what each change notification costs when the panel shows the same thing (a hover moving over the board:
-// it rebuilds nothing), and a full rebuild of the unit panel and of a cell's panel when the choice changes.
+// it rebuilds nothing), the selection moving between the unit and a cell (the panel keeps recent columns),
+// and a column built anew: a cell's panel and the unit panel.
 //
 //   quorvane_bench_info_panel_refresh [--benchmark_filter=...]
 
@@ -98,6 +99,43 @@ void BM_InfoPanelRebuild(benchmark::State& bench) {
     }
 }
 BENCHMARK(BM_InfoPanelRebuild)->Unit(benchmark::kMicrosecond);
+
+// The selection going round more cells than the panel keeps: every refresh builds a column it has not
+// kept (a new cell's panel; the unit panel costs more, see the first iterations above).
+void BM_InfoPanelNewBuild(benchmark::State& bench) {
+    PanelMatch& match = panelMatch();
+    InfoPanelWidget panel(*match.controller);
+    panel.resize(panelSize());
+    int next = 0;
+    const int builds = panel.buildCount();
+    for (auto _ : bench) {
+        match.controller->state->selectTile(Position{10, next++ % 12});
+        panel.refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    bench.counters["builds"] = benchmark::Counter(panel.buildCount() - builds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_InfoPanelNewBuild)->Unit(benchmark::kMicrosecond);
+
+// A unit panel built anew each time: the champion's figures change between refreshes, so no kept
+// column matches.
+void BM_InfoPanelNewUnitBuild(benchmark::State& bench) {
+    PanelMatch& match = panelMatch();
+    match.controller->state->selectUnit(match.champion);
+    InfoPanelWidget panel(*match.controller);
+    panel.resize(panelSize());
+    const int hp = match.champion->currentHp;
+    int step = 0;
+    const int builds = panel.buildCount();
+    for (auto _ : bench) {
+        match.champion->currentHp = hp - 1 - step++ % 8;
+        panel.refresh();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    match.champion->currentHp = hp;
+    bench.counters["builds"] = benchmark::Counter(panel.buildCount() - builds, benchmark::Counter::kAvgIterations);
+}
+BENCHMARK(BM_InfoPanelNewUnitBuild)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -3,7 +3,8 @@
 // in real time for the given seconds, and each frame the window paints is timed in the process's CPU
 // time (Qt may hand parts of a frame to pool threads; other work on the machine does not count). The
 // program prints the frames' count and CPU percentiles, and how many frames repainted a quarter to three
-// quarters of the window and what share of the frames' CPU they took. A frame at 60 Hz has 16.7 ms.
+// quarters of the window and what share of the frames' CPU they took, and what the slowest twentieth of
+// the frames spent in each widget class's paint events. A frame at 60 Hz has 16.7 ms.
 //
 // A third argument sets the threads of Qt's global pool, to which the raster engine hands parts of large
 // fills and conversions (the client keeps one), for measuring the two side by side.
@@ -18,6 +19,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
+#include <map>
+#include <string>
 #include <vector>
 
 #include "content/database_helper.h"
@@ -45,7 +48,8 @@ double processCpuMs() {
 
 struct Frame {
     double cpuMs = 0;
-    double area = 0;  // painted pixels, over all widgets
+    double area = 0;                        // painted pixels, over all widgets
+    std::map<std::string, double> paintMs;  // each widget class's paint events
 };
 
 // Times each repaint of the watched window: the update request that paints its dirty widgets.
@@ -55,11 +59,23 @@ public:
 
     QWidget* watched = nullptr;
     std::vector<Frame> frames;
+    double offFramePaintMs = 0;
 
     bool notify(QObject* receiver, QEvent* event) override {
         if (event->type() == QEvent::Paint && painting_) {
             for (const QRect& rect : static_cast<QPaintEvent*>(event)->region())
                 current_.area += static_cast<double>(rect.width()) * rect.height();
+            const double before = processCpuMs();
+            const bool handled = ClientApplication::notify(receiver, event);
+            current_.paintMs[receiver->metaObject()->className()] += processCpuMs() - before;
+            return handled;
+        }
+        if (event->type() == QEvent::Paint && watched && !painting_) {
+            // Painted outside a frame: a widget rendered into a picture (a snapshot of the window).
+            const double before = processCpuMs();
+            const bool handled = ClientApplication::notify(receiver, event);
+            offFramePaintMs += processCpuMs() - before;
+            return handled;
         }
         if (event->type() != QEvent::UpdateRequest || receiver != watched || painting_)
             return ClientApplication::notify(receiver, event);
@@ -157,6 +173,27 @@ int main(int argc, char** argv) {
                 total / count);
     std::printf("frames repainting 25-75 %% of the window: %.1f %% of frames, %.1f %% of frame CPU\n",
                 100.0 * partFrames / count, total > 0 ? 100.0 * partCpu / total : 0.0);
+    std::printf("paint events outside the frames (pictures of the window): %.1f ms of CPU in all\n",
+                application.offFramePaintMs);
+    // What the slowest twentieth of the frames painted, by widget class.
+    const double slow = percentile(cpu, 0.95);
+    std::map<std::string, double> slowPaints;
+    double slowTotal = 0;
+    for (const Frame& frame : application.frames) {
+        if (frame.cpuMs < slow)
+            continue;
+        slowTotal += frame.cpuMs;
+        for (const auto& [name, ms] : frame.paintMs)
+            slowPaints[name] += ms;
+    }
+    std::vector<std::pair<double, std::string>> ranked;
+    for (const auto& [name, ms] : slowPaints)
+        ranked.emplace_back(ms, name);
+    std::sort(ranked.rbegin(), ranked.rend());
+    std::printf("frames at or above p95 (%.1f ms of CPU): paint events by widget class\n", slowTotal);
+    for (std::size_t i = 0; i < std::min<std::size_t>(ranked.size(), 12); ++i)
+        std::printf("  %-40s %8.1f ms  %5.1f %%\n", ranked[i].second.c_str(), ranked[i].first,
+                    slowTotal > 0 ? 100.0 * ranked[i].first / slowTotal : 0.0);
     std::fflush(stdout);
     screen->close();
     DevMatchSources::setForTesting(std::nullopt);

@@ -78,6 +78,18 @@ QImage makeShadow(QSize box, int radius, QColor color, int blur) {
     return out;
 }
 
+// A wide blur loses nothing to being made at a fraction of the size and scaled up: a soft edge has no
+// detail finer than the fraction. It costs the square of the fraction less.
+QImage makeSoftShadow(QSize box, int radius, QColor color, int blur) {
+    const int fraction = blur >= 16 ? 4 : (blur >= 8 ? 2 : 1);
+    if (fraction == 1)
+        return makeShadow(box, radius, color, blur);
+    const QSize small((box.width() + fraction - 1) / fraction, (box.height() + fraction - 1) / fraction);
+    const QImage reduced = makeShadow(small, radius / fraction, color, blur / fraction);
+    return reduced.scaled(box.width() + 2 * blur, box.height() + 2 * blur, Qt::IgnoreAspectRatio,
+                          Qt::SmoothTransformation);
+}
+
 }  // namespace
 
 void paintBoxShadow(QPainter& painter, const QRectF& box, double radius, const BoxShadow& shadow) {
@@ -89,13 +101,20 @@ void paintBoxShadow(QPainter& painter, const QRectF& box, double radius, const B
         return;
     const int blur = std::max(0, static_cast<int>(std::lround(shadow.blur)));
     const int corner = static_cast<int>(std::lround(radius + shadow.spread));
+    // Kept up to 32 pictures or 4 MiB, whichever comes first; then the cache starts again.
     static std::map<ShadowKey, QImage> cache;
+    static qsizetype cachedBytes = 0;
+    constexpr qsizetype kCacheBytes = 4 << 20;
     const ShadowKey key{size.width(), size.height(), corner, shadow.color.rgba(), blur};
     auto found = cache.find(key);
     if (found == cache.end()) {
-        if (cache.size() >= 32)
+        QImage made = makeSoftShadow(size, corner, shadow.color, blur);
+        if (cache.size() >= 32 || cachedBytes + made.sizeInBytes() > kCacheBytes) {
             cache.clear();
-        found = cache.emplace(key, makeShadow(size, corner, shadow.color, blur)).first;
+            cachedBytes = 0;
+        }
+        cachedBytes += made.sizeInBytes();
+        found = cache.emplace(key, std::move(made)).first;
     }
     painter.drawImage(grown.topLeft() + shadow.offset - QPointF(blur, blur), found->second);
 }

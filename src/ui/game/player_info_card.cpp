@@ -41,14 +41,15 @@ PlayerInfoCard::PlayerInfoCard(QWidget* parent) : QWidget(parent), relic_(new Re
     relic_->hide();
 }
 
+PlayerInfoCard::Shown PlayerInfoCard::shown() const {
+    return std::make_tuple(name_, champion_.present, champion_.current, champion_.max, castle_.present, castle_.current,
+                           castle_.max, deck_, hand_, scrap_, hasRelic_, inputs_.isOpponent, inputs_.isPlayer2,
+                           inputs_.personality.get(), inputs_.isCurrentTurn, inputs_.playerLabel,
+                           static_cast<bool>(inputs_.avatar));
+}
+
 void PlayerInfoCard::setPlayer(const PlayerState& player, Inputs inputs) {
-    const auto shown = [this] {
-        return std::make_tuple(name_, champion_.present, champion_.current, champion_.max, castle_.present,
-                               castle_.current, castle_.max, deck_, hand_, scrap_, hasRelic_, inputs_.isOpponent,
-                               inputs_.isPlayer2, inputs_.personality.get(), inputs_.isCurrentTurn, inputs_.playerLabel,
-                               static_cast<bool>(inputs_.avatar));
-    };
-    const auto before = shown();
+    const Shown before = shown();
     inputs_ = std::move(inputs);
     name_ = QString::fromStdString(player.name);
     const auto hpOf = [](const std::shared_ptr<UnitOnBoard>& unit) {
@@ -152,7 +153,7 @@ double PlayerInfoCard::paintHpBadge(QPainter* painter, QPointF at, double height
     return width;
 }
 
-void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny) {
+void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny) const {
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(0, 0, 0, 97));
     painter.drawRoundedRect(box, 3, 3);
@@ -249,7 +250,51 @@ void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny)
 }
 
 void PlayerInfoCard::paintEvent(QPaintEvent*) {
+    // The card is drawn into a picture kept until what it shows or its size changes: the windows and
+    // announcements above it repaint it often while it holds still.
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.isNull() || pictureOf_ != shown() || picture_.deviceIndependentSize() != QSizeF(size()) ||
+        picture_.devicePixelRatio() != ratio) {
+        picture_ = QPixmap(size() * ratio);
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter onPicture(&picture_);
+        paintCard(onPicture);
+        pictureOf_ = shown();
+        pictureScrapBadge_ = scrapBadge_;
+    }
+    scrapBadge_ = pictureScrapBadge_;
     QPainter painter(this);
+    painter.drawPixmap(0, 0, picture_);
+}
+
+void PlayerInfoCard::paintPortrait(QPainter& painter, const QRectF& box, const PortraitFrameInputs& portrait) const {
+    // The portrait (and its glow) changes less often than the figures below it: it is kept as a picture.
+    const QRectF area =
+        QRectF(box.adjusted(-kPortraitReach, -kPortraitReach, kPortraitReach, kPortraitReach).toAlignedRect());
+    const qreal ratio = painter.device()->devicePixelRatioF();
+    const PortraitKey key{portrait.personality,
+                          portrait.playerName,
+                          portrait.isOpponent,
+                          portrait.showName,
+                          portrait.isCurrentTurn,
+                          portrait.label,
+                          static_cast<bool>(portrait.avatar),
+                          area.size(),
+                          ratio};
+    if (portrait_.isNull() || portraitOf_ != key) {
+        portrait_ = QPixmap((area.size() * ratio).toSize());
+        portrait_.setDevicePixelRatio(ratio);
+        portrait_.fill(Qt::transparent);
+        QPainter onPicture(&portrait_);
+        onPicture.translate(-area.topLeft());
+        paintPlayerPortraitFrame(onPicture, box, portrait);
+        portraitOf_ = key;
+    }
+    painter.drawPixmap(area.topLeft(), portrait_);
+}
+
+void PlayerInfoCard::paintCard(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), theme::argb(inputs_.isPlayer2 ? 0xFFB71C1C : 0xFF0D47A1));
     const PlayerCardLayout layout = cardLayout();
@@ -282,7 +327,7 @@ void PlayerInfoCard::paintEvent(QPaintEvent*) {
             portrait.isCurrentTurn = inputs_.isCurrentTurn;
             portrait.label = inputs_.playerLabel;
             portrait.avatar = inputs_.avatar;
-            paintPlayerPortraitFrame(painter, portraitRect(), portrait);
+            paintPortrait(painter, portraitRect(), portrait);
             paintStats(painter, statsRect(), tiny);
             return;
         }

@@ -3,7 +3,9 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <tuple>
 
+#include <QPixmap>
 #include <QWidget>
 
 #include "ui/game/player_card_layout.h"
@@ -53,8 +55,14 @@ private:
         long long current = 0;
         long long max = 0;
     };
+    // Everything the card shows, compared to decide whether it repaints.
+    using Shown = std::tuple<QString, bool, long long, long long, bool, long long, long long, int, int, int, bool, bool,
+                             bool, const void*, bool, QString, bool>;
+    Shown shown() const;
     void placeRelic();
-    void paintStats(QPainter& painter, const QRectF& box, bool tiny);
+    void paintCard(QPainter& painter) const;
+    void paintPortrait(QPainter& painter, const QRectF& box, const PortraitFrameInputs& portrait) const;
+    void paintStats(QPainter& painter, const QRectF& box, bool tiny) const;
     // Draws one HP badge into `box` (or measures it when painter is null); returns its width.
     double paintHpBadge(QPainter* painter, QPointF at, double height, const QString& symbol, const Hp& hp,
                         long long lowAt, quint32 color, quint32 lowColor, bool tiny) const;
@@ -69,6 +77,15 @@ private:
     bool hasRelic_ = false;
     RelicIndicator* relic_;
     mutable QRectF scrapBadge_;
+    QPixmap picture_;  // the card as last painted
+    std::optional<Shown> pictureOf_;
+    QRectF pictureScrapBadge_;
+    // The portrait as last painted, with what it was painted from; it reaches this far past its box
+    // (its glow).
+    static constexpr double kPortraitReach = 16;
+    using PortraitKey = std::tuple<const AIPersonality*, QString, bool, bool, bool, QString, bool, QSizeF, qreal>;
+    mutable QPixmap portrait_;
+    mutable std::optional<PortraitKey> portraitOf_;
 };
 
 }  // namespace quorvane

@@ -258,18 +258,30 @@ void SocketSlotTile::paintTile(QPainter& painter) {
         const CardModel& card = *state_.card;
         CardArtCache& art = CardArtCache::instance();
         if (card.art && art.hasPicture(card.art->imagePath)) {
-            const QImage& picture = art.picture(card.art->imagePath);
-            const QSizeF scaled = QSizeF(picture.size()).scaled(tile.size(), Qt::KeepAspectRatioByExpanding);
-            const QRectF source((scaled.width() - tile.width()) / 2 * picture.width() / scaled.width(),
-                                (scaled.height() - tile.height()) / 2 * picture.height() / scaled.height(),
-                                tile.width() * picture.width() / scaled.width(),
-                                tile.height() * picture.height() / scaled.height());
+            // The art, cut to the tile's rounded shape, is made once per picture and size.
+            const qreal ratio = painter.device()->devicePixelRatioF();
+            if (artTilePath_ != card.art->imagePath || artTile_.deviceIndependentSize() != tile.size() ||
+                artTile_.devicePixelRatio() != ratio) {
+                const QImage& picture = art.picture(card.art->imagePath);
+                const QSizeF scaled = QSizeF(picture.size()).scaled(tile.size(), Qt::KeepAspectRatioByExpanding);
+                const QRectF source((scaled.width() - tile.width()) / 2 * picture.width() / scaled.width(),
+                                    (scaled.height() - tile.height()) / 2 * picture.height() / scaled.height(),
+                                    tile.width() * picture.width() / scaled.width(),
+                                    tile.height() * picture.height() / scaled.height());
+                artTile_ = QImage((tile.size() * ratio).toSize(), QImage::Format_ARGB32_Premultiplied);
+                artTile_.setDevicePixelRatio(ratio);
+                artTile_.fill(Qt::transparent);
+                QPainter cut(&artTile_);
+                cut.setRenderHint(QPainter::Antialiasing);
+                QPainterPath clip;
+                clip.addRoundedRect(QRectF(QPointF(), tile.size()), 3, 3);
+                cut.setClipPath(clip);
+                cut.drawImage(QRectF(QPointF(), tile.size()), picture, source);
+                artTilePath_ = card.art->imagePath;
+            }
             painter.save();
-            QPainterPath clip;
-            clip.addRoundedRect(tile, 3, 3);
-            painter.setClipPath(clip);
             painter.setOpacity(dimmed ? 0.30 : 0.60);
-            painter.drawImage(tile, picture, source);
+            painter.drawImage(tile.topLeft(), artTile_);
             painter.restore();
         } else {
             const quint32 karma =

@@ -2,7 +2,9 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
+#include <QImage>
 #include <QWidget>
 
 #include "model/socketed_card.h"
@@ -70,6 +72,8 @@ private:
     QSizeF tileSize_{40, 56};
     bool severing_ = false;
     AnimationController severance_{kSeveranceMs, this};
+    QImage artTile_;  // the card's art cut to the tile, and the picture it was made from
+    std::string artTilePath_;
 };
 
 }  // namespace quorvane

@@ -110,25 +110,44 @@ TimedOverlay::Frame CardActivationAnnouncement::frameAt(double t) const {
                  dim};
 }
 
-void CardActivationAnnouncement::paintEvent(QPaintEvent*) {
+void CardActivationAnnouncement::paintEvent(QPaintEvent* event) {
     const double t = progress();
     const double alpha = std::clamp(opacity().valueAt(t), 0.0, 1.0);
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, activationDim(alpha)));
+    paintBackdrop(painter, event->rect(), QColor(0, 0, 0, activationDim(alpha)));
     if (alpha <= 0 || !info_.card)
         return;
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
-    const ActivationTypeLook look = ActivationTypeLook::of(info_.type);
-    const QColor color = theme::argb(look.color);
+    // The card is drawn once into a picture; each frame moves, scales and fades that picture.
     const QRectF card = cardRect();
+    const QColor color = theme::argb(ActivationTypeLook::of(info_.type).color);
+    const QRectF bounds = boxShadowBounds(card, activationCardShadow(color)).toAlignedRect();
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.isNull() || pictureFor_ != bounds || pictureConcealed_ != concealed_ ||
+        picture_.devicePixelRatio() != ratio) {
+        picture_ = QPixmap((bounds.size() * ratio).toSize());
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter onPicture(&picture_);
+        onPicture.translate(-bounds.topLeft());
+        paintCard(onPicture, card);
+        pictureFor_ = bounds;
+        pictureConcealed_ = concealed_;
+    }
     const double s = scale().valueAt(t);
     painter.translate(0, slide().valueAt(t) * card.height());
     painter.translate(card.center());
     painter.scale(s, s);
     painter.translate(-card.center());
     painter.setOpacity(alpha);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(bounds.topLeft(), picture_);
+}
 
+void CardActivationAnnouncement::paintCard(QPainter& painter, const QRectF& card) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
+    const ActivationTypeLook look = ActivationTypeLook::of(info_.type);
+    const QColor color = theme::argb(look.color);
     paintBoxShadow(painter, card, 20, activationCardShadow(color));
     painter.setPen(QPen(color, 4));
     painter.setBrush(theme::withAlpha(theme::argb(0xFF1A1A2E), 0.98));

@@ -6,6 +6,8 @@
 #include "ui/game/announce/timed_overlay.h"
 #include "ui/game/announce/tween_sequence.h"
 
+class QPainter;
+
 namespace quorvane {
 
 // The label, icon and colour of a kind of card activation.
@@ -49,9 +51,14 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintCard(QPainter& painter, const QRectF& card) const;
+
     CardActivationDisplayInfo info_;
     QString playerName_;
     bool concealed_ = false;
+    QPixmap picture_;  // the card and its shadow at full size
+    QRectF pictureFor_;
+    bool pictureConcealed_ = false;
 };
 
 }  // namespace quorvane

@@ -178,16 +178,33 @@ void PhaseAnnouncementOverlay::paintEvent(QPaintEvent*) {
     const double alpha = std::clamp(opacity().valueAt(t), 0.0, 1.0);
     if (alpha <= 0)
         return;
-    QPainter painter(this);
-    painter.setRenderHint(QPainter::Antialiasing);
-    painter.setRenderHint(QPainter::TextAntialiasing);
+    // The card is drawn once into a picture; each frame scales and fades that picture.
     const QRectF card = cardRect();
+    const QRectF bounds = boxShadowBounds(card, phaseCardShadow(look_)).toAlignedRect();
+    const qreal ratio = devicePixelRatioF();
+    if (picture_.isNull() || pictureFor_ != bounds || picture_.devicePixelRatio() != ratio) {
+        picture_ = QPixmap((bounds.size() * ratio).toSize());
+        picture_.setDevicePixelRatio(ratio);
+        picture_.fill(Qt::transparent);
+        QPainter onPicture(&picture_);
+        onPicture.translate(-bounds.topLeft());
+        paintCard(onPicture, card);
+        pictureFor_ = bounds;
+    }
+    QPainter painter(this);
     const double s = scale().valueAt(t);
     painter.translate(card.center());
     painter.scale(s, s);
     painter.translate(-card.center());
     painter.setOpacity(alpha);
+    if (s != 1.0)
+        painter.setRenderHint(QPainter::SmoothPixmapTransform);
+    painter.drawPixmap(bounds.topLeft(), picture_);
+}
 
+void PhaseAnnouncementOverlay::paintCard(QPainter& painter, const QRectF& card) const {
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setRenderHint(QPainter::TextAntialiasing);
     paintBoxShadow(painter, card, 16, phaseCardShadow(look_));
     QLinearGradient fill(card.topLeft(), card.bottomRight());
     fill.setColorAt(0, theme::withAlpha(theme::argb(look_.primary), 0.9));

@@ -2,11 +2,14 @@
 
 #include <optional>
 
+#include <QPixmap>
 #include <QString>
 
 #include "model/game_enums.h"
 #include "ui/game/announce/timed_overlay.h"
 #include "ui/game/announce/tween_sequence.h"
+
+class QPainter;
 
 namespace quorvane {
 
@@ -57,7 +60,11 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    void paintCard(QPainter& painter, const QRectF& card) const;
+
     PhaseAnnouncementLook look_;
+    QPixmap picture_;  // the card and its shadow at full size
+    QRectF pictureFor_;
 };
 
 }  // namespace quorvane

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include <QPainter>
 #include <QRegion>
 #include <QTransform>
 
@@ -47,12 +48,54 @@ QRect TimedOverlay::transformedArea(const QRectF& box, QPointF centre, double sc
 void TimedOverlay::resizeEvent(QResizeEvent*) {
     // Qt repaints the whole overlay after a resize.
     shown_.reset();
+    dropBackdropPicture();
+}
+
+bool TimedOverlay::event(QEvent* event) {
+    // While the picture of what lies below is taken, the overlay shows nothing.
+    if (takingPicture_ && event->type() == QEvent::Paint)
+        return true;
+    return QWidget::event(event);
+}
+
+void TimedOverlay::takeBackdropPicture() {
+    QWidget* below = parentWidget();
+    if (!below || !isVisible() || size().isEmpty())
+        return;
+    const qreal ratio = devicePixelRatioF();
+    QPixmap picture(size() * ratio);
+    picture.setDevicePixelRatio(ratio);
+    takingPicture_ = true;
+    below->render(&picture, QPoint(), QRegion(geometry()), QWidget::DrawWindowBackground | QWidget::DrawChildren);
+    takingPicture_ = false;
+    below_ = std::move(picture);
+    setAttribute(Qt::WA_OpaquePaintEvent, true);
+}
+
+void TimedOverlay::dropBackdropPicture() {
+    if (below_.isNull())
+        return;
+    below_ = QPixmap();
+    setAttribute(Qt::WA_OpaquePaintEvent, false);
+}
+
+void TimedOverlay::paintBackdrop(QPainter& painter, const QRect& area, const QColor& dim) const {
+    if (!below_.isNull())
+        painter.drawPixmap(
+            area, below_,
+            QRectF(area.topLeft() * below_.devicePixelRatio(), QSizeF(area.size()) * below_.devicePixelRatio()));
+    if (dim.alpha() > 0)
+        painter.fillRect(area, dim);
 }
 
 void TimedOverlay::repaintChangedFrame() {
     const Frame frame = frameAt(progress());
     if (frame == shown_)
         return;
+    if (frame.backdrop > 0 && below_.isNull())
+        takeBackdropPicture();
+    else if (frame.backdrop <= 0 && !below_.isNull())
+        dropBackdropPicture();
     QRegion changed(rect());
     if (shown_ && shown_->backdrop == frame.backdrop)
         changed = QRegion(frame.area) + shown_->area;

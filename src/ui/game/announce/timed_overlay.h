@@ -4,6 +4,7 @@
 #include <functional>
 #include <optional>
 
+#include <QPixmap>
 #include <QRect>
 #include <QWidget>
 
@@ -52,13 +53,22 @@ protected:
     // The pixels `box` covers once scaled by `scale` about `centre` and moved by `shift`, with a pixel
     // more on every side for antialiasing.
     static QRect transformedArea(const QRectF& box, QPointF centre, double scale, QPointF shift = {});
+    // Fills `area` with `dim` over what lies below the overlay. While a frame has a backdrop, what lies
+    // below is a picture taken when the backdrop appeared, and the overlay paints it itself: a tick that
+    // changes the dimming repaints the overlay alone, not every widget under it.
+    void paintBackdrop(QPainter& painter, const QRect& area, const QColor& dim) const;
+    bool event(QEvent* event) override;
     void resizeEvent(QResizeEvent* event) override;
 
 private:
     void repaintChangedFrame();
+    void takeBackdropPicture();
+    void dropBackdropPicture();
 
     AnimationController animation_;
     std::optional<Frame> shown_;
+    QPixmap below_;  // what lies below, while a frame has a backdrop
+    bool takingPicture_ = false;
     std::function<void()> onComplete_;
     bool started_ = false;
     bool completed_ = false;

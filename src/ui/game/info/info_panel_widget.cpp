@@ -30,6 +30,8 @@ InfoPanelWidget::InfoPanelWidget(UnifiedGameController& controller, QWidget* par
     : QWidget(parent), controller_(controller) {
     setObjectName(QStringLiteral("infoPanel"));
     setAttribute(Qt::WA_OpaquePaintEvent);
+    shelf_ = new QWidget(this);
+    shelf_->hide();
     scroll_ = new QScrollArea(this);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setWidgetResizable(true);
@@ -51,23 +53,51 @@ void InfoPanelWidget::refresh() {
     const InfoPanelScale scale = InfoPanelScale::forSize(QSizeF(size()));
     if (built_ && next.signature == choice_.signature && scale == scale_)
         return;
+    keepShownColumn();
     choice_ = std::move(next);
     scale_ = scale;
     built_ = true;
-    ++builds_;
-    QWidget* column = buildContent();
+    const auto kept = std::find_if(kept_.begin(), kept_.end(), [this](const KeptColumn& column) {
+        return column.signature == choice_.signature && column.scale == scale_;
+    });
+    QWidget* padded = nullptr;
+    if (kept != kept_.end()) {
+        padded = kept->padded;
+        content_ = kept->column;
+        kept_.erase(kept);
+    } else {
+        ++builds_;
+        content_ = buildContent();
+        padded = buildPadded(content_);
+    }
+    scroll_->setWidget(padded);
+    padded->show();
+    fitColumnWidth();
+}
+
+QWidget* InfoPanelWidget::buildPadded(QWidget* column) const {
     auto* padded = new QWidget;
     padded->setObjectName(QStringLiteral("infoColumn"));
     auto* layout = new QVBoxLayout(padded);
     const int pad = static_cast<int>(std::lround(scale_.padding(8)));
     layout->setContentsMargins(pad, pad, pad, pad);
     layout->addWidget(column);
-    // The old sections may be inside one of their own handlers (a click on the tile's unit): delete later.
-    if (QWidget* old = scroll_->takeWidget())
-        old->deleteLater();
-    scroll_->setWidget(padded);
-    content_ = column;
-    fitColumnWidth();
+    return padded;
+}
+
+void InfoPanelWidget::keepShownColumn() {
+    QWidget* shown = scroll_->takeWidget();
+    if (!shown)
+        return;
+    // The column may be inside one of its own handlers (a click on the tile's unit): it is hidden, not
+    // deleted, and the one that goes leaves later.
+    shown->hide();
+    shown->setParent(shelf_);
+    kept_.push_front(KeptColumn{choice_.signature, scale_, shown, content_});
+    while (kept_.size() > kKeptColumns) {
+        kept_.back().padded->deleteLater();
+        kept_.pop_back();
+    }
 }
 
 bool InfoPanelWidget::eventFilter(QObject* watched, QEvent* event) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <deque>
 #include <string>
 
 #include <QWidget>
@@ -16,7 +17,9 @@ class UnifiedGameController;
 // The info panel: the read-only column left of the board. On each `refresh` (and resize) it measures
 // its space into one scale, chooses what to show (`InfoPanelChoice`) and builds that panel's sections
 // anew only when the choice's signature or the scale changed: hovering and other units' moves rebuild
-// nothing. The sections scroll inside a padded column on the panel's dark fill.
+// nothing. The last few columns shown are kept, hidden: going back to one of them (the selection moving
+// between a unit and a cell) shows it again instead of building it anew. The sections scroll inside a
+// padded column on the panel's dark fill.
 class InfoPanelWidget : public QWidget {
     Q_OBJECT
 
@@ -29,7 +32,7 @@ public:
     InfoPanelScale scale() const { return scale_; }
     // The panel now shown (null before the first build).
     QWidget* content() const { return content_; }
-    // How many times the sections were built (tests and benchmarks).
+    // How many times the sections were built, not counting kept columns shown again (tests and benchmarks).
     int buildCount() const { return builds_; }
 
 protected:
@@ -37,7 +40,19 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
+    // A column shown before, with what it shows.
+    struct KeptColumn {
+        std::string signature;
+        InfoPanelScale scale;
+        QWidget* padded = nullptr;
+        QWidget* column = nullptr;
+    };
+    static constexpr std::size_t kKeptColumns = 4;
+
     QWidget* buildContent();
+    QWidget* buildPadded(QWidget* column) const;
+    // Moves the shown column to the kept ones, the oldest going when there are too many.
+    void keepShownColumn();
     bool eventFilter(QObject* watched, QEvent* event) override;
     void fitColumnWidth();
     QWidget* buildPlaceholder() const;
@@ -45,6 +60,9 @@ private:
     UnifiedGameController& controller_;
     QScrollArea* scroll_ = nullptr;
     QWidget* content_ = nullptr;
+    // Holds the kept columns out of sight; most recently shown first.
+    QWidget* shelf_ = nullptr;
+    std::deque<KeptColumn> kept_;
     InfoPanelChoice choice_;
     InfoPanelScale scale_;
     bool built_ = false;

@@ -239,14 +239,18 @@ quint32 InfoSections::karmaColor(const std::string& karma) {
 }
 
 QLabel* InfoSections::text(const QString& content, double fontSize, quint32 color, bool bold, bool italic) const {
+    // A font and a palette rather than a style sheet of its own: a panel holds dozens of these labels, and
+    // each style sheet is parsed and polished anew.
     auto* label = new QLabel(content);
     label->setWordWrap(true);
-    label->setStyleSheet(
-        QStringLiteral("color:%1; font-size:%2px; font-weight:%3; font-style:%4; background:transparent;")
-            .arg(css(color))
-            .arg(scale_.font(fontSize), 0, 'f', 2)
-            .arg(bold ? 700 : 400)
-            .arg(italic ? QStringLiteral("italic") : QStringLiteral("normal")));
+    QFont font;
+    font.setPixelSize(std::max(1, static_cast<int>(std::lround(scale_.font(fontSize)))));
+    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setItalic(italic);
+    label->setFont(font);
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, theme::argb(color));
+    label->setPalette(palette);
     return label;
 }
 
@@ -259,7 +263,9 @@ QWidget* InfoSections::gap(double height) const {
 QLabel* InfoSections::iconLabel(char16_t icon, double size, quint32 color) const {
     auto* label = new QLabel(theme::icon(icon));
     label->setFont(theme::iconFont(scale_.icon(size)));
-    label->setStyleSheet(QStringLiteral("color:%1; background:transparent;").arg(css(color)));
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, theme::argb(color));
+    label->setPalette(palette);
     return label;
 }
 
@@ -286,7 +292,9 @@ QWidget* InfoSections::titled(quint32 color, char16_t icon, const QString& title
     header->addWidget(iconLabel(icon, 14, color));
     QLabel* name = text(title, 11, color, true);
     name->setWordWrap(false);
-    name->setStyleSheet(name->styleSheet() + QStringLiteral(" letter-spacing:1px;"));
+    QFont spaced = name->font();
+    spaced.setLetterSpacing(QFont::AbsoluteSpacing, 1);
+    name->setFont(spaced);
     header->addWidget(name);
     header->addStretch(1);
     header->addWidget(text(QString::number(count), 11, color, true));
