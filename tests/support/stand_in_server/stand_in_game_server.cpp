@@ -160,7 +160,8 @@ void StandInGameServer::handleAction(StandInRoom& room, int seat, const GameActi
     const auto index = static_cast<std::size_t>(seat - 1);
     if (!isStepWithoutResult(action.action))
         room.order[index].handOver();
-    else if (std::optional<ActionResultMessage> now = room.order[index].step(ActionResultMessage::success(seat, action)))
+    else if (std::optional<ActionResultMessage> now =
+                 room.order[index].step(ActionResultMessage::success(seat, action)))
         sendToBoth(room, *now);
     room.referee->handleAction(seat, action);
 }
