@@ -17,6 +17,7 @@
 #include "ai/threat_heatmap.h"
 #include "foundation/random.h"
 #include "foundation/task_guard.h"
+#include "model/game_action.h"
 #include "model/game_enums.h"
 #include "model/position.h"
 
@@ -151,7 +152,10 @@ private:
     bool shouldEnableTrigger(const SocketedCard& socketedCard, const std::string& trigger) const;
     QCoro::Task<> tryActivatedAbilities(const PlayerState& playerState);
     Position selectBestTokenPlacement(const std::vector<Position>& cells);
-    void offerAction(const GameActionMessage& message) const;
+    // The message of the action, made against the match as it stands: before the action is applied.
+    std::optional<GameActionMessage> messageOf(const GameAction& action) const;
+    // Hands the message to `onAction`, when both are there.
+    void offerAction(const std::optional<GameActionMessage>& message) const;
     // Waits for the started activation's display, then resolves it; false (logged) when it fails.
     QCoro::Task<bool> resolveShownActivation();
 

@@ -67,7 +67,6 @@ QCoro::Task<> AIController::tryActivatedAbilities(const PlayerState& playerState
                 co_await delay(runSettings.actionDelayMs / 2);
                 log("  -> USING activated ability: " + ability.effectType());
                 std::optional<Position> placement;
-                std::optional<std::string> error;
                 if (ability.effectType() == "summon_token") {
                     const std::vector<Position> cells = gameManager.getValidActivatedAbilityPlacements(unit, i);
                     if (cells.empty()) {
@@ -76,25 +75,14 @@ QCoro::Task<> AIController::tryActivatedAbilities(const PlayerState& playerState
                     }
                     placement = selectBestTokenPlacement(cells);
                     log("  -> Selected placement: " + placement->toString());
-                    error = gameManager
-                                .apply(game_action::ActivateAbility{aiPlayer, unit->instanceId, i, placement, discard})
-                                .error();
-                } else {
-                    error = gameManager.apply(game_action::ActivateAbility{aiPlayer, unit->instanceId, i, {}, discard})
-                                .error();
                 }
-                if (error) {
+                const game_action::ActivateAbility use{aiPlayer, unit->instanceId, i, placement, discard};
+                if (const std::optional<std::string> error = gameManager.apply(use).error()) {
                     log("  -> Failed: " + *error);
                     continue;
                 }
                 log("  -> SUCCESS! Activated ability used");
-                GameActionMessage message{.action = "activate_ability",
-                                          .position = placement,
-                                          .unitId = unit->instanceId,
-                                          .slotIndex = static_cast<int>(index)};
-                if (discard)
-                    message.cardId = discard->id;
-                offerAction(message);
+                offerAction(messageOf(use));
             }
         }
         log("Activated ability phase complete");

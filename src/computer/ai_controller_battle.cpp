@@ -27,10 +27,6 @@ std::string withManifest(const std::optional<std::string>& manifest) {
     return manifest ? " with " + *manifest : std::string();
 }
 
-GameActionMessage moveMessage(const UnitOnBoard& unit, Position cell) {
-    return GameActionMessage::move(unit.instanceId, cell.row, cell.col);
-}
-
 const CardEffect* firstBattleAbilityEffect(const CardModel& card) {
     for (const CardEffect& effect : card.effects)
         if (effect.trigger == "battle_ability")
@@ -187,8 +183,8 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
                     const Position from = unit->position;
                     co_await delay(halfDelay);
                     log("MOVING defensively from " + from.toString() + " to " + cell->toString());
-                    if (!(co_await performMove(unit, *cell)) && onAction)
-                        onAction(moveMessage(*unit, *cell));
+                    if (!(co_await performMove(unit, *cell)))
+                        offerAction(messageOf(game_action::Move{aiPlayer, unit->instanceId, *cell}));
                 }
             }
         }
@@ -269,8 +265,7 @@ QCoro::Task<> AIController::runBattleUnit(std::shared_ptr<UnitOnBoard> unit) {
                     log("Move failed: " + *error);
                 } else {
                     log("Move successful!");
-                    if (onAction)
-                        onAction(moveMessage(*unit, *cell));
+                    offerAction(messageOf(game_action::Move{aiPlayer, unit->instanceId, *cell}));
                     co_await waitForAnimations();
                     if (mayAct()) {
                         co_await delay(halfDelay);
@@ -323,8 +318,7 @@ QCoro::Task<bool> AIController::afterAttack(std::shared_ptr<UnitOnBoard> unit, s
         goalManager.removeGoal(unit->instanceId);
         log(unit->card->name + " stealth approach goal completed → cleared");
     }
-    if (onAction)
-        onAction(GameActionMessage::attack(unit->instanceId, target->instanceId, manifest));
+    offerAction(messageOf(game_action::Attack{aiPlayer, unit->instanceId, target->instanceId, manifest}));
     co_await waitForAnimations();
     co_return isGameOver(state());
 }
@@ -383,8 +377,7 @@ QCoro::Task<> AIController::tryDisengageMove(std::shared_ptr<UnitOnBoard> unit) 
         co_return;
     }
     log("Disengage successful!");
-    if (onAction)
-        onAction(moveMessage(*unit, *cell));
+    offerAction(messageOf(game_action::Move{aiPlayer, unit->instanceId, *cell}));
     co_await waitForAnimations();
 }
 

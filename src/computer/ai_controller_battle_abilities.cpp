@@ -122,21 +122,15 @@ QCoro::Task<bool> AIController::runBattleAbility(std::shared_ptr<UnitOnBoard> un
 
     co_await delay(runSettings.actionDelayMs);
     log("  USING BATTLE ABILITY: " + type + (cell ? " at " + cell->toString() : std::string()));
-    ActionResult started =
-        gameManager.apply(game_action::UseBattleAbility{aiPlayer, unit->instanceId, discard, cell, amount});
+    // The peer pays the same cost: the discarded card and the amount travel with the action.
+    const game_action::UseBattleAbility use{aiPlayer, unit->instanceId, discard, cell, amount};
+    ActionResult started = gameManager.apply(use);
     if (const std::optional<std::string> error = co_await lifetime(ActionResult::finish(std::move(started)))) {
         log("  Battle ability failed: " + *error);
         co_return false;
     }
     log("  Battle ability used successfully!");
-    if (onAction) {
-        GameActionMessage message{.action = "battle_ability", .position = cell, .unitId = unit->instanceId};
-        if (amount)
-            message.cardIndex = static_cast<int>(*amount);
-        if (discard)
-            message.cardId = discard->id;  // the peer pays the same cost
-        onAction(message);
-    }
+    offerAction(messageOf(use));
     co_await waitForAnimations();
     co_return true;
 }

@@ -27,12 +27,6 @@ std::string lowerItemText(const std::optional<std::string>& text) {
     return lowered;
 }
 
-int itemHandIndexOf(const std::vector<std::shared_ptr<const CardModel>>& hand,
-                    const std::shared_ptr<const CardModel>& card) {
-    const auto found = std::find(hand.begin(), hand.end(), card);
-    return found == hand.end() ? -1 : static_cast<int>(found - hand.begin());
-}
-
 }  // namespace
 
 QCoro::Task<> AIController::tryPlayItems(const PlayerState& playerState) {
@@ -97,9 +91,9 @@ QCoro::Task<> AIController::tryPlayItems(const PlayerState& playerState) {
             try {
                 log("  -> EQUIPPING " + card->name + " to " + target->card->name);
                 co_await delay(runSettings.actionDelayMs);
-                const int handIndex = itemHandIndexOf(state().getPlayerState(aiPlayer).hand, card);
-                if (auto error =
-                        gameManager.apply(game_action::Equip{aiPlayer, card, {.targetUnit = target}}).error()) {
+                const game_action::Equip equip{aiPlayer, card, {.targetUnit = target}};
+                const std::optional<GameActionMessage> message = messageOf(equip);
+                if (auto error = gameManager.apply(equip).error()) {
                     log("  -> Activation failed: " + *error);
                     continue;
                 }
@@ -108,8 +102,7 @@ QCoro::Task<> AIController::tryPlayItems(const PlayerState& playerState) {
                     continue;
                 log("  -> SUCCESS! Item equipped");
                 ++played;
-                offerAction(GameActionMessage{
-                    .action = "equip_item", .cardIndex = handIndex, .unitId = target->instanceId, .cardId = card->id});
+                offerAction(message);
             } catch (const TaskCancelled&) {
                 throw;
             } catch (const std::exception& error) {

@@ -12,7 +12,7 @@
 #include "match/game_manager.h"
 #include "model/board_layout.h"
 #include "model/footprint.h"
-#include "net/game_action_message.h"
+#include "net/game_action_codec.h"
 #include "rules/wall_demolition.h"
 
 // The computer player's main phase: the fixed run of steps, and freeing units that their own walls shut
@@ -46,9 +46,13 @@ bool isOwnWall(const UnitRef& unit, Player seat) {
 
 }  // namespace
 
-void AIController::offerAction(const GameActionMessage& message) const {
-    if (onAction)
-        onAction(message);
+std::optional<GameActionMessage> AIController::messageOf(const GameAction& action) const {
+    return game_action_codec::encode(action, state());
+}
+
+void AIController::offerAction(const std::optional<GameActionMessage>& message) const {
+    if (onAction && message)
+        onAction(*message);
 }
 
 QCoro::Task<bool> AIController::resolveShownActivation() {
@@ -149,10 +153,11 @@ QCoro::Task<> AIController::tryDemolishWalls() {
             const UnitRef wall = state().getUnitAt(cell);
             if (!wall)
                 continue;
-            if (!gameManager.apply(game_action::DemolishWall{aiPlayer, wall->instanceId}).applied())
+            const game_action::DemolishWall demolish{aiPlayer, wall->instanceId};
+            const std::optional<GameActionMessage> message = messageOf(demolish);
+            if (!gameManager.apply(demolish).applied())
                 continue;
             log("[AI] Demolished wall at " + cell.toString() + " to free trapped unit " + unit->card->name);
-            GameActionMessage message{.action = "demolish_wall", .position = cell, .unitId = wall->instanceId};
             offerAction(message);
             co_await delay(runSettings.actionDelayMs);
         }

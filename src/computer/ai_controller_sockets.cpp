@@ -36,12 +36,6 @@ bool isFlowGainEffect(const std::string& effect) {
     return effect == "gain_flow" || effect == "flow_gain";
 }
 
-int socketHandIndexOf(const std::vector<std::shared_ptr<const CardModel>>& hand,
-                      const std::shared_ptr<const CardModel>& card) {
-    const auto found = std::find(hand.begin(), hand.end(), card);
-    return found == hand.end() ? -1 : static_cast<int>(found - hand.begin());
-}
-
 // Enemy units that may strike: they can declare attacks and have attack above 0.
 int countArmedEnemies(const GameState& state, Player seat) {
     int count = 0;
@@ -93,9 +87,9 @@ QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
         }
 
         const double aggression = personality().strategy.aggressionLevel;
-        auto announceSocketing = [&](const std::shared_ptr<const CardModel>& card, int handIndex, int slot,
-                                     bool faceUp) {
-            offerAction(GameActionMessage::socket(card->id, handIndex, slot, faceUp));
+        auto announceSocketing = [&](const std::shared_ptr<const CardModel>& card,
+                                     const std::optional<GameActionMessage>& message, bool faceUp) {
+            offerAction(message);
             if (faceUp && onFaceUpContinuousSocket)
                 onFaceUpContinuousSocket(card, aiPlayer);
         };
@@ -138,15 +132,16 @@ QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
                 continue;
             }
             co_await delay(runSettings.actionDelayMs / 2);
-            const int handIndex = socketHandIndexOf(playerState.hand, card);
             const int slot = playerState.firstEmptySlotIndex();
-            if (slot < 0 || !gameManager.apply(game_action::Socket{aiPlayer, card, slot, continuous}).applied()) {
+            const game_action::Socket socket{aiPlayer, card, slot, continuous};
+            const std::optional<GameActionMessage> message = messageOf(socket);
+            if (slot < 0 || !gameManager.apply(socket).applied()) {
                 log("  -> Socket failed");
                 continue;
             }
             log("  -> SOCKETED " + card->name + " in slot " + std::to_string(slot) +
                 (continuous ? " (face-up/ACTIVATE)" : ""));
-            announceSocketing(card, handIndex, slot, continuous);
+            announceSocketing(card, message, continuous);
         }
 
         if (overHandLimit && playerState.hasEmptySocketSlot()) {
@@ -164,14 +159,15 @@ QCoro::Task<> AIController::trySocketCards(const PlayerState& playerState) {
                     break;
                 log("Socketing " + card->name + " for hand management...");
                 co_await delay(runSettings.actionDelayMs / 3);
-                const int handIndex = socketHandIndexOf(playerState.hand, card);
                 const int slot = playerState.firstEmptySlotIndex();
                 const bool continuous = isContinuousSocketCard(*card);
-                if (slot < 0 || !gameManager.apply(game_action::Socket{aiPlayer, card, slot, continuous}).applied())
+                const game_action::Socket socket{aiPlayer, card, slot, continuous};
+                const std::optional<GameActionMessage> message = messageOf(socket);
+                if (slot < 0 || !gameManager.apply(socket).applied())
                     continue;
                 log("  -> SOCKETED " + card->name + " in slot " + std::to_string(slot) + " (hand management)" +
                     (continuous ? " (face-up/ACTIVATE)" : ""));
-                announceSocketing(card, handIndex, slot, continuous);
+                announceSocketing(card, message, continuous);
             }
         }
 
@@ -272,8 +268,9 @@ void AIController::manageSocketTriggers(const PlayerState& playerState) {
             continue;
         }
         log("  " + name + (wanted ? ": enabling (was false)" : ": disabling (was true)"));
-        if (gameManager.apply(game_action::ToggleSocket{aiPlayer, socketed->slotIndex}).applied())
-            offerAction(GameActionMessage{.action = "toggle_socket", .slotIndex = socketed->slotIndex});
+        const game_action::ToggleSocket toggle{aiPlayer, socketed->slotIndex};
+        if (gameManager.apply(toggle).applied())
+            offerAction(messageOf(toggle));
     }
 }
 

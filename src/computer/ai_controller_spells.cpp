@@ -47,10 +47,6 @@ std::string socketOwnerShort(Player owner) {
     return owner == Player::player1 ? "P1" : "P2";
 }
 
-std::string socketOwnerName(Player owner) {
-    return owner == Player::player1 ? "player1" : "player2";
-}
-
 // How a spell is cast: the first kind the card matches, in this order.
 enum class SpellCastKind { discardCost, swap, faceUpSocket, socket, dualSocket, visibleTile, tilePlacement, plain };
 
@@ -72,10 +68,9 @@ SpellCastKind spellCastKindOf(const CardModel& card) {
     return SpellCastKind::plain;
 }
 
-// The targets of one cast, what goes into its network message and the lines it logs.
+// The targets of one cast and the line it logs.
 struct PreparedSpellCast {
     CardActivationTargets targets;
-    CastSpellTargets message;
     std::string successLine;
 };
 
@@ -179,10 +174,6 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
             co_await delay(runSettings.actionDelayMs);
 
             try {
-                const auto held = std::find(playerState.hand.begin(), playerState.hand.end(), card);
-                const int handIndex = held == playerState.hand.end()
-                                          ? -1
-                                          : static_cast<int>(std::distance(playerState.hand.begin(), held));
                 const SpellCastKind kind = spellCastKindOf(spell);
                 PreparedSpellCast cast;
                 bool chosen = true;
@@ -204,7 +195,6 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
                         for (int i = 0; i < count; ++i)
                             discards.push_back(candidates[static_cast<std::size_t>(i)].first);
                         cast.targets.discardedCardIndices = discards;
-                        cast.message.discardedCardIndices = discards;
                         cast.successLine = "  -> SUCCESS! Cast " + spell.name + " (discarding " +
                                            std::to_string(discards.size()) + " card(s))";
                         break;
@@ -219,8 +209,6 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
                         log("  -> Swap targets: " + pair->first->card->name + " <-> " + pair->second->card->name);
                         cast.targets.targetUnit = pair->first;
                         cast.targets.swapTargetUnit = pair->second;
-                        cast.message.targetUnitId = pair->first->instanceId;
-                        cast.message.targetUnitId2 = pair->second->instanceId;
                         cast.successLine = "  -> SUCCESS! Swap spell cast";
                         break;
                     }
@@ -239,8 +227,6 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
                             socketOwnerShort(slot->owner) + " slot " + std::to_string(slot->slotIndex));
                         cast.targets.targetSocketOwner = slot->owner;
                         cast.targets.targetSocketSlot = slot->slotIndex;
-                        cast.message.targetSocketOwner = socketOwnerName(slot->owner);
-                        cast.message.targetSocketSlot = slot->slotIndex;
                         cast.successLine = faceUp ? "  -> SUCCESS! Face-up socket-targeting spell cast"
                                                   : "  -> SUCCESS! Socket-targeting spell cast";
                         break;
@@ -260,10 +246,6 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
                         cast.targets.targetSocketSlot = first.slotIndex;
                         cast.targets.targetSocketOwner2 = second.owner;
                         cast.targets.targetSocketSlot2 = second.slotIndex;
-                        cast.message.targetSocketOwner = socketOwnerName(first.owner);
-                        cast.message.targetSocketSlot = first.slotIndex;
-                        cast.message.targetSocketOwner2 = socketOwnerName(second.owner);
-                        cast.message.targetSocketSlot2 = second.slotIndex;
                         cast.successLine = "  -> SUCCESS! Dual socket-targeting spell cast";
                         break;
                     }
@@ -279,8 +261,6 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
                         }
                         log((area ? "  -> Meteor target: " : "  -> Placement position: ") + cell->toString());
                         cast.targets.targetPosition = *cell;
-                        cast.message.targetRow = cell->row;
-                        cast.message.targetCol = cell->col;
                         cast.successLine = area ? "  -> SUCCESS! Meteor Call cast" : "  -> SUCCESS! Structure placed";
                         break;
                     }
@@ -294,7 +274,6 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
                             }
                             log("  -> Selected target: " + target->card->name + " at " + target->position.toString());
                             cast.targets.targetUnit = target;
-                            cast.message.targetUnitId = target->instanceId;
                         }
                         cast.successLine = "  -> SUCCESS! Spell cast";
                         break;
@@ -305,7 +284,9 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
 
                 const bool discarding = kind == SpellCastKind::discardCost;
                 const std::size_t discardCount = cast.targets.discardedCardIndices.value_or(std::vector<int>{}).size();
-                if (auto refusal = gameManager.apply(game_action::CastSpell{aiPlayer, card, cast.targets}).error()) {
+                const game_action::CastSpell castSpell{aiPlayer, card, cast.targets};
+                const std::optional<GameActionMessage> message = messageOf(castSpell);
+                if (auto refusal = gameManager.apply(castSpell).error()) {
                     log((discarding ? "  -> Activation failed (discard cost): " : "  -> Activation failed: ") +
                         *refusal);
                     continue;
@@ -316,8 +297,7 @@ QCoro::Task<> AIController::tryCastSpells(const PlayerState& playerState) {
                 if (!co_await resolveShownActivation())
                     continue;
                 log(cast.successLine);
-                if (onAction)
-                    onAction(GameActionMessage::castSpell(spell.id, handIndex, cast.message));
+                offerAction(message);
                 log("Only one spell per turn for basic AI - stopping");
                 break;
             } catch (const TaskCancelled&) {

@@ -22,13 +22,6 @@
 namespace quorvane {
 namespace {
 
-// The first place of the hand that holds this very card, or -1.
-int summonHandIndexOf(const std::vector<std::shared_ptr<const CardModel>>& hand,
-                      const std::shared_ptr<const CardModel>& card) {
-    const auto found = std::find(hand.begin(), hand.end(), card);
-    return found == hand.end() ? -1 : static_cast<int>(found - hand.begin());
-}
-
 std::string joinedTerrainNames(const std::vector<std::string>& names) {
     std::string text;
     for (const std::string& name : names) {
@@ -189,9 +182,9 @@ QCoro::Task<> AIController::trySummonUnits(const PlayerState& playerState) {
             try {
                 co_await delay(runSettings.actionDelayMs);
                 log("  -> SUMMONING " + card->name + " at " + cell->toString());
-                const int handIndex = summonHandIndexOf(state().getPlayerState(aiPlayer).hand, card);
-                if (auto error =
-                        gameManager.apply(game_action::Summon{aiPlayer, card, {.targetPosition = *cell}}).error()) {
+                const game_action::Summon summon{aiPlayer, card, {.targetPosition = *cell}};
+                const std::optional<GameActionMessage> message = messageOf(summon);
+                if (auto error = gameManager.apply(summon).error()) {
                     log("  -> Activation failed: " + *error);
                     continue;
                 }
@@ -201,7 +194,7 @@ QCoro::Task<> AIController::trySummonUnits(const PlayerState& playerState) {
                 ++unitsSummonedThisTurn;
                 log("  -> SUCCESS! Summoned " + std::to_string(unitsSummonedThisTurn) + "/" +
                     std::to_string(runSettings.maxUnitsPerTurn));
-                offerAction(GameActionMessage::summon(card->id, handIndex, cell->row, cell->col));
+                offerAction(message);
             } catch (const TaskCancelled&) {
                 throw;
             } catch (const std::exception& error) {

@@ -27,12 +27,6 @@ TileType trapStepTileTypeOf(const std::string& name) {
     return enumFromName<TileType>(EffectResolver::normalizeEnumName(name)).value_or(TileType::grass);
 }
 
-int trapHandIndexOf(const std::vector<std::shared_ptr<const CardModel>>& hand,
-                    const std::shared_ptr<const CardModel>& card) {
-    const auto found = std::find(hand.begin(), hand.end(), card);
-    return found == hand.end() ? -1 : static_cast<int>(found - hand.begin());
-}
-
 bool isOwnDeploymentRow(int row, Player seat) {
     return seat == Player::player1 ? row >= 12 && row <= 14 : row >= 0 && row <= 2;
 }
@@ -79,14 +73,14 @@ QCoro::Task<> AIController::tryPlaceTraps(const PlayerState& playerState) {
             continue;
         }
         co_await delay(runSettings.actionDelayMs / 2);
-        const int handIndex = trapHandIndexOf(state().getPlayerState(aiPlayer).hand, card);
-        if (auto error = gameManager.apply(game_action::PlaceTrap{aiPlayer, card, *cell}).error()) {
+        const game_action::PlaceTrap place{aiPlayer, card, *cell};
+        const std::optional<GameActionMessage> message = messageOf(place);
+        if (auto error = gameManager.apply(place).error()) {
             log("Failed to place trap " + card->name + ": " + *error);
             continue;
         }
         log("Placed trap " + card->name + " at (" + std::to_string(cell->row) + ", " + std::to_string(cell->col) + ")");
-        offerAction(
-            GameActionMessage{.action = "place_trap", .cardIndex = handIndex, .position = *cell, .cardId = card->id});
+        offerAction(message);
         ++placed;
     }
 }

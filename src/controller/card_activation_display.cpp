@@ -2,31 +2,13 @@
 
 #include "content/animation_config.h"
 #include "controller/unified_game_controller.h"
-#include "net/game_action_message.h"
 
 // The display of every card play: the activation overlay shows the played card to both players before
 // it resolves; the local person's plays are sent to the peer and resolved after the display time, and a
 // local unit card then waits for its placement.
 
 namespace quorvane {
-namespace {
-
-std::optional<std::string> activationUnitId(const UnitRef& unit) {
-    return unit ? std::optional<std::string>(unit->instanceId) : std::nullopt;
-}
-
-std::optional<std::string> activationSeatName(const std::optional<Player>& seat) {
-    return seat ? std::optional<std::string>(enumName(*seat)) : std::nullopt;
-}
-
-int handIndexOf(const PlayerState& player, const CardModel* card) {
-    const auto found =
-        std::find_if(player.hand.begin(), player.hand.end(),
-                     [card](const std::shared_ptr<const CardModel>& held) { return held.get() == card; });
-    return found == player.hand.end() ? -1 : static_cast<int>(found - player.hand.begin());
-}
-
-}  // namespace
+namespace {}  // namespace
 
 bool UnifiedGameController::isLocalActivationSeat(Player seat) const {
     if (config.isNetworked())
@@ -47,43 +29,20 @@ void UnifiedGameController::handleActivationStarted(const CardActivation& activa
     if (!config.isNetworked() || local)
         playSpot("card_play");
 
-    // The mark of a cast from a socket belongs to this start alone.
-    const std::optional<int> socketSlot = std::exchange(castFromSocketSlot, std::nullopt);
-    if (local) {
-        const CardModel& card = *activation.card;
-        const int handIndex = handIndexOf(match().state().getPlayerState(activation.player), &card);
-        const std::optional<Position>& cell = activation.targetPosition;
-        if (card.isUnit()) {
+    // The mark of a cast from a socket belongs to this start alone; that cast is sent by its caster, which
+    // read its card off the slot before the cast took it.
+    const bool fromSocket = std::exchange(castFromSocketSlot, std::nullopt).has_value();
+    if (local && !fromSocket) {
+        const CardRef& card = activation.card;
+        const CardActivationTargets& targets = activation;
+        if (card->isUnit()) {
             // Without a cell the summon is sent when the unit is placed.
-            if (cell)
-                broadcastLocalAction(GameActionMessage::summon(card.id, handIndex, cell->row, cell->col));
-        } else if (card.isItem()) {
-            GameActionMessage equip{.action = "equip_item", .cardIndex = handIndex};
-            equip.unitId = activationUnitId(activation.targetUnit);
-            equip.cardId = card.id;
-            broadcastLocalAction(equip);
-        } else if (!socketSlot) {
-            CastSpellTargets targets;
-            targets.targetUnitId = activationUnitId(activation.targetUnit);
-            if (cell) {
-                targets.targetRow = cell->row;
-                targets.targetCol = cell->col;
-            }
-            targets.targetUnitId2 = activationUnitId(activation.swapTargetUnit);
-            targets.targetSocketOwner = activationSeatName(activation.targetSocketOwner);
-            targets.targetSocketSlot = activation.targetSocketSlot;
-            targets.targetSocketOwner2 = activationSeatName(activation.targetSocketOwner2);
-            targets.targetSocketSlot2 = activation.targetSocketSlot2;
-            targets.discardedCardIndices = activation.discardedCardIndices;
-            broadcastLocalAction(GameActionMessage::castSpell(card.id, handIndex, targets));
+            if (activation.targetPosition)
+                broadcastAction(game_action::Summon{activation.player, card, targets});
+        } else if (card->isItem()) {
+            broadcastAction(game_action::Equip{activation.player, card, targets});
         } else {
-            GameActionMessage cast{.action = "cast_from_socket", .position = cell};
-            cast.unitId = activationUnitId(activation.targetUnit);
-            cast.slotIndex = socketSlot;
-            cast.cardId = card.id;
-            cast.targetUnitId2 = activationUnitId(activation.swapTargetUnit);
-            cast.targetSocketOwner = activationSeatName(activation.targetSocketOwner);
-            broadcastLocalAction(cast);
+            broadcastAction(game_action::CastSpell{activation.player, card, targets});
         }
     }
     notify();

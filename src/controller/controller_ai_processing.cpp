@@ -23,7 +23,7 @@ QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
         co_await awaitGuarded(ai->processTurn());
         ai->onAction = nullptr;
         if (config.isNetworked() && seatNumber(seat) == config.localPlayerNumber)
-            broadcastLocalAction(GameActionMessage::endPhase());
+            broadcastAction(game_action::EndPhase{seat});
     }
     if (seat == Player::player2)
         ++aiTurnCount;

@@ -1,18 +1,6 @@
 #include "controller/unified_game_controller.h"
-#include "net/game_action_message.h"
 
 namespace quorvane {
-
-namespace {
-
-GameActionMessage battleAbilityAction(const UnitOnBoard& unit) {
-    GameActionMessage message;
-    message.action = "battle_ability";
-    message.unitId = unit.instanceId;
-    return message;
-}
-
-}  // namespace
 
 void UnifiedGameController::handleBattlePhaseUnitTurn(UnitRef unit) {
     currentBattleUnit = unit;
@@ -43,10 +31,9 @@ bool UnifiedGameController::refusedWhileBerserk(const UnitRef& unit) {
 void UnifiedGameController::onWaitBattleAction() {
     if (announcingPhase || showActivationOverlay || !currentBattleUnit || refusedWhileBerserk(currentBattleUnit))
         return;
-    GameActionMessage wait;
-    wait.action = "skip_battle";
-    broadcastLocalAction(wait);
-    match().apply(game_action::EndBattleTurn{currentBattleUnit->owner, true});
+    const game_action::EndBattleTurn wait{currentBattleUnit->owner, true};
+    broadcastAction(wait);
+    match().apply(wait);
     endPersonsBattleAction();
 }
 
@@ -112,13 +99,14 @@ QCoro::Task<void> UnifiedGameController::onUseBattleAbility(UnitRef unit) {
         board.startBattleAbilityTargeting(unit, std::move(cells));
         log("Battle ability tile targeting started - " + std::to_string(count) + " valid positions");
     } else {
-        ActionResult started = match().apply(game_action::UseBattleAbility{personsSeat(), unit->instanceId});
+        const game_action::UseBattleAbility action{personsSeat(), unit->instanceId};
+        ActionResult started = match().apply(action);
         const std::optional<std::string> error = co_await guarded(ActionResult::finish(std::move(started)));
         if (error) {
             if (onError)
                 onError(*error);
         } else {
-            broadcastLocalAction(battleAbilityAction(*unit));
+            broadcastAction(action);
             match().apply(game_action::EndBattleTurn{unit->owner, false});
             state->clearSelection(true);
             currentBattleUnit = nullptr;
@@ -203,16 +191,12 @@ QCoro::Task<void> UnifiedGameController::executeBattleAbility(Position cell) {
     board.cancelBattleAbilityTargeting();
     notify();
     const std::optional<std::int64_t> chosen = amount ? std::optional<std::int64_t>(*amount) : std::nullopt;
-    ActionResult started =
-        match().apply(game_action::UseBattleAbility{personsSeat(), unit->instanceId, discard, cell, chosen});
+    // The peer pays the same cost: the discarded card and the chosen amount travel with the action.
+    const game_action::UseBattleAbility action{personsSeat(), unit->instanceId, discard, cell, chosen};
+    ActionResult started = match().apply(action);
     const std::optional<std::string> error = co_await guarded(ActionResult::finish(std::move(started)));
     if (!error) {
-        GameActionMessage message = battleAbilityAction(*unit);
-        message.cardIndex = amount;
-        message.position = cell;
-        if (discard)
-            message.cardId = discard->id;  // the peer pays the same cost
-        broadcastLocalAction(message);
+        broadcastAction(action);
         match().apply(game_action::EndBattleTurn{unit->owner, false});
         board.cancelBattleAbilityTargeting();
         board.clearSelection(true);

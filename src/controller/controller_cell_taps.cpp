@@ -3,7 +3,7 @@
 
 #include "controller/unified_game_controller.h"
 #include "model/footprint.h"
-#include "net/game_action_message.h"
+#include "net/game_action_codec.h"
 
 namespace quorvane {
 
@@ -185,7 +185,7 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         else if (selected->width > 1 || selected->height > 1)
             target = snapToAnchor(cell, allowed, static_cast<int>(selected->width), static_cast<int>(selected->height));
         if (target) {
-            broadcastLocalAction(GameActionMessage::move(selected->instanceId, target->row, target->col));
+            broadcastAction(game_action::Move{personsSeat(), selected->instanceId, *target});
             if (movementAnimator)
                 movementAnimator->startMovement(selected, *target);
             co_return;
@@ -196,18 +196,15 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
     if (board.showAttacks && selected) {
         if (tapAcrossBattleTurn(selected))
             co_return;
-        std::optional<std::string> defenderId;
+        std::optional<GameAction> attack;
         std::optional<std::string> failure;
-        bool attacked = false;
         if (!unit) {
             const Tile* tile = match().state().getTile(cell);
             if (tile && tile->upgrade && listsCell(match().getAttackableTileUpgradePositions(selected), cell)) {
+                attack = game_action::AttackTileUpgrade{personsSeat(), selected->instanceId, cell};
                 // Named before the wait: a temporary of the action must not live across it.
-                ActionResult started =
-                    match().apply(game_action::AttackTileUpgrade{personsSeat(), selected->instanceId, cell});
+                ActionResult started = match().apply(*attack);
                 failure = co_await guarded(ActionResult::finish(std::move(started)));
-                attacked = true;
-                defenderId = "tile_upgrade_" + std::to_string(cell.row) + "_" + std::to_string(cell.col);
             }
         } else {
             const std::optional<std::string> manifest = board.selectedManifest;
@@ -216,16 +213,14 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
                 showTo(onError, "Target out of " + *manifest + " range");
                 co_return;
             }
-            ActionResult started =
-                match().apply(game_action::Attack{personsSeat(), selected->instanceId, unit->instanceId, manifest});
+            attack = game_action::Attack{personsSeat(), selected->instanceId, unit->instanceId, manifest};
+            ActionResult started = match().apply(*attack);
             failure = co_await guarded(ActionResult::finish(std::move(started)));
-            attacked = true;
-            defenderId = unit->instanceId;
         }
-        if (attacked && failure) {
+        if (attack && failure) {
             showTo(onError, *failure);
-        } else if (attacked) {
-            broadcastLocalAction(GameActionMessage::attack(selected->instanceId, *defenderId, board.selectedManifest));
+        } else if (attack) {
+            broadcastAction(*attack);
             match().apply(game_action::EndBattleTurn{selected->owner, false});
             endPersonsBattleAction();
             co_return;
@@ -274,12 +269,12 @@ void UnifiedGameController::placePendingUnit(Position cell) {
         }
         anchor = *snapped;
     }
-    if (std::optional<std::string> error =
-            match().apply(game_action::PlaceAfterCast{personsSeat(), card, anchor}).error()) {
+    const game_action::PlaceAfterCast action{personsSeat(), card, anchor};
+    if (std::optional<std::string> error = match().apply(action).error()) {
         showTo(onError, *error);
         return;
     }
-    broadcastLocalAction(GameActionMessage::summon(card->id, std::nullopt, anchor.row, anchor.col));
+    broadcastAction(action);
     pendingPlacementCard = nullptr;
     state->endUnitPlacement();
     notify();
@@ -340,26 +335,26 @@ QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
         case SetupSubPhase::placeChampion: {
             const CardRef champion = match.getPlayerState(seat).championCard;
             const Position anchor = resolveSetupAnchor(cell, game.validChampionPositions(), champion.get());
-            if (std::optional<std::string> error =
-                    game.apply(game_action::PlaceChampion{personsSeat(), anchor}).error()) {
+            const game_action::PlaceChampion action{personsSeat(), anchor};
+            if (std::optional<std::string> error = game.apply(action).error()) {
                 showTo(onError, *error);
                 co_return;
             }
             playSpot("unit_summon_white");
-            broadcastLocalAction(GameActionMessage::placeChampion(anchor.row, anchor.col));
+            broadcastAction(action);
             notify();
             co_return;
         }
         case SetupSubPhase::placeCastle: {
             const CardRef castle = match.getCastleCardForPlayer(seat);
             const Position anchor = resolveSetupAnchor(cell, game.validCastlePositions(), castle.get());
-            if (std::optional<std::string> error =
-                    game.apply(game_action::PlaceCastle{personsSeat(), anchor}).error()) {
+            const game_action::PlaceCastle action{personsSeat(), anchor};
+            if (std::optional<std::string> error = game.apply(action).error()) {
                 showTo(onError, *error);
                 co_return;
             }
             playSpot("unit_summon_neutral");
-            broadcastLocalAction(GameActionMessage::placeCastle(anchor.row, anchor.col));
+            broadcastAction(action);
             notify();
             if (!turnProcessingStarted && game.setupSubPhase() == SetupSubPhase::complete)
                 co_await startTurnProcessing();
@@ -371,22 +366,14 @@ QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
 }
 
 void UnifiedGameController::onEquipItem(const CardRef& item, const UnitRef& unit) {
-    const std::vector<CardRef>& hand = match().state().getCurrentPlayerState().hand;
-    const auto found = std::find(hand.begin(), hand.end(), item);
-    const int handIndex = found == hand.end() ? -1 : static_cast<int>(found - hand.begin());
-    if (std::optional<std::string> error =
-            match()
-                .apply(game_action::EquipNow{personsSeat(), item, unit ? unit->instanceId : std::string()})
-                .error()) {
+    const game_action::EquipNow action{personsSeat(), item, unit ? unit->instanceId : std::string()};
+    // Read while the item is still in the hand.
+    const std::optional<GameActionMessage> message = game_action_codec::encode(action, match().state());
+    if (std::optional<std::string> error = match().apply(action).error()) {
         showTo(onError, *error);
         return;
     }
-    GameActionMessage message;
-    message.action = "equip_item";
-    message.cardIndex = handIndex;
-    message.unitId = unit->instanceId;
-    message.cardId = item->id;
-    broadcastLocalAction(message);
+    broadcastLocalAction(*message);
     state->clearSelection(true);
     selectedElementRect.reset();
     notify();

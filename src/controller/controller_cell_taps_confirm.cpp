@@ -1,5 +1,4 @@
 #include "controller/unified_game_controller.h"
-#include "net/game_action_message.h"
 
 namespace quorvane {
 
@@ -13,18 +12,13 @@ void UnifiedGameController::executeActivatedAbilityPlacement(Position cell) {
     const UnitRef unit = placement->unit;
     const int index = placement->abilityIndex;
     board.cancelActivatedAbilityPlacementTargeting();
-    if (std::optional<std::string> error =
-            match().apply(game_action::ActivateAbility{personsSeat(), unit->instanceId, index, cell}).error()) {
+    const game_action::ActivateAbility action{personsSeat(), unit->instanceId, index, cell};
+    if (std::optional<std::string> error = match().apply(action).error()) {
         if (onError)
             onError(*error);
         return;
     }
-    GameActionMessage message;
-    message.action = "activate_ability";
-    message.unitId = unit->instanceId;
-    message.slotIndex = index;
-    message.position = cell;
-    broadcastLocalAction(message);
+    broadcastAction(action);
     board.clearSelection(true);
     selectedElementRect.reset();
     notify();

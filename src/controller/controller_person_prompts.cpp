@@ -8,7 +8,7 @@
 
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
-#include "net/game_action_message.h"
+#include "net/game_action_codec.h"
 
 namespace quorvane {
 
@@ -49,19 +49,20 @@ std::optional<std::string> UnifiedGameController::discardForHandLimit(const std:
     std::vector<CardRef> cards;
     for (auto index = chosen.rbegin(); index != chosen.rend(); ++index)
         cards.push_back(player.hand[static_cast<std::size_t>(*index)]);
-    if (std::optional<std::string> error =
-            match().apply(game_action::DiscardAt{*seat, std::vector<int>(chosen.rbegin(), chosen.rend())}).error())
+    const game_action::DiscardAt discard{*seat, std::vector<int>(chosen.rbegin(), chosen.rend())};
+    // Read while the cards are still in the hand: the peer is told their ids.
+    const std::optional<GameActionMessage> message = game_action_codec::encode(discard, match().state());
+    if (std::optional<std::string> error = match().apply(discard).error())
         return error;
-    std::vector<std::string> ids;
     for (const CardRef& card : cards) {
-        ids.push_back(card->id);
         state->actionLog.log(ActionCategory::card, player.name + " discards " + card->name,
                              GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
     }
-    log("Hand-limit discard of " + std::to_string(ids.size()) + " card(s) by " + player.name);
-    broadcastDiscard(ids);
+    log("Hand-limit discard of " + std::to_string(cards.size()) + " card(s) by " + player.name);
+    if (!cards.empty())
+        broadcastLocalAction(*message);
     if (std::exchange(endPhaseAfterDiscard, false))
-        broadcastLocalAction(GameActionMessage::endPhase());
+        broadcastAction(game_action::EndPhase{*seat});
     takenDiscardSeat.reset();
     answerDiscard(true);
     notify();

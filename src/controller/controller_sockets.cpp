@@ -2,7 +2,7 @@
 
 #include "content/animation_config.h"
 #include "controller/unified_game_controller.h"
-#include "net/game_action_message.h"
+#include "net/game_action_codec.h"
 #include "rules/cost_rules.h"
 
 // The human player's socket actions: socketing hand cards face-down or face-up, casting a socketed
@@ -31,15 +31,17 @@ void UnifiedGameController::onSocketCard(int slotCode) {
     const bool faceUpWish = slotCode >= kFaceUpSlotCodeBase;
     const int slot = faceUpWish ? slotCode - kFaceUpSlotCodeBase : slotCode;
     const PlayerState& player = match().state().getPlayerState(seat);
-    const auto found = std::find(player.hand.begin(), player.hand.end(), card);
-    const int handIndex = found == player.hand.end() ? -1 : static_cast<int>(found - player.hand.begin());
+    const game_action::Socket action{seat, card, slot, faceUpWish};
+    // Read while the card is still in the hand.
+    std::optional<GameActionMessage> message = game_action_codec::encode(action, match().state());
     // The match checks the phase, the turn, the card and the slot, as it does the computer's and the peer's.
-    if (std::optional<std::string> error = match().apply(game_action::Socket{seat, card, slot, faceUpWish}).error())
+    if (std::optional<std::string> error = match().apply(action).error())
         return reportActionError(*error, state->humanPlayer);
     // The slot decides the face: a one-shot card lies hidden whatever was asked, and it is sent,
     // logged and shown as the hidden card it is.
     const bool faceUp = player.sockets[static_cast<std::size_t>(slot)]->isFaceUp;
-    broadcastLocalAction(GameActionMessage::socket(card->id, handIndex, slot, faceUp));
+    message->faceUp = faceUp;
+    broadcastLocalAction(*message);
     if (faceUp && isContinuousSocketCard(*card))
         showFaceUpSocketBanner(card, seat);
     state->clearSelection(true);
@@ -81,7 +83,7 @@ void UnifiedGameController::onToggleSocketEnabled(int slot) {
         return;
     // The peer's copy of the match arms the same triggers.
     if (config.isNetworked())
-        broadcastLocalAction(GameActionMessage{.action = "toggle_socket", .slotIndex = slot});
+        broadcastAction(game_action::ToggleSocket{state->humanPlayer, slot});
     notify();
 }
 
@@ -125,11 +127,16 @@ void UnifiedGameController::onCastFromSocket(int slot) {
 }
 
 void UnifiedGameController::castFromSocketNow(int slot, const CardRef& /*card*/, CardActivationTargets targets) {
+    const game_action::CastFromSocket action{personsSeat(), slot, std::move(targets)};
+    // Read while the card is still in its slot; sent once the cast has started.
+    const std::optional<GameActionMessage> message = game_action_codec::encode(action, match().state());
     castFromSocketSlot = slot;
-    const std::optional<std::string> refusal =
-        match().apply(game_action::CastFromSocket{personsSeat(), slot, std::move(targets)}).error();
+    const std::optional<std::string> refusal = match().apply(action).error();
     // A started cast has taken the mark; a refused one must not hand it to the next play.
+    const bool started = !castFromSocketSlot.has_value();
     castFromSocketSlot.reset();
+    if (started && message && isLocalActivationSeat(action.seat))
+        broadcastLocalAction(*message);
     if (refusal)
         reportActionError(*refusal, state->humanPlayer);
 }

@@ -1,7 +1,7 @@
 #include "controller/unified_game_controller.h"
 
 #include "foundation/random.h"
-#include "net/game_action_message.h"
+#include "net/game_action_codec.h"
 
 namespace quorvane {
 
@@ -12,13 +12,6 @@ constexpr std::int64_t kOverlayPollMs = 100;
 
 const char* flagText(bool value) {
     return value ? "true" : "false";
-}
-
-GameActionMessage unitAction(std::string action, const UnitRef& unit) {
-    GameActionMessage message;
-    message.action = std::move(action);
-    message.unitId = unit->instanceId;
-    return message;
 }
 
 }  // namespace
@@ -135,7 +128,7 @@ void UnifiedGameController::executeEndTurn() {
     if (accepted && applied && discardFirst)
         endPhaseAfterDiscard = true;
     else if (accepted && applied)
-        broadcastLocalAction(GameActionMessage::endPhase());
+        broadcastAction(game_action::EndPhase{personsSeat()});
     if (accepted && applied) {
         // No aiming mode outlives the turn: each ends as its CANCEL would, the card still in the hand (or
         // in its socket slot) and nothing paid.
@@ -149,11 +142,9 @@ void UnifiedGameController::executeEndTurn() {
 void UnifiedGameController::endMulliganPhase() {
     if (announcingPhase || !match().isInMulliganPhase())
         return;
-    match().apply(game_action::MulliganDone{localSeat(), false});
-    GameActionMessage done;
-    done.action = "mulligan_done";
-    done.cardIndex = 0;
-    broadcastLocalAction(done);
+    const game_action::MulliganDone kept{localSeat(), false};
+    match().apply(kept);
+    broadcastAction(kept);
     match().apply(game_action::EndMulligan{localSeat()});
     notify();
 }
@@ -162,15 +153,13 @@ void UnifiedGameController::doMulligan() {
     if (announcingPhase || !match().hasMatch())
         return;
     // A seeded match redraws from the seed and the seat, as the peer's copy does.
-    if (std::optional<std::string> error = match().apply(game_action::MulliganDone{localSeat(), true}).error()) {
+    const game_action::MulliganDone redrawn{localSeat(), true};
+    if (std::optional<std::string> error = match().apply(redrawn).error()) {
         if (onError)
             onError(*error);
         return;
     }
-    GameActionMessage done;
-    done.action = "mulligan_done";
-    done.cardIndex = 1;
-    broadcastLocalAction(done);
+    broadcastAction(redrawn);
     match().apply(game_action::EndMulligan{localSeat()});
     notify();
 }
@@ -185,17 +174,17 @@ void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
     logAs("DemolishWall",
           "Called for " + wall->card->id + " at " + wall->position.toString() + ", owner=" + displayForm(wall->owner) +
               ", currentPlayer=" + displayForm(state.currentPlayer) + ", phase=" + displayForm(state.phase));
-    if (std::optional<std::string> error =
-            match().apply(game_action::DemolishWall{personsSeat(), wall->instanceId}).error()) {
+    const game_action::DemolishWall action{personsSeat(), wall->instanceId};
+    // Read while the wall still stands: the peer may know it by its cell.
+    const std::optional<GameActionMessage> message = game_action_codec::encode(action, state);
+    if (std::optional<std::string> error = match().apply(action).error()) {
         logAs("DemolishWall", "ERROR: " + *error);
         if (onError)
             onError(*error);
         return;
     }
     logAs("DemolishWall", "Success - wall removed");
-    GameActionMessage message = unitAction("demolish_wall", wall);
-    message.position = wall->position;
-    broadcastLocalAction(message);
+    broadcastLocalAction(*message);
     notify();
 }
 
@@ -216,19 +205,13 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
         notify();
         return;
     }
-    if (std::optional<std::string> error =
-            match()
-                .apply(game_action::ActivateAbility{personsSeat(), unit->instanceId, abilityIndex, {}, discardCard})
-                .error()) {
+    const game_action::ActivateAbility action{personsSeat(), unit->instanceId, abilityIndex, {}, discardCard};
+    if (std::optional<std::string> error = match().apply(action).error()) {
         if (onError)
             onError(*error);
         return;
     }
-    GameActionMessage message = unitAction("activate_ability", unit);
-    message.slotIndex = static_cast<int>(abilityIndex);
-    if (discardCard)
-        message.cardId = discardCard->id;
-    broadcastLocalAction(message);
+    broadcastAction(action);
     state->clearSelection(true);
     selectedElementRect.reset();
     notify();
@@ -237,34 +220,33 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
 void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
     if (showActivationOverlay)
         return;
-    if (std::optional<std::string> error =
-            match().apply(game_action::UseItem{personsSeat(), unit->instanceId, slot}).error()) {
+    const game_action::UseItem action{personsSeat(), unit->instanceId, slot};
+    if (std::optional<std::string> error = match().apply(action).error()) {
         if (onError)
             onError(*error);
         return;
     }
-    GameActionMessage message = unitAction("use_item", unit);
-    message.slotIndex = static_cast<int>(slot);
-    broadcastLocalAction(message);
+    broadcastAction(action);
     notify();
 }
 
 void UnifiedGameController::onPlaceTrap(Position cell) {
     if (showActivationOverlay)
         return;
-    const std::optional<int> index = state->selectedCardIndex;
     // The trap being placed, else the selected hand card.
     const CardRef card = state->trapPlacementCard() ? state->trapPlacementCard() : state->selectedCard();
     if (!card || !card->isTrap())
         return;
-    if (std::optional<std::string> error = match().apply(game_action::PlaceTrap{personsSeat(), card, cell}).error()) {
+    const game_action::PlaceTrap action{personsSeat(), card, cell};
+    // Read while the card is still in the hand.
+    const std::optional<GameActionMessage> message = game_action_codec::encode(action, match().state());
+    if (std::optional<std::string> error = match().apply(action).error()) {
         if (onError)
             onError(*error);
         return;
     }
     logAs("TurnControl", "Placed trap " + card->name + " at " + cell.toString());
-    broadcastLocalAction(
-        GameActionMessage{.action = "place_trap", .cardIndex = index, .position = cell, .cardId = card->id});
+    broadcastLocalAction(*message);
     state->clearSelection();
     notify();
 }
@@ -272,15 +254,13 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
 void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot) {
     if (showActivationOverlay)
         return;
-    if (std::optional<std::string> error =
-            match().apply(game_action::UnequipItem{personsSeat(), unit->instanceId, slot}).error()) {
+    const game_action::UnequipItem action{personsSeat(), unit->instanceId, slot};
+    if (std::optional<std::string> error = match().apply(action).error()) {
         if (onError)
             onError(*error);
         return;
     }
-    GameActionMessage message = unitAction("unequip_item", unit);
-    message.slotIndex = static_cast<int>(slot);
-    broadcastLocalAction(message);
+    broadcastAction(action);
     notify();
 }
 

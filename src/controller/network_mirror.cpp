@@ -1,6 +1,6 @@
 #include "controller/network_mirror.h"
 
-#include "net/game_action_message.h"
+#include "net/game_action_codec.h"
 
 namespace quorvane {
 
@@ -31,19 +31,9 @@ void NetworkMirror::broadcastLocalAction(const GameMessage& message) const {
     send_(message);
 }
 
-void NetworkMirror::broadcastDiscard(const std::vector<std::string>& cardIds) const {
-    if (cardIds.empty())
-        return;
-    std::string joined;
-    for (const std::string& id : cardIds) {
-        if (!joined.empty())
-            joined += ',';
-        joined += id;
-    }
-    GameActionMessage discard;
-    discard.action = "discard";
-    discard.cardId = joined;
-    broadcastLocalAction(discard);
+void NetworkMirror::broadcastAction(const GameAction& action, const GameState& state) const {
+    if (std::optional<GameActionMessage> message = game_action_codec::encode(action, state))
+        broadcastLocalAction(*message);
 }
 
 void NetworkMirror::send(const GameMessage& message) const {

@@ -7,9 +7,12 @@
 #include <utility>
 #include <vector>
 
+#include "model/game_action.h"
 #include "net/game_message.h"
 
 namespace quorvane {
+
+class GameState;
 
 // What the match controller tells the network peer of its match and shows of the peer's acting: every
 // action of this client goes out through `broadcastLocalAction` to the link's sender, and while one of the
@@ -30,9 +33,9 @@ public:
 
     // Logs the message and hands it to the sender.
     void broadcastLocalAction(const GameMessage& message) const;
-    // Sends the ids of the cards discarded at the hand limit as one "discard" action (ids joined by ","),
-    // nothing for none.
-    void broadcastDiscard(const std::vector<std::string>& cardIds) const;
+    // Sends the action as its message (game_action_codec), made against `state`, the match before the
+    // action is applied; nothing for the kinds that stay on this client.
+    void broadcastAction(const GameAction& action, const GameState& state) const;
     // Hands the message to the sender without a log line; nothing without one.
     void send(const GameMessage& message) const;
 

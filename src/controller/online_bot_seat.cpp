@@ -8,6 +8,7 @@
 #include "foundation/random.h"
 #include "match/game_manager.h"
 #include "model/game_state.h"
+#include "net/game_action_codec.h"
 
 namespace quorvane {
 
@@ -21,6 +22,12 @@ OnlineBotSeat::~OnlineBotSeat() {
 void OnlineBotSeat::log(const std::string& line) const {
     if (log_)
         log_(line);
+}
+
+void OnlineBotSeat::sendAction(const GameAction& action) {
+    if (const std::optional<GameActionMessage> message =
+            game_action_codec::encode(action, controller_->match().state()))
+        sendToServer(*message);
 }
 
 std::string OnlineBotSeat::tagged(const std::string& line) const {
@@ -88,16 +95,16 @@ std::optional<Position> OnlineBotSeat::place(bool champion, Random& random) {
         return std::nullopt;
     }
     const Position cell = cells[static_cast<std::size_t>(random.nextInt(static_cast<int>(cells.size())))];
-    const ActionResult placed = champion ? game.apply(game_action::PlaceChampion{seat, cell})
-                                         : game.apply(game_action::PlaceCastle{seat, cell});
+    const GameAction action = champion ? GameAction(game_action::PlaceChampion{seat, cell})
+                                       : GameAction(game_action::PlaceCastle{seat, cell});
+    const ActionResult placed = game.apply(action);
     if (const std::optional<std::string> error = placed.error()) {
         const std::string kind = champion ? "Champion" : "Castle";
         log(role_ == Role::headless ? "[HeadlessBot] " + kind + " placement error: " + *error
                                     : std::string("Viewer ") + what + " placement error: " + *error);
         return std::nullopt;
     }
-    sendToServer(champion ? GameActionMessage::placeChampion(cell.row, cell.col)
-                          : GameActionMessage::placeCastle(cell.row, cell.col));
+    sendAction(action);
     return cell;
 }
 
@@ -107,11 +114,9 @@ QCoro::Task<void> OnlineBotSeat::playMulliganAndSetup() {
     const std::shared_ptr<UnifiedGameController> controller = controller_;
     GameManager& game = controller->match();
     const Player seat = UnifiedGameController::seatOf(controller->config.localPlayerNumber);
-    game.apply(game_action::MulliganDone{seat, false});
-    GameActionMessage kept;
-    kept.action = "mulligan_done";
-    kept.cardIndex = 0;
-    sendToServer(kept);
+    const game_action::MulliganDone kept{seat, false};
+    game.apply(kept);
+    sendAction(kept);
     log(role_ == Role::headless ? "[HeadlessBot] Auto-kept hand, sent mulligan_done"
                                 : "Viewer auto-kept hand, sent mulligan_done");
     game.apply(game_action::EndMulligan{seat});

@@ -1,7 +1,6 @@
 #include "controller/remote_player_controller.h"
 
 #include <algorithm>
-#include <sstream>
 
 #include "foundation/enum_names.h"
 #include "foundation/random.h"
@@ -17,10 +16,6 @@ namespace {
 
 // How long a peer's cast from a socket is shown before it resolves.
 constexpr std::int64_t kRemoteCastDisplayMs = 3000;
-
-std::string remoteCellText(Position cell) {
-    return "(" + std::to_string(cell.row) + ", " + std::to_string(cell.col) + ")";
-}
 
 bool remoteBattleKind(const std::string& action) {
     return action == "move" || action == "attack" || action == "battle_ability";
@@ -59,67 +54,12 @@ const PlayerState& RemotePlayerController::playerState() const {
     return game_.state().getPlayerState(remotePlayer_);
 }
 
-RemotePlayerController::UnitRef RemotePlayerController::findUnit(const std::optional<std::string>& id) const {
-    if (!id || !game_.hasMatch())
-        return nullptr;
-    return game_.state().getUnitById(*id);
-}
-
-RemotePlayerController::CardRef RemotePlayerController::findCardInHand(const std::optional<std::string>& cardId,
-                                                                       const std::optional<int>& cardIndex) const {
-    const PlayerState& player = playerState();
-    const std::vector<CardRef>& hand = player.hand;
-    if (cardId) {
-        // A copy that a play holds is not the one the peer means when another copy is free.
-        auto found = std::find_if(hand.begin(), hand.end(), [&](const CardRef& card) {
-            return card->id == *cardId && player.hasFreeCopyInHand(card);
-        });
-        if (found == hand.end())
-            found = std::find_if(hand.begin(), hand.end(), [&](const CardRef& card) { return card->id == *cardId; });
-        if (found != hand.end())
-            return *found;
-        log("Card ID " + *cardId + " not found in hand, trying index");
-    }
-    if (cardIndex && *cardIndex >= 0 && static_cast<std::size_t>(*cardIndex) < hand.size())
-        return hand[static_cast<std::size_t>(*cardIndex)];
-    return nullptr;
-}
-
-// The peer acts only with its own units.
-RemotePlayerController::Refusal RemotePlayerController::peerUnit(const std::optional<std::string>& id,
-                                                                 UnitRef& unit) const {
-    unit = findUnit(id);
-    if (!unit)
-        return "Unit not found: " + id.value_or("null");
-    if (unit->owner != remotePlayer_)
-        return "Not the remote player's unit: " + *id;
-    return std::nullopt;
-}
-
 // ---- Results ----
 
 void RemotePlayerController::sendSuccessResult(const GameActionMessage& message) {
     if (suppressResults || !sendMessage_)
         return;
-    ActionResultMessage result{.player = remotePlayer_ == Player::player1 ? 1 : 2,
-                               .action = message.action,
-                               .result = "success",
-                               .cardIndex = message.cardIndex,
-                               .position = message.position,
-                               .unitId = message.unitId,
-                               .to = message.to,
-                               .attackerId = message.attackerId,
-                               .defenderId = message.defenderId,
-                               .attackType = message.attackType,
-                               .slotIndex = message.slotIndex,
-                               .cardId = message.cardId,
-                               .targetUnitId2 = message.targetUnitId2,
-                               .targetSocketOwner = message.targetSocketOwner,
-                               .targetSocketOwner2 = message.targetSocketOwner2,
-                               .slotIndex2 = message.slotIndex2,
-                               .faceUp = message.faceUp,
-                               .discardedCardIndices = message.discardedCardIndices};
-    sendMessage_(result);
+    sendMessage_(ActionResultMessage::success(remotePlayer_ == Player::player1 ? 1 : 2, message));
 }
 
 void RemotePlayerController::sendInvalidResult(const GameActionMessage& message, const std::string& reason) {
@@ -155,12 +95,7 @@ void RemotePlayerController::completeBattle(bool skip) {
 void RemotePlayerController::handleGameAction(const GameActionMessage& message) {
     const std::string& action = message.action;
     log("Received action: " + action);
-    static const char* const kKnown[] = {
-        "summon",         "move",         "attack",         "socket",           "end_phase",  "pass",
-        "place_champion", "place_castle", "mulligan_done",  "skip_battle",      "cast_spell", "equip_item",
-        "use_item",       "unequip_item", "battle_ability", "activate_ability", "discard",    "cast_from_socket",
-        "demolish_wall",  "place_trap",   "toggle_socket"};
-    if (std::none_of(std::begin(kKnown), std::end(kKnown), [&](const char* kind) { return action == kind; })) {
+    if (!game_action_codec::isKnownKind(action)) {
         log("Unknown action: " + action);
         return;
     }
@@ -170,11 +105,10 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
     }
 
     // Shape checks every kind shares: named cells lie on the board, and the peer acts on its own turn.
-    for (const std::optional<Position>& cell : {message.position, message.to}) {
-        if (cell && !game_.state().getTile(*cell)) {
-            sendInvalidResult(message, "Position off the board: " + remoteCellText(*cell));
-            return;
-        }
+    if (const std::optional<Position> cell = game_action_codec::offBoardCell(message, game_.state())) {
+        sendInvalidResult(
+            message, "Position off the board: (" + std::to_string(cell->row) + ", " + std::to_string(cell->col) + ")");
+        return;
     }
     // The peer's main-phase actions run here in the order they were made, once this match has handed the
     // peer its main phase (its turn-start effects applied): one that arrives earlier waits for it.
@@ -219,7 +153,7 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
     } else if (action == "end_phase") {
         spawnDetached(handleEndPhase(), "RemotePlayer");
     } else if (action == "pass") {
-        if (Refusal refusal = game_.apply(game_action::ResolveActivation{remotePlayer_}).error())
+        if (Refusal refusal = applyMessage(message))
             log("Remote pass refused: " + *refusal);
     } else if (action == "mulligan_done") {
         handleMulliganDone(message);
@@ -229,9 +163,9 @@ void RemotePlayerController::handleGameAction(const GameActionMessage& message) 
         if (mainPhaseOpen_)
             chainAsyncAction(message);
         else
-            answer(message, handleToggleSocket(message));
+            answer(message, applyMessage(message));
     } else if (action == "place_champion" || action == "place_castle") {
-        answer(message, handleSetupPlacement(message, action == "place_champion"));
+        answer(message, applyMessage(message));
     }
 }
 
@@ -343,19 +277,12 @@ QCoro::Task<void> RemotePlayerController::processRemoteBattleUnit(UnitRef unit) 
 }
 
 void RemotePlayerController::handleMove(const GameActionMessage& message) {
-    if (!message.unitId || !message.to)
-        return sendInvalidResult(message, "Missing unitId or target position");
-    UnitRef unit;
-    if (Refusal refusal = peerUnit(message.unitId, unit))
-        return sendInvalidResult(message, *refusal);
     const TurnManager& turns = game_.turns();
-    log("_handleMove: " + unit->card->name + " (" + unit->instanceId + ") from " + unit->position.toString() + " → " +
-        message.to->toString() +
+    log("_handleMove: " + message.unitId.value_or("null") + " to " + (message.to ? message.to->toString() : "null") +
         ", currentBattleUnit=" + (turns.currentBattleUnit() ? turns.currentBattleUnit()->card->name : "null") +
         ", phase=" + displayForm(game_.state().phase));
     // The facade checks the unit's turn and the cells it can reach.
-    const Refusal error = game_.apply(game_action::Move{remotePlayer_, unit->instanceId, *message.to}).error();
-    if (error) {
+    if (const Refusal error = applyMessage(message)) {
         log("Move REJECTED: " + *error);
         return sendInvalidResult(message, *error);
     }
@@ -363,56 +290,55 @@ void RemotePlayerController::handleMove(const GameActionMessage& message) {
 }
 
 void RemotePlayerController::handleAttack(const GameActionMessage& message) {
-    if (!message.attackerId || !message.defenderId)
-        return sendInvalidResult(message, "Missing attacker or defender");
-    const UnitRef attacker = findUnit(message.attackerId);
-    const UnitRef defender = findUnit(message.defenderId);
-    if (!attacker || !defender) {
-        log("Attack: Unit not found (attacker=" + *message.attackerId + ": " + (attacker ? "true" : "false") +
-            ", defender=" + *message.defenderId + ": " + (defender ? "true" : "false") +
-            ") — completing battle to prevent stall");
-        sendInvalidResult(message, "Unit not found");
-        return completeBattle(false);
+    game_action_codec::Decoded decoded = decode(message);
+    if (const auto* refusal = std::get_if<game_action_codec::Refusal>(&decoded)) {
+        sendInvalidResult(message, refusal->reason);
+        if (refusal->unitNotFound) {
+            log("Attack: " + refusal->reason + " (attacker=" + message.attackerId.value_or("null") +
+                ", defender=" + message.defenderId.value_or("null") + ") — completing battle to prevent stall");
+            completeBattle(false);
+        }
+        return;
     }
-    if (attacker->owner != remotePlayer_)
-        return refuseAttack(message, "Not the remote player's unit: " + attacker->instanceId);
-    log("_handleAttack: " + attacker->card->name + " (" + attacker->instanceId + ") at " +
-        attacker->position.toString() + " → " + defender->card->name + " (" + defender->instanceId + ") at " +
-        defender->position.toString());
+    const GameAction& action = std::get<GameAction>(decoded);
+    const std::string attackerId = *message.attackerId;
+    if (game_.state().getUnitById(attackerId)->owner != remotePlayer_)
+        return refuseAttack(message, "Not the remote player's unit: " + attackerId);
+    log("_handleAttack: " + attackerId + " -> " + *message.defenderId);
     // The facade checks the unit's turn and that the target is one it can attack, as it does the
     // person's and the computer's attacks; the sequence runs on once it has begun.
     battleActionRunning_ = true;
-    ActionResult started =
-        game_.apply(game_action::Attack{remotePlayer_, attacker->instanceId, defender->instanceId, message.attackType});
+    ActionResult started = game_.apply(action);
     if (!started.applied()) {
         battleActionRunning_ = false;
         return refuseAttack(message, started.refusal->reason);
     }
-    spawnDetached(runAttack(message, attacker, std::move(started)), "RemotePlayer");
+    spawnDetached(runAttack(message, attackerId, std::move(started)), "RemotePlayer");
 }
 
 // The whole combat sequence, as the sender ran it, and only then the unit's turn ends: what happens in
 // the sequence (on-attack, when-attacked, lifesteal, on-hit, deaths, kill rewards) comes before whatever
 // the next unit does, on both sides.
-QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, UnitRef attacker, ActionResult started) {
+QCoro::Task<void> RemotePlayerController::runAttack(GameActionMessage message, std::string attackerId,
+                                                    ActionResult started) {
     const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
     battleActionRunning_ = false;
     if (error)
         co_return refuseAttack(message, *error);
     sendSuccessResult(message);
-    applyFollowUpMoves(*attacker);
+    applyFollowUpMoves(attackerId);
     completeBattle(false);
-    followUpUnitId_ = attacker->instanceId;
+    followUpUnitId_ = attackerId;
 }
 
 // A unit may still step away after its attack or ability (the peer sends that move right after it): a
 // move of the same unit that arrived meanwhile belongs to this turn, not to the next unit's.
-void RemotePlayerController::applyFollowUpMoves(const UnitOnBoard& unit) {
+void RemotePlayerController::applyFollowUpMoves(const std::string& unitId) {
     while (!pendingBattleActions_.empty() && pendingBattleActions_.front().action == "move" &&
-           pendingBattleActions_.front().unitId == unit.instanceId) {
+           pendingBattleActions_.front().unitId == unitId) {
         GameActionMessage move = std::move(pendingBattleActions_.front());
         pendingBattleActions_.pop_front();
-        log("Applying follow-up move of " + unit.card->name);
+        log("Applying follow-up move of " + unitId);
         handleMove(move);
     }
 }
@@ -428,34 +354,32 @@ void RemotePlayerController::refuseAttack(const GameActionMessage& message, cons
 }
 
 void RemotePlayerController::handleBattleAbility(const GameActionMessage& message) {
-    if (!message.unitId)
-        return sendInvalidResult(message, "Missing unitId for battle_ability");
-    const UnitRef unit = findUnit(message.unitId);
-    if (!unit) {
-        log("Battle ability: Unit not found: " + *message.unitId + " — completing battle to prevent stall");
-        sendInvalidResult(message, "Unit not found: " + *message.unitId);
-        return completeBattle(false);
+    game_action_codec::Decoded decoded = decode(message);
+    if (const auto* refusal = std::get_if<game_action_codec::Refusal>(&decoded)) {
+        sendInvalidResult(message, refusal->reason);
+        if (refusal->unitNotFound) {
+            log("Battle ability: " + refusal->reason + " — completing battle to prevent stall");
+            completeBattle(false);
+        }
+        return;
     }
-    if (unit->owner != remotePlayer_)
-        return sendInvalidResult(message, "Not the remote player's unit: " + unit->instanceId);
-    std::optional<std::int64_t> amount;
-    if (message.cardIndex)
-        amount = *message.cardIndex;
+    const std::string unitId = *message.unitId;
+    if (game_.state().getUnitById(unitId)->owner != remotePlayer_)
+        return sendInvalidResult(message, "Not the remote player's unit: " + unitId);
     battleActionRunning_ = true;
-    ActionResult started = game_.apply(game_action::UseBattleAbility{
-        remotePlayer_, unit->instanceId, discardNamedBy(message), message.position, amount});
-    spawnDetached(runBattleAbility(message, unit, std::move(started)), "RemotePlayer");
+    ActionResult started = game_.apply(std::get<GameAction>(decoded));
+    spawnDetached(runBattleAbility(message, unitId, std::move(started)), "RemotePlayer");
 }
 
-QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, UnitRef unit,
+QCoro::Task<void> RemotePlayerController::runBattleAbility(GameActionMessage message, std::string unitId,
                                                            ActionResult started) {
     const Refusal error = co_await guard_(ActionResult::finish(std::move(started)));
     battleActionRunning_ = false;
     if (!error) {
         sendSuccessResult(message);
-        applyFollowUpMoves(*unit);
+        applyFollowUpMoves(unitId);
         completeBattle(false);
-        followUpUnitId_ = unit->instanceId;
+        followUpUnitId_ = unitId;
         co_return;
     }
     log("Battle ability REJECTED: " + *error);
@@ -509,7 +433,7 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
         if (cardPlay)
             co_await runCardPlay(std::move(message));
         else
-            answer(message, applyMainPhaseAction(message));
+            answer(message, applyMessage(message));
     } catch (const TaskCancelled&) {
         throw;
     } catch (const std::exception& error) {
@@ -520,32 +444,14 @@ QCoro::Task<void> RemotePlayerController::runChained(std::shared_ptr<Completer<v
 }
 
 QCoro::Task<void> RemotePlayerController::runCardPlay(GameActionMessage message) {
-    GameAction action = game_action::EndPhase{remotePlayer_};
-    Refusal refusal;
-    std::string label;
-    if (message.action == "summon") {
-        refusal = startSummon(message, action);
-        label = "Summon";
-    } else if (message.action == "cast_spell") {
-        refusal = startCastSpell(message, action);
-        label = "Cast spell";
-    } else if (message.action == "equip_item") {
-        refusal = startEquipItem(message, action);
-        label = "Equip item";
-    } else {
-        refusal = startCastFromSocket(message, action);
-        label = "Cast-from-socket";
-    }
     // A refused cast from a socket loses the card, as the local player's would.
-    if (!refusal)
-        refusal = game_.apply(action).error();
-    if (refusal) {
+    if (const Refusal refusal = applyMessage(message)) {
         sendInvalidResult(message, *refusal);
         co_return;
     }
     co_await guard_(clock().delay(kRemoteCastDisplayMs));
     if (Refusal error = game_.apply(game_action::ResolveActivation{remotePlayer_}).error())
-        log(label + " resolve error: " + *error);
+        log(message.action + " resolve error: " + *error);
     sendSuccessResult(message);
 }
 

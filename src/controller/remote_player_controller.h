@@ -13,8 +13,8 @@
 #include "foundation/completer.h"
 #include "foundation/task_guard.h"
 #include "match/action_result.h"
-#include "match/game_action.h"
-#include "model/card_activation.h"
+#include "model/game_action.h"
+#include "net/game_action_codec.h"
 #include "net/game_message.h"
 
 namespace quorvane {
@@ -73,11 +73,14 @@ private:
     Clock& clock() const;
     void log(const std::string& line) const;
     const PlayerState& playerState() const;
-    UnitRef findUnit(const std::optional<std::string>& id) const;
-    CardRef findCardInHand(const std::optional<std::string>& cardId, const std::optional<int>& cardIndex) const;
-    Refusal peerUnit(const std::optional<std::string>& id, UnitRef& unit) const;
     // This match is in the peer's main phase, which the peer has been handed.
     bool inPeerMainPhase() const;
+
+    // The action the message stands for here, or why it is none.
+    game_action_codec::Decoded decode(const GameActionMessage& message) const;
+    // Reads the message and applies its action at once; the refusal, if any.
+    Refusal applyMessage(const GameActionMessage& message);
+    Refusal discardRefusal(const game_action::Discard& discard) const;
 
     void sendSuccessResult(const GameActionMessage& message);
     void sendInvalidResult(const GameActionMessage& message, const std::string& reason);
@@ -89,34 +92,18 @@ private:
     QCoro::Task<void> runChained(std::shared_ptr<Completer<void>> previous, std::shared_ptr<Completer<void>> mine,
                                  GameActionMessage message);
     QCoro::Task<void> runCardPlay(GameActionMessage message);
-    Refusal startSummon(const GameActionMessage& message, GameAction& action);
-    Refusal startCastSpell(const GameActionMessage& message, GameAction& action);
-    Refusal startEquipItem(const GameActionMessage& message, GameAction& action);
-    Refusal startCastFromSocket(const GameActionMessage& message, GameAction& action);
 
     // Battle actions.
     void handleMove(const GameActionMessage& message);
     void handleAttack(const GameActionMessage& message);
-    QCoro::Task<void> runAttack(GameActionMessage message, UnitRef attacker, ActionResult started);
+    QCoro::Task<void> runAttack(GameActionMessage message, std::string attackerId, ActionResult started);
     void refuseAttack(const GameActionMessage& message, const std::string& reason);
-    void applyFollowUpMoves(const UnitOnBoard& unit);
+    void applyFollowUpMoves(const std::string& unitId);
     void handleBattleAbility(const GameActionMessage& message);
-    QCoro::Task<void> runBattleAbility(GameActionMessage message, UnitRef unit, ActionResult started);
+    QCoro::Task<void> runBattleAbility(GameActionMessage message, std::string unitId, ActionResult started);
     void handleSkipBattle();
     QCoro::Task<void> handleEndPhase();
-
-    // The other main-phase actions, in the chain after the card plays before them.
-    Refusal applyMainPhaseAction(const GameActionMessage& message);
-    Refusal handleSocket(const GameActionMessage& message);
-    Refusal handlePlaceTrap(const GameActionMessage& message);
-    Refusal handleDemolishWall(const GameActionMessage& message);
-    Refusal handleDiscard(const GameActionMessage& message);
-    Refusal handleActivateAbility(const GameActionMessage& message);
-    CardRef discardNamedBy(const GameActionMessage& message) const;
-    Refusal handleItemSlot(const GameActionMessage& message, bool use);
-    Refusal handleToggleSocket(const GameActionMessage& message);
     void handleMulliganDone(const GameActionMessage& message);
-    Refusal handleSetupPlacement(const GameActionMessage& message, bool champion);
 
     GameManager& game_;
     Player remotePlayer_;

@@ -129,7 +129,7 @@ public:
     void endMatchForSilentPeer();
     // What this client sends to the peer, through the network mirror.
     void broadcastLocalAction(const GameMessage& message) { mirror_.broadcastLocalAction(message); }
-    void broadcastDiscard(const std::vector<std::string>& cardIds) { mirror_.broadcastDiscard(cardIds); }
+    void broadcastAction(const GameAction& action) { mirror_.broadcastAction(action, match().state()); }
 
     // ---- Scenarios (controller_scenario.cpp) ----
 

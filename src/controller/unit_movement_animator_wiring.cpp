@@ -1,7 +1,7 @@
 #include <utility>
 
 #include "controller/unified_game_controller.h"
-#include "net/game_action_message.h"
+#include "net/game_action_codec.h"
 #include "rules/battle_ability_system.h"
 
 // The controller's side of the movement animator: it creates the animator, draws the moving unit at
@@ -58,8 +58,10 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
                 notify();
                 return;
             }
-            mirror_.send(GameActionMessage{.action = "skip_battle"});
-            match().apply(game_action::EndBattleTurn{moved->owner, true});
+            const game_action::EndBattleTurn skip{moved->owner, true};
+            if (const std::optional<GameActionMessage> message = game_action_codec::encode(skip, match().state()))
+                mirror_.send(*message);
+            match().apply(skip);
         }
     }
     state->clearSelection(true);

@@ -10,30 +10,29 @@ namespace quorvane {
 
 using namespace message_fields;
 
-Json GameActionMessage::toJson() const {
-    Json json = Json::object();
-    json["type"] = kType;
-    json["action"] = action;
-    putIfSet(json, "card_index", cardIndex);
-    putIfSet(json, "position", position);
-    putIfSet(json, "unit_id", unitId);
-    putIfSet(json, "to", to);
-    putIfSet(json, "attacker_id", attackerId);
-    putIfSet(json, "defender_id", defenderId);
-    putIfSet(json, "attack_type", attackType);
-    putIfSet(json, "slot_index", slotIndex);
-    putIfSet(json, "card_id", cardId);
-    putIfSet(json, "target_unit_id_2", targetUnitId2);
-    putIfSet(json, "target_socket_owner", targetSocketOwner);
-    putIfSet(json, "target_socket_owner_2", targetSocketOwner2);
-    putIfSet(json, "slot_index_2", slotIndex2);
-    putIfSet(json, "face_up", faceUp);
-    putIfSet(json, "discarded_card_indices", discardedCardIndices);
-    return json;
+namespace {
+
+// The keys of an action, which a result repeats: written, read and copied for both messages alike.
+template <class Message>
+void putActionKeys(Json& json, const Message& message) {
+    json["action"] = message.action;
+    putIfSet(json, "card_index", message.cardIndex);
+    putIfSet(json, "position", message.position);
+    putIfSet(json, "unit_id", message.unitId);
+    putIfSet(json, "to", message.to);
+    putIfSet(json, "attacker_id", message.attackerId);
+    putIfSet(json, "defender_id", message.defenderId);
+    putIfSet(json, "attack_type", message.attackType);
+    putIfSet(json, "slot_index", message.slotIndex);
+    putIfSet(json, "card_id", message.cardId);
+    putIfSet(json, "target_unit_id_2", message.targetUnitId2);
+    putIfSet(json, "target_socket_owner", message.targetSocketOwner);
+    putIfSet(json, "target_socket_owner_2", message.targetSocketOwner2);
+    putIfSet(json, "slot_index_2", message.slotIndex2);
 }
 
-GameActionMessage GameActionMessage::fromJson(const Json& json) {
-    GameActionMessage message;
+template <class Message>
+void readActionKeys(const Json& json, Message& message) {
     message.action = json::requireString(json, "action");
     message.cardIndex = json::optionalTruncatedInt32(json, "card_index");
     message.position = optionalCell(json, "position");
@@ -50,6 +49,42 @@ GameActionMessage GameActionMessage::fromJson(const Json& json) {
     message.slotIndex2 = json::optionalTruncatedInt32(json, "slot_index_2");
     message.faceUp = json::optionalBool(json, "face_up");
     message.discardedCardIndices = json::optionalTruncatedInt32List(json, "discarded_card_indices");
+}
+
+template <class From, class To>
+void copyActionKeys(const From& from, To& to) {
+    to.action = from.action;
+    to.cardIndex = from.cardIndex;
+    to.position = from.position;
+    to.unitId = from.unitId;
+    to.to = from.to;
+    to.attackerId = from.attackerId;
+    to.defenderId = from.defenderId;
+    to.attackType = from.attackType;
+    to.slotIndex = from.slotIndex;
+    to.cardId = from.cardId;
+    to.targetUnitId2 = from.targetUnitId2;
+    to.targetSocketOwner = from.targetSocketOwner;
+    to.targetSocketOwner2 = from.targetSocketOwner2;
+    to.slotIndex2 = from.slotIndex2;
+    to.faceUp = from.faceUp;
+    to.discardedCardIndices = from.discardedCardIndices;
+}
+
+}  // namespace
+
+Json GameActionMessage::toJson() const {
+    Json json = Json::object();
+    json["type"] = kType;
+    putActionKeys(json, *this);
+    putIfSet(json, "face_up", faceUp);
+    putIfSet(json, "discarded_card_indices", discardedCardIndices);
+    return json;
+}
+
+GameActionMessage GameActionMessage::fromJson(const Json& json) {
+    GameActionMessage message;
+    readActionKeys(json, message);
     return message;
 }
 
@@ -111,23 +146,14 @@ GameActionMessage GameActionMessage::placeCastle(int row, int col) {
 
 GameActionMessage GameActionMessage::fromActionResult(const ActionResultMessage& result) {
     GameActionMessage message;
-    message.action = result.action;
-    message.cardIndex = result.cardIndex;
-    message.position = result.position;
-    message.unitId = result.unitId;
-    message.to = result.to;
-    message.attackerId = result.attackerId;
-    message.defenderId = result.defenderId;
-    message.attackType = result.attackType;
-    message.slotIndex = result.slotIndex;
-    message.cardId = result.cardId;
-    message.targetUnitId2 = result.targetUnitId2;
-    message.targetSocketOwner = result.targetSocketOwner;
-    message.targetSocketOwner2 = result.targetSocketOwner2;
-    message.slotIndex2 = result.slotIndex2;
-    message.faceUp = result.faceUp;
-    message.discardedCardIndices = result.discardedCardIndices;
+    copyActionKeys(result, message);
     return message;
+}
+
+ActionResultMessage ActionResultMessage::success(int player, const GameActionMessage& action) {
+    ActionResultMessage result{.player = player, .result = "success"};
+    copyActionKeys(action, result);
+    return result;
 }
 
 namespace {
@@ -157,19 +183,7 @@ Json ActionResultMessage::toJson() const {
     json["action"] = action;
     json["result"] = result;
     putIfSet(json, "reason", reason);
-    putIfSet(json, "card_index", cardIndex);
-    putIfSet(json, "position", position);
-    putIfSet(json, "unit_id", unitId);
-    putIfSet(json, "to", to);
-    putIfSet(json, "attacker_id", attackerId);
-    putIfSet(json, "defender_id", defenderId);
-    putIfSet(json, "attack_type", attackType);
-    putIfSet(json, "slot_index", slotIndex);
-    putIfSet(json, "card_id", cardId);
-    putIfSet(json, "target_unit_id_2", targetUnitId2);
-    putIfSet(json, "target_socket_owner", targetSocketOwner);
-    putIfSet(json, "target_socket_owner_2", targetSocketOwner2);
-    putIfSet(json, "slot_index_2", slotIndex2);
+    putActionKeys(json, *this);
     putIfSet(json, "instance_id", instanceId);
     putIfSet(json, "damage", damage);
     putIfSet(json, "target_destroyed", targetDestroyed);
@@ -181,27 +195,12 @@ Json ActionResultMessage::toJson() const {
 ActionResultMessage ActionResultMessage::fromJson(const Json& json) {
     ActionResultMessage message;
     message.player = json::requireTruncatedInt32(json, "player");
-    message.action = json::requireString(json, "action");
+    readActionKeys(json, message);
     message.result = json::requireString(json, "result");
     message.reason = json::optionalString(json, "reason");
-    message.cardIndex = json::optionalTruncatedInt32(json, "card_index");
-    message.position = optionalCell(json, "position");
-    message.unitId = json::optionalString(json, "unit_id");
-    message.to = optionalCell(json, "to");
-    message.attackerId = json::optionalString(json, "attacker_id");
-    message.defenderId = json::optionalString(json, "defender_id");
-    message.attackType = json::optionalString(json, "attack_type");
-    message.slotIndex = json::optionalTruncatedInt32(json, "slot_index");
-    message.cardId = json::optionalString(json, "card_id");
-    message.targetUnitId2 = json::optionalString(json, "target_unit_id_2");
-    message.targetSocketOwner = json::optionalString(json, "target_socket_owner");
-    message.targetSocketOwner2 = json::optionalString(json, "target_socket_owner_2");
-    message.slotIndex2 = json::optionalTruncatedInt32(json, "slot_index_2");
     message.instanceId = json::optionalString(json, "instance_id");
     message.damage = json::optionalTruncatedInt32(json, "damage");
     message.targetDestroyed = json::optionalBool(json, "target_destroyed");
-    message.faceUp = json::optionalBool(json, "face_up");
-    message.discardedCardIndices = json::optionalTruncatedInt32List(json, "discarded_card_indices");
     return message;
 }
 

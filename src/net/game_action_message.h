@@ -102,6 +102,9 @@ struct ActionResultMessage {
     Json toJson() const;
     static ActionResultMessage fromJson(const Json& json);
     friend bool operator==(const ActionResultMessage&, const ActionResultMessage&) = default;
+
+    // The success of `action` by the seat numbered `player`, repeating every key of the action.
+    static ActionResultMessage success(int player, const GameActionMessage& action);
 };
 
 }  // namespace quorvane

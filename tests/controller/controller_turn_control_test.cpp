@@ -208,18 +208,17 @@ TEST_F(ControllerTurnControlTest, DevelopmentAidsWorkOnlyInTheDebugAppMode) {
     EXPECT_EQ(harness->errors, std::vector<std::string>{"Deck is empty!"});
 }
 
-TEST_F(ControllerTurnControlTest, DiscardsAreSentAsOneCommaJoinedAction) {
+TEST_F(ControllerTurnControlTest, ActionsAreSentAsTheirMessagesExceptKindsThatStayHere) {
     std::vector<GameMessage> sent;
     make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
-    controller().broadcastDiscard({});
+    controller().broadcastAction(game_action::EndMulligan{Player::player1});
     EXPECT_TRUE(sent.empty());
-    controller().broadcastDiscard({"card_a", "card_b"});
+    controller().broadcastAction(game_action::ToggleSocket{Player::player1, 2});
     ASSERT_EQ(sent.size(), 1u);
-    EXPECT_EQ(sent[0].get<GameActionMessage>().action, "discard");
-    EXPECT_EQ(sent[0].get<GameActionMessage>().cardId, "card_a,card_b");
+    EXPECT_EQ(sent[0].get<GameActionMessage>(), (GameActionMessage{.action = "toggle_socket", .slotIndex = 2}));
 
     controller().mirror().setSender(nullptr);
-    controller().broadcastDiscard({"card_c"});
+    controller().broadcastAction(game_action::EndPhase{Player::player1});
     EXPECT_TRUE(
         harness->printed("[Network] WARNING: broadcastLocalAction called but onLocalAction is NULL! "
                          "Message: game_action"));

@@ -200,6 +200,27 @@ TEST(RemotePlayerActions, EachActionIsAppliedThroughTheMatchAndAnswered) {
              EXPECT_TRUE(f.state().getUnitAt({6, 6})->hasAttacked);
              EXPECT_TRUE(f.battleTurnDone);
          }},
+        // The person's attack on a tile upgrade reaches the peer as an attack on "tile_upgrade_<row>_<col>".
+        {"attack on a tile upgrade",
+         [](RemotePlayerFixture& f) {
+             UnitRef striker = f.put({.id = "striker",
+                                      .name = "Striker",
+                                      .atk = 4,
+                                      .attackRange = 1,
+                                      .manifestAtk = {{"slash", 4}},
+                                      .basicAttackManifests = {"slash"}},
+                                     Player::player2, {6, 6});
+             f.state().getTile({7, 6})->upgrade = TileUpgrade::bush();
+             calculateVision(f.state(), Player::player2);
+             f.peerBattleTurn(striker);
+             return GameActionMessage::attack(striker->instanceId, "tile_upgrade_7_6", "slash");
+         },
+         [](RemotePlayerFixture& f) {
+             ASSERT_TRUE(f.state().getTile({7, 6})->upgrade);
+             EXPECT_EQ(f.state().getTile({7, 6})->upgrade->hp, 1);
+             EXPECT_TRUE(f.state().getUnitAt({6, 6})->hasAttacked);
+             EXPECT_TRUE(f.battleTurnDone);
+         }},
     };
 
     for (const RemoteActionCase& row : cases) {

@@ -48,15 +48,6 @@ bool isStepWithoutResult(const std::string& action) {
     return action == "mulligan_done" || action == "end_phase" || action == "pass" || action == "skip_battle";
 }
 
-ActionResultMessage stepDone(int seat, const GameActionMessage& action) {
-    return ActionResultMessage{.player = seat,
-                               .action = action.action,
-                               .result = "success",
-                               .cardIndex = action.cardIndex,
-                               .position = action.position,
-                               .unitId = action.unitId};
-}
-
 }  // namespace
 
 StandInRoom::StandInRoom() = default;
@@ -169,7 +160,8 @@ void StandInGameServer::handleAction(StandInRoom& room, int seat, const GameActi
     const auto index = static_cast<std::size_t>(seat - 1);
     if (!isStepWithoutResult(action.action))
         room.order[index].handOver();
-    else if (std::optional<ActionResultMessage> now = room.order[index].step(stepDone(seat, action)))
+    else if (std::optional<ActionResultMessage> now =
+                 room.order[index].step(ActionResultMessage::success(seat, action)))
         sendToBoth(room, *now);
     room.referee->handleAction(seat, action);
 }
