@@ -11,11 +11,9 @@
 //
 //   quorvane_bench_spectated_frames [seconds, default 60] [seed, default 11] [pool threads]
 
-#include <QEventLoop>
 #include <QPaintEvent>
 #include <QTemporaryDir>
 #include <QThreadPool>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <ctime>
@@ -25,20 +23,17 @@
 
 #include "content/database_helper.h"
 #include "content/database_initializer.h"
-#include "content/map_loader.h"
 #include "content/tile_art_manager.h"
-#include "foundation/random.h"
-#include "model/match_context.h"
+#include "spectated_screen.h"
 #include "ui/dev/ai_vs_ai_screen.h"
 #include "ui/main_window.h"
 #include "ui/shell/client_application.h"
-#include "ui/shell/my_app.h"
-#include "ui/shell/router.h"
 #include "ui/theme.h"
 
 namespace {
 
 using namespace quorvane;
+using bench::runEventLoopFor;
 
 double processCpuMs() {
     timespec now{};
@@ -95,12 +90,6 @@ private:
     Frame current_;
 };
 
-void runEventLoopFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
-}
-
 double percentile(std::vector<double> values, double share) {
     if (values.empty())
         return 0;
@@ -128,28 +117,10 @@ int main(int argc, char** argv) {
     DatabaseInitializer(DatabaseHelper::instance()).initialize();
     TileArtManager::instance().initialize();
 
-    DevMatchSources sources = DevMatchSources::fromStores();
-    sources.makeContext = [seed] {
-        return std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(seed),
-                                              MapLoader::instance().mapData());
-    };
-    sources.pick = [](std::size_t) { return std::size_t{0}; };
-    DevMatchSources::setForTesting(sources);
-
     MainWindow window;
-    window.resize(1920, 1080);
-    auto* router = new Router(&window);
-    MyApp::registerRoutes(*router);
-    router->setGeometry(window.rect());
-    router->pushNamed("/ai-vs-ai");
-    window.show();
-    auto* screen = qobject_cast<AIvsAIUnifiedScreen*>(router->currentPage());
-    for (int waited = 0; screen && !screen->choices().canStart() && waited < 200; ++waited)
-        runEventLoopFor(50);
-    if (!screen || !screen->choices().canStart()) {
-        std::fprintf(stderr, "the spectated match could not start\n");
+    AIvsAIUnifiedScreen* screen = bench::openSpectatedScreen(window, [seed] { return seed; });
+    if (!screen)
         return 1;
-    }
     screen->startGame();
     application.watched = &window;
     runEventLoopFor(seconds * 1000);

@@ -9,45 +9,34 @@
 #include <malloc.h>
 
 #include <QCheckBox>
-#include <QEventLoop>
 #include <QSlider>
 #include <QTemporaryDir>
-#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 #include <vector>
 
 #include "content/database_helper.h"
 #include "content/database_initializer.h"
-#include "content/map_loader.h"
 #include "content/tile_art_manager.h"
 #include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/log.h"
-#include "foundation/random.h"
-#include "model/match_context.h"
+#include "spectated_screen.h"
 #include "ui/card_art_cache.h"
 #include "ui/dev/ai_vs_ai_screen.h"
 #include "ui/dev/ai_vs_ai_setup_view.h"
 #include "ui/main_window.h"
 #include "ui/shell/client_application.h"
-#include "ui/shell/my_app.h"
-#include "ui/shell/router.h"
 #include "ui/theme.h"
 
 namespace {
 
 using namespace quorvane;
+using bench::runEventLoopFor;
 
 double heapMb() {
     const struct mallinfo2 info = mallinfo2();
     return static_cast<double>(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-void runEventLoopFor(int ms) {
-    QEventLoop loop;
-    QTimer::singleShot(ms, &loop, &QEventLoop::quit);
-    loop.exec();
 }
 
 }  // namespace
@@ -68,30 +57,10 @@ int main(int argc, char** argv) {
     DatabaseInitializer(DatabaseHelper::instance()).initialize();
     TileArtManager::instance().initialize();
 
-    // Each match takes the next seed.
-    DevMatchSources sources = DevMatchSources::fromStores();
-    auto seed = std::make_shared<std::uint64_t>(firstSeed);
-    sources.makeContext = [seed] {
-        return std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>((*seed)++),
-                                              MapLoader::instance().mapData());
-    };
-    sources.pick = [](std::size_t) { return std::size_t{0}; };
-    DevMatchSources::setForTesting(sources);
-
     MainWindow window;
-    window.resize(1920, 1080);
-    auto* router = new Router(&window);
-    MyApp::registerRoutes(*router);
-    router->setGeometry(window.rect());
-    router->pushNamed("/ai-vs-ai");
-    window.show();
-    auto* screen = qobject_cast<AIvsAIUnifiedScreen*>(router->currentPage());
-    for (int waited = 0; screen && !screen->choices().canStart() && waited < 200; ++waited)
-        runEventLoopFor(50);
-    if (!screen || !screen->choices().canStart()) {
-        std::fprintf(stderr, "the spectated match could not start\n");
+    AIvsAIUnifiedScreen* screen = bench::openSpectatedScreen(window, [seed = firstSeed]() mutable { return seed++; });
+    if (!screen)
         return 1;
-    }
     screen->setupView()->speedSlider()->setValue(screen->setupView()->speedSlider()->minimum());
     screen->setupView()->autoRestartSwitch()->setChecked(true);
     screen->startGame();
