@@ -175,15 +175,26 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     for (MultiplayerGameScreen* match : matches) {
         UnifiedGameController& side = *match->controller();
         EXPECT_EQ(side.result().winnerSeat, over.winner);
-        EXPECT_EQ(side.result().reason, over.reason);
+        // The stand-in's result names the seats by their accounts. A window whose own copy came to its end
+        // first words the reason with its own names, and a window that rejoined its room knows its
+        // opponent only as "Player".
+        const GameOverResult own = checkGameOver(side.match().state());
+        EXPECT_TRUE(side.result().reason == over.reason || (own.isOver && side.result().reason == own.reason))
+            << *side.result().reason;
         processEvents();
         auto* banner = match->findChild<GameResultBanner*>();
         ASSERT_TRUE(banner && banner->isVisible());
         banners.push_back(banner);
     }
-    pass(MultiplayerGameScreen::kRatingFetchDelayMs + 100);
-    ASSERT_TRUE(settle(
-        [&] { return matches[0]->controller()->result().eloChange && matches[1]->controller()->result().eloChange; }));
+    // Each window reads its new rating a little after the stand-in's result reached it, which may come after
+    // its own copy ended.
+    const auto bothRated = [&] {
+        return matches[0]->controller()->result().eloChange && matches[1]->controller()->result().eloChange;
+    };
+    real.restart();
+    while (!bothRated() && real.elapsed() < 60'000)
+        pass(200);
+    ASSERT_TRUE(bothRated());
     processEvents();
     const std::size_t winner = *over.winner == Player::player1 ? 0 : 1;
     EXPECT_EQ(banners[winner]->ratingLine(), "ELO: 1016 (+16)");
