@@ -55,6 +55,14 @@ void GameScreenPrompts::settle() {
         shiftEntry_.jumpToEnd();
 }
 
+double GameScreenPrompts::stripBand() const {
+    double band = 0;
+    for (std::size_t index = 0; index < prompts_.size() && index < boxes_.size(); ++index)
+        if (prompts_[index].shape == GamePrompt::Shape::strip)
+            band = std::max(band, boxes_[index].bottom());
+    return band;
+}
+
 double GameScreenPrompts::actionPanelWidth() const {
     return effectiveActionPanelWidth(UISettings::instance().actionPanelWidth(), width());
 }
