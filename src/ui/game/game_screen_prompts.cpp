@@ -260,6 +260,11 @@ void GameScreenPrompts::layoutPrompts() {
         }
         buttonIndex += count;
     }
+    // A battle banner at the top stands under the strips of an aiming mode.
+    const double band = stripBand();
+    for (std::size_t index = 0; index < prompts_.size(); ++index)
+        if (prompts_[index].shape == GamePrompt::Shape::battle && band > 0 && boxes_[index].top() < band + 8)
+            boxes_[index].moveTop(band + 8);
     // The centred banners stand in the middle of the body, one under the other when several hold.
     double y = (body.height() - centredHeight) / 2;
     for (std::size_t index : centred) {

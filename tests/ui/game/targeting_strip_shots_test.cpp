@@ -119,6 +119,14 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
          [&] {
              input.startActivatedAbilityPlacementTargeting(own2, 0, {{13, 8}, {13, 9}});
          }},
+        // The acting unit's banner shows too, and stands clear of the strip.
+        {"battle_ability_acting",
+         [&] {
+             game.phase = GamePhase::battlePhase;
+             c.currentBattleUnit = own1;
+             c.match().arrangeBattleUnit(own1);
+             input.startBattleAbilityTargeting(own1, {{0, 6}, {10, 6}});
+         }},
     };
     for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
         const auto body = screenBody(size);
@@ -131,6 +139,8 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
             settle(*body);
             const std::vector<QRectF> strips = stripBoxes(*body);
             ASSERT_EQ(strips.size(), 1u);
+            for (const QRectF& box : body->prompts()->boxes())
+                EXPECT_TRUE(box == strips.front() || !box.intersects(strips.front()));
             for (int row = 0; row < BoardGeometry::kCells; ++row)
                 for (int col = 0; col < BoardGeometry::kCells; ++col) {
                     const QRectF cell = cellInBody(*body, {row, col});
@@ -149,6 +159,8 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
         }
         // Once the mode ends the board takes its whole place again.
         input.clearSelection();
+        game.phase = GamePhase::mainPhase;
+        c.currentBattleUnit = nullptr;
         settle(*body);
         EXPECT_TRUE(stripBoxes(*body).empty());
         EXPECT_EQ(QRectF(body->board()->QWidget::geometry()), boardBefore);
