@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QScrollArea>
 #include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTest>
 
 #include "controller/controller_fixture.h"
@@ -28,6 +30,7 @@
 #include "ui/shell/my_app.h"
 #include "ui/shell/router.h"
 #include "ui/splash/splash_screen.h"
+#include "ui/theme.h"
 #include "ui_test_fixture.h"
 
 namespace quorvane::testing {
@@ -35,7 +38,12 @@ namespace {
 
 class NewcomerByMouseTest : public UiTest {
 protected:
+    const QString styleBefore = QApplication::style()->name();
+    const QPalette paletteBefore = QApplication::palette();
+
     NewcomerByMouseTest() {
+        // The client's look, as its start applies it; given back afterwards.
+        theme::apply(*qApp);
         AppModeConfig::setCurrentForTesting(AppMode::demo);
         DebugGameplayScreen::setSourcesForTesting(packagedGameplaySources(time.clock(), 3));
         app.resize(1280, 720);
@@ -44,6 +52,8 @@ protected:
     ~NewcomerByMouseTest() override {
         driver.reset();
         DebugGameplayScreen::setSourcesForTesting(std::nullopt);
+        QApplication::setStyle(QStyleFactory::create(styleBefore));
+        QApplication::setPalette(paletteBefore);
     }
 
     void advance(std::int64_t ms) {
@@ -155,6 +165,7 @@ protected:
 TEST_F(NewcomerByMouseTest, EveryPageTheMenuOpensLeadsBackByItsArrowAndByEscape) {
     MainMenuScreen* menu = reachMenu();
     ASSERT_NE(menu, nullptr);
+    menu->entryController().jumpToEnd();  // the menu shown whole
     shoot(QStringLiteral("menu"));
     // Online Play talks to servers; its page and its way back are walked over stand-in servers elsewhere.
     for (const char* key : {"main_menu.lan_play", "main_menu.story_demo", "main_menu.deck_builder",
