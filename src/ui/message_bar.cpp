@@ -1,11 +1,24 @@
 #include "ui/message_bar.h"
 
+#include <algorithm>
+
+#include <QEvent>
+
 namespace quorvane {
 
 MessageBar::MessageBar(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    setWordWrap(true);
+    if (parent)
+        parent->installEventFilter(this);
     hide();
+}
+
+bool MessageBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QLabel::eventFilter(watched, event);
 }
 
 void MessageBar::showMessage(const QString& text, quint32 color, int durationMs) {
@@ -19,8 +32,10 @@ void MessageBar::showMessage(const QString& text, quint32 color, int durationMs)
 }
 
 void MessageBar::place() {
-    if (QWidget* parent = parentWidget())
-        setGeometry(0, parent->height() - kHeight, parent->width(), kHeight);
+    if (QWidget* parent = parentWidget()) {
+        const int height = std::max(kHeight, heightForWidth(parent->width()));
+        setGeometry(0, parent->height() - height, parent->width(), height);
+    }
 }
 
 }  // namespace quorvane

@@ -8,7 +8,8 @@ namespace quorvane {
 
 // A transient message along the bottom edge of its parent: dark grey for confirmations, red for
 // refusals and errors, or any other colour; it hides by itself after the given time (on the process clock).
-// Its text is plain, never rich text. `showMessageBar` (ui/settings/settings_widgets.h) shows a page's one bar
+// Its text is plain, never rich text, and wraps: a long message grows the bar upwards rather than being
+// cut. The bar follows its parent's size. `showMessageBar` (ui/settings/settings_widgets.h) shows a page's one bar
 // through it.
 class MessageBar : public QLabel {
     Q_OBJECT
@@ -24,8 +25,11 @@ public:
     void showMessage(const QString& text, quint32 color = kErrorColor, int durationMs = kDefaultMs);
     // The text shown now, or empty once it has gone.
     QString shownText() const { return isVisibleTo(parentWidget()) ? text() : QString(); }
-    // Lays the bar along its parent's bottom edge; the parent calls it when it changes size.
+    // Lays the bar along its parent's bottom edge, as high as its wrapped text needs (at least kHeight).
     void place();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ScopedTimer timer_;

@@ -45,6 +45,11 @@ GameScreenLayout GameScreenLayout::compute(QSizeF body, const UISettings& settin
                    settings.playerPanelFlex(), settings.gameAreaFlex(), settings.handAreaFlex());
 }
 
+void GameScreenLayout::leaveBandAbove(double height) {
+    for (QRectF* frame : {&infoPanel, &board, &playerPanel})
+        frame->setTop(std::clamp(height + kSeparator, frame->top(), std::max(frame->top(), frame->bottom())));
+}
+
 QSizeF handCardSize(double innerHeight) {
     return {clampSize(innerHeight * 0.71 * 1.2, 40, 120), clampSize(innerHeight, 55, 170)};
 }

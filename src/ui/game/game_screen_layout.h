@@ -30,6 +30,11 @@ struct GameScreenLayout {
                                     int gameAreaFlex, int handAreaFlex);
     static GameScreenLayout compute(QSizeF body, const UISettings& settings);
 
+    // Leaves a band `height` px high across the top of the game area free: the info panel, the board and
+    // the player panel start 2 px under it and shrink by as much (the hand strip and the action panel
+    // stay). Nothing changes for a band that ends above them.
+    void leaveBandAbove(double height);
+
     // The content box of a frame: inside its 4 px border.
     static QRectF inner(const QRectF& frame) {
         return frame.adjusted(kFrameBorder, kFrameBorder, -kFrameBorder, -kFrameBorder);

@@ -55,6 +55,14 @@ void GameScreenPrompts::settle() {
         shiftEntry_.jumpToEnd();
 }
 
+double GameScreenPrompts::stripBand() const {
+    double band = 0;
+    for (std::size_t index = 0; index < prompts_.size() && index < boxes_.size(); ++index)
+        if (prompts_[index].shape == GamePrompt::Shape::strip)
+            band = std::max(band, boxes_[index].bottom());
+    return band;
+}
+
 double GameScreenPrompts::actionPanelWidth() const {
     return effectiveActionPanelWidth(UISettings::instance().actionPanelWidth(), width());
 }
@@ -252,6 +260,11 @@ void GameScreenPrompts::layoutPrompts() {
         }
         buttonIndex += count;
     }
+    // A battle banner at the top stands under the strips of an aiming mode.
+    const double band = stripBand();
+    for (std::size_t index = 0; index < prompts_.size(); ++index)
+        if (prompts_[index].shape == GamePrompt::Shape::battle && band > 0 && boxes_[index].top() < band + 8)
+            boxes_[index].moveTop(band + 8);
     // The centred banners stand in the middle of the body, one under the other when several hold.
     double y = (body.height() - centredHeight) / 2;
     for (std::size_t index : centred) {

@@ -32,6 +32,9 @@ public:
     const std::vector<GamePrompt>& prompts() const { return prompts_; }
     // The box of each prompt in this layer's coordinates (the body's), in the order of `prompts()`.
     const std::vector<QRectF>& boxes() const { return boxes_; }
+    // How far down from the layer's top the aiming strips reach (the lowest strip's bottom edge); 0 when
+    // no strip shows. The body keeps its panels below it.
+    double stripBand() const;
     GameActionButton* button(const QString& label) const;
     // Raises the layer and its buttons above the panels.
     void raiseLayer();

@@ -180,6 +180,10 @@ void UnifiedGameScreenBody::refreshNow() {
     prompts_->refresh();
     if (showingIntro_)
         prompts_->hide();  // the intro shows alone
+    if (currentStripBand() != stripBand_) {
+        placeChildren();
+        update();
+    }
     overlays_->refresh();
     refreshPopup();
     refreshLayoutSettingsButton();
@@ -323,8 +327,16 @@ void UnifiedGameScreenBody::resizeEvent(QResizeEvent*) {
     placeChildren();
 }
 
+double UnifiedGameScreenBody::currentStripBand() const {
+    return showingIntro_ || prompts_->isHidden() ? 0 : prompts_->stripBand();
+}
+
 void UnifiedGameScreenBody::placeChildren() {
+    // The prompts first: while an aiming strip shows, the game area's panels make room for it below.
+    prompts_->setGeometry(rect());
+    stripBand_ = currentStripBand();
     layout_ = GameScreenLayout::compute(QSizeF(size()), UISettings::instance());
+    layout_.leaveBandAbove(stripBand_);
     board_->setVisible(!showingIntro_);
     board_->setGeometry(GameScreenLayout::inner(layout_.board).toAlignedRect());
     hand_->setVisible(!showingIntro_);
@@ -341,7 +353,6 @@ void UnifiedGameScreenBody::placeChildren() {
     highlight_->setPanelFrames(
         {layout_.infoPanel, layout_.board, layout_.playerPanel, layout_.handArea, layout_.actionPanel});
     highlight_->setVisible(options_.tutorialHighlightPanel.has_value() && !showingIntro_);
-    prompts_->setGeometry(rect());
     prompts_->raiseLayer();
     overlays_->place();
     overlays_->raise();

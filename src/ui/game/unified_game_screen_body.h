@@ -98,6 +98,8 @@ protected:
 private:
     void scheduleRefresh();
     void placeChildren();
+    // The band across the top that the shown aiming strip takes (0 without one).
+    double currentStripBand() const;
     void takeRequests();
     void openDiscardDialog();
     void openPokerDialog();
@@ -130,6 +132,8 @@ private:
     QPointer<UnifiedGameController> alive_;
     bool refreshQueued_ = false;
     bool showingIntro_ = false;
+    // The panels of the game area start below this band, so that the aiming strip hides no board cell.
+    double stripBand_ = 0;
     int frameTurn_ = 1;
     AnimationController glow_{1500, this};
 };

@@ -96,13 +96,12 @@ TEST_F(GamePromptsTest, BannersLetThePointerThroughToTheBoardExceptOnTheirButton
     EXPECT_NEAR(placement->center().x(), 640, 0.5);
     EXPECT_NEAR(placement->center().y(), 360, 0.5);
 
-    // Under both banners the board takes the pointer; on the cancel button the button does.
-    for (const QPointF point : {placement->center(), QPointF(strip->center().x() / 2 + 200, strip->center().y())}) {
-        QWidget* under = body->childAt(point.toPoint());
-        ASSERT_NE(under, nullptr);
-        EXPECT_TRUE(under == body->board() || body->board()->isAncestorOf(under))
-            << under->metaObject()->className() << " at " << point.x() << "," << point.y();
-    }
+    // The strip stands above the board, which makes room for it; under the placement banner the board
+    // takes the pointer; on the cancel button the button does.
+    EXPECT_GE(body->board()->y(), strip->bottom());
+    QWidget* under = body->childAt(placement->center().toPoint());
+    ASSERT_NE(under, nullptr);
+    EXPECT_TRUE(under == body->board() || body->board()->isAncestorOf(under)) << under->metaObject()->className();
     GameActionButton* cancel = body->prompts()->button(QStringLiteral("CANCEL"));
     ASSERT_NE(cancel, nullptr);
     EXPECT_TRUE(strip->contains(QRectF(cancel->geometry()).center()));

@@ -1,7 +1,8 @@
-// Writes the game screen with the strip of each aiming or choosing mode as PNG pictures at 1280x720 and
-// 1920x1080 when QUORVANE_SCREENSHOT_DIR names a folder (skipped otherwise): a spell aimed at a unit, at a
-// tile, a swap, one and two socket slots, a tribute, a discard cost, the Flow of a battle ability, a battle
-// ability aimed at a tile and an ability placing a token.
+// The strip of each aiming or choosing mode on the whole game screen (its action panel included) at
+// 1280x720 and 1920x1080: a spell aimed at a unit, at a tile, a trap, a swap, one and two socket slots, a
+// tribute, a discard cost, the Flow of a battle ability, a battle ability aimed at a tile and an ability
+// placing a token. The strip hides no board cell and a click on a top-row cell reaches the board. When
+// QUORVANE_SCREENSHOT_DIR names a folder, each mode's screen is also written there as a PNG picture.
 
 #include <functional>
 
@@ -9,9 +10,13 @@
 
 #include <QDir>
 
+#include "clicking_person_driver.h"
 #include "controller/controller_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
+#include "ui/game/action_panel.h"
+#include "ui/game/game_board_widget.h"
+#include "ui/game/game_screen_prompts.h"
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/ui_test_fixture.h"
 
@@ -22,14 +27,51 @@ class TargetingStripShots : public UiTest {
 protected:
     TargetingStripShots() : match(time.clock()) {}
 
+    // The body as the screen of a match against the computer builds it, with its action panel.
+    std::unique_ptr<UnifiedGameScreenBody> screenBody(QSize size) {
+        UnifiedGameController& c = *match.harness;
+        auto body = std::make_unique<UnifiedGameScreenBody>(
+            c,
+            [&c](QWidget* parent) {
+                return new ActionPanel(
+                    c, [] {}, [] {}, parent);
+            },
+            UnifiedGameScreenBody::Options{});
+        body->resize(size);
+        body->show();
+        return body;
+    }
+    static void settle(UnifiedGameScreenBody& body) {
+        body.refreshNow();
+        processEvents();
+        processEvents();
+    }
+    static std::vector<QRectF> stripBoxes(const UnifiedGameScreenBody& body) {
+        std::vector<QRectF> strips;
+        const GameScreenPrompts& prompts = *body.prompts();
+        for (std::size_t index = 0; index < prompts.prompts().size(); ++index)
+            if (prompts.prompts()[index].shape == GamePrompt::Shape::strip && !prompts.isHidden())
+                strips.push_back(prompts.boxes()[index]);
+        return strips;
+    }
+    // The rectangle of a board cell in the body's coordinates.
+    static QRectF cellInBody(const UnifiedGameScreenBody& body, Position cell) {
+        const GameBoardWidget& board = *body.board();
+        return board.geometry().cellRect(cell).translated(board.pos());
+    }
+    // Whatever a click at a point of the body lands on is the board (the strip's layer lets it through).
+    static bool clickReachesBoard(const UnifiedGameScreenBody& body, QPointF at) {
+        const QWidget* hit = body.childAt(at.toPoint());
+        return hit && (hit == body.board() || body.board()->isAncestorOf(hit));
+    }
+
     PersonMainPhase match;
     QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
 };
 
-TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
-    if (folder.isEmpty())
-        GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
-    QDir().mkpath(folder);
+TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSizes) {
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
     UnifiedGameController& c = *match.harness;
     DebugGameplayState& input = match.input();
     GameState& game = match.state();
@@ -38,6 +80,7 @@ TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
     const auto swap = packagedCard("minor_arcana/spell_neutral_planar_swap");
     const auto rain = packagedCard("minor_arcana/spell_white_042");
     const auto unmaking = packagedCard("minor_arcana/spell_black_052");
+    const auto snare = packagedCard("minor_arcana/trap_snare_net");
     const UnitRef own1 = match.harness.place(imp, Player::player1, {12, 6});
     const UnitRef own2 = match.harness.place(imp, Player::player1, {12, 8});
     // One enemy stands in sight, one in the fog: the hidden one is no target, no count and no highlight.
@@ -46,7 +89,7 @@ TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
     game.player1.sockets[0] = SocketedCard("s1", rain, Player::player1, 0, 1, true);
     game.player2.sockets[1] = SocketedCard("s2", rain, Player::player2, 1, 1);
     match.see();
-    match.hold({barricade, swap, unmaking, imp, rain});
+    match.hold({barricade, swap, unmaking, imp, rain, snare});
 
     struct Mode {
         const char* name;
@@ -55,6 +98,10 @@ TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
     const std::vector<Mode> modes = {
         {"unit", [&] { input.startSpellTargeting(unmaking, c.getValidSpellTargets(*unmaking)); }},
         {"tile", [&] { input.startSpellTileTargeting(barricade, c.getValidSpellPlacementPositions(*barricade)); }},
+        {"trap",
+         [&] {
+             input.startTrapPlacement(snare, {{0, 7}, {1, 7}});
+         }},
         {"swap", [&] { input.startSwapTargeting(swap, c.getValidSwapTargets()); }},
         {"socket", [&] { input.startLumenarSocketTargeting(rain, c.getValidLumenarSocketTargets()); }},
         {"two_sockets", [&] { input.startDualLumenarSocketTargeting(rain, c.getValidLumenarSocketTargets()); }},
@@ -66,30 +113,77 @@ TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
         {"flow_amount", [&] { input.startAbilityCostChoice(own1); }},
         {"battle_ability",
          [&] {
-             input.startBattleAbilityTargeting(own1, {{10, 6}, {9, 6}, {8, 6}});
+             input.startBattleAbilityTargeting(own1, {{0, 6}, {10, 6}, {9, 6}});
          }},
         {"ability_placement",
          [&] {
              input.startActivatedAbilityPlacementTargeting(own2, 0, {{13, 8}, {13, 9}});
          }},
+        // The acting unit's banner shows too, and stands clear of the strip.
+        {"battle_ability_acting",
+         [&] {
+             game.phase = GamePhase::battlePhase;
+             c.currentBattleUnit = own1;
+             c.match().arrangeBattleUnit(own1);
+             input.startBattleAbilityTargeting(own1, {{0, 6}, {10, 6}});
+         }},
     };
     for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
-        UnifiedGameScreenBody body(c, nullptr, UnifiedGameScreenBody::Options{});
-        body.resize(size);
-        body.show();
+        const auto body = screenBody(size);
+        settle(*body);
+        const QRectF boardBefore = QRectF(body->board()->QWidget::geometry());
         for (const Mode& mode : modes) {
+            SCOPED_TRACE(std::string(mode.name) + " at " + std::to_string(size.width()));
             input.clearSelection();
             mode.start();
-            body.refreshNow();
-            processEvents();
-            processEvents();
-            const QString file = QDir(folder).filePath(QStringLiteral("strip_%1_%2x%3.png")
-                                                           .arg(QString::fromUtf8(mode.name))
-                                                           .arg(size.width())
-                                                           .arg(size.height()));
-            EXPECT_TRUE(body.grab().save(file)) << file.toStdString();
+            settle(*body);
+            const std::vector<QRectF> strips = stripBoxes(*body);
+            ASSERT_EQ(strips.size(), 1u);
+            for (const QRectF& box : body->prompts()->boxes())
+                EXPECT_TRUE(box == strips.front() || !box.intersects(strips.front()));
+            for (int row = 0; row < BoardGeometry::kCells; ++row)
+                for (int col = 0; col < BoardGeometry::kCells; ++col) {
+                    const QRectF cell = cellInBody(*body, {row, col});
+                    ASSERT_FALSE(cell.intersects(strips.front())) << "cell " << row << "," << col;
+                    ASSERT_TRUE(QRectF(body->rect()).contains(cell)) << "cell " << row << "," << col;
+                }
+            for (int col = 0; col < BoardGeometry::kCells; ++col)
+                EXPECT_TRUE(clickReachesBoard(*body, cellInBody(*body, {0, col}).center())) << "column " << col;
+            if (!folder.isEmpty()) {
+                const QString file = QDir(folder).filePath(QStringLiteral("strip_%1_%2x%3.png")
+                                                               .arg(QString::fromUtf8(mode.name))
+                                                               .arg(size.width())
+                                                               .arg(size.height()));
+                EXPECT_TRUE(body->grab().save(file)) << file.toStdString();
+            }
         }
+        // Once the mode ends the board takes its whole place again.
+        input.clearSelection();
+        game.phase = GamePhase::mainPhase;
+        c.currentBattleUnit = nullptr;
+        settle(*body);
+        EXPECT_TRUE(stripBoxes(*body).empty());
+        EXPECT_EQ(QRectF(body->board()->QWidget::geometry()), boardBefore);
     }
+}
+
+// A trap aimed at the top row is set by a click on that row's highlighted cell, through the screen.
+TEST_F(TargetingStripShots, AClickOnAHighlightedTopRowCellUnderTheStripSetsTheTrap) {
+    const auto snare = packagedCard("minor_arcana/trap_snare_net");
+    match.hold({snare});
+    const auto body = screenBody(QSize(1280, 720));
+    match.input().clearSelection();
+    match.input().startTrapPlacement(snare, {{0, 7}});
+    settle(*body);
+    ASSERT_EQ(stripBoxes(*body).size(), 1u);
+    const QPointF at = cellInBody(*body, {0, 7}).center();
+    QWidget* hit = body->childAt(at.toPoint());
+    ASSERT_NE(hit, nullptr);
+    ClickingPersonDriver driver(*body, time.clock());
+    driver.clickWidget(hit, hit->mapFrom(body.get(), at.toPoint()));
+    EXPECT_TRUE(match.input().isIdle());
+    EXPECT_TRUE(match.state().getTile({0, 7})->getTrapForPlayer(Player::player1));
+    EXPECT_TRUE(stripBoxes(*body).empty());
 }
 
 }  // namespace

@@ -1,0 +1,273 @@
+// A newcomer uses the demo client by mouse from its own start: the splash, every page the menu opens and
+// the way back from it (the back arrow and Escape), and a match against the computer where a trap is set
+// through its strip and a discard choice longer than its popup scrolls. When QUORVANE_SCREENSHOT_DIR names a
+// folder, what the newcomer sees at each step is written there as 1280x720 pictures.
+
+#include <QDir>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QStyle>
+#include <QStyleFactory>
+#include <QTest>
+
+#include "controller/controller_fixture.h"
+#include "support/match_fixture.h"
+#include "support/packaged_cards.h"
+#include "support/scripted_person.h"
+#include "support/unit_fixtures.h"
+#include "support/widgets/packaged_gameplay_sources.h"
+#include "ui/game/action_panel.h"
+#include "ui/game/clicking_person_driver.h"
+#include "ui/game/debug_gameplay_screen.h"
+#include "ui/game/game_board_widget.h"
+#include "ui/game/game_mode_dialog.h"
+#include "ui/game/game_screen_prompts.h"
+#include "ui/game/hand_area_widget.h"
+#include "ui/game/selection_popup.h"
+#include "ui/game/unified_game_screen_body.h"
+#include "ui/menu/main_menu_screen.h"
+#include "ui/shell/localization.h"
+#include "ui/shell/my_app.h"
+#include "ui/shell/router.h"
+#include "ui/splash/splash_screen.h"
+#include "ui/theme.h"
+#include "ui_test_fixture.h"
+
+namespace quorvane::testing {
+namespace {
+
+class NewcomerByMouseTest : public UiTest {
+protected:
+    const QString styleBefore = QApplication::style()->name();
+    const QPalette paletteBefore = QApplication::palette();
+
+    NewcomerByMouseTest() {
+        // The client's look, as its start applies it; given back afterwards.
+        theme::apply(*qApp);
+        AppModeConfig::setCurrentForTesting(AppMode::demo);
+        DebugGameplayScreen::setSourcesForTesting(packagedGameplaySources(time.clock(), 3));
+        app.resize(1280, 720);
+        app.show();
+    }
+    ~NewcomerByMouseTest() override {
+        driver.reset();
+        DebugGameplayScreen::setSourcesForTesting(std::nullopt);
+        QApplication::setStyle(QStyleFactory::create(styleBefore));
+        QApplication::setPalette(paletteBefore);
+    }
+
+    void advance(std::int64_t ms) {
+        runTask(sleepFor(time.clock(), ms));
+        processEvents();
+    }
+    // Waits in match time and, for the page transitions that run on wall time, in wall time too.
+    template <typename Condition>
+    bool waitFor(Condition condition, int limitMs = 30'000) {
+        return QTest::qWaitFor(
+            [&] {
+                advance(50);
+                return condition();
+            },
+            limitMs);
+    }
+    static void click(QWidget* widget) {
+        ASSERT_NE(widget, nullptr);
+        QTest::mouseClick(widget, Qt::LeftButton, {}, widget->rect().center());
+        processEvents();
+    }
+    void shoot(const QString& name) {
+        if (folder.isEmpty())
+            return;
+        QDir().mkpath(folder);
+        processEvents();
+        const QString file = QDir(folder).filePath(QStringLiteral("newcomer_%1_1280x720.png").arg(name));
+        EXPECT_TRUE(app.grab().save(file)) << file.toStdString();
+    }
+
+    // From the splash, by a key, to the menu shown whole.
+    MainMenuScreen* reachMenu() {
+        advance(SplashScreen::kPauseMs + 50);
+        QTest::keyClick(app.router().currentPage(), Qt::Key_Space);
+        return waitForMenu();
+    }
+    MainMenuScreen* waitForMenu() {
+        auto* menu = qobject_cast<MainMenuScreen*>(app.router().currentPage());
+        const bool shown = waitFor([&] {
+            menu = qobject_cast<MainMenuScreen*>(app.router().currentPage());
+            return menu && menu->isVisible();
+        });
+        return shown ? menu : nullptr;
+    }
+
+    UnifiedGameController& c() { return *screen->controller(); }
+    UnifiedGameScreenBody& body() { return *screen->body(); }
+    GameState& arrange() { return c().match().arrangeState(); }
+    PlayerState& me() { return arrange().getPlayerState(c().state->humanPlayer); }
+    bool personsMainPhase() {
+        const GameState& game = c().match().state();
+        return game.phase == GamePhase::mainPhase && game.currentPlayer == c().state->humanPlayer &&
+               c().match().turns().hasActionCompleter() && !c().isAnyAnimationActive() && !c().personPrompt();
+    }
+    void settle() {
+        c().notify();
+        for (int turn = 0; turn < 4; ++turn)
+            processEvents();
+    }
+    GameActionButton* visibleButton(const QString& label) {
+        for (GameActionButton* button : body().findChildren<GameActionButton*>())
+            if (button->isVisible() && button->text() == label)
+                return button;
+        return nullptr;
+    }
+    void press(const QString& label) {
+        GameActionButton* button = visibleButton(label);
+        ASSERT_NE(button, nullptr) << label.toStdString();
+        ASSERT_TRUE(button->isEnabled()) << label.toStdString();
+        driver->clickButton(button);
+    }
+    const GamePrompt* strip() {
+        for (const GamePrompt& prompt : body().prompts()->prompts())
+            if (prompt.shape == GamePrompt::Shape::strip)
+                return &prompt;
+        return nullptr;
+    }
+
+    // Play Demo, START GAME with its defaults, and the mulligan and set-up by clicks up to the first main
+    // phase of the person.
+    void startAMatch(MainMenuScreen& menu) {
+        click(menu.entry(i18n("main_menu.gameplay_demo")));
+        auto* dialog = app.findChild<GameModeDialog*>();
+        ASSERT_NE(dialog, nullptr);
+        processEvents();
+        ASSERT_TRUE(dialog->canStart());
+        click(dialog->startButton());
+        ASSERT_TRUE(waitFor([&] { return app.router().currentRouteName() == "/debug-gameplay"; }));
+        screen = qobject_cast<DebugGameplayScreen*>(app.router().currentPage());
+        ASSERT_NE(screen, nullptr);
+        ASSERT_TRUE(waitFor([&] { return screen->body() && !screen->isLoading(); }));
+        driver = std::make_unique<ClickingPersonDriver>(body(), time.clock());
+        ScriptedPerson person;
+        for (int slice = 0; slice < 4000 && !personsMainPhase(); ++slice) {
+            if (const std::optional<PersonDecision> decision = person.decide(c()))
+                driver->carryOut(*decision);
+            advance(50);
+        }
+        ASSERT_TRUE(personsMainPhase());
+    }
+
+    MyApp app;
+    DebugGameplayScreen* screen = nullptr;
+    std::unique_ptr<ClickingPersonDriver> driver;
+    QString folder = qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR");
+};
+
+// Each page the menu opens has its title bar; its back arrow and Escape both lead back to the menu.
+TEST_F(NewcomerByMouseTest, EveryPageTheMenuOpensLeadsBackByItsArrowAndByEscape) {
+    MainMenuScreen* menu = reachMenu();
+    ASSERT_NE(menu, nullptr);
+    menu->entryController().jumpToEnd();  // the menu shown whole
+    shoot(QStringLiteral("menu"));
+    // Online Play talks to servers; its page and its way back are walked over stand-in servers elsewhere.
+    for (const char* key : {"main_menu.lan_play", "main_menu.story_demo", "main_menu.deck_builder",
+                            "main_menu.avatar_builder", "main_menu.settings"}) {
+        SCOPED_TRACE(key);
+        for (const bool byEscape : {false, true}) {
+            click(menu->entry(i18n(key)));
+            ASSERT_TRUE(waitFor([&] { return app.router().currentRouteName() != "/main-menu"; }));
+            QWidget* page = app.router().currentPage();
+            ASSERT_TRUE(waitFor([&] { return page->isVisible(); }));
+            QAbstractButton* back = Router::backControlOf(page);
+            ASSERT_NE(back, nullptr) << app.router().currentRouteName();
+            EXPECT_TRUE(back->isVisible());
+            if (!byEscape) {
+                shoot(QString::fromLatin1(key).section('.', 1));
+                click(back);
+            } else {
+                QTest::keyClick(page, Qt::Key_Escape);
+            }
+            menu = waitForMenu();
+            ASSERT_NE(menu, nullptr) << "still on " << app.router().currentRouteName();
+        }
+    }
+}
+
+// A trap set through SET TRAP, its strip and CANCEL; then a discard choice longer than its popup, which
+// scrolls so that its last card and CANCEL can be reached.
+TEST_F(NewcomerByMouseTest, ATrapIsSetAndALongDiscardChoiceScrollsInAMatchFromTheMenu) {
+    MainMenuScreen* menu = reachMenu();
+    ASSERT_NE(menu, nullptr);
+    ASSERT_NO_FATAL_FAILURE(startAMatch(*menu));
+    const auto snare = packagedCard("minor_arcana/trap_snare_net");
+    std::vector<std::shared_ptr<const CardModel>> hand{snare};
+    for (int index = 0; index < 9; ++index)
+        hand.push_back(makeSpellCard(1, "neutral", "spare_" + std::to_string(index)));
+    me().hand = hand;
+    me().flow = 10;
+    me().flowCap = 10;
+    settle();
+    shoot(QStringLiteral("main_phase"));
+
+    // The trap: its popup offers SET TRAP; the strip says what to click and CANCEL gives up.
+    driver->clickHandCardOnce(0);
+    ASSERT_TRUE(body().popup()->isVisible());
+    shoot(QStringLiteral("trap_popup"));
+    press(QStringLiteral("SET TRAP"));
+    ASSERT_NE(strip(), nullptr);
+    EXPECT_TRUE(strip()->subtitle.startsWith(QStringLiteral("Click")));
+    shoot(QStringLiteral("trap_strip"));
+    press(QStringLiteral("CANCEL"));
+    EXPECT_TRUE(c().state->isIdle());
+    EXPECT_EQ(strip(), nullptr);
+    EXPECT_EQ(me().hand.size(), hand.size());
+    driver->clickHandCardOnce(0);
+    press(QStringLiteral("SET TRAP"));
+    const std::vector<Position> cells = c().state->validTrapPositions();
+    ASSERT_FALSE(cells.empty());
+    driver->clickCellAt(cells.front());
+    EXPECT_TRUE(arrange().getTile(cells.front())->getTrapForPlayer(c().state->humanPlayer));
+    EXPECT_EQ(me().hand.size(), hand.size() - 1);
+    shoot(QStringLiteral("trap_set"));
+
+    // A unit whose ability costs a hand card: its discard choice lists nine cards, more than fit.
+    Position cell;
+    for (const Position free :
+         c().match().validSummonPlacements(*packagedCard("minor_arcana/unit_black_009"), c().state->humanPlayer))
+        cell = free;
+    auto unit = std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/unit_black_049"),
+                                              arrange().generateInstanceId("test"), c().state->humanPlayer, cell);
+    ASSERT_TRUE(arrange().placeUnit(unit, cell));
+    settle();
+    driver->clickCellAt(cell);
+    SelectionPopup& popup = *body().popup();
+    ASSERT_TRUE(popup.isVisible());
+    auto* use = popup.findChild<GameActionButton*>(QStringLiteral("ability:0"));
+    ASSERT_NE(use, nullptr);
+    driver->clickButton(use);
+    ASSERT_TRUE(popup.isVisible());
+    ASSERT_EQ(popup.model().kind, SelectionPopupModel::Kind::discardCard);
+    ASSERT_EQ(popup.panels().size(), me().hand.size());
+    shoot(QStringLiteral("discard_choice_top"));
+    GameActionButton* cancel = popup.button(QStringLiteral("CANCEL"));
+    ASSERT_NE(cancel, nullptr);
+    EXPECT_TRUE(cancel->visibleRegion().isEmpty()) << "the choice is longer than its popup";
+    // The wheel brings the rest into view.
+    auto* scroll = popup.findChild<QScrollArea*>();
+    ASSERT_NE(scroll, nullptr);
+    QWidget* viewport = scroll->viewport();
+    for (int turn = 0; turn < 20 && scroll->verticalScrollBar()->value() < scroll->verticalScrollBar()->maximum();
+         ++turn) {
+        const QPointF at = viewport->rect().center();
+        QWheelEvent wheel(at, viewport->mapToGlobal(at), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QCoreApplication::sendEvent(viewport, &wheel);
+        processEvents();
+    }
+    EXPECT_EQ(cancel->visibleRegion().boundingRect().size(), cancel->size());
+    shoot(QStringLiteral("discard_choice_scrolled"));
+    driver->clickButton(cancel);
+    EXPECT_FALSE(popup.isVisible());
+    EXPECT_EQ(me().hand.size(), hand.size() - 1);
+}
+
+}  // namespace
+}  // namespace quorvane::testing
