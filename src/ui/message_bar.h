@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "foundation/clock.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -14,8 +15,8 @@ class MessageBar : public QLabel {
     Q_OBJECT
 
 public:
-    static constexpr quint32 kErrorColor = 0xFFF44336;
-    static constexpr quint32 kConfirmColor = 0xFF323232;
+    static constexpr quint32 kErrorColor = theme::colors::errorBar;
+    static constexpr quint32 kConfirmColor = theme::colors::confirmBar;
     static constexpr int kDefaultMs = 2000;
     static constexpr int kHeight = 48;
 

@@ -152,14 +152,16 @@ void CardPreviewOverlay::build(const DeckDraft* draft) {
     description->setWordWrap(true);
     body->addWidget(description);
     if (card_->flavorText) {
-        auto* flavour = previewText(QString::fromStdString(*card_->flavorText),
-                                    QStringLiteral("color: #9E9E9E; font-style: italic;"), inner);
+        auto* flavour =
+            previewText(QString::fromStdString(*card_->flavorText),
+                        theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-style: italic;"), inner);
         flavour->setWordWrap(true);
         body->addWidget(flavour);
     }
     if (card_->castCost && !card_->castCost->isFreeCost()) {
         const std::string& type = card_->castCost->type;
-        const auto [color, icon] = type == "sacrifice_units" ? std::pair{QColor(0xE5, 0x39, 0x35), char16_t(0xe7fe)}
+        const auto [color, icon] = type == "sacrifice_units"
+                                       ? std::pair{theme::argb(theme::colors::danger), char16_t(0xe7fe)}
                                    : type == "discard_cards" ? std::pair{QColor(0xFB, 0x8C, 0x00), char16_t(0xe872)}
                                    : type == "pay_hp"        ? std::pair{QColor(0xEC, 0x40, 0x7A), char16_t(0xe87d)}
                                                              : std::pair{QColor(0xFD, 0xD8, 0x35), char16_t(0xe002)};
@@ -261,10 +263,10 @@ QWidget* CardPreviewOverlay::buildArt() {
         art->setFixedHeight(card_->art ? 200 : 120);
         auto* fallback = new QWidget(art);
         auto* column = new QVBoxLayout(fallback);
-        auto* icon = previewIcon(previewTypeIcon(card_->type), QColor(0x75, 0x75, 0x75), 48, fallback);
+        auto* icon = previewIcon(previewTypeIcon(card_->type), theme::argb(theme::colors::faintText), 48, fallback);
         icon->setAlignment(Qt::AlignCenter);
         column->addWidget(icon);
-        auto* text = previewText(QStringLiteral("No portrait"), QStringLiteral("color: #757575;"), fallback);
+        auto* text = previewText(QStringLiteral("No portrait"), theme::textStyle(theme::colors::faintText), fallback);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
         grid->addWidget(fallback, 0, 0, Qt::AlignCenter);
@@ -308,8 +310,8 @@ void CardPreviewOverlay::addStats(QVBoxLayout* body) {
             const auto [symbol, color] = m == "wood"     ? std::pair{"🌲", QColor(0x8D, 0x6E, 0x63)}
                                          : m == "stone"  ? std::pair{"⛰", QColor(0x78, 0x90, 0x9C)}
                                          : m == "arcane" ? std::pair{"✨", QColor(0xAB, 0x47, 0xBC)}
-                                         : m == "metal"  ? std::pair{"🔨", QColor(0x9E, 0x9E, 0x9E)}
-                                                         : std::pair{"◆", QColor(0x9E, 0x9E, 0x9E)};
+                                         : m == "metal"  ? std::pair{"🔨", theme::argb(theme::colors::secondaryText)}
+                                                         : std::pair{"◆", theme::argb(theme::colors::secondaryText)};
             chips.emplace_back(QString::fromUtf8(symbol) + QStringLiteral(" ") + QString::fromStdString(m).toUpper(),
                                color);
         }
@@ -324,9 +326,9 @@ void CardPreviewOverlay::addStats(QVBoxLayout* body) {
         if (!chips.empty())
             chipRow(chips);
     }
-    chipRow({{QStringLiteral("❤ HP: %1").arg(stats.hp), QColor(0xEF, 0x53, 0x50)},
-             {QStringLiteral("⚡ SPD: %1").arg(stats.speed.value_or(0)), QColor(0xFF, 0xCA, 0x28)},
-             {QStringLiteral("👣 MOV: %1").arg(stats.move.value_or(0)), QColor(0x66, 0xBB, 0x6A)},
+    chipRow({{QStringLiteral("❤ HP: %1").arg(stats.hp), theme::argb(theme::colors::errorText)},
+             {QStringLiteral("⚡ SPD: %1").arg(stats.speed.value_or(0)), theme::argb(theme::colors::valueText)},
+             {QStringLiteral("👣 MOV: %1").arg(stats.move.value_or(0)), theme::argb(theme::colors::validText)},
              {QStringLiteral("👁 VIS: %1").arg(stats.visionRange.value_or(5)), QColor(0x42, 0xA5, 0xF5)}});
     if (stats.hasWaterMovement())
         body->addWidget(previewText(QStringLiteral("💧 Water Movement Only"),
@@ -339,7 +341,7 @@ void CardPreviewOverlay::addStats(QVBoxLayout* body) {
         body->addWidget(previewTitle(QStringLiteral("ATTACK MANIFESTS"), QStringLiteral("#EF5350"), parent));
         std::vector<std::pair<QString, QColor>> chips;
         for (const auto& chip : attacks)
-            chips.emplace_back(chip, QColor(0xEF, 0x53, 0x50));
+            chips.emplace_back(chip, theme::argb(theme::colors::errorText));
         chipRow(chips);
     }
     const auto defenses = previewDefenseChips(stats);
@@ -390,7 +392,8 @@ void CardPreviewOverlay::addStats(QVBoxLayout* body) {
         QFrame* box = previewBox(amber, parent);
         auto* row = new QHBoxLayout(box);
         row->addWidget(previewIcon(0xe838, amber, 18, box));
-        const QString style = QStringLiteral("color: #FFCA28; font-weight: bold; border: none;");
+        const QString style =
+            theme::textStyle(theme::colors::valueText) + QStringLiteral(" font-weight: bold; border: none;");
         row->addWidget(previewText(previewHeroLine(stats), style, box), 1);
         row->addWidget(previewText(QStringLiteral("Can level up"), style, box));
         body->addWidget(box);
@@ -425,13 +428,14 @@ void CardPreviewOverlay::addEffects(QVBoxLayout* body) {
         QFrame* box = previewBox(QColor(0x7E, 0x57, 0xC2), parent);
         auto* lines = new QVBoxLayout(box);
         auto* head = new QHBoxLayout();
-        head->addWidget(previewBadge(upperIdWords(effect.trigger), QColor(0xB3, 0x9D, 0xDB), box));
+        head->addWidget(previewBadge(upperIdWords(effect.trigger), theme::argb(theme::colors::lightLavender), box));
         head->addStretch(1);
         if (effect.cost) {
             const QString cost = effect.cost->is_string() ? QString::fromStdString(effect.cost->get<std::string>())
                                                           : QString::fromStdString(effect.cost->dump());
-            head->addWidget(
-                previewText(QStringLiteral("Cost: ") + cost, QStringLiteral("color: #FFCA28; border: none;"), box));
+            head->addWidget(previewText(QStringLiteral("Cost: ") + cost,
+                                        theme::textStyle(theme::colors::valueText) + QStringLiteral(" border: none;"),
+                                        box));
         }
         lines->addLayout(head);
         auto* text = previewText(QString::fromStdString(effect.description), QStringLiteral("border: none;"), box);
@@ -448,7 +452,7 @@ QWidget* CardPreviewOverlay::buildFooter(const DeckDraft* draft) {
     const int count = draft ? draft->getCardCount(card_->id) : 0;
     const int limit = draft ? copyLimit(*card_) : 4;
     if (draft) {
-        auto* copies = previewText(previewCopiesText(count, limit), QStringLiteral("color: #BDBDBD;"), footer);
+        auto* copies = previewText(previewCopiesText(count, limit), theme::textStyle(theme::colors::softText), footer);
         copies->setObjectName(QStringLiteral("copies"));
         row->addWidget(copies);
     }

@@ -34,12 +34,13 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
     running_ = new QLabel(this);
     running_->setAlignment(Qt::AlignCenter);
     speedCaption_ = new QLabel(QStringLiteral("Speed"), this);
-    speedCaption_->setStyleSheet(QStringLiteral("color: #bdbdbd; font-size: 12px;"));
+    speedCaption_->setStyleSheet(theme::textStyle(theme::colors::softText) + QStringLiteral(" font-size: 12px;"));
     speed_ = new QSlider(Qt::Horizontal, this);
     speed_->setRange(0, kSpeedSteps);
     speed_->setPageStep(1);
     speedValue_ = new QLabel(this);
-    speedValue_->setStyleSheet(QStringLiteral("color: #ffca28; font-size: 12px; font-weight: bold;"));
+    speedValue_->setStyleSheet(theme::textStyle(theme::colors::valueText) +
+                               QStringLiteral(" font-size: 12px; font-weight: bold;"));
     connect(speed_, &QSlider::valueChanged, this, [this](int step) {
         AnimationConfig::instance().setSpeedMultiplier(speedAtStep(step));
         refresh();

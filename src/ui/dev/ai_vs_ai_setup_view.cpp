@@ -79,10 +79,11 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
         QStringLiteral("color: white; font-size: 26px; font-weight: bold; qproperty-alignment: AlignCenter;"),
         columnBox));
     column->addWidget(sideCard(1, QStringLiteral("Player 1 (Blue)"), kPlayer1Blue));
-    column->addWidget(setupLabel(
-        QStringLiteral("VS"),
-        QStringLiteral("color: #9e9e9e; font-size: 20px; font-weight: bold; qproperty-alignment: AlignCenter;"),
-        columnBox));
+    column->addWidget(
+        setupLabel(QStringLiteral("VS"),
+                   theme::textStyle(theme::colors::secondaryText) +
+                       QStringLiteral(" font-size: 20px; font-weight: bold; qproperty-alignment: AlignCenter;"),
+                   columnBox));
     column->addWidget(sideCard(2, QStringLiteral("Player 2 (Red)"), kPlayer2Red));
 
     QWidget* speedPanel = setupPanel(columnBox);
@@ -90,16 +91,19 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
     speedColumn->addWidget(setupLabel(QStringLiteral("Game Speed"),
                                       QStringLiteral("color: white; font-size: 15px; font-weight: bold;"), speedPanel));
     auto* speedRow = new QHBoxLayout;
-    speedRow->addWidget(setupLabel(QStringLiteral("0.5x"), QStringLiteral("color: #9e9e9e;"), speedPanel));
+    speedRow->addWidget(setupLabel(QStringLiteral("0.5x"), theme::textStyle(theme::colors::secondaryText), speedPanel));
     speed_ = new QSlider(Qt::Horizontal, speedPanel);
     speed_->setRange(0, kSpeedSteps);
     speed_->setPageStep(1);
     speedRow->addWidget(speed_, 1);
-    speedRow->addWidget(setupLabel(QStringLiteral("4x"), QStringLiteral("color: #9e9e9e;"), speedPanel));
-    speedValue_ = setupLabel({}, QStringLiteral("color: #ffca28; font-weight: bold;"), speedPanel);
+    speedRow->addWidget(setupLabel(QStringLiteral("4x"), theme::textStyle(theme::colors::secondaryText), speedPanel));
+    speedValue_ =
+        setupLabel({}, theme::textStyle(theme::colors::valueText) + QStringLiteral(" font-weight: bold;"), speedPanel);
     speedRow->addWidget(speedValue_);
     speedColumn->addLayout(speedRow);
-    speedLine_ = setupLabel({}, QStringLiteral("color: #bdbdbd; qproperty-alignment: AlignCenter;"), speedPanel);
+    speedLine_ =
+        setupLabel({}, theme::textStyle(theme::colors::softText) + QStringLiteral(" qproperty-alignment: AlignCenter;"),
+                   speedPanel);
     speedColumn->addWidget(speedLine_);
     column->addWidget(speedPanel);
     connect(speed_, &QSlider::valueChanged, this, [this](int step) {
@@ -109,15 +113,16 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
 
     autoRestartPanel_ = setupPanel(columnBox);
     auto* restartRow = new QHBoxLayout(autoRestartPanel_);
-    auto* replay = setupLabel(theme::icon(0xe042), QStringLiteral("color: #ffca28;"), autoRestartPanel_);
+    auto* replay = setupLabel(theme::icon(0xe042), theme::textStyle(theme::colors::valueText), autoRestartPanel_);
     replay->setFont(theme::iconFont(24));
     restartRow->addWidget(replay);
     auto* restartTexts = new QVBoxLayout;
     restartTexts->addWidget(setupLabel(QStringLiteral("Auto-Restart"),
                                        QStringLiteral("color: white; font-size: 15px; font-weight: bold;"),
                                        autoRestartPanel_));
-    restartTexts->addWidget(setupLabel(QStringLiteral("Automatically start a new game after 10 seconds"),
-                                       QStringLiteral("color: #9e9e9e; font-size: 12px;"), autoRestartPanel_));
+    restartTexts->addWidget(setupLabel(
+        QStringLiteral("Automatically start a new game after 10 seconds"),
+        theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 12px;"), autoRestartPanel_));
     restartRow->addLayout(restartTexts, 1);
     autoRestart_ = new QCheckBox(autoRestartPanel_);
     autoRestart_->setStyleSheet(switchStyle(kAmber));
@@ -135,8 +140,9 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
                                        .arg(theme::iconFont(16).family(), theme::icon(0xe8f4)),
                                    QStringLiteral("color: white; font-size: 15px; font-weight: bold;"), visionPanel);
     visionColumn->addWidget(visionTitle);
-    visionColumn->addWidget(setupLabel(QStringLiteral("Choose what you see during the game"),
-                                       QStringLiteral("color: #9e9e9e; font-size: 12px;"), visionPanel));
+    visionColumn->addWidget(
+        setupLabel(QStringLiteral("Choose what you see during the game"),
+                   theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 12px;"), visionPanel));
     auto* visionRow = new QHBoxLayout;
     for (std::size_t i = 0; i < kSetupVisionChoices.size(); ++i) {
         const SetupVisionChoice choice = kSetupVisionChoices[i];
@@ -184,7 +190,7 @@ QWidget* AIvsAISetupView::sideCard(int seat, const QString& title, quint32 color
     head->addWidget(
         setupLabel(title, QStringLiteral("color: %1; font-size: 17px; font-weight: bold;").arg(setupCss(color)), card),
         1);
-    auto* shuffle = setupLabel(theme::icon(0xe043), QStringLiteral("color: #ffca28;"), card);
+    auto* shuffle = setupLabel(theme::icon(0xe043), theme::textStyle(theme::colors::valueText), card);
     shuffle->setFont(theme::iconFont(18));
     head->addWidget(shuffle);
     auto* random = new QCheckBox(QStringLiteral("Random"), card);
@@ -195,7 +201,7 @@ QWidget* AIvsAISetupView::sideCard(int seat, const QString& title, quint32 color
     list->setStyleSheet(
         QStringLiteral("QComboBox { background: #2a2a2a; color: white; padding: 6px; border-radius: 6px; }"));
     column->addWidget(list);
-    auto* note = setupLabel({}, QStringLiteral("color: #bdbdbd; font-size: 12px;"), card);
+    auto* note = setupLabel({}, theme::textStyle(theme::colors::softText) + QStringLiteral(" font-size: 12px;"), card);
     column->addWidget(note);
     (seat == 1 ? list1_ : list2_) = list;
     (seat == 1 ? random1_ : random2_) = random;

@@ -177,7 +177,7 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
     searchClear_ = iconButton(0xe5cd, QStringLiteral("Clear search"), searchBox);
     auto* searchIcon = new QLabel(theme::icon(0xe8b6), searchBox);
     searchIcon->setFont(theme::iconFont(22));
-    searchIcon->setStyleSheet(QStringLiteral("color: #9e9e9e;"));
+    searchIcon->setStyleSheet(theme::textStyle(theme::colors::secondaryText));
     searchRow->addWidget(searchIcon);
     searchRow->addWidget(search_);
     searchRow->addWidget(searchClear_);
@@ -206,7 +206,7 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
         const ScenarioLook look = scenarioTagLook(tag);
         QPushButton* chip = makeChip(QString::fromUtf8(scenarioTagLabel(tag)), this);
         chip->setStyleSheet(chipStyle(look.color));
-        chip->setIcon(theme::toggleIconImage(look.icon, QColor(0xBD, 0xBD, 0xBD), theme::argb(look.color)));
+        chip->setIcon(theme::toggleIconImage(look.icon, theme::argb(theme::colors::softText), theme::argb(look.color)));
         chip->setIconSize(QSize(16, 16));
         chip->setMinimumWidth(chip->minimumWidth() + 22);
         tagRow->addWidget(chip);
@@ -222,7 +222,7 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
     auto* countRow = new QHBoxLayout(countBox);
     countRow->setContentsMargins(16, 4, 12, 4);
     count_ = new QLabel(countBox);
-    count_->setStyleSheet(QStringLiteral("color: #9e9e9e; font-size: 13px;"));
+    count_->setStyleSheet(theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 13px;"));
     countClear_ = new QPushButton(theme::icon(0xe5cd) + QStringLiteral(" Clear"), countBox);
     countClear_->setText(QStringLiteral("Clear"));
     countClear_->setFlat(true);
@@ -348,16 +348,17 @@ void ScenarioTestScreen::rebuildList() {
         emptyColumn->setAlignment(Qt::AlignCenter);
         auto* icon = new QLabel(theme::icon(filtering ? 0xea76 : theme::icons::flask), empty_);  // search_off
         icon->setFont(theme::iconFont(64));
-        icon->setStyleSheet(QStringLiteral("color: #616161;"));
+        icon->setStyleSheet(theme::textStyle(theme::colors::fadedIcon));
         icon->setAlignment(Qt::AlignCenter);
         emptyTitle_ = new QLabel(
             filtering ? QStringLiteral("No matching scenarios") : QStringLiteral("No scenarios defined"), empty_);
-        emptyTitle_->setStyleSheet(QStringLiteral("color: #bdbdbd; font-size: 18px; font-weight: bold;"));
+        emptyTitle_->setStyleSheet(theme::textStyle(theme::colors::softText) +
+                                   QStringLiteral(" font-size: 18px; font-weight: bold;"));
         emptyTitle_->setAlignment(Qt::AlignCenter);
         emptyHint_ = new QLabel(filtering ? QStringLiteral("Try adjusting your search or filters")
                                           : QStringLiteral("Add scenarios in scenario_definitions"),
                                 empty_);
-        emptyHint_->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
+        emptyHint_->setStyleSheet(theme::textStyle(theme::colors::faintText) + QStringLiteral(" font-size: 13px;"));
         emptyHint_->setAlignment(Qt::AlignCenter);
         emptyColumn->addWidget(icon);
         emptyColumn->addWidget(emptyTitle_);
