@@ -329,6 +329,62 @@ inline constexpr quint32 armorSlot = accentBlue;
 inline constexpr quint32 accessorySlot = accentPurple;
 inline constexpr quint32 consumableSlot = accentGreen;
 inline constexpr quint32 otherSlot = 0xFFBCAAA4;
+// A card's preview in the deck builder: its panel, the picture's box and its marks (temporary art, the
+// artist), the casting costs (units given up, cards discarded, health paid, any other), a socket's box and
+// texts, a subtype badge, a structure's and its material's chips (wood, stone, arcane), the tower, a unit's
+// kinds, the vision chip, the attack and defence manifests, a hero's and another unit's battle box, an
+// effect's box and trigger, the Close button's outline and the shade behind the preview.
+inline constexpr quint32 previewFill = 0xFF1C1B22;
+inline constexpr quint32 previewArtFill = 0xFF0F0F14;
+inline constexpr quint32 tempArtMark = warningBar;
+inline constexpr quint32 sacrificeCost = danger;
+inline constexpr quint32 discardCost = warningBar;
+inline constexpr quint32 healthCost = 0xFFEC407A;
+inline constexpr quint32 otherCost = 0xFFFDD835;
+inline constexpr quint32 socketBox = accentCyan;
+inline constexpr quint32 socketTitle = 0xFF4DD0E1;
+inline constexpr quint32 socketText = 0xFFB2EBF2;
+inline constexpr quint32 subtypeBadge = lightSlateText;
+inline constexpr quint32 structureChip = 0xFF8D6E63;
+inline constexpr quint32 itemSlotsBox = structureChip;
+inline constexpr quint32 woodChip = structureChip;
+inline constexpr quint32 stoneChip = quietText;
+inline constexpr quint32 arcaneChip = 0xFFAB47BC;
+inline constexpr quint32 otherMaterialChip = secondaryText;
+inline constexpr quint32 towerChip = 0xFF26A69A;
+inline constexpr quint32 unitKindChip = quietText;
+inline constexpr quint32 visionChip = lanDeckAccent;
+inline constexpr quint32 abilityNote = socketTitle;
+inline constexpr quint32 passiveNote = lanHeadingIcon;
+inline constexpr quint32 attackManifest = errorText;
+inline constexpr quint32 defenseManifest = lanDeckAccent;
+inline constexpr quint32 heroBattleBox = amber;
+inline constexpr quint32 unitBattleBox = towerChip;
+inline constexpr quint32 effectBox = glow;
+inline constexpr quint32 effectTrigger = lightLavender;
+inline constexpr quint32 closeOutline = fadedIcon;
+inline constexpr quint32 previewShade = 0xCC000000;
+// The development pages: the note of a page that loads, the Retry button, a scenario won and lost, the
+// set-up of a spectated match (its panels' fill and outline, the auto-restart panel when on, the sides'
+// colours, the full view's green, a switch's track) and the spectated match's control panel (pause, the
+// running and paused states).
+inline constexpr quint32 loadingNote = lightLavender;
+inline constexpr quint32 devRetryButton = badgeFill;
+inline constexpr quint32 scenarioWon = accentGreen;
+inline constexpr quint32 scenarioLost = 0xFFF44336;
+inline constexpr quint32 setupPanelFill = 0xFF1E1E1E;
+inline constexpr quint32 setupPanelOutline = deckBuilderRule;
+inline constexpr quint32 setupFieldFill = deckFieldFill;
+inline constexpr quint32 setupOnFill = 0xFF3D3212;
+inline constexpr quint32 setupOnOutline = ratingChip;
+inline constexpr quint32 setupSwitchTrack = fadedIcon;
+inline constexpr quint32 sideOneAccent = accentBlue;
+inline constexpr quint32 sideTwoAccent = scenarioLost;
+inline constexpr quint32 randomChoiceAccent = ratingChip;
+inline constexpr quint32 fullViewAccent = accentGreen;
+inline constexpr quint32 pauseButton = plainButton;
+inline constexpr quint32 runningText = accentGreen;
+inline constexpr quint32 pausedText = accentOrange;
 // The backdrop of the online screens below the hub (the top of its gradient).
 inline constexpr quint32 onlineBackdrop = 0xFF1A237E;
 // The window behind every page.

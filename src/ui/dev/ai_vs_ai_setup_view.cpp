@@ -16,9 +16,9 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kPlayer1Blue = 0xFF2196F3;
-constexpr quint32 kPlayer2Red = 0xFFF44336;
-constexpr quint32 kAmber = 0xFFFFC107;
+constexpr quint32 kPlayer1Blue = theme::colors::sideOneAccent;
+constexpr quint32 kPlayer2Red = theme::colors::sideTwoAccent;
+constexpr quint32 kAmber = theme::colors::randomChoiceAccent;
 
 QString setupCss(quint32 argb) {
     return QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
@@ -35,19 +35,19 @@ QWidget* setupPanel(QWidget* parent) {
     auto* panel = new QWidget(parent);
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setObjectName(QStringLiteral("setupPanel"));
-    panel->setStyleSheet(
-        QStringLiteral("#setupPanel { background: #1e1e1e; border: 1px solid #333;"
-                       " border-radius: 12px; }"));
+    panel->setStyleSheet(QStringLiteral("#setupPanel { background: %1; border: 1px solid %2;"
+                                        " border-radius: 12px; }")
+                             .arg(setupCss(theme::colors::setupPanelFill), setupCss(theme::colors::setupPanelOutline)));
     return panel;
 }
 
 QString switchStyle(quint32 on) {
     return QStringLiteral(
-               "QCheckBox { color: #e0e0e0; font-size: 13px; }"
+               "QCheckBox { color: %2; font-size: 13px; }"
                "QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px;"
-               " background: #616161; }"
+               " background: %3; }"
                "QCheckBox::indicator:checked { background: %1; }")
-        .arg(setupCss(on));
+        .arg(setupCss(on), setupCss(theme::colors::lightText), setupCss(theme::colors::setupSwitchTrack));
 }
 
 struct SetupVisionChoice {
@@ -57,7 +57,7 @@ struct SetupVisionChoice {
     char16_t icon;
 };
 constexpr std::array<SetupVisionChoice, 3> kSetupVisionChoices{{
-    {SpectatorVisionMode::showAll, "Show All", 0xFF4CAF50, 0xe8f4},
+    {SpectatorVisionMode::showAll, "Show All", theme::colors::fullViewAccent, 0xe8f4},
     {SpectatorVisionMode::player1Vision, "P1 Vision", kPlayer1Blue, 0xe7fd},
     {SpectatorVisionMode::player2Vision, "P2 Vision", kPlayer2Red, 0xe7fd},
 }};
@@ -152,10 +152,10 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
         option->setIconSize(QSize(20, 20));
         option->setMinimumHeight(44);
         option->setStyleSheet(
-            QStringLiteral("QPushButton { background: #2a2a2a; color: %1; border: 1px solid %1;"
+            QStringLiteral("QPushButton { background: %2; color: %1; border: 1px solid %1;"
                            " border-radius: 8px; font-weight: bold; }"
                            "QPushButton:checked { background: %1; color: white; border: 3px solid white; }")
-                .arg(setupCss(choice.color)));
+                .arg(setupCss(choice.color), setupCss(theme::colors::setupFieldFill)));
         connect(option, &QPushButton::clicked, this, [this, mode = choice.mode] {
             choices_.vision = mode;
             refresh();
@@ -170,10 +170,11 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
     start_->setIcon(theme::iconImage(0xe037, Qt::white));  // play_arrow
     start_->setIconSize(QSize(24, 24));
     start_->setMinimumHeight(52);
-    start_->setStyleSheet(
-        QStringLiteral("QPushButton { background: #43A047; color: white; font-size: 18px;"
-                       " font-weight: bold; border-radius: 10px; }"
-                       "QPushButton:disabled { background: #424242; color: #757575; }"));
+    start_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 18px;"
+                                         " font-weight: bold; border-radius: 10px; }"
+                                         "QPushButton:disabled { background: %2; color: %3; }")
+                              .arg(setupCss(theme::colors::success), setupCss(theme::colors::plainButton),
+                                   setupCss(theme::colors::faintText)));
     connect(start_, &QPushButton::clicked, this, [onStart = std::move(onStart)] {
         if (onStart)
             onStart();
@@ -198,8 +199,8 @@ QWidget* AIvsAISetupView::sideCard(int seat, const QString& title, quint32 color
     head->addWidget(random);
     column->addLayout(head);
     auto* list = new QComboBox(card);
-    list->setStyleSheet(
-        QStringLiteral("QComboBox { background: #2a2a2a; color: white; padding: 6px; border-radius: 6px; }"));
+    list->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: white; padding: 6px; border-radius: 6px; }")
+                            .arg(setupCss(theme::colors::setupFieldFill)));
     column->addWidget(list);
     auto* note = setupLabel({}, theme::textStyle(theme::colors::softText) + QStringLiteral(" font-size: 12px;"), card);
     column->addWidget(note);
@@ -254,8 +255,8 @@ void AIvsAISetupView::refresh() {
         QLabel* note = seat == 1 ? note1_ : note2_;
         if (random)
             note->setText(
-                QStringLiteral("<span style=\"font-family:'%1'; color:#ffca28\">%2</span> Random personality each game")
-                    .arg(theme::iconFont(14).family(), theme::icon(0xe043)));
+                QStringLiteral("<span style=\"font-family:'%1'; color:%3\">%2</span> Random personality each game")
+                    .arg(theme::iconFont(14).family(), theme::icon(0xe043), setupCss(theme::colors::valueText)));
         else
             note->setText(chosen ? QString::fromStdString(chosen->character.lore.shortBio).toHtmlEscaped() : QString());
         note->setVisible(!note->text().isEmpty());
@@ -272,8 +273,10 @@ void AIvsAISetupView::refresh() {
     }
     autoRestartPanel_->setStyleSheet(
         choices_.autoRestart
-            ? QStringLiteral("#setupPanel { background: #3d3212; border: 1px solid #ffc107; border-radius: 12px; }")
-            : QStringLiteral("#setupPanel { background: #1e1e1e; border: 1px solid #333; border-radius: 12px; }"));
+            ? QStringLiteral("#setupPanel { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                  .arg(setupCss(theme::colors::setupOnFill), setupCss(theme::colors::setupOnOutline))
+            : QStringLiteral("#setupPanel { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                  .arg(setupCss(theme::colors::setupPanelFill), setupCss(theme::colors::setupPanelOutline)));
     for (std::size_t i = 0; i < kSetupVisionChoices.size(); ++i)
         vision_[i]->setChecked(kSetupVisionChoices[i].mode == choices_.vision);
     start_->setEnabled(choices_.canStart());

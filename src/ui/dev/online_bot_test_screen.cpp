@@ -675,9 +675,9 @@ void OnlineBotTestScreen::rebuild() {
         }
     } else if (next == View::error) {
         page_->setContent(QStringLiteral("Online Bot Test - Error"), kErrorIcon, {},
-                          {{QString::fromStdString(error_.value_or("Unknown error")), 0xFFEF5350}});
-        connect(page_->addButton(QStringLiteral("Back to Setup"), 0xe5c4, 0xFF424242), &QAbstractButton::clicked, this,
-                [this] { QTimer::singleShot(0, this, [this] { stopTest(); }); });
+                          {{QString::fromStdString(error_.value_or("Unknown error")), theme::colors::errorText}});
+        connect(page_->addButton(QStringLiteral("Back to Setup"), theme::icons::arrowBack, theme::colors::plainButton),
+                &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { stopTest(); }); });
     } else if (!body_) {
         UnifiedGameController& viewer = *controller();
         const auto onRestart = [this] { QTimer::singleShot(0, this, [this] { stopTest(); }); };
