@@ -1,11 +1,21 @@
 #include "ui/message_bar.h"
 
+#include <QEvent>
+
 namespace quorvane {
 
 MessageBar::MessageBar(QWidget* parent) : QLabel(parent) {
     setTextFormat(Qt::PlainText);
     setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    if (parent)
+        parent->installEventFilter(this);
     hide();
+}
+
+bool MessageBar::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        place();
+    return QLabel::eventFilter(watched, event);
 }
 
 void MessageBar::showMessage(const QString& text, quint32 color, int durationMs) {

@@ -25,8 +25,11 @@ public:
     void showMessage(const QString& text, quint32 color = kErrorColor, int durationMs = kDefaultMs);
     // The text shown now, or empty once it has gone.
     QString shownText() const { return isVisibleTo(parentWidget()) ? text() : QString(); }
-    // Lays the bar along its parent's bottom edge; the parent calls it when it changes size.
+    // Lays the bar along its parent's bottom edge; the bar calls it itself whenever the parent changes size.
     void place();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     ScopedTimer timer_;

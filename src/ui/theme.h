@@ -385,6 +385,48 @@ inline constexpr quint32 fullViewAccent = accentGreen;
 inline constexpr quint32 pauseButton = plainButton;
 inline constexpr quint32 runningText = accentGreen;
 inline constexpr quint32 pausedText = accentOrange;
+// The scenario browser: a category chip at rest, a scenario card's fill and its hover, its description, the
+// play mark, the search field and the chip row's scroll handle. The scenario's action panel: the tribute
+// header (outline, fill, title), the tribute counter (ready outline, fill and number; waiting outline and
+// fill), its notes, the scenario's name, the summon buttons and the sun's and moon's chips.
+inline constexpr quint32 browserChipFill = deckFieldFill;
+inline constexpr quint32 browserChipText = softText;
+inline constexpr quint32 scenarioCardFill = setupPanelFill;
+inline constexpr quint32 scenarioCardHover = 0xFF2C2C2C;
+inline constexpr quint32 scenarioDescription = 0xAAFFFFFF;
+inline constexpr quint32 scenarioPlayMark = accentGreen;
+inline constexpr quint32 browserFieldFill = setupPanelFill;
+inline constexpr quint32 browserFieldOutline = plainButton;
+inline constexpr quint32 browserScrollHandle = plainButton;
+inline constexpr quint32 tributeOutline = 0xFFD32F2F;
+inline constexpr quint32 tributeFill = 0xFFB71C1C;
+inline constexpr quint32 tributeTitle = 0xFFE57373;
+inline constexpr quint32 tributeReady = accentGreen;
+inline constexpr quint32 tributeReadyFill = lanHostBackdrop;
+inline constexpr quint32 tributeReadyNumber = joinedText;
+inline constexpr quint32 tributeWaiting = faintText;
+inline constexpr quint32 tributeWaitingFill = plainButton;
+inline constexpr quint32 tributeNote = actingHint;
+inline constexpr quint32 scenarioNameText = 0x96FFFFFF;
+inline constexpr quint32 summonReady = endTurnButton;
+inline constexpr quint32 summonWaiting = heldButton;
+inline constexpr quint32 sunChip = amber;
+inline constexpr quint32 moonChip = 0xFF3F51B5;
+// The online bot test: its section headings and signal icon, its log (fill, text, outline, scroll bar and
+// handle), its form's fields and their outline, the chosen entry of a list, its header's fill, the Start
+// button and the Stop control.
+inline constexpr quint32 botAccent = 0xFF80DEEA;
+inline constexpr quint32 botLogFill = 0xFF0D0D0D;
+inline constexpr quint32 botLogText = socketText;
+inline constexpr quint32 botLogOutline = lanPanelOutline;
+inline constexpr quint32 botScrollBar = actionPanelFill;
+inline constexpr quint32 botScrollHandle = slateBorder;
+inline constexpr quint32 botFieldFill = deckFieldFill;
+inline constexpr quint32 botFieldOutline = slateBorder;
+inline constexpr quint32 botChosenEntry = 0xFF00838F;
+inline constexpr quint32 botHeaderFill = 0xFF004D40;
+inline constexpr quint32 botStartButton = botChosenEntry;
+inline constexpr quint32 botStop = errorText;
 // The backdrop of the online screens below the hub (the top of its gradient).
 inline constexpr quint32 onlineBackdrop = 0xFF1A237E;
 // The window behind every page.
