@@ -3,6 +3,8 @@
 #include <QGuiApplication>
 #include <QScreen>
 
+#include "ui/theme.h"
+
 namespace quorvane {
 
 MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
@@ -10,7 +12,7 @@ MainWindow::MainWindow(QWidget* parent) : QWidget(parent) {
     resize(kWidth, kHeight);
     setMinimumSize(640, 360);
     QPalette dark = palette();
-    dark.setColor(QPalette::Window, QColor(0x12, 0x12, 0x18));
+    dark.setColor(QPalette::Window, theme::argb(theme::colors::windowBackground));
     setPalette(dark);
     setAutoFillBackground(true);
 }

@@ -3,6 +3,7 @@
 #include <QLabel>
 
 #include "foundation/clock.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -15,8 +16,8 @@ class MessageBar : public QLabel {
     Q_OBJECT
 
 public:
-    static constexpr quint32 kErrorColor = 0xFFF44336;
-    static constexpr quint32 kConfirmColor = 0xFF323232;
+    static constexpr quint32 kErrorColor = theme::colors::errorBar;
+    static constexpr quint32 kConfirmColor = theme::colors::confirmBar;
     static constexpr int kDefaultMs = 2000;
     static constexpr int kHeight = 48;
 
@@ -25,7 +26,8 @@ public:
     void showMessage(const QString& text, quint32 color = kErrorColor, int durationMs = kDefaultMs);
     // The text shown now, or empty once it has gone.
     QString shownText() const { return isVisibleTo(parentWidget()) ? text() : QString(); }
-    // Lays the bar along its parent's bottom edge, as high as its wrapped text needs (at least kHeight).
+    // Lays the bar along its parent's bottom edge, as high as its wrapped text needs (at least kHeight); the
+    // bar calls it itself whenever the parent changes size.
     void place();
 
 protected:

@@ -29,6 +29,10 @@ QString css(quint32 argb) {
         .arg(colour.alpha());
 }
 
+QString textStyle(quint32 argb) {
+    return QStringLiteral("color: %1;").arg(css(argb));
+}
+
 QColor lerp(const QColor& a, const QColor& b, double f) {
     auto mix = [f](float x, float y) { return std::clamp(x + (y - x) * static_cast<float>(f), 0.0f, 1.0f); };
     QColor out;

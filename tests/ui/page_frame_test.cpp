@@ -2,10 +2,13 @@
 // router answers with that arrow, leaves the page. The pictures of the pages are written when
 // QUORVANE_SCREENSHOT_DIR is set.
 
-#include <QAbstractButton>
+#include <stdexcept>
 
 #include "ui/avatar_builder/avatar_builder_screen.h"
+#include "ui/dev/ai_vs_ai_screen.h"
+#include "ui/dev/online_bot_test_screen.h"
 #include "ui/dev/scenario_test_screen.h"
+#include "ui/game/debug_gameplay_screen.h"
 #include "ui/net/lan_host_screen.h"
 #include "ui/net/lan_join_screen.h"
 #include "ui/net/lan_mode_screen.h"
@@ -15,7 +18,7 @@
 #include "ui/online/login_screen.h"
 #include "ui/online/matchmaking_screen.h"
 #include "ui/online/online_fixture.h"
-#include "ui/page_title_bar.h"
+#include "ui/page_frame_check.h"
 #include "ui/settings/settings_screen.h"
 #include "ui/settings/ui_settings_screen.h"
 #include "ui/story/story_mode_screen.h"
@@ -23,7 +26,18 @@
 namespace quorvane::testing {
 namespace {
 
-class PageFrameTest : public OnlineTest {};
+class PageFrameTest : public OnlineTest {
+protected:
+    PageFrameTest() {
+        // The person's match cannot start: its page stays on its error view, which has the frame.
+        DebugGameplaySources failing;
+        failing.loadCards = []() -> UnifiedGameController::CardPool {
+            throw std::runtime_error("No cards could be read");
+        };
+        DebugGameplayScreen::setSourcesForTesting(failing);
+    }
+    ~PageFrameTest() override { DebugGameplayScreen::setSourcesForTesting(std::nullopt); }
+};
 
 TEST_F(PageFrameTest, EveryPushedPageHasItsBackArrowAtOnePlaceAndEscapeLeavesIt) {
     decks = {savedDeck(1, "Thorns", 20)};
@@ -58,6 +72,16 @@ TEST_F(PageFrameTest, EveryPushedPageHasItsBackArrowAtOnePlaceAndEscapeLeavesIt)
         {"lobby_browser", [&] { return new LobbyBrowserScreen(decks, 0); }},
         {"matchmaking", [] { return new MatchmakingScreen("deck-1", 1, std::nullopt); }},
         {"lobby_host", [] { return new LobbyHostScreen("deck-1", 1, std::nullopt, "Ann's Game"); }},
+        {"ai_vs_ai", [] { return new AIvsAIUnifiedScreen(); }},
+        {"online_bot_test", [] { return new OnlineBotTestScreen(); }},
+        {"debug_gameplay", [] { return new DebugGameplayScreen(std::nullopt); }},
+        // A network match waiting for the host's start (nobody is connected): the pre-match page.
+        {"network_match",
+         [] {
+             MultiplayerGameSetup setup;
+             setup.config = GameModeConfig::lanClient("Ann", "Host");
+             return new MultiplayerGameScreen(std::move(setup));
+         }},
     };
     for (const Case& c : pages) {
         SCOPED_TRACE(c.name);
@@ -69,12 +93,7 @@ TEST_F(PageFrameTest, EveryPushedPageHasItsBackArrowAtOnePlaceAndEscapeLeavesIt)
         auto* bar = page->findChild<PageTitleBar*>();
         ASSERT_NE(bar, nullptr);
         ASSERT_TRUE(settle([&] { return bar->width() == page->width(); }));  // laid out
-        EXPECT_FALSE(bar->title().isEmpty());
-        EXPECT_EQ(bar->mapTo(page, QPoint()), QPoint(0, 0));
-        EXPECT_EQ(bar->width(), page->width());
-        QAbstractButton* back = Router::backControlOf(page);
-        ASSERT_EQ(back, bar->backButton());
-        EXPECT_EQ(QRect(back->mapTo(page, QPoint()), back->size()), QRect(8, 8, 40, 40));
+        expectSharedPageFrame(page);
         shoot(window.router, QStringLiteral("frame_%1").arg(QString::fromLatin1(c.name)));
 
         QTest::keyClick(page, Qt::Key_Escape);

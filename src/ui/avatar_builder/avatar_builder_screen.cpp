@@ -28,7 +28,7 @@ QToolButton* avatarBarButton(char16_t icon, const QString& tooltip, QWidget* par
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(theme::iconImage(icon, QColor(0xE0, 0xE0, 0xE0)));
+    button->setIcon(theme::iconImage(icon, theme::argb(theme::colors::lightText)));
     button->setIconSize(QSize(22, 22));
     button->setToolTip(tooltip);
     return button;
@@ -45,7 +45,8 @@ AvatarBuilderScreen::AvatarBuilderScreen(AvatarService& service, AvatarBuilderCo
       controller_(std::make_unique<AvatarBuilderController>(service, std::move(saver))) {
     setObjectName(QStringLiteral("avatarBuilderScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#avatarBuilderScreen { background: #0A0E1F; } QLabel { color: #E0E0E0; }"));
+    setStyleSheet(QStringLiteral("QWidget#avatarBuilderScreen { background: %1; } QLabel { color: %2; }")
+                      .arg(theme::css(theme::colors::avatarBackground), theme::css(theme::colors::lightText)));
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
@@ -60,10 +61,11 @@ AvatarBuilderScreen::AvatarBuilderScreen(AvatarService& service, AvatarBuilderCo
     bar->addTrailing(revert_);
     save_ = new QPushButton(theme::iconImage(theme::icons::save, Qt::white), QStringLiteral("Save"), bar);
     save_->setCursor(Qt::PointingHandCursor);
-    save_->setStyleSheet(
-        QStringLiteral("QPushButton { background: #673AB7; color: white; border-radius: 6px; "
-                       "padding: 6px 14px; font-weight: bold; }"
-                       "QPushButton:disabled { background: #37334A; color: #757575; }"));
+    save_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; border-radius: 6px; "
+                                        "padding: 6px 14px; font-weight: bold; }"
+                                        "QPushButton:disabled { background: %2; color: %3; }")
+                             .arg(theme::css(theme::colors::saveChoice), theme::css(theme::colors::heldSaveFill),
+                                  theme::css(theme::colors::heldSaveText)));
     connect(save_, &QPushButton::clicked, this, [this] { spawnDetached(save(), "AvatarBuilder"); });
     bar->addTrailing(save_);
     column->addWidget(bar);
@@ -106,22 +108,22 @@ QCoro::Task<void> AvatarBuilderScreen::save() {
     if (!self)
         co_return;
     if (!stored) {
-        showMessageBar(this, QStringLiteral("Failed to save avatar"), QColor(0xE5, 0x39, 0x35));
+        showMessageBar(this, QStringLiteral("Failed to save avatar"), theme::argb(theme::colors::failedMessage));
         co_return;
     }
     spawnDetached(SoundManager::instance().playSpot("ui_confirm"), "AvatarBuilder");
-    showMessageBar(this, QStringLiteral("Avatar saved!"), QColor(0x43, 0xA0, 0x47), 2000);
+    showMessageBar(this, QStringLiteral("Avatar saved!"), theme::argb(theme::colors::savedMessage), 2000);
 }
 
 void AvatarBuilderScreen::confirmClear() {
     QPointer<AvatarBuilderScreen> self = this;
-    InWindowDialog::open(
-        this, QStringLiteral("Clear Avatar"), QStringLiteral("Remove all equipped items?"),
-        {{QStringLiteral("Cancel"), QString()}, {QStringLiteral("Clear All"), QStringLiteral("clear"), 0xFFE53935}},
-        [self](const QString& answer) {
-            if (self && answer == QStringLiteral("clear"))
-                self->controller_->clearAll();
-        });
+    InWindowDialog::open(this, QStringLiteral("Clear Avatar"), QStringLiteral("Remove all equipped items?"),
+                         {{QStringLiteral("Cancel"), QString()},
+                          {QStringLiteral("Clear All"), QStringLiteral("clear"), theme::colors::destructiveChoice}},
+                         [self](const QString& answer) {
+                             if (self && answer == QStringLiteral("clear"))
+                                 self->controller_->clearAll();
+                         });
 }
 
 void AvatarBuilderScreen::confirmExit() {
@@ -132,9 +134,9 @@ void AvatarBuilderScreen::confirmExit() {
     QPointer<AvatarBuilderScreen> self = this;
     InWindowDialog::open(this, QStringLiteral("Unsaved Changes"),
                          QStringLiteral("You have unsaved changes. Save before leaving?"),
-                         {{QStringLiteral("Discard"), QStringLiteral("discard"), 0xFFC62828},
+                         {{QStringLiteral("Discard"), QStringLiteral("discard"), theme::colors::discardChoice},
                           {QStringLiteral("Cancel"), QString()},
-                          {QStringLiteral("Save & Leave"), QStringLiteral("save"), 0xFF673AB7}},
+                          {QStringLiteral("Save & Leave"), QStringLiteral("save"), theme::colors::saveChoice}},
                          [self](const QString& answer) {
                              if (!self)
                                  return;
@@ -151,7 +153,7 @@ QCoro::Task<void> AvatarBuilderScreen::saveAndLeave() {
     if (!self)
         co_return;
     if (!stored) {
-        showMessageBar(this, QStringLiteral("Failed to save avatar"), QColor(0xE5, 0x39, 0x35));
+        showMessageBar(this, QStringLiteral("Failed to save avatar"), theme::argb(theme::colors::failedMessage));
         co_return;
     }
     leave();

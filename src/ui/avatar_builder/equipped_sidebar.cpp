@@ -36,21 +36,21 @@ void AvatarSlotTile::paintEvent(QPaintEvent*) {
         painter.setBrush(theme::withAlpha(theme::argb(theme::kSeed), 0.35));
     } else {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 10));
+        painter.setBrush(theme::argb(theme::colors::slotFill));
     }
     painter.drawRoundedRect(box, 8, 8);
     const bool worn = !itemName_.isEmpty();
-    painter.setPen(worn ? QColor(0x64, 0xFF, 0xDA) : QColor(0x61, 0x61, 0x61));
+    painter.setPen(worn ? theme::argb(theme::colors::wornSlotIcon) : theme::argb(theme::colors::emptySlotIcon));
     painter.setFont(theme::iconFont(20));
     painter.drawText(QRectF(box.left() + 6, box.top(), 26, box.height()), Qt::AlignCenter,
                      theme::icon(avatarSlotIcon(slot_)));
     const double textLeft = box.left() + 38;
     const double textWidth = box.width() - 38 - (worn ? 22 : 4);
-    painter.setPen(QColor(0xE0, 0xE0, 0xE0));
+    painter.setPen(theme::argb(theme::colors::lightText));
     painter.setFont(theme::plainFont(12, selected_));
     if (worn) {
         painter.drawText(QRectF(textLeft, box.top() + 4, textWidth, 18), Qt::AlignVCenter, avatarSlotLabel(slot_));
-        painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+        painter.setPen(theme::argb(theme::colors::secondaryText));
         painter.setFont(theme::plainFont(10));
         painter.drawText(QRectF(textLeft, box.top() + 22, textWidth, 16), Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(itemName_, Qt::ElideRight, static_cast<int>(textWidth)));

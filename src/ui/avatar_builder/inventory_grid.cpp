@@ -37,9 +37,9 @@ void AvatarItemCard::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setRenderHint(QPainter::SmoothPixmapTransform);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    const QColor teal(0x1D, 0xE9, 0xB6);
-    painter.setPen(equipped_ ? QPen(teal, 2) : QPen(QColor(255, 255, 255, 40), 1));
-    painter.setBrush(equipped_ ? theme::withAlpha(teal, 0.18) : QColor(255, 255, 255, 12));
+    const QColor teal = theme::argb(theme::colors::wornItem);
+    painter.setPen(equipped_ ? QPen(teal, 2) : QPen(theme::argb(theme::colors::itemOutline), 1));
+    painter.setBrush(equipped_ ? theme::withAlpha(teal, 0.18) : theme::argb(theme::colors::itemFill));
     painter.drawRoundedRect(box, 8, 8);
     const QRectF pictureBox(box.left() + 6, box.top() + 6, box.width() - 12, box.height() - 44);
     if (picture_) {
@@ -48,11 +48,11 @@ void AvatarItemCard::paintEvent(QPaintEvent*) {
                                  pictureBox.center().y() - size.height() / 2, size.width(), size.height()),
                           *picture_);
     } else {
-        painter.setPen(QColor(0x75, 0x75, 0x75));
+        painter.setPen(theme::argb(theme::colors::missingPicture));
         painter.setFont(theme::iconFont(std::min(pictureBox.width(), pictureBox.height()) * 0.6));
         painter.drawText(pictureBox, Qt::AlignCenter, theme::icon(avatarSlotIcon(item_.slot)));
     }
-    painter.setPen(equipped_ ? teal : QColor(0xE0, 0xE0, 0xE0));
+    painter.setPen(equipped_ ? teal : theme::argb(theme::colors::lightText));
     painter.setFont(theme::plainFont(11));
     const QRectF nameBox(box.left() + 4, box.bottom() - 36, box.width() - 8, 34);
     // At most two lines, the second cut with an ellipsis.
@@ -99,10 +99,12 @@ InventoryGrid::InventoryGrid(AvatarBuilderController& controller, QWidget* paren
     for (AvatarSlot slot : avatarSlotsInOrder()) {
         auto* chip = new QPushButton(avatarSlotLabel(slot), tabs);
         chip->setCheckable(true);
-        chip->setStyleSheet(
-            QStringLiteral("QPushButton { background: #2A2A35; color: #E0E0E0; border: 1px solid "
-                           "#424242; border-radius: 12px; padding: 3px 10px; }"
-                           "QPushButton:checked { background: #00897B; color: white; }"));
+        chip->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: %2; border: 1px solid "
+                                           "%3; border-radius: 12px; padding: 3px 10px; }"
+                                           "QPushButton:checked { background: %4; color: white; }")
+                                .arg(theme::css(theme::colors::avatarChipFill), theme::css(theme::colors::lightText),
+                                     theme::css(theme::colors::avatarChipOutline),
+                                     theme::css(theme::colors::avatarSlotChosen)));
         connect(chip, &QPushButton::clicked, this, [this, slot] {
             controller_.selectSlot(slot);
             refresh();
@@ -113,10 +115,11 @@ InventoryGrid::InventoryGrid(AvatarBuilderController& controller, QWidget* paren
     tabsScroll->setWidget(tabs);
     column->addWidget(tabsScroll);
     search_ = new QLineEdit(this);
-    search_->addAction(theme::iconImage(0xe8b6, QColor(0x9E, 0x9E, 0x9E)), QLineEdit::LeadingPosition);
+    search_->addAction(theme::iconImage(0xe8b6, theme::argb(theme::colors::secondaryText)), QLineEdit::LeadingPosition);
     search_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: #1F1F2A; color: white; border: 1px solid #424242; "
-                       "border-radius: 8px; padding: 6px; }"));
+        QStringLiteral("QLineEdit { background: %1; color: white; border: 1px solid %2; "
+                       "border-radius: 8px; padding: 6px; }")
+            .arg(theme::css(theme::colors::avatarSearchFill), theme::css(theme::colors::avatarChipOutline)));
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!refreshing_)
             controller_.setSearchQuery(text.toStdString());
@@ -133,11 +136,11 @@ InventoryGrid::InventoryGrid(AvatarBuilderController& controller, QWidget* paren
     emptyIcon_ = new QLabel(empty_);
     emptyIcon_->setFont(theme::iconFont(48));
     emptyIcon_->setAlignment(Qt::AlignCenter);
-    emptyIcon_->setStyleSheet(QStringLiteral("color: #616161;"));
+    emptyIcon_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::emptySlotIcon)));
     emptyColumn->addWidget(emptyIcon_);
     emptyText_ = new QLabel(empty_);
     emptyText_->setAlignment(Qt::AlignCenter);
-    emptyText_->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    emptyText_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::secondaryText)));
     emptyColumn->addWidget(emptyText_);
     emptyColumn->addStretch(1);
     stack_->addWidget(empty_);

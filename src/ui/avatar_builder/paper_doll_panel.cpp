@@ -8,16 +8,20 @@
 
 #include "ui/avatar_builder/avatar_builder_controller.h"
 #include "ui/game/avatar_renderer.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
 namespace {
 
 QString dollChipStyle() {
+    using namespace theme::colors;
     return QStringLiteral(
-        "QPushButton { background: #2A2A35; color: #E0E0E0; border: 1px solid #424242; "
-        "border-radius: 14px; padding: 4px 12px; }"
-        "QPushButton:checked { background: #673AB7; color: white; border-color: #9575CD; }");
+               "QPushButton { background: %1; color: %2; border: 1px solid %3; "
+               "border-radius: 14px; padding: 4px 12px; }"
+               "QPushButton:checked { background: %4; color: white; border-color: %5; }")
+        .arg(theme::css(avatarChipFill), theme::css(lightText), theme::css(avatarChipOutline),
+             theme::css(avatarViewChosen), theme::css(avatarViewChosenOutline));
 }
 
 // Draws the controller's loadout whole.
@@ -33,7 +37,7 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setRenderHint(QPainter::SmoothPixmapTransform);
-        painter.fillRect(rect(), QColor(0x0D, 0x14, 0x2B));
+        painter.fillRect(rect(), theme::argb(theme::colors::dollBackdrop));
         const AvatarRenderer renderer(controller_.loadout(), controller_.itemRegistry(), controller_.config(),
                                       AvatarDisplayMode::fullBody);
         renderer.paint(painter, QRectF(rect()).adjusted(8, 8, -8, -8));

@@ -25,19 +25,20 @@ CardBrowserPanel::CardBrowserPanel(DeckBuilderController& controller, QWidget* p
     auto* bar = new QHBoxLayout();
     bar->setContentsMargins(10, 2, 10, 4);
     count_ = new QLabel(this);
-    count_->setStyleSheet(QStringLiteral("color: #BDBDBD;"));
+    count_->setStyleSheet(theme::textStyle(theme::colors::softText));
     bar->addWidget(count_);
     auto* mouse = new QLabel(theme::icon(theme::icons::mouse), this);
     mouse->setFont(theme::iconFont(14));
-    mouse->setStyleSheet(QStringLiteral("color: #757575;"));
+    mouse->setStyleSheet(theme::textStyle(theme::colors::faintText));
     bar->addSpacing(12);
     bar->addWidget(mouse);
     auto* hint = new QLabel(QStringLiteral("Right-click to view details"), this);
-    hint->setStyleSheet(QStringLiteral("color: #757575; font-size: 11px; font-style: italic;"));
+    hint->setStyleSheet(theme::textStyle(theme::colors::faintText) +
+                        QStringLiteral(" font-size: 11px; font-style: italic;"));
     bar->addWidget(hint);
     bar->addStretch(1);
     auto* sortLabel = new QLabel(QStringLiteral("Sort: "), this);
-    sortLabel->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    sortLabel->setStyleSheet(theme::textStyle(theme::colors::secondaryText));
     bar->addWidget(sortLabel);
     sortDropdown_ = new QComboBox(this);
     for (const auto& [label, key] :
@@ -67,7 +68,7 @@ void CardBrowserPanel::refresh() {
         sortDropdown_->setCurrentIndex(sortDropdown_->findData(QString::fromStdString(controller_.filters().sortBy)));
     }
     const bool ascending = controller_.filters().ascending;
-    direction_->setIcon(theme::iconImage(ascending ? 0xe5d8 : 0xe5db, QColor(0xE0, 0xE0, 0xE0)));
+    direction_->setIcon(theme::iconImage(ascending ? 0xe5d8 : 0xe5db, theme::argb(theme::colors::lightText)));
     direction_->setToolTip(ascending ? QStringLiteral("Ascending") : QStringLiteral("Descending"));
     grid_->refresh();
 }

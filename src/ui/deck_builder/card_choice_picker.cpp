@@ -45,7 +45,7 @@ public:
             return QStyledItemDelegate::paint(painter, option, index);
         painter->save();
         if (option.state & QStyle::State_MouseOver)
-            painter->fillRect(option.rect, QColor(255, 255, 255, 20));
+            painter->fillRect(option.rect, theme::argb(theme::colors::pickerChosenRow));
         const std::optional<std::string> suit = card->stats ? card->stats->suit : std::nullopt;
         const QColor suitColor = theme::argb(cardSuitColor(suit.value_or("")));
         QRect r = option.rect.adjusted(8, 0, -8, 0);
@@ -81,17 +81,17 @@ public:
         painter->drawText(QRect(textLeft, r.top(), textRight - textLeft, r.height()), Qt::AlignVCenter, shownTitle);
         const int trailingLeft = textLeft + bold.horizontalAdvance(shownTitle) + 6;
         painter->setFont(theme::plainFont(12));
-        painter->setPen(QColor(0x9E, 0x9E, 0x9E));
+        painter->setPen(theme::argb(theme::colors::secondaryText));
         painter->drawText(
             QRect(trailingLeft, r.top(), std::max(0, textRight - trailingLeft), r.height()), Qt::AlignVCenter,
             painter->fontMetrics().elidedText(trailing, Qt::ElideRight, std::max(0, textRight - trailingLeft)));
         painter->setPen(Qt::NoPen);
-        painter->setBrush(QColor(255, 255, 255, 28));
+        painter->setBrush(theme::argb(theme::colors::pickerChip));
         painter->drawRoundedRect(chip, 8, 8);
-        painter->setPen(QColor(0xE0, 0xE0, 0xE0));
+        painter->setPen(theme::argb(theme::colors::lightText));
         painter->setFont(theme::plainFont(11));
         painter->drawText(chip, Qt::AlignCenter, QStringLiteral("👁 View"));
-        painter->setPen(QColor(0xBD, 0xBD, 0xBD));
+        painter->setPen(theme::argb(theme::colors::softText));
         painter->setFont(theme::plainFont(12));
         painter->drawText(QRect(r.right() - figuresWidth, r.top(), figuresWidth, r.height()),
                           Qt::AlignVCenter | Qt::AlignRight, figures);
@@ -122,7 +122,7 @@ QToolButton* pickerIconButton(char16_t icon, const QString& tooltip, QWidget* pa
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(theme::iconImage(icon, QColor(0xE0, 0xE0, 0xE0)));
+    button->setIcon(theme::iconImage(icon, theme::argb(theme::colors::lightText)));
     button->setToolTip(tooltip);
     return button;
 }
@@ -148,10 +148,10 @@ CardChoicePicker::CardChoicePicker(Kind kind, DeckBuilderController& controller,
     row->setSpacing(6);
     auto* icon = new QLabel(theme::icon(champion ? theme::icons::person : 0xe84f), this);
     icon->setFont(theme::iconFont(18));
-    icon->setStyleSheet(QStringLiteral("color: #BDBDBD;"));
+    icon->setStyleSheet(theme::textStyle(theme::colors::softText));
     row->addWidget(icon);
     auto* label = new QLabel(champion ? QStringLiteral("Champion:") : QStringLiteral("Castle:"), this);
-    label->setStyleSheet(QStringLiteral("color: #E0E0E0; font-weight: bold;"));
+    label->setStyleSheet(theme::textStyle(theme::colors::lightText) + QStringLiteral(" font-weight: bold;"));
     row->addWidget(label);
     dropdown_ = new QComboBox(this);
     dropdown_->setPlaceholderText(champion ? QStringLiteral("Select champion...") : QStringLiteral("Select castle..."));
@@ -212,14 +212,15 @@ void CardChoicePicker::refresh() {
     preview_->setVisible(hasChoice_);
     clear_->setVisible(hasChoice_);
     status_->setText(theme::icon(hasChoice_ ? 0xe86c : 0xe001));
-    status_->setStyleSheet(hasChoice_ ? QStringLiteral("color: #66BB6A;") : QStringLiteral("color: #FFA726;"));
+    status_->setStyleSheet(hasChoice_ ? theme::textStyle(theme::colors::validText)
+                                      : theme::textStyle(theme::colors::invalidText));
     update();
 }
 
 void CardChoicePicker::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const QColor frame = hasChoice_ ? QColor(0x66, 0xBB, 0x6A) : QColor(0xFF, 0xA7, 0x26);
+    const QColor frame = hasChoice_ ? theme::argb(theme::colors::validText) : theme::argb(theme::colors::invalidText);
     painter.setPen(QPen(frame, 1.5));
     painter.setBrush(QColor(frame.red(), frame.green(), frame.blue(), 18));
     painter.drawRoundedRect(QRectF(rect()).adjusted(4, 2, -4, -2), 8, 8);

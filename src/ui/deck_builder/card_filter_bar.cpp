@@ -71,12 +71,15 @@ QVariant currentFilterValue(const CardFilters& filters, std::size_t which) {
 }
 
 QString dropdownStyle(bool active) {
+    using namespace theme::colors;
     return active ? QStringLiteral(
-                        "QComboBox { background: rgba(33,150,243,0.25); border: 1px solid #2196F3; "
+                        "QComboBox { background: rgba(33,150,243,0.25); border: 1px solid %1; "
                         "border-radius: 6px; padding: 4px 8px; color: white; }")
+                        .arg(theme::css(activeFilter))
                   : QStringLiteral(
-                        "QComboBox { background: #2A2A2A; border: 1px solid #424242; border-radius: 6px; "
-                        "padding: 4px 8px; color: #E0E0E0; }");
+                        "QComboBox { background: %1; border: 1px solid %2; border-radius: 6px; "
+                        "padding: 4px 8px; color: %3; }")
+                        .arg(theme::css(deckFieldFill), theme::css(deckFieldOutline), theme::css(lightText));
 }
 
 }  // namespace
@@ -90,10 +93,11 @@ CardFilterBar::CardFilterBar(DeckBuilderController& controller, QWidget* parent)
     search_ = new QLineEdit(QString::fromStdString(controller_.filters().searchQuery), this);
     search_->setPlaceholderText(QStringLiteral("Search cards by name or description..."));
     search_->setClearButtonEnabled(true);
-    search_->addAction(theme::iconImage(0xe8b6, QColor(0x9E, 0x9E, 0x9E)), QLineEdit::LeadingPosition);
+    search_->addAction(theme::iconImage(0xe8b6, theme::argb(theme::colors::secondaryText)), QLineEdit::LeadingPosition);
     search_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: #2A2A2A; border: 1px solid #424242; "
-                       "border-radius: 8px; padding: 6px; color: white; }"));
+        QStringLiteral("QLineEdit { background: %1; border: 1px solid %2; "
+                       "border-radius: 8px; padding: 6px; color: white; }")
+            .arg(theme::css(theme::colors::deckFieldFill), theme::css(theme::colors::deckFieldOutline)));
     connect(search_, &QLineEdit::textChanged, this, [this](const QString& text) {
         if (!refreshing_)
             controller_.setSearchQuery(text.toStdString());
@@ -134,8 +138,9 @@ CardFilterBar::CardFilterBar(DeckBuilderController& controller, QWidget* parent)
     clearChip_ = new QPushButton(QStringLiteral("Clear Filters"), this);
     clearChip_->setCursor(Qt::PointingHandCursor);
     clearChip_->setStyleSheet(
-        QStringLiteral("QPushButton { background: rgba(229,57,53,0.2); color: #EF5350; "
-                       "border: 1px solid #E53935; border-radius: 12px; padding: 4px 10px; }"));
+        QStringLiteral("QPushButton { background: rgba(229,57,53,0.2); color: %1; "
+                       "border: 1px solid %2; border-radius: 12px; padding: 4px 10px; }")
+            .arg(theme::css(theme::colors::clearFiltersText), theme::css(theme::colors::clearFiltersOutline)));
     connect(clearChip_, &QPushButton::clicked, this, [this] { controller_.clearFilters(); });
     filters->addWidget(clearChip_);
     filters->addStretch(1);
@@ -144,7 +149,7 @@ CardFilterBar::CardFilterBar(DeckBuilderController& controller, QWidget* parent)
     auto* sortRow = new QHBoxLayout();
     sortRow->setSpacing(6);
     auto* sortLabel = new QLabel(QStringLiteral("Sort by:"), this);
-    sortLabel->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    sortLabel->setStyleSheet(theme::textStyle(theme::colors::secondaryText));
     sortRow->addWidget(sortLabel);
     for (std::size_t i = 0; i < kSortKeys.size(); ++i) {
         auto* button = new QPushButton(this);
@@ -156,7 +161,7 @@ CardFilterBar::CardFilterBar(DeckBuilderController& controller, QWidget* parent)
     }
     sortRow->addStretch(1);
     count_ = new QLabel(this);
-    count_->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    count_->setStyleSheet(theme::textStyle(theme::colors::secondaryText));
     sortRow->addWidget(count_);
     column->addLayout(sortRow);
     refresh();
@@ -198,10 +203,12 @@ void CardFilterBar::refresh() {
             label += filters.ascending ? QStringLiteral(" ↑") : QStringLiteral(" ↓");
         sortButtons_[i]->setText(label);
         sortButtons_[i]->setStyleSheet(
-            current ? QStringLiteral("QPushButton { background: #1E88E5; color: white; font-weight: bold; "
+            current ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; "
                                      "border-radius: 12px; padding: 4px 10px; }")
-                    : QStringLiteral("QPushButton { background: #333333; color: #BDBDBD; border-radius: 12px; "
-                                     "padding: 4px 10px; }"));
+                          .arg(theme::css(theme::colors::chosenSort))
+                    : QStringLiteral("QPushButton { background: %1; color: %2; border-radius: 12px; "
+                                     "padding: 4px 10px; }")
+                          .arg(theme::css(theme::colors::otherSort), theme::css(theme::colors::softText)));
     }
     count_->setText(QStringLiteral("%1 cards").arg(controller_.filteredCards().size()));
     refreshing_ = false;

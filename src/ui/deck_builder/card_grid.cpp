@@ -45,12 +45,12 @@ CardGrid::CardGrid(DeckBuilderController& controller, QWidget* parent) : QWidget
     auto* symbol = new QLabel(theme::icon(0xe8b6), empty_);
     symbol->setFont(theme::iconFont(64));
     symbol->setAlignment(Qt::AlignCenter);
-    symbol->setStyleSheet(QStringLiteral("color: #616161;"));
+    symbol->setStyleSheet(theme::textStyle(theme::colors::fadedIcon));
     column->addWidget(symbol);
     emptyText_ = new QLabel(empty_);
     emptyText_->setTextFormat(Qt::PlainText);
     emptyText_->setAlignment(Qt::AlignCenter);
-    emptyText_->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 16px;"));
+    emptyText_->setStyleSheet(theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 16px;"));
     column->addWidget(emptyText_);
     emptyClear_ = new QPushButton(QStringLiteral("Clear Filters"), empty_);
     emptyClear_->setCursor(Qt::PointingHandCursor);

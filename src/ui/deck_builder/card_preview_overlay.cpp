@@ -122,9 +122,10 @@ void CardPreviewOverlay::build(const DeckDraft* draft) {
     const QColor karma = theme::argb(karmaColor(card_->karma));
     panel_ = new QFrame(this);
     panel_->setObjectName(QStringLiteral("previewPanel"));
-    panel_->setStyleSheet(QStringLiteral("QFrame#previewPanel { background: #1C1B22; border: 2px solid %1; "
-                                         "border-radius: 16px; } QLabel { color: #E0E0E0; }")
-                              .arg(karma.name()));
+    panel_->setStyleSheet(
+        QStringLiteral("QFrame#previewPanel { background: %2; border: 2px solid %1; "
+                       "border-radius: 16px; } QLabel { color: %3; }")
+            .arg(karma.name(), theme::css(theme::colors::previewFill), theme::css(theme::colors::lightText)));
     auto* glow = new QGraphicsDropShadowEffect(panel_);
     glow->setColor(theme::withAlpha(karma, 0.5));
     glow->setBlurRadius(24);
@@ -152,17 +153,19 @@ void CardPreviewOverlay::build(const DeckDraft* draft) {
     description->setWordWrap(true);
     body->addWidget(description);
     if (card_->flavorText) {
-        auto* flavour = previewText(QString::fromStdString(*card_->flavorText),
-                                    QStringLiteral("color: #9E9E9E; font-style: italic;"), inner);
+        auto* flavour =
+            previewText(QString::fromStdString(*card_->flavorText),
+                        theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-style: italic;"), inner);
         flavour->setWordWrap(true);
         body->addWidget(flavour);
     }
     if (card_->castCost && !card_->castCost->isFreeCost()) {
         const std::string& type = card_->castCost->type;
-        const auto [color, icon] = type == "sacrifice_units" ? std::pair{QColor(0xE5, 0x39, 0x35), char16_t(0xe7fe)}
-                                   : type == "discard_cards" ? std::pair{QColor(0xFB, 0x8C, 0x00), char16_t(0xe872)}
-                                   : type == "pay_hp"        ? std::pair{QColor(0xEC, 0x40, 0x7A), char16_t(0xe87d)}
-                                                             : std::pair{QColor(0xFD, 0xD8, 0x35), char16_t(0xe002)};
+        const auto [color, icon] =
+            type == "sacrifice_units" ? std::pair{theme::argb(theme::colors::sacrificeCost), char16_t(0xe7fe)}
+            : type == "discard_cards" ? std::pair{theme::argb(theme::colors::discardCost), char16_t(0xe872)}
+            : type == "pay_hp"        ? std::pair{theme::argb(theme::colors::healthCost), char16_t(0xe87d)}
+                                      : std::pair{theme::argb(theme::colors::otherCost), char16_t(0xe002)};
         QFrame* box = previewBox(color, inner);
         auto* lines = new QVBoxLayout(box);
         auto* head = new QHBoxLayout();
@@ -179,16 +182,18 @@ void CardPreviewOverlay::build(const DeckDraft* draft) {
         addEffects(body);
     if (card_->isSocket()) {
         const bool oneShot = card_->socketConfig && card_->socketConfig->oneShot;
-        const QColor cyan(0x00, 0xBC, 0xD4);
+        const QColor cyan = theme::argb(theme::colors::socketBox);
         QFrame* box = previewBox(cyan, inner);
         auto* row = new QHBoxLayout(box);
         row->addWidget(previewIcon(oneShot ? 0xea0b : 0xe040, cyan, 22, box));
         auto* texts = new QVBoxLayout();
-        texts->addWidget(previewText(oneShot ? QStringLiteral("Trigger Socket") : QStringLiteral("Continuous Socket"),
-                                     QStringLiteral("color: #4DD0E1; font-weight: bold; border: none;"), box));
+        texts->addWidget(previewText(
+            oneShot ? QStringLiteral("Trigger Socket") : QStringLiteral("Continuous Socket"),
+            theme::textStyle(theme::colors::socketTitle) + QStringLiteral(" font-weight: bold; border: none;"), box));
         texts->addWidget(previewText(oneShot ? QStringLiteral("Activates once when condition is met")
                                              : QStringLiteral("Provides ongoing effect while socketed"),
-                                     QStringLiteral("color: #B2EBF2; border: none;"), box));
+                                     theme::textStyle(theme::colors::socketText) + QStringLiteral(" border: none;"),
+                                     box));
         row->addLayout(texts, 1);
         body->addWidget(box);
     }
@@ -205,8 +210,9 @@ QWidget* CardPreviewOverlay::buildHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     auto* cost = previewText(QString::number(card_->cost),
-                             QStringLiteral("background: #1565C0; color: white; border-radius: 20px; font-size: 18px; "
-                                            "font-weight: bold;"),
+                             QStringLiteral("background: %1; color: white; border-radius: 20px; font-size: 18px; "
+                                            "font-weight: bold;")
+                                 .arg(theme::css(theme::colors::costBadge)),
                              header);
     cost->setObjectName(QStringLiteral("cost"));
     cost->setFixedSize(40, 40);
@@ -222,7 +228,7 @@ QWidget* CardPreviewOverlay::buildHeader() {
     badges->setSpacing(6);
     badges->addWidget(previewBadge(previewTypeLabel(card_->type), theme::argb(previewTypeColor(card_->type)), header));
     if (auto subtype = previewSubtypeBadge(*card_))
-        badges->addWidget(previewBadge(*subtype, QColor(0xB0, 0xBE, 0xC5), header));
+        badges->addWidget(previewBadge(*subtype, theme::argb(theme::colors::subtypeBadge), header));
     badges->addWidget(previewBadge(previewKarmaBadge(card_->karma), theme::argb(karmaColor(card_->karma)), header));
     if (card_->stats && card_->stats->suit) {
         const QColor suit = theme::argb(cardSuitColor(*card_->stats->suit));
@@ -246,7 +252,8 @@ QWidget* CardPreviewOverlay::buildArt() {
     auto* art = new QLabel(panel_);
     art->setObjectName(QStringLiteral("art"));
     art->setAlignment(Qt::AlignCenter);
-    art->setStyleSheet(QStringLiteral("background: #0F0F14; border-radius: 10px;"));
+    art->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 10px;").arg(theme::css(theme::colors::previewArtFill)));
     auto* grid = new QGridLayout(art);
     grid->setContentsMargins(6, 6, 6, 6);
     showsArt_ = false;
@@ -261,26 +268,27 @@ QWidget* CardPreviewOverlay::buildArt() {
         art->setFixedHeight(card_->art ? 200 : 120);
         auto* fallback = new QWidget(art);
         auto* column = new QVBoxLayout(fallback);
-        auto* icon = previewIcon(previewTypeIcon(card_->type), QColor(0x75, 0x75, 0x75), 48, fallback);
+        auto* icon = previewIcon(previewTypeIcon(card_->type), theme::argb(theme::colors::faintText), 48, fallback);
         icon->setAlignment(Qt::AlignCenter);
         column->addWidget(icon);
-        auto* text = previewText(QStringLiteral("No portrait"), QStringLiteral("color: #757575;"), fallback);
+        auto* text = previewText(QStringLiteral("No portrait"), theme::textStyle(theme::colors::faintText), fallback);
         text->setAlignment(Qt::AlignCenter);
         column->addWidget(text);
         grid->addWidget(fallback, 0, 0, Qt::AlignCenter);
     }
     if (card_->art && card_->art->isTemp) {
-        auto* temp =
-            previewText(QStringLiteral("TEMP ART"),
-                        QStringLiteral("background: #FB8C00; color: white; font-weight: bold; font-size: 10px; "
-                                       "padding: 2px 6px; border-radius: 4px;"),
-                        art);
+        auto* temp = previewText(QStringLiteral("TEMP ART"),
+                                 QStringLiteral("background: %1; color: white; font-weight: bold; font-size: 10px; "
+                                                "padding: 2px 6px; border-radius: 4px;")
+                                     .arg(theme::css(theme::colors::tempArtMark)),
+                                 art);
         grid->addWidget(temp, 0, 0, Qt::AlignTop | Qt::AlignRight);
     }
     if (card_->art && card_->art->artist) {
         auto* artist = previewText(QStringLiteral("🎨 ") + QString::fromStdString(*card_->art->artist),
-                                   QStringLiteral("background: rgba(0,0,0,0.7); color: #E0E0E0; font-size: 10px; "
-                                                  "padding: 2px 6px; border-radius: 4px;"),
+                                   QStringLiteral("background: rgba(0,0,0,0.7); color: %1; font-size: 10px; "
+                                                  "padding: 2px 6px; border-radius: 4px;")
+                                       .arg(theme::css(theme::colors::lightText)),
                                    art);
         grid->addWidget(artist, 0, 0, Qt::AlignBottom | Qt::AlignRight);
     }
@@ -290,7 +298,7 @@ QWidget* CardPreviewOverlay::buildArt() {
 void CardPreviewOverlay::addStats(QVBoxLayout* body) {
     const CardStats& stats = *card_->stats;
     QWidget* parent = body->parentWidget();
-    body->addWidget(previewTitle(QStringLiteral("STATS"), QStringLiteral("#BDBDBD"), parent));
+    body->addWidget(previewTitle(QStringLiteral("STATS"), theme::css(theme::colors::softText), parent));
     auto chipRow = [&](const std::vector<std::pair<QString, QColor>>& chips) {
         auto* row = new QWidget(parent);
         auto* flow = new InfoFlowLayout(6, row);
@@ -302,52 +310,57 @@ void CardPreviewOverlay::addStats(QVBoxLayout* body) {
         std::vector<std::pair<QString, QColor>> chips;
         chips.emplace_back(QStringLiteral("🏛 ") + (card_->subtype ? QString::fromStdString(*card_->subtype).toUpper()
                                                                      : QStringLiteral("STRUCTURE")),
-                           QColor(0x8D, 0x6E, 0x63));
+                           theme::argb(theme::colors::structureChip));
         if (card_->material) {
             const std::string& m = *card_->material;
-            const auto [symbol, color] = m == "wood"     ? std::pair{"🌲", QColor(0x8D, 0x6E, 0x63)}
-                                         : m == "stone"  ? std::pair{"⛰", QColor(0x78, 0x90, 0x9C)}
-                                         : m == "arcane" ? std::pair{"✨", QColor(0xAB, 0x47, 0xBC)}
-                                         : m == "metal"  ? std::pair{"🔨", QColor(0x9E, 0x9E, 0x9E)}
-                                                         : std::pair{"◆", QColor(0x9E, 0x9E, 0x9E)};
+            const auto [symbol, color] = m == "wood"     ? std::pair{"🌲", theme::argb(theme::colors::woodChip)}
+                                         : m == "stone"  ? std::pair{"⛰", theme::argb(theme::colors::stoneChip)}
+                                         : m == "arcane" ? std::pair{"✨", theme::argb(theme::colors::arcaneChip)}
+                                         : m == "metal" ? std::pair{"🔨", theme::argb(theme::colors::otherMaterialChip)}
+                                                        : std::pair{"◆", theme::argb(theme::colors::otherMaterialChip)};
             chips.emplace_back(QString::fromUtf8(symbol) + QStringLiteral(" ") + QString::fromStdString(m).toUpper(),
                                color);
         }
         if (stats.highVision > 0)
-            chips.emplace_back(QStringLiteral("🗼 TOWER"), QColor(0x26, 0xA6, 0x9A));
+            chips.emplace_back(QStringLiteral("🗼 TOWER"), theme::argb(theme::colors::towerChip));
         chipRow(chips);
     }
     if (card_->hasUnitSubtypes()) {
         std::vector<std::pair<QString, QColor>> chips;
         for (const QString& chip : previewUnitSubtypeChips(*card_))
-            chips.emplace_back(chip, QColor(0x78, 0x90, 0x9C));
+            chips.emplace_back(chip, theme::argb(theme::colors::unitKindChip));
         if (!chips.empty())
             chipRow(chips);
     }
-    chipRow({{QStringLiteral("❤ HP: %1").arg(stats.hp), QColor(0xEF, 0x53, 0x50)},
-             {QStringLiteral("⚡ SPD: %1").arg(stats.speed.value_or(0)), QColor(0xFF, 0xCA, 0x28)},
-             {QStringLiteral("👣 MOV: %1").arg(stats.move.value_or(0)), QColor(0x66, 0xBB, 0x6A)},
-             {QStringLiteral("👁 VIS: %1").arg(stats.visionRange.value_or(5)), QColor(0x42, 0xA5, 0xF5)}});
+    chipRow(
+        {{QStringLiteral("❤ HP: %1").arg(stats.hp), theme::argb(theme::colors::errorText)},
+         {QStringLiteral("⚡ SPD: %1").arg(stats.speed.value_or(0)), theme::argb(theme::colors::valueText)},
+         {QStringLiteral("👣 MOV: %1").arg(stats.move.value_or(0)), theme::argb(theme::colors::validText)},
+         {QStringLiteral("👁 VIS: %1").arg(stats.visionRange.value_or(5)), theme::argb(theme::colors::visionChip)}});
     if (stats.hasWaterMovement())
-        body->addWidget(previewText(QStringLiteral("💧 Water Movement Only"),
-                                    QStringLiteral("color: #4DD0E1; font-style: italic;"), parent));
+        body->addWidget(
+            previewText(QStringLiteral("💧 Water Movement Only"),
+                        theme::textStyle(theme::colors::abilityNote) + QStringLiteral(" font-style: italic;"), parent));
     if (stats.hasPlacementTerrain())
-        body->addWidget(previewText(QStringLiteral("⚓ Must be placed on water (requires builder)"),
-                                    QStringLiteral("color: #64B5F6; font-style: italic;"), parent));
+        body->addWidget(
+            previewText(QStringLiteral("⚓ Must be placed on water (requires builder)"),
+                        theme::textStyle(theme::colors::passiveNote) + QStringLiteral(" font-style: italic;"), parent));
     const auto attacks = previewAttackChips(stats);
     if (!attacks.empty()) {
-        body->addWidget(previewTitle(QStringLiteral("ATTACK MANIFESTS"), QStringLiteral("#EF5350"), parent));
+        body->addWidget(
+            previewTitle(QStringLiteral("ATTACK MANIFESTS"), theme::css(theme::colors::attackManifest), parent));
         std::vector<std::pair<QString, QColor>> chips;
         for (const auto& chip : attacks)
-            chips.emplace_back(chip, QColor(0xEF, 0x53, 0x50));
+            chips.emplace_back(chip, theme::argb(theme::colors::attackManifest));
         chipRow(chips);
     }
     const auto defenses = previewDefenseChips(stats);
     if (!defenses.empty()) {
-        body->addWidget(previewTitle(QStringLiteral("DEFENSE MANIFESTS"), QStringLiteral("#42A5F5"), parent));
+        body->addWidget(
+            previewTitle(QStringLiteral("DEFENSE MANIFESTS"), theme::css(theme::colors::defenseManifest), parent));
         std::vector<std::pair<QString, QColor>> chips;
         for (const auto& chip : defenses)
-            chips.emplace_back(chip, QColor(0x42, 0xA5, 0xF5));
+            chips.emplace_back(chip, theme::argb(theme::colors::defenseManifest));
         chipRow(chips);
     }
     if (stats.isHeroUnit && stats.zodiacSign) {
@@ -372,7 +385,8 @@ void CardPreviewOverlay::addStats(QVBoxLayout* body) {
     }
     if (card_->isUnit()) {
         const bool hero = stats.isHeroUnit;
-        const QColor color = hero ? QColor(0xFF, 0xB3, 0x00) : QColor(0x26, 0xA6, 0x9A);
+        const QColor color =
+            hero ? theme::argb(theme::colors::heroBattleBox) : theme::argb(theme::colors::unitBattleBox);
         QFrame* box = previewBox(color, parent);
         auto* row = new QHBoxLayout(box);
         row->addWidget(previewIcon(hero ? 0xe7af : 0xe83a, color, 18, box));
@@ -386,22 +400,24 @@ void CardPreviewOverlay::addStats(QVBoxLayout* body) {
         body->addWidget(box);
     }
     if (stats.isHeroUnit) {
-        const QColor amber(0xFF, 0xB3, 0x00);
+        const QColor amber = theme::argb(theme::colors::heroBattleBox);
         QFrame* box = previewBox(amber, parent);
         auto* row = new QHBoxLayout(box);
         row->addWidget(previewIcon(0xe838, amber, 18, box));
-        const QString style = QStringLiteral("color: #FFCA28; font-weight: bold; border: none;");
+        const QString style =
+            theme::textStyle(theme::colors::valueText) + QStringLiteral(" font-weight: bold; border: none;");
         row->addWidget(previewText(previewHeroLine(stats), style, box), 1);
         row->addWidget(previewText(QStringLiteral("Can level up"), style, box));
         body->addWidget(box);
     }
     if (stats.itemSlots > 0) {
-        const QColor brown(0x8D, 0x6E, 0x63);
+        const QColor brown = theme::argb(theme::colors::itemSlotsBox);
         QFrame* box = previewBox(brown, parent);
         auto* row = new QHBoxLayout(box);
         row->addWidget(previewIcon(0xe1a1, brown, 18, box));
-        row->addWidget(previewText(QStringLiteral("Item Slots: %1").arg(stats.itemSlots),
-                                   QStringLiteral("color: #BCAAA4; font-weight: bold; border: none;"), box));
+        row->addWidget(previewText(
+            QStringLiteral("Item Slots: %1").arg(stats.itemSlots),
+            theme::textStyle(theme::colors::otherSlot) + QStringLiteral(" font-weight: bold; border: none;"), box));
         for (const std::string& type : previewSlotTypes(stats)) {
             const QColor color = theme::argb(itemSlotTypeColor(type));
             auto* slot = previewIcon(previewSlotIcon(type), color, 16, box);
@@ -420,18 +436,19 @@ void CardPreviewOverlay::addStats(QVBoxLayout* body) {
 
 void CardPreviewOverlay::addEffects(QVBoxLayout* body) {
     QWidget* parent = body->parentWidget();
-    body->addWidget(previewTitle(QStringLiteral("EFFECTS"), QStringLiteral("#BDBDBD"), parent));
+    body->addWidget(previewTitle(QStringLiteral("EFFECTS"), theme::css(theme::colors::softText), parent));
     for (const auto& effect : card_->effects) {
-        QFrame* box = previewBox(QColor(0x7E, 0x57, 0xC2), parent);
+        QFrame* box = previewBox(theme::argb(theme::colors::effectBox), parent);
         auto* lines = new QVBoxLayout(box);
         auto* head = new QHBoxLayout();
-        head->addWidget(previewBadge(upperIdWords(effect.trigger), QColor(0xB3, 0x9D, 0xDB), box));
+        head->addWidget(previewBadge(upperIdWords(effect.trigger), theme::argb(theme::colors::effectTrigger), box));
         head->addStretch(1);
         if (effect.cost) {
             const QString cost = effect.cost->is_string() ? QString::fromStdString(effect.cost->get<std::string>())
                                                           : QString::fromStdString(effect.cost->dump());
-            head->addWidget(
-                previewText(QStringLiteral("Cost: ") + cost, QStringLiteral("color: #FFCA28; border: none;"), box));
+            head->addWidget(previewText(QStringLiteral("Cost: ") + cost,
+                                        theme::textStyle(theme::colors::valueText) + QStringLiteral(" border: none;"),
+                                        box));
         }
         lines->addLayout(head);
         auto* text = previewText(QString::fromStdString(effect.description), QStringLiteral("border: none;"), box);
@@ -448,25 +465,26 @@ QWidget* CardPreviewOverlay::buildFooter(const DeckDraft* draft) {
     const int count = draft ? draft->getCardCount(card_->id) : 0;
     const int limit = draft ? copyLimit(*card_) : 4;
     if (draft) {
-        auto* copies = previewText(previewCopiesText(count, limit), QStringLiteral("color: #BDBDBD;"), footer);
+        auto* copies = previewText(previewCopiesText(count, limit), theme::textStyle(theme::colors::softText), footer);
         copies->setObjectName(QStringLiteral("copies"));
         row->addWidget(copies);
     }
     row->addStretch(1);
     close_ = new QPushButton(QStringLiteral("Close"), footer);
     close_->setCursor(Qt::PointingHandCursor);
-    close_->setStyleSheet(
-        QStringLiteral("QPushButton { color: #E0E0E0; background: transparent; border: 1px solid "
-                       "#616161; border-radius: 6px; padding: 6px 14px; }"));
+    close_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid "
+                                         "%2; border-radius: 6px; padding: 6px 14px; }")
+                              .arg(theme::css(theme::colors::lightText), theme::css(theme::colors::closeOutline)));
     connect(close_, &QPushButton::clicked, this, [this] { onClose_(); });
     row->addWidget(close_);
     add_ = new QPushButton(theme::iconImage(0xe145, Qt::white), QStringLiteral("Add to Deck"), footer);
     add_->setCursor(Qt::PointingHandCursor);
     add_->setEnabled(count < limit);
-    add_->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: #43A047; border-radius: 6px; "
-                       "padding: 6px 14px; font-weight: bold; }"
-                       "QPushButton:disabled { background: #424242; color: #9E9E9E; }"));
+    add_->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border-radius: 6px; "
+                                       "padding: 6px 14px; font-weight: bold; }"
+                                       "QPushButton:disabled { background: %2; color: %3; }")
+                            .arg(theme::css(theme::colors::success), theme::css(theme::colors::plainButton),
+                                 theme::css(theme::colors::secondaryText)));
     connect(add_, &QPushButton::clicked, this, [this] { onAdd_(); });
     row->addWidget(add_);
     return footer;
@@ -495,7 +513,7 @@ QStringList CardPreviewOverlay::slotTooltips() const {
 
 void CardPreviewOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 204));
+    painter.fillRect(rect(), theme::argb(theme::colors::previewShade));
 }
 
 void CardPreviewOverlay::mousePressEvent(QMouseEvent* event) {

@@ -5,6 +5,7 @@
 #include "model/card_model.h"
 #include "ui/deck_builder/deck_builder_texts.h"
 #include "ui/player_words.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -43,14 +44,14 @@ QString previewTypeLabel(const std::string& type) {
 
 quint32 previewTypeColor(const std::string& type) {
     if (type == "unit")
-        return 0xFF2196F3;
+        return theme::colors::unitType;
     if (type == "spell")
-        return 0xFF9C27B0;
+        return theme::colors::spellType;
     if (type == "lumenar_socket")
-        return 0xFF00BCD4;
+        return theme::colors::socketType;
     if (type == "item" || type == "equipment")
-        return 0xFF795548;
-    return 0xFF9E9E9E;
+        return theme::colors::itemType;
+    return theme::colors::otherType;
 }
 
 std::optional<QString> previewSubtypeBadge(const CardModel& card) {
@@ -68,14 +69,14 @@ QString previewKarmaBadge(const std::string& karma) {
 
 quint32 itemSlotTypeColor(const std::string& slotType) {
     if (slotType == "weapon")
-        return 0xFFFF9800;
+        return theme::colors::weaponSlot;
     if (slotType == "armor")
-        return 0xFF2196F3;
+        return theme::colors::armorSlot;
     if (slotType == "accessory")
-        return 0xFF9C27B0;
+        return theme::colors::accessorySlot;
     if (slotType == "consumable")
-        return 0xFF4CAF50;
-    return 0xFFBCAAA4;
+        return theme::colors::consumableSlot;
+    return theme::colors::otherSlot;
 }
 
 std::vector<QString> previewUnitSubtypeChips(const CardModel& card) {

@@ -50,7 +50,7 @@ void CardTile::paintEvent(QPaintEvent*) {
     paintCardFace(painter, box, *card_, CardFaceLook{});
     if (hovered_) {
         const QRectF strip(box.left(), box.bottom() - 26, box.width(), 26);
-        painter.fillRect(strip, QColor(0, 0, 0, 190));
+        painter.fillRect(strip, theme::argb(theme::colors::tileNameStrip));
         painter.setPen(Qt::white);
         painter.setFont(theme::plainFont(11, true));
         painter.drawText(strip, Qt::AlignCenter, hoverText());
@@ -61,7 +61,7 @@ void CardTile::paintEvent(QPaintEvent*) {
         const double width = painter.fontMetrics().horizontalAdvance(badge) + 12;
         const QRectF pill(box.right() - width - 4, box.top() + 4, width, 20);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(isAtLimit() ? QColor(0xE5, 0x39, 0x35) : QColor(0x43, 0xA0, 0x47));
+        painter.setBrush(isAtLimit() ? theme::argb(theme::colors::danger) : theme::argb(theme::colors::success));
         painter.drawRoundedRect(pill, 10, 10);
         painter.setPen(Qt::white);
         painter.drawText(pill, Qt::AlignCenter, badge);

@@ -31,22 +31,22 @@ namespace quorvane {
 
 namespace {
 
-constexpr quint32 kBarGreen = 0xFF43A047;
-constexpr quint32 kBarRed = 0xFFE53935;
+constexpr quint32 kBarGreen = theme::colors::successBar;
+constexpr quint32 kBarRed = theme::colors::failureBar;
 // Long enough to read where the saved data lies.
 constexpr int kDeckStoreNoticeMs = 10'000;
-constexpr quint32 kBarOrange = 0xFFFB8C00;
+constexpr quint32 kBarOrange = theme::colors::warningBar;
 
 struct TitleAction {
     const char* label;
     char16_t icon;
     quint32 color;
 };
-constexpr TitleAction kTitleActions[] = {{"NEW", 0xe145, 0xFF66BB6A},
-                                         {"RANDOM", 0xe043, 0xFFFFA726},
-                                         {"LOAD", 0xe2c8, 0xFF42A5F5},
-                                         {"SAVE", 0xe161, 0xFFFFCA28},
-                                         {"SAVE AS", 0xe02e, 0xFF9575CD}};
+constexpr TitleAction kTitleActions[] = {{"NEW", 0xe145, theme::colors::newDeckAction},
+                                         {"RANDOM", 0xe043, theme::colors::randomDeckAction},
+                                         {"LOAD", 0xe2c8, theme::colors::loadDeckAction},
+                                         {"SAVE", 0xe161, theme::colors::saveDeckAction},
+                                         {"SAVE AS", 0xe02e, theme::colors::saveDeckAsAction}};
 
 QString quotedName(const std::string& name) {
     return QStringLiteral("\"%1\"").arg(QString::fromStdString(name));
@@ -68,7 +68,8 @@ DeckBuilderScreen::DeckBuilderScreen(DatabaseHelper& store, QWidget* parent)
     : QWidget(parent), fullscreen_(this), controller_(std::make_unique<DeckBuilderController>(store)) {
     setObjectName(QStringLiteral("deckBuilderScreen"));
     setAttribute(Qt::WA_StyledBackground);
-    setStyleSheet(QStringLiteral("QWidget#deckBuilderScreen { background: #121214; } QLabel { color: #E0E0E0; }"));
+    setStyleSheet(QStringLiteral("QWidget#deckBuilderScreen { background: %1; } QLabel { color: %2; }")
+                      .arg(theme::css(theme::colors::deckBuilderBackground), theme::css(theme::colors::lightText)));
     build();
     connect(controller_.get(), &DeckBuilderController::changed, this, &DeckBuilderScreen::refresh);
     controller_->initialize();
@@ -98,7 +99,8 @@ void DeckBuilderScreen::build() {
     auto* chip = new QWidget(titleBar_);
     chip->setObjectName(QStringLiteral("deckChip"));
     chip->setAttribute(Qt::WA_StyledBackground);
-    chip->setStyleSheet(QStringLiteral("QWidget#deckChip { background: #2B2930; border-radius: 12px; }"));
+    chip->setStyleSheet(QStringLiteral("QWidget#deckChip { background: %1; border-radius: 12px; }")
+                            .arg(theme::css(theme::colors::deckChipFill)));
     auto* chipRow = new QHBoxLayout(chip);
     chipRow->setContentsMargins(10, 2, 10, 2);
     chipName_ = new QLabel(chip);
@@ -140,13 +142,13 @@ void DeckBuilderScreen::build() {
     auto* errorIcon = new QLabel(theme::icon(0xe000), error);
     errorIcon->setFont(theme::iconFont(48));
     errorIcon->setAlignment(Qt::AlignCenter);
-    errorIcon->setStyleSheet(QStringLiteral("color: #E53935;"));
+    errorIcon->setStyleSheet(theme::textStyle(theme::colors::errorIcon));
     errorColumn->addWidget(errorIcon);
     errorText_ = new QLabel(error);
     errorText_->setTextFormat(Qt::PlainText);
     errorText_->setAlignment(Qt::AlignCenter);
     errorText_->setWordWrap(true);
-    errorText_->setStyleSheet(QStringLiteral("color: #EF5350;"));
+    errorText_->setStyleSheet(theme::textStyle(theme::colors::errorText));
     errorColumn->addWidget(errorText_);
     auto* retry = new QPushButton(theme::iconImage(theme::icons::refresh, Qt::white), QStringLiteral("Retry"), error);
     connect(retry, &QPushButton::clicked, this, [this] { controller_->retry(); });
@@ -163,10 +165,10 @@ void DeckBuilderScreen::build() {
     deckPanel_ = new DeckPanel(*controller_, main_);
     divider_ = new QWidget(main_);
     divider_->setAttribute(Qt::WA_StyledBackground);
-    divider_->setStyleSheet(QStringLiteral("background: #333333;"));
+    divider_->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::colors::deckBuilderRule)));
     tabs_ = new QTabBar(main_);
-    tabs_->addTab(theme::iconImage(0xe8f0, QColor(0xE0, 0xE0, 0xE0)), QStringLiteral("Browse"));
-    tabs_->addTab(theme::iconImage(0xe896, QColor(0xE0, 0xE0, 0xE0)), QStringLiteral("Deck"));
+    tabs_->addTab(theme::iconImage(0xe8f0, theme::argb(theme::colors::deckTabIcon)), QStringLiteral("Browse"));
+    tabs_->addTab(theme::iconImage(0xe896, theme::argb(theme::colors::deckTabIcon)), QStringLiteral("Deck"));
     tabs_->setExpanding(true);
     connect(tabs_, &QTabBar::currentChanged, this, [this] { placeMain(); });
     body_->addWidget(main_);
@@ -262,11 +264,11 @@ void DeckBuilderScreen::refresh() {
     chipName_->setText(draft ? QString::fromStdString(draft->deckName) : QStringLiteral("New Deck"));
     const int total = draft ? draft->totalCards() : 0;
     chipCount_->setText(QStringLiteral("%1 cards").arg(total));
-    chipCount_->setStyleSheet(isPlayableDeckSize(total) ? QStringLiteral("color: #66BB6A;")
-                                                        : QStringLiteral("color: #FFA726;"));
+    chipCount_->setStyleSheet(
+        theme::textStyle(isPlayableDeckSize(total) ? theme::colors::playableDeck : theme::colors::unplayableDeck));
     const bool valid = draft && draft->isValid();
     chipIcon_->setText(theme::icon(valid ? 0xe86c : 0xe002));
-    chipIcon_->setStyleSheet(valid ? QStringLiteral("color: #66BB6A;") : QStringLiteral("color: #FFA726;"));
+    chipIcon_->setStyleSheet(theme::textStyle(valid ? theme::colors::playableDeck : theme::colors::unplayableDeck));
     const bool canSave = draft && draft->canSave();
     for (const char* label : {"SAVE", "SAVE AS"})
         action(QString::fromUtf8(label))->setEnabled(canSave);

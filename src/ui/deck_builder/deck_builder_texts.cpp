@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "decks/deck_draft.h"
 #include "model/card_model.h"
 #include "ui/player_words.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -40,22 +42,9 @@ QString costBucketLabel(int bucket) {
 }
 
 quint32 costBucketColor(int bucket) {
-    switch (bucket) {
-        case 0:
-            return 0xFF4CAF50;
-        case 1:
-            return 0xFF009688;
-        case 2:
-            return 0xFF2196F3;
-        case 3:
-            return 0xFF3F51B5;
-        case 4:
-            return 0xFF9C27B0;
-        case 5:
-            return 0xFFE91E63;
-        default:
-            return 0xFF9E9E9E;
-    }
+    if (bucket < 0 || bucket >= static_cast<int>(std::size(theme::colors::costBars)))
+        return theme::colors::costBarOther;
+    return theme::colors::costBars[bucket];
 }
 
 std::vector<DeckListGroup> deckListGroups(const DeckDraft& draft) {
@@ -96,24 +85,24 @@ QString deckGroupLabel(const std::string& type) {
 
 quint32 deckGroupColor(const std::string& type) {
     if (type == "unit")
-        return 0xFF2196F3;
+        return theme::colors::unitGroup;
     if (type == "spell")
-        return 0xFF9C27B0;
+        return theme::colors::spellGroup;
     if (type == "lumenar_socket")
-        return 0xFF00BCD4;
+        return theme::colors::socketGroup;
     if (type == "equipment")
-        return 0xFFFF9800;
-    return 0xFF9E9E9E;
+        return theme::colors::equipmentGroup;
+    return theme::colors::otherGroup;
 }
 
 quint32 karmaColor(const std::string& karma) {
     if (karma == "white")
-        return 0xFFFFC107;
+        return theme::colors::karmaWhite;
     if (karma == "black")
-        return 0xFF9C27B0;
+        return theme::colors::karmaBlack;
     if (karma == "neutral")
-        return 0xFF9E9E9E;
-    return 0xFF2196F3;
+        return theme::colors::karmaNeutral;
+    return theme::colors::karmaOther;
 }
 
 QString suitSymbolText(const std::optional<std::string>& suit) {
@@ -177,14 +166,14 @@ QString rarityLabel(const std::string& rarity) {
 quint32 rarityColor(const std::string& rarity) {
     const std::string r = lowerCase(rarity);
     if (r == "legendary")
-        return 0xFFFF9800;
+        return theme::colors::rarityLegendary;
     if (r == "epic")
-        return 0xFF9C27B0;
+        return theme::colors::rarityEpic;
     if (r == "rare")
-        return 0xFF2196F3;
+        return theme::colors::rarityRare;
     if (r == "uncommon")
-        return 0xFF4CAF50;
-    return 0xFF9E9E9E;
+        return theme::colors::rarityUncommon;
+    return theme::colors::rarityCommon;
 }
 
 QString karmaChipLabel(const std::string& karma) {
@@ -201,10 +190,10 @@ QString karmaChipLabel(const std::string& karma) {
 quint32 karmaChipColor(const std::string& karma) {
     const std::string k = lowerCase(karma);
     if (k == "white")
-        return 0xFFFFF59D;
+        return theme::colors::karmaWhiteChip;
     if (k == "black")
-        return 0xFFB39DDB;
-    return 0xFF9E9E9E;
+        return theme::colors::karmaBlackChip;
+    return theme::colors::karmaOtherChip;
 }
 
 QString formatDeckDate(const std::optional<std::string>& updatedAt, const QDateTime& now) {

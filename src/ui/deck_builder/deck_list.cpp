@@ -23,7 +23,7 @@ QToolButton* lineButton(char16_t icon, const QString& tooltip, QWidget* parent) 
     auto* button = new QToolButton(parent);
     button->setAutoRaise(true);
     button->setCursor(Qt::PointingHandCursor);
-    button->setIcon(theme::iconImage(icon, QColor(0xBD, 0xBD, 0xBD)));
+    button->setIcon(theme::iconImage(icon, theme::argb(theme::colors::softText)));
     button->setToolTip(tooltip);
     button->setIconSize(QSize(18, 18));
     return button;
@@ -42,7 +42,8 @@ DeckCardLine::DeckCardLine(std::shared_ptr<const CardModel> card, int count, Dec
     auto* cost = new QLabel(QString::number(card_->cost), this);
     cost->setAlignment(Qt::AlignCenter);
     cost->setFixedSize(22, 22);
-    cost->setStyleSheet(QStringLiteral("background: #1565C0; color: white; border-radius: 11px; font-weight: bold;"));
+    cost->setStyleSheet(QStringLiteral("background: %1; color: white; border-radius: 11px; font-weight: bold;")
+                            .arg(theme::css(theme::colors::costBadge)));
     row->addWidget(cost);
     auto* dot = new QLabel(this);
     dot->setFixedSize(8, 8);
@@ -52,13 +53,13 @@ DeckCardLine::DeckCardLine(std::shared_ptr<const CardModel> card, int count, Dec
     auto* name = new QLabel(this);
     name->setTextFormat(Qt::PlainText);
     name->setObjectName(QStringLiteral("name"));
-    name->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    name->setStyleSheet(theme::textStyle(theme::colors::lightText));
     name->setMinimumWidth(40);
     name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     name->setText(QString::fromStdString(card_->name));
     row->addWidget(name, 1);
     auto* times = new QLabel(QStringLiteral("x%1").arg(count_), this);
-    times->setStyleSheet(QStringLiteral("color: #BDBDBD; font-weight: bold;"));
+    times->setStyleSheet(theme::textStyle(theme::colors::softText) + QStringLiteral(" font-weight: bold;"));
     row->addWidget(times);
     removeAll_ = lineButton(0xe16c, QStringLiteral("Remove all %1 copies").arg(count_), this);
     removeAll_->hide();
@@ -73,14 +74,14 @@ DeckCardLine::DeckCardLine(std::shared_ptr<const CardModel> card, int count, Dec
 void DeckCardLine::enterEvent(QEnterEvent*) {
     hovered_ = true;
     removeAll_->setVisible(count_ > 1);
-    remove_->setIcon(theme::iconImage(0xe15d, QColor(0xEF, 0x53, 0x50)));
+    remove_->setIcon(theme::iconImage(0xe15d, theme::argb(theme::colors::errorText)));
     update();
 }
 
 void DeckCardLine::leaveEvent(QEvent*) {
     hovered_ = false;
     removeAll_->hide();
-    remove_->setIcon(theme::iconImage(0xe15d, QColor(0xBD, 0xBD, 0xBD)));
+    remove_->setIcon(theme::iconImage(0xe15d, theme::argb(theme::colors::softText)));
     update();
 }
 
@@ -93,7 +94,7 @@ void DeckCardLine::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(hovered_ ? QColor(255, 255, 255, 24) : QColor(255, 255, 255, 8));
+    painter.setBrush(hovered_ ? theme::argb(theme::colors::entryHover) : theme::argb(theme::colors::entryRest));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0, 1, 0, -1), 6, 6);
 }
 
@@ -105,13 +106,15 @@ DeckList::DeckList(DeckBuilderController& controller, QWidget* parent) : QWidget
     auto* headingRow = new QHBoxLayout(heading_);
     headingRow->setContentsMargins(2, 0, 0, 0);
     auto* title = new QLabel(QStringLiteral("Cards in Deck"), heading_);
-    title->setStyleSheet(QStringLiteral("color: #E0E0E0; font-weight: bold; font-size: 14px;"));
+    title->setStyleSheet(theme::textStyle(theme::colors::lightText) +
+                         QStringLiteral(" font-weight: bold; font-size: 14px;"));
     headingRow->addWidget(title);
     headingRow->addStretch(1);
     clearAll_ = new QPushButton(QStringLiteral("Clear All"), heading_);
     clearAll_->setFlat(true);
     clearAll_->setCursor(Qt::PointingHandCursor);
-    clearAll_->setStyleSheet(QStringLiteral("QPushButton { color: #EF5350; border: none; }"));
+    clearAll_->setStyleSheet(
+        QStringLiteral("QPushButton { color: %1; border: none; }").arg(theme::css(theme::colors::errorText)));
     connect(clearAll_, &QPushButton::clicked, this, &DeckList::confirmClearAll);
     headingRow->addWidget(clearAll_);
     column_->addWidget(heading_);
@@ -121,14 +124,16 @@ DeckList::DeckList(DeckBuilderController& controller, QWidget* parent) : QWidget
     auto* inbox = new QLabel(theme::icon(0xe156), empty_);
     inbox->setFont(theme::iconFont(40));
     inbox->setAlignment(Qt::AlignCenter);
-    inbox->setStyleSheet(QStringLiteral("color: #616161;"));
+    inbox->setStyleSheet(theme::textStyle(theme::colors::fadedIcon));
     emptyColumn->addWidget(inbox);
     for (const auto& [text, style] :
-         {std::pair{"No cards in deck yet", "color: #9E9E9E; font-size: 14px;"},
-          std::pair{"Click cards in the browser to add them", "color: #757575; font-size: 12px;"}}) {
+         {std::pair{"No cards in deck yet",
+                    theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 14px;")},
+          std::pair{"Click cards in the browser to add them",
+                    theme::textStyle(theme::colors::faintText) + QStringLiteral(" font-size: 12px;")}}) {
         auto* label = new QLabel(QString::fromUtf8(text), empty_);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(QString::fromUtf8(style));
+        label->setStyleSheet(style);
         emptyColumn->addWidget(label);
     }
     column_->addWidget(empty_);
@@ -187,7 +192,7 @@ void DeckList::confirmClearAll() {
                          QStringLiteral("This will remove all cards from your deck.\n\nYour Champion and Castle "
                                         "selections will be kept."),
                          {{QStringLiteral("Cancel"), QStringLiteral("no")},
-                          {QStringLiteral("Clear All"), QStringLiteral("yes"), 0xFFE53935}},
+                          {QStringLiteral("Clear All"), QStringLiteral("yes"), theme::colors::danger}},
                          [self](const QString& answer) {
                              if (self && answer == QStringLiteral("yes"))
                                  self->controller_.clearDeckCards();

@@ -27,7 +27,7 @@ DeckPanel::DeckPanel(DeckBuilderController& controller, QWidget* parent) : QWidg
     column->setContentsMargins(0, 0, 0, 0);
     column->setSpacing(0);
     auto* header = new QWidget(content_);
-    header->setStyleSheet(QStringLiteral("background: #1E1E24;"));
+    header->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::colors::deckPanelHeader)));
     auto* headerColumn = new QVBoxLayout(header);
     headerColumn->setContentsMargins(12, 10, 12, 10);
     headerColumn->setSpacing(6);
@@ -46,7 +46,8 @@ DeckPanel::DeckPanel(DeckBuilderController& controller, QWidget* parent) : QWidg
     status_ = new QLabel(header);
     statusRow->addWidget(status_);
     warning_ = new QLabel(header);
-    warning_->setStyleSheet(QStringLiteral("color: #FFEB3B; background: transparent;"));
+    warning_->setStyleSheet(theme::textStyle(theme::colors::deckWarningText) +
+                            QStringLiteral(" background: transparent;"));
     statusRow->addWidget(warning_);
     statusRow->addStretch(1);
     headerColumn->addLayout(statusRow);
@@ -54,8 +55,9 @@ DeckPanel::DeckPanel(DeckBuilderController& controller, QWidget* parent) : QWidg
     error_->setTextFormat(Qt::PlainText);
     error_->setWordWrap(true);
     error_->setStyleSheet(
-        QStringLiteral("color: #FFCDD2; background: rgba(229,57,53,0.25); border: 1px solid "
-                       "#E53935; border-radius: 6px; padding: 6px;"));
+        QStringLiteral("color: %1; background: rgba(229,57,53,0.25); border: 1px solid "
+                       "%2; border-radius: 6px; padding: 6px;")
+            .arg(theme::css(theme::colors::deckErrorText), theme::css(theme::colors::deckErrorOutline)));
     headerColumn->addWidget(error_);
     column->addWidget(header);
 
@@ -93,17 +95,19 @@ void DeckPanel::refresh() {
     badge_->setText(QStringLiteral("%1 / 60-100").arg(total));
     badge_->setStyleSheet(QStringLiteral("color: white; font-weight: bold; border-radius: 10px; padding: 2px 10px; "
                                          "background: %1;")
-                              .arg(badgeGreen_ ? QStringLiteral("#43A047") : QStringLiteral("#E53935")));
+                              .arg(theme::css(badgeGreen_ ? theme::colors::success : theme::colors::danger)));
     const auto errors = draft->errors();
     const auto warnings = draft->warnings();
     const bool valid = errors.empty();
     statusIcon_->setText(theme::icon(valid ? 0xe86c : 0xe002));
-    statusIcon_->setStyleSheet(valid ? QStringLiteral("color: #66BB6A; background: transparent;")
-                                     : QStringLiteral("color: #FFA726; background: transparent;"));
+    statusIcon_->setStyleSheet(
+        valid ? theme::textStyle(theme::colors::validText) + QStringLiteral(" background: transparent;")
+              : theme::textStyle(theme::colors::invalidText) + QStringLiteral(" background: transparent;"));
     status_->setText(valid ? QStringLiteral("Deck is valid and ready to play!")
                            : deckIssueSummary(static_cast<int>(errors.size())));
-    status_->setStyleSheet(valid ? QStringLiteral("color: #66BB6A; background: transparent;")
-                                 : QStringLiteral("color: #FFA726; background: transparent;"));
+    status_->setStyleSheet(
+        valid ? theme::textStyle(theme::colors::validText) + QStringLiteral(" background: transparent;")
+              : theme::textStyle(theme::colors::invalidText) + QStringLiteral(" background: transparent;"));
     warning_->setText(valid && !warnings.empty() ? deckWarningSummary(static_cast<int>(warnings.size())) : QString());
     warning_->setVisible(valid && !warnings.empty());
     error_->setText(errors.empty() ? QString() : QString::fromStdString(errors.front().message));

@@ -14,7 +14,8 @@ namespace quorvane {
 namespace {
 
 constexpr std::array<const char*, 3> kKarmaKeys = {"white", "black", "neutral"};
-constexpr std::array<quint32, 3> kKarmaColors = {0xFFFFC107, 0xFF9C27B0, 0xFF9E9E9E};
+constexpr std::array<quint32, 3> kKarmaColors = {theme::colors::karmaWhite, theme::colors::karmaBlack,
+                                                 theme::colors::karmaNeutral};
 constexpr std::array<const char*, 4> kSuitKeys = {"diamonds", "clubs", "spades", "hearts"};
 constexpr int kStatsHeightWithSuits = 290;
 constexpr int kStatsHeightWithoutSuits = 230;
@@ -68,14 +69,14 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF panel = QRectF(rect()).adjusted(8, 4, -8, -4);
-    painter.setPen(QPen(QColor(255, 255, 255, 30), 1));
-    painter.setBrush(QColor(0x1A, 0x1A, 0x22));
+    painter.setPen(QPen(theme::argb(theme::colors::statsOutline), 1));
+    painter.setBrush(theme::argb(theme::colors::statsFill));
     painter.drawRoundedRect(panel, 10, 10);
 
     const double left = panel.left() + 12;
     const double width = panel.width() - 24;
     double y = panel.top() + 10;
-    painter.setPen(QColor(0xE0, 0xE0, 0xE0));
+    painter.setPen(theme::argb(theme::colors::lightText));
     painter.setFont(theme::iconFont(16));
     painter.drawText(QRectF(left, y, 20, 20), Qt::AlignCenter, theme::icon(0xe26b));
     painter.setFont(theme::plainFont(13, true));
@@ -83,7 +84,7 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
     y += 28;
 
     painter.setFont(theme::plainFont(11));
-    painter.setPen(QColor(0xBD, 0xBD, 0xBD));
+    painter.setPen(theme::argb(theme::colors::softText));
     painter.drawText(QRectF(left, y, width, 16), Qt::AlignVCenter, QStringLiteral("Cost Curve"));
     y += 18;
     const double columnWidth = width / 6;
@@ -97,7 +98,7 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
             path.addRoundedRect(bar, 3, 3);
             painter.fillPath(path, theme::argb(costBucketColor(static_cast<int>(i))));
         }
-        painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+        painter.setPen(theme::argb(theme::colors::secondaryText));
         painter.setFont(theme::plainFont(10));
         if (figures_.costs[i] > 0)
             painter.drawText(QRectF(x, bar.top() - 15, columnWidth, 14), Qt::AlignCenter,
@@ -105,11 +106,11 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(x, baseLine + 2, columnWidth, 14), Qt::AlignCenter,
                          costBucketLabel(static_cast<int>(i)));
     }
-    painter.setPen(QColor(255, 255, 255, 40));
+    painter.setPen(theme::argb(theme::colors::statsRule));
     painter.drawLine(QPointF(left, baseLine), QPointF(left + width, baseLine));
     y += 96;
 
-    painter.setPen(QColor(0xBD, 0xBD, 0xBD));
+    painter.setPen(theme::argb(theme::colors::softText));
     painter.setFont(theme::plainFont(11));
     painter.drawText(QRectF(left, y, width, 16), Qt::AlignVCenter, QStringLiteral("Karma Balance"));
     y += 20;
@@ -119,7 +120,7 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(track, 8, 8);
     painter.save();
     painter.setClipPath(clip);
-    painter.fillRect(track, QColor(0x30, 0x30, 0x30));
+    painter.fillRect(track, theme::argb(theme::colors::statsTrack));
     double x = left;
     for (std::size_t i = 0; i < 3 && karmaSum > 0; ++i) {
         if (figures_.karma[i] <= 0)
@@ -134,7 +135,7 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
     for (std::size_t i = 0; i < 3; ++i) {
         const double lx = left + i * legendWidth;
         painter.fillRect(QRectF(lx, y + 3, 10, 10), theme::argb(kKarmaColors[i]));
-        painter.setPen(QColor(0xBD, 0xBD, 0xBD));
+        painter.setPen(theme::argb(theme::colors::softText));
         painter.drawText(QRectF(lx + 14, y, legendWidth - 14, 16), Qt::AlignVCenter, figures_.karmaLegend[i]);
     }
     y += 24;
@@ -149,7 +150,7 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
         painter.setPen(theme::argb(cardSuitColor(kSuitKeys[i])));
         painter.setFont(theme::plainFont(20, true));
         painter.drawText(QRectF(sx, y, suitWidth, 26), Qt::AlignCenter, suitSymbolText(std::string(kSuitKeys[i])));
-        painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+        painter.setPen(theme::argb(theme::colors::secondaryText));
         painter.setFont(theme::plainFont(11));
         painter.drawText(QRectF(sx, y + 26, suitWidth, 16), Qt::AlignCenter, QString::number(figures_.suits[i]));
     }

@@ -45,13 +45,15 @@ public:
         setCursor(Qt::PointingHandCursor);
         setObjectName(QStringLiteral("savedDeckRow"));
         setAttribute(Qt::WA_StyledBackground);
-        setStyleSheet(QStringLiteral("QWidget#savedDeckRow { background: #36343B; border-radius: 8px; }"));
+        setStyleSheet(QStringLiteral("QWidget#savedDeckRow { background: %1; border-radius: 8px; }")
+                          .arg(theme::css(theme::colors::savedDeckRow)));
         auto* line = new QHBoxLayout(this);
         line->setContentsMargins(10, 8, 6, 8);
         const bool valid = rowInteger(row, "is_valid") == 1;
         auto* status = new QLabel(theme::icon(valid ? 0xe86c : 0xe002), this);
         status->setFont(theme::iconFont(22));
-        status->setStyleSheet(valid ? QStringLiteral("color: #66BB6A;") : QStringLiteral("color: #FFA726;"));
+        status->setStyleSheet(valid ? theme::textStyle(theme::colors::validText)
+                                    : theme::textStyle(theme::colors::invalidText));
         line->addWidget(status);
         auto* texts = new QVBoxLayout();
         texts->setSpacing(2);
@@ -62,21 +64,21 @@ public:
         auto* detail = new QHBoxLayout();
         const int total = static_cast<int>(rowInteger(row, "total_cards"));
         auto* size = new QLabel(QStringLiteral("%1 cards").arg(total), this);
-        size->setStyleSheet(isPlayableDeckSize(total) ? QStringLiteral("color: #66BB6A;")
-                                                      : QStringLiteral("color: #FFA726;"));
+        size->setStyleSheet(isPlayableDeckSize(total) ? theme::textStyle(theme::colors::validText)
+                                                      : theme::textStyle(theme::colors::invalidText));
         detail->addWidget(size);
         auto* dot = new QLabel(QStringLiteral("•"), this);
-        dot->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        dot->setStyleSheet(theme::textStyle(theme::colors::secondaryText));
         detail->addWidget(dot);
         auto* age = new QLabel(formatDeckDate(rowOptionalText(row, "updated_at"), QDateTime::currentDateTime()), this);
-        age->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        age->setStyleSheet(theme::textStyle(theme::colors::secondaryText));
         detail->addWidget(age);
         detail->addStretch(1);
         texts->addLayout(detail);
         line->addLayout(texts, 1);
         auto* remove = new QToolButton(this);
         remove->setAutoRaise(true);
-        remove->setIcon(theme::iconImage(0xe872, QColor(0xEF, 0x53, 0x50)));
+        remove->setIcon(theme::iconImage(0xe872, theme::argb(theme::colors::errorText)));
         remove->setToolTip(QStringLiteral("Delete deck"));
         connect(remove, &QToolButton::clicked, this, [onDelete = std::move(onDelete)] { onDelete(); });
         line->addWidget(remove);
@@ -134,7 +136,7 @@ void LoadDeckDialog::rebuildRows() {
     if (decks_.empty()) {
         auto* none = new QLabel(QStringLiteral("No saved decks"), list_);
         none->setAlignment(Qt::AlignCenter);
-        none->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+        none->setStyleSheet(theme::textStyle(theme::colors::secondaryText));
         rows_->addWidget(none, 1);
         return;
     }
@@ -153,7 +155,7 @@ void LoadDeckDialog::confirmDelete(const std::string& deckName) {
         QStringLiteral("Are you sure you want to delete \"%1\"?\n\nThis cannot be undone.")
             .arg(QFontMetrics(font()).elidedText(QString::fromStdString(deckName), Qt::ElideRight, 300)),
         {{QStringLiteral("Cancel"), QStringLiteral("no")},
-         {QStringLiteral("Delete"), QStringLiteral("yes"), 0xFFE53935}},
+         {QStringLiteral("Delete"), QStringLiteral("yes"), theme::colors::danger}},
         [self, deckName](const QString& answer) {
             if (!self || answer != QStringLiteral("yes"))
                 return;
@@ -161,7 +163,8 @@ void LoadDeckDialog::confirmDelete(const std::string& deckName) {
             if (!self)
                 return;
             if (!deleted) {
-                showMessageBar(self->parentWidget(), QStringLiteral("Failed to delete deck"), QColor(0xE5, 0x39, 0x35));
+                showMessageBar(self->parentWidget(), QStringLiteral("Failed to delete deck"),
+                               theme::argb(theme::colors::danger));
                 return;
             }
             std::erase_if(self->decks_, [&](const Json& row) { return rowText(row, "deck_name") == deckName; });

@@ -57,9 +57,10 @@ RelicPicker::RelicPicker(DeckBuilderController& controller, QWidget* parent) : Q
     auto* header = new QHBoxLayout();
     auto* icon = new QLabel(theme::icon(0xe838), this);
     icon->setFont(theme::iconFont(18));
-    icon->setStyleSheet(QStringLiteral("color: #FFC107;"));
+    icon->setStyleSheet(theme::textStyle(theme::colors::relicIcon));
     header->addWidget(icon);
-    auto* label = plainLabel(QStringLiteral("Relic:"), QStringLiteral("color: #E0E0E0; font-weight: bold;"), this);
+    auto* label = plainLabel(QStringLiteral("Relic:"),
+                             theme::textStyle(theme::colors::lightText) + QStringLiteral(" font-weight: bold;"), this);
     header->addWidget(label);
     dropdown_ = new QComboBox(this);
     dropdown_->setPlaceholderText(QStringLiteral("Select relic (optional)..."));
@@ -70,7 +71,7 @@ RelicPicker::RelicPicker(DeckBuilderController& controller, QWidget* parent) : Q
     header->addWidget(dropdown_, 1);
     remove_ = new QToolButton(this);
     remove_->setAutoRaise(true);
-    remove_->setIcon(theme::iconImage(0xe5cd, QColor(0xE0, 0xE0, 0xE0)));
+    remove_->setIcon(theme::iconImage(0xe5cd, theme::argb(theme::colors::lightText)));
     remove_->setToolTip(QStringLiteral("Remove relic"));
     connect(remove_, &QToolButton::clicked, this, [this] { controller_.selectRelic(std::nullopt); });
     header->addWidget(remove_);
@@ -95,17 +96,20 @@ void RelicPicker::refresh() {
         dropdown_->clear();
         for (const auto& relic : relics)
             dropdown_->addItem(
-                theme::iconImage(0xe838, QColor(0xFF, 0xC1, 0x07)),
+                theme::iconImage(0xe838, theme::argb(theme::colors::relicIcon)),
                 QString::fromStdString(relic->name) + QStringLiteral("  ·  ") + rarityLabel(relic->rarity),
                 QString::fromStdString(relic->id));
         dropdown_->setCurrentIndex(chosen ? dropdown_->findData(QString::fromStdString(chosen->id)) : -1);
     }
     remove_->setVisible(chosen != nullptr);
     status_->setText(theme::icon(chosen ? 0xe86c : 0xef4a));
-    status_->setStyleSheet(chosen ? QStringLiteral("color: #66BB6A;") : QStringLiteral("color: #757575;"));
-    setStyleSheet(chosen ? QStringLiteral("QFrame#relicPicker { border: 2px solid #FFB300; border-radius: 8px; "
+    status_->setStyleSheet(chosen ? theme::textStyle(theme::colors::validText)
+                                  : theme::textStyle(theme::colors::faintText));
+    setStyleSheet(chosen ? QStringLiteral("QFrame#relicPicker { border: 2px solid %1; border-radius: 8px; "
                                           "background: rgba(255,179,0,0.08); }")
-                         : QStringLiteral("QFrame#relicPicker { border: 1px solid #616161; border-radius: 8px; }"));
+                               .arg(theme::css(theme::colors::relicChosen))
+                         : QStringLiteral("QFrame#relicPicker { border: 1px solid %1; border-radius: 8px; }")
+                               .arg(theme::css(theme::colors::relicOpen)));
 
     while (QLayoutItem* item = detailRows_->takeAt(0)) {
         if (item->widget())
@@ -123,7 +127,7 @@ void RelicPicker::refresh() {
         return;
     auto* divider = new QFrame(details_);
     divider->setFrameShape(QFrame::HLine);
-    divider->setStyleSheet(QStringLiteral("color: #424242;"));
+    divider->setStyleSheet(theme::textStyle(theme::colors::relicRule));
     detailRows_->addWidget(divider);
     for (const auto& effect : chosen->effects) {
         if (effect.description.empty())
@@ -131,10 +135,10 @@ void RelicPicker::refresh() {
         auto* line = new QHBoxLayout();
         auto* icon = new QLabel(theme::icon(relicEffectIcon(effect.effect)), details_);
         icon->setFont(theme::iconFont(14));
-        icon->setStyleSheet(QStringLiteral("color: #FFC107;"));
+        icon->setStyleSheet(theme::textStyle(theme::colors::relicIcon));
         line->addWidget(icon);
-        auto* text =
-            plainLabel(QString::fromStdString(effect.description), QStringLiteral("color: #E0E0E0;"), details_);
+        auto* text = plainLabel(QString::fromStdString(effect.description), theme::textStyle(theme::colors::lightText),
+                                details_);
         text->setObjectName(QStringLiteral("effectLine"));
         text->setWordWrap(true);
         line->addWidget(text, 1);
@@ -144,7 +148,7 @@ void RelicPicker::refresh() {
     const std::string flavour = chosen->flavorText.value_or("");
     auto* flavourLabel =
         plainLabel(flavour.empty() ? QString() : QStringLiteral("\"%1\"").arg(QString::fromStdString(flavour)),
-                   QStringLiteral("color: #9E9E9E; font-style: italic;"), details_);
+                   theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-style: italic;"), details_);
     flavourLabel->setObjectName(QStringLiteral("flavour"));
     flavourLabel->setWordWrap(true);
     flavourLabel->setMaximumHeight(flavourLabel->fontMetrics().lineSpacing() * 2 + 2);

@@ -4,6 +4,8 @@
 #include <QLineEdit>
 #include <QVBoxLayout>
 
+#include "ui/theme.h"
+
 namespace quorvane {
 
 SaveDeckDialog::SaveDeckDialog(QWidget* page, const QString& initialName)
@@ -12,22 +14,23 @@ SaveDeckDialog::SaveDeckDialog(QWidget* page, const QString& initialName)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(QStringLiteral("Deck Name"), body);
-    label->setStyleSheet(QStringLiteral("color: #BDBDBD; font-size: 12px;"));
+    label->setStyleSheet(theme::textStyle(theme::colors::softText) + QStringLiteral(" font-size: 12px;"));
     column->addWidget(label);
     field_ = new QLineEdit(initialName, body);
     field_->setPlaceholderText(QStringLiteral("Enter a name for your deck"));
     field_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: #1F1F23; color: white; border: 1px solid #7E57C2; "
-                       "border-radius: 6px; padding: 8px; }"));
+        QStringLiteral("QLineEdit { background: %1; color: white; border: 1px solid %2; "
+                       "border-radius: 6px; padding: 8px; }")
+            .arg(theme::css(theme::colors::saveFieldFill), theme::css(theme::colors::saveFieldOutline)));
     connect(field_, &QLineEdit::returnPressed, this, &SaveDeckDialog::save);
     column->addWidget(field_);
     auto* note = new QLabel(QStringLiteral("If a deck with this name exists, it will be overwritten."), body);
-    note->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 11px;"));
+    note->setStyleSheet(theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 11px;"));
     note->setWordWrap(true);
     column->addWidget(note);
     setBody(body);
     addButton({QStringLiteral("Cancel"), QString()});
-    addActionButton(QStringLiteral("Save"), 0xFF673AB7, [this] { save(); });
+    addActionButton(QStringLiteral("Save"), theme::colors::saveChoice, [this] { save(); });
     present();
     field_->setFocus(Qt::OtherFocusReason);
 }

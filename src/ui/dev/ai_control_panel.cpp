@@ -26,7 +26,8 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
     : QWidget(parent), controller_(controller), onChanged_(std::move(onChanged)), status_(new GameStatusPanel(this)) {
     pause_ = new QToolButton(this);
     pause_->setFont(theme::iconFont(28));
-    pause_->setStyleSheet(QStringLiteral("QToolButton { color: white; background: #424242; border-radius: 22px; }"));
+    pause_->setStyleSheet(QStringLiteral("QToolButton { color: white; background: %1; border-radius: 22px; }")
+                              .arg(theme::css(theme::colors::pauseButton)));
     connect(pause_, &QAbstractButton::clicked, this, [this] {
         controller_.togglePause();
         refresh();
@@ -34,12 +35,13 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
     running_ = new QLabel(this);
     running_->setAlignment(Qt::AlignCenter);
     speedCaption_ = new QLabel(QStringLiteral("Speed"), this);
-    speedCaption_->setStyleSheet(QStringLiteral("color: #bdbdbd; font-size: 12px;"));
+    speedCaption_->setStyleSheet(theme::textStyle(theme::colors::softText) + QStringLiteral(" font-size: 12px;"));
     speed_ = new QSlider(Qt::Horizontal, this);
     speed_->setRange(0, kSpeedSteps);
     speed_->setPageStep(1);
     speedValue_ = new QLabel(this);
-    speedValue_->setStyleSheet(QStringLiteral("color: #ffca28; font-size: 12px; font-weight: bold;"));
+    speedValue_->setStyleSheet(theme::textStyle(theme::colors::valueText) +
+                               QStringLiteral(" font-size: 12px; font-weight: bold;"));
     connect(speed_, &QSlider::valueChanged, this, [this](int step) {
         AnimationConfig::instance().setSpeedMultiplier(speedAtStep(step));
         refresh();
@@ -51,19 +53,21 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
         vision_ = new SpectatorVisionToggle(*controller_.state, this);
     }
     overlay_ = new QCheckBox(QStringLiteral("Debug Overlay"), this);
-    overlay_->setStyleSheet(QStringLiteral("QCheckBox { color: #e0e0e0; font-size: 12px; }"));
+    overlay_->setStyleSheet(
+        QStringLiteral("QCheckBox { color: %1; font-size: 12px; }").arg(theme::css(theme::colors::lightText)));
     connect(overlay_, &QCheckBox::toggled, this, [this](bool on) {
         if (controller_.state)
             controller_.state->showDebugOverlay = on;
         if (onChanged_)
             onChanged_();
     });
-    newGame_ = new GameActionButton(QStringLiteral("New Game"), 0xe5d5, 0xFF512DA8, this);
+    newGame_ =
+        new GameActionButton(QStringLiteral("New Game"), theme::icons::refresh, theme::colors::devRetryButton, this);
     connect(newGame_, &QAbstractButton::clicked, this, [onNewGame = std::move(onNewGame)] {
         if (onNewGame)
             onNewGame();
     });
-    back_ = new GameActionButton(QStringLiteral("Back to Menu"), 0, 0x00000000, this);
+    back_ = new GameActionButton(QStringLiteral("Back to Menu"), 0, theme::colors::transparent, this);
     connect(back_, &QAbstractButton::clicked, this, [onBack = std::move(onBack)] {
         if (onBack)
             onBack();
@@ -96,8 +100,8 @@ void AIControlPanel::refresh() {
     pause_->setToolTip(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     pause_->setAccessibleName(pause_->toolTip());
     running_->setText(paused ? QStringLiteral("PAUSED") : QStringLiteral("RUNNING"));
-    running_->setStyleSheet(paused ? QStringLiteral("color: #FF9800; font-weight: bold; font-size: 12px;")
-                                   : QStringLiteral("color: #4CAF50; font-weight: bold; font-size: 12px;"));
+    running_->setStyleSheet(theme::textStyle(paused ? theme::colors::pausedText : theme::colors::runningText) +
+                            QStringLiteral(" font-weight: bold; font-size: 12px;"));
     const double multiplier = AnimationConfig::instance().speedMultiplier();
     {
         const QSignalBlocker block(speed_);
@@ -152,7 +156,7 @@ void AIControlPanel::place() {
 
 void AIControlPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(QRectF(12, dividerY_, width() - 24, 1), theme::argb(0xFF424242));
+    painter.fillRect(QRectF(12, dividerY_, width() - 24, 1), theme::argb(theme::colors::actionPanelRule));
 }
 
 }  // namespace quorvane

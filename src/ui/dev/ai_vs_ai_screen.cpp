@@ -21,6 +21,7 @@
 #include "ui/message_bar.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/router.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -29,10 +30,12 @@ AIvsAIUnifiedScreen::AIvsAIUnifiedScreen(QWidget* parent) : QWidget(parent), sou
     setupArea_ = new QScrollArea(this);
     setupArea_->setWidgetResizable(true);
     setupArea_->setFrameShape(QFrame::NoFrame);
-    setupArea_->setStyleSheet(QStringLiteral("QScrollArea { background: #121212; }"));
+    setupArea_->setStyleSheet(
+        QStringLiteral("QScrollArea { background: %1; }").arg(theme::css(theme::colors::devBackground)));
     setup_ = new AIvsAISetupView(choices_, [this] { startGame(); });
     setup_->setObjectName(QStringLiteral("setupRoot"));
-    setup_->setStyleSheet(QStringLiteral("#setupRoot { background: #121212; } QLabel { background: transparent; }"));
+    setup_->setStyleSheet(QStringLiteral("#setupRoot { background: %1; } QLabel { background: transparent; }")
+                              .arg(theme::css(theme::colors::devBackground)));
     setupArea_->setWidget(setup_);
     message_ = new MessageBar(this);
     rebuild();
@@ -233,17 +236,18 @@ void AIvsAIUnifiedScreen::rebuild() {
         page_->setContent(
             QStringLiteral("AI vs AI"), 0, {},
             {{controller_ ? QString::fromStdString(controller_->statusMessage) : QStringLiteral("Loading..."),
-              0xFFB39DDB}});
+              theme::colors::loadingNote}});
     } else if (next == View::setup) {
         page_->setContent(QStringLiteral("AI vs AI - Setup"), 0, {}, {});
         setup_->refresh();
     } else if (next == View::error) {
-        page_->setContent(QStringLiteral("AI vs AI - Error"), 0xe000, {},
-                          {{QString::fromStdString(controller_->initError.value_or("Unknown error")), 0xFFEF5350}});
-        connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this,
-                [this] { QTimer::singleShot(0, this, [this] { startGame(); }); });
-        connect(page_->addButton(QStringLiteral("Back to Menu"), 0xe5c4, 0xFF424242), &QAbstractButton::clicked, this,
-                [this] { QTimer::singleShot(0, this, [this] { close(); }); });
+        page_->setContent(
+            QStringLiteral("AI vs AI - Error"), 0xe000, {},
+            {{QString::fromStdString(controller_->initError.value_or("Unknown error")), theme::colors::errorText}});
+        connect(page_->addButton(QStringLiteral("Retry"), theme::icons::refresh, theme::colors::devRetryButton),
+                &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { startGame(); }); });
+        connect(page_->addButton(QStringLiteral("Back to Menu"), theme::icons::arrowBack, theme::colors::plainButton),
+                &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { close(); }); });
     } else if (!body_) {
         UnifiedGameController& controller = *controller_;
         const auto onNewGame = [this] { QTimer::singleShot(0, this, [this] { newGame(); }); };

@@ -16,9 +16,9 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kPlayer1Blue = 0xFF2196F3;
-constexpr quint32 kPlayer2Red = 0xFFF44336;
-constexpr quint32 kAmber = 0xFFFFC107;
+constexpr quint32 kPlayer1Blue = theme::colors::sideOneAccent;
+constexpr quint32 kPlayer2Red = theme::colors::sideTwoAccent;
+constexpr quint32 kAmber = theme::colors::randomChoiceAccent;
 
 QString setupCss(quint32 argb) {
     return QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
@@ -35,19 +35,19 @@ QWidget* setupPanel(QWidget* parent) {
     auto* panel = new QWidget(parent);
     panel->setAttribute(Qt::WA_StyledBackground);
     panel->setObjectName(QStringLiteral("setupPanel"));
-    panel->setStyleSheet(
-        QStringLiteral("#setupPanel { background: #1e1e1e; border: 1px solid #333;"
-                       " border-radius: 12px; }"));
+    panel->setStyleSheet(QStringLiteral("#setupPanel { background: %1; border: 1px solid %2;"
+                                        " border-radius: 12px; }")
+                             .arg(setupCss(theme::colors::setupPanelFill), setupCss(theme::colors::setupPanelOutline)));
     return panel;
 }
 
 QString switchStyle(quint32 on) {
     return QStringLiteral(
-               "QCheckBox { color: #e0e0e0; font-size: 13px; }"
+               "QCheckBox { color: %2; font-size: 13px; }"
                "QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px;"
-               " background: #616161; }"
+               " background: %3; }"
                "QCheckBox::indicator:checked { background: %1; }")
-        .arg(setupCss(on));
+        .arg(setupCss(on), setupCss(theme::colors::lightText), setupCss(theme::colors::setupSwitchTrack));
 }
 
 struct SetupVisionChoice {
@@ -57,7 +57,7 @@ struct SetupVisionChoice {
     char16_t icon;
 };
 constexpr std::array<SetupVisionChoice, 3> kSetupVisionChoices{{
-    {SpectatorVisionMode::showAll, "Show All", 0xFF4CAF50, 0xe8f4},
+    {SpectatorVisionMode::showAll, "Show All", theme::colors::fullViewAccent, 0xe8f4},
     {SpectatorVisionMode::player1Vision, "P1 Vision", kPlayer1Blue, 0xe7fd},
     {SpectatorVisionMode::player2Vision, "P2 Vision", kPlayer2Red, 0xe7fd},
 }};
@@ -79,10 +79,11 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
         QStringLiteral("color: white; font-size: 26px; font-weight: bold; qproperty-alignment: AlignCenter;"),
         columnBox));
     column->addWidget(sideCard(1, QStringLiteral("Player 1 (Blue)"), kPlayer1Blue));
-    column->addWidget(setupLabel(
-        QStringLiteral("VS"),
-        QStringLiteral("color: #9e9e9e; font-size: 20px; font-weight: bold; qproperty-alignment: AlignCenter;"),
-        columnBox));
+    column->addWidget(
+        setupLabel(QStringLiteral("VS"),
+                   theme::textStyle(theme::colors::secondaryText) +
+                       QStringLiteral(" font-size: 20px; font-weight: bold; qproperty-alignment: AlignCenter;"),
+                   columnBox));
     column->addWidget(sideCard(2, QStringLiteral("Player 2 (Red)"), kPlayer2Red));
 
     QWidget* speedPanel = setupPanel(columnBox);
@@ -90,16 +91,19 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
     speedColumn->addWidget(setupLabel(QStringLiteral("Game Speed"),
                                       QStringLiteral("color: white; font-size: 15px; font-weight: bold;"), speedPanel));
     auto* speedRow = new QHBoxLayout;
-    speedRow->addWidget(setupLabel(QStringLiteral("0.5x"), QStringLiteral("color: #9e9e9e;"), speedPanel));
+    speedRow->addWidget(setupLabel(QStringLiteral("0.5x"), theme::textStyle(theme::colors::secondaryText), speedPanel));
     speed_ = new QSlider(Qt::Horizontal, speedPanel);
     speed_->setRange(0, kSpeedSteps);
     speed_->setPageStep(1);
     speedRow->addWidget(speed_, 1);
-    speedRow->addWidget(setupLabel(QStringLiteral("4x"), QStringLiteral("color: #9e9e9e;"), speedPanel));
-    speedValue_ = setupLabel({}, QStringLiteral("color: #ffca28; font-weight: bold;"), speedPanel);
+    speedRow->addWidget(setupLabel(QStringLiteral("4x"), theme::textStyle(theme::colors::secondaryText), speedPanel));
+    speedValue_ =
+        setupLabel({}, theme::textStyle(theme::colors::valueText) + QStringLiteral(" font-weight: bold;"), speedPanel);
     speedRow->addWidget(speedValue_);
     speedColumn->addLayout(speedRow);
-    speedLine_ = setupLabel({}, QStringLiteral("color: #bdbdbd; qproperty-alignment: AlignCenter;"), speedPanel);
+    speedLine_ =
+        setupLabel({}, theme::textStyle(theme::colors::softText) + QStringLiteral(" qproperty-alignment: AlignCenter;"),
+                   speedPanel);
     speedColumn->addWidget(speedLine_);
     column->addWidget(speedPanel);
     connect(speed_, &QSlider::valueChanged, this, [this](int step) {
@@ -109,15 +113,16 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
 
     autoRestartPanel_ = setupPanel(columnBox);
     auto* restartRow = new QHBoxLayout(autoRestartPanel_);
-    auto* replay = setupLabel(theme::icon(0xe042), QStringLiteral("color: #ffca28;"), autoRestartPanel_);
+    auto* replay = setupLabel(theme::icon(0xe042), theme::textStyle(theme::colors::valueText), autoRestartPanel_);
     replay->setFont(theme::iconFont(24));
     restartRow->addWidget(replay);
     auto* restartTexts = new QVBoxLayout;
     restartTexts->addWidget(setupLabel(QStringLiteral("Auto-Restart"),
                                        QStringLiteral("color: white; font-size: 15px; font-weight: bold;"),
                                        autoRestartPanel_));
-    restartTexts->addWidget(setupLabel(QStringLiteral("Automatically start a new game after 10 seconds"),
-                                       QStringLiteral("color: #9e9e9e; font-size: 12px;"), autoRestartPanel_));
+    restartTexts->addWidget(setupLabel(
+        QStringLiteral("Automatically start a new game after 10 seconds"),
+        theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 12px;"), autoRestartPanel_));
     restartRow->addLayout(restartTexts, 1);
     autoRestart_ = new QCheckBox(autoRestartPanel_);
     autoRestart_->setStyleSheet(switchStyle(kAmber));
@@ -135,8 +140,9 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
                                        .arg(theme::iconFont(16).family(), theme::icon(0xe8f4)),
                                    QStringLiteral("color: white; font-size: 15px; font-weight: bold;"), visionPanel);
     visionColumn->addWidget(visionTitle);
-    visionColumn->addWidget(setupLabel(QStringLiteral("Choose what you see during the game"),
-                                       QStringLiteral("color: #9e9e9e; font-size: 12px;"), visionPanel));
+    visionColumn->addWidget(
+        setupLabel(QStringLiteral("Choose what you see during the game"),
+                   theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 12px;"), visionPanel));
     auto* visionRow = new QHBoxLayout;
     for (std::size_t i = 0; i < kSetupVisionChoices.size(); ++i) {
         const SetupVisionChoice choice = kSetupVisionChoices[i];
@@ -146,10 +152,10 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
         option->setIconSize(QSize(20, 20));
         option->setMinimumHeight(44);
         option->setStyleSheet(
-            QStringLiteral("QPushButton { background: #2a2a2a; color: %1; border: 1px solid %1;"
+            QStringLiteral("QPushButton { background: %2; color: %1; border: 1px solid %1;"
                            " border-radius: 8px; font-weight: bold; }"
                            "QPushButton:checked { background: %1; color: white; border: 3px solid white; }")
-                .arg(setupCss(choice.color)));
+                .arg(setupCss(choice.color), setupCss(theme::colors::setupFieldFill)));
         connect(option, &QPushButton::clicked, this, [this, mode = choice.mode] {
             choices_.vision = mode;
             refresh();
@@ -164,10 +170,11 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
     start_->setIcon(theme::iconImage(0xe037, Qt::white));  // play_arrow
     start_->setIconSize(QSize(24, 24));
     start_->setMinimumHeight(52);
-    start_->setStyleSheet(
-        QStringLiteral("QPushButton { background: #43A047; color: white; font-size: 18px;"
-                       " font-weight: bold; border-radius: 10px; }"
-                       "QPushButton:disabled { background: #424242; color: #757575; }"));
+    start_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 18px;"
+                                         " font-weight: bold; border-radius: 10px; }"
+                                         "QPushButton:disabled { background: %2; color: %3; }")
+                              .arg(setupCss(theme::colors::success), setupCss(theme::colors::plainButton),
+                                   setupCss(theme::colors::faintText)));
     connect(start_, &QPushButton::clicked, this, [onStart = std::move(onStart)] {
         if (onStart)
             onStart();
@@ -184,7 +191,7 @@ QWidget* AIvsAISetupView::sideCard(int seat, const QString& title, quint32 color
     head->addWidget(
         setupLabel(title, QStringLiteral("color: %1; font-size: 17px; font-weight: bold;").arg(setupCss(color)), card),
         1);
-    auto* shuffle = setupLabel(theme::icon(0xe043), QStringLiteral("color: #ffca28;"), card);
+    auto* shuffle = setupLabel(theme::icon(0xe043), theme::textStyle(theme::colors::valueText), card);
     shuffle->setFont(theme::iconFont(18));
     head->addWidget(shuffle);
     auto* random = new QCheckBox(QStringLiteral("Random"), card);
@@ -192,10 +199,10 @@ QWidget* AIvsAISetupView::sideCard(int seat, const QString& title, quint32 color
     head->addWidget(random);
     column->addLayout(head);
     auto* list = new QComboBox(card);
-    list->setStyleSheet(
-        QStringLiteral("QComboBox { background: #2a2a2a; color: white; padding: 6px; border-radius: 6px; }"));
+    list->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: white; padding: 6px; border-radius: 6px; }")
+                            .arg(setupCss(theme::colors::setupFieldFill)));
     column->addWidget(list);
-    auto* note = setupLabel({}, QStringLiteral("color: #bdbdbd; font-size: 12px;"), card);
+    auto* note = setupLabel({}, theme::textStyle(theme::colors::softText) + QStringLiteral(" font-size: 12px;"), card);
     column->addWidget(note);
     (seat == 1 ? list1_ : list2_) = list;
     (seat == 1 ? random1_ : random2_) = random;
@@ -248,8 +255,8 @@ void AIvsAISetupView::refresh() {
         QLabel* note = seat == 1 ? note1_ : note2_;
         if (random)
             note->setText(
-                QStringLiteral("<span style=\"font-family:'%1'; color:#ffca28\">%2</span> Random personality each game")
-                    .arg(theme::iconFont(14).family(), theme::icon(0xe043)));
+                QStringLiteral("<span style=\"font-family:'%1'; color:%3\">%2</span> Random personality each game")
+                    .arg(theme::iconFont(14).family(), theme::icon(0xe043), setupCss(theme::colors::valueText)));
         else
             note->setText(chosen ? QString::fromStdString(chosen->character.lore.shortBio).toHtmlEscaped() : QString());
         note->setVisible(!note->text().isEmpty());
@@ -266,8 +273,10 @@ void AIvsAISetupView::refresh() {
     }
     autoRestartPanel_->setStyleSheet(
         choices_.autoRestart
-            ? QStringLiteral("#setupPanel { background: #3d3212; border: 1px solid #ffc107; border-radius: 12px; }")
-            : QStringLiteral("#setupPanel { background: #1e1e1e; border: 1px solid #333; border-radius: 12px; }"));
+            ? QStringLiteral("#setupPanel { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                  .arg(setupCss(theme::colors::setupOnFill), setupCss(theme::colors::setupOnOutline))
+            : QStringLiteral("#setupPanel { background: %1; border: 1px solid %2; border-radius: 12px; }")
+                  .arg(setupCss(theme::colors::setupPanelFill), setupCss(theme::colors::setupPanelOutline)));
     for (std::size_t i = 0; i < kSetupVisionChoices.size(); ++i)
         vision_[i]->setChecked(kSetupVisionChoices[i].mode == choices_.vision);
     start_->setEnabled(choices_.canStart());

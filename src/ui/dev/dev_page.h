@@ -4,6 +4,8 @@
 #include <QStringList>
 #include <QWidget>
 
+#include "ui/theme.h"
+
 namespace quorvane {
 
 class GameActionButton;
@@ -18,7 +20,7 @@ class DevPage : public QWidget {
 public:
     struct Line {
         QString text;
-        quint32 color = 0xFFE0E0E0;
+        quint32 color = theme::colors::lightText;
         int size = 14;
         bool bold = false;
     };

@@ -65,7 +65,7 @@ QColor legacyKarmaColour(const std::string& karma) {
     if (karma == "black")
         return QColor(0x4A, 0x14, 0x8C);
     if (karma == "neutral")
-        return QColor(0x9E, 0x9E, 0x9E);
+        return theme::argb(theme::colors::secondaryText);
     return QColor(0x21, 0x96, 0xF3);
 }
 
@@ -366,7 +366,7 @@ void GameplayScreen::paintEvent(QPaintEvent*) {
         return;
     }
     if (view() == View::error) {
-        painter.setPen(QColor(0xEF, 0x53, 0x50));
+        painter.setPen(theme::argb(theme::colors::errorText));
         painter.setFont(theme::plainFont(16));
         painter.drawText(QRect(24, height() / 2 - 40, width() - 48, 60), Qt::AlignCenter | Qt::TextWordWrap,
                          QString::fromStdString(*error_));
@@ -389,7 +389,7 @@ void GameplayScreen::paintEvent(QPaintEvent*) {
     paintHand(painter);
     const QRect bar(0, height() - kActionBarHeight, width(), kActionBarHeight);
     painter.fillRect(bar, QColor(0x21, 0x21, 0x21));
-    painter.setPen(QColor(0x61, 0x61, 0x61));
+    painter.setPen(theme::argb(theme::colors::fadedIcon));
     painter.drawLine(bar.topLeft(), bar.topRight());
     painter.setPen(Qt::white);
     painter.setFont(theme::plainFont(16, true));
@@ -444,7 +444,7 @@ void GameplayScreen::paintBoard(QPainter& painter) const {
         else if (fill == "attack")
             colour = QColor(0xC6, 0x28, 0x28);
         painter.fillRect(box, colour);
-        painter.setPen(QColor(0x75, 0x75, 0x75));
+        painter.setPen(theme::argb(theme::colors::faintText));
         painter.setBrush(Qt::NoBrush);
         painter.drawRect(box.adjusted(0, 0, -1, -1));
         const std::shared_ptr<UnitOnBoard> unit = state.getUnitAt(cell);
@@ -460,7 +460,7 @@ void GameplayScreen::paintBoard(QPainter& painter) const {
         painter.drawText(third.translated(0, third.height()), Qt::AlignCenter,
                          QStringLiteral("❤%1").arg(unit->currentHp));
         painter.setFont(theme::iconFont(16));
-        painter.setPen(mine ? QColor(0x42, 0xA5, 0xF5) : QColor(0xEF, 0x53, 0x50));
+        painter.setPen(mine ? QColor(0x42, 0xA5, 0xF5) : theme::argb(theme::colors::errorText));
         painter.drawText(third.translated(0, 2 * third.height()), Qt::AlignCenter,
                          theme::icon(unit->card->isStartingUnit.value_or(false) ? char16_t(0xe838) : char16_t(0xe7fd)));
     }
@@ -472,7 +472,7 @@ void GameplayScreen::paintHand(QPainter& painter) const {
     const QRect strip = handRect();
     painter.fillRect(strip, QColor(0x1B, 0x1B, 0x1B));
     if (current.hand.empty()) {
-        painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+        painter.setPen(theme::argb(theme::colors::secondaryText));
         painter.setFont(theme::plainFont(14));
         painter.drawText(QRect(strip.left(), strip.top(), strip.width(), 100), Qt::AlignCenter,
                          QStringLiteral("No cards in hand"));

@@ -53,7 +53,8 @@ std::string botFailureText(const std::exception& error) {
 
 QLabel* botSectionHeader(const QString& title, QWidget* parent) {
     auto* label = new QLabel(title, parent);
-    label->setStyleSheet(QStringLiteral("color: #80deea; font-size: 16px; font-weight: bold; padding-top: 12px;"));
+    label->setStyleSheet(theme::textStyle(theme::colors::botAccent) +
+                         QStringLiteral(" font-size: 16px; font-weight: bold; padding-top: 12px;"));
     return label;
 }
 
@@ -137,7 +138,8 @@ OnlineBotTestScreen::OnlineBotTestScreen(QWidget* parent)
     formArea_ = new QScrollArea(this);
     formArea_->setWidgetResizable(true);
     formArea_->setFrameShape(QFrame::NoFrame);
-    formArea_->setStyleSheet(QStringLiteral("QScrollArea { background: #121212; }"));
+    formArea_->setStyleSheet(
+        QStringLiteral("QScrollArea { background: %1; }").arg(theme::css(theme::colors::devBackground)));
     buildForm();
     logBox_ = new QPlainTextEdit(this);
     logBox_->setReadOnly(true);
@@ -146,10 +148,13 @@ OnlineBotTestScreen::OnlineBotTestScreen(QWidget* parent)
     mono.setPointSize(11);
     logBox_->setFont(mono);
     logBox_->setStyleSheet(
-        QStringLiteral("QPlainTextEdit { background: #0d0d0d; color: #b2ebf2; border: 1px solid #37474f; } "
-                       "QScrollBar:vertical { background: #1a1a1a; width: 10px; margin: 0; } "
-                       "QScrollBar::handle:vertical { background: #455a64; min-height: 24px; border-radius: 4px; } "
-                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"));
+        QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; } "
+                       "QScrollBar:vertical { background: %4; width: 10px; margin: 0; } "
+                       "QScrollBar::handle:vertical { background: %5; min-height: 24px; border-radius: 4px; } "
+                       "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }")
+            .arg(theme::css(theme::colors::botLogFill), theme::css(theme::colors::botLogText),
+                 theme::css(theme::colors::botLogOutline), theme::css(theme::colors::botScrollBar),
+                 theme::css(theme::colors::botScrollHandle)));
     message_ = new MessageBar(this);
     rebuild();
     spawnDetached(loadPersonalities(), "OnlineBotTest");
@@ -191,13 +196,17 @@ QComboBox* OnlineBotTestScreen::personalityList(int bot) const {
 void OnlineBotTestScreen::buildForm() {
     form_ = new QWidget;
     form_->setObjectName(QStringLiteral("botForm"));
-    form_->setStyleSheet(QStringLiteral(
-        "#botForm { background: #121212; } QLabel { color: #e0e0e0; background: transparent; } "
-        "QLineEdit { background: #2a2a2a; color: white; padding: 8px; border: 1px solid #455a64; border-radius: 6px; "
-        "lineedit-password-character: 8226; } "
-        "QComboBox { background: #2a2a2a; color: white; padding: 6px; border: 1px solid #455a64; border-radius: 6px; } "
-        "QComboBox::drop-down { border: none; width: 24px; } "
-        "QComboBox QAbstractItemView { background: #2a2a2a; color: white; selection-background-color: #00838f; }"));
+    form_->setStyleSheet(
+        QStringLiteral(
+            "#botForm { background: %1; } QLabel { color: %2; background: transparent; } "
+            "QLineEdit { background: %3; color: white; padding: 8px; border: 1px solid %4; border-radius: 6px; "
+            "lineedit-password-character: 8226; } "
+            "QComboBox { background: %3; color: white; padding: 6px; border: 1px solid %4; border-radius: 6px; } "
+            "QComboBox::drop-down { border: none; width: 24px; } "
+            "QComboBox QAbstractItemView { background: %3; color: white; selection-background-color: %5; }")
+            .arg(theme::css(theme::colors::devBackground), theme::css(theme::colors::lightText),
+                 theme::css(theme::colors::botFieldFill), theme::css(theme::colors::botFieldOutline),
+                 theme::css(theme::colors::botChosenEntry)));
     auto* outer = new QHBoxLayout(form_);
     auto* column = new QWidget(form_);
     column->setMaximumWidth(600);
@@ -208,11 +217,12 @@ void OnlineBotTestScreen::buildForm() {
     layout->setSpacing(10);
 
     auto* header = new QWidget(column);
-    header->setStyleSheet(QStringLiteral("background: #004d40; border-radius: 10px;"));
+    header->setStyleSheet(
+        QStringLiteral("background: %1; border-radius: 10px;").arg(theme::css(theme::colors::botHeaderFill)));
     auto* headerRow = new QHBoxLayout(header);
     auto* wifi = new QLabel(theme::icon(kWifiIcon), header);
     wifi->setFont(theme::iconFont(36));
-    wifi->setStyleSheet(QStringLiteral("color: #80deea;"));
+    wifi->setStyleSheet(theme::textStyle(theme::colors::botAccent));
     auto* title = new QLabel(QStringLiteral("Online Bot Test"), header);
     title->setStyleSheet(QStringLiteral("color: white; font-size: 22px; font-weight: bold;"));
     headerRow->addWidget(wifi);
@@ -257,7 +267,7 @@ void OnlineBotTestScreen::buildForm() {
         });
         layout->addWidget(list);
     }
-    start_ = new GameActionButton(QStringLiteral("START TEST"), kPlayIcon, 0xFF00838F, column);
+    start_ = new GameActionButton(QStringLiteral("START TEST"), kPlayIcon, theme::colors::botStartButton, column);
     start_->setMinimumHeight(48);
     connect(start_, &QAbstractButton::clicked, this, [this] { startTest(); });
     layout->addSpacing(12);
@@ -612,7 +622,7 @@ QWidget* OnlineBotTestScreen::buildActionPanel(QWidget* parent) {
     row->setContentsMargins(0, 0, 0, 0);
     auto* wifi = new QLabel(theme::icon(kWifiIcon), header);
     wifi->setFont(theme::iconFont(20));
-    wifi->setStyleSheet(QStringLiteral("color: #80deea; background: transparent;"));
+    wifi->setStyleSheet(theme::textStyle(theme::colors::botAccent) + QStringLiteral(" background: transparent;"));
     auto* label = new BotPanelTitle(QStringLiteral("Online Bot Test"), header);
     QFont bold = label->font();
     bold.setBold(true);
@@ -623,7 +633,8 @@ QWidget* OnlineBotTestScreen::buildActionPanel(QWidget* parent) {
     stop->setText(theme::icon(kStopIcon));
     stop->setFont(theme::iconFont(22));
     stop->setToolTip(QStringLiteral("Stop Test"));
-    stop->setStyleSheet(QStringLiteral("QToolButton { color: #ef5350; background: transparent; border: none; }"));
+    stop->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; }")
+                            .arg(theme::css(theme::colors::botStop)));
     connect(stop, &QToolButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { stopTest(); }); });
     stop_ = stop;
     row->addWidget(wifi);
@@ -664,7 +675,7 @@ void OnlineBotTestScreen::rebuild() {
         const QString text = next == View::loadingPersonalities ? QStringLiteral("Loading personalities...")
                              : next == View::busy               ? QString::fromStdString(status_)
                                                                 : QStringLiteral("Initializing...");
-        page_->setContent(QStringLiteral("Online Bot Test"), 0, {}, {{text, 0xFFB2EBF2}});
+        page_->setContent(QStringLiteral("Online Bot Test"), 0, {}, {{text, theme::colors::botLogText}});
     } else if (next == View::setup) {
         page_->setContent(QStringLiteral("Online Bot Test - Setup"), 0, {}, {});
         for (std::size_t bot = 0; bot < 2; ++bot) {
@@ -675,9 +686,9 @@ void OnlineBotTestScreen::rebuild() {
         }
     } else if (next == View::error) {
         page_->setContent(QStringLiteral("Online Bot Test - Error"), kErrorIcon, {},
-                          {{QString::fromStdString(error_.value_or("Unknown error")), 0xFFEF5350}});
-        connect(page_->addButton(QStringLiteral("Back to Setup"), 0xe5c4, 0xFF424242), &QAbstractButton::clicked, this,
-                [this] { QTimer::singleShot(0, this, [this] { stopTest(); }); });
+                          {{QString::fromStdString(error_.value_or("Unknown error")), theme::colors::errorText}});
+        connect(page_->addButton(QStringLiteral("Back to Setup"), theme::icons::arrowBack, theme::colors::plainButton),
+                &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { stopTest(); }); });
     } else if (!body_) {
         UnifiedGameController& viewer = *controller();
         const auto onRestart = [this] { QTimer::singleShot(0, this, [this] { stopTest(); }); };

@@ -13,8 +13,8 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kSummonReady = 0xFF388E3C;
-constexpr quint32 kSummonWaiting = 0xFF616161;
+constexpr quint32 kSummonReady = theme::colors::summonReady;
+constexpr quint32 kSummonWaiting = theme::colors::summonWaiting;
 
 }  // namespace
 
@@ -29,9 +29,11 @@ ScenarioActionPanel::ScenarioActionPanel(UnifiedGameController& controller, std:
         });
         return button;
     };
-    restart_ = add(QStringLiteral("Restart"), 0xe5d5, 0xFF512DA8, std::move(onRestart));
-    back_ = add(QStringLiteral("Back to Scenarios"), 0, 0x00000000, std::move(onBack));
-    cancel_ = add(QStringLiteral("Cancel"), 0xe5cd, 0xFF424242, [this] { controller_.cancelTributeSelection(); });
+    restart_ =
+        add(QStringLiteral("Restart"), theme::icons::refresh, theme::colors::devRetryButton, std::move(onRestart));
+    back_ = add(QStringLiteral("Back to Scenarios"), 0, theme::colors::transparent, std::move(onBack));
+    cancel_ = add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::plainButton,
+                  [this] { controller_.cancelTributeSelection(); });
     summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady, [this] { controller_.confirmTributeSelection(); });
     if (controller_.state) {
         log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
@@ -133,10 +135,10 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
         const DebugGameplayState& input = *controller_.state;
         const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         const QRectF header(inner.left(), inner.top(), inner.width(), 56);
-        painter.setPen(theme::argb(0xFFD32F2F));
-        painter.setBrush(theme::withAlpha(theme::argb(0xFFB71C1C), 0.6));
+        painter.setPen(theme::argb(theme::colors::tributeOutline));
+        painter.setBrush(theme::withAlpha(theme::argb(theme::colors::tributeFill), 0.6));
         painter.drawRoundedRect(header, 8, 8);
-        painter.setPen(theme::argb(0xFFE57373));
+        painter.setPen(theme::argb(theme::colors::tributeTitle));
         painter.setFont(theme::displayFont(14, 700));
         painter.drawText(header.adjusted(0, 4, 0, -28), Qt::AlignCenter, QStringLiteral("TRIBUTE SUMMON"));
         painter.setPen(Qt::white);
@@ -144,13 +146,14 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
                          painter.fontMetrics().elidedText(QString::fromStdString(input.tributeCard()->name),
                                                           Qt::ElideRight, int(header.width() - 8)));
         const QRectF counter(inner.left(), header.bottom() + 16, inner.width(), 90);
-        painter.setPen(QPen(theme::argb(ready ? 0xFF4CAF50 : 0xFF757575), 3));
-        painter.setBrush(ready ? theme::withAlpha(theme::argb(0xFF1B5E20), 0.5) : theme::argb(0xFF424242));
+        painter.setPen(QPen(theme::argb(ready ? theme::colors::tributeReady : theme::colors::tributeWaiting), 3));
+        painter.setBrush(ready ? theme::withAlpha(theme::argb(theme::colors::tributeReadyFill), 0.5)
+                               : theme::argb(theme::colors::tributeWaitingFill));
         painter.drawRoundedRect(counter, 8, 8);
-        painter.setPen(ready ? theme::argb(0xFF81C784) : QColor(Qt::white));
+        painter.setPen(ready ? theme::argb(theme::colors::tributeReadyNumber) : theme::argb(theme::colors::white));
         painter.setFont(theme::displayFont(36, 700));
         painter.drawText(counter.adjusted(0, 4, 0, -26), Qt::AlignCenter, tributeCounterText());
-        painter.setPen(QColor(255, 255, 255, 178));
+        painter.setPen(theme::argb(theme::colors::tributeNote));
         painter.setFont(theme::plainFont(11));
         painter.drawText(counter.adjusted(0, 60, 0, 0), Qt::AlignHCenter | Qt::AlignTop,
                          QStringLiteral("units selected"));
@@ -159,7 +162,7 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
                          QStringLiteral("Click units on the board to select them for sacrifice"));
         return;
     }
-    painter.setPen(QColor(255, 255, 255, 150));
+    painter.setPen(theme::argb(theme::colors::scenarioNameText));
     painter.setFont(theme::plainFont(11));
     painter.drawText(
         QRectF(inner.left(), inner.top(), inner.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
@@ -169,7 +172,7 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(inner.left(), inner.top() + 18, inner.width(), 26), Qt::AlignLeft | Qt::AlignVCenter,
                      turnText());
     const bool sun = isSunCycle(cycle());
-    const quint32 chipColor = sun ? 0xFFFFB300 : 0xFF3F51B5;
+    const quint32 chipColor = sun ? theme::colors::sunChip : theme::colors::moonChip;
     painter.setFont(theme::plainFont(12, true));
     const QString chip = cycleChipText();
     const QRectF chipBox(inner.left(), inner.top() + 48, painter.fontMetrics().horizontalAdvance(chip) + 20, 24);
@@ -178,7 +181,7 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(chipBox, 12, 12);
     painter.drawText(chipBox, Qt::AlignCenter, chip);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::argb(0xFF424242));
+    painter.setBrush(theme::argb(theme::colors::plainButton));
     painter.drawRect(QRectF(inner.left(), logTop_, inner.width(), 1));
     painter.drawRect(QRectF(inner.left(), logBottom_, inner.width(), 1));
 }

@@ -12,6 +12,7 @@
 #include "ui/message_bar.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/router.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -143,31 +144,32 @@ void ScenarioGameplayScreen::rebuild() {
             page_->setContent(title, 0, {},
                               {{controller_ ? QString::fromStdString(controller_->statusMessage)
                                             : QStringLiteral("Loading scenario..."),
-                                0xFFB39DDB}});
+                                theme::colors::loadingNote}});
             break;
         case View::error: {
             const QString text =
                 QString::fromStdString(error_                                  ? *error_
                                        : controller_ && controller_->initError ? *controller_->initError
                                                                                : "Unknown error");
-            page_->setContent(title, 0xe000, {}, {{text, 0xFFEF5350}});
-            connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this,
-                    [this] { later(&ScenarioGameplayScreen::restartScenario); });
-            connect(page_->addButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242), &QAbstractButton::clicked, this,
-                    [this] { later(&ScenarioGameplayScreen::close); });
+            page_->setContent(title, 0xe000, {}, {{text, theme::colors::errorText}});
+            connect(page_->addButton(QStringLiteral("Retry"), theme::icons::refresh, theme::colors::devRetryButton),
+                    &QAbstractButton::clicked, this, [this] { later(&ScenarioGameplayScreen::restartScenario); });
+            connect(page_->addButton(QStringLiteral("Back"), theme::icons::arrowBack, theme::colors::plainButton),
+                    &QAbstractButton::clicked, this, [this] { later(&ScenarioGameplayScreen::close); });
             break;
         }
         case View::gameOver: {
             const bool success =
                 controller_->result().winnerName == controller_->match().getPlayerName(Player::player1);
-            const quint32 color = success ? 0xFF4CAF50 : 0xFFF44336;
+            const quint32 color = success ? theme::colors::scenarioWon : theme::colors::scenarioLost;
             page_->setContent(
                 title, 0, success ? QStringLiteral("✅") : QStringLiteral("❌"),
                 {{success ? QStringLiteral("Scenario Complete!") : QStringLiteral("Scenario Failed"), color, 28, true},
-                 {QStringLiteral("Turns: %1").arg(controller_->aiTurnCount), 0xFFBDBDBD, 16}});
-            connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this,
-                    [this] { later(&ScenarioGameplayScreen::restartScenario); });
-            connect(page_->addButton(QStringLiteral("Back to Scenarios"), 0xe5c4, 0xFF424242),
+                 {QStringLiteral("Turns: %1").arg(controller_->aiTurnCount), theme::colors::softText, 16}});
+            connect(page_->addButton(QStringLiteral("Retry"), theme::icons::refresh, theme::colors::devRetryButton),
+                    &QAbstractButton::clicked, this, [this] { later(&ScenarioGameplayScreen::restartScenario); });
+            connect(page_->addButton(QStringLiteral("Back to Scenarios"), theme::icons::arrowBack,
+                                     theme::colors::plainButton),
                     &QAbstractButton::clicked, this, [this] { later(&ScenarioGameplayScreen::close); });
             break;
         }

@@ -22,8 +22,8 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kBrowserBackground = 0xFF121212;
-constexpr quint32 kAllChipColor = 0xFF673AB7;
+constexpr quint32 kBrowserBackground = theme::colors::devBackground;
+constexpr quint32 kAllChipColor = theme::colors::accentDeepPurple;
 
 QString hexColor(quint32 argb) {
     return QStringLiteral("#%1").arg(argb & 0xFFFFFF, 6, 16, QLatin1Char('0'));
@@ -32,14 +32,14 @@ QString hexColor(quint32 argb) {
 QString chipStyle(quint32 color) {
     const QColor shade = theme::argb(color);
     return QStringLiteral(
-               "QPushButton { background: #2a2a2a; color: #bdbdbd; border: 1px solid transparent;"
+               "QPushButton { background: %5; color: %6; border: 1px solid transparent;"
                " border-radius: 14px; padding: 4px 12px; font-size: 13px; }"
                "QPushButton:checked { background: rgba(%1, %2, %3, 60); color: %4; border: 1px solid %4;"
                " font-weight: bold; }")
         .arg(shade.red())
         .arg(shade.green())
         .arg(shade.blue())
-        .arg(hexColor(color));
+        .arg(hexColor(color), hexColor(theme::colors::browserChipFill), hexColor(theme::colors::browserChipText));
 }
 
 QScrollArea* chipRow(QWidget* parent, QHBoxLayout*& row) {
@@ -49,11 +49,11 @@ QScrollArea* chipRow(QWidget* parent, QHBoxLayout*& row) {
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     area->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     area->setFixedHeight(50);
-    area->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:horizontal { height: 6px; background: transparent; }"
-                       "QScrollBar::handle:horizontal { background: #424242; border-radius: 3px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }"));
+    area->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                       "QScrollBar:horizontal { height: 6px; background: transparent; }"
+                                       "QScrollBar::handle:horizontal { background: %1; border-radius: 3px; }"
+                                       "QScrollBar::add-line, QScrollBar::sub-line { width: 0; }")
+                            .arg(hexColor(theme::colors::browserScrollHandle)));
     auto* content = new QWidget(area);
     row = new QHBoxLayout(content);
     row->setContentsMargins(12, 4, 12, 4);
@@ -92,7 +92,7 @@ void ScenarioEntryCard::paintEvent(QPaintEvent*) {
     const ScenarioLook look = scenarioCategoryLook(scenario_.category);
     const QRectF card = QRectF(rect()).adjusted(1, 3, -1, -3);
     painter.setPen(QPen(theme::withAlpha(theme::argb(look.color), underMouse() ? 0.8 : 0.3), 1));
-    painter.setBrush(theme::argb(underMouse() ? 0xFF2C2C2C : 0xFF1E1E1E));
+    painter.setBrush(theme::argb(underMouse() ? theme::colors::scenarioCardHover : theme::colors::scenarioCardFill));
     painter.drawRoundedRect(card, 10, 10);
 
     const QRectF tile(card.left() + 12, card.top() + 14, 48, 48);
@@ -111,7 +111,7 @@ void ScenarioEntryCard::paintEvent(QPaintEvent*) {
     painter.drawText(
         QRectF(left, card.top() + 8, textWidth, 22), Qt::AlignLeft | Qt::AlignVCenter,
         painter.fontMetrics().elidedText(QString::fromStdString(scenario_.name), Qt::ElideRight, int(textWidth)));
-    painter.setPen(QColor(255, 255, 255, 170));
+    painter.setPen(theme::argb(theme::colors::scenarioDescription));
     painter.setFont(theme::plainFont(12));
     // At most two lines, the second cut with an ellipsis.
     const QFontMetrics metrics = painter.fontMetrics();
@@ -147,7 +147,7 @@ void ScenarioEntryCard::paintEvent(QPaintEvent*) {
         painter.drawText(box.adjusted(20, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
         x += w + 6;
     }
-    painter.setPen(theme::argb(0xFF4CAF50));
+    painter.setPen(theme::argb(theme::colors::scenarioPlayMark));
     painter.setFont(theme::iconFont(30));
     painter.drawText(QRectF(card.right() - 46, card.top(), 40, card.height()), Qt::AlignCenter,
                      theme::icon(0xe038));  // play_circle_outline
@@ -172,12 +172,13 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
     search_ = new QLineEdit(searchBox);
     search_->setPlaceholderText(QStringLiteral("Search scenarios..."));
     search_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: #1e1e1e; color: white; border: 1px solid #424242;"
-                       " border-radius: 8px; padding: 8px; font-size: 14px; }"));
+        QStringLiteral("QLineEdit { background: %1; color: white; border: 1px solid %2;"
+                       " border-radius: 8px; padding: 8px; font-size: 14px; }")
+            .arg(hexColor(theme::colors::browserFieldFill), hexColor(theme::colors::browserFieldOutline)));
     searchClear_ = iconButton(0xe5cd, QStringLiteral("Clear search"), searchBox);
     auto* searchIcon = new QLabel(theme::icon(0xe8b6), searchBox);
     searchIcon->setFont(theme::iconFont(22));
-    searchIcon->setStyleSheet(QStringLiteral("color: #9e9e9e;"));
+    searchIcon->setStyleSheet(theme::textStyle(theme::colors::secondaryText));
     searchRow->addWidget(searchIcon);
     searchRow->addWidget(search_);
     searchRow->addWidget(searchClear_);
@@ -206,7 +207,7 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
         const ScenarioLook look = scenarioTagLook(tag);
         QPushButton* chip = makeChip(QString::fromUtf8(scenarioTagLabel(tag)), this);
         chip->setStyleSheet(chipStyle(look.color));
-        chip->setIcon(theme::toggleIconImage(look.icon, QColor(0xBD, 0xBD, 0xBD), theme::argb(look.color)));
+        chip->setIcon(theme::toggleIconImage(look.icon, theme::argb(theme::colors::softText), theme::argb(look.color)));
         chip->setIconSize(QSize(16, 16));
         chip->setMinimumWidth(chip->minimumWidth() + 22);
         tagRow->addWidget(chip);
@@ -222,11 +223,12 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
     auto* countRow = new QHBoxLayout(countBox);
     countRow->setContentsMargins(16, 4, 12, 4);
     count_ = new QLabel(countBox);
-    count_->setStyleSheet(QStringLiteral("color: #9e9e9e; font-size: 13px;"));
+    count_->setStyleSheet(theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 13px;"));
     countClear_ = new QPushButton(theme::icon(0xe5cd) + QStringLiteral(" Clear"), countBox);
     countClear_->setText(QStringLiteral("Clear"));
     countClear_->setFlat(true);
-    countClear_->setStyleSheet(QStringLiteral("QPushButton { color: #b39ddb; border: none; font-size: 13px; }"));
+    countClear_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; font-size: 13px; }")
+                                   .arg(hexColor(theme::colors::lightLavender)));
     countRow->addWidget(count_);
     countRow->addStretch();
     countRow->addWidget(countClear_);
@@ -348,16 +350,17 @@ void ScenarioTestScreen::rebuildList() {
         emptyColumn->setAlignment(Qt::AlignCenter);
         auto* icon = new QLabel(theme::icon(filtering ? 0xea76 : theme::icons::flask), empty_);  // search_off
         icon->setFont(theme::iconFont(64));
-        icon->setStyleSheet(QStringLiteral("color: #616161;"));
+        icon->setStyleSheet(theme::textStyle(theme::colors::fadedIcon));
         icon->setAlignment(Qt::AlignCenter);
         emptyTitle_ = new QLabel(
             filtering ? QStringLiteral("No matching scenarios") : QStringLiteral("No scenarios defined"), empty_);
-        emptyTitle_->setStyleSheet(QStringLiteral("color: #bdbdbd; font-size: 18px; font-weight: bold;"));
+        emptyTitle_->setStyleSheet(theme::textStyle(theme::colors::softText) +
+                                   QStringLiteral(" font-size: 18px; font-weight: bold;"));
         emptyTitle_->setAlignment(Qt::AlignCenter);
         emptyHint_ = new QLabel(filtering ? QStringLiteral("Try adjusting your search or filters")
                                           : QStringLiteral("Add scenarios in scenario_definitions"),
                                 empty_);
-        emptyHint_->setStyleSheet(QStringLiteral("color: #757575; font-size: 13px;"));
+        emptyHint_->setStyleSheet(theme::textStyle(theme::colors::faintText) + QStringLiteral(" font-size: 13px;"));
         emptyHint_->setAlignment(Qt::AlignCenter);
         emptyColumn->addWidget(icon);
         emptyColumn->addWidget(emptyTitle_);
@@ -366,7 +369,8 @@ void ScenarioTestScreen::rebuildList() {
             emptyClear_ = new QPushButton(QStringLiteral("Clear Filters"), empty_);
             emptyClear_->setFlat(true);
             emptyClear_->setStyleSheet(
-                QStringLiteral("QPushButton { color: #b39ddb; border: none; font-size: 14px; padding: 8px; }"));
+                QStringLiteral("QPushButton { color: %1; border: none; font-size: 14px; padding: 8px; }")
+                    .arg(hexColor(theme::colors::lightLavender)));
             connect(emptyClear_, &QPushButton::clicked, this, [this] {
                 QMetaObject::invokeMethod(
                     this, [this] { clearFilters(); }, Qt::QueuedConnection);
@@ -452,7 +456,7 @@ InWindowDialog* ScenarioTestScreen::showHelpDialog() {
     // The box fits small windows: the list scrolls within it.
     scroll->setFixedHeight(std::clamp(height() - 220, 160, 420));
     dialog->setBody(scroll);
-    dialog->addButton({QStringLiteral("Got it"), QStringLiteral("ok"), 0xFF512DA8});
+    dialog->addButton({QStringLiteral("Got it"), QStringLiteral("ok"), theme::colors::devRetryButton});
     dialog->present();
     return dialog;
 }

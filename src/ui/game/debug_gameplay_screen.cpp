@@ -11,6 +11,7 @@
 #include "ui/game/action_panel.h"
 #include "ui/game/selection_popup.h"
 #include "ui/game/unified_game_screen_body.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/dev_log.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
@@ -127,14 +128,20 @@ DebugGameplayScreen::DebugGameplayScreen(std::optional<GameModeSelection> select
       selection_(std::move(selection)),
       sources_(sourcesOverride() ? *sourcesOverride() : DebugGameplaySources::fromStores()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    retry_ = new GameActionButton(QStringLiteral("Retry"), 0xe5d5, 0xFFB71C1C, this);
-    back_ = new GameActionButton(QStringLiteral("Back to Menu"), 0xe5c4, 0xFF424242, this);
+    retry_ =
+        new GameActionButton(QStringLiteral("Retry"), theme::icons::refresh, theme::colors::failedRetryButton, this);
+    back_ =
+        new GameActionButton(QStringLiteral("Back to Menu"), theme::icons::arrowBack, theme::colors::plainButton, this);
     connect(retry_, &QAbstractButton::clicked, this, [this] { startGame(); });
     connect(back_, &QAbstractButton::clicked, this, [this] { close(); });
+    // The match itself has no title bar: the frame is shown while the match loads or has failed.
+    titleBar_ = new PageTitleBar(QStringLiteral("Debug Gameplay"), this);
+    titleBar_->setBackAction([this] { close(); });
     messageBar_ = new QLabel(this);
     messageBar_->setTextFormat(Qt::PlainText);
-    messageBar_->setStyleSheet(
-        QStringLiteral("QLabel { background: #F44336; color: white; padding: 0 16px; font-size: 14px; }"));
+    messageBar_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; padding: 0 16px; }")
+                                   .arg(theme::css(theme::colors::errorBar), theme::css(theme::colors::white)));
+    messageBar_->setFont(theme::plainFont(theme::type::message));
     messageBar_->hide();
     messageTimer_.setSingleShot(true);
     connect(&messageTimer_, &QTimer::timeout, messageBar_, &QWidget::hide);
@@ -261,8 +268,11 @@ void DebugGameplayScreen::placeChildren() {
     const bool failed = !loading_ && (error_ || (controller_ && controller_->initError));
     retry_->setVisible(failed);
     back_->setVisible(failed);
-    retry_->setGeometry(width() / 2 - 130, height() / 2 + 60, 120, 40);
-    back_->setGeometry(width() / 2 + 10, height() / 2 + 60, 140, 40);
+    const int middle = (height() + PageTitleBar::kHeight) / 2;
+    retry_->setGeometry(width() / 2 - 130, middle + 60, 120, 40);
+    back_->setGeometry(width() / 2 + 10, middle + 60, 140, 40);
+    titleBar_->setTitle(failed ? QStringLiteral("Debug Gameplay - Error") : QStringLiteral("Debug Gameplay"));
+    titleBar_->setVisible(loading_ || failed || !body_);
     if (body_) {
         body_->setGeometry(rect());
         body_->setVisible(!failed && !loading_);
@@ -275,28 +285,23 @@ void DebugGameplayScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool failed = !loading_ && (error_ || (controller_ && controller_->initError));
-    if (loading_ || failed || !body_) {
-        painter.fillRect(rect(), QColor(0x12, 0x12, 0x12));
-        const QRect bar(0, 0, width(), 48);
-        painter.fillRect(bar, theme::argb(failed ? 0xFFB71C1C : 0xFF311B92));
-        painter.setPen(Qt::white);
-        painter.setFont(theme::displayFont(18, 700));
-        painter.drawText(bar.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
-                         failed ? QStringLiteral("Debug Gameplay - Error") : QStringLiteral("Debug Gameplay"));
-        painter.setFont(QFont(font().family(), 12));
-        if (failed) {
-            painter.setPen(theme::argb(0xFFEF5350));
-            const QString text =
-                QString::fromStdString(error_                                  ? *error_
-                                       : controller_ && controller_->initError ? *controller_->initError
-                                                                               : "Unknown error");
-            painter.drawText(QRect(16, height() / 2 - 40, width() - 32, 80), Qt::AlignCenter | Qt::TextWordWrap, text);
-        } else {
-            painter.setPen(theme::argb(0xFFB39DDB));
-            painter.drawText(rect(), Qt::AlignCenter,
-                             controller_ ? QString::fromStdString(MatchView(*controller_).statusMessage())
-                                         : QStringLiteral("Loading..."));
-        }
+    if (!loading_ && !failed && body_)
+        return;
+    painter.fillRect(rect(), theme::argb(theme::colors::devBackground));
+    const QRect below(0, PageTitleBar::kHeight, width(), height() - PageTitleBar::kHeight);
+    painter.setFont(theme::plainFont(theme::type::lead));
+    if (failed) {
+        painter.setPen(theme::argb(theme::colors::errorText));
+        const QString text = QString::fromStdString(error_                                  ? *error_
+                                                    : controller_ && controller_->initError ? *controller_->initError
+                                                                                            : "Unknown error");
+        painter.drawText(QRect(16, below.center().y() - 40, width() - 32, 80), Qt::AlignCenter | Qt::TextWordWrap,
+                         text);
+    } else {
+        painter.setPen(theme::argb(theme::colors::lightLavender));
+        painter.drawText(below, Qt::AlignCenter,
+                         controller_ ? QString::fromStdString(MatchView(*controller_).statusMessage())
+                                     : QStringLiteral("Loading..."));
     }
 }
 

@@ -20,6 +20,7 @@ namespace quorvane {
 
 class ActionPanel;
 class GameActionButton;
+class PageTitleBar;
 class UnifiedGameScreenBody;
 struct AIPersonality;
 
@@ -71,6 +72,7 @@ public:
     const std::optional<std::string>& errorText() const { return error_; }
     QString messageText() const { return messageBar_->isVisible() ? messageBar_->text() : QString(); }
     GameActionButton* retryButton() const { return retry_; }
+    PageTitleBar* titleBar() const { return titleBar_; }
     const std::optional<GameModeSelection>& selection() const { return selection_; }
 
     // Disposes the current controller and starts a new match with the same selection.
@@ -101,6 +103,7 @@ private:
     QTimer messageTimer_;
     GameActionButton* retry_;
     GameActionButton* back_;
+    PageTitleBar* titleBar_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

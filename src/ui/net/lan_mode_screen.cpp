@@ -38,17 +38,17 @@ void ChoiceTile::paintEvent(QPaintEvent*) {
     painter.setOpacity(isEnabled() ? 1.0 : 0.5);
     const QColor accent = theme::argb(accent_);
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(chosen_ ? accent : theme::argb(0xFF546E7A), chosen_ ? 2 : 1));
-    painter.setBrush(chosen_ ? theme::withAlpha(accent, 0.22) : QColor(255, 255, 255, 10));
+    painter.setPen(QPen(chosen_ ? accent : theme::argb(theme::colors::tileOutline), chosen_ ? 2 : 1));
+    painter.setBrush(chosen_ ? theme::withAlpha(accent, 0.22) : theme::argb(theme::colors::tileFill));
     painter.drawRoundedRect(box, 8, 8);
     const double h = box.height();
     const double iconSize = std::min(22.0, h * 0.5);
     painter.setFont(theme::iconFont(iconSize));
-    painter.setPen(chosen_ ? accent : theme::argb(0xFF9E9E9E));
+    painter.setPen(chosen_ ? accent : theme::argb(theme::colors::tileIcon));
     const QRectF iconBox(box.left() + 8, box.top(), iconSize + 6, h);
     painter.drawText(iconBox, Qt::AlignCenter, theme::icon(icon_));
     const QRectF textBox = box.adjusted(iconBox.width() + 14, 4, -8, -4);
-    painter.setPen(chosen_ ? QColor(Qt::white) : theme::argb(0xFFBDBDBD));
+    painter.setPen(chosen_ ? theme::argb(theme::colors::white) : theme::argb(theme::colors::tileText));
     painter.setFont(theme::plainFont(std::min(15.0, h * 0.32), chosen_));
     if (subtitle_.isEmpty()) {
         painter.drawText(textBox, Qt::AlignLeft | Qt::AlignVCenter,
@@ -56,7 +56,7 @@ void ChoiceTile::paintEvent(QPaintEvent*) {
         return;
     }
     painter.drawText(textBox.adjusted(0, 0, 0, -textBox.height() / 2), Qt::AlignLeft | Qt::AlignBottom, text());
-    painter.setPen(theme::argb(0xFF90A4AE));
+    painter.setPen(theme::argb(theme::colors::slateText));
     painter.setFont(theme::plainFont(std::min(12.0, h * 0.26)));
     painter.drawText(textBox.adjusted(0, textBox.height() / 2, 0, 0), Qt::AlignLeft | Qt::AlignTop,
                      painter.fontMetrics().elidedText(subtitle_, Qt::ElideRight, int(textBox.width())));
@@ -65,13 +65,14 @@ void ChoiceTile::paintEvent(QPaintEvent*) {
 LanModeScreen::LanModeScreen(QWidget* parent) : QWidget(parent), sources_(NetworkPlaySources::current()) {
     name_ = new QLineEdit(QStringLiteral("Player"), this);
     name_->setPlaceholderText(QStringLiteral("Your name"));
-    name_->addAction(theme::iconImage(0xe7fd, theme::argb(0xFF90CAF9)), QLineEdit::LeadingPosition);
-    name_->setStyleSheet(
-        QStringLiteral("QLineEdit { color: white; background: rgba(255,255,255,20);"
-                       " border: 1px solid #42A5F5; border-radius: 6px; padding: 4px 8px; }"));
-    random_ = new ChoiceTile(QStringLiteral("Random Deck"), 0xe043, 0xFF42A5F5, this);
+    name_->addAction(theme::iconImage(theme::icons::person, theme::argb(theme::colors::lanFieldIcon)),
+                     QLineEdit::LeadingPosition);
+    name_->setStyleSheet(QStringLiteral("QLineEdit { color: white; background: rgba(255,255,255,20);"
+                                        " border: 1px solid %1; border-radius: 6px; padding: 4px 8px; }")
+                             .arg(theme::css(theme::colors::lanFieldBorder)));
+    random_ = new ChoiceTile(QStringLiteral("Random Deck"), 0xe043, theme::colors::lanDeckAccent, this);
     random_->setSubtitle(QStringLiteral("Auto-generated"));
-    saved_ = new ChoiceTile(QStringLiteral("Saved Deck"), 0xe8f1, 0xFF42A5F5, this);
+    saved_ = new ChoiceTile(QStringLiteral("Saved Deck"), 0xe8f1, theme::colors::lanDeckAccent, this);
     connect(random_, &QAbstractButton::clicked, this, [this] {
         useRandomDeck_ = true;
         selectedDeckId_.reset();
@@ -86,20 +87,21 @@ LanModeScreen::LanModeScreen(QWidget* parent) : QWidget(parent), sources_(Networ
     decks_ = new QComboBox(this);
     decks_->setPlaceholderText(QStringLiteral("Select deck..."));
     decks_->setStyleSheet(
-        QStringLiteral("QComboBox { color: white; background: #263238; border: 1px solid #546E7A;"
-                       " border-radius: 4px; padding: 2px 6px; }"));
+        QStringLiteral("QComboBox { color: white; background: %1; border: 1px solid %2;"
+                       " border-radius: 4px; padding: 2px 6px; }")
+            .arg(theme::css(theme::colors::lanDeckBoxFill), theme::css(theme::colors::lanDeckBoxBorder)));
     connect(decks_, &QComboBox::activated, this, [this](int index) { chooseDeck(index); });
-    randomSide_ = new ChoiceTile(QStringLiteral("Random"), 0xe043, 0xFF4FC3F7, this);
-    sun_ = new ChoiceTile(QStringLiteral("Sun (1st)"), 0xe518, 0xFFFFC107, this);
-    moon_ = new ChoiceTile(QStringLiteral("Moon (2nd)"), 0xef44, 0xFF4FC3F7, this);
+    randomSide_ = new ChoiceTile(QStringLiteral("Random"), 0xe043, theme::colors::lanSideAccent, this);
+    sun_ = new ChoiceTile(QStringLiteral("Sun (1st)"), 0xe518, theme::colors::sunAccent, this);
+    moon_ = new ChoiceTile(QStringLiteral("Moon (2nd)"), 0xef44, theme::colors::lanSideAccent, this);
     for (auto [chip, side] : {std::pair{randomSide_, PlayerSide::random}, std::pair{sun_, PlayerSide::sun},
                               std::pair{moon_, PlayerSide::moon}})
         connect(chip, &QAbstractButton::clicked, this, [this, side = side] {
             side_ = side;
             refresh();
         });
-    host_ = new GameActionButton(QStringLiteral("Host Game"), 0xe1e2, 0xFF388E3C, this);
-    join_ = new GameActionButton(QStringLiteral("Join Game"), 0xe8b6, 0xFF1E88E5, this);
+    host_ = new GameActionButton(QStringLiteral("Host Game"), theme::icons::tethering, theme::colors::joinButton, this);
+    join_ = new GameActionButton(QStringLiteral("Join Game"), 0xe8b6, theme::colors::lanBlue, this);
     connect(host_, &QAbstractButton::clicked, this, [this] { navigateHost(); });
     connect(join_, &QAbstractButton::clicked, this, [this] { navigateJoin(); });
     titleBar_ = new PageTitleBar(QStringLiteral("LAN Play"), this);
@@ -120,7 +122,9 @@ void LanModeScreen::loadDecks() {
         decks_->addItem(QString::fromStdString(deck.deckName) + QStringLiteral("  ") +
                             QString::number(deck.totalCards) + (full ? QStringLiteral("  ✓") : QStringLiteral("  ⚠")),
                         QVariant::fromValue<qlonglong>(deck.deckId));
-        decks_->setItemData(decks_->count() - 1, theme::argb(full ? 0xFF66BB6A : 0xFFFFA726), Qt::ForegroundRole);
+        decks_->setItemData(decks_->count() - 1,
+                            theme::argb(full ? theme::colors::completeDeck : theme::colors::incompleteDeck),
+                            Qt::ForegroundRole);
     }
     decks_->setCurrentIndex(-1);
     refresh();
@@ -242,7 +246,7 @@ void LanModeScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QLinearGradient background(0, 0, 0, height());
-    background.setColorAt(0, theme::argb(0xFF0D47A1));
+    background.setColorAt(0, theme::argb(theme::colors::lanJoinBackdrop));
     background.setColorAt(1, Qt::black);
     painter.fillRect(rect(), background);
 
@@ -252,7 +256,7 @@ void LanModeScreen::paintEvent(QPaintEvent*) {
         QRectF(0, PageTitleBar::kHeight, width(), height() - PageTitleBar::kHeight).adjusted(pad, pad, -pad, -pad);
     const double headerHeight = clampSize(64 * s, 40, 76);
     painter.setFont(theme::iconFont(clampSize(40 * s, 24, 48)));
-    painter.setPen(theme::argb(0xFF64B5F6));
+    painter.setPen(theme::argb(theme::colors::lanHeadingIcon));
     painter.drawText(QRectF(area.left(), area.top(), headerHeight, headerHeight), Qt::AlignCenter, theme::icon(0xeb2f));
     // The titles take the row up to the name field: the title ends in an ellipsis there, the line below wraps.
     const double titlesLeft = area.left() + headerHeight + 8;
@@ -262,7 +266,7 @@ void LanModeScreen::paintEvent(QPaintEvent*) {
     painter.setFont(theme::displayFont(clampSize(24 * s, 14, 28), 700));
     painter.drawText(titles.adjusted(0, 0, 0, -headerHeight / 2), Qt::AlignLeft | Qt::AlignBottom,
                      painter.fontMetrics().elidedText(QStringLiteral("LAN Play"), Qt::ElideRight, int(titles.width())));
-    painter.setPen(theme::argb(0xFFB0BEC5));
+    painter.setPen(theme::argb(theme::colors::lightSlateText));
     painter.setFont(theme::plainFont(clampSize(13 * s, 9, 15)));
     painter.drawText(titles.adjusted(0, headerHeight / 2 + 2, 0, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap,
                      QStringLiteral("Play with others on your local network"));
@@ -271,18 +275,18 @@ void LanModeScreen::paintEvent(QPaintEvent*) {
     for (auto [panel, icon, title] :
          {std::tuple{deckPanel_, char16_t(0xe8f1), QStringLiteral("YOUR DECK")},
           std::tuple{sidePanel_, char16_t(0xe518), QStringLiteral("YOUR SIDE (HOST ONLY)")}}) {
-        painter.setPen(QPen(theme::argb(0xFF37474F), 1));
-        painter.setBrush(QColor(255, 255, 255, 12));
+        painter.setPen(QPen(theme::argb(theme::colors::lanPanelOutline), 1));
+        painter.setBrush(theme::argb(theme::colors::lanPanelFill));
         painter.drawRoundedRect(panel, 10, 10);
         painter.setFont(theme::iconFont(clampSize(16 * s, 11, 18)));
-        painter.setPen(theme::argb(0xFF90CAF9));
+        painter.setPen(theme::argb(theme::colors::lanPanelIcon));
         painter.drawText(QRectF(panel.left() + 12, panel.top(), 22, header), Qt::AlignCenter, theme::icon(icon));
         painter.setFont(theme::plainFont(clampSize(13 * s, 9, 15), true));
-        painter.setPen(theme::argb(0xFFE3F2FD));
+        painter.setPen(theme::argb(theme::colors::lanPanelHeading));
         painter.drawText(QRectF(panel.left() + 40, panel.top(), panel.width() - 52, header),
                          Qt::AlignLeft | Qt::AlignVCenter, title);
     }
-    painter.setPen(theme::argb(0xFF90A4AE));
+    painter.setPen(theme::argb(theme::colors::slateText));
     painter.setFont(theme::plainFont(clampSize(12 * s, 9, 13)));
     painter.drawText(QRectF(sidePanel_.left() + 12, sidePanel_.top() + header, sidePanel_.width() - 24, 26),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Only applies when hosting"));

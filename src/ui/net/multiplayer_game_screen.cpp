@@ -21,6 +21,7 @@
 #include "ui/game/unified_game_screen_body.h"
 #include "ui/net/network_action_panel.h"
 #include "ui/net/opponent_left_dialog.h"
+#include "ui/page_title_bar.h"
 #include "ui/shell/router.h"
 #include "ui/theme.h"
 
@@ -58,14 +59,16 @@ MultiplayerGameScreen::MultiplayerGameScreen(MultiplayerGameSetup setup, QWidget
       account_(std::move(setup.account)),
       sources_(NetworkPlaySources::current()) {
     setAttribute(Qt::WA_OpaquePaintEvent);
-    back_ = new GameActionButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242, this);
+    back_ = new GameActionButton(QStringLiteral("Back"), theme::icons::arrowBack, theme::colors::plainButton, this);
     connect(back_, &QAbstractButton::clicked, this, [this] { leave(); });
-    titleBack_ = new GameActionButton(QString(), 0xe5c4, 0x00000000, this);
-    connect(titleBack_, &QAbstractButton::clicked, this, [this] { leave(); });
+    // The match itself has no title bar: the frame is shown while the match is set up or has failed.
+    titleBar_ = new PageTitleBar(QStringLiteral("Multiplayer"), this);
+    titleBar_->setBackAction([this] { leave(); });
     messageBar_ = new QLabel(this);
     messageBar_->setTextFormat(Qt::PlainText);
-    messageBar_->setStyleSheet(
-        QStringLiteral("QLabel { background: #F44336; color: white; padding: 0 16px; font-size: 14px; }"));
+    messageBar_->setStyleSheet(QStringLiteral("QLabel { background: %1; color: %2; padding: 0 16px; }")
+                                   .arg(theme::css(theme::colors::errorBar), theme::css(theme::colors::white)));
+    messageBar_->setFont(theme::plainFont(theme::type::message));
     messageBar_->hide();
     messageTimer_.setSingleShot(true);
     connect(&messageTimer_, &QTimer::timeout, messageBar_, &QWidget::hide);
@@ -488,9 +491,8 @@ void MultiplayerGameScreen::resizeEvent(QResizeEvent*) {
 void MultiplayerGameScreen::placeChildren() {
     const bool failed = !loading_ && error_;
     back_->setVisible(failed);
-    back_->setGeometry(width() / 2 - 60, height() / 2 + 70, 120, 40);
-    titleBack_->setVisible(loading_ || failed);
-    titleBack_->setGeometry(4, 4, 40, 40);
+    back_->setGeometry(width() / 2 - 60, (height() + PageTitleBar::kHeight) / 2 + 70, 120, 40);
+    titleBar_->setVisible(loading_ || failed);
     if (body_) {
         body_->setGeometry(rect());
         body_->setVisible(!failed);
@@ -504,30 +506,26 @@ void MultiplayerGameScreen::placeChildren() {
 void MultiplayerGameScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), Qt::black);
+    painter.fillRect(rect(), theme::argb(theme::colors::black));
     if (body_ && !error_)
         return;
-    const bool failed = error_.has_value();
-    const QRect bar(0, 0, width(), 48);
-    painter.fillRect(bar, theme::argb(failed ? 0xFFB71C1C : 0xFF0D47A1));
-    painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(18, 700));
-    painter.drawText(bar.adjusted(56, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Multiplayer"));
-    const QPointF centre = rect().center();
-    if (failed) {
-        painter.setFont(theme::iconFont(56));
-        painter.setPen(theme::argb(0xFFEF5350));
-        painter.drawText(QRectF(centre.x() - 40, centre.y() - 110, 80, 70), Qt::AlignCenter, theme::icon(0xe000));
-        painter.setFont(theme::plainFont(15));
-        painter.setPen(Qt::white);
+    const QRectF below(0, PageTitleBar::kHeight, width(), height() - PageTitleBar::kHeight);
+    const QPointF centre = below.center();
+    if (error_) {
+        painter.setFont(theme::iconFont(theme::type::statusIcon));
+        painter.setPen(theme::argb(theme::colors::errorText));
+        painter.drawText(QRectF(centre.x() - 40, centre.y() - 110, 80, 70), Qt::AlignCenter,
+                         theme::icon(theme::icons::error));
+        painter.setFont(theme::plainFont(theme::type::body));
+        painter.setPen(theme::argb(theme::colors::white));
         painter.drawText(QRectF(24, centre.y() - 30, width() - 48, 90), Qt::AlignCenter | Qt::TextWordWrap,
                          QString::fromStdString(*error_));
         return;
     }
-    painter.setPen(QPen(theme::argb(0xFF42A5F5), 4, Qt::SolidLine, Qt::RoundCap));
+    painter.setPen(QPen(theme::argb(theme::colors::loadingSpinner), 4, Qt::SolidLine, Qt::RoundCap));
     painter.drawArc(QRectF(centre.x() - 20, centre.y() - 50, 40, 40), 90 * 16, 270 * 16);
-    painter.setPen(theme::argb(0xFFB0BEC5));
-    painter.setFont(theme::plainFont(15));
+    painter.setPen(theme::argb(theme::colors::lightSlateText));
+    painter.setFont(theme::plainFont(theme::type::body));
     painter.drawText(QRectF(0, centre.y() + 4, width(), 30), Qt::AlignHCenter | Qt::AlignTop,
                      QString::fromStdString(status_));
 }

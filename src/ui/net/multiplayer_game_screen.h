@@ -30,6 +30,7 @@ class AuthService;
 class GameActionButton;
 class NetworkActionPanel;
 class NetworkMatchLink;
+class PageTitleBar;
 class UnifiedGameController;
 class UnifiedGameScreenBody;
 
@@ -83,6 +84,7 @@ public:
     QString messageText() const { return messageBar_->isVisible() ? messageBar_->text() : QString(); }
     OpponentLeftDialog* opponentLeftDialog() const { return dialog_; }
     GameActionButton* backButton() const { return back_; }
+    PageTitleBar* titleBar() const { return titleBar_; }
     const GameModeConfig& config() const { return config_; }
     LanGameHost* lanHost() const { return lanHost_.get(); }
     GameConnection* connection() const { return connection_.get(); }
@@ -148,7 +150,7 @@ private:
     QLabel* messageBar_;
     QTimer messageTimer_;
     GameActionButton* back_;
-    GameActionButton* titleBack_;
+    PageTitleBar* titleBar_;
     std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);
 };
 

@@ -16,8 +16,8 @@ namespace quorvane {
 
 namespace {
 
-constexpr quint32 kEndTurnGreen = 0xFF388E3C;
-constexpr quint32 kHeldGrey = 0xFF616161;
+constexpr quint32 kEndTurnGreen = theme::colors::endTurnButton;
+constexpr quint32 kHeldGrey = theme::colors::heldButton;
 
 }  // namespace
 
@@ -26,7 +26,8 @@ NetworkActionPanel::NetworkActionPanel(UnifiedGameController& controller, std::f
     : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
     endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, kEndTurnGreen, this);
     connect(endTurn_, &QAbstractButton::clicked, this, [this] { controller_.endTurn(); });
-    leave_ = new GameActionButton(QStringLiteral("Disconnect"), 0xe879, 0xFFC62828, this);
+    leave_ =
+        new GameActionButton(QStringLiteral("Disconnect"), theme::icons::logout, theme::colors::leaveMatchButton, this);
     connect(leave_, &QAbstractButton::clicked, this, [onLeave = std::move(onLeave)] {
         if (onLeave)
             onLeave();
@@ -132,25 +133,25 @@ void NetworkActionPanel::place() {
 void NetworkActionPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), theme::argb(0xFF1A1A1A));
+    painter.fillRect(rect(), theme::argb(theme::colors::actionPanelFill));
     if (!controller_.state || !controller_.match().hasMatch())
         return;
     const double s = scale();
     const double margin = clampSize(12 * s, 4, 12);
     const double inner = width() - 2 * margin;
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::argb(0xFF424242));
+    painter.setBrush(theme::argb(theme::colors::actionPanelRule));
     if (dividerY_ >= 0)
         painter.drawRect(QRectF(margin, dividerY_, inner, 1));
     painter.drawRect(QRectF(margin, bottomDividerY_, inner, 1));
 
     // The opponent's badge: a network icon and the name, cut to fit.
-    painter.setPen(theme::argb(0xFF42A5F5));
-    painter.setBrush(theme::withAlpha(theme::argb(0xFF1565C0), 0.35));
+    painter.setPen(theme::argb(theme::colors::opponentBadgeEdge));
+    painter.setBrush(theme::withAlpha(theme::argb(theme::colors::opponentBadgeFill), 0.35));
     painter.drawRoundedRect(badge_, 6, 6);
     const double iconSize = clampSize(16 * s, 10, 16);
     painter.setFont(theme::iconFont(iconSize));
-    painter.setPen(theme::argb(0xFF90CAF9));
+    painter.setPen(theme::argb(theme::colors::opponentBadgeIcon));
     const QRectF iconBox(badge_.left() + 6, badge_.top(), iconSize + 4, badge_.height());
     painter.drawText(iconBox, Qt::AlignCenter, theme::icon(0xeb2f));
     painter.setPen(Qt::white);
@@ -160,23 +161,23 @@ void NetworkActionPanel::paintEvent(QPaintEvent*) {
                      painter.fontMetrics().elidedText(opponentName(), Qt::ElideRight, int(nameBox.width())));
 
     if (!waitingBox_.isEmpty()) {
-        painter.setPen(theme::argb(0xFFFFA726));
-        painter.setBrush(theme::withAlpha(theme::argb(0xFFE65100), 0.35));
+        painter.setPen(theme::argb(theme::colors::waitingEdge));
+        painter.setBrush(theme::withAlpha(theme::argb(theme::colors::waitingFill), 0.35));
         painter.drawRoundedRect(waitingBox_, 6, 6);
         const double spin = clampSize(14 * s, 8, 14);
         const QRectF arc(waitingBox_.left() + 8, waitingBox_.center().y() - spin / 2, spin, spin);
-        painter.setPen(QPen(theme::argb(0xFFFFB74D), 2));
+        painter.setPen(QPen(theme::argb(theme::colors::waitingSpinner), 2));
         painter.setBrush(Qt::NoBrush);
         painter.drawArc(arc, 90 * 16, 270 * 16);
-        painter.setPen(theme::argb(0xFFFFCC80));
+        painter.setPen(theme::argb(theme::colors::waitingText));
         painter.setFont(theme::plainFont(clampSize(13 * s, 8, 13), true));
         const QRectF text = waitingBox_.adjusted(spin + 14, 0, -6, 0);
         painter.drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(waiting_, Qt::ElideRight, int(text.width())));
     }
     if (!actingBox_.isEmpty()) {
-        painter.setPen(theme::argb(0xFF42A5F5));
-        painter.setBrush(theme::argb(0xFF0D47A1));
+        painter.setPen(theme::argb(theme::colors::actingEdge));
+        painter.setBrush(theme::argb(theme::colors::actingFill));
         painter.drawRoundedRect(actingBox_, 6, 6);
         painter.setPen(Qt::white);
         painter.setFont(theme::displayFont(12, 700));
@@ -184,7 +185,7 @@ void NetworkActionPanel::paintEvent(QPaintEvent*) {
         painter.drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(acting_, Qt::ElideRight, int(nameRect.width())));
         if (!isShort()) {
-            painter.setPen(QColor(255, 255, 255, 178));
+            painter.setPen(theme::argb(theme::colors::actingHint));
             painter.setFont(theme::plainFont(9));
             painter.drawText(actingBox_.adjusted(6, 24, -6, -2), Qt::AlignLeft | Qt::AlignVCenter,
                              QStringLiteral("Select action from popup"));

@@ -17,7 +17,7 @@ OpponentLeftDialog::OpponentLeftDialog(std::function<void()> onReturn, QWidget* 
 OpponentLeftDialog::OpponentLeftDialog(QString title, QString text, std::function<void()> onReturn, QWidget* parent)
     : QWidget(parent), title_(std::move(title)), text_(std::move(text)) {
     setAttribute(Qt::WA_NoSystemBackground);
-    return_ = new GameActionButton(QStringLiteral("Return to Menu"), 0, 0xFF1E88E5, this);
+    return_ = new GameActionButton(QStringLiteral("Return to Menu"), 0, theme::colors::noticeButton, this);
     connect(return_, &QAbstractButton::clicked, this, [this, onReturn = std::move(onReturn)] {
         hide();
         deleteLater();
@@ -45,16 +45,16 @@ void OpponentLeftDialog::mousePressEvent(QMouseEvent* event) {
 void OpponentLeftDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    painter.fillRect(rect(), theme::argb(theme::colors::dialogShade));
     const QRect box = boxRect();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::argb(0xFF2A2A2A));
+    painter.setBrush(theme::argb(theme::colors::noticeBoxFill));
     painter.drawRoundedRect(box, 12, 12);
     painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(20, 700));
+    painter.setFont(theme::displayFont(theme::type::pageTitle, 700));
     painter.drawText(box.adjusted(24, 20, -24, 0), Qt::AlignLeft | Qt::AlignTop, title_);
-    painter.setPen(theme::argb(0xFFE0E0E0));
-    painter.setFont(theme::plainFont(15));
+    painter.setPen(theme::argb(theme::colors::lightText));
+    painter.setFont(theme::plainFont(theme::type::body));
     painter.drawText(box.adjusted(24, 70, -24, 0), Qt::AlignLeft | Qt::AlignTop | Qt::TextWordWrap, text_);
 }
 

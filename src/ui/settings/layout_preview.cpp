@@ -13,12 +13,6 @@ QString wholePercent(double value) {
     return QString::number(static_cast<long>(std::floor(value + 0.5))) + "%";
 }
 
-constexpr quint32 kPreviewBlue = 0xFF2196F3;
-constexpr quint32 kPreviewGreen = 0xFF4CAF50;
-constexpr quint32 kPreviewRed = 0xFFF44336;
-constexpr quint32 kPreviewPurple = 0xFF9C27B0;
-constexpr quint32 kPreviewOrange = 0xFFFF9800;
-
 }  // namespace
 
 std::vector<LayoutPreviewPanel> layoutPreviewPanels(QSizeF inner, const UISettings& settings) {
@@ -39,7 +33,8 @@ std::vector<LayoutPreviewPanel> layoutPreviewPanels(QSizeF inner, const UISettin
     }
     double spread = std::max(0.0, mainWidth - 2 * gap);
     std::vector<LayoutPreviewPanel> panels;
-    static constexpr quint32 colors[] = {kPreviewBlue, kPreviewGreen, kPreviewRed};
+    static constexpr quint32 colors[] = {theme::colors::layoutInfoPanel, theme::colors::layoutBoard,
+                                         theme::colors::layoutPlayerPanel};
     static const char* names[] = {"Info", "Board", "Players"};
     double x = 0;
     for (int i = 0; i < 3; ++i) {
@@ -48,10 +43,10 @@ std::vector<LayoutPreviewPanel> layoutPreviewPanels(QSizeF inner, const UISettin
                           QString::fromUtf8(names[i]) + "\n" + wholePercent(shares[i]), i == 1 ? 12.0 : 9.0});
         x += w + gap;
     }
-    panels.push_back({QRectF(0, handTop, mainWidth, std::max(0.0, inner.height() - handTop)), kPreviewPurple,
+    panels.push_back({QRectF(0, handTop, mainWidth, std::max(0.0, inner.height() - handTop)), theme::colors::layoutHand,
                       "Hand - " + wholePercent(settings.handAreaPercent()), 9.0});
     panels.push_back(
-        {QRectF(mainWidth + gap, 0, actionWidth, inner.height()), kPreviewOrange,
+        {QRectF(mainWidth + gap, 0, actionWidth, inner.height()), theme::colors::layoutActionPanel,
          "Actions\n" + QString::number(static_cast<long>(std::floor(settings.actionPanelWidth() + 0.5))) + "px", 9.0});
     return panels;
 }
@@ -107,7 +102,7 @@ void LayoutPreview::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-    painter.setPen(QPen(theme::argb(0xFF757575), 2));
+    painter.setPen(QPen(theme::argb(theme::colors::layoutPreviewOutline), 2));
     painter.setBrush(Qt::black);
     painter.drawRoundedRect(box, 8, 8);
     QRectF inner = box.adjusted(4, 4, -4, -4);

@@ -76,17 +76,19 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), fullscreenAwa
     };
     auto trailingText = [](const QString& text) {
         auto* label = new QLabel(text);
-        label->setStyleSheet(QStringLiteral("color: #CAC4D0; font-size: 14px;"));
+        label->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::settingsRowIcon)));
+        label->setFont(theme::plainFont(theme::type::message));
         return label;
     };
 
     // UI layout.
-    auto* layout = new SettingsSection(icons::viewCompact, QStringLiteral("UI Layout"), theme::argb(0xFF009688));
+    auto* layout =
+        new SettingsSection(icons::viewCompact, QStringLiteral("UI Layout"), theme::argb(theme::colors::accentTeal));
     SettingsTile* panels = addTile(layout, icons::aspectRatio, QStringLiteral("Panel Sizes"),
                                    QStringLiteral("Adjust board, panels, and hand sizes"));
     auto* chevron = new QLabel(theme::icon(icons::chevronRight));
     chevron->setFont(theme::iconFont(24));
-    chevron->setStyleSheet(QStringLiteral("color: #9E9E9E;"));
+    chevron->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::secondaryText)));
     panels->setTrailing(chevron);
     panels->setTapAction([this] { openLayoutSettings(); });
     column->addWidget(layout);

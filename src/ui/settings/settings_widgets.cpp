@@ -15,22 +15,26 @@
 namespace quorvane {
 
 QString settingsPageStyle() {
+    using namespace theme::colors;
     return QStringLiteral(
-        "QWidget#settingsPage { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #1A1033, stop:1 #0B0B12); }"
-        "QLabel { color: #E6E0E9; background: transparent; }"
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"
-        "QCheckBox::indicator { width: 44px; height: 24px; border-radius: 12px; background: #49454F; }"
-        "QCheckBox::indicator:checked { background: #7E57C2; }"
-        "QSlider::groove:horizontal { height: 4px; background: #49454F; border-radius: 2px; }"
-        "QSlider::sub-page:horizontal { background: #B39DDB; border-radius: 2px; }"
-        "QSlider::handle:horizontal { background: #D0BCFF; width: 16px; height: 16px; margin: -6px 0; border-radius: "
-        "8px; }"
-        "QComboBox { background: #2B2930; color: #E6E0E9; border: 1px solid #49454F; border-radius: 6px; padding: 4px "
-        "10px; }");
+               "QWidget#settingsPage { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 %1, stop:1 %2); }"
+               "QLabel { color: %3; background: transparent; }"
+               "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; border: none; }"
+               "QCheckBox::indicator { width: 44px; height: 24px; border-radius: 12px; background: %4; }"
+               "QCheckBox::indicator:checked { background: %5; }"
+               "QSlider::groove:horizontal { height: 4px; background: %4; border-radius: 2px; }"
+               "QSlider::sub-page:horizontal { background: %6; border-radius: 2px; }"
+               "QSlider::handle:horizontal { background: %7; width: 16px; height: 16px; margin: -6px 0; "
+               "border-radius: 8px; }"
+               "QComboBox { background: %8; color: %3; border: 1px solid %4; border-radius: 6px; padding: 4px "
+               "10px; }")
+        .arg(theme::css(settingsTop), theme::css(settingsBottom), theme::css(surfaceText), theme::css(settingsTrack),
+             theme::css(settingsSwitchOn), theme::css(settingsSliderFill), theme::css(settingsSliderHandle),
+             theme::css(settingsField));
 }
 
 SettingsSection::SettingsSection(char16_t icon, const QString& title, QColor color) {
-    QColor headerColor = color.isValid() ? color : theme::argb(0xFFBDBDBD);
+    QColor headerColor = color.isValid() ? color : theme::argb(theme::colors::settingsHeading);
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(8);
@@ -61,13 +65,14 @@ SettingsTile::SettingsTile(char16_t icon, const QString& title, const QString& s
     layout_->setSpacing(16);
     icon_ = new QLabel(this);
     icon_->setFont(theme::iconFont(24));
-    icon_->setStyleSheet(QStringLiteral("color: #CAC4D0;"));
+    icon_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::settingsRowIcon)));
     icon_->setFixedWidth(28);
     setIcon(icon);
     title_ = new QLabel(title, this);
     title_->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
     subtitle_ = new QLabel(subtitle, this);
-    subtitle_->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::secondaryText)));
+    subtitle_->setFont(theme::plainFont(theme::type::detail));
     texts_ = new QVBoxLayout();
     texts_->setSpacing(2);
     texts_->addWidget(title_);

@@ -20,14 +20,7 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kBlue = 0xFF2196F3;
-constexpr quint32 kGreen = 0xFF4CAF50;
-constexpr quint32 kRed = 0xFFF44336;
-constexpr quint32 kOrange = 0xFFFF9800;
-constexpr quint32 kTeal = 0xFF009688;
-constexpr quint32 kPurple = 0xFF9C27B0;
-constexpr quint32 kLightGreen = 0xFF8BC34A;
-constexpr quint32 kDarkGreen = 0xFF388E3C;
+using namespace theme::colors;
 
 QString rgba(quint32 color, double alpha) {
     QColor c = theme::argb(color);
@@ -47,9 +40,10 @@ QWidget* makeSection(char16_t icon, const QString& title, const QString& subtitl
     auto* header = new QHBoxLayout();
     auto* iconLabel = new QLabel(theme::icon(icon));
     iconLabel->setFont(theme::iconFont(20));
-    iconLabel->setStyleSheet(QStringLiteral("color: #E0E0E0;"));
+    iconLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::lightText)));
     auto* titleLabel = new QLabel(title);
-    titleLabel->setStyleSheet(QStringLiteral("color: #E0E0E0; font-size: 16pt; font-weight: bold;"));
+    titleLabel->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 16pt; font-weight: bold;").arg(theme::css(theme::colors::lightText)));
     header->addWidget(iconLabel);
     header->addSpacing(8);
     header->addWidget(titleLabel, 1);
@@ -57,7 +51,7 @@ QWidget* makeSection(char16_t icon, const QString& title, const QString& subtitl
     if (!subtitle.isEmpty()) {
         layout->addSpacing(4);
         auto* sub = new QLabel(subtitle);
-        sub->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12pt;"));
+        sub->setStyleSheet(QStringLiteral("color: %1; font-size: 12pt;").arg(theme::css(theme::colors::secondaryText)));
         layout->addWidget(sub);
     }
     layout->addSpacing(12);
@@ -179,7 +173,7 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     auto* heading = new QLabel(QStringLiteral("Live Preview"));
     heading->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: white;"));
     auto* hint = new QLabel(QStringLiteral("Shows how your game screen will look"));
-    hint->setStyleSheet(QStringLiteral("font-size: 12pt; color: #9E9E9E;"));
+    hint->setStyleSheet(QStringLiteral("font-size: 12pt; color: %1;").arg(theme::css(theme::colors::secondaryText)));
     leftLayout->addWidget(heading);
     leftLayout->addSpacing(8);
     leftLayout->addWidget(hint);
@@ -190,7 +184,7 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     auto* divider = new QWidget();
     divider->setFixedWidth(1);
     divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QStringLiteral("background: #616161;"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::colors::divider)));
     body->addWidget(divider);
 
     auto* scroll = new QScrollArea();
@@ -225,7 +219,8 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     }
     content->addLayout(grid);
     description_ = new QLabel();
-    description_->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 12pt; font-style: italic;"));
+    description_->setStyleSheet(QStringLiteral("color: %1; font-size: 12pt; font-style: italic;")
+                                    .arg(theme::css(theme::colors::secondaryText)));
     content->addWidget(description_);
 
     auto addSlider = [this](QVBoxLayout* into, quint32 color, const QString& label, double min, double max, bool px,
@@ -238,28 +233,28 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     column->addWidget(makeSection(theme::icons::swapHoriz, QStringLiteral("Horizontal Layout"),
                                   QStringLiteral("Adjust panel widths (balanced automatically)"), content));
     addSlider(
-        content, kBlue, QStringLiteral("Info Panel"), 8, 25, false, false,
+        content, layoutInfoPanel, QStringLiteral("Info Panel"), 8, 25, false, false,
         [&settings](double v) { settings.setInfoPanelPercent(v); },
         [&settings] { return settings.infoPanelPercent(); });
     addSlider(
-        content, kGreen, QStringLiteral("Game Board"), 40, 80, false, true,
+        content, layoutBoard, QStringLiteral("Game Board"), 40, 80, false, true,
         [&settings](double v) { settings.setBoardPercent(v); }, [&settings] { return settings.boardPercent(); });
     addSlider(
-        content, kRed, QStringLiteral("Player Panel"), 8, 25, false, false,
+        content, layoutPlayerPanel, QStringLiteral("Player Panel"), 8, 25, false, false,
         [&settings](double v) { settings.setPlayerPanelPercent(v); },
         [&settings] { return settings.playerPanelPercent(); });
     addSlider(
-        content, kOrange, QStringLiteral("Action Panel"), 120, 300, true, false,
+        content, layoutActionPanel, QStringLiteral("Action Panel"), 120, 300, true, false,
         [&settings](double v) { settings.setActionPanelWidth(v); },
         [&settings] { return settings.actionPanelWidth(); });
 
     column->addWidget(makeSection(theme::icons::swapVert, QStringLiteral("Vertical Layout"),
                                   QStringLiteral("Adjust game area vs hand area heights"), content));
     addSlider(
-        content, kTeal, QStringLiteral("Game Area"), 60, 85, false, false,
+        content, layoutGameArea, QStringLiteral("Game Area"), 60, 85, false, false,
         [&settings](double v) { settings.setGameAreaPercent(v); }, [&settings] { return settings.gameAreaPercent(); });
     addSlider(
-        content, kPurple, QStringLiteral("Hand Area"), 15, 40, false, false,
+        content, layoutHand, QStringLiteral("Hand Area"), 15, 40, false, false,
         [&settings](double v) { settings.setHandAreaPercent(v); }, [&settings] { return settings.handAreaPercent(); });
 
     column->addWidget(makeSection(theme::icons::tune, QStringLiteral("Advanced"), {}, content));
@@ -268,7 +263,8 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     auto* lockTitle = new QLabel(QStringLiteral("Lock Board Aspect Ratio"));
     lockTitle->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
     lockSubtitle_ = new QLabel();
-    lockSubtitle_->setStyleSheet(QStringLiteral("color: #9E9E9E; font-size: 13px;"));
+    lockSubtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::secondaryText)));
+    lockSubtitle_->setFont(theme::plainFont(theme::type::detail));
     lockTexts->addWidget(lockTitle);
     lockTexts->addWidget(lockSubtitle_);
     lockRow->addLayout(lockTexts, 1);
@@ -281,11 +277,11 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     unlocked->setContentsMargins(0, 0, 0, 0);
     unlocked->setSpacing(16);
     addSlider(
-        unlocked, kLightGreen, QStringLiteral("Board Width"), 40, 80, false, false,
+        unlocked, layoutBoardWidth, QStringLiteral("Board Width"), 40, 80, false, false,
         [&settings](double v) { settings.setBoardWidthPercent(v); },
         [&settings] { return settings.boardWidthPercent(); });
     addSlider(
-        unlocked, kDarkGreen, QStringLiteral("Board Height"), 40, 80, false, false,
+        unlocked, layoutBoardHeight, QStringLiteral("Board Height"), 40, 80, false, false,
         [&settings](double v) { settings.setBoardHeightPercent(v); },
         [&settings] { return settings.boardHeightPercent(); });
     content->addWidget(unlockedSliders_);
@@ -316,11 +312,12 @@ void UISettingsScreen::refresh() {
     const UISettings& settings = UISettings::instance();
     for (auto& [preset, chip] : chips_) {
         bool selected = settings.preset() == preset;
-        chip->setStyleSheet(selected
-                                ? QStringLiteral("QPushButton { background: #2196F3; color: white; font-weight: bold;"
-                                                 " border: none; border-radius: 16px; padding: 6px 14px; }")
-                                : QStringLiteral("QPushButton { background: #424242; color: #E0E0E0;"
-                                                 " border: none; border-radius: 16px; padding: 6px 14px; }"));
+        chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: %1; color: %2; font-weight: bold;"
+                                                      " border: none; border-radius: 16px; padding: 6px 14px; }")
+                                           .arg(theme::css(chipChosen), theme::css(white))
+                                     : QStringLiteral("QPushButton { background: %1; color: %2;"
+                                                      " border: none; border-radius: 16px; padding: 6px 14px; }")
+                                           .arg(theme::css(chipOther), theme::css(lightText)));
     }
     QString description = presetDescription(settings.preset());
     description_->setText(description);

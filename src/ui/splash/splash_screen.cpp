@@ -26,7 +26,7 @@ using theme::argb;
 using theme::withAlpha;
 using Mode = AnimationController::Mode;
 
-constexpr quint32 kBackground = 0xFF030308;
+constexpr quint32 kBackground = theme::colors::splashBackground;
 // The twinkle value at which the sun's pulse is full.
 constexpr double kFullPulseTwinkle = 0.25;
 
@@ -98,7 +98,8 @@ void SplashScreen::showErrorDialog(const QString& error) {
     shade->setStyleSheet(QStringLiteral("background: rgba(0,0,0,150);"));
     shade->setGeometry(rect());
     auto* box = new QWidget(shade);
-    box->setStyleSheet(QStringLiteral("background: #2B2930; border-radius: 12px; color: #E6E0E9;"));
+    box->setStyleSheet(QStringLiteral("background: %1; border-radius: 12px; color: %2;")
+                           .arg(theme::css(theme::colors::dialogFill), theme::css(theme::colors::dialogText)));
     auto* layout = new QVBoxLayout(box);
     auto* title = new QLabel(i18n("errors.unknown"), box);
     title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
@@ -441,10 +442,10 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     double glowAlpha = (0.5 + 0.5 * g) * 0.6;
     double blur = (50 + 30 * g) * logoSize / 120;
     double spread = (10 + 10 * g) * logoSize / 120;
-    splash::paintSoftCircle(painter, logoCentre, logoSize / 2 + spread, withAlpha(argb(0xFF7E57C2), glowAlpha),
+    splash::paintSoftCircle(painter, logoCentre, logoSize / 2 + spread, withAlpha(argb(theme::colors::glow), glowAlpha),
                             blur / 2);
     const QRectF logoBox(logoCentre.x() - logoSize, logoCentre.y() - logoSize, 2 * logoSize, 2 * logoSize);
-    const QColor logoColor = theme::lerp(argb(0xFFB39DDB), Qt::white, 0.5 * g);
+    const QColor logoColor = theme::lerp(argb(theme::colors::lightLavender), Qt::white, 0.5 * g);
     logoMask_.keep(logoBox, [&](QPainter& mask) {
         mask.setFont(theme::iconFont(logoSize));
         mask.setPen(Qt::white);
@@ -480,9 +481,9 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     titleMask_.keep(placedBox, [&](QPainter& mask) { mask.fillPath(placed, Qt::white); });
     double x = 2 * g - 0.5;
     QLinearGradient shimmer(placedBox.topLeft(), placedBox.topRight());
-    shimmer.setColorAt(std::clamp(x - 0.3, 0.0, 1.0), argb(0xFFE1BEE7));
+    shimmer.setColorAt(std::clamp(x - 0.3, 0.0, 1.0), argb(theme::colors::titleShimmer));
     shimmer.setColorAt(std::clamp(x, 0.0, 1.0), Qt::white);
-    shimmer.setColorAt(std::clamp(x + 0.3, 0.0, 1.0), argb(0xFFE1BEE7));
+    shimmer.setColorAt(std::clamp(x + 0.3, 0.0, 1.0), argb(theme::colors::titleShimmer));
     if (!titleMask_.fill(painter, placedBox, shimmer))
         painter.fillPath(placed, shimmer);
     y += titleSize * 1.3 + 64 * u;
@@ -492,14 +493,14 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     if (isLoading_) {
         double turn = std::fmod(starTwinkle_.value() * 3.0, 1.0);
         QRectF spinner(centre.x() - 14, slotRect.center().y() - 24, 28, 28);
-        painter.setPen(QPen(argb(0xFF9575CD), 2, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(argb(theme::colors::lavender), 2, Qt::SolidLine, Qt::RoundCap));
         painter.setBrush(Qt::NoBrush);
         painter.drawArc(spinner, static_cast<int>(-turn * 360 * 16), 100 * 16);
         QFont loading = font();
         loading.setPixelSize(14);
         loading.setLetterSpacing(QFont::AbsoluteSpacing, 2);
         painter.setFont(loading);
-        painter.setPen(argb(0xFFB39DDB));
+        painter.setPen(argb(theme::colors::lightLavender));
         painter.drawText(QRectF(0, spinner.bottom() + 8, size.width(), 20), Qt::AlignHCenter | Qt::AlignTop,
                          i18n("splash.loading"));
     } else {
@@ -530,7 +531,7 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     double bottom = size.height() - 16;
     double textWidth = metrics.horizontalAdvance(versionText());
     painter.setFont(versionFont);
-    painter.setPen(argb(0xFF616161));
+    painter.setPen(argb(theme::colors::versionText));
     painter.drawText(QRectF(right - textWidth, bottom - metrics.height(), textWidth, metrics.height()),
                      Qt::AlignRight | Qt::AlignVCenter, versionText());
     if (AppModeConfig::isDemo()) {
@@ -542,11 +543,11 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
         double bw = badgeMetrics.horizontalAdvance(QStringLiteral("DEMO")) + 20;
         double bh = badgeMetrics.height() + 6;
         QRectF badge(right - textWidth - 8 - bw, bottom - (metrics.height() + bh) / 2, bw, bh);
-        painter.setPen(QPen(withAlpha(argb(0xFF9575CD), 0.5), 1));
-        painter.setBrush(withAlpha(argb(0xFF512DA8), 0.7));
+        painter.setPen(QPen(withAlpha(argb(theme::colors::lavender), 0.5), 1));
+        painter.setBrush(withAlpha(argb(theme::colors::badgeFill), 0.7));
         painter.drawRoundedRect(badge, 4, 4);
         painter.setFont(badgeFont);
-        painter.setPen(argb(0xFFB39DDB));
+        painter.setPen(argb(theme::colors::lightLavender));
         painter.drawText(badge, Qt::AlignCenter, QStringLiteral("DEMO"));
     }
     painter.restore();

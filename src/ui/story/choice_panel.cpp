@@ -15,7 +15,7 @@ namespace {
 constexpr int kChoiceButtonHeight = 56;
 constexpr int kChoiceButtonGap = 8;
 constexpr char16_t kChevronIcon = 0xe5cc;  // chevron_right
-const QColor kAmber(0xFF, 0xC1, 0x07);
+const QColor kAmber = theme::argb(theme::colors::choiceAmber);
 
 }  // namespace
 
@@ -51,8 +51,8 @@ ChoiceButton::Look ChoiceButton::lookAt(double hoverAmount) {
                                 float(from.blueF() + (to.blueF() - from.blueF()) * t),
                                 float(from.alphaF() + (to.alphaF() - from.alphaF()) * t));
     };
-    const QColor dark(0x21, 0x21, 0x21);
-    return Look{mix(QColor(0, 0, 0, 191), kAmber),
+    const QColor dark = theme::argb(theme::colors::choiceDark);
+    return Look{mix(theme::argb(theme::colors::choiceIdleFill), kAmber),
                 mix(kAmber, dark),
                 mix(Qt::black, Qt::white),
                 mix(Qt::white, dark),
@@ -174,7 +174,7 @@ void ChoicePanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box(1, 1, width() - 2, promptHeight() - 2);
-    painter.setBrush(QColor(0, 0, 0, 217));
+    painter.setBrush(theme::argb(theme::colors::dialogueBoxFill));
     painter.setPen(QPen(kAmber, 2));
     painter.drawRoundedRect(box, 12, 12);
     painter.setPen(Qt::white);

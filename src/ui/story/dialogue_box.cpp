@@ -168,7 +168,7 @@ void DialogueBox::paintEvent(QPaintEvent*) {
         shape.arcTo(box.left(), box.bottom() - 2 * kBoxRadius, 2 * kBoxRadius, 2 * kBoxRadius, 270, -90);
         shape.closeSubpath();
     }
-    painter.fillPath(shape, QColor(0, 0, 0, 217));
+    painter.fillPath(shape, theme::argb(theme::colors::dialogueBoxFill));
     painter.setPen(QPen(border, 2));
     painter.drawPath(shape);
 

@@ -195,7 +195,7 @@ void DialogueOverlay::paintEvent(QPaintEvent*) {
     if (!showing_ || !dim_)
         return;
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 77));
+    painter.fillRect(rect(), theme::argb(theme::colors::dialogueShade));
 }
 
 }  // namespace quorvane

@@ -53,7 +53,8 @@ EpisodeCard::EpisodeCard(std::shared_ptr<const StoryEpisode> episode, EpisodePro
     setText(QString::fromStdString(episode_->title));
     if (!locked) {
         if (progress_.status == EpisodeStatus::completed && episode_->id == "ep_01_awakening") {
-            moreOptions_ = episodeIconButton(kMoreIcon, 0xFFBDBDBD, QStringLiteral("More options"), this);
+            moreOptions_ =
+                episodeIconButton(kMoreIcon, theme::colors::storyDetail, QStringLiteral("More options"), this);
             connect(moreOptions_, &QAbstractButton::clicked, this, &EpisodeCard::optionsRequested);
         }
         play_ = episodeIconButton(progress_.status == EpisodeStatus::inProgress ? kPlayCircleIcon : kPlayArrowIcon,
@@ -75,15 +76,15 @@ EpisodeCard::EpisodeCard(std::shared_ptr<const StoryEpisode> episode, EpisodePro
 quint32 EpisodeCard::statusColor(EpisodeStatus status) {
     switch (status) {
         case EpisodeStatus::locked:
-            return 0xFF9E9E9E;
+            return theme::colors::episodeLocked;
         case EpisodeStatus::unlocked:
-            return 0xFFFF9800;
+            return theme::colors::episodeOpen;
         case EpisodeStatus::inProgress:
-            return 0xFF2196F3;
+            return theme::colors::episodeInProgress;
         case EpisodeStatus::completed:
-            return 0xFF4CAF50;
+            return theme::colors::episodeDone;
     }
-    return 0xFF9E9E9E;
+    return theme::colors::episodeLocked;
 }
 
 QString EpisodeCard::completedText() const {
@@ -122,7 +123,7 @@ void EpisodeCard::paintEvent(QPaintEvent*) {
     const QColor status = theme::argb(statusColor(progress_.status));
     const QRectF box = QRectF(rect()).adjusted(1, 4, -1, -4);
     painter.setPen(QPen(theme::withAlpha(status, locked ? 0.25 : 0.6), 1));
-    painter.setBrush(locked ? QColor(255, 255, 255, 8) : QColor(255, 255, 255, 18));
+    painter.setBrush(locked ? theme::argb(theme::colors::episodeLockedFill) : theme::argb(theme::colors::episodeFill));
     painter.drawRoundedRect(box, 10, 10);
 
     // The badge: a circle in the status colour with its icon.
@@ -137,7 +138,7 @@ void EpisodeCard::paintEvent(QPaintEvent*) {
 
     double right = box.right() - 16;
     if (locked) {
-        painter.setPen(theme::argb(0xFF757575));
+        painter.setPen(theme::argb(theme::colors::episodeLock));
         const QRectF lock(right - kTrailingSize, box.center().y() - kTrailingSize / 2.0, kTrailingSize, kTrailingSize);
         painter.drawText(lock, Qt::AlignCenter, theme::icon(kLockIcon));
         right -= kTrailingSize + 4;
@@ -148,13 +149,13 @@ void EpisodeCard::paintEvent(QPaintEvent*) {
     const double textWidth = std::max(0.0, right - left);
     const QString completed = completedText();
     double top = box.top() + 10;
-    painter.setPen(locked ? theme::argb(0xFF9E9E9E) : QColor(Qt::white));
+    painter.setPen(locked ? theme::argb(theme::colors::episodeLocked) : theme::argb(theme::colors::white));
     painter.setFont(theme::plainFont(17, true));
     painter.drawText(QRectF(left, top, textWidth, 24), Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(text(), Qt::ElideRight, int(textWidth)));
     top += 26;
     painter.setFont(theme::plainFont(13));
-    painter.setPen(locked ? theme::argb(0xFF616161) : theme::argb(0xFFBDBDBD));
+    painter.setPen(locked ? theme::argb(theme::colors::episodeLockedDetail) : theme::argb(theme::colors::storyDetail));
     // At most two lines; the second ends with an ellipsis when the text goes on.
     const QFontMetrics metrics = painter.fontMetrics();
     QString rest = QString::fromStdString(episode_->description);
@@ -170,7 +171,7 @@ void EpisodeCard::paintEvent(QPaintEvent*) {
         top += 18;
     }
     if (!completed.isEmpty()) {
-        painter.setPen(theme::argb(0xFF66BB6A));
+        painter.setPen(theme::argb(theme::colors::episodePlayCount));
         painter.setFont(theme::plainFont(12, true));
         painter.drawText(QRectF(left, box.bottom() - 22, textWidth, 18), Qt::AlignLeft | Qt::AlignVCenter, completed);
     }

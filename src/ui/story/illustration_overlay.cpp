@@ -20,7 +20,7 @@ constexpr std::size_t kMaxIllustrationBytes = 8 * 1024 * 1024;
 constexpr int kMaxIllustrationSide = 8192;
 constexpr QSizeF kMissingBoxSize{300, 200};
 constexpr char16_t kBrokenImageIcon = 0xe3ad;
-const QColor kDeepPurple = QColor(0x67, 0x3A, 0xB7);
+const QColor kDeepPurple = theme::argb(theme::colors::illustrationGlow);
 
 std::optional<QByteArray> illustrationBytes(const std::string& path) {
     const std::string key = "assets/story/illustrations/" + path;
@@ -166,7 +166,7 @@ void IllustrationOverlay::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double t = state_.transition == "none" ? 1.0 : transition_->value();
     painter.setOpacity(t);
-    painter.fillRect(rect(), QColor(0, 0, 0, 128));
+    painter.fillRect(rect(), theme::argb(theme::colors::illustrationShade));
     QRectF frame = frameRect();
     if (state_.transition == "slide")
         frame.translate(0, (1.0 - easing::easeOutCubic(t)) * 0.1 * frame.height());
@@ -176,13 +176,13 @@ void IllustrationOverlay::paintEvent(QPaintEvent*) {
     clip.addRoundedRect(frame, 6, 6);
     painter.save();
     painter.setClipPath(clip);
-    painter.fillRect(frame, QColor(0x1A, 0x1A, 0x1A));
+    painter.fillRect(frame, theme::argb(theme::colors::illustrationFrame));
     if (vector_) {
         vector_->render(&painter, frame);
     } else if (!raster_.isNull()) {
         painter.drawImage(frame, raster_);
     } else if (missing_) {
-        painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+        painter.setPen(theme::argb(theme::colors::secondaryText));
         painter.setFont(theme::iconFont(48));
         painter.drawText(QRectF(frame.left(), frame.top() + 20, frame.width(), 60), Qt::AlignCenter,
                          QString(QChar(kBrokenImageIcon)));
@@ -191,12 +191,12 @@ void IllustrationOverlay::paintEvent(QPaintEvent*) {
                          missingImageText());
     }
     painter.restore();
-    painter.setPen(QPen(QColor(255, 255, 255, 77), 2));
+    painter.setPen(QPen(theme::argb(theme::colors::illustrationEdge), 2));
     painter.drawRoundedRect(frame, 8, 8);
 
     const QRectF caption = captionRect(frame);
     if (!caption.isEmpty()) {
-        painter.setBrush(QColor(0, 0, 0, 179));
+        painter.setBrush(theme::argb(theme::colors::captionFill));
         painter.setPen(QPen(theme::withAlpha(kDeepPurple, 0.5), 1));
         painter.drawRoundedRect(caption, 6, 6);
         painter.setPen(Qt::white);

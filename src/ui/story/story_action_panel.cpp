@@ -17,8 +17,8 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kStoryEndTurnGreen = 0xFF388E3C;
-constexpr quint32 kStoryGlowCyan = 0xFF18FFFF;
+constexpr quint32 kStoryEndTurnGreen = theme::colors::endTurnButton;
+constexpr quint32 kStoryGlowCyan = theme::colors::storyGlow;
 
 }  // namespace
 
@@ -30,7 +30,8 @@ StoryActionPanel::StoryActionPanel(UnifiedGameController& controller, std::funct
         if (onEndTurn)
             onEndTurn();
     });
-    exit_ = new GameActionButton(QStringLiteral("Exit Story"), 0xe879, 0xFFC62828, this);
+    exit_ =
+        new GameActionButton(QStringLiteral("Exit Story"), theme::icons::logout, theme::colors::leaveMatchButton, this);
     connect(exit_, &QAbstractButton::clicked, this, [onExit = std::move(onExit)] {
         if (onExit)
             onExit();
@@ -102,7 +103,7 @@ void StoryActionPanel::place() {
 void StoryActionPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), theme::argb(0xFF1A1A1A));
+    painter.fillRect(rect(), theme::argb(theme::colors::actionPanelFill));
     if (!highlighted_)
         return;
     // The glow follows the pulse: stronger, wider and softer as it rises.

@@ -43,9 +43,9 @@ QWidget* footerPanel(const std::vector<char16_t>& headingIcons, const QString& h
         mark->setWordWrap(false);
         headingRow->addWidget(mark);
     }
-    headingRow->addWidget(footerLabel(heading, 16, 0xFFFFFFFF, true, panel), 1);
+    headingRow->addWidget(footerLabel(heading, theme::type::lead, theme::colors::white, true, panel), 1);
     layout->addLayout(headingRow);
-    layout->addWidget(footerLabel(message, 13, 0xFFBDBDBD, false, panel));
+    layout->addWidget(footerLabel(message, theme::type::detail, theme::colors::storyDetail, false, panel));
     for (const FooterLine& line : lines) {
         auto* row = new QHBoxLayout;
         auto* mark = footerLabel(theme::icon(line.icon), lineSize + 4, accent, false, panel);
@@ -53,7 +53,7 @@ QWidget* footerPanel(const std::vector<char16_t>& headingIcons, const QString& h
         mark->setWordWrap(false);
         mark->setFixedWidth(int(lineSize * 2));
         row->addWidget(mark);
-        row->addWidget(footerLabel(QString::fromUtf8(line.text), lineSize, 0xFFE0E0E0, false, panel), 1);
+        row->addWidget(footerLabel(QString::fromUtf8(line.text), lineSize, theme::colors::lightText, false, panel), 1);
         layout->addLayout(row);
     }
     return panel;
@@ -70,13 +70,13 @@ StoryDemoFooter::StoryDemoFooter(QWidget* parent) : QWidget(parent) {
                                   {{0xe8f6, "Earn bonus cards and rewards"},
                                    {0xe627, "Sync progress across devices"},
                                    {0xf20c, "Compete on global leaderboards"}},
-                                  0xFF66BB6A, 12, this));
+                                  theme::colors::offlineAccent, 12, this));
     layout->addWidget(footerPanel({0xe838}, i18n("story.demo_banner_title"), i18n("story.demo_banner_message"),
                                   {{0xe7fb, "21 Major Arcana opponents to battle"},
                                    {0xe55b, "Epic campaign across the cosmos"},
                                    {0xe65f, "Unlock powerful cards and abilities"},
                                    {0xe97a, "Branching storylines and choices"}},
-                                  0xFFFFA726, 14, this));
+                                  theme::colors::comingSoonAccent, 14, this));
 }
 
 QStringList StoryDemoFooter::texts() const {

@@ -56,7 +56,7 @@ StoryGameplayScreen::StoryGameplayScreen(std::string episodeId, bool skipDialogu
     storyDialogue_ = new DialogueOverlay(*story_, true, this);
     info_ = new StoryInfoPanel(this);
     back_ = new QToolButton(this);
-    back_->setText(theme::icon(0xe5c4));
+    back_->setText(theme::icon(theme::icons::arrowBack));
     back_->setFont(theme::iconFont(24));
     back_->setToolTip(QStringLiteral("Exit Story"));
     Router::markBackControl(back_);
@@ -291,7 +291,7 @@ void StoryGameplayScreen::openExitConfirmation() {
     InWindowDialog::open(this, QStringLiteral("Exit Story?"),
                          QStringLiteral("Your progress in this episode will be lost."),
                          {{QStringLiteral("Cancel"), QStringLiteral("cancel"), 0},
-                          {QStringLiteral("Exit"), QStringLiteral("exit"), 0xFFC62828}},
+                          {QStringLiteral("Exit"), QStringLiteral("exit"), theme::colors::discardChoice}},
                          [this, alive = std::weak_ptr<bool>(alive_)](const QString& answer) {
                              if (alive.expired() || answer != QStringLiteral("exit"))
                                  return;
@@ -339,11 +339,13 @@ void StoryGameplayScreen::rebuild() {
 
     page_->clearButtons();
     if (next == View::loading) {
-        page_->setContent(QStringLiteral("Story Mode"), 0, {}, {{QStringLiteral("Loading episode..."), 0xFFFFB300}});
+        page_->setContent(QStringLiteral("Story Mode"), 0, {},
+                          {{QStringLiteral("Loading episode..."), theme::colors::amber}});
     } else if (next == View::error) {
-        page_->setContent(QStringLiteral("Story Mode"), 0xe000, {}, {{QString::fromStdString(*error_), 0xFFEF5350}});
-        connect(page_->addButton(QStringLiteral("Back"), 0xe5c4, 0xFF424242), &QAbstractButton::clicked, this,
-                [this] { QTimer::singleShot(0, this, [this] { leave(); }); });
+        page_->setContent(QStringLiteral("Story Mode"), 0xe000, {},
+                          {{QString::fromStdString(*error_), theme::colors::errorText}});
+        connect(page_->addButton(QStringLiteral("Back"), theme::icons::arrowBack, theme::colors::plainButton),
+                &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { leave(); }); });
     }
     page_->setVisible(next == View::loading || next == View::error);
 

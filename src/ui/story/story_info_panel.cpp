@@ -43,12 +43,12 @@ void StoryInfoPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 150));
+    painter.setBrush(theme::argb(theme::colors::storyInfoFill));
     painter.drawRoundedRect(QRectF(rect()), 6, 6);
     double top = kInfoPadding;
     for (const Line& line : lines_) {
         painter.setFont(theme::plainFont(11, line.alert));
-        painter.setPen(line.alert ? theme::argb(0xFFF44336) : theme::argb(0xFFE0E0E0));
+        painter.setPen(line.alert ? theme::argb(theme::colors::storyInfoAlert) : theme::argb(theme::colors::lightText));
         const QRectF box(kInfoPadding, top, width() - 2 * kInfoPadding, kInfoLineHeight);
         painter.drawText(box, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(line.text, Qt::ElideRight, int(box.width())));

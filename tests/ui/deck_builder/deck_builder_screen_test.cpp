@@ -16,6 +16,7 @@
 #include "ui/deck_builder/load_deck_dialog.h"
 #include "ui/deck_builder/relic_picker.h"
 #include "ui/deck_builder/save_deck_dialog.h"
+#include "ui/page_frame_check.h"
 
 namespace quorvane {
 namespace {
@@ -312,6 +313,8 @@ TEST_F(DeckBuilderScreenTest, SortButtonsAndTheSortDropdownKeepOrFlipTheDirectio
 
 TEST_F(DeckBuilderScreenTest, ReplacingOrLeavingAsksOnlyWhenSomethingWouldBeLost) {
     auto& screen = open();
+    // The page wears the frame every pushed page shares.
+    testing::expectSharedPageFrame(&screen);
     // An empty deck is replaced at once, even with unsaved changes.
     controller().selectChampion("queen");
     QTest::mouseClick(screen.action("NEW"), Qt::LeftButton);
