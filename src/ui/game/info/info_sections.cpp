@@ -21,6 +21,7 @@
 #include "ui/game/info/info_box.h"
 #include "ui/game/info/info_chip_texts.h"
 #include "ui/game/info/info_flow_layout.h"
+#include "ui/game/info/info_text_label.h"
 #include "ui/player_words.h"
 #include "ui/theme.h"
 
@@ -236,8 +237,7 @@ quint32 InfoSections::karmaColor(const std::string& karma) {
 }
 
 QLabel* InfoSections::text(const QString& content, double fontSize, quint32 color, bool bold, bool italic) const {
-    auto* label = new QLabel(content);
-    label->setWordWrap(true);
+    auto* label = new InfoTextLabel(content);
     dress(label, fontSize, color, bold, italic);
     return label;
 }
@@ -419,9 +419,9 @@ QWidget* InfoSections::level(const UnitOnBoard& unit) const {
     inner->addLayout(row);
     if (info.showBar) {
         auto* exp = new QHBoxLayout;
-        exp->addWidget(text(QStringLiteral("EXP"), 9, kSecDimWhite));
+        exp->addWidget(line({words(QStringLiteral("EXP"), 9, kSecDimWhite)}));
         exp->addStretch(1);
-        exp->addWidget(text(QStringLiteral("%1 / %2").arg(info.exp).arg(info.needed), 9, kSecDimWhite));
+        exp->addWidget(line({words(QStringLiteral("%1 / %2").arg(info.exp).arg(info.needed), 9, kSecDimWhite)}));
         inner->addLayout(exp);
         inner->addWidget(new InfoExpBar(scale_.size(6), info.fraction, color));
     }
@@ -598,7 +598,7 @@ QWidget* InfoSections::statuses(const std::vector<std::string>& names) const {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(text(QStringLiteral("Status:"), 11, kSecDimWhite));
+    layout->addWidget(line({words(QStringLiteral("Status:"), 11, kSecDimWhite)}));
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
     for (const std::string& name : names) {
@@ -736,9 +736,9 @@ QWidget* InfoSections::itemSlots(const UnitOnBoard& unit) const {
     frame->setObjectName(QStringLiteral("items"));
     auto* header = new QHBoxLayout;
     header->addWidget(iconLabel(secGlyph::box, 14, kSecBrown));
-    header->addWidget(text(QStringLiteral("ITEMS"), 11, kSecBrown, true));
+    header->addWidget(line({words(QStringLiteral("ITEMS"), 11, kSecBrown, true)}));
     header->addStretch(1);
-    header->addWidget(text(QStringLiteral("%1/%2").arg(filled).arg(slots), 11, kSecBrown, true));
+    header->addWidget(line({words(QStringLiteral("%1/%2").arg(filled).arg(slots), 11, kSecBrown, true)}));
     inner->addLayout(header);
     inner->addWidget(run);
     return frame;
@@ -792,7 +792,7 @@ QWidget* InfoSections::effects(const std::vector<CardEffect>& list) const {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(std::lround(scale_.padding(4))));
-    layout->addWidget(text(QStringLiteral("Effects:"), 11, kSecDimWhite));
+    layout->addWidget(line({words(QStringLiteral("Effects:"), 11, kSecDimWhite)}));
     for (const CardEffect& effect : list) {
         InfoBox look = tint(kSecCyan, 0.0, 0.4, scale_.size(6));
         look.fill = theme::withAlpha(Qt::black, 0.35);
