@@ -22,12 +22,12 @@ const GameModeConfig& MatchView::config() const {
     return controller_.config;
 }
 
-const GameManager& MatchView::match() const {
+const GameManager& MatchView::rules() const {
     return controller_.match();
 }
 
 const GameState& MatchView::game() const {
-    return controller_.match().state();
+    return rules().state();
 }
 
 const DebugGameplayState& MatchView::input() const {

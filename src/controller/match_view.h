@@ -11,10 +11,14 @@
 #include <QObject>
 
 #include "controller/unified_game_controller.h"
+#include "model/card_activation.h"
 #include "model/fog_memory.h"
 #include "model/player_state.h"
 #include "model/position.h"
 #include "model/tile.h"
+#include "rules/activated_ability_system.h"
+#include "rules/battle_ability.h"
+#include "rules/battle_ability_system.h"
 
 namespace quorvane {
 
@@ -30,10 +34,9 @@ namespace quorvane {
 // the match (phase, current seat, turn, each tile, each seat's side) are read through the section below;
 // a seat's side comes with the cards the viewer may not see replaced by a face-down stand-in.
 //
-// `match()` remains for the rules' candidate questions the screens ask (where a selected unit may move
-// or attack, the set-up cells, where a card may be placed, a card's cost and targets, the activation on
-// show): they are questions about the viewer's own units and cards that the rules answer from the whole
-// match.
+// The rules' questions the screens ask (what a card costs, whether it can be played, where a unit may move
+// or attack, the set-up cells, the activation on show) are answered below from the match inside the view,
+// for the viewed seat; the match itself is never handed out.
 //
 // `onChanged` joins the screen to the controller's one change channel (`UnifiedGameController::changed`).
 class MatchView {
@@ -51,8 +54,6 @@ public:
     bool hasMatch() const;
     bool isDisposed() const;
     const GameModeConfig& config() const;
-    // For the rules' candidate questions only (see above).
-    const GameManager& match() const;
     // The person's board-interaction state (selection, hover, targeting modes, the action log).
     const DebugGameplayState& input() const;
 
@@ -139,6 +140,49 @@ public:
     // Where the board last drew the selected element: the selection popup's anchor, none while closed.
     const std::optional<QRectF>& selectedElementRect() const;
 
+    // ---- The rules' questions, for the viewed seat ----
+
+    // The seat whose cards the questions are about: the viewer, or under a spectator's show-all the seat
+    // whose turn it is.
+    Player viewedSeat() const;
+    // What the card costs the viewed seat now.
+    int costOf(const CardModel& card) const;
+    // The card aimed by its first effect has something to aim at, as the viewed seat sees the board.
+    bool hasTargets(const CardModel& card) const;
+    // The cells where the viewed seat may place the unit card (its anchors).
+    std::vector<Position> placementCells(const CardModel& card) const;
+    // The card asks for no placement terrain, or some cell takes it.
+    bool isPlaceable(const CardModel& card) const;
+    // A possessed item that one of the viewed seat's units already carries.
+    bool isEquipped(const CardModel& card) const;
+    // The tribute the card asks for is short: "Need N units to tribute (have M)"; none when it is not.
+    std::optional<std::string> tributeShortage(const CardModel& card) const;
+    // The viewed seat may play the card from its hand now: its main phase and turn, the Flow for its cost,
+    // not an item already carried, something to aim at and a cell to take it, and no card waiting for its
+    // cell.
+    bool canPlay(const CardModel& card) const;
+
+    // Where the unit may move; the units it may attack; the tile upgrades it may attack.
+    std::vector<Position> moveCells(const UnitRef& unit) const;
+    std::vector<UnitRef> attackTargetsOf(const UnitRef& unit) const;
+    std::vector<Position> attackableUpgradeCells(const UnitRef& unit) const;
+    // The unit's battle ability, if it has one, and whether it may use it now.
+    std::optional<BattleAbility> battleAbilityOf(const UnitRef& unit) const;
+    BattleAbilityCheckResult battleAbilityCheck(const UnitRef& unit) const;
+    // The cells a line ability of the unit aimed at `clicked` strikes.
+    std::vector<Position> abilityLineCells(const UnitOnBoard& unit, const BattleAbility& ability,
+                                           Position clicked) const;
+    // Whether the unit may use its activated ability of that index now, and why not.
+    AbilityCheckResult activatedAbilityCheck(const UnitOnBoard& unit, std::size_t index) const;
+
+    // The step of the set-up and the cells where the seat setting up may place its champion or castle
+    // (none past the set-up).
+    SetupSubPhase setupSubPhase() const;
+    std::vector<Position> setupCells() const;
+    // The battle turn that runs (from 0) and how many the battle has.
+    int battleTurnIndex() const;
+    std::size_t battleTurnCount() const;
+
     // ---- Timed overlays ----
 
     bool showingPreBattleIntro() const;
@@ -148,8 +192,9 @@ public:
     bool relicActivationActive() const;
     const std::optional<DrawVfxInfo>& activeDrawNotification() const;
     const std::optional<std::string>& drawNotificationPlayerName() const;
-    // The activation the overlay shows, when it shows one.
+    // The activation the overlay shows, when it shows one, and what the person's seat is shown of it.
     const CardActivation* shownActivation() const;
+    std::optional<CardActivationDisplayInfo> shownActivationInfo() const;
     const std::optional<PokerGambitState>& pendingPokerGambit() const;
 
     // ---- The result ----
@@ -176,6 +221,7 @@ private:
     // A unit being moved, judged at the cell it is drawn nearest to.
     bool showsMoving(const UnitOnBoard& unit, const VisualPosition& drawn) const;
     bool mayShow(const UnitOnBoard& unit) const;
+    const GameManager& rules() const;
 
     const UnifiedGameController& controller_;
 };

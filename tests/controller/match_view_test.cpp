@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <functional>
 #include <memory>
 
 #include <gtest/gtest.h>
@@ -91,6 +92,99 @@ TEST_F(MatchViewTest, GivesOutASeatsSideWithoutTheCardsTheViewerMayNotSee) {
     const PlayerState shown = MatchView(controller()).seatAsSeen(Player::player2);
     EXPECT_EQ(shown.hand, game().player2.hand);
     EXPECT_EQ(cardsOf(shown), cardsOf(game().player2));
+}
+
+// A screen has no way through the view to the whole match, and so to the other seat's hand.
+template <typename View>
+concept HandsOutTheMatch = requires(const View& view) {
+    view.match();
+}
+|| requires(const View& view) {
+    view.game();
+}
+|| requires(const View& view) {
+    view.rules();
+}
+|| requires(const View& view) {
+    view.state();
+};
+static_assert(!HandsOutTheMatch<MatchView>);
+
+// Every reader of the view that gives out cards, walked for a seat's viewer (the person's own, and a
+// spectator following one seat): none gives out a card of the other seat's hand.
+TEST_F(MatchViewTest, NoReaderGivesOutACardOfTheOtherSeatsHand) {
+    using Cards = std::vector<MatchView::CardRef>;
+    const auto sideCards = [](const PlayerState& side) {
+        Cards cards = side.hand;
+        for (const Cards* pile : {&side.deck, &side.scrapPile, &side.cardsBeingPlayed, &side.cardsAwaitingPlacement})
+            cards.insert(cards.end(), pile->begin(), pile->end());
+        for (const auto& socket : side.sockets)
+            if (socket)
+                cards.push_back(socket->card);
+        cards.insert(cards.end(), {side.championCard, side.castleCard, side.relicCard});
+        return cards;
+    };
+    const std::vector<std::pair<const char*, std::function<Cards(const MatchView&)>>> readers = {
+        {"handOf",
+         [](const MatchView& view) {
+             Cards cards = view.handOf(Player::player1);
+             const Cards& second = view.handOf(Player::player2);
+             cards.insert(cards.end(), second.begin(), second.end());
+             return cards;
+         }},
+        {"seatAsSeen",
+         [&sideCards](const MatchView& view) {
+             Cards cards = sideCards(view.seatAsSeen(Player::player1));
+             const Cards second = sideCards(view.seatAsSeen(Player::player2));
+             cards.insert(cards.end(), second.begin(), second.end());
+             return cards;
+         }},
+        {"unitsInSight",
+         [](const MatchView& view) {
+             Cards cards;
+             for (const MatchView::UnitRef& unit : view.unitsInSight()) {
+                 cards.push_back(unit->card);
+                 for (const auto& [slot, item] : unit->equippedItems)
+                     cards.push_back(item.card);
+             }
+             return cards;
+         }},
+        {"shownActivation",
+         [](const MatchView& view) {
+             Cards cards;
+             if (const CardActivation* shown = view.shownActivation())
+                 cards.push_back(shown->card);
+             if (const auto info = view.shownActivationInfo())
+                 cards.push_back(info->card);
+             return cards;
+         }},
+    };
+    GameState& arranged = controller().match().arrangeState();
+    for (PlayerState* seat : {&arranged.player1, &arranged.player2})
+        ASSERT_TRUE(seat->socketCard(seat->hand[0], 0, 1, false));
+
+    const std::vector<std::pair<Player, std::function<void()>>> viewers = {
+        {Player::player1, [] {}},
+        {Player::player2,
+         [this] {
+             controller().state->enableSpectatorMode();
+             controller().state->setVisionMode(SpectatorVisionMode::player2Vision);
+         }},
+    };
+    for (const auto& [seat, become] : viewers) {
+        become();
+        const MatchView view(controller());
+        ASSERT_EQ(view.viewer(), seat);
+        const Cards& otherHand =
+            game().getPlayerState(seat == Player::player1 ? Player::player2 : Player::player1).hand;
+        ASSERT_FALSE(otherHand.empty());
+        for (const auto& [name, read] : readers) {
+            for (const MatchView::CardRef& card : read(view))
+                EXPECT_TRUE(!card || std::find(otherHand.begin(), otherHand.end(), card) == otherHand.end())
+                    << name << " gives out " << card->name << " of the other seat's hand to seat "
+                    << static_cast<int>(seat) + 1;
+        }
+    }
 }
 
 TEST_F(MatchViewTest, ReportsEveryChangeOnOneChannelToEveryListenerUntilItGoes) {

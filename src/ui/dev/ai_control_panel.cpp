@@ -9,6 +9,7 @@
 #include <QToolButton>
 
 #include "content/animation_config.h"
+#include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "ui/dev/ai_vs_ai_choices.h"
@@ -91,10 +92,8 @@ GameActionButton* AIControlPanel::button(const QString& label) const {
 }
 
 void AIControlPanel::refresh() {
-    if (controller_.match().hasMatch())
-        status_->setStatus(
-            makeGameStatusTexts(controller_.match().state(), GameStatusMode::aiVsAi, std::nullopt, height() < 400),
-            1.0);
+    if (const MatchView view(controller_); view.hasMatch())
+        status_->setStatus(makeGameStatusTexts(view, GameStatusMode::aiVsAi, std::nullopt, height() < 400), 1.0);
     const bool paused = controller_.isPaused;
     pause_->setText(theme::icon(paused ? 0xe037 : 0xe034));  // play_arrow, pause
     pause_->setToolTip(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));

@@ -152,9 +152,9 @@ void AIvsAIUnifiedScreen::runSetupAndStart() {
     for (Player seat : {Player::player1, Player::player2})
         controller.match().apply(game_action::MulliganDone{seat, false});
     controller.endMulliganPhase();
-    if (controller.match().isInSetup()) {
+    if (const MatchView view(controller); view.hasMatch() && view.phase() == GamePhase::setup) {
         // The champion of the seat placing now on its fixed cell, then its castle; refusals are ignored.
-        const Player seat = controller.match().state().currentPlayer;
+        const Player seat = view.currentSeat();
         controller.match().apply(game_action::PlaceChampion{seat, Position{13, 7}});
         controller.match().apply(game_action::PlaceCastle{seat, Position{14, 7}});
     }

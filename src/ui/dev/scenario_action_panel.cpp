@@ -2,6 +2,7 @@
 
 #include <QPainter>
 
+#include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
@@ -43,7 +44,7 @@ ScenarioActionPanel::ScenarioActionPanel(UnifiedGameController& controller, std:
 }
 
 int ScenarioActionPanel::cycle() const {
-    return controller_.match().hasMatch() ? controller_.match().state().turnNumber : 0;
+    return MatchView(controller_).turnNumber();
 }
 
 QString ScenarioActionPanel::turnText() const {

@@ -8,7 +8,6 @@
 #include "model/footprint.h"
 #include "model/game_state.h"
 #include "rules/activated_ability_system.h"
-#include "rules/battle_ability_system.h"
 
 namespace quorvane {
 namespace {
@@ -90,34 +89,30 @@ struct BoardInputs {
           currentSeat(owner.currentSeat()),
           hideSetupBanner(hideSetup),
           selected(owner.input().selectedUnit()) {
-        const GameManager& manager = owner.match();
         if (selected && input.showMoves)
-            moveCells = manager.getValidMovePositions(selected);
+            moveCells = owner.moveCells(selected);
         if (selected && input.showAttacks) {
-            attackTargets = manager.getValidAttackTargets(selected);
-            upgradeCells = manager.getAttackableTileUpgradePositions(selected);
+            attackTargets = owner.attackTargetsOf(selected);
+            upgradeCells = owner.attackableUpgradeCells(selected);
             attackerManifests = selected->card->effectiveBasicAttackManifests();
         }
         if (phase == GamePhase::setup) {
             const PlayerState current = owner.seatAsSeen(currentSeat);
-            if (manager.setupSubPhase() == SetupSubPhase::placeChampion) {
-                setupCells = manager.validChampionPositions();
+            setupCells = owner.setupCells();
+            if (owner.setupSubPhase() == SetupSubPhase::placeChampion)
                 setupSize = cardSize(current.championCard.get());
-            } else if (manager.setupSubPhase() == SetupSubPhase::placeCastle) {
-                setupCells = manager.validCastlePositions();
+            else if (owner.setupSubPhase() == SetupSubPhase::placeCastle)
                 setupSize =
                     cardSize(current.castleCard ? current.castleCard.get() : builtinCastleCardFor(currentSeat).get());
-            }
         }
         deploying = phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
         deploySize = cardSize(input.placementCard().get());
         const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
         if (aim && aim->unit && !aim->unitTargeting && input.hoveredPosition &&
             listHasCell(aim->cells, *input.hoveredPosition)) {
-            const std::optional<BattleAbility> ability = manager.getUnitBattleAbility(aim->unit);
+            const std::optional<BattleAbility> ability = owner.battleAbilityOf(aim->unit);
             if (ability && ability->effectType() == "line_aoe_damage")
-                linePreview = BattleAbilitySystem::getLineFromClickedPosition(*aim->unit, manager.state(), *ability,
-                                                                              *input.hoveredPosition);
+                linePreview = owner.abilityLineCells(*aim->unit, *ability, *input.hoveredPosition);
         }
     }
 
@@ -216,10 +211,9 @@ bool hasReadyAction(const BoardInputs& in, const UnitOnBoard& unit) {
         return unit.canDeclareAttacks() && !unit.hasAttacked && !unit.isTapped;
     if (in.phase != GamePhase::mainPhase || in.currentSeat != in.input.humanPlayer)
         return false;
-    const ActivatedAbilitySystem fresh;
     const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(unit);
     for (std::size_t index = 0; index < abilities.size(); ++index)
-        if (fresh.canUseAbility(unit, static_cast<std::int64_t>(index), in.view.match().state(), in.phase).canUse)
+        if (in.view.activatedAbilityCheck(unit, index).canUse)
             return true;
     return false;
 }

@@ -1,8 +1,8 @@
 #include "ui/game/game_prompt_model.h"
 
+#include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/enum_names.h"
-#include "model/game_state.h"
 #include "ui/game/board_view_model.h"
 #include "ui/game/targeting_strip_model.h"
 
@@ -41,9 +41,9 @@ PopupButton promptButton(const QString& label, char16_t icon, quint32 color, qui
 std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetupBanner, QSizeF body) {
     std::vector<GamePrompt> prompts;
     // The pre-battle intro shows alone.
-    if (!c.match().hasMatch() || !c.state || c.showingPreBattleIntro)
+    const MatchView view(c);
+    if (!view.hasMatch() || view.showingPreBattleIntro())
         return prompts;
-    const GameState& game = c.match().state();
     DebugGameplayState& input = *c.state;
     const Player human = input.humanPlayer;
     const bool compactStrip = TargetingStripMetrics::of(body).compact;
@@ -62,20 +62,20 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     using Kind = GamePrompt::Kind;
     using Shape = GamePrompt::Shape;
 
-    if (game.phase == GamePhase::setup && !hideSetupBanner && !input.isSpectatorMode) {
+    if (view.phase() == GamePhase::setup && !hideSetupBanner && !input.isSpectatorMode) {
         // Waiting while the other side places its pieces.
-        const bool waiting = game.currentPlayer != human;
+        const bool waiting = view.currentSeat() != human;
         if (waiting)
             add(Kind::setup, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
                 QStringLiteral("Waiting for Opponent"), QStringLiteral("Opponent is placing their units..."));
-        else if (c.match().setupSubPhase() == SetupSubPhase::placeChampion)
+        else if (view.setupSubPhase() == SetupSubPhase::placeChampion)
             add(Kind::setup, Shape::centred, promptPalettes::cyan, glyphs::star, QStringLiteral("Place Your CHAMPION"),
                 QStringLiteral("Click a tile in your base (any hero unit)"));
         else
             add(Kind::setup, Shape::centred, promptPalettes::amber, glyphs::castle, QStringLiteral("Place Your CASTLE"),
                 QStringLiteral("Click a tile in your back row"));
     }
-    if (game.phase == GamePhase::mulligan && !input.isSpectatorMode) {
+    if (view.phase() == GamePhase::mulligan && !input.isSpectatorMode) {
         const PlayerState& own = c.localPlayerState();
         const bool waiting = c.config.isNetworked() && own.mulliganUsed;
         GamePrompt& mulligan =
@@ -98,20 +98,17 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
             }
         }
     }
-    if (game.phase == GamePhase::battlePhase && c.currentBattleUnit) {
-        const auto& unit = c.currentBattleUnit;
-        const MatchView view(c);
+    if (view.phase() == GamePhase::battlePhase && view.currentBattleUnit()) {
+        const auto& unit = view.currentBattleUnit();
         const bool own = unit->owner == human;
         const bool hidden = !own && !view.isViewers(*unit) && (!view.sees(unit->position) || view.conceals(*unit));
         GamePrompt& battle =
             add(Kind::battlePhase, Shape::battle, own ? promptPalettes::blue : promptPalettes::red, glyphs::flash,
-                QStringLiteral("BATTLE PHASE (%1/%2)")
-                    .arg(c.match().currentBattleIndex() + 1)
-                    .arg(c.match().battleOrder().size()),
+                QStringLiteral("BATTLE PHASE (%1/%2)").arg(view.battleTurnIndex() + 1).arg(view.battleTurnCount()),
                 hidden ? QStringLiteral("Enemy Unit") : QString::fromStdString(unit->card->name));
-        battle.owner = own      ? QString::fromStdString(game.getPlayerState(human).name)
+        battle.owner = own      ? QString::fromStdString(view.playerName(human))
                        : hidden ? QStringLiteral("Enemy")
-                                : QString::fromStdString(game.getPlayerState(unit->owner).name);
+                                : QString::fromStdString(view.playerName(unit->owner));
         if (!hidden)
             battle.speed = QStringLiteral("SPD %1").arg(unit->card->stats ? unit->card->stats->speed.value_or(0) : 0);
         battle.row = unit->position.row;
@@ -151,7 +148,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         const bool sun = *c.showingLumenarShift;
         add(Kind::lumenarShift, Shape::shift, sun ? promptPalettes::amber : promptPalettes::indigo,
             sun ? glyphs::sun : glyphs::moon, sun ? QStringLiteral("SUN PHASE") : QStringLiteral("MOON PHASE"),
-            QStringLiteral("Cycle %1 begins").arg((game.turnNumber - 1) / 6 + 1));
+            QStringLiteral("Cycle %1 begins").arg((view.turnNumber() - 1) / 6 + 1));
     }
     return prompts;
 }

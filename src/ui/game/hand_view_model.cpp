@@ -2,9 +2,6 @@
 
 #include "controller/match_view.h"
 #include "model/card_model.h"
-#include "model/game_state.h"
-#include "rules/cost_rules.h"
-#include "ui/game/card_play_checks.h"
 
 namespace quorvane {
 
@@ -12,17 +9,14 @@ HandViewModel makeHandViewModel(const MatchView& view) {
     HandViewModel model;
     if (!view.hasMatch())
         return model;
-    // The rules' questions about the viewed seat's own cards (cost, targets, placement).
-    const GameState& rules = view.match().state();
     const DebugGameplayState& input = view.input();
-    model.viewed = input.isSpectatorMode ? input.visionPlayer().value_or(view.currentSeat()) : input.humanPlayer;
+    model.viewed = view.viewedSeat();
     model.myTurn = view.currentSeat() == model.viewed;
     model.mainPhase = view.phase() == GamePhase::mainPhase;
     const int flow = view.seatAsSeen(model.viewed).flow;
     const std::vector<MatchView::CardRef>& hand = view.handOf(model.viewed);
     model.emptyText = view.phase() == GamePhase::setup ? QStringLiteral("Place your King and Castle to begin")
                                                        : QStringLiteral("No cards in hand");
-    const bool waitingPlacement = view.isWaitingForPlacement();
     model.storyMatch = view.config().modeName.rfind("Story", 0) == 0;
     // Only the cost decides the first affordable card: an earlier affordable card that cannot be played
     // shows no pointer at all.
@@ -32,15 +26,13 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         const int at = static_cast<int>(index);
         HandCardModel entry;
         entry.card = card;
-        entry.cost = getEffectiveCost(rules, *card, model.viewed);
+        entry.cost = view.costOf(*card);
         entry.selected = input.selectedCardIndex == at;
         entry.affordable = flow >= entry.cost;
-        entry.possessedEquipped = isPossessedAndEquipped(rules, *card, model.viewed);
+        entry.possessedEquipped = view.isEquipped(*card);
         entry.possessedLoose =
             card->isItem() && card->itemConfig && card->itemConfig->possessed && !entry.possessedEquipped;
-        entry.playable = entry.affordable && model.mainPhase && model.myTurn && !entry.possessedEquipped &&
-                         hasValidSpellTargets(rules, *card, input.humanPlayer) &&
-                         isPlaceable(view.match(), *card, model.viewed) && !waitingPlacement;
+        entry.playable = view.canPlay(*card);
         const bool choosing = input.discardCostCard() != nullptr;
         entry.beingCast = choosing && input.discardCostCardIndex() == at;
         entry.discardCandidate = choosing && !entry.beingCast;

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "content/damage_kind_display.h"
+#include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 #include "match/item_system_executor.h"
 #include "model/game_state.h"
@@ -115,7 +116,7 @@ PopupPanel itemRow(UnifiedGameController& c, const PopupUnit& unit, std::int64_t
 
 PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size_t index,
                       const ActivatedAbility& ability, const SelectionPopupActions& actions) {
-    const AbilityCheckResult check = c.match().canUseActivatedAbility(*unit, static_cast<std::int64_t>(index));
+    const AbilityCheckResult check = MatchView(c).activatedAbilityCheck(*unit, index);
     PopupPanel row;
     row.icon = abilityCostGlyph(ability.costType());
     row.iconColor = check.canUse ? 0xFFFFD54F : 0xFF9E9E9E;
@@ -149,7 +150,8 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
         return;
     const auto abilityIndex = static_cast<std::int64_t>(first - abilities.begin());
     DebugGameplayState& input = *c.state;
-    const std::vector<std::shared_ptr<const CardModel>>& hand = c.match().state().getCurrentPlayerState().hand;
+    const MatchView view(c);
+    const std::vector<MatchView::CardRef>& hand = view.handOf(view.currentSeat());
     // The chosen card's index, or -1.
     const int held = static_cast<int>(hand.size());
     const int chosen =
@@ -264,7 +266,8 @@ void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const Popup
     model.frame = SelectionPopupModel::Frame::compactItems;
     model.title = QStringLiteral("Use Item");
     model.accent = 0xFF26A69A;
-    const int flow = c.match().state().getCurrentPlayerState().flow;
+    const MatchView view(c);
+    const int flow = view.seatAsSeen(view.currentSeat()).flow;
     DebugGameplayState& input = *c.state;
     for (const auto& [slot, item] : unit->equippedItems) {
         if (!usableInBattle(item))
@@ -338,14 +341,15 @@ void attackKindsMenu(SelectionPopupModel& model, UnifiedGameController& c, const
 }
 
 void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit) {
-    const std::optional<BattleAbility> ability = c.match().getUnitBattleAbility(unit);
+    const MatchView view(c);
+    const std::optional<BattleAbility> ability = view.battleAbilityOf(unit);
     if (!ability || !ability->isVariableCost())
         return;
     model.kind = SelectionPopupModel::Kind::flowChoice;
     model.frame = SelectionPopupModel::Frame::compactAttack;
     model.title = QStringLiteral("Attack");
     model.accent = 0xFFEF5350;
-    const int flow = c.match().state().getPlayerState(unit->owner).flow;
+    const int flow = view.seatAsSeen(unit->owner).flow;
     const std::int64_t low = ability->minCost().value_or(1);
     const std::int64_t high = ability->maxCost().value_or(3);
     const std::int64_t scale = ability->scaleEffect().value_or(1);
@@ -376,7 +380,7 @@ void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
                    .color = 0xFFFF8A65,
                    .fill = 0xCCBF360C,
                    .border = 0xFFFF7043});
-    const bool acting = c.match().state().phase == GamePhase::battlePhase && c.currentBattleUnit &&
+    const bool acting = MatchView(c).phase() == GamePhase::battlePhase && c.currentBattleUnit &&
                         c.currentBattleUnit->instanceId == unit->instanceId;
     model.blocks.emplace_back(PopupText{
         .text = acting ? QStringLiteral("Acting autonomously...") : QStringLiteral("This unit acts on its own"),

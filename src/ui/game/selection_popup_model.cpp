@@ -3,13 +3,11 @@
 #include <algorithm>
 
 #include "content/damage_kind_display.h"
+#include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 #include "foundation/task_guard.h"
-#include "model/game_state.h"
 #include "rules/activated_ability_system.h"
 #include "rules/combat_system.h"
-#include "rules/cost_rules.h"
-#include "ui/game/card_play_checks.h"
 #include "ui/game/selection_popup_menus.h"
 
 namespace quorvane {
@@ -57,12 +55,11 @@ PopupBadge flowCostBadge(int cost) {
 
 void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                 const SelectionPopupActions& actions) {
-    const GameState& game = c.match().state();
-    const Player human = c.state->humanPlayer;
+    const MatchView view(c);
     model.kind = SelectionPopupModel::Kind::enemy;
     model.title = popupText(unit->card->name);
     model.accent = 0xFFF44336;
-    const UnitVisibilityState visibility = game.getUnitVisibilityState(*unit, human);
+    const UnitVisibilityState visibility = view.visibilityOf(*unit);
     QString label;
     QString stats;
     const auto statsOf = [](std::int64_t atk, std::int64_t hp) {
@@ -73,7 +70,7 @@ void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popu
         stats = statsOf(unit->effectiveAtkWithItems(), unit->currentHp);
     } else if (visibility == UnitVisibilityState::fogged) {
         label = QStringLiteral("Enemy (Last Known)");
-        const auto known = game.getLastKnownUnitState(unit->instanceId);
+        const auto known = view.lastSeen(*unit);
         stats = known ? statsOf(known->effectiveAtkWithItems(), known->currentHp) : QStringLiteral("ATK ? / HP ?");
     } else {
         label = QStringLiteral("Enemy (Unknown)");
@@ -129,10 +126,10 @@ std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usa
 
 void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                  const SelectionPopupActions& actions) {
-    GameManager& manager = c.match();
+    const MatchView view(c);
     DebugGameplayState& input = *c.state;
     const bool canMove = unit->canMove() && unit->category != UnitCategory::building;
-    const std::vector<PopupUnit> targets = manager.getValidAttackTargets(unit);
+    const std::vector<PopupUnit> targets = view.attackTargetsOf(unit);
     const bool spentOnItem = unit->isTapped;
     const bool canAttack = !unit->hasAttacked && !spentOnItem && unit->canDeclareAttacks() && !targets.empty();
     const bool severalKinds = hasMultipleAttackOptions(*unit);
@@ -184,8 +181,8 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(move), std::move(attack)});
 
     std::vector<PopupRowItem> second;
-    if (const std::optional<BattleAbility> battleAbility = manager.getUnitBattleAbility(unit)) {
-        const BattleAbilityCheckResult check = manager.canUseBattleAbility(unit);
+    if (const std::optional<BattleAbility> battleAbility = view.battleAbilityOf(unit)) {
+        const BattleAbilityCheckResult check = view.battleAbilityCheck(unit);
         PopupButton ability;
         ability.label = QStringLiteral("ABILITY");
         ability.icon = popupIcon::sparkle;
@@ -214,20 +211,19 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
 }
 
 void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
-    const GameState& game = c.match().state();
-    if (game.phase != GamePhase::mainPhase)
+    const MatchView view(c);
+    if (view.phase() != GamePhase::mainPhase)
         return;
     const auto card = c.state->selectedCard();
-    const Player human = c.state->humanPlayer;
-    const PlayerState& current = game.getCurrentPlayerState();
-    const bool equipped = isPossessedAndEquipped(game, *card, human);
+    const PlayerState current = view.seatAsSeen(view.currentSeat());
+    const bool equipped = view.isEquipped(*card);
     const bool castable = (card->isUnit() || card->type == "spell" || card->isItem()) && !equipped;
     const bool activatableSocket = card->socketConfig && !card->socketConfig->oneShot;
     const bool emptySlot = current.hasEmptySocketSlot();
     const int cost = card->cost + (card->isItem() && card->itemConfig ? card->itemConfig->equipCost : 0);
-    const bool targets = hasValidSpellTargets(game, *card, human);
-    const bool placement = isPlaceable(c.match(), *card, human);
-    const std::optional<std::string> shortage = tributeShortage(game, *card, human);
+    const bool targets = view.hasTargets(*card);
+    const bool placement = view.isPlaceable(*card);
+    const std::optional<std::string> shortage = view.tributeShortage(*card);
     const bool canCast = placement && current.flow >= cost && !equipped && targets && !shortage;
 
     model.kind = SelectionPopupModel::Kind::card;
@@ -257,7 +253,7 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
         row.emplace_back(std::move(cast));
     } else if (card->isTrap()) {
         // Set face down on a cell picked next; the Flow is paid once the cell is clicked.
-        const int trapCost = getEffectiveCost(game, *card, human);
+        const int trapCost = view.costOf(*card);
         const bool cells = !c.getValidTrapCells(*card).empty();
         const bool canSet = cells && current.flow >= trapCost;
         row.emplace_back(flowCostBadge(trapCost));
@@ -301,18 +297,18 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
 }
 
 void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
-    const GameState& game = c.match().state();
+    const MatchView view(c);
     const int slot = *c.state->selectedSocketIndex;
-    const PlayerState& owner = game.getPlayerState(c.state->humanPlayer);
+    const PlayerState owner = view.seatAsSeen(view.personsSeat());
     if (slot < 0 || slot >= static_cast<int>(owner.sockets.size()) || !owner.sockets[static_cast<std::size_t>(slot)])
         return;
     const SocketedCard& socketed = *owner.sockets[static_cast<std::size_t>(slot)];
     const CardModel& card = *socketed.card;
-    if (game.phase != GamePhase::mainPhase || socketed.isFaceUp ||
+    if (view.phase() != GamePhase::mainPhase || socketed.isFaceUp ||
         !(card.isUnit() || card.type == "spell" || card.isItem()))
         return;
-    const int cost = getEffectiveCost(game, card, c.state->humanPlayer);
-    const bool affordable = game.getCurrentPlayerState().flow >= cost;
+    const int cost = view.costOf(card);
+    const bool affordable = view.seatAsSeen(view.currentSeat()).flow >= cost;
     model.kind = SelectionPopupModel::Kind::socketed;
     model.frame = SelectionPopupModel::Frame::large;
     model.title = popupText(card.name);
@@ -394,22 +390,22 @@ quint32 karmaAccent(const std::string& karma) {
 
 SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const SelectionPopupActions& actions) {
     SelectionPopupModel model;
-    if (!c.match().hasMatch() || !c.state)
+    const MatchView view(c);
+    if (!view.hasMatch())
         return model;
     DebugGameplayState& input = *c.state;
-    const GameState& game = c.match().state();
     if (input.isSpectatorMode)
         return model;
     if (input.battleAbilityUnit() && !input.isChoosingAbilityCost())
         return model;
-    const bool humansTurn = game.currentPlayer == input.humanPlayer;
+    const bool humansTurn = view.currentSeat() == input.humanPlayer;
     if (const PopupUnit unit = input.selectedUnit()) {
         if (input.selectedIsEnemy) {
             enemyPopup(model, c, unit, actions);
             return model;
         }
-        const bool main = game.phase == GamePhase::mainPhase;
-        if (!humansTurn && game.phase != GamePhase::battlePhase) {
+        const bool main = view.phase() == GamePhase::mainPhase;
+        if (!humansTurn && view.phase() != GamePhase::battlePhase) {
             if (main)
                 ownUnitPopup(model, c, unit, QStringLiteral("Waiting for your turn"), actions);
             return model;
@@ -428,7 +424,7 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
         }
         if (main)
             ownUnitPopup(model, c, unit, QStringLiteral("No actions in the main phase"), actions);
-        if (game.phase != GamePhase::battlePhase)
+        if (view.phase() != GamePhase::battlePhase)
             return model;
         if (!c.currentBattleUnit || c.currentBattleUnit->instanceId != unit->instanceId)
             return model;

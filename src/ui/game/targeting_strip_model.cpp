@@ -1,5 +1,6 @@
 #include "ui/game/targeting_strip_model.h"
 
+#include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 
 namespace quorvane {
@@ -99,7 +100,7 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
         strip.subtitle = QStringLiteral("Click ") + ofCount(discard->required, "card", "cards") +
                          QStringLiteral(" in your hand to discard") +
                          chosenOf(discard->picks.size(), discard->required);
-        strip.count = c.match().hasMatch() ? std::max<std::size_t>(input.currentHand().size(), 1) - 1 : 0;
+        strip.count = MatchView(c).hasMatch() ? std::max<std::size_t>(input.currentHand().size(), 1) - 1 : 0;
         cancel = [&input] { input.cancelDiscardCostSelection(); };
     } else if (const auto* choice = input.activeMode<input_mode::AbilityCostChoice>()) {
         strip.kind = Kind::abilityCost;

@@ -4,6 +4,7 @@
 
 #include <QPainter>
 
+#include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "ui/game/log/inline_action_log_widget.h"
@@ -40,14 +41,16 @@ double NetworkActionPanel::scale() const {
 }
 
 QString NetworkActionPanel::opponentName() const {
-    if (!controller_.state || !controller_.match().hasMatch())
+    const MatchView view(controller_);
+    if (!view.hasMatch())
         return {};
-    const Player opponent = controller_.state->humanPlayer == Player::player1 ? Player::player2 : Player::player1;
-    return QString::fromStdString(controller_.match().getPlayerName(opponent));
+    const Player opponent = view.personsSeat() == Player::player1 ? Player::player2 : Player::player1;
+    return QString::fromStdString(view.playerName(opponent));
 }
 
 void NetworkActionPanel::refresh() {
-    if (!controller_.state || !controller_.match().hasMatch()) {
+    const MatchView view(controller_);
+    if (!view.hasMatch()) {
         endTurn_->hide();
         return;
     }
@@ -56,10 +59,9 @@ void NetworkActionPanel::refresh() {
         log_->lower();
         log_->show();
     }
-    const GameState& game = controller_.match().state();
     const DebugGameplayState& input = *controller_.state;
-    const bool myTurn = game.currentPlayer == input.humanPlayer;
-    const bool main = game.phase == GamePhase::mainPhase;
+    const bool myTurn = view.currentSeat() == input.humanPlayer;
+    const bool main = view.phase() == GamePhase::mainPhase;
     const bool narrow = isNarrow();
 
     endTurn_->setVisible(myTurn && main);
@@ -78,11 +80,11 @@ void NetworkActionPanel::refresh() {
     waiting_ = !myTurn && main ? (narrow ? QStringLiteral("WAITING...") : opponentName() + QStringLiteral("'s Turn"))
                                : QString();
     acting_.clear();
-    if (game.phase == GamePhase::battlePhase && controller_.currentBattleUnit &&
+    if (view.phase() == GamePhase::battlePhase && controller_.currentBattleUnit &&
         controller_.currentBattleUnit->owner == input.humanPlayer)
         acting_ = QString::fromStdString(controller_.currentBattleUnit->card->name);
     leave_->setText(narrow ? QStringLiteral("Leave") : QStringLiteral("Disconnect"));
-    status_->setStatus(makeGameStatusTexts(game, GameStatusMode::multiplayer, input.humanPlayer, isShort()), scale());
+    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::multiplayer, input.humanPlayer, isShort()), scale());
     place();
     update();
 }
@@ -134,7 +136,7 @@ void NetworkActionPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), theme::argb(theme::colors::actionPanelFill));
-    if (!controller_.state || !controller_.match().hasMatch())
+    if (!MatchView(controller_).hasMatch())
         return;
     const double s = scale();
     const double margin = clampSize(12 * s, 4, 12);

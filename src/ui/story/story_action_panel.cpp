@@ -58,7 +58,8 @@ void StoryActionPanel::setEndTurnHighlighted(bool highlighted) {
 }
 
 void StoryActionPanel::refresh() {
-    if (!controller_.state || !controller_.match().hasMatch()) {
+    const MatchView view(controller_);
+    if (!view.hasMatch()) {
         endTurn_->setEnabled(false);
         return;
     }
@@ -67,7 +68,6 @@ void StoryActionPanel::refresh() {
         log_->lower();
         log_->show();
     }
-    const MatchView view(controller_);
     endTurn_->setEnabled(view.currentSeat() == Player::player1);
     status_->setStatus(makeGameStatusTexts(view, GameStatusMode::storyMode, Player::player1, height() < 400),
                        clampSize(width() / 200.0, 0.5, 1.0));

@@ -6,6 +6,7 @@
 #include "model/footprint.h"
 #include "model/tile.h"
 #include "support/game_manager_probe.h"
+#include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/board_view_model.h"
@@ -182,6 +183,25 @@ TEST_F(BoardViewModelTest, ASelectedLargeUnitIsYellowAndItsMoveCellsAreTheUnionO
                                                                         : CellHighlight::none;
             EXPECT_EQ(moving.at(cell).highlight, expected) << row << "," << col;
         }
+    }
+}
+
+// A unit of the person's is marked ready while it has an activated ability it may use; once the ability
+// has been used as often as the turn allows (twice here), the mark goes.
+TEST_F(BoardViewModelTest, TheReadyMarkGoesOnceTheUnitsAbilityIsSpentForTheTurn) {
+    const Position at{12, 2};
+    const UnitRef unit = match.harness.place(packagedCard("minor_arcana/unit_black_049"), Player::player1, at);
+    std::vector<std::shared_ptr<const CardModel>>& hand = match.state().player1.hand;
+    hand = {makeSpellCard(1, "neutral", "spare_a"), makeSpellCard(2, "neutral", "spare_b"),
+            makeSpellCard(3, "neutral", "spare_c")};
+    for (const bool ready : {true, true, false}) {
+        const BoardViewModel board = look();
+        ASSERT_TRUE(board.at(at).unit);
+        EXPECT_EQ(board.at(at).unit->hasReadyAction, ready) << hand.size() << " cards in hand";
+        const std::size_t held = hand.size();
+        match.harness->onUseUnitAbility(unit, 0, hand.front());
+        EXPECT_EQ(hand.size(), ready ? held - 1 : held) << "the ability is used only while it may be";
+        EXPECT_EQ(match.harness.errors.size(), ready ? 0u : 1u);
     }
 }
 

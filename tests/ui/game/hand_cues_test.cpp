@@ -5,6 +5,7 @@
 #include "controller/controller_fixture.h"
 #include "model/card_model.h"
 #include "model/card_play_configs.h"
+#include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/hand_view_model.h"
@@ -23,6 +24,28 @@ protected:
 
     PersonMainPhase match;
 };
+
+// A spectator following a seat sees that seat's aimed card playable by what that seat sees: here seat 2
+// sees seat 1's unit while seat 1 sees nothing of seat 2's stealthed one.
+TEST_F(HandCuesTest, ASpectatorSeesTheFollowedSeatsAimedCardPlayableByThatSeatsSight) {
+    GameState& game = match.state();
+    match.harness.place(makeUnitCard(), Player::player1, {13, 0});
+    const UnitRef stealthed = match.harness.place(makeUnitCard(), Player::player2, {11, 0});
+    stealthed->addStatusEffect("Stealthed");
+    match.see();
+    ASSERT_TRUE(game.isVisibleTo({13, 0}, Player::player2));
+    ASSERT_TRUE(game.isUnitConcealed(*stealthed, Player::player1));
+    game.currentPlayer = Player::player2;
+    game.player2.flow = 5;
+    game.player2.hand = {packagedCard("minor_arcana/spell_black_046")};  // aimed at an enemy unit
+    match.input().enableSpectatorMode();
+    match.input().setVisionMode(SpectatorVisionMode::player2Vision);
+
+    const HandViewModel hand = makeHandViewModel(*match.harness);
+    EXPECT_EQ(hand.viewed, Player::player2);
+    ASSERT_EQ(hand.cards.size(), 1u);
+    EXPECT_TRUE(hand.cards[0].playable);
+}
 
 TEST_F(HandCuesTest, AStoryMatchGlowsItsPlayableCardsAndPointsAtTheFirstAffordableOneUntilATap) {
     GameState& game = match.state();

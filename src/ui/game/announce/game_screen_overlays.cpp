@@ -191,7 +191,7 @@ void GameScreenOverlays::refreshActivation() {
     const CardActivation* shown = seen.shownActivation();
     std::optional<CardActivationDisplayInfo> info;
     if (shown && seen.hasMatch() && !seen.showingPreBattleIntro())
-        info = seen.match().getActivationDisplayInfo(seen.personsSeat());
+        info = seen.shownActivationInfo();
     const auto key = info ? std::tuple<const void*, int, int>(shown->card.get(), static_cast<int>(shown->player),
                                                               static_cast<int>(shown->type))
                           : std::tuple<const void*, int, int>(nullptr, -1, -1);

@@ -50,9 +50,9 @@ GameActionButton* miniButton(const QString& label, QWidget* parent) {
 
 }  // namespace
 
-DebugSectionWidget::DebugSectionWidget(const UnifiedGameController& controller, QWidget* parent)
+DebugSectionWidget::DebugSectionWidget(const MatchView& view, QWidget* parent)
     : QWidget(parent),
-      controller_(controller),
+      view_(view),
       draw_(miniButton(QStringLiteral("Draw"), this)),
       flow_(miniButton(QStringLiteral("+F"), this)),
       slider_(new QSlider(Qt::Horizontal, this)),
@@ -100,7 +100,7 @@ void DebugSectionWidget::setActions(std::function<void()> onDrawCard, std::funct
 
 void DebugSectionWidget::refresh() {
     QString line;
-    const MatchView view(controller_);
+    const MatchView& view = view_;
     if (view.hasMatch())
         line = QString::fromStdString(debugPlayerLine(view, view.personsSeat()));
     const QString text = QString::fromStdString(debugHoverText(view));

@@ -4,13 +4,14 @@
 
 #include <QWidget>
 
+#include "controller/match_view.h"
+
 class QPlainTextEdit;
 class QSlider;
 
 namespace quorvane {
 
 class GameActionButton;
-class UnifiedGameController;
 
 // The development box at the foot of a match screen's action panel: "Draw" and "+F" (grey and inert
 // without their actions), both seats' hand and deck sizes, the animation speed slider and the raw
@@ -22,7 +23,7 @@ class DebugSectionWidget : public QWidget {
 public:
     static constexpr int kMaxHeight = 360;
 
-    DebugSectionWidget(const UnifiedGameController& controller, QWidget* parent = nullptr);
+    DebugSectionWidget(const MatchView& view, QWidget* parent = nullptr);
 
     // Either action may be empty: its button is then disabled.
     void setActions(std::function<void()> onDrawCard, std::function<void()> onAddFlow);
@@ -47,7 +48,7 @@ private:
     void followSpeed();
     void onSliderMoved(int value);
 
-    const UnifiedGameController& controller_;
+    const MatchView view_;
     std::function<void()> onDrawCard_;
     std::function<void()> onAddFlow_;
     GameActionButton* draw_;

@@ -81,7 +81,6 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         return choice;
     }
     const DebugGameplayState& input = view.input();
-    const GameManager& manager = view.match();
     const std::optional<Player> viewer = view.viewer();
 
     const auto showCard = [&](std::shared_ptr<const CardModel> card, std::optional<std::string> label) {
@@ -94,9 +93,9 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
 
     if (view.phase() == GamePhase::setup) {
         const PlayerState& person = input.humanPlayerState();
-        if (manager.setupSubPhase() == SetupSubPhase::placeChampion && person.championCard)
+        if (view.setupSubPhase() == SetupSubPhase::placeChampion && person.championCard)
             return showCard(person.championCard, std::string("Place Your Champion"));
-        if (manager.setupSubPhase() == SetupSubPhase::placeCastle && person.castleCard)
+        if (view.setupSubPhase() == SetupSubPhase::placeCastle && person.castleCard)
             return showCard(person.castleCard, std::string("Place Your Castle"));
     }
 

@@ -28,9 +28,8 @@ void BoardPresentationLayers::setGeometry(const QRect& rect) {
         layer->setGeometry(rect);
 }
 
-BoardSight BoardPresentationLayers::sightOf(const UnifiedGameController& controller) {
+BoardSight BoardPresentationLayers::sightOf(const MatchView& view) {
     BoardSight sight;
-    const MatchView view(controller);
     if (!view.hasMatch())
         return sight;
     sight.viewer = view.viewer();
@@ -52,23 +51,21 @@ BoardSight BoardPresentationLayers::sightOf(const UnifiedGameController& control
     return sight;
 }
 
-void BoardPresentationLayers::refresh(const UnifiedGameController& controller, const BoardGeometry& geometry) {
-    refresh(geometry, sightOf(controller), &controller);
+void BoardPresentationLayers::refresh(const MatchView& view, const BoardGeometry& geometry) {
+    refresh(geometry, sightOf(view), &view);
 }
 
-void BoardPresentationLayers::refresh(const BoardGeometry& geometry, const BoardSight& sight,
-                                      const UnifiedGameController* controller) {
+void BoardPresentationLayers::refresh(const BoardGeometry& geometry, const BoardSight& sight, const MatchView* view) {
     effects_->setBoard(geometry, sight);
     numbers_->setBoard(geometry, sight);
     socketPopups_->setBoard(geometry, sight);
     std::vector<OverlayUnit> units;
-    if (controller && MatchView(*controller).hasMatch()) {
-        const MatchView view(*controller);
-        for (const auto& unit : view.unitsInSight()) {
+    if (view && view->hasMatch()) {
+        for (const auto& unit : view->unitsInSight()) {
             const int width = static_cast<int>(std::max<std::int64_t>(1, unit->width));
             const int height = static_cast<int>(std::max<std::int64_t>(1, unit->height));
-            const auto moving = view.movingUnits().find(unit->instanceId);
-            const bool isMoving = moving != view.movingUnits().end();
+            const auto moving = view->movingUnits().find(unit->instanceId);
+            const bool isMoving = moving != view->movingUnits().end();
             // A moving unit is judged by the cell it is drawn nearest to, a standing one by its anchor.
             const Position judged = isMoving ? Position{static_cast<int>(std::lround(moving->second.row)),
                                                         static_cast<int>(std::lround(moving->second.col))}

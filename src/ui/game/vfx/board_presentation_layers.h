@@ -13,7 +13,7 @@ class HitsplatController;
 class HitsplatOverlay;
 class SocketNotificationController;
 class SocketNotificationOverlay;
-class UnifiedGameController;
+class MatchView;
 class UnitOverlayController;
 class UnitOverlayRenderer;
 class VfxController;
@@ -36,9 +36,9 @@ public:
     BoardPresentationLayers(const PresentationChannels& channels, QWidget* board);
 
     void setGeometry(const QRect& rect);
-    // Reads the viewer's sight and the units' places from the controller (moving units where they are drawn).
-    void refresh(const UnifiedGameController& controller, const BoardGeometry& geometry);
-    void refresh(const BoardGeometry& geometry, const BoardSight& sight, const UnifiedGameController* controller);
+    // Reads the viewer's sight and the units' places from the view (moving units where they are drawn).
+    void refresh(const MatchView& view, const BoardGeometry& geometry);
+    void refresh(const BoardGeometry& geometry, const BoardSight& sight, const MatchView* view);
 
     UnitOverlayRenderer* overlays() const { return overlays_; }
     VfxRenderer* effects() const { return effects_; }
@@ -46,7 +46,7 @@ public:
     SocketNotificationOverlay* socketPopups() const { return socketPopups_; }
 
     // The viewer's sight of the match now (everything without a match).
-    static BoardSight sightOf(const UnifiedGameController& controller);
+    static BoardSight sightOf(const MatchView& view);
 
 private:
     UnitOverlayRenderer* overlays_;
