@@ -68,13 +68,13 @@ void UnifiedGameController::selectActivatedCard(const CardActivation& activation
     // Another seat's trap is set face down: the info panel shows it as little as the board does.
     if (activation.type == CardActivationType::trap && !isLocalActivationSeat(activation.player))
         return;
-    if (activation.player != state->humanPlayer) {
+    if (activation.player != state->humanPlayer()) {
         state->setViewingCard(activation.card, match().getPlayerName(activation.player));
         return;
     }
     // The person's own card is shown, not selected in the hand: it leaves the hand when it resolves, and
     // a selected index would then mark the card that slides into its place.
-    state->setViewingCard(activation.card, match().getPlayerName(state->humanPlayer));
+    state->setViewingCard(activation.card, match().getPlayerName(state->humanPlayer()));
 }
 
 void UnifiedGameController::resolveActivation() {
@@ -82,7 +82,7 @@ void UnifiedGameController::resolveActivation() {
         return;
     // The match's play on display resolves, as its own seat's (a socket banner may show over it).
     const std::optional<CardActivation>& shown = match().activations().currentActivation();
-    const Player seat = shown ? shown->player : state->humanPlayer;
+    const Player seat = shown ? shown->player : state->humanPlayer();
     if (std::optional<std::string> error = match().apply(game_action::ResolveActivation{seat}).error()) {
         if (onError)
             onError(*error);

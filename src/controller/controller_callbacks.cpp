@@ -42,7 +42,7 @@ void UnifiedGameController::wireCallbacks() {
 void UnifiedGameController::handlePhaseChanged(GamePhase phase) {
     // A unit's battle turn ends with its phase: the next battle phase starts with nobody acting.
     currentBattleUnit.reset();
-    state->actingBattleUnit.reset();
+    state->setActingBattleUnit({});
     if (phase == GamePhase::gameOver && !result().handled)
         handleGameOver();
     if (std::optional<std::string> spot = phaseSpot(phase))

@@ -42,7 +42,7 @@ QCoro::Task<void> ControllerMatchHooks::playBattleUnitElsewhere(UnitRef unit) {
 }
 
 void ControllerMatchHooks::personsBattleUnitTurn(UnitRef unit) {
-    controller_.handleBattlePhaseUnitTurn(std::move(unit));
+    controller_.personInput().handleBattlePhaseUnitTurn(std::move(unit));
 }
 
 std::optional<MatchHooks::MoveTask> ControllerMatchHooks::animateBattleMove(UnitRef unit, Position target) {

@@ -47,10 +47,10 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     session_.begin(std::move(setup), "UnifiedGameController");
 
     resetInteractionState(seatOf(config.viewingSeat()));
-    this->state->actionLog.setViewingPlayer(seatOf(config.viewingSeat()));
+    this->state->actionLog().setViewingPlayer(seatOf(config.viewingSeat()));
     if (config.isNetworked())
-        this->state->actionLog.setPlayerNames(name1, name2);
-    context->events = MatchPresentation::sinkFor(&this->state->actionLog, presentation_);
+        this->state->actionLog().setPlayerNames(name1, name2);
+    context->events = MatchPresentation::sinkFor(&this->state->actionLog(), presentation_);
 
     createComputerPlayers();
     createMovementAnimator();

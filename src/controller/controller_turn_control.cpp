@@ -132,7 +132,7 @@ void UnifiedGameController::executeEndTurn() {
     if (accepted && applied) {
         // No aiming mode outlives the turn: each ends as its CANCEL would, the card still in the hand (or
         // in its socket slot) and nothing paid.
-        pendingSocketCast.reset();
+        personInput_.pendingSocketCast.reset();
         this->state->clearSelection(true);
         selectedElementRect.reset();
     }

@@ -30,7 +30,7 @@ const GameState& MatchView::game() const {
     return controller_.match().state();
 }
 
-const DebugGameplayState& MatchView::input() const {
+const BoardInteraction& MatchView::input() const {
     return *controller_.state;
 }
 
@@ -39,11 +39,11 @@ std::optional<Player> MatchView::viewer() const {
 }
 
 Player MatchView::personsSeat() const {
-    return controller_.state->humanPlayer;
+    return controller_.state->humanPlayer();
 }
 
 bool MatchView::isSpectating() const {
-    return controller_.state->isSpectatorMode;
+    return controller_.state->isSpectatorMode();
 }
 
 bool MatchView::mayLookInto(Player seat) const {

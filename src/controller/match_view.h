@@ -54,7 +54,7 @@ public:
     // For the rules' candidate questions only (see above).
     const GameManager& match() const;
     // The person's board-interaction state (selection, hover, targeting modes, the action log).
-    const DebugGameplayState& input() const;
+    const BoardInteraction& input() const;
 
     // ---- The viewer ----
 

@@ -30,7 +30,7 @@ NetworkMatchLink::NetworkMatchLink(UnifiedGameController& controller, Send send)
     if (controller.config.networkMode == NetworkMode::lanClient) {
         log("_finishLanClientSetup: localPlayerNumber=" + std::to_string(local) + ", remotePlayer=" + seat +
             ", config.localPlayerNumber=" + std::to_string(local) + ", state.humanPlayer=" +
-            (controller.state ? std::string(displayForm(controller.state->humanPlayer)) : std::string("null")));
+            (controller.state ? std::string(displayForm(controller.state->humanPlayer())) : std::string("null")));
     } else if (controller.config.networkMode == NetworkMode::online) {
         log("_finishOnlineClientSetup: localPlayerNumber=" + std::to_string(local) + ", remotePlayer=" + seat);
     }

@@ -56,7 +56,7 @@ QCoro::Task<void> UnifiedGameController::awaitGuarded(QCoro::Task<void> task) {
 }
 
 void UnifiedGameController::resetInteractionState(Player humanSeat) {
-    state = std::make_unique<DebugGameplayState>(
+    state = std::make_unique<BoardInteraction>(
         match(), [this] { notify(); }, humanSeat);
 }
 
@@ -111,7 +111,7 @@ Player UnifiedGameController::localSeat() const {
 Player UnifiedGameController::personsSeat() const {
     if (!config.isNetworked() && config.player1IsHuman && config.player2IsHuman && match().hasMatch())
         return match().state().currentPlayer;
-    return state->humanPlayer;
+    return state->humanPlayer();
 }
 
 std::optional<std::string> UnifiedGameController::playFromHand(const CardRef& card, CardActivationTargets targets) {

@@ -15,14 +15,15 @@
 #include <QCoro/QCoroTask>
 
 #include "computer/ai_controller.h"
+#include "controller/board_interaction.h"
 #include "controller/controller_audio.h"
 #include "controller/controller_match_hooks.h"
-#include "controller/debug_gameplay_state.h"
 #include "controller/game_mode_config.h"
 #include "controller/match_presentation.h"
 #include "controller/match_session.h"
 #include "controller/network_mirror.h"
 #include "controller/overlay_queue.h"
+#include "controller/person_input.h"
 #include "controller/remote_seat.h"
 #include "controller/unit_movement_animator.h"
 #include "foundation/clock.h"
@@ -55,6 +56,7 @@ class UnifiedGameController : public QObject {
     Q_OBJECT
     friend class ControllerMatchHooks;
     friend class PersonSeat;
+    friend class PersonInput;
 
 public:
     using CardRef = std::shared_ptr<const CardModel>;
@@ -162,35 +164,6 @@ public:
     void startAutoRestartCountdown();
     void cancelAutoRestartCountdown();
 
-    // ---- Board clicks (controller_cell_taps.cpp) ----
-
-    // A primary click on a cell showing `unit` (or none); returns once handled, attacks and battle
-    // abilities awaited inside. Refusals reach the person through `onError`.
-    QCoro::Task<void> onCellTap(Position cell, UnitRef unit);
-    // A secondary click: inspects the cell.
-    void onCellSecondaryTap(Position cell);
-    // Where the board drew the selected element; moves of at most 1 pixel on every edge are ignored.
-    void onSelectedElementPositionChanged(QRectF rect);
-    // Selects a unit clicked outside every mode (enemies only while visible or fogged to the local seat).
-    void handleUnitSelection(const UnitRef& unit);
-    // Places the current player's champion or castle during set-up.
-    QCoro::Task<void> handleSetupTap(Position cell);
-    void onEquipItem(const CardRef& item, const UnitRef& unit);
-    // Uses the activated ability being placed at the cell (controller_cell_taps_confirm.cpp).
-    void executeActivatedAbilityPlacement(Position cell);
-
-    // ---- Battle-phase input (controller_battle_input.cpp) ----
-
-    // Starts the battle turn of a unit whose seat a person here plays (wired to the turn loop).
-    void handleBattlePhaseUnitTurn(UnitRef unit);
-    void onWaitBattleAction();
-    void onAttackTypeSelected(const std::string& manifest);
-    QCoro::Task<void> onUseBattleAbility(UnitRef unit);
-    void onAbilityCostSelected(int amount);
-    void onAbilityCostCancelled();
-    // Uses the aimed battle ability of the state's `battleAbilityUnit` at the cell.
-    QCoro::Task<void> executeBattleAbility(Position cell);
-
     // ---- Dialog answers of the game screen ----
 
     // Answers the pending hand-limit discard (true: the cards were discarded) or poker-hand request; the
@@ -199,80 +172,6 @@ public:
     // Discards one card of the pending hand-limit discard's seat.
     void discardToHandLimit(const CardRef& card);
     void answerPokerGambit(PokerGambitDialogResult result);
-
-    // ---- What the turn loop waits for from a person (controller_person_prompts.cpp) ----
-
-    // The hand-limit discard request, taken by the screen that answers it: the seat's state, or null when
-    // no request waits (or it was taken already, or is answered). The request's field is cleared.
-    const PlayerState* takeDiscardRequest();
-    // Discards the cards at these indices of the requesting seat's hand and answers the request with true:
-    // checked (a request is open, the indices exist, differ and bring the hand down to the hand limit, no
-    // further), logged, and sent to the peer as one "discard" action. The refusal text otherwise, with
-    // nothing changed.
-    std::optional<std::string> discardForHandLimit(const std::vector<int>& handIndices);
-    // The seat whose hand-limit discard is open (taken or not), or none.
-    std::optional<Player> discardRequestSeat() const;
-
-    // ---- The person's own discard from the card detail (controller_hand_discard.cpp) ----
-
-    // Why the person may not discard the card at this index of their own hand now, or none: only in
-    // their own main phase, never in spectator mode or a network match, and not a card being played.
-    std::optional<std::string> handDiscardRefusal(int handIndex) const;
-    // Discards that card to the person's scrap pile, logs it and clears a selection at or after it; the
-    // refusal text otherwise, with nothing changed.
-    std::optional<std::string> discardFromHand(int handIndex);
-
-    // What a person here must answer before the match goes on: a standby phase held open by an optional
-    // effect (CONTINUE), or a response window in which the person holds priority (PASS or an effect of the
-    // pool). None otherwise.
-    struct PersonPrompt {
-        enum class Kind { standby, response };
-        Kind kind = Kind::standby;
-        Player seat = Player::player1;
-        std::vector<ActivatableEffect> effects;  // the response pool
-    };
-    std::optional<PersonPrompt> personPrompt() const;
-    void continueStandbyPhase();
-    void passResponseWindow();
-    // Activates the pool's effect at `index` (aimed at the first fitting unit when it needs one); the
-    // refusal text goes to `onError` and is returned.
-    std::optional<std::string> useResponseEffect(std::size_t index);
-
-    // ---- Card casting and targeting (controller_card_casting.cpp) ----
-
-    // Plays the selected hand card at once or enters the targeting or selection mode it needs.
-    void onCastCard();
-    // Starts the activation of the card with the target unit (none for an untargeted card).
-    void castSpellWithTarget(const CardRef& card, const UnitRef& target);
-    std::vector<UnitRef> getValidSpellTargets(const CardModel& card) const;
-    std::vector<Position> getValidSpellPlacementPositions(const CardModel& card) const;
-    std::vector<Position> getValidVisibleTilePositions() const;
-    // The cells where the person may set the trap card now, as the person sees the board: a unit of the
-    // other seat the person cannot see keeps no cell out.
-    std::vector<Position> getValidTrapCells(const CardModel& card) const;
-    std::vector<UnitRef> getValidSwapTargets() const;
-    std::vector<SocketReference> getValidLumenarSocketTargets() const;
-    std::vector<SocketReference> getValidFaceUpLumenarSocketTargets() const;
-    void confirmTributeSelection();
-    void cancelTributeSelection();
-    void confirmDiscardCostAndCast();
-    void confirmSwapSelection();
-    void confirmSpellTilePlacement(Position cell);
-    void confirmLumenarSocketTarget(Player owner, int slot);
-    void handleDualLumenarSocketSelection(Player owner, int slot);
-    void confirmDualLumenarSocketTarget();
-
-    // ---- Socket operations (controller_sockets.cpp) ----
-
-    // Slot codes 0 to 4 socket face-down, 100 to 104 face-up into slot code - 100.
-    void onSocketCard(int slotCode);
-    void onSocketSlotTap(int slot);
-    void onSelectSocketForCast(int slot);
-    void onSocketCardTap(const CardRef& card, const std::string& label);
-    void onToggleSocketEnabled(int slot);
-    void onCastFromSocket(int slot);
-    void playFaceUpContinuousSocketActivation(const CardRef& card, Player seat);
-    void showFaceUpSocketBanner(const CardRef& card, Player seat);
 
     // ---- Card activation display (card_activation_display.cpp) ----
 
@@ -295,6 +194,10 @@ public:
     Player localSeat() const;
 
     // ---- The parts ----
+
+    // The person's input: board clicks, casting and targeting, battle input, sockets and prompts.
+    PersonInput& personInput() { return personInput_; }
+    const PersonInput& personInput() const { return personInput_; }
 
     // The match (set-up, facade, seats, result); the facade is read through its const views and changed
     // only through its operations.
@@ -329,7 +232,7 @@ private:
 
 public:
     // The board-interaction state; replaced by `initialize` with one for the local seat.
-    std::unique_ptr<DebugGameplayState> state;
+    std::unique_ptr<BoardInteraction> state;
 
     // Moves units cell by cell before the move is applied; created by `initialize`.
     std::unique_ptr<UnitMovementAnimator> movementAnimator;
@@ -408,19 +311,6 @@ private:
     // A new board-interaction state for the seat, whose changes reach the screen and the listeners.
     void resetInteractionState(Player humanSeat);
 
-    // controller_cell_taps.cpp
-    bool isUnitMoving() const;
-    bool isLocalSeat(Player seat) const;
-    // The unit may be shown to the local seat: its own, or visible or fogged to it.
-    bool mayInspect(const UnitOnBoard& unit) const;
-    bool tapAcrossBattleTurn(const UnitRef& selected);
-    // The unit's berserk turn runs by itself: says so and answers true.
-    bool refusedWhileBerserk(const UnitRef& unit);
-    void endPersonsBattleAction();
-    std::optional<Position> snapToAnchor(Position cell, const std::vector<Position>& anchors, int width,
-                                         int height) const;
-    void placePendingUnit(Position cell);
-
     // controller_setup.cpp
     QCoro::Task<void> runInitialize(CardPool cardPool);
     void createComputerPlayers();
@@ -455,6 +345,7 @@ private:
     // the rest of the controller's coroutine never resumes once the controller is disposed.
     QCoro::Task<void> awaitGuarded(QCoro::Task<void> task);
 
+    PersonInput personInput_{*this};
     bool disposed = false;
     TaskGuard lifetime;
     // The animated move that runs, completed with its refusal or failure text (none on success), and the
@@ -476,15 +367,6 @@ private:
     // The face-up socket banner's own time: a banner never ends or delays a card play's display.
     ScopedTimer socketBannerTimer;
     std::uint64_t socketBannerNumber = 0;
-    // A cast from a socket slot waiting for its target unit: the card stays in its slot until the cast
-    // starts, so that a cancelled targeting leaves it there.
-    struct PendingSocketCast {
-        int slot = 0;
-        CardRef card;
-    };
-    std::optional<PendingSocketCast> pendingSocketCast;
-    // Starts the play of the human player's socketed card; a refusal scraps the card.
-    void castFromSocketNow(int slot, const CardRef& card, CardActivationTargets targets);
     // The seat a person's action here is made for: the person's own, or the current one when two people
     // share this client.
     Player personsSeat() const;

@@ -66,7 +66,7 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
     }
     state->clearSelection(true);
     currentBattleUnit.reset();
-    state->actingBattleUnit.reset();
+    state->setActingBattleUnit({});
     selectedElementRect.reset();
     notify();
 }

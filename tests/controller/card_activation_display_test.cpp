@@ -52,7 +52,7 @@ TEST_F(CardActivationDisplayTest, PersonsPlayShowsIsSentAndResolvesAfterTheDispl
         auto card = shadowTide();
         person.hold({makeSpellCard(), card});
         person.input().selectCard(1);
-        person.harness->onCastCard();
+        person.harness->personInput().onCastCard();
 
         UnifiedGameController& shown = *person.harness;
         ASSERT_TRUE(shown.showActivationOverlay) << c.multiplier;
@@ -82,8 +82,8 @@ TEST_F(CardActivationDisplayTest, ComputersPlayIsShownUnsentAndItsDisplayEndsByT
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), card));
 
     EXPECT_TRUE(controller().showActivationOverlay);
-    EXPECT_EQ(match.input().viewingCard, card);
-    EXPECT_EQ(match.input().viewingCardLabel, facade().getPlayerName(Player::player2));
+    EXPECT_EQ(match.input().viewingCard(), card);
+    EXPECT_EQ(match.input().viewingCardLabel(), facade().getPlayerName(Player::player2));
     EXPECT_EQ(match.harness.sounds, std::vector<std::string>{"card_play"});
     EXPECT_TRUE(sent.empty());
 
@@ -107,8 +107,8 @@ TEST_F(CardActivationDisplayTest, AnotherSeatsTrapIsNeverShownInTheInfoPanel) {
     match.state().player2.hand = {trap};
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), trap, {.targetPosition = Position{3, 7}}));
     ASSERT_TRUE(controller().showActivationOverlay);
-    EXPECT_FALSE(match.input().viewingCard);
-    EXPECT_FALSE(match.input().viewingCardLabel);
+    EXPECT_FALSE(match.input().viewingCard());
+    EXPECT_FALSE(match.input().viewingCardLabel());
     EXPECT_FALSE(match.input().selectedCard());
     match.harness.advance(3000);
     ASSERT_FALSE(GameManagerProbe::resolveCurrentActivation(facade()));
@@ -116,14 +116,14 @@ TEST_F(CardActivationDisplayTest, AnotherSeatsTrapIsNeverShownInTheInfoPanel) {
     match.state().currentPlayer = Player::player1;
     match.hold({makeSpellCard(), trap});
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), trap, {.targetPosition = Position{11, 7}}));
-    EXPECT_EQ(match.input().viewingCard, trap);
-    EXPECT_FALSE(match.input().selectedCardIndex);
+    EXPECT_EQ(match.input().viewingCard(), trap);
+    EXPECT_FALSE(match.input().selectedCardIndex());
 }
 
 TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheActivatingSeatsCells) {
     auto knight = packagedCard("minor_arcana/unit_black_009");
     match.hold({knight});
-    controller().onCastCard();
+    controller().personInput().onCastCard();
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_TRUE(sentActions().empty());  // its summon is sent when it is placed
     match.harness.advance(3000);
@@ -155,7 +155,7 @@ TEST_F(CardActivationDisplayTest, PlayQueuedBehindTheShownOneIsShownAndResolvedA
     auto ally = match.harness.place(makeUnitCard({.name = "Ally"}), Player::player1, {12, 6});
     match.see();
     match.hold({first, second});
-    controller().onCastCard();
+    controller().personInput().onCastCard();
     ASSERT_TRUE(controller().showActivationOverlay);
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), second, {.targetUnit = ally}));
     EXPECT_EQ(match.state().player1.flow, 10 - first->cost - second->cost);

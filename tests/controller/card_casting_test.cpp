@@ -79,7 +79,7 @@ protected:
     const UnitRef& medic() const { return board->medic; }
     const UnitRef& raider() const { return board->raider; }
     UnifiedGameController& controller() { return *board->match.harness; }
-    DebugGameplayState& input() { return board->match.input(); }
+    BoardInteraction& input() { return board->match.input(); }
     GameState& game() { return board->match.state(); }
     std::vector<std::string>& errors() { return board->match.harness.errors; }
     // Holds the card (with two spare cards behind it) and casts it.
@@ -89,7 +89,7 @@ protected:
             hand.push_back(makeSpellCard(1, "neutral", "spare_" + std::to_string(index)));
         match().hold(std::move(hand));
         errors().clear();
-        controller().onCastCard();
+        controller().personInput().onCastCard();
     }
 
     VirtualTime time;
@@ -123,7 +123,7 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
     const CardRef bolt = castingCard("spell_black_046");
     cast(bolt);
     input().cancelSpellTargeting();
-    controller().castSpellWithTarget(bolt, raider());
+    controller().personInput().castSpellWithTarget(bolt, raider());
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(controller().currentActivation->targetUnit, raider());
 }
@@ -199,18 +199,19 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     EXPECT_EQ(input().lumenarSocketTargetingCard(), severance);
     EXPECT_EQ(input().validLumenarSocketTargets(),
               (std::vector<SocketReference>{{Player::player1, 0}, {Player::player2, 1}}));
-    EXPECT_EQ(controller().getValidFaceUpLumenarSocketTargets(), (std::vector<SocketReference>{{Player::player1, 0}}));
+    EXPECT_EQ(controller().personInput().getValidFaceUpLumenarSocketTargets(),
+              (std::vector<SocketReference>{{Player::player1, 0}}));
     input().clearSelection();
 
     // Two sockets on the whole board: picking both confirms without a separate button.
     const CardRef twin = castingCard("spell_neutral_twin_severance");
     cast(twin);
     EXPECT_EQ(input().dualLumenarSocketTargetingCard(), twin);
-    controller().handleDualLumenarSocketSelection(Player::player1, 3);  // no candidate: nothing
+    controller().personInput().handleDualLumenarSocketSelection(Player::player1, 3);  // no candidate: nothing
     EXPECT_TRUE(input().selectedDualSocketTargets().empty());
-    controller().handleDualLumenarSocketSelection(Player::player2, 1);
+    controller().personInput().handleDualLumenarSocketSelection(Player::player2, 1);
     EXPECT_FALSE(controller().showActivationOverlay);
-    controller().handleDualLumenarSocketSelection(Player::player1, 0);
+    controller().personInput().handleDualLumenarSocketSelection(Player::player1, 0);
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(controller().currentActivation->targetSocketOwner, Player::player2);
     EXPECT_EQ(controller().currentActivation->targetSocketSlot2, 0);
@@ -323,10 +324,10 @@ TEST_F(CardCastingTest, CastingAnotherCardEndsTheModeOfTheFirst) {
     EXPECT_FALSE(input().tributeCard());
     EXPECT_FALSE(input().isTributeSelected(guard()));
 
-    runTask(controller().onCellTap({5, 10}, nullptr));
+    runTask(controller().personInput().onCellTap({5, 10}, nullptr));
     EXPECT_EQ(errors(), std::vector<std::string>{"Targeting cancelled"});
     EXPECT_TRUE(input().isIdle());
-    controller().confirmTributeSelection();
+    controller().personInput().confirmTributeSelection();
     EXPECT_FALSE(controller().showActivationOverlay) << "the ended tribute cannot be confirmed";
     EXPECT_EQ(game().player1.flow, 10);
 }
@@ -340,11 +341,11 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     cast(bargain, 1);
     ASSERT_EQ(input().discardCostCard(), bargain);
     EXPECT_EQ(input().discardCostCardIndex(), 0);
-    controller().confirmDiscardCostAndCast();
+    controller().personInput().confirmDiscardCostAndCast();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 1 card(s) to discard"});
     EXPECT_EQ(input().discardCostCard(), bargain);
     input().toggleDiscardSelection(1);
-    controller().confirmDiscardCostAndCast();
+    controller().personInput().confirmDiscardCostAndCast();
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(controller().currentActivation->discardedCardIndices, std::vector<int>{1});
     EXPECT_FALSE(input().discardCostCard());
@@ -357,11 +358,11 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     EXPECT_EQ(input().requiredTributeCount(), 2);
     EXPECT_EQ(namesOf(input().validTributeTargets()), (std::vector<std::string>{"Guard", "Medic"}));
     input().toggleTributeSelection(board->guard);
-    controller().confirmTributeSelection();
+    controller().personInput().confirmTributeSelection();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 2 units to tribute"});
     EXPECT_EQ(input().selectedTributeUnits().size(), 1u);
     input().toggleTributeSelection(board->medic);
-    controller().confirmTributeSelection();
+    controller().personInput().confirmTributeSelection();
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(controller().currentActivation->tributeUnits->size(), 2u);
     EXPECT_FALSE(input().tributeCard());
@@ -371,22 +372,22 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     const CardRef swap = castingCard("spell_neutral_planar_swap");
     cast(swap);
     input().toggleSwapSelection(board->guard);
-    controller().confirmSwapSelection();
+    controller().personInput().confirmSwapSelection();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 2 units to swap"});
     EXPECT_EQ(input().swapTargetingCard(), swap);
     input().toggleSwapSelection(board->raider);
-    controller().confirmSwapSelection();
+    controller().personInput().confirmSwapSelection();
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(controller().currentActivation->swapTargetUnit, board->raider);
 
     rebuild();
     const CardRef barricade = castingCard("spell_neutral_stone_barricade");
     cast(barricade);
-    controller().confirmSpellTilePlacement({0, 0});
+    controller().personInput().confirmSpellTilePlacement({0, 0});
     EXPECT_EQ(errors(), std::vector<std::string>{"Invalid placement position"});
     EXPECT_EQ(input().spellTileTargetingCard(), barricade);
     const Position cell = input().validSpellPlacementPositions().front();
-    controller().confirmSpellTilePlacement(cell);
+    controller().personInput().confirmSpellTilePlacement(cell);
     ASSERT_TRUE(controller().showActivationOverlay);
     EXPECT_EQ(controller().currentActivation->targetPosition, cell);
     EXPECT_FALSE(input().spellTileTargetingCard());

@@ -37,16 +37,16 @@ protected:
         match().currentPlayer = Player::player1;
     }
     UnifiedGameController& controller() { return **harness; }
-    DebugGameplayState& board() { return *controller().state; }
+    BoardInteraction& board() { return *controller().state; }
     GameState& match() { return controller().match().arrangeState(); }
-    void tap(Position cell) { runTask(controller().onCellTap(cell, match().getUnitAt(cell))); }
+    void tap(Position cell) { runTask(controller().personInput().onCellTap(cell, match().getUnitAt(cell))); }
     std::vector<GameActionMessage> actions() const { return actionsIn(sent); }
     // The unit's battle turn, as the turn loop hands it to the person.
     void act(const UnitRef& unit) {
         match().phase = GamePhase::battlePhase;
         (controller().match()).arrangeBattleUnit(unit);
         controller().currentBattleUnit = unit;
-        board().actingBattleUnit = unit;
+        board().setActingBattleUnit(unit);
     }
     void seeAll(Player seat) {
         for (int row = 0; row < 15; ++row)
@@ -100,12 +100,12 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         board().selectUnit(own);
         board().toggleMoves();
         const int changes = harness->changes;
-        runTask(controller().onCellTap(c.clicked->position, c.clicked));
+        runTask(controller().personInput().onCellTap(c.clicked->position, c.clicked));
         if (c.selected) {
-            EXPECT_EQ(board().selectedPosition, c.selected);
-            EXPECT_EQ(board().selectedIsEnemy, c.enemy);
+            EXPECT_EQ(board().selectedPosition(), c.selected);
+            EXPECT_EQ(board().selectedIsEnemy(), c.enemy);
         } else {
-            EXPECT_EQ(board().selectedPosition, (Position{8, 4}));
+            EXPECT_EQ(board().selectedPosition(), (Position{8, 4}));
             EXPECT_EQ(harness->changes, changes);
         }
         EXPECT_EQ(own->position, (Position{8, 4}));
@@ -255,7 +255,7 @@ TEST_F(CellTapTest, TargetingModesAcceptTheirCandidatesAndEndOnAMissedClick) {
         else
             EXPECT_TRUE(harness->errors.empty());
         EXPECT_EQ(kase.stillActive(), expectActive[i]);
-        EXPECT_FALSE(board().selectedPosition) << "a targeting click selects nothing";
+        EXPECT_FALSE(board().selectedPosition()) << "a targeting click selects nothing";
     }
     EXPECT_TRUE(c.onError != nullptr);
     EXPECT_TRUE(actions().empty());
@@ -325,7 +325,7 @@ TEST_F(CellTapTest, MissedMoveShowsTheReasonThenSelectsWhatWasClicked) {
     board().toggleMoves();
     tap({5, 12});
     EXPECT_EQ(harness->errors, std::vector<std::string>{"Cannot move there"});
-    EXPECT_FALSE(board().selectedPosition) << "an empty cell clears the selection";
+    EXPECT_FALSE(board().selectedPosition()) << "an empty cell clears the selection";
 
     board().selectUnit(runner);
     board().toggleMoves();
@@ -348,8 +348,8 @@ TEST_F(CellTapTest, OnlyTheActingUnitMovesOrAttacksInTheBattlePhase) {
         controller().selectedElementRect = QRectF(0, 0, 10, 10);
         tap(attack ? Position{8, 6} : Position{10, 6});
         EXPECT_EQ(harness->errors, std::vector<std::string>{"Not this unit's turn"});
-        EXPECT_FALSE(board().selectedPosition);
-        EXPECT_FALSE(board().showMoves || board().showAttacks);
+        EXPECT_FALSE(board().selectedPosition());
+        EXPECT_FALSE(board().showMoves() || board().showAttacks());
         EXPECT_FALSE(controller().selectedElementRect);
     }
     EXPECT_EQ(enemy->currentHp, enemy->card->stats->hp);
@@ -379,11 +379,11 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
     ASSERT_EQ(attacker->getAttackRangeForManifest("slash"), 2);
 
     board().selectUnit(attacker);
-    controller().onAttackTypeSelected("slash");
+    controller().personInput().onAttackTypeSelected("slash");
     tap({9, 8});
     EXPECT_EQ(harness->errors, std::vector<std::string>{"Target out of slash range"});
     EXPECT_EQ(beyond->currentHp, 30);
-    EXPECT_TRUE(board().showAttacks) << "nothing changed";
+    EXPECT_TRUE(board().showAttacks()) << "nothing changed";
 
     tap({9, 7});
     ASSERT_EQ(harness->errors.size(), 1u) << harness->errors.back();
@@ -391,9 +391,9 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0], GameActionMessage::attack(attacker->instanceId, near->instanceId, "slash"));
     EXPECT_FALSE(controller().currentBattleUnit);
-    EXPECT_FALSE(board().actingBattleUnit);
+    EXPECT_FALSE(board().actingBattleUnit());
     EXPECT_EQ(board().selectedUnit(), attacker) << "the attacker stays shown";
-    EXPECT_FALSE(board().showAttacks);
+    EXPECT_FALSE(board().showAttacks());
 }
 
 // In a match played here only the seat whose set-up it is places, through the door like a tap.
@@ -465,11 +465,11 @@ TEST_F(CellTapTest, SetUpPlacesTheChampionOnTheCellAndTheCastleAtTheCoveringAnch
 }
 
 TEST_F(CellTapTest, PopupAnchorIgnoresMovesOfAtMostOnePixel) {
-    controller().onSelectedElementPositionChanged(QRectF(10, 10, 40, 40));
+    controller().personInput().onSelectedElementPositionChanged(QRectF(10, 10, 40, 40));
     const int changes = harness->changes;
-    controller().onSelectedElementPositionChanged(QRectF(11, 9, 40, 41));
+    controller().personInput().onSelectedElementPositionChanged(QRectF(11, 9, 40, 41));
     EXPECT_EQ(harness->changes, changes);
-    controller().onSelectedElementPositionChanged(QRectF(10, 10, 41.5, 40));
+    controller().personInput().onSelectedElementPositionChanged(QRectF(10, 10, 41.5, 40));
     EXPECT_EQ(harness->changes, changes + 1);
     EXPECT_EQ(controller().selectedElementRect, QRectF(10, 10, 41.5, 40));
 }
@@ -478,9 +478,9 @@ TEST_F(CellTapTest, SecondaryClickInspectsTheTile) {
     auto own = harness->place(makeUnitCard(), Player::player1, {8, 4});
     board().selectUnit(own);
     controller().selectedElementRect = QRectF(0, 0, 1, 1);
-    controller().onCellSecondaryTap({5, 5});
-    EXPECT_EQ(board().selectedTile, (Position{5, 5}));
-    EXPECT_FALSE(board().selectedPosition);
+    controller().personInput().onCellSecondaryTap({5, 5});
+    EXPECT_EQ(board().selectedTile(), (Position{5, 5}));
+    EXPECT_FALSE(board().selectedPosition());
     EXPECT_FALSE(controller().selectedElementRect);
 }
 

@@ -144,7 +144,7 @@ public:
     }
 
     GameState& state() { return harness->match().arrangeState(); }
-    DebugGameplayState& input() { return *harness->state; }
+    BoardInteraction& input() { return *harness->state; }
     // Gives the person these cards and selects the first.
     void hold(std::vector<std::shared_ptr<const CardModel>> cards) {
         state().player1.hand = std::move(cards);

@@ -149,7 +149,7 @@ TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheT
     ASSERT_FALSE(c.state->validActivatedAbilityPlacementPositions().empty());
     EXPECT_TRUE(sent.empty()) << "nothing is used before the cell is chosen";
     const Position cell = c.state->validActivatedAbilityPlacementPositions().front();
-    runTask(c.onCellTap(cell, nullptr));
+    runTask(c.personInput().onCellTap(cell, nullptr));
 
     EXPECT_TRUE(errors.empty()) << errors.front();
     EXPECT_FALSE(c.state->activatedAbilityPlacementUnit());

@@ -42,7 +42,7 @@ TEST_F(MatchViewTest, ShowsTheOtherSeatsHandOnlyAsACount) {
 }
 
 TEST_F(MatchViewTest, FollowsTheSpectatorsVision) {
-    DebugGameplayState& input = *controller().state;
+    BoardInteraction& input = *controller().state;
     input.enableSpectatorMode();
     const MatchView view(controller());
     EXPECT_EQ(view.viewer(), std::nullopt);
@@ -101,8 +101,8 @@ TEST_F(MatchViewTest, ReportsEveryChangeOnOneChannelToEveryListenerUntilItGoes) 
     MatchView(controller()).onChanged(receiver.get(), [&heard] { ++heard; });
     // A second screen listening does not take the first one's place.
     MatchView(controller()).onChanged(&second, [&heardBySecond] { ++heardBySecond; });
-    controller().state->toggleMoves();                                      // the person's input
-    controller().onSelectedElementPositionChanged(QRectF(10, 10, 40, 40));  // the controller's own fields
+    controller().state->toggleMoves();                                                    // the person's input
+    controller().personInput().onSelectedElementPositionChanged(QRectF(10, 10, 40, 40));  // the controller's own fields
     EXPECT_EQ(heard, 2);
     EXPECT_EQ(heardBySecond, 2);
     EXPECT_EQ(MatchView(controller()).selectedElementRect(), QRectF(10, 10, 40, 40));

@@ -258,7 +258,7 @@ std::vector<BattleTurn> playBattleLoop(ScenarioMatch& match) {
             turns.push_back({unit, Clock::instance().nowMs()});
         if (unit && unit->owner == Player::player1 && match.turns().isWaitingForBattleAction() &&
             !match.harness->announcingPhase)
-            match.harness->onWaitBattleAction();
+            match.harness->personInput().onWaitBattleAction();
         if (!turns.empty() && !match.turns().isProcessingTurn())
             break;
         match.harness.advance(1);

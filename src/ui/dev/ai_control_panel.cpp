@@ -47,14 +47,14 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
             onChanged_();
     });
     if (controller_.state) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+        log_ = new InlineActionLogWidget(controller_.state->actionLog(), *controller_.state, this);
         vision_ = new SpectatorVisionToggle(*controller_.state, this);
     }
     overlay_ = new QCheckBox(QStringLiteral("Debug Overlay"), this);
     overlay_->setStyleSheet(QStringLiteral("QCheckBox { color: #e0e0e0; font-size: 12px; }"));
     connect(overlay_, &QCheckBox::toggled, this, [this](bool on) {
         if (controller_.state)
-            controller_.state->showDebugOverlay = on;
+            controller_.state->setShowDebugOverlay(on);
         if (onChanged_)
             onChanged_();
     });
@@ -108,7 +108,7 @@ void AIControlPanel::refresh() {
         vision_->refresh();
     {
         const QSignalBlocker block(overlay_);
-        overlay_->setChecked(controller_.state && controller_.state->showDebugOverlay);
+        overlay_->setChecked(controller_.state && controller_.state->showDebugOverlay());
     }
     place();
     update();

@@ -123,7 +123,7 @@ QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<UnifiedGameContr
             co_return;
         if (controller->state) {
             // The spectator's view: the board and log follow the chosen seat's sight.
-            if (controller->config.isSpectator && !controller->state->isSpectatorMode)
+            if (controller->config.isSpectator && !controller->state->isSpectatorMode())
                 controller->state->enableSpectatorMode();
             controller->state->setVisionMode(choices_.vision);
         }
@@ -193,7 +193,7 @@ void AIvsAIUnifiedScreen::dropMatch(bool keepVision) {
     if (!controller_)
         return;
     if (keepVision && controller_->state)
-        choices_.vision = controller_->state->visionMode;
+        choices_.vision = controller_->state->visionMode();
     controller_->onError = nullptr;
     controller_->onAutoRestart = nullptr;
     controller_->dispose();

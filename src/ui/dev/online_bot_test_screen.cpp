@@ -631,7 +631,7 @@ QWidget* OnlineBotTestScreen::buildActionPanel(QWidget* parent) {
     row->addWidget(stop);
     layout->addWidget(header);
     if (UnifiedGameController* viewer = controller(); viewer && viewer->state)
-        layout->addWidget(new InlineActionLogWidget(viewer->state->actionLog, *viewer->state, panel), 1);
+        layout->addWidget(new InlineActionLogWidget(viewer->state->actionLog(), *viewer->state, panel), 1);
     else
         layout->addStretch();
     return panel;

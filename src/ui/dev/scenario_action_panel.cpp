@@ -31,10 +31,12 @@ ScenarioActionPanel::ScenarioActionPanel(UnifiedGameController& controller, std:
     };
     restart_ = add(QStringLiteral("Restart"), 0xe5d5, 0xFF512DA8, std::move(onRestart));
     back_ = add(QStringLiteral("Back to Scenarios"), 0, 0x00000000, std::move(onBack));
-    cancel_ = add(QStringLiteral("Cancel"), 0xe5cd, 0xFF424242, [this] { controller_.cancelTributeSelection(); });
-    summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady, [this] { controller_.confirmTributeSelection(); });
+    cancel_ = add(QStringLiteral("Cancel"), 0xe5cd, 0xFF424242,
+                  [this] { controller_.personInput().cancelTributeSelection(); });
+    summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady,
+                  [this] { controller_.personInput().confirmTributeSelection(); });
     if (controller_.state) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+        log_ = new InlineActionLogWidget(controller_.state->actionLog(), *controller_.state, this);
         log_->lower();
     }
     refresh();
@@ -55,7 +57,7 @@ QString ScenarioActionPanel::cycleChipText() const {
 QString ScenarioActionPanel::tributeCounterText() const {
     if (!tribute_)
         return {};
-    const DebugGameplayState& input = *controller_.state;
+    const BoardInteraction& input = *controller_.state;
     return QStringLiteral("%1 / %2").arg(input.selectedTributeUnits().size()).arg(input.requiredTributeCount());
 }
 
@@ -75,7 +77,7 @@ void ScenarioActionPanel::refresh() {
     if (log_)
         log_->setVisible(!tribute_);
     if (tribute_) {
-        const DebugGameplayState& input = *controller_.state;
+        const BoardInteraction& input = *controller_.state;
         const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         summon_->setEnabled(ready);
         summon_->setColor(ready ? kSummonReady : kSummonWaiting);
@@ -130,7 +132,7 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
     const double margin = 12;
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     if (tribute_) {
-        const DebugGameplayState& input = *controller_.state;
+        const BoardInteraction& input = *controller_.state;
         const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         const QRectF header(inner.left(), inner.top(), inner.width(), 56);
         painter.setPen(theme::argb(0xFFD32F2F));

@@ -67,7 +67,7 @@ std::optional<bool> footprintPreview(const std::vector<Position>& anchors, Posit
 // What one build of the board needs to know, each list asked of the rules once.
 struct BoardInputs {
     const MatchView& view;
-    const DebugGameplayState& input;
+    const BoardInteraction& input;
     GamePhase phase;
     Player currentSeat;
     bool hideSetupBanner = false;
@@ -91,9 +91,9 @@ struct BoardInputs {
           hideSetupBanner(hideSetup),
           selected(owner.input().selectedUnit()) {
         const GameManager& manager = owner.match();
-        if (selected && input.showMoves)
+        if (selected && input.showMoves())
             moveCells = manager.getValidMovePositions(selected);
-        if (selected && input.showAttacks) {
+        if (selected && input.showAttacks()) {
             attackTargets = manager.getValidAttackTargets(selected);
             upgradeCells = manager.getAttackableTileUpgradePositions(selected);
             attackerManifests = selected->card->effectiveBasicAttackManifests();
@@ -112,12 +112,12 @@ struct BoardInputs {
         deploying = phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
         deploySize = cardSize(input.placementCard().get());
         const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
-        if (aim && aim->unit && !aim->unitTargeting && input.hoveredPosition &&
-            listHasCell(aim->cells, *input.hoveredPosition)) {
+        if (aim && aim->unit && !aim->unitTargeting && input.hoveredPosition() &&
+            listHasCell(aim->cells, *input.hoveredPosition())) {
             const std::optional<BattleAbility> ability = manager.getUnitBattleAbility(aim->unit);
             if (ability && ability->effectType() == "line_aoe_damage")
                 linePreview = BattleAbilitySystem::getLineFromClickedPosition(*aim->unit, manager.state(), *ability,
-                                                                              *input.hoveredPosition);
+                                                                              *input.hoveredPosition());
         }
     }
 
@@ -127,9 +127,9 @@ struct BoardInputs {
 
     // The chosen attack kind's range reaches the cell (none chosen: always).
     bool chosenKindReaches(Position cell) const {
-        if (!input.selectedManifest)
+        if (!input.selectedManifest())
             return true;
-        const std::int64_t range = selected->getAttackRangeForManifest(*input.selectedManifest);
+        const std::int64_t range = selected->getAttackRangeForManifest(*input.selectedManifest());
         int nearest = cell.attackDistanceTo(selected->position);
         for (const Position& covered : selected->getOccupiedPositions())
             nearest = std::min(nearest, cell.attackDistanceTo(covered));
@@ -150,9 +150,9 @@ struct BoardInputs {
     }
 
     bool hoverPreview(Position cell) const {
-        if (!input.hoveredPosition)
+        if (!input.hoveredPosition())
             return false;
-        const Position hovered = *input.hoveredPosition;
+        const Position hovered = *input.hoveredPosition();
         if (phase == GamePhase::setup)
             return !setupCells.empty() && footprintPreview(setupCells, hovered, cell, setupSize).value_or(false);
         if (input.placementCard()) {
@@ -164,7 +164,7 @@ struct BoardInputs {
         }
         if (!linePreview.empty() && listHasCell(linePreview, cell))
             return true;
-        if (selected && input.showMoves) {
+        if (selected && input.showMoves()) {
             const Size2 size{static_cast<int>(selected->width), static_cast<int>(selected->height)};
             return footprintPreview(moveCells, hovered, cell, size).value_or(false);
         }
@@ -210,11 +210,11 @@ UnitLook lookOf(const BoardInputs& in, const UnitOnBoard& unit) {
 
 // Whether the human player's unit still has something to do this phase.
 bool hasReadyAction(const BoardInputs& in, const UnitOnBoard& unit) {
-    if (unit.owner != in.input.humanPlayer)
+    if (unit.owner != in.input.humanPlayer())
         return false;
     if (in.phase == GamePhase::battlePhase)
         return unit.canDeclareAttacks() && !unit.hasAttacked && !unit.isTapped;
-    if (in.phase != GamePhase::mainPhase || in.currentSeat != in.input.humanPlayer)
+    if (in.phase != GamePhase::mainPhase || in.currentSeat != in.input.humanPlayer())
         return false;
     const ActivatedAbilitySystem fresh;
     const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(unit);
@@ -246,10 +246,10 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     cell.bush = shown && tile && tile->providesConcealment();
 
     // The highlight, by its fixed order.
-    const DebugGameplayState& input = in.input;
+    const BoardInteraction& input = in.input;
     const bool selectionCovers = in.selected && in.selected->occupiesPosition(at);
-    const bool attackTarget = in.selected && input.showAttacks && in.isAttackTarget(at);
-    const bool attackableUpgrade = in.selected && input.showAttacks && !attackTarget && in.isAttackableUpgrade(at);
+    const bool attackTarget = in.selected && input.showAttacks() && in.isAttackTarget(at);
+    const bool attackableUpgrade = in.selected && input.showAttacks() && !attackTarget && in.isAttackableUpgrade(at);
     const std::vector<BoardUnit>& spellTargets = input.validSpellTargets();
     const bool spellUnitTarget = std::any_of(spellTargets.begin(), spellTargets.end(),
                                              [&](const BoardUnit& target) { return target->position == at; });
@@ -267,7 +267,7 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
                              candidateCovers(in.setupCells, at, in.setupSize);
     const bool deployTarget = in.deploying && candidateCovers(input.validPlacementPositions(), at, in.deploySize);
     const bool moveTarget = [&] {
-        if (!in.selected || !input.showMoves)
+        if (!in.selected || !input.showMoves())
             return false;
         const Size2 size{static_cast<int>(in.selected->width), static_cast<int>(in.selected->height)};
         if (size.width == 1 && size.height == 1)
@@ -305,7 +305,7 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
         const MatchView::KnownUnit lastSeen = remembered ? in.view.lastSeen(*shown) : nullptr;
         UnitLook look = lookOf(in, lastSeen ? *lastSeen : *shown);
         look.remembered = remembered;
-        const bool own = shown->owner == input.humanPlayer;
+        const bool own = shown->owner == input.humanPlayer();
         look.isActiveUnit =
             own && in.view.currentBattleUnit() && in.view.currentBattleUnit()->instanceId == shown->instanceId;
         look.hasReadyAction = !remembered && !look.isActiveUnit && hasReadyAction(in, *shown);

@@ -282,7 +282,7 @@ void GameBoardWidget::reportSelection() {
     for (const Position& cell : model_.selectedCells) {
         const QRectF box = geometry_.cellRect(cell);
         const QPointF topLeft = mapTo(window(), box.topLeft().toPoint());
-        controller_.onSelectedElementPositionChanged(QRectF(topLeft, box.size()));
+        controller_.personInput().onSelectedElementPositionChanged(QRectF(topLeft, box.size()));
     }
 }
 
@@ -291,12 +291,12 @@ void GameBoardWidget::mousePressEvent(QMouseEvent* event) {
     if (!cell)
         return;
     if (event->button() == Qt::RightButton) {
-        controller_.onCellSecondaryTap(*cell);
+        controller_.personInput().onCellSecondaryTap(*cell);
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
-    spawnDetached(controller_.onCellTap(*cell, shownUnitAt(controller_, *cell)), "GameBoard");
+    spawnDetached(controller_.personInput().onCellTap(*cell, shownUnitAt(controller_, *cell)), "GameBoard");
 }
 
 void GameBoardWidget::mouseMoveEvent(QMouseEvent* event) {

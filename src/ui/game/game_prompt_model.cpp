@@ -44,8 +44,8 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     if (!c.match().hasMatch() || !c.state || c.showingPreBattleIntro)
         return prompts;
     const GameState& game = c.match().state();
-    DebugGameplayState& input = *c.state;
-    const Player human = input.humanPlayer;
+    BoardInteraction& input = *c.state;
+    const Player human = input.humanPlayer();
     const bool compactStrip = TargetingStripMetrics::of(body).compact;
     const auto add = [&](GamePrompt::Kind kind, GamePrompt::Shape shape, const PromptPalette& palette, char16_t icon,
                          QString title, QString subtitle) -> GamePrompt& {
@@ -62,7 +62,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     using Kind = GamePrompt::Kind;
     using Shape = GamePrompt::Shape;
 
-    if (game.phase == GamePhase::setup && !hideSetupBanner && !input.isSpectatorMode) {
+    if (game.phase == GamePhase::setup && !hideSetupBanner && !input.isSpectatorMode()) {
         // Waiting while the other side places its pieces.
         const bool waiting = game.currentPlayer != human;
         if (waiting)
@@ -75,7 +75,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
             add(Kind::setup, Shape::centred, promptPalettes::amber, glyphs::castle, QStringLiteral("Place Your CASTLE"),
                 QStringLiteral("Click a tile in your back row"));
     }
-    if (game.phase == GamePhase::mulligan && !input.isSpectatorMode) {
+    if (game.phase == GamePhase::mulligan && !input.isSpectatorMode()) {
         const PlayerState& own = c.localPlayerState();
         const bool waiting = c.config.isNetworked() && own.mulliganUsed;
         GamePrompt& mulligan =
@@ -128,23 +128,25 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     // The active aiming or choosing mode's strip, with what to click, its count and its cancel.
     if (std::optional<GamePrompt> strip = makeTargetingStrip(c, compactStrip))
         prompts.push_back(std::move(*strip));
-    if (const auto prompt = c.personPrompt()) {
-        if (prompt->kind == UnifiedGameController::PersonPrompt::Kind::standby) {
+    if (const auto prompt = c.personInput().personPrompt()) {
+        if (prompt->kind == PersonInput::PersonPrompt::Kind::standby) {
             GamePrompt& standby =
                 add(Kind::standby, Shape::centred, promptPalettes::teal, glyphs::timer, QStringLiteral("Standby Phase"),
                     QStringLiteral("An optional effect may be used now"));
             standby.buttons.push_back(promptButton(QStringLiteral("CONTINUE"), 0, promptPalettes::teal.base,
-                                                   promptPalettes::teal.shade300, [&c] { c.continueStandbyPhase(); }));
+                                                   promptPalettes::teal.shade300,
+                                                   [&c] { c.personInput().continueStandbyPhase(); }));
         } else {
             GamePrompt& response =
                 add(Kind::response, Shape::centred, promptPalettes::purple, glyphs::shield,
                     QStringLiteral("Response Window"), QStringLiteral("Pass, or answer with an effect"));
             response.buttons.push_back(promptButton(QStringLiteral("PASS"), 0, promptPalettes::grey.shade700,
-                                                    promptPalettes::grey.base, [&c] { c.passResponseWindow(); }));
+                                                    promptPalettes::grey.base,
+                                                    [&c] { c.personInput().passResponseWindow(); }));
             for (std::size_t index = 0; index < prompt->effects.size(); ++index)
                 response.buttons.push_back(promptButton(
                     QString::fromStdString(prompt->effects[index].name).left(24), 0, promptPalettes::purple.shade700,
-                    promptPalettes::purple.shade300, [&c, index] { c.useResponseEffect(index); }));
+                    promptPalettes::purple.shade300, [&c, index] { c.personInput().useResponseEffect(index); }));
         }
     }
     if (c.showingLumenarShift) {

@@ -14,8 +14,8 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         return model;
     // The rules' questions about the viewed seat's own cards (cost, targets, placement).
     const GameState& rules = view.match().state();
-    const DebugGameplayState& input = view.input();
-    model.viewed = input.isSpectatorMode ? input.visionPlayer().value_or(view.currentSeat()) : input.humanPlayer;
+    const BoardInteraction& input = view.input();
+    model.viewed = input.isSpectatorMode() ? input.visionPlayer().value_or(view.currentSeat()) : input.humanPlayer();
     model.myTurn = view.currentSeat() == model.viewed;
     model.mainPhase = view.phase() == GamePhase::mainPhase;
     const int flow = view.seatAsSeen(model.viewed).flow;
@@ -33,13 +33,13 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         HandCardModel entry;
         entry.card = card;
         entry.cost = getEffectiveCost(rules, *card, model.viewed);
-        entry.selected = input.selectedCardIndex == at;
+        entry.selected = input.selectedCardIndex() == at;
         entry.affordable = flow >= entry.cost;
         entry.possessedEquipped = isPossessedAndEquipped(rules, *card, model.viewed);
         entry.possessedLoose =
             card->isItem() && card->itemConfig && card->itemConfig->possessed && !entry.possessedEquipped;
         entry.playable = entry.affordable && model.mainPhase && model.myTurn && !entry.possessedEquipped &&
-                         hasValidSpellTargets(rules, *card, input.humanPlayer) &&
+                         hasValidSpellTargets(rules, *card, input.humanPlayer()) &&
                          isPlaceable(view.match(), *card, model.viewed) && !waitingPlacement;
         const bool choosing = input.discardCostCard() != nullptr;
         entry.beingCast = choosing && input.discardCostCardIndex() == at;

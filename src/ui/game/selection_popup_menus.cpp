@@ -148,12 +148,12 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
     if (first == abilities.end())
         return;
     const auto abilityIndex = static_cast<std::int64_t>(first - abilities.begin());
-    DebugGameplayState& input = *c.state;
+    BoardInteraction& input = *c.state;
     const std::vector<std::shared_ptr<const CardModel>>& hand = c.match().state().getCurrentPlayerState().hand;
     // The chosen card's index, or -1.
     const int held = static_cast<int>(hand.size());
     const int chosen =
-        input.abilityDiscardCardIndex.value_or(-1) < held ? input.abilityDiscardCardIndex.value_or(-1) : -1;
+        input.abilityDiscardCardIndex().value_or(-1) < held ? input.abilityDiscardCardIndex().value_or(-1) : -1;
     model.kind = SelectionPopupModel::Kind::discardCard;
     model.title = QStringLiteral("Select Card to Discard");
     model.accent = 0xFFFFC107;
@@ -229,7 +229,7 @@ PopupButton closeButton(UnifiedGameController& c, const SelectionPopupActions& a
 void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                         const SelectionPopupActions& actions) {
     const std::vector<ActivatedAbility> abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
-    if (c.state->isUnitAbilitiesMenuOpen && !abilities.empty()) {
+    if (c.state->isUnitAbilitiesMenuOpen() && !abilities.empty()) {
         discardCardMenu(model, c, unit, abilities, actions);
         return;
     }
@@ -265,7 +265,7 @@ void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const Popup
     model.title = QStringLiteral("Use Item");
     model.accent = 0xFF26A69A;
     const int flow = c.match().state().getCurrentPlayerState().flow;
-    DebugGameplayState& input = *c.state;
+    BoardInteraction& input = *c.state;
     for (const auto& [slot, item] : unit->equippedItems) {
         if (!usableInBattle(item))
             continue;
@@ -321,12 +321,12 @@ void attackKindsMenu(SelectionPopupModel& model, UnifiedGameController& c, const
         button.color = getManifestColor(kind);
         button.attack = unit->getEffectiveManifestAtk(kind);
         button.range = range;
-        button.press = [&c, kind] { c.onAttackTypeSelected(kind); };
+        button.press = [&c, kind] { c.personInput().onAttackTypeSelected(kind); };
         kinds.emplace_back(std::move(button));
         reaching.push_back(kind);
     }
     if (reaching.size() == 1)
-        model.afterFrame = [&c, kind = reaching.front()] { c.onAttackTypeSelected(kind); };
+        model.afterFrame = [&c, kind = reaching.front()] { c.personInput().onAttackTypeSelected(kind); };
     if (kinds.size() == 2) {
         model.blocks.emplace_back(std::move(kinds));
     } else {
@@ -358,11 +358,11 @@ void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         choice.enabled = flow >= amount;
         choice.color = choice.enabled ? 0xFF00796B : 0xFF424242;
         choice.reason = QStringLiteral("Not enough Flow");
-        choice.press = [&c, amount] { c.onAbilityCostSelected(static_cast<int>(amount)); };
+        choice.press = [&c, amount] { c.personInput().onAbilityCostSelected(static_cast<int>(amount)); };
         model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(choice)});
     }
-    model.blocks.emplace_back(std::vector<PopupRowItem>{
-        compactButton(QStringLiteral("CANCEL"), icon::close, kGrey, [&c] { c.onAbilityCostCancelled(); })});
+    model.blocks.emplace_back(std::vector<PopupRowItem>{compactButton(
+        QStringLiteral("CANCEL"), icon::close, kGrey, [&c] { c.personInput().onAbilityCostCancelled(); })});
 }
 
 void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,

@@ -29,7 +29,7 @@ QString chosenOf(std::size_t picks, int required) {
 std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool compact) {
     if (!c.state)
         return std::nullopt;
-    DebugGameplayState& input = *c.state;
+    BoardInteraction& input = *c.state;
     GamePrompt strip;
     strip.shape = GamePrompt::Shape::strip;
     strip.palette = promptPalettes::purple;
@@ -91,7 +91,7 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
                          QStringLiteral(" to sacrifice, then Summon") +
                          chosenOf(tribute->picks.size(), tribute->required);
         strip.count = tribute->candidates.size();
-        cancel = [&c] { c.cancelTributeSelection(); };
+        cancel = [&c] { c.personInput().cancelTributeSelection(); };
     } else if (const auto* discard = input.activeMode<input_mode::DiscardCostSelection>()) {
         strip.kind = Kind::discardCost;
         strip.icon = stripGlyphs::layers;
@@ -106,7 +106,7 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
         strip.icon = stripGlyphs::bolt;
         label("BATTLE ABILITY: ", choice->unit->card->name);
         strip.subtitle = QStringLiteral("Choose how much Flow to pay");
-        cancel = [&c] { c.onAbilityCostCancelled(); };
+        cancel = [&c] { c.personInput().onAbilityCostCancelled(); };
     } else if (const auto* ability = input.activeMode<input_mode::BattleAbilityTargeting>()) {
         // An ability whose amount was chosen and that needs no aim is carried out at once: nothing to click.
         if (ability->targets.empty() && ability->cells.empty())

@@ -41,7 +41,7 @@ double NetworkActionPanel::scale() const {
 QString NetworkActionPanel::opponentName() const {
     if (!controller_.state || !controller_.match().hasMatch())
         return {};
-    const Player opponent = controller_.state->humanPlayer == Player::player1 ? Player::player2 : Player::player1;
+    const Player opponent = controller_.state->humanPlayer() == Player::player1 ? Player::player2 : Player::player1;
     return QString::fromStdString(controller_.match().getPlayerName(opponent));
 }
 
@@ -51,13 +51,13 @@ void NetworkActionPanel::refresh() {
         return;
     }
     if (!log_) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+        log_ = new InlineActionLogWidget(controller_.state->actionLog(), *controller_.state, this);
         log_->lower();
         log_->show();
     }
     const GameState& game = controller_.match().state();
-    const DebugGameplayState& input = *controller_.state;
-    const bool myTurn = game.currentPlayer == input.humanPlayer;
+    const BoardInteraction& input = *controller_.state;
+    const bool myTurn = game.currentPlayer == input.humanPlayer();
     const bool main = game.phase == GamePhase::mainPhase;
     const bool narrow = isNarrow();
 
@@ -78,10 +78,10 @@ void NetworkActionPanel::refresh() {
                                : QString();
     acting_.clear();
     if (game.phase == GamePhase::battlePhase && controller_.currentBattleUnit &&
-        controller_.currentBattleUnit->owner == input.humanPlayer)
+        controller_.currentBattleUnit->owner == input.humanPlayer())
         acting_ = QString::fromStdString(controller_.currentBattleUnit->card->name);
     leave_->setText(narrow ? QStringLiteral("Leave") : QStringLiteral("Disconnect"));
-    status_->setStatus(makeGameStatusTexts(game, GameStatusMode::multiplayer, input.humanPlayer, isShort()), scale());
+    status_->setStatus(makeGameStatusTexts(game, GameStatusMode::multiplayer, input.humanPlayer(), isShort()), scale());
     place();
     update();
 }

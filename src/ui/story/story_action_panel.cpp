@@ -62,7 +62,7 @@ void StoryActionPanel::refresh() {
         return;
     }
     if (!log_) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+        log_ = new InlineActionLogWidget(controller_.state->actionLog(), *controller_.state, this);
         log_->lower();
         log_->show();
     }

@@ -76,7 +76,7 @@ TEST_F(DevScreenShots, WritesEveryScreenAtBothSizes) {
         advance(50);
         save(router, "dev_04_runner_tribute");
         UnifiedGameController& c = *runner->controller();
-        c.cancelTributeSelection();
+        c.personInput().cancelTributeSelection();
         c.aiTurnCount = 4;
         c.session().arrangeResult().winnerSeat = Player::player2;
         c.session().arrangeResult().winnerName = c.match().getPlayerName(Player::player2);

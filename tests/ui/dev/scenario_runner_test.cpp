@@ -114,11 +114,11 @@ TEST_F(ScenarioRunnerTest, AnEntryOpensTheHeadlessPositionAndATributeSummonByCli
 
     // The same operations, headless.
     headless->state->selectCard(0);
-    headless->onCastCard();
+    headless->personInput().onCastCard();
     const GameState& game = headless->match().state();
-    runTask(headless->onCellTap(Position{11, 7}, game.getUnitAt(Position{11, 7})));
-    runTask(headless->onCellTap(Position{11, 6}, game.getUnitAt(Position{11, 6})));
-    headless->confirmTributeSelection();
+    runTask(headless->personInput().onCellTap(Position{11, 7}, game.getUnitAt(Position{11, 7})));
+    runTask(headless->personInput().onCellTap(Position{11, 6}, game.getUnitAt(Position{11, 6})));
+    headless->personInput().confirmTributeSelection();
     advance(5000);
     EXPECT_EQ(positionOf(c), positionOf(*headless));
     EXPECT_EQ(c.match().state().player1.hand.size(), 0u);
@@ -243,7 +243,7 @@ TEST_F(ScenarioRunnerTest, ARestartWhileTheComputerActsStartsCleanFromTheScenari
         const TurnManager& turns = c.match().turns();
         if (turns.currentBattleUnit() && turns.currentBattleUnit()->owner == Player::player1 &&
             turns.isWaitingForBattleAction() && !c.announcingPhase)
-            c.onWaitBattleAction();
+            c.personInput().onWaitBattleAction();
     };
     ASSERT_TRUE(waitFor(
         [&] {
@@ -271,9 +271,9 @@ TEST_F(ScenarioRunnerTest, ARestartWhileTheComputerActsStartsCleanFromTheScenari
         advance(10);
     }
     std::vector<std::string> freshLog, headlessLog;
-    for (const ActionLogEntry& entry : fresh.state->actionLog.actions())
+    for (const ActionLogEntry& entry : fresh.state->actionLog().actions())
         freshLog.push_back(entry.message);
-    for (const ActionLogEntry& entry : headless->state->actionLog.actions())
+    for (const ActionLogEntry& entry : headless->state->actionLog().actions())
         headlessLog.push_back(entry.message);
     EXPECT_EQ(freshLog, headlessLog);
     EXPECT_EQ(positionOf(fresh), positionOf(*headless));

@@ -143,7 +143,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
                                        ? c.match().validChampionPositions()
                                        : c.match().validCastlePositions();
                 if (!cells.empty())
-                    spawnDetached(c.onCellTap(cells.front(), nullptr), "shots");
+                    spawnDetached(c.personInput().onCellTap(cells.front(), nullptr), "shots");
             }
             return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 && !c.announcingPhase &&
                    c.match().turns().hasActionCompleter();
@@ -384,11 +384,11 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             std::vector<CardModelPtr> hand(
                 game.player1.hand.begin(),
                 game.player1.hand.begin() + std::min<std::size_t>(3, game.player1.hand.size()));
-            c.state->actionLog.log(ActionCategory::summon, "You summoned a unit",
-                                   {.card = hand.empty() ? nullptr : hand.front(), .isPlayer1 = true});
-            c.state->actionLog.log(ActionCategory::movement, "Enemy moved a unit", {.isPlayer1 = false});
-            c.state->actionLog.log(ActionCategory::card, "You drew cards",
-                                   {.cards = hand, .details = std::string("Start of turn"), .isPlayer1 = true});
+            c.state->actionLog().log(ActionCategory::summon, "You summoned a unit",
+                                     {.card = hand.empty() ? nullptr : hand.front(), .isPlayer1 = true});
+            c.state->actionLog().log(ActionCategory::movement, "Enemy moved a unit", {.isPlayer1 = false});
+            c.state->actionLog().log(ActionCategory::card, "You drew cards",
+                                     {.cards = hand, .details = std::string("Start of turn"), .isPlayer1 = true});
             if (own)
                 c.state->setHoveredPosition(own->position);
             advance(10);

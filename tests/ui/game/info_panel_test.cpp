@@ -99,7 +99,7 @@ TEST_F(InfoPanelTest, ChoosesOnePanelInAFixedOrderOfPreference) {
     match.hold({card});
     match.input().clearSelection();
     GameState& game = match.state();
-    DebugGameplayState& input = match.input();
+    BoardInteraction& input = match.input();
 
     struct Step {
         const char* what;

@@ -87,7 +87,7 @@ TEST_F(MatchScreenTest, MenuDialogScreenMatchAndBackToTheMenuThroughRealWidgets)
 
     ASSERT_TRUE(waitFor([&] { return screen->body() && !screen->isLoading(); }));
     UnifiedGameController& c = *screen->controller();
-    EXPECT_EQ(c.state->humanPlayer, Player::player1);
+    EXPECT_EQ(c.state->humanPlayer(), Player::player1);
     UnifiedGameScreenBody& body = *screen->body();
     GameBoardWidget& board = *body.board();
 

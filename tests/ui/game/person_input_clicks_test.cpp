@@ -62,14 +62,15 @@ protected:
     UnifiedGameController& c() { return *screen->controller(); }
     UnifiedGameScreenBody& body() { return *screen->body(); }
     GameState& arrange() { return c().match().arrangeState(); }
-    PlayerState& me() { return arrange().getPlayerState(c().state->humanPlayer); }
-    PlayerState& computer() { return arrange().getPlayerState(opponentOf(c().state->humanPlayer)); }
+    PlayerState& me() { return arrange().getPlayerState(c().state->humanPlayer()); }
+    PlayerState& computer() { return arrange().getPlayerState(opponentOf(c().state->humanPlayer())); }
 
     // The person's first main phase, the turn loop waiting for the person and nothing shown over the board.
     bool personsMainPhase() {
         const GameState& game = c().match().state();
-        return game.phase == GamePhase::mainPhase && game.currentPlayer == c().state->humanPlayer &&
-               c().match().turns().hasActionCompleter() && !c().isAnyAnimationActive() && !c().personPrompt();
+        return game.phase == GamePhase::mainPhase && game.currentPlayer == c().state->humanPlayer() &&
+               c().match().turns().hasActionCompleter() && !c().isAnyAnimationActive() &&
+               !c().personInput().personPrompt();
     }
 
     // Starts the screen and lets the scripted person click through the mulligan and the set-up up to the
@@ -102,7 +103,7 @@ protected:
     // A free cell of the person's deployment zone.
     Position freeDeploymentCell() {
         for (const Position cell :
-             c().match().validSummonPlacements(*packagedCard("minor_arcana/unit_black_009"), c().state->humanPlayer))
+             c().match().validSummonPlacements(*packagedCard("minor_arcana/unit_black_009"), c().state->humanPlayer()))
             return cell;
         ADD_FAILURE() << "no free deployment cell";
         return {};
@@ -110,7 +111,7 @@ protected:
     UnitRef placeOwn(std::shared_ptr<const CardModel> card) {
         const Position cell = freeDeploymentCell();
         auto unit = std::make_shared<UnitOnBoard>(std::move(card), arrange().generateInstanceId("test"),
-                                                  c().state->humanPlayer, cell);
+                                                  c().state->humanPlayer(), cell);
         EXPECT_TRUE(arrange().placeUnit(unit, cell));
         settle();
         return unit;
@@ -164,7 +165,7 @@ TEST_F(PersonInputClicksTest, EndTurnWaitsUntilTheSummonedUnitIsPlaced) {
     // Placed, the unit stands on the board and END TURN ends the turn.
     driver->clickCellAt(c().state->validPlacementPositions().front());
     EXPECT_EQ(c().pendingPlacementCard, nullptr);
-    const auto units = c().match().state().getPlayerUnits(c().state->humanPlayer);
+    const auto units = c().match().state().getPlayerUnits(c().state->humanPlayer());
     EXPECT_TRUE(std::any_of(units.begin(), units.end(), [&](const UnitRef& unit) { return unit->card == imp; }));
     EXPECT_EQ(me().flow, flowAfterCast);
     press(QStringLiteral("END TURN"));
@@ -259,7 +260,7 @@ TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTh
 TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelReturnsTheCard) {
     const auto snare = packagedCard("minor_arcana/trap_snare_net");
     ASSERT_NO_FATAL_FAILURE(startInMainPhase({snare}));
-    const Player person = c().state->humanPlayer;
+    const Player person = c().state->humanPlayer();
     // An enemy on a grass cell the person cannot see: it may not keep that cell out of the choices.
     std::optional<Position> hidden;
     for (int row = 0; row < 15 && !hidden; ++row)
@@ -349,7 +350,7 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
     });
     const UnitRef unit = match.harness.place(makeUnitCard({.name = "Adept"}), Player::player1, {10, 2});
     match.hold({spell, spell, spell});
-    DebugGameplayState& input = match.input();
+    BoardInteraction& input = match.input();
     UnifiedGameController& c = *match.harness;
     struct Case {
         const char* name;

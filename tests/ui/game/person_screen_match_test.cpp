@@ -37,7 +37,7 @@ void record(PlayedMatch& played, UnifiedGameController& c, const std::vector<Gam
     played.over = match.phase == GamePhase::gameOver;
     played.winnerSeat = c.result().winnerSeat;
     played.winnerName = c.result().winnerName;
-    for (const ActionLogEntry& line : c.state->actionLog.actions())
+    for (const ActionLogEntry& line : c.state->actionLog().actions())
         played.log.push_back(line.message);
     for (const GameMessage& message : sent)
         if (const auto* action = message.getIf<GameActionMessage>())

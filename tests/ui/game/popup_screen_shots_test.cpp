@@ -88,7 +88,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
                                        ? c.match().validChampionPositions()
                                        : c.match().validCastlePositions();
                 if (!cells.empty())
-                    spawnDetached(c.onCellTap(cells.front(), nullptr), "popup shots");
+                    spawnDetached(c.personInput().onCellTap(cells.front(), nullptr), "popup shots");
             }
             return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 && !c.announcingPhase &&
                    c.match().turns().hasActionCompleter();

@@ -197,7 +197,7 @@ protected:
             const BoardCellModel& cell = model.cells[index];
             const Position at{static_cast<int>(index / 15), static_cast<int>(index % 15)};
             const UnitRef unit = c.match().state().getUnitAt(at);
-            const bool own = unit && unit->owner == c.state->humanPlayer;
+            const bool own = unit && unit->owner == c.state->humanPlayer();
             if (cell.highlight != CellHighlight::none || own)
                 cells.push_back({board, board->geometry().cellRect(at).center().toPoint(), "cell " + at.toString()});
         }
@@ -226,13 +226,14 @@ protected:
                  : "") +
             ", selected " + (c.state->selectedUnit() ? c.state->selectedUnit()->card->name : std::string("none")) +
             ", anchor " + (c.selectedElementRect ? "set" : "none") + ", move mode " +
-            (c.state->showMoves ? "on" : "off") + ", attack mode " + (c.state->showAttacks ? "on" : "off") +
+            (c.state->showMoves() ? "on" : "off") + ", attack mode " + (c.state->showAttacks() ? "on" : "off") +
             ", berserk " + (c.currentBattleUnit && c.match().isUnderBerserkAction(c.currentBattleUnit) ? "yes" : "no") +
             ", waiting banner " + (c.mirror().remoteActingStatus() ? "yes" : "no") + ", overlay " +
-            (c.showActivationOverlay ? "yes" : "no") + ", discard asked " + (c.discardRequestSeat() ? "yes" : "no") +
-            ", loop waits " + (c.match().turns().hasActionCompleter() ? "yes" : "no") + ", end queued " +
+            (c.showActivationOverlay ? "yes" : "no") + ", discard asked " +
+            (c.personInput().discardRequestSeat() ? "yes" : "no") + ", loop waits " +
+            (c.match().turns().hasActionCompleter() ? "yes" : "no") + ", end queued " +
             (c.endTurnQueued ? "yes" : "no") + ", busy " + (c.isAnyAnimationActive() ? "yes" : "no") + ", prompt " +
-            (c.personPrompt() ? "yes" : "no") + "; offered:";
+            (c.personInput().personPrompt() ? "yes" : "no") + "; offered:";
         for (const auto& kind : kinds)
             for (const OfferedClick& click : kind)
                 text += " [" + click.what + "]";

@@ -133,7 +133,7 @@ TEST_F(SelectionPopupTest, NoPopupOffTheTurnOrForASpectatorButAnEnemyStillShowsW
     shown.setModel(fogged);
     EXPECT_GE(shown.width(), QFontMetrics(popupTextFont(*line)).horizontalAdvance(line->text) + 24);
 
-    match.input().isSpectatorMode = true;
+    match.input().setIsSpectatorMode(true);
     EXPECT_EQ(popup().kind, SelectionPopupModel::Kind::none);
 }
 
@@ -292,7 +292,7 @@ TEST_F(SelectionPopupTest, ATallPopupScrollsSoThatEveryButtonCanBeReached) {
     processEvents();
     QTest::mouseClick(shown.panels()[9], Qt::LeftButton, {}, shown.panels()[9]->rect().center());
     processEvents();
-    EXPECT_EQ(match.input().abilityDiscardCardIndex, 9);
+    EXPECT_EQ(match.input().abilityDiscardCardIndex(), 9);
 }
 
 // A spell aimed at an enemy may not be cast at one its seat cannot see.
@@ -357,8 +357,8 @@ TEST_F(SelectionPopupTest, AttackKindsAndFlowAmountsSayWhatTheyDo) {
     EXPECT_EQ(stab->range, 3);
     ASSERT_TRUE(model.afterFrame) << "the sole kind is chosen by itself";
     model.afterFrame();
-    EXPECT_EQ(match.input().selectedManifest, std::optional<std::string>("stab"));
-    EXPECT_TRUE(match.input().showAttacks);
+    EXPECT_EQ(match.input().selectedManifest(), std::optional<std::string>("stab"));
+    EXPECT_TRUE(match.input().showAttacks());
 
     match.harness.place(makeUnitCard({}), Player::player2, {9, 8});
     match.input().showAttackTypeSelection();

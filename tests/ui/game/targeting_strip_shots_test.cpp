@@ -31,7 +31,7 @@ TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
         GTEST_SKIP() << "set QUORVANE_SCREENSHOT_DIR to write the pictures";
     QDir().mkpath(folder);
     UnifiedGameController& c = *match.harness;
-    DebugGameplayState& input = match.input();
+    BoardInteraction& input = match.input();
     GameState& game = match.state();
     const auto imp = packagedCard("minor_arcana/unit_black_009");
     const auto barricade = packagedCard("minor_arcana/spell_neutral_stone_barricade");
@@ -53,11 +53,15 @@ TEST_F(TargetingStripShots, WritesEveryModesStripAtBothSizes) {
         std::function<void()> start;
     };
     const std::vector<Mode> modes = {
-        {"unit", [&] { input.startSpellTargeting(unmaking, c.getValidSpellTargets(*unmaking)); }},
-        {"tile", [&] { input.startSpellTileTargeting(barricade, c.getValidSpellPlacementPositions(*barricade)); }},
-        {"swap", [&] { input.startSwapTargeting(swap, c.getValidSwapTargets()); }},
-        {"socket", [&] { input.startLumenarSocketTargeting(rain, c.getValidLumenarSocketTargets()); }},
-        {"two_sockets", [&] { input.startDualLumenarSocketTargeting(rain, c.getValidLumenarSocketTargets()); }},
+        {"unit", [&] { input.startSpellTargeting(unmaking, c.personInput().getValidSpellTargets(*unmaking)); }},
+        {"tile",
+         [&] {
+             input.startSpellTileTargeting(barricade, c.personInput().getValidSpellPlacementPositions(*barricade));
+         }},
+        {"swap", [&] { input.startSwapTargeting(swap, c.personInput().getValidSwapTargets()); }},
+        {"socket", [&] { input.startLumenarSocketTargeting(rain, c.personInput().getValidLumenarSocketTargets()); }},
+        {"two_sockets",
+         [&] { input.startDualLumenarSocketTargeting(rain, c.personInput().getValidLumenarSocketTargets()); }},
         {"tribute",
          [&] {
              input.startTributeSelection(imp, {own1, own2}, 2);
