@@ -38,7 +38,9 @@ SOURCE_SUFFIXES = {".cpp", ".h"}
 CHECKED_TREES = ["src", "tests", "bench", "fuzz", "tools"]
 SKIPPED_TREES = ["tests/data"]
 ENGINE_LAYERS = ["chain", "match"]
-# Switched on once the classes of the controller keep their data private.
+# Switched on once every class of the controller keeps its data private (the game controller and the
+# board-interaction state do; the movement animator, the remote player controller and the story bridge
+# and battle still show fields or callbacks).
 CONTROLLER_CHECKS = False
 CONTROLLER_LAYERS = ["controller"]
 

@@ -71,44 +71,31 @@ public:
     const std::optional<Position>& selectedPosition() const { return selectedPosition_; }
     void setSelectedPosition(std::optional<Position> value) { selectedPosition_ = std::move(value); }
     bool selectedIsEnemy() const { return selectedIsEnemy_; }
-    void setSelectedIsEnemy(bool value) { selectedIsEnemy_ = value; }
     // The picked card of the person's hand.
     const std::optional<int>& selectedCardIndex() const { return selectedCardIndex_; }
-    void setSelectedCardIndex(std::optional<int> value) { selectedCardIndex_ = std::move(value); }
     // The cell being inspected.
     const std::optional<Position>& selectedTile() const { return selectedTile_; }
-    void setSelectedTile(std::optional<Position> value) { selectedTile_ = std::move(value); }
     // The move mode of the selected unit.
     bool showMoves() const { return showMoves_; }
-    void setShowMoves(bool value) { showMoves_ = value; }
     // The attack mode of the selected unit.
     bool showAttacks() const { return showAttacks_; }
-    void setShowAttacks(bool value) { showAttacks_ = value; }
     bool showDebugOverlay() const { return showDebugOverlay_; }
     void setShowDebugOverlay(bool value) { showDebugOverlay_ = value; }
     // The card shown in the detail, and whose it is.
     const CardRef& viewingCard() const { return viewingCard_; }
-    void setViewingCard(CardRef value) { viewingCard_ = std::move(value); }
     const std::optional<std::string>& viewingCardLabel() const { return viewingCardLabel_; }
-    void setViewingCardLabel(std::optional<std::string> value) { viewingCardLabel_ = std::move(value); }
     const std::optional<Position>& hoveredPosition() const { return hoveredPosition_; }
     const std::optional<int>& hoveredCardIndex() const { return hoveredCardIndex_; }
     bool isSpectatorMode() const { return isSpectatorMode_; }
     void setIsSpectatorMode(bool value) { isSpectatorMode_ = value; }
     SpectatorVisionMode visionMode() const { return visionMode_; }
     const std::optional<int>& selectedSocketIndex() const { return selectedSocketIndex_; }
-    void setSelectedSocketIndex(std::optional<int> value) { selectedSocketIndex_ = std::move(value); }
     // The attack type chosen for the attack mode.
     const std::optional<std::string>& selectedManifest() const { return selectedManifest_; }
-    void setSelectedManifest(std::optional<std::string> value) { selectedManifest_ = std::move(value); }
     bool isAttackTypeMenuOpen() const { return isAttackTypeMenuOpen_; }
-    void setIsAttackTypeMenuOpen(bool value) { isAttackTypeMenuOpen_ = value; }
     bool isItemsMenuOpen() const { return isItemsMenuOpen_; }
-    void setIsItemsMenuOpen(bool value) { isItemsMenuOpen_ = value; }
     bool isUnitAbilitiesMenuOpen() const { return isUnitAbilitiesMenuOpen_; }
-    void setIsUnitAbilitiesMenuOpen(bool value) { isUnitAbilitiesMenuOpen_ = value; }
     const std::optional<int>& abilityDiscardCardIndex() const { return abilityDiscardCardIndex_; }
-    void setAbilityDiscardCardIndex(std::optional<int> value) { abilityDiscardCardIndex_ = std::move(value); }
     // The unit whose battle turn a person here plays.
     const UnitRef& actingBattleUnit() const { return actingBattleUnit_; }
     void setActingBattleUnit(UnitRef value) { actingBattleUnit_ = std::move(value); }

@@ -4,19 +4,19 @@
 namespace quorvane {
 
 void PersonInput::handleBattlePhaseUnitTurn(UnitRef unit) {
-    c_.currentBattleUnit = unit;
-    c_.state->setActingBattleUnit(unit);
-    const bool person = unit->owner == Player::player1 ? c_.config.player1IsHuman : c_.config.player2IsHuman;
+    c_.setCurrentBattleUnit(unit);
+    c_.interaction()->setActingBattleUnit(unit);
+    const bool person = unit->owner == Player::player1 ? c_.config().player1IsHuman : c_.config().player2IsHuman;
     if (person) {
         // The unit may be selected already (the person clicked it last): the board is asked for its
         // rectangle afresh, so that the popup opens beside it.
-        c_.selectedElementRect.reset();
-        ++c_.selectionAnchorRequest;
-        c_.state->selectUnit(unit, false);
+        c_.setSelectedElementRect({});
+        ++c_.selectionAnchorRequest_;
+        c_.interaction()->selectUnit(unit, false);
     } else {
-        const std::optional<Player> viewer = c_.state->visionPlayer();
+        const std::optional<Player> viewer = c_.interaction()->visionPlayer();
         if (!viewer || c_.match().state().isVisibleTo(unit->position, *viewer))
-            c_.state->setViewingCard(unit->card, c_.match().getPlayerName(unit->owner));
+            c_.interaction()->setViewingCard(unit->card, c_.match().getPlayerName(unit->owner));
     }
     c_.notify();
 }
@@ -24,57 +24,57 @@ void PersonInput::handleBattlePhaseUnitTurn(UnitRef unit) {
 bool PersonInput::refusedWhileBerserk(const UnitRef& unit) {
     if (!c_.match().isUnderBerserkAction(unit))
         return false;
-    if (c_.onError)
-        c_.onError("Berserked units act on their own");
+    if (c_.onError())
+        c_.onError()("Berserked units act on their own");
     return true;
 }
 
 void PersonInput::onWaitBattleAction() {
-    if (c_.announcingPhase || c_.showActivationOverlay || !c_.currentBattleUnit ||
-        refusedWhileBerserk(c_.currentBattleUnit))
+    if (c_.announcingPhase() || c_.showActivationOverlay() || !c_.currentBattleUnit() ||
+        refusedWhileBerserk(c_.currentBattleUnit()))
         return;
-    const game_action::EndBattleTurn wait{c_.currentBattleUnit->owner, true};
+    const game_action::EndBattleTurn wait{c_.currentBattleUnit()->owner, true};
     c_.broadcastAction(wait);
     c_.match().apply(wait);
     endPersonsBattleAction();
 }
 
 void PersonInput::onAttackTypeSelected(const std::string& manifest) {
-    c_.state->selectAttackType(manifest);
+    c_.interaction()->selectAttackType(manifest);
     c_.notify();
 }
 
 QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
-    if (c_.announcingPhase)
+    if (c_.announcingPhase())
         co_return;
-    if (unit != c_.currentBattleUnit) {
-        if (c_.onError)
-            c_.onError("Not this unit's turn");
+    if (unit != c_.currentBattleUnit()) {
+        if (c_.onError())
+            c_.onError()("Not this unit's turn");
         co_return;
     }
     if (refusedWhileBerserk(unit))
         co_return;
     const BattleAbilityCheckResult check = c_.match().canUseBattleAbility(unit);
     if (!check.canUse) {
-        if (c_.onError)
-            c_.onError(check.reason.value_or("Cannot use battle ability"));
+        if (c_.onError())
+            c_.onError()(check.reason.value_or("Cannot use battle ability"));
         co_return;
     }
     const std::optional<BattleAbility> ability = c_.match().getUnitBattleAbility(unit);
     if (!ability) {
-        if (c_.onError)
-            c_.onError("Unit has no battle ability");
+        if (c_.onError())
+            c_.onError()("Unit has no battle ability");
         co_return;
     }
-    BoardInteraction& board = *c_.state;
+    BoardInteraction& board = *c_.interaction();
     if (ability->isVariableCost()) {
         board.startAbilityCostChoice(unit);
         c_.log("Variable-cost ability - showing cost selection popup");
     } else if (ability->requiresTargeting()) {
         std::vector<UnitRef> targets = c_.match().getBattleAbilityTargets(unit);
         if (targets.empty()) {
-            if (c_.onError)
-                c_.onError("No valid targets in range");
+            if (c_.onError())
+                c_.onError()("No valid targets in range");
             co_return;
         }
         const std::size_t count = targets.size();
@@ -83,8 +83,8 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
     } else if (ability->requiresDirectionSelection()) {
         std::vector<Position> cells = c_.match().getBattleAbilityLinePositions(unit);
         if (cells.empty()) {
-            if (c_.onError)
-                c_.onError("No valid directions for ability");
+            if (c_.onError())
+                c_.onError()("No valid directions for ability");
             co_return;
         }
         const std::size_t count = cells.size();
@@ -93,8 +93,8 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
     } else if (ability->requiresPlacement()) {
         std::vector<Position> cells = c_.match().getBattleAbilityPlacements(unit);
         if (cells.empty()) {
-            if (c_.onError)
-                c_.onError("No valid placement positions");
+            if (c_.onError())
+                c_.onError()("No valid placement positions");
             co_return;
         }
         const std::size_t count = cells.size();
@@ -105,15 +105,15 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
         ActionResult started = c_.match().apply(action);
         const std::optional<std::string> error = co_await c_.guarded(ActionResult::finish(std::move(started)));
         if (error) {
-            if (c_.onError)
-                c_.onError(*error);
+            if (c_.onError())
+                c_.onError()(*error);
         } else {
             c_.broadcastAction(action);
             c_.match().apply(game_action::EndBattleTurn{unit->owner, false});
-            c_.state->clearSelection(true);
-            c_.currentBattleUnit = nullptr;
-            c_.state->setActingBattleUnit(nullptr);
-            c_.selectedElementRect.reset();
+            c_.interaction()->clearSelection(true);
+            c_.setCurrentBattleUnit(nullptr);
+            c_.interaction()->setActingBattleUnit(nullptr);
+            c_.setSelectedElementRect({});
             c_.log("Self-only battle ability executed successfully");
         }
     }
@@ -121,7 +121,7 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
 }
 
 void PersonInput::onAbilityCostSelected(int amount) {
-    BoardInteraction& board = *c_.state;
+    BoardInteraction& board = *c_.interaction();
     board.chooseAbilityCost(amount);
     const UnitRef unit = board.battleAbilityUnit();
     const std::optional<BattleAbility> ability = unit ? c_.match().getUnitBattleAbility(unit) : std::nullopt;
@@ -130,8 +130,8 @@ void PersonInput::onAbilityCostSelected(int amount) {
     if (ability->requiresTargeting()) {
         std::vector<UnitRef> targets = c_.match().getBattleAbilityTargets(unit);
         if (targets.empty()) {
-            if (c_.onError)
-                c_.onError("No valid targets in range");
+            if (c_.onError())
+                c_.onError()("No valid targets in range");
             board.abandonBattleAbility();
         } else {
             const std::size_t count = targets.size();
@@ -146,12 +146,12 @@ void PersonInput::onAbilityCostSelected(int amount) {
 }
 
 void PersonInput::onAbilityCostCancelled() {
-    c_.state->abandonBattleAbility();
+    c_.interaction()->abandonBattleAbility();
     c_.notify();
 }
 
 QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
-    BoardInteraction& board = *c_.state;
+    BoardInteraction& board = *c_.interaction();
     const UnitRef unit = board.battleAbilityUnit();
     if (!unit) {
         board.cancelBattleAbilityTargeting();
@@ -166,14 +166,14 @@ QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
     const bool aimed = !board.validBattleAbilityTargets().empty() || !board.validBattleAbilityPositions().empty();
     if (aimed && board.isBattleAbilityUnitTargeting()) {
         if (!board.isValidBattleAbilityTarget(c_.match().state().getUnitAt(cell))) {
-            if (c_.onError)
-                c_.onError("Invalid target");
+            if (c_.onError())
+                c_.onError()("Invalid target");
             c_.notify();
             co_return;
         }
     } else if (aimed && !board.isValidBattleAbilityPosition(cell)) {
-        if (c_.onError)
-            c_.onError("Invalid position");
+        if (c_.onError())
+            c_.onError()("Invalid position");
         c_.notify();
         co_return;
     }
@@ -181,8 +181,8 @@ QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
     if (ability->costType() == "discard_card") {
         const std::vector<CardRef>& hand = c_.match().state().getPlayerState(unit->owner).hand;
         if (hand.empty()) {
-            if (c_.onError)
-                c_.onError("No cards to discard");
+            if (c_.onError())
+                c_.onError()("No cards to discard");
             board.cancelBattleAbilityTargeting();
             c_.notify();
             co_return;
@@ -202,13 +202,13 @@ QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
         c_.match().apply(game_action::EndBattleTurn{unit->owner, false});
         board.cancelBattleAbilityTargeting();
         board.clearSelection(true);
-        c_.currentBattleUnit = nullptr;
+        c_.setCurrentBattleUnit(nullptr);
         board.setActingBattleUnit(nullptr);
-        c_.selectedElementRect.reset();
+        c_.setSelectedElementRect({});
         c_.log("Battle ability executed successfully at " + cell.toString());
     } else {
-        if (c_.onError)
-            c_.onError(*error);
+        if (c_.onError())
+            c_.onError()(*error);
         board.cancelBattleAbilityTargeting();
     }
     c_.notify();

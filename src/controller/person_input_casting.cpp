@@ -55,18 +55,20 @@ void appendUnitsWhere(std::vector<UnitRef>& into, const Units& units, bool (*kee
 // ---- Casting ----
 
 void PersonInput::onCastCard() {
-    if (c_.showActivationOverlay)
+    if (c_.showActivationOverlay())
         return;
-    if (c_.pendingPlacementCard)
-        return c_.reportActionError("Place summoned unit first", c_.state->humanPlayer());
-    const CardRef card = c_.state->selectedCard();
+    if (c_.pendingPlacementCard())
+        return c_.reportActionError("Place summoned unit first", c_.interaction()->humanPlayer());
+    const CardRef card = c_.interaction()->selectedCard();
     if (!card)
         return;
     // A socketed card that waited for its target is no longer being cast.
     pendingSocketCast.reset();
     const GameState& game = c_.match().state();
     const Player seat = game.currentPlayer;
-    const auto refuse = [this](const std::string& text) { c_.reportActionError(text, c_.state->humanPlayer()); };
+    const auto refuse = [this](const std::string& text) {
+        c_.reportActionError(text, c_.interaction()->humanPlayer());
+    };
 
     if (card->isTrap()) {
         // Nothing is paid before the cell is clicked: the trap is set through `onPlaceTrap`.
@@ -76,58 +78,58 @@ void PersonInput::onCastCard() {
         std::vector<Position> cells = getValidTrapCells(*card);
         if (cells.empty())
             return refuse("No valid trap positions for " + card->name);
-        c_.state->startTrapPlacement(card, std::move(cells));
+        c_.interaction()->startTrapPlacement(card, std::move(cells));
     } else if (card->requiresTribute()) {
         std::vector<UnitRef> candidates = c_.match().validTributeTargets(*card, seat);
         const int required = card->castCost ? card->castCost->count : 0;
         if (static_cast<int>(candidates.size()) < required)
             return refuse("Not enough units to tribute (need " + std::to_string(required) + ", have " +
                           std::to_string(candidates.size()) + ")");
-        c_.state->startTributeSelection(card, std::move(candidates), required);
+        c_.interaction()->startTributeSelection(card, std::move(candidates), required);
     } else if (card->requiresDiscard()) {
-        if (!c_.state->selectedCardIndex())
+        if (!c_.interaction()->selectedCardIndex())
             return;
         const int required = card->castCost->count;
         const int available = static_cast<int>(game.getPlayerState(seat).hand.size()) - 1;
         if (available < required)
             return refuse("Need " + std::to_string(required) + " card(s) to discard (have " +
                           std::to_string(available) + ")");
-        c_.state->startDiscardCostSelection(card, *c_.state->selectedCardIndex(), required);
+        c_.interaction()->startDiscardCostSelection(card, *c_.interaction()->selectedCardIndex(), required);
     } else if (card->isItem()) {
-        std::vector<UnitRef> units = game.getPlayerUnits(c_.state->humanPlayer());
+        std::vector<UnitRef> units = game.getPlayerUnits(c_.interaction()->humanPlayer());
         if (units.empty())
             return refuse("No valid targets for " + card->name);
-        c_.state->startSpellTargeting(card, std::move(units));
+        c_.interaction()->startSpellTargeting(card, std::move(units));
     } else if (card->requiresFaceUpLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidFaceUpLumenarSocketTargets();
         if (slots.empty())
             return refuse("No face-up lumenar socket targets");
-        c_.state->startLumenarSocketTargeting(card, std::move(slots));
+        c_.interaction()->startLumenarSocketTargeting(card, std::move(slots));
     } else if (card->requiresLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidLumenarSocketTargets();
         if (slots.empty())
             return refuse("No valid lumenar socket targets");
-        c_.state->startLumenarSocketTargeting(card, std::move(slots));
+        c_.interaction()->startLumenarSocketTargeting(card, std::move(slots));
     } else if (card->requiresDualLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidLumenarSocketTargets();
         if (slots.size() < 2)
             return refuse("Need at least 2 socketed cards to cast");
-        c_.state->startDualLumenarSocketTargeting(card, std::move(slots));
+        c_.interaction()->startDualLumenarSocketTargeting(card, std::move(slots));
     } else if (card->requiresSwapTarget()) {
         std::vector<UnitRef> units = getValidSwapTargets();
         if (units.size() < 2)
             return refuse("Not enough valid units to swap (need at least 2)");
-        c_.state->startSwapTargeting(card, std::move(units));
+        c_.interaction()->startSwapTargeting(card, std::move(units));
     } else if (card->requiresVisibleTileTarget()) {
         std::vector<Position> cells = getValidVisibleTilePositions();
         if (cells.empty())
             return refuse("No visible tiles to target");
-        c_.state->startSpellTileTargeting(card, std::move(cells));
+        c_.interaction()->startSpellTileTargeting(card, std::move(cells));
     } else if (card->requiresTilePlacement()) {
         std::vector<Position> cells = getValidSpellPlacementPositions(*card);
         if (cells.empty())
             return refuse("No valid placement positions");
-        c_.state->startSpellTileTargeting(card, std::move(cells));
+        c_.interaction()->startSpellTileTargeting(card, std::move(cells));
     } else {
         const bool karmicBalance =
             std::any_of(card->effects.begin(), card->effects.end(),
@@ -143,9 +145,9 @@ void PersonInput::onCastCard() {
         std::vector<UnitRef> targets = getValidSpellTargets(*card);
         if (targets.empty())
             return refuse("No valid targets for " + card->name);
-        c_.state->startSpellTargeting(card, std::move(targets));
+        c_.interaction()->startSpellTargeting(card, std::move(targets));
     }
-    c_.selectedElementRect.reset();
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
@@ -155,19 +157,19 @@ void PersonInput::castSpellWithTarget(const CardRef& card, const UnitRef& target
     // The aimed card of a cast from a socket leaves its slot now.
     const std::optional<PendingSocketCast> socketCast = std::exchange(pendingSocketCast, std::nullopt);
     if (socketCast && socketCast->card == card) {
-        const auto& slot = c_.state->humanPlayerState().sockets[static_cast<std::size_t>(socketCast->slot)];
+        const auto& slot = c_.interaction()->humanPlayerState().sockets[static_cast<std::size_t>(socketCast->slot)];
         if (slot && slot->card == card) {
             castFromSocketNow(socketCast->slot, card, {.targetUnit = target});
-            c_.state->clearSelection(true);
-            c_.selectedElementRect.reset();
+            c_.interaction()->clearSelection(true);
+            c_.setSelectedElementRect({});
             c_.notify();
             return;
         }
     }
     if (std::optional<std::string> refusal = c_.playFromHand(card, {.targetUnit = target}))
-        return c_.reportActionError(*refusal, c_.state->humanPlayer());
-    c_.state->clearSelection(true);
-    c_.selectedElementRect.reset();
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->clearSelection(true);
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
@@ -230,8 +232,8 @@ std::vector<UnitRef> PersonInput::getValidSwapTargets() const {
                !castingIsStructure(unit);
     };
     std::vector<UnitRef> units;
-    appendUnitsWhere(units, game.getPlayerUnits(c_.state->humanPlayer()), swappable);
-    appendUnitsWhere(units, game.getVisibleEnemyUnits(c_.state->humanPlayer()), swappable);
+    appendUnitsWhere(units, game.getPlayerUnits(c_.interaction()->humanPlayer()), swappable);
+    appendUnitsWhere(units, game.getVisibleEnemyUnits(c_.interaction()->humanPlayer()), swappable);
     return units;
 }
 
@@ -256,7 +258,7 @@ std::vector<SocketReference> PersonInput::getValidFaceUpLumenarSocketTargets() c
 
 std::vector<Position> PersonInput::getValidTrapCells(const CardModel& card) const {
     const GameState& game = c_.match().state();
-    const Player seat = c_.state->humanPlayer();
+    const Player seat = c_.interaction()->humanPlayer();
     GameState::UnitsByPosition seen = game.unitsByPosition;
     std::erase_if(seen, [&game, seat](const auto& entry) {
         const UnitRef& unit = entry.second;
@@ -331,97 +333,98 @@ std::vector<Position> PersonInput::getValidSpellPlacementPositions(const CardMod
 // ---- Confirmations ----
 
 void PersonInput::confirmTributeSelection() {
-    const auto* tribute = c_.state->activeMode<input_mode::TributeSelection>();
+    const auto* tribute = c_.interaction()->activeMode<input_mode::TributeSelection>();
     if (!tribute || !tribute->card)
         return;
     const int required = tribute->required;
     if (static_cast<int>(tribute->picks.size()) < required)
         return c_.reportActionError("Select " + std::to_string(required) + " units to tribute",
-                                    c_.state->humanPlayer());
+                                    c_.interaction()->humanPlayer());
     // A copy: the activation may change the state while it starts.
     const CardRef card = tribute->card;
     if (auto refusal = c_.playFromHand(card, {.tributeUnits = tribute->picks}))
-        return c_.reportActionError(*refusal, c_.state->humanPlayer());
-    c_.state->cancelTributeSelection();
-    c_.selectedElementRect.reset();
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->cancelTributeSelection();
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::cancelTributeSelection() {
-    c_.state->cancelTributeSelection();
-    c_.selectedElementRect.reset();
+    c_.interaction()->cancelTributeSelection();
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::confirmDiscardCostAndCast() {
-    const auto* discard = c_.state->activeMode<input_mode::DiscardCostSelection>();
+    const auto* discard = c_.interaction()->activeMode<input_mode::DiscardCostSelection>();
     if (!discard || !discard->card)
         return;
     const int required = discard->required;
     if (static_cast<int>(discard->picks.size()) < required)
         return c_.reportActionError("Select " + std::to_string(required) + " card(s) to discard",
-                                    c_.state->humanPlayer());
+                                    c_.interaction()->humanPlayer());
     const CardRef card = discard->card;
     std::vector<int> picks = discard->picks;
-    c_.state->cancelDiscardCostSelection();
+    c_.interaction()->cancelDiscardCostSelection();
     if (auto refusal = c_.playFromHand(card, {.discardedCardIndices = std::move(picks)}))
-        return c_.reportActionError(*refusal, c_.state->humanPlayer());
-    c_.state->clearSelection(true);
-    c_.selectedElementRect.reset();
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->clearSelection(true);
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::confirmSwapSelection() {
-    const auto* swap = c_.state->activeMode<input_mode::SwapTargeting>();
+    const auto* swap = c_.interaction()->activeMode<input_mode::SwapTargeting>();
     if (!swap || !swap->card)
         return;
     if (swap->picks.size() < 2)
-        return c_.reportActionError("Select 2 units to swap", c_.state->humanPlayer());
+        return c_.reportActionError("Select 2 units to swap", c_.interaction()->humanPlayer());
     const CardRef card = swap->card;
     if (auto refusal = c_.playFromHand(card, {.targetUnit = swap->picks[0], .swapTargetUnit = swap->picks[1]}))
-        return c_.reportActionError(*refusal, c_.state->humanPlayer());
-    c_.state->cancelSwapTargeting();
-    c_.selectedElementRect.reset();
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->cancelSwapTargeting();
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::confirmSpellTilePlacement(Position cell) {
-    const auto* aim = c_.state->activeMode<input_mode::CellTargeting>();
+    const auto* aim = c_.interaction()->activeMode<input_mode::CellTargeting>();
     if (!aim || !aim->card)
         return;
-    if (!c_.state->isValidSpellPlacementPosition(cell))
-        return c_.reportActionError("Invalid placement position", c_.state->humanPlayer());
+    if (!c_.interaction()->isValidSpellPlacementPosition(cell))
+        return c_.reportActionError("Invalid placement position", c_.interaction()->humanPlayer());
     const CardRef card = aim->card;
     if (auto refusal = c_.playFromHand(card, {.targetPosition = cell}))
-        return c_.reportActionError(*refusal, c_.state->humanPlayer());
-    c_.state->cancelSpellTileTargeting();
-    c_.selectedElementRect.reset();
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->cancelSpellTileTargeting();
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::confirmLumenarSocketTarget(Player owner, int slot) {
-    const auto* aim = c_.state->activeMode<input_mode::SocketTargeting>();
+    const auto* aim = c_.interaction()->activeMode<input_mode::SocketTargeting>();
     if (!aim || !aim->card)
         return;
     const CardRef card = aim->card;
     if (auto refusal = c_.playFromHand(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
-        return c_.reportActionError(*refusal, c_.state->humanPlayer());
-    c_.state->cancelLumenarSocketTargeting();
-    c_.selectedElementRect.reset();
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->cancelLumenarSocketTargeting();
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::handleDualLumenarSocketSelection(Player owner, int slot) {
-    if (!c_.state->activeMode<input_mode::DualSocketTargeting>() || !c_.state->isValidDualSocketTarget(owner, slot))
+    if (!c_.interaction()->activeMode<input_mode::DualSocketTargeting>() ||
+        !c_.interaction()->isValidDualSocketTarget(owner, slot))
         return;
-    c_.state->toggleDualSocketSelection(owner, slot);
-    if (c_.state->selectedDualSocketTargets().size() >= 2)
+    c_.interaction()->toggleDualSocketSelection(owner, slot);
+    if (c_.interaction()->selectedDualSocketTargets().size() >= 2)
         confirmDualLumenarSocketTarget();
     c_.notify();
 }
 
 void PersonInput::confirmDualLumenarSocketTarget() {
-    const auto* aim = c_.state->activeMode<input_mode::DualSocketTargeting>();
+    const auto* aim = c_.interaction()->activeMode<input_mode::DualSocketTargeting>();
     if (!aim || !aim->card || aim->picks.size() < 2)
         return;
     const SocketReference first = aim->picks[0];
@@ -431,9 +434,9 @@ void PersonInput::confirmDualLumenarSocketTarget() {
                                               .targetSocketSlot = first.slotIndex,
                                               .targetSocketOwner2 = second.owner,
                                               .targetSocketSlot2 = second.slotIndex}))
-        return c_.reportActionError(*refusal, c_.state->humanPlayer());
-    c_.state->cancelDualLumenarSocketTargeting();
-    c_.selectedElementRect.reset();
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->cancelDualLumenarSocketTargeting();
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 

@@ -29,18 +29,18 @@ void showTo(const std::function<void(const std::string&)>& onError, const std::s
 }  // namespace
 
 bool PersonInput::isUnitMoving() const {
-    return c_.movementAnimator && c_.movementAnimator->isAnimating;
+    return c_.movementAnimator() && c_.movementAnimator()->isAnimating;
 }
 
 bool PersonInput::isLocalSeat(Player seat) const {
-    return seat == c_.seatOf(c_.config.viewingSeat());
+    return seat == c_.seatOf(c_.config().viewingSeat());
 }
 
 bool PersonInput::mayInspect(const UnitOnBoard& unit) const {
     if (isLocalSeat(unit.owner))
         return true;
     const UnitVisibilityState visibility =
-        c_.match().state().getUnitVisibilityState(unit, c_.seatOf(c_.config.viewingSeat()));
+        c_.match().state().getUnitVisibilityState(unit, c_.seatOf(c_.config().viewingSeat()));
     return visibility == UnitVisibilityState::visible || visibility == UnitVisibilityState::fogged;
 }
 
@@ -54,22 +54,22 @@ std::optional<Position> PersonInput::snapToAnchor(Position cell, const std::vect
 }
 
 QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
-    if (c_.tapFilter && c_.tapFilter())
+    if (c_.tapFilter() && c_.tapFilter())
         co_return;
     if (!c_.match().hasMatch())
         co_return;
-    BoardInteraction& board = *c_.state;
+    BoardInteraction& board = *c_.interaction();
 
     // While a remote unit acts or a card activation shows, a click only inspects visible units.
-    if (c_.mirror_.remoteActingStatus() || c_.showActivationOverlay) {
+    if (c_.mirror_.remoteActingStatus() || c_.showActivationOverlay()) {
         if (!unit || !mayInspect(*unit))
             co_return;
         board.selectUnit(unit, !isLocalSeat(unit->owner));
-        c_.selectedElementRect.reset();
+        c_.setSelectedElementRect({});
         c_.notify();
         co_return;
     }
-    if (c_.announcingPhase || c_.showingLumenarShift)
+    if (c_.announcingPhase() || c_.showingLumenarShift())
         co_return;
 
     // The active mode takes the click when the board serves it; the socket modes, the discard-cost
@@ -77,9 +77,9 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
     if (const auto* aim = board.activeMode<input_mode::UnitTargeting>()) {
         if (!unit) {
             board.cancelSpellTargeting();
-            showTo(c_.onError, "Targeting cancelled");
+            showTo(c_.onError(), "Targeting cancelled");
         } else if (!board.isValidSpellTarget(unit)) {
-            showTo(c_.onError, "Invalid target");
+            showTo(c_.onError(), "Invalid target");
         } else {
             const CardRef card = aim->card;
             board.cancelSpellTargeting();
@@ -96,7 +96,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             executeActivatedAbilityPlacement(cell);
         } else {
             board.cancelActivatedAbilityPlacementTargeting();
-            showTo(c_.onError, "Ability placement cancelled");
+            showTo(c_.onError(), "Ability placement cancelled");
             c_.notify();
         }
         co_return;
@@ -109,7 +109,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             co_await executeBattleAbility(cell);
         } else {
             board.cancelBattleAbilityTargeting();
-            showTo(c_.onError, "Battle ability cancelled");
+            showTo(c_.onError(), "Battle ability cancelled");
             c_.notify();
         }
         co_return;
@@ -118,7 +118,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
     if (board.activeMode<input_mode::TributeSelection>()) {
         if (!unit) {
             cancelTributeSelection();
-            showTo(c_.onError, "Tribute selection cancelled");
+            showTo(c_.onError(), "Tribute selection cancelled");
         } else if (board.isValidTributeTarget(unit)) {
             board.toggleTributeSelection(unit);
             c_.notify();
@@ -129,7 +129,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
     if (board.activeMode<input_mode::SwapTargeting>()) {
         if (!unit) {
             board.cancelSwapTargeting();
-            showTo(c_.onError, "Swap targeting cancelled");
+            showTo(c_.onError(), "Swap targeting cancelled");
             c_.notify();
         } else if (board.isValidSwapTarget(unit)) {
             board.toggleSwapSelection(unit);
@@ -146,7 +146,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             c_.onPlaceTrap(cell);
         } else {
             board.cancelTrapPlacement();
-            showTo(c_.onError, "Trap placement cancelled");
+            showTo(c_.onError(), "Trap placement cancelled");
             c_.notify();
         }
         co_return;
@@ -157,7 +157,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             confirmSpellTilePlacement(cell);
         } else {
             board.cancelSpellTileTargeting();
-            showTo(c_.onError, "Tile targeting cancelled");
+            showTo(c_.onError(), "Tile targeting cancelled");
             c_.notify();
         }
         co_return;
@@ -168,7 +168,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
         co_return;
     }
 
-    if (c_.pendingPlacementCard) {
+    if (c_.pendingPlacementCard()) {
         placePendingUnit(cell);
         co_return;
     }
@@ -188,11 +188,11 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             target = snapToAnchor(cell, allowed, static_cast<int>(selected->width), static_cast<int>(selected->height));
         if (target) {
             c_.broadcastAction(game_action::Move{c_.personsSeat(), selected->instanceId, *target});
-            if (c_.movementAnimator)
-                c_.movementAnimator->startMovement(selected, *target);
+            if (c_.movementAnimator())
+                c_.movementAnimator()->startMovement(selected, *target);
             co_return;
         }
-        showTo(c_.onError, "Cannot move there");
+        showTo(c_.onError(), "Cannot move there");
     }
 
     if (board.showAttacks() && selected) {
@@ -212,7 +212,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             const std::optional<std::string> manifest = board.selectedManifest();
             if (manifest && selected->getAttackRangeForManifest(*manifest) <
                                 selected->attackDistanceTo(selected->nearestCellOf(*unit))) {
-                showTo(c_.onError, "Target out of " + *manifest + " range");
+                showTo(c_.onError(), "Target out of " + *manifest + " range");
                 co_return;
             }
             attack = game_action::Attack{c_.personsSeat(), selected->instanceId, unit->instanceId, manifest};
@@ -220,7 +220,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             failure = co_await c_.guarded(ActionResult::finish(std::move(started)));
         }
         if (attack && failure) {
-            showTo(c_.onError, *failure);
+            showTo(c_.onError(), *failure);
         } else if (attack) {
             c_.broadcastAction(*attack);
             c_.match().apply(game_action::EndBattleTurn{selected->owner, false});
@@ -231,7 +231,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
 
     if (!unit) {
         board.clearSelection();
-        c_.selectedElementRect.reset();
+        c_.setSelectedElementRect({});
         c_.notify();
         co_return;
     }
@@ -241,49 +241,49 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
 bool PersonInput::tapAcrossBattleTurn(const UnitRef& selected) {
     if (c_.match().state().phase != GamePhase::battlePhase)
         return false;
-    if (selected == c_.currentBattleUnit)
+    if (selected == c_.currentBattleUnit())
         return refusedWhileBerserk(selected);
-    showTo(c_.onError, "Not this unit's turn");
-    c_.state->clearSelection();
-    c_.selectedElementRect.reset();
+    showTo(c_.onError(), "Not this unit's turn");
+    c_.interaction()->clearSelection();
+    c_.setSelectedElementRect({});
     c_.notify();
     return true;
 }
 
 void PersonInput::endPersonsBattleAction() {
-    c_.state->clearSelection(true);
-    c_.currentBattleUnit = nullptr;
-    c_.state->setActingBattleUnit(nullptr);
-    c_.selectedElementRect.reset();
+    c_.interaction()->clearSelection(true);
+    c_.setCurrentBattleUnit(nullptr);
+    c_.interaction()->setActingBattleUnit(nullptr);
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::placePendingUnit(Position cell) {
-    const CardRef card = c_.pendingPlacementCard;
+    const CardRef card = c_.pendingPlacementCard();
     const auto [width, height] = placementSizeOf(*card);
     Position anchor = cell;
-    const std::vector<Position>& anchors = c_.state->validPlacementPositions();
+    const std::vector<Position>& anchors = c_.interaction()->validPlacementPositions();
     if ((width > 1 || height > 1) && !listsCell(anchors, cell)) {
         const std::optional<Position> snapped = snapToAnchor(cell, anchors, width, height);
         if (!snapped) {
-            showTo(c_.onError, "Not enough room for this unit here");
+            showTo(c_.onError(), "Not enough room for this unit here");
             return;
         }
         anchor = *snapped;
     }
     const game_action::PlaceAfterCast action{c_.personsSeat(), card, anchor};
     if (std::optional<std::string> error = c_.match().apply(action).error()) {
-        showTo(c_.onError, *error);
+        showTo(c_.onError(), *error);
         return;
     }
     c_.broadcastAction(action);
-    c_.pendingPlacementCard = nullptr;
-    c_.state->endUnitPlacement();
+    c_.setPendingPlacementCard(nullptr);
+    c_.interaction()->endUnitPlacement();
     c_.notify();
 }
 
 void PersonInput::handleUnitSelection(const UnitRef& unit) {
-    BoardInteraction& board = *c_.state;
+    BoardInteraction& board = *c_.interaction();
     if (isLocalSeat(unit->owner)) {
         board.selectUnit(unit, false);
         const GamePhase phase = c_.match().state().phase;
@@ -294,17 +294,17 @@ void PersonInput::handleUnitSelection(const UnitRef& unit) {
         if (phase == GamePhase::mainPhase)
             keepAnchor = true;
         else if (phase == GamePhase::battlePhase)
-            keepAnchor = unit == c_.currentBattleUnit;
+            keepAnchor = unit == c_.currentBattleUnit();
         if (!keepAnchor)
-            c_.selectedElementRect.reset();
-        else if (!c_.selectedElementRect)
-            ++c_.selectionAnchorRequest;
+            c_.setSelectedElementRect({});
+        else if (!c_.selectedElementRect())
+            ++c_.selectionAnchorRequest_;
     } else {
         if (mayInspect(*unit))
             board.selectUnit(unit, true);
         else
             board.clearSelection();
-        c_.selectedElementRect.reset();
+        c_.setSelectedElementRect({});
     }
     c_.notify();
 }
@@ -339,7 +339,7 @@ QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
             const Position anchor = resolveSetupAnchor(cell, game.validChampionPositions(), champion.get());
             const game_action::PlaceChampion action{c_.personsSeat(), anchor};
             if (std::optional<std::string> error = game.apply(action).error()) {
-                showTo(c_.onError, *error);
+                showTo(c_.onError(), *error);
                 co_return;
             }
             c_.playSpot("unit_summon_white");
@@ -352,13 +352,13 @@ QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
             const Position anchor = resolveSetupAnchor(cell, game.validCastlePositions(), castle.get());
             const game_action::PlaceCastle action{c_.personsSeat(), anchor};
             if (std::optional<std::string> error = game.apply(action).error()) {
-                showTo(c_.onError, *error);
+                showTo(c_.onError(), *error);
                 co_return;
             }
             c_.playSpot("unit_summon_neutral");
             c_.broadcastAction(action);
             c_.notify();
-            if (!c_.turnProcessingStarted && game.setupSubPhase() == SetupSubPhase::complete)
+            if (!c_.turnProcessingStarted() && game.setupSubPhase() == SetupSubPhase::complete)
                 co_await c_.startTurnProcessing();
             co_return;
         }
@@ -372,30 +372,30 @@ void PersonInput::onEquipItem(const CardRef& item, const UnitRef& unit) {
     // Read while the item is still in the hand.
     const std::optional<GameActionMessage> message = game_action_codec::encode(action, c_.match().state());
     if (std::optional<std::string> error = c_.match().apply(action).error()) {
-        showTo(c_.onError, *error);
+        showTo(c_.onError(), *error);
         return;
     }
     c_.broadcastLocalAction(*message);
-    c_.state->clearSelection(true);
-    c_.selectedElementRect.reset();
+    c_.interaction()->clearSelection(true);
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::onCellSecondaryTap(Position cell) {
-    c_.state->selectTile(cell);
-    c_.selectedElementRect.reset();
+    c_.interaction()->selectTile(cell);
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::onSelectedElementPositionChanged(QRectF rect) {
-    if (c_.selectedElementRect) {
-        const QRectF& stored = *c_.selectedElementRect;
+    if (c_.selectedElementRect()) {
+        const QRectF& stored = *c_.selectedElementRect();
         const auto near = [](qreal a, qreal b) { return std::abs(a - b) <= 1.0; };
         if (near(stored.left(), rect.left()) && near(stored.top(), rect.top()) && near(stored.right(), rect.right()) &&
             near(stored.bottom(), rect.bottom()))
             return;
     }
-    c_.selectedElementRect = rect;
+    c_.setSelectedElementRect(rect);
     c_.notify();
 }
 

@@ -6,7 +6,7 @@ namespace quorvane {
 // Activated-ability placement: the board click that picks the cell hands it over here.
 
 void PersonInput::executeActivatedAbilityPlacement(Position cell) {
-    BoardInteraction& board = *c_.state;
+    BoardInteraction& board = *c_.interaction();
     const auto* placement = board.activeMode<input_mode::AbilityPlacementTargeting>();
     if (!placement || !placement->unit)
         return;
@@ -15,13 +15,13 @@ void PersonInput::executeActivatedAbilityPlacement(Position cell) {
     board.cancelActivatedAbilityPlacementTargeting();
     const game_action::ActivateAbility action{c_.personsSeat(), unit->instanceId, index, cell};
     if (std::optional<std::string> error = c_.match().apply(action).error()) {
-        if (c_.onError)
-            c_.onError(*error);
+        if (c_.onError())
+            c_.onError()(*error);
         return;
     }
     c_.broadcastAction(action);
     board.clearSelection(true);
-    c_.selectedElementRect.reset();
+    c_.setSelectedElementRect({});
     c_.notify();
 }
 

@@ -16,16 +16,16 @@ namespace quorvane {
 std::optional<Player> PersonInput::discardRequestSeat() const {
     if (!c_.discardCompleter || c_.discardCompleter->isCompleted())
         return std::nullopt;
-    if (c_.pendingDiscardPlayer)
-        return c_.pendingDiscardPlayer->player;
+    if (c_.pendingDiscardPlayer())
+        return c_.pendingDiscardPlayer()->player;
     return c_.takenDiscardSeat;
 }
 
 const PlayerState* PersonInput::takeDiscardRequest() {
-    if (!c_.pendingDiscardPlayer || !c_.discardCompleter || c_.discardCompleter->isCompleted())
+    if (!c_.pendingDiscardPlayer() || !c_.discardCompleter || c_.discardCompleter->isCompleted())
         return nullptr;
-    const PlayerState* player = c_.pendingDiscardPlayer;
-    c_.pendingDiscardPlayer = nullptr;
+    const PlayerState* player = c_.pendingDiscardPlayer();
+    c_.setPendingDiscardPlayer(nullptr);
     c_.takenDiscardSeat = player->player;
     return player;
 }
@@ -56,13 +56,13 @@ std::optional<std::string> PersonInput::discardForHandLimit(const std::vector<in
     if (std::optional<std::string> error = c_.match().apply(discard).error())
         return error;
     for (const CardRef& card : cards) {
-        c_.state->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
-                                  GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
+        c_.interaction()->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
+                                          GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
     }
     c_.log("Hand-limit discard of " + std::to_string(cards.size()) + " card(s) by " + player.name);
     if (!cards.empty())
         c_.broadcastLocalAction(*message);
-    if (std::exchange(c_.endPhaseAfterDiscard, false))
+    if (std::exchange(c_.endPhaseAfterDiscard_, false))
         c_.broadcastAction(game_action::EndPhase{*seat});
     c_.takenDiscardSeat.reset();
     c_.answerDiscard(true);
@@ -78,12 +78,12 @@ std::optional<PersonInput::PersonPrompt> PersonInput::personPrompt() const {
         return std::nullopt;
     if (c_.match().responses().hasActiveWindow()) {
         const std::optional<Player> holder = c_.match().responses().priorityPlayer();
-        if (holder && isLocalSeat(*holder) && c_.config.isHumanSeat(c_.seatNumber(*holder)))
+        if (holder && isLocalSeat(*holder) && c_.config().isHumanSeat(c_.seatNumber(*holder)))
             return PersonPrompt{PersonPrompt::Kind::response, *holder, c_.match().responses().poolOf(*holder)};
         return std::nullopt;
     }
     if (game.phase == GamePhase::standbyPhase && isLocalSeat(game.currentPlayer) &&
-        c_.config.isHumanSeat(c_.seatNumber(game.currentPlayer)) && c_.match().turns().isWaitingForStandbyEnd())
+        c_.config().isHumanSeat(c_.seatNumber(game.currentPlayer)) && c_.match().turns().isWaitingForStandbyEnd())
         return PersonPrompt{PersonPrompt::Kind::standby, game.currentPlayer, {}};
     return std::nullopt;
 }
@@ -127,8 +127,8 @@ std::optional<std::string> PersonInput::useResponseEffect(std::size_t index) {
     }
     std::optional<std::string> refused =
         c_.match().apply(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
-    if (refused && c_.onError)
-        c_.onError(*refused);
+    if (refused && c_.onError())
+        c_.onError()(*refused);
     c_.notify();
     return refused;
 }

@@ -39,16 +39,19 @@ namespace quorvane {
 class Random;
 
 // The one controller behind every game screen. Built from a `GameModeConfig`, it sets up the match for
-// the mode (`initialize`), holds the timed overlays and the dialog requests the screen answers, takes the
-// person's input and publishes every change through `changed()`. Headless: the views read it. It
-// coordinates its parts: the match session (`session()`: set-up, the facade, the seats and the result),
-// whose seats (`MatchSeat`: a person here, this client's computer or the network peer) the turn loop asks
-// to play, and the network mirror (`mirror()`: what goes to the peer, and the peer's acting banner).
+// the mode (`initialize`), holds the timed overlays and the dialog requests the screen answers, owns the
+// person's input (`personInput()`) and publishes every change through `changed()`. Headless: the views
+// read it. It coordinates its parts: the match session (`session()`: set-up, the facade, the seats and
+// the result), whose seats (`MatchSeat`: a person here, this client's computer or the network peer) the
+// turn loop asks to play, and the network mirror (`mirror()`: what goes to the peer, and the peer's
+// acting banner).
 //
-// Its operations live in one source file per concern: controller_setup.cpp (initialize),
-// controller_callbacks.cpp (slot wiring), controller_turn_control.cpp, controller_ai_processing.cpp,
-// controller_network_processing.cpp, controller_phase_announcements.cpp (timed overlays) and
-// controller_game_over.cpp.
+// Its fields are private: the screens read them through the accessors below and write the few they set
+// (callbacks, overlay displays they end) through setters. Its operations live in one source file per
+// concern: controller_setup.cpp (initialize), controller_callbacks.cpp (slot wiring),
+// controller_turn_control.cpp, controller_ai_processing.cpp, controller_network_processing.cpp,
+// controller_phase_announcements.cpp (timed overlays) and controller_game_over.cpp; the person's input
+// in person_input_*.cpp.
 //
 // `dispose` ends everything the controller started: the turn loop, its timers, its sounds and the
 // callbacks of the screen; no coroutine of the controller resumes afterwards.
@@ -210,95 +213,151 @@ public:
     NetworkMirror& mirror() { return mirror_; }
     const NetworkMirror& mirror() const { return mirror_; }
 
-    // ---- Fields read by the screens ----
+    // ---- What the screens read ----
 
-    GameModeConfig config;
-    std::shared_ptr<MatchContext> context;
+    const GameModeConfig& config() const { return config_; }
+    GameModeConfig& config() { return config_; }
+    const std::shared_ptr<MatchContext>& context() const { return context_; }
     // The board's presentation channels of this controller's matches, fed from the match's events.
     MatchPresentation& presentation() { return *presentation_; }
+    // The board-interaction state; replaced by `initialize` with one for the local seat.
+    BoardInteraction* interaction() { return state_.get(); }
+    const BoardInteraction* interaction() const { return state_.get(); }
+    // Moves units cell by cell before the move is applied; created by `initialize`.
+    UnitMovementAnimator* movementAnimator() const { return movementAnimator_.get(); }
+    // The timed overlays' lanes: one showing at a time per kind, each ended once; the completion of a
+    // kind's latest overlay ends it (a newer one of the same kind replaces it; each completes once, by its
+    // timer, by the screen or by `dispose`).
+    OverlayQueue& overlays() { return overlays_; }
+    using OverlayCompleter = OverlayQueue::Completion;
+    const std::map<std::string, VisualPosition>& animatingPositions() const { return animatingPositions_; }
+    bool isInitializing() const { return isInitializing_; }
+    void setIsInitializing(bool value) { isInitializing_ = std::move(value); }
+    const std::optional<std::string>& initError() const { return initError_; }
+    void setInitError(std::optional<std::string> value) { initError_ = std::move(value); }
+    const std::string& statusMessage() const { return statusMessage_; }
+    bool turnProcessingStarted() const { return turnProcessingStarted_; }
+    const std::optional<GamePhase>& announcingPhase() const { return announcingPhase_; }
+    void setAnnouncingPhase(std::optional<GamePhase> value) { announcingPhase_ = std::move(value); }
+    const std::optional<std::string>& announcingPlayerName() const { return announcingPlayerName_; }
+    void setAnnouncingPlayerName(std::optional<std::string> value) { announcingPlayerName_ = std::move(value); }
+    const std::optional<bool>& showingLumenarShift() const { return showingLumenarShift_; }
+    void setShowingLumenarShift(std::optional<bool> value) { showingLumenarShift_ = std::move(value); }
+    bool showingPreBattleIntro() const { return showingPreBattleIntro_; }
+    bool relicActivationActive() const { return relicActivationActive_; }
+    const std::optional<DrawVfxInfo>& activeDrawNotification() const { return activeDrawNotification_; }
+    void setActiveDrawNotification(std::optional<DrawVfxInfo> value) { activeDrawNotification_ = std::move(value); }
+    const std::optional<std::string>& drawNotificationPlayerName() const { return drawNotificationPlayerName_; }
+    void setDrawNotificationPlayerName(std::optional<std::string> value) {
+        drawNotificationPlayerName_ = std::move(value);
+    }
+    const PlayerState* pendingDiscardPlayer() const { return pendingDiscardPlayer_; }
+    void setPendingDiscardPlayer(const PlayerState* value) { pendingDiscardPlayer_ = std::move(value); }
+    const std::optional<PokerGambitState>& pendingPokerGambit() const { return pendingPokerGambit_; }
+    const UnitRef& currentBattleUnit() const { return currentBattleUnit_; }
+    void setCurrentBattleUnit(UnitRef value) { currentBattleUnit_ = std::move(value); }
+    bool showActivationOverlay() const { return showActivationOverlay_; }
+    void setShowActivationOverlay(bool value) { showActivationOverlay_ = std::move(value); }
+    const std::optional<QRectF>& selectedElementRect() const { return selectedElementRect_; }
+    void setSelectedElementRect(std::optional<QRectF> value) { selectedElementRect_ = std::move(value); }
+    std::uint64_t selectionAnchorRequest() const { return selectionAnchorRequest_; }
+    const std::optional<CardActivation>& currentActivation() const { return currentActivation_; }
+    void setCurrentActivation(std::optional<CardActivation> value) { currentActivation_ = std::move(value); }
+    const std::optional<int>& castFromSocketSlot() const { return castFromSocketSlot_; }
+    void setCastFromSocketSlot(std::optional<int> value) { castFromSocketSlot_ = std::move(value); }
+    const CardRef& pendingPlacementCard() const { return pendingPlacementCard_; }
+    void setPendingPlacementCard(CardRef value) { pendingPlacementCard_ = std::move(value); }
+    int aiTurnCount() const { return aiTurnCount_; }
+    void setAiTurnCount(int value) { aiTurnCount_ = std::move(value); }
+    bool resultBannerMinimized() const { return resultBannerMinimized_; }
+    void setResultBannerMinimized(bool value) { resultBannerMinimized_ = std::move(value); }
+    const std::optional<int>& autoRestartCountdown() const { return autoRestartCountdown_; }
+    bool isPaused() const { return isPaused_; }
+    bool endTurnQueued() const { return endTurnQueued_; }
+    bool endPhaseAfterDiscard() const { return endPhaseAfterDiscard_; }
+    const std::vector<std::string>& battleLogLines() const { return battleLogLines_; }
+    std::vector<std::string>& battleLogLines() { return battleLogLines_; }
+    bool debugAidsEnabled() const { return debugAidsEnabled_; }
+    void setDebugAidsEnabled(bool value) { debugAidsEnabled_ = std::move(value); }
+    const std::function<void(const std::string&)>& onError() const { return onError_; }
+    void setOnError(std::function<void(const std::string&)> value) { onError_ = std::move(value); }
+    const std::function<bool()>& tapFilter() const { return tapFilter_; }
+    void setTapFilter(std::function<bool()> value) { tapFilter_ = std::move(value); }
+    const std::function<void()>& onAutoRestart() const { return onAutoRestart_; }
+    void setOnAutoRestart(std::function<void()> value) { onAutoRestart_ = std::move(value); }
+    const ControllerAudio& audio() const { return audio_; }
+    ControllerAudio& audio() { return audio_; }
+    void setAudio(ControllerAudio value) { audio_ = std::move(value); }
 
 private:
+    GameModeConfig config_;
+    std::shared_ptr<MatchContext> context_;
     std::shared_ptr<MatchPresentation> presentation_ =
-        std::make_shared<MatchPresentation>(context->clock, [context = context](const std::string& line) {
+        std::make_shared<MatchPresentation>(context_->clock, [context = context_](const std::string& line) {
             if (context->diagnostics)
                 context->diagnostics(line);
         });
     // What the match asks of the controller; built before the facade and gone after it.
     std::unique_ptr<ControllerMatchHooks> matchHooks_;
     MatchSession session_;
-    NetworkMirror mirror_{[context = context](std::string_view component, const std::string& line) {
+    NetworkMirror mirror_{[context = context_](std::string_view component, const std::string& line) {
         context->diagnose(component, line);
     }};
 
-public:
-    // The board-interaction state; replaced by `initialize` with one for the local seat.
-    std::unique_ptr<BoardInteraction> state;
-
-    // Moves units cell by cell before the move is applied; created by `initialize`.
-    std::unique_ptr<UnitMovementAnimator> movementAnimator;
+    std::unique_ptr<BoardInteraction> state_;
+    std::unique_ptr<UnitMovementAnimator> movementAnimator_;
     // The drawn position of each unit being moved, by instance id.
-    std::map<std::string, VisualPosition> animatingPositions;
-    bool isInitializing = true;
-    std::optional<std::string> initError;
-    std::string statusMessage = "Initializing...";
-    bool turnProcessingStarted = false;
+    std::map<std::string, VisualPosition> animatingPositions_;
+    bool isInitializing_ = true;
+    std::optional<std::string> initError_;
+    std::string statusMessage_ = "Initializing...";
+    bool turnProcessingStarted_ = false;
 
-private:
-    // The timed overlays' lanes: one showing at a time per kind, each ended once.
-    OverlayQueue overlays_{context->clock, lifetime, [this] { notify(); }};
+    OverlayQueue overlays_{context_->clock, lifetime, [this] { notify(); }};
 
-public:
-    // The timed overlays: what shows, and the completion that ends it (a newer one of the same kind
-    // replaces it; each completes once, by its timer, by the screen or by `dispose`).
-    using OverlayCompleter = OverlayQueue::Completion;
-    std::optional<GamePhase> announcingPhase;
-    std::optional<std::string> announcingPlayerName;
-    OverlayCompleter& phaseAnnouncementCompleter = overlays_.completion(OverlayQueue::Kind::phaseAnnouncement);
-    std::optional<bool> showingLumenarShift;
-    OverlayCompleter& lumenarShiftCompleter = overlays_.completion(OverlayQueue::Kind::lumenarShift);
-    bool showingPreBattleIntro = false;
-    OverlayCompleter& preBattleIntroCompleter = overlays_.completion(OverlayQueue::Kind::preBattleIntro);
-    bool relicActivationActive = false;
-    OverlayCompleter& relicActivationCompleter = overlays_.completion(OverlayQueue::Kind::relicActivation);
-    std::optional<DrawVfxInfo> activeDrawNotification;
-    std::optional<std::string> drawNotificationPlayerName;
-    OverlayCompleter& drawNotificationCompleter = overlays_.completion(OverlayQueue::Kind::drawNotification);
+    // The timed overlays that show.
+    std::optional<GamePhase> announcingPhase_;
+    std::optional<std::string> announcingPlayerName_;
+    std::optional<bool> showingLumenarShift_;
+    bool showingPreBattleIntro_ = false;
+    bool relicActivationActive_ = false;
+    std::optional<DrawVfxInfo> activeDrawNotification_;
+    std::optional<std::string> drawNotificationPlayerName_;
 
     // The seat that must discard to the hand limit; answered by `discardToHandLimit` and `answerDiscard`.
-    const PlayerState* pendingDiscardPlayer = nullptr;
-    std::optional<PokerGambitState> pendingPokerGambit;
+    const PlayerState* pendingDiscardPlayer_ = nullptr;
+    std::optional<PokerGambitState> pendingPokerGambit_;
 
-    UnitRef currentBattleUnit;
-    bool showActivationOverlay = false;
+    UnitRef currentBattleUnit_;
+    bool showActivationOverlay_ = false;
     // The popup anchor: where the board last drew the selected element; cleared when a popup closes.
-    std::optional<QRectF> selectedElementRect;
+    std::optional<QRectF> selectedElementRect_;
     // Raised whenever the popup of the selected unit is to open beside it again (the acting unit's turn
     // begins, the person clicks a unit whose popup was closed): the board reports the selected element's
     // rectangle on every new value, even when the selection itself has not changed.
-    std::uint64_t selectionAnchorRequest = 0;
+    std::uint64_t selectionAnchorRequest_ = 0;
     // The activation (or face-up socket banner) the overlay shows.
-    std::optional<CardActivation> currentActivation;
+    std::optional<CardActivation> currentActivation_;
     // The human player's socket slot the next local activation is cast from; set just before a cast from
     // a socket starts and reset by its start (or by its refusal).
-    std::optional<int> castFromSocketSlot;
-    CardRef pendingPlacementCard;
-    int aiTurnCount = 0;
-    bool resultBannerMinimized = false;
-    std::optional<int> autoRestartCountdown;
-    bool isPaused = false;
-    bool endTurnQueued = false;
+    std::optional<int> castFromSocketSlot_;
+    CardRef pendingPlacementCard_;
+    int aiTurnCount_ = 0;
+    bool resultBannerMinimized_ = false;
+    std::optional<int> autoRestartCountdown_;
+    bool isPaused_ = false;
+    bool endTurnQueued_ = false;
     // The person's END TURN waits for its hand-limit discard before the peer is told of it.
-    bool endPhaseAfterDiscard = false;
-    std::vector<std::string> battleLogLines;
+    bool endPhaseAfterDiscard_ = false;
+    std::vector<std::string> battleLogLines_;
     // The development aids of turn control; set from the build's app mode (debug only).
-    bool debugAidsEnabled = false;
+    bool debugAidsEnabled_ = false;
 
-    // ---- Callbacks of the screen ----
-
-    std::function<void(const std::string&)> onError;
-    std::function<bool()> tapFilter;
-    std::function<void()> onAutoRestart;
-    ControllerAudio audio = ControllerAudio::soundManager();
+    // The callbacks of the screen.
+    std::function<void(const std::string&)> onError_;
+    std::function<bool()> tapFilter_;
+    std::function<void()> onAutoRestart_;
+    ControllerAudio audio_ = ControllerAudio::soundManager();
 
 Q_SIGNALS:
     void changed();
@@ -336,7 +395,7 @@ private:
     void playSpot(const std::string& spot) const;
     void log(const std::string& line) const;
     void logAs(std::string_view component, const std::string& line) const;
-    Clock& clock() const { return context->clock; }
+    Clock& clock() const { return context_->clock; }
     template <typename Awaitable>
     auto guarded(Awaitable&& awaitable) {
         return lifetime(std::forward<Awaitable>(awaitable));

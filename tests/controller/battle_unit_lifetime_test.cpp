@@ -33,7 +33,7 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
         if (phase == GamePhase::battlePhase && last != GamePhase::battlePhase)
             ++battlePhases;
         last = phase;
-        const auto& acting = controller.currentBattleUnit;
+        const auto& acting = controller.currentBattleUnit();
         if (!acting)
             return;
         const auto order = controller.match().battleOrder();
@@ -48,7 +48,7 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
         GameState& game = controller.match().arrangeState();
         if (game.phase == GamePhase::gameOver)
             break;
-        const bool persons = game.currentPlayer == Player::player1 && !controller.announcingPhase;
+        const bool persons = game.currentPlayer == Player::player1 && !controller.announcingPhase();
         if (controller.personInput().discardRequestSeat()) {
             PlayerState& person = game.player1;
             for (int extra = person.cardsToDiscard(); extra > 0 && !person.hand.empty(); --extra)
@@ -62,8 +62,8 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
                 spawnDetached(controller.personInput().onCellTap(cells.front(), nullptr), "test");
         } else if (game.phase == GamePhase::mainPhase && persons && controller.match().turns().hasActionCompleter()) {
             controller.endTurn();
-        } else if (game.phase == GamePhase::battlePhase && controller.currentBattleUnit &&
-                   controller.currentBattleUnit->owner == Player::player1) {
+        } else if (game.phase == GamePhase::battlePhase && controller.currentBattleUnit() &&
+                   controller.currentBattleUnit()->owner == Player::player1) {
             controller.personInput().onWaitBattleAction();
         }
         harness.advance(100);
@@ -72,7 +72,7 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
                                << controller.match().state().turnNumber << " discard "
                                << (controller.personInput().discardRequestSeat().has_value()) << " seat "
                                << enumName(controller.match().state().currentPlayer) << " announcing "
-                               << controller.announcingPhase.has_value() << " completer "
+                               << controller.announcingPhase().has_value() << " completer "
                                << controller.match().turns().hasActionCompleter();
     EXPECT_TRUE(stale.empty()) << stale.front();
 }
@@ -86,13 +86,13 @@ TEST(BattleUnitLifetimeTest, APhaseChangeEndsTheLastUnitsTurn) {
     const auto enemy = match.harness.place(makeUnitCard(), Player::player2, {3, 3});
     match.state().phase = GamePhase::battlePhase;
     controller.personInput().handleBattlePhaseUnitTurn(enemy);
-    ASSERT_EQ(controller.currentBattleUnit, enemy);
+    ASSERT_EQ(controller.currentBattleUnit(), enemy);
     TurnHooks& hooks = GameManagerProbe::turnHooks(GameManagerProbe::turns(controller.match()));
     for (const GamePhase next : {GamePhase::endPhase, GamePhase::battlePhase}) {
         controller.personInput().handleBattlePhaseUnitTurn(enemy);
         match.state().phase = next;
         hooks.phaseChanged(next);
-        EXPECT_EQ(controller.currentBattleUnit, nullptr) << enumName(next);
+        EXPECT_EQ(controller.currentBattleUnit(), nullptr) << enumName(next);
         EXPECT_EQ(match.input().actingBattleUnit(), nullptr) << enumName(next);
     }
 }

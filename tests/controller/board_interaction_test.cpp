@@ -205,15 +205,15 @@ TEST_F(BoardInteractionTest, ClearSelectionEndsEveryModeButTheWaitingPlacementAn
     auto unit = harness->place(makeUnitCard(), Player::player1, {7, 7});
     auto card = makeSpellCard();
     const auto startEverything = [&] {
+        state->setViewingCard(card, std::nullopt);
         state->selectUnit(unit);
         state->toggleAttacks();
         state->selectAttackType("slash");
-        state->setViewingCard(card);
         state->startSwapTargeting(card, {unit});
         state->selectUnit(unit);
         state->startTributeSelection(card, {unit}, 1);
+        state->setViewingCard(card, std::nullopt);
         state->selectUnit(unit);
-        state->setViewingCard(card);
         state->startDiscardCostSelection(card, 0, 1);
         state->startAbilityCostChoice(unit);
         state->chooseAbilityCost(3);

@@ -130,7 +130,7 @@ TEST_F(MatchSeatTest, ComputerSeatPlaysItsMainPhaseAndIsNeverAskedToDiscard) {
     spawnDetached(markDone(computer.playMainPhase(), done), "test");
     harness->advance(60'000);  // the computer's own pacing between its actions
     EXPECT_TRUE(done);
-    EXPECT_EQ(c.aiTurnCount, 1);
+    EXPECT_EQ(c.aiTurnCount(), 1);
 }
 
 }  // namespace

@@ -134,8 +134,8 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
             discard.indices.push_back(index);
         return discard;
     }
-    if (c.pendingPokerGambit) {
-        const PokerGambitState& poker = *c.pendingPokerGambit;
+    if (c.pendingPokerGambit()) {
+        const PokerGambitState& poker = *c.pendingPokerGambit();
         // The request is told from seat 1's side.
         const int comparison = kPersonSeat == Player::player1 ? poker.comparison : -poker.comparison;
         if (comparison <= 0 || poker.revealOnly)
@@ -144,14 +144,14 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
         keep.indices = {4, 3, 2};
         return keep;
     }
-    if (c.isAnyAnimationActive() || c.endTurnQueued)
+    if (c.isAnyAnimationActive() || c.endTurnQueued())
         return std::nullopt;
     if (c.match().isInMulliganPhase())
         return decision(PersonDecision::Kind::keepHand);
     if (c.match().isInSetup())
         return setUp(c);
-    if (c.pendingPlacementCard) {
-        const std::vector<Position> cells = c.match().validSummonPlacements(*c.pendingPlacementCard, kPersonSeat);
+    if (c.pendingPlacementCard()) {
+        const std::vector<Position> cells = c.match().validSummonPlacements(*c.pendingPlacementCard(), kPersonSeat);
         if (cells.empty())
             return std::nullopt;
         return tapOn(cells.back());
@@ -165,8 +165,8 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
         match.phase == GamePhase::mainPhase)
         return mainPhase(c);
     // A berserked unit acts by itself: the screen offers nothing for it.
-    if (c.currentBattleUnit && c.currentBattleUnit->owner == kPersonSeat && match.phase == GamePhase::battlePhase &&
-        !c.currentBattleUnit->isBerserked())
+    if (c.currentBattleUnit() && c.currentBattleUnit()->owner == kPersonSeat && match.phase == GamePhase::battlePhase &&
+        !c.currentBattleUnit()->isBerserked())
         return battleTurn(c);
     return std::nullopt;
 }
@@ -177,7 +177,7 @@ PersonDecision ScriptedPerson::answered(const std::string& mode, PersonDecision 
 }
 
 std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameController& c) {
-    const BoardInteraction& board = *c.state;
+    const BoardInteraction& board = *c.interaction();
     const bool open = !board.isIdle();
     if (!open) {
         stuck_ = 0;
@@ -361,7 +361,7 @@ std::optional<PersonDecision> ScriptedPerson::playCard(const UnifiedGameControll
 
 std::optional<PersonDecision> ScriptedPerson::battleTurn(const UnifiedGameController& c) {
     const GameState& match = c.match().state();
-    const UnitRef unit = c.currentBattleUnit;
+    const UnitRef unit = c.currentBattleUnit();
     // Each kind of action is tried once a turn: a refused one is not asked again.
     const std::string turn = unit->instanceId + "@" + std::to_string(match.turnNumber);
     const auto firstTry = [this, &turn](const char* action) { return battleTries_.insert(turn + action).second; };
@@ -422,7 +422,7 @@ void ControllerPersonDriver::tap(Position cell) {
 
 void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
     using Kind = PersonDecision::Kind;
-    BoardInteraction& board = *c_.state;
+    BoardInteraction& board = *c_.interaction();
     switch (decision.kind) {
         case Kind::keepHand:
             c_.endMulliganPhase();
@@ -484,10 +484,10 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
                 ADD_FAILURE() << "discard refused: " << *refusal;
             return;
         case Kind::dismissPoker:
-            c_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, c_.state->humanPlayer()});
+            c_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, c_.interaction()->humanPlayer()});
             return;
         case Kind::pickPoker:
-            c_.answerPokerGambit(PokerGambitDialogResult{decision.indices, false, c_.state->humanPlayer()});
+            c_.answerPokerGambit(PokerGambitDialogResult{decision.indices, false, c_.interaction()->humanPlayer()});
             return;
         case Kind::continueStandby:
             c_.personInput().continueStandbyPhase();

@@ -46,15 +46,15 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
         if (onChanged_)
             onChanged_();
     });
-    if (controller_.state) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog(), *controller_.state, this);
-        vision_ = new SpectatorVisionToggle(*controller_.state, this);
+    if (controller_.interaction()) {
+        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
+        vision_ = new SpectatorVisionToggle(*controller_.interaction(), this);
     }
     overlay_ = new QCheckBox(QStringLiteral("Debug Overlay"), this);
     overlay_->setStyleSheet(QStringLiteral("QCheckBox { color: #e0e0e0; font-size: 12px; }"));
     connect(overlay_, &QCheckBox::toggled, this, [this](bool on) {
-        if (controller_.state)
-            controller_.state->setShowDebugOverlay(on);
+        if (controller_.interaction())
+            controller_.interaction()->setShowDebugOverlay(on);
         if (onChanged_)
             onChanged_();
     });
@@ -91,7 +91,7 @@ void AIControlPanel::refresh() {
         status_->setStatus(
             makeGameStatusTexts(controller_.match().state(), GameStatusMode::aiVsAi, std::nullopt, height() < 400),
             1.0);
-    const bool paused = controller_.isPaused;
+    const bool paused = controller_.isPaused();
     pause_->setText(theme::icon(paused ? 0xe037 : 0xe034));  // play_arrow, pause
     pause_->setToolTip(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     pause_->setAccessibleName(pause_->toolTip());
@@ -108,7 +108,7 @@ void AIControlPanel::refresh() {
         vision_->refresh();
     {
         const QSignalBlocker block(overlay_);
-        overlay_->setChecked(controller_.state && controller_.state->showDebugOverlay());
+        overlay_->setChecked(controller_.interaction() && controller_.interaction()->showDebugOverlay());
     }
     place();
     update();

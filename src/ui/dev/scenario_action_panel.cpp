@@ -35,8 +35,8 @@ ScenarioActionPanel::ScenarioActionPanel(UnifiedGameController& controller, std:
                   [this] { controller_.personInput().cancelTributeSelection(); });
     summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady,
                   [this] { controller_.personInput().confirmTributeSelection(); });
-    if (controller_.state) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog(), *controller_.state, this);
+    if (controller_.interaction()) {
+        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
         log_->lower();
     }
     refresh();
@@ -57,7 +57,7 @@ QString ScenarioActionPanel::cycleChipText() const {
 QString ScenarioActionPanel::tributeCounterText() const {
     if (!tribute_)
         return {};
-    const BoardInteraction& input = *controller_.state;
+    const BoardInteraction& input = *controller_.interaction();
     return QStringLiteral("%1 / %2").arg(input.selectedTributeUnits().size()).arg(input.requiredTributeCount());
 }
 
@@ -69,7 +69,7 @@ GameActionButton* ScenarioActionPanel::button(const QString& label) const {
 }
 
 void ScenarioActionPanel::refresh() {
-    tribute_ = controller_.state && controller_.state->tributeCard() != nullptr;
+    tribute_ = controller_.interaction() && controller_.interaction()->tributeCard() != nullptr;
     restart_->setVisible(!tribute_);
     back_->setVisible(!tribute_);
     cancel_->setVisible(tribute_);
@@ -77,7 +77,7 @@ void ScenarioActionPanel::refresh() {
     if (log_)
         log_->setVisible(!tribute_);
     if (tribute_) {
-        const BoardInteraction& input = *controller_.state;
+        const BoardInteraction& input = *controller_.interaction();
         const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         summon_->setEnabled(ready);
         summon_->setColor(ready ? kSummonReady : kSummonWaiting);
@@ -132,7 +132,7 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
     const double margin = 12;
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     if (tribute_) {
-        const BoardInteraction& input = *controller_.state;
+        const BoardInteraction& input = *controller_.interaction();
         const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         const QRectF header(inner.left(), inner.top(), inner.width(), 56);
         painter.setPen(theme::argb(0xFFD32F2F));

@@ -39,7 +39,7 @@ void ScenarioGameplayScreen::dropMatch() {
     body_ = nullptr;
     panel_ = nullptr;
     if (controller_) {
-        controller_->onError = nullptr;
+        controller_->setOnError(nullptr);
         controller_->dispose();
         controller_.reset();
     }
@@ -75,10 +75,10 @@ QCoro::Task<void> ScenarioGameplayScreen::initializeScenario(std::uint64_t gener
         auto controller = std::make_shared<UnifiedGameController>(
             GameModeConfig::scenarioMatch(scenario_), sources_.makeContext ? sources_.makeContext() : nullptr);
         controller_ = controller;
-        controller->onError = [this, alive](const std::string& text) {
+        controller->setOnError([this, alive](const std::string& text) {
             if (!alive.expired())
                 showError(text);
-        };
+        });
         MatchView(*controller).onChanged(this, [this] { scheduleRebuild(); });
         UnifiedGameController::CardPool pool;
         if (sources_.loadCards)
@@ -121,9 +121,9 @@ void ScenarioGameplayScreen::rebuild() {
         next = View::loading;
     else if (error_)
         next = View::error;
-    else if (!controller_ || controller_->isInitializing)
+    else if (!controller_ || controller_->isInitializing())
         next = View::loading;
-    else if (controller_->initError)
+    else if (controller_->initError())
         next = View::error;
     else if (controller_->result().winnerName)
         next = View::gameOver;
@@ -141,15 +141,15 @@ void ScenarioGameplayScreen::rebuild() {
     switch (next) {
         case View::loading:
             page_->setContent(title, 0, {},
-                              {{controller_ ? QString::fromStdString(controller_->statusMessage)
+                              {{controller_ ? QString::fromStdString(controller_->statusMessage())
                                             : QStringLiteral("Loading scenario..."),
                                 0xFFB39DDB}});
             break;
         case View::error: {
             const QString text =
-                QString::fromStdString(error_                                  ? *error_
-                                       : controller_ && controller_->initError ? *controller_->initError
-                                                                               : "Unknown error");
+                QString::fromStdString(error_                                    ? *error_
+                                       : controller_ && controller_->initError() ? *controller_->initError()
+                                                                                 : "Unknown error");
             page_->setContent(title, 0xe000, {}, {{text, 0xFFEF5350}});
             connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this,
                     [this] { later(&ScenarioGameplayScreen::restartScenario); });
@@ -164,7 +164,7 @@ void ScenarioGameplayScreen::rebuild() {
             page_->setContent(
                 title, 0, success ? QStringLiteral("✅") : QStringLiteral("❌"),
                 {{success ? QStringLiteral("Scenario Complete!") : QStringLiteral("Scenario Failed"), color, 28, true},
-                 {QStringLiteral("Turns: %1").arg(controller_->aiTurnCount), 0xFFBDBDBD, 16}});
+                 {QStringLiteral("Turns: %1").arg(controller_->aiTurnCount()), 0xFFBDBDBD, 16}});
             connect(page_->addButton(QStringLiteral("Retry"), 0xe5d5, 0xFF512DA8), &QAbstractButton::clicked, this,
                     [this] { later(&ScenarioGameplayScreen::restartScenario); });
             connect(page_->addButton(QStringLiteral("Back to Scenarios"), 0xe5c4, 0xFF424242),

@@ -42,10 +42,10 @@ ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()
 }
 
 void ActionPanel::makeStateBlocks() {
-    if (vision_ || !controller_.state)
+    if (vision_ || !controller_.interaction())
         return;
-    vision_ = new SpectatorVisionToggle(*controller_.state, this);
-    log_ = new InlineActionLogWidget(controller_.state->actionLog(), *controller_.state, this);
+    vision_ = new SpectatorVisionToggle(*controller_.interaction(), this);
+    log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
     log_->lower();
 }
 

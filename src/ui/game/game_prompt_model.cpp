@@ -41,10 +41,10 @@ PopupButton promptButton(const QString& label, char16_t icon, quint32 color, qui
 std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetupBanner, QSizeF body) {
     std::vector<GamePrompt> prompts;
     // The pre-battle intro shows alone.
-    if (!c.match().hasMatch() || !c.state || c.showingPreBattleIntro)
+    if (!c.match().hasMatch() || !c.interaction() || c.showingPreBattleIntro())
         return prompts;
     const GameState& game = c.match().state();
-    BoardInteraction& input = *c.state;
+    BoardInteraction& input = *c.interaction();
     const Player human = input.humanPlayer();
     const bool compactStrip = TargetingStripMetrics::of(body).compact;
     const auto add = [&](GamePrompt::Kind kind, GamePrompt::Shape shape, const PromptPalette& palette, char16_t icon,
@@ -77,7 +77,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     }
     if (game.phase == GamePhase::mulligan && !input.isSpectatorMode()) {
         const PlayerState& own = c.localPlayerState();
-        const bool waiting = c.config.isNetworked() && own.mulliganUsed;
+        const bool waiting = c.config().isNetworked() && own.mulliganUsed;
         GamePrompt& mulligan =
             add(Kind::mulligan, Shape::mulligan, waiting ? promptPalettes::blueGrey : promptPalettes::purple,
                 waiting ? glyphs::hourglass : glyphs::cardStack,
@@ -98,8 +98,8 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
             }
         }
     }
-    if (game.phase == GamePhase::battlePhase && c.currentBattleUnit) {
-        const auto& unit = c.currentBattleUnit;
+    if (game.phase == GamePhase::battlePhase && c.currentBattleUnit()) {
+        const auto& unit = c.currentBattleUnit();
         const MatchView view(c);
         const bool own = unit->owner == human;
         const bool hidden = !own && !view.isViewers(*unit) && (!view.sees(unit->position) || view.conceals(*unit));
@@ -121,9 +121,9 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         add(Kind::waiting, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
             QString::fromStdString(c.mirror().remoteActingStatus()->second),
             QString::fromStdString(c.mirror().remoteActingStatus()->first));
-    if (c.pendingPlacementCard)
+    if (c.pendingPlacementCard())
         add(Kind::pendingPlacement, Shape::centred, promptPalettes::green, glyphs::mapPin,
-            QStringLiteral("Place ") + QString::fromStdString(c.pendingPlacementCard->name),
+            QStringLiteral("Place ") + QString::fromStdString(c.pendingPlacementCard()->name),
             QStringLiteral("Click a tile in your deployment zone"));
     // The active aiming or choosing mode's strip, with what to click, its count and its cancel.
     if (std::optional<GamePrompt> strip = makeTargetingStrip(c, compactStrip))
@@ -149,8 +149,8 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
                     promptPalettes::purple.shade300, [&c, index] { c.personInput().useResponseEffect(index); }));
         }
     }
-    if (c.showingLumenarShift) {
-        const bool sun = *c.showingLumenarShift;
+    if (c.showingLumenarShift()) {
+        const bool sun = *c.showingLumenarShift();
         add(Kind::lumenarShift, Shape::shift, sun ? promptPalettes::amber : promptPalettes::indigo,
             sun ? glyphs::sun : glyphs::moon, sun ? QStringLiteral("SUN PHASE") : QStringLiteral("MOON PHASE"),
             QStringLiteral("Cycle %1 begins").arg((game.turnNumber - 1) / 6 + 1));

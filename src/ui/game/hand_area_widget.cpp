@@ -360,7 +360,7 @@ void HandAreaWidget::openCardDetail(int index) {
     if (options.showPlayButton)
         options.onPlay = [self = QPointer<HandAreaWidget>(this), alive, indexNow] {
             if (const std::optional<int> at = indexNow()) {
-                alive->state->selectCard(*at);
+                alive->interaction()->selectCard(*at);
                 if (self)
                     QTimer::singleShot(0, self, [self, at] { self->reportCard(*at); });
             }
@@ -376,7 +376,7 @@ void HandAreaWidget::openCardDetail(int index) {
 
 void HandAreaWidget::tapCard(int index) {
     const MatchView view(controller_);
-    BoardInteraction& input = *controller_.state;
+    BoardInteraction& input = *controller_.interaction();
     if (view.isWaitingForPlacement()) {
         Log::line("HandArea", "Blocked card tap - pending unit placement");
         return;
@@ -419,14 +419,14 @@ void HandAreaWidget::mouseMoveEvent(QMouseEvent* event) {
     if (index == hovered_)
         return;
     hovered_ = index;
-    controller_.state->setHoveredCardIndex(index);
+    controller_.interaction()->setHoveredCardIndex(index);
 }
 
 void HandAreaWidget::leaveEvent(QEvent*) {
     if (!hovered_)
         return;
     hovered_.reset();
-    controller_.state->setHoveredCardIndex(std::nullopt);
+    controller_.interaction()->setHoveredCardIndex(std::nullopt);
 }
 
 }  // namespace quorvane

@@ -130,8 +130,8 @@ void HandLimitDiscardDialog::confirm() {
     if (answered_)
         return;
     if (const std::optional<std::string> refused = controller_.personInput().discardForHandLimit(picks_)) {
-        if (controller_.onError)
-            controller_.onError(*refused);
+        if (controller_.onError())
+            controller_.onError()(*refused);
         return;
     }
     close(true);

@@ -128,7 +128,7 @@ PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size
         row.notes.push_back({.text = menuText(*check.reason), .color = 0xFFE57373, .size = 10});
     std::function<void()> press;
     if (ability.costType() == AbilityCostType::discardCard)
-        press = [&c] { c.state->showUnitAbilitiesMenu(); };
+        press = [&c] { c.interaction()->showUnitAbilitiesMenu(); };
     else
         press = thenClose([&c, unit, index] { c.onUseUnitAbility(unit, static_cast<std::int64_t>(index)); }, actions);
     PopupButton use = compactButton(QStringLiteral("USE"), icon::flash, check.canUse ? 0xFFFFA000 : kGrey, press);
@@ -148,7 +148,7 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
     if (first == abilities.end())
         return;
     const auto abilityIndex = static_cast<std::int64_t>(first - abilities.begin());
-    BoardInteraction& input = *c.state;
+    BoardInteraction& input = *c.interaction();
     const std::vector<std::shared_ptr<const CardModel>>& hand = c.match().state().getCurrentPlayerState().hand;
     // The chosen card's index, or -1.
     const int held = static_cast<int>(hand.size());
@@ -178,7 +178,7 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
                                         thenClose(
                                             [&c, unit, abilityIndex, discard] {
                                                 c.onUseUnitAbility(unit, abilityIndex, discard);
-                                                c.state->hideUnitAbilitiesMenu();
+                                                c.interaction()->hideUnitAbilitiesMenu();
                                             },
                                             actions));
     confirm.enabled = discard != nullptr;
@@ -221,7 +221,7 @@ PopupButton compactButton(const QString& label, char16_t glyph, quint32 color, s
 PopupButton closeButton(UnifiedGameController& c, const SelectionPopupActions& actions, PopupButton::Form form,
                         const QString& label) {
     PopupButton close =
-        compactButton(label, icon::close, kGrey, thenClose([&c] { c.state->clearSelection(); }, actions));
+        compactButton(label, icon::close, kGrey, thenClose([&c] { c.interaction()->clearSelection(); }, actions));
     close.form = form;
     return close;
 }
@@ -229,7 +229,7 @@ PopupButton closeButton(UnifiedGameController& c, const SelectionPopupActions& a
 void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                         const SelectionPopupActions& actions) {
     const std::vector<ActivatedAbility> abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
-    if (c.state->isUnitAbilitiesMenuOpen() && !abilities.empty()) {
+    if (c.interaction()->isUnitAbilitiesMenuOpen() && !abilities.empty()) {
         discardCardMenu(model, c, unit, abilities, actions);
         return;
     }
@@ -265,7 +265,7 @@ void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const Popup
     model.title = QStringLiteral("Use Item");
     model.accent = 0xFF26A69A;
     const int flow = c.match().state().getCurrentPlayerState().flow;
-    BoardInteraction& input = *c.state;
+    BoardInteraction& input = *c.interaction();
     for (const auto& [slot, item] : unit->equippedItems) {
         if (!usableInBattle(item))
             continue;
@@ -333,8 +333,8 @@ void attackKindsMenu(SelectionPopupModel& model, UnifiedGameController& c, const
         for (PopupRowItem& kind : kinds)
             model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(kind)});
     }
-    model.blocks.emplace_back(std::vector<PopupRowItem>{
-        compactButton(QStringLiteral("CANCEL"), icon::close, kGrey, [&c] { c.state->cancelAttackTypeSelection(); })});
+    model.blocks.emplace_back(std::vector<PopupRowItem>{compactButton(
+        QStringLiteral("CANCEL"), icon::close, kGrey, [&c] { c.interaction()->cancelAttackTypeSelection(); })});
 }
 
 void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit) {
@@ -376,8 +376,8 @@ void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
                    .color = 0xFFFF8A65,
                    .fill = 0xCCBF360C,
                    .border = 0xFFFF7043});
-    const bool acting = c.match().state().phase == GamePhase::battlePhase && c.currentBattleUnit &&
-                        c.currentBattleUnit->instanceId == unit->instanceId;
+    const bool acting = c.match().state().phase == GamePhase::battlePhase && c.currentBattleUnit() &&
+                        c.currentBattleUnit()->instanceId == unit->instanceId;
     model.blocks.emplace_back(PopupText{
         .text = acting ? QStringLiteral("Acting autonomously...") : QStringLiteral("This unit acts on its own"),
         .color = 0xFFBDBDBD,

@@ -58,7 +58,7 @@ PopupBadge flowCostBadge(int cost) {
 void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                 const SelectionPopupActions& actions) {
     const GameState& game = c.match().state();
-    const Player human = c.state->humanPlayer();
+    const Player human = c.interaction()->humanPlayer();
     model.kind = SelectionPopupModel::Kind::enemy;
     model.title = popupText(unit->card->name);
     model.accent = 0xFFF44336;
@@ -130,7 +130,7 @@ std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usa
 void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                  const SelectionPopupActions& actions) {
     GameManager& manager = c.match();
-    BoardInteraction& input = *c.state;
+    BoardInteraction& input = *c.interaction();
     const bool canMove = unit->canMove() && unit->category != UnitCategory::building;
     const std::vector<PopupUnit> targets = manager.getValidAttackTargets(unit);
     const bool spentOnItem = unit->isTapped;
@@ -217,8 +217,8 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
     const GameState& game = c.match().state();
     if (game.phase != GamePhase::mainPhase)
         return;
-    const auto card = c.state->selectedCard();
-    const Player human = c.state->humanPlayer();
+    const auto card = c.interaction()->selectedCard();
+    const Player human = c.interaction()->humanPlayer();
     const PlayerState& current = game.getCurrentPlayerState();
     const bool equipped = isPossessedAndEquipped(game, *card, human);
     const bool castable = (card->isUnit() || card->type == "spell" || card->isItem()) && !equipped;
@@ -278,7 +278,7 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
                 return;
             actions.chooseSocketSlot([&c, actions, faceUp](int slot) {
                 c.personInput().onSocketCard(faceUp ? slot + 100 : slot);
-                c.state->clearSelection();
+                c.interaction()->clearSelection();
                 if (actions.onClose)
                     actions.onClose();
             });
@@ -302,8 +302,8 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
 
 void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
     const GameState& game = c.match().state();
-    const int slot = *c.state->selectedSocketIndex();
-    const PlayerState& owner = game.getPlayerState(c.state->humanPlayer());
+    const int slot = *c.interaction()->selectedSocketIndex();
+    const PlayerState& owner = game.getPlayerState(c.interaction()->humanPlayer());
     if (slot < 0 || slot >= static_cast<int>(owner.sockets.size()) || !owner.sockets[static_cast<std::size_t>(slot)])
         return;
     const SocketedCard& socketed = *owner.sockets[static_cast<std::size_t>(slot)];
@@ -311,7 +311,7 @@ void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const S
     if (game.phase != GamePhase::mainPhase || socketed.isFaceUp ||
         !(card.isUnit() || card.type == "spell" || card.isItem()))
         return;
-    const int cost = getEffectiveCost(game, card, c.state->humanPlayer());
+    const int cost = getEffectiveCost(game, card, c.interaction()->humanPlayer());
     const bool affordable = game.getCurrentPlayerState().flow >= cost;
     model.kind = SelectionPopupModel::Kind::socketed;
     model.frame = SelectionPopupModel::Frame::large;
@@ -394,9 +394,9 @@ quint32 karmaAccent(const std::string& karma) {
 
 SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const SelectionPopupActions& actions) {
     SelectionPopupModel model;
-    if (!c.match().hasMatch() || !c.state)
+    if (!c.match().hasMatch() || !c.interaction())
         return model;
-    BoardInteraction& input = *c.state;
+    BoardInteraction& input = *c.interaction();
     const GameState& game = c.match().state();
     if (input.isSpectatorMode())
         return model;
@@ -430,7 +430,7 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             ownUnitPopup(model, c, unit, QStringLiteral("No actions in the main phase"), actions);
         if (game.phase != GamePhase::battlePhase)
             return model;
-        if (!c.currentBattleUnit || c.currentBattleUnit->instanceId != unit->instanceId)
+        if (!c.currentBattleUnit() || c.currentBattleUnit()->instanceId != unit->instanceId)
             return model;
         battlePopup(model, c, unit, actions);
         return model;

@@ -27,9 +27,9 @@ QString chosenOf(std::size_t picks, int required) {
 }  // namespace
 
 std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool compact) {
-    if (!c.state)
+    if (!c.interaction())
         return std::nullopt;
-    BoardInteraction& input = *c.state;
+    BoardInteraction& input = *c.interaction();
     GamePrompt strip;
     strip.shape = GamePrompt::Shape::strip;
     strip.palette = promptPalettes::purple;

@@ -288,7 +288,7 @@ void UnifiedGameScreenBody::refreshPopup() {
     if (show) {
         SelectionPopupActions actions;
         actions.onClose = [this] {
-            controller_.selectedElementRect.reset();
+            controller_.setSelectedElementRect({});
             controller_.notify();
         };
         actions.chooseSocketSlot = [this](std::function<void(int)> onSlot) { chooseSocketSlot(std::move(onSlot)); };

@@ -39,30 +39,31 @@ double NetworkActionPanel::scale() const {
 }
 
 QString NetworkActionPanel::opponentName() const {
-    if (!controller_.state || !controller_.match().hasMatch())
+    if (!controller_.interaction() || !controller_.match().hasMatch())
         return {};
-    const Player opponent = controller_.state->humanPlayer() == Player::player1 ? Player::player2 : Player::player1;
+    const Player opponent =
+        controller_.interaction()->humanPlayer() == Player::player1 ? Player::player2 : Player::player1;
     return QString::fromStdString(controller_.match().getPlayerName(opponent));
 }
 
 void NetworkActionPanel::refresh() {
-    if (!controller_.state || !controller_.match().hasMatch()) {
+    if (!controller_.interaction() || !controller_.match().hasMatch()) {
         endTurn_->hide();
         return;
     }
     if (!log_) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog(), *controller_.state, this);
+        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
         log_->lower();
         log_->show();
     }
     const GameState& game = controller_.match().state();
-    const BoardInteraction& input = *controller_.state;
+    const BoardInteraction& input = *controller_.interaction();
     const bool myTurn = game.currentPlayer == input.humanPlayer();
     const bool main = game.phase == GamePhase::mainPhase;
     const bool narrow = isNarrow();
 
     endTurn_->setVisible(myTurn && main);
-    const bool placingUnit = controller_.pendingPlacementCard != nullptr;
+    const bool placingUnit = controller_.pendingPlacementCard() != nullptr;
     const bool placingAbility = input.activatedAbilityPlacementUnit() != nullptr;
     if (placingUnit || placingAbility) {
         endTurn_->setText(placingUnit ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
@@ -77,9 +78,9 @@ void NetworkActionPanel::refresh() {
     waiting_ = !myTurn && main ? (narrow ? QStringLiteral("WAITING...") : opponentName() + QStringLiteral("'s Turn"))
                                : QString();
     acting_.clear();
-    if (game.phase == GamePhase::battlePhase && controller_.currentBattleUnit &&
-        controller_.currentBattleUnit->owner == input.humanPlayer())
-        acting_ = QString::fromStdString(controller_.currentBattleUnit->card->name);
+    if (game.phase == GamePhase::battlePhase && controller_.currentBattleUnit() &&
+        controller_.currentBattleUnit()->owner == input.humanPlayer())
+        acting_ = QString::fromStdString(controller_.currentBattleUnit()->card->name);
     leave_->setText(narrow ? QStringLiteral("Leave") : QStringLiteral("Disconnect"));
     status_->setStatus(makeGameStatusTexts(game, GameStatusMode::multiplayer, input.humanPlayer(), isShort()), scale());
     place();
@@ -133,7 +134,7 @@ void NetworkActionPanel::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(rect(), theme::argb(0xFF1A1A1A));
-    if (!controller_.state || !controller_.match().hasMatch())
+    if (!controller_.interaction() || !controller_.match().hasMatch())
         return;
     const double s = scale();
     const double margin = clampSize(12 * s, 4, 12);

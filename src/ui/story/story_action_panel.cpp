@@ -57,12 +57,12 @@ void StoryActionPanel::setEndTurnHighlighted(bool highlighted) {
 }
 
 void StoryActionPanel::refresh() {
-    if (!controller_.state || !controller_.match().hasMatch()) {
+    if (!controller_.interaction() || !controller_.match().hasMatch()) {
         endTurn_->setEnabled(false);
         return;
     }
     if (!log_) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog(), *controller_.state, this);
+        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
         log_->lower();
         log_->show();
     }
