@@ -80,9 +80,9 @@ struct MidGame {
             if (unit->category != UnitCategory::unit)
                 continue;
             controller->match().arrangeBattleUnit(unit);
-            controller->currentBattleUnit = unit;
-            controller->state->selectUnit(unit);
-            controller->state->toggleMoves();
+            controller->setCurrentBattleUnit(unit);
+            controller->interaction()->selectUnit(unit);
+            controller->interaction()->toggleMoves();
             break;
         }
     }
@@ -145,12 +145,13 @@ void BM_BoardHoverChange(benchmark::State& bench) {
     board.resize(boardSize());
     board.refresh();
     const std::vector<Position> moves =
-        game.controller->match().getValidMovePositions(game.controller->state->selectedUnit());
+        game.controller->match().getValidMovePositions(game.controller->interaction()->selectedUnit());
     std::size_t step = 0;
     double cells = 0, area = 0;
     long changes = 0;
     for (auto _ : bench) {
-        game.controller->state->setHoveredPosition(moves.empty() ? Position{7, 7} : moves[step++ % moves.size()]);
+        game.controller->interaction()->setHoveredPosition(moves.empty() ? Position{7, 7}
+                                                                         : moves[step++ % moves.size()]);
         board.refresh();
         cells += board.lastRepaintedCells();
         for (const QRect& rect : board.lastRepaintedRegion())

@@ -51,7 +51,7 @@ struct PanelMatch {
                                              .statModifiers = {{"atk", 2}}});
         champion->shields.push_back(ShieldInstance::createTimedShield({.value = 4}, 2));
         calculateVision(game, Player::player1);
-        controller->state->selectUnit(champion);
+        controller->interaction()->selectUnit(champion);
     }
 };
 
@@ -76,14 +76,14 @@ QSize panelSize() {
 // A change notification that leaves the panel's content alone (hover moving over the board).
 void BM_InfoPanelUnchangedRefresh(benchmark::State& bench) {
     PanelMatch& match = panelMatch();
-    match.controller->state->selectUnit(match.champion);
+    match.controller->interaction()->selectUnit(match.champion);
     InfoPanelWidget panel(*match.controller);
     panel.resize(panelSize());
     panel.refresh();
     const int builds = panel.buildCount();
     int column = 0;
     for (auto _ : bench) {
-        match.controller->state->setHoveredPosition(Position{7, column++ % 15});
+        match.controller->interaction()->setHoveredPosition(Position{7, column++ % 15});
         panel.refresh();
     }
     bench.counters["rebuilds"] = panel.buildCount() - builds;
@@ -99,9 +99,9 @@ void BM_InfoPanelRebuild(benchmark::State& bench) {
     for (auto _ : bench) {
         unit = !unit;
         if (unit)
-            match.controller->state->selectUnit(match.champion);
+            match.controller->interaction()->selectUnit(match.champion);
         else
-            match.controller->state->selectTile(Position{10, 3});
+            match.controller->interaction()->selectTile(Position{10, 3});
         panel.refresh();
         deliverPostedEvents();
     }
@@ -117,7 +117,7 @@ void BM_InfoPanelNewBuild(benchmark::State& bench) {
     int next = 0;
     const int builds = panel.buildCount();
     for (auto _ : bench) {
-        match.controller->state->selectTile(Position{10, next++ % 12});
+        match.controller->interaction()->selectTile(Position{10, next++ % 12});
         panel.refresh();
         deliverPostedEvents();
     }
@@ -129,7 +129,7 @@ BENCHMARK(BM_InfoPanelNewBuild)->Unit(benchmark::kMicrosecond);
 // column matches.
 void BM_InfoPanelNewUnitBuild(benchmark::State& bench) {
     PanelMatch& match = panelMatch();
-    match.controller->state->selectUnit(match.champion);
+    match.controller->interaction()->selectUnit(match.champion);
     InfoPanelWidget panel(*match.controller);
     panel.resize(panelSize());
     const int hp = match.champion->currentHp;

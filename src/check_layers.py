@@ -3,6 +3,7 @@
 
   python3 src/check_layers.py                   # the checks CI runs
   python3 src/check_layers.py --engine-checks   # also the engine checks that are not switched on yet
+  python3 src/check_layers.py --controller-checks  # also the controller checks that are not switched on yet
   python3 src/check_layers.py --root DIR        # checks another tree laid out like this one
 
 Always on:
@@ -17,6 +18,10 @@ Engine checks (ENGINE_CHECKS below, or --engine-checks):
   - no include of presentation/ in src/chain and src/match;
   - no public data member in a class of src/chain or src/match, and no public std::function member in
     any of their classes or structs (plain value structs may keep their public fields).
+Controller checks (CONTROLLER_CHECKS below, or --controller-checks):
+  - no public non-static data member (std::function members included) in a class of src/controller;
+  - src/ui reads or writes no data member of a controller class: a receiver named for a controller
+    (controller, controller_, c, c_, controller()) is followed by no name of such a member.
 Prints one line per finding ("file:line: what") and exits with 1 when there is any.
 """
 
@@ -33,6 +38,11 @@ SOURCE_SUFFIXES = {".cpp", ".h"}
 CHECKED_TREES = ["src", "tests", "bench", "fuzz", "tools"]
 SKIPPED_TREES = ["tests/data"]
 ENGINE_LAYERS = ["chain", "match"]
+# Switched on once every class of the controller keeps its data private (the game controller and the
+# board-interaction state do; the movement animator, the remote player controller and the story bridge
+# and battle still show fields or callbacks).
+CONTROLLER_CHECKS = False
+CONTROLLER_LAYERS = ["controller"]
 
 # The sources of src/ that set a match up and may arrange its whole state: the facade that offers it, the
 # scenarios, and a story battle's set-up.
@@ -197,26 +207,52 @@ def data_member_name(statement):
 CLASS_HEAD = re.compile(r"\b(class|struct)\s+(?:\w+\s+)*?(\w+)\s*(?:final\s*)?(?::[^;{()]*)?\{")
 
 
+def public_members(root, layer):
+    """(path, text, kind, class name, member, statement, offset) for each public data member of the layer's headers."""
+    for path in sources(root, f"src/{layer}"):
+        if path.suffix != ".h":
+            continue
+        text = without_comments_and_literals(path.read_text(encoding="utf-8", errors="replace"))
+        for head in CLASS_HEAD.finditer(text):
+            if re.search(r"\benum\s+$", text[max(0, head.start() - 6):head.start()]):
+                continue
+            kind, name = head.group(1), head.group(2)
+            opening = head.end() - 1
+            body = text[opening + 1:matching_brace(text, opening)]
+            default = "public" if kind == "struct" else "private"
+            for access, statement, where in members(body, opening + 1, default):
+                member = data_member_name(statement) if access == "public" else None
+                if member:
+                    yield path, text, kind, name, member, statement, where
+
+
 def check_public_members(root, findings):
     for layer in ENGINE_LAYERS:
-        for path in sources(root, f"src/{layer}"):
-            if path.suffix != ".h":
-                continue
-            text = without_comments_and_literals(path.read_text(encoding="utf-8", errors="replace"))
-            for head in CLASS_HEAD.finditer(text):
-                if re.search(r"\benum\s+$", text[max(0, head.start() - 6):head.start()]):
-                    continue
-                kind, name = head.group(1), head.group(2)
-                opening = head.end() - 1
-                body = text[opening + 1:matching_brace(text, opening)]
-                default = "public" if kind == "struct" else "private"
-                for access, statement, where in members(body, opening + 1, default):
-                    member = data_member_name(statement) if access == "public" else None
-                    hook = member and re.search(r"\bstd::function\b", statement)
-                    if member and (kind == "class" or hook):
-                        what = "std::function member" if hook else "data member"
-                        findings.append(f"{path.relative_to(root)}:{line_of(text, where)}: public {what} "
-                                        f"{name}::{member}")
+        for path, text, kind, name, member, statement, where in public_members(root, layer):
+            hook = re.search(r"\bstd::function\b", statement)
+            if kind == "class" or hook:
+                what = "std::function member" if hook else "data member"
+                findings.append(f"{path.relative_to(root)}:{line_of(text, where)}: public {what} {name}::{member}")
+
+
+CONTROLLER_RECEIVER = r"\b(?:controller\w*(?:\(\))?|c|c_)\s*(?:\.|->)\s*"
+
+
+def check_controller_members(root, findings):
+    fields = set()
+    for layer in CONTROLLER_LAYERS:
+        for path, text, kind, name, member, statement, where in public_members(root, layer):
+            if kind == "class":
+                fields.add(member)
+                findings.append(f"{path.relative_to(root)}:{line_of(text, where)}: public data member {name}::{member}")
+    if not fields:
+        return
+    read = re.compile(CONTROLLER_RECEIVER + r"(" + "|".join(sorted(fields)) + r")\b(?!\s*\()")
+    for path in sources(root, "src/ui"):
+        text = without_comments_and_literals(path.read_text(encoding="utf-8", errors="replace"))
+        for use in read.finditer(text):
+            findings.append(f"{path.relative_to(root)}:{line_of(text, use.start())}: the screen reads the "
+                            f"controller's field {use.group(1)}")
 
 
 def check_arrange_callers(root, findings):
@@ -237,7 +273,7 @@ def check_engine_includes(root, findings):
                     findings.append(f"{path.relative_to(root)}:{line}: {layer} includes \"{target}\"")
 
 
-def run(root, engine_checks):
+def run(root, engine_checks, controller_checks):
     findings = []
     check_relative_includes(root, findings)
     check_layer_includes(root, findings, layer_order(root))
@@ -246,6 +282,8 @@ def run(root, engine_checks):
     if engine_checks:
         check_engine_includes(root, findings)
         check_public_members(root, findings)
+    if controller_checks:
+        check_controller_members(root, findings)
     return findings
 
 
@@ -253,8 +291,10 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--root", type=pathlib.Path, default=pathlib.Path(__file__).resolve().parent.parent)
     parser.add_argument("--engine-checks", action="store_true", help="also run the engine checks")
+    parser.add_argument("--controller-checks", action="store_true", help="also run the controller checks")
     arguments = parser.parse_args()
-    findings = run(arguments.root.resolve(), ENGINE_CHECKS or arguments.engine_checks)
+    findings = run(arguments.root.resolve(), ENGINE_CHECKS or arguments.engine_checks,
+                   CONTROLLER_CHECKS or arguments.controller_checks)
     for finding in findings:
         print(finding)
     if findings:

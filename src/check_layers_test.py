@@ -144,6 +144,41 @@ class CheckLayersTest(unittest.TestCase):
         self.assertEqual(self.findings(root), expected)
         self.assertEqual(self.findings(root, "--engine-checks"), expected)
 
+    def test_controller_checks_find_public_data_and_the_screens_reading_it(self):
+        root = self.tree({
+            "src/controller/game_controller.h": """\
+                #pragma once
+                struct Options {
+                    bool fast = false;
+                };
+                class GameController {
+                public:
+                    static constexpr int kLimit = 3;
+                    bool isPaused() const { return paused_; }
+                    std::string statusMessage;
+                    std::function<void(const std::string&)> onError;
+
+                private:
+                    bool paused_ = false;
+                };
+                """,
+            "src/ui/screen.cpp": """\
+                void paint(GameController& c, Options& options) {
+                    show(c.statusMessage, controller_->isPaused(), options.fast);
+                    controller().onError = nullptr;
+                    // c.statusMessage in a comment
+                    label.statusMessage = "";
+                }
+                """,
+        })
+        self.assertEqual(self.findings(root), [])
+        self.assertEqual(self.findings(root, "--controller-checks"), [
+            "src/controller/game_controller.h:9: public data member GameController::statusMessage",
+            "src/controller/game_controller.h:10: public data member GameController::onError",
+            "src/ui/screen.cpp:2: the screen reads the controller's field statusMessage",
+            "src/ui/screen.cpp:3: the screen reads the controller's field onError",
+        ])
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -11,27 +11,27 @@ namespace quorvane {
 namespace {}  // namespace
 
 bool UnifiedGameController::isLocalActivationSeat(Player seat) const {
-    if (config.isNetworked())
-        return seatNumber(seat) == config.localPlayerNumber;
-    return config.isHumanSeat(seatNumber(seat));
+    if (config_.isNetworked())
+        return seatNumber(seat) == config_.localPlayerNumber;
+    return config_.isHumanSeat(seatNumber(seat));
 }
 
 void UnifiedGameController::handleActivationStarted(const CardActivation& activation) {
     const bool local = isLocalActivationSeat(activation.player);
-    if (config.isNetworked())
+    if (config_.isNetworked())
         logAs("Activation", "handleActivationStarted: " + activation.card->name + " by P" +
                                 std::to_string(seatNumber(activation.player)) + " (" +
                                 std::string(enumName(activation.type)) + "), localPlayer=" +
-                                std::to_string(config.localPlayerNumber) + ", isLocal=" + (local ? "true" : "false"));
+                                std::to_string(config_.localPlayerNumber) + ", isLocal=" + (local ? "true" : "false"));
     selectActivatedCard(activation);
-    currentActivation = activation;
-    showActivationOverlay = true;
-    if (!config.isNetworked() || local)
+    currentActivation_ = activation;
+    showActivationOverlay_ = true;
+    if (!config_.isNetworked() || local)
         playSpot("card_play");
 
     // The mark of a cast from a socket belongs to this start alone; that cast is sent by its caster, which
     // read its card off the slot before the cast took it.
-    const bool fromSocket = std::exchange(castFromSocketSlot, std::nullopt).has_value();
+    const bool fromSocket = std::exchange(castFromSocketSlot_, std::nullopt).has_value();
     if (local && !fromSocket) {
         const CardRef& card = activation.card;
         const CardActivationTargets& targets = activation;
@@ -56,7 +56,7 @@ void UnifiedGameController::startActivationDisplayTimer(bool resolveWhenDone) {
         AnimationConfig::instance().activationDisplayDuration().count(), CardActivationManager::kDisplayWaitCapMs);
     const std::uint64_t display = ++activationDisplayNumber;
     activationDisplayTimer.startSingleShot(displayMs, [this, display, resolveWhenDone] {
-        if (display != activationDisplayNumber || !showActivationOverlay)
+        if (display != activationDisplayNumber || !showActivationOverlay_)
             return;
         match().signalActivationDisplayComplete();
         if (resolveWhenDone)
@@ -68,47 +68,47 @@ void UnifiedGameController::selectActivatedCard(const CardActivation& activation
     // Another seat's trap is set face down: the info panel shows it as little as the board does.
     if (activation.type == CardActivationType::trap && !isLocalActivationSeat(activation.player))
         return;
-    if (activation.player != state->humanPlayer) {
-        state->setViewingCard(activation.card, match().getPlayerName(activation.player));
+    if (activation.player != state_->humanPlayer()) {
+        state_->setViewingCard(activation.card, match().getPlayerName(activation.player));
         return;
     }
     // The person's own card is shown, not selected in the hand: it leaves the hand when it resolves, and
     // a selected index would then mark the card that slides into its place.
-    state->setViewingCard(activation.card, match().getPlayerName(state->humanPlayer));
+    state_->setViewingCard(activation.card, match().getPlayerName(state_->humanPlayer()));
 }
 
 void UnifiedGameController::resolveActivation() {
-    if (!showActivationOverlay)
+    if (!showActivationOverlay_)
         return;
     // The match's play on display resolves, as its own seat's (a socket banner may show over it).
     const std::optional<CardActivation>& shown = match().activations().currentActivation();
-    const Player seat = shown ? shown->player : state->humanPlayer;
+    const Player seat = shown ? shown->player : state_->humanPlayer();
     if (std::optional<std::string> error = match().apply(game_action::ResolveActivation{seat}).error()) {
-        if (onError)
-            onError(*error);
+        if (onError_)
+            onError_(*error);
     }
     // An activation that waited behind the resolved one is on display now, with its own timer: it
     // stays shown until it resolves in turn.
     if (!match().activations().currentActivation()) {
-        showActivationOverlay = false;
-        currentActivation.reset();
+        showActivationOverlay_ = false;
+        currentActivation_.reset();
     }
     notify();
 }
 
 void UnifiedGameController::handleActivationResolved(const CardActivation& activation) {
-    showActivationOverlay = false;
-    currentActivation.reset();
+    showActivationOverlay_ = false;
+    currentActivation_.reset();
     // A summon that named its cell has placed its unit already.
     if (isLocalActivationSeat(activation.player) && activation.card->isUnit() && !activation.targetPosition) {
-        pendingPlacementCard = activation.card;
-        state->startUnitPlacement(activation.card, match().validSummonPlacements(*activation.card, activation.player));
+        pendingPlacementCard_ = activation.card;
+        state_->startUnitPlacement(activation.card, match().validSummonPlacements(*activation.card, activation.player));
         std::string cells;
-        for (const Position& cell : state->validPlacementPositions())
+        for (const Position& cell : state_->validPlacementPositions())
             cells += (cells.empty() ? "" : ", ") + cell.toString();
         logAs("Placement", "Valid positions for " + activation.card->name +
                                " (activator=" + displayForm(activation.player) +
-                               "): " + std::to_string(state->validPlacementPositions().size()) + " tiles: " + cells);
+                               "): " + std::to_string(state_->validPlacementPositions().size()) + " tiles: " + cells);
     }
     notify();
 }

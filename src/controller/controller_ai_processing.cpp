@@ -10,7 +10,7 @@ constexpr std::int64_t kPausePollMs = 100;
 }
 
 QCoro::Task<void> UnifiedGameController::waitWhilePaused() {
-    while (isPaused)
+    while (isPaused_)
         co_await guarded(clock().delay(kPausePollMs));
 }
 
@@ -18,15 +18,15 @@ QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
     co_await waitWhilePaused();
     const Player seat = match().state().currentPlayer;
     if (AIController* ai = computerPlayerOf(seat)) {
-        if (config.isNetworked())
+        if (config_.isNetworked())
             ai->onAction = [this](const GameActionMessage& action) { broadcastLocalAction(action); };
         co_await awaitGuarded(ai->processTurn());
         ai->onAction = nullptr;
-        if (config.isNetworked() && seatNumber(seat) == config.localPlayerNumber)
+        if (config_.isNetworked() && seatNumber(seat) == config_.localPlayerNumber)
             broadcastAction(game_action::EndPhase{seat});
     }
     if (seat == Player::player2)
-        ++aiTurnCount;
+        ++aiTurnCount_;
     if (isGameOver(match().state()))
         handleGameOver();
     notify();
@@ -34,7 +34,7 @@ QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
 
 QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
     co_await waitWhilePaused();
-    if (config.scenario && !config.scenario->aiEnabled) {
+    if (config_.scenario && !config_.scenario->aiEnabled) {
         co_await guarded(clock().delay(kScenarioIdleUnitMs));
         match().apply(game_action::EndBattleTurn{unit->owner, true});
         notify();
@@ -44,7 +44,7 @@ QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
         // The unit's actions go to the peer together once its turn is over: a step away after an attack
         // then reaches the peer with the attack, before the peer's next unit acts.
         auto turnActions = std::make_shared<std::vector<GameActionMessage>>();
-        if (config.isNetworked())
+        if (config_.isNetworked())
             ai->onAction = [turnActions](const GameActionMessage& action) { turnActions->push_back(action); };
         co_await awaitGuarded(ai->processBattleUnit(unit));
         ai->onAction = nullptr;
@@ -55,7 +55,7 @@ QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
         }
         // The peer ends the unit's turn on its attack or ability; without either (a unit that only moved,
         // or one already spent before its turn) it is told so.
-        if (config.isNetworked() && !turnEnded) {
+        if (config_.isNetworked() && !turnEnded) {
             GameActionMessage skip;
             skip.action = "skip_battle";
             skip.unitId = unit->instanceId;

@@ -41,24 +41,24 @@ void UnifiedGameController::wireCallbacks() {
 
 void UnifiedGameController::handlePhaseChanged(GamePhase phase) {
     // A unit's battle turn ends with its phase: the next battle phase starts with nobody acting.
-    currentBattleUnit.reset();
-    state->actingBattleUnit.reset();
+    currentBattleUnit_.reset();
+    state_->setActingBattleUnit({});
     if (phase == GamePhase::gameOver && !result().handled)
         handleGameOver();
     if (std::optional<std::string> spot = phaseSpot(phase))
         playSpot(*spot);
     if (phase == GamePhase::gameOver) {
-        if (audio.stopMusic)
-            audio.stopMusic();
+        if (audio_.stopMusic)
+            audio_.stopMusic();
         if (result().handled) {
             // By seat: a draw is a victory for nobody, and two seats of the same name stay two seats.
             const std::optional<Player>& winner = result().winnerSeat;
-            const bool localWin = winner && !config.isNonLocalTurn(seatNumber(*winner));
+            const bool localWin = winner && !config_.isNonLocalTurn(seatNumber(*winner));
             playSpot(localWin ? "game_victory" : "game_defeat");
         }
     }
     notify();
-    if (config.networkMode == NetworkMode::lanHost && match().hasMatch())
+    if (config_.networkMode == NetworkMode::lanHost && match().hasMatch())
         broadcastLocalAction(
             PhaseChangeMessage{std::string(enumName(phase)), seatNumber(match().state().currentPlayer), std::nullopt});
 }
@@ -66,19 +66,19 @@ void UnifiedGameController::handlePhaseChanged(GamePhase phase) {
 QCoro::Task<bool> UnifiedGameController::requestDiscard(Player seat) {
     discardCompleter = std::make_unique<Completer<bool>>();
     auto answer = discardCompleter->future();
-    pendingDiscardPlayer = &match().state().getPlayerState(seat);
+    pendingDiscardPlayer_ = &match().state().getPlayerState(seat);
     notify();
     const bool discarded = co_await guarded(std::move(answer));
     co_return discarded;
 }
 
 QCoro::Task<PokerGambitDialogResult> UnifiedGameController::requestPokerGambit(PokerGambitState request) {
-    const bool computerOnly = !config.player1IsHuman && !config.player2IsHuman;
+    const bool computerOnly = !config_.player1IsHuman && !config_.player2IsHuman;
     if (computerOnly)
         request.revealOnly = true;
     pokerGambitCompleter = std::make_unique<Completer<PokerGambitDialogResult>>();
     auto answer = pokerGambitCompleter->future();
-    pendingPokerGambit = request;
+    pendingPokerGambit_ = request;
     if (computerOnly) {
         // A reveal that nobody closes (no screen shows it) closes by itself.
         Completer<PokerGambitDialogResult>* pending = pokerGambitCompleter.get();
@@ -93,9 +93,9 @@ QCoro::Task<PokerGambitDialogResult> UnifiedGameController::requestPokerGambit(P
 }
 
 QCoro::Task<void> UnifiedGameController::networkStart() {
-    if (!config.isNetworked() || turnProcessingStarted)
+    if (!config_.isNetworked() || turnProcessingStarted_)
         co_return;
-    turnProcessingStarted = true;
+    turnProcessingStarted_ = true;
     co_await showRelicActivation();
     lifetime.check();
     spawnDetached(match().startTurnProcessing(), "UnifiedGameController");

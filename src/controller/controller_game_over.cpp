@@ -27,40 +27,40 @@ void UnifiedGameController::handleGameOver() {
         session_.recordResult(Player::player1, match().getPlayerName(Player::player1), "Game over");
     }
     log("Game over: " + *result().winnerName + " - " + result().reason.value_or(""));
-    if (config.networkMode == NetworkMode::lanHost)
+    if (config_.networkMode == NetworkMode::lanHost)
         broadcastLocalAction(GameOverMessage{winnerNumber, result().reason.value_or("Game over")});
-    if (config.autoRestart)
+    if (config_.autoRestart)
         startAutoRestartCountdown();
     // Nothing is aimed, placed or chosen once the match is over.
-    state->clearSelection(true);
-    state->endUnitPlacement();
-    pendingPlacementCard = nullptr;
-    selectedElementRect.reset();
+    state_->clearSelection(true);
+    state_->endUnitPlacement();
+    pendingPlacementCard_ = nullptr;
+    selectedElementRect_.reset();
     notify();
 }
 
 void UnifiedGameController::startAutoRestartCountdown() {
     cancelAutoRestartCountdown();
-    autoRestartCountdown = kAutoRestartSeconds;
+    autoRestartCountdown_ = kAutoRestartSeconds;
     notify();
     autoRestartTimer.startPeriodic(1000, [this] {
-        if (!autoRestartCountdown || *autoRestartCountdown <= 0) {
+        if (!autoRestartCountdown_ || *autoRestartCountdown_ <= 0) {
             autoRestartTimer.cancel();
             return;
         }
-        --*autoRestartCountdown;
+        --*autoRestartCountdown_;
         notify();
-        if (*autoRestartCountdown == 0) {
+        if (*autoRestartCountdown_ == 0) {
             autoRestartTimer.cancel();
-            if (onAutoRestart)
-                onAutoRestart();
+            if (onAutoRestart_)
+                onAutoRestart_();
         }
     });
 }
 
 void UnifiedGameController::cancelAutoRestartCountdown() {
     autoRestartTimer.cancel();
-    autoRestartCountdown.reset();
+    autoRestartCountdown_.reset();
 }
 
 }  // namespace quorvane

@@ -7,18 +7,18 @@ namespace quorvane {
 
 bool ControllerMatchHooks::isNonLocalTurn() const {
     const UnifiedGameController& c = controller_;
-    return c.config.isNonLocalTurn(UnifiedGameController::seatNumber(c.match().state().currentPlayer));
+    return c.config().isNonLocalTurn(UnifiedGameController::seatNumber(c.match().state().currentPlayer));
 }
 
 bool ControllerMatchHooks::isPlayedElsewhere(Player seat) const {
     const UnifiedGameController& c = controller_;
     const int number = UnifiedGameController::seatNumber(seat);
     const MatchSeat::Kind kind = c.session().seat(seat).kind();
-    const bool computer = !c.config.isHumanSeat(number);
+    const bool computer = !c.config().isHumanSeat(number);
     const bool remote = kind == MatchSeat::Kind::remote;
-    if (c.config.isNetworked())
+    if (c.config().isNetworked())
         c.logAs("Callbacks", "isPlayerAI(" + displayForm(seat) + ") → playerNum=" + std::to_string(number) +
-                                 ", localPlayerNumber=" + std::to_string(c.config.localPlayerNumber) + ", isAI=" +
+                                 ", localPlayerNumber=" + std::to_string(c.config().localPlayerNumber) + ", isAI=" +
                                  (computer ? "true" : "false") + ", isRemote=" + (remote ? "true" : "false") + " → " +
                                  (computer || remote ? "true" : "false"));
     return c.session().seat(seat).isPlayedElsewhere();
@@ -36,13 +36,13 @@ QCoro::Task<void> ControllerMatchHooks::playBattleUnitElsewhere(UnitRef unit) {
     const bool remote = seat.kind() == MatchSeat::Kind::remote;
     c.logAs("Callbacks",
             "onAIBattleUnit: " + unit->card->name + " (" + unit->instanceId + ") owner=" + std::to_string(owner) +
-                ", localPlayerNumber=" + std::to_string(c.config.localPlayerNumber) +
-                ", isRemote=" + (remote ? "true" : "false") + ", networkMode=" + displayForm(c.config.networkMode));
+                ", localPlayerNumber=" + std::to_string(c.config().localPlayerNumber) +
+                ", isRemote=" + (remote ? "true" : "false") + ", networkMode=" + displayForm(c.config().networkMode));
     return seat.playBattleUnit(std::move(unit));
 }
 
 void ControllerMatchHooks::personsBattleUnitTurn(UnitRef unit) {
-    controller_.handleBattlePhaseUnitTurn(std::move(unit));
+    controller_.personInput().handleBattlePhaseUnitTurn(std::move(unit));
 }
 
 std::optional<MatchHooks::MoveTask> ControllerMatchHooks::animateBattleMove(UnitRef unit, Position target) {
@@ -120,8 +120,8 @@ void ControllerMatchHooks::gameStarted() {
 
 void ControllerMatchHooks::turnStarted(Player seat) {
     UnifiedGameController& c = controller_;
-    c.playSpot(c.config.isNonLocalTurn(UnifiedGameController::seatNumber(seat)) ? "turn_start_opponent"
-                                                                                : "turn_start_player");
+    c.playSpot(c.config().isNonLocalTurn(UnifiedGameController::seatNumber(seat)) ? "turn_start_opponent"
+                                                                                  : "turn_start_player");
     c.notify();
 }
 

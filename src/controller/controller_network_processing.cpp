@@ -29,11 +29,11 @@ QCoro::Task<bool> UnifiedGameController::awaitWithin(QCoro::Task<void> task, std
 
 QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
     const int current = seatNumber(match().state().currentPlayer);
-    const std::string mode = displayForm(config.networkMode);
-    if (config.isNetworked() && current == config.localPlayerNumber) {
+    const std::string mode = displayForm(config_.networkMode);
+    if (config_.isNetworked() && current == config_.localPlayerNumber) {
         logAs("NetworkProcessing",
               "WARNING: processRemoteMainPhase called for LOCAL player's turn. localPlayerNumber=" +
-                  std::to_string(config.localPlayerNumber) + ", currentPlayer=" + std::to_string(current) +
+                  std::to_string(config_.localPlayerNumber) + ", currentPlayer=" + std::to_string(current) +
                   ", networkMode=" + mode + ". Skipping to prevent deadlock.");
         co_return;
     }
@@ -41,13 +41,13 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
         logAs("NetworkProcessing", "WARNING: processRemoteMainPhase current player " + std::to_string(current) +
                                        " does NOT match remoteController.remotePlayer " +
                                        std::to_string(seatNumber(session_.remoteSeat()->remotePlayer())) +
-                                       ". localPlayerNumber=" + std::to_string(config.localPlayerNumber) +
+                                       ". localPlayerNumber=" + std::to_string(config_.localPlayerNumber) +
                                        ", networkMode=" + mode + ". Skipping to prevent deadlock.");
         co_return;
     }
     logAs("NetworkProcessing",
           "processRemoteMainPhase: currentPlayer=" + std::to_string(current) +
-              ", localPlayerNumber=" + std::to_string(config.localPlayerNumber) + ", remotePlayer=" +
+              ", localPlayerNumber=" + std::to_string(config_.localPlayerNumber) + ", remotePlayer=" +
               (session_.remoteSeat() ? std::to_string(seatNumber(session_.remoteSeat()->remotePlayer()))
                                      : std::string("null")));
     notify();
@@ -76,22 +76,22 @@ void UnifiedGameController::endMatchForSilentPeer() {
     session_.recordResult(local, match().getPlayerName(local), reason);
     // The loop stops after this main phase.
     match().apply(game_action::Abandon{local, reason + ": the match was ended"});
-    if (config.networkMode == NetworkMode::lanHost || config.networkMode == NetworkMode::lanClient)
+    if (config_.networkMode == NetworkMode::lanHost || config_.networkMode == NetworkMode::lanClient)
         broadcastLocalAction(GameOverMessage{seatNumber(local), reason});
     if (RemoteSeat* remote = session_.remoteSeat())
         remote->dispose();
-    if (onError)
-        onError(reason + ": the match was ended.");
+    if (onError_)
+        onError_(reason + ": the match was ended.");
 }
 
 QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
     const GameState& state = match().state();
     const int owner = seatNumber(unit->owner);
-    const std::string mode = displayForm(config.networkMode);
+    const std::string mode = displayForm(config_.networkMode);
     const std::string unitText = unit->card->name + " (" + unit->instanceId + ")";
-    if (config.isNetworked() && owner == config.localPlayerNumber) {
+    if (config_.isNetworked() && owner == config_.localPlayerNumber) {
         logAs("NetworkProcessing", "WARNING: processRemoteBattleUnit called for LOCAL player's unit " + unitText +
-                                       ". localPlayerNumber=" + std::to_string(config.localPlayerNumber) +
+                                       ". localPlayerNumber=" + std::to_string(config_.localPlayerNumber) +
                                        ", unitOwner=" + std::to_string(owner) + ", networkMode=" + mode +
                                        ". Auto-skipping to prevent deadlock.");
         match().apply(game_action::EndBattleTurn{unit->owner, true});
@@ -101,21 +101,21 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
         logAs("NetworkProcessing", "WARNING: processRemoteBattleUnit unit owner " + std::to_string(owner) +
                                        " does NOT match remoteController.remotePlayer " +
                                        std::to_string(seatNumber(session_.remoteSeat()->remotePlayer())) +
-                                       ". localPlayerNumber=" + std::to_string(config.localPlayerNumber) +
+                                       ". localPlayerNumber=" + std::to_string(config_.localPlayerNumber) +
                                        ", networkMode=" + mode + ". Auto-skipping to prevent deadlock.");
         match().apply(game_action::EndBattleTurn{unit->owner, true});
         co_return;
     }
     logAs("NetworkProcessing",
           "processRemoteBattleUnit: " + unitText + ", owner=" + std::to_string(owner) +
-              ", localPlayerNumber=" + std::to_string(config.localPlayerNumber) + ", remotePlayer=" +
+              ", localPlayerNumber=" + std::to_string(config_.localPlayerNumber) + ", remotePlayer=" +
               (session_.remoteSeat() ? std::to_string(seatNumber(session_.remoteSeat()->remotePlayer()))
                                      : std::string("null")));
 
-    const Player viewer = seatOf(config.viewingSeat());
+    const Player viewer = seatOf(config_.viewingSeat());
     const bool hidden = !state.isVisibleTo(unit->position, viewer) || state.isUnitConcealed(*unit, viewer);
     const std::string shownName = hidden ? std::string("Enemy unit") : unit->card->name;
-    if (config.player1IsHuman || config.player2IsHuman)
+    if (config_.player1IsHuman || config_.player2IsHuman)
         mirror_.setRemoteActingStatus(
             std::pair{shownName + " is acting...", match().getPlayerName(unit->owner) + "'s Unit"});
     notify();

@@ -13,32 +13,32 @@ QCoro::Task<void> UnifiedGameController::initialize(CardPool cardPool) {
         throw;
     } catch (const std::exception& error) {
         log(std::string("ERROR: ") + error.what());
-        initError = std::string("Failed to initialize: ") + error.what();
-        isInitializing = false;
+        initError_ = std::string("Failed to initialize: ") + error.what();
+        isInitializing_ = false;
         notify();
     }
 }
 
 QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     log("initialize() called");
-    isInitializing = true;
-    initError.reset();
-    statusMessage = "Initializing game...";
-    turnProcessingStarted = false;
-    announcingPhase.reset();
-    showingLumenarShift.reset();
-    relicActivationActive = false;
+    isInitializing_ = true;
+    initError_.reset();
+    statusMessage_ = "Initializing game...";
+    turnProcessingStarted_ = false;
+    announcingPhase_.reset();
+    showingLumenarShift_.reset();
+    relicActivationActive_ = false;
     mirror_.setRemoteActingStatus(std::nullopt);
-    endTurnQueued = false;
-    aiTurnCount = 0;
+    endTurnQueued_ = false;
+    aiTurnCount_ = 0;
     session_.clearResult();
-    resultBannerMinimized = false;
+    resultBannerMinimized_ = false;
     cancelAutoRestartCountdown();
     notify();
 
-    MatchSetup setup = session_.chooseSetup(cardPool, config, "UnifiedGameController");
+    MatchSetup setup = session_.chooseSetup(cardPool, config_, "UnifiedGameController");
 
-    statusMessage = "Loading AI personalities...";
+    statusMessage_ = "Loading AI personalities...";
     notify();
     AIPersonalityManager::instance().loadAll();
     lifetime.check();
@@ -46,24 +46,24 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     const std::string name2 = setup.player2Name;
     session_.begin(std::move(setup), "UnifiedGameController");
 
-    resetInteractionState(seatOf(config.viewingSeat()));
-    this->state->actionLog.setViewingPlayer(seatOf(config.viewingSeat()));
-    if (config.isNetworked())
-        this->state->actionLog.setPlayerNames(name1, name2);
-    context->events = MatchPresentation::sinkFor(&this->state->actionLog, presentation_);
+    resetInteractionState(seatOf(config_.viewingSeat()));
+    this->state_->actionLog().setViewingPlayer(seatOf(config_.viewingSeat()));
+    if (config_.isNetworked())
+        this->state_->actionLog().setPlayerNames(name1, name2);
+    context_->events = MatchPresentation::sinkFor(&this->state_->actionLog(), presentation_);
 
     createComputerPlayers();
     createMovementAnimator();
     wireCallbacks();
-    if (config.scenario)
-        applyScenario(*config.scenario, cardPool);
+    if (config_.scenario)
+        applyScenario(*config_.scenario, cardPool);
 
-    isInitializing = false;
-    statusMessage = "Game ready!";
+    isInitializing_ = false;
+    statusMessage_ = "Game ready!";
     notify();
-    if (audio.setMusicContext)
-        audio.setMusicContext("gameplay_battle");
-    if (config.showPreBattleIntro)
+    if (audio_.setMusicContext)
+        audio_.setMusicContext("gameplay_battle");
+    if (config_.showPreBattleIntro)
         spawnDetached(showPreBattleIntro(), "UnifiedGameController");
     co_return;
 }

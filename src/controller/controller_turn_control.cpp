@@ -17,9 +17,9 @@ const char* flagText(bool value) {
 }  // namespace
 
 QCoro::Task<void> UnifiedGameController::startTurnProcessing() {
-    if (turnProcessingStarted || !match().hasMatch())
+    if (turnProcessingStarted_ || !match().hasMatch())
         co_return;
-    turnProcessingStarted = true;
+    turnProcessingStarted_ = true;
     co_await showRelicActivation();
     lifetime.check();
     spawnDetached(match().startTurnProcessing(), "UnifiedGameController");
@@ -27,9 +27,9 @@ QCoro::Task<void> UnifiedGameController::startTurnProcessing() {
 }
 
 bool UnifiedGameController::isAnyAnimationActive() const {
-    return announcingPhase || showActivationOverlay || showingLumenarShift || showingPreBattleIntro ||
-           relicActivationActive || activeDrawNotification ||
-           presentation_->animations().animationQueue().hasActiveAnimations() || !animatingPositions.empty();
+    return announcingPhase_ || showActivationOverlay_ || showingLumenarShift_ || showingPreBattleIntro_ ||
+           relicActivationActive_ || activeDrawNotification_ ||
+           presentation_->animations().animationQueue().hasActiveAnimations() || !animatingPositions_.empty();
 }
 
 QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
@@ -45,19 +45,19 @@ QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
             labels += (labels.empty() ? "" : ", ") + label;
         log(std::string("WARNING: Animation wait timed out after 15s, proceeding with phase transition anyway. "
                         "Active: announcingPhase=") +
-            (announcingPhase ? std::string(enumName(*announcingPhase)) : "null") +
-            ", showActivationOverlay=" + flagText(showActivationOverlay) +
-            ", showingLumenarShift=" + (showingLumenarShift ? flagText(*showingLumenarShift) : "null") +
-            ", showingPreBattleIntro=" + flagText(showingPreBattleIntro) +
-            ", relicActivationActive=" + flagText(relicActivationActive) +
-            ", activeDrawNotification=" + flagText(activeDrawNotification.has_value()) + ", animationQueue=[" + labels +
-            "], movementAnimating=" + flagText(!animatingPositions.empty()));
+            (announcingPhase_ ? std::string(enumName(*announcingPhase_)) : "null") +
+            ", showActivationOverlay=" + flagText(showActivationOverlay_) +
+            ", showingLumenarShift=" + (showingLumenarShift_ ? flagText(*showingLumenarShift_) : "null") +
+            ", showingPreBattleIntro=" + flagText(showingPreBattleIntro_) +
+            ", relicActivationActive=" + flagText(relicActivationActive_) +
+            ", activeDrawNotification=" + flagText(activeDrawNotification_.has_value()) + ", animationQueue=[" +
+            labels + "], movementAnimating=" + flagText(!animatingPositions_.empty()));
     }
 }
 
 bool UnifiedGameController::placementHoldsTheTurn() const {
-    return pendingPlacementCard && match().hasMatch() &&
-           !match().validSummonPlacements(*pendingPlacementCard, personsSeat()).empty();
+    return pendingPlacementCard_ && match().hasMatch() &&
+           !match().validSummonPlacements(*pendingPlacementCard_, personsSeat()).empty();
 }
 
 void UnifiedGameController::endTurn() {
@@ -65,13 +65,13 @@ void UnifiedGameController::endTurn() {
         reportActionError("Place summoned unit first", personsSeat());
         return;
     }
-    if (pendingPlacementCard) {
+    if (pendingPlacementCard_) {
         // No cell is left for it: the card stays with the summons waiting for a cell, and the turn goes on.
-        logAs("TurnControl", "No cell left for " + pendingPlacementCard->name + "; the turn ends without it");
-        pendingPlacementCard = nullptr;
-        state->endUnitPlacement();
+        logAs("TurnControl", "No cell left for " + pendingPlacementCard_->name + "; the turn ends without it");
+        pendingPlacementCard_ = nullptr;
+        state_->endUnitPlacement();
     }
-    if (endTurnQueued) {
+    if (endTurnQueued_) {
         logAs("TurnControl", "endTurn: already queued, ignoring");
         return;
     }
@@ -80,30 +80,30 @@ void UnifiedGameController::endTurn() {
         return;
     }
     logAs("TurnControl", std::string("endTurn: animations active, queueing (announcing=") +
-                             (announcingPhase ? std::string(enumName(*announcingPhase)) : "null") +
-                             ", overlay=" + flagText(showActivationOverlay) +
-                             ", shift=" + (showingLumenarShift ? flagText(*showingLumenarShift) : "null") +
-                             ", intro=" + flagText(showingPreBattleIntro) +
-                             ", drawNotif=" + flagText(activeDrawNotification.has_value()) + ")");
-    endTurnQueued = true;
+                             (announcingPhase_ ? std::string(enumName(*announcingPhase_)) : "null") +
+                             ", overlay=" + flagText(showActivationOverlay_) +
+                             ", shift=" + (showingLumenarShift_ ? flagText(*showingLumenarShift_) : "null") +
+                             ", intro=" + flagText(showingPreBattleIntro_) +
+                             ", drawNotif=" + flagText(activeDrawNotification_.has_value()) + ")");
+    endTurnQueued_ = true;
     notify();
     spawnDetached(waitAndExecuteEndTurn(), "UnifiedGameController");
 }
 
 QCoro::Task<void> UnifiedGameController::waitAndExecuteEndTurn() {
     co_await waitForAllAnimationsAndOverlays();
-    if (!endTurnQueued)
+    if (!endTurnQueued_)
         co_return;
-    endTurnQueued = false;
-    const bool abilityPlacement = state->activeMode<input_mode::AbilityPlacementTargeting>() != nullptr;
-    if (!pendingPlacementCard && !abilityPlacement && !pendingDiscardPlayer) {
+    endTurnQueued_ = false;
+    const bool abilityPlacement = state_->activeMode<input_mode::AbilityPlacementTargeting>() != nullptr;
+    if (!pendingPlacementCard_ && !abilityPlacement && !pendingDiscardPlayer_) {
         executeEndTurn();
         co_return;
     }
     logAs("TurnControl", std::string("Queued end-turn cancelled: pending interaction still active (placement=") +
-                             (pendingPlacementCard ? pendingPlacementCard->name : "null") +
+                             (pendingPlacementCard_ ? pendingPlacementCard_->name : "null") +
                              ", abilityPlacement=" + flagText(abilityPlacement) +
-                             ", discard=" + flagText(pendingDiscardPlayer != nullptr) + ")");
+                             ", discard=" + flagText(pendingDiscardPlayer_ != nullptr) + ")");
     notify();
 }
 
@@ -126,21 +126,21 @@ void UnifiedGameController::executeEndTurn() {
     // Only the seat whose turn it is ends it.
     const bool applied = match().apply(game_action::EndPhase{personsSeat()}).applied();
     if (accepted && applied && discardFirst)
-        endPhaseAfterDiscard = true;
+        endPhaseAfterDiscard_ = true;
     else if (accepted && applied)
         broadcastAction(game_action::EndPhase{personsSeat()});
     if (accepted && applied) {
         // No aiming mode outlives the turn: each ends as its CANCEL would, the card still in the hand (or
         // in its socket slot) and nothing paid.
-        pendingSocketCast.reset();
-        this->state->clearSelection(true);
-        selectedElementRect.reset();
+        personInput_.pendingSocketCast.reset();
+        this->state_->clearSelection(true);
+        selectedElementRect_.reset();
     }
     notify();
 }
 
 void UnifiedGameController::endMulliganPhase() {
-    if (announcingPhase || !match().isInMulliganPhase())
+    if (announcingPhase_ || !match().isInMulliganPhase())
         return;
     const game_action::MulliganDone kept{localSeat(), false};
     match().apply(kept);
@@ -150,13 +150,13 @@ void UnifiedGameController::endMulliganPhase() {
 }
 
 void UnifiedGameController::doMulligan() {
-    if (announcingPhase || !match().hasMatch())
+    if (announcingPhase_ || !match().hasMatch())
         return;
     // A seeded match redraws from the seed and the seat, as the peer's copy does.
     const game_action::MulliganDone redrawn{localSeat(), true};
     if (std::optional<std::string> error = match().apply(redrawn).error()) {
-        if (onError)
-            onError(*error);
+        if (onError_)
+            onError_(*error);
         return;
     }
     broadcastAction(redrawn);
@@ -165,7 +165,7 @@ void UnifiedGameController::doMulligan() {
 }
 
 void UnifiedGameController::togglePause() {
-    isPaused = !isPaused;
+    isPaused_ = !isPaused_;
     notify();
 }
 
@@ -179,8 +179,8 @@ void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
     const std::optional<GameActionMessage> message = game_action_codec::encode(action, state);
     if (std::optional<std::string> error = match().apply(action).error()) {
         logAs("DemolishWall", "ERROR: " + *error);
-        if (onError)
-            onError(*error);
+        if (onError_)
+            onError_(*error);
         return;
     }
     logAs("DemolishWall", "Success - wall removed");
@@ -197,33 +197,33 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
         abilities[static_cast<std::size_t>(abilityIndex)].effectType() == "summon_token") {
         std::vector<Position> cells = match().getValidActivatedAbilityPlacements(unit, abilityIndex);
         if (cells.empty()) {
-            if (onError)
-                onError("No valid placement positions");
+            if (onError_)
+                onError_("No valid placement positions");
             return;
         }
-        state->startActivatedAbilityPlacementTargeting(unit, static_cast<int>(abilityIndex), std::move(cells));
+        state_->startActivatedAbilityPlacementTargeting(unit, static_cast<int>(abilityIndex), std::move(cells));
         notify();
         return;
     }
     const game_action::ActivateAbility action{personsSeat(), unit->instanceId, abilityIndex, {}, discardCard};
     if (std::optional<std::string> error = match().apply(action).error()) {
-        if (onError)
-            onError(*error);
+        if (onError_)
+            onError_(*error);
         return;
     }
     broadcastAction(action);
-    state->clearSelection(true);
-    selectedElementRect.reset();
+    state_->clearSelection(true);
+    selectedElementRect_.reset();
     notify();
 }
 
 void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
-    if (showActivationOverlay)
+    if (showActivationOverlay_)
         return;
     const game_action::UseItem action{personsSeat(), unit->instanceId, slot};
     if (std::optional<std::string> error = match().apply(action).error()) {
-        if (onError)
-            onError(*error);
+        if (onError_)
+            onError_(*error);
         return;
     }
     broadcastAction(action);
@@ -231,33 +231,33 @@ void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
 }
 
 void UnifiedGameController::onPlaceTrap(Position cell) {
-    if (showActivationOverlay)
+    if (showActivationOverlay_)
         return;
     // The trap being placed, else the selected hand card.
-    const CardRef card = state->trapPlacementCard() ? state->trapPlacementCard() : state->selectedCard();
+    const CardRef card = state_->trapPlacementCard() ? state_->trapPlacementCard() : state_->selectedCard();
     if (!card || !card->isTrap())
         return;
     const game_action::PlaceTrap action{personsSeat(), card, cell};
     // Read while the card is still in the hand.
     const std::optional<GameActionMessage> message = game_action_codec::encode(action, match().state());
     if (std::optional<std::string> error = match().apply(action).error()) {
-        if (onError)
-            onError(*error);
+        if (onError_)
+            onError_(*error);
         return;
     }
     logAs("TurnControl", "Placed trap " + card->name + " at " + cell.toString());
     broadcastLocalAction(*message);
-    state->clearSelection();
+    state_->clearSelection();
     notify();
 }
 
 void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot) {
-    if (showActivationOverlay)
+    if (showActivationOverlay_)
         return;
     const game_action::UnequipItem action{personsSeat(), unit->instanceId, slot};
     if (std::optional<std::string> error = match().apply(action).error()) {
-        if (onError)
-            onError(*error);
+        if (onError_)
+            onError_(*error);
         return;
     }
     broadcastAction(action);
@@ -265,13 +265,13 @@ void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot
 }
 
 void UnifiedGameController::debugAddFlow() {
-    if (!debugAidsEnabled || !match().hasMatch())
+    if (!debugAidsEnabled_ || !match().hasMatch())
         return;
-    const Player seat = seatOf(config.viewingSeat());
+    const Player seat = seatOf(config_.viewingSeat());
     const int flow = match().state().getPlayerState(seat).flow;
     if (std::optional<std::string> error = match().setFlow(seat, std::int64_t{flow} + 1, FlowCap::ignore)) {
-        if (onError)
-            onError(*error);
+        if (onError_)
+            onError_(*error);
         return;
     }
     logAs("Debug", "Added 1 flow. Current: " + std::to_string(match().state().getPlayerState(seat).flow));
@@ -279,12 +279,12 @@ void UnifiedGameController::debugAddFlow() {
 }
 
 void UnifiedGameController::debugDrawCard() {
-    if (!debugAidsEnabled || !match().hasMatch())
+    if (!debugAidsEnabled_ || !match().hasMatch())
         return;
-    const Player seat = seatOf(config.viewingSeat());
+    const Player seat = seatOf(config_.viewingSeat());
     if (std::optional<std::string> error = match().drawCardToHand(seat)) {
-        if (onError)
-            onError(*error);
+        if (onError_)
+            onError_(*error);
         return;
     }
     logAs("Debug", "Drew card: " + match().state().getPlayerState(seat).hand.back()->name);

@@ -25,7 +25,7 @@ ComputerSeat::ComputerSeat(UnifiedGameController& controller, std::unique_ptr<AI
         return controller.moveUnitAnimated(std::move(unit), target);
     };
     computer_->onFaceUpContinuousSocket = [&controller](std::shared_ptr<const CardModel> card, Player seat) {
-        controller.showFaceUpSocketBanner(card, seat);
+        controller.personInput().showFaceUpSocketBanner(card, seat);
     };
 }
 

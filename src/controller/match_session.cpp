@@ -25,7 +25,7 @@ void MatchSession::begin(MatchSetup setup, std::string_view component) {
 void MatchSession::createSeats(UnifiedGameController& controller, bool withComputers) {
     // The old computer players go before the new ones are made, as the seats' turns are over.
     seats_ = {};
-    const GameModeConfig& config = controller.config;
+    const GameModeConfig& config = controller.config();
     const AIConfig runSettings = AIConfig::matchSeatDefaults();
     for (int number : {1, 2}) {
         const Player player = UnifiedGameController::seatOf(number);

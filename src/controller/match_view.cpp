@@ -11,7 +11,7 @@ namespace quorvane {
 MatchView::MatchView(const UnifiedGameController& controller) : controller_(controller) {}
 
 bool MatchView::hasMatch() const {
-    return controller_.match().hasMatch() && controller_.state;
+    return controller_.match().hasMatch() && controller_.interaction();
 }
 
 bool MatchView::isDisposed() const {
@@ -19,7 +19,7 @@ bool MatchView::isDisposed() const {
 }
 
 const GameModeConfig& MatchView::config() const {
-    return controller_.config;
+    return controller_.config();
 }
 
 const GameManager& MatchView::rules() const {
@@ -30,20 +30,20 @@ const GameState& MatchView::game() const {
     return rules().state();
 }
 
-const DebugGameplayState& MatchView::input() const {
-    return *controller_.state;
+const BoardInteraction& MatchView::input() const {
+    return *controller_.interaction();
 }
 
 std::optional<Player> MatchView::viewer() const {
-    return controller_.state->visionPlayer();
+    return controller_.interaction()->visionPlayer();
 }
 
 Player MatchView::personsSeat() const {
-    return controller_.state->humanPlayer;
+    return controller_.interaction()->humanPlayer();
 }
 
 bool MatchView::isSpectating() const {
-    return controller_.state->isSpectatorMode;
+    return controller_.interaction()->isSpectatorMode();
 }
 
 bool MatchView::mayLookInto(Player seat) const {
@@ -166,60 +166,60 @@ std::vector<const TileTrap*> MatchView::trapsAt(Position cell) const {
 }
 
 const MatchView::UnitRef& MatchView::currentBattleUnit() const {
-    return controller_.currentBattleUnit;
+    return controller_.currentBattleUnit();
 }
 
 bool MatchView::isWaitingForPlacement() const {
-    return controller_.state->placementCard() || controller_.pendingPlacementCard;
+    return controller_.interaction()->placementCard() || controller_.pendingPlacementCard();
 }
 
 const std::map<std::string, VisualPosition>& MatchView::movingUnits() const {
-    return controller_.animatingPositions;
+    return controller_.animatingPositions();
 }
 
 const std::string& MatchView::statusMessage() const {
-    return controller_.statusMessage;
+    return controller_.statusMessage();
 }
 
 const std::optional<QRectF>& MatchView::selectedElementRect() const {
-    return controller_.selectedElementRect;
+    return controller_.selectedElementRect();
 }
 
 bool MatchView::showingPreBattleIntro() const {
-    return controller_.showingPreBattleIntro;
+    return controller_.showingPreBattleIntro();
 }
 
 const std::optional<GamePhase>& MatchView::announcingPhase() const {
-    return controller_.announcingPhase;
+    return controller_.announcingPhase();
 }
 
 const std::optional<std::string>& MatchView::announcingPlayerName() const {
-    return controller_.announcingPlayerName;
+    return controller_.announcingPlayerName();
 }
 
 const std::optional<bool>& MatchView::showingLumenarShift() const {
-    return controller_.showingLumenarShift;
+    return controller_.showingLumenarShift();
 }
 
 bool MatchView::relicActivationActive() const {
-    return controller_.relicActivationActive;
+    return controller_.relicActivationActive();
 }
 
 const std::optional<DrawVfxInfo>& MatchView::activeDrawNotification() const {
-    return controller_.activeDrawNotification;
+    return controller_.activeDrawNotification();
 }
 
 const std::optional<std::string>& MatchView::drawNotificationPlayerName() const {
-    return controller_.drawNotificationPlayerName;
+    return controller_.drawNotificationPlayerName();
 }
 
 const CardActivation* MatchView::shownActivation() const {
-    return controller_.showActivationOverlay && controller_.currentActivation ? &*controller_.currentActivation
-                                                                              : nullptr;
+    return controller_.showActivationOverlay() && controller_.currentActivation() ? &*controller_.currentActivation()
+                                                                                  : nullptr;
 }
 
 const std::optional<PokerGambitState>& MatchView::pendingPokerGambit() const {
-    return controller_.pendingPokerGambit;
+    return controller_.pendingPokerGambit();
 }
 
 const std::optional<Player>& MatchView::winnerSeat() const {
@@ -243,15 +243,15 @@ const std::optional<int>& MatchView::newElo() const {
 }
 
 const std::optional<int>& MatchView::autoRestartCountdown() const {
-    return controller_.autoRestartCountdown;
+    return controller_.autoRestartCountdown();
 }
 
 bool MatchView::resultBannerMinimized() const {
-    return controller_.resultBannerMinimized;
+    return controller_.resultBannerMinimized();
 }
 
 const std::vector<std::string>& MatchView::battleLogLines() const {
-    return controller_.battleLogLines;
+    return controller_.battleLogLines();
 }
 
 int MatchView::turnNumber() const {

@@ -55,7 +55,7 @@ public:
     bool isDisposed() const;
     const GameModeConfig& config() const;
     // The person's board-interaction state (selection, hover, targeting modes, the action log).
-    const DebugGameplayState& input() const;
+    const BoardInteraction& input() const;
 
     // ---- The viewer ----
 

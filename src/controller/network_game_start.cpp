@@ -52,7 +52,7 @@ GameStartMessage NetworkGameStart::fromMatch(const GameState& state, int clientS
 
 std::optional<std::string> NetworkGameStart::adopt(UnifiedGameController& controller, const GameStartMessage& start,
                                                    const std::vector<std::shared_ptr<const CardModel>>& pool) {
-    const bool online = controller.config.networkMode == NetworkMode::online;
+    const bool online = controller.config().networkMode == NetworkMode::online;
     const char* component = online ? "Online" : "LanClient";
     if (!start.seed)
         return online ? "Server did not provide a game seed — cannot sync"
@@ -73,10 +73,10 @@ std::optional<std::string> NetworkGameStart::adopt(UnifiedGameController& contro
     overrides.p2RelicId = start.p2Relic;
     overrides.selectedChampion = firstCardWithId(pool, championId);
     overrides.selectedCastle = firstCardWithId(pool, castleId);
-    controller.config = controller.config.copyWith(overrides);
+    controller.config() = controller.config().copyWith(overrides);
     controller.session().setGameSeed(static_cast<std::uint64_t>(*start.seed));
 
-    const auto log = [&](const std::string& line) { controller.context->diagnose(component, line); };
+    const auto log = [&](const std::string& line) { controller.context()->diagnose(component, line); };
     const std::string side = seat == 1 ? "Sun" : "Moon";
     log("Assigned Player " + std::to_string(seat) + " (" + side + ")");
     log("Received shared game seed: " + std::to_string(*start.seed));

@@ -21,17 +21,18 @@ std::string optionalNumber(const std::optional<int>& number) {
 
 NetworkMatchLink::NetworkMatchLink(UnifiedGameController& controller, Send send)
     : controller_(controller), bridge_(controller.match()) {
-    const int local = controller.config.localPlayerNumber;
+    const int local = controller.config().localPlayerNumber;
     const Player remoteSeat = UnifiedGameController::seatOf(local == 1 ? 2 : 1);
     remote_ = std::make_unique<RemotePlayerController>(controller.match(), remoteSeat, send);
     controller.session().setRemoteSeat(remote_.get());
     controller.mirror().setSender(std::move(send));
     const std::string seat = std::string(displayForm(remoteSeat));
-    if (controller.config.networkMode == NetworkMode::lanClient) {
+    if (controller.config().networkMode == NetworkMode::lanClient) {
         log("_finishLanClientSetup: localPlayerNumber=" + std::to_string(local) + ", remotePlayer=" + seat +
             ", config.localPlayerNumber=" + std::to_string(local) + ", state.humanPlayer=" +
-            (controller.state ? std::string(displayForm(controller.state->humanPlayer)) : std::string("null")));
-    } else if (controller.config.networkMode == NetworkMode::online) {
+            (controller.interaction() ? std::string(displayForm(controller.interaction()->humanPlayer()))
+                                      : std::string("null")));
+    } else if (controller.config().networkMode == NetworkMode::online) {
         log("_finishOnlineClientSetup: localPlayerNumber=" + std::to_string(local) + ", remotePlayer=" + seat);
     }
 }
@@ -45,11 +46,11 @@ NetworkMatchLink::~NetworkMatchLink() {
 
 void NetworkMatchLink::log(const std::string& line) const {
     const char* component = "LanHost";
-    if (controller_.config.networkMode == NetworkMode::lanClient)
+    if (controller_.config().networkMode == NetworkMode::lanClient)
         component = "LanClient";
-    else if (controller_.config.networkMode == NetworkMode::online)
+    else if (controller_.config().networkMode == NetworkMode::online)
         component = "Online";
-    controller_.context->diagnose(component, line);
+    controller_.context()->diagnose(component, line);
 }
 
 void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
@@ -71,7 +72,7 @@ void NetworkMatchLink::routeOpponentAction(const GameActionMessage& action) {
 }
 
 void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
-    const bool online = controller_.config.networkMode == NetworkMode::online;
+    const bool online = controller_.config().networkMode == NetworkMode::online;
     if (online)
         log("onMessage: " + std::string(message.type()) + " (runtimeType=" + std::string(message.className()) + ")");
 
@@ -85,7 +86,7 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
                 log("Action rejected by host: " + actionText + " — " + optionalText(result->reason));
             return;
         }
-        const int local = controller_.config.localPlayerNumber;
+        const int local = controller_.config().localPlayerNumber;
         log("ActionResult: player=" + std::to_string(result->player) + ", action=" + actionText +
             ", result=" + outsideText(result->result) + ", localNum=" + std::to_string(local) +
             ", cardIndex=" + optionalNumber(result->cardIndex) + ", cardId=" + optionalText(result->cardId) +
@@ -105,8 +106,8 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
             log("Unit turn notification: " + outsideText(turn->unitId));
         else
             log("Unit turn notification: " + outsideText(turn->unitId) +
-                ", config.localPlayerNumber=" + std::to_string(controller_.config.localPlayerNumber) +
-                ", networkMode=" + std::string(displayForm(controller_.config.networkMode)));
+                ", config.localPlayerNumber=" + std::to_string(controller_.config().localPlayerNumber) +
+                ", networkMode=" + std::string(displayForm(controller_.config().networkMode)));
     } else if (const auto* drew = message.getIf<OpponentDrewMessage>()) {
         bridge_.applyOpponentDrew(*drew);
     } else if (const auto* drawn = message.getIf<CardDrawnMessage>()) {
@@ -141,10 +142,11 @@ bool NetworkMatchLink::handleOpponentDisconnected() {
     }
     if (hadResult)
         return false;
-    const Player local = UnifiedGameController::seatOf(controller_.config.localPlayerNumber);
+    const Player local = UnifiedGameController::seatOf(controller_.config().localPlayerNumber);
     controller_.session().recordResult(local,
-                                       controller_.match().hasMatch() ? controller_.match().getPlayerName(local)
-                                                                      : controller_.config.username.value_or("Player"),
+                                       controller_.match().hasMatch()
+                                           ? controller_.match().getPlayerName(local)
+                                           : controller_.config().username.value_or("Player"),
                                        "Opponent disconnected");
     controller_.notify();
     return true;

@@ -46,13 +46,13 @@ QCoro::Task<std::optional<std::string>> OnlineBotSeat::start(GameModeConfig conf
                                                              CardPool pool, std::shared_ptr<MatchContext> context) {
     controller_ = std::make_shared<UnifiedGameController>(std::move(config), std::move(context));
     if (role_ == Role::headless)
-        controller_->audio = ControllerAudio{};
+        controller_->setAudio(ControllerAudio{});
     if (std::optional<std::string> failure = NetworkGameStart::adopt(*controller_, start, pool))
         co_return failure;
     const std::shared_ptr<UnifiedGameController> controller = controller_;
     co_await guard_(controller->initialize(std::move(pool)));
-    if (controller->initError)
-        co_return controller->initError;
+    if (controller->initError())
+        co_return controller->initError();
     link_ =
         std::make_unique<NetworkMatchLink>(*controller, [this](const GameMessage& message) { sendToServer(message); });
     co_return std::nullopt;
@@ -61,7 +61,7 @@ QCoro::Task<std::optional<std::string>> OnlineBotSeat::start(GameModeConfig conf
 void OnlineBotSeat::handleMessage(const GameMessage& message) {
     if (stopped_ || !controller_)
         return;
-    const int own = controller_->config.localPlayerNumber;
+    const int own = controller_->config().localPlayerNumber;
     if (const auto* over = message.getIf<GameOverMessage>()) {
         if (role_ == Role::headless)
             log("[HeadlessBot] Game over: winner=" + std::to_string(over->winner));
@@ -87,7 +87,7 @@ void OnlineBotSeat::handleMessage(const GameMessage& message) {
 
 std::optional<Position> OnlineBotSeat::place(bool champion, Random& random) {
     GameManager& game = controller_->match();
-    const Player seat = UnifiedGameController::seatOf(controller_->config.localPlayerNumber);
+    const Player seat = UnifiedGameController::seatOf(controller_->config().localPlayerNumber);
     const std::vector<Position> cells = champion ? game.validChampionPositions(seat) : game.validCastlePositions(seat);
     const char* what = champion ? "champion" : "castle";
     if (cells.empty()) {
@@ -113,7 +113,7 @@ QCoro::Task<void> OnlineBotSeat::playMulliganAndSetup() {
         co_return;
     const std::shared_ptr<UnifiedGameController> controller = controller_;
     GameManager& game = controller->match();
-    const Player seat = UnifiedGameController::seatOf(controller->config.localPlayerNumber);
+    const Player seat = UnifiedGameController::seatOf(controller->config().localPlayerNumber);
     const game_action::MulliganDone kept{seat, false};
     game.apply(kept);
     sendAction(kept);
@@ -121,7 +121,7 @@ QCoro::Task<void> OnlineBotSeat::playMulliganAndSetup() {
                                 : "Viewer auto-kept hand, sent mulligan_done");
     game.apply(game_action::EndMulligan{seat});
     for (int step = 0; step < kSetupWaitSteps && game.state().phase != GamePhase::setup; ++step)
-        co_await guard_(controller->context->clock.delay(kSetupWaitStepMs));
+        co_await guard_(controller->context()->clock.delay(kSetupWaitStepMs));
     if (game.state().phase != GamePhase::setup) {
         log(tagged("WARNING: Timed out waiting for setup phase"));
         co_return;

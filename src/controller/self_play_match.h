@@ -88,12 +88,12 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
     context->diagnostics = options.diagnostics;
     UnifiedGameController controller(
         GameModeConfig::aiVsAi(false, options.player1Personality, options.player2Personality), context);
-    controller.audio = {};
+    controller.setAudio({});
     SelfPlayResult result;
 
     co_await controller.initialize(std::move(pool));
-    if (controller.initError) {
-        result.reason = *controller.initError;
+    if (controller.initError()) {
+        result.reason = *controller.initError();
         co_return result;
     }
     const GameState* state = controller.match().hasMatch() ? &controller.match().state() : nullptr;

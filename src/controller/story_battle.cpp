@@ -134,9 +134,9 @@ QCoro::Task<void> StoryBattle::start(CardPool pool) {
     GameManager& game = controller->match();
     bridge_ = std::make_unique<StoryGameBridge>(game, pool);
     bridge_->attach(story_);
-    controller->tapFilter = [this] {
+    controller->setTapFilter([this] {
         return story_.isStoryInputLocked() || (story_.isBattleBeatSequenceActive() && story_.isShowingDialogue());
-    };
+    });
     applyConfig(game.arrangeState(), config_, pool, *game.matchContext().random);
     hookTurnStartFlow();
     QObject::connect(controller.get(), &UnifiedGameController::changed, controller.get(),
@@ -175,12 +175,15 @@ void StoryBattle::hookTurnStartFlow() {
 QCoro::Task<void> StoryBattle::waitForIntroThenReady(bool withSetupEvent) {
     Clock& clock = controller_->match().matchContext().clock;
     co_await guard_(clock.delay(0));
-    for (int i = 0; i < 10 && !controller_->preBattleIntroCompleter && controller_->config.showPreBattleIntro; ++i)
+    for (int i = 0; i < 10 && !controller_->overlays().completion(OverlayQueue::Kind::preBattleIntro) &&
+                    controller_->config().showPreBattleIntro;
+         ++i)
         co_await guard_(clock.delay(50));
-    if (controller_->showingPreBattleIntro && controller_->preBattleIntroCompleter &&
-        !controller_->preBattleIntroCompleter->isCompleted()) {
+    if (controller_->showingPreBattleIntro() &&
+        controller_->overlays().completion(OverlayQueue::Kind::preBattleIntro) &&
+        !controller_->overlays().completion(OverlayQueue::Kind::preBattleIntro)->isCompleted()) {
         printStoryLine("Waiting for pre-battle intro to finish...");
-        const auto intro = controller_->preBattleIntroCompleter;
+        const auto intro = controller_->overlays().completion(OverlayQueue::Kind::preBattleIntro);
         co_await guard_(intro->future());
         printStoryLine("Pre-battle intro finished");
     }

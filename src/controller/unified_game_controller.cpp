@@ -23,24 +23,24 @@ QCoro::Task<void> relayToCompleter(QCoro::Task<void> task, std::shared_ptr<Compl
 
 std::shared_ptr<MatchContext> defaultControllerContext() {
     // The match is built on the board map loaded at start-up (the built-in board when none was).
-    auto context =
+    auto context_ =
         std::make_shared<MatchContext>(Clock::instance(), std::make_shared<Random>(), MapLoader::instance().mapData());
-    context->diagnostics = [](const std::string& line) { Log::text(line); };
-    return context;
+    context_->diagnostics = [](const std::string& line) { Log::text(line); };
+    return context_;
 }
 
 }  // namespace
 
 UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::shared_ptr<MatchContext> matchContext)
-    : config(std::move(modeConfig)),
-      context(matchContext ? std::move(matchContext) : defaultControllerContext()),
+    : config_(std::move(modeConfig)),
+      context_(matchContext ? std::move(matchContext) : defaultControllerContext()),
       matchHooks_(std::make_unique<ControllerMatchHooks>(*this)),
-      session_(context, matchHooks_.get()),
-      debugAidsEnabled(AppModeConfig::showDebugSection()),
-      pokerRevealTimer(context->clock),
-      activationDisplayTimer(context->clock),
-      socketBannerTimer(context->clock),
-      autoRestartTimer(context->clock) {
+      session_(context_, matchHooks_.get()),
+      debugAidsEnabled_(AppModeConfig::showDebugSection()),
+      pokerRevealTimer(context_->clock),
+      activationDisplayTimer(context_->clock),
+      socketBannerTimer(context_->clock),
+      autoRestartTimer(context_->clock) {
     session_.createSeats(*this, false);
     resetInteractionState(Player::player1);
 }
@@ -56,7 +56,7 @@ QCoro::Task<void> UnifiedGameController::awaitGuarded(QCoro::Task<void> task) {
 }
 
 void UnifiedGameController::resetInteractionState(Player humanSeat) {
-    state = std::make_unique<DebugGameplayState>(
+    state_ = std::make_unique<BoardInteraction>(
         match(), [this] { notify(); }, humanSeat);
 }
 
@@ -68,25 +68,25 @@ void UnifiedGameController::notify() {
 void UnifiedGameController::dispose() {
     if (disposed)
         return;
-    endTurnQueued = false;
+    endTurnQueued_ = false;
     cancelAutoRestartCountdown();
-    if (movementAnimator)
-        movementAnimator->cleanup();
+    if (movementAnimator_)
+        movementAnimator_->cleanup();
     pokerRevealTimer.cancel();
     activationDisplayTimer.cancel();
     socketBannerTimer.cancel();
-    if (audio.stopMusic)
-        audio.stopMusic();
+    if (audio_.stopMusic)
+        audio_.stopMusic();
     // Nothing of the disposed match reaches the controller any more: the loop ends, every guarded wait
     // of the controller ends without resuming its rest, and the screen's callbacks are dropped.
     match().stopLoop();
     lifetime.dispose();
     disposed = true;
-    onError = nullptr;
+    onError_ = nullptr;
     mirror_.setSender(nullptr);
-    tapFilter = nullptr;
-    onAutoRestart = nullptr;
-    audio = {};
+    tapFilter_ = nullptr;
+    onAutoRestart_ = nullptr;
+    audio_ = {};
     // A computer turn still running ends at its next wait and touches nothing after.
     session_.stopSeats();
     // A computer turn waiting for the shown play's display (capped only on the match's clock, which no
@@ -102,16 +102,16 @@ void UnifiedGameController::dispose() {
 }
 
 Player UnifiedGameController::localSeat() const {
-    if (config.isNetworked())
-        return seatOf(config.localPlayerNumber);
-    const bool seat2 = config.player2IsHuman && !config.player1IsHuman;
+    if (config_.isNetworked())
+        return seatOf(config_.localPlayerNumber);
+    const bool seat2 = config_.player2IsHuman && !config_.player1IsHuman;
     return seat2 ? Player::player2 : Player::player1;
 }
 
 Player UnifiedGameController::personsSeat() const {
-    if (!config.isNetworked() && config.player1IsHuman && config.player2IsHuman && match().hasMatch())
+    if (!config_.isNetworked() && config_.player1IsHuman && config_.player2IsHuman && match().hasMatch())
         return match().state().currentPlayer;
-    return state->humanPlayer;
+    return state_->humanPlayer();
 }
 
 std::optional<std::string> UnifiedGameController::playFromHand(const CardRef& card, CardActivationTargets targets) {
@@ -128,51 +128,51 @@ const PlayerState& UnifiedGameController::localPlayerState() const {
 }
 
 void UnifiedGameController::reportActionError(const std::string& text, Player actor) {
-    if (config.isComputerSeat(seatNumber(actor)) || config.isRemoteSeat(seatNumber(actor))) {
+    if (config_.isComputerSeat(seatNumber(actor)) || config_.isRemoteSeat(seatNumber(actor))) {
         log("Action of " + std::string(enumName(actor)) + " refused: " + text);
         return;
     }
-    if (onError)
-        onError(text);
+    if (onError_)
+        onError_(text);
 }
 
 void UnifiedGameController::playSpot(const std::string& spot) const {
-    if (audio.playSpot)
-        audio.playSpot(spot);
+    if (audio_.playSpot)
+        audio_.playSpot(spot);
 }
 
 void UnifiedGameController::log(const std::string& line) const {
-    context->diagnose("UnifiedGameController", line);
+    context_->diagnose("UnifiedGameController", line);
 }
 
 void UnifiedGameController::logAs(std::string_view component, const std::string& line) const {
-    context->diagnose(component, line);
+    context_->diagnose(component, line);
 }
 
 void UnifiedGameController::answerDiscard(bool discarded) {
-    pendingDiscardPlayer = nullptr;
+    pendingDiscardPlayer_ = nullptr;
     // Back in the main phase: the peer hears of its end with the next END TURN.
     if (!discarded)
-        endPhaseAfterDiscard = false;
+        endPhaseAfterDiscard_ = false;
     if (discardCompleter)
         discardCompleter->complete(discarded);
 }
 
 void UnifiedGameController::discardToHandLimit(const CardRef& card) {
-    if (pendingDiscardPlayer)
-        match().apply(game_action::Discard{pendingDiscardPlayer->player, {card}});
+    if (pendingDiscardPlayer_)
+        match().apply(game_action::Discard{pendingDiscardPlayer_->player, {card}});
     notify();
 }
 
 void UnifiedGameController::answerPokerGambit(PokerGambitDialogResult result) {
-    pendingPokerGambit.reset();
+    pendingPokerGambit_.reset();
     pokerRevealTimer.cancel();
     if (pokerGambitCompleter)
         pokerGambitCompleter->complete(std::move(result));
 }
 
 std::int64_t UnifiedGameController::overlayDurationMs(std::int64_t baseMs) const {
-    return std::lround(static_cast<double>(baseMs) / config.speedFactor);
+    return std::lround(static_cast<double>(baseMs) / config_.speedFactor);
 }
 
 }  // namespace quorvane

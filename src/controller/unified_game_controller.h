@@ -15,14 +15,15 @@
 #include <QCoro/QCoroTask>
 
 #include "computer/ai_controller.h"
+#include "controller/board_interaction.h"
 #include "controller/controller_audio.h"
 #include "controller/controller_match_hooks.h"
-#include "controller/debug_gameplay_state.h"
 #include "controller/game_mode_config.h"
 #include "controller/match_presentation.h"
 #include "controller/match_session.h"
 #include "controller/network_mirror.h"
 #include "controller/overlay_queue.h"
+#include "controller/person_input.h"
 #include "controller/remote_seat.h"
 #include "controller/unit_movement_animator.h"
 #include "foundation/clock.h"
@@ -38,16 +39,19 @@ namespace quorvane {
 class Random;
 
 // The one controller behind every game screen. Built from a `GameModeConfig`, it sets up the match for
-// the mode (`initialize`), holds the timed overlays and the dialog requests the screen answers, takes the
-// person's input and publishes every change through `changed()`. Headless: the views read it. It
-// coordinates its parts: the match session (`session()`: set-up, the facade, the seats and the result),
-// whose seats (`MatchSeat`: a person here, this client's computer or the network peer) the turn loop asks
-// to play, and the network mirror (`mirror()`: what goes to the peer, and the peer's acting banner).
+// the mode (`initialize`), holds the timed overlays and the dialog requests the screen answers, owns the
+// person's input (`personInput()`) and publishes every change through `changed()`. Headless: the views
+// read it. It coordinates its parts: the match session (`session()`: set-up, the facade, the seats and
+// the result), whose seats (`MatchSeat`: a person here, this client's computer or the network peer) the
+// turn loop asks to play, and the network mirror (`mirror()`: what goes to the peer, and the peer's
+// acting banner).
 //
-// Its operations live in one source file per concern: controller_setup.cpp (initialize),
-// controller_callbacks.cpp (slot wiring), controller_turn_control.cpp, controller_ai_processing.cpp,
-// controller_network_processing.cpp, controller_phase_announcements.cpp (timed overlays) and
-// controller_game_over.cpp.
+// Its fields are private: the screens read them through the accessors below and write the few they set
+// (callbacks, overlay displays they end) through setters. Its operations live in one source file per
+// concern: controller_setup.cpp (initialize), controller_callbacks.cpp (slot wiring),
+// controller_turn_control.cpp, controller_ai_processing.cpp, controller_network_processing.cpp,
+// controller_phase_announcements.cpp (timed overlays) and controller_game_over.cpp; the person's input
+// in person_input_*.cpp.
 //
 // `dispose` ends everything the controller started: the turn loop, its timers, its sounds and the
 // callbacks of the screen; no coroutine of the controller resumes afterwards.
@@ -55,6 +59,7 @@ class UnifiedGameController : public QObject {
     Q_OBJECT
     friend class ControllerMatchHooks;
     friend class PersonSeat;
+    friend class PersonInput;
 
 public:
     using CardRef = std::shared_ptr<const CardModel>;
@@ -162,35 +167,6 @@ public:
     void startAutoRestartCountdown();
     void cancelAutoRestartCountdown();
 
-    // ---- Board clicks (controller_cell_taps.cpp) ----
-
-    // A primary click on a cell showing `unit` (or none); returns once handled, attacks and battle
-    // abilities awaited inside. Refusals reach the person through `onError`.
-    QCoro::Task<void> onCellTap(Position cell, UnitRef unit);
-    // A secondary click: inspects the cell.
-    void onCellSecondaryTap(Position cell);
-    // Where the board drew the selected element; moves of at most 1 pixel on every edge are ignored.
-    void onSelectedElementPositionChanged(QRectF rect);
-    // Selects a unit clicked outside every mode (enemies only while visible or fogged to the local seat).
-    void handleUnitSelection(const UnitRef& unit);
-    // Places the current player's champion or castle during set-up.
-    QCoro::Task<void> handleSetupTap(Position cell);
-    void onEquipItem(const CardRef& item, const UnitRef& unit);
-    // Uses the activated ability being placed at the cell (controller_cell_taps_confirm.cpp).
-    void executeActivatedAbilityPlacement(Position cell);
-
-    // ---- Battle-phase input (controller_battle_input.cpp) ----
-
-    // Starts the battle turn of a unit whose seat a person here plays (wired to the turn loop).
-    void handleBattlePhaseUnitTurn(UnitRef unit);
-    void onWaitBattleAction();
-    void onAttackTypeSelected(const std::string& manifest);
-    QCoro::Task<void> onUseBattleAbility(UnitRef unit);
-    void onAbilityCostSelected(int amount);
-    void onAbilityCostCancelled();
-    // Uses the aimed battle ability of the state's `battleAbilityUnit` at the cell.
-    QCoro::Task<void> executeBattleAbility(Position cell);
-
     // ---- Dialog answers of the game screen ----
 
     // Answers the pending hand-limit discard (true: the cards were discarded) or poker-hand request; the
@@ -199,80 +175,6 @@ public:
     // Discards one card of the pending hand-limit discard's seat.
     void discardToHandLimit(const CardRef& card);
     void answerPokerGambit(PokerGambitDialogResult result);
-
-    // ---- What the turn loop waits for from a person (controller_person_prompts.cpp) ----
-
-    // The hand-limit discard request, taken by the screen that answers it: the seat's state, or null when
-    // no request waits (or it was taken already, or is answered). The request's field is cleared.
-    const PlayerState* takeDiscardRequest();
-    // Discards the cards at these indices of the requesting seat's hand and answers the request with true:
-    // checked (a request is open, the indices exist, differ and bring the hand down to the hand limit, no
-    // further), logged, and sent to the peer as one "discard" action. The refusal text otherwise, with
-    // nothing changed.
-    std::optional<std::string> discardForHandLimit(const std::vector<int>& handIndices);
-    // The seat whose hand-limit discard is open (taken or not), or none.
-    std::optional<Player> discardRequestSeat() const;
-
-    // ---- The person's own discard from the card detail (controller_hand_discard.cpp) ----
-
-    // Why the person may not discard the card at this index of their own hand now, or none: only in
-    // their own main phase, never in spectator mode or a network match, and not a card being played.
-    std::optional<std::string> handDiscardRefusal(int handIndex) const;
-    // Discards that card to the person's scrap pile, logs it and clears a selection at or after it; the
-    // refusal text otherwise, with nothing changed.
-    std::optional<std::string> discardFromHand(int handIndex);
-
-    // What a person here must answer before the match goes on: a standby phase held open by an optional
-    // effect (CONTINUE), or a response window in which the person holds priority (PASS or an effect of the
-    // pool). None otherwise.
-    struct PersonPrompt {
-        enum class Kind { standby, response };
-        Kind kind = Kind::standby;
-        Player seat = Player::player1;
-        std::vector<ActivatableEffect> effects;  // the response pool
-    };
-    std::optional<PersonPrompt> personPrompt() const;
-    void continueStandbyPhase();
-    void passResponseWindow();
-    // Activates the pool's effect at `index` (aimed at the first fitting unit when it needs one); the
-    // refusal text goes to `onError` and is returned.
-    std::optional<std::string> useResponseEffect(std::size_t index);
-
-    // ---- Card casting and targeting (controller_card_casting.cpp) ----
-
-    // Plays the selected hand card at once or enters the targeting or selection mode it needs.
-    void onCastCard();
-    // Starts the activation of the card with the target unit (none for an untargeted card).
-    void castSpellWithTarget(const CardRef& card, const UnitRef& target);
-    std::vector<UnitRef> getValidSpellTargets(const CardModel& card) const;
-    std::vector<Position> getValidSpellPlacementPositions(const CardModel& card) const;
-    std::vector<Position> getValidVisibleTilePositions() const;
-    // The cells where the person may set the trap card now, as the person sees the board: a unit of the
-    // other seat the person cannot see keeps no cell out.
-    std::vector<Position> getValidTrapCells(const CardModel& card) const;
-    std::vector<UnitRef> getValidSwapTargets() const;
-    std::vector<SocketReference> getValidLumenarSocketTargets() const;
-    std::vector<SocketReference> getValidFaceUpLumenarSocketTargets() const;
-    void confirmTributeSelection();
-    void cancelTributeSelection();
-    void confirmDiscardCostAndCast();
-    void confirmSwapSelection();
-    void confirmSpellTilePlacement(Position cell);
-    void confirmLumenarSocketTarget(Player owner, int slot);
-    void handleDualLumenarSocketSelection(Player owner, int slot);
-    void confirmDualLumenarSocketTarget();
-
-    // ---- Socket operations (controller_sockets.cpp) ----
-
-    // Slot codes 0 to 4 socket face-down, 100 to 104 face-up into slot code - 100.
-    void onSocketCard(int slotCode);
-    void onSocketSlotTap(int slot);
-    void onSelectSocketForCast(int slot);
-    void onSocketCardTap(const CardRef& card, const std::string& label);
-    void onToggleSocketEnabled(int slot);
-    void onCastFromSocket(int slot);
-    void playFaceUpContinuousSocketActivation(const CardRef& card, Player seat);
-    void showFaceUpSocketBanner(const CardRef& card, Player seat);
 
     // ---- Card activation display (card_activation_display.cpp) ----
 
@@ -296,6 +198,10 @@ public:
 
     // ---- The parts ----
 
+    // The person's input: board clicks, casting and targeting, battle input, sockets and prompts.
+    PersonInput& personInput() { return personInput_; }
+    const PersonInput& personInput() const { return personInput_; }
+
     // The match (set-up, facade, seats, result); the facade is read through its const views and changed
     // only through its operations.
     MatchSession& session() { return session_; }
@@ -307,95 +213,151 @@ public:
     NetworkMirror& mirror() { return mirror_; }
     const NetworkMirror& mirror() const { return mirror_; }
 
-    // ---- Fields read by the screens ----
+    // ---- What the screens read ----
 
-    GameModeConfig config;
-    std::shared_ptr<MatchContext> context;
+    const GameModeConfig& config() const { return config_; }
+    GameModeConfig& config() { return config_; }
+    const std::shared_ptr<MatchContext>& context() const { return context_; }
     // The board's presentation channels of this controller's matches, fed from the match's events.
     MatchPresentation& presentation() { return *presentation_; }
+    // The board-interaction state; replaced by `initialize` with one for the local seat.
+    BoardInteraction* interaction() { return state_.get(); }
+    const BoardInteraction* interaction() const { return state_.get(); }
+    // Moves units cell by cell before the move is applied; created by `initialize`.
+    UnitMovementAnimator* movementAnimator() const { return movementAnimator_.get(); }
+    // The timed overlays' lanes: one showing at a time per kind, each ended once; the completion of a
+    // kind's latest overlay ends it (a newer one of the same kind replaces it; each completes once, by its
+    // timer, by the screen or by `dispose`).
+    OverlayQueue& overlays() { return overlays_; }
+    using OverlayCompleter = OverlayQueue::Completion;
+    const std::map<std::string, VisualPosition>& animatingPositions() const { return animatingPositions_; }
+    bool isInitializing() const { return isInitializing_; }
+    void setIsInitializing(bool value) { isInitializing_ = std::move(value); }
+    const std::optional<std::string>& initError() const { return initError_; }
+    void setInitError(std::optional<std::string> value) { initError_ = std::move(value); }
+    const std::string& statusMessage() const { return statusMessage_; }
+    bool turnProcessingStarted() const { return turnProcessingStarted_; }
+    const std::optional<GamePhase>& announcingPhase() const { return announcingPhase_; }
+    void setAnnouncingPhase(std::optional<GamePhase> value) { announcingPhase_ = std::move(value); }
+    const std::optional<std::string>& announcingPlayerName() const { return announcingPlayerName_; }
+    void setAnnouncingPlayerName(std::optional<std::string> value) { announcingPlayerName_ = std::move(value); }
+    const std::optional<bool>& showingLumenarShift() const { return showingLumenarShift_; }
+    void setShowingLumenarShift(std::optional<bool> value) { showingLumenarShift_ = std::move(value); }
+    bool showingPreBattleIntro() const { return showingPreBattleIntro_; }
+    bool relicActivationActive() const { return relicActivationActive_; }
+    const std::optional<DrawVfxInfo>& activeDrawNotification() const { return activeDrawNotification_; }
+    void setActiveDrawNotification(std::optional<DrawVfxInfo> value) { activeDrawNotification_ = std::move(value); }
+    const std::optional<std::string>& drawNotificationPlayerName() const { return drawNotificationPlayerName_; }
+    void setDrawNotificationPlayerName(std::optional<std::string> value) {
+        drawNotificationPlayerName_ = std::move(value);
+    }
+    const PlayerState* pendingDiscardPlayer() const { return pendingDiscardPlayer_; }
+    void setPendingDiscardPlayer(const PlayerState* value) { pendingDiscardPlayer_ = std::move(value); }
+    const std::optional<PokerGambitState>& pendingPokerGambit() const { return pendingPokerGambit_; }
+    const UnitRef& currentBattleUnit() const { return currentBattleUnit_; }
+    void setCurrentBattleUnit(UnitRef value) { currentBattleUnit_ = std::move(value); }
+    bool showActivationOverlay() const { return showActivationOverlay_; }
+    void setShowActivationOverlay(bool value) { showActivationOverlay_ = std::move(value); }
+    const std::optional<QRectF>& selectedElementRect() const { return selectedElementRect_; }
+    void setSelectedElementRect(std::optional<QRectF> value) { selectedElementRect_ = std::move(value); }
+    std::uint64_t selectionAnchorRequest() const { return selectionAnchorRequest_; }
+    const std::optional<CardActivation>& currentActivation() const { return currentActivation_; }
+    void setCurrentActivation(std::optional<CardActivation> value) { currentActivation_ = std::move(value); }
+    const std::optional<int>& castFromSocketSlot() const { return castFromSocketSlot_; }
+    void setCastFromSocketSlot(std::optional<int> value) { castFromSocketSlot_ = std::move(value); }
+    const CardRef& pendingPlacementCard() const { return pendingPlacementCard_; }
+    void setPendingPlacementCard(CardRef value) { pendingPlacementCard_ = std::move(value); }
+    int aiTurnCount() const { return aiTurnCount_; }
+    void setAiTurnCount(int value) { aiTurnCount_ = std::move(value); }
+    bool resultBannerMinimized() const { return resultBannerMinimized_; }
+    void setResultBannerMinimized(bool value) { resultBannerMinimized_ = std::move(value); }
+    const std::optional<int>& autoRestartCountdown() const { return autoRestartCountdown_; }
+    bool isPaused() const { return isPaused_; }
+    bool endTurnQueued() const { return endTurnQueued_; }
+    bool endPhaseAfterDiscard() const { return endPhaseAfterDiscard_; }
+    const std::vector<std::string>& battleLogLines() const { return battleLogLines_; }
+    std::vector<std::string>& battleLogLines() { return battleLogLines_; }
+    bool debugAidsEnabled() const { return debugAidsEnabled_; }
+    void setDebugAidsEnabled(bool value) { debugAidsEnabled_ = std::move(value); }
+    const std::function<void(const std::string&)>& onError() const { return onError_; }
+    void setOnError(std::function<void(const std::string&)> value) { onError_ = std::move(value); }
+    const std::function<bool()>& tapFilter() const { return tapFilter_; }
+    void setTapFilter(std::function<bool()> value) { tapFilter_ = std::move(value); }
+    const std::function<void()>& onAutoRestart() const { return onAutoRestart_; }
+    void setOnAutoRestart(std::function<void()> value) { onAutoRestart_ = std::move(value); }
+    const ControllerAudio& audio() const { return audio_; }
+    ControllerAudio& audio() { return audio_; }
+    void setAudio(ControllerAudio value) { audio_ = std::move(value); }
 
 private:
+    GameModeConfig config_;
+    std::shared_ptr<MatchContext> context_;
     std::shared_ptr<MatchPresentation> presentation_ =
-        std::make_shared<MatchPresentation>(context->clock, [context = context](const std::string& line) {
+        std::make_shared<MatchPresentation>(context_->clock, [context = context_](const std::string& line) {
             if (context->diagnostics)
                 context->diagnostics(line);
         });
     // What the match asks of the controller; built before the facade and gone after it.
     std::unique_ptr<ControllerMatchHooks> matchHooks_;
     MatchSession session_;
-    NetworkMirror mirror_{[context = context](std::string_view component, const std::string& line) {
+    NetworkMirror mirror_{[context = context_](std::string_view component, const std::string& line) {
         context->diagnose(component, line);
     }};
 
-public:
-    // The board-interaction state; replaced by `initialize` with one for the local seat.
-    std::unique_ptr<DebugGameplayState> state;
-
-    // Moves units cell by cell before the move is applied; created by `initialize`.
-    std::unique_ptr<UnitMovementAnimator> movementAnimator;
+    std::unique_ptr<BoardInteraction> state_;
+    std::unique_ptr<UnitMovementAnimator> movementAnimator_;
     // The drawn position of each unit being moved, by instance id.
-    std::map<std::string, VisualPosition> animatingPositions;
-    bool isInitializing = true;
-    std::optional<std::string> initError;
-    std::string statusMessage = "Initializing...";
-    bool turnProcessingStarted = false;
+    std::map<std::string, VisualPosition> animatingPositions_;
+    bool isInitializing_ = true;
+    std::optional<std::string> initError_;
+    std::string statusMessage_ = "Initializing...";
+    bool turnProcessingStarted_ = false;
 
-private:
-    // The timed overlays' lanes: one showing at a time per kind, each ended once.
-    OverlayQueue overlays_{context->clock, lifetime, [this] { notify(); }};
+    OverlayQueue overlays_{context_->clock, lifetime, [this] { notify(); }};
 
-public:
-    // The timed overlays: what shows, and the completion that ends it (a newer one of the same kind
-    // replaces it; each completes once, by its timer, by the screen or by `dispose`).
-    using OverlayCompleter = OverlayQueue::Completion;
-    std::optional<GamePhase> announcingPhase;
-    std::optional<std::string> announcingPlayerName;
-    OverlayCompleter& phaseAnnouncementCompleter = overlays_.completion(OverlayQueue::Kind::phaseAnnouncement);
-    std::optional<bool> showingLumenarShift;
-    OverlayCompleter& lumenarShiftCompleter = overlays_.completion(OverlayQueue::Kind::lumenarShift);
-    bool showingPreBattleIntro = false;
-    OverlayCompleter& preBattleIntroCompleter = overlays_.completion(OverlayQueue::Kind::preBattleIntro);
-    bool relicActivationActive = false;
-    OverlayCompleter& relicActivationCompleter = overlays_.completion(OverlayQueue::Kind::relicActivation);
-    std::optional<DrawVfxInfo> activeDrawNotification;
-    std::optional<std::string> drawNotificationPlayerName;
-    OverlayCompleter& drawNotificationCompleter = overlays_.completion(OverlayQueue::Kind::drawNotification);
+    // The timed overlays that show.
+    std::optional<GamePhase> announcingPhase_;
+    std::optional<std::string> announcingPlayerName_;
+    std::optional<bool> showingLumenarShift_;
+    bool showingPreBattleIntro_ = false;
+    bool relicActivationActive_ = false;
+    std::optional<DrawVfxInfo> activeDrawNotification_;
+    std::optional<std::string> drawNotificationPlayerName_;
 
     // The seat that must discard to the hand limit; answered by `discardToHandLimit` and `answerDiscard`.
-    const PlayerState* pendingDiscardPlayer = nullptr;
-    std::optional<PokerGambitState> pendingPokerGambit;
+    const PlayerState* pendingDiscardPlayer_ = nullptr;
+    std::optional<PokerGambitState> pendingPokerGambit_;
 
-    UnitRef currentBattleUnit;
-    bool showActivationOverlay = false;
+    UnitRef currentBattleUnit_;
+    bool showActivationOverlay_ = false;
     // The popup anchor: where the board last drew the selected element; cleared when a popup closes.
-    std::optional<QRectF> selectedElementRect;
+    std::optional<QRectF> selectedElementRect_;
     // Raised whenever the popup of the selected unit is to open beside it again (the acting unit's turn
     // begins, the person clicks a unit whose popup was closed): the board reports the selected element's
     // rectangle on every new value, even when the selection itself has not changed.
-    std::uint64_t selectionAnchorRequest = 0;
+    std::uint64_t selectionAnchorRequest_ = 0;
     // The activation (or face-up socket banner) the overlay shows.
-    std::optional<CardActivation> currentActivation;
+    std::optional<CardActivation> currentActivation_;
     // The human player's socket slot the next local activation is cast from; set just before a cast from
     // a socket starts and reset by its start (or by its refusal).
-    std::optional<int> castFromSocketSlot;
-    CardRef pendingPlacementCard;
-    int aiTurnCount = 0;
-    bool resultBannerMinimized = false;
-    std::optional<int> autoRestartCountdown;
-    bool isPaused = false;
-    bool endTurnQueued = false;
+    std::optional<int> castFromSocketSlot_;
+    CardRef pendingPlacementCard_;
+    int aiTurnCount_ = 0;
+    bool resultBannerMinimized_ = false;
+    std::optional<int> autoRestartCountdown_;
+    bool isPaused_ = false;
+    bool endTurnQueued_ = false;
     // The person's END TURN waits for its hand-limit discard before the peer is told of it.
-    bool endPhaseAfterDiscard = false;
-    std::vector<std::string> battleLogLines;
+    bool endPhaseAfterDiscard_ = false;
+    std::vector<std::string> battleLogLines_;
     // The development aids of turn control; set from the build's app mode (debug only).
-    bool debugAidsEnabled = false;
+    bool debugAidsEnabled_ = false;
 
-    // ---- Callbacks of the screen ----
-
-    std::function<void(const std::string&)> onError;
-    std::function<bool()> tapFilter;
-    std::function<void()> onAutoRestart;
-    ControllerAudio audio = ControllerAudio::soundManager();
+    // The callbacks of the screen.
+    std::function<void(const std::string&)> onError_;
+    std::function<bool()> tapFilter_;
+    std::function<void()> onAutoRestart_;
+    ControllerAudio audio_ = ControllerAudio::soundManager();
 
 Q_SIGNALS:
     void changed();
@@ -407,19 +369,6 @@ public:
 private:
     // A new board-interaction state for the seat, whose changes reach the screen and the listeners.
     void resetInteractionState(Player humanSeat);
-
-    // controller_cell_taps.cpp
-    bool isUnitMoving() const;
-    bool isLocalSeat(Player seat) const;
-    // The unit may be shown to the local seat: its own, or visible or fogged to it.
-    bool mayInspect(const UnitOnBoard& unit) const;
-    bool tapAcrossBattleTurn(const UnitRef& selected);
-    // The unit's berserk turn runs by itself: says so and answers true.
-    bool refusedWhileBerserk(const UnitRef& unit);
-    void endPersonsBattleAction();
-    std::optional<Position> snapToAnchor(Position cell, const std::vector<Position>& anchors, int width,
-                                         int height) const;
-    void placePendingUnit(Position cell);
 
     // controller_setup.cpp
     QCoro::Task<void> runInitialize(CardPool cardPool);
@@ -446,7 +395,7 @@ private:
     void playSpot(const std::string& spot) const;
     void log(const std::string& line) const;
     void logAs(std::string_view component, const std::string& line) const;
-    Clock& clock() const { return context->clock; }
+    Clock& clock() const { return context_->clock; }
     template <typename Awaitable>
     auto guarded(Awaitable&& awaitable) {
         return lifetime(std::forward<Awaitable>(awaitable));
@@ -455,6 +404,7 @@ private:
     // the rest of the controller's coroutine never resumes once the controller is disposed.
     QCoro::Task<void> awaitGuarded(QCoro::Task<void> task);
 
+    PersonInput personInput_{*this};
     bool disposed = false;
     TaskGuard lifetime;
     // The animated move that runs, completed with its refusal or failure text (none on success), and the
@@ -476,15 +426,6 @@ private:
     // The face-up socket banner's own time: a banner never ends or delays a card play's display.
     ScopedTimer socketBannerTimer;
     std::uint64_t socketBannerNumber = 0;
-    // A cast from a socket slot waiting for its target unit: the card stays in its slot until the cast
-    // starts, so that a cancelled targeting leaves it there.
-    struct PendingSocketCast {
-        int slot = 0;
-        CardRef card;
-    };
-    std::optional<PendingSocketCast> pendingSocketCast;
-    // Starts the play of the human player's socketed card; a refusal scraps the card.
-    void castFromSocketNow(int slot, const CardRef& card, CardActivationTargets targets);
     // The seat a person's action here is made for: the person's own, or the current one when two people
     // share this client.
     Player personsSeat() const;

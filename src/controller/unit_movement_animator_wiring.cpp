@@ -11,11 +11,11 @@
 namespace quorvane {
 
 void UnifiedGameController::createMovementAnimator() {
-    movementAnimator = std::make_unique<UnitMovementAnimator>(
+    movementAnimator_ = std::make_unique<UnitMovementAnimator>(
         match(),
         [this](const VisualPosition& position) {
-            if (movementAnimator && movementAnimator->movingUnit) {
-                animatingPositions[movementAnimator->movingUnit->instanceId] = position;
+            if (movementAnimator_ && movementAnimator_->movingUnit) {
+                animatingPositions_[movementAnimator_->movingUnit->instanceId] = position;
                 notify();
             }
         },
@@ -27,7 +27,7 @@ void UnifiedGameController::createMovementAnimator() {
 void UnifiedGameController::handleMovementComplete(bool success, const std::optional<std::string>& message,
                                                    const UnitRef& unit, std::optional<Position> target) {
     if (unit)
-        animatingPositions.erase(unit->instanceId);
+        animatingPositions_.erase(unit->instanceId);
     const std::optional<Player> actor = std::exchange(movementActor, std::nullopt);
     if (movementCompleter) {
         // The waiter resumes on a later turn of the event loop, after the board below is updated.
@@ -39,12 +39,12 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
         // A refusal of the computer's or the peer's move is logged; a person's is shown.
         if (actor)
             reportActionError(*message, *actor);
-        else if (onError)
-            onError(*message);
+        else if (onError_)
+            onError_(*message);
     } else if (success && target && match().hasMatch()) {
         const UnitRef& moved = match().state().getUnitAt(*target);
         // A berserk unit's own move goes on with its berserk turn, which ends it.
-        if (moved && config.isHumanSeat(seatNumber(moved->owner)) && !match().isUnderBerserkAction(moved)) {
+        if (moved && config_.isHumanSeat(seatNumber(moved->owner)) && !match().isUnderBerserkAction(moved)) {
             const bool canAttack = !moved->hasAttacked && !moved->isTapped && moved->canDeclareAttacks() &&
                                    !match().getValidAttackTargets(moved).empty();
             const std::optional<BattleAbility> ability = match().getUnitBattleAbility(moved);
@@ -52,9 +52,9 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
                 ability && BattleAbilitySystem::canUseBattleAbility(*moved, match().state()).canUse;
             if (canAttack || canUseAbility || moved->hasActivatableItems()) {
                 // Its popup opens again beside its new cell.
-                selectedElementRect.reset();
-                ++selectionAnchorRequest;
-                state->selectUnit(moved, false);
+                selectedElementRect_.reset();
+                ++selectionAnchorRequest_;
+                state_->selectUnit(moved, false);
                 notify();
                 return;
             }
@@ -64,10 +64,10 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
             match().apply(skip);
         }
     }
-    state->clearSelection(true);
-    currentBattleUnit.reset();
-    state->actingBattleUnit.reset();
-    selectedElementRect.reset();
+    state_->clearSelection(true);
+    currentBattleUnit_.reset();
+    state_->setActingBattleUnit({});
+    selectedElementRect_.reset();
     notify();
 }
 
@@ -75,16 +75,16 @@ QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(
                                                                                 Position target) {
     if (disposed || !match().hasMatch())
         co_return std::string("Match is not running");
-    if (!movementAnimator)
+    if (!movementAnimator_)
         co_return std::string("Movement animator not initialized");
-    while (movementAnimator->isAnimating && movementCompleter) {
+    while (movementAnimator_->isAnimating && movementCompleter) {
         std::shared_ptr<Completer<std::optional<std::string>>> running = movementCompleter;
         co_await guarded(running->future());
     }
     auto done = std::make_shared<Completer<std::optional<std::string>>>();
     movementCompleter = done;
     movementActor = unit ? std::optional<Player>(unit->owner) : std::nullopt;
-    movementAnimator->startMovement(unit, target);
+    movementAnimator_->startMovement(unit, target);
     co_return co_await guarded(done->future());
 }
 

@@ -32,14 +32,14 @@ protected:
                 match().visiblePositions[Player::player1].insert({row, col});
     }
     UnifiedGameController& controller() { return **harness; }
-    DebugGameplayState& board() { return *controller().state; }
+    BoardInteraction& board() { return *controller().interaction(); }
     GameState& match() { return controller().match().arrangeState(); }
     // The turn loop hands the unit's battle turn to the person.
     void act(const UnitRef& unit) {
         (controller().match()).arrangeBattleUnit(unit);
-        controller().handleBattlePhaseUnitTurn(unit);
+        controller().personInput().handleBattlePhaseUnitTurn(unit);
     }
-    void tap(Position cell) { runTask(controller().onCellTap(cell, match().getUnitAt(cell))); }
+    void tap(Position cell) { runTask(controller().personInput().onCellTap(cell, match().getUnitAt(cell))); }
     std::vector<GameActionMessage> actions() const {
         std::vector<GameActionMessage> out;
         for (const GameMessage& message : sent) {
@@ -49,10 +49,10 @@ protected:
         return out;
     }
     void expectTurnEnded() {
-        EXPECT_FALSE(controller().currentBattleUnit);
-        EXPECT_FALSE(board().actingBattleUnit);
+        EXPECT_FALSE(controller().currentBattleUnit());
+        EXPECT_FALSE(board().actingBattleUnit());
         EXPECT_FALSE(board().battleAbilityUnit());
-        EXPECT_FALSE(controller().selectedElementRect);
+        EXPECT_FALSE(controller().selectedElementRect());
     }
 
     VirtualTime time;
@@ -64,17 +64,17 @@ TEST_F(BattleInputTest, PersonsUnitIsSelectedAndTheBoardAskedForItsRectangleAgai
     auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
     // Selected already (clicked last in the main phase): the selection does not change, the request does.
     board().selectUnit(knight);
-    controller().selectedElementRect = QRectF(0, 0, 5, 5);
+    controller().setSelectedElementRect(QRectF(0, 0, 5, 5));
     const int before = harness->changes;
-    const std::uint64_t request = controller().selectionAnchorRequest;
+    const std::uint64_t request = controller().selectionAnchorRequest();
     act(knight);
-    EXPECT_EQ(controller().currentBattleUnit, knight);
-    EXPECT_EQ(board().actingBattleUnit, knight);
+    EXPECT_EQ(controller().currentBattleUnit(), knight);
+    EXPECT_EQ(board().actingBattleUnit(), knight);
     EXPECT_EQ(board().selectedUnit(), knight);
-    EXPECT_FALSE(board().selectedIsEnemy);
-    EXPECT_FALSE(controller().selectedElementRect);
+    EXPECT_FALSE(board().selectedIsEnemy());
+    EXPECT_FALSE(controller().selectedElementRect());
     EXPECT_GT(harness->changes, before);
-    EXPECT_GT(controller().selectionAnchorRequest, request);
+    EXPECT_GT(controller().selectionAnchorRequest(), request);
 }
 
 TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {
@@ -91,28 +91,28 @@ TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {
         board().clearSelection();
         board().setVisionMode(c.mode);
         match().visiblePositions[Player::player2].insert({3, 3});
-        controller().handleBattlePhaseUnitTurn(lurker);
-        EXPECT_EQ(board().viewingCard != nullptr, c.shown) << enumName(c.mode);
+        controller().personInput().handleBattlePhaseUnitTurn(lurker);
+        EXPECT_EQ(board().viewingCard() != nullptr, c.shown) << enumName(c.mode);
         if (c.shown) {
-            EXPECT_EQ(board().viewingCardLabel, controller().match().getPlayerName(Player::player2));
+            EXPECT_EQ(board().viewingCardLabel(), controller().match().getPlayerName(Player::player2));
         }
-        EXPECT_FALSE(board().selectedPosition) << "a computer's unit is never selected";
+        EXPECT_FALSE(board().selectedPosition()) << "a computer's unit is never selected";
     }
 }
 
 TEST_F(BattleInputTest, WaitingIsIgnoredWhileSomethingShowsAndOtherwiseEndsTheTurn) {
     auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
     act(knight);
-    controller().announcingPhase = GamePhase::battlePhase;
-    controller().onWaitBattleAction();
-    controller().announcingPhase.reset();
-    controller().showActivationOverlay = true;
-    controller().onWaitBattleAction();
-    controller().showActivationOverlay = false;
-    EXPECT_EQ(controller().currentBattleUnit, knight);
+    controller().setAnnouncingPhase(GamePhase::battlePhase);
+    controller().personInput().onWaitBattleAction();
+    controller().setAnnouncingPhase({});
+    controller().setShowActivationOverlay(true);
+    controller().personInput().onWaitBattleAction();
+    controller().setShowActivationOverlay(false);
+    EXPECT_EQ(controller().currentBattleUnit(), knight);
     EXPECT_TRUE(actions().empty());
 
-    controller().onWaitBattleAction();
+    controller().personInput().onWaitBattleAction();
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0].action, "skip_battle");
     expectTurnEnded();
@@ -123,13 +123,13 @@ TEST_F(BattleInputTest, AbilityButtonRefusals) {
     auto witch = harness->place(packagedCard("minor_arcana/unit_black_041"), Player::player1, {9, 4});
     auto plain = harness->place(makeUnitCard(), Player::player1, {9, 8});
     act(plain);
-    runTask(controller().onUseBattleAbility(witch));
+    runTask(controller().personInput().onUseBattleAbility(witch));
     act(witch);
     const int changes = harness->changes;
-    runTask(controller().onUseBattleAbility(witch));  // no enemy in reach
+    runTask(controller().personInput().onUseBattleAbility(witch));  // no enemy in reach
     EXPECT_EQ(harness->changes, changes) << "the popup stays as it was";
     act(plain);
-    runTask(controller().onUseBattleAbility(plain));
+    runTask(controller().personInput().onUseBattleAbility(plain));
     EXPECT_EQ(harness->errors, (std::vector<std::string>{"Not this unit's turn", "No valid targets in range",
                                                          "Unit has no battle ability"}));
     EXPECT_FALSE(board().battleAbilityUnit());
@@ -139,7 +139,7 @@ TEST_F(BattleInputTest, UnitTargetedAbilityIsAimedThenUsedOnTheClickedCandidate)
     auto witch = harness->place(packagedCard("minor_arcana/unit_black_041"), Player::player1, {9, 4});
     auto victim = harness->place(makeUnitCard({.hp = 20}), Player::player2, {8, 4});
     act(witch);
-    runTask(controller().onUseBattleAbility(witch));
+    runTask(controller().personInput().onUseBattleAbility(witch));
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
     EXPECT_EQ(board().battleAbilityUnit(), witch);
     EXPECT_TRUE(board().isBattleAbilityUnitTargeting());
@@ -162,11 +162,11 @@ TEST_F(BattleInputTest, VariableCostAmountTravelsWithTheAimedAbility) {
     auto hurt = harness->place(makeUnitCard({.hp = 20}), Player::player1, {9, 5});
     hurt->currentHp = 5;
     act(healer);
-    runTask(controller().onUseBattleAbility(healer));
+    runTask(controller().personInput().onUseBattleAbility(healer));
     EXPECT_TRUE(board().isChoosingAbilityCost());
     EXPECT_EQ(board().battleAbilityUnit(), healer);
 
-    controller().onAbilityCostSelected(2);
+    controller().personInput().onAbilityCostSelected(2);
     EXPECT_FALSE(board().isChoosingAbilityCost());
     EXPECT_EQ(board().chosenAbilityCost(), 2);
     ASSERT_TRUE(board().isValidBattleAbilityTarget(hurt));
@@ -183,11 +183,11 @@ TEST_F(BattleInputTest, CancellingTheCostChoiceDropsTheAbility) {
     auto healer = harness->place(packagedCard("minor_arcana/hero_king_hearts"), Player::player1, {9, 4});
     harness->place(makeUnitCard({.hp = 20}), Player::player1, {9, 5})->currentHp = 5;
     act(healer);
-    runTask(controller().onUseBattleAbility(healer));
-    controller().onAbilityCostCancelled();
+    runTask(controller().personInput().onUseBattleAbility(healer));
+    controller().personInput().onAbilityCostCancelled();
     EXPECT_FALSE(board().isChoosingAbilityCost());
     EXPECT_FALSE(board().battleAbilityUnit());
-    EXPECT_EQ(controller().currentBattleUnit, healer) << "the unit may still act";
+    EXPECT_EQ(controller().currentBattleUnit(), healer) << "the unit may still act";
 }
 
 TEST_F(BattleInputTest, VariableCostAbilityNotAimedAtUnitsIsUsedAtOnceOnTheUnitsCell) {
@@ -196,9 +196,9 @@ TEST_F(BattleInputTest, VariableCostAbilityNotAimedAtUnitsIsUsedAtOnceOnTheUnits
         {"type", "pay_flow_variable"}, {"amount", 1}, {"params", Json{{"min", 1}, {"max", 3}, {"scale_effect", 1}}}};
     auto golem = harness->place(std::make_shared<const CardModel>(CardModel::fromJson(json)), Player::player1, {9, 4});
     act(golem);
-    runTask(controller().onUseBattleAbility(golem));
+    runTask(controller().personInput().onUseBattleAbility(golem));
     ASSERT_TRUE(board().isChoosingAbilityCost());
-    controller().onAbilityCostSelected(2);
+    controller().personInput().onAbilityCostSelected(2);
     harness->advance(1);
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
     EXPECT_EQ(match().player1.flow, 3);
@@ -212,7 +212,7 @@ TEST_F(BattleInputTest, SelfOnlyAbilityIsUsedAtOnce) {
     auto golem = harness->place(packagedCard("minor_arcana/unit_black_042"), Player::player1, {9, 4});
     const auto hp = golem->currentHp;
     act(golem);
-    runTask(controller().onUseBattleAbility(golem));
+    runTask(controller().personInput().onUseBattleAbility(golem));
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
     EXPECT_EQ(golem->currentHp, hp - 2) << "the HP cost was paid";
     ASSERT_EQ(actions().size(), 1u);
@@ -226,7 +226,7 @@ TEST_F(BattleInputTest, SelfOnlyAbilityIsUsedAtOnce) {
 TEST_F(BattleInputTest, DiscardCostWithAnEmptiedHandEndsTheAimWithoutUsingIt) {
     auto imp = harness->place(packagedCard("minor_arcana/unit_black_009"), Player::player1, {9, 4});
     act(imp);
-    runTask(controller().onUseBattleAbility(imp));
+    runTask(controller().personInput().onUseBattleAbility(imp));
     ASSERT_FALSE(board().validBattleAbilityPositions().empty()) << (harness->errors.empty() ? "" : harness->errors[0]);
     const Position cell = board().validBattleAbilityPositions().front();
     const std::size_t units = match().unitsById.size();
@@ -235,7 +235,7 @@ TEST_F(BattleInputTest, DiscardCostWithAnEmptiedHandEndsTheAimWithoutUsingIt) {
     EXPECT_EQ(harness->errors, std::vector<std::string>{"No cards to discard"});
     EXPECT_FALSE(board().battleAbilityUnit());
     EXPECT_EQ(match().unitsById.size(), units);
-    EXPECT_EQ(controller().currentBattleUnit, imp) << "the turn stays open";
+    EXPECT_EQ(controller().currentBattleUnit(), imp) << "the turn stays open";
     EXPECT_TRUE(actions().empty());
 }
 
@@ -243,10 +243,10 @@ TEST_F(BattleInputTest, ChosenDamageKindArmsTheAttack) {
     auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
     act(knight);
     board().showAttackTypeSelection();
-    controller().onAttackTypeSelected("pierce");
-    EXPECT_EQ(board().selectedManifest, "pierce");
-    EXPECT_TRUE(board().showAttacks);
-    EXPECT_FALSE(board().isAttackTypeMenuOpen);
+    controller().personInput().onAttackTypeSelected("pierce");
+    EXPECT_EQ(board().selectedManifest(), "pierce");
+    EXPECT_TRUE(board().showAttacks());
+    EXPECT_FALSE(board().isAttackTypeMenuOpen());
 }
 
 // While a berserk unit's turn runs by itself, the person's wait, move and ability reach nothing, and its
@@ -263,10 +263,10 @@ TEST_F(BattleInputTest, ABerserkUnitsTurnTakesNoInputFromThePerson) {
     act(brute);
     QCoro::Task<void> berserk = GameManagerProbe::battleActions(controller().match()).executeBerserkAction(brute);
 
-    controller().onWaitBattleAction();
+    controller().personInput().onWaitBattleAction();
     board().toggleMoves();
     tap({9, 5});
-    runTask(controller().onUseBattleAbility(brute));
+    runTask(controller().personInput().onUseBattleAbility(brute));
     EXPECT_EQ(brute->position, Position(9, 4));
     EXPECT_EQ(harness->errors, std::vector<std::string>(3, "Berserked units act on their own"));
 

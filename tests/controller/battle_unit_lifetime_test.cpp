@@ -33,7 +33,7 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
         if (phase == GamePhase::battlePhase && last != GamePhase::battlePhase)
             ++battlePhases;
         last = phase;
-        const auto& acting = controller.currentBattleUnit;
+        const auto& acting = controller.currentBattleUnit();
         if (!acting)
             return;
         const auto order = controller.match().battleOrder();
@@ -48,8 +48,8 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
         GameState& game = controller.match().arrangeState();
         if (game.phase == GamePhase::gameOver)
             break;
-        const bool persons = game.currentPlayer == Player::player1 && !controller.announcingPhase;
-        if (controller.discardRequestSeat()) {
+        const bool persons = game.currentPlayer == Player::player1 && !controller.announcingPhase();
+        if (controller.personInput().discardRequestSeat()) {
             PlayerState& person = game.player1;
             for (int extra = person.cardsToDiscard(); extra > 0 && !person.hand.empty(); --extra)
                 person.discardCard(person.hand.back());
@@ -59,20 +59,20 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
                                    ? controller.match().validChampionPositions()
                                    : controller.match().validCastlePositions();
             if (!cells.empty())
-                spawnDetached(controller.onCellTap(cells.front(), nullptr), "test");
+                spawnDetached(controller.personInput().onCellTap(cells.front(), nullptr), "test");
         } else if (game.phase == GamePhase::mainPhase && persons && controller.match().turns().hasActionCompleter()) {
             controller.endTurn();
-        } else if (game.phase == GamePhase::battlePhase && controller.currentBattleUnit &&
-                   controller.currentBattleUnit->owner == Player::player1) {
-            controller.onWaitBattleAction();
+        } else if (game.phase == GamePhase::battlePhase && controller.currentBattleUnit() &&
+                   controller.currentBattleUnit()->owner == Player::player1) {
+            controller.personInput().onWaitBattleAction();
         }
         harness.advance(100);
     }
     EXPECT_GE(battlePhases, 2) << enumName(controller.match().state().phase) << " cycle "
                                << controller.match().state().turnNumber << " discard "
-                               << (controller.discardRequestSeat().has_value()) << " seat "
+                               << (controller.personInput().discardRequestSeat().has_value()) << " seat "
                                << enumName(controller.match().state().currentPlayer) << " announcing "
-                               << controller.announcingPhase.has_value() << " completer "
+                               << controller.announcingPhase().has_value() << " completer "
                                << controller.match().turns().hasActionCompleter();
     EXPECT_TRUE(stale.empty()) << stale.front();
 }
@@ -85,15 +85,15 @@ TEST(BattleUnitLifetimeTest, APhaseChangeEndsTheLastUnitsTurn) {
     UnifiedGameController& controller = *match.harness;
     const auto enemy = match.harness.place(makeUnitCard(), Player::player2, {3, 3});
     match.state().phase = GamePhase::battlePhase;
-    controller.handleBattlePhaseUnitTurn(enemy);
-    ASSERT_EQ(controller.currentBattleUnit, enemy);
+    controller.personInput().handleBattlePhaseUnitTurn(enemy);
+    ASSERT_EQ(controller.currentBattleUnit(), enemy);
     TurnHooks& hooks = GameManagerProbe::turnHooks(GameManagerProbe::turns(controller.match()));
     for (const GamePhase next : {GamePhase::endPhase, GamePhase::battlePhase}) {
-        controller.handleBattlePhaseUnitTurn(enemy);
+        controller.personInput().handleBattlePhaseUnitTurn(enemy);
         match.state().phase = next;
         hooks.phaseChanged(next);
-        EXPECT_EQ(controller.currentBattleUnit, nullptr) << enumName(next);
-        EXPECT_EQ(match.input().actingBattleUnit, nullptr) << enumName(next);
+        EXPECT_EQ(controller.currentBattleUnit(), nullptr) << enumName(next);
+        EXPECT_EQ(match.input().actingBattleUnit(), nullptr) << enumName(next);
     }
 }
 

@@ -79,7 +79,7 @@ protected:
     const UnitRef& medic() const { return board->medic; }
     const UnitRef& raider() const { return board->raider; }
     UnifiedGameController& controller() { return *board->match.harness; }
-    DebugGameplayState& input() { return board->match.input(); }
+    BoardInteraction& input() { return board->match.input(); }
     GameState& game() { return board->match.state(); }
     std::vector<std::string>& errors() { return board->match.harness.errors; }
     // Holds the card (with two spare cards behind it) and casts it.
@@ -89,7 +89,7 @@ protected:
             hand.push_back(makeSpellCard(1, "neutral", "spare_" + std::to_string(index)));
         match().hold(std::move(hand));
         errors().clear();
-        controller().onCastCard();
+        controller().personInput().onCastCard();
     }
 
     VirtualTime time;
@@ -115,7 +115,7 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
         EXPECT_TRUE(match().harness.errors.empty()) << c.file << ": " << match().harness.errors.front();
         EXPECT_EQ(input().spellTargetingCard(), card) << c.file;
         EXPECT_EQ(namesOf(input().validSpellTargets()), c.candidates) << c.file;
-        EXPECT_FALSE(controller().showActivationOverlay);
+        EXPECT_FALSE(controller().showActivationOverlay());
         input().clearSelection();
     }
 
@@ -123,9 +123,9 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
     const CardRef bolt = castingCard("spell_black_046");
     cast(bolt);
     input().cancelSpellTargeting();
-    controller().castSpellWithTarget(bolt, raider());
-    ASSERT_TRUE(controller().showActivationOverlay);
-    EXPECT_EQ(controller().currentActivation->targetUnit, raider());
+    controller().personInput().castSpellWithTarget(bolt, raider());
+    ASSERT_TRUE(controller().showActivationOverlay());
+    EXPECT_EQ(controller().currentActivation()->targetUnit, raider());
 }
 
 // An enemy its seat cannot see for invisibility stands on a seen cell: it is no candidate, and with no
@@ -199,21 +199,22 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     EXPECT_EQ(input().lumenarSocketTargetingCard(), severance);
     EXPECT_EQ(input().validLumenarSocketTargets(),
               (std::vector<SocketReference>{{Player::player1, 0}, {Player::player2, 1}}));
-    EXPECT_EQ(controller().getValidFaceUpLumenarSocketTargets(), (std::vector<SocketReference>{{Player::player1, 0}}));
+    EXPECT_EQ(controller().personInput().getValidFaceUpLumenarSocketTargets(),
+              (std::vector<SocketReference>{{Player::player1, 0}}));
     input().clearSelection();
 
     // Two sockets on the whole board: picking both confirms without a separate button.
     const CardRef twin = castingCard("spell_neutral_twin_severance");
     cast(twin);
     EXPECT_EQ(input().dualLumenarSocketTargetingCard(), twin);
-    controller().handleDualLumenarSocketSelection(Player::player1, 3);  // no candidate: nothing
+    controller().personInput().handleDualLumenarSocketSelection(Player::player1, 3);  // no candidate: nothing
     EXPECT_TRUE(input().selectedDualSocketTargets().empty());
-    controller().handleDualLumenarSocketSelection(Player::player2, 1);
-    EXPECT_FALSE(controller().showActivationOverlay);
-    controller().handleDualLumenarSocketSelection(Player::player1, 0);
-    ASSERT_TRUE(controller().showActivationOverlay);
-    EXPECT_EQ(controller().currentActivation->targetSocketOwner, Player::player2);
-    EXPECT_EQ(controller().currentActivation->targetSocketSlot2, 0);
+    controller().personInput().handleDualLumenarSocketSelection(Player::player2, 1);
+    EXPECT_FALSE(controller().showActivationOverlay());
+    controller().personInput().handleDualLumenarSocketSelection(Player::player1, 0);
+    ASSERT_TRUE(controller().showActivationOverlay());
+    EXPECT_EQ(controller().currentActivation()->targetSocketOwner, Player::player2);
+    EXPECT_EQ(controller().currentActivation()->targetSocketSlot2, 0);
     EXPECT_FALSE(input().dualLumenarSocketTargetingCard());
 }
 
@@ -222,12 +223,12 @@ TEST_F(CardCastingTest, UntargetedCardsAreCastAtOnce) {
         AnimationConfig::resetForTesting();
         const CardRef card = castingCard(file);
         cast(card);
-        ASSERT_TRUE(controller().showActivationOverlay) << file;
-        EXPECT_EQ(controller().currentActivation->card, card);
-        EXPECT_FALSE(controller().currentActivation->targetUnit);
+        ASSERT_TRUE(controller().showActivationOverlay()) << file;
+        EXPECT_EQ(controller().currentActivation()->card, card);
+        EXPECT_FALSE(controller().currentActivation()->targetUnit);
         match().harness.advance(3000);
-        EXPECT_FALSE(controller().showActivationOverlay) << file;
-        controller().pendingPlacementCard = nullptr;
+        EXPECT_FALSE(controller().showActivationOverlay()) << file;
+        controller().setPendingPlacementCard(nullptr);
         input().clearSelection();
     }
 }
@@ -288,7 +289,7 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
         const CardRef card = castingCard(c.file);
         cast(card);
         EXPECT_EQ(errors(), std::vector<std::string>{c.message}) << c.file;
-        EXPECT_FALSE(controller().showActivationOverlay) << c.file;
+        EXPECT_FALSE(controller().showActivationOverlay()) << c.file;
         EXPECT_FALSE(input().spellTargetingCard() || input().spellTileTargetingCard() || input().swapTargetingCard() ||
                      input().tributeCard() || input().lumenarSocketTargetingCard() ||
                      input().dualLumenarSocketTargetingCard())
@@ -298,14 +299,14 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
 
     // While a summoned unit waits for its cell, nothing else is cast; while a play shows, input waits.
     rebuild();
-    controller().pendingPlacementCard = castingCard("unit_black_009");
+    controller().setPendingPlacementCard(castingCard("unit_black_009"));
     cast(castingCard("spell_black_054"));
     EXPECT_EQ(errors(), std::vector<std::string>{"Place summoned unit first"});
-    controller().pendingPlacementCard = nullptr;
-    controller().showActivationOverlay = true;
+    controller().setPendingPlacementCard(nullptr);
+    controller().setShowActivationOverlay(true);
     cast(castingCard("spell_black_054"));
     EXPECT_TRUE(errors().empty());
-    EXPECT_FALSE(controller().currentActivation);
+    EXPECT_FALSE(controller().currentActivation());
 }
 
 // One mode at a time: casting another card while a tribute is being chosen ends the tribute with its
@@ -323,11 +324,11 @@ TEST_F(CardCastingTest, CastingAnotherCardEndsTheModeOfTheFirst) {
     EXPECT_FALSE(input().tributeCard());
     EXPECT_FALSE(input().isTributeSelected(guard()));
 
-    runTask(controller().onCellTap({5, 10}, nullptr));
+    runTask(controller().personInput().onCellTap({5, 10}, nullptr));
     EXPECT_EQ(errors(), std::vector<std::string>{"Targeting cancelled"});
     EXPECT_TRUE(input().isIdle());
-    controller().confirmTributeSelection();
-    EXPECT_FALSE(controller().showActivationOverlay) << "the ended tribute cannot be confirmed";
+    controller().personInput().confirmTributeSelection();
+    EXPECT_FALSE(controller().showActivationOverlay()) << "the ended tribute cannot be confirmed";
     EXPECT_EQ(game().player1.flow, 10);
 }
 
@@ -340,13 +341,13 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     cast(bargain, 1);
     ASSERT_EQ(input().discardCostCard(), bargain);
     EXPECT_EQ(input().discardCostCardIndex(), 0);
-    controller().confirmDiscardCostAndCast();
+    controller().personInput().confirmDiscardCostAndCast();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 1 card(s) to discard"});
     EXPECT_EQ(input().discardCostCard(), bargain);
     input().toggleDiscardSelection(1);
-    controller().confirmDiscardCostAndCast();
-    ASSERT_TRUE(controller().showActivationOverlay);
-    EXPECT_EQ(controller().currentActivation->discardedCardIndices, std::vector<int>{1});
+    controller().personInput().confirmDiscardCostAndCast();
+    ASSERT_TRUE(controller().showActivationOverlay());
+    EXPECT_EQ(controller().currentActivation()->discardedCardIndices, std::vector<int>{1});
     EXPECT_FALSE(input().discardCostCard());
 
     // Tribute: the candidates are the eligible units; a refused confirmation keeps the picks.
@@ -357,13 +358,13 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     EXPECT_EQ(input().requiredTributeCount(), 2);
     EXPECT_EQ(namesOf(input().validTributeTargets()), (std::vector<std::string>{"Guard", "Medic"}));
     input().toggleTributeSelection(board->guard);
-    controller().confirmTributeSelection();
+    controller().personInput().confirmTributeSelection();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 2 units to tribute"});
     EXPECT_EQ(input().selectedTributeUnits().size(), 1u);
     input().toggleTributeSelection(board->medic);
-    controller().confirmTributeSelection();
-    ASSERT_TRUE(controller().showActivationOverlay);
-    EXPECT_EQ(controller().currentActivation->tributeUnits->size(), 2u);
+    controller().personInput().confirmTributeSelection();
+    ASSERT_TRUE(controller().showActivationOverlay());
+    EXPECT_EQ(controller().currentActivation()->tributeUnits->size(), 2u);
     EXPECT_FALSE(input().tributeCard());
 
     // Swap and cell confirmations refuse incomplete or foreign picks and keep their mode.
@@ -371,24 +372,24 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     const CardRef swap = castingCard("spell_neutral_planar_swap");
     cast(swap);
     input().toggleSwapSelection(board->guard);
-    controller().confirmSwapSelection();
+    controller().personInput().confirmSwapSelection();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 2 units to swap"});
     EXPECT_EQ(input().swapTargetingCard(), swap);
     input().toggleSwapSelection(board->raider);
-    controller().confirmSwapSelection();
-    ASSERT_TRUE(controller().showActivationOverlay);
-    EXPECT_EQ(controller().currentActivation->swapTargetUnit, board->raider);
+    controller().personInput().confirmSwapSelection();
+    ASSERT_TRUE(controller().showActivationOverlay());
+    EXPECT_EQ(controller().currentActivation()->swapTargetUnit, board->raider);
 
     rebuild();
     const CardRef barricade = castingCard("spell_neutral_stone_barricade");
     cast(barricade);
-    controller().confirmSpellTilePlacement({0, 0});
+    controller().personInput().confirmSpellTilePlacement({0, 0});
     EXPECT_EQ(errors(), std::vector<std::string>{"Invalid placement position"});
     EXPECT_EQ(input().spellTileTargetingCard(), barricade);
     const Position cell = input().validSpellPlacementPositions().front();
-    controller().confirmSpellTilePlacement(cell);
-    ASSERT_TRUE(controller().showActivationOverlay);
-    EXPECT_EQ(controller().currentActivation->targetPosition, cell);
+    controller().personInput().confirmSpellTilePlacement(cell);
+    ASSERT_TRUE(controller().showActivationOverlay());
+    EXPECT_EQ(controller().currentActivation()->targetPosition, cell);
     EXPECT_FALSE(input().spellTileTargetingCard());
 }
 

@@ -37,16 +37,16 @@ protected:
         match().currentPlayer = Player::player1;
     }
     UnifiedGameController& controller() { return **harness; }
-    DebugGameplayState& board() { return *controller().state; }
+    BoardInteraction& board() { return *controller().interaction(); }
     GameState& match() { return controller().match().arrangeState(); }
-    void tap(Position cell) { runTask(controller().onCellTap(cell, match().getUnitAt(cell))); }
+    void tap(Position cell) { runTask(controller().personInput().onCellTap(cell, match().getUnitAt(cell))); }
     std::vector<GameActionMessage> actions() const { return actionsIn(sent); }
     // The unit's battle turn, as the turn loop hands it to the person.
     void act(const UnitRef& unit) {
         match().phase = GamePhase::battlePhase;
         (controller().match()).arrangeBattleUnit(unit);
-        controller().currentBattleUnit = unit;
-        board().actingBattleUnit = unit;
+        controller().setCurrentBattleUnit(unit);
+        board().setActingBattleUnit(unit);
     }
     void seeAll(Player seat) {
         for (int row = 0; row < 15; ++row)
@@ -73,13 +73,13 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         bool enemy = false;
     };
     const std::vector<Case> cases{
-        {"input locked", [](auto& c) { c.tapFilter = [] { return true; }; }, own, std::nullopt},
-        {"phase announced", [](auto& c) { c.announcingPhase = GamePhase::battlePhase; }, own, std::nullopt},
-        {"shift announced", [](auto& c) { c.showingLumenarShift = true; }, own, std::nullopt},
-        {"unit moving", [](auto& c) { c.movementAnimator->isAnimating = true; }, own, std::nullopt},
-        {"activation shows: own", [](auto& c) { c.showActivationOverlay = true; }, own, Position{8, 4}},
-        {"activation shows: seen enemy", [](auto& c) { c.showActivationOverlay = true; }, seen, Position{6, 4}, true},
-        {"activation shows: unknown enemy", [](auto& c) { c.showActivationOverlay = true; }, hidden, std::nullopt},
+        {"input locked", [](auto& c) { c.setTapFilter([] { return true; }); }, own, std::nullopt},
+        {"phase announced", [](auto& c) { c.setAnnouncingPhase(GamePhase::battlePhase); }, own, std::nullopt},
+        {"shift announced", [](auto& c) { c.setShowingLumenarShift(true); }, own, std::nullopt},
+        {"unit moving", [](auto& c) { c.movementAnimator()->isAnimating = true; }, own, std::nullopt},
+        {"activation shows: own", [](auto& c) { c.setShowActivationOverlay(true); }, own, Position{8, 4}},
+        {"activation shows: seen enemy", [](auto& c) { c.setShowActivationOverlay(true); }, seen, Position{6, 4}, true},
+        {"activation shows: unknown enemy", [](auto& c) { c.setShowActivationOverlay(true); }, hidden, std::nullopt},
         {"remote unit acts",
          [](auto& c) {
              c.mirror().setRemoteActingStatus(std::pair{std::string("t"), std::string("t")});
@@ -88,11 +88,11 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        controller().tapFilter = nullptr;
-        controller().announcingPhase.reset();
-        controller().showingLumenarShift.reset();
-        controller().movementAnimator->isAnimating = false;
-        controller().showActivationOverlay = false;
+        controller().setTapFilter(nullptr);
+        controller().setAnnouncingPhase({});
+        controller().setShowingLumenarShift({});
+        controller().movementAnimator()->isAnimating = false;
+        controller().setShowActivationOverlay(false);
         controller().mirror().setRemoteActingStatus(std::nullopt);
         board().clearSelection();
         c.arrange(controller());
@@ -100,12 +100,12 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         board().selectUnit(own);
         board().toggleMoves();
         const int changes = harness->changes;
-        runTask(controller().onCellTap(c.clicked->position, c.clicked));
+        runTask(controller().personInput().onCellTap(c.clicked->position, c.clicked));
         if (c.selected) {
-            EXPECT_EQ(board().selectedPosition, c.selected);
-            EXPECT_EQ(board().selectedIsEnemy, c.enemy);
+            EXPECT_EQ(board().selectedPosition(), c.selected);
+            EXPECT_EQ(board().selectedIsEnemy(), c.enemy);
         } else {
-            EXPECT_EQ(board().selectedPosition, (Position{8, 4}));
+            EXPECT_EQ(board().selectedPosition(), (Position{8, 4}));
             EXPECT_EQ(harness->changes, changes);
         }
         EXPECT_EQ(own->position, (Position{8, 4}));
@@ -119,7 +119,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     board().selectUnit(own);
     board().toggleMoves();
     match().player1.cardsAwaitingPlacement.push_back(big);  // its summon resolved without a cell
-    controller().pendingPlacementCard = big;
+    controller().setPendingPlacementCard(big);
     board().startUnitPlacement(big, controller().match().validSummonPlacements(*big));
     ASSERT_FALSE(board().validPlacementPositions().empty());
     const Position anchor = board().validPlacementPositions().front();
@@ -128,7 +128,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
 
     tap({0, 0});
     EXPECT_EQ(harness->errors.back(), "Not enough room for this unit here");
-    EXPECT_TRUE(controller().pendingPlacementCard);
+    EXPECT_TRUE(controller().pendingPlacementCard());
 
     const bool insideIsAnchor =
         std::find(board().validPlacementPositions().begin(), board().validPlacementPositions().end(), inside) !=
@@ -139,7 +139,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     EXPECT_EQ(placed->card, big);
     EXPECT_EQ(placed->position, anchor) << "the click snapped to the anchor that covers it";
     EXPECT_EQ(own->position, (Position{8, 4})) << "the armed move waited";
-    EXPECT_FALSE(controller().pendingPlacementCard);
+    EXPECT_FALSE(controller().pendingPlacementCard());
     EXPECT_FALSE(board().isPlacingUnit());
     EXPECT_TRUE(board().validPlacementPositions().empty());
     ASSERT_EQ(actions().size(), 1u);
@@ -156,10 +156,10 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
 TEST_F(CellTapTest, PlacementRefusedByTheMatchStaysPending) {
     auto card = makeUnitCard();
     match().player1.cardsAwaitingPlacement.push_back(card);
-    controller().pendingPlacementCard = card;
+    controller().setPendingPlacementCard(card);
     tap({2, 7});  // the other seat's side: no deployment zone of the current player
     EXPECT_EQ(harness->errors, (std::vector<std::string>{"Can only place units in your deployment zone"}));
-    EXPECT_EQ(controller().pendingPlacementCard, card);
+    EXPECT_EQ(controller().pendingPlacementCard(), card);
     EXPECT_TRUE(actions().empty());
 }
 
@@ -255,9 +255,9 @@ TEST_F(CellTapTest, TargetingModesAcceptTheirCandidatesAndEndOnAMissedClick) {
         else
             EXPECT_TRUE(harness->errors.empty());
         EXPECT_EQ(kase.stillActive(), expectActive[i]);
-        EXPECT_FALSE(board().selectedPosition) << "a targeting click selects nothing";
+        EXPECT_FALSE(board().selectedPosition()) << "a targeting click selects nothing";
     }
-    EXPECT_TRUE(c.onError != nullptr);
+    EXPECT_TRUE(c.onError() != nullptr);
     EXPECT_TRUE(actions().empty());
 }
 
@@ -306,7 +306,7 @@ TEST_F(CellTapTest, MoveModeSnapsLargeUnitsAndRefusesUnreachableCells) {
     }
     ASSERT_TRUE(clicked);
     tap(*clicked);
-    EXPECT_TRUE(controller().movementAnimator->isAnimating);
+    EXPECT_TRUE(controller().movementAnimator()->isAnimating);
     EXPECT_EQ(giant->position, (Position{9, 4})) << "the match changes at the end of the movement";
     harness->advance(5000);
     EXPECT_EQ(giant->position, expected);
@@ -325,7 +325,7 @@ TEST_F(CellTapTest, MissedMoveShowsTheReasonThenSelectsWhatWasClicked) {
     board().toggleMoves();
     tap({5, 12});
     EXPECT_EQ(harness->errors, std::vector<std::string>{"Cannot move there"});
-    EXPECT_FALSE(board().selectedPosition) << "an empty cell clears the selection";
+    EXPECT_FALSE(board().selectedPosition()) << "an empty cell clears the selection";
 
     board().selectUnit(runner);
     board().toggleMoves();
@@ -345,12 +345,12 @@ TEST_F(CellTapTest, OnlyTheActingUnitMovesOrAttacksInTheBattlePhase) {
         harness->errors.clear();
         board().selectUnit(idle);
         attack ? board().toggleAttacks() : board().toggleMoves();
-        controller().selectedElementRect = QRectF(0, 0, 10, 10);
+        controller().setSelectedElementRect(QRectF(0, 0, 10, 10));
         tap(attack ? Position{8, 6} : Position{10, 6});
         EXPECT_EQ(harness->errors, std::vector<std::string>{"Not this unit's turn"});
-        EXPECT_FALSE(board().selectedPosition);
-        EXPECT_FALSE(board().showMoves || board().showAttacks);
-        EXPECT_FALSE(controller().selectedElementRect);
+        EXPECT_FALSE(board().selectedPosition());
+        EXPECT_FALSE(board().showMoves() || board().showAttacks());
+        EXPECT_FALSE(controller().selectedElementRect());
     }
     EXPECT_EQ(enemy->currentHp, enemy->card->stats->hp);
     EXPECT_EQ(idle->position, (Position{9, 6}));
@@ -379,21 +379,21 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
     ASSERT_EQ(attacker->getAttackRangeForManifest("slash"), 2);
 
     board().selectUnit(attacker);
-    controller().onAttackTypeSelected("slash");
+    controller().personInput().onAttackTypeSelected("slash");
     tap({9, 8});
     EXPECT_EQ(harness->errors, std::vector<std::string>{"Target out of slash range"});
     EXPECT_EQ(beyond->currentHp, 30);
-    EXPECT_TRUE(board().showAttacks) << "nothing changed";
+    EXPECT_TRUE(board().showAttacks()) << "nothing changed";
 
     tap({9, 7});
     ASSERT_EQ(harness->errors.size(), 1u) << harness->errors.back();
     EXPECT_LT(near->currentHp, 30);
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0], GameActionMessage::attack(attacker->instanceId, near->instanceId, "slash"));
-    EXPECT_FALSE(controller().currentBattleUnit);
-    EXPECT_FALSE(board().actingBattleUnit);
+    EXPECT_FALSE(controller().currentBattleUnit());
+    EXPECT_FALSE(board().actingBattleUnit());
     EXPECT_EQ(board().selectedUnit(), attacker) << "the attacker stays shown";
-    EXPECT_FALSE(board().showAttacks);
+    EXPECT_FALSE(board().showAttacks());
 }
 
 // In a match played here only the seat whose set-up it is places, through the door like a tap.
@@ -461,27 +461,27 @@ TEST_F(CellTapTest, SetUpPlacesTheChampionOnTheCellAndTheCastleAtTheCoveringAnch
     EXPECT_EQ(sentActions[1], GameActionMessage::placeCastle(expected.row, expected.col));
     EXPECT_EQ(std::count(harness->sounds.begin(), harness->sounds.end(), "unit_summon_white"), 1);
     EXPECT_EQ(std::count(harness->sounds.begin(), harness->sounds.end(), "unit_summon_neutral"), 1);
-    EXPECT_TRUE(controller().turnProcessingStarted) << "the computer placed at once, so set-up is complete";
+    EXPECT_TRUE(controller().turnProcessingStarted()) << "the computer placed at once, so set-up is complete";
 }
 
 TEST_F(CellTapTest, PopupAnchorIgnoresMovesOfAtMostOnePixel) {
-    controller().onSelectedElementPositionChanged(QRectF(10, 10, 40, 40));
+    controller().personInput().onSelectedElementPositionChanged(QRectF(10, 10, 40, 40));
     const int changes = harness->changes;
-    controller().onSelectedElementPositionChanged(QRectF(11, 9, 40, 41));
+    controller().personInput().onSelectedElementPositionChanged(QRectF(11, 9, 40, 41));
     EXPECT_EQ(harness->changes, changes);
-    controller().onSelectedElementPositionChanged(QRectF(10, 10, 41.5, 40));
+    controller().personInput().onSelectedElementPositionChanged(QRectF(10, 10, 41.5, 40));
     EXPECT_EQ(harness->changes, changes + 1);
-    EXPECT_EQ(controller().selectedElementRect, QRectF(10, 10, 41.5, 40));
+    EXPECT_EQ(controller().selectedElementRect(), QRectF(10, 10, 41.5, 40));
 }
 
 TEST_F(CellTapTest, SecondaryClickInspectsTheTile) {
     auto own = harness->place(makeUnitCard(), Player::player1, {8, 4});
     board().selectUnit(own);
-    controller().selectedElementRect = QRectF(0, 0, 1, 1);
-    controller().onCellSecondaryTap({5, 5});
-    EXPECT_EQ(board().selectedTile, (Position{5, 5}));
-    EXPECT_FALSE(board().selectedPosition);
-    EXPECT_FALSE(controller().selectedElementRect);
+    controller().setSelectedElementRect(QRectF(0, 0, 1, 1));
+    controller().personInput().onCellSecondaryTap({5, 5});
+    EXPECT_EQ(board().selectedTile(), (Position{5, 5}));
+    EXPECT_FALSE(board().selectedPosition());
+    EXPECT_FALSE(controller().selectedElementRect());
 }
 
 }  // namespace

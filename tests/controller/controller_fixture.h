@@ -65,10 +65,10 @@ public:
         context = std::make_shared<MatchContext>(clock, std::make_shared<Random>(seed));
         context->diagnostics = [this](const std::string& line) { console.push_back(line); };
         controller = std::make_unique<UnifiedGameController>(std::move(config), context);
-        controller->onError = [this](const std::string& text) { errors.push_back(text); };
-        controller->audio.playSpot = [this](const std::string& spot) { sounds.push_back(spot); };
-        controller->audio.setMusicContext = [this](const std::string& music) { sounds.push_back("music:" + music); };
-        controller->audio.stopMusic = [this] { sounds.push_back("music:stop"); };
+        controller->setOnError([this](const std::string& text) { errors.push_back(text); });
+        controller->audio().playSpot = [this](const std::string& spot) { sounds.push_back(spot); };
+        controller->audio().setMusicContext = [this](const std::string& music) { sounds.push_back("music:" + music); };
+        controller->audio().stopMusic = [this] { sounds.push_back("music:stop"); };
         QObject::connect(controller.get(), &UnifiedGameController::changed, [this] { ++changes; });
     }
 
@@ -144,7 +144,7 @@ public:
     }
 
     GameState& state() { return harness->match().arrangeState(); }
-    DebugGameplayState& input() { return *harness->state; }
+    BoardInteraction& input() { return *harness->interaction(); }
     // Gives the person these cards and selects the first.
     void hold(std::vector<std::shared_ptr<const CardModel>> cards) {
         state().player1.hand = std::move(cards);

@@ -118,13 +118,13 @@ TEST_F(ControllerGameOverTest, ForcedEndWithNobodyBeatenRecordsSeatOne) {
 TEST_F(ControllerGameOverTest, SpectatedMatchCountsDownAndAsksForARestartOnce) {
     start(GameModeConfig::aiVsAi(true, nullptr, nullptr));
     int restarts = 0;
-    (*harness)->onAutoRestart = [&] { ++restarts; };
+    (*harness)->setOnAutoRestart([&] { ++restarts; });
     fell(Player::player2);
     (*harness)->handleGameOver();
-    std::vector<int> shown{*(*harness)->autoRestartCountdown};
+    std::vector<int> shown{*(*harness)->autoRestartCountdown()};
     for (int second = 0; second < 12; ++second) {
         harness->advance(1000);
-        shown.push_back(*(*harness)->autoRestartCountdown);
+        shown.push_back(*(*harness)->autoRestartCountdown());
     }
     EXPECT_EQ(shown, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0}));
     EXPECT_EQ(restarts, 1);
@@ -133,13 +133,13 @@ TEST_F(ControllerGameOverTest, SpectatedMatchCountsDownAndAsksForARestartOnce) {
 TEST_F(ControllerGameOverTest, CancelledCountdownStopsAndDisappears) {
     start(GameModeConfig::aiVsAi(true, nullptr, nullptr));
     int restarts = 0;
-    (*harness)->onAutoRestart = [&] { ++restarts; };
+    (*harness)->setOnAutoRestart([&] { ++restarts; });
     (*harness)->startAutoRestartCountdown();
     harness->advance(6500);
-    EXPECT_EQ((*harness)->autoRestartCountdown, 4);
+    EXPECT_EQ((*harness)->autoRestartCountdown(), 4);
     (*harness)->cancelAutoRestartCountdown();
     harness->advance(20'000);
-    EXPECT_FALSE((*harness)->autoRestartCountdown);
+    EXPECT_FALSE((*harness)->autoRestartCountdown());
     EXPECT_EQ(restarts, 0);
 }
 

@@ -19,7 +19,7 @@ protected:
     void initialize(double speed = 1.0) {
         harness =
             std::make_unique<ControllerHarness>(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr, speed));
-        (*harness)->config.showPreBattleIntro = false;
+        (*harness)->config().showPreBattleIntro = false;
         harness->initialize();
     }
     UnifiedGameController& controller() { return **harness; }
@@ -44,30 +44,31 @@ TEST_F(ControllerOverlayTest, PhaseAnnouncementLastsTwoSecondsAndTheSamePhaseIsA
     initialize();
     const std::int64_t start = time.clock().nowMs();
     show(controller().showPhaseAnnouncement(GamePhase::mainPhase));
-    EXPECT_EQ(controller().announcingPhase, GamePhase::mainPhase);
-    EXPECT_EQ(controller().announcingPlayerName, "AI Alpha");
+    EXPECT_EQ(controller().announcingPhase(), GamePhase::mainPhase);
+    EXPECT_EQ(controller().announcingPlayerName(), "AI Alpha");
     runTask(controller().showPhaseAnnouncement(GamePhase::mainPhase));  // returns at once
     EXPECT_EQ(time.clock().nowMs(), start);
     runTask(controller().showPhaseAnnouncement(GamePhase::drawPhase));  // never announced
-    EXPECT_EQ(controller().announcingPhase, GamePhase::mainPhase);
+    EXPECT_EQ(controller().announcingPhase(), GamePhase::mainPhase);
     harness->advance(1999);
-    EXPECT_TRUE(controller().announcingPhase);
+    EXPECT_TRUE(controller().announcingPhase());
     harness->advance(1);
-    EXPECT_FALSE(controller().announcingPhase);
-    EXPECT_FALSE(controller().announcingPlayerName);
+    EXPECT_FALSE(controller().announcingPhase());
+    EXPECT_FALSE(controller().announcingPlayerName());
 }
 
 TEST_F(ControllerOverlayTest, ScreenMayEndAnOverlayEarlyAndItCompletesOnce) {
     initialize();
     show(controller().showPreBattleIntro());
-    ASSERT_TRUE(controller().showingPreBattleIntro);
+    ASSERT_TRUE(controller().showingPreBattleIntro());
     int wakes = 0;
-    spawnDetached(countWake(controller().preBattleIntroCompleter->future(), wakes), "test");
+    spawnDetached(countWake(controller().overlays().completion(OverlayQueue::Kind::preBattleIntro)->future(), wakes),
+                  "test");
     controller().onPreBattleIntroComplete();
     controller().onPreBattleIntroComplete();
     harness->advance(10'000);  // the timer fires too, and changes nothing
     EXPECT_EQ(wakes, 1);
-    EXPECT_FALSE(controller().showingPreBattleIntro);
+    EXPECT_FALSE(controller().showingPreBattleIntro());
 }
 
 TEST_F(ControllerOverlayTest, DrawNotificationsQueueAndLastAsTheirPopupSays) {
@@ -83,13 +84,13 @@ TEST_F(ControllerOverlayTest, DrawNotificationsQueueAndLastAsTheirPopupSays) {
     const std::int64_t start = time.clock().nowMs();
     show(controller().showDrawNotification(quick, Player::player1));
     show(controller().showDrawNotification(plain, Player::player2));
-    EXPECT_EQ(controller().activeDrawNotification->cardName, "Quick");
+    EXPECT_EQ(controller().activeDrawNotification()->cardName, "Quick");
     harness->advance(900);
-    ASSERT_TRUE(controller().activeDrawNotification);
-    EXPECT_EQ(controller().activeDrawNotification->cardName, "Plain");
-    EXPECT_EQ(controller().drawNotificationPlayerName, "AI Opponent");
+    ASSERT_TRUE(controller().activeDrawNotification());
+    EXPECT_EQ(controller().activeDrawNotification()->cardName, "Plain");
+    EXPECT_EQ(controller().drawNotificationPlayerName(), "AI Opponent");
     harness->advance(2100);  // the defaults: 400 + 1200 + 300 + 200
-    EXPECT_FALSE(controller().activeDrawNotification);
+    EXPECT_FALSE(controller().activeDrawNotification());
     EXPECT_EQ(time.clock().nowMs() - start, 3000);
 }
 
@@ -98,8 +99,11 @@ TEST_F(ControllerOverlayTest, DisposingWhileOverlaysShowCompletesEachOnceAndStop
     show(controller().showPreBattleIntro());
     show(controller().showLumenarShift(true));
     int introWakes = 0, shiftWakes = 0;
-    spawnDetached(countWake(controller().preBattleIntroCompleter->future(), introWakes), "test");
-    spawnDetached(countWake(controller().lumenarShiftCompleter->future(), shiftWakes), "test");
+    spawnDetached(
+        countWake(controller().overlays().completion(OverlayQueue::Kind::preBattleIntro)->future(), introWakes),
+        "test");
+    spawnDetached(countWake(controller().overlays().completion(OverlayQueue::Kind::lumenarShift)->future(), shiftWakes),
+                  "test");
     const int changesBefore = harness->changes;
     controller().dispose();
     const std::size_t soundsAtDispose = harness->sounds.size();
@@ -108,8 +112,8 @@ TEST_F(ControllerOverlayTest, DisposingWhileOverlaysShowCompletesEachOnceAndStop
     EXPECT_EQ(harness->sounds.size(), soundsAtDispose);
     EXPECT_EQ(introWakes, 1);
     EXPECT_EQ(shiftWakes, 1);
-    EXPECT_EQ(harness->changes, changesBefore);       // nothing is published after dispose
-    EXPECT_TRUE(controller().showingPreBattleIntro);  // the disposed controller's fields are left as they were
+    EXPECT_EQ(harness->changes, changesBefore);         // nothing is published after dispose
+    EXPECT_TRUE(controller().showingPreBattleIntro());  // the disposed controller's fields are left as they were
 }
 
 TEST_F(ControllerOverlayTest, RelicDisplayShowsOnlyWhenASeatHasARelic) {
@@ -122,9 +126,9 @@ TEST_F(ControllerOverlayTest, RelicDisplayShowsOnlyWhenASeatHasARelic) {
     EXPECT_EQ(time.clock().nowMs(), start);
     state.player2.relicCard = state.player2.championCard;
     show(controller().showRelicActivation());
-    EXPECT_TRUE(controller().relicActivationActive);
+    EXPECT_TRUE(controller().relicActivationActive());
     harness->advance(2000);
-    EXPECT_FALSE(controller().relicActivationActive);
+    EXPECT_FALSE(controller().relicActivationActive());
 }
 
 }  // namespace

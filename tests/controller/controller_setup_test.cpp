@@ -57,9 +57,9 @@ TEST_F(ControllerSetupTest, EveryModeSetsUpAMatchFromThePool) {
         ControllerHarness harness(time.clock(), mode);
         harness.initialize();
         UnifiedGameController& controller = *harness;
-        ASSERT_FALSE(controller.initError) << mode.modeName << ": " << *controller.initError;
-        EXPECT_FALSE(controller.isInitializing);
-        EXPECT_EQ(controller.statusMessage, "Game ready!");
+        ASSERT_FALSE(controller.initError()) << mode.modeName << ": " << *controller.initError();
+        EXPECT_FALSE(controller.isInitializing());
+        EXPECT_EQ(controller.statusMessage(), "Game ready!");
         const GameState& state = controller.match().state();
         EXPECT_EQ(state.phase, GamePhase::mulligan) << mode.modeName;
         for (int seat : {1, 2}) {
@@ -107,7 +107,7 @@ TEST_F(ControllerSetupTest, RunSettingsOfTheFacadeAndTheComputerSeats) {
                               GameModeConfig::aiVsAi(false, std::make_shared<const AIPersonality>(thrifty), nullptr));
     EXPECT_EQ(harness->match().runSettings(), GameManager::idleAIConfig());
     harness.initialize();
-    ASSERT_FALSE(harness->initError);
+    ASSERT_FALSE(harness->initError());
     EXPECT_EQ(harness->match().runSettings(), AIConfig::matchSeatDefaults());
     const AIController* seat1 = harness->computerPlayerOf(Player::player1);
     const AIController* seat2 = harness->computerPlayerOf(Player::player2);
@@ -145,10 +145,10 @@ TEST_F(ControllerSetupTest, PoolWithoutHeroesFailsWithAClearError) {
     }
     ControllerHarness harness(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr));
     harness.initialize(pool);
-    ASSERT_TRUE(harness->initError);
-    EXPECT_TRUE(harness->initError->starts_with("Failed to initialize: "));
-    EXPECT_NE(harness->initError->find("No Hero cards found in card pool"), std::string::npos);
-    EXPECT_FALSE(harness->isInitializing);
+    ASSERT_TRUE(harness->initError());
+    EXPECT_TRUE(harness->initError()->starts_with("Failed to initialize: "));
+    EXPECT_NE(harness->initError()->find("No Hero cards found in card pool"), std::string::npos);
+    EXPECT_FALSE(harness->isInitializing());
 }
 
 TEST_F(ControllerSetupTest, OneHeroAndOneCastleServeBothSeats) {

@@ -47,7 +47,7 @@ TEST_F(ControllerTurnControlTest, EndPhaseGoesToThePeerOnlyWhenTheMatchAcceptedI
     controller().endMulliganPhase();
     GameManagerProbe::setSetupSeatIsAI(game, Player::player1, true);
     GameManagerProbe::setup(game).aiAutoPlaceSetup();
-    ASSERT_TRUE(runUntil([&] { return controller().turnProcessingStarted; }));
+    ASSERT_TRUE(runUntil([&] { return controller().turnProcessingStarted(); }));
     ASSERT_TRUE(runUntil([&] { return game.turns().hasActionCompleter(); }));
     sent.clear();
     controller().endTurn();
@@ -119,13 +119,13 @@ TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
         const AnimationQueue::Registration running =
             c.presentation().animations().animationQueue().registerAnimation("test");
         c.endTurn();
-        ASSERT_TRUE(c.endTurnQueued);
+        ASSERT_TRUE(c.endTurnQueued());
         if (placing)
             match.input().startActivatedAbilityPlacementTargeting(
                 match.harness.place(match.state().player1.championCard, Player::player1, Position{12, 3}), 0, {});
         running->complete();
         match.harness.advance(200);
-        EXPECT_FALSE(c.endTurnQueued);
+        EXPECT_FALSE(c.endTurnQueued());
         EXPECT_EQ(match.harness.printed("_executeEndTurn"), !placing) << "placing " << placing;
         EXPECT_EQ(match.harness.printed("abilityPlacement=true, discard=false"), placing);
         match.input().cancelActivatedAbilityPlacementTargeting();
@@ -140,19 +140,19 @@ TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheT
     std::vector<GameMessage> sent;
     match.harness.sendActionsTo(sent);
     std::vector<std::string> errors;
-    c.onError = [&errors](const std::string& text) { errors.push_back(text); };
+    c.setOnError([&errors](const std::string& text) { errors.push_back(text); });
     const UnitRef caller = match.harness.place(packagedCard("minor_arcana/unit_black_040"), Player::player1, {10, 4});
     const std::size_t unitsBefore = match.state().getPlayerUnits(Player::player1).size();
 
     c.onUseUnitAbility(caller, 0);
-    ASSERT_EQ(c.state->activatedAbilityPlacementUnit(), caller) << (errors.empty() ? "" : errors.front());
-    ASSERT_FALSE(c.state->validActivatedAbilityPlacementPositions().empty());
+    ASSERT_EQ(c.interaction()->activatedAbilityPlacementUnit(), caller) << (errors.empty() ? "" : errors.front());
+    ASSERT_FALSE(c.interaction()->validActivatedAbilityPlacementPositions().empty());
     EXPECT_TRUE(sent.empty()) << "nothing is used before the cell is chosen";
-    const Position cell = c.state->validActivatedAbilityPlacementPositions().front();
-    runTask(c.onCellTap(cell, nullptr));
+    const Position cell = c.interaction()->validActivatedAbilityPlacementPositions().front();
+    runTask(c.personInput().onCellTap(cell, nullptr));
 
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_FALSE(c.state->activatedAbilityPlacementUnit());
+    EXPECT_FALSE(c.interaction()->activatedAbilityPlacementUnit());
     EXPECT_EQ(match.state().getPlayerUnits(Player::player1).size(), unitsBefore + 1);
     ASSERT_TRUE(match.state().getUnitAt(cell));
     ASSERT_EQ(sent.size(), 1u);
@@ -167,7 +167,7 @@ TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheT
     for (const Position around : {Position{0, 1}, Position{1, 0}})
         match.harness.place(packagedCard("minor_arcana/unit_black_040"), Player::player1, around);
     c.onUseUnitAbility(boxed, 0);
-    EXPECT_FALSE(c.state->activatedAbilityPlacementUnit());
+    EXPECT_FALSE(c.interaction()->activatedAbilityPlacementUnit());
     EXPECT_EQ(errors, std::vector<std::string>{"No valid placement positions"});
 }
 
@@ -179,10 +179,10 @@ TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePa
     EXPECT_EQ(harness->changes, changesBefore + 1);  // the screen hears of the pause at once
     spawnDetached(controller().processAIMainPhase(), "test");
     harness->advance(5000);
-    EXPECT_EQ(controller().aiTurnCount, 0);
+    EXPECT_EQ(controller().aiTurnCount(), 0);
     controller().togglePause();
     harness->advance(60'000);  // the computer's own pacing between its actions
-    EXPECT_EQ(controller().aiTurnCount, 1);
+    EXPECT_EQ(controller().aiTurnCount(), 1);
 }
 
 TEST_F(ControllerTurnControlTest, DevelopmentAidsWorkOnlyInTheDebugAppMode) {
@@ -190,12 +190,12 @@ TEST_F(ControllerTurnControlTest, DevelopmentAidsWorkOnlyInTheDebugAppMode) {
     PlayerState& player = controller().match().arrangeState().player1;
     const int flow = player.flow;
     const std::size_t hand = player.hand.size();
-    controller().debugAidsEnabled = false;
+    controller().setDebugAidsEnabled(false);
     controller().debugAddFlow();
     controller().debugDrawCard();
     EXPECT_EQ(player.flow, flow);
     EXPECT_EQ(player.hand.size(), hand);
-    controller().debugAidsEnabled = true;
+    controller().setDebugAidsEnabled(true);
     player.flow = player.flowCap;
     const std::uint64_t arranged = GameManagerProbe::arrangeCalls(controller().match());
     controller().debugAddFlow();

@@ -75,7 +75,7 @@ TEST_F(MatchSeatTest, PersonAndPeerSeatsAnswerTheTurnLoop) {
     std::optional<bool> discarded;
     spawnDetached(keepAnswer(person.discardToHandLimit(), discarded), "test");
     harness->advance(0);
-    EXPECT_EQ(c.discardRequestSeat(), Player::player1);
+    EXPECT_EQ(c.personInput().discardRequestSeat(), Player::player1);
     EXPECT_FALSE(discarded);
     c.answerDiscard(false);
     harness->advance(0);
@@ -124,13 +124,13 @@ TEST_F(MatchSeatTest, ComputerSeatPlaysItsMainPhaseAndIsNeverAskedToDiscard) {
     std::optional<bool> discarded;
     spawnDetached(keepAnswer(computer.discardToHandLimit(), discarded), "test");
     EXPECT_EQ(discarded, true);
-    EXPECT_FALSE(c.discardRequestSeat());
+    EXPECT_FALSE(c.personInput().discardRequestSeat());
 
     bool done = false;
     spawnDetached(markDone(computer.playMainPhase(), done), "test");
     harness->advance(60'000);  // the computer's own pacing between its actions
     EXPECT_TRUE(done);
-    EXPECT_EQ(c.aiTurnCount, 1);
+    EXPECT_EQ(c.aiTurnCount(), 1);
 }
 
 }  // namespace

@@ -21,7 +21,7 @@ protected:
         config.showPreBattleIntro = false;
         harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
         harness->initialize();
-        ASSERT_FALSE((*harness)->initError);
+        ASSERT_FALSE((*harness)->initError());
         ASSERT_FALSE(game().player1.hand.empty());
         ASSERT_FALSE(game().player2.hand.empty());
     }
@@ -43,7 +43,7 @@ TEST_F(MatchViewTest, ShowsTheOtherSeatsHandOnlyAsACount) {
 }
 
 TEST_F(MatchViewTest, FollowsTheSpectatorsVision) {
-    DebugGameplayState& input = *controller().state;
+    BoardInteraction& input = *controller().interaction();
     input.enableSpectatorMode();
     const MatchView view(controller());
     EXPECT_EQ(view.viewer(), std::nullopt);
@@ -88,7 +88,7 @@ TEST_F(MatchViewTest, GivesOutASeatsSideWithoutTheCardsTheViewerMayNotSee) {
         EXPECT_EQ(seat->scrapPile, game().getPlayerState(seat->player).scrapPile);
     }
 
-    controller().state->enableSpectatorMode();  // showing all
+    controller().interaction()->enableSpectatorMode();  // showing all
     const PlayerState shown = MatchView(controller()).seatAsSeen(Player::player2);
     EXPECT_EQ(shown.hand, game().player2.hand);
     EXPECT_EQ(cardsOf(shown), cardsOf(game().player2));
@@ -167,8 +167,8 @@ TEST_F(MatchViewTest, NoReaderGivesOutACardOfTheOtherSeatsHand) {
         {Player::player1, [] {}},
         {Player::player2,
          [this] {
-             controller().state->enableSpectatorMode();
-             controller().state->setVisionMode(SpectatorVisionMode::player2Vision);
+             controller().interaction()->enableSpectatorMode();
+             controller().interaction()->setVisionMode(SpectatorVisionMode::player2Vision);
          }},
     };
     for (const auto& [seat, become] : viewers) {
@@ -195,8 +195,8 @@ TEST_F(MatchViewTest, ReportsEveryChangeOnOneChannelToEveryListenerUntilItGoes) 
     MatchView(controller()).onChanged(receiver.get(), [&heard] { ++heard; });
     // A second screen listening does not take the first one's place.
     MatchView(controller()).onChanged(&second, [&heardBySecond] { ++heardBySecond; });
-    controller().state->toggleMoves();                                      // the person's input
-    controller().onSelectedElementPositionChanged(QRectF(10, 10, 40, 40));  // the controller's own fields
+    controller().interaction()->toggleMoves();                                            // the person's input
+    controller().personInput().onSelectedElementPositionChanged(QRectF(10, 10, 40, 40));  // the controller's own fields
     EXPECT_EQ(heard, 2);
     EXPECT_EQ(heardBySecond, 2);
     EXPECT_EQ(MatchView(controller()).selectedElementRect(), QRectF(10, 10, 40, 40));
@@ -287,7 +287,8 @@ TEST_F(MatchViewBoardTest, AUnitBeingMovedIsJudgedWhereItIsDrawn) {
     match.see();
     ASSERT_FALSE(view().sees({0, 14}));
     ASSERT_TRUE(view().sees({11, 0}));
-    std::map<std::string, VisualPosition>& moving = match.harness->animatingPositions;
+    // The drawn positions are the movement animator's to write; the test stands in for it.
+    auto& moving = const_cast<std::map<std::string, VisualPosition>&>(match.harness->animatingPositions());
 
     moving[walker->instanceId] = VisualPosition{10.6, 0.4};  // drawn nearest (11, 0), in sight
     EXPECT_EQ(view().unitInSight(walker->instanceId), walker);

@@ -46,7 +46,7 @@ TEST(NetworkGameStart, TheClientBuildsTheHostsMatchFromItsGameStart) {
     VirtualTime time;
     LinkedClient client(time);
     const GameState& state = client.harness->match().state();
-    EXPECT_EQ(client.harness->config.localPlayerNumber, 2);
+    EXPECT_EQ(client.harness->config().localPlayerNumber, 2);
     EXPECT_EQ(client.harness->session().gameSeed(), 99u);
     EXPECT_EQ(client.start.p1HandSize, 4);
     EXPECT_EQ(state.player1.championCard->id, client.start.p1Champion);

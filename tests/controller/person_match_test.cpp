@@ -53,8 +53,8 @@ PersonMatchResult playPersonMatch(std::uint64_t seed, GameModeConfig config) {
     harness.sendActionsTo(sent);
     harness.initialize();
     PersonMatchResult result;
-    if (harness->initError) {
-        result.where = *harness->initError;
+    if (harness->initError()) {
+        result.where = *harness->initError();
         return result;
     }
     ScriptedPerson person;
@@ -68,8 +68,8 @@ PersonMatchResult playPersonMatch(std::uint64_t seed, GameModeConfig config) {
     result.over = match.phase == GamePhase::gameOver && harness->result().winnerName.has_value();
     result.cycle = match.turnNumber;
     result.where = displayForm(match.phase) + ", current " + displayForm(match.currentPlayer) + ", battle unit " +
-                   (harness->currentBattleUnit ? harness->currentBattleUnit->card->name : "none") + ", placing " +
-                   (harness->pendingPlacementCard ? harness->pendingPlacementCard->name : "none");
+                   (harness->currentBattleUnit() ? harness->currentBattleUnit()->card->name : "none") + ", placing " +
+                   (harness->pendingPlacementCard() ? harness->pendingPlacementCard()->name : "none");
     result.actions = countActions(sent);
     result.modes = person.modesAnswered();
     return result;

@@ -91,7 +91,7 @@ TEST(ScenarioMatchTest, EveryScenarioPutsEveryPieceWhereItSays) {
     VirtualTime time;
     for (const ScenarioDefinition& scenario : ScenarioLibrary::scenarios()) {
         ScenarioMatch match(time.clock(), scenario);
-        ASSERT_FALSE(match.harness->initError) << scenario.id << ": " << *match.harness->initError;
+        ASSERT_FALSE(match.harness->initError()) << scenario.id << ": " << *match.harness->initError();
         EXPECT_EQ(missingPieces(scenario, match.state()), std::vector<std::string>{}) << scenario.id;
         EXPECT_FALSE(match.harness.printed("refused")) << scenario.id;
         EXPECT_FALSE(match.harness.printed("not in the card pool")) << scenario.id;
@@ -257,8 +257,8 @@ std::vector<BattleTurn> playBattleLoop(ScenarioMatch& match) {
         if (unit && (turns.empty() || turns.back().unit != unit))
             turns.push_back({unit, Clock::instance().nowMs()});
         if (unit && unit->owner == Player::player1 && match.turns().isWaitingForBattleAction() &&
-            !match.harness->announcingPhase)
-            match.harness->onWaitBattleAction();
+            !match.harness->announcingPhase())
+            match.harness->personInput().onWaitBattleAction();
         if (!turns.empty() && !match.turns().isProcessingTurn())
             break;
         match.harness.advance(1);
@@ -321,7 +321,7 @@ TEST(ScenarioMatchTest, AConcludedMatchEndsThePersonsBattleWait) {
     ScenarioMatch match(time.clock(), libraryScenario("scripted_ai_dynamic_low_hp"));
     const std::int64_t limit = Clock::instance().nowMs() + 60'000;
     while (Clock::instance().nowMs() < limit &&
-           !(match.turns().isWaitingForBattleAction() && !match.harness->announcingPhase))
+           !(match.turns().isWaitingForBattleAction() && !match.harness->announcingPhase()))
         match.harness.advance(1);
     ASSERT_TRUE(match.turns().isWaitingForBattleAction());
 

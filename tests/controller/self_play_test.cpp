@@ -98,7 +98,7 @@ TEST(SelfPlay, AMatchDestroyedMidBattleLeavesNoTaskThatReachesIt) {
     VirtualTime time;
     ControllerHarness match(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr), 243);
     match.initialize();
-    ASSERT_FALSE(match->initError);
+    ASSERT_FALSE(match->initError());
     match->endMulliganPhase();
     runTask(match->startTurnProcessing());
     const GameState& state = match->match().state();
@@ -124,7 +124,7 @@ TEST(SelfPlay, DisposingARunningMatchAtAnyMomentLeavesNoDetachedTaskParked) {
         {
             ControllerHarness match(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr), 243);
             match.initialize();
-            ASSERT_FALSE(match->initError);
+            ASSERT_FALSE(match->initError());
             match->endMulliganPhase();
             runTask(match->startTurnProcessing());
             match.advance(at);

@@ -30,7 +30,7 @@ protected:
     }
 
     UnifiedGameController& controller() { return *match.harness; }
-    DebugGameplayState& input() { return match.input(); }
+    BoardInteraction& input() { return match.input(); }
     PlayerState& person() { return match.state().player1; }
     std::vector<GameActionMessage> actions() const {
         std::vector<GameActionMessage> list;
@@ -41,7 +41,7 @@ protected:
     }
     std::vector<std::string> logLines() const {
         std::vector<std::string> lines;
-        const GameActionSnapshot entries = match.harness.controller->state->actionLog.actions();
+        const GameActionSnapshot entries = match.harness.controller->interaction()->actionLog().actions();
         for (std::size_t index = 0; index < entries.size(); ++index)
             lines.push_back(entries[index].message);
         return lines;
@@ -76,7 +76,7 @@ TEST_F(SocketsTest, SocketingSendsLogsAndShowsTheFaceTheSlotHolds) {
         const CardRef card = c.continuous ? banner : sigil;
         fresh.hold({makeSpellCard(), card});
         fresh.input().selectCard(1);
-        fresh.harness->onSocketCard(c.slotCode);
+        fresh.harness->personInput().onSocketCard(c.slotCode);
 
         const int slot = c.slotCode % 100;
         const auto& socketed = fresh.state().player1.sockets[static_cast<std::size_t>(slot)];
@@ -89,60 +89,60 @@ TEST_F(SocketsTest, SocketingSendsLogsAndShowsTheFaceTheSlotHolds) {
         EXPECT_EQ(action.cardIndex, 1);
         EXPECT_EQ(action.slotIndex, slot);
         EXPECT_EQ(action.faceUp, c.faceUp);
-        const GameActionSnapshot log = fresh.harness->state->actionLog.actions();
+        const GameActionSnapshot log = fresh.harness->interaction()->actionLog().actions();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].message.find("activated") != std::string::npos, c.faceUp) << log[0].message;
-        EXPECT_EQ(fresh.harness->showActivationOverlay, c.faceUp && c.continuous);
+        EXPECT_EQ(fresh.harness->showActivationOverlay(), c.faceUp && c.continuous);
         EXPECT_FALSE(fresh.input().selectedCard());
     }
 
     // Nothing of a hidden card reaches the other seat's log.
     match.input().selectCard(0);
-    match.harness->state->actionLog.setViewingPlayer(Player::player2);
+    match.harness->interaction()->actionLog().setViewingPlayer(Player::player2);
     match.hold({sigil});
-    controller().onSocketCard(101);
+    controller().personInput().onSocketCard(101);
     ASSERT_EQ(logLines().size(), 1u);
     EXPECT_EQ(logLines()[0].find(sigil->name), std::string::npos) << logLines()[0];
 }
 
 TEST_F(SocketsTest, SlotClickSocketsContinuousCardsFaceUpWithABannerForTheDisplayTime) {
-    controller().onSocketSlotTap(2);
+    controller().personInput().onSocketSlotTap(2);
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"Select a card from your hand first"});
 
     match.hold({sigil, banner});
-    controller().onSocketSlotTap(0);
+    controller().personInput().onSocketSlotTap(0);
     EXPECT_FALSE(person().sockets[0]->isFaceUp);
-    EXPECT_FALSE(controller().showActivationOverlay);
+    EXPECT_FALSE(controller().showActivationOverlay());
 
     match.input().selectCard(0);
-    controller().onSocketSlotTap(1);
+    controller().personInput().onSocketSlotTap(1);
     ASSERT_TRUE(person().sockets[1]->isFaceUp);
-    ASSERT_TRUE(controller().showActivationOverlay);
-    EXPECT_EQ(controller().currentActivation->type, CardActivationType::socket);
-    EXPECT_EQ(controller().currentActivation->card, banner);
+    ASSERT_TRUE(controller().showActivationOverlay());
+    EXPECT_EQ(controller().currentActivation()->type, CardActivationType::socket);
+    EXPECT_EQ(controller().currentActivation()->card, banner);
     // While the banner shows, socketing waits.
     match.hold({makeSpellCard()});
-    controller().onSocketSlotTap(3);
+    controller().personInput().onSocketSlotTap(3);
     EXPECT_FALSE(person().sockets[3]);
     match.harness.advance(2999);
-    EXPECT_TRUE(controller().showActivationOverlay);
+    EXPECT_TRUE(controller().showActivationOverlay());
     match.harness.advance(1);
-    EXPECT_FALSE(controller().showActivationOverlay);
-    EXPECT_FALSE(controller().currentActivation);
+    EXPECT_FALSE(controller().showActivationOverlay());
+    EXPECT_FALSE(controller().currentActivation());
 }
 
 TEST_F(SocketsTest, BannerTimerLeavesALaterActivationShown) {
-    controller().showFaceUpSocketBanner(banner, Player::player2);
+    controller().personInput().showFaceUpSocketBanner(banner, Player::player2);
     match.harness.advance(1000);
     // The person's play replaces the banner; the banner's end changes nothing of it.
     const CardRef tide = socketTestCard("spell_black_054");
     match.hold({tide});
-    controller().showActivationOverlay = false;
-    controller().onCastCard();
-    ASSERT_EQ(controller().currentActivation->card, tide);
+    controller().setShowActivationOverlay(false);
+    controller().personInput().onCastCard();
+    ASSERT_EQ(controller().currentActivation()->card, tide);
     match.harness.advance(2500);
-    EXPECT_TRUE(controller().showActivationOverlay);
-    EXPECT_EQ(controller().currentActivation->card, tide);
+    EXPECT_TRUE(controller().showActivationOverlay());
+    EXPECT_EQ(controller().currentActivation()->card, tide);
 }
 
 TEST_F(SocketsTest, SocketingRefusalsChangeNothing) {
@@ -151,7 +151,7 @@ TEST_F(SocketsTest, SocketingRefusalsChangeNothing) {
         std::function<void()> prepare;
     };
     const std::vector<Case> cases{
-        {"Place summoned unit first", [this] { controller().pendingPlacementCard = sigil; }},
+        {"Place summoned unit first", [this] { controller().setPendingPlacementCard(sigil); }},
         {"No card selected", [this] { input().clearSelection(); }},
         {"Can only socket cards during Main Phase", [this] { match.state().phase = GamePhase::battlePhase; }},
         {"Not your turn", [this] { match.state().currentPlayer = Player::player2; }},
@@ -162,11 +162,11 @@ TEST_F(SocketsTest, SocketingRefusalsChangeNothing) {
         match.hold({banner});
         match.harness.errors.clear();
         c.prepare();
-        controller().onSocketCard(100);
+        controller().personInput().onSocketCard(100);
         EXPECT_EQ(match.harness.errors, std::vector<std::string>{c.message});
         EXPECT_EQ(person().hand, std::vector<CardRef>{banner});
         EXPECT_TRUE(sent.empty());
-        controller().pendingPlacementCard = nullptr;
+        controller().setPendingPlacementCard(nullptr);
         match.state().phase = GamePhase::mainPhase;
         match.state().currentPlayer = Player::player1;
         person().sockets[0].reset();
@@ -179,10 +179,10 @@ TEST_F(SocketsTest, OnlyAFaceDownOneShotCardToggles) {
     socketDirectly(2, banner);
     for (int slot : {1, 2, 3}) {
         const int before = match.harness.changes;
-        controller().onToggleSocketEnabled(slot);
+        controller().personInput().onToggleSocketEnabled(slot);
         EXPECT_EQ(match.harness.changes, before) << slot;
     }
-    controller().onToggleSocketEnabled(0);
+    controller().personInput().onToggleSocketEnabled(0);
     EXPECT_FALSE(person().sockets[0]->isEnabled);
 }
 
@@ -208,7 +208,7 @@ TEST_F(SocketsTest, CastFromASocketIsSentAsSuchAndARefusedOneIsScrappedWithoutLe
     for (const Refusal& r : refusals) {
         match.harness.errors.clear();
         r.prepare();
-        controller().onCastFromSocket(r.message == "No card in that socket" ? 4 : 0);
+        controller().personInput().onCastFromSocket(r.message == "No card in that socket" ? 4 : 0);
         EXPECT_EQ(match.harness.errors, std::vector<std::string>{r.message});
         EXPECT_EQ(person().sockets[0]->card, tide) << r.message;
         r.undo();
@@ -217,21 +217,21 @@ TEST_F(SocketsTest, CastFromASocketIsSentAsSuchAndARefusedOneIsScrappedWithoutLe
     // The facade refuses the storm: it leaves its slot for the scrap pile, and the next play from the
     // hand is sent as a play from the hand.
     match.harness.errors.clear();
-    controller().onCastFromSocket(1);
+    controller().personInput().onCastFromSocket(1);
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"No visible enemy units to target"});
     EXPECT_FALSE(person().sockets[1]);
     EXPECT_EQ(person().scrapPile, std::vector<CardRef>{storm});
-    EXPECT_FALSE(controller().castFromSocketSlot);
+    EXPECT_FALSE(controller().castFromSocketSlot());
     const CardRef handTide = socketTestCard("spell_black_054");
     match.hold({handTide});
-    controller().onCastCard();
+    controller().personInput().onCastCard();
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0].action, "cast_spell");
     match.harness.advance(3000);
 
-    controller().onCastFromSocket(0);
+    controller().personInput().onCastFromSocket(0);
     EXPECT_FALSE(person().sockets[0]);
-    ASSERT_TRUE(controller().showActivationOverlay);
+    ASSERT_TRUE(controller().showActivationOverlay());
     ASSERT_EQ(actions().size(), 2u);
     EXPECT_EQ(actions()[1].action, "cast_from_socket");
     EXPECT_EQ(actions()[1].slotIndex, 0);
@@ -250,10 +250,10 @@ TEST_F(SocketsTest, AimedCastFromASocketKeepsTheCardUntilItStartsAndItsCancelRet
     match.see();
     socketDirectly(2, bolt);
 
-    controller().onCastFromSocket(2);
+    controller().personInput().onCastFromSocket(2);
     ASSERT_EQ(input().spellTargetingCard(), bolt);
     EXPECT_EQ(person().sockets[2]->card, bolt);
-    runTask(controller().onCellTap({10, 10}, nullptr));
+    runTask(controller().personInput().onCellTap({10, 10}, nullptr));
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"Targeting cancelled"});
     EXPECT_FALSE(input().spellTargetingCard());
     ASSERT_TRUE(person().sockets[2]);
@@ -261,16 +261,16 @@ TEST_F(SocketsTest, AimedCastFromASocketKeepsTheCardUntilItStartsAndItsCancelRet
     EXPECT_TRUE(person().scrapPile.empty());
     const CardRef tide = socketTestCard("spell_black_054");
     match.hold({tide});
-    controller().onCastCard();
+    controller().personInput().onCastCard();
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0].action, "cast_spell");
     match.harness.advance(3000);
 
-    controller().onCastFromSocket(2);
-    runTask(controller().onCellTap(raider->position, raider));
+    controller().personInput().onCastFromSocket(2);
+    runTask(controller().personInput().onCellTap(raider->position, raider));
     EXPECT_FALSE(person().sockets[2]);
-    ASSERT_TRUE(controller().showActivationOverlay);
-    EXPECT_EQ(controller().currentActivation->targetUnit, raider);
+    ASSERT_TRUE(controller().showActivationOverlay());
+    EXPECT_EQ(controller().currentActivation()->targetUnit, raider);
     ASSERT_EQ(actions().size(), 2u);
     EXPECT_EQ(actions()[1].action, "cast_from_socket");
     EXPECT_EQ(actions()[1].slotIndex, 2);
@@ -283,7 +283,7 @@ TEST_F(SocketsTest, AimedCastFromASocketKeepsTheCardUntilItStartsAndItsCancelRet
     match.state().removeUnit(raider);
     match.see();
     match.harness.errors.clear();
-    controller().onCastFromSocket(3);
+    controller().personInput().onCastFromSocket(3);
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"No valid targets for " + bolt->name});
     EXPECT_FALSE(person().sockets[3]);
     EXPECT_EQ(person().scrapPile.back(), bolt);

@@ -94,7 +94,7 @@ TEST_F(StoryBattleTest, TheSceneConfigurationShapesTheOpeningOfTheMatch) {
     EXPECT_EQ(match().player1.flow, 12);
     EXPECT_EQ(match().player1.flowCap, 12);
     EXPECT_EQ(match().phase, GamePhase::setup) << "the mulligan ended at once";
-    EXPECT_EQ(battle->controller()->config.player2Personality,
+    EXPECT_EQ(battle->controller()->config().player2Personality,
               AIPersonalityManager::instance().getPersonality("arcana_01_the_magician"));
 
     // Player 1's first turn start sets the Flow again after its refill; later ones leave it.
@@ -127,7 +127,7 @@ TEST_F(StoryBattleTest, TheStoryHearsTheMatchAfterTheIntroAndTheSetUpOnlyWhenNot
         advance(UnifiedGameController::kPreBattleIntroMs + 1000);
         EXPECT_TRUE(battle->isUiReady());
         EXPECT_EQ(std::count(events.begin(), events.end(), TriggerType::setupChampion), skipSetup ? 0 : 1);
-        EXPECT_EQ(battle->controller()->turnProcessingStarted, skipSetup);
+        EXPECT_EQ(battle->controller()->turnProcessingStarted(), skipSetup);
         battle.reset();
         events.clear();
     }

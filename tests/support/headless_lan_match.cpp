@@ -31,7 +31,7 @@ struct LanSide {
     LanSide(Clock& clock, GameModeConfig config) : harness(clock, std::move(config)) {}
 
     GameState& state() { return harness->match().arrangeState(); }
-    Player localSeat() { return UnifiedGameController::seatOf(harness->config.localPlayerNumber); }
+    Player localSeat() { return UnifiedGameController::seatOf(harness->config().localPlayerNumber); }
 
     ControllerHarness harness;
     std::unique_ptr<SlotTurnHooks> turnHooks;  // in front of the match's own, while the side lasts
@@ -172,7 +172,7 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
         hostSide.link->handleClientAction(action);
     };
     hostSide.harness.initialize(pool);
-    EXPECT_FALSE(hostSide.harness->initError);
+    EXPECT_FALSE(hostSide.harness->initError());
     recordShifts(hostSide, outcome.hostShifts);
 
     // The client waits for it, then builds the same match.
@@ -196,7 +196,7 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
         return outcome;
     EXPECT_EQ(NetworkGameStart::adopt(*clientSide.harness, *start, pool), std::nullopt);
     clientSide.harness.initialize(pool);
-    EXPECT_FALSE(clientSide.harness->initError);
+    EXPECT_FALSE(clientSide.harness->initError());
     recordShifts(clientSide, outcome.clientShifts);
     clientSide.link = std::make_unique<NetworkMatchLink>(*clientSide.harness, [&](const GameMessage& message) {
         if (message.is<GameActionMessage>())

@@ -126,7 +126,7 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
     const GameState& match = c.match().state();
     if (match.phase == GamePhase::gameOver)
         return std::nullopt;
-    if (c.discardRequestSeat() == kPersonSeat) {
+    if (c.personInput().discardRequestSeat() == kPersonSeat) {
         PersonDecision discard = decision(PersonDecision::Kind::discardToHandLimit);
         const int excess =
             static_cast<int>(match.getPlayerState(kPersonSeat).hand.size()) - static_cast<int>(PlayerState::kHandLimit);
@@ -134,8 +134,8 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
             discard.indices.push_back(index);
         return discard;
     }
-    if (c.pendingPokerGambit) {
-        const PokerGambitState& poker = *c.pendingPokerGambit;
+    if (c.pendingPokerGambit()) {
+        const PokerGambitState& poker = *c.pendingPokerGambit();
         // The request is told from seat 1's side.
         const int comparison = kPersonSeat == Player::player1 ? poker.comparison : -poker.comparison;
         if (comparison <= 0 || poker.revealOnly)
@@ -144,30 +144,29 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
         keep.indices = {4, 3, 2};
         return keep;
     }
-    if (c.isAnyAnimationActive() || c.endTurnQueued)
+    if (c.isAnyAnimationActive() || c.endTurnQueued())
         return std::nullopt;
     if (c.match().isInMulliganPhase())
         return decision(PersonDecision::Kind::keepHand);
     if (c.match().isInSetup())
         return setUp(c);
-    if (c.pendingPlacementCard) {
-        const std::vector<Position> cells = c.match().validSummonPlacements(*c.pendingPlacementCard, kPersonSeat);
+    if (c.pendingPlacementCard()) {
+        const std::vector<Position> cells = c.match().validSummonPlacements(*c.pendingPlacementCard(), kPersonSeat);
         if (cells.empty())
             return std::nullopt;
         return tapOn(cells.back());
     }
     if (std::optional<PersonDecision> answer = answerMode(c))
         return answer;
-    if (const std::optional<UnifiedGameController::PersonPrompt> prompt = c.personPrompt())
-        return decision(prompt->kind == UnifiedGameController::PersonPrompt::Kind::standby
-                            ? PersonDecision::Kind::continueStandby
-                            : PersonDecision::Kind::passResponse);
+    if (const std::optional<PersonInput::PersonPrompt> prompt = c.personInput().personPrompt())
+        return decision(prompt->kind == PersonInput::PersonPrompt::Kind::standby ? PersonDecision::Kind::continueStandby
+                                                                                 : PersonDecision::Kind::passResponse);
     if (c.match().turns().hasActionCompleter() && match.currentPlayer == kPersonSeat &&
         match.phase == GamePhase::mainPhase)
         return mainPhase(c);
     // A berserked unit acts by itself: the screen offers nothing for it.
-    if (c.currentBattleUnit && c.currentBattleUnit->owner == kPersonSeat && match.phase == GamePhase::battlePhase &&
-        !c.currentBattleUnit->isBerserked())
+    if (c.currentBattleUnit() && c.currentBattleUnit()->owner == kPersonSeat && match.phase == GamePhase::battlePhase &&
+        !c.currentBattleUnit()->isBerserked())
         return battleTurn(c);
     return std::nullopt;
 }
@@ -178,7 +177,7 @@ PersonDecision ScriptedPerson::answered(const std::string& mode, PersonDecision 
 }
 
 std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameController& c) {
-    const DebugGameplayState& board = *c.state;
+    const BoardInteraction& board = *c.interaction();
     const bool open = !board.isIdle();
     if (!open) {
         stuck_ = 0;
@@ -362,7 +361,7 @@ std::optional<PersonDecision> ScriptedPerson::playCard(const UnifiedGameControll
 
 std::optional<PersonDecision> ScriptedPerson::battleTurn(const UnifiedGameController& c) {
     const GameState& match = c.match().state();
-    const UnitRef unit = c.currentBattleUnit;
+    const UnitRef unit = c.currentBattleUnit();
     // Each kind of action is tried once a turn: a refused one is not asked again.
     const std::string turn = unit->instanceId + "@" + std::to_string(match.turnNumber);
     const auto firstTry = [this, &turn](const char* action) { return battleTries_.insert(turn + action).second; };
@@ -418,12 +417,12 @@ void ControllerPersonDriver::run(QCoro::Task<void> task) {
 }
 
 void ControllerPersonDriver::tap(Position cell) {
-    run(c_.onCellTap(cell, c_.match().state().getUnitAt(cell)));
+    run(c_.personInput().onCellTap(cell, c_.match().state().getUnitAt(cell)));
 }
 
 void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
     using Kind = PersonDecision::Kind;
-    DebugGameplayState& board = *c_.state;
+    BoardInteraction& board = *c_.interaction();
     switch (decision.kind) {
         case Kind::keepHand:
             c_.endMulliganPhase();
@@ -433,16 +432,16 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
             return;
         case Kind::castCard:
             board.selectCard(decision.index);
-            c_.onCastCard();
+            c_.personInput().onCastCard();
             return;
         case Kind::socketCard:
             board.selectCard(decision.index);
-            c_.onSocketCard(decision.slot);
+            c_.personInput().onSocketCard(decision.slot);
             return;
         case Kind::placeTrap:
             // As by clicks: the trap's mode starts, then its cell is tapped.
             board.selectCard(decision.index);
-            c_.onCastCard();
+            c_.personInput().onCastCard();
             if (board.trapPlacementCard())
                 tap(decision.cell);
             return;
@@ -457,44 +456,44 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
             c_.onUseItem(decision.unit, decision.slot);
             return;
         case Kind::useBattleAbility:
-            run(c_.onUseBattleAbility(decision.unit));
+            run(c_.personInput().onUseBattleAbility(decision.unit));
             return;
         case Kind::chooseAbilityCost:
-            c_.onAbilityCostSelected(decision.index);
+            c_.personInput().onAbilityCostSelected(decision.index);
             return;
         case Kind::confirmTribute:
-            c_.confirmTributeSelection();
+            c_.personInput().confirmTributeSelection();
             return;
         case Kind::confirmDiscardCost:
             for (const int index : decision.indices)
                 board.toggleDiscardSelection(index);
-            c_.confirmDiscardCostAndCast();
+            c_.personInput().confirmDiscardCostAndCast();
             return;
         case Kind::pickSocket:
-            c_.confirmLumenarSocketTarget(decision.owner, decision.slot);
+            c_.personInput().confirmLumenarSocketTarget(decision.owner, decision.slot);
             return;
         case Kind::pickDualSocket:
-            c_.handleDualLumenarSocketSelection(decision.owner, decision.slot);
+            c_.personInput().handleDualLumenarSocketSelection(decision.owner, decision.slot);
             return;
         case Kind::cancelMode:
             board.clearSelection();
             c_.notify();
             return;
         case Kind::discardToHandLimit:
-            if (const std::optional<std::string> refusal = c_.discardForHandLimit(decision.indices))
+            if (const std::optional<std::string> refusal = c_.personInput().discardForHandLimit(decision.indices))
                 ADD_FAILURE() << "discard refused: " << *refusal;
             return;
         case Kind::dismissPoker:
-            c_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, c_.state->humanPlayer});
+            c_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, c_.interaction()->humanPlayer()});
             return;
         case Kind::pickPoker:
-            c_.answerPokerGambit(PokerGambitDialogResult{decision.indices, false, c_.state->humanPlayer});
+            c_.answerPokerGambit(PokerGambitDialogResult{decision.indices, false, c_.interaction()->humanPlayer()});
             return;
         case Kind::continueStandby:
-            c_.continueStandbyPhase();
+            c_.personInput().continueStandbyPhase();
             return;
         case Kind::passResponse:
-            c_.passResponseWindow();
+            c_.personInput().passResponseWindow();
             return;
         case Kind::move:
             board.selectUnit(decision.unit);
@@ -504,13 +503,13 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
         case Kind::attack:
             board.selectUnit(decision.unit);
             if (decision.manifest)
-                c_.onAttackTypeSelected(*decision.manifest);
+                c_.personInput().onAttackTypeSelected(*decision.manifest);
             else
                 board.toggleAttacks();
             tap(decision.cell);
             return;
         case Kind::wait:
-            c_.onWaitBattleAction();
+            c_.personInput().onWaitBattleAction();
             return;
         case Kind::endTurn:
             c_.endTurn();

@@ -49,7 +49,7 @@ SeatRecord seatRecordOf(const UnifiedGameController& controller) {
     std::istringstream digest(matchDigest(controller.match().state()));
     for (std::string line; std::getline(digest, line);)
         record.state.push_back(line);
-    for (const ActionLogEntry& entry : controller.state->actionLog.actions())
+    for (const ActionLogEntry& entry : controller.interaction()->actionLog().actions())
         record.actions.push_back(std::string(entry.isPlayer1 ? "P1 " : "P2 ") + entry.message +
                                  (entry.details ? " | " + *entry.details : std::string()));
     return record;

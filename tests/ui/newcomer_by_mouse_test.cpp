@@ -102,11 +102,11 @@ protected:
     UnifiedGameController& c() { return *screen->controller(); }
     UnifiedGameScreenBody& body() { return *screen->body(); }
     GameState& arrange() { return c().match().arrangeState(); }
-    PlayerState& me() { return arrange().getPlayerState(c().state->humanPlayer); }
+    PlayerState& me() { return arrange().getPlayerState(c().interaction()->humanPlayer()); }
     bool personsMainPhase() {
         const GameState& game = c().match().state();
-        return game.phase == GamePhase::mainPhase && game.currentPlayer == c().state->humanPlayer &&
-               c().match().turns().hasActionCompleter() && !c().isAnyAnimationActive() && !c().personPrompt();
+        return game.phase == GamePhase::mainPhase && game.currentPlayer == c().interaction()->humanPlayer() &&
+               c().match().turns().hasActionCompleter() && !c().isAnyAnimationActive() && !c().personInput().personPrompt();
     }
     void settle() {
         c().notify();
@@ -216,25 +216,25 @@ TEST_F(NewcomerByMouseTest, ATrapIsSetAndALongDiscardChoiceScrollsInAMatchFromTh
     EXPECT_TRUE(strip()->subtitle.startsWith(QStringLiteral("Click")));
     shoot(QStringLiteral("trap_strip"));
     press(QStringLiteral("CANCEL"));
-    EXPECT_TRUE(c().state->isIdle());
+    EXPECT_TRUE(c().interaction()->isIdle());
     EXPECT_EQ(strip(), nullptr);
     EXPECT_EQ(me().hand.size(), hand.size());
     driver->clickHandCardOnce(0);
     press(QStringLiteral("SET TRAP"));
-    const std::vector<Position> cells = c().state->validTrapPositions();
+    const std::vector<Position> cells = c().interaction()->validTrapPositions();
     ASSERT_FALSE(cells.empty());
     driver->clickCellAt(cells.front());
-    EXPECT_TRUE(arrange().getTile(cells.front())->getTrapForPlayer(c().state->humanPlayer));
+    EXPECT_TRUE(arrange().getTile(cells.front())->getTrapForPlayer(c().interaction()->humanPlayer()));
     EXPECT_EQ(me().hand.size(), hand.size() - 1);
     shoot(QStringLiteral("trap_set"));
 
     // A unit whose ability costs a hand card: its discard choice lists nine cards, more than fit.
     Position cell;
     for (const Position free :
-         c().match().validSummonPlacements(*packagedCard("minor_arcana/unit_black_009"), c().state->humanPlayer))
+         c().match().validSummonPlacements(*packagedCard("minor_arcana/unit_black_009"), c().interaction()->humanPlayer()))
         cell = free;
     auto unit = std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/unit_black_049"),
-                                              arrange().generateInstanceId("test"), c().state->humanPlayer, cell);
+                                              arrange().generateInstanceId("test"), c().interaction()->humanPlayer(), cell);
     ASSERT_TRUE(arrange().placeUnit(unit, cell));
     settle();
     driver->clickCellAt(cell);

@@ -49,16 +49,16 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
         if (onChanged_)
             onChanged_();
     });
-    if (controller_.state) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
-        vision_ = new SpectatorVisionToggle(*controller_.state, this);
+    if (controller_.interaction()) {
+        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
+        vision_ = new SpectatorVisionToggle(*controller_.interaction(), this);
     }
     overlay_ = new QCheckBox(QStringLiteral("Debug Overlay"), this);
     overlay_->setStyleSheet(
         QStringLiteral("QCheckBox { color: %1; font-size: 12px; }").arg(theme::css(theme::colors::lightText)));
     connect(overlay_, &QCheckBox::toggled, this, [this](bool on) {
-        if (controller_.state)
-            controller_.state->showDebugOverlay = on;
+        if (controller_.interaction())
+            controller_.interaction()->setShowDebugOverlay(on);
         if (onChanged_)
             onChanged_();
     });
@@ -94,7 +94,7 @@ GameActionButton* AIControlPanel::button(const QString& label) const {
 void AIControlPanel::refresh() {
     if (const MatchView view(controller_); view.hasMatch())
         status_->setStatus(makeGameStatusTexts(view, GameStatusMode::aiVsAi, std::nullopt, height() < 400), 1.0);
-    const bool paused = controller_.isPaused;
+    const bool paused = controller_.isPaused();
     pause_->setText(theme::icon(paused ? 0xe037 : 0xe034));  // play_arrow, pause
     pause_->setToolTip(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     pause_->setAccessibleName(pause_->toolTip());
@@ -111,7 +111,7 @@ void AIControlPanel::refresh() {
         vision_->refresh();
     {
         const QSignalBlocker block(overlay_);
-        overlay_->setChecked(controller_.state && controller_.state->showDebugOverlay);
+        overlay_->setChecked(controller_.interaction() && controller_.interaction()->showDebugOverlay());
     }
     place();
     update();

@@ -7,7 +7,7 @@
 
 #include <QString>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/board_interaction.h"
 
 namespace quorvane {
 

@@ -90,20 +90,20 @@ void AIvsAIUnifiedScreen::startGame() {
         GameModeConfig::aiVsAi(choices_.autoRestart, player1, player2, choices_.speed), context);
     controller_ = controller;
     const std::weak_ptr<bool> alive = alive_;
-    controller->onError = [this, alive](const std::string& text) {
+    controller->setOnError([this, alive](const std::string& text) {
         if (!alive.expired())
             showError(text);
-    };
+    });
     MatchView(*controller).onChanged(this, [this] { scheduleRebuild(); });
-    controller->onAutoRestart = [this, alive] {
+    controller->setOnAutoRestart([this, alive] {
         if (!alive.expired())
             autoRestartGame();
-    };
-    controller->battleLogLines.clear();
+    });
+    controller->battleLogLines().clear();
     // Lines printed from here until this match is dropped go to its battle log as well.
     UnifiedGameController* kept = controller.get();
     capture_ = std::make_unique<ConsoleLineCapture>([kept](const std::string& line) {
-        kept->battleLogLines.push_back(battleLogEntry(QTime::currentTime(), line));
+        kept->battleLogLines().push_back(battleLogEntry(QTime::currentTime(), line));
     });
     rebuild();
     spawnDetached(runMatch(controller, generation_), "AIvsAI");
@@ -124,14 +124,14 @@ QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<UnifiedGameContr
         co_await controller->initialize(std::move(pool));
         if (!current())
             co_return;
-        if (controller->state) {
+        if (controller->interaction()) {
             // The spectator's view: the board and log follow the chosen seat's sight.
-            if (controller->config.isSpectator && !controller->state->isSpectatorMode)
-                controller->state->enableSpectatorMode();
-            controller->state->setVisionMode(choices_.vision);
+            if (controller->config().isSpectator && !controller->interaction()->isSpectatorMode())
+                controller->interaction()->enableSpectatorMode();
+            controller->interaction()->setVisionMode(choices_.vision);
         }
         rebuild();
-        if (!controller->initError)
+        if (!controller->initError())
             runSetupAndStart();
     } catch (const TaskCancelled&) {
         throw;
@@ -139,8 +139,8 @@ QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<UnifiedGameContr
         Log::line("AIvsAI", std::string("Match failed to start: ") + error.what());
         if (!current())
             co_return;
-        controller->initError = std::string("Failed to initialize: ") + error.what();
-        controller->isInitializing = false;
+        controller->setInitError(std::string("Failed to initialize: ") + error.what());
+        controller->setIsInitializing(false);
         rebuild();
     }
 }
@@ -195,10 +195,10 @@ void AIvsAIUnifiedScreen::dropMatch(bool keepVision) {
     }
     if (!controller_)
         return;
-    if (keepVision && controller_->state)
-        choices_.vision = controller_->state->visionMode;
-    controller_->onError = nullptr;
-    controller_->onAutoRestart = nullptr;
+    if (keepVision && controller_->interaction())
+        choices_.vision = controller_->interaction()->visionMode();
+    controller_->setOnError(nullptr);
+    controller_->setOnAutoRestart(nullptr);
     controller_->dispose();
     // The controller may be the one calling (its countdown): it is let go on a later turn, by the later-work
     // queue, which the program drains at quit. No event of Qt's own may hold it: one still queued at the end
@@ -222,8 +222,8 @@ void AIvsAIUnifiedScreen::rebuild() {
         next = View::loading;
     else if (setupShown_)
         next = View::setup;
-    else if (controller_ && !controller_->isInitializing)
-        next = controller_->initError ? View::error : View::match;
+    else if (controller_ && !controller_->isInitializing())
+        next = controller_->initError() ? View::error : View::match;
     view_ = next;
     if (next != View::match && body_) {
         body_->hide();
@@ -235,7 +235,7 @@ void AIvsAIUnifiedScreen::rebuild() {
     if (next == View::loading) {
         page_->setContent(
             QStringLiteral("AI vs AI"), 0, {},
-            {{controller_ ? QString::fromStdString(controller_->statusMessage) : QStringLiteral("Loading..."),
+            {{controller_ ? QString::fromStdString(controller_->statusMessage()) : QStringLiteral("Loading..."),
               theme::colors::loadingNote}});
     } else if (next == View::setup) {
         page_->setContent(QStringLiteral("AI vs AI - Setup"), 0, {}, {});
@@ -243,7 +243,7 @@ void AIvsAIUnifiedScreen::rebuild() {
     } else if (next == View::error) {
         page_->setContent(
             QStringLiteral("AI vs AI - Error"), 0xe000, {},
-            {{QString::fromStdString(controller_->initError.value_or("Unknown error")), theme::colors::errorText}});
+            {{QString::fromStdString(controller_->initError().value_or("Unknown error")), theme::colors::errorText}});
         connect(page_->addButton(QStringLiteral("Retry"), theme::icons::refresh, theme::colors::devRetryButton),
                 &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { startGame(); }); });
         connect(page_->addButton(QStringLiteral("Back to Menu"), theme::icons::arrowBack, theme::colors::plainButton),

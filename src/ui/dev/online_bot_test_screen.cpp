@@ -494,10 +494,10 @@ QCoro::Task<void> OnlineBotTestScreen::startBots(std::shared_ptr<Run> run) {
     if (failure)
         throw BotTestFailure(*failure);
     UnifiedGameController& controller = *run->viewer->controller();
-    controller.onError = [this, alive](const std::string& text) {
+    controller.setOnError([this, alive](const std::string& text) {
         if (!alive.expired() && isVisible())
             message_->showMessage(QString::fromStdString(text));
-    };
+    });
     MatchView(controller).onChanged(this, [this] { scheduleRebuild(); });
     run->viewerLinked = true;
     for (const GameMessage& early : std::exchange(run->viewerEarly, {}))
@@ -641,8 +641,9 @@ QWidget* OnlineBotTestScreen::buildActionPanel(QWidget* parent) {
     row->addWidget(label, 1);
     row->addWidget(stop);
     layout->addWidget(header);
-    if (UnifiedGameController* viewer = controller(); viewer && viewer->state)
-        layout->addWidget(new InlineActionLogWidget(viewer->state->actionLog, *viewer->state, panel), 1);
+    if (UnifiedGameController* viewer = controller(); viewer && viewer->interaction())
+        layout->addWidget(new InlineActionLogWidget(viewer->interaction()->actionLog(), *viewer->interaction(), panel),
+                          1);
     else
         layout->addStretch();
     return panel;

@@ -34,10 +34,10 @@ ScenarioActionPanel::ScenarioActionPanel(UnifiedGameController& controller, std:
         add(QStringLiteral("Restart"), theme::icons::refresh, theme::colors::devRetryButton, std::move(onRestart));
     back_ = add(QStringLiteral("Back to Scenarios"), 0, theme::colors::transparent, std::move(onBack));
     cancel_ = add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::plainButton,
-                  [this] { controller_.cancelTributeSelection(); });
-    summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady, [this] { controller_.confirmTributeSelection(); });
-    if (controller_.state) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+                  [this] { controller_.personInput().cancelTributeSelection(); });
+    summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady, [this] { controller_.personInput().confirmTributeSelection(); });
+    if (controller_.interaction()) {
+        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
         log_->lower();
     }
     refresh();
@@ -58,7 +58,7 @@ QString ScenarioActionPanel::cycleChipText() const {
 QString ScenarioActionPanel::tributeCounterText() const {
     if (!tribute_)
         return {};
-    const DebugGameplayState& input = *controller_.state;
+    const BoardInteraction& input = *controller_.interaction();
     return QStringLiteral("%1 / %2").arg(input.selectedTributeUnits().size()).arg(input.requiredTributeCount());
 }
 
@@ -70,7 +70,7 @@ GameActionButton* ScenarioActionPanel::button(const QString& label) const {
 }
 
 void ScenarioActionPanel::refresh() {
-    tribute_ = controller_.state && controller_.state->tributeCard() != nullptr;
+    tribute_ = controller_.interaction() && controller_.interaction()->tributeCard() != nullptr;
     restart_->setVisible(!tribute_);
     back_->setVisible(!tribute_);
     cancel_->setVisible(tribute_);
@@ -78,7 +78,7 @@ void ScenarioActionPanel::refresh() {
     if (log_)
         log_->setVisible(!tribute_);
     if (tribute_) {
-        const DebugGameplayState& input = *controller_.state;
+        const BoardInteraction& input = *controller_.interaction();
         const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         summon_->setEnabled(ready);
         summon_->setColor(ready ? kSummonReady : kSummonWaiting);
@@ -133,7 +133,7 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
     const double margin = 12;
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     if (tribute_) {
-        const DebugGameplayState& input = *controller_.state;
+        const BoardInteraction& input = *controller_.interaction();
         const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         const QRectF header(inner.left(), inner.top(), inner.width(), 56);
         painter.setPen(theme::argb(theme::colors::tributeOutline));

@@ -34,17 +34,18 @@ ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()
         debug_ = new DebugSectionWidget(controller_, this);
     newGame_ = add(QStringLiteral("New Game"), 0xe5d5, 0xFF512DA8, std::move(onNewGame));
     back_ = add(QStringLiteral("Back to Menu"), 0, 0xFF303030, std::move(onBack));
-    cancelTribute_ =
-        add(QStringLiteral("Cancel"), 0xe5cd, 0x00000000, [this] { controller_.cancelTributeSelection(); });
-    summon_ = add(QStringLiteral("Summon"), 0xe5ca, 0xFF388E3C, [this] { controller_.confirmTributeSelection(); });
+    cancelTribute_ = add(QStringLiteral("Cancel"), 0xe5cd, 0x00000000,
+                         [this] { controller_.personInput().cancelTributeSelection(); });
+    summon_ = add(QStringLiteral("Summon"), 0xe5ca, 0xFF388E3C,
+                  [this] { controller_.personInput().confirmTributeSelection(); });
     refresh();
 }
 
 void ActionPanel::makeStateBlocks() {
-    if (vision_ || !controller_.state)
+    if (vision_ || !controller_.interaction())
         return;
-    vision_ = new SpectatorVisionToggle(*controller_.state, this);
-    log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+    vision_ = new SpectatorVisionToggle(*controller_.interaction(), this);
+    log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
     log_->lower();
 }
 
@@ -68,8 +69,8 @@ void ActionPanel::refresh() {
     const MatchView view(controller_);
     if (!view.hasMatch())
         return;
-    const DebugGameplayState& input = view.input();
-    const bool myTurn = view.currentSeat() == input.humanPlayer;
+    const BoardInteraction& input = view.input();
+    const bool myTurn = view.currentSeat() == input.humanPlayer();
     tribute_ = input.tributeCard() != nullptr;
     const bool narrow = isNarrow();
     // A summoned unit waiting for its cell holds the turn: the button says so and waits.
@@ -105,7 +106,7 @@ void ActionPanel::refresh() {
     if (tribute_)
         vision_->hide();
     log_->setVisible(!tribute_);
-    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::playerVsAi, input.humanPlayer, isShort()),
+    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::playerVsAi, input.humanPlayer(), isShort()),
                        clampSize(width() / 200.0, 0.5, 1.0));
     place();
     update();
@@ -210,7 +211,7 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!view.hasMatch())
         return;
-    const DebugGameplayState& input = view.input();
+    const BoardInteraction& input = view.input();
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 4, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
@@ -245,7 +246,7 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     }
 }
 
-void ActionPanel::paintTribute(QPainter& painter, const DebugGameplayState& input) {
+void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input) {
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double v = clampSize(height() / 600.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 6, 12);

@@ -8,7 +8,7 @@ class QPainter;
 
 namespace quorvane {
 
-class DebugGameplayState;
+class BoardInteraction;
 class DebugSectionWidget;
 class GameActionButton;
 class GameStatusPanel;
@@ -50,7 +50,7 @@ private:
     void makeStateBlocks();
     bool showsActingUnit() const;
     void placeTributeButtons(double margin, double inner);
-    void paintTribute(QPainter& painter, const DebugGameplayState& input);
+    void paintTribute(QPainter& painter, const BoardInteraction& input);
     GameActionButton* add(const QString& label, char16_t icon, quint32 color, std::function<void()> press);
 
     UnifiedGameController& controller_;

@@ -66,7 +66,7 @@ std::optional<bool> footprintPreview(const std::vector<Position>& anchors, Posit
 // What one build of the board needs to know, each list asked of the rules once.
 struct BoardInputs {
     const MatchView& view;
-    const DebugGameplayState& input;
+    const BoardInteraction& input;
     GamePhase phase;
     Player currentSeat;
     bool hideSetupBanner = false;
@@ -89,9 +89,9 @@ struct BoardInputs {
           currentSeat(owner.currentSeat()),
           hideSetupBanner(hideSetup),
           selected(owner.input().selectedUnit()) {
-        if (selected && input.showMoves)
+        if (selected && input.showMoves())
             moveCells = owner.moveCells(selected);
-        if (selected && input.showAttacks) {
+        if (selected && input.showAttacks()) {
             attackTargets = owner.attackTargetsOf(selected);
             upgradeCells = owner.attackableUpgradeCells(selected);
             attackerManifests = selected->card->effectiveBasicAttackManifests();
@@ -108,11 +108,11 @@ struct BoardInputs {
         deploying = phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
         deploySize = cardSize(input.placementCard().get());
         const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
-        if (aim && aim->unit && !aim->unitTargeting && input.hoveredPosition &&
-            listHasCell(aim->cells, *input.hoveredPosition)) {
+        if (aim && aim->unit && !aim->unitTargeting && input.hoveredPosition() &&
+            listHasCell(aim->cells, *input.hoveredPosition())) {
             const std::optional<BattleAbility> ability = owner.battleAbilityOf(aim->unit);
             if (ability && ability->effectType() == "line_aoe_damage")
-                linePreview = owner.abilityLineCells(*aim->unit, *ability, *input.hoveredPosition);
+                linePreview = owner.abilityLineCells(*aim->unit, *ability, *input.hoveredPosition());
         }
     }
 
@@ -122,9 +122,9 @@ struct BoardInputs {
 
     // The chosen attack kind's range reaches the cell (none chosen: always).
     bool chosenKindReaches(Position cell) const {
-        if (!input.selectedManifest)
+        if (!input.selectedManifest())
             return true;
-        const std::int64_t range = selected->getAttackRangeForManifest(*input.selectedManifest);
+        const std::int64_t range = selected->getAttackRangeForManifest(*input.selectedManifest());
         int nearest = cell.attackDistanceTo(selected->position);
         for (const Position& covered : selected->getOccupiedPositions())
             nearest = std::min(nearest, cell.attackDistanceTo(covered));
@@ -145,9 +145,9 @@ struct BoardInputs {
     }
 
     bool hoverPreview(Position cell) const {
-        if (!input.hoveredPosition)
+        if (!input.hoveredPosition())
             return false;
-        const Position hovered = *input.hoveredPosition;
+        const Position hovered = *input.hoveredPosition();
         if (phase == GamePhase::setup)
             return !setupCells.empty() && footprintPreview(setupCells, hovered, cell, setupSize).value_or(false);
         if (input.placementCard()) {
@@ -159,7 +159,7 @@ struct BoardInputs {
         }
         if (!linePreview.empty() && listHasCell(linePreview, cell))
             return true;
-        if (selected && input.showMoves) {
+        if (selected && input.showMoves()) {
             const Size2 size{static_cast<int>(selected->width), static_cast<int>(selected->height)};
             return footprintPreview(moveCells, hovered, cell, size).value_or(false);
         }
@@ -205,11 +205,11 @@ UnitLook lookOf(const BoardInputs& in, const UnitOnBoard& unit) {
 
 // Whether the human player's unit still has something to do this phase.
 bool hasReadyAction(const BoardInputs& in, const UnitOnBoard& unit) {
-    if (unit.owner != in.input.humanPlayer)
+    if (unit.owner != in.input.humanPlayer())
         return false;
     if (in.phase == GamePhase::battlePhase)
         return unit.canDeclareAttacks() && !unit.hasAttacked && !unit.isTapped;
-    if (in.phase != GamePhase::mainPhase || in.currentSeat != in.input.humanPlayer)
+    if (in.phase != GamePhase::mainPhase || in.currentSeat != in.input.humanPlayer())
         return false;
     const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(unit);
     for (std::size_t index = 0; index < abilities.size(); ++index)
@@ -240,10 +240,10 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     cell.bush = shown && tile && tile->providesConcealment();
 
     // The highlight, by its fixed order.
-    const DebugGameplayState& input = in.input;
+    const BoardInteraction& input = in.input;
     const bool selectionCovers = in.selected && in.selected->occupiesPosition(at);
-    const bool attackTarget = in.selected && input.showAttacks && in.isAttackTarget(at);
-    const bool attackableUpgrade = in.selected && input.showAttacks && !attackTarget && in.isAttackableUpgrade(at);
+    const bool attackTarget = in.selected && input.showAttacks() && in.isAttackTarget(at);
+    const bool attackableUpgrade = in.selected && input.showAttacks() && !attackTarget && in.isAttackableUpgrade(at);
     const std::vector<BoardUnit>& spellTargets = input.validSpellTargets();
     const bool spellUnitTarget = std::any_of(spellTargets.begin(), spellTargets.end(),
                                              [&](const BoardUnit& target) { return target->position == at; });
@@ -261,7 +261,7 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
                              candidateCovers(in.setupCells, at, in.setupSize);
     const bool deployTarget = in.deploying && candidateCovers(input.validPlacementPositions(), at, in.deploySize);
     const bool moveTarget = [&] {
-        if (!in.selected || !input.showMoves)
+        if (!in.selected || !input.showMoves())
             return false;
         const Size2 size{static_cast<int>(in.selected->width), static_cast<int>(in.selected->height)};
         if (size.width == 1 && size.height == 1)
@@ -299,7 +299,7 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
         const MatchView::KnownUnit lastSeen = remembered ? in.view.lastSeen(*shown) : nullptr;
         UnitLook look = lookOf(in, lastSeen ? *lastSeen : *shown);
         look.remembered = remembered;
-        const bool own = shown->owner == input.humanPlayer;
+        const bool own = shown->owner == input.humanPlayer();
         look.isActiveUnit =
             own && in.view.currentBattleUnit() && in.view.currentBattleUnit()->instanceId == shown->instanceId;
         look.hasReadyAction = !remembered && !look.isActiveUnit && hasReadyAction(in, *shown);

@@ -86,7 +86,7 @@ void GameBoardWidget::refresh() {
     }
     if (model_.selectedUnitId != reportedUnitId_ ||
         (!model_.selectedUnitId.empty() && before.selectedCells != model_.selectedCells) ||
-        (!model_.selectedUnitId.empty() && controller_.selectionAnchorRequest != reportedAnchorRequest_))
+        (!model_.selectedUnitId.empty() && controller_.selectionAnchorRequest() != reportedAnchorRequest_))
         QTimer::singleShot(0, this, [this] { reportSelection(); });
 }
 
@@ -278,11 +278,11 @@ void GameBoardWidget::reportSelection() {
         return;
     }
     reportedUnitId_ = model_.selectedUnitId;
-    reportedAnchorRequest_ = controller_.selectionAnchorRequest;
+    reportedAnchorRequest_ = controller_.selectionAnchorRequest();
     for (const Position& cell : model_.selectedCells) {
         const QRectF box = geometry_.cellRect(cell);
         const QPointF topLeft = mapTo(window(), box.topLeft().toPoint());
-        controller_.onSelectedElementPositionChanged(QRectF(topLeft, box.size()));
+        controller_.personInput().onSelectedElementPositionChanged(QRectF(topLeft, box.size()));
     }
 }
 
@@ -291,12 +291,12 @@ void GameBoardWidget::mousePressEvent(QMouseEvent* event) {
     if (!cell)
         return;
     if (event->button() == Qt::RightButton) {
-        controller_.onCellSecondaryTap(*cell);
+        controller_.personInput().onCellSecondaryTap(*cell);
         return;
     }
     if (event->button() != Qt::LeftButton)
         return;
-    spawnDetached(controller_.onCellTap(*cell, shownUnitAt(controller_, *cell)), "GameBoard");
+    spawnDetached(controller_.personInput().onCellTap(*cell, shownUnitAt(controller_, *cell)), "GameBoard");
 }
 
 void GameBoardWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -308,10 +308,10 @@ void GameBoardWidget::leaveEvent(QEvent*) {
 }
 
 void GameBoardWidget::hoverCell(std::optional<Position> cell) {
-    if (cell == hovered_ || !controller_.state)
+    if (cell == hovered_ || !controller_.interaction())
         return;
     hovered_ = cell;
-    controller_.state->setHoveredPosition(cell);
+    controller_.interaction()->setHoveredPosition(cell);
 }
 
 }  // namespace quorvane

@@ -44,8 +44,8 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     const MatchView view(c);
     if (!view.hasMatch() || view.showingPreBattleIntro())
         return prompts;
-    DebugGameplayState& input = *c.state;
-    const Player human = input.humanPlayer;
+    BoardInteraction& input = *c.interaction();
+    const Player human = input.humanPlayer();
     const bool compactStrip = TargetingStripMetrics::of(body).compact;
     const auto add = [&](GamePrompt::Kind kind, GamePrompt::Shape shape, const PromptPalette& palette, char16_t icon,
                          QString title, QString subtitle) -> GamePrompt& {
@@ -62,7 +62,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     using Kind = GamePrompt::Kind;
     using Shape = GamePrompt::Shape;
 
-    if (view.phase() == GamePhase::setup && !hideSetupBanner && !input.isSpectatorMode) {
+    if (view.phase() == GamePhase::setup && !hideSetupBanner && !input.isSpectatorMode()) {
         // Waiting while the other side places its pieces.
         const bool waiting = view.currentSeat() != human;
         if (waiting)
@@ -75,9 +75,9 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
             add(Kind::setup, Shape::centred, promptPalettes::amber, glyphs::castle, QStringLiteral("Place Your CASTLE"),
                 QStringLiteral("Click a tile in your back row"));
     }
-    if (view.phase() == GamePhase::mulligan && !input.isSpectatorMode) {
+    if (view.phase() == GamePhase::mulligan && !input.isSpectatorMode()) {
         const PlayerState& own = c.localPlayerState();
-        const bool waiting = c.config.isNetworked() && own.mulliganUsed;
+        const bool waiting = c.config().isNetworked() && own.mulliganUsed;
         GamePrompt& mulligan =
             add(Kind::mulligan, Shape::mulligan, waiting ? promptPalettes::blueGrey : promptPalettes::purple,
                 waiting ? glyphs::hourglass : glyphs::cardStack,
@@ -118,34 +118,36 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         add(Kind::waiting, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
             QString::fromStdString(c.mirror().remoteActingStatus()->second),
             QString::fromStdString(c.mirror().remoteActingStatus()->first));
-    if (c.pendingPlacementCard)
+    if (c.pendingPlacementCard())
         add(Kind::pendingPlacement, Shape::centred, promptPalettes::green, glyphs::mapPin,
-            QStringLiteral("Place ") + QString::fromStdString(c.pendingPlacementCard->name),
+            QStringLiteral("Place ") + QString::fromStdString(c.pendingPlacementCard()->name),
             QStringLiteral("Click a tile in your deployment zone"));
     // The active aiming or choosing mode's strip, with what to click, its count and its cancel.
     if (std::optional<GamePrompt> strip = makeTargetingStrip(c, compactStrip))
         prompts.push_back(std::move(*strip));
-    if (const auto prompt = c.personPrompt()) {
-        if (prompt->kind == UnifiedGameController::PersonPrompt::Kind::standby) {
+    if (const auto prompt = c.personInput().personPrompt()) {
+        if (prompt->kind == PersonInput::PersonPrompt::Kind::standby) {
             GamePrompt& standby =
                 add(Kind::standby, Shape::centred, promptPalettes::teal, glyphs::timer, QStringLiteral("Standby Phase"),
                     QStringLiteral("An optional effect may be used now"));
             standby.buttons.push_back(promptButton(QStringLiteral("CONTINUE"), 0, promptPalettes::teal.base,
-                                                   promptPalettes::teal.shade300, [&c] { c.continueStandbyPhase(); }));
+                                                   promptPalettes::teal.shade300,
+                                                   [&c] { c.personInput().continueStandbyPhase(); }));
         } else {
             GamePrompt& response =
                 add(Kind::response, Shape::centred, promptPalettes::purple, glyphs::shield,
                     QStringLiteral("Response Window"), QStringLiteral("Pass, or answer with an effect"));
             response.buttons.push_back(promptButton(QStringLiteral("PASS"), 0, promptPalettes::grey.shade700,
-                                                    promptPalettes::grey.base, [&c] { c.passResponseWindow(); }));
+                                                    promptPalettes::grey.base,
+                                                    [&c] { c.personInput().passResponseWindow(); }));
             for (std::size_t index = 0; index < prompt->effects.size(); ++index)
                 response.buttons.push_back(promptButton(
                     QString::fromStdString(prompt->effects[index].name).left(24), 0, promptPalettes::purple.shade700,
-                    promptPalettes::purple.shade300, [&c, index] { c.useResponseEffect(index); }));
+                    promptPalettes::purple.shade300, [&c, index] { c.personInput().useResponseEffect(index); }));
         }
     }
-    if (c.showingLumenarShift) {
-        const bool sun = *c.showingLumenarShift;
+    if (c.showingLumenarShift()) {
+        const bool sun = *c.showingLumenarShift();
         add(Kind::lumenarShift, Shape::shift, sun ? promptPalettes::amber : promptPalettes::indigo,
             sun ? glyphs::sun : glyphs::moon, sun ? QStringLiteral("SUN PHASE") : QStringLiteral("MOON PHASE"),
             QStringLiteral("Cycle %1 begins").arg((view.turnNumber() - 1) / 6 + 1));

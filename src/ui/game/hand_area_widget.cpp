@@ -315,7 +315,7 @@ void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!index)
         return;
     // A second press seen as a click of its own put the card back: it is selected again, once.
-    if (view.input().selectedCardIndex != index && !view.input().discardCostCard())
+    if (view.input().selectedCardIndex() != index && !view.input().discardCostCard())
         tapCard(*index);
     openCardDetail(*index);
 }
@@ -335,7 +335,7 @@ void HandAreaWidget::openCardDetail(int index) {
     options.canAfford = shown.affordable;
     options.isAlreadyEquipped = shown.possessedEquipped;
     // Only the person's own card, in their own main phase; a spectator only looks.
-    options.showDiscardButton = !controller_.handDiscardRefusal(index);
+    options.showDiscardButton = !controller_.personInput().handDiscardRefusal(index);
     options.showPlayButton = !spectator && shown.card->isUnit() && model_.myTurn && !shown.possessedEquipped;
     QPointer<UnifiedGameController> alive(&controller_);
     const std::shared_ptr<const CardModel> card = shown.card;
@@ -354,13 +354,13 @@ void HandAreaWidget::openCardDetail(int index) {
     };
     options.onDiscard = [alive, indexNow] {
         if (const std::optional<int> at = indexNow())
-            if (std::optional<std::string> refusal = alive->discardFromHand(*at))
+            if (std::optional<std::string> refusal = alive->personInput().discardFromHand(*at))
                 Log::line("HandArea", "Discard refused: " + *refusal);
     };
     if (options.showPlayButton)
         options.onPlay = [self = QPointer<HandAreaWidget>(this), alive, indexNow] {
             if (const std::optional<int> at = indexNow()) {
-                alive->state->selectCard(*at);
+                alive->interaction()->selectCard(*at);
                 if (self)
                     QTimer::singleShot(0, self, [self, at] { self->reportCard(*at); });
             }
@@ -376,7 +376,7 @@ void HandAreaWidget::openCardDetail(int index) {
 
 void HandAreaWidget::tapCard(int index) {
     const MatchView view(controller_);
-    DebugGameplayState& input = *controller_.state;
+    BoardInteraction& input = *controller_.interaction();
     if (view.isWaitingForPlacement()) {
         Log::line("HandArea", "Blocked card tap - pending unit placement");
         return;
@@ -384,7 +384,7 @@ void HandAreaWidget::tapCard(int index) {
     if (input.discardCostCard()) {
         input.toggleDiscardSelection(index);
         if (static_cast<int>(input.selectedDiscardIndices().size()) >= input.requiredDiscardCount())
-            controller_.confirmDiscardCostAndCast();
+            controller_.personInput().confirmDiscardCostAndCast();
         return;
     }
     if (!hintDismissed_) {
@@ -392,7 +392,7 @@ void HandAreaWidget::tapCard(int index) {
         hintBounce_.stop();
         update();
     }
-    const bool wasSelected = input.selectedCardIndex == index;
+    const bool wasSelected = input.selectedCardIndex() == index;
     Log::line("HandArea", "Card tapped at index " + std::to_string(index) + ", isMyTurn=" +
                               (model_.myTurn ? "true" : "false") + ", isSelected=" + (wasSelected ? "true" : "false"));
     if (wasSelected) {
@@ -410,7 +410,8 @@ void HandAreaWidget::reportCard(int index) {
     const QRectF box = cardRect(index).adjusted(0, 0, kCardGap, 0);
     if (box.isEmpty())
         return;
-    controller_.onSelectedElementPositionChanged(QRectF(mapTo(window(), box.topLeft().toPoint()), box.size()));
+    controller_.personInput().onSelectedElementPositionChanged(
+        QRectF(mapTo(window(), box.topLeft().toPoint()), box.size()));
 }
 
 void HandAreaWidget::mouseMoveEvent(QMouseEvent* event) {
@@ -418,14 +419,14 @@ void HandAreaWidget::mouseMoveEvent(QMouseEvent* event) {
     if (index == hovered_)
         return;
     hovered_ = index;
-    controller_.state->setHoveredCardIndex(index);
+    controller_.interaction()->setHoveredCardIndex(index);
 }
 
 void HandAreaWidget::leaveEvent(QEvent*) {
     if (!hovered_)
         return;
     hovered_.reset();
-    controller_.state->setHoveredCardIndex(std::nullopt);
+    controller_.interaction()->setHoveredCardIndex(std::nullopt);
 }
 
 }  // namespace quorvane

@@ -64,7 +64,7 @@ HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 6, 0);
     column->setSpacing(6);
-    if (const std::optional<Player> seat = controller_.discardRequestSeat()) {
+    if (const std::optional<Player> seat = controller_.personInput().discardRequestSeat()) {
         const auto& hand = view.handOf(*seat);
         for (int index = 0; index < static_cast<int>(hand.size()); ++index) {
             auto* row = new DiscardCardRow(hand[static_cast<std::size_t>(index)], rows);
@@ -79,13 +79,13 @@ HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller
 }
 
 HandLimitDiscardDialog::~HandLimitDiscardDialog() {
-    if (!answered_ && alive_ && !controller_.isDisposed() && controller_.discardRequestSeat())
+    if (!answered_ && alive_ && !controller_.isDisposed() && controller_.personInput().discardRequestSeat())
         controller_.answerDiscard(false);
 }
 
 int HandLimitDiscardDialog::needed() const {
     const MatchView view(controller_);
-    const std::optional<Player> seat = controller_.discardRequestSeat();
+    const std::optional<Player> seat = controller_.personInput().discardRequestSeat();
     if (!seat || !view.hasMatch())
         return 0;
     const std::size_t held = view.handSize(*seat);
@@ -129,9 +129,9 @@ void HandLimitDiscardDialog::refreshButtons() {
 void HandLimitDiscardDialog::confirm() {
     if (answered_)
         return;
-    if (const std::optional<std::string> refused = controller_.discardForHandLimit(picks_)) {
-        if (controller_.onError)
-            controller_.onError(*refused);
+    if (const std::optional<std::string> refused = controller_.personInput().discardForHandLimit(picks_)) {
+        if (controller_.onError())
+            controller_.onError()(*refused);
         return;
     }
     close(true);

@@ -9,7 +9,7 @@ HandViewModel makeHandViewModel(const MatchView& view) {
     HandViewModel model;
     if (!view.hasMatch())
         return model;
-    const DebugGameplayState& input = view.input();
+    const BoardInteraction& input = view.input();
     model.viewed = view.viewedSeat();
     model.myTurn = view.currentSeat() == model.viewed;
     model.mainPhase = view.phase() == GamePhase::mainPhase;
@@ -27,7 +27,7 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         HandCardModel entry;
         entry.card = card;
         entry.cost = view.costOf(*card);
-        entry.selected = input.selectedCardIndex == at;
+        entry.selected = input.selectedCardIndex() == at;
         entry.affordable = flow >= entry.cost;
         entry.possessedEquipped = view.isEquipped(*card);
         entry.possessedLoose =

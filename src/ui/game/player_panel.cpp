@@ -98,12 +98,12 @@ void PlayerPanel::refresh() {
     const MatchView view(controller_);
     if (view.isDisposed() || !view.hasMatch())
         return;
-    const DebugGameplayState& input = view.input();
+    const BoardInteraction& input = view.input();
     // Who looks: in a spectated match the seat of the vision mode (nobody under show-all).
-    const bool everyoneSees = input.isSpectatorMode && input.visionMode == SpectatorVisionMode::showAll;
-    Player viewer = input.humanPlayer;
-    if (input.isSpectatorMode)
-        viewer = input.visionMode == SpectatorVisionMode::player2Vision ? Player::player2 : Player::player1;
+    const bool everyoneSees = input.isSpectatorMode() && input.visionMode() == SpectatorVisionMode::showAll;
+    Player viewer = input.humanPlayer();
+    if (input.isSpectatorMode())
+        viewer = input.visionMode() == SpectatorVisionMode::player2Vision ? Player::player2 : Player::player1;
     const bool singleTargeting = input.lumenarSocketTargetingCard() != nullptr;
     const bool dualTargeting = input.dualLumenarSocketTargetingCard() != nullptr;
     for (const Player seat : {Player::player1, Player::player2}) {
@@ -135,26 +135,30 @@ void PlayerPanel::refresh() {
         zone.phase = view.phase();
         zone.isCurrentTurn = currentTurn;
         if (!isOpponent) {
-            zone.onEmptySlotTap = [this](int slot) { controller_.onSocketSlotTap(slot); };
-            zone.onToggleEnabled = [this](int slot) { controller_.onToggleSocketEnabled(slot); };
+            zone.onEmptySlotTap = [this](int slot) { controller_.personInput().onSocketSlotTap(slot); };
+            zone.onToggleEnabled = [this](int slot) { controller_.personInput().onToggleSocketEnabled(slot); };
             zone.onSelectForCast = [this](int slot, QRectF bounds) {
-                controller_.onSelectedElementPositionChanged(bounds);
-                controller_.onSelectSocketForCast(slot);
+                controller_.personInput().onSelectedElementPositionChanged(bounds);
+                controller_.personInput().onSelectSocketForCast(slot);
             };
         }
         zone.onCardTap = [this](std::shared_ptr<const CardModel> card, std::string owner) {
-            controller_.onSocketCardTap(card, owner);
+            controller_.personInput().onSocketCardTap(card, owner);
         };
         zone.isSocketTargeting = singleTargeting;
         if (singleTargeting) {
             zone.validSocketTargets = slotsOf(input.validLumenarSocketTargets(), seat);
-            zone.onTargetTap = [this, seat](int slot) { controller_.confirmLumenarSocketTarget(seat, slot); };
+            zone.onTargetTap = [this, seat](int slot) {
+                controller_.personInput().confirmLumenarSocketTarget(seat, slot);
+            };
         }
         zone.isDualSocketTargeting = dualTargeting;
         if (dualTargeting) {
             zone.validDualSocketTargets = slotsOf(input.validDualSocketTargets(), seat);
             zone.selectedDualSocketTargets = slotsOf(input.selectedDualSocketTargets(), seat);
-            zone.onDualTargetTap = [this, seat](int slot) { controller_.handleDualLumenarSocketSelection(seat, slot); };
+            zone.onDualTargetTap = [this, seat](int slot) {
+                controller_.personInput().handleDualLumenarSocketSelection(seat, slot);
+            };
         }
         (isPlayer2 ? sockets2_ : sockets1_)->setPlayer(player, std::move(zone));
     }

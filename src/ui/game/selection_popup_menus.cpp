@@ -129,7 +129,7 @@ PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size
         row.notes.push_back({.text = menuText(*check.reason), .color = 0xFFE57373, .size = 10});
     std::function<void()> press;
     if (ability.costType() == AbilityCostType::discardCard)
-        press = [&c] { c.state->showUnitAbilitiesMenu(); };
+        press = [&c] { c.interaction()->showUnitAbilitiesMenu(); };
     else
         press = thenClose([&c, unit, index] { c.onUseUnitAbility(unit, static_cast<std::int64_t>(index)); }, actions);
     PopupButton use = compactButton(QStringLiteral("USE"), icon::flash, check.canUse ? 0xFFFFA000 : kGrey, press);
@@ -149,13 +149,13 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
     if (first == abilities.end())
         return;
     const auto abilityIndex = static_cast<std::int64_t>(first - abilities.begin());
-    DebugGameplayState& input = *c.state;
+    BoardInteraction& input = *c.interaction();
     const MatchView view(c);
     const std::vector<MatchView::CardRef>& hand = view.handOf(view.currentSeat());
     // The chosen card's index, or -1.
     const int held = static_cast<int>(hand.size());
     const int chosen =
-        input.abilityDiscardCardIndex.value_or(-1) < held ? input.abilityDiscardCardIndex.value_or(-1) : -1;
+        input.abilityDiscardCardIndex().value_or(-1) < held ? input.abilityDiscardCardIndex().value_or(-1) : -1;
     model.kind = SelectionPopupModel::Kind::discardCard;
     model.title = QStringLiteral("Select Card to Discard");
     model.accent = 0xFFFFC107;
@@ -180,7 +180,7 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
                                         thenClose(
                                             [&c, unit, abilityIndex, discard] {
                                                 c.onUseUnitAbility(unit, abilityIndex, discard);
-                                                c.state->hideUnitAbilitiesMenu();
+                                                c.interaction()->hideUnitAbilitiesMenu();
                                             },
                                             actions));
     confirm.enabled = discard != nullptr;
@@ -223,7 +223,7 @@ PopupButton compactButton(const QString& label, char16_t glyph, quint32 color, s
 PopupButton closeButton(UnifiedGameController& c, const SelectionPopupActions& actions, PopupButton::Form form,
                         const QString& label) {
     PopupButton close =
-        compactButton(label, icon::close, kGrey, thenClose([&c] { c.state->clearSelection(); }, actions));
+        compactButton(label, icon::close, kGrey, thenClose([&c] { c.interaction()->clearSelection(); }, actions));
     close.form = form;
     return close;
 }
@@ -231,7 +231,7 @@ PopupButton closeButton(UnifiedGameController& c, const SelectionPopupActions& a
 void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                         const SelectionPopupActions& actions) {
     const std::vector<ActivatedAbility> abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
-    if (c.state->isUnitAbilitiesMenuOpen && !abilities.empty()) {
+    if (c.interaction()->isUnitAbilitiesMenuOpen() && !abilities.empty()) {
         discardCardMenu(model, c, unit, abilities, actions);
         return;
     }
@@ -268,7 +268,7 @@ void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const Popup
     model.accent = 0xFF26A69A;
     const MatchView view(c);
     const int flow = view.seatAsSeen(view.currentSeat()).flow;
-    DebugGameplayState& input = *c.state;
+    BoardInteraction& input = *c.interaction();
     for (const auto& [slot, item] : unit->equippedItems) {
         if (!usableInBattle(item))
             continue;
@@ -324,20 +324,20 @@ void attackKindsMenu(SelectionPopupModel& model, UnifiedGameController& c, const
         button.color = getManifestColor(kind);
         button.attack = unit->getEffectiveManifestAtk(kind);
         button.range = range;
-        button.press = [&c, kind] { c.onAttackTypeSelected(kind); };
+        button.press = [&c, kind] { c.personInput().onAttackTypeSelected(kind); };
         kinds.emplace_back(std::move(button));
         reaching.push_back(kind);
     }
     if (reaching.size() == 1)
-        model.afterFrame = [&c, kind = reaching.front()] { c.onAttackTypeSelected(kind); };
+        model.afterFrame = [&c, kind = reaching.front()] { c.personInput().onAttackTypeSelected(kind); };
     if (kinds.size() == 2) {
         model.blocks.emplace_back(std::move(kinds));
     } else {
         for (PopupRowItem& kind : kinds)
             model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(kind)});
     }
-    model.blocks.emplace_back(std::vector<PopupRowItem>{
-        compactButton(QStringLiteral("CANCEL"), icon::close, kGrey, [&c] { c.state->cancelAttackTypeSelection(); })});
+    model.blocks.emplace_back(std::vector<PopupRowItem>{compactButton(
+        QStringLiteral("CANCEL"), icon::close, kGrey, [&c] { c.interaction()->cancelAttackTypeSelection(); })});
 }
 
 void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit) {
@@ -362,11 +362,11 @@ void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         choice.enabled = flow >= amount;
         choice.color = choice.enabled ? 0xFF00796B : 0xFF424242;
         choice.reason = QStringLiteral("Not enough Flow");
-        choice.press = [&c, amount] { c.onAbilityCostSelected(static_cast<int>(amount)); };
+        choice.press = [&c, amount] { c.personInput().onAbilityCostSelected(static_cast<int>(amount)); };
         model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(choice)});
     }
-    model.blocks.emplace_back(std::vector<PopupRowItem>{
-        compactButton(QStringLiteral("CANCEL"), icon::close, kGrey, [&c] { c.onAbilityCostCancelled(); })});
+    model.blocks.emplace_back(std::vector<PopupRowItem>{compactButton(
+        QStringLiteral("CANCEL"), icon::close, kGrey, [&c] { c.personInput().onAbilityCostCancelled(); })});
 }
 
 void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
@@ -380,8 +380,8 @@ void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
                    .color = 0xFFFF8A65,
                    .fill = 0xCCBF360C,
                    .border = 0xFFFF7043});
-    const bool acting = MatchView(c).phase() == GamePhase::battlePhase && c.currentBattleUnit &&
-                        c.currentBattleUnit->instanceId == unit->instanceId;
+    const bool acting = MatchView(c).phase() == GamePhase::battlePhase && c.currentBattleUnit() &&
+                        c.currentBattleUnit()->instanceId == unit->instanceId;
     model.blocks.emplace_back(PopupText{
         .text = acting ? QStringLiteral("Acting autonomously...") : QStringLiteral("This unit acts on its own"),
         .color = 0xFFBDBDBD,

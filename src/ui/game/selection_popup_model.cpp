@@ -127,7 +127,7 @@ std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usa
 void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                  const SelectionPopupActions& actions) {
     const MatchView view(c);
-    DebugGameplayState& input = *c.state;
+    BoardInteraction& input = *c.interaction();
     const bool canMove = unit->canMove() && unit->category != UnitCategory::building;
     const std::vector<PopupUnit> targets = view.attackTargetsOf(unit);
     const bool spentOnItem = unit->isTapped;
@@ -138,11 +138,11 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         popup_menus::flowChooser(model, c, unit);
         return;
     }
-    if (input.isAttackTypeMenuOpen && severalKinds) {
+    if (input.isAttackTypeMenuOpen() && severalKinds) {
         popup_menus::attackKindsMenu(model, c, unit, targets);
         return;
     }
-    if (input.isItemsMenuOpen && popup_menus::hasItemForBattle(*unit)) {
+    if (input.isItemsMenuOpen() && popup_menus::hasItemForBattle(*unit)) {
         popup_menus::itemsMenu(model, c, unit, actions);
         return;
     }
@@ -154,15 +154,15 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     move.label = QStringLiteral("MOVE");
     move.icon = popupIcon::walk;
     move.enabled = canMove;
-    move.active = input.showMoves;
-    move.color = input.showMoves ? 0xFF4CAF50 : 0xFF546E7A;
+    move.active = input.showMoves();
+    move.color = input.showMoves() ? 0xFF4CAF50 : 0xFF546E7A;
     move.reason = QStringLiteral("Already moved");
     move.press = thenClose([&input] { input.toggleMoves(); }, actions);
 
     PopupButton attack;
     attack.icon = popupIcon::crosshair;
-    attack.active = input.showAttacks;
-    attack.color = input.showAttacks ? 0xFFE53935 : 0xFFC62828;
+    attack.active = input.showAttacks();
+    attack.color = input.showAttacks() ? 0xFFE53935 : 0xFFC62828;
     attack.enabled = canAttack;
     if (severalKinds) {
         attack.label = QStringLiteral("ATTACK...");
@@ -190,7 +190,7 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         ability.color = check.canUse ? 0xFF7B1FA2 : kGrey;
         ability.reason = check.reason ? popupText(*check.reason) : QStringLiteral("Cannot use ability");
         ability.chip = abilityCostChip(*battleAbility, check.canUse);
-        ability.press = [&c, unit] { spawnDetached(c.onUseBattleAbility(unit), "SelectionPopup"); };
+        ability.press = [&c, unit] { spawnDetached(c.personInput().onUseBattleAbility(unit), "SelectionPopup"); };
         second.emplace_back(std::move(ability));
     }
     if (popup_menus::hasItemForBattle(*unit)) {
@@ -205,7 +205,7 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     wait.label = QStringLiteral("WAIT");
     wait.icon = popupIcon::hourglass;
     wait.color = 0xFFF57C00;
-    wait.press = thenClose([&c] { c.onWaitBattleAction(); }, actions);
+    wait.press = thenClose([&c] { c.personInput().onWaitBattleAction(); }, actions);
     second.emplace_back(std::move(wait));
     model.blocks.emplace_back(std::move(second));
 }
@@ -214,7 +214,7 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
     const MatchView view(c);
     if (view.phase() != GamePhase::mainPhase)
         return;
-    const auto card = c.state->selectedCard();
+    const auto card = c.interaction()->selectedCard();
     const PlayerState current = view.seatAsSeen(view.currentSeat());
     const bool equipped = view.isEquipped(*card);
     const bool castable = (card->isUnit() || card->type == "spell" || card->isItem()) && !equipped;
@@ -249,18 +249,18 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
                       : !targets   ? QStringLiteral("No visible targets")
                       : !placement ? QStringLiteral("No valid placement positions")
                                    : QStringLiteral("Not enough Flow");
-        cast.press = thenClose([&c] { c.onCastCard(); }, actions);
+        cast.press = thenClose([&c] { c.personInput().onCastCard(); }, actions);
         row.emplace_back(std::move(cast));
     } else if (card->isTrap()) {
         // Set face down on a cell picked next; the Flow is paid once the cell is clicked.
         const int trapCost = view.costOf(*card);
-        const bool cells = !c.getValidTrapCells(*card).empty();
+        const bool cells = !c.personInput().getValidTrapCells(*card).empty();
         const bool canSet = cells && current.flow >= trapCost;
         row.emplace_back(flowCostBadge(trapCost));
         PopupButton set = largeButton(QStringLiteral("SET TRAP"), popupIcon::warning, canSet ? 0xFF7B1FA2 : kGrey);
         set.enabled = canSet;
         set.reason = !cells ? QStringLiteral("No valid trap positions") : QStringLiteral("Not enough Flow");
-        set.press = thenClose([&c] { c.onCastCard(); }, actions);
+        set.press = thenClose([&c] { c.personInput().onCastCard(); }, actions);
         row.emplace_back(std::move(set));
     } else if (equipped) {
         PopupButton cast = largeButton(QStringLiteral("CAST"), popupIcon::shield, kGrey);
@@ -273,8 +273,8 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
             if (!actions.chooseSocketSlot)
                 return;
             actions.chooseSocketSlot([&c, actions, faceUp](int slot) {
-                c.onSocketCard(faceUp ? slot + 100 : slot);
-                c.state->clearSelection();
+                c.personInput().onSocketCard(faceUp ? slot + 100 : slot);
+                c.interaction()->clearSelection();
                 if (actions.onClose)
                     actions.onClose();
             });
@@ -298,7 +298,7 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
 
 void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
     const MatchView view(c);
-    const int slot = *c.state->selectedSocketIndex;
+    const int slot = *c.interaction()->selectedSocketIndex();
     const PlayerState owner = view.seatAsSeen(view.personsSeat());
     if (slot < 0 || slot >= static_cast<int>(owner.sockets.size()) || !owner.sockets[static_cast<std::size_t>(slot)])
         return;
@@ -323,7 +323,7 @@ void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const S
     PopupButton cast = largeButton(QStringLiteral("CAST"), kind.glyph, affordable ? kind.color : kGrey);
     cast.enabled = affordable;
     cast.reason = QStringLiteral("Not enough Flow (need %1)").arg(cost);
-    cast.press = thenClose([&c, slot] { c.onCastFromSocket(slot); }, actions);
+    cast.press = thenClose([&c, slot] { c.personInput().onCastFromSocket(slot); }, actions);
     model.blocks.emplace_back(std::vector<PopupRowItem>{
         flowCostBadge(cost), std::move(cast), popup_menus::closeButton(c, actions, PopupButton::Form::largeIconOnly)});
 }
@@ -393,14 +393,14 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
     const MatchView view(c);
     if (!view.hasMatch())
         return model;
-    DebugGameplayState& input = *c.state;
-    if (input.isSpectatorMode)
+    BoardInteraction& input = *c.interaction();
+    if (input.isSpectatorMode())
         return model;
     if (input.battleAbilityUnit() && !input.isChoosingAbilityCost())
         return model;
-    const bool humansTurn = view.currentSeat() == input.humanPlayer;
+    const bool humansTurn = view.currentSeat() == input.humanPlayer();
     if (const PopupUnit unit = input.selectedUnit()) {
-        if (input.selectedIsEnemy) {
+        if (input.selectedIsEnemy()) {
             enemyPopup(model, c, unit, actions);
             return model;
         }
@@ -426,7 +426,7 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             ownUnitPopup(model, c, unit, QStringLiteral("No actions in the main phase"), actions);
         if (view.phase() != GamePhase::battlePhase)
             return model;
-        if (!c.currentBattleUnit || c.currentBattleUnit->instanceId != unit->instanceId)
+        if (!c.currentBattleUnit() || c.currentBattleUnit()->instanceId != unit->instanceId)
             return model;
         battlePopup(model, c, unit, actions);
         return model;
@@ -436,7 +436,7 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             cardPopup(model, c, actions);
         return model;
     }
-    if (input.selectedSocketIndex && humansTurn)
+    if (input.selectedSocketIndex() && humansTurn)
         socketedPopup(model, c, actions);
     return model;
 }

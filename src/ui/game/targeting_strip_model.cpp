@@ -28,9 +28,9 @@ QString chosenOf(std::size_t picks, int required) {
 }  // namespace
 
 std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool compact) {
-    if (!c.state)
+    if (!c.interaction())
         return std::nullopt;
-    DebugGameplayState& input = *c.state;
+    BoardInteraction& input = *c.interaction();
     GamePrompt strip;
     strip.shape = GamePrompt::Shape::strip;
     strip.palette = promptPalettes::purple;
@@ -92,7 +92,7 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
                          QStringLiteral(" to sacrifice, then Summon") +
                          chosenOf(tribute->picks.size(), tribute->required);
         strip.count = tribute->candidates.size();
-        cancel = [&c] { c.cancelTributeSelection(); };
+        cancel = [&c] { c.personInput().cancelTributeSelection(); };
     } else if (const auto* discard = input.activeMode<input_mode::DiscardCostSelection>()) {
         strip.kind = Kind::discardCost;
         strip.icon = stripGlyphs::layers;
@@ -107,7 +107,7 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
         strip.icon = stripGlyphs::bolt;
         label("BATTLE ABILITY: ", choice->unit->card->name);
         strip.subtitle = QStringLiteral("Choose how much Flow to pay");
-        cancel = [&c] { c.onAbilityCostCancelled(); };
+        cancel = [&c] { c.personInput().onAbilityCostCancelled(); };
     } else if (const auto* ability = input.activeMode<input_mode::BattleAbilityTargeting>()) {
         // An ability whose amount was chosen and that needs no aim is carried out at once: nothing to click.
         if (ability->targets.empty() && ability->cells.empty())

@@ -190,7 +190,7 @@ void UnifiedGameScreenBody::refreshNow() {
     if (layoutEditor_)
         layoutEditor_->raise();
     // A discard answered elsewhere (or whose match moved on) closes its dialog.
-    if (discardDialog_ && !controller_.discardRequestSeat())
+    if (discardDialog_ && !controller_.personInput().discardRequestSeat())
         delete discardDialog_.data();
     // A poker hand answered elsewhere (a reveal that closed by itself) closes its dialog.
     if (pokerDialog_ && !view.pendingPokerGambit())
@@ -214,7 +214,7 @@ void UnifiedGameScreenBody::refreshNow() {
 
 void UnifiedGameScreenBody::takeRequests() {
     const MatchView view(controller_);
-    if (controller_.takeDiscardRequest()) {
+    if (controller_.personInput().takeDiscardRequest()) {
         discardWaiting_ = true;
         QTimer::singleShot(0, this, [this] { openDiscardDialog(); });
     }
@@ -241,7 +241,7 @@ void UnifiedGameScreenBody::openPokerDialog() {
         std::move(hands),
         [this](std::shared_ptr<const CardModel> card) {
             if (alive_ && !controller_.isDisposed())
-                controller_.onSocketCardTap(card, card->name);
+                controller_.personInput().onSocketCardTap(card, card->name);
         },
         [this, person](std::optional<std::vector<int>> picks) {
             if (!alive_ || controller_.isDisposed() || !MatchView(controller_).pendingPokerGambit())
@@ -283,16 +283,16 @@ void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
 
 void UnifiedGameScreenBody::refreshPopup() {
     const MatchView view(controller_);
-    const DebugGameplayState& input = view.input();
-    const bool selected = input.selectedUnit() || input.selectedCard() || input.selectedSocketIndex;
+    const BoardInteraction& input = view.input();
+    const bool selected = input.selectedUnit() || input.selectedCard() || input.selectedSocketIndex();
     // While a hand card's detail is open its popup waits behind it, hidden, and comes back when it closes.
-    const bool show = selected && view.selectedElementRect() && !input.showMoves && !input.showAttacks &&
+    const bool show = selected && view.selectedElementRect() && !input.showMoves() && !input.showAttacks() &&
                       !input.isPlacingUnit() && !showingIntro_ && !hand_->detailDialog();
     SelectionPopupModel model;
     if (show) {
         SelectionPopupActions actions;
         actions.onClose = [this] {
-            controller_.selectedElementRect.reset();
+            controller_.setSelectedElementRect({});
             controller_.notify();
         };
         actions.chooseSocketSlot = [this](std::function<void(int)> onSlot) { chooseSocketSlot(std::move(onSlot)); };

@@ -55,17 +55,17 @@ void NetworkActionPanel::refresh() {
         return;
     }
     if (!log_) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
         log_->lower();
         log_->show();
     }
-    const DebugGameplayState& input = *controller_.state;
-    const bool myTurn = view.currentSeat() == input.humanPlayer;
+    const BoardInteraction& input = *controller_.interaction();
+    const bool myTurn = view.currentSeat() == input.humanPlayer();
     const bool main = view.phase() == GamePhase::mainPhase;
     const bool narrow = isNarrow();
 
     endTurn_->setVisible(myTurn && main);
-    const bool placingUnit = controller_.pendingPlacementCard != nullptr;
+    const bool placingUnit = controller_.pendingPlacementCard() != nullptr;
     const bool placingAbility = input.activatedAbilityPlacementUnit() != nullptr;
     if (placingUnit || placingAbility) {
         endTurn_->setText(placingUnit ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
@@ -80,11 +80,11 @@ void NetworkActionPanel::refresh() {
     waiting_ = !myTurn && main ? (narrow ? QStringLiteral("WAITING...") : opponentName() + QStringLiteral("'s Turn"))
                                : QString();
     acting_.clear();
-    if (view.phase() == GamePhase::battlePhase && controller_.currentBattleUnit &&
-        controller_.currentBattleUnit->owner == input.humanPlayer)
-        acting_ = QString::fromStdString(controller_.currentBattleUnit->card->name);
+    if (view.phase() == GamePhase::battlePhase && controller_.currentBattleUnit() &&
+        controller_.currentBattleUnit()->owner == input.humanPlayer())
+        acting_ = QString::fromStdString(controller_.currentBattleUnit()->card->name);
     leave_->setText(narrow ? QStringLiteral("Leave") : QStringLiteral("Disconnect"));
-    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::multiplayer, input.humanPlayer, isShort()), scale());
+    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::multiplayer, input.humanPlayer(), isShort()), scale());
     place();
     update();
 }

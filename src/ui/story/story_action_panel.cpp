@@ -64,7 +64,7 @@ void StoryActionPanel::refresh() {
         return;
     }
     if (!log_) {
-        log_ = new InlineActionLogWidget(controller_.state->actionLog, *controller_.state, this);
+        log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
         log_->lower();
         log_->show();
     }

@@ -74,8 +74,8 @@ TEST_F(AIvsAIScreenTest, ASeededMatchStartedFromTheSetUpEndsAsTheHeadlessMatch) 
     click(setup.startButton());
     ASSERT_TRUE(waitForMatch(screen));
     UnifiedGameController& c = *screen.controller();
-    EXPECT_EQ(c.config.player1Personality, offered[1]);
-    EXPECT_TRUE(c.config.isSpectator);
+    EXPECT_EQ(c.config().player1Personality, offered[1]);
+    EXPECT_TRUE(c.config().isSpectator);
     EXPECT_EQ(imports, std::vector<bool>{true}) << "every match imports the whole pool again";
     ASSERT_TRUE(waitFor([&] { return c.result().winnerName.has_value(); }, 20'000, 500));
     const std::string winner = *c.result().winnerName;
@@ -106,15 +106,15 @@ TEST_F(AIvsAIScreenTest, AutomaticRestartCountsDownAndDrawsRandomSidesAgain) {
     click(setup.startButton());
     ASSERT_TRUE(waitForMatch(screen));
     QPointer<UnifiedGameController> first = screen.controller();
-    EXPECT_EQ(first->config.player1Personality, offered[1]);
-    EXPECT_EQ(first->config.player2Personality, offered[2]);
+    EXPECT_EQ(first->config().player1Personality, offered[1]);
+    EXPECT_EQ(first->config().player2Personality, offered[2]);
 
     first->handleGameOver();
     advance(0);
     ASSERT_NE(screen.body()->resultBanner(), nullptr);
     std::vector<int> counted;
     for (int second = 0; second < 10 && first; ++second) {
-        counted.push_back(first->autoRestartCountdown.value_or(-1));
+        counted.push_back(first->autoRestartCountdown().value_or(-1));
         EXPECT_TRUE(screen.body()->resultBanner()->cancelButton()->isVisible());
         advance(1000);
     }
@@ -122,9 +122,9 @@ TEST_F(AIvsAIScreenTest, AutomaticRestartCountsDownAndDrawsRandomSidesAgain) {
     ASSERT_TRUE(waitForMatch(screen));
     EXPECT_FALSE(first) << "the finished match was disposed and let go";
     EXPECT_NE(screen.view(), AIvsAIUnifiedScreen::View::setup);
-    EXPECT_EQ(screen.controller()->config.player1Personality, offered[3]);
-    EXPECT_EQ(screen.controller()->config.player2Personality, offered[4]);
-    EXPECT_TRUE(screen.controller()->config.autoRestart);
+    EXPECT_EQ(screen.controller()->config().player1Personality, offered[3]);
+    EXPECT_EQ(screen.controller()->config().player2Personality, offered[4]);
+    EXPECT_TRUE(screen.controller()->config().autoRestart);
 
     // CANCEL keeps the finished match on screen. (Paused: the match that a forced end leaves running
     // stays where it is.)
@@ -135,7 +135,7 @@ TEST_F(AIvsAIScreenTest, AutomaticRestartCountsDownAndDrawsRandomSidesAgain) {
     QPointer<UnifiedGameController> kept = screen.controller();
     advance(12'000);
     EXPECT_EQ(screen.controller(), kept.data());
-    EXPECT_FALSE(kept->autoRestartCountdown);
+    EXPECT_FALSE(kept->autoRestartCountdown());
 }
 
 TEST_F(AIvsAIScreenTest, TheChosenVisionCarriesIntoTheMatchAndBackAfterNewGame) {
@@ -144,10 +144,10 @@ TEST_F(AIvsAIScreenTest, TheChosenVisionCarriesIntoTheMatchAndBackAfterNewGame) 
     EXPECT_TRUE(screen.setupView()->visionOption("P2 Vision")->isChecked());
     click(screen.setupView()->startButton());
     ASSERT_TRUE(waitForMatch(screen));
-    EXPECT_EQ(screen.controller()->state->visionMode, SpectatorVisionMode::player2Vision);
+    EXPECT_EQ(screen.controller()->interaction()->visionMode(), SpectatorVisionMode::player2Vision);
     AIControlPanel& panel = *screen.controlPanel();
     click(panel.visionToggle()->button("All"));
-    EXPECT_EQ(screen.controller()->state->visionMode, SpectatorVisionMode::showAll);
+    EXPECT_EQ(screen.controller()->interaction()->visionMode(), SpectatorVisionMode::showAll);
     click(panel.button("New Game"));
     advance(10);
     EXPECT_EQ(screen.view(), AIvsAIUnifiedScreen::View::setup);
@@ -163,7 +163,7 @@ TEST_F(AIvsAIScreenTest, ControlPanelPausesAndItsSpeedStopsAtTheMultipliersBound
     AIControlPanel& panel = *screen.controlPanel();
     EXPECT_EQ(panel.runningText(), "RUNNING");
     click(panel.pauseButton());
-    EXPECT_TRUE(screen.controller()->isPaused);
+    EXPECT_TRUE(screen.controller()->isPaused());
     EXPECT_EQ(panel.runningText(), "PAUSED");
     EXPECT_EQ(panel.pauseButton()->toolTip(), "Resume");
     panel.speedSlider()->setFocus();
@@ -178,7 +178,7 @@ TEST_F(AIvsAIScreenTest, ConsoleLinesGoToTheHeldMatchesLogOnlyWhileItIsHeld) {
     AIvsAIUnifiedScreen* screen = openScreen();
     click(screen->setupView()->startButton());
     ASSERT_TRUE(waitForMatch(*screen));
-    const std::vector<std::string>& log = screen->controller()->battleLogLines;
+    const std::vector<std::string>& log = screen->controller()->battleLogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(std::regex_match(log.front(),
                                  std::regex(R"(\[\d\d:\d\d:\d\d\.\d{3}\] \[CardLoader\] Imported the packaged cards)")))
@@ -233,7 +233,7 @@ TEST_F(AIvsAIScreenTest, ClosingAtEachAwaitOfTheStartLeavesTheClosedScreenAlone)
     ASSERT_TRUE(starting);
     bool closed = false;
     QObject::connect(starting, &UnifiedGameController::changed, [&] {
-        if (!closed && starting->statusMessage == "Loading AI personalities...") {
+        if (!closed && starting->statusMessage() == "Loading AI personalities...") {
             closed = true;
             delete initialising;
         }

@@ -130,7 +130,7 @@ protected:
             return false;
         const GameState& state = viewer->match().state();
         return state.phase == GamePhase::mulligan &&
-               state.getPlayerState(UnifiedGameController::seatOf(viewer->config.localPlayerNumber)).mulliganUsed;
+               state.getPlayerState(UnifiedGameController::seatOf(viewer->config().localPlayerNumber)).mulliganUsed;
     }
     void pass(std::int64_t ms) {
         for (std::int64_t done = 0; done < ms; done += 50) {

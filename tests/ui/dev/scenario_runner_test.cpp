@@ -84,7 +84,7 @@ TEST_F(ScenarioRunnerTest, AnEntryOpensTheHeadlessPositionAndATributeSummonByCli
     ASSERT_EQ(screen->view(), ScenarioGameplayScreen::View::match);
     EXPECT_EQ(imports, std::vector<bool>{false}) << "only the cards not stored yet are imported";
     UnifiedGameController& c = *screen->controller();
-    EXPECT_EQ(c.config.modeName, "Scenario: " + scenario.name);
+    EXPECT_EQ(c.config().modeName, "Scenario: " + scenario.name);
 
     ControllerHarness headless(time.clock(), GameModeConfig::scenarioMatch(scenario), seed);
     headless.initialize();
@@ -113,12 +113,12 @@ TEST_F(ScenarioRunnerTest, AnEntryOpensTheHeadlessPositionAndATributeSummonByCli
     advance(5000);
 
     // The same operations, headless.
-    headless->state->selectCard(0);
-    headless->onCastCard();
+    headless->interaction()->selectCard(0);
+    headless->personInput().onCastCard();
     const GameState& game = headless->match().state();
-    runTask(headless->onCellTap(Position{11, 7}, game.getUnitAt(Position{11, 7})));
-    runTask(headless->onCellTap(Position{11, 6}, game.getUnitAt(Position{11, 6})));
-    headless->confirmTributeSelection();
+    runTask(headless->personInput().onCellTap(Position{11, 7}, game.getUnitAt(Position{11, 7})));
+    runTask(headless->personInput().onCellTap(Position{11, 6}, game.getUnitAt(Position{11, 6})));
+    headless->personInput().confirmTributeSelection();
     advance(5000);
     EXPECT_EQ(positionOf(c), positionOf(*headless));
     EXPECT_EQ(c.match().state().player1.hand.size(), 0u);
@@ -148,7 +148,7 @@ TEST_F(ScenarioRunnerTest, TheGameOverViewTellsSuccessOnlyForASeatOneWin) {
         ASSERT_NE(screen, nullptr) << outcome.name;
         ASSERT_EQ(screen->view(), ScenarioGameplayScreen::View::match) << outcome.name;
         UnifiedGameController& c = *screen->controller();
-        c.aiTurnCount = 3;
+        c.setAiTurnCount(3);
         c.session().arrangeResult().winnerSeat = outcome.winner;
         c.session().arrangeResult().winnerName =
             outcome.winner ? c.match().getPlayerName(*outcome.winner) : std::string("Draw");
@@ -218,7 +218,7 @@ TEST_F(ScenarioRunnerTest, ClosingWhileTheControllerInitialisesLeavesTheClosedSc
     ASSERT_TRUE(closedDuring);
     bool closed = false;
     QObject::connect(closedDuring, &UnifiedGameController::changed, [&] {
-        if (closedDuring->statusMessage == "Loading AI personalities..." && !closed) {
+        if (closedDuring->statusMessage() == "Loading AI personalities..." && !closed) {
             closed = true;
             runner()->close();
         }
@@ -242,8 +242,8 @@ TEST_F(ScenarioRunnerTest, ARestartWhileTheComputerActsStartsCleanFromTheScenari
     const auto personWaits = [](UnifiedGameController& c) {
         const TurnManager& turns = c.match().turns();
         if (turns.currentBattleUnit() && turns.currentBattleUnit()->owner == Player::player1 &&
-            turns.isWaitingForBattleAction() && !c.announcingPhase)
-            c.onWaitBattleAction();
+            turns.isWaitingForBattleAction() && !c.announcingPhase())
+            c.personInput().onWaitBattleAction();
     };
     ASSERT_TRUE(waitFor(
         [&] {
@@ -258,7 +258,7 @@ TEST_F(ScenarioRunnerTest, ARestartWhileTheComputerActsStartsCleanFromTheScenari
     waitFor([&] { return screen->view() == ScenarioGameplayScreen::View::match; });
     ASSERT_EQ(oldDisposedFirst, true);
     UnifiedGameController& fresh = *screen->controller();
-    EXPECT_EQ(fresh.aiTurnCount, 0);
+    EXPECT_EQ(fresh.aiTurnCount(), 0);
 
     // A headless match of the same scenario started now runs alongside: nothing of the old match reaches
     // the new one, so both go the same way.
@@ -271,9 +271,9 @@ TEST_F(ScenarioRunnerTest, ARestartWhileTheComputerActsStartsCleanFromTheScenari
         advance(10);
     }
     std::vector<std::string> freshLog, headlessLog;
-    for (const ActionLogEntry& entry : fresh.state->actionLog.actions())
+    for (const ActionLogEntry& entry : fresh.interaction()->actionLog().actions())
         freshLog.push_back(entry.message);
-    for (const ActionLogEntry& entry : headless->state->actionLog.actions())
+    for (const ActionLogEntry& entry : headless->interaction()->actionLog().actions())
         headlessLog.push_back(entry.message);
     EXPECT_EQ(freshLog, headlessLog);
     EXPECT_EQ(positionOf(fresh), positionOf(*headless));

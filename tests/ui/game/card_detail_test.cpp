@@ -114,7 +114,7 @@ protected:
 
 TEST_F(HandDetailTest, ADoubleClickSelectsTheCardOnceAndOpensOneDetail) {
     doubleClickCard(1);
-    EXPECT_EQ(match.input().selectedCardIndex, 1);
+    EXPECT_EQ(match.input().selectedCardIndex(), 1);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->options().card, match.state().player1.hand[1]);
     EXPECT_TRUE(body->hand()->glow().isPulsing());
@@ -122,7 +122,7 @@ TEST_F(HandDetailTest, ADoubleClickSelectsTheCardOnceAndOpensOneDetail) {
 
 TEST_F(HandDetailTest, DiscardTakesThePersonsOwnCardThroughTheController) {
     const auto card = match.state().player1.hand[0];
-    const std::size_t logged = match.input().actionLog.actions().size();
+    const std::size_t logged = match.input().actionLog().actions().size();
     body->hand()->openCardDetail(0);
     ASSERT_EQ(dialogs().size(), 1);
     ASSERT_TRUE(dialogs().front()->discardButton());
@@ -131,8 +131,8 @@ TEST_F(HandDetailTest, DiscardTakesThePersonsOwnCardThroughTheController) {
     const PlayerState& person = match.state().player1;
     EXPECT_EQ(person.hand.size(), 1u);
     EXPECT_EQ(person.scrapPile.back(), card);
-    ASSERT_EQ(match.input().actionLog.actions().size(), logged + 1);
-    EXPECT_NE(match.input().actionLog.actions().back().message.find("discards Gate Guard"), std::string::npos);
+    ASSERT_EQ(match.input().actionLog().actions().size(), logged + 1);
+    EXPECT_NE(match.input().actionLog().actions().back().message.find("discards Gate Guard"), std::string::npos);
 }
 
 TEST_F(HandDetailTest, NoDiscardOffTheTurnOrForASpectator) {
@@ -141,19 +141,19 @@ TEST_F(HandDetailTest, NoDiscardOffTheTurnOrForASpectator) {
     body->hand()->openCardDetail(0);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_FALSE(dialogs().front()->discardButton());
-    EXPECT_TRUE(match.harness->discardFromHand(0).has_value());
+    EXPECT_TRUE(match.harness->personInput().discardFromHand(0).has_value());
     dialogs().front()->dismiss();
     processEvents();
 
     // A spectator watching the computer's seat on its own turn sees no Discard, and the controller refuses.
-    match.input().isSpectatorMode = true;
+    match.input().setIsSpectatorMode(true);
     match.state().currentPlayer = Player::player1;
     body->refreshNow();
     body->hand()->openCardDetail(0);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_FALSE(dialogs().front()->discardButton());
     EXPECT_FALSE(dialogs().front()->playButton());
-    EXPECT_TRUE(match.harness->discardFromHand(0).has_value());
+    EXPECT_TRUE(match.harness->personInput().discardFromHand(0).has_value());
     EXPECT_EQ(match.state().player1.hand.size(), 2u);
     EXPECT_EQ(match.state().player2.hand.size(), 1u);
 }

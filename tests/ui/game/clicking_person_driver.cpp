@@ -45,7 +45,8 @@ void clickAt(QWidget* widget, QPoint at) {
 // discard ends only with the person's next decision.
 QCoro::Task<void> untilDetachedTasksEnd(Clock& clock, std::size_t before, const UnifiedGameController& controller,
                                         int step) {
-    for (int waited = 0; waited < 60'000 && liveDetachedTasks() > before && !controller.discardRequestSeat();
+    for (int waited = 0;
+         waited < 60'000 && liveDetachedTasks() > before && !controller.personInput().discardRequestSeat();
          waited += step)
         co_await clock.delay(step);
 }
@@ -81,7 +82,8 @@ void ClickingPersonDriver::clickHandCard(int index) {
         return;
     }
     // A click on the selected card puts it back: it is chosen afresh.
-    if (body_.controller().state->selectedCardIndex == index && !body_.controller().state->discardCostCard())
+    if (body_.controller().interaction()->selectedCardIndex() == index &&
+        !body_.controller().interaction()->discardCostCard())
         clickAt(hand, box.center().toPoint());
     clickAt(hand, box.center().toPoint());
 }
@@ -132,7 +134,7 @@ void ClickingPersonDriver::cancel() {
         if (GameActionButton* button = buttonStartingWith(label))
             return clickAt(button, button->rect().center());
     const UnifiedGameController& c = body_.controller();
-    const DebugGameplayState& input = *c.state;
+    const BoardInteraction& input = *c.interaction();
     for (int row = 0; row < 15; ++row)
         for (int col = 0; col < 15; ++col) {
             const Position cell{row, col};
@@ -236,7 +238,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
         }
         case Kind::dismissPoker:
             // The dialog closes by itself once it has shown the result.
-            runTask(untilOnClock(clock_, [this] { return !body_.controller().pendingPokerGambit; }));
+            runTask(untilOnClock(clock_, [this] { return !body_.controller().pendingPokerGambit(); }));
             return settleScreen();
         case Kind::pickPoker: {
             runTask(
@@ -274,7 +276,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
             if (decision.manifest) {
                 press(QStringLiteral("ATTACK..."));
                 // A sole kind in reach is chosen by itself.
-                if (!body_.controller().state->showAttacks)
+                if (!body_.controller().interaction()->showAttacks())
                     press(QString::fromStdString(getManifestDisplayName(*decision.manifest)).toUpper());
             } else {
                 press(QStringLiteral("ATTACK"));

@@ -121,32 +121,32 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         UnifiedGameController& c = *screen.controller();
         UnifiedGameScreenBody& body = *screen.body();
         ASSERT_TRUE(waitFor([&] {
-            return !c.showingPreBattleIntro && body.prompts()->button(QStringLiteral("KEEP HAND")) != nullptr;
+            return !c.showingPreBattleIntro() && body.prompts()->button(QStringLiteral("KEEP HAND")) != nullptr;
         }));
         shoot(screen, QStringLiteral("02_mulligan"));
         body.prompts()->button(QStringLiteral("KEEP HAND"))->click();
         ASSERT_TRUE(waitFor([&] {
             return c.match().state().phase == GamePhase::setup && c.match().state().currentPlayer == Player::player1 &&
-                   !c.announcingPhase;
+                   !c.announcingPhase();
         }));
         const auto champions = c.match().validChampionPositions();
         ASSERT_FALSE(champions.empty());
-        c.state->setHoveredPosition(champions[champions.size() / 2]);
+        c.interaction()->setHoveredPosition(champions[champions.size() / 2]);
         advance(10);
         shoot(screen, QStringLiteral("03_setup_hover_preview"));
-        c.state->setHoveredPosition(std::nullopt);
+        c.interaction()->setHoveredPosition(std::nullopt);
         // Let the person place both pieces and the match reach the person's main phase.
         ASSERT_TRUE(waitFor([&] {
             GameState& game = c.match().arrangeState();
-            if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 && !c.announcingPhase) {
+            if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 && !c.announcingPhase()) {
                 const auto cells = c.match().setupSubPhase() == SetupSubPhase::placeChampion
                                        ? c.match().validChampionPositions()
                                        : c.match().validCastlePositions();
                 if (!cells.empty())
-                    spawnDetached(c.onCellTap(cells.front(), nullptr), "shots");
+                    spawnDetached(c.personInput().onCellTap(cells.front(), nullptr), "shots");
             }
-            return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 && !c.announcingPhase &&
-                   c.match().turns().hasActionCompleter();
+            return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 &&
+                   !c.announcingPhase() && c.match().turns().hasActionCompleter();
         }));
 
         // A match in progress: units of both seats with their numbers beside the castles and walls,
@@ -192,7 +192,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             QTest::mouseClick(&hand, Qt::LeftButton, {}, card.center().toPoint());
             advance(10);
             shoot(screen, QStringLiteral("04_hand_card_popup"));
-            c.state->clearSelection();
+            c.interaction()->clearSelection();
             // The hand's faces at the strip's largest and smallest card sizes.
             QImage faces(8 + 6 * 128, 8 + 142 + 8 + 55 + 8, QImage::Format_ARGB32_Premultiplied);
             faces.fill(QColor(0x42, 0x42, 0x42));
@@ -206,8 +206,8 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             faces.save(QDir(folder).filePath(QStringLiteral("04b_card_faces_%1.png").arg(size.width())));
             // A story match's cues: playable cards glow, the pointer bounces over the first one the
             // person can afford, and a possessed item not yet equipped carries its mark.
-            const std::string mode = c.config.modeName;
-            c.config.modeName = "Story: The Road";
+            const std::string mode = c.config().modeName;
+            c.config().modeName = "Story: The Road";
             std::vector<CardModelPtr> held = game.player1.hand;
             game.player1.hand.insert(game.player1.hand.begin() + std::min<std::size_t>(2, held.size()),
                                      packagedCard("minor_arcana/item_shadow_blade"));
@@ -226,7 +226,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
                 shoot(strip, QStringLiteral("04c_story_hand_cues"));
             }
             game.player1.hand = held;
-            c.config.modeName = mode;
+            c.config().modeName = mode;
             c.notify();
             advance(10);
         }
@@ -234,36 +234,36 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         UnitRef own = game.player1.champion;
         if (own) {
             game.phase = GamePhase::battlePhase;
-            c.currentBattleUnit = own;
-            c.state->selectUnit(own);
+            c.setCurrentBattleUnit(own);
+            c.interaction()->selectUnit(own);
             body.refreshNow();
             advance(10);
             shoot(screen, QStringLiteral("05_battle_popup"));
-            c.state->clearSelection();
+            c.interaction()->clearSelection();
             auto spell = makeUnitCard({}, [](CardModel& card) {
                 card.name = "Spark";
                 card.type = "spell";
                 card.stats.reset();
             });
-            c.state->startSpellTargeting(spell, game.getPlayerUnits(Player::player1));
+            c.interaction()->startSpellTargeting(spell, game.getPlayerUnits(Player::player1));
             advance(10);
             shoot(screen, QStringLiteral("06_targeting"));
-            c.state->cancelSpellTargeting();
+            c.interaction()->cancelSpellTargeting();
             auto titan = makeUnitCard({}, [](CardModel& card) { card.name = "Tribute Titan"; });
-            c.state->startTributeSelection(titan, game.getPlayerUnits(Player::player1), 1);
-            c.state->toggleTributeSelection(own);
+            c.interaction()->startTributeSelection(titan, game.getPlayerUnits(Player::player1), 1);
+            c.interaction()->toggleTributeSelection(own);
             advance(10);
             shoot(screen, QStringLiteral("07_tribute"));
-            c.state->cancelTributeSelection();
+            c.interaction()->cancelTributeSelection();
             // The acting unit in the upper half: the banner moves to the bottom, clear of it.
             UnitRef enemy = game.player2.champion;
             if (enemy) {
-                c.currentBattleUnit = enemy;
+                c.setCurrentBattleUnit(enemy);
                 body.refreshNow();
                 advance(10);
                 shoot(screen, QStringLiteral("07b_battle_banner_enemy"));
             }
-            c.currentBattleUnit = nullptr;
+            c.setCurrentBattleUnit(nullptr);
             game.phase = GamePhase::mainPhase;
         }
         // The info panel's kinds: an enemy seen, then remembered, a cell, a card shown on request, and
@@ -307,7 +307,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             raider->recalculateBuffDebuffBonuses();
             if (game.placeUnit(raider, near)) {
                 calculateVision(game, Player::player1);
-                c.state->selectUnit(raider, true);
+                c.interaction()->selectUnit(raider, true);
                 advance(10);
                 shoot(screen, QStringLiteral("11_info_enemy_visible"));
                 // Out of sight: the remembered copy.
@@ -316,7 +316,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
                     if (cell != near)
                         rest.insert(cell);
                 game.visiblePositions[Player::player1] = rest;
-                c.state->selectUnit(raider, true);
+                c.interaction()->selectUnit(raider, true);
                 advance(10);
                 shoot(screen, QStringLiteral("12_info_enemy_last_known"));
                 calculateVision(game, Player::player1);
@@ -328,7 +328,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
                 snare.cardName = "Snare";
                 snare.owner = Player::player1;
                 tile.addTrap(snare);
-                c.state->selectTile(near);
+                c.interaction()->selectTile(near);
                 advance(10);
                 shoot(screen, QStringLiteral("13_info_tile"));
                 tile.upgrade.reset();
@@ -350,33 +350,33 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
                 host.show();
                 shoot(host, QStringLiteral("14_info_enemy_unknown"));
             }
-            c.state->clearSelection();
+            c.interaction()->clearSelection();
         }
         if (!game.player2.hand.empty() || game.player2.championCard) {
-            c.state->setViewingCard(game.player2.hand.empty() ? game.player2.championCard : game.player2.hand.front(),
-                                    game.player2.name);
+            c.interaction()->setViewingCard(
+                game.player2.hand.empty() ? game.player2.championCard : game.player2.hand.front(), game.player2.name);
             advance(10);
             shoot(screen, QStringLiteral("15_info_viewing_card"));
-            c.state->clearSelection();
+            c.interaction()->clearSelection();
         }
         advance(10);
         shoot(screen, QStringLiteral("16_info_placeholder"));
         // A summoned unit waiting for its cell, and the waiting banner of a peer's unit.
-        c.pendingPlacementCard = game.player1.hand.empty() ? nullptr : game.player1.hand.front();
+        c.setPendingPlacementCard(game.player1.hand.empty() ? nullptr : game.player1.hand.front());
         c.mirror().setRemoteActingStatus(
             std::make_pair(std::string("Enemy unit is acting..."), std::string("Opponent's Unit")));
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("07c_centred_banners"));
-        c.pendingPlacementCard = nullptr;
+        c.setPendingPlacementCard(nullptr);
         c.mirror().setRemoteActingStatus(std::nullopt);
         // A Lumenar shift to the Moon half.
-        c.showingLumenarShift = false;
+        c.setShowingLumenarShift(false);
         c.notify();
         advance(10);
         body.prompts()->settle();
         shoot(screen, QStringLiteral("07d_lumenar_shift"));
-        c.showingLumenarShift.reset();
+        c.setShowingLumenarShift({});
         c.notify();
         advance(10);
         // The action panel's blocks at its widths and heights, with a few log entries and a hovered unit.
@@ -384,13 +384,14 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             std::vector<CardModelPtr> hand(
                 game.player1.hand.begin(),
                 game.player1.hand.begin() + std::min<std::size_t>(3, game.player1.hand.size()));
-            c.state->actionLog.log(ActionCategory::summon, "You summoned a unit",
-                                   {.card = hand.empty() ? nullptr : hand.front(), .isPlayer1 = true});
-            c.state->actionLog.log(ActionCategory::movement, "Enemy moved a unit", {.isPlayer1 = false});
-            c.state->actionLog.log(ActionCategory::card, "You drew cards",
-                                   {.cards = hand, .details = std::string("Start of turn"), .isPlayer1 = true});
+            c.interaction()->actionLog().log(ActionCategory::summon, "You summoned a unit",
+                                             {.card = hand.empty() ? nullptr : hand.front(), .isPlayer1 = true});
+            c.interaction()->actionLog().log(ActionCategory::movement, "Enemy moved a unit", {.isPlayer1 = false});
+            c.interaction()->actionLog().log(
+                ActionCategory::card, "You drew cards",
+                {.cards = hand, .details = std::string("Start of turn"), .isPlayer1 = true});
             if (own)
-                c.state->setHoveredPosition(own->position);
+                c.interaction()->setHoveredPosition(own->position);
             advance(10);
             for (const int width : {200, 140})
                 for (const int height : {600, 350, 280}) {
@@ -403,7 +404,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
                     panel.actionLog()->scrollAnimation().jumpToEnd();
                     shoot(panel, QStringLiteral("17_action_panel"));
                 }
-            c.state->setHoveredPosition(std::nullopt);
+            c.interaction()->setHoveredPosition(std::nullopt);
         }
         // The main phase with the action panel's blocks in place, then the layout editor open over it.
         advance(60);
@@ -457,12 +458,12 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         }
         // Targeting a socket: the valid slots of both rows in red.
         auto shatter = socketCard("Shatter", "spell", std::nullopt);
-        c.state->startLumenarSocketTargeting(shatter,
-                                             {{Player::player2, 0}, {Player::player2, 2}, {Player::player1, 1}});
+        c.interaction()->startLumenarSocketTargeting(
+            shatter, {{Player::player2, 0}, {Player::player2, 2}, {Player::player1, 1}});
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("12_socket_targeting"));
-        c.state->cancelLumenarSocketTargeting();
+        c.interaction()->cancelLumenarSocketTargeting();
         // A card leaving its slot, its severance mid-run.
         game.player1.sockets[1].reset();
         c.notify();
@@ -527,7 +528,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("09_result_full"));
-        c.resultBannerMinimized = true;
+        c.setResultBannerMinimized(true);
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("10_result_minimised"));

@@ -66,7 +66,7 @@ TEST_F(HandCuesTest, AStoryMatchGlowsItsPlayableCardsAndPointsAtTheFirstAffordab
     EXPECT_FALSE(plain.cards[1].storyGlow);
     EXPECT_TRUE(plain.cards[3].possessedLoose);
 
-    match.harness->config.modeName = "Story: The Road";
+    match.harness->config().modeName = "Story: The Road";
     const HandViewModel story = makeHandViewModel(*match.harness);
     ASSERT_EQ(story.hintIndex, 1) << "the first card the person can afford";
     EXPECT_FALSE(story.cards[0].storyGlow) << "too dear";

@@ -63,15 +63,15 @@ protected:
 TEST_F(HandLimitDiscardTest, TheControllerChecksDiscardsHighestFirstSendsOneActionAndAnswersTrue) {
     auto answer = ask();
     UnifiedGameController& c = *match.harness;
-    ASSERT_EQ(c.takeDiscardRequest(), &match.state().player1);
-    EXPECT_EQ(c.takeDiscardRequest(), nullptr) << "taken once";
-    EXPECT_EQ(c.discardForHandLimit({1}), "Select 2 card(s) to discard");
-    EXPECT_EQ(c.discardForHandLimit({1, 1}), "A card was chosen twice");
-    EXPECT_EQ(c.discardForHandLimit({1, 8}), "No such card in hand");
+    ASSERT_EQ(c.personInput().takeDiscardRequest(), &match.state().player1);
+    EXPECT_EQ(c.personInput().takeDiscardRequest(), nullptr) << "taken once";
+    EXPECT_EQ(c.personInput().discardForHandLimit({1}), "Select 2 card(s) to discard");
+    EXPECT_EQ(c.personInput().discardForHandLimit({1, 1}), "A card was chosen twice");
+    EXPECT_EQ(c.personInput().discardForHandLimit({1, 8}), "No such card in hand");
     EXPECT_EQ(match.state().player1.hand.size(), 8u) << "a refusal changes nothing";
     EXPECT_TRUE(discardActions().empty());
 
-    QTimer::singleShot(0, [&c] { EXPECT_EQ(c.discardForHandLimit({1, 4}), std::nullopt); });
+    QTimer::singleShot(0, [&c] { EXPECT_EQ(c.personInput().discardForHandLimit({1, 4}), std::nullopt); });
     EXPECT_TRUE(runTask(std::move(answer)));
     const PlayerState& player = match.state().player1;
     ASSERT_EQ(player.hand.size(), 6u);
@@ -81,13 +81,13 @@ TEST_F(HandLimitDiscardTest, TheControllerChecksDiscardsHighestFirstSendsOneActi
     EXPECT_EQ(player.scrapPile[0]->id, "card_4");
     EXPECT_EQ(player.scrapPile[1]->id, "card_1");
     EXPECT_EQ(discardActions(), std::vector<std::string>{"card_4,card_1"});
-    EXPECT_EQ(c.discardForHandLimit({0, 1}), "No discard is asked for");
+    EXPECT_EQ(c.personInput().discardForHandLimit({0, 1}), "No discard is asked for");
 }
 
 TEST_F(HandLimitDiscardTest, TheDialogConfirmsThroughTheControllerOrGoesBackWithFalse) {
     auto confirmed = ask();
     UnifiedGameController& c = *match.harness;
-    ASSERT_TRUE(c.takeDiscardRequest());
+    ASSERT_TRUE(c.personInput().takeDiscardRequest());
     QWidget host;
     host.resize(800, 700);
     auto* dialog = new HandLimitDiscardDialog(c, &host);
@@ -105,7 +105,7 @@ TEST_F(HandLimitDiscardTest, TheDialogConfirmsThroughTheControllerOrGoesBackWith
 
     match.state().player1.hand.push_back(match.state().player1.hand.front());
     auto back = ask();
-    ASSERT_TRUE(c.takeDiscardRequest());
+    ASSERT_TRUE(c.personInput().takeDiscardRequest());
     auto* again = new HandLimitDiscardDialog(c, &host);
     QTimer::singleShot(0, again->backButton(), [again] { again->backButton()->click(); });
     EXPECT_FALSE(runTask(std::move(back)));
@@ -118,7 +118,7 @@ TEST_F(HandLimitDiscardTest, EveryCardOfAHandOfTenCanBeScrolledToAndPickedAt1280
     hand.push_back(hand[1]);
     auto answer = ask();
     UnifiedGameController& c = *match.harness;
-    ASSERT_TRUE(c.takeDiscardRequest());
+    ASSERT_TRUE(c.personInput().takeDiscardRequest());
     QWidget host;
     host.resize(1280, 720);
     auto* dialog = new HandLimitDiscardDialog(c, &host);
@@ -153,7 +153,7 @@ TEST_F(HandLimitDiscardTest, ARequestTakenByABodyThatIsGoneIsAnsweredFalse) {
     auto answer = ask();
     auto* body = new UnifiedGameScreenBody(*match.harness, {}, {});
     body->refreshNow();  // takes the request; the dialog would open after this frame
-    EXPECT_EQ(match.harness->pendingDiscardPlayer, nullptr);
+    EXPECT_EQ(match.harness->pendingDiscardPlayer(), nullptr);
     delete body;
     EXPECT_FALSE(runTask(std::move(answer)));
 }

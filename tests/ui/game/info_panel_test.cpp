@@ -99,7 +99,7 @@ TEST_F(InfoPanelTest, ChoosesOnePanelInAFixedOrderOfPreference) {
     match.hold({card});
     match.input().clearSelection();
     GameState& game = match.state();
-    DebugGameplayState& input = match.input();
+    BoardInteraction& input = match.input();
 
     struct Step {
         const char* what;
@@ -285,10 +285,12 @@ TEST_F(InfoPanelTest, RebuildsOnlyWhenWhatItShowsChanges) {
     const int builds = panel().buildCount();
     for (int col = 0; col < 8; ++col)
         match.input().setHoveredPosition(Position{10, col});
-    match.harness->animatingPositions[other->instanceId] = VisualPosition{13.5, 3};
+    // The drawn positions are the movement animator's to write; the test stands in for it.
+    auto& moving = const_cast<std::map<std::string, VisualPosition>&>(match.harness->animatingPositions());
+    moving[other->instanceId] = VisualPosition{13.5, 3};
     match.harness->notify();
     settle();
-    match.harness->animatingPositions.clear();
+    moving.clear();
     match.harness->notify();
     settle();
     EXPECT_EQ(panel().buildCount(), builds);

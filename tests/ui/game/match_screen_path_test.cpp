@@ -87,7 +87,7 @@ TEST_F(MatchScreenTest, MenuDialogScreenMatchAndBackToTheMenuThroughRealWidgets)
 
     ASSERT_TRUE(waitFor([&] { return screen->body() && !screen->isLoading(); }));
     UnifiedGameController& c = *screen->controller();
-    EXPECT_EQ(c.state->humanPlayer, Player::player1);
+    EXPECT_EQ(c.interaction()->humanPlayer(), Player::player1);
     UnifiedGameScreenBody& body = *screen->body();
     GameBoardWidget& board = *body.board();
 
@@ -131,7 +131,7 @@ TEST_F(MatchScreenTest, MenuDialogScreenMatchAndBackToTheMenuThroughRealWidgets)
         },
         60'000))
         << "phase " << displayForm(c.match().state().phase) << ", current "
-        << displayForm(c.match().state().currentPlayer) << ", queued " << c.endTurnQueued << ", animating "
+        << displayForm(c.match().state().currentPlayer) << ", queued " << c.endTurnQueued() << ", animating "
         << c.isAnyAnimationActive();
 
     click(screen->actionPanel()->button(QStringLiteral("Back to Menu")));

@@ -62,14 +62,15 @@ protected:
     UnifiedGameController& c() { return *screen->controller(); }
     UnifiedGameScreenBody& body() { return *screen->body(); }
     GameState& arrange() { return c().match().arrangeState(); }
-    PlayerState& me() { return arrange().getPlayerState(c().state->humanPlayer); }
-    PlayerState& computer() { return arrange().getPlayerState(opponentOf(c().state->humanPlayer)); }
+    PlayerState& me() { return arrange().getPlayerState(c().interaction()->humanPlayer()); }
+    PlayerState& computer() { return arrange().getPlayerState(opponentOf(c().interaction()->humanPlayer())); }
 
     // The person's first main phase, the turn loop waiting for the person and nothing shown over the board.
     bool personsMainPhase() {
         const GameState& game = c().match().state();
-        return game.phase == GamePhase::mainPhase && game.currentPlayer == c().state->humanPlayer &&
-               c().match().turns().hasActionCompleter() && !c().isAnyAnimationActive() && !c().personPrompt();
+        return game.phase == GamePhase::mainPhase && game.currentPlayer == c().interaction()->humanPlayer() &&
+               c().match().turns().hasActionCompleter() && !c().isAnyAnimationActive() &&
+               !c().personInput().personPrompt();
     }
 
     // Starts the screen and lets the scripted person click through the mulligan and the set-up up to the
@@ -101,8 +102,8 @@ protected:
 
     // A free cell of the person's deployment zone.
     Position freeDeploymentCell() {
-        for (const Position cell :
-             c().match().validSummonPlacements(*packagedCard("minor_arcana/unit_black_009"), c().state->humanPlayer))
+        for (const Position cell : c().match().validSummonPlacements(*packagedCard("minor_arcana/unit_black_009"),
+                                                                     c().interaction()->humanPlayer()))
             return cell;
         ADD_FAILURE() << "no free deployment cell";
         return {};
@@ -110,7 +111,7 @@ protected:
     UnitRef placeOwn(std::shared_ptr<const CardModel> card) {
         const Position cell = freeDeploymentCell();
         auto unit = std::make_shared<UnitOnBoard>(std::move(card), arrange().generateInstanceId("test"),
-                                                  c().state->humanPlayer, cell);
+                                                  c().interaction()->humanPlayer(), cell);
         EXPECT_TRUE(arrange().placeUnit(unit, cell));
         settle();
         return unit;
@@ -148,7 +149,7 @@ TEST_F(PersonInputClicksTest, EndTurnWaitsUntilTheSummonedUnitIsPlaced) {
     const auto imp = packagedCard("minor_arcana/unit_black_009");
     ASSERT_NO_FATAL_FAILURE(startInMainPhase({imp}));
     castHandCard(0);
-    ASSERT_TRUE(waitFor([&] { return c().pendingPlacementCard != nullptr && !c().isAnyAnimationActive(); }));
+    ASSERT_TRUE(waitFor([&] { return c().pendingPlacementCard() != nullptr && !c().isAnyAnimationActive(); }));
     const int flowAfterCast = me().flow;
 
     // The turn cannot end while the card is between the hand and the board: the button says what is asked.
@@ -159,12 +160,12 @@ TEST_F(PersonInputClicksTest, EndTurnWaitsUntilTheSummonedUnitIsPlaced) {
     c().endTurn();
     advance(1000);
     EXPECT_TRUE(personsMainPhase()) << "the turn ended with the unit unplaced";
-    EXPECT_EQ(c().pendingPlacementCard, imp);
+    EXPECT_EQ(c().pendingPlacementCard(), imp);
 
     // Placed, the unit stands on the board and END TURN ends the turn.
-    driver->clickCellAt(c().state->validPlacementPositions().front());
-    EXPECT_EQ(c().pendingPlacementCard, nullptr);
-    const auto units = c().match().state().getPlayerUnits(c().state->humanPlayer);
+    driver->clickCellAt(c().interaction()->validPlacementPositions().front());
+    EXPECT_EQ(c().pendingPlacementCard(), nullptr);
+    const auto units = c().match().state().getPlayerUnits(c().interaction()->humanPlayer());
     EXPECT_TRUE(std::any_of(units.begin(), units.end(), [&](const UnitRef& unit) { return unit->card == imp; }));
     EXPECT_EQ(me().flow, flowAfterCast);
     press(QStringLiteral("END TURN"));
@@ -187,17 +188,17 @@ TEST_F(PersonInputClicksTest, TheActingUnitsPopupOpensAlsoWhenItWasSelectedBefor
     ASSERT_NE(body().popup()->button(QStringLiteral("CLOSE")), nullptr);
     driver->clickButton(body().popup()->button(QStringLiteral("CLOSE")));
     EXPECT_FALSE(popupShows());
-    EXPECT_EQ(c().state->selectedUnit(), nullptr);
+    EXPECT_EQ(c().interaction()->selectedUnit(), nullptr);
 
     // Clicked last in the main phase, it is still selected when its battle turn begins.
     driver->clickCellAt(swift->position);
     press(QStringLiteral("END TURN"));
     // Whatever the computer shows meanwhile, the unit is selected again until its turn begins.
     ASSERT_TRUE(waitFor([&] {
-        if (!c().currentBattleUnit && c().state->selectedUnit() != swift && c().state->isIdle() &&
-            !c().announcingPhase && !c().showActivationOverlay && !c().showingLumenarShift)
+        if (!c().currentBattleUnit() && c().interaction()->selectedUnit() != swift && c().interaction()->isIdle() &&
+            !c().announcingPhase() && !c().showActivationOverlay() && !c().showingLumenarShift())
             driver->clickCellAt(swift->position);
-        return c().currentBattleUnit == swift && !c().isAnyAnimationActive();
+        return c().currentBattleUnit() == swift && !c().isAnyAnimationActive();
     })) << "the swift unit never acted";
     settle();
     EXPECT_TRUE(popupShows());
@@ -205,13 +206,13 @@ TEST_F(PersonInputClicksTest, TheActingUnitsPopupOpensAlsoWhenItWasSelectedBefor
     EXPECT_NE(body().popup()->button(QStringLiteral("WAIT")), nullptr);
 
     // With its popup gone, a click on the acting unit brings it back.
-    c().selectedElementRect.reset();
+    c().setSelectedElementRect({});
     settle();
     EXPECT_FALSE(popupShows());
     driver->clickCellAt(swift->position);
     EXPECT_TRUE(popupShows());
     press(QStringLiteral("WAIT"));
-    EXPECT_EQ(c().currentBattleUnit, nullptr);
+    EXPECT_EQ(c().currentBattleUnit(), nullptr);
 }
 
 TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTheCard) {
@@ -240,7 +241,7 @@ TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTh
         ASSERT_TRUE(shown->count);
         EXPECT_GT(*shown->count, 0u) << aim.label;
         press(QStringLiteral("CANCEL"));
-        EXPECT_TRUE(c().state->isIdle()) << aim.label;
+        EXPECT_TRUE(c().interaction()->isIdle()) << aim.label;
         EXPECT_EQ(strip(), nullptr) << aim.label;
         EXPECT_EQ(me().hand.size(), 2u) << aim.label;
         EXPECT_EQ(me().flow, 10) << aim.label;
@@ -250,7 +251,7 @@ TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTh
     castHandCard(0);
     ASSERT_NE(strip(), nullptr);
     press(QStringLiteral("END TURN"));
-    EXPECT_TRUE(c().state->isIdle());
+    EXPECT_TRUE(c().interaction()->isIdle());
     EXPECT_EQ(strip(), nullptr);
     EXPECT_NE(std::find(me().hand.begin(), me().hand.end(), barricade), me().hand.end());
     EXPECT_FALSE(personsMainPhase());
@@ -259,7 +260,7 @@ TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTh
 TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelReturnsTheCard) {
     const auto snare = packagedCard("minor_arcana/trap_snare_net");
     ASSERT_NO_FATAL_FAILURE(startInMainPhase({snare}));
-    const Player person = c().state->humanPlayer;
+    const Player person = c().interaction()->humanPlayer();
     // An enemy on a grass cell the person cannot see: it may not keep that cell out of the choices.
     std::optional<Position> hidden;
     for (int row = 0; row < 15 && !hidden; ++row)
@@ -283,7 +284,7 @@ TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelRe
         press(QStringLiteral("SET TRAP"));
     };
     ASSERT_NO_FATAL_FAILURE(aim());
-    const std::vector<Position> cells = c().state->validTrapPositions();
+    const std::vector<Position> cells = c().interaction()->validTrapPositions();
     ASSERT_FALSE(cells.empty());
     EXPECT_NE(std::find(cells.begin(), cells.end(), *hidden), cells.end());
     const GamePrompt* shown = strip();
@@ -296,7 +297,7 @@ TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelRe
 
     // CANCEL: the card and the Flow stay as they were.
     press(QStringLiteral("CANCEL"));
-    EXPECT_TRUE(c().state->isIdle());
+    EXPECT_TRUE(c().interaction()->isIdle());
     EXPECT_EQ(strip(), nullptr);
     EXPECT_EQ(me().hand, std::vector<std::shared_ptr<const CardModel>>{snare});
     EXPECT_EQ(me().flow, 10);
@@ -304,21 +305,21 @@ TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelRe
 
     // A click on a highlighted cell sets the trap there and pays for it.
     ASSERT_NO_FATAL_FAILURE(aim());
-    const Position cell = c().state->validTrapPositions().back();
+    const Position cell = c().interaction()->validTrapPositions().back();
     driver->clickCellAt(cell);
-    EXPECT_TRUE(c().state->isIdle());
+    EXPECT_TRUE(c().interaction()->isIdle());
     EXPECT_EQ(strip(), nullptr);
     EXPECT_TRUE(me().hand.empty());
     EXPECT_EQ(me().flow, 10 - snare->cost);
     EXPECT_TRUE(arrange().getTile(cell)->getTrapForPlayer(person));
 
     // Face down: the other seat's sight knows of no trap there, the person's does.
-    c().state->enableSpectatorMode();
-    c().state->setVisionMode(person == Player::player1 ? SpectatorVisionMode::player2Vision
-                                                       : SpectatorVisionMode::player1Vision);
+    c().interaction()->enableSpectatorMode();
+    c().interaction()->setVisionMode(person == Player::player1 ? SpectatorVisionMode::player2Vision
+                                                               : SpectatorVisionMode::player1Vision);
     EXPECT_TRUE(MatchView(c()).trapsAt(cell).empty());
-    c().state->setVisionMode(person == Player::player1 ? SpectatorVisionMode::player1Vision
-                                                       : SpectatorVisionMode::player2Vision);
+    c().interaction()->setVisionMode(person == Player::player1 ? SpectatorVisionMode::player1Vision
+                                                               : SpectatorVisionMode::player2Vision);
     EXPECT_EQ(MatchView(c()).trapsAt(cell).size(), 1u);
 }
 
@@ -327,14 +328,14 @@ TEST_F(PersonInputClicksTest, TheCardThatSlidesIntoACastCardsPlaceOpensItsPopupA
     const auto imp = packagedCard("minor_arcana/unit_black_009");
     ASSERT_NO_FATAL_FAILURE(startInMainPhase({burst, imp}));
     castHandCard(0);
-    ASSERT_FALSE(c().state->validSpellTargets().empty());
-    driver->clickCellAt(c().state->validSpellTargets().front()->position);
+    ASSERT_FALSE(c().interaction()->validSpellTargets().empty());
+    driver->clickCellAt(c().interaction()->validSpellTargets().front()->position);
     ASSERT_TRUE(waitFor([&] { return me().hand.size() == 1 && !c().isAnyAnimationActive(); }));
     settle();
     EXPECT_FALSE(body().hand()->model().cards.empty() || body().hand()->model().cards.front().selected)
         << "the next card shows as selected";
     driver->clickHandCardOnce(0);
-    EXPECT_EQ(c().state->selectedCard(), imp);
+    EXPECT_EQ(c().interaction()->selectedCard(), imp);
     EXPECT_TRUE(popupShows());
     EXPECT_EQ(body().popup()->model().kind, SelectionPopupModel::Kind::card);
 }
@@ -349,7 +350,7 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
     });
     const UnitRef unit = match.harness.place(makeUnitCard({.name = "Adept"}), Player::player1, {10, 2});
     match.hold({spell, spell, spell});
-    DebugGameplayState& input = match.input();
+    BoardInteraction& input = match.input();
     UnifiedGameController& c = *match.harness;
     struct Case {
         const char* name;

@@ -37,7 +37,7 @@ void record(PlayedMatch& played, UnifiedGameController& c, const std::vector<Gam
     played.over = match.phase == GamePhase::gameOver;
     played.winnerSeat = c.result().winnerSeat;
     played.winnerName = c.result().winnerName;
-    for (const ActionLogEntry& line : c.state->actionLog.actions())
+    for (const ActionLogEntry& line : c.interaction()->actionLog().actions())
         played.log.push_back(line.message);
     for (const GameMessage& message : sent)
         if (const auto* action = message.getIf<GameActionMessage>())
@@ -128,7 +128,7 @@ protected:
             return played;
         }
         UnifiedGameController& c = *screen.controller();
-        config = c.config;
+        config = c.config();
         std::vector<GameMessage> sent;
         c.mirror().setSender([&sent](const GameMessage& message) { sent.push_back(message); });
         ScriptedPerson person;
@@ -152,8 +152,8 @@ protected:
         std::vector<GameMessage> sent;
         harness.sendActionsTo(sent);
         harness.initialize();
-        if (harness->initError) {
-            played.where = *harness->initError;
+        if (harness->initError()) {
+            played.where = *harness->initError();
             return played;
         }
         ScriptedPerson person;

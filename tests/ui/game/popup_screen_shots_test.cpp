@@ -80,18 +80,18 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         UnifiedGameController& c = *screen.controller();
         UnifiedGameScreenBody& body = *screen.body();
         ASSERT_TRUE(waitFor([&] {
-            if (!c.showingPreBattleIntro && c.match().isInMulliganPhase())
+            if (!c.showingPreBattleIntro() && c.match().isInMulliganPhase())
                 c.endMulliganPhase();
             GameState& game = c.match().arrangeState();
-            if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 && !c.announcingPhase) {
+            if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 && !c.announcingPhase()) {
                 const auto cells = c.match().setupSubPhase() == SetupSubPhase::placeChampion
                                        ? c.match().validChampionPositions()
                                        : c.match().validCastlePositions();
                 if (!cells.empty())
-                    spawnDetached(c.onCellTap(cells.front(), nullptr), "popup shots");
+                    spawnDetached(c.personInput().onCellTap(cells.front(), nullptr), "popup shots");
             }
-            return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 && !c.announcingPhase &&
-                   c.match().turns().hasActionCompleter();
+            return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 &&
+                   !c.announcingPhase() && c.match().turns().hasActionCompleter();
         }));
         GameState& game = c.match().arrangeState();
         game.player1.flow = 4;
@@ -121,7 +121,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         champion->getEquippedItem(2)->currentCooldown = 2;
         select(body, champion);
         shoot(screen, QStringLiteral("p01_main_phase_item_rows"));
-        c.state->clearSelection();
+        c.interaction()->clearSelection();
 
         // The discard-card menu of an imp's Barter, a card chosen.
         Position free = champion->position;
@@ -138,16 +138,16 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         if (body.popup()->button(QStringLiteral("USE")))
             body.popup()->button(QStringLiteral("USE"))->click();
         advance(10);
-        c.state->selectAbilityDiscardCard(1);
+        c.interaction()->selectAbilityDiscardCard(1);
         advance(10);
         body.refreshNow();
         shoot(screen, QStringLiteral("p02_discard_card_menu"));
-        c.state->clearSelection();
+        c.interaction()->clearSelection();
 
         // The battle popup with ITEMS, then the items menu: the horn paid for, the drum not.
         champion->equippedItems.insert_or_assign(0, EquippedItem(drum));
         game.phase = GamePhase::battlePhase;
-        c.currentBattleUnit = champion;
+        c.setCurrentBattleUnit(champion);
         c.match().arrangeBattleUnit(champion);
         select(body, champion);
         shoot(screen, QStringLiteral("p03_battle_popup_items"));
@@ -155,7 +155,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
             items->click();
         advance(10);
         shoot(screen, QStringLiteral("p04_items_menu"));
-        c.state->clearSelection();
+        c.interaction()->clearSelection();
 
         // The attack-kind buttons of a unit with two kinds that both reach.
         auto duelist = std::make_shared<UnitOnBoard>(makeUnitCard({.name = "Duelist",
@@ -177,14 +177,14 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         ASSERT_TRUE(game.placeUnit(duelist, {7, 7}));
         ASSERT_TRUE(game.placeUnit(target, {6, 7}));
         calculateVision(game, Player::player1);
-        c.currentBattleUnit = duelist;
+        c.setCurrentBattleUnit(duelist);
         c.match().arrangeBattleUnit(duelist);
         select(body, duelist);
-        c.state->showAttackTypeSelection();
+        c.interaction()->showAttackTypeSelection();
         advance(10);
         body.refreshNow();
         shoot(screen, QStringLiteral("p05_attack_kinds"));
-        c.state->clearSelection();
+        c.interaction()->clearSelection();
         game.removeUnit(target);
         game.removeUnit(duelist);
 
@@ -193,30 +193,30 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
                                                   game.generateInstanceId("shot"), Player::player1, Position(7, 7));
         ASSERT_TRUE(game.placeUnit(king, {7, 7}));
         game.player1.flow = 2;
-        c.currentBattleUnit = king;
+        c.setCurrentBattleUnit(king);
         c.match().arrangeBattleUnit(king);
         select(body, king);
-        c.state->startAbilityCostChoice(king);
+        c.interaction()->startAbilityCostChoice(king);
         c.notify();
         advance(10);
         body.refreshNow();
         shoot(screen, QStringLiteral("p06_flow_chooser"));
-        c.state->abandonBattleAbility();
-        c.state->clearSelection();
+        c.interaction()->abandonBattleAbility();
+        c.interaction()->clearSelection();
 
         // A berserked unit, acting by itself.
         king->addStatusEffect("berserk");
         select(body, king);
         shoot(screen, QStringLiteral("p07_berserk_popup"));
-        c.state->clearSelection();
+        c.interaction()->clearSelection();
         game.removeUnit(king);
-        c.currentBattleUnit = nullptr;
+        c.setCurrentBattleUnit(nullptr);
         game.phase = GamePhase::mainPhase;
 
         // A trap card's popup, then the cells it may be set on with the strip that says what to click.
         game.player1.flow = 4;
         game.player1.hand.insert(game.player1.hand.begin(), packagedCard("minor_arcana/trap_snare_net"));
-        c.state->selectCard(0);
+        c.interaction()->selectCard(0);
         body.refreshNow();
         advance(10);
         shoot(screen, QStringLiteral("p09_set_trap_popup"));
@@ -224,9 +224,9 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
             set->click();
         advance(10);
         body.refreshNow();
-        ASSERT_TRUE(c.state->trapPlacementCard());
+        ASSERT_TRUE(c.interaction()->trapPlacementCard());
         shoot(screen, QStringLiteral("p10_set_trap_cells"));
-        c.state->cancelTrapPlacement();
+        c.interaction()->cancelTrapPlacement();
         game.player1.hand.erase(game.player1.hand.begin());
 
         // The discard-card menu over a full hand: taller than a popup may be, it scrolls.
@@ -241,14 +241,14 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         advance(10);
         body.refreshNow();
         shoot(screen, QStringLiteral("p11_discard_menu_scrolls"));
-        c.state->clearSelection();
+        c.interaction()->clearSelection();
         game.player1.hand = kept;
 
         // The socket slot dialog with an occupied slot.
         game.player1.sockets[1].emplace("player1_socket_1_1", packagedCard("minor_arcana/socket_white_051"),
                                         Player::player1, 1, 1, false);
         game.player1.hand.insert(game.player1.hand.begin(), packagedCard("minor_arcana/socket_white_051"));
-        c.state->selectCard(0);
+        c.interaction()->selectCard(0);
         body.refreshNow();
         advance(10);
         if (GameActionButton* socket = body.popup()->button(QStringLiteral("SOCKET")))
@@ -257,7 +257,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         ASSERT_TRUE(body.socketDialog());
         shoot(screen, QStringLiteral("p08_socket_slot_dialog"));
         body.socketDialog()->cancelButton()->click();
-        c.state->clearSelection();
+        c.interaction()->clearSelection();
     }
 }
 

@@ -197,7 +197,7 @@ protected:
             const BoardCellModel& cell = model.cells[index];
             const Position at{static_cast<int>(index / 15), static_cast<int>(index % 15)};
             const UnitRef unit = c.match().state().getUnitAt(at);
-            const bool own = unit && unit->owner == c.state->humanPlayer;
+            const bool own = unit && unit->owner == c.interaction()->humanPlayer();
             if (cell.highlight != CellHighlight::none || own)
                 cells.push_back({board, board->geometry().cellRect(at).center().toPoint(), "cell " + at.toString()});
         }
@@ -218,21 +218,24 @@ protected:
         const GameState& state = c.match().state();
         std::string text =
             "cycle " + std::to_string(state.turnNumber) + ", " + displayForm(state.phase) + ", current " +
-            displayForm(state.currentPlayer) + ", mode index " + std::to_string(c.state->inputMode().index()) +
-            (c.pendingPlacementCard ? ", placing " + c.pendingPlacementCard->name : "") +
-            (c.currentBattleUnit
-                 ? ", acting " + c.currentBattleUnit->card->name + " of " + displayForm(c.currentBattleUnit->owner) +
-                       " at " + c.currentBattleUnit->position.toString()
+            displayForm(state.currentPlayer) + ", mode index " + std::to_string(c.interaction()->inputMode().index()) +
+            (c.pendingPlacementCard() ? ", placing " + c.pendingPlacementCard()->name : "") +
+            (c.currentBattleUnit()
+                 ? ", acting " + c.currentBattleUnit()->card->name + " of " +
+                       displayForm(c.currentBattleUnit()->owner) + " at " + c.currentBattleUnit()->position.toString()
                  : "") +
-            ", selected " + (c.state->selectedUnit() ? c.state->selectedUnit()->card->name : std::string("none")) +
-            ", anchor " + (c.selectedElementRect ? "set" : "none") + ", move mode " +
-            (c.state->showMoves ? "on" : "off") + ", attack mode " + (c.state->showAttacks ? "on" : "off") +
-            ", berserk " + (c.currentBattleUnit && c.match().isUnderBerserkAction(c.currentBattleUnit) ? "yes" : "no") +
+            ", selected " +
+            (c.interaction()->selectedUnit() ? c.interaction()->selectedUnit()->card->name : std::string("none")) +
+            ", anchor " + (c.selectedElementRect() ? "set" : "none") + ", move mode " +
+            (c.interaction()->showMoves() ? "on" : "off") + ", attack mode " +
+            (c.interaction()->showAttacks() ? "on" : "off") + ", berserk " +
+            (c.currentBattleUnit() && c.match().isUnderBerserkAction(c.currentBattleUnit()) ? "yes" : "no") +
             ", waiting banner " + (c.mirror().remoteActingStatus() ? "yes" : "no") + ", overlay " +
-            (c.showActivationOverlay ? "yes" : "no") + ", discard asked " + (c.discardRequestSeat() ? "yes" : "no") +
-            ", loop waits " + (c.match().turns().hasActionCompleter() ? "yes" : "no") + ", end queued " +
-            (c.endTurnQueued ? "yes" : "no") + ", busy " + (c.isAnyAnimationActive() ? "yes" : "no") + ", prompt " +
-            (c.personPrompt() ? "yes" : "no") + "; offered:";
+            (c.showActivationOverlay() ? "yes" : "no") + ", discard asked " +
+            (c.personInput().discardRequestSeat() ? "yes" : "no") + ", loop waits " +
+            (c.match().turns().hasActionCompleter() ? "yes" : "no") + ", end queued " +
+            (c.endTurnQueued() ? "yes" : "no") + ", busy " + (c.isAnyAnimationActive() ? "yes" : "no") + ", prompt " +
+            (c.personInput().personPrompt() ? "yes" : "no") + "; offered:";
         for (const auto& kind : kinds)
             for (const OfferedClick& click : kind)
                 text += " [" + click.what + "]";
@@ -307,7 +310,7 @@ protected:
                 return cycles < kClickerCycleLimit ? std::string()
                                                    : "no game over by cycle " + std::to_string(kClickerCycleLimit);
             // The decks are counted once they are dealt and the match runs.
-            if (!dealt && c.turnProcessingStarted) {
+            if (!dealt && c.turnProcessingStarted()) {
                 dealt = cardCensus(c.match(), true);
                 invariants.emplace(state);
             }

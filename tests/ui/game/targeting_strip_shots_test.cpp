@@ -73,7 +73,7 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
     if (!folder.isEmpty())
         QDir().mkpath(folder);
     UnifiedGameController& c = *match.harness;
-    DebugGameplayState& input = match.input();
+    BoardInteraction& input = match.input();
     GameState& game = match.state();
     const auto imp = packagedCard("minor_arcana/unit_black_009");
     const auto barricade = packagedCard("minor_arcana/spell_neutral_stone_barricade");
@@ -96,15 +96,15 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
         std::function<void()> start;
     };
     const std::vector<Mode> modes = {
-        {"unit", [&] { input.startSpellTargeting(unmaking, c.getValidSpellTargets(*unmaking)); }},
-        {"tile", [&] { input.startSpellTileTargeting(barricade, c.getValidSpellPlacementPositions(*barricade)); }},
+        {"unit", [&] { input.startSpellTargeting(unmaking, c.personInput().getValidSpellTargets(*unmaking)); }},
+        {"tile", [&] { input.startSpellTileTargeting(barricade, c.personInput().getValidSpellPlacementPositions(*barricade)); }},
         {"trap",
          [&] {
              input.startTrapPlacement(snare, {{0, 7}, {1, 7}});
          }},
-        {"swap", [&] { input.startSwapTargeting(swap, c.getValidSwapTargets()); }},
-        {"socket", [&] { input.startLumenarSocketTargeting(rain, c.getValidLumenarSocketTargets()); }},
-        {"two_sockets", [&] { input.startDualLumenarSocketTargeting(rain, c.getValidLumenarSocketTargets()); }},
+        {"swap", [&] { input.startSwapTargeting(swap, c.personInput().getValidSwapTargets()); }},
+        {"socket", [&] { input.startLumenarSocketTargeting(rain, c.personInput().getValidLumenarSocketTargets()); }},
+        {"two_sockets", [&] { input.startDualLumenarSocketTargeting(rain, c.personInput().getValidLumenarSocketTargets()); }},
         {"tribute",
          [&] {
              input.startTributeSelection(imp, {own1, own2}, 2);
@@ -123,7 +123,7 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
         {"battle_ability_acting",
          [&] {
              game.phase = GamePhase::battlePhase;
-             c.currentBattleUnit = own1;
+             c.setCurrentBattleUnit(own1);
              c.match().arrangeBattleUnit(own1);
              input.startBattleAbilityTargeting(own1, {{0, 6}, {10, 6}});
          }},
@@ -160,7 +160,7 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
         // Once the mode ends the board takes its whole place again.
         input.clearSelection();
         game.phase = GamePhase::mainPhase;
-        c.currentBattleUnit = nullptr;
+        c.setCurrentBattleUnit(nullptr);
         settle(*body);
         EXPECT_TRUE(stripBoxes(*body).empty());
         EXPECT_EQ(QRectF(body->board()->QWidget::geometry()), boardBefore);

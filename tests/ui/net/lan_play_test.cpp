@@ -169,7 +169,7 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
         return lines;
     };
     EXPECT_EQ(shared(linesAfterSetup(hostGame.log)), shared(linesAfterSetup(clientGame.log)));
-    EXPECT_GT(hostSide.state->actionLog.actions().size(), 10u);
+    EXPECT_GT(hostSide.interaction()->actionLog().actions().size(), 10u);
     // Clicks and controller calls, windows and headless controllers: the same match to the last line.
     expectSameRecord(headless.host, seatRecordOf(hostSide), "the host's window against the headless host");
     expectSameRecord(headless.client, seatRecordOf(clientSide), "the joiner's window against the headless client");
@@ -258,9 +258,10 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
     // The Moon host is player 2: the joiner plays seat 1 with its own deck, dealt as the host dealt it.
     UnifiedGameController& hostSide = *hostMatch->controller();
     UnifiedGameController& clientSide = *clientMatch->controller();
-    EXPECT_EQ(hostSide.config.localPlayerNumber, 2);
-    EXPECT_EQ(clientSide.config.localPlayerNumber, 1);
-    EXPECT_EQ(hostSide.state->humanPlayer, Player::player2);  // the host's sight, hand and sockets are the Moon's
+    EXPECT_EQ(hostSide.config().localPlayerNumber, 2);
+    EXPECT_EQ(clientSide.config().localPlayerNumber, 1);
+    EXPECT_EQ(hostSide.interaction()->humanPlayer(),
+              Player::player2);  // the host's sight, hand and sockets are the Moon's
     // Every seat sees the board the one way round, row 0 at the top: the Moon's base lies at the top of the
     // host's board.
     const BoardGeometry& board = hostMatch->body()->board()->geometry();
@@ -443,8 +444,8 @@ bool lanJoinersMainPhase(const UnifiedGameController& host) {
 }
 
 bool lanUnitActsOf(const UnifiedGameController& host, Player owner) {
-    return host.match().state().phase == GamePhase::battlePhase && host.currentBattleUnit &&
-           host.currentBattleUnit->owner == owner;
+    return host.match().state().phase == GamePhase::battlePhase && host.currentBattleUnit() &&
+           host.currentBattleUnit()->owner == owner;
 }
 
 // Each moment is an entry of its own, so that they run side by side.

@@ -98,8 +98,8 @@ TEST_F(OnlineMatchTest, BothSeatsBuildTheServersMatchAndShowTheResultAndThenThei
     const StandInRoom& started = *server.game().room(room);
     ASSERT_TRUE(started.referee);
     EXPECT_EQ(started.starts[0]->seed, 31);
-    EXPECT_EQ(matches[0]->controller()->config.localPlayerNumber, 1);
-    EXPECT_EQ(matches[1]->controller()->config.localPlayerNumber, 2);
+    EXPECT_EQ(matches[0]->controller()->config().localPlayerNumber, 1);
+    EXPECT_EQ(matches[1]->controller()->config().localPlayerNumber, 2);
     const std::vector<std::string> served = onlineSeatCards(started.referee->game().state());
     for (MultiplayerGameScreen* match : matches)
         EXPECT_EQ(onlineSeatCards(match->controller()->match().state()), served);

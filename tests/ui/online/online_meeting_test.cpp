@@ -51,11 +51,11 @@ public:
     explicit ClickedSeat(MultiplayerGameScreen& match)
         : body_(*match.body()),
           c_(*match.controller()),
-          seat_(UnifiedGameController::seatOf(c_.config.localPlayerNumber)) {}
+          seat_(UnifiedGameController::seatOf(c_.config().localPlayerNumber)) {}
 
     void step() {
         const GameState& state = c_.match().state();
-        if (state.phase == GamePhase::gameOver || c_.isAnyAnimationActive() || c_.endTurnQueued)
+        if (state.phase == GamePhase::gameOver || c_.isAnyAnimationActive() || c_.endTurnQueued())
             return;
         if (c_.match().isInMulliganPhase()) {
             press(QStringLiteral("KEEP HAND"));
@@ -71,16 +71,16 @@ public:
                 clickCell(cells.front());
             return;
         }
-        if (c_.pendingPlacementCard) {
-            const std::vector<Position> cells = c_.match().validSummonPlacements(*c_.pendingPlacementCard, seat_);
+        if (c_.pendingPlacementCard()) {
+            const std::vector<Position> cells = c_.match().validSummonPlacements(*c_.pendingPlacementCard(), seat_);
             if (!cells.empty())
                 clickCell(cells.back());
             return;
         }
-        if (const std::optional<UnifiedGameController::PersonPrompt> prompt = c_.personPrompt()) {
+        if (const std::optional<PersonInput::PersonPrompt> prompt = c_.personInput().personPrompt()) {
             if (prompt->seat == seat_)
-                press(prompt->kind == UnifiedGameController::PersonPrompt::Kind::standby ? QStringLiteral("CONTINUE")
-                                                                                         : QStringLiteral("PASS"));
+                press(prompt->kind == PersonInput::PersonPrompt::Kind::standby ? QStringLiteral("CONTINUE")
+                                                                               : QStringLiteral("PASS"));
             return;
         }
         if (state.phase == GamePhase::mainPhase && state.currentPlayer == seat_ &&
@@ -90,7 +90,7 @@ public:
             press(QStringLiteral("END TURN"));
             return;
         }
-        const UnitRef unit = c_.currentBattleUnit;
+        const UnitRef unit = c_.currentBattleUnit();
         if (state.phase == GamePhase::battlePhase && unit && unit->owner == seat_)
             battleTurn(*unit);
     }
@@ -207,8 +207,8 @@ protected:
         GameStartMessage first = *room.starts[0];
         first.yourPlayer = 2;
         EXPECT_EQ(first, *room.starts[1]);
-        const int annSeat = matches[0]->controller()->config.localPlayerNumber;
-        EXPECT_EQ(matches[1]->controller()->config.localPlayerNumber, 3 - annSeat);
+        const int annSeat = matches[0]->controller()->config().localPlayerNumber;
+        EXPECT_EQ(matches[1]->controller()->config().localPlayerNumber, 3 - annSeat);
         EXPECT_EQ(matches[0]->controller()->match().state().player1.deck.size(),
                   room.referee->game().state().player1.deck.size());
         EXPECT_EQ(matches[0]->controller()->match().state().player1.hand.size(),

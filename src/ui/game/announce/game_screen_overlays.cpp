@@ -117,7 +117,7 @@ void GameScreenOverlays::refreshIntro() {
         veil_->show();
     }
     wasShowingIntro_ = view.showingPreBattleIntro();
-    const void* key = controller_.preBattleIntroCompleter.get();
+    const void* key = controller_.overlays().completion(OverlayQueue::Kind::preBattleIntro).get();
     if (!showing || key != introKey_)
         removeOverlay(intro_);
     if (!showing)
@@ -144,8 +144,9 @@ void GameScreenOverlays::refreshIntro() {
     };
     intro_ = new PreBattleOverlay(
         seat(1), seat(2),
-        [alive = alive_, wait = std::weak_ptr(controller_.preBattleIntroCompleter)] {
-            if (alive && !alive->isDisposed() && isCurrentWait(alive->preBattleIntroCompleter, wait))
+        [alive = alive_, wait = std::weak_ptr(controller_.overlays().completion(OverlayQueue::Kind::preBattleIntro))] {
+            if (alive && !alive->isDisposed() &&
+                isCurrentWait(alive->overlays().completion(OverlayQueue::Kind::preBattleIntro), wait))
                 alive->onPreBattleIntroComplete();
         },
         &body_);
@@ -156,7 +157,7 @@ void GameScreenOverlays::refreshIntro() {
 
 void GameScreenOverlays::refreshPhase() {
     const MatchView view(controller_);
-    const void* key = controller_.phaseAnnouncementCompleter.get();
+    const void* key = controller_.overlays().completion(OverlayQueue::Kind::phaseAnnouncement).get();
     const bool showing = view.announcingPhase().has_value() && !view.showingPreBattleIntro();
     if (!showing || key != phaseKey_)
         removeOverlay(phase_);
@@ -176,8 +177,10 @@ void GameScreenOverlays::refreshPhase() {
     phase_ = new PhaseAnnouncementOverlay(
         PhaseAnnouncementLook::of(phase, name, current, isDay),
         PhaseAnnouncementOverlay::durationFor(AnimationConfig::instance().speedMultiplier()),
-        [alive = alive_, wait = std::weak_ptr(controller_.phaseAnnouncementCompleter)] {
-            if (alive && !alive->isDisposed() && isCurrentWait(alive->phaseAnnouncementCompleter, wait))
+        [alive = alive_,
+         wait = std::weak_ptr(controller_.overlays().completion(OverlayQueue::Kind::phaseAnnouncement))] {
+            if (alive && !alive->isDisposed() &&
+                isCurrentWait(alive->overlays().completion(OverlayQueue::Kind::phaseAnnouncement), wait))
                 alive->onAnnouncementComplete();
         },
         &body_);
@@ -214,7 +217,7 @@ void GameScreenOverlays::refreshActivation() {
 
 void GameScreenOverlays::refreshDraw() {
     const MatchView view(controller_);
-    const void* key = controller_.drawNotificationCompleter.get();
+    const void* key = controller_.overlays().completion(OverlayQueue::Kind::drawNotification).get();
     const bool showing = view.activeDrawNotification().has_value() && !view.showingPreBattleIntro();
     if (!showing || key != drawKey_)
         removeOverlay(draw_);
@@ -228,8 +231,10 @@ void GameScreenOverlays::refreshDraw() {
     const double cellSize = board_.geometry().cellRect(Position(0, 0)).width();
     draw_ = new CardDrawNotificationOverlay(
         *view.activeDrawNotification(), player,
-        [alive = alive_, wait = std::weak_ptr(controller_.drawNotificationCompleter)] {
-            if (alive && !alive->isDisposed() && isCurrentWait(alive->drawNotificationCompleter, wait))
+        [alive = alive_,
+         wait = std::weak_ptr(controller_.overlays().completion(OverlayQueue::Kind::drawNotification))] {
+            if (alive && !alive->isDisposed() &&
+                isCurrentWait(alive->overlays().completion(OverlayQueue::Kind::drawNotification), wait))
                 alive->onDrawNotificationComplete();
         },
         [board](Position cell) { return board->geometry().cellRect(cell).topLeft(); }, cellSize, &board_);

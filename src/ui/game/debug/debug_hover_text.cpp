@@ -127,11 +127,11 @@ std::string debugPlayerLine(const MatchView& view, Player human) {
 std::string debugHoverText(const MatchView& view) {
     if (!view.hasMatch())
         return "Hover over a tile or card";
-    const DebugGameplayState& input = view.input();
+    const BoardInteraction& input = view.input();
     if (const auto card = input.hoveredCard())
         return debugCardText(*card);
-    if (input.hoveredPosition)
-        return tileText(view, *input.hoveredPosition);
+    if (input.hoveredPosition())
+        return tileText(view, *input.hoveredPosition());
     return "Hover over a tile or card";
 }
 

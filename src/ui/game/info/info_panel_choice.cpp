@@ -80,7 +80,7 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         choice.signature = "placeholder";
         return choice;
     }
-    const DebugGameplayState& input = view.input();
+    const BoardInteraction& input = view.input();
     const std::optional<Player> viewer = view.viewer();
 
     const auto showCard = [&](std::shared_ptr<const CardModel> card, std::optional<std::string> label) {
@@ -100,13 +100,13 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
     }
 
     // A building remembered in fog on the selected cell, whatever stands there now (or nothing).
-    const UnitRef building = input.selectedPosition ? view.rememberedBuildingAt(*input.selectedPosition) : nullptr;
+    const UnitRef building = input.selectedPosition() ? view.rememberedBuildingAt(*input.selectedPosition()) : nullptr;
     if (building && !input.selectedUnit()) {
         const auto copy = view.lastSeen(*building);
         choice.kind = Kind::enemyUnit;
         choice.visibility = UnitVisibilityState::fogged;
         choice.unit = copy ? copy : std::shared_ptr<const UnitOnBoard>(building);
-        choice.personsUnit = choice.unit->owner == input.humanPlayer;
+        choice.personsUnit = choice.unit->owner == input.humanPlayer();
         choice.signature = "enemy|remembered|" + unitInfoDigest(*choice.unit);
         return choice;
     }
@@ -117,10 +117,10 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
             shown->kind = Kind::ownUnit;
             shown->unit = live;
         } else {
-            shown = choiceForEnemy(view, live, *input.selectedPosition);
+            shown = choiceForEnemy(view, live, *input.selectedPosition());
         }
         if (shown) {
-            shown->personsUnit = shown->unit->owner == input.humanPlayer;
+            shown->personsUnit = shown->unit->owner == input.humanPlayer();
             shown->signature = std::string(shown->kind == Kind::ownUnit ? "own|" : "enemy|") +
                                std::to_string(static_cast<int>(shown->visibility)) + "|" +
                                (shown->personsUnit ? "mine|" : "theirs|") + unitInfoDigest(*shown->unit);
@@ -134,12 +134,12 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         choice.signature = "hand|" + choiceCardKey(card.get());
         return choice;
     }
-    if (input.viewingCard)
-        return showCard(input.viewingCard, input.viewingCardLabel);
-    if (input.selectedTile) {
+    if (input.viewingCard())
+        return showCard(input.viewingCard(), input.viewingCardLabel());
+    if (input.selectedTile()) {
         choice.kind = Kind::tile;
-        choice.cell = input.selectedTile;
-        choice.signature = "tile|" + TileInfoPanel::digest(view, *input.selectedTile);
+        choice.cell = input.selectedTile();
+        choice.signature = "tile|" + TileInfoPanel::digest(view, *input.selectedTile());
         return choice;
     }
     choice.signature = "placeholder";

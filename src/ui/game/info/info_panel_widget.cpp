@@ -127,8 +127,8 @@ QWidget* InfoPanelWidget::buildContent() {
             return CardInfoPanel::hand(*shown.card, scale_);
         case InfoPanelChoice::Kind::tile:
             return TileInfoPanel::build(controller_, *shown.cell, [this](const std::shared_ptr<UnitOnBoard>& unit) {
-                if (controller_.state && !controller_.isDisposed())
-                    controller_.state->selectUnit(unit, false);
+                if (controller_.interaction() && !controller_.isDisposed())
+                    controller_.interaction()->selectUnit(unit, false);
             });
         case InfoPanelChoice::Kind::placeholder:
             break;

@@ -8,7 +8,7 @@
 #include <QScrollBar>
 #include <QVBoxLayout>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/board_interaction.h"
 #include "foundation/clock.h"
 #include "model/card_model.h"
 #include "presentation/game_action_log.h"
@@ -26,7 +26,7 @@ constexpr quint32 kLogGrey800 = 0xFF424242;
 
 }  // namespace
 
-InlineActionLogWidget::InlineActionLogWidget(const GameActionLog& log, DebugGameplayState& state, QWidget* parent)
+InlineActionLogWidget::InlineActionLogWidget(const GameActionLog& log, BoardInteraction& state, QWidget* parent)
     : QWidget(parent),
       log_(log),
       state_(state),

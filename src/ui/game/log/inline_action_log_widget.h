@@ -14,7 +14,7 @@ class QVBoxLayout;
 namespace quorvane {
 
 class ActionLogEntryRow;
-class DebugGameplayState;
+class BoardInteraction;
 class GameActionLog;
 
 // The match's action log inside the action panel: a header with the entry count over one row per entry,
@@ -28,7 +28,7 @@ public:
     static constexpr int kScrollDelayMs = 50;
     static constexpr int kScrollMs = 200;
 
-    InlineActionLogWidget(const GameActionLog& log, DebugGameplayState& state, QWidget* parent = nullptr);
+    InlineActionLogWidget(const GameActionLog& log, BoardInteraction& state, QWidget* parent = nullptr);
 
     std::size_t seenCount() const { return seen_; }
     const std::vector<ActionLogEntryRow*>& rows() const { return rows_; }
@@ -49,7 +49,7 @@ private:
     void place();
 
     const GameActionLog& log_;
-    DebugGameplayState& state_;
+    BoardInteraction& state_;
     std::size_t seen_ = 0;
     std::vector<ActionLogEntryRow*> rows_;
     QScrollArea* scroll_;

@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QPainter>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/board_interaction.h"
 #include "ui/theme.h"
 
 namespace quorvane {
@@ -62,7 +62,7 @@ private:
 
 }  // namespace
 
-SpectatorVisionToggle::SpectatorVisionToggle(DebugGameplayState& state, QWidget* parent)
+SpectatorVisionToggle::SpectatorVisionToggle(BoardInteraction& state, QWidget* parent)
     : QWidget(parent), state_(state) {
     for (std::size_t i = 0; i < buttons_.size(); ++i) {
         const VisionChoice& choice = kVisionChoices[i];
@@ -85,15 +85,15 @@ QAbstractButton* SpectatorVisionToggle::button(const QString& label) const {
 }
 
 int SpectatorVisionToggle::preferredHeight() const {
-    return state_.isSpectatorMode
+    return state_.isSpectatorMode()
                ? static_cast<int>(2 * kVisionPaddingY) + kVisionHeaderHeight + 4 + kVisionButtonHeight
                : 0;
 }
 
 void SpectatorVisionToggle::refresh() {
-    setVisible(state_.isSpectatorMode);
+    setVisible(state_.isSpectatorMode());
     for (std::size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setChecked(state_.visionMode == kVisionChoices[i].mode);
+        buttons_[i]->setChecked(state_.visionMode() == kVisionChoices[i].mode);
 }
 
 void SpectatorVisionToggle::resizeEvent(QResizeEvent*) {

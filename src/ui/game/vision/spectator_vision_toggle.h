@@ -8,7 +8,7 @@ class QAbstractButton;
 
 namespace quorvane {
 
-class DebugGameplayState;
+class BoardInteraction;
 
 // Whose sight a spectator's board shows: "All", "P1" or "P2". It reads and sets only the
 // board-interaction state's vision mode; outside spectator mode it is hidden and takes no space.
@@ -16,7 +16,7 @@ class SpectatorVisionToggle : public QWidget {
     Q_OBJECT
 
 public:
-    explicit SpectatorVisionToggle(DebugGameplayState& state, QWidget* parent = nullptr);
+    explicit SpectatorVisionToggle(BoardInteraction& state, QWidget* parent = nullptr);
 
     // Follows the state: hidden outside spectator mode, else the current mode's button selected.
     void refresh();
@@ -31,7 +31,7 @@ protected:
 private:
     void place();
 
-    DebugGameplayState& state_;
+    BoardInteraction& state_;
     std::array<QAbstractButton*, 3> buttons_{};
 };
 

@@ -285,11 +285,13 @@ TEST_F(PresentationLayersTest, TheBoardShowsOverlaysOfUnitsTheViewerMaySee) {
     EXPECT_EQ(drawn.overlays.size(), 2u);
     EXPECT_EQ(drawn.units.at(own->instanceId).origin, kBoard.cellOrigin(10, 1));
 
-    match.harness->animatingPositions[own->instanceId] = VisualPosition{9.5, 1.0};
+    // The drawn positions are the movement animator's to write; the test stands in for it.
+    auto& moving = const_cast<std::map<std::string, VisualPosition>&>(match.harness->animatingPositions());
+    moving[own->instanceId] = VisualPosition{9.5, 1.0};
     board.refresh();
     EXPECT_EQ(board.presentation()->overlays()->content().units.at(own->instanceId).origin,
               QPointF(8 + 1 * 61, 8 + 9.5 * 51));
-    match.harness->animatingPositions.clear();
+    moving.clear();
 
     // A removed overlay goes at once.
     overlays.removeAllForUnit(near->instanceId);

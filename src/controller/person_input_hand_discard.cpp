@@ -1,5 +1,6 @@
 #include <algorithm>
 
+#include "controller/person_input.h"
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 
@@ -8,16 +9,16 @@
 
 namespace quorvane {
 
-std::optional<std::string> UnifiedGameController::handDiscardRefusal(int handIndex) const {
-    if (disposed || !match().hasMatch() || !state)
+std::optional<std::string> PersonInput::handDiscardRefusal(int handIndex) const {
+    if (c_.disposed || !c_.match().hasMatch() || !c_.interaction())
         return std::string("No match");
-    if (state->isSpectatorMode)
+    if (c_.interaction()->isSpectatorMode())
         return std::string("Spectators cannot discard");
     // The peer takes a discard only at the hand limit.
-    if (config.isNetworked())
+    if (c_.config().isNetworked())
         return std::string("Cannot discard in a network match");
-    const GameState& game = match().state();
-    const Player seat = state->humanPlayer;
+    const GameState& game = c_.match().state();
+    const Player seat = c_.interaction()->humanPlayer();
     if (game.currentPlayer != seat || game.phase != GamePhase::mainPhase)
         return std::string("Can only discard in your main phase");
     const PlayerState& player = game.getPlayerState(seat);
@@ -30,21 +31,21 @@ std::optional<std::string> UnifiedGameController::handDiscardRefusal(int handInd
     return std::nullopt;
 }
 
-std::optional<std::string> UnifiedGameController::discardFromHand(int handIndex) {
+std::optional<std::string> PersonInput::discardFromHand(int handIndex) {
     if (std::optional<std::string> refusal = handDiscardRefusal(handIndex))
         return refusal;
-    const Player seat = state->humanPlayer;
-    const PlayerState& player = match().state().getPlayerState(seat);
+    const Player seat = c_.interaction()->humanPlayer();
+    const PlayerState& player = c_.match().state().getPlayerState(seat);
     const auto card = player.hand[static_cast<std::size_t>(handIndex)];
-    if (std::optional<std::string> refusal = match().apply(game_action::DiscardChosen{seat, handIndex}).error())
+    if (std::optional<std::string> refusal = c_.match().apply(game_action::DiscardChosen{seat, handIndex}).error())
         return refusal;
-    state->actionLog.log(ActionCategory::card, player.name + " discards " + card->name,
-                         GameActionExtras{card, std::nullopt, std::nullopt, seat == Player::player1});
-    log("Discard from hand: " + card->name + " by " + player.name);
+    c_.interaction()->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
+                                      GameActionExtras{card, std::nullopt, std::nullopt, seat == Player::player1});
+    c_.log("Discard from hand: " + card->name + " by " + player.name);
     // A selection at or after the card would now name another card.
-    if (state->selectedCardIndex && *state->selectedCardIndex >= handIndex)
-        state->clearSelection();
-    notify();
+    if (c_.interaction()->selectedCardIndex() && *c_.interaction()->selectedCardIndex() >= handIndex)
+        c_.interaction()->clearSelection();
+    c_.notify();
     return std::nullopt;
 }
 

@@ -47,43 +47,58 @@ struct EnumTraits<SpectatorVisionMode> {
 //
 // It is no change notifier itself: every operation that changes it (all but the getters, the membership
 // questions, `setSelectedUnit` and the writes marked silent) ends by calling `onChanged` exactly once.
-// `actingBattleUnit`, which the controller writes directly, and the writes marked silent call nothing;
+// The field setters (`setSelectedPosition`, `setActingBattleUnit`...) and the writes marked silent call nothing;
 // the writer notifies.
-class DebugGameplayState {
+class BoardInteraction {
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
     using CardRef = std::shared_ptr<const CardModel>;
 
-    DebugGameplayState(const GameManager& gameManager, std::function<void()> onChanged,
-                       Player humanPlayer = Player::player1);
-    DebugGameplayState(const DebugGameplayState&) = delete;
-    DebugGameplayState& operator=(const DebugGameplayState&) = delete;
+    BoardInteraction(const GameManager& gameManager, std::function<void()> onChanged,
+                     Player humanPlayer = Player::player1);
+    BoardInteraction(const BoardInteraction&) = delete;
+    BoardInteraction& operator=(const BoardInteraction&) = delete;
 
-    const GameManager& gameManager;
-    std::function<void()> onChanged;
-    Player humanPlayer;
-    GameActionLog actionLog;
+    // ---- What the person has picked (no change callback) ----
+    // The setters are silent: the writer notifies.
 
-    std::optional<Position> selectedPosition;
-    bool selectedIsEnemy = false;
-    std::optional<int> selectedCardIndex;
-    std::optional<Position> selectedTile;
-    bool showMoves = false;
-    bool showAttacks = false;
-    bool showDebugOverlay = true;
-    CardRef viewingCard;
-    std::optional<std::string> viewingCardLabel;
-    std::optional<Position> hoveredPosition;
-    std::optional<int> hoveredCardIndex;
-    bool isSpectatorMode = false;
-    SpectatorVisionMode visionMode = SpectatorVisionMode::showAll;
-    std::optional<int> selectedSocketIndex;
-    std::optional<std::string> selectedManifest;
-    bool isAttackTypeMenuOpen = false;
-    bool isItemsMenuOpen = false;
-    bool isUnitAbilitiesMenuOpen = false;
-    std::optional<int> abilityDiscardCardIndex;
-    UnitRef actingBattleUnit;
+    const GameManager& gameManager() const { return gameManager_; }
+    Player humanPlayer() const { return humanPlayer_; }
+    // The log of the match's actions as this person reads it.
+    GameActionLog& actionLog() { return actionLog_; }
+    const GameActionLog& actionLog() const { return actionLog_; }
+    // The board cell picked (a unit's anchor or an empty cell).
+    const std::optional<Position>& selectedPosition() const { return selectedPosition_; }
+    void setSelectedPosition(std::optional<Position> value) { selectedPosition_ = std::move(value); }
+    bool selectedIsEnemy() const { return selectedIsEnemy_; }
+    // The picked card of the person's hand.
+    const std::optional<int>& selectedCardIndex() const { return selectedCardIndex_; }
+    // The cell being inspected.
+    const std::optional<Position>& selectedTile() const { return selectedTile_; }
+    // The move mode of the selected unit.
+    bool showMoves() const { return showMoves_; }
+    // The attack mode of the selected unit.
+    bool showAttacks() const { return showAttacks_; }
+    bool showDebugOverlay() const { return showDebugOverlay_; }
+    void setShowDebugOverlay(bool value) { showDebugOverlay_ = value; }
+    // The card shown in the detail, and whose it is.
+    const CardRef& viewingCard() const { return viewingCard_; }
+    const std::optional<std::string>& viewingCardLabel() const { return viewingCardLabel_; }
+    const std::optional<Position>& hoveredPosition() const { return hoveredPosition_; }
+    const std::optional<int>& hoveredCardIndex() const { return hoveredCardIndex_; }
+    bool isSpectatorMode() const { return isSpectatorMode_; }
+    void setIsSpectatorMode(bool value) { isSpectatorMode_ = value; }
+    SpectatorVisionMode visionMode() const { return visionMode_; }
+    const std::optional<int>& selectedSocketIndex() const { return selectedSocketIndex_; }
+    // The attack type chosen for the attack mode.
+    const std::optional<std::string>& selectedManifest() const { return selectedManifest_; }
+    bool isAttackTypeMenuOpen() const { return isAttackTypeMenuOpen_; }
+    bool isItemsMenuOpen() const { return isItemsMenuOpen_; }
+    bool isUnitAbilitiesMenuOpen() const { return isUnitAbilitiesMenuOpen_; }
+    const std::optional<int>& abilityDiscardCardIndex() const { return abilityDiscardCardIndex_; }
+    // The unit whose battle turn a person here plays.
+    const UnitRef& actingBattleUnit() const { return actingBattleUnit_; }
+    void setActingBattleUnit(UnitRef value) { actingBattleUnit_ = std::move(value); }
 
     // ---- Getters (no change callback) ----
 
@@ -249,6 +264,7 @@ public:
 
 private:
     void changed() const;
+    void resetForUnitAbilityMode();
     void clearBoardSelection();
     void clearMoveAndAttack();
     void clearViewingCard();
@@ -262,6 +278,30 @@ private:
             mode_ = input_mode::Idle{};
     }
 
+    const GameManager& gameManager_;
+    std::function<void()> onChanged_;
+    Player humanPlayer_;
+    GameActionLog actionLog_;
+    std::optional<Position> selectedPosition_;
+    bool selectedIsEnemy_ = false;
+    std::optional<int> selectedCardIndex_;
+    std::optional<Position> selectedTile_;
+    bool showMoves_ = false;
+    bool showAttacks_ = false;
+    bool showDebugOverlay_ = true;
+    CardRef viewingCard_;
+    std::optional<std::string> viewingCardLabel_;
+    std::optional<Position> hoveredPosition_;
+    std::optional<int> hoveredCardIndex_;
+    bool isSpectatorMode_ = false;
+    SpectatorVisionMode visionMode_ = SpectatorVisionMode::showAll;
+    std::optional<int> selectedSocketIndex_;
+    std::optional<std::string> selectedManifest_;
+    bool isAttackTypeMenuOpen_ = false;
+    bool isItemsMenuOpen_ = false;
+    bool isUnitAbilitiesMenuOpen_ = false;
+    std::optional<int> abilityDiscardCardIndex_;
+    UnitRef actingBattleUnit_;
     PersonInputMode mode_;
     std::optional<PendingUnitPlacement> placement_;
     // The card `selectCard` chose, as it was then (the index may name another card once it has left).

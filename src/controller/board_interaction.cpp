@@ -1,4 +1,4 @@
-#include "controller/debug_gameplay_state.h"
+#include "controller/board_interaction.h"
 
 #include <algorithm>
 
@@ -8,7 +8,7 @@ namespace quorvane {
 
 namespace {
 
-using StateUnitRef = DebugGameplayState::UnitRef;
+using StateUnitRef = BoardInteraction::UnitRef;
 
 bool holdsSameAnchor(const std::vector<StateUnitRef>& units, const StateUnitRef& unit) {
     return unit && std::any_of(units.begin(), units.end(), [&](const StateUnitRef& candidate) {
@@ -28,37 +28,37 @@ bool holdsCell(const std::vector<Position>& cells, Position cell) {
 
 }  // namespace
 
-DebugGameplayState::DebugGameplayState(const GameManager& manager, std::function<void()> changedCallback, Player human)
-    : gameManager(manager), onChanged(std::move(changedCallback)), humanPlayer(human) {}
+BoardInteraction::BoardInteraction(const GameManager& manager, std::function<void()> changedCallback, Player human)
+    : gameManager_(manager), onChanged_(std::move(changedCallback)), humanPlayer_(human) {}
 
-void DebugGameplayState::changed() const {
-    if (onChanged)
-        onChanged();
+void BoardInteraction::changed() const {
+    if (onChanged_)
+        onChanged_();
 }
 
 // ---- Getters ----
 
-DebugGameplayState::UnitRef DebugGameplayState::selectedUnit() const {
-    if (!selectedPosition || !gameManager.hasMatch())
+BoardInteraction::UnitRef BoardInteraction::selectedUnit() const {
+    if (!selectedPosition_ || !gameManager_.hasMatch())
         return nullptr;
-    return gameManager.state().getUnitAt(*selectedPosition);
+    return gameManager_.state().getUnitAt(*selectedPosition_);
 }
 
-void DebugGameplayState::setSelectedUnit(const UnitRef& unit) {
-    selectedPosition = unit ? std::optional<Position>(unit->position) : std::nullopt;
+void BoardInteraction::setSelectedUnit(const UnitRef& unit) {
+    selectedPosition_ = unit ? std::optional<Position>(unit->position) : std::nullopt;
 }
 
-const PlayerState& DebugGameplayState::humanPlayerState() const {
-    return gameManager.state().getPlayerState(humanPlayer);
+const PlayerState& BoardInteraction::humanPlayerState() const {
+    return gameManager_.state().getPlayerState(humanPlayer_);
 }
 
-const std::vector<DebugGameplayState::CardRef>& DebugGameplayState::currentHand() const {
+const std::vector<BoardInteraction::CardRef>& BoardInteraction::currentHand() const {
     return humanPlayerState().hand;
 }
 
 namespace {
 
-DebugGameplayState::CardRef handCardAt(const std::vector<DebugGameplayState::CardRef>& hand, std::optional<int> index) {
+BoardInteraction::CardRef handCardAt(const std::vector<BoardInteraction::CardRef>& hand, std::optional<int> index) {
     if (!index || *index < 0 || static_cast<std::size_t>(*index) >= hand.size())
         return nullptr;
     return hand[static_cast<std::size_t>(*index)];
@@ -66,22 +66,22 @@ DebugGameplayState::CardRef handCardAt(const std::vector<DebugGameplayState::Car
 
 }  // namespace
 
-DebugGameplayState::CardRef DebugGameplayState::selectedCard() const {
-    if (!gameManager.hasMatch())
+BoardInteraction::CardRef BoardInteraction::selectedCard() const {
+    if (!gameManager_.hasMatch())
         return nullptr;
-    return handCardAt(currentHand(), selectedCardIndex);
+    return handCardAt(currentHand(), selectedCardIndex_);
 }
 
-DebugGameplayState::CardRef DebugGameplayState::hoveredCard() const {
-    if (!gameManager.hasMatch())
+BoardInteraction::CardRef BoardInteraction::hoveredCard() const {
+    if (!gameManager_.hasMatch())
         return nullptr;
-    return handCardAt(currentHand(), hoveredCardIndex);
+    return handCardAt(currentHand(), hoveredCardIndex_);
 }
 
-std::optional<Player> DebugGameplayState::visionPlayer() const {
-    if (!isSpectatorMode)
-        return humanPlayer;
-    switch (visionMode) {
+std::optional<Player> BoardInteraction::visionPlayer() const {
+    if (!isSpectatorMode_)
+        return humanPlayer_;
+    switch (visionMode_) {
         case SpectatorVisionMode::player1Vision:
             return Player::player1;
         case SpectatorVisionMode::player2Vision:
@@ -103,406 +103,406 @@ const std::vector<int> kNoModeIndices;
 
 }  // namespace
 
-DebugGameplayState::CardRef DebugGameplayState::spellTargetingCard() const {
+BoardInteraction::CardRef BoardInteraction::spellTargetingCard() const {
     const auto* mode = activeMode<input_mode::UnitTargeting>();
     return mode ? mode->card : nullptr;
 }
 
-const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::validSpellTargets() const {
+const std::vector<BoardInteraction::UnitRef>& BoardInteraction::validSpellTargets() const {
     const auto* mode = activeMode<input_mode::UnitTargeting>();
     return mode ? mode->candidates : kNoModeUnits;
 }
 
-DebugGameplayState::CardRef DebugGameplayState::spellTileTargetingCard() const {
+BoardInteraction::CardRef BoardInteraction::spellTileTargetingCard() const {
     const auto* mode = activeMode<input_mode::CellTargeting>();
     return mode ? mode->card : nullptr;
 }
 
-const std::vector<Position>& DebugGameplayState::validSpellPlacementPositions() const {
+const std::vector<Position>& BoardInteraction::validSpellPlacementPositions() const {
     const auto* mode = activeMode<input_mode::CellTargeting>();
     return mode ? mode->candidates : kNoModeCells;
 }
 
-DebugGameplayState::CardRef DebugGameplayState::trapPlacementCard() const {
+BoardInteraction::CardRef BoardInteraction::trapPlacementCard() const {
     const auto* mode = activeMode<input_mode::TrapPlacement>();
     return mode ? mode->card : nullptr;
 }
 
-const std::vector<Position>& DebugGameplayState::validTrapPositions() const {
+const std::vector<Position>& BoardInteraction::validTrapPositions() const {
     const auto* mode = activeMode<input_mode::TrapPlacement>();
     return mode ? mode->candidates : kNoModeCells;
 }
 
-DebugGameplayState::CardRef DebugGameplayState::swapTargetingCard() const {
+BoardInteraction::CardRef BoardInteraction::swapTargetingCard() const {
     const auto* mode = activeMode<input_mode::SwapTargeting>();
     return mode ? mode->card : nullptr;
 }
 
-const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::validSwapTargets() const {
+const std::vector<BoardInteraction::UnitRef>& BoardInteraction::validSwapTargets() const {
     const auto* mode = activeMode<input_mode::SwapTargeting>();
     return mode ? mode->candidates : kNoModeUnits;
 }
 
-const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::selectedSwapUnits() const {
+const std::vector<BoardInteraction::UnitRef>& BoardInteraction::selectedSwapUnits() const {
     const auto* mode = activeMode<input_mode::SwapTargeting>();
     return mode ? mode->picks : kNoModeUnits;
 }
 
-DebugGameplayState::CardRef DebugGameplayState::lumenarSocketTargetingCard() const {
+BoardInteraction::CardRef BoardInteraction::lumenarSocketTargetingCard() const {
     const auto* mode = activeMode<input_mode::SocketTargeting>();
     return mode ? mode->card : nullptr;
 }
 
-const std::vector<SocketReference>& DebugGameplayState::validLumenarSocketTargets() const {
+const std::vector<SocketReference>& BoardInteraction::validLumenarSocketTargets() const {
     const auto* mode = activeMode<input_mode::SocketTargeting>();
     return mode ? mode->candidates : kNoModeSockets;
 }
 
-DebugGameplayState::CardRef DebugGameplayState::dualLumenarSocketTargetingCard() const {
+BoardInteraction::CardRef BoardInteraction::dualLumenarSocketTargetingCard() const {
     const auto* mode = activeMode<input_mode::DualSocketTargeting>();
     return mode ? mode->card : nullptr;
 }
 
-const std::vector<SocketReference>& DebugGameplayState::validDualSocketTargets() const {
+const std::vector<SocketReference>& BoardInteraction::validDualSocketTargets() const {
     const auto* mode = activeMode<input_mode::DualSocketTargeting>();
     return mode ? mode->candidates : kNoModeSockets;
 }
 
-const std::vector<SocketReference>& DebugGameplayState::selectedDualSocketTargets() const {
+const std::vector<SocketReference>& BoardInteraction::selectedDualSocketTargets() const {
     const auto* mode = activeMode<input_mode::DualSocketTargeting>();
     return mode ? mode->picks : kNoModeSockets;
 }
 
-DebugGameplayState::CardRef DebugGameplayState::tributeCard() const {
+BoardInteraction::CardRef BoardInteraction::tributeCard() const {
     const auto* mode = activeMode<input_mode::TributeSelection>();
     return mode ? mode->card : nullptr;
 }
 
-const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::validTributeTargets() const {
+const std::vector<BoardInteraction::UnitRef>& BoardInteraction::validTributeTargets() const {
     const auto* mode = activeMode<input_mode::TributeSelection>();
     return mode ? mode->candidates : kNoModeUnits;
 }
 
-const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::selectedTributeUnits() const {
+const std::vector<BoardInteraction::UnitRef>& BoardInteraction::selectedTributeUnits() const {
     const auto* mode = activeMode<input_mode::TributeSelection>();
     return mode ? mode->picks : kNoModeUnits;
 }
 
-int DebugGameplayState::requiredTributeCount() const {
+int BoardInteraction::requiredTributeCount() const {
     const auto* mode = activeMode<input_mode::TributeSelection>();
     return mode ? mode->required : 0;
 }
 
-DebugGameplayState::CardRef DebugGameplayState::discardCostCard() const {
+BoardInteraction::CardRef BoardInteraction::discardCostCard() const {
     const auto* mode = activeMode<input_mode::DiscardCostSelection>();
     return mode ? mode->card : nullptr;
 }
 
-std::optional<int> DebugGameplayState::discardCostCardIndex() const {
+std::optional<int> BoardInteraction::discardCostCardIndex() const {
     const auto* mode = activeMode<input_mode::DiscardCostSelection>();
     return mode ? std::optional<int>(mode->castCardIndex) : std::nullopt;
 }
 
-int DebugGameplayState::requiredDiscardCount() const {
+int BoardInteraction::requiredDiscardCount() const {
     const auto* mode = activeMode<input_mode::DiscardCostSelection>();
     return mode ? mode->required : 0;
 }
 
-const std::vector<int>& DebugGameplayState::selectedDiscardIndices() const {
+const std::vector<int>& BoardInteraction::selectedDiscardIndices() const {
     const auto* mode = activeMode<input_mode::DiscardCostSelection>();
     return mode ? mode->picks : kNoModeIndices;
 }
 
-bool DebugGameplayState::isChoosingAbilityCost() const {
+bool BoardInteraction::isChoosingAbilityCost() const {
     return activeMode<input_mode::AbilityCostChoice>() != nullptr;
 }
 
-std::optional<int> DebugGameplayState::chosenAbilityCost() const {
+std::optional<int> BoardInteraction::chosenAbilityCost() const {
     const auto* mode = activeMode<input_mode::BattleAbilityTargeting>();
     return mode ? mode->chosenCost : std::nullopt;
 }
 
-DebugGameplayState::UnitRef DebugGameplayState::battleAbilityUnit() const {
+BoardInteraction::UnitRef BoardInteraction::battleAbilityUnit() const {
     if (const auto* choice = activeMode<input_mode::AbilityCostChoice>())
         return choice->unit;
     const auto* mode = activeMode<input_mode::BattleAbilityTargeting>();
     return mode ? mode->unit : nullptr;
 }
 
-const std::vector<Position>& DebugGameplayState::validBattleAbilityPositions() const {
+const std::vector<Position>& BoardInteraction::validBattleAbilityPositions() const {
     const auto* mode = activeMode<input_mode::BattleAbilityTargeting>();
     return mode ? mode->cells : kNoModeCells;
 }
 
-const std::vector<DebugGameplayState::UnitRef>& DebugGameplayState::validBattleAbilityTargets() const {
+const std::vector<BoardInteraction::UnitRef>& BoardInteraction::validBattleAbilityTargets() const {
     const auto* mode = activeMode<input_mode::BattleAbilityTargeting>();
     return mode ? mode->targets : kNoModeUnits;
 }
 
-bool DebugGameplayState::isBattleAbilityUnitTargeting() const {
+bool BoardInteraction::isBattleAbilityUnitTargeting() const {
     const auto* mode = activeMode<input_mode::BattleAbilityTargeting>();
     return mode && mode->unitTargeting;
 }
 
-DebugGameplayState::UnitRef DebugGameplayState::activatedAbilityPlacementUnit() const {
+BoardInteraction::UnitRef BoardInteraction::activatedAbilityPlacementUnit() const {
     const auto* mode = activeMode<input_mode::AbilityPlacementTargeting>();
     return mode ? mode->unit : nullptr;
 }
 
-std::optional<int> DebugGameplayState::activatedAbilityIndex() const {
+std::optional<int> BoardInteraction::activatedAbilityIndex() const {
     const auto* mode = activeMode<input_mode::AbilityPlacementTargeting>();
     return mode ? std::optional<int>(mode->abilityIndex) : std::nullopt;
 }
 
-const std::vector<Position>& DebugGameplayState::validActivatedAbilityPlacementPositions() const {
+const std::vector<Position>& BoardInteraction::validActivatedAbilityPlacementPositions() const {
     const auto* mode = activeMode<input_mode::AbilityPlacementTargeting>();
     return mode ? mode->cells : kNoModeCells;
 }
 
-DebugGameplayState::CardRef DebugGameplayState::placementCard() const {
+BoardInteraction::CardRef BoardInteraction::placementCard() const {
     return placement_ ? placement_->card : nullptr;
 }
 
-const std::vector<Position>& DebugGameplayState::validPlacementPositions() const {
+const std::vector<Position>& BoardInteraction::validPlacementPositions() const {
     return placement_ ? placement_->cells : kNoModeCells;
 }
 
 // ---- Membership questions ----
 
-bool DebugGameplayState::isValidSpellTarget(const UnitRef& unit) const {
+bool BoardInteraction::isValidSpellTarget(const UnitRef& unit) const {
     const std::vector<UnitRef>& candidates = validSpellTargets();
     return unit && std::find(candidates.begin(), candidates.end(), unit) != candidates.end();
 }
 
-bool DebugGameplayState::isValidSwapTarget(const UnitRef& unit) const {
+bool BoardInteraction::isValidSwapTarget(const UnitRef& unit) const {
     return holdsSameInstance(validSwapTargets(), unit);
 }
 
-bool DebugGameplayState::isSwapSelected(const UnitRef& unit) const {
+bool BoardInteraction::isSwapSelected(const UnitRef& unit) const {
     return holdsSameInstance(selectedSwapUnits(), unit);
 }
 
-bool DebugGameplayState::isValidTributeTarget(const UnitRef& unit) const {
+bool BoardInteraction::isValidTributeTarget(const UnitRef& unit) const {
     return holdsSameAnchor(validTributeTargets(), unit);
 }
 
-bool DebugGameplayState::isTributeSelected(const UnitRef& unit) const {
+bool BoardInteraction::isTributeSelected(const UnitRef& unit) const {
     return holdsSameAnchor(selectedTributeUnits(), unit);
 }
 
-bool DebugGameplayState::isValidBattleAbilityTarget(const UnitRef& unit) const {
+bool BoardInteraction::isValidBattleAbilityTarget(const UnitRef& unit) const {
     return holdsSameAnchor(validBattleAbilityTargets(), unit);
 }
 
-bool DebugGameplayState::isValidBattleAbilityPosition(Position cell) const {
+bool BoardInteraction::isValidBattleAbilityPosition(Position cell) const {
     return holdsCell(validBattleAbilityPositions(), cell);
 }
 
-bool DebugGameplayState::isValidSpellPlacementPosition(Position cell) const {
+bool BoardInteraction::isValidSpellPlacementPosition(Position cell) const {
     return holdsCell(validSpellPlacementPositions(), cell);
 }
 
-bool DebugGameplayState::isValidTrapPosition(Position cell) const {
+bool BoardInteraction::isValidTrapPosition(Position cell) const {
     return holdsCell(validTrapPositions(), cell);
 }
 
-bool DebugGameplayState::isValidActivatedAbilityPlacementPosition(Position cell) const {
+bool BoardInteraction::isValidActivatedAbilityPlacementPosition(Position cell) const {
     return holdsCell(validActivatedAbilityPlacementPositions(), cell);
 }
 
-bool DebugGameplayState::isValidDualSocketTarget(Player owner, int slotIndex) const {
+bool BoardInteraction::isValidDualSocketTarget(Player owner, int slotIndex) const {
     const std::vector<SocketReference>& candidates = validDualSocketTargets();
     return std::find(candidates.begin(), candidates.end(), SocketReference{owner, slotIndex}) != candidates.end();
 }
 
-bool DebugGameplayState::isDiscardSelected(int index) const {
+bool BoardInteraction::isDiscardSelected(int index) const {
     const std::vector<int>& picks = selectedDiscardIndices();
     return std::find(picks.begin(), picks.end(), index) != picks.end();
 }
 
 // ---- Groups ----
 
-void DebugGameplayState::clearBoardSelection() {
-    selectedPosition.reset();
-    selectedIsEnemy = false;
+void BoardInteraction::clearBoardSelection() {
+    selectedPosition_.reset();
+    selectedIsEnemy_ = false;
 }
 
-void DebugGameplayState::clearMoveAndAttack() {
-    showMoves = false;
-    showAttacks = false;
+void BoardInteraction::clearMoveAndAttack() {
+    showMoves_ = false;
+    showAttacks_ = false;
 }
 
-void DebugGameplayState::clearViewingCard() {
-    viewingCard = nullptr;
-    viewingCardLabel.reset();
+void BoardInteraction::clearViewingCard() {
+    viewingCard_ = nullptr;
+    viewingCardLabel_.reset();
 }
 
-void DebugGameplayState::clearMenus() {
-    isAttackTypeMenuOpen = false;
-    isItemsMenuOpen = false;
-    isUnitAbilitiesMenuOpen = false;
+void BoardInteraction::clearMenus() {
+    isAttackTypeMenuOpen_ = false;
+    isItemsMenuOpen_ = false;
+    isUnitAbilitiesMenuOpen_ = false;
 }
 
-void DebugGameplayState::standardReset() {
+void BoardInteraction::standardReset() {
     clearBoardSelection();
-    selectedTile.reset();
+    selectedTile_.reset();
     clearMoveAndAttack();
     clearViewingCard();
 }
 
 // ---- Selection, menus and hover ----
 
-void DebugGameplayState::selectUnit(const UnitRef& unit, bool isEnemy) {
+void BoardInteraction::selectUnit(const UnitRef& unit, bool isEnemy) {
     setSelectedUnit(unit);
-    selectedIsEnemy = isEnemy;
-    selectedCardIndex.reset();
-    selectedTile.reset();
+    selectedIsEnemy_ = isEnemy;
+    selectedCardIndex_.reset();
+    selectedTile_.reset();
     clearMoveAndAttack();
     changed();
 }
 
-void DebugGameplayState::selectCard(int index) {
-    selectedCardIndex = index;
-    selectedHandCard_ = gameManager.hasMatch() ? handCardAt(currentHand(), index) : nullptr;
+void BoardInteraction::selectCard(int index) {
+    selectedCardIndex_ = index;
+    selectedHandCard_ = gameManager_.hasMatch() ? handCardAt(currentHand(), index) : nullptr;
     clearBoardSelection();
-    selectedTile.reset();
+    selectedTile_.reset();
     clearMoveAndAttack();
     changed();
 }
 
-void DebugGameplayState::selectTile(Position cell) {
-    selectedTile = cell;
+void BoardInteraction::selectTile(Position cell) {
+    selectedTile_ = cell;
     clearBoardSelection();
-    selectedCardIndex.reset();
+    selectedCardIndex_.reset();
     clearMoveAndAttack();
     changed();
 }
 
-void DebugGameplayState::setViewingCard(CardRef card, std::optional<std::string> label) {
-    viewingCard = std::move(card);
-    viewingCardLabel = std::move(label);
+void BoardInteraction::setViewingCard(CardRef card, std::optional<std::string> label) {
+    viewingCard_ = std::move(card);
+    viewingCardLabel_ = std::move(label);
     clearBoardSelection();
-    selectedCardIndex.reset();
-    selectedTile.reset();
+    selectedCardIndex_.reset();
+    selectedTile_.reset();
     clearMoveAndAttack();
     changed();
 }
 
-void DebugGameplayState::selectSocketedCardForCast(int slot) {
-    selectedSocketIndex = slot;
+void BoardInteraction::selectSocketedCardForCast(int slot) {
+    selectedSocketIndex_ = slot;
     clearBoardSelection();
-    selectedCardIndex.reset();
-    selectedTile.reset();
+    selectedCardIndex_.reset();
+    selectedTile_.reset();
     clearMoveAndAttack();
     endModes<input_mode::UnitTargeting, input_mode::SocketTargeting, input_mode::DualSocketTargeting,
              input_mode::SwapTargeting>();
-    if (gameManager.hasMatch() && slot >= 0 && static_cast<std::size_t>(slot) < PlayerState::kSocketSlotCount) {
+    if (gameManager_.hasMatch() && slot >= 0 && static_cast<std::size_t>(slot) < PlayerState::kSocketSlotCount) {
         const PlayerState& player = humanPlayerState();
         if (const auto& socketed = player.sockets[static_cast<std::size_t>(slot)]) {
-            viewingCard = socketed->card;
-            viewingCardLabel = player.name;
+            viewingCard_ = socketed->card;
+            viewingCardLabel_ = player.name;
         }
     }
     changed();
 }
 
-void DebugGameplayState::toggleMoves() {
-    showMoves = !showMoves;
-    showAttacks = false;
+void BoardInteraction::toggleMoves() {
+    showMoves_ = !showMoves_;
+    showAttacks_ = false;
     changed();
 }
 
-void DebugGameplayState::toggleAttacks() {
-    showAttacks = !showAttacks;
-    showMoves = false;
-    selectedManifest.reset();
-    isAttackTypeMenuOpen = false;
+void BoardInteraction::toggleAttacks() {
+    showAttacks_ = !showAttacks_;
+    showMoves_ = false;
+    selectedManifest_.reset();
+    isAttackTypeMenuOpen_ = false;
     changed();
 }
 
-void DebugGameplayState::selectAttackType(std::string manifest) {
-    selectedManifest = std::move(manifest);
-    showAttacks = true;
-    isAttackTypeMenuOpen = false;
-    showMoves = false;
+void BoardInteraction::selectAttackType(std::string manifest) {
+    selectedManifest_ = std::move(manifest);
+    showAttacks_ = true;
+    isAttackTypeMenuOpen_ = false;
+    showMoves_ = false;
     changed();
 }
 
-void DebugGameplayState::showAttackTypeSelection() {
-    isAttackTypeMenuOpen = true;
+void BoardInteraction::showAttackTypeSelection() {
+    isAttackTypeMenuOpen_ = true;
     clearMoveAndAttack();
-    selectedManifest.reset();
-    isItemsMenuOpen = false;
+    selectedManifest_.reset();
+    isItemsMenuOpen_ = false;
     changed();
 }
 
-void DebugGameplayState::cancelAttackTypeSelection() {
-    isAttackTypeMenuOpen = false;
-    selectedManifest.reset();
+void BoardInteraction::cancelAttackTypeSelection() {
+    isAttackTypeMenuOpen_ = false;
+    selectedManifest_.reset();
     changed();
 }
 
-void DebugGameplayState::showItemsMenu() {
-    isItemsMenuOpen = true;
+void BoardInteraction::showItemsMenu() {
+    isItemsMenuOpen_ = true;
     clearMoveAndAttack();
-    isAttackTypeMenuOpen = false;
-    selectedManifest.reset();
+    isAttackTypeMenuOpen_ = false;
+    selectedManifest_.reset();
     changed();
 }
 
-void DebugGameplayState::hideItemsMenu() {
-    isItemsMenuOpen = false;
+void BoardInteraction::hideItemsMenu() {
+    isItemsMenuOpen_ = false;
     changed();
 }
 
-void DebugGameplayState::showUnitAbilitiesMenu() {
-    isUnitAbilitiesMenuOpen = true;
+void BoardInteraction::showUnitAbilitiesMenu() {
+    isUnitAbilitiesMenuOpen_ = true;
     clearMoveAndAttack();
-    isAttackTypeMenuOpen = false;
-    isItemsMenuOpen = false;
-    selectedManifest.reset();
-    abilityDiscardCardIndex.reset();
+    isAttackTypeMenuOpen_ = false;
+    isItemsMenuOpen_ = false;
+    selectedManifest_.reset();
+    abilityDiscardCardIndex_.reset();
     changed();
 }
 
-void DebugGameplayState::hideUnitAbilitiesMenu() {
-    isUnitAbilitiesMenuOpen = false;
-    abilityDiscardCardIndex.reset();
+void BoardInteraction::hideUnitAbilitiesMenu() {
+    isUnitAbilitiesMenuOpen_ = false;
+    abilityDiscardCardIndex_.reset();
     changed();
 }
 
-void DebugGameplayState::selectAbilityDiscardCard(int index) {
-    abilityDiscardCardIndex = index;
+void BoardInteraction::selectAbilityDiscardCard(int index) {
+    abilityDiscardCardIndex_ = index;
     changed();
 }
 
-void DebugGameplayState::setHoveredPosition(std::optional<Position> cell) {
-    hoveredPosition = cell;
+void BoardInteraction::setHoveredPosition(std::optional<Position> cell) {
+    hoveredPosition_ = cell;
     changed();
 }
 
-void DebugGameplayState::setHoveredCardIndex(std::optional<int> index) {
-    hoveredCardIndex = index;
+void BoardInteraction::setHoveredCardIndex(std::optional<int> index) {
+    hoveredCardIndex_ = index;
     changed();
 }
 
-void DebugGameplayState::enableSpectatorMode() {
-    isSpectatorMode = true;
-    visionMode = SpectatorVisionMode::showAll;
+void BoardInteraction::enableSpectatorMode() {
+    isSpectatorMode_ = true;
+    visionMode_ = SpectatorVisionMode::showAll;
     changed();
 }
 
-void DebugGameplayState::setVisionMode(SpectatorVisionMode mode) {
-    visionMode = mode;
+void BoardInteraction::setVisionMode(SpectatorVisionMode mode) {
+    visionMode_ = mode;
     switch (mode) {
         case SpectatorVisionMode::showAll:
-            actionLog.setViewingPlayer(std::nullopt);
+            actionLog_.setViewingPlayer(std::nullopt);
             break;
         case SpectatorVisionMode::player1Vision:
-            actionLog.setViewingPlayer(Player::player1);
+            actionLog_.setViewingPlayer(Player::player1);
             break;
         case SpectatorVisionMode::player2Vision:
-            actionLog.setViewingPlayer(Player::player2);
+            actionLog_.setViewingPlayer(Player::player2);
             break;
     }
     changed();
@@ -510,125 +510,121 @@ void DebugGameplayState::setVisionMode(SpectatorVisionMode mode) {
 
 // ---- Starting a mode ----
 
-void DebugGameplayState::startSpellTargeting(CardRef card, std::vector<UnitRef> units) {
+void BoardInteraction::startSpellTargeting(CardRef card, std::vector<UnitRef> units) {
     mode_ = input_mode::UnitTargeting{std::move(card), std::move(units)};
     standardReset();
     changed();
 }
 
-void DebugGameplayState::startSpellTileTargeting(CardRef card, std::vector<Position> cells) {
+void BoardInteraction::startSpellTileTargeting(CardRef card, std::vector<Position> cells) {
     mode_ = input_mode::CellTargeting{std::move(card), std::move(cells)};
     standardReset();
     changed();
 }
 
-void DebugGameplayState::startTrapPlacement(CardRef card, std::vector<Position> cells) {
+void BoardInteraction::startTrapPlacement(CardRef card, std::vector<Position> cells) {
     mode_ = input_mode::TrapPlacement{std::move(card), std::move(cells)};
     standardReset();
     changed();
 }
 
-void DebugGameplayState::startSwapTargeting(CardRef card, std::vector<UnitRef> units) {
+void BoardInteraction::startSwapTargeting(CardRef card, std::vector<UnitRef> units) {
     mode_ = input_mode::SwapTargeting{std::move(card), std::move(units), {}};
     standardReset();
     changed();
 }
 
-void DebugGameplayState::startLumenarSocketTargeting(CardRef card, std::vector<SocketReference> references) {
+void BoardInteraction::startLumenarSocketTargeting(CardRef card, std::vector<SocketReference> references) {
     mode_ = input_mode::SocketTargeting{std::move(card), std::move(references)};
     standardReset();
     changed();
 }
 
-void DebugGameplayState::startDualLumenarSocketTargeting(CardRef card, std::vector<SocketReference> references) {
+void BoardInteraction::startDualLumenarSocketTargeting(CardRef card, std::vector<SocketReference> references) {
     mode_ = input_mode::DualSocketTargeting{std::move(card), std::move(references), {}};
     standardReset();
     changed();
 }
 
-void DebugGameplayState::startDiscardCostSelection(CardRef card, int castCardIndex, int count) {
+void BoardInteraction::startDiscardCostSelection(CardRef card, int castCardIndex, int count) {
     mode_ = input_mode::DiscardCostSelection{std::move(card), castCardIndex, count, {}};
-    selectedCardIndex.reset();
+    selectedCardIndex_.reset();
     changed();
 }
 
-void DebugGameplayState::startTributeSelection(CardRef card, std::vector<UnitRef> units, int count) {
+void BoardInteraction::startTributeSelection(CardRef card, std::vector<UnitRef> units, int count) {
     mode_ = input_mode::TributeSelection{std::move(card), std::move(units), {}, count};
     clearBoardSelection();
-    selectedCardIndex.reset();
-    selectedTile.reset();
+    selectedCardIndex_.reset();
+    selectedTile_.reset();
     clearMoveAndAttack();
     clearMenus();
     changed();
 }
 
-namespace {
-
 // What starting a battle-ability or activated-ability mode clears besides the mode it replaces.
-void resetForUnitAbilityMode(DebugGameplayState& state) {
-    state.selectedPosition.reset();
-    state.selectedIsEnemy = false;
-    state.selectedCardIndex.reset();
-    state.selectedTile.reset();
-    state.showMoves = false;
-    state.showAttacks = false;
-    state.isAttackTypeMenuOpen = false;
-    state.isItemsMenuOpen = false;
-    state.isUnitAbilitiesMenuOpen = false;
-    state.viewingCard = nullptr;
-    state.viewingCardLabel.reset();
+void BoardInteraction::resetForUnitAbilityMode() {
+    selectedPosition_.reset();
+    selectedIsEnemy_ = false;
+    selectedCardIndex_.reset();
+    selectedTile_.reset();
+    showMoves_ = false;
+    showAttacks_ = false;
+    isAttackTypeMenuOpen_ = false;
+    isItemsMenuOpen_ = false;
+    isUnitAbilitiesMenuOpen_ = false;
+    viewingCard_ = nullptr;
+    viewingCardLabel_.reset();
 }
 
-}  // namespace
-
-void DebugGameplayState::startBattleAbilityUnitTargeting(UnitRef unit, std::vector<UnitRef> targets) {
+void BoardInteraction::startBattleAbilityUnitTargeting(UnitRef unit, std::vector<UnitRef> targets) {
     // The Flow amount chosen for the ability goes on with its targeting.
     mode_ = input_mode::BattleAbilityTargeting{std::move(unit), std::move(targets), {}, true, chosenAbilityCost()};
-    resetForUnitAbilityMode(*this);
+    resetForUnitAbilityMode();
     changed();
 }
 
-void DebugGameplayState::startBattleAbilityTargeting(UnitRef unit, std::vector<Position> cells) {
+void BoardInteraction::startBattleAbilityTargeting(UnitRef unit, std::vector<Position> cells) {
     mode_ = input_mode::BattleAbilityTargeting{std::move(unit), {}, std::move(cells), false, chosenAbilityCost()};
-    resetForUnitAbilityMode(*this);
+    resetForUnitAbilityMode();
     changed();
 }
 
-void DebugGameplayState::startActivatedAbilityPlacementTargeting(UnitRef unit, int abilityIndex,
-                                                                 std::vector<Position> cells) {
+void BoardInteraction::startActivatedAbilityPlacementTargeting(UnitRef unit, int abilityIndex,
+                                                               std::vector<Position> cells) {
     mode_ = input_mode::AbilityPlacementTargeting{std::move(unit), abilityIndex, std::move(cells)};
-    resetForUnitAbilityMode(*this);
+    resetForUnitAbilityMode();
     changed();
 }
 
 // ---- Silent writes ----
 
-void DebugGameplayState::startAbilityCostChoice(UnitRef unit) {
+void BoardInteraction::startAbilityCostChoice(UnitRef unit) {
     mode_ = input_mode::AbilityCostChoice{std::move(unit)};
 }
 
-void DebugGameplayState::chooseAbilityCost(int amount) {
+void BoardInteraction::chooseAbilityCost(int amount) {
     if (const auto* choice = activeMode<input_mode::AbilityCostChoice>())
         mode_ = input_mode::BattleAbilityTargeting{choice->unit, {}, {}, false, amount};
     else if (auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&mode_))
         aim->chosenCost = amount;
 }
 
-void DebugGameplayState::abandonBattleAbility() {
+void BoardInteraction::abandonBattleAbility() {
     endModes<input_mode::AbilityCostChoice, input_mode::BattleAbilityTargeting>();
 }
 
-void DebugGameplayState::startUnitPlacement(CardRef card, std::vector<Position> cells) {
+void BoardInteraction::startUnitPlacement(CardRef card, std::vector<Position> cells) {
     placement_ = PendingUnitPlacement{std::move(card), std::move(cells)};
 }
 
-void DebugGameplayState::endUnitPlacement() {
+void BoardInteraction::endUnitPlacement() {
     placement_.reset();
 }
 
 // ---- Picking within a mode ----
 
-void DebugGameplayState::toggleTributeSelection(const UnitRef& unit) {
+void BoardInteraction::toggleTributeSelection(const UnitRef& unit) {
     auto* mode = std::get_if<input_mode::TributeSelection>(&mode_);
     if (!mode || !isValidTributeTarget(unit))
         return;
@@ -642,7 +638,7 @@ void DebugGameplayState::toggleTributeSelection(const UnitRef& unit) {
     changed();
 }
 
-void DebugGameplayState::toggleSwapSelection(const UnitRef& unit) {
+void BoardInteraction::toggleSwapSelection(const UnitRef& unit) {
     auto* mode = std::get_if<input_mode::SwapTargeting>(&mode_);
     if (mode && unit) {
         std::vector<UnitRef>& picks = mode->picks;
@@ -656,7 +652,7 @@ void DebugGameplayState::toggleSwapSelection(const UnitRef& unit) {
     changed();
 }
 
-void DebugGameplayState::toggleDualSocketSelection(Player owner, int slotIndex) {
+void BoardInteraction::toggleDualSocketSelection(Player owner, int slotIndex) {
     if (auto* mode = std::get_if<input_mode::DualSocketTargeting>(&mode_)) {
         std::vector<SocketReference>& picks = mode->picks;
         const SocketReference reference{owner, slotIndex};
@@ -669,7 +665,7 @@ void DebugGameplayState::toggleDualSocketSelection(Player owner, int slotIndex) 
     changed();
 }
 
-void DebugGameplayState::toggleDiscardSelection(int index) {
+void BoardInteraction::toggleDiscardSelection(int index) {
     auto* mode = std::get_if<input_mode::DiscardCostSelection>(&mode_);
     if (mode && mode->castCardIndex == index)
         return;
@@ -686,88 +682,88 @@ void DebugGameplayState::toggleDiscardSelection(int index) {
 
 // ---- Ending a mode ----
 
-void DebugGameplayState::cancelSpellTargeting() {
+void BoardInteraction::cancelSpellTargeting() {
     endModes<input_mode::UnitTargeting>();
-    selectedCardIndex.reset();
-    selectedSocketIndex.reset();
+    selectedCardIndex_.reset();
+    selectedSocketIndex_.reset();
     clearViewingCard();
     changed();
 }
 
-void DebugGameplayState::cancelSpellTileTargeting() {
+void BoardInteraction::cancelSpellTileTargeting() {
     endModes<input_mode::CellTargeting>();
-    selectedCardIndex.reset();
+    selectedCardIndex_.reset();
     clearViewingCard();
     changed();
 }
 
-void DebugGameplayState::cancelTrapPlacement() {
+void BoardInteraction::cancelTrapPlacement() {
     endModes<input_mode::TrapPlacement>();
-    selectedCardIndex.reset();
+    selectedCardIndex_.reset();
     clearViewingCard();
     changed();
 }
 
-void DebugGameplayState::cancelSwapTargeting() {
+void BoardInteraction::cancelSwapTargeting() {
     endModes<input_mode::SwapTargeting>();
-    selectedCardIndex.reset();
+    selectedCardIndex_.reset();
     clearViewingCard();
     changed();
 }
 
-void DebugGameplayState::cancelDualLumenarSocketTargeting() {
+void BoardInteraction::cancelDualLumenarSocketTargeting() {
     endModes<input_mode::DualSocketTargeting>();
-    selectedCardIndex.reset();
+    selectedCardIndex_.reset();
     clearViewingCard();
     changed();
 }
 
-void DebugGameplayState::cancelLumenarSocketTargeting() {
+void BoardInteraction::cancelLumenarSocketTargeting() {
     endModes<input_mode::SocketTargeting, input_mode::DualSocketTargeting, input_mode::SwapTargeting>();
-    selectedCardIndex.reset();
+    selectedCardIndex_.reset();
     clearViewingCard();
     changed();
 }
 
-void DebugGameplayState::cancelTributeSelection() {
+void BoardInteraction::cancelTributeSelection() {
     endModes<input_mode::TributeSelection>();
     changed();
 }
 
-void DebugGameplayState::cancelDiscardCostSelection() {
+void BoardInteraction::cancelDiscardCostSelection() {
     endModes<input_mode::DiscardCostSelection>();
     changed();
 }
 
-void DebugGameplayState::cancelBattleAbilityTargeting() {
+void BoardInteraction::cancelBattleAbilityTargeting() {
     endModes<input_mode::AbilityCostChoice, input_mode::BattleAbilityTargeting>();
     changed();
 }
 
-void DebugGameplayState::cancelActivatedAbilityPlacementTargeting() {
+void BoardInteraction::cancelActivatedAbilityPlacementTargeting() {
     endModes<input_mode::AbilityPlacementTargeting>();
     changed();
 }
 
-void DebugGameplayState::clearSelection(bool keepViewingCard) {
+void BoardInteraction::clearSelection(bool keepViewingCard) {
     clearMoveAndAttack();
     mode_ = input_mode::Idle{};
     // A summoned unit waiting for its cell keeps waiting: only its placement (or the end of the match) ends it.
-    selectedSocketIndex.reset();
-    selectedManifest.reset();
-    abilityDiscardCardIndex.reset();
+    selectedSocketIndex_.reset();
+    selectedManifest_.reset();
+    abilityDiscardCardIndex_.reset();
     clearMenus();
-    if (keepViewingCard && selectedCardIndex) {
+    if (keepViewingCard && selectedCardIndex_) {
         if (selectedHandCard_) {
-            viewingCard = selectedHandCard_;
-            viewingCardLabel = humanPlayerState().name;
+            viewingCard_ = selectedHandCard_;
+            viewingCardLabel_ = humanPlayerState().name;
         }
-        selectedCardIndex.reset();
+        selectedCardIndex_.reset();
     }
     if (!keepViewingCard) {
         clearBoardSelection();
-        selectedCardIndex.reset();
-        selectedTile.reset();
+        selectedCardIndex_.reset();
+        selectedTile_.reset();
         clearViewingCard();
     }
     changed();

@@ -1,6 +1,7 @@
 #include <algorithm>
 
 #include "ai/ai_tactics.h"
+#include "controller/person_input.h"
 #include "controller/unified_game_controller.h"
 #include "match/trap_setting.h"
 #include "model/board_layout.h"
@@ -53,19 +54,21 @@ void appendUnitsWhere(std::vector<UnitRef>& into, const Units& units, bool (*kee
 
 // ---- Casting ----
 
-void UnifiedGameController::onCastCard() {
-    if (showActivationOverlay)
+void PersonInput::onCastCard() {
+    if (c_.showActivationOverlay())
         return;
-    if (pendingPlacementCard)
-        return reportActionError("Place summoned unit first", state->humanPlayer);
-    const CardRef card = state->selectedCard();
+    if (c_.pendingPlacementCard())
+        return c_.reportActionError("Place summoned unit first", c_.interaction()->humanPlayer());
+    const CardRef card = c_.interaction()->selectedCard();
     if (!card)
         return;
     // A socketed card that waited for its target is no longer being cast.
     pendingSocketCast.reset();
-    const GameState& game = match().state();
+    const GameState& game = c_.match().state();
     const Player seat = game.currentPlayer;
-    const auto refuse = [this](const std::string& text) { reportActionError(text, state->humanPlayer); };
+    const auto refuse = [this](const std::string& text) {
+        c_.reportActionError(text, c_.interaction()->humanPlayer());
+    };
 
     if (card->isTrap()) {
         // Nothing is paid before the cell is clicked: the trap is set through `onPlaceTrap`.
@@ -75,58 +78,58 @@ void UnifiedGameController::onCastCard() {
         std::vector<Position> cells = getValidTrapCells(*card);
         if (cells.empty())
             return refuse("No valid trap positions for " + card->name);
-        state->startTrapPlacement(card, std::move(cells));
+        c_.interaction()->startTrapPlacement(card, std::move(cells));
     } else if (card->requiresTribute()) {
-        std::vector<UnitRef> candidates = match().validTributeTargets(*card, seat);
+        std::vector<UnitRef> candidates = c_.match().validTributeTargets(*card, seat);
         const int required = card->castCost ? card->castCost->count : 0;
         if (static_cast<int>(candidates.size()) < required)
             return refuse("Not enough units to tribute (need " + std::to_string(required) + ", have " +
                           std::to_string(candidates.size()) + ")");
-        state->startTributeSelection(card, std::move(candidates), required);
+        c_.interaction()->startTributeSelection(card, std::move(candidates), required);
     } else if (card->requiresDiscard()) {
-        if (!state->selectedCardIndex)
+        if (!c_.interaction()->selectedCardIndex())
             return;
         const int required = card->castCost->count;
         const int available = static_cast<int>(game.getPlayerState(seat).hand.size()) - 1;
         if (available < required)
             return refuse("Need " + std::to_string(required) + " card(s) to discard (have " +
                           std::to_string(available) + ")");
-        state->startDiscardCostSelection(card, *state->selectedCardIndex, required);
+        c_.interaction()->startDiscardCostSelection(card, *c_.interaction()->selectedCardIndex(), required);
     } else if (card->isItem()) {
-        std::vector<UnitRef> units = game.getPlayerUnits(state->humanPlayer);
+        std::vector<UnitRef> units = game.getPlayerUnits(c_.interaction()->humanPlayer());
         if (units.empty())
             return refuse("No valid targets for " + card->name);
-        state->startSpellTargeting(card, std::move(units));
+        c_.interaction()->startSpellTargeting(card, std::move(units));
     } else if (card->requiresFaceUpLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidFaceUpLumenarSocketTargets();
         if (slots.empty())
             return refuse("No face-up lumenar socket targets");
-        state->startLumenarSocketTargeting(card, std::move(slots));
+        c_.interaction()->startLumenarSocketTargeting(card, std::move(slots));
     } else if (card->requiresLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidLumenarSocketTargets();
         if (slots.empty())
             return refuse("No valid lumenar socket targets");
-        state->startLumenarSocketTargeting(card, std::move(slots));
+        c_.interaction()->startLumenarSocketTargeting(card, std::move(slots));
     } else if (card->requiresDualLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidLumenarSocketTargets();
         if (slots.size() < 2)
             return refuse("Need at least 2 socketed cards to cast");
-        state->startDualLumenarSocketTargeting(card, std::move(slots));
+        c_.interaction()->startDualLumenarSocketTargeting(card, std::move(slots));
     } else if (card->requiresSwapTarget()) {
         std::vector<UnitRef> units = getValidSwapTargets();
         if (units.size() < 2)
             return refuse("Not enough valid units to swap (need at least 2)");
-        state->startSwapTargeting(card, std::move(units));
+        c_.interaction()->startSwapTargeting(card, std::move(units));
     } else if (card->requiresVisibleTileTarget()) {
         std::vector<Position> cells = getValidVisibleTilePositions();
         if (cells.empty())
             return refuse("No visible tiles to target");
-        state->startSpellTileTargeting(card, std::move(cells));
+        c_.interaction()->startSpellTileTargeting(card, std::move(cells));
     } else if (card->requiresTilePlacement()) {
         std::vector<Position> cells = getValidSpellPlacementPositions(*card);
         if (cells.empty())
             return refuse("No valid placement positions");
-        state->startSpellTileTargeting(card, std::move(cells));
+        c_.interaction()->startSpellTileTargeting(card, std::move(cells));
     } else {
         const bool karmicBalance =
             std::any_of(card->effects.begin(), card->effects.end(),
@@ -135,49 +138,49 @@ void UnifiedGameController::onCastCard() {
             return refuse("Both scrap piles are empty");
         // A unit needs a cell whether or not it also aims at a unit: a unit that has none would wait for a
         // placement that no click can give.
-        if (card->isUnit() && match().validSummonPlacements(*card, seat).empty())
+        if (card->isUnit() && c_.match().validSummonPlacements(*card, seat).empty())
             return refuse("No valid placement positions for " + card->name);
         if (!card->requiresUnitTarget())
             return castSpellWithTarget(card, nullptr);
         std::vector<UnitRef> targets = getValidSpellTargets(*card);
         if (targets.empty())
             return refuse("No valid targets for " + card->name);
-        state->startSpellTargeting(card, std::move(targets));
+        c_.interaction()->startSpellTargeting(card, std::move(targets));
     }
-    selectedElementRect.reset();
-    notify();
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
-void UnifiedGameController::castSpellWithTarget(const CardRef& card, const UnitRef& target) {
+void PersonInput::castSpellWithTarget(const CardRef& card, const UnitRef& target) {
     if (!card)
         return;
     // The aimed card of a cast from a socket leaves its slot now.
     const std::optional<PendingSocketCast> socketCast = std::exchange(pendingSocketCast, std::nullopt);
     if (socketCast && socketCast->card == card) {
-        const auto& slot = state->humanPlayerState().sockets[static_cast<std::size_t>(socketCast->slot)];
+        const auto& slot = c_.interaction()->humanPlayerState().sockets[static_cast<std::size_t>(socketCast->slot)];
         if (slot && slot->card == card) {
             castFromSocketNow(socketCast->slot, card, {.targetUnit = target});
-            state->clearSelection(true);
-            selectedElementRect.reset();
-            notify();
+            c_.interaction()->clearSelection(true);
+            c_.setSelectedElementRect({});
+            c_.notify();
             return;
         }
     }
-    if (std::optional<std::string> refusal = playFromHand(card, {.targetUnit = target}))
-        return reportActionError(*refusal, state->humanPlayer);
-    state->clearSelection(true);
-    selectedElementRect.reset();
-    notify();
+    if (std::optional<std::string> refusal = c_.playFromHand(card, {.targetUnit = target}))
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->clearSelection(true);
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
 // ---- Candidates ----
 
-std::vector<UnitRef> UnifiedGameController::getValidSpellTargets(const CardModel& card) const {
+std::vector<UnitRef> PersonInput::getValidSpellTargets(const CardModel& card) const {
     std::vector<UnitRef> units;
     const std::optional<std::string> requirement = card.targetingRequirement();
     if (!requirement)
         return units;
-    const GameState& game = match().state();
+    const GameState& game = c_.match().state();
     const Player seat = game.currentPlayer;
     const Player opponent = otherSeat(seat);
     const auto visibleEnemies = [&game, seat, opponent] {
@@ -222,20 +225,20 @@ std::vector<UnitRef> UnifiedGameController::getValidSpellTargets(const CardModel
     return units;
 }
 
-std::vector<UnitRef> UnifiedGameController::getValidSwapTargets() const {
-    const GameState& game = match().state();
+std::vector<UnitRef> PersonInput::getValidSwapTargets() const {
+    const GameState& game = c_.match().state();
     const auto swappable = [](const UnitOnBoard& unit) {
         return unit.category != UnitCategory::champion && unit.category != UnitCategory::building &&
                !castingIsStructure(unit);
     };
     std::vector<UnitRef> units;
-    appendUnitsWhere(units, game.getPlayerUnits(state->humanPlayer), swappable);
-    appendUnitsWhere(units, game.getVisibleEnemyUnits(state->humanPlayer), swappable);
+    appendUnitsWhere(units, game.getPlayerUnits(c_.interaction()->humanPlayer()), swappable);
+    appendUnitsWhere(units, game.getVisibleEnemyUnits(c_.interaction()->humanPlayer()), swappable);
     return units;
 }
 
-std::vector<SocketReference> UnifiedGameController::getValidLumenarSocketTargets() const {
-    const GameState& game = match().state();
+std::vector<SocketReference> PersonInput::getValidLumenarSocketTargets() const {
+    const GameState& game = c_.match().state();
     std::vector<SocketReference> slots;
     for (int slot = 0; slot < static_cast<int>(PlayerState::kSocketSlotCount); ++slot)
         for (const Player owner : {Player::player1, Player::player2})
@@ -244,8 +247,8 @@ std::vector<SocketReference> UnifiedGameController::getValidLumenarSocketTargets
     return slots;
 }
 
-std::vector<SocketReference> UnifiedGameController::getValidFaceUpLumenarSocketTargets() const {
-    const GameState& game = match().state();
+std::vector<SocketReference> PersonInput::getValidFaceUpLumenarSocketTargets() const {
+    const GameState& game = c_.match().state();
     std::vector<SocketReference> slots = getValidLumenarSocketTargets();
     std::erase_if(slots, [&game](const SocketReference& slot) {
         return !game.getPlayerState(slot.owner).sockets[static_cast<std::size_t>(slot.slotIndex)]->isFaceUp;
@@ -253,9 +256,9 @@ std::vector<SocketReference> UnifiedGameController::getValidFaceUpLumenarSocketT
     return slots;
 }
 
-std::vector<Position> UnifiedGameController::getValidTrapCells(const CardModel& card) const {
-    const GameState& game = match().state();
-    const Player seat = state->humanPlayer;
+std::vector<Position> PersonInput::getValidTrapCells(const CardModel& card) const {
+    const GameState& game = c_.match().state();
+    const Player seat = c_.interaction()->humanPlayer();
     GameState::UnitsByPosition seen = game.unitsByPosition;
     std::erase_if(seen, [&game, seat](const auto& entry) {
         const UnitRef& unit = entry.second;
@@ -265,8 +268,8 @@ std::vector<Position> UnifiedGameController::getValidTrapCells(const CardModel& 
     return getValidTrapPositions(allowedTrapTilesOf(card), seen, game.phase, seat, game.tiles);
 }
 
-std::vector<Position> UnifiedGameController::getValidVisibleTilePositions() const {
-    const GameState& game = match().state();
+std::vector<Position> PersonInput::getValidVisibleTilePositions() const {
+    const GameState& game = c_.match().state();
     std::vector<Position> cells;
     for (int row = 0; row < board_layout::kBoardSize; ++row)
         for (int col = 0; col < board_layout::kBoardSize; ++col)
@@ -275,8 +278,8 @@ std::vector<Position> UnifiedGameController::getValidVisibleTilePositions() cons
     return cells;
 }
 
-std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(const CardModel& card) const {
-    const GameState& game = match().state();
+std::vector<Position> PersonInput::getValidSpellPlacementPositions(const CardModel& card) const {
+    const GameState& game = c_.match().state();
     const Player seat = game.currentPlayer;
     std::vector<Position> cells;
     const auto usable = [&game, seat](Position cell) {
@@ -319,7 +322,7 @@ std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(con
                 cells.push_back(cell);
         }
     if (const std::optional<std::string> tokenId = AITactics::getTokenIdFromStructureSpell(card)) {
-        const CardRef token = match().tokenCard(*tokenId);
+        const CardRef token = c_.match().tokenCard(*tokenId);
         for (Position cell :
              getBuilderPlacementPositions(seat, game, token ? token->material : std::optional<std::string>{}))
             addCastingCell(cells, cell);
@@ -329,109 +332,112 @@ std::vector<Position> UnifiedGameController::getValidSpellPlacementPositions(con
 
 // ---- Confirmations ----
 
-void UnifiedGameController::confirmTributeSelection() {
-    const auto* tribute = state->activeMode<input_mode::TributeSelection>();
+void PersonInput::confirmTributeSelection() {
+    const auto* tribute = c_.interaction()->activeMode<input_mode::TributeSelection>();
     if (!tribute || !tribute->card)
         return;
     const int required = tribute->required;
     if (static_cast<int>(tribute->picks.size()) < required)
-        return reportActionError("Select " + std::to_string(required) + " units to tribute", state->humanPlayer);
+        return c_.reportActionError("Select " + std::to_string(required) + " units to tribute",
+                                    c_.interaction()->humanPlayer());
     // A copy: the activation may change the state while it starts.
     const CardRef card = tribute->card;
-    if (auto refusal = playFromHand(card, {.tributeUnits = tribute->picks}))
-        return reportActionError(*refusal, state->humanPlayer);
-    state->cancelTributeSelection();
-    selectedElementRect.reset();
-    notify();
+    if (auto refusal = c_.playFromHand(card, {.tributeUnits = tribute->picks}))
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->cancelTributeSelection();
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
-void UnifiedGameController::cancelTributeSelection() {
-    state->cancelTributeSelection();
-    selectedElementRect.reset();
-    notify();
+void PersonInput::cancelTributeSelection() {
+    c_.interaction()->cancelTributeSelection();
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
-void UnifiedGameController::confirmDiscardCostAndCast() {
-    const auto* discard = state->activeMode<input_mode::DiscardCostSelection>();
+void PersonInput::confirmDiscardCostAndCast() {
+    const auto* discard = c_.interaction()->activeMode<input_mode::DiscardCostSelection>();
     if (!discard || !discard->card)
         return;
     const int required = discard->required;
     if (static_cast<int>(discard->picks.size()) < required)
-        return reportActionError("Select " + std::to_string(required) + " card(s) to discard", state->humanPlayer);
+        return c_.reportActionError("Select " + std::to_string(required) + " card(s) to discard",
+                                    c_.interaction()->humanPlayer());
     const CardRef card = discard->card;
     std::vector<int> picks = discard->picks;
-    state->cancelDiscardCostSelection();
-    if (auto refusal = playFromHand(card, {.discardedCardIndices = std::move(picks)}))
-        return reportActionError(*refusal, state->humanPlayer);
-    state->clearSelection(true);
-    selectedElementRect.reset();
-    notify();
+    c_.interaction()->cancelDiscardCostSelection();
+    if (auto refusal = c_.playFromHand(card, {.discardedCardIndices = std::move(picks)}))
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->clearSelection(true);
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
-void UnifiedGameController::confirmSwapSelection() {
-    const auto* swap = state->activeMode<input_mode::SwapTargeting>();
+void PersonInput::confirmSwapSelection() {
+    const auto* swap = c_.interaction()->activeMode<input_mode::SwapTargeting>();
     if (!swap || !swap->card)
         return;
     if (swap->picks.size() < 2)
-        return reportActionError("Select 2 units to swap", state->humanPlayer);
+        return c_.reportActionError("Select 2 units to swap", c_.interaction()->humanPlayer());
     const CardRef card = swap->card;
-    if (auto refusal = playFromHand(card, {.targetUnit = swap->picks[0], .swapTargetUnit = swap->picks[1]}))
-        return reportActionError(*refusal, state->humanPlayer);
-    state->cancelSwapTargeting();
-    selectedElementRect.reset();
-    notify();
+    if (auto refusal = c_.playFromHand(card, {.targetUnit = swap->picks[0], .swapTargetUnit = swap->picks[1]}))
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->cancelSwapTargeting();
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
-void UnifiedGameController::confirmSpellTilePlacement(Position cell) {
-    const auto* aim = state->activeMode<input_mode::CellTargeting>();
+void PersonInput::confirmSpellTilePlacement(Position cell) {
+    const auto* aim = c_.interaction()->activeMode<input_mode::CellTargeting>();
     if (!aim || !aim->card)
         return;
-    if (!state->isValidSpellPlacementPosition(cell))
-        return reportActionError("Invalid placement position", state->humanPlayer);
+    if (!c_.interaction()->isValidSpellPlacementPosition(cell))
+        return c_.reportActionError("Invalid placement position", c_.interaction()->humanPlayer());
     const CardRef card = aim->card;
-    if (auto refusal = playFromHand(card, {.targetPosition = cell}))
-        return reportActionError(*refusal, state->humanPlayer);
-    state->cancelSpellTileTargeting();
-    selectedElementRect.reset();
-    notify();
+    if (auto refusal = c_.playFromHand(card, {.targetPosition = cell}))
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->cancelSpellTileTargeting();
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
-void UnifiedGameController::confirmLumenarSocketTarget(Player owner, int slot) {
-    const auto* aim = state->activeMode<input_mode::SocketTargeting>();
+void PersonInput::confirmLumenarSocketTarget(Player owner, int slot) {
+    const auto* aim = c_.interaction()->activeMode<input_mode::SocketTargeting>();
     if (!aim || !aim->card)
         return;
     const CardRef card = aim->card;
-    if (auto refusal = playFromHand(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
-        return reportActionError(*refusal, state->humanPlayer);
-    state->cancelLumenarSocketTargeting();
-    selectedElementRect.reset();
-    notify();
+    if (auto refusal = c_.playFromHand(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->cancelLumenarSocketTargeting();
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
-void UnifiedGameController::handleDualLumenarSocketSelection(Player owner, int slot) {
-    if (!state->activeMode<input_mode::DualSocketTargeting>() || !state->isValidDualSocketTarget(owner, slot))
+void PersonInput::handleDualLumenarSocketSelection(Player owner, int slot) {
+    if (!c_.interaction()->activeMode<input_mode::DualSocketTargeting>() ||
+        !c_.interaction()->isValidDualSocketTarget(owner, slot))
         return;
-    state->toggleDualSocketSelection(owner, slot);
-    if (state->selectedDualSocketTargets().size() >= 2)
+    c_.interaction()->toggleDualSocketSelection(owner, slot);
+    if (c_.interaction()->selectedDualSocketTargets().size() >= 2)
         confirmDualLumenarSocketTarget();
-    notify();
+    c_.notify();
 }
 
-void UnifiedGameController::confirmDualLumenarSocketTarget() {
-    const auto* aim = state->activeMode<input_mode::DualSocketTargeting>();
+void PersonInput::confirmDualLumenarSocketTarget() {
+    const auto* aim = c_.interaction()->activeMode<input_mode::DualSocketTargeting>();
     if (!aim || !aim->card || aim->picks.size() < 2)
         return;
     const SocketReference first = aim->picks[0];
     const SocketReference second = aim->picks[1];
     const CardRef card = aim->card;
-    if (auto refusal = playFromHand(card, {.targetSocketOwner = first.owner,
-                                           .targetSocketSlot = first.slotIndex,
-                                           .targetSocketOwner2 = second.owner,
-                                           .targetSocketSlot2 = second.slotIndex}))
-        return reportActionError(*refusal, state->humanPlayer);
-    state->cancelDualLumenarSocketTargeting();
-    selectedElementRect.reset();
-    notify();
+    if (auto refusal = c_.playFromHand(card, {.targetSocketOwner = first.owner,
+                                              .targetSocketSlot = first.slotIndex,
+                                              .targetSocketOwner2 = second.owner,
+                                              .targetSocketSlot2 = second.slotIndex}))
+        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
+    c_.interaction()->cancelDualLumenarSocketTargeting();
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
 }  // namespace quorvane

@@ -6,34 +6,35 @@
 #include <set>
 #include <utility>
 
+#include "controller/person_input.h"
 #include "controller/unified_game_controller.h"
 #include "model/game_state.h"
 #include "net/game_action_codec.h"
 
 namespace quorvane {
 
-std::optional<Player> UnifiedGameController::discardRequestSeat() const {
-    if (!discardCompleter || discardCompleter->isCompleted())
+std::optional<Player> PersonInput::discardRequestSeat() const {
+    if (!c_.discardCompleter || c_.discardCompleter->isCompleted())
         return std::nullopt;
-    if (pendingDiscardPlayer)
-        return pendingDiscardPlayer->player;
-    return takenDiscardSeat;
+    if (c_.pendingDiscardPlayer())
+        return c_.pendingDiscardPlayer()->player;
+    return c_.takenDiscardSeat;
 }
 
-const PlayerState* UnifiedGameController::takeDiscardRequest() {
-    if (!pendingDiscardPlayer || !discardCompleter || discardCompleter->isCompleted())
+const PlayerState* PersonInput::takeDiscardRequest() {
+    if (!c_.pendingDiscardPlayer() || !c_.discardCompleter || c_.discardCompleter->isCompleted())
         return nullptr;
-    const PlayerState* player = pendingDiscardPlayer;
-    pendingDiscardPlayer = nullptr;
-    takenDiscardSeat = player->player;
+    const PlayerState* player = c_.pendingDiscardPlayer();
+    c_.setPendingDiscardPlayer(nullptr);
+    c_.takenDiscardSeat = player->player;
     return player;
 }
 
-std::optional<std::string> UnifiedGameController::discardForHandLimit(const std::vector<int>& handIndices) {
+std::optional<std::string> PersonInput::discardForHandLimit(const std::vector<int>& handIndices) {
     const std::optional<Player> seat = discardRequestSeat();
-    if (!seat || !match().hasMatch())
+    if (!seat || !c_.match().hasMatch())
         return std::string("No discard is asked for");
-    const PlayerState& player = match().state().getPlayerState(*seat);
+    const PlayerState& player = c_.match().state().getPlayerState(*seat);
     const std::size_t held = player.hand.size();
     const std::set<int> chosen(handIndices.begin(), handIndices.end());
     if (chosen.size() != handIndices.size())
@@ -51,61 +52,61 @@ std::optional<std::string> UnifiedGameController::discardForHandLimit(const std:
         cards.push_back(player.hand[static_cast<std::size_t>(*index)]);
     const game_action::DiscardAt discard{*seat, std::vector<int>(chosen.rbegin(), chosen.rend())};
     // Read while the cards are still in the hand: the peer is told their ids.
-    const std::optional<GameActionMessage> message = game_action_codec::encode(discard, match().state());
-    if (std::optional<std::string> error = match().apply(discard).error())
+    const std::optional<GameActionMessage> message = game_action_codec::encode(discard, c_.match().state());
+    if (std::optional<std::string> error = c_.match().apply(discard).error())
         return error;
     for (const CardRef& card : cards) {
-        state->actionLog.log(ActionCategory::card, player.name + " discards " + card->name,
-                             GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
+        c_.interaction()->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
+                                          GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
     }
-    log("Hand-limit discard of " + std::to_string(cards.size()) + " card(s) by " + player.name);
+    c_.log("Hand-limit discard of " + std::to_string(cards.size()) + " card(s) by " + player.name);
     if (!cards.empty())
-        broadcastLocalAction(*message);
-    if (std::exchange(endPhaseAfterDiscard, false))
-        broadcastAction(game_action::EndPhase{*seat});
-    takenDiscardSeat.reset();
-    answerDiscard(true);
-    notify();
+        c_.broadcastLocalAction(*message);
+    if (std::exchange(c_.endPhaseAfterDiscard_, false))
+        c_.broadcastAction(game_action::EndPhase{*seat});
+    c_.takenDiscardSeat.reset();
+    c_.answerDiscard(true);
+    c_.notify();
     return std::nullopt;
 }
 
-std::optional<UnifiedGameController::PersonPrompt> UnifiedGameController::personPrompt() const {
-    if (!match().hasMatch() || disposed)
+std::optional<PersonInput::PersonPrompt> PersonInput::personPrompt() const {
+    if (!c_.match().hasMatch() || c_.disposed)
         return std::nullopt;
-    const GameState& game = match().state();
+    const GameState& game = c_.match().state();
     if (game.phase == GamePhase::gameOver)
         return std::nullopt;
-    if (match().responses().hasActiveWindow()) {
-        const std::optional<Player> holder = match().responses().priorityPlayer();
-        if (holder && isLocalSeat(*holder) && config.isHumanSeat(seatNumber(*holder)))
-            return PersonPrompt{PersonPrompt::Kind::response, *holder, match().responses().poolOf(*holder)};
+    if (c_.match().responses().hasActiveWindow()) {
+        const std::optional<Player> holder = c_.match().responses().priorityPlayer();
+        if (holder && isLocalSeat(*holder) && c_.config().isHumanSeat(c_.seatNumber(*holder)))
+            return PersonPrompt{PersonPrompt::Kind::response, *holder, c_.match().responses().poolOf(*holder)};
         return std::nullopt;
     }
     if (game.phase == GamePhase::standbyPhase && isLocalSeat(game.currentPlayer) &&
-        config.isHumanSeat(seatNumber(game.currentPlayer)) && match().turns().isWaitingForStandbyEnd())
+        c_.config().isHumanSeat(c_.seatNumber(game.currentPlayer)) && c_.match().turns().isWaitingForStandbyEnd())
         return PersonPrompt{PersonPrompt::Kind::standby, game.currentPlayer, {}};
     return std::nullopt;
 }
 
-void UnifiedGameController::continueStandbyPhase() {
+void PersonInput::continueStandbyPhase() {
     const std::optional<PersonPrompt> prompt = personPrompt();
     if (!prompt || prompt->kind != PersonPrompt::Kind::standby)
         return;
-    log("Standby phase continued by " + displayForm(prompt->seat));
-    match().apply(game_action::EndStandby{prompt->seat});
-    notify();
+    c_.log("Standby phase continued by " + displayForm(prompt->seat));
+    c_.match().apply(game_action::EndStandby{prompt->seat});
+    c_.notify();
 }
 
-void UnifiedGameController::passResponseWindow() {
+void PersonInput::passResponseWindow() {
     const std::optional<PersonPrompt> prompt = personPrompt();
     if (!prompt || prompt->kind != PersonPrompt::Kind::response)
         return;
-    log("Response window passed by " + displayForm(prompt->seat));
-    match().apply(game_action::PassPriority{prompt->seat});
-    notify();
+    c_.log("Response window passed by " + displayForm(prompt->seat));
+    c_.match().apply(game_action::PassPriority{prompt->seat});
+    c_.notify();
 }
 
-std::optional<std::string> UnifiedGameController::useResponseEffect(std::size_t index) {
+std::optional<std::string> PersonInput::useResponseEffect(std::size_t index) {
     const std::optional<PersonPrompt> prompt = personPrompt();
     if (!prompt || prompt->kind != PersonPrompt::Kind::response || index >= prompt->effects.size())
         return std::string("No such response");
@@ -119,16 +120,16 @@ std::optional<std::string> UnifiedGameController::useResponseEffect(std::size_t 
         if (enemy || ally || aim.find("unit") != std::string::npos) {
             const Player side =
                 enemy ? (prompt->seat == Player::player1 ? Player::player2 : Player::player1) : prompt->seat;
-            const auto units = match().state().getPlayerUnits(side);
+            const auto units = c_.match().state().getPlayerUnits(side);
             if (!units.empty())
                 targetId = units.front()->instanceId;
         }
     }
     std::optional<std::string> refused =
-        match().apply(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
-    if (refused && onError)
-        onError(*refused);
-    notify();
+        c_.match().apply(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
+    if (refused && c_.onError())
+        c_.onError()(*refused);
+    c_.notify();
     return refused;
 }
 

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controller/person_input.h"
 #include "controller/unified_game_controller.h"
 #include "model/footprint.h"
 #include "net/game_action_codec.h"
@@ -27,23 +28,24 @@ void showTo(const std::function<void(const std::string&)>& onError, const std::s
 
 }  // namespace
 
-bool UnifiedGameController::isUnitMoving() const {
-    return movementAnimator && movementAnimator->isAnimating;
+bool PersonInput::isUnitMoving() const {
+    return c_.movementAnimator() && c_.movementAnimator()->isAnimating;
 }
 
-bool UnifiedGameController::isLocalSeat(Player seat) const {
-    return seat == seatOf(config.viewingSeat());
+bool PersonInput::isLocalSeat(Player seat) const {
+    return seat == c_.seatOf(c_.config().viewingSeat());
 }
 
-bool UnifiedGameController::mayInspect(const UnitOnBoard& unit) const {
+bool PersonInput::mayInspect(const UnitOnBoard& unit) const {
     if (isLocalSeat(unit.owner))
         return true;
-    const UnitVisibilityState visibility = match().state().getUnitVisibilityState(unit, seatOf(config.viewingSeat()));
+    const UnitVisibilityState visibility =
+        c_.match().state().getUnitVisibilityState(unit, c_.seatOf(c_.config().viewingSeat()));
     return visibility == UnitVisibilityState::visible || visibility == UnitVisibilityState::fogged;
 }
 
-std::optional<Position> UnifiedGameController::snapToAnchor(Position cell, const std::vector<Position>& anchors,
-                                                            int width, int height) const {
+std::optional<Position> PersonInput::snapToAnchor(Position cell, const std::vector<Position>& anchors, int width,
+                                                  int height) const {
     for (const Position& anchor : anchors) {
         if (isInFootprint(cell, anchor, width, height))
             return anchor;
@@ -51,23 +53,23 @@ std::optional<Position> UnifiedGameController::snapToAnchor(Position cell, const
     return std::nullopt;
 }
 
-QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) {
-    if (tapFilter && tapFilter())
+QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
+    if (c_.tapFilter() && c_.tapFilter())
         co_return;
-    if (!match().hasMatch())
+    if (!c_.match().hasMatch())
         co_return;
-    DebugGameplayState& board = *state;
+    BoardInteraction& board = *c_.interaction();
 
     // While a remote unit acts or a card activation shows, a click only inspects visible units.
-    if (mirror_.remoteActingStatus() || showActivationOverlay) {
+    if (c_.mirror_.remoteActingStatus() || c_.showActivationOverlay()) {
         if (!unit || !mayInspect(*unit))
             co_return;
         board.selectUnit(unit, !isLocalSeat(unit->owner));
-        selectedElementRect.reset();
-        notify();
+        c_.setSelectedElementRect({});
+        c_.notify();
         co_return;
     }
-    if (announcingPhase || showingLumenarShift)
+    if (c_.announcingPhase() || c_.showingLumenarShift())
         co_return;
 
     // The active mode takes the click when the board serves it; the socket modes, the discard-cost
@@ -75,9 +77,9 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
     if (const auto* aim = board.activeMode<input_mode::UnitTargeting>()) {
         if (!unit) {
             board.cancelSpellTargeting();
-            showTo(onError, "Targeting cancelled");
+            showTo(c_.onError(), "Targeting cancelled");
         } else if (!board.isValidSpellTarget(unit)) {
-            showTo(onError, "Invalid target");
+            showTo(c_.onError(), "Invalid target");
         } else {
             const CardRef card = aim->card;
             board.cancelSpellTargeting();
@@ -94,8 +96,8 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
             executeActivatedAbilityPlacement(cell);
         } else {
             board.cancelActivatedAbilityPlacementTargeting();
-            showTo(onError, "Ability placement cancelled");
-            notify();
+            showTo(c_.onError(), "Ability placement cancelled");
+            c_.notify();
         }
         co_return;
     }
@@ -107,8 +109,8 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
             co_await executeBattleAbility(cell);
         } else {
             board.cancelBattleAbilityTargeting();
-            showTo(onError, "Battle ability cancelled");
-            notify();
+            showTo(c_.onError(), "Battle ability cancelled");
+            c_.notify();
         }
         co_return;
     }
@@ -116,10 +118,10 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
     if (board.activeMode<input_mode::TributeSelection>()) {
         if (!unit) {
             cancelTributeSelection();
-            showTo(onError, "Tribute selection cancelled");
+            showTo(c_.onError(), "Tribute selection cancelled");
         } else if (board.isValidTributeTarget(unit)) {
             board.toggleTributeSelection(unit);
-            notify();
+            c_.notify();
         }
         co_return;
     }
@@ -127,25 +129,25 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
     if (board.activeMode<input_mode::SwapTargeting>()) {
         if (!unit) {
             board.cancelSwapTargeting();
-            showTo(onError, "Swap targeting cancelled");
-            notify();
+            showTo(c_.onError(), "Swap targeting cancelled");
+            c_.notify();
         } else if (board.isValidSwapTarget(unit)) {
             board.toggleSwapSelection(unit);
             if (board.selectedSwapUnits().size() == 2)
                 confirmSwapSelection();
             else
-                notify();
+                c_.notify();
         }
         co_return;
     }
 
     if (board.activeMode<input_mode::TrapPlacement>()) {
         if (board.isValidTrapPosition(cell)) {
-            onPlaceTrap(cell);
+            c_.onPlaceTrap(cell);
         } else {
             board.cancelTrapPlacement();
-            showTo(onError, "Trap placement cancelled");
-            notify();
+            showTo(c_.onError(), "Trap placement cancelled");
+            c_.notify();
         }
         co_return;
     }
@@ -155,18 +157,18 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
             confirmSpellTilePlacement(cell);
         } else {
             board.cancelSpellTileTargeting();
-            showTo(onError, "Tile targeting cancelled");
-            notify();
+            showTo(c_.onError(), "Tile targeting cancelled");
+            c_.notify();
         }
         co_return;
     }
 
-    if (match().isInSetup()) {
+    if (c_.match().isInSetup()) {
         co_await handleSetupTap(cell);
         co_return;
     }
 
-    if (pendingPlacementCard) {
+    if (c_.pendingPlacementCard()) {
         placePendingUnit(cell);
         co_return;
     }
@@ -175,53 +177,53 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
         co_return;
 
     const UnitRef selected = board.selectedUnit();
-    if (board.showMoves && selected) {
+    if (board.showMoves() && selected) {
         if (tapAcrossBattleTurn(selected))
             co_return;
-        const std::vector<Position> allowed = match().getValidMovePositions(selected);
+        const std::vector<Position> allowed = c_.match().getValidMovePositions(selected);
         std::optional<Position> target;
         if (listsCell(allowed, cell))
             target = cell;
         else if (selected->width > 1 || selected->height > 1)
             target = snapToAnchor(cell, allowed, static_cast<int>(selected->width), static_cast<int>(selected->height));
         if (target) {
-            broadcastAction(game_action::Move{personsSeat(), selected->instanceId, *target});
-            if (movementAnimator)
-                movementAnimator->startMovement(selected, *target);
+            c_.broadcastAction(game_action::Move{c_.personsSeat(), selected->instanceId, *target});
+            if (c_.movementAnimator())
+                c_.movementAnimator()->startMovement(selected, *target);
             co_return;
         }
-        showTo(onError, "Cannot move there");
+        showTo(c_.onError(), "Cannot move there");
     }
 
-    if (board.showAttacks && selected) {
+    if (board.showAttacks() && selected) {
         if (tapAcrossBattleTurn(selected))
             co_return;
         std::optional<GameAction> attack;
         std::optional<std::string> failure;
         if (!unit) {
-            const Tile* tile = match().state().getTile(cell);
-            if (tile && tile->upgrade && listsCell(match().getAttackableTileUpgradePositions(selected), cell)) {
-                attack = game_action::AttackTileUpgrade{personsSeat(), selected->instanceId, cell};
+            const Tile* tile = c_.match().state().getTile(cell);
+            if (tile && tile->upgrade && listsCell(c_.match().getAttackableTileUpgradePositions(selected), cell)) {
+                attack = game_action::AttackTileUpgrade{c_.personsSeat(), selected->instanceId, cell};
                 // Named before the wait: a temporary of the action must not live across it.
-                ActionResult started = match().apply(*attack);
-                failure = co_await guarded(ActionResult::finish(std::move(started)));
+                ActionResult started = c_.match().apply(*attack);
+                failure = co_await c_.guarded(ActionResult::finish(std::move(started)));
             }
         } else {
-            const std::optional<std::string> manifest = board.selectedManifest;
+            const std::optional<std::string> manifest = board.selectedManifest();
             if (manifest && selected->getAttackRangeForManifest(*manifest) <
                                 selected->attackDistanceTo(selected->nearestCellOf(*unit))) {
-                showTo(onError, "Target out of " + *manifest + " range");
+                showTo(c_.onError(), "Target out of " + *manifest + " range");
                 co_return;
             }
-            attack = game_action::Attack{personsSeat(), selected->instanceId, unit->instanceId, manifest};
-            ActionResult started = match().apply(*attack);
-            failure = co_await guarded(ActionResult::finish(std::move(started)));
+            attack = game_action::Attack{c_.personsSeat(), selected->instanceId, unit->instanceId, manifest};
+            ActionResult started = c_.match().apply(*attack);
+            failure = co_await c_.guarded(ActionResult::finish(std::move(started)));
         }
         if (attack && failure) {
-            showTo(onError, *failure);
+            showTo(c_.onError(), *failure);
         } else if (attack) {
-            broadcastAction(*attack);
-            match().apply(game_action::EndBattleTurn{selected->owner, false});
+            c_.broadcastAction(*attack);
+            c_.match().apply(game_action::EndBattleTurn{selected->owner, false});
             endPersonsBattleAction();
             co_return;
         }
@@ -229,62 +231,62 @@ QCoro::Task<void> UnifiedGameController::onCellTap(Position cell, UnitRef unit) 
 
     if (!unit) {
         board.clearSelection();
-        selectedElementRect.reset();
-        notify();
+        c_.setSelectedElementRect({});
+        c_.notify();
         co_return;
     }
     handleUnitSelection(unit);
 }
 
-bool UnifiedGameController::tapAcrossBattleTurn(const UnitRef& selected) {
-    if (match().state().phase != GamePhase::battlePhase)
+bool PersonInput::tapAcrossBattleTurn(const UnitRef& selected) {
+    if (c_.match().state().phase != GamePhase::battlePhase)
         return false;
-    if (selected == currentBattleUnit)
+    if (selected == c_.currentBattleUnit())
         return refusedWhileBerserk(selected);
-    showTo(onError, "Not this unit's turn");
-    state->clearSelection();
-    selectedElementRect.reset();
-    notify();
+    showTo(c_.onError(), "Not this unit's turn");
+    c_.interaction()->clearSelection();
+    c_.setSelectedElementRect({});
+    c_.notify();
     return true;
 }
 
-void UnifiedGameController::endPersonsBattleAction() {
-    state->clearSelection(true);
-    currentBattleUnit = nullptr;
-    state->actingBattleUnit = nullptr;
-    selectedElementRect.reset();
-    notify();
+void PersonInput::endPersonsBattleAction() {
+    c_.interaction()->clearSelection(true);
+    c_.setCurrentBattleUnit(nullptr);
+    c_.interaction()->setActingBattleUnit(nullptr);
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
-void UnifiedGameController::placePendingUnit(Position cell) {
-    const CardRef card = pendingPlacementCard;
+void PersonInput::placePendingUnit(Position cell) {
+    const CardRef card = c_.pendingPlacementCard();
     const auto [width, height] = placementSizeOf(*card);
     Position anchor = cell;
-    const std::vector<Position>& anchors = state->validPlacementPositions();
+    const std::vector<Position>& anchors = c_.interaction()->validPlacementPositions();
     if ((width > 1 || height > 1) && !listsCell(anchors, cell)) {
         const std::optional<Position> snapped = snapToAnchor(cell, anchors, width, height);
         if (!snapped) {
-            showTo(onError, "Not enough room for this unit here");
+            showTo(c_.onError(), "Not enough room for this unit here");
             return;
         }
         anchor = *snapped;
     }
-    const game_action::PlaceAfterCast action{personsSeat(), card, anchor};
-    if (std::optional<std::string> error = match().apply(action).error()) {
-        showTo(onError, *error);
+    const game_action::PlaceAfterCast action{c_.personsSeat(), card, anchor};
+    if (std::optional<std::string> error = c_.match().apply(action).error()) {
+        showTo(c_.onError(), *error);
         return;
     }
-    broadcastAction(action);
-    pendingPlacementCard = nullptr;
-    state->endUnitPlacement();
-    notify();
+    c_.broadcastAction(action);
+    c_.setPendingPlacementCard(nullptr);
+    c_.interaction()->endUnitPlacement();
+    c_.notify();
 }
 
-void UnifiedGameController::handleUnitSelection(const UnitRef& unit) {
-    DebugGameplayState& board = *state;
+void PersonInput::handleUnitSelection(const UnitRef& unit) {
+    BoardInteraction& board = *c_.interaction();
     if (isLocalSeat(unit->owner)) {
         board.selectUnit(unit, false);
-        const GamePhase phase = match().state().phase;
+        const GamePhase phase = c_.match().state().phase;
         // Every own unit has a popup in the main phase (its actions, or what it is and CLOSE); in the
         // battle phase only the acting unit. A click on such a unit opens its popup again, also when the
         // unit was selected already and its popup closed.
@@ -292,19 +294,19 @@ void UnifiedGameController::handleUnitSelection(const UnitRef& unit) {
         if (phase == GamePhase::mainPhase)
             keepAnchor = true;
         else if (phase == GamePhase::battlePhase)
-            keepAnchor = unit == currentBattleUnit;
+            keepAnchor = unit == c_.currentBattleUnit();
         if (!keepAnchor)
-            selectedElementRect.reset();
-        else if (!selectedElementRect)
-            ++selectionAnchorRequest;
+            c_.setSelectedElementRect({});
+        else if (!c_.selectedElementRect())
+            ++c_.selectionAnchorRequest_;
     } else {
         if (mayInspect(*unit))
             board.selectUnit(unit, true);
         else
             board.clearSelection();
-        selectedElementRect.reset();
+        c_.setSelectedElementRect({});
     }
-    notify();
+    c_.notify();
 }
 
 namespace {
@@ -327,37 +329,37 @@ Position resolveSetupAnchor(Position cell, const std::vector<Position>& anchors,
 
 }  // namespace
 
-QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
-    GameManager& game = match();
+QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
+    GameManager& game = c_.match();
     const GameState& match = game.state();
     const Player seat = match.currentPlayer;
     switch (game.setupSubPhase()) {
         case SetupSubPhase::placeChampion: {
             const CardRef champion = match.getPlayerState(seat).championCard;
             const Position anchor = resolveSetupAnchor(cell, game.validChampionPositions(), champion.get());
-            const game_action::PlaceChampion action{personsSeat(), anchor};
+            const game_action::PlaceChampion action{c_.personsSeat(), anchor};
             if (std::optional<std::string> error = game.apply(action).error()) {
-                showTo(onError, *error);
+                showTo(c_.onError(), *error);
                 co_return;
             }
-            playSpot("unit_summon_white");
-            broadcastAction(action);
-            notify();
+            c_.playSpot("unit_summon_white");
+            c_.broadcastAction(action);
+            c_.notify();
             co_return;
         }
         case SetupSubPhase::placeCastle: {
             const CardRef castle = match.getCastleCardForPlayer(seat);
             const Position anchor = resolveSetupAnchor(cell, game.validCastlePositions(), castle.get());
-            const game_action::PlaceCastle action{personsSeat(), anchor};
+            const game_action::PlaceCastle action{c_.personsSeat(), anchor};
             if (std::optional<std::string> error = game.apply(action).error()) {
-                showTo(onError, *error);
+                showTo(c_.onError(), *error);
                 co_return;
             }
-            playSpot("unit_summon_neutral");
-            broadcastAction(action);
-            notify();
-            if (!turnProcessingStarted && game.setupSubPhase() == SetupSubPhase::complete)
-                co_await startTurnProcessing();
+            c_.playSpot("unit_summon_neutral");
+            c_.broadcastAction(action);
+            c_.notify();
+            if (!c_.turnProcessingStarted() && game.setupSubPhase() == SetupSubPhase::complete)
+                co_await c_.startTurnProcessing();
             co_return;
         }
         case SetupSubPhase::complete:
@@ -365,36 +367,36 @@ QCoro::Task<void> UnifiedGameController::handleSetupTap(Position cell) {
     }
 }
 
-void UnifiedGameController::onEquipItem(const CardRef& item, const UnitRef& unit) {
-    const game_action::EquipNow action{personsSeat(), item, unit ? unit->instanceId : std::string()};
+void PersonInput::onEquipItem(const CardRef& item, const UnitRef& unit) {
+    const game_action::EquipNow action{c_.personsSeat(), item, unit ? unit->instanceId : std::string()};
     // Read while the item is still in the hand.
-    const std::optional<GameActionMessage> message = game_action_codec::encode(action, match().state());
-    if (std::optional<std::string> error = match().apply(action).error()) {
-        showTo(onError, *error);
+    const std::optional<GameActionMessage> message = game_action_codec::encode(action, c_.match().state());
+    if (std::optional<std::string> error = c_.match().apply(action).error()) {
+        showTo(c_.onError(), *error);
         return;
     }
-    broadcastLocalAction(*message);
-    state->clearSelection(true);
-    selectedElementRect.reset();
-    notify();
+    c_.broadcastLocalAction(*message);
+    c_.interaction()->clearSelection(true);
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
-void UnifiedGameController::onCellSecondaryTap(Position cell) {
-    state->selectTile(cell);
-    selectedElementRect.reset();
-    notify();
+void PersonInput::onCellSecondaryTap(Position cell) {
+    c_.interaction()->selectTile(cell);
+    c_.setSelectedElementRect({});
+    c_.notify();
 }
 
-void UnifiedGameController::onSelectedElementPositionChanged(QRectF rect) {
-    if (selectedElementRect) {
-        const QRectF& stored = *selectedElementRect;
+void PersonInput::onSelectedElementPositionChanged(QRectF rect) {
+    if (c_.selectedElementRect()) {
+        const QRectF& stored = *c_.selectedElementRect();
         const auto near = [](qreal a, qreal b) { return std::abs(a - b) <= 1.0; };
         if (near(stored.left(), rect.left()) && near(stored.top(), rect.top()) && near(stored.right(), rect.right()) &&
             near(stored.bottom(), rect.bottom()))
             return;
     }
-    selectedElementRect = rect;
-    notify();
+    c_.setSelectedElementRect(rect);
+    c_.notify();
 }
 
 }  // namespace quorvane

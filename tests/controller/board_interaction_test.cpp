@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "controller/debug_gameplay_state.h"
+#include "controller/board_interaction.h"
 #include "controller_fixture.h"
 #include "support/match_fixture.h"
 
@@ -13,29 +13,29 @@ namespace quorvane::testing {
 namespace {
 
 // A state on a running match of a person (seat 1) against the computer, counting its change callbacks.
-class DebugGameplayStateTest : public ::testing::Test {
+class BoardInteractionTest : public ::testing::Test {
 protected:
     void SetUp() override {
         GameModeConfig config = GameModeConfig::debugGameplay(nullptr, true);
         config.showPreBattleIntro = false;
         harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
         harness->initialize();
-        state = std::make_unique<DebugGameplayState>((*harness)->match(), [this] { ++callbacks; });
+        state = std::make_unique<BoardInteraction>((*harness)->match(), [this] { ++callbacks; });
     }
     GameState& match() { return (*harness)->match().arrangeState(); }
 
     VirtualTime time;
     std::unique_ptr<ControllerHarness> harness;
-    std::unique_ptr<DebugGameplayState> state;
+    std::unique_ptr<BoardInteraction> state;
     int callbacks = 0;
 };
 
-TEST_F(DebugGameplayStateTest, SelectedUnitFollowsTheBoardAndSelectedCardTheHand) {
+TEST_F(BoardInteractionTest, SelectedUnitFollowsTheBoardAndSelectedCardTheHand) {
     auto big = harness->place(makeUnitCard({.width = 2, .height = 2}), Player::player1, {7, 7});
-    state->selectedPosition = Position{8, 8};  // a footprint cell, not the anchor
+    state->setSelectedPosition(Position{8, 8});  // a footprint cell, not the anchor
     EXPECT_EQ(state->selectedUnit(), big);
     state->selectUnit(big);
-    EXPECT_EQ(state->selectedPosition, (Position{7, 7}));
+    EXPECT_EQ(state->selectedPosition(), (Position{7, 7}));
     match().unindexUnit(*big);
     EXPECT_EQ(state->selectedUnit(), nullptr) << "the unit left the cell";
     auto other = harness->place(makeUnitCard(), Player::player2, {7, 7});
@@ -44,9 +44,9 @@ TEST_F(DebugGameplayStateTest, SelectedUnitFollowsTheBoardAndSelectedCardTheHand
     std::vector<std::shared_ptr<const CardModel>>& hand = match().player1.hand;
     ASSERT_GE(hand.size(), 2u);
     state->selectCard(static_cast<int>(hand.size()) - 1);
-    state->hoveredCardIndex = static_cast<int>(hand.size()) - 1;
+    state->setHoveredCardIndex(static_cast<int>(hand.size()) - 1);
     EXPECT_EQ(state->selectedCard(), hand.back());
-    EXPECT_FALSE(state->selectedPosition) << "selecting a card drops the board selection";
+    EXPECT_FALSE(state->selectedPosition()) << "selecting a card drops the board selection";
     hand.pop_back();
     EXPECT_EQ(state->selectedCard(), nullptr);
     EXPECT_EQ(state->hoveredCard(), nullptr);
@@ -54,7 +54,7 @@ TEST_F(DebugGameplayStateTest, SelectedUnitFollowsTheBoardAndSelectedCardTheHand
     EXPECT_EQ(state->selectedCard(), nullptr);
 }
 
-TEST_F(DebugGameplayStateTest, PicksStopAtTheirLimitButStillReport) {
+TEST_F(BoardInteractionTest, PicksStopAtTheirLimitButStillReport) {
     auto card = makeSpellCard();
     std::vector<UnitRef> units;
     for (int col : {3, 5, 7})
@@ -97,7 +97,7 @@ TEST_F(DebugGameplayStateTest, PicksStopAtTheirLimitButStillReport) {
     EXPECT_EQ(state->selectedDiscardIndices().size(), 1u);
 }
 
-TEST_F(DebugGameplayStateTest, CandidatesMatchByIdentityIdOrAnchorAsEachModeDefines) {
+TEST_F(BoardInteractionTest, CandidatesMatchByIdentityIdOrAnchorAsEachModeDefines) {
     auto unit = harness->place(makeUnitCard(), Player::player1, {7, 7});
     // A second object for the same unit, as a fog copy or a refreshed list would hold.
     auto twin = std::make_shared<UnitOnBoard>(unit->card, unit->instanceId, unit->owner, unit->position);
@@ -119,7 +119,7 @@ TEST_F(DebugGameplayStateTest, CandidatesMatchByIdentityIdOrAnchorAsEachModeDefi
 
 // Every start of a mode ends whichever mode was active, its candidates and picks with it; a summoned unit
 // waiting for its cell is no mode and stays.
-TEST_F(DebugGameplayStateTest, StartingAModeEndsWhicheverModeWasActive) {
+TEST_F(BoardInteractionTest, StartingAModeEndsWhicheverModeWasActive) {
     auto unit = harness->place(makeUnitCard(), Player::player1, {7, 7});
     auto other = harness->place(makeUnitCard(), Player::player1, {7, 9});
     auto card = makeSpellCard();
@@ -201,24 +201,24 @@ TEST_F(DebugGameplayStateTest, StartingAModeEndsWhicheverModeWasActive) {
         }
 }
 
-TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeButTheWaitingPlacementAndKeepsWhatThePanelShowsOnRequest) {
+TEST_F(BoardInteractionTest, ClearSelectionEndsEveryModeButTheWaitingPlacementAndKeepsWhatThePanelShowsOnRequest) {
     auto unit = harness->place(makeUnitCard(), Player::player1, {7, 7});
     auto card = makeSpellCard();
     const auto startEverything = [&] {
+        state->setViewingCard(card, std::nullopt);
         state->selectUnit(unit);
         state->toggleAttacks();
         state->selectAttackType("slash");
-        state->viewingCard = card;
         state->startSwapTargeting(card, {unit});
         state->selectUnit(unit);
         state->startTributeSelection(card, {unit}, 1);
+        state->setViewingCard(card, std::nullopt);
         state->selectUnit(unit);
-        state->viewingCard = card;
         state->startDiscardCostSelection(card, 0, 1);
         state->startAbilityCostChoice(unit);
         state->chooseAbilityCost(3);
         state->startUnitPlacement(card, {{7, 8}});
-        state->actingBattleUnit = unit;
+        state->setActingBattleUnit(unit);
         state->setHoveredPosition(Position{1, 1});
     };
     startEverything();
@@ -226,9 +226,9 @@ TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeButTheWaitingPlacement
     state->clearSelection(true);
     EXPECT_EQ(callbacks, before + 1);
     EXPECT_EQ(state->selectedUnit(), unit);
-    EXPECT_EQ(state->viewingCard, card);
-    EXPECT_FALSE(state->showAttacks);
-    EXPECT_FALSE(state->selectedManifest);
+    EXPECT_EQ(state->viewingCard(), card);
+    EXPECT_FALSE(state->showAttacks());
+    EXPECT_FALSE(state->selectedManifest());
     EXPECT_FALSE(state->swapTargetingCard());
     EXPECT_FALSE(state->tributeCard());
     EXPECT_EQ(state->requiredTributeCount(), 0);
@@ -238,13 +238,13 @@ TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeButTheWaitingPlacement
     // The summoned unit still waits for its cell (the card has left the hand): its cells stay offered.
     EXPECT_EQ(state->placementCard(), card);
     EXPECT_EQ(state->validPlacementPositions(), (std::vector<Position>{{7, 8}}));
-    EXPECT_EQ(state->actingBattleUnit, unit);
-    EXPECT_EQ(state->hoveredPosition, (Position{1, 1}));
+    EXPECT_EQ(state->actingBattleUnit(), unit);
+    EXPECT_EQ(state->hoveredPosition(), (Position{1, 1}));
 
     state->clearSelection();
-    EXPECT_FALSE(state->selectedPosition);
-    EXPECT_FALSE(state->viewingCard);
-    EXPECT_EQ(state->actingBattleUnit, unit);
+    EXPECT_FALSE(state->selectedPosition());
+    EXPECT_FALSE(state->viewingCard());
+    EXPECT_EQ(state->actingBattleUnit(), unit);
     EXPECT_TRUE(state->isPlacingUnit()) << "a click that deselects a hand card leaves the placement";
     state->endUnitPlacement();
     EXPECT_FALSE(state->isPlacingUnit());
@@ -252,7 +252,7 @@ TEST_F(DebugGameplayStateTest, ClearSelectionEndsEveryModeButTheWaitingPlacement
 
 // A cancel ends its own mode and leaves another: cancelling single-socket targeting also ends two-socket
 // and swap targeting, cancelling the battle ability's aim also closes its Flow-amount popup.
-TEST_F(DebugGameplayStateTest, ACancelEndsOnlyTheModesItNames) {
+TEST_F(BoardInteractionTest, ACancelEndsOnlyTheModesItNames) {
     auto unit = harness->place(makeUnitCard(), Player::player1, {7, 7});
     auto card = makeSpellCard();
     struct Case {
@@ -300,7 +300,7 @@ TEST_F(DebugGameplayStateTest, ACancelEndsOnlyTheModesItNames) {
     }
 }
 
-TEST_F(DebugGameplayStateTest, VisionPlayerAndActionLogFollowTheSpectatorChoice) {
+TEST_F(BoardInteractionTest, VisionPlayerAndActionLogFollowTheSpectatorChoice) {
     struct Case {
         bool spectator;
         SpectatorVisionMode mode;
@@ -314,19 +314,19 @@ TEST_F(DebugGameplayStateTest, VisionPlayerAndActionLogFollowTheSpectatorChoice)
         {true, SpectatorVisionMode::player2Vision, Player::player2},
     };
     for (const Case& c : cases) {
-        DebugGameplayState fresh((*harness)->match(), nullptr);
+        BoardInteraction fresh((*harness)->match(), nullptr);
         if (c.spectator)
             fresh.enableSpectatorMode();
         fresh.setVisionMode(c.mode);
         EXPECT_EQ(fresh.visionPlayer(), c.vision) << c.spectator << " " << enumName(c.mode);
-        EXPECT_EQ(fresh.actionLog.viewingPlayer(), c.mode == SpectatorVisionMode::showAll ? std::nullopt
-                                                   : c.mode == SpectatorVisionMode::player1Vision
-                                                       ? std::optional<Player>(Player::player1)
-                                                       : std::optional<Player>(Player::player2));
+        EXPECT_EQ(fresh.actionLog().viewingPlayer(), c.mode == SpectatorVisionMode::showAll ? std::nullopt
+                                                     : c.mode == SpectatorVisionMode::player1Vision
+                                                         ? std::optional<Player>(Player::player1)
+                                                         : std::optional<Player>(Player::player2));
     }
 }
 
-TEST_F(DebugGameplayStateTest, SocketCastShowsTheSocketedCardAndDropsOtherAims) {
+TEST_F(BoardInteractionTest, SocketCastShowsTheSocketedCardAndDropsOtherAims) {
     PlayerState& me = match().player1;
     auto socketCard = makeSpellCard(2, "neutral", "spell_socketed");
     me.hand.push_back(socketCard);
@@ -334,12 +334,12 @@ TEST_F(DebugGameplayStateTest, SocketCastShowsTheSocketedCardAndDropsOtherAims) 
     auto unit = harness->place(makeUnitCard(), Player::player1, {7, 7});
     state->startSpellTargeting(makeSpellCard(), {unit});
     state->selectSocketedCardForCast(3);
-    EXPECT_EQ(state->selectedSocketIndex, 3);
-    EXPECT_EQ(state->viewingCard, socketCard);
-    EXPECT_EQ(state->viewingCardLabel, me.name);
+    EXPECT_EQ(state->selectedSocketIndex(), 3);
+    EXPECT_EQ(state->viewingCard(), socketCard);
+    EXPECT_EQ(state->viewingCardLabel(), me.name);
     EXPECT_FALSE(state->spellTargetingCard());
     state->selectSocketedCardForCast(4);
-    EXPECT_EQ(state->viewingCard, socketCard) << "an empty slot leaves the viewed card";
+    EXPECT_EQ(state->viewingCard(), socketCard) << "an empty slot leaves the viewed card";
 }
 
 }  // namespace

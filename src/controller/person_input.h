@@ -1,0 +1,169 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <QCoro/QCoroTask>
+#include <QRectF>
+
+#include "chain/activatable_effect.h"
+#include "controller/person_input_mode.h"
+#include "model/card_activation.h"
+#include "model/card_model.h"
+#include "model/game_enums.h"
+#include "model/position.h"
+
+namespace quorvane {
+
+class UnifiedGameController;
+class UnitOnBoard;
+struct PlayerState;
+
+// The person's input of one game screen: the board clicks, card casting and its targeting and selection
+// modes, the battle-phase input of the person's units, the socket operations, what the turn loop waits
+// for from a person and the person's own discard. It writes the controller's board-interaction state and
+// acts through the match's one door; refusals reach the person through the controller's `onError`.
+// Owned by the controller (`UnifiedGameController::personInput()`), whose parts it uses.
+class PersonInput {
+    friend class UnifiedGameController;
+
+public:
+    using UnitRef = std::shared_ptr<UnitOnBoard>;
+    using CardRef = std::shared_ptr<const CardModel>;
+
+    explicit PersonInput(UnifiedGameController& controller) : c_(controller) {}
+    PersonInput(const PersonInput&) = delete;
+    PersonInput& operator=(const PersonInput&) = delete;
+
+    // ---- Board clicks (person_input_cell_taps.cpp) ----
+
+    // A primary click on a cell showing `unit` (or none); returns once handled, attacks and battle
+    // abilities awaited inside. Refusals reach the person through `onError`.
+    QCoro::Task<void> onCellTap(Position cell, UnitRef unit);
+    // A secondary click: inspects the cell.
+    void onCellSecondaryTap(Position cell);
+    // Where the board drew the selected element; moves of at most 1 pixel on every edge are ignored.
+    void onSelectedElementPositionChanged(QRectF rect);
+    // Selects a unit clicked outside every mode (enemies only while visible or fogged to the local seat).
+    void handleUnitSelection(const UnitRef& unit);
+    // Places the current player's champion or castle during set-up.
+    QCoro::Task<void> handleSetupTap(Position cell);
+    void onEquipItem(const CardRef& item, const UnitRef& unit);
+    // Uses the activated ability being placed at the cell (person_input_cell_taps_confirm.cpp).
+    void executeActivatedAbilityPlacement(Position cell);
+
+    // ---- Battle-phase input (person_input_battle.cpp) ----
+
+    // Starts the battle turn of a unit whose seat a person here plays (wired to the turn loop).
+    void handleBattlePhaseUnitTurn(UnitRef unit);
+    void onWaitBattleAction();
+    void onAttackTypeSelected(const std::string& manifest);
+    QCoro::Task<void> onUseBattleAbility(UnitRef unit);
+    void onAbilityCostSelected(int amount);
+    void onAbilityCostCancelled();
+    // Uses the aimed battle ability of the state's `battleAbilityUnit` at the cell.
+    QCoro::Task<void> executeBattleAbility(Position cell);
+
+    // ---- What the turn loop waits for from a person (person_input_prompts.cpp) ----
+
+    // The hand-limit discard request, taken by the screen that answers it: the seat's state, or null when
+    // no request waits (or it was taken already, or is answered). The request's field is cleared.
+    const PlayerState* takeDiscardRequest();
+    // Discards the cards at these indices of the requesting seat's hand and answers the request with true:
+    // checked (a request is open, the indices exist, differ and bring the hand down to the hand limit, no
+    // further), logged, and sent to the peer as one "discard" action. The refusal text otherwise, with
+    // nothing changed.
+    std::optional<std::string> discardForHandLimit(const std::vector<int>& handIndices);
+    // The seat whose hand-limit discard is open (taken or not), or none.
+    std::optional<Player> discardRequestSeat() const;
+
+    // ---- The person's own discard from the card detail (person_input_hand_discard.cpp) ----
+
+    // Why the person may not discard the card at this index of their own hand now, or none: only in
+    // their own main phase, never in spectator mode or a network match, and not a card being played.
+    std::optional<std::string> handDiscardRefusal(int handIndex) const;
+    // Discards that card to the person's scrap pile, logs it and clears a selection at or after it; the
+    // refusal text otherwise, with nothing changed.
+    std::optional<std::string> discardFromHand(int handIndex);
+
+    // What a person here must answer before the match goes on: a standby phase held open by an optional
+    // effect (CONTINUE), or a response window in which the person holds priority (PASS or an effect of the
+    // pool). None otherwise.
+    struct PersonPrompt {
+        enum class Kind { standby, response };
+        Kind kind = Kind::standby;
+        Player seat = Player::player1;
+        std::vector<ActivatableEffect> effects;  // the response pool
+    };
+    std::optional<PersonPrompt> personPrompt() const;
+    void continueStandbyPhase();
+    void passResponseWindow();
+    // Activates the pool's effect at `index` (aimed at the first fitting unit when it needs one); the
+    // refusal text goes to `onError` and is returned.
+    std::optional<std::string> useResponseEffect(std::size_t index);
+
+    // ---- Card casting and targeting (person_input_casting.cpp) ----
+
+    // Plays the selected hand card at once or enters the targeting or selection mode it needs.
+    void onCastCard();
+    // Starts the activation of the card with the target unit (none for an untargeted card).
+    void castSpellWithTarget(const CardRef& card, const UnitRef& target);
+    std::vector<UnitRef> getValidSpellTargets(const CardModel& card) const;
+    std::vector<Position> getValidSpellPlacementPositions(const CardModel& card) const;
+    std::vector<Position> getValidVisibleTilePositions() const;
+    // The cells where the person may set the trap card now, as the person sees the board: a unit of the
+    // other seat the person cannot see keeps no cell out.
+    std::vector<Position> getValidTrapCells(const CardModel& card) const;
+    std::vector<UnitRef> getValidSwapTargets() const;
+    std::vector<SocketReference> getValidLumenarSocketTargets() const;
+    std::vector<SocketReference> getValidFaceUpLumenarSocketTargets() const;
+    void confirmTributeSelection();
+    void cancelTributeSelection();
+    void confirmDiscardCostAndCast();
+    void confirmSwapSelection();
+    void confirmSpellTilePlacement(Position cell);
+    void confirmLumenarSocketTarget(Player owner, int slot);
+    void handleDualLumenarSocketSelection(Player owner, int slot);
+    void confirmDualLumenarSocketTarget();
+
+    // ---- Socket operations (person_input_sockets.cpp) ----
+
+    // Slot codes 0 to 4 socket face-down, 100 to 104 face-up into slot code - 100.
+    void onSocketCard(int slotCode);
+    void onSocketSlotTap(int slot);
+    void onSelectSocketForCast(int slot);
+    void onSocketCardTap(const CardRef& card, const std::string& label);
+    void onToggleSocketEnabled(int slot);
+    void onCastFromSocket(int slot);
+    void playFaceUpContinuousSocketActivation(const CardRef& card, Player seat);
+    void showFaceUpSocketBanner(const CardRef& card, Player seat);
+
+private:
+    bool isUnitMoving() const;
+    bool isLocalSeat(Player seat) const;
+    // The unit may be shown to the local seat: its own, or visible or fogged to it.
+    bool mayInspect(const UnitOnBoard& unit) const;
+    bool tapAcrossBattleTurn(const UnitRef& selected);
+    // The unit's berserk turn runs by itself: says so and answers true.
+    bool refusedWhileBerserk(const UnitRef& unit);
+    void endPersonsBattleAction();
+    std::optional<Position> snapToAnchor(Position cell, const std::vector<Position>& anchors, int width,
+                                         int height) const;
+    void placePendingUnit(Position cell);
+    // A cast from a socket slot waiting for its target unit: the card stays in its slot until the cast
+    // starts, so that a cancelled targeting leaves it there.
+    struct PendingSocketCast {
+        int slot = 0;
+        CardRef card;
+    };
+    std::optional<PendingSocketCast> pendingSocketCast;
+    // Starts the play of the human player's socketed card; a refusal scraps the card.
+    void castFromSocketNow(int slot, const CardRef& card, CardActivationTargets targets);
+
+    UnifiedGameController& c_;
+};
+
+}  // namespace quorvane
