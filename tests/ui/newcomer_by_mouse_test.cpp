@@ -106,7 +106,8 @@ protected:
     bool personsMainPhase() {
         const GameState& game = c().match().state();
         return game.phase == GamePhase::mainPhase && game.currentPlayer == c().interaction()->humanPlayer() &&
-               c().match().turns().hasActionCompleter() && !c().isAnyAnimationActive() && !c().personInput().personPrompt();
+               c().match().turns().hasActionCompleter() && !c().isAnyAnimationActive() &&
+               !c().personInput().personPrompt();
     }
     void settle() {
         c().notify();
@@ -230,11 +231,12 @@ TEST_F(NewcomerByMouseTest, ATrapIsSetAndALongDiscardChoiceScrollsInAMatchFromTh
 
     // A unit whose ability costs a hand card: its discard choice lists nine cards, more than fit.
     Position cell;
-    for (const Position free :
-         c().match().validSummonPlacements(*packagedCard("minor_arcana/unit_black_009"), c().interaction()->humanPlayer()))
+    for (const Position free : c().match().validSummonPlacements(*packagedCard("minor_arcana/unit_black_009"),
+                                                                 c().interaction()->humanPlayer()))
         cell = free;
-    auto unit = std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/unit_black_049"),
-                                              arrange().generateInstanceId("test"), c().interaction()->humanPlayer(), cell);
+    auto unit =
+        std::make_shared<UnitOnBoard>(packagedCard("minor_arcana/unit_black_049"), arrange().generateInstanceId("test"),
+                                      c().interaction()->humanPlayer(), cell);
     ASSERT_TRUE(arrange().placeUnit(unit, cell));
     settle();
     driver->clickCellAt(cell);

@@ -20,9 +20,9 @@ inline void expectSharedPageFrame(QWidget* page) {
     EXPECT_EQ(QRect(bar->mapTo(page, QPoint()), bar->size()), QRect(0, 0, page->width(), PageTitleBar::kHeight));
     QAbstractButton* back = Router::backControlOf(page);
     ASSERT_EQ(back, bar->backButton());
-    EXPECT_EQ(QRect(back->mapTo(page, QPoint()), back->size()),
-              QRect(PageTitleBar::kBackLeft, PageTitleBar::kBackLeft, PageTitleBar::kButtonSize,
-                    PageTitleBar::kButtonSize));
+    EXPECT_EQ(
+        QRect(back->mapTo(page, QPoint()), back->size()),
+        QRect(PageTitleBar::kBackLeft, PageTitleBar::kBackLeft, PageTitleBar::kButtonSize, PageTitleBar::kButtonSize));
 }
 
 }  // namespace quorvane::testing

@@ -35,7 +35,8 @@ ScenarioActionPanel::ScenarioActionPanel(UnifiedGameController& controller, std:
     back_ = add(QStringLiteral("Back to Scenarios"), 0, theme::colors::transparent, std::move(onBack));
     cancel_ = add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::plainButton,
                   [this] { controller_.personInput().cancelTributeSelection(); });
-    summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady, [this] { controller_.personInput().confirmTributeSelection(); });
+    summon_ = add(QStringLiteral("Summon"), 0xe5ca, kSummonReady,
+                  [this] { controller_.personInput().confirmTributeSelection(); });
     if (controller_.interaction()) {
         log_ = new InlineActionLogWidget(controller_.interaction()->actionLog(), *controller_.interaction(), this);
         log_->lower();

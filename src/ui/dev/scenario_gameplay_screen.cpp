@@ -148,9 +148,9 @@ void ScenarioGameplayScreen::rebuild() {
             break;
         case View::error: {
             const QString text =
-                QString::fromStdString(error_                                  ? *error_
+                QString::fromStdString(error_                                    ? *error_
                                        : controller_ && controller_->initError() ? *controller_->initError()
-                                                                               : "Unknown error");
+                                                                                 : "Unknown error");
             page_->setContent(title, 0xe000, {}, {{text, theme::colors::errorText}});
             connect(page_->addButton(QStringLiteral("Retry"), theme::icons::refresh, theme::colors::devRetryButton),
                     &QAbstractButton::clicked, this, [this] { later(&ScenarioGameplayScreen::restartScenario); });

@@ -292,9 +292,10 @@ void DebugGameplayScreen::paintEvent(QPaintEvent*) {
     painter.setFont(theme::plainFont(theme::type::lead));
     if (failed) {
         painter.setPen(theme::argb(theme::colors::errorText));
-        const QString text = QString::fromStdString(error_                                  ? *error_
-                                                    : controller_ && controller_->initError() ? *controller_->initError()
-                                                                                            : "Unknown error");
+        const QString text =
+            QString::fromStdString(error_                                    ? *error_
+                                   : controller_ && controller_->initError() ? *controller_->initError()
+                                                                             : "Unknown error");
         painter.drawText(QRect(16, below.center().y() - 40, width() - 32, 80), Qt::AlignCenter | Qt::TextWordWrap,
                          text);
     } else {

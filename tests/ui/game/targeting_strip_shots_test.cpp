@@ -97,14 +97,18 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
     };
     const std::vector<Mode> modes = {
         {"unit", [&] { input.startSpellTargeting(unmaking, c.personInput().getValidSpellTargets(*unmaking)); }},
-        {"tile", [&] { input.startSpellTileTargeting(barricade, c.personInput().getValidSpellPlacementPositions(*barricade)); }},
+        {"tile",
+         [&] {
+             input.startSpellTileTargeting(barricade, c.personInput().getValidSpellPlacementPositions(*barricade));
+         }},
         {"trap",
          [&] {
              input.startTrapPlacement(snare, {{0, 7}, {1, 7}});
          }},
         {"swap", [&] { input.startSwapTargeting(swap, c.personInput().getValidSwapTargets()); }},
         {"socket", [&] { input.startLumenarSocketTargeting(rain, c.personInput().getValidLumenarSocketTargets()); }},
-        {"two_sockets", [&] { input.startDualLumenarSocketTargeting(rain, c.personInput().getValidLumenarSocketTargets()); }},
+        {"two_sockets",
+         [&] { input.startDualLumenarSocketTargeting(rain, c.personInput().getValidLumenarSocketTargets()); }},
         {"tribute",
          [&] {
              input.startTributeSelection(imp, {own1, own2}, 2);
