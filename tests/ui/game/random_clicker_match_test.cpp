@@ -5,6 +5,12 @@
 // stands still for 30 s of match time (nothing the screen offers moves it on) and when a card of the decks
 // is lost or doubled (every card in exactly one place after every click). CI plays the first cycle of one
 // seed; QUORVANE_CLICKER_SEEDS=<n> plays n whole matches (from QUORVANE_CLICKER_FIRST_SEED, default 1).
+//
+// A seed replays: the match, the computer and the clicker draw from seeded generators, every wait runs on
+// the virtual clock, and so do the view animations (the announcements end on it, not on the wall clock).
+// Each match prints a fingerprint of its clicks and of where the match stood after each; two runs of a
+// seed print the same one. The window is small and not painted (nothing the clicker reads comes from a
+// picture), which makes a whole match cost a few minutes instead of ten to twenty on a busy machine.
 
 #include <algorithm>
 #include <chrono>
@@ -51,7 +57,8 @@ constexpr int kClickerCiSeeds = 1;
 constexpr int kClickerCiCycles = 1;
 constexpr std::int64_t kClickerStandStillMs = 30'000;
 constexpr int kClickerCycleLimit = 80;
-constexpr int kClickerClickLimit = 40'000;
+// A long match of a clicker that wins nothing takes a few thousand clicks a cycle.
+constexpr int kClickerClickLimit = 250'000;
 
 // How many copies of each card of the decks lie somewhere: deck, hand, scrap pile, socket, a unit on the
 // board or its item slots, a set trap, a summon waiting for its cell, a play on display or waiting for it.
@@ -361,7 +368,12 @@ protected:
             // Clicks come quickly, so that a match stands still only when no click moves it on.
             advance(10);
             if (dealt) {
-                const std::map<std::string, int> census = cardCensus(c.match());
+                std::map<std::string, int> census = cardCensus(c.match());
+                // The poker gambit holds the top cards of both decks until its winner has chosen.
+                if (c.pendingPokerGambit)
+                    for (const auto* hand : {&c.pendingPokerGambit->playerCards, &c.pendingPokerGambit->opponentCards})
+                        for (const PokerCard& card : *hand)
+                            ++census[card.card->id];
                 const std::string lost = lostCards(*dealt, census);
                 if (!lost.empty())
                     return "cards lost: " + lost + "after a click on " + lastClick + " (lost before it: " +
