@@ -29,8 +29,11 @@ void releaseHeldCard(PlayerState& player, const CardActivation& activation) {
         player.cardsBeingPlayed.erase(held);
 }
 
-// Takes the played card out of the hand, with the hold its play had on it; false when there is none.
+// Takes the played card out of the hand, with the hold its play had on it; false when there is none. A
+// play from a socket slot took its card from the slot: a copy of the same card in the hand stays there.
 bool takeOneFromHand(PlayerState& player, const CardActivation& activation) {
+    if (!activation.fromHand)
+        return false;
     releaseHeldCard(player, activation);
     auto found = std::find(player.hand.begin(), player.hand.end(), activation.card);
     if (found == player.hand.end())

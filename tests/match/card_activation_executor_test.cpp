@@ -370,6 +370,25 @@ TEST_F(ActivationTest, ASummonWhoseCellWasTakenMeanwhileFailsButIsSpent) {
     EXPECT_THAT(names(alice().scrapPile), ElementsAre("Squire"));
 }
 
+TEST_F(ActivationTest, AUnitCastFromASocketLeavesTheCopyInTheHandAlone) {
+    // The slot gave up its card when the cast began; the same card in the hand is another copy.
+    const auto squire = named("Squire");
+    for (const std::optional<Position> cell : {std::optional<Position>(), std::optional<Position>(Position{12, 6})}) {
+        SCOPED_TRACE(cell ? "cast on its cell" : "placed after the cast");
+        alice().hand = {squire};
+        alice().cardsAwaitingPlacement.clear();
+        ASSERT_EQ(activations.startActivation(squire, {.targetPosition = cell}, true), std::nullopt);
+        EXPECT_EQ(activations.resolve(), std::nullopt);
+
+        EXPECT_THAT(names(alice().hand), ElementsAre("Squire"));
+        EXPECT_EQ(alice().cardsAwaitingPlacement.size(), cell ? 0u : 1u);
+        if (cell) {
+            ASSERT_TRUE(match->getUnitAt(*cell));
+            EXPECT_EQ(match->getUnitAt(*cell)->card, squire);
+        }
+    }
+}
+
 TEST_F(ActivationTest, ASpellPaysItsDiscardsFromTheHighestIndexThenGoesToTheScrapPile) {
     alice().hand = {named("Ash"), kSoulBargain, named("Bone"), named("Coin")};
 

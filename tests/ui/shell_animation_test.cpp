@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "support/virtual_time.h"
 #include "ui/shell/animation_controller.h"
 #include "ui/shell/cosmic_fade_transition.h"
 #include "ui/shell/easing.h"
@@ -54,6 +55,27 @@ TEST(AnimationControllerTest, ModesMapElapsedTimeToValues) {
                    Case{Mode::pingPong, 1250, 0.75}, Case{Mode::pingPong, 2250, 0.25}}) {
         EXPECT_NEAR(AnimationController::valueAt(c.mode, c.elapsed, 1000), c.expected, 1e-9) << c.elapsed;
     }
+}
+
+// A test that replays a match on the screen runs the animations on its virtual clock: they move and end
+// only as that clock moves, a frame at a time.
+TEST(AnimationControllerTest, OnTheProcessClockAnAnimationMovesAndEndsWithThatClock) {
+    testing::VirtualTime time;
+    AnimationController::followProcessClockForTesting(true);
+    AnimationController animation(100);
+    int finished = 0;
+    QObject::connect(&animation, &AnimationController::finished, [&finished] { ++finished; });
+    animation.start(AnimationController::Mode::once);
+    EXPECT_TRUE(AnimationController::isTicking());
+
+    time.clock().advance(50);  // frames at 16, 32 and 48 ms
+    EXPECT_DOUBLE_EQ(animation.value(), 0.48);
+    EXPECT_EQ(finished, 0);
+    time.clock().advance(70);  // the frame at 112 ms ends it
+    EXPECT_EQ(finished, 1);
+    EXPECT_DOUBLE_EQ(animation.value(), 1.0);
+    EXPECT_FALSE(AnimationController::isTicking());
+    AnimationController::followProcessClockForTesting(false);
 }
 
 }  // namespace

@@ -7,11 +7,13 @@
 namespace quorvane {
 namespace {
 
+constexpr int kAnimationFrameMs = 16;
+
 // One timer for every running view animation, so that all of them advance in the same frame.
 QTimer& frameTicker() {
     static QTimer* ticker = [] {
         auto* timer = new QTimer();
-        timer->setInterval(16);
+        timer->setInterval(kAnimationFrameMs);
         timer->setTimerType(Qt::PreciseTimer);
         return timer;
     }();
@@ -21,6 +23,16 @@ QTimer& frameTicker() {
 // How many controllers are running: the ticker stops when the last one stops, so that nothing ticks while
 // nothing moves.
 int& runningControllers() {
+    static int count = 0;
+    return count;
+}
+
+bool& followsProcessClock() {
+    static bool follows = false;
+    return follows;
+}
+
+int& clockTickingControllers() {
     static int count = 0;
     return count;
 }
@@ -35,7 +47,11 @@ AnimationController::~AnimationController() {
 }
 
 bool AnimationController::isTicking() {
-    return frameTicker().isActive();
+    return frameTicker().isActive() || clockTickingControllers() > 0;
+}
+
+void AnimationController::followProcessClockForTesting(bool on) {
+    followsProcessClock() = on;
 }
 
 double AnimationController::valueAt(Mode mode, double elapsedMs, int durationMs) {
@@ -58,6 +74,14 @@ void AnimationController::start(Mode mode) {
     startValue_ = mode == Mode::once ? value_ : 0.0;
     running_ = true;
     elapsed_.start();
+    if (followsProcessClock()) {
+        startedAtMs_ = Clock::instance().nowMs();
+        if (!clockTick_.isActive()) {
+            clockTick_.startPeriodic(kAnimationFrameMs, [this] { advance(); });
+            ++clockTickingControllers();
+        }
+        return;
+    }
     if (!tick_) {
         tick_ = connect(&frameTicker(), &QTimer::timeout, this, &AnimationController::advance);
         ++runningControllers();
@@ -68,6 +92,10 @@ void AnimationController::start(Mode mode) {
 
 void AnimationController::stop() {
     running_ = false;
+    if (clockTick_.isActive()) {
+        clockTick_.cancel();
+        --clockTickingControllers();
+    }
     if (!tick_)
         return;
     QObject::disconnect(tick_);
@@ -92,7 +120,8 @@ void AnimationController::jumpToEnd() {
 void AnimationController::advance() {
     if (!running_)
         return;
-    double elapsedMs = static_cast<double>(elapsed_.elapsed()) + startValue_ * durationMs_;
+    const std::int64_t ranMs = clockTick_.isActive() ? Clock::instance().nowMs() - startedAtMs_ : elapsed_.elapsed();
+    double elapsedMs = static_cast<double>(ranMs) + startValue_ * durationMs_;
     value_ = valueAt(mode_, elapsedMs, durationMs_);
     Q_EMIT ticked();
     if (mode_ == Mode::once && value_ >= 1.0) {

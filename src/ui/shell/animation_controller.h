@@ -3,6 +3,8 @@
 #include <QElapsedTimer>
 #include <QObject>
 
+#include "foundation/clock.h"
+
 namespace quorvane {
 
 // A view animation's 0..1 value over a duration, advanced by the shared frame ticker (about 60 times a
@@ -38,6 +40,10 @@ public:
     // The value `elapsedMs` after starting from 0 in `mode`.
     static double valueAt(Mode mode, double elapsedMs, int durationMs);
 
+    // Tests that replay a match on the screen: the controllers started from now on measure and tick on
+    // the process-wide clock (a virtual one steps them with the match) instead of the wall clock.
+    static void followProcessClockForTesting(bool on);
+
 Q_SIGNALS:
     void ticked();
     void finished();
@@ -52,6 +58,9 @@ private:
     Mode mode_ = Mode::once;
     QElapsedTimer elapsed_;
     QMetaObject::Connection tick_;
+    // On the process-wide clock (see followProcessClockForTesting): when it started and its frame timer.
+    std::int64_t startedAtMs_ = 0;
+    ScopedTimer clockTick_;
 };
 
 }  // namespace quorvane

@@ -5,6 +5,12 @@
 // stands still for 30 s of match time (nothing the screen offers moves it on) and when a card of the decks
 // is lost or doubled (every card in exactly one place after every click). CI plays the first cycle of one
 // seed; QUORVANE_CLICKER_SEEDS=<n> plays n whole matches (from QUORVANE_CLICKER_FIRST_SEED, default 1).
+//
+// A seed replays: the match, the computer and the clicker draw from seeded generators, every wait runs on
+// the virtual clock, and so do the view animations (the announcements end on it, not on the wall clock).
+// Each match prints a fingerprint of its clicks and of where the match stood after each; two runs of a
+// seed print the same one. The window is small and not painted (nothing the clicker reads comes from a
+// picture), which makes a whole match cost a few minutes instead of ten to twenty on a busy machine.
 
 #include <algorithm>
 #include <chrono>
@@ -17,6 +23,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QPointer>
 #include <QScrollArea>
 
@@ -37,6 +45,7 @@
 #include "ui/game/socket_slot_tile.h"
 #include "ui/game/socket_zones_widget.h"
 #include "ui/game/unified_game_screen_body.h"
+#include "ui/shell/animation_controller.h"
 #include "ui/ui_test_fixture.h"
 
 namespace quorvane::testing {
@@ -48,7 +57,8 @@ constexpr int kClickerCiSeeds = 1;
 constexpr int kClickerCiCycles = 1;
 constexpr std::int64_t kClickerStandStillMs = 30'000;
 constexpr int kClickerCycleLimit = 80;
-constexpr int kClickerClickLimit = 40'000;
+// A long match of a clicker that wins nothing takes a few thousand clicks a cycle.
+constexpr int kClickerClickLimit = 250'000;
 
 // How many copies of each card of the decks lie somewhere: deck, hand, scrap pile, socket, a unit on the
 // board or its item slots, a set trap, a summon waiting for its cell, a play on display or waiting for it.
@@ -73,12 +83,13 @@ std::map<std::string, int> cardCensus(const GameManager& game, bool decksOnly = 
         for (const auto& [slot, item] : unit->equippedItems)
             ++census[item.card->id];
     }
-    // A play on display has left its hand or slot only when it was cast from a slot; counting every one
-    // of them may count a card twice, which the check for lost cards allows.
-    if (const auto& shown = game.activations().currentActivation())
+    // A play cast from the hand stays in the hand until it resolves: only a play from elsewhere (a slot)
+    // is counted where it shows, so that every card counts once.
+    if (const auto& shown = game.activations().currentActivation(); shown && !shown->fromHand)
         ++census[shown->card->id];
     for (const CardActivation& waiting : game.activations().pendingActivations())
-        ++census[waiting.card->id];
+        if (!waiting.fromHand)
+            ++census[waiting.card->id];
     for (const auto& [cell, tile] : state.tiles)
         for (const TileTrap& trap : tile.traps)
             ++census[trap.cardId];
@@ -109,6 +120,17 @@ std::string progressKey(const UnifiedGameController& c) {
     return key.str();
 }
 
+// While it lives, no window is painted: the requests to bring a window's picture up to date are dropped
+// (a widget drawn on purpose, into a picture, still draws).
+class UnpaintedWindows : public QObject {
+public:
+    UnpaintedWindows() { QCoreApplication::instance()->installEventFilter(this); }
+    ~UnpaintedWindows() override { QCoreApplication::instance()->removeEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override { return event->type() == QEvent::UpdateRequest; }
+};
+
 struct OfferedClick {
     QPointer<QWidget> widget;
     QPoint at;
@@ -128,8 +150,12 @@ protected:
         sources.coin = [] { return true; };
         sources.pick = [](std::size_t) { return std::size_t{0}; };
         DebugGameplayScreen::setSourcesForTesting(sources);
+        // The announcements and other view animations run on the match's clock, not the wall clock: the
+        // moments they end at, and so the match, are the same in every run of a seed.
+        AnimationController::followProcessClockForTesting(true);
     }
     void TearDown() override {
+        AnimationController::followProcessClockForTesting(false);
         DebugGameplayScreen::setSourcesForTesting(std::nullopt);
         AnimationConfig::resetForTesting();
     }
@@ -243,8 +269,9 @@ protected:
     }
 
     // Where each seat holds copies of the cards named, zone by zone.
-    static std::string zonesOf(const GameState& state, const std::map<std::string, int>& dealt,
+    static std::string zonesOf(const GameManager& game, const std::map<std::string, int>& dealt,
                                const std::map<std::string, int>& now) {
+        const GameState& state = game.state();
         std::string text;
         for (const auto& [id, copies] : dealt) {
             const auto found = now.find(id);
@@ -262,6 +289,15 @@ protected:
                     text += std::string(" ") + name + " " +
                             std::to_string(std::count_if(zone->begin(), zone->end(),
                                                          [&](const auto& card) { return card && card->id == id; }));
+                const auto units = state.getPlayerUnits(player == &state.player1 ? Player::player1 : Player::player2);
+                for (const CardActivation& play : game.activations().pendingActivations())
+                    if (play.card->id == id)
+                        text += std::string(" [pending play, from hand ") + (play.fromHand ? "yes" : "no") + "]";
+                if (const auto& shown = game.activations().currentActivation(); shown && shown->card->id == id)
+                    text += std::string(" [shown play, from hand ") + (shown->fromHand ? "yes" : "no") + "]";
+                text += " board " + std::to_string(std::count_if(units.begin(), units.end(), [&](const UnitRef& unit) {
+                            return unit->card->id == id;
+                        }));
             }
         }
         return text;
@@ -282,10 +318,15 @@ protected:
     std::string playOne(std::uint64_t seed, int cycles) {
         seed_ = seed;
         lastCycle_ = 0;
+        trace_ = kTraceStart;
         DebugGameplayScreen screen(GameModeSelection{});
         // The announcements run at top speed: every wait of the match is shorter, none is skipped.
         AnimationConfig::instance().setSpeedMultiplier(AnimationConfig::kMinMultiplier);
-        screen.resize(1280, 720);
+        // A small window: every repaint of a whole match costs less, and every part of the screen still shows.
+        screen.resize(960, 540);
+        // Laid out and shown as on a desktop, but not drawn: painting would cost most of a whole match, and
+        // no click needs a picture (the board, the hand and the popup take their geometry from the layout).
+        const UnpaintedWindows unpainted;
         screen.show();
         for (int waited = 0; waited < 1200 && !(screen.body() && !screen.isLoading()); ++waited)
             advance(50);
@@ -294,10 +335,14 @@ protected:
         UnifiedGameController& c = *screen.controller();
         UnifiedGameScreenBody& body = *screen.body();
         ClickingPersonDriver driver(body, time.clock());
+        // The work a click starts is looked at once a frame, not every virtual millisecond.
+        driver.waitStepMs = 16;
         Random random(seed * 7919 + 1);
         const GameState& state = c.match().state();
         std::optional<std::map<std::string, int>> dealt;
         std::optional<MatchInvariants> invariants;
+        std::map<std::string, int> heldBefore;
+        std::string handBefore;
         std::string key = progressKey(c);
         std::int64_t lastProgress = time.clock().nowMs();
         int clicksSinceProgress = 0;
@@ -326,15 +371,33 @@ protected:
             // Clicks come quickly, so that a match stands still only when no click moves it on.
             advance(10);
             if (dealt) {
-                const std::map<std::string, int> census = cardCensus(c.match());
+                std::map<std::string, int> census = cardCensus(c.match());
+                // The poker gambit holds the top cards of both decks until its winner has chosen.
+                if (c.pendingPokerGambit)
+                    for (const auto* hand : {&c.pendingPokerGambit->playerCards, &c.pendingPokerGambit->opponentCards})
+                        for (const PokerCard& card : *hand)
+                            ++census[card.card->id];
                 const std::string lost = lostCards(*dealt, census);
                 if (!lost.empty())
-                    return "cards lost: " + lost + "after a click on " + lastClick + " at " + describe(c, kinds) +
-                           zonesOf(state, *dealt, census) + recentLines(state);
+                    return "cards lost: " + lost + "after a click on " + lastClick + " (lost before it: " +
+                           (lostCards(*dealt, heldBefore).empty() ? "none" : lostCards(*dealt, heldBefore)) +
+                           "; the person's hand before it: " + handBefore + ") at " + describe(c, kinds) +
+                           zonesOf(c.match(), *dealt, census) + recentLines(state);
+                heldBefore = census;
+                handBefore.clear();
+                for (const auto& card : state.getPlayerState(c.state->humanPlayer).hand)
+                    handBefore += card->id + " ";
+                handBefore += "| waiting for a cell: ";
+                for (const auto& card : state.getPlayerState(c.state->humanPlayer).cardsAwaitingPlacement)
+                    handBefore += card->id + " ";
+                handBefore += "| board: ";
+                for (const UnitRef& unit : state.getPlayerUnits(c.state->humanPlayer))
+                    handBefore += unit->card->id + " ";
                 for (const std::string& broken : invariants->violations(state))
                     return broken + " at " + describe(c, kinds);
             }
             const std::string now = progressKey(c);
+            traceStep(lastClick + '|' + now);
             if (now != key) {
                 key = now;
                 lastProgress = time.clock().nowMs();
@@ -347,8 +410,17 @@ protected:
         return state.phase == GamePhase::gameOver ? std::string() : "no game over after the click limit";
     }
 
+    // A fingerprint of the match as played (each click and where the match stood after it): two runs of a
+    // seed that print the same one played the same match.
+    void traceStep(const std::string& step) {
+        for (const char byte : step)
+            trace_ = (trace_ ^ static_cast<unsigned char>(byte)) * 1099511628211ULL;
+    }
+    static constexpr std::uint64_t kTraceStart = 14695981039346656037ULL;
+
     std::uint64_t seed_ = 1;
     int lastCycle_ = 0;
+    std::uint64_t trace_ = kTraceStart;
 };
 
 TEST_F(RandomClickerMatchTest, SeededMatchesReachGameOverWithoutStandingStillOrLosingACard) {
@@ -360,13 +432,12 @@ TEST_F(RandomClickerMatchTest, SeededMatchesReachGameOverWithoutStandingStillOrL
         const std::string failure =
             playOne(static_cast<std::uint64_t>(seed), whole ? kClickerCycleLimit : kClickerCiCycles);
         EXPECT_TRUE(failure.empty()) << "seed " << seed << ": " << failure;
-        // A line per whole match for whoever runs many: how it ended and how long it took.
-        if (whole)
-            std::cout
-                << "seed " << seed << ": " << (failure.empty() ? "game over" : "failed") << " at cycle " << lastCycle_
-                << " after "
-                << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started).count()
-                << " s" << std::endl;
+        // A line per match: how it ended, how long it took and its fingerprint (the same in every run).
+        std::cout
+            << "seed " << seed << ": " << (failure.empty() ? (whole ? "game over" : "played") : "failed")
+            << " at cycle " << lastCycle_ << " after "
+            << std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - started).count()
+            << " ms, trace " << std::hex << trace_ << std::dec << std::endl;
     }
 }
 
