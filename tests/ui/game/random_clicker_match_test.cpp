@@ -373,8 +373,9 @@ protected:
             if (dealt) {
                 std::map<std::string, int> census = cardCensus(c.match());
                 // The poker gambit holds the top cards of both decks until its winner has chosen.
-                if (c.pendingPokerGambit)
-                    for (const auto* hand : {&c.pendingPokerGambit->playerCards, &c.pendingPokerGambit->opponentCards})
+                if (c.pendingPokerGambit())
+                    for (const auto* hand :
+                         {&c.pendingPokerGambit()->playerCards, &c.pendingPokerGambit()->opponentCards})
                         for (const PokerCard& card : *hand)
                             ++census[card.card->id];
                 const std::string lost = lostCards(*dealt, census);
@@ -385,13 +386,13 @@ protected:
                            zonesOf(c.match(), *dealt, census) + recentLines(state);
                 heldBefore = census;
                 handBefore.clear();
-                for (const auto& card : state.getPlayerState(c.state->humanPlayer).hand)
+                for (const auto& card : state.getPlayerState(c.interaction()->humanPlayer()).hand)
                     handBefore += card->id + " ";
                 handBefore += "| waiting for a cell: ";
-                for (const auto& card : state.getPlayerState(c.state->humanPlayer).cardsAwaitingPlacement)
+                for (const auto& card : state.getPlayerState(c.interaction()->humanPlayer()).cardsAwaitingPlacement)
                     handBefore += card->id + " ";
                 handBefore += "| board: ";
-                for (const UnitRef& unit : state.getPlayerUnits(c.state->humanPlayer))
+                for (const UnitRef& unit : state.getPlayerUnits(c.interaction()->humanPlayer()))
                     handBefore += unit->card->id + " ";
                 for (const std::string& broken : invariants->violations(state))
                     return broken + " at " + describe(c, kinds);
