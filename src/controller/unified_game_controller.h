@@ -415,7 +415,7 @@ private:
     void handleMovementComplete(bool success, const std::optional<std::string>& message, const UnitRef& unit,
                                 std::optional<Position> target);
     std::unique_ptr<Completer<bool>> discardCompleter;
-    // The seat of the discard request taken by the screen (controller_person_prompts.cpp).
+    // The seat of the discard request taken by the screen (person_input_prompts.cpp).
     std::optional<Player> takenDiscardSeat;
     std::unique_ptr<Completer<PokerGambitDialogResult>> pokerGambitCompleter;
     ScopedTimer pokerRevealTimer;
