@@ -147,9 +147,7 @@ QWidget* InfoPanelWidget::buildPlaceholder() const {
     auto* icon = new QLabel(theme::icon(kTouchIcon));
     icon->setFont(theme::iconFont(scale_.icon(48)));
     icon->setAlignment(Qt::AlignCenter);
-    QPalette faint = icon->palette();
-    faint.setColor(QPalette::WindowText, theme::argb(0x3DFFFFFF));
-    icon->setPalette(faint);
+    icon->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.24); background: transparent;"));
     layout->addWidget(icon);
     layout->addWidget(sections.gap(12));
     QLabel* first = sections.text(QStringLiteral("Select a unit or card"), 12, 0x61FFFFFF);
