@@ -1,8 +1,8 @@
 // The heap over a session of spectated matches at 1920x1080: the development screen ("/ai-vs-ai", the
 // first personality on both sides, the fastest announcements, automatic restart) plays seeded matches one
 // after another in real time, and the heap in use (malloc's figures, whole process) is printed when each
-// match is over, with the bytes the card art cache keeps (bounded). The goal: the tenth match's heap within 10 MB of
-// the first's.
+// match is over, with the bytes the card art cache and the unit sprites keep (both bounded). The goal: the
+// tenth match's heap within 10 MB of the first's.
 //
 //   quorvane_bench_spectated_session_heap [matches, default 10] [first seed, default 11] [minutes, default 30]
 
@@ -25,6 +25,7 @@
 #include "ui/card_art_cache.h"
 #include "ui/dev/ai_vs_ai_screen.h"
 #include "ui/dev/ai_vs_ai_setup_view.h"
+#include "ui/game/unit_art_painter.h"
 #include "ui/main_window.h"
 #include "ui/shell/client_application.h"
 #include "ui/theme.h"
@@ -81,9 +82,12 @@ int main(int argc, char** argv) {
         runEventLoopFor(500);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         heaps.push_back(heapMb());
-        std::printf("after match %zu: heap %.1f MB (%+.1f MB from the first), card art kept %.1f MB\n", heaps.size(),
-                    heaps.back(), heaps.back() - heaps.front(),
-                    static_cast<double>(CardArtCache::instance().keptBytes()) / (1024.0 * 1024.0));
+        std::printf(
+            "after match %zu: heap %.1f MB (%+.1f MB from the first), card art kept %.1f MB, unit sprites "
+            "kept %.1f MB\n",
+            heaps.size(), heaps.back(), heaps.back() - heaps.front(),
+            static_cast<double>(CardArtCache::instance().keptBytes()) / (1024.0 * 1024.0),
+            static_cast<double>(UnitArtPainter::keptSpriteBytes()) / (1024.0 * 1024.0));
     }
     if (static_cast<int>(heaps.size()) < matches)
         std::printf("only %zu matches ended within %d minutes\n", heaps.size(), minutes);

@@ -27,7 +27,7 @@ public:
     static constexpr std::int64_t kMaxFileBytes = 8 * 1024 * 1024;
     static constexpr int kMaxSide = 4096;
     static constexpr int kMaxShownSide = 512;
-    static constexpr std::int64_t kMaxKeptBytes = 12 * 1024 * 1024;
+    static constexpr std::int64_t kMaxKeptBytes = 8 * 1024 * 1024;
     static constexpr std::string_view kPlaceholderPath = "assets/placeholder.png";
 
     // Reads from the program's asset bundle as it is at each first read of a path.

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include <QCache>
 #include <QPainter>
 #include <QPainterPath>
-#include <QPixmapCache>
 
 #include "model/card_model.h"
 #include "ui/card_art_cache.h"
@@ -300,11 +300,23 @@ QString UnitArtPainter::statsText(const UnitLook& look) {
     return QString::number(look.hp);
 }
 
+namespace {
+
+// The sprites drawn lately, at most kMaxSpriteBytes of them (counted in KiB), the least recently used
+// going first: a unit's look changes with every hit it takes, and sprites of units long gone (of earlier
+// matches too) would otherwise fill the application's shared pixmap cache.
+QCache<QString, QPixmap>& unitSprites() {
+    static QCache<QString, QPixmap> sprites(static_cast<qsizetype>(UnitArtPainter::kMaxSpriteBytes / 1024));
+    return sprites;
+}
+
+}  // namespace
+
 QPixmap UnitArtPainter::sprite(const UnitLook& look, QSize size) {
     const QString key = spriteKey(look, size);
-    QPixmap cached;
-    if (QPixmapCache::find(key, &cached))
-        return cached;
+    QCache<QString, QPixmap>& sprites = unitSprites();
+    if (const QPixmap* cached = sprites.object(key))
+        return *cached;
     const int margin = unitSpriteMargin(size);
     QPixmap picture(size + QSize(2 * margin, 2 * margin));
     picture.fill(Qt::transparent);
@@ -312,8 +324,14 @@ QPixmap UnitArtPainter::sprite(const UnitLook& look, QSize size) {
         QPainter painter(&picture);
         drawUnitSprite(painter, QRectF(QPointF(margin, margin), QSizeF(size)).adjusted(1, 1, -1, -1), look);
     }
-    QPixmapCache::insert(key, picture);
+    const qsizetype kib =
+        std::max<qsizetype>(1, static_cast<qsizetype>(picture.width()) * picture.height() * picture.depth() / 8 / 1024);
+    sprites.insert(key, new QPixmap(picture), kib);
     return picture;
+}
+
+std::int64_t UnitArtPainter::keptSpriteBytes() {
+    return static_cast<std::int64_t>(unitSprites().totalCost()) * 1024;
 }
 
 void UnitArtPainter::paint(QPainter& painter, const QRectF& box, const UnitLook& look) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include <QPixmap>
@@ -48,7 +49,12 @@ public:
     // How far past its box an occupant's glow reaches, for a box of this size.
     static double glowReach(QSizeF box);
 
+    // The look drawn at the size, from the sprites kept (at most kMaxSpriteBytes, the least recently
+    // used dropped first) or drawn anew.
     static QPixmap sprite(const UnitLook& look, QSize size);
+    static constexpr std::int64_t kMaxSpriteBytes = 4 * 1024 * 1024;
+    // The bytes of the sprites kept now.
+    static std::int64_t keptSpriteBytes();
     static void paint(QPainter& painter, const QRectF& box, const UnitLook& look);
 
     // Seat colours of unit art.

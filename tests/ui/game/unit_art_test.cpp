@@ -187,5 +187,23 @@ TEST_F(UnitArtTest, WithoutArtAUnitIsTheOwnersColourAndACastleItsBoxAndAWallBrow
     EXPECT_EQ(pixelOf(wall, {30, 1}).rgb(), QColor(0x5C, 0x4A, 0x3D).rgb());
 }
 
+// Every hit gives a unit a new look: the sprites drawn for them stay within their bound, the latest kept
+// and handed out again rather than drawn anew.
+TEST_F(UnitArtTest, TheSpritesKeptStayWithinTheirBound) {
+    UnitLook look;
+    look.owner = Player::player1;
+    const QSize size(96, 96);
+    const std::int64_t each = std::int64_t{size.width()} * size.height() * 4;
+    const int looks = static_cast<int>(2 * UnitArtPainter::kMaxSpriteBytes / each) + 1;
+    for (int hp = 1; hp <= looks; ++hp) {
+        look.hp = hp;
+        UnitArtPainter::sprite(look, size);
+        ASSERT_LE(UnitArtPainter::keptSpriteBytes(), UnitArtPainter::kMaxSpriteBytes) << hp;
+    }
+    EXPECT_GT(UnitArtPainter::keptSpriteBytes(), UnitArtPainter::kMaxSpriteBytes / 2);
+    const qint64 latest = UnitArtPainter::sprite(look, size).cacheKey();
+    EXPECT_EQ(UnitArtPainter::sprite(look, size).cacheKey(), latest);
+}
+
 }  // namespace
 }  // namespace quorvane::testing
