@@ -71,6 +71,7 @@ void InfoPanelWidget::refresh() {
         padded = buildPadded(content_);
     }
     scroll_->setWidget(padded);
+    padded->installEventFilter(this);
     padded->show();
     fitColumnWidth();
 }
@@ -101,16 +102,31 @@ void InfoPanelWidget::keepShownColumn() {
 }
 
 bool InfoPanelWidget::eventFilter(QObject* watched, QEvent* event) {
-    if (watched == scroll_->viewport() && event->type() == QEvent::Resize)
+    // The viewport resized, or the column's contents asking for a new layout (a column shown again, its
+    // fonts resolved anew): the column's height at the whole width may have changed.
+    if ((watched == scroll_->viewport() && event->type() == QEvent::Resize) ||
+        (watched == scroll_->widget() && event->type() == QEvent::LayoutRequest))
         fitColumnWidth();
     return QWidget::eventFilter(watched, event);
 }
 
 void InfoPanelWidget::fitColumnWidth() {
-    // The column is exactly as wide as the panel: long names and effects wrap at its right edge rather
-    // than widening the column past it, where they would be cut.
-    if (QWidget* column = scroll_->widget())
-        column->setFixedWidth(std::max(0, scroll_->viewport()->width()));
+    // The column is exactly as wide as the room beside the scroll bar: long names and effects wrap at its
+    // right edge rather than widening the column past it, where they would be cut. Whether the bar is up
+    // follows from the column's height at the panel's whole width, never from the viewport's width of the
+    // moment: the bar narrows the viewport, and a column that needs the bar at the whole width can seem to
+    // fit without it at the narrower one, which would take the bar down and put it up again without end.
+    QWidget* column = scroll_->widget();
+    if (!column)
+        return;
+    const QRect room = scroll_->contentsRect();
+    const int whole = std::max(0, room.width());
+    const int height =
+        std::max(column->hasHeightForWidth() ? column->heightForWidth(whole) : 0, column->minimumSizeHint().height());
+    const bool bar = height > room.height();
+    scroll_->setVerticalScrollBarPolicy(bar ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    const int width = bar ? whole - scroll_->verticalScrollBar()->sizeHint().width() : whole;
+    column->setFixedWidth(std::max(0, width));
 }
 
 QWidget* InfoPanelWidget::buildContent() {
@@ -147,7 +163,9 @@ QWidget* InfoPanelWidget::buildPlaceholder() const {
     auto* icon = new QLabel(theme::icon(kTouchIcon));
     icon->setFont(theme::iconFont(scale_.icon(48)));
     icon->setAlignment(Qt::AlignCenter);
-    icon->setStyleSheet(QStringLiteral("color: rgba(255,255,255,0.24); background: transparent;"));
+    QPalette faint = icon->palette();
+    faint.setColor(QPalette::WindowText, theme::argb(0x3DFFFFFF));
+    icon->setPalette(faint);
     layout->addWidget(icon);
     layout->addWidget(sections.gap(12));
     QLabel* first = sections.text(QStringLiteral("Select a unit or card"), 12, 0x61FFFFFF);
