@@ -60,6 +60,14 @@ PanelMatch& panelMatch() {
     return match;
 }
 
+// What the event loop does between two refreshes: the events the build posted (layout requests and the
+// like) are delivered and the columns let go are deleted. Left queued, they would pile up over the
+// iterations and every widget deleted would search the whole pile.
+void deliverPostedEvents() {
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 QSize panelSize() {
     const GameScreenLayout layout = GameScreenLayout::compute(QSizeF(1920, 1080), UISettings::instance());
     return GameScreenLayout::inner(layout.infoPanel).toAlignedRect().size();
@@ -95,7 +103,7 @@ void BM_InfoPanelRebuild(benchmark::State& bench) {
         else
             match.controller->interaction()->selectTile(Position{10, 3});
         panel.refresh();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        deliverPostedEvents();
     }
 }
 BENCHMARK(BM_InfoPanelRebuild)->Unit(benchmark::kMicrosecond);
@@ -111,7 +119,7 @@ void BM_InfoPanelNewBuild(benchmark::State& bench) {
     for (auto _ : bench) {
         match.controller->interaction()->selectTile(Position{10, next++ % 12});
         panel.refresh();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        deliverPostedEvents();
     }
     bench.counters["builds"] = benchmark::Counter(panel.buildCount() - builds, benchmark::Counter::kAvgIterations);
 }
@@ -130,7 +138,7 @@ void BM_InfoPanelNewUnitBuild(benchmark::State& bench) {
     for (auto _ : bench) {
         match.champion->currentHp = hp - 1 - step++ % 8;
         panel.refresh();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        deliverPostedEvents();
     }
     match.champion->currentHp = hp;
     bench.counters["builds"] = benchmark::Counter(panel.buildCount() - builds, benchmark::Counter::kAvgIterations);

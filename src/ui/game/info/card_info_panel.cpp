@@ -41,17 +41,14 @@ std::optional<std::string> cardPanelSign(const CardModel& card) {
 }
 
 QWidget* cardPanelBadge(const InfoSections& sections, quint32 color, const QString& title, const QString& line) {
-    QLabel* label = sections.text(QStringLiteral("<b>%1</b><br><span style=\"font-size:%2px\">%3</span>")
+    QLabel* label = sections.chip(QStringLiteral("<b>%1</b><br><span style=\"font-size:%2px\">%3</span>")
                                       .arg(title.toHtmlEscaped())
                                       .arg(sections.scale().font(10), 0, 'f', 1)
                                       .arg(line.toHtmlEscaped()),
-                                  11, color);
+                                  11, color, InfoSections::tint(color, 0.15, 0.5, 6), 4, 4);
     label->setTextFormat(Qt::RichText);
+    label->setWordWrap(true);
     label->setAlignment(Qt::AlignCenter);
-    label->setStyleSheet(label->styleSheet() + QStringLiteral(" background:%1; border:1px solid %2; border-radius:6px; "
-                                                              "padding:4px;")
-                                                   .arg(InfoSections::css(color, 0.15))
-                                                   .arg(InfoSections::css(color, 0.5)));
     return label;
 }
 
@@ -95,17 +92,13 @@ QWidget* CardInfoPanel::build(const CardModel& card, bool viewing, const std::op
     if (viewing) {
         const quint32 color = !label || *label == player1Name ? UnitPanelParts::kPersonBlue : UnitPanelParts::kOtherRed;
         QLabel* chip =
-            sections.text(QStringLiteral("<span style=\"font-family:'Material Icons'\">&#xe8f4;</span> <b>%1</b>")
+            sections.chip(QStringLiteral("<span style=\"font-family:'Material Icons'\">&#xe8f4;</span> <b>%1</b>")
                               .arg(QString::fromStdString(viewingTitle(label)).toHtmlEscaped()),
-                          12, color);
+                          12, color, InfoSections::tint(color, 0.15, 0.5, 6), 4, 4);
         chip->setObjectName(QStringLiteral("viewingTitle"));
         chip->setTextFormat(Qt::RichText);
+        chip->setWordWrap(true);
         chip->setAlignment(Qt::AlignCenter);
-        chip->setStyleSheet(chip->styleSheet() +
-                            QStringLiteral(" background:%1; border:1px solid %2; border-radius:6px; "
-                                           "padding:4px;")
-                                .arg(InfoSections::css(color, 0.15))
-                                .arg(InfoSections::css(color, 0.5)));
         add(0, chip);
         layout->addWidget(sections.gap(8));
     }
@@ -115,12 +108,11 @@ QWidget* CardInfoPanel::build(const CardModel& card, bool viewing, const std::op
     auto* nameRow = new QWidget;
     auto* row = new QHBoxLayout(nameRow);
     row->setContentsMargins(0, 0, 0, 0);
-    QLabel* cost = sections.text(QString::number(card.cost), 13, 0xFFFFFFFF, true);
     const int side = static_cast<int>(28 * scale.scale);
+    QLabel* cost = sections.chip(QString::number(card.cost), 13, 0xFFFFFFFF,
+                                 InfoSections::tint(0xFF1976D2, 1.0, -1, side / 2), 0, 0, true);
     cost->setFixedSize(side, side);
     cost->setAlignment(Qt::AlignCenter);
-    cost->setWordWrap(false);
-    cost->setStyleSheet(cost->styleSheet() + QStringLiteral(" background:#1976D2; border-radius:%1px;").arg(side / 2));
     QLabel* name = sections.text(QString::fromStdString(card.name), 16, 0xFFFFFFFF, true);
     name->setObjectName(QStringLiteral("name"));
     name->setAlignment(Qt::AlignCenter);

@@ -18,8 +18,10 @@
 #include "presentation/unit_overlay_config.h"
 #include "ui/card_art_cache.h"
 #include "ui/game/card_face_painter.h"
+#include "ui/game/info/info_box.h"
 #include "ui/game/info/info_chip_texts.h"
 #include "ui/game/info/info_flow_layout.h"
+#include "ui/game/info/info_text_label.h"
 #include "ui/player_words.h"
 #include "ui/theme.h"
 
@@ -78,10 +80,6 @@ QString secIconSpan(char16_t icon, double px, quint32 color) {
         .arg(std::lround(px))
         .arg(InfoSections::css(color))
         .arg(QString(QChar(icon)));
-}
-
-QString secEscape(const std::string& text) {
-    return QString::fromStdString(text).toHtmlEscaped();
 }
 
 QString secUpper(const std::string& text) {
@@ -239,19 +237,54 @@ quint32 InfoSections::karmaColor(const std::string& karma) {
 }
 
 QLabel* InfoSections::text(const QString& content, double fontSize, quint32 color, bool bold, bool italic) const {
+    auto* label = new InfoTextLabel(content);
+    dress(label, fontSize, color, bold, italic);
+    return label;
+}
+
+QLabel* InfoSections::chip(const QString& content, double fontSize, quint32 color, const InfoBox& box, double padX,
+                           double padY, bool bold) const {
+    auto* label =
+        new InfoChipLabel(content, box, static_cast<int>(std::lround(padX)), static_cast<int>(std::lround(padY)));
+    dress(label, fontSize, color, bold, false);
+    return label;
+}
+
+void InfoSections::dress(QLabel* label, double fontSize, quint32 color, bool bold, bool italic) const {
     // A font and a palette rather than a style sheet of its own: a panel holds dozens of these labels, and
     // each style sheet is parsed and polished anew.
-    auto* label = new QLabel(content);
-    label->setWordWrap(true);
+    label->setFont(font(fontSize, bold, italic));
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, theme::argb(color));
+    label->setPalette(palette);
+}
+
+QFont InfoSections::font(double fontSize, bool bold, bool italic) const {
     QFont font;
     font.setPixelSize(std::max(1, static_cast<int>(std::lround(scale_.font(fontSize)))));
     font.setWeight(bold ? QFont::Bold : QFont::Normal);
     font.setItalic(italic);
-    label->setFont(font);
-    QPalette palette;
-    palette.setColor(QPalette::WindowText, theme::argb(color));
-    label->setPalette(palette);
-    return label;
+    return font;
+}
+
+InfoRun InfoSections::words(const QString& content, double fontSize, quint32 color, bool bold, bool italic) const {
+    return InfoRun{content, font(fontSize, bold, italic), theme::argb(color)};
+}
+
+InfoRun InfoSections::glyph(char16_t icon, double size, quint32 color) const {
+    return InfoRun{theme::icon(icon), theme::iconFont(scale_.icon(size)), theme::argb(color), true};
+}
+
+QLabel* InfoSections::line(std::vector<InfoRun> runs, const InfoBox& box, double padX, double padY) const {
+    return new InfoChipLabel(std::move(runs), box, static_cast<int>(std::lround(padX)),
+                             static_cast<int>(std::lround(padY)));
+}
+
+InfoBox InfoSections::tint(quint32 color, double fill, double border, double radius) {
+    return InfoBox{.fill = theme::withAlpha(theme::argb(color), fill),
+                   .border = border < 0 ? QColor(Qt::transparent) : theme::withAlpha(theme::argb(color), border),
+                   .borderWidth = border < 0 ? 0.0 : 1.0,
+                   .radius = radius};
 }
 
 QWidget* InfoSections::gap(double height) const {
@@ -269,13 +302,21 @@ QLabel* InfoSections::iconLabel(char16_t icon, double size, quint32 color) const
     return label;
 }
 
+QLabel* InfoSections::slotIcon(char16_t icon, quint32 color, const InfoBox& look, int side) const {
+    auto* label = new InfoChipLabel(theme::icon(icon), look, 0, 0);
+    label->setFont(theme::iconFont(scale_.icon(18)));
+    QPalette palette;
+    palette.setColor(QPalette::WindowText, theme::argb(color));
+    label->setPalette(palette);
+    label->setObjectName(QStringLiteral("itemSlot"));
+    label->setFixedSize(side, side);
+    label->setAlignment(Qt::AlignCenter);
+    return label;
+}
+
 QWidget* InfoSections::box(quint32 color, double fill, double border, QVBoxLayout** inner) const {
-    auto* frame = new QFrame;
+    auto* frame = new InfoBoxFrame(tint(color, fill, border, scale_.size(8)));
     frame->setObjectName(QStringLiteral("infoBox"));
-    frame->setStyleSheet(QStringLiteral("QFrame#infoBox { background:%1; border:1px solid %2; border-radius:%3px; }")
-                             .arg(css(color, fill))
-                             .arg(css(color, border))
-                             .arg(scale_.size(8), 0, 'f', 1));
     auto* layout = new QVBoxLayout(frame);
     const int pad = static_cast<int>(std::lround(scale_.padding(8)));
     layout->setContentsMargins(pad, pad, pad, pad);
@@ -297,7 +338,7 @@ QWidget* InfoSections::titled(quint32 color, char16_t icon, const QString& title
     name->setFont(spaced);
     header->addWidget(name);
     header->addStretch(1);
-    header->addWidget(text(QString::number(count), 11, color, true));
+    header->addWidget(line({words(QString::number(count), 11, color, true)}));
     inner->addLayout(header);
     inner->addWidget(chips);
     return frame;
@@ -334,26 +375,19 @@ QWidget* InfoSections::karmaSuit(const std::string& karma, const std::optional<s
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(std::lround(scale_.padding(6))));
     const quint32 karmaTint = karmaColor(karma);
-    const auto half = [&](const QString& html, quint32 color) {
-        auto* label = text(html, 11, color, true);
-        label->setTextFormat(Qt::RichText);
-        label->setWordWrap(false);
+    const auto half = [&](std::vector<InfoRun> runs, quint32 color) {
+        const double pad = scale_.padding(5);
+        QLabel* label = line(std::move(runs), tint(color, 0.15, -1, scale_.size(6)), pad, pad);
         label->setAlignment(Qt::AlignCenter);
-        label->setStyleSheet(label->styleSheet() + QStringLiteral(" background:%1; border-radius:%2px; padding:%3px;")
-                                                       .arg(css(color, 0.15))
-                                                       .arg(scale_.size(6), 0, 'f', 1)
-                                                       .arg(scale_.padding(5), 0, 'f', 1));
         layout->addWidget(label, 1);
     };
-    half(secIconSpan(karma == "white" ? secGlyph::sun : secGlyph::moon, scale_.icon(14), karmaTint) + " " +
-             QString::fromStdString(karma).toUpper().toHtmlEscaped(),
+    half({glyph(karma == "white" ? secGlyph::sun : secGlyph::moon, 14, karmaTint),
+          words(" " + QString::fromStdString(karma).toUpper(), 11, karmaTint, true)},
          karmaTint);
     if (suit && !suit->empty()) {
         const quint32 suitTint = cardSuitColor(*suit);
-        half(QStringLiteral("<span style=\"font-size:%1px\">%2</span> %3")
-                 .arg(scale_.font(15), 0, 'f', 1)
-                 .arg(secEscape(sign.value_or("?")))
-                 .arg(secUpper(*suit).toHtmlEscaped()),
+        half({words(QString::fromStdString(sign.value_or("?")), 15, suitTint, true),
+              words(" " + secUpper(*suit), 11, suitTint, true)},
              suitTint);
     }
     return row;
@@ -363,12 +397,7 @@ QWidget* InfoSections::subtypes(const std::vector<std::string>& names) const {
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
     for (const std::string& name : names) {
-        QLabel* chip = text(secUpper(name), 9, 0xFFCFD8DC, true);
-        chip->setWordWrap(false);
-        chip->setStyleSheet(chip->styleSheet() + QStringLiteral(" background:%1; border-radius:%2px; padding:2px 6px;")
-                                                     .arg(css(0xFF607D8B, 0.35))
-                                                     .arg(scale_.size(8), 0, 'f', 1));
-        flow->addWidget(chip);
+        flow->addWidget(chip(secUpper(name), 9, 0xFFCFD8DC, tint(0xFF607D8B, 0.35, -1, scale_.size(8)), 6, 2, true));
     }
     return run;
 }
@@ -383,17 +412,16 @@ QWidget* InfoSections::level(const UnitOnBoard& unit) const {
     frame->setObjectName(QStringLiteral("level"));
     auto* row = new QHBoxLayout;
     row->addWidget(iconLabel(info.hero ? secGlyph::medal : secGlyph::star, 16, color));
-    QLabel* line = text(QStringLiteral("Level: <b>%1</b>").arg(info.level), 12, color);
-    line->setTextFormat(Qt::RichText);
-    row->addWidget(line, 1);
+    row->addWidget(
+        line({words(QStringLiteral("Level: "), 12, color), words(QString::number(info.level), 12, color, true)}), 1);
     if (info.hero)
-        row->addWidget(text(QStringLiteral("Max: %1").arg(UnitOnBoard::kMaxLevel), 10, color));
+        row->addWidget(line({words(QStringLiteral("Max: %1").arg(UnitOnBoard::kMaxLevel), 10, color)}));
     inner->addLayout(row);
     if (info.showBar) {
         auto* exp = new QHBoxLayout;
-        exp->addWidget(text(QStringLiteral("EXP"), 9, kSecDimWhite));
+        exp->addWidget(line({words(QStringLiteral("EXP"), 9, kSecDimWhite)}));
         exp->addStretch(1);
-        exp->addWidget(text(QStringLiteral("%1 / %2").arg(info.exp).arg(info.needed), 9, kSecDimWhite));
+        exp->addWidget(line({words(QStringLiteral("%1 / %2").arg(info.exp).arg(info.needed), 9, kSecDimWhite)}));
         inner->addLayout(exp);
         inner->addWidget(new InfoExpBar(scale_.size(6), info.fraction, color));
     }
@@ -434,35 +462,31 @@ QWidget* InfoSections::zodiac(const std::string& sign) const {
 }
 
 QWidget* InfoSections::coreStats(const std::vector<InfoStatRows::Figure>& figures) const {
-    auto* row = new QFrame;
+    auto* row = new InfoBoxFrame(tint(0xFF000000, 0.3, -1, scale_.size(8)));
     row->setObjectName(QStringLiteral("coreStats"));
-    row->setStyleSheet(QStringLiteral("QFrame#coreStats { background:%1; border-radius:%2px; }")
-                           .arg(css(0xFF000000, 0.3))
-                           .arg(scale_.size(8), 0, 'f', 1));
     auto* layout = new QHBoxLayout(row);
     const int pad = static_cast<int>(std::lround(scale_.padding(6)));
     layout->setContentsMargins(pad, pad, pad, pad);
     for (const InfoStatRows::Figure& figure : figures) {
         quint32 color = figure.color;
-        QString arrow;
+        std::vector<InfoRun> runs;
         if (figure.modification == StatModification::buffed) {
             color = kSecLightGreen;
-            arrow = secIconSpan(secGlyph::up, scale_.icon(12), color);
+            runs.push_back(glyph(secGlyph::up, 12, color));
         } else if (figure.modification == StatModification::debuffed) {
             color = kSecLightRed;
-            arrow = secIconSpan(secGlyph::down, scale_.icon(12), color);
+            runs.push_back(glyph(secGlyph::down, 12, color));
         }
+        runs.push_back(words(QString::fromStdString(figure.text), 13, color, true));
         auto* badge = new QWidget;
         auto* column = new QVBoxLayout(badge);
         column->setContentsMargins(0, 0, 0, 0);
         column->setSpacing(0);
-        QLabel* value = text(arrow + QString::fromStdString(figure.text).toHtmlEscaped(), 13, color, true);
-        value->setTextFormat(Qt::RichText);
-        value->setWordWrap(false);
+        QLabel* value = line(std::move(runs));
         value->setAlignment(Qt::AlignCenter);
         value->setObjectName(QString::fromStdString("stat_" + figure.label));
         value->setProperty("modification", static_cast<int>(figure.modification));
-        QLabel* label = text(QString::fromStdString(figure.label), 9, (color & 0x00FFFFFFu) | 0xB3000000u);
+        QLabel* label = line({words(QString::fromStdString(figure.label), 9, (color & 0x00FFFFFFu) | 0xB3000000u)});
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(value);
         column->addWidget(label);
@@ -495,20 +519,15 @@ QWidget* InfoSections::terrain(const CardStats& stats) const {
 }
 
 QWidget* InfoSections::nightVision() const {
-    QLabel* line =
-        text(secIconSpan(secGlyph::moon, scale_.icon(14), 0xFF9FA8DA) + " Night Vision", 11, 0xFF9FA8DA, false, true);
-    line->setTextFormat(Qt::RichText);
-    return line;
+    return line(
+        {glyph(secGlyph::moon, 14, 0xFF9FA8DA), words(QStringLiteral(" Night Vision"), 11, 0xFF9FA8DA, false, true)});
 }
 
 QWidget* InfoSections::manifest(const std::vector<InfoStatRows::ManifestRow>& rows) const {
     if (rows.empty())
         return nullptr;
-    auto* table = new QFrame;
+    auto* table = new InfoBoxFrame(tint(0xFF000000, 0.3, -1, scale_.size(8)));
     table->setObjectName(QStringLiteral("manifest"));
-    table->setStyleSheet(QStringLiteral("QFrame#manifest { background:%1; border-radius:%2px; }")
-                             .arg(css(0xFF000000, 0.3))
-                             .arg(scale_.size(8), 0, 'f', 1));
     auto* layout = new QVBoxLayout(table);
     const int pad = static_cast<int>(std::lround(scale_.padding(6)));
     layout->setContentsMargins(pad, pad, pad, pad);
@@ -516,38 +535,33 @@ QWidget* InfoSections::manifest(const std::vector<InfoStatRows::ManifestRow>& ro
     for (const InfoStatRows::ManifestRow& row : rows) {
         if (row.entries.empty())
             continue;
-        auto* line = new QHBoxLayout;
-        line->setSpacing(static_cast<int>(std::lround(scale_.padding(6))));
-        QLabel* tag = text(QString::fromStdString(row.label), 10, row.color, true);
-        tag->setWordWrap(false);
+        auto* entries = new QHBoxLayout;
+        entries->setSpacing(static_cast<int>(std::lround(scale_.padding(6))));
+        QLabel* tag = chip(QString::fromStdString(row.label), 10, row.color, tint(row.color, 0.2, -1, 3), 0, 0, true);
         tag->setAlignment(Qt::AlignCenter);
         tag->setFixedWidth(static_cast<int>(std::lround(32 * scale_.scale)));
-        tag->setStyleSheet(tag->styleSheet() +
-                           QStringLiteral(" background:%1; border-radius:3px;").arg(css(row.color, 0.2)));
-        line->addWidget(tag, 0, Qt::AlignTop);
+        entries->addWidget(tag, 0, Qt::AlignTop);
         auto* run = new QWidget;
         auto* flow = new InfoFlowLayout(scale_.padding(6), run);
         for (const InfoStatRows::ManifestEntry& entry : row.entries) {
             quint32 color = (row.color & 0x00FFFFFFu) | 0xE6000000u;
-            QString arrow;
+            std::vector<InfoRun> runs;
             if (entry.modification == StatModification::buffed) {
                 color = kSecLightGreen;
-                arrow = secIconSpan(secGlyph::up, scale_.icon(10), color);
+                runs.push_back(glyph(secGlyph::up, 10, color));
             } else if (entry.modification == StatModification::debuffed) {
                 color = kSecLightRed;
-                arrow = secIconSpan(secGlyph::down, scale_.icon(10), color);
+                runs.push_back(glyph(secGlyph::down, 10, color));
             }
-            QLabel* item = text(arrow + QString::fromStdString(InfoStatRows::capitalize(entry.kind) + ": " +
-                                                               std::to_string(entry.value))
-                                            .toHtmlEscaped(),
-                                10, color);
-            item->setTextFormat(Qt::RichText);
-            item->setWordWrap(false);
+            runs.push_back(
+                words(QString::fromStdString(InfoStatRows::capitalize(entry.kind) + ": " + std::to_string(entry.value)),
+                      10, color));
+            QLabel* item = line(std::move(runs));
             item->setObjectName(QStringLiteral("manifestEntry"));
             flow->addWidget(item);
         }
-        line->addWidget(run, 1);
-        layout->addLayout(line);
+        entries->addWidget(run, 1);
+        layout->addLayout(entries);
     }
     return table;
 }
@@ -558,20 +572,18 @@ QWidget* InfoSections::attacks(const std::vector<InfoStatRows::AttackEntry>& ent
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(std::lround(scale_.padding(3))));
-    QLabel* header =
-        text(secIconSpan(secGlyph::crosshair, scale_.icon(14), kSecLightOrange) + " Attacks:", 11, kSecDimWhite, true);
-    header->setTextFormat(Qt::RichText);
-    layout->addWidget(header);
+    layout->addWidget(line(
+        {glyph(secGlyph::crosshair, 14, kSecLightOrange), words(QStringLiteral(" Attacks:"), 11, kSecDimWhite, true)}));
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(8), run);
     for (const InfoStatRows::AttackEntry& entry : entries) {
-        QString html = QString::fromStdString(InfoStatRows::attackText(entry)).toHtmlEscaped();
-        if (entry.retaliates)
-            html += " " + secIconSpan(secGlyph::shield, scale_.icon(12), kSecLightCyan);
-        html += ")";
-        QLabel* item = text(html, 11, kSecLightOrange);
-        item->setTextFormat(Qt::RichText);
-        item->setWordWrap(false);
+        std::vector<InfoRun> runs{words(QString::fromStdString(InfoStatRows::attackText(entry)), 11, kSecLightOrange)};
+        if (entry.retaliates) {
+            runs.push_back(words(QStringLiteral(" "), 11, kSecLightOrange));
+            runs.push_back(glyph(secGlyph::shield, 12, kSecLightCyan));
+        }
+        runs.push_back(words(QStringLiteral(")"), 11, kSecLightOrange));
+        QLabel* item = line(std::move(runs));
         item->setObjectName(QStringLiteral("attackEntry"));
         item->setProperty("retaliates", entry.retaliates);
         if (entry.retaliates)
@@ -586,17 +598,13 @@ QWidget* InfoSections::statuses(const std::vector<std::string>& names) const {
     auto* column = new QWidget;
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
-    layout->addWidget(text(QStringLiteral("Status:"), 11, kSecDimWhite));
+    layout->addWidget(line({words(QStringLiteral("Status:"), 11, kSecDimWhite)}));
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
     for (const std::string& name : names) {
-        QLabel* chip = text(QString::fromStdString(name), 10, 0xFFE1BEE7);
-        chip->setWordWrap(false);
-        chip->setObjectName(QStringLiteral("statusChip"));
-        chip->setStyleSheet(
-            chip->styleSheet() +
-            QStringLiteral(" background:%1; border-radius:4px; padding:1px 6px;").arg(css(kSecPurple, 0.3)));
-        flow->addWidget(chip);
+        QLabel* status = chip(QString::fromStdString(name), 10, 0xFFE1BEE7, tint(kSecPurple, 0.3, -1, 4), 6, 1);
+        status->setObjectName(QStringLiteral("statusChip"));
+        flow->addWidget(status);
     }
     layout->addWidget(run);
     return column;
@@ -609,22 +617,17 @@ QWidget* InfoSections::shields(const std::vector<ShieldInstance>& list) const {
         const char16_t icon = shield.type == ShieldType::decaying ? secGlyph::trendDown
                               : shield.type == ShieldType::timed  ? secGlyph::timer
                                                                   : secGlyph::infinity;
-        QString html = secIconSpan(icon, scale_.icon(12), kSecLightCyan) + " <b>" +
-                       QString::fromStdString(InfoChipTexts::shieldText(shield)).toHtmlEscaped() + "</b>";
-        if (shield.manifestFilter && !shield.manifestFilter->empty())
-            html += " " + secIconSpan(secGlyph::funnel, scale_.icon(10), kSecLightCyan);
-        QLabel* chip = text(html, 10, 0xFFFFFFFF);
-        chip->setTextFormat(Qt::RichText);
-        chip->setWordWrap(false);
-        chip->setObjectName(QStringLiteral("shieldChip"));
-        chip->setToolTip(QString::fromStdString(InfoChipTexts::shieldTooltip(shield)));
-        chip->setStyleSheet(chip->styleSheet() +
-                            QStringLiteral(" background:%1; border:1px solid %2; border-radius:%3px; "
-                                           "padding:2px 6px;")
-                                .arg(css(kSecCyan, 0.2))
-                                .arg(css(kSecCyan, 0.5))
-                                .arg(scale_.size(6), 0, 'f', 1));
-        flow->addWidget(chip);
+        std::vector<InfoRun> runs{
+            glyph(icon, 12, kSecLightCyan), words(QStringLiteral(" "), 10, 0xFFFFFFFF),
+            words(QString::fromStdString(InfoChipTexts::shieldText(shield)), 10, 0xFFFFFFFF, true)};
+        if (shield.manifestFilter && !shield.manifestFilter->empty()) {
+            runs.push_back(words(QStringLiteral(" "), 10, 0xFFFFFFFF));
+            runs.push_back(glyph(secGlyph::funnel, 10, kSecLightCyan));
+        }
+        QLabel* item = line(std::move(runs), tint(kSecCyan, 0.2, 0.5, scale_.size(6)), 6, 2);
+        item->setObjectName(QStringLiteral("shieldChip"));
+        item->setToolTip(QString::fromStdString(InfoChipTexts::shieldTooltip(shield)));
+        flow->addWidget(item);
     }
     QWidget* section =
         titled(kSecCyan, secGlyph::shield, QStringLiteral("SHIELDS"), static_cast<int>(list.size()), run);
@@ -641,22 +644,15 @@ QWidget* InfoSections::aura(const UnitOnBoard& unit) const {
         return nullptr;
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
-    const auto chip = [&](const QString& html, const QString& tip) {
-        QLabel* label = text(html, 10, kSecLightPurple, true);
-        label->setTextFormat(Qt::RichText);
-        label->setWordWrap(false);
+    const auto auraChip = [&](std::vector<InfoRun> runs, const QString& tip) {
+        QLabel* label = line(std::move(runs), tint(kSecPurple, 0.2, 0.4, scale_.size(6)), 6, 2);
         label->setObjectName(QStringLiteral("auraChip"));
         label->setMaximumWidth(kAuraChipWidth);
         label->setToolTip(tip);
-        label->setStyleSheet(label->styleSheet() + QStringLiteral(" background:%1; border:1px solid %2; "
-                                                                  "border-radius:%3px; padding:2px 6px;")
-                                                       .arg(css(kSecPurple, 0.2))
-                                                       .arg(css(kSecPurple, 0.4))
-                                                       .arg(scale_.size(6), 0, 'f', 1));
         flow->addWidget(label);
     };
-    for (const std::string& line : bonus)
-        chip(QString::fromStdString(line).toHtmlEscaped(), {});
+    for (const std::string& bonusLine : bonus)
+        auraChip({words(QString::fromStdString(bonusLine), 10, kSecLightPurple, true)}, {});
     for (const auto* list : {&up, &down})
         for (const BuffDebuffInstance* aura : *list) {
             const QString tip = QString::fromStdString(aura->name) +
@@ -664,17 +660,17 @@ QWidget* InfoSections::aura(const UnitOnBoard& unit) const {
             // One line, never wider than the chip: a long label ends in an ellipsis. The room left is the
             // chip's width less its padding and border, the arrow and the space after it, measured with
             // the label's own font rounded up.
-            QFont font;
-            font.setPixelSize(static_cast<int>(std::ceil(scale_.font(10))));
-            font.setBold(true);
-            const QFontMetricsF metrics(font);
+            QFont measured;
+            measured.setPixelSize(static_cast<int>(std::ceil(scale_.font(10))));
+            measured.setBold(true);
+            const QFontMetricsF metrics(measured);
             const double room = kAuraChipWidth - 2 * 6 - 2 - std::ceil(scale_.icon(11)) -
                                 metrics.horizontalAdvance(QLatin1Char(' ')) - 4;
             const QString label = metrics.elidedText(QString::fromStdString(InfoChipTexts::auraLabel(*aura)),
                                                      Qt::ElideRight, std::max(0.0, room));
-            chip(secIconSpan(list == &up ? secGlyph::up : secGlyph::down, scale_.icon(11), kSecLightPurple) + " " +
-                     label.toHtmlEscaped(),
-                 tip);
+            auraChip({glyph(list == &up ? secGlyph::up : secGlyph::down, 11, kSecLightPurple),
+                      words(" " + label, 10, kSecLightPurple, true)},
+                     tip);
         }
     QWidget* section = titled(kSecPurple, secGlyph::blur, QStringLiteral("AURA EFFECTS"), count, run);
     section->setObjectName(QStringLiteral("aura"));
@@ -686,37 +682,30 @@ QWidget* InfoSections::buffs(const std::vector<const BuffDebuffInstance*>& list,
         return nullptr;
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
-    const quint32 tint = areBuffs ? kSecGreen : kSecRed;
-    const quint32 words = areBuffs ? kSecLightGreen : kSecLightRed;
+    const quint32 fillColor = areBuffs ? kSecGreen : kSecRed;
+    const quint32 wordColor = areBuffs ? kSecLightGreen : kSecLightRed;
     for (const BuffDebuffInstance* buff : list) {
         const quint32 category = getCategoryColor(std::string(enumName(buff->category)));
-        QString html = secIconSpan(secCategoryIcon(buff->category), scale_.icon(12), category) + " <b>" +
-                       secEscape(buff->name) + "</b>";
+        std::vector<InfoRun> runs{glyph(secCategoryIcon(buff->category), 12, category),
+                                  words(QStringLiteral(" "), 10, wordColor),
+                                  words(QString::fromStdString(buff->name), 10, wordColor, true)};
         if (buff->stacks > 1)
-            html += QStringLiteral(" <span style=\"font-size:%1px\">x%2</span>")
-                        .arg(scale_.font(8), 0, 'f', 1)
-                        .arg(buff->stacks);
+            runs.push_back(words(QStringLiteral(" x%1").arg(buff->stacks), 8, wordColor));
         if (const auto code = InfoChipTexts::durationCode(*buff))
-            html += QStringLiteral(" <span style=\"font-size:%1px\">(%2)</span>")
-                        .arg(scale_.font(8), 0, 'f', 1)
-                        .arg(QString::fromStdString(*code));
-        if (buff->dotDamage && *buff->dotDamage > 0)
-            html += " " + secIconSpan(secGlyph::fire, scale_.icon(10), 0xFFFF9800);
-        QLabel* chip = text(html, 10, words);
-        chip->setTextFormat(Qt::RichText);
-        chip->setWordWrap(false);
-        chip->setObjectName(QStringLiteral("buffChip"));
-        chip->setToolTip(QString::fromStdString(InfoChipTexts::buffTooltip(*buff)));
-        chip->setStyleSheet(chip->styleSheet() +
-                            QStringLiteral(" background:%1; border:1px solid %2; border-radius:%3px; "
-                                           "padding:2px 6px;")
-                                .arg(css(tint, 0.2))
-                                .arg(css(category, 0.6))
-                                .arg(scale_.size(6), 0, 'f', 1));
-        flow->addWidget(chip);
+            runs.push_back(words(QStringLiteral(" (%1)").arg(QString::fromStdString(*code)), 8, wordColor));
+        if (buff->dotDamage && *buff->dotDamage > 0) {
+            runs.push_back(words(QStringLiteral(" "), 10, wordColor));
+            runs.push_back(glyph(secGlyph::fire, 10, 0xFFFF9800));
+        }
+        InfoBox look = tint(fillColor, 0.2, 0.6, scale_.size(6));
+        look.border = theme::withAlpha(theme::argb(category), 0.6);
+        QLabel* item = line(std::move(runs), look, 6, 2);
+        item->setObjectName(QStringLiteral("buffChip"));
+        item->setToolTip(QString::fromStdString(InfoChipTexts::buffTooltip(*buff)));
+        flow->addWidget(item);
     }
     QWidget* section =
-        titled(tint, areBuffs ? secGlyph::up : secGlyph::down,
+        titled(fillColor, areBuffs ? secGlyph::up : secGlyph::down,
                areBuffs ? QStringLiteral("BUFFS") : QStringLiteral("DEBUFFS"), static_cast<int>(list.size()), run);
     section->setObjectName(areBuffs ? QStringLiteral("buffs") : QStringLiteral("debuffs"));
     return section;
@@ -732,19 +721,14 @@ QWidget* InfoSections::itemSlots(const UnitOnBoard& unit) const {
         const SecSlotType type = secSlotType(unit.getSlotType(index));
         const EquippedItem* item = unit.getEquippedItem(index);
         filled += item ? 1 : 0;
-        QLabel* icon = iconLabel(type.icon, 18, type.color);
-        icon->setObjectName(QStringLiteral("itemSlot"));
-        icon->setFixedSize(side, side);
-        icon->setAlignment(Qt::AlignCenter);
+        InfoBox look = tint(type.color, item ? 0.3 : 0.0, item ? 0.8 : 0.5, scale_.size(4));
+        look.borderWidth = item ? 2 : 1;
+        if (!item)
+            look.fill = theme::withAlpha(Qt::black, 0.26);
+        QLabel* icon = slotIcon(type.icon, type.color, look, side);
         icon->setProperty("filled", item != nullptr);
         icon->setToolTip(item ? QString::fromStdString(item->card->name + "\n" + item->card->description)
                               : QStringLiteral("Empty ") + type.name + QStringLiteral(" slot"));
-        icon->setStyleSheet(QStringLiteral("color:%1; background:%2; border:%3px solid %4; border-radius:%5px;")
-                                .arg(css(type.color))
-                                .arg(item ? css(type.color, 0.3) : css(0xFF000000, 0.26))
-                                .arg(item ? 2 : 1)
-                                .arg(css(type.color, item ? 0.8 : 0.5))
-                                .arg(scale_.size(4), 0, 'f', 1));
         flow->addWidget(icon);
     }
     QVBoxLayout* inner = nullptr;
@@ -752,9 +736,9 @@ QWidget* InfoSections::itemSlots(const UnitOnBoard& unit) const {
     frame->setObjectName(QStringLiteral("items"));
     auto* header = new QHBoxLayout;
     header->addWidget(iconLabel(secGlyph::box, 14, kSecBrown));
-    header->addWidget(text(QStringLiteral("ITEMS"), 11, kSecBrown, true));
+    header->addWidget(line({words(QStringLiteral("ITEMS"), 11, kSecBrown, true)}));
     header->addStretch(1);
-    header->addWidget(text(QStringLiteral("%1/%2").arg(filled).arg(slots), 11, kSecBrown, true));
+    header->addWidget(line({words(QStringLiteral("%1/%2").arg(filled).arg(slots), 11, kSecBrown, true)}));
     inner->addLayout(header);
     inner->addWidget(run);
     return frame;
@@ -776,16 +760,10 @@ QWidget* InfoSections::cardItemSlots(const CardStats& stats) const {
     for (int index = 0; index < stats.itemSlots; ++index) {
         const std::size_t at = static_cast<std::size_t>(index);
         const SecSlotType type = secSlotType(at < stats.itemSlotTypes.size() ? stats.itemSlotTypes[at] : "any");
-        QLabel* icon = iconLabel(type.icon, 18, type.color);
-        icon->setObjectName(QStringLiteral("itemSlot"));
-        icon->setFixedSize(side, side);
-        icon->setAlignment(Qt::AlignCenter);
+        InfoBox look = tint(type.color, 0.0, 0.5, scale_.size(4));
+        look.fill = theme::withAlpha(Qt::black, 0.26);
+        QLabel* icon = slotIcon(type.icon, type.color, look, side);
         icon->setToolTip(type.name);
-        icon->setStyleSheet(QStringLiteral("color:%1; background:%2; border:1px solid %3; border-radius:%4px;")
-                                .arg(css(type.color))
-                                .arg(css(0xFF000000, 0.26))
-                                .arg(css(type.color, 0.5))
-                                .arg(scale_.size(4), 0, 'f', 1));
         flow->addWidget(icon);
     }
     inner->addWidget(run);
@@ -814,15 +792,12 @@ QWidget* InfoSections::effects(const std::vector<CardEffect>& list) const {
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(std::lround(scale_.padding(4))));
-    layout->addWidget(text(QStringLiteral("Effects:"), 11, kSecDimWhite));
+    layout->addWidget(line({words(QStringLiteral("Effects:"), 11, kSecDimWhite)}));
     for (const CardEffect& effect : list) {
-        auto* frame = new QFrame;
+        InfoBox look = tint(kSecCyan, 0.0, 0.4, scale_.size(6));
+        look.fill = theme::withAlpha(Qt::black, 0.35);
+        auto* frame = new InfoBoxFrame(look);
         frame->setObjectName(QStringLiteral("effectBox"));
-        frame->setStyleSheet(
-            QStringLiteral("QFrame#effectBox { background:%1; border:1px solid %2; border-radius:%3px; }")
-                .arg(css(0xFF000000, 0.35))
-                .arg(css(kSecCyan, 0.4))
-                .arg(scale_.size(6), 0, 'f', 1));
         auto* inner = new QVBoxLayout(frame);
         const int pad = static_cast<int>(std::lround(scale_.padding(6)));
         inner->setContentsMargins(pad, pad, pad, pad);
@@ -833,16 +808,11 @@ QWidget* InfoSections::effects(const std::vector<CardEffect>& list) const {
             auto* head = new QHBoxLayout;
             head->setSpacing(static_cast<int>(std::lround(scale_.padding(6))));
             if (!effect.trigger.empty()) {
-                QLabel* chip = text(upperIdWords(effect.trigger), 9, 0xFFFFFFFF, true);
-                chip->setWordWrap(false);
-                chip->setObjectName(QStringLiteral("triggerChip"));
-                chip->setStyleSheet(chip->styleSheet() +
-                                    QStringLiteral(" background:%1; border-radius:%2px; padding:%3px %4px;")
-                                        .arg(css(kSecTriggerChip))
-                                        .arg(scale_.size(4), 0, 'f', 1)
-                                        .arg(scale_.padding(2), 0, 'f', 1)
-                                        .arg(scale_.padding(6), 0, 'f', 1));
-                head->addWidget(chip, 0, Qt::AlignTop);
+                QLabel* trigger =
+                    chip(upperIdWords(effect.trigger), 9, 0xFFFFFFFF, tint(kSecTriggerChip, 1.0, -1, scale_.size(4)),
+                         scale_.padding(6), scale_.padding(2), true);
+                trigger->setObjectName(QStringLiteral("triggerChip"));
+                head->addWidget(trigger, 0, Qt::AlignTop);
             }
             if (hasCondition)
                 head->addWidget(

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QtGlobal>
 
+#include "ui/game/info/info_box.h"
 #include "ui/game/info/info_panel_scale.h"
 #include "ui/game/info/info_stat_rows.h"
 
@@ -35,7 +36,17 @@ public:
     static QString css(quint32 argb, double opacity = -1);
     // A label in the colour at the scaled font size.
     QLabel* text(const QString& text, double fontSize, quint32 color, bool bold = false, bool italic = false) const;
+    // A single-line label on a box, its text inside the border and the padding.
+    QLabel* chip(const QString& text, double fontSize, quint32 color, const InfoBox& box, double padX, double padY,
+                 bool bold = false) const;
+    // Words or an icon at the scaled size, for `line`.
+    InfoRun words(const QString& text, double fontSize, quint32 color, bool bold = false, bool italic = false) const;
+    InfoRun glyph(char16_t icon, double size, quint32 color) const;
+    // One line of runs, measured once, on a box (none by default) inside the padding.
+    QLabel* line(std::vector<InfoRun> runs, const InfoBox& box = {}, double padX = 0, double padY = 0) const;
     QWidget* gap(double height) const;
+    // A box of the colour: the fill and the 1-pixel border at these opacities (no border below 0).
+    static InfoBox tint(quint32 color, double fill, double border, double radius);
 
     // Card art (or the icon) in a 1.3 : 1 frame of the colour.
     QWidget* portrait(quint32 color, char16_t icon, const CardModel& card) const;
@@ -72,6 +83,12 @@ private:
     QWidget* box(quint32 color, double fill, double border, QVBoxLayout** inner) const;
     QWidget* titled(quint32 color, char16_t icon, const QString& title, int count, QWidget* chips) const;
     QLabel* iconLabel(char16_t icon, double size, quint32 color) const;
+    // An item slot's icon, centred in a square box.
+    QLabel* slotIcon(char16_t icon, quint32 color, const InfoBox& look, int side) const;
+    // The text font at the scaled size.
+    QFont font(double fontSize, bool bold, bool italic) const;
+    // The font and colour of a section's label.
+    void dress(QLabel* label, double fontSize, quint32 color, bool bold, bool italic) const;
 
     InfoPanelScale scale_;
 };

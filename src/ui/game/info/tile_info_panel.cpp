@@ -12,6 +12,7 @@
 #include "model/game_state.h"
 #include "model/tile.h"
 #include "ui/game/board_view_model.h"
+#include "ui/game/info/info_box.h"
 #include "ui/game/info/info_flow_layout.h"
 #include "ui/game/info/info_panel_choice.h"
 #include "ui/game/info/info_sections.h"
@@ -22,6 +23,18 @@ namespace {
 
 constexpr quint32 kTileOrange = 0xFFFF9800;
 const InfoSections kTileSections{InfoPanelScale{}};
+
+InfoBox tilePreviewBox(quint32 color) {
+    InfoBox box = InfoSections::tint(color, 0.15, 0.4, 6);
+    box.borderWidth = 1.5;
+    return box;
+}
+
+void tileTextColor(QWidget* widget, const QColor& color) {
+    QPalette palette = widget->palette();
+    palette.setColor(QPalette::WindowText, color);
+    widget->setPalette(palette);
+}
 
 QString tilePosition(Position cell) {
     return QStringLiteral("(%1, %2)").arg(cell.row).arg(cell.col);
@@ -85,26 +98,21 @@ protected:
 };
 
 // The unit on the tile in its owner's colour; a click selects it.
-class TileUnitPreview : public QFrame {
+class TileUnitPreview : public InfoBoxFrame {
 public:
     TileUnitPreview(const UnitOnBoard& unit, quint32 color, std::function<void()> onClick)
-        : onClick_(std::move(onClick)) {
+        : InfoBoxFrame(tilePreviewBox(color)), onClick_(std::move(onClick)) {
         setObjectName(QStringLiteral("tileUnitPreview"));
         setCursor(Qt::PointingHandCursor);
-        setStyleSheet(
-            QStringLiteral("QFrame#tileUnitPreview { background:%1; border:1.5px solid %2; border-radius:6px; }")
-                .arg(InfoSections::css(color, 0.15))
-                .arg(InfoSections::css(color, 0.4)));
         auto* row = new QHBoxLayout(this);
         row->setContentsMargins(10, 10, 10, 10);
         row->setSpacing(10);
-        auto* square = new QLabel(theme::icon(unit.category == UnitCategory::champion ? 0xe838 : 0xe7fd));
+        auto* square = new InfoChipLabel(theme::icon(unit.category == UnitCategory::champion ? 0xe838 : 0xe7fd),
+                                         InfoSections::tint(color, 0.2, -1, 4), 0, 0);
         square->setFont(theme::iconFont(24));
+        tileTextColor(square, theme::argb(color));
         square->setFixedSize(40, 40);
         square->setAlignment(Qt::AlignCenter);
-        square->setStyleSheet(QStringLiteral("color:%1; background:%2; border-radius:4px;")
-                                  .arg(InfoSections::css(color))
-                                  .arg(InfoSections::css(color, 0.2)));
         row->addWidget(square);
         auto* column = new QVBoxLayout;
         column->setSpacing(4);
@@ -117,12 +125,12 @@ public:
         bold.setPixelSize(12);
         bold.setBold(true);
         name->setFont(bold);
-        name->setStyleSheet(QStringLiteral("color: white;"));
+        tileTextColor(name, Qt::white);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         nameRow->addWidget(name, 1);
         QLabel* karmaIcon = new QLabel(theme::icon(card.karma == "white" ? 0xe430 : 0xe3a8));
         karmaIcon->setFont(theme::iconFont(12));
-        karmaIcon->setStyleSheet(QStringLiteral("color:%1;").arg(InfoSections::css(karma)));
+        tileTextColor(karmaIcon, theme::argb(karma));
         nameRow->addWidget(karmaIcon);
         column->addLayout(nameRow);
         auto* stats = new InfoFlowLayout(8);
@@ -148,7 +156,7 @@ public:
         row->addLayout(column, 1);
         auto* chevron = new QLabel(theme::icon(theme::icons::chevronRight));
         chevron->setFont(theme::iconFont(20));
-        chevron->setStyleSheet(QStringLiteral("color:%1;").arg(InfoSections::css(color, 0.6)));
+        tileTextColor(chevron, theme::withAlpha(theme::argb(color), 0.6));
         row->addWidget(chevron);
     }
 
@@ -246,9 +254,8 @@ QWidget* TileInfoPanel::build(const MatchView& view, Position cell,
         }
     }
     layout->addSpacing(8);
-    auto* details = new QFrame;
+    auto* details = new InfoBoxFrame(InfoSections::tint(0xFF000000, 0.38, -1, 6));
     details->setObjectName(QStringLiteral("tileDetails"));
-    details->setStyleSheet(QStringLiteral("QFrame#tileDetails { background:rgba(0,0,0,0.38); border-radius:6px; }"));
     auto* lines = new QVBoxLayout(details);
     lines->setContentsMargins(12, 12, 12, 12);
     lines->setSpacing(4);
