@@ -18,14 +18,15 @@
 #include "ui/settings/settings_widgets.h"
 #include "ui/settings/ui_settings_screen.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
 constexpr int kEditorInset = 16;
-constexpr quint32 kEditorFill = 0xFF212121;
-constexpr quint32 kEditorBorder = 0xFF616161;
-constexpr quint32 kEditorTeal = 0xFF00796B;
+constexpr quint32 kEditorFill = theme::colors::layoutEditorFill;
+constexpr quint32 kEditorBorder = theme::colors::divider;
+constexpr quint32 kEditorTeal = theme::colors::layoutEditorTeal;
 
 QLabel* editorIcon(char16_t icon, double size, const QString& color) {
     auto* label = new QLabel(theme::icon(icon));
@@ -157,27 +158,27 @@ void UISettingsOverlay::build() {
     };
     list->addWidget(editorSection(0xe8d4, QStringLiteral("Horizontal Layout"), content));
     addSlider(
-        content, 0xFF2196F3, QStringLiteral("Info Panel"), 8, 25, false, false,
+        content, theme::colors::layoutInfoPanel, QStringLiteral("Info Panel"), 8, 25, false, false,
         [&settings](double v) { settings.setInfoPanelPercent(v); },
         [&settings] { return settings.infoPanelPercent(); });
     addSlider(
-        content, 0xFF4CAF50, QStringLiteral("Game Board"), 40, 80, false, true,
+        content, theme::colors::layoutBoard, QStringLiteral("Game Board"), 40, 80, false, true,
         [&settings](double v) { settings.setBoardPercent(v); }, [&settings] { return settings.boardPercent(); });
     addSlider(
-        content, 0xFFF44336, QStringLiteral("Player Panel"), 8, 25, false, false,
+        content, theme::colors::layoutPlayerPanel, QStringLiteral("Player Panel"), 8, 25, false, false,
         [&settings](double v) { settings.setPlayerPanelPercent(v); },
         [&settings] { return settings.playerPanelPercent(); });
     addSlider(
-        content, 0xFFFF9800, QStringLiteral("Action Panel"), 120, 300, true, false,
+        content, theme::colors::layoutActionPanel, QStringLiteral("Action Panel"), 120, 300, true, false,
         [&settings](double v) { settings.setActionPanelWidth(v); },
         [&settings] { return settings.actionPanelWidth(); });
 
     list->addWidget(editorSection(0xe8d5, QStringLiteral("Vertical Layout"), content));
     addSlider(
-        content, 0xFF009688, QStringLiteral("Game Area"), 60, 85, false, false,
+        content, theme::colors::layoutGameArea, QStringLiteral("Game Area"), 60, 85, false, false,
         [&settings](double v) { settings.setGameAreaPercent(v); }, [&settings] { return settings.gameAreaPercent(); });
     addSlider(
-        content, 0xFF9C27B0, QStringLiteral("Hand Area"), 15, 40, false, false,
+        content, theme::colors::layoutHand, QStringLiteral("Hand Area"), 15, 40, false, false,
         [&settings](double v) { settings.setHandAreaPercent(v); }, [&settings] { return settings.handAreaPercent(); });
 
     list->addWidget(editorSection(0xe8b8, QStringLiteral("Advanced"), content));
@@ -200,11 +201,11 @@ void UISettingsOverlay::build() {
     unlocked->setContentsMargins(0, 0, 0, 0);
     unlocked->setSpacing(10);
     addSlider(
-        unlocked, 0xFF81C784, QStringLiteral("Board Width"), 40, 80, false, false,
+        unlocked, theme::colors::layoutEditorBoardWidth, QStringLiteral("Board Width"), 40, 80, false, false,
         [&settings](double v) { settings.setBoardWidthPercent(v); },
         [&settings] { return settings.boardWidthPercent(); });
     addSlider(
-        unlocked, 0xFF43A047, QStringLiteral("Board Height"), 40, 80, false, false,
+        unlocked, theme::colors::layoutEditorBoardHeight, QStringLiteral("Board Height"), 40, 80, false, false,
         [&settings](double v) { settings.setBoardHeightPercent(v); },
         [&settings] { return settings.boardHeightPercent(); });
     content->addWidget(unlockedSliders_);
@@ -219,7 +220,7 @@ void UISettingsOverlay::build() {
                        "border-bottom-left-radius: 14px; border-bottom-right-radius: 14px; }"));
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(16, 12, 16, 12);
-    reset_ = new QPushButton(theme::iconImage(0xe5d5, theme::argb(0xFFE0E0E0)), QStringLiteral("Reset"));
+    reset_ = new QPushButton(theme::iconImage(0xe5d5, theme::argb(theme::colors::lightText)), QStringLiteral("Reset"));
     reset_->setCursor(Qt::PointingHandCursor);
     reset_->setStyleSheet(
         QStringLiteral("QPushButton { color: #E0E0E0; background: transparent; border: 1px solid "
@@ -310,9 +311,9 @@ void UISettingsOverlay::mousePressEvent(QMouseEvent* event) {
 void UISettingsOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 77));
+    painter.fillRect(rect(), theme::argb(theme::colors::layoutEditorShade));
     const QRectF panel = QRectF(panelRect()).adjusted(1, 1, -1, -1);
-    paintBoxShadow(painter, panel, 16, BoxShadow{QColor(0, 0, 0, 128), 0, 20, {}});
+    paintBoxShadow(painter, panel, 16, BoxShadow{theme::argb(theme::colors::layoutEditorShadow), 0, 20, {}});
     painter.setPen(QPen(theme::argb(kEditorBorder), 2));
     painter.setBrush(theme::withAlpha(theme::argb(kEditorFill), 0.95));
     painter.drawRoundedRect(panel, 16, 16);
