@@ -80,6 +80,7 @@ inline constexpr quint32 tributeRefusalText = 0xFFEF9A9A;
 // shadow.
 inline constexpr quint32 layoutEditorFill = 0xFF212121;
 inline constexpr quint32 layoutEditorTeal = 0xFF00796B;
+inline constexpr quint32 layoutEditorHeading = 0xFF4DB6AC;
 inline constexpr quint32 layoutEditorBoardWidth = 0xFF81C784;
 inline constexpr quint32 layoutEditorBoardHeight = 0xFF43A047;
 inline constexpr quint32 layoutEditorShade = 0x4D000000;
@@ -252,7 +253,9 @@ inline constexpr quint32 phaseNightIcon = 0xFF90CAF9;
 inline constexpr quint32 phaseDayGlow = 0xFFFFE082;
 inline constexpr quint32 phaseTitleShadow = 0x8A000000;
 inline constexpr quint32 phaseTitleText = 0xCCFFFFFF;
-// A card's details: the cost badge, the equipped and possessed banners (fill, outline, icon, note), the stats (HP, speed, move, range), water movement and placement, the attack, defence and effect manifests, the item slots, the structure's materials (wood, stone, arcane, metal), the tower, an effect's trigger and condition.
+// A card's details: the cost badge, the equipped and possessed banners (fill, outline, icon, note), the stats (HP,
+// speed, move, range), water movement and placement, the attack, defence and effect manifests, the item slots, the
+// structure's materials (wood, stone, arcane, metal), the tower, an effect's trigger and condition.
 inline constexpr quint32 detailCostBadge = 0xFF1976D2;
 inline constexpr quint32 detailEquippedFill = 0xFFE65100;
 inline constexpr quint32 detailEquippedOutline = 0xFFFB8C00;
@@ -277,7 +280,8 @@ inline constexpr quint32 detailArcane = 0xFF9C27B0;
 inline constexpr quint32 detailTower = 0xFF009688;
 inline constexpr quint32 detailTrigger = 0xFFEF6C00;
 inline constexpr quint32 detailCondition = 0xFFFFF176;
-// The socket slot dialog: the five slots' colours, a taken slot (outline, fill, badge, texts), the shade behind the dialog, its box, the card's strip and its lines.
+// The socket slot dialog: the five slots' colours, a taken slot (outline, fill, badge, texts), the shade behind the
+// dialog, its box, the card's strip and its lines.
 inline constexpr quint32 slotCyan = 0xFF00BCD4;
 inline constexpr quint32 slotPurple = 0xFF9C27B0;
 inline constexpr quint32 slotOrange = 0xFFFF9800;
@@ -289,7 +293,8 @@ inline constexpr quint32 slotTakenBadge = 0xFF616161;
 inline constexpr quint32 slotDialogShade = 0x96000000;
 inline constexpr quint32 slotDialogFill = 0xFF212121;
 inline constexpr quint32 slotDialogStrip = 0xFF303030;
-// A unit's overlays: the soul marks (dark and ring), the burning unit's glow (flame, ember, deep red, gold, pale gold, spark, ash, badge), and the marked unit's pulse (orange and yellow).
+// A unit's overlays: the soul marks (dark and ring), the burning unit's glow (flame, ember, deep red, gold, pale gold,
+// spark, ash, badge), and the marked unit's pulse (orange and yellow).
 inline constexpr quint32 overlaySoulDark = 0xFF1A0033;
 inline constexpr quint32 overlaySoulRing = 0xFF2D0050;
 inline constexpr quint32 overlayFlame = 0xFFFF6600;
@@ -301,7 +306,8 @@ inline constexpr quint32 overlaySpark = 0xFFFFAA00;
 inline constexpr quint32 overlayAsh = 0xFF331100;
 inline constexpr quint32 overlayMarkPulse = 0xFFFF9800;
 inline constexpr quint32 overlayMarkHalo = 0xFFFFEB3B;
-// The pre-battle seats: the Sun's and the Moon's colours, an empty picture, the amber of the seat that begins, the shadows and texts on the seats, and the VS badge (glow, fill, deep fill, outline).
+// The pre-battle seats: the Sun's and the Moon's colours, an empty picture, the amber of the seat that begins, the
+// shadows and texts on the seats, and the VS badge (glow, fill, deep fill, outline).
 inline constexpr quint32 seatSun = 0xFFFFC107;
 inline constexpr quint32 seatSunSecond = 0xFFFF9800;
 inline constexpr quint32 seatMoon = 0xFF2196F3;
@@ -315,7 +321,8 @@ inline constexpr quint32 versusFill = 0xFFD32F2F;
 inline constexpr quint32 versusDeep = 0xFFB71C1C;
 inline constexpr quint32 versusOutline = 0xFFE57373;
 inline constexpr quint32 versusShadow = 0x8A000000;
-// A player's portrait: each side's main, light and deep colours, the frame by default, an empty portrait (fill, outline, icon), the shadows and texts on it, and the ready mark.
+// A player's portrait: each side's main, light and deep colours, the frame by default, an empty portrait (fill,
+// outline, icon), the shadows and texts on it, and the ready mark.
 inline constexpr quint32 portraitOpponent = 0xFFEF5350;
 inline constexpr quint32 portraitOpponentLight = 0xFFEF9A9A;
 inline constexpr quint32 portraitOpponentDeep = 0xFFC62828;
@@ -330,7 +337,8 @@ inline constexpr quint32 portraitShade = 0xCC000000;
 inline constexpr quint32 portraitText = 0xB3FFFFFF;
 inline constexpr quint32 portraitTextShadow = 0xA0000000;
 inline constexpr quint32 portraitReady = 0xFF4CAF50;
-// A player's info card: a missing value, the badges' fill, a warning, the champion's and the castle's health (good and low), the relic's box, outline and text, and each side's backdrop.
+// A player's info card: a missing value, the badges' fill, a warning, the champion's and the castle's health (good and
+// low), the relic's box, outline and text, and each side's backdrop.
 inline constexpr quint32 infoCardMissing = 0x61FFFFFF;
 inline constexpr quint32 infoCardIcon = 0xB3FFFFFF;
 inline constexpr quint32 infoCardWarning = 0xFFE57373;
@@ -342,7 +350,8 @@ inline constexpr quint32 infoCardRelicFill = 0xFF424242;
 inline constexpr quint32 infoCardRelicText = 0xFFFFA726;
 inline constexpr quint32 infoCardSideTwo = 0xFFB71C1C;
 inline constexpr quint32 infoCardSideOne = 0xFF0D47A1;
-// The hand: its strip, the story's green glow, a possessed card (fill, outline, icon), the arrows, a card to discard and a chosen one, the covers of a card being cast and of an equipped one, the ribbon and the count's shadow.
+// The hand: its strip, the story's green glow, a possessed card (fill, outline, icon), the arrows, a card to discard
+// and a chosen one, the covers of a card being cast and of an equipped one, the ribbon and the count's shadow.
 inline constexpr quint32 handStrip = 0xFF424242;
 inline constexpr quint32 handStoryGlow = 0xFF69F0AE;
 inline constexpr quint32 handPossessedFill = 0xFF6A1B9A;
@@ -356,7 +365,8 @@ inline constexpr quint32 handCastCover = 0xB3424242;
 inline constexpr quint32 handEquippedCover = 0xB3B71C1C;
 inline constexpr quint32 handRibbon = 0xFFEF6C00;
 inline constexpr quint32 handCountShadow = 0xDE000000;
-// The development section over a match: its amber, a button at rest and an armed one, its box (outline, fill, rule, shade), its texts, and a passed and a failed check.
+// The development section over a match: its amber, a button at rest and an armed one, its box (outline, fill, rule,
+// shade), its texts, and a passed and a failed check.
 inline constexpr quint32 debugAmber = 0xFFFFB74D;
 inline constexpr quint32 debugButton = 0xFF424242;
 inline constexpr quint32 debugArmedButton = 0xFFE65100;
@@ -367,7 +377,8 @@ inline constexpr quint32 debugInnerFill = 0x42000000;
 inline constexpr quint32 debugQuietText = 0x8AFFFFFF;
 inline constexpr quint32 debugPassed = 0xFF81C784;
 inline constexpr quint32 debugFailed = 0xFFE57373;
-// The card detail dialog: its buttons' outline, the karma marks, the rarity marks (common, uncommon, rare, epic, legendary), the Discard and Play buttons and the box.
+// The card detail dialog: its buttons' outline, the karma marks, the rarity marks (common, uncommon, rare, epic,
+// legendary), the Discard and Play buttons and the box.
 inline constexpr quint32 detailButtonOutline = 0xFF424242;
 inline constexpr quint32 detailCommon = 0xFFBDBDBD;
 inline constexpr quint32 detailUncommon = 0xFF66BB6A;
@@ -377,7 +388,8 @@ inline constexpr quint32 detailLegendary = 0xFFFFA726;
 inline constexpr quint32 detailDiscardButton = 0xFFC62828;
 inline constexpr quint32 detailPlayButton = 0xFF388E3C;
 inline constexpr quint32 detailBoxFill = 0xFF212121;
-// The announcement of a card's activation: each kind's colour (summoning, casting, trap, effect, equipping, socketing), its box, its texts, the backdrop of a card without picture and the check mark.
+// The announcement of a card's activation: each kind's colour (summoning, casting, trap, effect, equipping, socketing),
+// its box, its texts, the backdrop of a card without picture and the check mark.
 inline constexpr quint32 activationSummon = 0xFF4CAF50;
 inline constexpr quint32 activationCast = 0xFF2196F3;
 inline constexpr quint32 activationTrap = 0xFF9C27B0;
@@ -386,7 +398,8 @@ inline constexpr quint32 activationEquip = 0xFF009688;
 inline constexpr quint32 activationSocket = 0xFFFFC107;
 inline constexpr quint32 activationBox = 0xFF1A1A2E;
 inline constexpr quint32 activationArtTop = 0xFF4A148C;
-// The relic indicator: at rest (fill, outline, text, icon), as it flares (fill, light, deep, outline, light outline, deep outline, light text), and as it glows.
+// The relic indicator: at rest (fill, outline, text, icon), as it flares (fill, light, deep, outline, light outline,
+// deep outline, light text), and as it glows.
 inline constexpr quint32 relicFill = 0xFFFF6F00;
 inline constexpr quint32 relicOutline = 0xFFFFA000;
 inline constexpr quint32 relicText = 0xFFFFD54F;
@@ -404,7 +417,8 @@ inline constexpr quint32 socketPopupFoot = 0xCC000000;
 inline constexpr quint32 socketPopupShade = 0xB3000000;
 inline constexpr quint32 socketPopupMark = 0xFFFFD54F;
 inline constexpr quint32 socketPopupTextShadow = 0xA0000000;
-// The scrap pile: a card's shadow, its count badge, the shade behind the dialog, its box, its title, its texts and rule.
+// The scrap pile: a card's shadow, its count badge, the shade behind the dialog, its box, its title, its texts and
+// rule.
 inline constexpr quint32 scrapCardShadow = 0x61000000;
 inline constexpr quint32 scrapCountBadge = 0xFF1976D2;
 inline constexpr quint32 scrapCardCover = 0x42000000;
@@ -415,7 +429,8 @@ inline constexpr quint32 scrapTitle = 0xFFFFA726;
 inline constexpr quint32 scrapText = 0x99FFFFFF;
 inline constexpr quint32 scrapRule = 0x3DFFFFFF;
 inline constexpr quint32 scrapEmptyText = 0x61FFFFFF;
-// The hand limit dialog: the Back and Discard buttons, a held Discard, the shade behind it, its outline, box and title, the count when complete and short, its rule and text.
+// The hand limit dialog: the Back and Discard buttons, a held Discard, the shade behind it, its outline, box and title,
+// the count when complete and short, its rule and text.
 inline constexpr quint32 handLimitDiscard = 0xFFC62828;
 inline constexpr quint32 handLimitShade = 0x96000000;
 inline constexpr quint32 handLimitOutline = 0xFFFF9800;
@@ -425,7 +440,8 @@ inline constexpr quint32 handLimitComplete = 0xFF66BB6A;
 inline constexpr quint32 handLimitShort = 0xFFEF5350;
 inline constexpr quint32 handLimitRule = 0x28FFFFFF;
 inline constexpr quint32 handLimitText = 0xA0FFFFFF;
-// The status line of a match: each phase's badge and text (battle, main, set-up, mulligan, game over, any other), whose turn (one's own, the opponent's), a note, a plain and a quiet last line.
+// The status line of a match: each phase's badge and text (battle, main, set-up, mulligan, game over, any other), whose
+// turn (one's own, the opponent's), a note, a plain and a quiet last line.
 inline constexpr quint32 statusBattle = 0xFFC62828;
 inline constexpr quint32 statusBattleText = 0xFFEF9A9A;
 inline constexpr quint32 statusMain = 0xFF2E7D32;
@@ -447,14 +463,16 @@ inline constexpr quint32 visionPlayerOne = 0xFF1976D2;
 inline constexpr quint32 visionPlayerTwo = 0xFFD32F2F;
 inline constexpr quint32 visionBoxOutline = 0xFF7B1FA2;
 inline constexpr quint32 visionBoxFill = 0xFF4A148C;
-// An item's activation button: its fill and outline when affordable and not, its cost badge (text and fill, affordable and not) and its texts.
+// An item's activation button: its fill and outline when affordable and not, its cost badge (text and fill, affordable
+// and not) and its texts.
 inline constexpr quint32 itemButtonFill = 0xFF00695C;
 inline constexpr quint32 itemCostText = 0xFF90CAF9;
 inline constexpr quint32 itemCostTooHigh = 0xFFE57373;
 inline constexpr quint32 itemCostFill = 0xFF1565C0;
 inline constexpr quint32 itemCostTooHighFill = 0xFFB71C1C;
 inline constexpr quint32 itemButtonOutline = 0xFF26A69A;
-// The board's widget: its backdrop, the active cell's border, the night's tint, a highlighted cell, a cell a bush hides and the shade of a cell out of reach.
+// The board's widget: its backdrop, the active cell's border, the night's tint, a highlighted cell, a cell a bush hides
+// and the shade of a cell out of reach.
 inline constexpr quint32 boardBackdrop = 0xFF212121;
 inline constexpr quint32 boardActiveCell = 0xFF00BCD4;
 inline constexpr quint32 boardNightTint = 0xFF140A3C;
@@ -471,7 +489,8 @@ inline constexpr quint32 popupBoxFill = 0xFF212121;
 inline constexpr quint32 logRule = 0xFF616161;
 inline constexpr quint32 logFill = 0xFF424242;
 inline constexpr quint32 logShade = 0x42000000;
-// The card draw notice: a treasure's, a special card's and a plain card's light, main and deep colours, its shadow and texts.
+// The card draw notice: a treasure's, a special card's and a plain card's light, main and deep colours, its shadow and
+// texts.
 inline constexpr quint32 drawTreasure = 0xFFFFD700;
 inline constexpr quint32 drawTreasureMain = 0xFFFFA000;
 inline constexpr quint32 drawTreasureDeep = 0xFF8B6914;
@@ -543,7 +562,7 @@ inline constexpr quint32 gamePanelFill = 0xFF212121;
 // A row of a popup panel: the chosen mark, its tick and an open mark.
 inline constexpr quint32 panelRowChosen = 0xFFFFCA28;
 inline constexpr quint32 panelRowTick = 0xFF212121;
-// 
+//
 inline constexpr quint32 infoCardBadgeFill = 0x61000000;
 inline constexpr quint32 infoCardRule = 0x3DFFFFFF;
 // The tutorial's highlight: its glow and the shade around it.

@@ -272,9 +272,10 @@ SelectionPopup::SelectionPopup(QWidget* parent) : QWidget(parent) {
     scroll_->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
                        "QScrollBar:vertical { width: 6px; background: transparent; margin: 0 0 0 0; }"
-                       "QScrollBar::handle:vertical { background: #757575; min-height: 24px; border-radius: 3px; }"
+                       "QScrollBar::handle:vertical { background: %1; min-height: 24px; border-radius: 3px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(theme::css(theme::colors::popupRowBorder)));
     content_ = new QWidget;
     new QVBoxLayout(content_);
     scroll_->setWidget(content_);

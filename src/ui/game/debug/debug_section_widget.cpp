@@ -79,10 +79,10 @@ DebugSectionWidget::DebugSectionWidget(const MatchView& view, QWidget* parent)
     text_->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: rgba(0, 0, 0, 97); color: rgba(255, 255, 255, "
                        "179); border-radius: 4px; padding: 4px; }"));
-    text_->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: 4px; background: "
-                       "transparent; } QScrollBar::handle:vertical { "
-                       "background: #616161; border-radius: 2px; }"));
+    text_->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 4px; background: "
+                                                             "transparent; } QScrollBar::handle:vertical { "
+                                                             "background: %1; border-radius: 2px; }")
+                                                  .arg(theme::css(theme::colors::divider)));
     connect(&AnimationConfig::instance(), &AnimationConfig::changed, this, &DebugSectionWidget::followSpeed);
     setActions({}, {});
     followSpeed();

@@ -41,11 +41,11 @@ InlineActionLogWidget::InlineActionLogWidget(const GameActionLog& log, BoardInte
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { width: 4px; background: transparent; }"
-                       "QScrollBar::handle:vertical { background: #616161; border-radius: 2px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                          "QScrollBar:vertical { width: 4px; background: transparent; }"
+                                          "QScrollBar::handle:vertical { background: %1; border-radius: 2px; }"
+                                          "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
+                               .arg(theme::css(theme::colors::logRule)));
     connect(&log_, &GameActionLog::changed, this, &InlineActionLogWidget::onLogChanged);
     connect(&scrollAnimation_, &AnimationController::ticked, this, [this] {
         QScrollBar* bar = scroll_->verticalScrollBar();
