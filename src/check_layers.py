@@ -2,8 +2,8 @@
 """The layer rules that the build alone does not catch, checked over the source text (run by .ci/run).
 
   python3 src/check_layers.py                   # the checks CI runs
-  python3 src/check_layers.py --engine-checks   # also the engine checks that are not switched on yet
-  python3 src/check_layers.py --controller-checks  # also the controller checks that are not switched on yet
+  python3 src/check_layers.py --engine-checks   # also the engine checks, should they be switched off
+  python3 src/check_layers.py --controller-checks  # also the controller checks, should they be switched off
   python3 src/check_layers.py --root DIR        # checks another tree laid out like this one
 
 Always on:
@@ -38,10 +38,8 @@ SOURCE_SUFFIXES = {".cpp", ".h"}
 CHECKED_TREES = ["src", "tests", "bench", "fuzz", "tools"]
 SKIPPED_TREES = ["tests/data"]
 ENGINE_LAYERS = ["chain", "match"]
-# Switched on once every class of the controller keeps its data private (the game controller and the
-# board-interaction state do; the movement animator, the remote player controller and the story bridge
-# and battle still show fields or callbacks).
-CONTROLLER_CHECKS = False
+# Every class of the controller keeps its data private, callbacks included, and the screens read none.
+CONTROLLER_CHECKS = True
 CONTROLLER_LAYERS = ["controller"]
 
 # The sources of src/ that set a match up and may arrange its whole state: the facade that offers it, the

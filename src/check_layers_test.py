@@ -171,13 +171,14 @@ class CheckLayersTest(unittest.TestCase):
                 }
                 """,
         })
-        self.assertEqual(self.findings(root), [])
-        self.assertEqual(self.findings(root, "--controller-checks"), [
+        expected = [
             "src/controller/game_controller.h:9: public data member GameController::statusMessage",
             "src/controller/game_controller.h:10: public data member GameController::onError",
             "src/ui/screen.cpp:2: the screen reads the controller's field statusMessage",
             "src/ui/screen.cpp:3: the screen reads the controller's field onError",
-        ])
+        ]
+        self.assertEqual(self.findings(root), expected)
+        self.assertEqual(self.findings(root, "--controller-checks"), expected)
 
 
 if __name__ == "__main__":

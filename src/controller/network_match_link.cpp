@@ -58,7 +58,7 @@ void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
         log("Ignoring a game action: the opponent has left");
         return;
     }
-    remote_->suppressResults = false;
+    remote_->setSendsResults(true);
     remote_->handleGameAction(message);
     controller_.notify();
 }
@@ -66,7 +66,7 @@ void NetworkMatchLink::handleClientAction(const GameActionMessage& message) {
 void NetworkMatchLink::routeOpponentAction(const GameActionMessage& action) {
     if (peerGone_)
         return;
-    remote_->suppressResults = true;
+    remote_->setSendsResults(false);
     remote_->handleGameAction(action);
     controller_.notify();
 }

@@ -29,7 +29,7 @@ void showTo(const std::function<void(const std::string&)>& onError, const std::s
 }  // namespace
 
 bool PersonInput::isUnitMoving() const {
-    return c_.movementAnimator() && c_.movementAnimator()->isAnimating;
+    return c_.movementAnimator() && c_.movementAnimator()->isAnimating();
 }
 
 bool PersonInput::isLocalSeat(Player seat) const {

@@ -53,8 +53,8 @@ void RemotePlayerController::handleMulliganDone(const GameActionMessage& message
         log(redraw ? "Remote player mulliganed" : "Remote player kept hand");
     if (state.player1.mulliganUsed && state.player2.mulliganUsed) {
         game_.apply(game_action::EndMulligan{remotePlayer_});
-        if (onMulliganComplete)
-            onMulliganComplete();
+        if (onMulliganComplete_)
+            onMulliganComplete_();
     }
 }
 

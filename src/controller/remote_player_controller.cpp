@@ -57,13 +57,13 @@ const PlayerState& RemotePlayerController::playerState() const {
 // ---- Results ----
 
 void RemotePlayerController::sendSuccessResult(const GameActionMessage& message) {
-    if (suppressResults || !sendMessage_)
+    if (!sendsResults_ || !sendMessage_)
         return;
     sendMessage_(ActionResultMessage::success(remotePlayer_ == Player::player1 ? 1 : 2, message));
 }
 
 void RemotePlayerController::sendInvalidResult(const GameActionMessage& message, const std::string& reason) {
-    if (suppressResults) {
+    if (!sendsResults_) {
         log("Action error (suppressed): " + reason);
         return;
     }

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include <QCoro/QCoroTask>
 
@@ -25,7 +26,7 @@ struct PlayerState;
 
 // Plays the network peer's seat inside the local match: every action the peer sends is checked by the
 // local rules and applied through the match facade, as a person's click here would be, and answered with
-// an "action_result" unless results are suppressed. Nothing the rules refuse is applied. Both copies of the
+// an "action_result" unless results are switched off. Nothing the rules refuse is applied. Both copies of the
 // match must stay alike, so the peer's actions take effect here in the order the peer made them: its
 // main-phase actions run one after another once this match has begun the peer's main phase (card plays
 // each after the activation display time, at least 300 ms apart), and its battle actions one at a time in
@@ -64,8 +65,11 @@ public:
     bool hasPendingCardPlays() const { return lastAsyncAction_ && !lastAsyncAction_->isCompleted(); }
     std::size_t pendingBattleActionCount() const { return pendingBattleActions_.size(); }
 
-    bool suppressResults = false;
-    std::function<void()> onMulliganComplete;
+    // Whether each action of the peer is answered with an "action_result" (on by default; off while the
+    // actions come relayed from a host that answers them itself).
+    void setSendsResults(bool sends) { sendsResults_ = sends; }
+    // Told once the peer's mulligan is done.
+    void setOnMulliganComplete(std::function<void()> handler) { onMulliganComplete_ = std::move(handler); }
 
 private:
     using Refusal = std::optional<std::string>;
@@ -120,6 +124,8 @@ private:
     // move of it that arrives meanwhile is its step away.
     std::string followUpUnitId_;
     std::shared_ptr<Completer<void>> lastAsyncAction_;
+    bool sendsResults_ = true;
+    std::function<void()> onMulliganComplete_;
     TaskGuard guard_;
 };
 

@@ -152,7 +152,7 @@ QCoro::Task<void> StoryBattle::start(CardPool pool) {
 }
 
 void StoryBattle::hookTurnStartFlow() {
-    bridge_->onTurnStartEffectsApplied = [this](Player player) {
+    bridge_->setOnTurnStartEffectsApplied([this](Player player) {
         if (!controller_ || !controller_->match().hasMatch())
             return;
         const bool first = player == Player::player1 ? !playerFlowReapplied_ : !opponentFlowReapplied_;
@@ -169,7 +169,7 @@ void StoryBattle::hookTurnStartFlow() {
         printStoryLine(
             std::string(player == Player::player1 ? "Re-applied player flow: " : "Re-applied opponent flow: ") +
             std::to_string(*flow));
-    };
+    });
 }
 
 QCoro::Task<void> StoryBattle::waitForIntroThenReady(bool withSetupEvent) {
@@ -213,8 +213,8 @@ void StoryBattle::complete(bool victory) {
         bridge_->detach();
     QObject::disconnect(controller_.get(), &UnifiedGameController::changed, nullptr, nullptr);
     story_.onBattleComplete(victory);
-    if (onFinished)
-        onFinished(victory);
+    if (onFinished_)
+        onFinished_(victory);
 }
 
 }  // namespace quorvane

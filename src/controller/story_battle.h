@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include <QCoro/QCoroTask>
 
@@ -52,8 +53,8 @@ public:
     // Whether the intro wait has ended and the story now hears the match's events.
     bool isUiReady() const { return uiReady_; }
 
-    // Called once, with victory, when the match ends.
-    std::function<void(bool victory)> onFinished;
+    // Told once, with victory, when the match ends.
+    void setOnFinished(std::function<void(bool victory)> handler) { onFinished_ = std::move(handler); }
 
 private:
     QCoro::Task<void> waitForIntroThenReady(bool withSetupEvent);
@@ -71,6 +72,7 @@ private:
     bool uiReady_ = false;
     bool playerFlowReapplied_ = false;
     bool opponentFlowReapplied_ = false;
+    std::function<void(bool victory)> onFinished_;
     TaskGuard guard_;
 };
 

@@ -58,8 +58,8 @@ public:
             bridge_.emit(StoryGameEvent::turnStart(bridge_.gameState().turnNumber, seat));
     }
     void turnStartEffectsApplied(Player seat) override {
-        if (bridge_.isAttached() && bridge_.onTurnStartEffectsApplied)
-            bridge_.onTurnStartEffectsApplied(seat);
+        if (bridge_.isAttached() && bridge_.onTurnStartEffectsApplied_)
+            bridge_.onTurnStartEffectsApplied_(seat);
     }
     void phaseChanged(GamePhase phase) override {
         if (bridge_.isAttached())
@@ -101,7 +101,7 @@ StoryGameBridge::StoryGameBridge(GameManager& game, std::vector<CardRef> cards)
     for (CardRef& card : cards)
         if (card)
             cards_.emplace(card->id, std::move(card));
-    onPlaySound = [](const std::string& soundId) {
+    playSound_ = [](const std::string& soundId) {
         spawnDetached(
             [](std::string id) -> QCoro::Task<void> {
                 co_await SoundManager::instance().playSfx(std::move(id));
@@ -166,8 +166,8 @@ QCoro::Task<void> StoryGameBridge::completeChampionThenEmitCastle() {
 void StoryGameBridge::emit(const StoryGameEvent& event) {
     if (!controller_)
         return;
-    if (onEventEmitted)
-        onEventEmitted(event);
+    if (onEventEmitted_)
+        onEventEmitted_(event);
     controller_->onGameEvent(event);
 }
 
@@ -461,8 +461,8 @@ void StoryGameBridge::playEffect(const std::string& name, std::optional<Position
 }
 
 void StoryGameBridge::playSound(const std::string& soundId) {
-    if (onPlaySound)
-        onPlaySound(soundId);
+    if (playSound_)
+        playSound_(soundId);
 }
 
 void StoryGameBridge::screenShake(double intensity) {

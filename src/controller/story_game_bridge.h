@@ -8,6 +8,7 @@
 #include <set>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include <QCoro/QCoroTask>
@@ -95,12 +96,14 @@ public:
     const PositionUnorderedSet& highlightedUnits() const { return highlightedUnits_; }
     const std::set<std::int64_t>& highlightedCards(Player player) const { return highlightedCards_.at(player); }
 
-    // Plays a sound effect; the default plays it through the process-wide sound facade.
-    std::function<void(const std::string&)> onPlaySound;
+    // What plays a sound effect; the default plays it through the process-wide sound facade.
+    void setSoundPlayer(std::function<void(const std::string&)> player) { playSound_ = std::move(player); }
     // Told when a seat's turn-start effects have run, while attached (a battle renews its scripted Flow).
-    std::function<void(Player)> onTurnStartEffectsApplied;
+    void setOnTurnStartEffectsApplied(std::function<void(Player)> handler) {
+        onTurnStartEffectsApplied_ = std::move(handler);
+    }
     // Told of every event handed to the story, before the story sees it (a development log, a test).
-    std::function<void(const StoryGameEvent&)> onEventEmitted;
+    void setOnEventEmitted(std::function<void(const StoryGameEvent&)> handler) { onEventEmitted_ = std::move(handler); }
 
 private:
     class Watcher;
@@ -123,6 +126,9 @@ private:
     std::map<Player, std::set<std::int64_t>> highlightedCards_{{Player::player1, {}}, {Player::player2, {}}};
     // Read by the executor: null once the bridge is gone.
     std::shared_ptr<StoryGameBridge*> self_;
+    std::function<void(const std::string&)> playSound_;
+    std::function<void(Player)> onTurnStartEffectsApplied_;
+    std::function<void(const StoryGameEvent&)> onEventEmitted_;
     TaskGuard guard_;
 };
 

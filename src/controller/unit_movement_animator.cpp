@@ -37,7 +37,7 @@ std::int64_t UnitMovementAnimator::stepDuration() const {
 
 std::int64_t UnitMovementAnimator::frameDuration() const {
     const std::int64_t step = stepDuration();
-    const auto frame = std::lround(static_cast<double>(step) / framesPerStep);
+    const auto frame = std::lround(static_cast<double>(step) / kFramesPerStep);
     return std::min<std::int64_t>(std::max<std::int64_t>(frame, kMinFrameMs), step);
 }
 
@@ -46,7 +46,7 @@ void UnitMovementAnimator::startMovement(const UnitRef& unit, Position target) {
         if (onComplete)
             onComplete(false, text, nullptr, std::nullopt);
     };
-    if (isAnimating)
+    if (animating_)
         return refuse("Another movement is in progress");
     std::optional<PathResult> found = unit ? gameManager.getPathTo(unit, target) : std::nullopt;
     // A path of the unit's own cell alone leads nowhere.
@@ -55,17 +55,17 @@ void UnitMovementAnimator::startMovement(const UnitRef& unit, Position target) {
     if (found->cost > unit->effectiveMoveWithItems())
         return refuse("Target is out of range");
 
-    isAnimating = true;
-    movingUnit = unit;
-    path = std::move(found->path);
-    currentStep = 0;
-    currentFrame = 0;
-    report(VisualPosition::fromPosition(path->front()));
+    animating_ = true;
+    movingUnit_ = unit;
+    path_ = std::move(found->path);
+    currentStep_ = 0;
+    currentFrame_ = 0;
+    report(VisualPosition::fromPosition(path_->front()));
     animateNextFrame();
 }
 
 void UnitMovementAnimator::report(const VisualPosition& position) {
-    visualPosition = position;
+    visualPosition_ = position;
     if (onPositionUpdate)
         onPositionUpdate(position);
     if (onRepaint)
@@ -73,37 +73,37 @@ void UnitMovementAnimator::report(const VisualPosition& position) {
 }
 
 void UnitMovementAnimator::animateNextFrame() {
-    if (!movingUnit || !path) {
+    if (!movingUnit_ || !path_) {
         cleanup();
         return;
     }
-    const int cells = static_cast<int>(path->size());
-    if (++currentFrame >= framesPerStep) {
-        ++currentStep;
-        currentFrame = 0;
-        if (currentStep >= cells) {
+    const int cells = static_cast<int>(path_->size());
+    if (++currentFrame_ >= kFramesPerStep) {
+        ++currentStep_;
+        currentFrame_ = 0;
+        if (currentStep_ >= cells) {
             completeMovement();
             return;
         }
     }
-    const bool lastCell = currentStep == cells - 1;
-    if (!lastCell || currentFrame == 0) {
-        const VisualPosition from = VisualPosition::fromPosition((*path)[currentStep]);
-        const VisualPosition to = VisualPosition::fromPosition((*path)[lastCell ? currentStep : currentStep + 1]);
-        report(lerp(from, to, static_cast<double>(currentFrame) / framesPerStep));
+    const bool lastCell = currentStep_ == cells - 1;
+    if (!lastCell || currentFrame_ == 0) {
+        const VisualPosition from = VisualPosition::fromPosition((*path_)[currentStep_]);
+        const VisualPosition to = VisualPosition::fromPosition((*path_)[lastCell ? currentStep_ : currentStep_ + 1]);
+        report(lerp(from, to, static_cast<double>(currentFrame_) / kFramesPerStep));
     }
     frameTimer.startSingleShot(frameDuration(), [this] { animateNextFrame(); });
 }
 
 void UnitMovementAnimator::completeMovement() {
-    if (!movingUnit || !path || path->empty()) {
+    if (!movingUnit_ || !path_ || path_->empty()) {
         cleanup();
         if (onComplete)
             onComplete(false, std::string("Invalid state"), nullptr, std::nullopt);
         return;
     }
-    const UnitRef unit = movingUnit;
-    const Position target = path->back();
+    const UnitRef unit = movingUnit_;
+    const Position target = path_->back();
     report(VisualPosition::fromPosition(target));
     const std::optional<std::string> error =
         gameManager.apply(game_action::AnimatedMove{unit->owner, unit->instanceId, target}).error();
@@ -114,12 +114,12 @@ void UnitMovementAnimator::completeMovement() {
 
 void UnitMovementAnimator::cleanup() {
     frameTimer.cancel();
-    isAnimating = false;
-    movingUnit.reset();
-    path.reset();
-    currentStep = 0;
-    currentFrame = 0;
-    visualPosition.reset();
+    animating_ = false;
+    movingUnit_.reset();
+    path_.reset();
+    currentStep_ = 0;
+    currentFrame_ = 0;
+    visualPosition_.reset();
 }
 
 }  // namespace quorvane

@@ -34,7 +34,7 @@ struct VisualPosition {
 VisualPosition lerp(const VisualPosition& from, const VisualPosition& to, double t);
 
 // Moves a unit across the board cell by cell before the move is applied to the match: it asks the
-// facade for the path, slides the unit's drawn position along it in `framesPerStep` frames per cell,
+// facade for the path, slides the unit's drawn position along it in `kFramesPerStep` frames per cell,
 // reporting every drawn position, rests on the last cell for the rest of its step, and then applies the
 // move through the facade and reports the result. The match state does not change until the last frame.
 //
@@ -67,13 +67,10 @@ public:
     std::int64_t stepDuration() const;
     std::int64_t frameDuration() const;
 
-    bool isAnimating = false;
-    UnitRef movingUnit;
-    std::optional<std::vector<Position>> path;
-    int currentStep = 0;
-    int currentFrame = 0;
-    std::optional<VisualPosition> visualPosition;
-    int framesPerStep = kFramesPerStep;
+    // Whether a movement runs, the unit it moves and where that unit is drawn now (none when idle).
+    bool isAnimating() const { return animating_; }
+    const UnitRef& movingUnit() const { return movingUnit_; }
+    const std::optional<VisualPosition>& visualPosition() const { return visualPosition_; }
 
 private:
     void animateNextFrame();
@@ -86,6 +83,12 @@ private:
     std::function<void()> onRepaint;
     const AnimationConfig* speed;
     ScopedTimer frameTimer;
+    bool animating_ = false;
+    UnitRef movingUnit_;
+    std::optional<std::vector<Position>> path_;
+    int currentStep_ = 0;
+    int currentFrame_ = 0;
+    std::optional<VisualPosition> visualPosition_;
 };
 
 }  // namespace quorvane

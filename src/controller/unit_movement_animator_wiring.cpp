@@ -14,8 +14,8 @@ void UnifiedGameController::createMovementAnimator() {
     movementAnimator_ = std::make_unique<UnitMovementAnimator>(
         match(),
         [this](const VisualPosition& position) {
-            if (movementAnimator_ && movementAnimator_->movingUnit) {
-                animatingPositions_[movementAnimator_->movingUnit->instanceId] = position;
+            if (movementAnimator_ && movementAnimator_->movingUnit()) {
+                animatingPositions_[movementAnimator_->movingUnit()->instanceId] = position;
                 notify();
             }
         },
@@ -77,7 +77,7 @@ QCoro::Task<std::optional<std::string>> UnifiedGameController::moveUnitAnimated(
         co_return std::string("Match is not running");
     if (!movementAnimator_)
         co_return std::string("Movement animator not initialized");
-    while (movementAnimator_->isAnimating && movementCompleter) {
+    while (movementAnimator_->isAnimating() && movementCompleter) {
         std::shared_ptr<Completer<std::optional<std::string>>> running = movementCompleter;
         co_await guarded(running->future());
     }

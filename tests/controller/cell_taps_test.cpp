@@ -76,7 +76,12 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         {"input locked", [](auto& c) { c.setTapFilter([] { return true; }); }, own, std::nullopt},
         {"phase announced", [](auto& c) { c.setAnnouncingPhase(GamePhase::battlePhase); }, own, std::nullopt},
         {"shift announced", [](auto& c) { c.setShowingLumenarShift(true); }, own, std::nullopt},
-        {"unit moving", [](auto& c) { c.movementAnimator()->isAnimating = true; }, own, std::nullopt},
+        {"unit moving",
+         [&](auto& c) {
+             c.movementAnimator()->startMovement(own, {7, 4});
+             EXPECT_TRUE(c.movementAnimator()->isAnimating());
+         },
+         own, std::nullopt},
         {"activation shows: own", [](auto& c) { c.setShowActivationOverlay(true); }, own, Position{8, 4}},
         {"activation shows: seen enemy", [](auto& c) { c.setShowActivationOverlay(true); }, seen, Position{6, 4}, true},
         {"activation shows: unknown enemy", [](auto& c) { c.setShowActivationOverlay(true); }, hidden, std::nullopt},
@@ -91,7 +96,7 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         controller().setTapFilter(nullptr);
         controller().setAnnouncingPhase({});
         controller().setShowingLumenarShift({});
-        controller().movementAnimator()->isAnimating = false;
+        controller().movementAnimator()->cleanup();
         controller().setShowActivationOverlay(false);
         controller().mirror().setRemoteActingStatus(std::nullopt);
         board().clearSelection();
@@ -306,7 +311,7 @@ TEST_F(CellTapTest, MoveModeSnapsLargeUnitsAndRefusesUnreachableCells) {
     }
     ASSERT_TRUE(clicked);
     tap(*clicked);
-    EXPECT_TRUE(controller().movementAnimator()->isAnimating);
+    EXPECT_TRUE(controller().movementAnimator()->isAnimating());
     EXPECT_EQ(giant->position, (Position{9, 4})) << "the match changes at the end of the movement";
     harness->advance(5000);
     EXPECT_EQ(giant->position, expected);

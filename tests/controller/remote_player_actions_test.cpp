@@ -521,7 +521,7 @@ TEST(RemotePlayerActions, WallNamedByItsCellLeavesBothBoardIndexes) {
 TEST(RemotePlayerActions, SuppressedResultsOnlyPrintTheRefusal) {
     RemotePlayerFixture f;
     f.peerMainPhase();
-    f.remote->suppressResults = true;
+    f.remote->setSendsResults(false);
     f.apply({.action = "discard"});
     f.apply({.action = "teleport"});
     EXPECT_TRUE(f.sent.empty());

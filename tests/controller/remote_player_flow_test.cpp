@@ -200,7 +200,7 @@ TEST(RemotePlayerFlow, UnitTurnIsAnnouncedAndEndsOnSkipOrOnAnUnknownAbilityUnit)
                                             GameActionMessage{.action = "battle_ability", .unitId = "ghost"}}) {
         SCOPED_TRACE(ending.action);
         RemotePlayerFixture f;
-        f.remote->suppressResults = true;
+        f.remote->setSendsResults(false);
         UnitRef unit = f.put({.id = "waiter", .name = "Waiter"}, Player::player2, {6, 6});
         f.peerBattleTurn(unit);
         ASSERT_EQ(f.sent.size(), 1u);
@@ -331,7 +331,7 @@ TEST(RemotePlayerFlow, AHandLimitDiscardAppliesAfterThePlaysBeforeIt) {
 TEST(RemotePlayerFlow, PeerMulliganUsesTheSharedSeedAndEndsThePhaseOnceBothAreDone) {
     RemotePlayerFixture f(true);
     int completions = 0;
-    f.remote->onMulliganComplete = [&] { ++completions; };
+    f.remote->setOnMulliganComplete([&] { ++completions; });
     PlayerState expected = f.peer();
     Random shared(7 * 31 + 2);
     ASSERT_FALSE(expected.mulligan(shared));

@@ -34,9 +34,9 @@ protected:
     void start(BattleConfig config) {
         auto context = std::make_shared<MatchContext>(time.clock(), std::make_shared<Random>(3));
         battle = std::make_unique<StoryBattle>(story, std::move(config), "Test", context);
-        battle->onFinished = [this](bool victory) { results.push_back(victory); };
+        battle->setOnFinished([this](bool victory) { results.push_back(victory); });
         runTask(battle->start(pool));
-        battle->bridge()->onEventEmitted = [this](const StoryGameEvent& event) { events.push_back(event.type); };
+        battle->bridge()->setOnEventEmitted([this](const StoryGameEvent& event) { events.push_back(event.type); });
     }
 
     void advance(std::int64_t ms) {
@@ -102,7 +102,8 @@ TEST_F(StoryBattleTest, TheSceneConfigurationShapesTheOpeningOfTheMatch) {
         match().player1.flow = 3;
         match().player1.flowCap = 10;
         const std::uint64_t arranged = GameManagerProbe::arrangeCalls(battle->controller()->match());
-        battle->bridge()->onTurnStartEffectsApplied(Player::player1);
+        GameManagerProbe::turnHooks(GameManagerProbe::turns(battle->controller()->match()))
+            .turnStartEffects(Player::player1);
         EXPECT_EQ(GameManagerProbe::arrangeCalls(battle->controller()->match()), arranged) << "during play";
         EXPECT_EQ(match().player1.flow, turn == 1 ? 12 : 3) << "turn " << turn;
         EXPECT_EQ(match().player1.flowCap, turn == 1 ? 12 : 10) << "turn " << turn;

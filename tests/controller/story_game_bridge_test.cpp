@@ -58,8 +58,8 @@ public:
         ControllerCardPool cards = packagedControllerPool();
         cards.push_back(soldierCard);
         bridge = std::make_unique<StoryGameBridge>(game(), cards);
-        bridge->onEventEmitted = [this](const StoryGameEvent& event) { events.push_back(event); };
-        bridge->onPlaySound = nullptr;
+        bridge->setOnEventEmitted([this](const StoryGameEvent& event) { events.push_back(event); });
+        bridge->setSoundPlayer(nullptr);
     }
     ~StoryBridgeTest() override {
         bridge.reset();

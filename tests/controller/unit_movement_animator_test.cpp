@@ -75,7 +75,7 @@ TEST_F(UnitMovementAnimatorTest, NeighbourMoveSlidesInEightFramesRestsSevenAndIs
     for (int frame = 2; frame < 8; ++frame)
         expected.push_back({25 * (frame - 1), {10, 3 + frame / 8.0}});
     expected.push_back({175, {10, 4}});
-    ASSERT_TRUE(animator->isAnimating);
+    ASSERT_TRUE(animator->isAnimating());
 
     harness->advance(374);
     // Nothing reaches the match before the last frame, and the resting frames report nothing.
@@ -97,8 +97,8 @@ TEST_F(UnitMovementAnimatorTest, NeighbourMoveSlidesInEightFramesRestsSevenAndIs
     EXPECT_FALSE(results[0].message);
     EXPECT_EQ(results[0].unit, walker);
     EXPECT_EQ(results[0].target, Position(10, 4));
-    EXPECT_FALSE(animator->isAnimating);
-    EXPECT_FALSE(animator->visualPosition);
+    EXPECT_FALSE(animator->isAnimating());
+    EXPECT_FALSE(animator->visualPosition());
     EXPECT_EQ(repaints, static_cast<int>(reports.size()));
 }
 
@@ -136,7 +136,7 @@ TEST_F(UnitMovementAnimatorTest, RefusalsReportAtOnceAndLeaveTheRunningMovementA
         EXPECT_FALSE(results[0].success);
         EXPECT_EQ(results[0].message, c.message);
         EXPECT_FALSE(results[0].unit);
-        EXPECT_FALSE(animator->isAnimating);
+        EXPECT_FALSE(animator->isAnimating());
     }
     EXPECT_TRUE(reports.empty());
 
@@ -172,7 +172,7 @@ TEST_F(UnitMovementAnimatorTest, CleanupStopsAMovementWithoutResult) {
     harness->advance(1000);
     EXPECT_TRUE(results.empty());
     EXPECT_EQ(walker->position, Position(10, 3));
-    EXPECT_FALSE(animator->isAnimating);
+    EXPECT_FALSE(animator->isAnimating());
 }
 
 // The controller's animated moves: drawn positions by unit, one move after the other, and nothing

@@ -1,8 +1,10 @@
 // Every pushed page shows the shared title bar: its back arrow lies at one place, and Escape, which the
-// router answers with that arrow, leaves the page. The pictures of the pages are written when
-// QUORVANE_SCREENSHOT_DIR is set.
+// router answers with that arrow, leaves the page. The pictures of the pages, in the client's palette, are
+// written when QUORVANE_SCREENSHOT_DIR is set.
 
 #include <stdexcept>
+
+#include <QApplication>
 
 #include "ui/avatar_builder/avatar_builder_screen.h"
 #include "ui/dev/ai_vs_ai_screen.h"
@@ -22,6 +24,7 @@
 #include "ui/settings/settings_screen.h"
 #include "ui/settings/ui_settings_screen.h"
 #include "ui/story/story_mode_screen.h"
+#include "ui/theme.h"
 
 namespace quorvane::testing {
 namespace {
@@ -35,6 +38,11 @@ protected:
             throw std::runtime_error("No cards could be read");
         };
         DebugGameplayScreen::setSourcesForTesting(failing);
+        // The pictures show the pages as the client draws them: its fonts and its dark palette.
+        if (!qEnvironmentVariable("QUORVANE_SCREENSHOT_DIR").isEmpty()) {
+            theme::loadFonts();
+            theme::apply(*qApp);
+        }
     }
     ~PageFrameTest() override { DebugGameplayScreen::setSourcesForTesting(std::nullopt); }
 };

@@ -17,26 +17,27 @@
 #include "ui/game/vision/spectator_vision_toggle.h"
 #include "ui/layout_clamp.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kTributeOutline = 0xFFE57373;
+constexpr quint32 kTributeOutline = theme::colors::tributeTitle;
 
 }  // namespace
 
 ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()> onNewGame,
                          std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
-    endTurn_ = add(QStringLiteral("END TURN"), 0xe044, 0xFF388E3C, [this] { controller_.endTurn(); });
+    endTurn_ = add(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, [this] { controller_.endTurn(); });
     makeStateBlocks();
     if (AppModeConfig::showDebugSection())
         debug_ = new DebugSectionWidget(controller_, this);
-    newGame_ = add(QStringLiteral("New Game"), 0xe5d5, 0xFF512DA8, std::move(onNewGame));
-    back_ = add(QStringLiteral("Back to Menu"), 0, 0xFF303030, std::move(onBack));
-    cancelTribute_ = add(QStringLiteral("Cancel"), 0xe5cd, 0x00000000,
+    newGame_ = add(QStringLiteral("New Game"), 0xe5d5, theme::colors::badgeFill, std::move(onNewGame));
+    back_ = add(QStringLiteral("Back to Menu"), 0, theme::colors::actionBackButton, std::move(onBack));
+    cancelTribute_ = add(QStringLiteral("Cancel"), 0xe5cd, theme::colors::transparent,
                          [this] { controller_.personInput().cancelTributeSelection(); });
-    summon_ = add(QStringLiteral("Summon"), 0xe5ca, 0xFF388E3C,
+    summon_ = add(QStringLiteral("Summon"), 0xe5ca, theme::colors::endTurnButton,
                   [this] { controller_.personInput().confirmTributeSelection(); });
     refresh();
 }
@@ -79,7 +80,7 @@ void ActionPanel::refresh() {
                       : narrow ? QStringLiteral("END")
                                : QStringLiteral("END TURN"));
     endTurn_->setEnabled(!placing);
-    endTurn_->setColor(placing ? 0xFF616161 : 0xFF388E3C);
+    endTurn_->setColor(placing ? theme::colors::heldButton : theme::colors::endTurnButton);
     newGame_->setText(narrow ? QStringLiteral("New") : QStringLiteral("New Game"));
     back_->setText(narrow ? QStringLiteral("Back") : QStringLiteral("Back to Menu"));
     endTurn_->setVisible(!tribute_ && myTurn && view.phase() == GamePhase::mainPhase);
@@ -98,7 +99,7 @@ void ActionPanel::refresh() {
     if (tribute_) {
         const bool enough = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
         summon_->setEnabled(enough);
-        summon_->setColor(enough ? 0xFF388E3C : 0xFF616161);
+        summon_->setColor(enough ? theme::colors::endTurnButton : theme::colors::heldButton);
     }
     status_->setVisible(!tribute_);
     makeStateBlocks();
@@ -221,24 +222,24 @@ void ActionPanel::paintEvent(QPaintEvent*) {
         return;
     }
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::argb(0xFF424242));
+    painter.setBrush(theme::argb(theme::colors::plainButton));
     if (dividerY_ >= 0)
         painter.drawRect(QRectF(inner.left(), dividerY_, inner.width(), 1));
     painter.drawRect(QRectF(inner.left(), bottomDividerY_, inner.width(), 1));
     const auto acting = view.currentBattleUnit();
     if (!actingBox_.isEmpty() && acting) {
         const QRectF box = actingBox_;
-        painter.setPen(theme::argb(0xFF42A5F5));
-        painter.setBrush(theme::argb(0xFF0D47A1));
+        painter.setPen(theme::argb(theme::colors::opponentBadgeEdge));
+        painter.setBrush(theme::argb(theme::colors::actingFill));
         painter.drawRoundedRect(box, 6, 6);
         painter.setPen(Qt::white);
-        painter.setFont(theme::displayFont(12, 700));
+        painter.setFont(theme::displayFont(theme::type::small, 700));
         const QRectF nameBox = isShort() ? box.adjusted(6, 2, -6, -2) : box.adjusted(6, 4, -6, -22);
         painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(QString::fromStdString(acting->card->name), Qt::ElideRight,
                                                           static_cast<int>(nameBox.width())));
         if (!isShort()) {
-            painter.setPen(QColor(255, 255, 255, 178));
+            painter.setPen(theme::argb(theme::colors::actingHint));
             painter.setFont(QFont(font().family(), 9));
             painter.drawText(box.adjusted(6, 24, -6, -2), Qt::AlignLeft | Qt::AlignVCenter,
                              QStringLiteral("Select action from popup"));
@@ -260,8 +261,8 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
 
     // Title box: the icon and "TRIBUTE SUMMON", then the card's name.
     const QRectF title(inner.left(), inner.top(), inner.width(), 58);
-    painter.setPen(theme::argb(0xFFD32F2F));
-    painter.setBrush(theme::withAlpha(theme::argb(0xFFB71C1C), 0.6));
+    painter.setPen(theme::argb(theme::colors::tributeOutline));
+    painter.setBrush(theme::withAlpha(theme::argb(theme::colors::tributeFill), 0.6));
     painter.drawRoundedRect(title, 8, 8);
     QFont heading = theme::plainFont(clampSize(14 * s, 9, 14), true);
     heading.setLetterSpacing(QFont::AbsoluteSpacing, 1);
@@ -273,7 +274,7 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
         heading.setPixelSize(std::max(6, static_cast<int>(heading.pixelSize() * (title.width() - 12) / headingWidth)));
     const double rowWidth = iconSize + 4 + QFontMetricsF(heading).horizontalAdvance(headingText);
     const double rowLeft = title.center().x() - rowWidth / 2;
-    painter.setPen(theme::argb(0xFFE57373));
+    painter.setPen(theme::argb(theme::colors::tributeTitle));
     painter.setFont(theme::iconFont(iconSize));
     painter.drawText(QRectF(rowLeft, title.top() + 6, iconSize, 22), Qt::AlignCenter, theme::icon(0xe7ef));
     painter.setFont(heading);
@@ -287,15 +288,17 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
     // Counter.
     const QRectF counter(inner.left(), title.bottom() + clampSize(16 * v, 4, 16), inner.width(),
                          clampSize(36 * s, 18, 36) + 34);
-    painter.setPen(QPen(theme::argb(enough ? 0xFF4CAF50 : 0xFF757575), clampSize(3 * s, 1.5, 3)));
-    painter.setBrush(enough ? theme::withAlpha(theme::argb(0xFF1B5E20), 0.5) : theme::argb(0xFF424242));
+    painter.setPen(QPen(theme::argb(enough ? theme::colors::tributeReady : theme::colors::tributeWaiting),
+                        clampSize(3 * s, 1.5, 3)));
+    painter.setBrush(enough ? theme::withAlpha(theme::argb(theme::colors::tributeReadyFill), 0.5)
+                            : theme::argb(theme::colors::plainButton));
     painter.drawRoundedRect(counter, 8, 8);
-    painter.setPen(enough ? theme::argb(0xFF81C784) : QColor(Qt::white));
+    painter.setPen(enough ? theme::argb(theme::colors::tributeReadyNumber) : QColor(Qt::white));
     painter.setFont(theme::plainFont(clampSize(36 * s, 18, 36), true));
     painter.drawText(counter.adjusted(0, 2, 0, -20), Qt::AlignCenter,
                      QStringLiteral("%1 / %2").arg(chosen).arg(required));
-    painter.setPen(QColor(255, 255, 255, 178));
-    painter.setFont(theme::plainFont(11));
+    painter.setPen(theme::argb(theme::colors::actingHint));
+    painter.setFont(theme::plainFont(theme::type::caption));
     painter.drawText(counter.adjusted(0, 0, 0, -6), Qt::AlignHCenter | Qt::AlignBottom,
                      QStringLiteral("units selected"));
 
@@ -303,17 +306,17 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
     const QString cost = input.tributeCard()->castCost
                              ? QString::fromStdString(input.tributeCard()->castCost->displayString())
                              : QString();
-    const QFont words = theme::plainFont(11);
+    const QFont words = theme::plainFont(theme::type::caption);
     const double textLeft = inner.left() + 8 + 16 + 6;
     const QRectF wordsBox(textLeft, counter.bottom() + 12 + 6, inner.right() - 8 - textLeft, 200);
     const QRectF wordsUsed = QFontMetricsF(words).boundingRect(
         wordsBox, Qt::TextWordWrap, QStringLiteral("Click units on the board to select them for sacrifice"));
     const double costHeight = cost.isEmpty() ? 0 : 18;
     const QRectF instruction(inner.left(), counter.bottom() + 12, inner.width(), wordsUsed.height() + costHeight + 12);
-    painter.setPen(QColor(255, 255, 255, 40));
-    painter.setBrush(QColor(255, 255, 255, 15));
+    painter.setPen(theme::argb(theme::colors::tributeCardOutline));
+    painter.setBrush(theme::argb(theme::colors::tributeCardFill));
     painter.drawRoundedRect(instruction, 6, 6);
-    painter.setPen(QColor(255, 255, 255, 178));
+    painter.setPen(theme::argb(theme::colors::actingHint));
     painter.setFont(theme::iconFont(16));
     painter.drawText(QRectF(inner.left() + 8, wordsBox.top(), 16, 16), Qt::AlignCenter, theme::icon(0xe88e));
     painter.setFont(words);
@@ -321,10 +324,10 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
                      Qt::TextWordWrap | Qt::AlignLeft,
                      QStringLiteral("Click units on the board to select them for sacrifice"));
     if (!cost.isEmpty()) {
-        QFont italic = theme::plainFont(11);
+        QFont italic = theme::plainFont(theme::type::caption);
         italic.setItalic(true);
         painter.setFont(italic);
-        painter.setPen(theme::argb(0xFFE57373));
+        painter.setPen(theme::argb(theme::colors::tributeTitle));
         const QRectF costBox(instruction.left() + 6, wordsBox.top() + wordsUsed.height() + 2, instruction.width() - 12,
                              16);
         painter.drawText(costBox, Qt::AlignCenter, elided(cost, costBox.width()));
@@ -334,8 +337,8 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
     double y = instruction.bottom() + 12;
     const double rowsEnd = cancelTribute_->geometry().top() - 16;
     if (chosen > 0 && y + 20 < rowsEnd) {
-        painter.setPen(QColor(255, 255, 255, 178));
-        painter.setFont(theme::plainFont(11, true));
+        painter.setPen(theme::argb(theme::colors::actingHint));
+        painter.setFont(theme::plainFont(theme::type::caption, true));
         painter.drawText(QRectF(inner.left(), y, inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("Selected for Sacrifice:"));
         y += 20;
@@ -344,12 +347,12 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
                 break;
             const QRectF row(inner.left(), y, inner.width(), 22);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(theme::withAlpha(theme::argb(0xFFB71C1C), 0.35));
+            painter.setBrush(theme::withAlpha(theme::argb(theme::colors::tributeFill), 0.35));
             painter.drawRoundedRect(row, 4, 4);
-            painter.setPen(theme::argb(0xFFEF9A9A));
+            painter.setPen(theme::argb(theme::colors::tributeRefusalText));
             painter.setFont(theme::iconFont(14));
             painter.drawText(QRectF(row.left() + 4, row.top(), 16, row.height()), Qt::AlignCenter, theme::icon(0xe5cd));
-            painter.setFont(theme::plainFont(11));
+            painter.setFont(theme::plainFont(theme::type::caption));
             const QRectF label = row.adjusted(24, 0, -4, 0);
             painter.drawText(label, Qt::AlignLeft | Qt::AlignVCenter,
                              elided(QString::fromStdString(unit->card->name), label.width()));

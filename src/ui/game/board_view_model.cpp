@@ -8,6 +8,7 @@
 #include "model/footprint.h"
 #include "model/game_state.h"
 #include "rules/activated_ability_system.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -174,7 +175,7 @@ quint32 baseFill(const Tile* tile, Position cell, bool moon) {
     if (middle && cell.row <= 2)
         return moon ? withOpacity(0x7986CB, 0.5) : withOpacity(0x9FA8DA, 0.3);
     if (!tile)
-        return (cell.row + cell.col) % 2 == 1 ? 0xFF424242u : 0xFF616161u;
+        return (cell.row + cell.col) % 2 == 1 ? theme::colors::boardCellDark : theme::colors::boardCellLight;
     return tileColor(tile);
 }
 
@@ -350,40 +351,40 @@ quint32 highlightColor(CellHighlight highlight) {
 
 quint32 tileTypeColor(std::optional<TileType> type) {
     if (!type)
-        return 0xFF9E9E9E;
+        return theme::colors::tileUnknown;
     switch (*type) {
         case TileType::grass:
-            return 0xFF3D7A3D;
+            return theme::colors::tileGrass;
         case TileType::stoneFloor:
-            return 0xFF6A6A6A;
+            return theme::colors::tileStoneFloor;
         case TileType::river:
-            return 0xFF4A90C2;
+            return theme::colors::tileRiver;
         case TileType::bridge:
-            return 0xFF8B4789;
+            return theme::colors::tileBridge;
         case TileType::water:
-            return 0xFF2E5984;
+            return theme::colors::tileWater;
         case TileType::hazard:
-            return 0xFFAA4444;
+            return theme::colors::tileHazard;
         case TileType::blocked:
-            return 0xFF2A2A2A;
+            return theme::colors::tileBlocked;
         case TileType::bush:
-            return 0xFF2D5016;
+            return theme::colors::tileBush;
         case TileType::coast:
-            return 0xFFD4B896;
+            return theme::colors::tileCoast;
         case TileType::ocean:
-            return 0xFF1A5F7A;
+            return theme::colors::tileOcean;
         case TileType::riverOcean:
-            return 0xFF2E7D9A;
+            return theme::colors::tileRiverOcean;
     }
-    return 0xFF9E9E9E;
+    return theme::colors::tileUnknown;
 }
 
 quint32 tileColor(const Tile* tile) {
     if (tile && tile->upgrade) {
         if (tile->upgrade->type == TileUpgrade::kWoodBridge)
-            return 0xFF8B4789;
+            return theme::colors::tileBridge;
         if (tile->upgrade->type == TileUpgrade::kBush)
-            return 0xFF2D5016;
+            return theme::colors::tileBush;
     }
     return tileTypeColor(tile ? std::optional<TileType>(tile->type) : std::nullopt);
 }
@@ -429,11 +430,11 @@ bool isSunCycle(int turnNumber) {
 }
 
 quint32 cycleFrameColor(int turnNumber) {
-    return isSunCycle(turnNumber) ? 0xFFFFB300 : 0xFF42A5F5;
+    return isSunCycle(turnNumber) ? theme::colors::cycleSun : theme::colors::cycleMoon;
 }
 
 quint32 cycleGlowColor(int turnNumber) {
-    return isSunCycle(turnNumber) ? 0xFFFFC107 : 0xFF2196F3;
+    return isSunCycle(turnNumber) ? theme::colors::cycleSunGlow : theme::colors::cycleMoonGlow;
 }
 
 BoardViewModel makeBoardViewModel(const MatchView& view, bool hideSetupBanner) {

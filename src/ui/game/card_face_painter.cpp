@@ -11,6 +11,7 @@
 #include "ui/game/box_shadow.h"
 #include "ui/player_words.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -88,24 +89,24 @@ std::string suitNameOf(const CardModel& card) {
 
 quint32 cardFaceKarmaColor(const std::string& karma) {
     if (karma == "white")
-        return 0xFFFFC107;
+        return theme::colors::karmaWhite;
     if (karma == "black")
-        return 0xFF673AB7;
+        return theme::colors::karmaBlackMark;
     if (karma == "neutral")
-        return 0xFF9E9E9E;
-    return 0xFF2196F3;
+        return theme::colors::secondaryText;
+    return theme::colors::cardKarmaOther;
 }
 
 quint32 cardSuitColor(const std::string& suit) {
     if (suit == "diamonds")
-        return 0xFF00BCD4;
+        return theme::colors::cardSuitDiamonds;
     if (suit == "clubs")
-        return 0xFF4CAF50;
+        return theme::colors::cardSuitClubs;
     if (suit == "spades")
-        return 0xFF9575CD;
+        return theme::colors::cardSuitSpades;
     if (suit == "hearts")
-        return 0xFFF44336;
-    return 0xFF9E9E9E;
+        return theme::colors::cardSuitHearts;
+    return theme::colors::secondaryText;
 }
 
 CardFaceLayout CardFaceLayout::of(const QRectF& box, const CardModel& card) {
@@ -170,12 +171,13 @@ void paintTempStamp(QPainter& painter, const QRectF& art) {
     painter.translate(art.center());
     painter.rotate(-0.3 * 180 / M_PI);
     const QRectF stamp(-size.width() / 2, -size.height() / 2, size.width(), size.height());
-    paintBoxShadow(painter, stamp, 0.2 * s, BoxShadow{QColor(0, 0, 0, 77), 0, 8, QPointF(2, 2)});
-    painter.setPen(QPen(QColor(255, 255, 255, 204), 2));
-    painter.setBrush(theme::withAlpha(theme::argb(0xFFE53935), 0.08));
+    paintBoxShadow(painter, stamp, 0.2 * s,
+                   BoxShadow{theme::argb(theme::colors::cardStampShadow), 0, 8, QPointF(2, 2)});
+    painter.setPen(QPen(theme::argb(theme::colors::cardStampEdge), 2));
+    painter.setBrush(theme::withAlpha(theme::argb(theme::colors::cardStampFill), 0.08));
     painter.drawRoundedRect(stamp, 0.2 * s, 0.2 * s);
     painter.setFont(font);
-    painter.setPen(QColor(0, 0, 0, 128));
+    painter.setPen(theme::argb(theme::colors::cardStampText));
     painter.drawText(stamp.translated(1, 1), Qt::AlignCenter, text);
     painter.setPen(Qt::white);
     painter.drawText(stamp, Qt::AlignCenter, text);
@@ -231,10 +233,10 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
     const FaceFonts fonts(layout.compact);
     // The top band: a shade fading downwards behind the cost badge and the type label.
     QLinearGradient top(layout.topBand.topLeft(), layout.topBand.bottomLeft());
-    top.setColorAt(0, QColor(0, 0, 0, 173));
-    top.setColorAt(1, QColor(0, 0, 0, 0));
+    top.setColorAt(0, theme::argb(theme::colors::cardArtTopShade));
+    top.setColorAt(1, theme::argb(theme::colors::transparent));
     painter.fillRect(layout.topBand, top);
-    paintBoxShadow(painter, layout.costBadge, 4, BoxShadow{QColor(0, 0, 0, 128), 0, 4, {}});
+    paintBoxShadow(painter, layout.costBadge, 4, BoxShadow{theme::argb(theme::colors::cardStampText), 0, 4, {}});
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::withAlpha(karma, 0.72));
     painter.drawRoundedRect(layout.costBadge, 4, 4);
@@ -265,9 +267,9 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
 
     // The name band: a shade rising from the foot behind the name, in light text with a dark shadow.
     QLinearGradient foot(layout.nameBand.bottomLeft(), layout.nameBand.topLeft());
-    foot.setColorAt(0, QColor(0, 0, 0, 194));
-    foot.setColorAt(0.5, QColor(0, 0, 0, 163));
-    foot.setColorAt(1, QColor(0, 0, 0, 0));
+    foot.setColorAt(0, theme::argb(theme::colors::cardArtFootShade));
+    foot.setColorAt(0.5, theme::argb(theme::colors::cardArtFootMiddle));
+    foot.setColorAt(1, theme::argb(theme::colors::transparent));
     painter.fillRect(layout.nameBand, foot);
     painter.setFont(fonts.name);
     const QFontMetricsF metrics(fonts.name);
@@ -295,7 +297,7 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
     for (int index = 0; index < lines.size(); ++index) {
         const QRectF row(layout.nameText.left(), lineTop + index * metrics.height(), layout.nameText.width(),
                          metrics.height());
-        painter.setPen(QColor(0, 0, 0, 200));
+        painter.setPen(theme::argb(theme::colors::cardNameShadow));
         painter.drawText(row.translated(0, 1), Qt::AlignCenter, lines[index]);
         painter.setPen(theme::argb(theme::colors::titleText));
         painter.drawText(row, Qt::AlignCenter, lines[index]);

@@ -6,6 +6,7 @@
 
 #include "ui/game/box_shadow.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -23,7 +24,7 @@ CompactAttackTypeButton::CompactAttackTypeButton(const QString& name, char16_t i
 }
 
 QSize CompactAttackTypeButton::sizeHint() const {
-    const QFontMetricsF metrics(theme::plainFont(11, true));
+    const QFontMetricsF metrics(theme::plainFont(theme::type::caption, true));
     return QSize(std::max(90, static_cast<int>(std::ceil(metrics.horizontalAdvance(text()))) + 40), 48);
 }
 
@@ -55,7 +56,7 @@ void CompactAttackTypeButton::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), 6, 6);
     }
     const QColor ink = hovered_ ? QColor(Qt::white) : kind;
-    const QFont name = theme::plainFont(11, true);
+    const QFont name = theme::plainFont(theme::type::caption, true);
     const QFontMetricsF metrics(name);
     const double lineTop = box.top() + 4;
     const double first = 14 + 4 + metrics.horizontalAdvance(text());
@@ -66,7 +67,7 @@ void CompactAttackTypeButton::paintEvent(QPaintEvent*) {
     painter.setFont(name);
     painter.drawText(QRectF(x + 18, lineTop, box.right() - x - 18, 18), Qt::AlignLeft | Qt::AlignVCenter, text());
 
-    const QFont small = theme::plainFont(10, true);
+    const QFont small = theme::plainFont(theme::type::tag, true);
     const QString atk = QString::number(attack_);
     const QString range = QString::number(range_);
     const QFontMetricsF smallMetrics(small);
@@ -74,17 +75,17 @@ void CompactAttackTypeButton::paintEvent(QPaintEvent*) {
         smallMetrics.horizontalAdvance(atk) + 2 + 11 + 10 + 11 + 2 + smallMetrics.horizontalAdvance(range);
     x = box.center().x() - second / 2;
     const double y = lineTop + 20;
-    painter.setPen(QColor(0xBD, 0xBD, 0xBD));
+    painter.setPen(theme::argb(theme::colors::softText));
     painter.setFont(small);
     painter.drawText(QRectF(x, y, smallMetrics.horizontalAdvance(atk) + 1, 16), Qt::AlignLeft | Qt::AlignVCenter, atk);
     x += smallMetrics.horizontalAdvance(atk) + 2;
-    painter.setPen(QColor(0x9E, 0x9E, 0x9E));
+    painter.setPen(theme::argb(theme::colors::secondaryText));
     painter.setFont(theme::iconFont(11));
     painter.drawText(QRectF(x, y, 11, 16), Qt::AlignCenter, theme::icon(kCrosshairGlyph));
     x += 11 + 10;
     painter.drawText(QRectF(x, y, 11, 16), Qt::AlignCenter, theme::icon(kTargetGlyph));
     x += 11 + 2;
-    painter.setPen(QColor(0xBD, 0xBD, 0xBD));
+    painter.setPen(theme::argb(theme::colors::softText));
     painter.setFont(small);
     painter.drawText(QRectF(x, y, smallMetrics.horizontalAdvance(range) + 1, 16), Qt::AlignLeft | Qt::AlignVCenter,
                      range);

@@ -6,12 +6,13 @@
 #include "ui/game/selection_popup_model.h"
 #include "ui/player_words.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kPickedRed = 0xFFF44336;
-constexpr quint32 kCostFill = 0xFF1565C0;
+constexpr quint32 kPickedRed = theme::colors::discardPicked;
+constexpr quint32 kCostFill = theme::colors::costBadge;
 constexpr char16_t kCheckedBox = 0xe834;
 constexpr char16_t kEmptyBox = 0xe835;
 constexpr char16_t kPersonIcon = 0xe7fd;
@@ -48,7 +49,8 @@ void DiscardCardRow::paintEvent(QPaintEvent*) {
     const QColor karma = theme::argb(karmaAccent(card.karma));
     const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
     painter.setPen(QPen(picked ? theme::argb(kPickedRed) : theme::withAlpha(karma, 0.5), picked ? 2 : 1));
-    painter.setBrush(picked ? theme::withAlpha(theme::argb(kPickedRed), 0.18) : QColor(255, 255, 255, 10));
+    painter.setBrush(picked ? theme::withAlpha(theme::argb(kPickedRed), 0.18)
+                            : theme::argb(theme::colors::discardRowFill));
     painter.drawRoundedRect(box, 8, 8);
     if (hasFocus()) {
         painter.setPen(QPen(theme::argb(theme::colors::focusRing), 1, Qt::DashLine));
@@ -58,7 +60,7 @@ void DiscardCardRow::paintEvent(QPaintEvent*) {
 
     double x = box.left() + 8;
     painter.setFont(theme::iconFont(22));
-    painter.setPen(picked ? theme::argb(kPickedRed) : QColor(255, 255, 255, 180));
+    painter.setPen(picked ? theme::argb(kPickedRed) : theme::argb(theme::colors::discardRowText));
     painter.drawText(QRectF(x, box.top(), 24, box.height()), Qt::AlignCenter,
                      theme::icon(picked ? kCheckedBox : kEmptyBox));
     x += 30;
@@ -88,7 +90,7 @@ void DiscardCardRow::paintEvent(QPaintEvent*) {
         const double w = QFontMetricsF(chipFont).horizontalAdvance(stats) + 14;
         const QRectF chip(right - w, box.center().y() - 10, w, 20);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 110));
+        painter.setBrush(theme::argb(theme::colors::discardCover));
         painter.drawRoundedRect(chip, 5, 5);
         painter.setPen(Qt::white);
         painter.setFont(chipFont);

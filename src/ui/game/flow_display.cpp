@@ -11,15 +11,16 @@
 #include "model/player_state.h"
 #include "ui/game/box_shadow.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
 constexpr char16_t kFlowBolt = 0xe3e7;  // flash_on
 constexpr char16_t kFlowCoin = 0xe263;  // monetization_on
-constexpr quint32 kFlowGold = 0xFFFFD700;
-constexpr quint32 kFlowEmptyChip = 0xFF424242;
-constexpr quint32 kFlowEmptyChipBorder = 0xFF757575;
+constexpr quint32 kFlowGold = theme::colors::flowGold;
+constexpr quint32 kFlowEmptyChip = theme::colors::flowEmptyChip;
+constexpr quint32 kFlowEmptyChipBorder = theme::colors::flowEmptyChipBorder;
 constexpr double kFlowChipGap = 2;
 constexpr double kFlowHeaderHeight = 14;
 
@@ -86,11 +87,12 @@ FlowDisplay::Values FlowDisplay::valuesOf(const PlayerState& player, bool isOppo
 }
 
 QColor FlowDisplay::accent(bool isPlayer2) {
-    return theme::argb(isPlayer2 ? 0xFFEF5350 : 0xFF42A5F5);
+    return theme::argb(isPlayer2 ? theme::colors::flowSideTwo : theme::colors::flowSideOne);
 }
 
 QColor FlowDisplay::background(bool isPlayer2) {
-    return theme::withAlpha(theme::argb(isPlayer2 ? 0xFFB71C1C : 0xFF0D47A1), 0.4);
+    return theme::withAlpha(theme::argb(isPlayer2 ? theme::colors::flowSideTwoGlow : theme::colors::flowSideOneGlow),
+                            0.4);
 }
 
 FlowDisplay::FlowDisplay(QWidget* parent) : QWidget(parent) {
@@ -117,13 +119,14 @@ void FlowDisplay::paintHeader(QPainter& painter, const QRectF& box, bool narrow)
     runs.push_back(
         {theme::plainFont(size, true), accent, QStringLiteral("%1/%2").arg(values_.flow).arg(values_.cap), 2});
     if (!narrow)
-        runs.push_back({theme::plainFont(8), theme::withAlpha(accent, 0.7), QStringLiteral("Flow"), 3});
+        runs.push_back({theme::plainFont(theme::type::fine), theme::withAlpha(accent, 0.7), QStringLiteral("Flow"), 3});
     if (values_.showsGold) {
         const QColor gold = theme::argb(kFlowGold);
         runs.push_back({theme::iconFont(size), gold, theme::icon(kFlowCoin), 6});
         runs.push_back({theme::plainFont(size, true), gold, QString::number(values_.gold), 1});
         if (!narrow)
-            runs.push_back({theme::plainFont(8), theme::withAlpha(gold, 0.7), QStringLiteral("Gold"), 2});
+            runs.push_back(
+                {theme::plainFont(theme::type::fine), theme::withAlpha(gold, 0.7), QStringLiteral("Gold"), 2});
     }
     paintFlowRuns(painter, box, std::move(runs));
 }
@@ -132,10 +135,11 @@ void FlowDisplay::paintOneLine(QPainter& painter, const QRectF& box) const {
     const QColor accent = FlowDisplay::accent(isPlayer2_);
     std::vector<FlowRun> runs;
     runs.push_back({theme::iconFont(9), accent, theme::icon(kFlowBolt), 0});
-    runs.push_back({theme::plainFont(9, true), accent, QStringLiteral("%1/%2").arg(values_.flow).arg(values_.cap), 0});
+    runs.push_back({theme::plainFont(theme::type::note, true), accent,
+                    QStringLiteral("%1/%2").arg(values_.flow).arg(values_.cap), 0});
     if (values_.showsGold) {
         runs.push_back({theme::iconFont(9), accent, theme::icon(kFlowCoin), 6});
-        runs.push_back({theme::plainFont(9, true), accent, QString::number(values_.gold), 0});
+        runs.push_back({theme::plainFont(theme::type::note, true), accent, QString::number(values_.gold), 0});
     }
     paintFlowRuns(painter, box, std::move(runs));
 }

@@ -14,13 +14,14 @@
 #include "ui/card_art_cache.h"
 #include "ui/game/unit_art_painter.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kBoardBackground = 0xFF212121;
-constexpr quint32 kActiveCellBorder = 0xFF00BCD4;
-constexpr quint32 kNightTint = 0xFF140A3C;  // red 20, green 10, blue 60
+constexpr quint32 kBoardBackground = theme::colors::boardBackdrop;
+constexpr quint32 kActiveCellBorder = theme::colors::boardActiveCell;
+constexpr quint32 kNightTint = theme::colors::boardNightTint;  // red 20, green 10, blue 60
 constexpr double kVisibleLevel = 0.001;
 
 // A packaged picture, decoded once and kept; none when the path has no picture of its own.
@@ -244,7 +245,7 @@ void GameBoardWidget::paintCell(QPainter& painter, const BoardCellModel& cell) {
     if (cell.highlight != CellHighlight::none && !cell.hoverPreview)
         painter.fillRect(box, theme::argb(highlightColor(cell.highlight)));
     if (cell.hoverPreview)
-        painter.fillRect(box, QColor(255, 255, 255, 102));
+        painter.fillRect(box, theme::argb(theme::colors::boardHighlight));
     const double fog = fogOf(cell.position);
     if (fog > kVisibleLevel)
         painter.fillRect(box, QColor(0, 0, 0, static_cast<int>(std::lround(fog * 255))));
@@ -259,11 +260,11 @@ void GameBoardWidget::paintCell(QPainter& painter, const BoardCellModel& cell) {
             drawCovering(painter, box, *bush);
             painter.setOpacity(1.0);
         } else {
-            painter.fillRect(box, theme::argb(0x6022552B));
+            painter.fillRect(box, theme::argb(theme::colors::boardBushCover));
         }
     }
     if (cell.memoryShade)
-        painter.fillRect(box, QColor(0, 0, 0, 89));
+        painter.fillRect(box, theme::argb(theme::colors::boardOutOfReach));
     if (cell.activeBorder) {
         painter.setPen(QPen(theme::argb(kActiveCellBorder), 2));
         painter.setBrush(Qt::NoBrush);

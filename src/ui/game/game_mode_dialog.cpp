@@ -19,13 +19,14 @@
 #include "ui/game/setup_choice_button.h"
 #include "ui/layout_clamp.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kStarAmber = 0xFFFFCA28;
-constexpr quint32 kFullDeckGreen = 0xFF66BB6A;
-constexpr quint32 kShortDeckOrange = 0xFFFFA726;
+constexpr quint32 kStarAmber = theme::colors::modeStar;
+constexpr quint32 kFullDeckGreen = theme::colors::completeDeck;
+constexpr quint32 kShortDeckOrange = theme::colors::incompleteDeck;
 
 QString cssColor(quint32 argb, double opacity = 1.0) {
     const QColor color = theme::argb(argb);
@@ -46,7 +47,7 @@ void styleChoiceList(QComboBox& list, quint32 primary, quint32 accent) {
                        " selection-background-color: %2; selection-color: #FFFFFF; outline: 0; }")
             .arg(cssColor(accent, 0.3), cssColor(primary, 0.3)));
     QPalette palette = list.palette();
-    palette.setColor(QPalette::PlaceholderText, theme::argb(0xFF9E9E9E));
+    palette.setColor(QPalette::PlaceholderText, theme::argb(theme::colors::secondaryText));
     palette.setColor(QPalette::Text, Qt::white);
     palette.setColor(QPalette::ButtonText, Qt::white);
     list.setPalette(palette);
@@ -102,8 +103,8 @@ GameModeDialog::GameModeDialog(bool isDemo, std::function<void(GameModeSelection
             return deck ? deck->castleCardId : std::nullopt;
         };
     }
-    const quint32 primary = isDemo_ ? 0xFF673AB7 : 0xFFFF9800;
-    const quint32 accent = isDemo_ ? 0xFF9575CD : 0xFFFFB74D;
+    const quint32 primary = isDemo_ ? theme::colors::modeDemoPrimary : theme::colors::modeFullPrimary;
+    const quint32 accent = isDemo_ ? theme::colors::modeDemoAccent : theme::colors::modeFullAccent;
     const auto make = [this](const QString& label, char16_t icon, quint32 color, auto press) {
         auto* button = new GameActionButton(label, icon, color, this);
         connect(button, &QAbstractButton::clicked, this, press);
@@ -125,12 +126,13 @@ GameModeDialog::GameModeDialog(bool isDemo, std::function<void(GameModeSelection
     sides_[0] = choice(Look::sideChip, QStringLiteral("Random"), [this] { chooseSide(PlayerSide::random); });
     sides_[0]->setIconCode(0xeb40);  // casino (dice)
     sides_[1] = choice(
-        Look::sideChip, QStringLiteral("Sun (1st)"), [this] { chooseSide(PlayerSide::sun); }, 0xFFFFC107);
+        Look::sideChip, QStringLiteral("Sun (1st)"), [this] { chooseSide(PlayerSide::sun); }, theme::colors::sunAccent);
     sides_[1]->setIconCode(0xe518);  // wb_sunny
     sides_[2] = choice(
-        Look::sideChip, QStringLiteral("Moon (2nd)"), [this] { chooseSide(PlayerSide::moon); }, 0xFF64B5F6);
+        Look::sideChip, QStringLiteral("Moon (2nd)"), [this] { chooseSide(PlayerSide::moon); },
+        theme::colors::modeMoonChip);
     sides_[2]->setIconCode(theme::icons::crescentMoon);
-    cancel_ = make(QStringLiteral("Cancel"), 0, 0x00000000, [this] {
+    cancel_ = make(QStringLiteral("Cancel"), 0, theme::colors::transparent, [this] {
         hide();
         deleteLater();
     });
@@ -291,7 +293,7 @@ QRect GameModeDialog::dialogRect() const {
 }
 
 void GameModeDialog::refresh() {
-    const quint32 primary = isDemo_ ? 0xFF673AB7 : 0xFFFF9800;
+    const quint32 primary = isDemo_ ? theme::colors::modeDemoPrimary : theme::colors::modeFullPrimary;
     const bool haveDecks = data_.decks && !data_.decks->empty();
     customDeckRow_->setEnabled(haveDecks);
     customDeckRow_->setSubtitle(haveDecks ? QString() : QStringLiteral("No saved decks found"));
@@ -304,7 +306,7 @@ void GameModeDialog::refresh() {
     for (PlayerSide side : {PlayerSide::random, PlayerSide::sun, PlayerSide::moon})
         sideButton(side)->setChosen(side == side_);
     start_->setEnabled(canStart());
-    start_->setColor(canStart() ? primary : 0xFF424242);
+    start_->setColor(canStart() ? primary : theme::colors::plainButton);
     resizeEvent(nullptr);
     update();
 }
@@ -401,8 +403,8 @@ void GameModeDialog::resizeEvent(QResizeEvent*) {
 void GameModeDialog::paintPreview(QPainter& painter, const QRectF& box) const {
     const AIPersonality& personality = *(*data_.personalities)[static_cast<std::size_t>(*opponent_)];
     const double s = scale();
-    const QColor primary = theme::argb(isDemo_ ? 0xFF673AB7 : 0xFFFF9800);
-    const QColor accent = theme::argb(isDemo_ ? 0xFF9575CD : 0xFFFFB74D);
+    const QColor primary = theme::argb(isDemo_ ? theme::colors::modeDemoPrimary : theme::colors::modeFullPrimary);
+    const QColor accent = theme::argb(isDemo_ ? theme::colors::modeDemoAccent : theme::colors::modeFullAccent);
     painter.setPen(QPen(theme::withAlpha(accent, 0.3), 1));
     painter.setBrush(theme::withAlpha(primary, 0.1));
     painter.drawRoundedRect(box, 8 * s, 8 * s);
@@ -465,7 +467,7 @@ void GameModeDialog::paintPreview(QPainter& painter, const QRectF& box) const {
         }
         const QString second = metrics.elidedText(words.mid(used).join(u' '), Qt::ElideRight, bioBox.width());
         painter.setFont(italic);
-        painter.setPen(theme::argb(0xFFBDBDBD));
+        painter.setPen(theme::argb(theme::colors::softText));
         painter.drawText(QRectF(bioBox.left(), bioBox.top(), bioBox.width(), metrics.height()),
                          Qt::AlignLeft | Qt::AlignVCenter,
                          first.isEmpty() ? metrics.elidedText(bio, Qt::ElideRight, bioBox.width()) : first);
@@ -478,13 +480,13 @@ void GameModeDialog::paintPreview(QPainter& painter, const QRectF& box) const {
 void GameModeDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 150));
+    painter.fillRect(rect(), theme::argb(theme::colors::modeShade));
     const double s = scale();
     const QRectF box = dialogRect();
-    const QColor primary = theme::argb(isDemo_ ? 0xFF673AB7 : 0xFFFF9800);
-    const QColor accent = theme::argb(isDemo_ ? 0xFF9575CD : 0xFFFFB74D);
+    const QColor primary = theme::argb(isDemo_ ? theme::colors::modeDemoPrimary : theme::colors::modeFullPrimary);
+    const QColor accent = theme::argb(isDemo_ ? theme::colors::modeDemoAccent : theme::colors::modeFullAccent);
     QLinearGradient fill(box.topLeft(), box.bottomRight());
-    fill.setColorAt(0, theme::argb(isDemo_ ? 0xFF311B92 : 0xFF212121));
+    fill.setColorAt(0, theme::argb(isDemo_ ? theme::colors::modeDemoBackdrop : theme::colors::modeFullBackdrop));
     fill.setColorAt(1, Qt::black);
     paintBoxShadow(painter, box, 12 * s, {theme::withAlpha(primary, 0.3), 0, 20, {}});
     painter.setPen(QPen(accent, clampSize(2 * s, 1, 2)));

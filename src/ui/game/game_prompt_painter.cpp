@@ -9,6 +9,7 @@
 #include "ui/game/box_shadow.h"
 #include "ui/layout_clamp.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -191,7 +192,7 @@ void paintChip(QPainter& painter, const QRectF& box, const QColor& fill, const Q
 void paintBattleBanner(QPainter& painter, const GamePrompt& p, const QRectF& box) {
     const BattleBannerParts parts;
     using B = BattleBannerParts;
-    paintBoxShadow(painter, box, 8, BoxShadow{QColor(0, 0, 0, 128), 2, 8, {}});
+    paintBoxShadow(painter, box, 8, BoxShadow{theme::argb(theme::colors::promptShadow), 2, 8, {}});
     fillCard(painter, box, 8, theme::argb(p.palette.shade800), theme::argb(p.palette.shade300), B::kBorder);
     const QRectF content =
         box.adjusted(B::kBorder + B::kPadX, B::kBorder + B::kPadY, -B::kBorder - B::kPadX, -B::kBorder - B::kPadY);
@@ -212,8 +213,8 @@ void paintBattleBanner(QPainter& painter, const GamePrompt& p, const QRectF& box
     x += column + B::kGap;
     const double chipHeight = promptLineHeight(parts.chip) + 2 * B::kChipPadY;
     const double chipTop = content.center().y() - chipHeight / 2;
-    paintChip(painter, QRectF(x, chipTop, parts.chipWidth(p.owner), chipHeight), QColor(0, 0, 0, 97), whiteAt(0.7),
-              parts.chip, p.owner);
+    paintChip(painter, QRectF(x, chipTop, parts.chipWidth(p.owner), chipHeight), theme::argb(theme::colors::promptChip),
+              whiteAt(0.7), parts.chip, p.owner);
     x += parts.chipWidth(p.owner) + B::kGap;
     if (!p.speed.isEmpty())
         paintChip(painter, QRectF(x, chipTop, parts.chipWidth(p.speed), chipHeight),

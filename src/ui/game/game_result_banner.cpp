@@ -16,6 +16,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/message_bar.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -49,27 +50,28 @@ GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::funct
                                    std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), controller_(controller) {
     if (onRestart) {
-        restart_ = new GameActionButton(QStringLiteral("RESTART"), 0xe5d5, 0xFF1E88E5, this);
+        restart_ = new GameActionButton(QStringLiteral("RESTART"), 0xe5d5, theme::colors::resultRestartButton, this);
         connect(restart_, &QAbstractButton::clicked, this, [onRestart] { onRestart(); });
     }
     if (onBack) {
-        back_ = new GameActionButton(QStringLiteral("BACK"), 0xe5c4, 0xFF616161, this);
+        back_ = new GameActionButton(QStringLiteral("BACK"), 0xe5c4, theme::colors::resultBackButton, this);
         connect(back_, &QAbstractButton::clicked, this, [onBack] { onBack(); });
     }
-    minimize_ = new GameActionButton(QString(), 0xe931, 0x00000000, this);
+    minimize_ = new GameActionButton(QString(), 0xe931, theme::colors::transparent, this);
     minimize_->setToolTip(QStringLiteral("Minimize to inspect game state"));
     minimize_->setAccessibleName(QStringLiteral("Minimize"));
     connect(minimize_, &QAbstractButton::clicked, this, [this] {
         controller_.setResultBannerMinimized(!controller_.resultBannerMinimized());
         controller_.notify();
     });
-    cancel_ = new GameActionButton(QStringLiteral("CANCEL"), 0xe5c9, 0x00000000, this);
+    cancel_ = new GameActionButton(QStringLiteral("CANCEL"), 0xe5c9, theme::colors::transparent, this);
     connect(cancel_, &QAbstractButton::clicked, this, [this] {
         controller_.cancelAutoRestartCountdown();
         controller_.notify();
     });
     if (view().config().isSpectator) {
-        copyLogs_ = new GameActionButton(QStringLiteral("COPY BATTLE LOGS"), 0xe14d, 0xFF00796B, this);
+        copyLogs_ =
+            new GameActionButton(QStringLiteral("COPY BATTLE LOGS"), 0xe14d, theme::colors::resultCopyButton, this);
         connect(copyLogs_, &QAbstractButton::clicked, this, [this] { copyBattleLogs(); });
     }
     if (parent) {
@@ -96,7 +98,8 @@ void GameResultBanner::copyBattleLogs() {
     QGuiApplication::clipboard()->setText(battleLogText(lines, seen.winnerName(), seen.gameOverReason(),
                                                         seen.turnNumber(), QDateTime::currentDateTime()));
     if (message_)
-        message_->showMessage(QStringLiteral("Copied %1 log lines to clipboard!").arg(lines.size()), 0xFF00796B);
+        message_->showMessage(QStringLiteral("Copied %1 log lines to clipboard!").arg(lines.size()),
+                              theme::colors::resultCopyButton);
 }
 
 bool GameResultBanner::countdownRunning() const {
@@ -113,14 +116,17 @@ struct ResultShades {
 ResultShades resultShadesOf(GameResultType type) {
     switch (type) {
         case GameResultType::defeat:
-            return {0xFFE57373, 0xFFE53935, 0xFFD32F2F, 0xFFC62828, 0xFFB71C1C, 0xFFF44336};
+            return {theme::colors::resultLoss1, theme::colors::resultLoss2, theme::colors::resultLoss3,
+                    theme::colors::resultLoss4, theme::colors::resultLoss5, theme::colors::resultLoss6};
         case GameResultType::draw:
-            return {0xFFFFB74D, 0xFFFB8C00, 0xFFF57C00, 0xFFEF6C00, 0xFFE65100, 0xFFFF9800};
+            return {theme::colors::resultDraw1, theme::colors::resultDraw2, theme::colors::resultDraw3,
+                    theme::colors::resultDraw4, theme::colors::resultDraw5, theme::colors::resultDraw6};
         case GameResultType::victory:
         case GameResultType::scenarioComplete:
             break;
     }
-    return {0xFF81C784, 0xFF43A047, 0xFF388E3C, 0xFF2E7D32, 0xFF1B5E20, 0xFF4CAF50};
+    return {theme::colors::resultWin1, theme::colors::resultWin2, theme::colors::resultWin3,
+            theme::colors::resultWin4, theme::colors::resultWin5, theme::colors::resultWin6};
 }
 
 char16_t resultIcon(GameResultType type) {
@@ -176,7 +182,7 @@ QString GameResultBanner::pillLabel() const {
 QRect GameResultBanner::bannerRect(QSize parent) const {
     if (!minimized_)
         return QRect(QPoint(0, 0), parent);
-    const double label = QFontMetricsF(theme::plainFont(14, true)).horizontalAdvance(pillLabel());
+    const double label = QFontMetricsF(theme::plainFont(theme::type::control, true)).horizontalAdvance(pillLabel());
     const int width = static_cast<int>(std::ceil(14 + 20 + 8 + label + 6 + 20 + 14));
     const int right = std::max(width, parent.width() - static_cast<int>(kResultPillRight));
     return {right - width, 8, width, static_cast<int>(kResultPillHeight)};
@@ -310,17 +316,17 @@ void GameResultBanner::paintMinimized(QPainter& painter, const MatchView& seen) 
                      theme::icon(resultIcon(gameResultType(seen))));
     x += 28;
     const QString label = pillLabel();
-    painter.setFont(theme::plainFont(14, true));
+    painter.setFont(theme::plainFont(theme::type::control, true));
     const double labelWidth = QFontMetricsF(painter.font()).horizontalAdvance(label);
     painter.drawText(QRectF(x, pill.top(), labelWidth + 2, pill.height()), Qt::AlignLeft | Qt::AlignVCenter, label);
     x += labelWidth + 6;
-    painter.setPen(QColor(255, 255, 255, 204));
+    painter.setPen(theme::argb(theme::colors::resultTitleText));
     painter.setFont(theme::iconFont(20));
     painter.drawText(QRectF(x, pill.top(), 20, pill.height()), Qt::AlignCenter, theme::icon(kResultChevronDown));
 }
 
 void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
-    painter.fillRect(rect(), QColor(0, 0, 0, 0x8A));
+    painter.fillRect(rect(), theme::argb(theme::colors::resultShade));
     const GameResultType type = gameResultType(seen);
     const ResultShades shades = resultShadesOf(type);
     const CardLayout layout = cardLayout();
@@ -340,7 +346,7 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
     painter.setPen(Qt::white);
     painter.setFont(theme::iconFont(64));
     painter.drawText(line(layout.icon), Qt::AlignCenter, theme::icon(resultIcon(type)));
-    QFont title = theme::plainFont(28, true);
+    QFont title = theme::plainFont(theme::type::display, true);
     title.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     painter.setFont(title);
     const QRectF titleBox = line(layout.title);
@@ -348,32 +354,32 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
         titleBox, Qt::AlignCenter,
         QFontMetricsF(title).elidedText(resultFullTitle(type, seen.winnerName()), Qt::ElideRight, titleBox.width()));
     if (!layout.reason.isNull()) {
-        painter.setPen(QColor(255, 255, 255, 217));
-        painter.setFont(theme::plainFont(16));
+        painter.setPen(theme::argb(theme::colors::resultText));
+        painter.setFont(theme::plainFont(theme::type::lead));
         const QRectF reasonBox = line(layout.reason);
         painter.drawText(
             reasonBox, Qt::AlignCenter,
             QFontMetricsF(painter.font())
                 .elidedText(QString::fromStdString(*seen.gameOverReason()), Qt::ElideRight, reasonBox.width()));
     }
-    painter.setPen(QColor(255, 255, 255, 178));
-    painter.setFont(theme::plainFont(14));
+    painter.setPen(theme::argb(theme::colors::resultDetailText));
+    painter.setFont(theme::plainFont(theme::type::control));
     painter.drawText(line(layout.turns), Qt::AlignCenter,
                      QStringLiteral("Completed in %1 turns").arg(seen.turnNumber()));
 
     if (!layout.rating.isNull()) {
         const bool up = *seen.eloChange() >= 0;
-        const QColor trend = theme::argb(up ? 0xFF81C784 : 0xFFE57373);
+        const QColor trend = theme::argb(up ? theme::colors::resultWin1 : theme::colors::resultLoss1);
         const QString rating = QStringLiteral("ELO: %1 ").arg(*seen.newElo());
         const QString change = QStringLiteral("(%1)").arg(QString::fromStdString(ratingChangeText(*seen.eloChange())));
-        const QFont bold = theme::plainFont(16, true);
+        const QFont bold = theme::plainFont(theme::type::lead, true);
         const double textWidth =
             QFontMetricsF(bold).horizontalAdvance(rating) + QFontMetricsF(bold).horizontalAdvance(change);
         const double rowWidth = 22 + 8 + textWidth;
         const QRectF box(card.center().x() - rowWidth / 2 - 16, layout.rating.top(), rowWidth + 32,
                          layout.rating.height());
-        painter.setPen(QPen(QColor(255, 255, 255, 38), 1));
-        painter.setBrush(QColor(0, 0, 0, 0x42));
+        painter.setPen(QPen(theme::argb(theme::colors::resultBoxOutline), 1));
+        painter.setBrush(theme::argb(theme::colors::resultBoxFill));
         painter.drawRoundedRect(box, 12, 12);
         double x = box.left() + 16;
         painter.setPen(trend);
@@ -392,11 +398,11 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
     if (!layout.countdown.isNull()) {
         const int seconds = *seen.autoRestartCountdown();
         const QRectF section(card.center().x() - 130, layout.countdown.top(), 260, layout.countdown.height());
-        painter.setPen(QPen(QColor(255, 255, 255, 51), 1));
-        painter.setBrush(QColor(255, 255, 255, 26));
+        painter.setPen(QPen(theme::argb(theme::colors::resultRewardOutline), 1));
+        painter.setBrush(theme::argb(theme::colors::resultRewardFill));
         painter.drawRoundedRect(section, 12, 12);
         const QString text = QStringLiteral("New game in %1s...").arg(seconds);
-        const QFont bold = theme::plainFont(16, true);
+        const QFont bold = theme::plainFont(theme::type::lead, true);
         const double rowWidth = 16 + 6 + QFontMetricsF(bold).horizontalAdvance(text);
         double x = section.center().x() - rowWidth / 2;
         painter.setPen(Qt::white);
@@ -406,15 +412,15 @@ void GameResultBanner::paintFull(QPainter& painter, const MatchView& seen) {
         painter.drawText(QRectF(x + 22, section.top() + 8, rowWidth, 24), Qt::AlignLeft | Qt::AlignVCenter, text);
         const QRectF track(section.center().x() - 100, section.top() + 40, 200, 4);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 51));
+        painter.setBrush(theme::argb(theme::colors::resultRewardOutline));
         painter.drawRect(track);
-        painter.setBrush(theme::argb(0xFFFFC107));
+        painter.setBrush(theme::argb(theme::colors::resultGold));
         painter.drawRect(QRectF(track.topLeft(), QSizeF(track.width() * std::min(1.0, seconds / 10.0), 4)));
     } else {
-        QFont italic = theme::plainFont(12);
+        QFont italic = theme::plainFont(theme::type::small);
         italic.setItalic(true);
         painter.setFont(italic);
-        painter.setPen(QColor(255, 255, 255, 153));
+        painter.setPen(theme::argb(theme::colors::resultQuietText));
         painter.drawText(line(layout.hint), Qt::AlignCenter,
                          QStringLiteral("Click minimize to inspect the game state"));
     }

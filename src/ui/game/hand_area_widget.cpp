@@ -19,15 +19,16 @@
 #include "ui/game/game_screen_layout.h"
 #include "ui/game/selection_popup.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kStripFill = 0xFF424242;
-constexpr quint32 kStoryGlowGreen = 0xFF69F0AE;
-constexpr quint32 kPossessedFill = 0xFF6A1B9A;
-constexpr quint32 kPossessedBorder = 0xFFAB47BC;
-constexpr quint32 kPossessedIcon = 0xFFCE93D8;
+constexpr quint32 kStripFill = theme::colors::handStrip;
+constexpr quint32 kStoryGlowGreen = theme::colors::handStoryGlow;
+constexpr quint32 kPossessedFill = theme::colors::handPossessedFill;
+constexpr quint32 kPossessedBorder = theme::colors::handPossessedBorder;
+constexpr quint32 kPossessedIcon = theme::colors::handPossessedIcon;
 constexpr char16_t kAutoAwesome = 0xe65f;
 constexpr char16_t kTouchApp = 0xe913;
 constexpr char16_t kChevronLeft = 0xe5cb;
@@ -51,8 +52,8 @@ HandAreaWidget::HandAreaWidget(UnifiedGameController& controller, QWidget* paren
     : QWidget(parent), controller_(controller) {
     setMouseTracking(true);
     setAttribute(Qt::WA_OpaquePaintEvent);
-    left_ = new GameActionButton(QString(), kChevronLeft, 0xFF616161, this);
-    right_ = new GameActionButton(QString(), kChevronRight, 0xFF616161, this);
+    left_ = new GameActionButton(QString(), kChevronLeft, theme::colors::handArrow, this);
+    right_ = new GameActionButton(QString(), kChevronRight, theme::colors::handArrow, this);
     left_->setAccessibleName(QStringLiteral("Scroll hand left"));
     right_->setAccessibleName(QStringLiteral("Scroll hand right"));
     left_->hide();
@@ -163,8 +164,8 @@ void HandAreaWidget::paintEvent(QPaintEvent* event) {
     QPainter painter(this);
     painter.fillRect(event->rect(), theme::argb(kStripFill));
     if (model_.cards.empty()) {
-        painter.setPen(QColor(255, 255, 255, 138));
-        painter.setFont(theme::displayFont(16));
+        painter.setPen(theme::argb(theme::colors::handCountText));
+        painter.setFont(theme::displayFont(theme::type::lead));
         painter.drawText(rect(), Qt::AlignCenter, model_.emptyText);
         return;
     }
@@ -186,14 +187,18 @@ void HandAreaWidget::paintEvent(QPaintEvent* event) {
         const HandCardModel& card = model_.cards[index];
         CardFaceLook look;
         look.dimmed = !card.affordable || card.possessedEquipped;
-        look.highlight = card.discardChosen ? 0xFFF44336 : card.discardCandidate ? 0x99FF5252 : 0;
-        look.cover = card.beingCast ? 0xB3424242 : card.possessedEquipped ? 0xB3B71C1C : 0;
+        look.highlight = card.discardChosen      ? theme::colors::handDiscardChosen
+                         : card.discardCandidate ? theme::colors::handDiscardCandidate
+                                                 : 0;
+        look.cover = card.beingCast           ? theme::colors::handCastCover
+                     : card.possessedEquipped ? theme::colors::handEquippedCover
+                                              : 0;
         faces_.paint(painter, box, card.card, look);
         if (card.possessedEquipped) {
             const QRectF ribbon(box.left() + 2, box.top() + 2, box.width() - 4, std::max(10.0, box.height() * 0.1));
-            painter.fillRect(ribbon, theme::argb(0xFFEF6C00));
+            painter.fillRect(ribbon, theme::argb(theme::colors::handRibbon));
             painter.setPen(Qt::white);
-            painter.setFont(theme::displayFont(7, 700));
+            painter.setFont(theme::displayFont(theme::type::mark, 700));
             painter.drawText(ribbon, Qt::AlignCenter, QStringLiteral("EQUIPPED"));
         }
     }
@@ -257,7 +262,7 @@ void HandAreaWidget::paintCues(QPainter& painter, const QRegion& region) {
     painter.setBrush(theme::withAlpha(green, 0.85));
     painter.drawEllipse(hint);
     painter.setFont(theme::iconFont(14 * cardScale()));
-    painter.setPen(QColor(0, 0, 0, 222));
+    painter.setPen(theme::argb(theme::colors::handCountShadow));
     painter.drawText(hint, Qt::AlignCenter, theme::icon(kTouchApp));
     painter.setOpacity(previous);
 }

@@ -14,6 +14,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/game/selection_popup_model.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -44,8 +45,8 @@ std::vector<int> toggleDiscardPick(std::vector<int> picks, int index, int needed
 HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller, QWidget* parent)
     : QWidget(parent), controller_(controller), alive_(&controller) {
     const MatchView view(controller_);
-    back_ = new GameActionButton(QStringLiteral("Back to Game"), 0xe5c4, 0xFF424242, this);
-    confirm_ = new GameActionButton(QString(), 0xe872, 0xFFC62828, this);
+    back_ = new GameActionButton(QStringLiteral("Back to Game"), 0xe5c4, theme::colors::plainButton, this);
+    confirm_ = new GameActionButton(QString(), 0xe872, theme::colors::handLimitDiscard, this);
     connect(back_, &QAbstractButton::clicked, this, &HandLimitDiscardDialog::backToGame);
     connect(confirm_, &QAbstractButton::clicked, this, &HandLimitDiscardDialog::confirm);
 
@@ -54,12 +55,14 @@ HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller
     list_->setFrameShape(QFrame::NoFrame);
     list_->setWidgetResizable(true);
     list_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    list_->setStyleSheet(QStringLiteral(
-        "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-        "QScrollBar:vertical { background: rgba(255, 255, 255, 20); width: 8px; border-radius: 4px; margin: 0; }"
-        "QScrollBar::handle:vertical { background: #9E9E9E; border-radius: 4px; min-height: 24px; }"
-        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-        "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+    list_->setStyleSheet(
+        QStringLiteral(
+            "QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+            "QScrollBar:vertical { background: rgba(255, 255, 255, 20); width: 8px; border-radius: 4px; margin: 0; }"
+            "QScrollBar::handle:vertical { background: %1; border-radius: 4px; min-height: 24px; }"
+            "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
+            "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(theme::css(theme::colors::secondaryText)));
     auto* rows = new QWidget;
     auto* column = new QVBoxLayout(rows);
     column->setContentsMargins(0, 0, 6, 0);
@@ -123,7 +126,7 @@ void HandLimitDiscardDialog::refreshButtons() {
                                : QStringLiteral("Select %1 More").arg(n - static_cast<int>(picks_.size())));
     confirm_->setAccessibleName(confirm_->text());
     confirm_->setEnabled(complete);
-    confirm_->setColor(complete ? 0xFFC62828 : 0xFF616161);
+    confirm_->setColor(complete ? theme::colors::handLimitDiscard : theme::colors::heldButton);
 }
 
 void HandLimitDiscardDialog::confirm() {
@@ -165,32 +168,32 @@ void HandLimitDiscardDialog::mousePressEvent(QMouseEvent* event) {
 void HandLimitDiscardDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 150));
+    painter.fillRect(rect(), theme::argb(theme::colors::handLimitShade));
     const QRectF frame = box();
-    painter.setPen(QPen(theme::argb(0xFFFF9800), 2));
-    painter.setBrush(QColor(0x30, 0x30, 0x30));
+    painter.setPen(QPen(theme::argb(theme::colors::handLimitOutline), 2));
+    painter.setBrush(theme::argb(theme::colors::handLimitFill));
     painter.drawRoundedRect(frame, 12, 12);
     const int n = needed();
-    painter.setPen(theme::argb(0xFFFFA726));
+    painter.setPen(theme::argb(theme::colors::handLimitTitle));
     painter.setFont(theme::iconFont(34));
     painter.drawText(QRectF(frame.left() + 14, frame.top() + 12, 40, 48), Qt::AlignCenter, theme::icon(kWarningGlyph));
     const double textLeft = frame.left() + 62;
     const double textWidth = frame.right() - 16 - textLeft;
     painter.setPen(Qt::white);
-    painter.setFont(theme::displayFont(18, 700));
+    painter.setFont(theme::displayFont(theme::type::section, 700));
     painter.drawText(QRectF(textLeft, frame.top() + 12, textWidth, 28), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Hand Limit Exceeded"));
     painter.setFont(QFont(font().family(), 11));
     painter.drawText(QRectF(textLeft, frame.top() + 40, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Select %1 card%2 to discard").arg(n).arg(n == 1 ? "" : "s"));
     const bool complete = n > 0 && static_cast<int>(picks_.size()) == n;
-    painter.setPen(theme::argb(complete ? 0xFF66BB6A : 0xFFEF5350));
+    painter.setPen(theme::argb(complete ? theme::colors::handLimitComplete : theme::colors::handLimitShort));
     painter.setFont(QFont(font().family(), 11, QFont::Bold));
     painter.drawText(QRectF(frame.left() + 16, frame.top() + 68, frame.width() - 32, 20),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Selected: %1 / %2").arg(picks_.size()).arg(n));
-    painter.setPen(QColor(255, 255, 255, 40));
+    painter.setPen(theme::argb(theme::colors::handLimitRule));
     painter.drawLine(QPointF(frame.left() + 16, frame.top() + 94), QPointF(frame.right() - 16, frame.top() + 94));
-    painter.setPen(QColor(255, 255, 255, 160));
+    painter.setPen(theme::argb(theme::colors::handLimitText));
     painter.setFont(QFont(font().family(), 10));
     painter.drawText(QRectF(frame.left() + 16, frame.top() + 98, frame.width() - 32, 22),
                      Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Click cards to select for discard:"));

@@ -5,11 +5,12 @@
 
 #include "ui/game/popup_badge_label.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
 ItemActivationButton::ItemActivationButton(const PopupButton& item, QWidget* parent)
-    : GameActionButton(item.label, 0, 0xFF00695C, parent),
+    : GameActionButton(item.label, 0, theme::colors::itemButtonFill, parent),
       glyph_(item.glyph),
       detail_(item.detail),
       cost_(item.attack) {
@@ -21,8 +22,8 @@ PopupBadge ItemActivationButton::costChip() const {
     const bool affordable = isEnabled();
     return PopupBadge{.text = QString::number(cost_),
                       .icon = 0xea0b,
-                      .color = affordable ? 0xFF90CAF9 : 0xFFE57373,
-                      .fill = affordable ? 0xFF1565C0 : 0xFFB71C1C};
+                      .color = affordable ? theme::colors::itemCostText : theme::colors::itemCostTooHigh,
+                      .fill = affordable ? theme::colors::itemCostFill : theme::colors::itemCostTooHighFill};
 }
 
 void ItemActivationButton::changeEvent(QEvent* event) {
@@ -40,9 +41,9 @@ void ItemActivationButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const bool affordable = isEnabled();
-    const QColor base = theme::argb(affordable ? 0xFF00695C : 0xFF424242);
+    const QColor base = theme::argb(affordable ? theme::colors::itemButtonFill : theme::colors::plainButton);
     const QRectF box = QRectF(rect()).adjusted(0.75, 0.75, -0.75, -0.75);
-    painter.setPen(QPen(theme::argb(affordable ? 0xFF26A69A : 0xFF757575), 1.5));
+    painter.setPen(QPen(theme::argb(affordable ? theme::colors::itemButtonOutline : theme::colors::faintText), 1.5));
     painter.setBrush(theme::withAlpha(underMouse() && affordable ? base.lighter(130) : base, 0.3));
     painter.drawRoundedRect(box, 6, 6);
     if (hasFocus()) {
@@ -52,7 +53,7 @@ void ItemActivationButton::paintEvent(QPaintEvent*) {
     }
     const QRectF inner = box.adjusted(8, 8, -8, -8);
     painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(16));
+    painter.setFont(theme::plainFont(theme::type::lead));
     painter.drawText(QRectF(inner.left(), inner.top(), 20, inner.height()), Qt::AlignCenter, glyph_);
     const PopupBadge chip = costChip();
     const QSizeF chipSize = popupBadgeSize(chip);
@@ -61,15 +62,15 @@ void ItemActivationButton::paintEvent(QPaintEvent*) {
                            chipSize.width(), chipSize.height()),
                     chip);
     const QRectF column(inner.left() + 26, inner.top(), inner.width() - 26 - chipSize.width() - 6, inner.height());
-    const QFont name = theme::plainFont(11, true);
+    const QFont name = theme::plainFont(theme::type::caption, true);
     painter.setFont(name);
-    painter.setPen(theme::argb(affordable ? 0xFFFFFFFF : 0xFF9E9E9E));
+    painter.setPen(theme::argb(affordable ? theme::colors::white : theme::colors::secondaryText));
     painter.drawText(QRectF(column.left(), column.top(), column.width(), column.height() / 2),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(name).elidedText(text(), Qt::ElideRight, column.width()));
-    const QFont line = theme::plainFont(9);
+    const QFont line = theme::plainFont(theme::type::note);
     painter.setFont(line);
-    painter.setPen(theme::argb(affordable ? 0xFFBDBDBD : 0xFF757575));
+    painter.setPen(theme::argb(affordable ? theme::colors::softText : theme::colors::faintText));
     painter.drawText(QRectF(column.left(), column.center().y(), column.width(), column.height() / 2),
                      Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(line).elidedText(detail_, Qt::ElideRight, column.width()));

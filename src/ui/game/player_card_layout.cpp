@@ -1,4 +1,5 @@
 #include "ui/game/player_card_layout.h"
+#include "ui/theme_game.h"
 
 #include <algorithm>
 
@@ -31,7 +32,7 @@ PlayerCardLayout PlayerCardLayout::compute(double width, double height, bool has
 
 quint32 hpBadgeColor(bool hasUnit, long long currentHp, long long lowAt, quint32 color, quint32 lowColor) {
     if (!hasUnit)
-        return 0xFF424242;
+        return theme::colors::playerCardFallback;
     return currentHp <= lowAt ? lowColor : color;
 }
 

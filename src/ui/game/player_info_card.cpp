@@ -13,6 +13,7 @@
 #include "model/unit_on_board.h"
 #include "ui/game/relic_indicator.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -142,7 +143,7 @@ double PlayerInfoCard::paintHpBadge(QPainter* painter, QPointF at, double height
     painter->setPen(Qt::NoPen);
     painter->setBrush(theme::argb(hpBadgeColor(hp.present, hp.current, lowAt, color, lowColor)));
     painter->drawRoundedRect(badge, 3, 3);
-    const QColor text = hp.present ? QColor(Qt::white) : QColor(255, 255, 255, 97);
+    const QColor text = hp.present ? QColor(Qt::white) : theme::argb(theme::colors::infoCardMissing);
     painter->setPen(text);
     painter->setFont(symbolFont);
     const double symbolWidth = QFontMetricsF(symbolFont).horizontalAdvance(symbol);
@@ -155,7 +156,7 @@ double PlayerInfoCard::paintHpBadge(QPainter* painter, QPointF at, double height
 
 void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny) const {
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 97));
+    painter.setBrush(theme::argb(theme::colors::infoCardBadgeFill));
     painter.drawRoundedRect(box, 3, 3);
     const QRectF inner = box.adjusted(tiny ? 1 : 2, tiny ? 1 : 2, tiny ? -1 : -2, tiny ? -1 : -2);
     const auto statBadge = [](char16_t icon, const QString& value, bool warning, bool small) {
@@ -164,8 +165,9 @@ void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny)
         StatItem item;
         item.width = (small ? 7 : 10) + 1 + QFontMetricsF(valueFont).horizontalAdvance(value);
         item.paint = [=](QPainter& p, QPointF at, double h) {
-            const QColor iconColor = warning ? theme::argb(0xFFE57373) : QColor(255, 255, 255, 179);
-            const QColor textColor = warning ? theme::argb(0xFFE57373) : QColor(Qt::white);
+            const QColor iconColor =
+                warning ? theme::argb(theme::colors::infoCardWarning) : theme::argb(theme::colors::infoCardIcon);
+            const QColor textColor = warning ? theme::argb(theme::colors::infoCardWarning) : QColor(Qt::white);
             const double iconSize = small ? 7 : 10;
             p.setFont(iconFont);
             p.setPen(iconColor);
@@ -179,8 +181,8 @@ void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny)
     const HandBadge hand = handBadge(hand_, tiny);
     if (tiny) {
         const double half = (inner.height() - 1) / 2;
-        paintHpBadge(&painter, inner.topLeft(), half, QStringLiteral("♔"), champion_, kChampionLowHp, 0xFF388E3C,
-                     0xFFD32F2F, true);
+        paintHpBadge(&painter, inner.topLeft(), half, QStringLiteral("♔"), champion_, kChampionLowHp,
+                     theme::colors::championHealthy, theme::colors::championLow, true);
         const std::vector<StatItem> row{statBadge(kCardStack, QString::number(deck_), false, true),
                                         statBadge(kRaisedHand, hand.text, hand.warning, true)};
         double total = 0;
@@ -204,12 +206,14 @@ void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny)
         };
         return item;
     };
-    items.push_back(hpItem(QStringLiteral("♔"), champion_, kChampionLowHp, 0xFF388E3C, 0xFFD32F2F));
+    items.push_back(hpItem(QStringLiteral("♔"), champion_, kChampionLowHp, theme::colors::championHealthy,
+                           theme::colors::championLow));
     if (cardLayout().stats == PlayerCardLayout::Stats::full)
-        items.push_back(hpItem(QStringLiteral("♜"), castle_, kCastleLowHp, 0xFF1976D2, 0xFFF57C00));
+        items.push_back(
+            hpItem(QStringLiteral("♜"), castle_, kCastleLowHp, theme::colors::castleHealthy, theme::colors::castleLow));
     items.push_back({1, [](QPainter& p, QPointF at, double h) {
                          p.fillRect(QRectF(at.x(), at.y() + (h - std::min(16.0, h)) / 2, 1, std::min(16.0, h)),
-                                    QColor(255, 255, 255, 61));
+                                    theme::argb(theme::colors::infoCardRule));
                      }});
     items.push_back(statBadge(kCardStack, QString::number(deck_), false, false));
     items.push_back(statBadge(kRaisedHand, hand.text, hand.warning, false));
@@ -222,11 +226,11 @@ void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny)
             const double bh = std::min(h, QFontMetricsF(valueFont).height() + 2);
             const QRectF badge(at.x(), at.y() + (h - bh) / 2, scrap.width, bh);
             scrapBadge_ = badge;
-            p.setBrush(theme::argb(0xFF424242));
-            p.setPen(QPen(theme::argb(0xFFF57C00), 1));
+            p.setBrush(theme::argb(theme::colors::infoCardRelicFill));
+            p.setPen(QPen(theme::argb(theme::colors::castleLow), 1));
             p.drawRoundedRect(badge, 3, 3);
             p.setFont(theme::iconFont(10));
-            p.setPen(theme::argb(0xFFFFA726));
+            p.setPen(theme::argb(theme::colors::infoCardRelicText));
             p.drawText(QRectF(badge.left() + 3, badge.top(), 10, badge.height()), Qt::AlignCenter, theme::icon(kBin));
             p.setFont(valueFont);
             p.setPen(Qt::white);
@@ -296,7 +300,8 @@ void PlayerInfoCard::paintPortrait(QPainter& painter, const QRectF& box, const P
 
 void PlayerInfoCard::paintCard(QPainter& painter) const {
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), theme::argb(inputs_.isPlayer2 ? 0xFFB71C1C : 0xFF0D47A1));
+    painter.fillRect(rect(),
+                     theme::argb(inputs_.isPlayer2 ? theme::colors::infoCardSideTwo : theme::colors::infoCardSideOne));
     const PlayerCardLayout layout = cardLayout();
     const QRectF inner = QRectF(rect()).adjusted(layout.inset, layout.inset, -layout.inset, -layout.inset);
     const QFont nameFont = cardFont(9, true);

@@ -13,6 +13,7 @@
 #include "ui/game/box_shadow.h"
 #include "ui/game/card_face_painter.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -28,8 +29,10 @@ struct SidePalette {
 };
 
 SidePalette sidePalette(bool isOpponent) {
-    return isOpponent ? SidePalette{0xFFEF5350, 0xFFEF9A9A, 0xFFC62828}
-                      : SidePalette{0xFF42A5F5, 0xFF90CAF9, 0xFF1565C0};
+    return isOpponent ? SidePalette{theme::colors::portraitOpponent, theme::colors::portraitOpponentLight,
+                                    theme::colors::portraitOpponentDeep}
+                      : SidePalette{theme::colors::portraitOwn, theme::colors::portraitOwnLight,
+                                    theme::colors::portraitOwnDeep};
 }
 
 QFont portraitFont(double pixelSize, bool bold, bool italic = false) {
@@ -78,7 +81,7 @@ std::optional<QColor> parsePortraitFrameColor(const std::string& text) {
 }
 
 QColor parseComputerPortraitColor(const std::string& text) {
-    return parsePortraitFrameColor(text).value_or(theme::argb(0xFF9E9E9E));
+    return parsePortraitFrameColor(text).value_or(theme::argb(theme::colors::secondaryText));
 }
 
 std::string portraitAssetPath(const std::string& portraitPath) {
@@ -158,11 +161,11 @@ void paintComputerPortrait(QPainter& painter, const QRectF& square, const AIPers
     painter.setRenderHint(QPainter::Antialiasing);
     const double size = square.width();
     if (!personality) {
-        painter.setBrush(theme::argb(0xFF424242));
-        painter.setPen(QPen(theme::argb(0xFF757575), 0.04 * size));
+        painter.setBrush(theme::argb(theme::colors::portraitEmptyFill));
+        painter.setPen(QPen(theme::argb(theme::colors::portraitEmptyOutline), 0.04 * size));
         painter.drawRoundedRect(square, 0.1 * size, 0.1 * size);
         painter.setFont(theme::iconFont(0.5 * size));
-        painter.setPen(theme::argb(0xFF9E9E9E));
+        painter.setPen(theme::argb(theme::colors::secondaryText));
         painter.drawText(square, Qt::AlignCenter, theme::icon(kPortraitRobot));
         painter.restore();
         return;
@@ -212,7 +215,7 @@ void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const Portra
     if (inputs.isCurrentTurn)
         paintBoxShadow(painter, box, 8, BoxShadow{theme::withAlpha(accent, 0.5), 2, 12, {}});
     else
-        paintBoxShadow(painter, box, 8, BoxShadow{QColor(0, 0, 0, 77), 0, 4, QPointF(0, 2)});
+        paintBoxShadow(painter, box, 8, BoxShadow{theme::argb(theme::colors::portraitShadow), 0, 4, QPointF(0, 2)});
     painter.setPen(Qt::NoPen);
     painter.setBrush(Qt::black);
     painter.drawRoundedRect(box, 8, 8);
@@ -223,7 +226,7 @@ void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const Portra
     painter.setClipPath(clip);
     QLinearGradient backdrop(box.topLeft(), box.bottomLeft());
     backdrop.setColorAt(0, theme::withAlpha(main, 0.2));
-    backdrop.setColorAt(1, QColor(0, 0, 0, 222));
+    backdrop.setColorAt(1, theme::argb(theme::colors::portraitBackdrop));
     painter.fillRect(box, backdrop);
     if (inputs.avatar) {
         inputs.avatar(painter, box);
@@ -238,7 +241,7 @@ void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const Portra
     }
     QLinearGradient shade(0, box.bottom() - 0.35 * height, 0, box.bottom());
     shade.setColorAt(0, Qt::transparent);
-    shade.setColorAt(1, QColor(0, 0, 0, 204));
+    shade.setColorAt(1, theme::argb(theme::colors::portraitShade));
     painter.fillRect(QRectF(box.left(), box.bottom() - 0.35 * height, box.width(), 0.35 * height), shade);
     if (inputs.showName) {
         const QString name = portraitFrameName(inputs.personality, inputs.playerName);
@@ -251,7 +254,7 @@ void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const Portra
         if (!title.isEmpty()) {
             const double h = QFontMetricsF(titleFont).height();
             painter.setFont(titleFont);
-            painter.setPen(QColor(255, 255, 255, 179));
+            painter.setPen(theme::argb(theme::colors::portraitText));
             painter.drawText(QRectF(box.left() + 6, bottom - h, width, h), Qt::AlignLeft | Qt::AlignVCenter,
                              QFontMetricsF(titleFont).elidedText(title, Qt::ElideRight, width));
             bottom -= h;
@@ -260,7 +263,7 @@ void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const Portra
         const QRectF nameBox(box.left() + 6, bottom - h, width, h);
         const QString shown = QFontMetricsF(nameFont).elidedText(name, Qt::ElideRight, width);
         painter.setFont(nameFont);
-        painter.setPen(QColor(0, 0, 0, 160));
+        painter.setPen(theme::argb(theme::colors::portraitTextShadow));
         painter.drawText(nameBox.translated(1, 1), Qt::AlignLeft | Qt::AlignVCenter, shown);
         painter.setPen(Qt::white);
         painter.drawText(nameBox, Qt::AlignLeft | Qt::AlignVCenter, shown);
@@ -272,7 +275,7 @@ void paintPlayerPortraitFrame(QPainter& painter, const QRectF& box, const Portra
         const double h = std::max(iconSize, QFontMetricsF(textFont).height()) + 4;
         const QRectF badge(box.right() - 6 - w, box.top() + 6, w, h);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::argb(0xFF4CAF50));
+        painter.setBrush(theme::argb(theme::colors::portraitReady));
         painter.drawRoundedRect(badge, 8, 8);
         painter.setPen(Qt::white);
         painter.setFont(theme::iconFont(iconSize));

@@ -10,6 +10,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/player_words.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -28,14 +29,15 @@ constexpr double kRowHeight = 40;
 
 QColor suitColor(const std::string& suit) {
     if (suit == "hearts" || suit == "diamonds")
-        return theme::argb(0xFFEF5350);
+        return theme::argb(theme::colors::pokerLosingLine);
     if (suit == "clubs" || suit == "spades")
         return Qt::white;
-    return theme::argb(0xFFBDBDBD);
+    return theme::argb(theme::colors::softText);
 }
 
 quint32 pokerKarmaColor(const std::string& karma) {
-    return karma == "white" ? 0xFFFFC107 : (karma == "black" ? 0xFF673AB7 : 0xFF9E9E9E);
+    return karma == "white" ? theme::colors::karmaWhite
+                            : (karma == "black" ? theme::colors::karmaBlackMark : theme::colors::secondaryText);
 }
 
 }  // namespace
@@ -86,7 +88,7 @@ PokerGambitDialog::PokerGambitDialog(Hands hands, std::function<void(std::shared
     connect(&namesFade_, &AnimationController::ticked, this, [this] { update(); });
     connect(&resultFade_, &AnimationController::ticked, this, [this] { update(); });
     if (hands_.comparison > 0) {
-        confirm_ = new GameActionButton(pokerConfirmText(0), kPokerAddCard, 0xFF2E7D32, this);
+        confirm_ = new GameActionButton(pokerConfirmText(0), kPokerAddCard, theme::colors::pokerConfirmButton, this);
         confirm_->hide();
         connect(confirm_, &QAbstractButton::clicked, this, [this] { confirm(); });
     }
@@ -231,38 +233,39 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
     painter.save();
     if (loses)
         painter.setOpacity(0.5);
-    painter.setBrush(QColor(255, 255, 255, 13));
-    painter.setPen(wins ? QPen(theme::argb(0xFFFFC107), 3)
-                        : (loses ? QPen(theme::argb(0xFFE53935), 1.5) : QPen(QColor(255, 255, 255, 40), 1)));
+    painter.setBrush(theme::argb(theme::colors::pokerHandFill));
+    painter.setPen(wins ? QPen(theme::argb(theme::colors::karmaWhite), 3)
+                        : (loses ? QPen(theme::argb(theme::colors::pokerLosingFrame), 1.5)
+                                 : QPen(theme::argb(theme::colors::pokerHandOutline), 1)));
     painter.drawRoundedRect(column, 10, 10);
     const QString title = own ? QStringLiteral("Your Hand") : QStringLiteral("Enemy Hand");
     painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(16, true));
+    painter.setFont(theme::plainFont(theme::type::lead, true));
     QRectF titleBox(column.left(), column.top() + 8, column.width(), 22);
     if (wins) {
         painter.setFont(theme::iconFont(18));
-        painter.setPen(theme::argb(0xFFFFC107));
-        const double w = QFontMetricsF(theme::plainFont(16, true)).horizontalAdvance(title);
+        painter.setPen(theme::argb(theme::colors::karmaWhite));
+        const double w = QFontMetricsF(theme::plainFont(theme::type::lead, true)).horizontalAdvance(title);
         painter.drawText(QRectF(column.center().x() - w / 2 - 24, titleBox.top(), 20, 22), Qt::AlignCenter,
                          theme::icon(kPokerTrophy));
-        painter.setFont(theme::plainFont(16, true));
+        painter.setFont(theme::plainFont(theme::type::lead, true));
         painter.setPen(Qt::white);
     }
     painter.drawText(titleBox, Qt::AlignCenter, title);
     painter.save();
     painter.setOpacity(painter.opacity() *
                        (namesShown_ ? easing::easeOut(namesFade_.isRunning() ? namesFade_.value() : 1) : 1));
-    painter.setFont(theme::plainFont(13, false));
-    painter.setPen(theme::argb(0xFFFFD54F));
+    painter.setFont(theme::plainFont(theme::type::detail, false));
+    painter.setPen(theme::argb(theme::colors::pokerHandTitle));
     painter.drawText(QRectF(column.left() + 8, column.top() + 32, column.width() - 16, 20), Qt::AlignCenter,
                      handNameText(own));
     painter.restore();
     if (own && pickingEnabled_) {
         const QString hint = QStringLiteral("Tap 3 cards to keep");
-        const QFont hintFont = theme::plainFont(11, false);
+        const QFont hintFont = theme::plainFont(theme::type::caption, false);
         const double w = QFontMetricsF(hintFont).horizontalAdvance(hint) + 18;
         const double left = column.center().x() - w / 2;
-        painter.setPen(QColor(255, 255, 255, 179));
+        painter.setPen(theme::argb(theme::colors::pokerText));
         painter.setFont(theme::iconFont(14));
         painter.drawText(QRectF(left, column.top() + 54, 14, 20), Qt::AlignCenter, theme::icon(kPokerPointer));
         painter.setFont(hintFont);
@@ -275,14 +278,14 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
         AnimationController* reveal = cardReveals_[static_cast<std::size_t>(index)];
         const double v = index < revealed_ ? easing::easeOutBack(reveal->isRunning() ? reveal->value() : 1) : 0;
         if (v == 0 || index >= revealed_) {
-            painter.setBrush(QColor(255, 255, 255, 20));
-            painter.setPen(QPen(QColor(255, 255, 255, 40), 1));
+            painter.setBrush(theme::argb(theme::colors::pokerSlotFill));
+            painter.setPen(QPen(theme::argb(theme::colors::pokerHandOutline), 1));
             painter.drawRoundedRect(row, 6, 6);
             painter.setFont(theme::iconFont(18));
-            painter.setPen(QColor(255, 255, 255, 120));
+            painter.setPen(theme::argb(theme::colors::pokerQuietText));
             painter.drawText(QRectF(row.left() + 8, row.top(), 20, row.height()), Qt::AlignCenter,
                              theme::icon(kPokerCard));
-            painter.setFont(theme::plainFont(12, false));
+            painter.setFont(theme::plainFont(theme::type::small, false));
             painter.drawText(row.adjusted(36, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter,
                              QStringLiteral("Card %1").arg(index + 1));
             continue;
@@ -295,34 +298,35 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
         painter.translate(row.center());
         painter.scale(0.8 + 0.2 * shown, 0.8 + 0.2 * shown);
         painter.translate(-row.center());
-        const quint32 tint = picked ? 0xFF4CAF50 : (pickable ? 0xFFFFC107 : 0);
-        painter.setBrush(tint ? theme::withAlpha(theme::argb(tint), 0.18) : QColor(255, 255, 255, 20));
-        painter.setPen(tint ? QPen(theme::argb(tint), 1.5) : QPen(QColor(255, 255, 255, 40), 1));
+        const quint32 tint = picked ? theme::colors::pokerPicked : (pickable ? theme::colors::karmaWhite : 0);
+        painter.setBrush(tint ? theme::withAlpha(theme::argb(tint), 0.18) : theme::argb(theme::colors::pokerSlotFill));
+        painter.setPen(tint ? QPen(theme::argb(tint), 1.5) : QPen(theme::argb(theme::colors::pokerHandOutline), 1));
         painter.drawRoundedRect(row, 6, 6);
         double x = row.left() + 8;
         if (pickable) {
             const QRectF badge(x, row.center().y() - 11, 22, 22);
-            painter.setBrush(picked ? theme::argb(0xFF4CAF50) : QColor(255, 255, 255, 30));
+            painter.setBrush(picked ? theme::argb(theme::colors::pokerPicked)
+                                    : theme::argb(theme::colors::pokerEmptyCard));
             painter.setPen(Qt::NoPen);
             painter.drawEllipse(badge);
             painter.setPen(Qt::white);
-            painter.setFont(theme::plainFont(12, true));
+            painter.setFont(theme::plainFont(theme::type::small, true));
             const auto place = std::find(picks_.begin(), picks_.end(), index);
             painter.drawText(badge, Qt::AlignCenter,
                              picked ? QString::number(place - picks_.begin() + 1) : QStringLiteral("+"));
             x += 30;
         }
-        painter.setFont(theme::plainFont(15, true));
+        painter.setFont(theme::plainFont(theme::type::body, true));
         painter.setPen(suitColor(card.suit));
         const QString display = QString::fromStdString(card.display());
         painter.drawText(QRectF(x, row.top(), 44, row.height()), Qt::AlignLeft | Qt::AlignVCenter, display);
         x += 48;
         const QString type = card.card ? upperIdWords(card.card->type) : QString();
-        const QFont chipFont = theme::plainFont(9, true);
+        const QFont chipFont = theme::plainFont(theme::type::note, true);
         const double chipWidth = QFontMetricsF(chipFont).horizontalAdvance(type) + 12;
         const double right = row.right() - 8 - (pickable ? 0 : 22);
         const QRectF chip(right - chipWidth, row.center().y() - 9, chipWidth, 18);
-        QFont nameFont = theme::plainFont(12, false);
+        QFont nameFont = theme::plainFont(theme::type::small, false);
         nameFont.setUnderline(!pickable);
         painter.setFont(nameFont);
         painter.setPen(Qt::white);
@@ -341,7 +345,7 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
         }
         if (!pickable) {
             painter.setFont(theme::iconFont(16));
-            painter.setPen(QColor(255, 255, 255, 150));
+            painter.setPen(theme::argb(theme::colors::pokerNote));
             painter.drawText(QRectF(row.right() - 26, row.top(), 20, row.height()), Qt::AlignCenter,
                              theme::icon(kPokerInfo));
         }
@@ -353,19 +357,19 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
 void PokerGambitDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 170));
+    painter.fillRect(rect(), theme::argb(theme::colors::pokerShade));
     const QRectF frame = box();
-    painter.setBrush(theme::argb(0xFF1A1A2E));
-    painter.setPen(QPen(theme::argb(0xFFFFB300), 2));
+    painter.setBrush(theme::argb(theme::colors::pokerBoxFill));
+    painter.setPen(QPen(theme::argb(theme::colors::pokerGold), 2));
     painter.drawRoundedRect(frame, 14, 14);
     painter.setClipRect(frame);
     // Header.
-    const QFont headerFont = theme::displayFont(22, 700);
+    const QFont headerFont = theme::displayFont(theme::type::banner, 700);
     const QString header = QStringLiteral("JOKER'S GAMBIT");
     const double headerWidth = QFontMetricsF(headerFont).horizontalAdvance(header);
     const QRectF headerBox(frame.left(), frame.top() + 12, frame.width(), 32);
     painter.setFont(theme::iconFont(24));
-    painter.setPen(theme::argb(0xFFFFB300));
+    painter.setPen(theme::argb(theme::colors::pokerGold));
     painter.drawText(QRectF(frame.center().x() - headerWidth / 2 - 36, headerBox.top(), 28, 32), Qt::AlignCenter,
                      theme::icon(kPokerDice));
     painter.drawText(QRectF(frame.center().x() + headerWidth / 2 + 8, headerBox.top(), 28, 32), Qt::AlignCenter,
@@ -377,16 +381,18 @@ void PokerGambitDialog::paintEvent(QPaintEvent*) {
     // The VS badge between the columns.
     const QRectF own = columnRect(true);
     const QRectF vs(own.right() + 8, own.center().y() - 16, 32, 32);
-    painter.setBrush(theme::argb(0xFFFFB300));
+    painter.setBrush(theme::argb(theme::colors::pokerGold));
     painter.setPen(Qt::NoPen);
     painter.drawEllipse(vs);
     painter.setPen(Qt::black);
-    painter.setFont(theme::plainFont(12, true));
+    painter.setFont(theme::plainFont(theme::type::small, true));
     painter.drawText(vs, Qt::AlignCenter, QStringLiteral("VS"));
     // The result banner, or the blank that stands for it.
     const QRectF banner(frame.left() + 16, own.bottom() + 8, frame.width() - 32, 40);
     if (resultShown_) {
-        const quint32 color = hands_.comparison == 0 ? 0xFF42A5F5 : (hands_.comparison < 0 ? 0xFFEF5350 : 0xFF66BB6A);
+        const quint32 color = hands_.comparison == 0
+                                  ? theme::colors::pokerTie
+                                  : (hands_.comparison < 0 ? theme::colors::pokerLosingLine : theme::colors::pokerWin);
         const char16_t icon =
             hands_.comparison == 0 ? kPokerHandshake : (hands_.comparison < 0 ? kPokerSad : kPokerTrophy);
         painter.save();
@@ -394,7 +400,7 @@ void PokerGambitDialog::paintEvent(QPaintEvent*) {
         painter.setBrush(theme::withAlpha(theme::argb(color), 0.18));
         painter.setPen(QPen(theme::argb(color), 1.5));
         painter.drawRoundedRect(banner, 8, 8);
-        const QFont font = theme::plainFont(15, true);
+        const QFont font = theme::plainFont(theme::type::body, true);
         const double w = QFontMetricsF(font).horizontalAdvance(resultText());
         painter.setFont(theme::iconFont(22));
         painter.setPen(theme::argb(color));

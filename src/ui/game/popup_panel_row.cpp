@@ -8,6 +8,7 @@
 #include "ui/game/popup_badge_label.h"
 #include "ui/game/selection_popup.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -117,19 +118,19 @@ void PopupPanelRow::paintEvent(QPaintEvent*) {
         const QRectF disc(leading.center().x() - 8, leading.center().y() - 8, 16, 16);
         if (*panel_.marker) {
             painter.setPen(Qt::NoPen);
-            painter.setBrush(theme::argb(0xFFFFCA28));
+            painter.setBrush(theme::argb(theme::colors::panelRowChosen));
             painter.drawEllipse(disc);
-            painter.setPen(theme::argb(0xFF212121));
+            painter.setPen(theme::argb(theme::colors::panelRowTick));
             painter.setFont(theme::iconFont(13));
             painter.drawText(disc, Qt::AlignCenter, theme::icon(0xe5ca));
         } else {
-            painter.setPen(QPen(theme::argb(0xFF9E9E9E), 1.5));
+            painter.setPen(QPen(theme::argb(theme::colors::secondaryText), 1.5));
             painter.setBrush(Qt::NoBrush);
             painter.drawEllipse(disc.adjusted(1, 1, -1, -1));
         }
     } else if (!panel_.glyph.isEmpty()) {
         painter.setPen(Qt::white);
-        painter.setFont(theme::plainFont(16));
+        painter.setFont(theme::plainFont(theme::type::lead));
         painter.drawText(leading, Qt::AlignCenter, panel_.glyph);
     } else if (panel_.icon) {
         painter.setPen(theme::argb(panel_.iconColor));

@@ -8,6 +8,7 @@
 
 #include "ui/game/box_shadow.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -29,11 +30,11 @@ QColor twoLegColors(double t, double weight, quint32 a, quint32 b, quint32 c) {
 RelicLook RelicLook::of(bool activating, std::optional<double> flash, double pulse) {
     RelicLook look;
     if (!activating) {
-        look.background = theme::withAlpha(theme::argb(0xFFFF6F00), 0.30);
-        look.border = theme::withAlpha(theme::argb(0xFFFFA000), 0.50);
+        look.background = theme::withAlpha(theme::argb(theme::colors::relicFill), 0.30);
+        look.border = theme::withAlpha(theme::argb(theme::colors::relicOutline), 0.50);
         look.borderWidth = 0.5;
-        look.text = theme::argb(0xFFFFD54F);
-        look.icon = theme::argb(0xFFFFC107);
+        look.text = theme::argb(theme::colors::relicText);
+        look.icon = theme::argb(theme::colors::relicIconMark);
         return look;
     }
     const double eased = easing::easeInOut(std::clamp(pulse, 0.0, 1.0));
@@ -42,23 +43,26 @@ RelicLook RelicLook::of(bool activating, std::optional<double> flash, double pul
     look.bold = true;
     if (flash) {
         const double f = easing::easeOut(std::clamp(*flash, 0.0, 1.0));
-        look.background =
-            theme::withAlpha(twoLegColors(f, 0.35, 0xFFFF6F00, 0xFFFFF8E1, 0xFFFF8F00), std::clamp(glow, 0.6, 1.0));
-        look.border = twoLegColors(f, 0.30, 0xFFFFA000, 0xFFFFFFFF, 0xFFFFB300);
+        look.background = theme::withAlpha(twoLegColors(f, 0.35, theme::colors::relicFill,
+                                                        theme::colors::relicFlareLight, theme::colors::relicFlareDeep),
+                                           std::clamp(glow, 0.6, 1.0));
+        look.border =
+            twoLegColors(f, 0.30, theme::colors::relicOutline, theme::colors::white, theme::colors::relicFlareOutline);
         look.borderWidth = twoLegs(f, 0.30, 0.5, 3.0, 1.5);
-        look.text = twoLegColors(f, 0.30, 0xFFFFD54F, 0xFFFFFFFF, 0xFFFFECB3);
+        look.text =
+            twoLegColors(f, 0.30, theme::colors::relicText, theme::colors::white, theme::colors::relicFlareText);
         look.icon = look.text;
         look.shadow = theme::withAlpha(Qt::white, glow * 0.4);
         look.shadowSpread = 2;
         look.shadowBlur = 10;
         return look;
     }
-    look.background = theme::withAlpha(theme::argb(0xFFFF8F00), glow);
-    look.border = theme::withAlpha(theme::argb(0xFFFFB300), glow);
+    look.background = theme::withAlpha(theme::argb(theme::colors::relicFlareDeep), glow);
+    look.border = theme::withAlpha(theme::argb(theme::colors::relicFlareOutline), glow);
     look.borderWidth = 1.5;
-    look.text = theme::argb(0xFFFFECB3);
-    look.icon = theme::argb(0xFFFFD54F);
-    look.shadow = theme::withAlpha(theme::argb(0xFFFFC107), glow * 0.4);
+    look.text = theme::argb(theme::colors::relicFlareText);
+    look.icon = theme::argb(theme::colors::relicText);
+    look.shadow = theme::withAlpha(theme::argb(theme::colors::relicIconMark), glow * 0.4);
     look.shadowSpread = 1;
     look.shadowBlur = 6;
     return look;

@@ -13,6 +13,7 @@
 #include "ui/game/selection_popup.h"
 #include "ui/player_words.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -37,16 +38,16 @@ protected:
         const CardModel& card = *card_;
         const QColor karma = theme::argb(cardFaceKarmaColor(card.karma));
         const QRectF tile = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -8.5);
-        painter.setBrush(QColor(0, 0, 0, 97));
+        painter.setBrush(theme::argb(theme::colors::scrapCardShadow));
         painter.setPen(QPen(theme::withAlpha(karma, 0.5), 1));
         painter.drawRoundedRect(tile, 6, 6);
         const QRectF inner = tile.adjusted(8, 8, -8, -8);
         const QRectF cost(inner.left(), inner.center().y() - 14, 28, 28);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::argb(0xFF1976D2));
+        painter.setBrush(theme::argb(theme::colors::scrapCountBadge));
         painter.drawEllipse(cost);
         painter.setPen(Qt::white);
-        painter.setFont(theme::plainFont(12, true));
+        painter.setFont(theme::plainFont(theme::type::small, true));
         painter.drawText(cost, Qt::AlignCenter, QString::number(card.cost));
         const char16_t icon = card.isUnit() ? kScrapPerson : (card.type == "spell" ? kScrapWand : kScrapHelpOutline);
         painter.setFont(theme::iconFont(20));
@@ -59,26 +60,26 @@ protected:
                                       .arg(card.stats->atk.value_or(0))
                                       .arg(card.stats->def.value_or(0))
                                       .arg(card.stats->hp);
-            const QFont font = theme::plainFont(10, false);
+            const QFont font = theme::plainFont(theme::type::tag, false);
             const double w = QFontMetricsF(font).horizontalAdvance(stats) + 12;
             const QRectF box(inner.right() - w, inner.center().y() - 9, w, 18);
             painter.setPen(Qt::NoPen);
-            painter.setBrush(QColor(0, 0, 0, 66));
+            painter.setBrush(theme::argb(theme::colors::scrapCardCover));
             painter.drawRoundedRect(box, 4, 4);
             painter.setFont(font);
-            painter.setPen(QColor(255, 255, 255, 179));
+            painter.setPen(theme::argb(theme::colors::scrapCardText));
             painter.drawText(box, Qt::AlignCenter, stats);
             right = box.left() - 8;
         }
         const double left = cost.right() + 12 + 20 + 12;
         const QRectF text(left, inner.top(), std::max(0.0, right - left), inner.height());
-        const QFont nameFont = theme::plainFont(12, true);
+        const QFont nameFont = theme::plainFont(theme::type::small, true);
         painter.setFont(nameFont);
         painter.setPen(Qt::white);
         painter.drawText(
             QRectF(text.left(), text.top(), text.width(), text.height() / 2), Qt::AlignLeft | Qt::AlignBottom,
             QFontMetricsF(nameFont).elidedText(QString::fromStdString(card.name), Qt::ElideRight, text.width()));
-        painter.setFont(theme::plainFont(9, false));
+        painter.setFont(theme::plainFont(theme::type::note, false));
         painter.setPen(karma);
         painter.drawText(
             QRectF(text.left(), text.center().y(), text.width(), text.height() / 2), Qt::AlignLeft | Qt::AlignTop,
@@ -95,7 +96,7 @@ ScrapPileDialog::ScrapPileDialog(const PlayerState& player, QWidget* parent)
     : QWidget(parent),
       title_(QString::fromStdString(player.name) + QStringLiteral("'s Scrap Pile")),
       cards_(player.scrapPile.begin(), player.scrapPile.end()) {
-    close_ = new GameActionButton(QString(), kScrapClose, 0xFF424242, this);
+    close_ = new GameActionButton(QString(), kScrapClose, theme::colors::plainButton, this);
     connect(close_, &QAbstractButton::clicked, this, [this] {
         hide();
         deleteLater();
@@ -143,28 +144,28 @@ void ScrapPileDialog::mousePressEvent(QMouseEvent* event) {
 void ScrapPileDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 150));
+    painter.fillRect(rect(), theme::argb(theme::colors::scrapShade));
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::argb(0xFF212121));
+    painter.setBrush(theme::argb(theme::colors::scrapBoxFill));
     painter.drawRoundedRect(box(), 12, 12);
     const QRectF frame = box().adjusted(16, 16, -16, -16);
     painter.setFont(theme::iconFont(22));
-    painter.setPen(theme::argb(0xFFFFA726));
+    painter.setPen(theme::argb(theme::colors::scrapTitle));
     painter.drawText(QRectF(frame.left(), frame.top(), 24, 28), Qt::AlignCenter, theme::icon(kScrapBin));
-    const QFont titleFont = theme::plainFont(18, true);
+    const QFont titleFont = theme::plainFont(theme::type::section, true);
     painter.setFont(titleFont);
     painter.setPen(Qt::white);
     const QRectF title(frame.left() + 32, frame.top(), frame.width() - 32 - 40, 28);
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(titleFont).elidedText(title_, Qt::ElideRight, title.width()));
-    painter.setFont(theme::plainFont(12, false));
-    painter.setPen(QColor(255, 255, 255, 153));
+    painter.setFont(theme::plainFont(theme::type::small, false));
+    painter.setPen(theme::argb(theme::colors::scrapText));
     painter.drawText(QRectF(frame.left(), frame.top() + 36, frame.width(), 18), Qt::AlignLeft | Qt::AlignVCenter,
                      countText());
-    painter.fillRect(QRectF(frame.left(), frame.top() + 66, frame.width(), 1), QColor(255, 255, 255, 61));
+    painter.fillRect(QRectF(frame.left(), frame.top() + 66, frame.width(), 1), theme::argb(theme::colors::scrapRule));
     if (cards_.empty()) {
-        painter.setFont(theme::plainFont(14, false));
-        painter.setPen(QColor(255, 255, 255, 97));
+        painter.setFont(theme::plainFont(theme::type::control, false));
+        painter.setPen(theme::argb(theme::colors::scrapEmptyText));
         painter.drawText(QRectF(frame.left(), frame.top() + 80, frame.width(), frame.height() - 80), Qt::AlignCenter,
                          QStringLiteral("Scrap pile is empty"));
     }

@@ -18,6 +18,7 @@
 #include "ui/game/popup_panel_row.h"
 #include "ui/layout_clamp.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -117,7 +118,7 @@ void GameActionButton::paintEvent(QPaintEvent*) {
     else if (isDown())
         fill = fill.darker(120);
     else if (underMouse())
-        fill = fill.alpha() == 0 ? QColor(255, 255, 255, 24) : fill.lighter(115);
+        fill = fill.alpha() == 0 ? theme::argb(theme::colors::popupHoverFill) : fill.lighter(115);
     const double inset = std::max(1.0, look_.borderWidth / 2);
     const QRectF box = QRectF(rect()).adjusted(inset, inset, -inset, -inset);
     if (active_ && look_.activeBorder)
@@ -130,7 +131,7 @@ void GameActionButton::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, look_.radius, look_.radius);
-    QColor ink = isEnabled() ? QColor(Qt::white) : QColor(255, 255, 255, 97);
+    QColor ink = isEnabled() ? QColor(Qt::white) : theme::argb(theme::colors::popupOffChipText);
     ink.setAlphaF(static_cast<float>(ink.alphaF() * look_.inkOpacity));
     painter.setPen(ink);
     const QFont font = labelFont();
@@ -200,7 +201,7 @@ QPointF placeSelectionPopup(const QRectF& anchor, QSizeF popup, QSizeF body, dou
 
 GameActionButton::Look popupButtonLook(PopupButton::Form form) {
     GameActionButton::Look look;
-    look.activeBorder = 0xFFFFFFFF;
+    look.activeBorder = theme::colors::white;
     look.displayFont = false;
     switch (form) {
         case PopupButton::Form::normal:
@@ -255,7 +256,7 @@ GameActionButton::Look popupButtonLook(PopupButton::Form form) {
             look = {.iconSize = 14, .labelSize = 12, .radius = 6, .paddingX = 12, .paddingY = 4, .height = 34};
             break;
     }
-    look.activeBorder = 0xFFFFFFFF;
+    look.activeBorder = theme::colors::white;
     look.displayFont = false;
     return look;
 }
@@ -271,9 +272,10 @@ SelectionPopup::SelectionPopup(QWidget* parent) : QWidget(parent) {
     scroll_->setStyleSheet(
         QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
                        "QScrollBar:vertical { width: 6px; background: transparent; margin: 0 0 0 0; }"
-                       "QScrollBar::handle:vertical { background: #757575; min-height: 24px; border-radius: 3px; }"
+                       "QScrollBar::handle:vertical { background: %1; min-height: 24px; border-radius: 3px; }"
                        "QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }"
-                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }"));
+                       "QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: none; }")
+            .arg(theme::css(theme::colors::popupRowBorder)));
     content_ = new QWidget;
     new QVBoxLayout(content_);
     scroll_->setWidget(content_);
@@ -511,7 +513,7 @@ void SelectionPopup::paintEvent(QPaintEvent*) {
     const double radius = large ? 14 : compact ? 8 : 10;
     const QRectF frame = QRectF(rect()).adjusted(border / 2, border / 2, -border / 2, -border / 2);
     painter.setPen(QPen(theme::withAlpha(accent, 0.7), border));
-    painter.setBrush(theme::argb(0xFF212121));
+    painter.setBrush(theme::argb(theme::colors::popupBoxFill));
     painter.drawRoundedRect(frame, radius, radius);
     const QMargins margins = frameMargins();
     if (compact) {
@@ -520,7 +522,7 @@ void SelectionPopup::paintEvent(QPaintEvent*) {
         painter.setPen(accent);
         painter.setFont(theme::iconFont(14));
         painter.drawText(QRectF(margins.left(), 8, 14, 16), Qt::AlignCenter, theme::icon(glyph));
-        painter.setFont(theme::plainFont(11, true));
+        painter.setFont(theme::plainFont(theme::type::caption, true));
         painter.drawText(QRectF(margins.left() + 18, 8, width() - margins.left() - 26, 16),
                          Qt::AlignLeft | Qt::AlignVCenter, model_.title);
         return;

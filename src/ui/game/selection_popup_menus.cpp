@@ -9,6 +9,7 @@
 #include "match/item_system_executor.h"
 #include "model/game_state.h"
 #include "rules/activated_ability_system.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace popup_menus {
@@ -90,24 +91,27 @@ PopupPanel itemRow(UnifiedGameController& c, const PopupUnit& unit, std::int64_t
     PopupPanel row;
     row.glyph = itemSlotGlyph(card);
     row.title = menuText(card.name);
-    row.border = possessed ? 0xFFAB47BC : 0xFF00796B;
+    row.border = possessed ? theme::colors::popupPossessedBorder : theme::colors::popupItemAccent;
     if (item.currentCooldown > 0)
-        row.notes.push_back(
-            {.text = QStringLiteral("CD: %1").arg(item.currentCooldown), .color = 0xFFFFB74D, .size = 10});
+        row.notes.push_back({.text = QStringLiteral("CD: %1").arg(item.currentCooldown),
+                             .color = theme::colors::popupWarningText,
+                             .size = 10});
     if (possessed && item.possessedHp)
-        row.notes.push_back({.text = QStringLiteral("HP: %1").arg(*item.possessedHp), .color = 0xFFBA68C8, .size = 10});
+        row.notes.push_back({.text = QStringLiteral("HP: %1").arg(*item.possessedHp),
+                             .color = theme::colors::popupPossessedText,
+                             .size = 10});
     if (!item.canActivate())
         return row;
     if (ItemSystemExecutor::isBattlePhaseOnly(card)) {
         row.chip = PopupBadge{.form = PopupBadge::Form::chip,
                               .text = QStringLiteral("Battle"),
                               .icon = icon::flash,
-                              .color = 0xFFFFB74D,
-                              .fill = 0xB3E65100,
+                              .color = theme::colors::popupWarningText,
+                              .fill = theme::colors::popupCooldownFill,
                               .tooltip = QStringLiteral("Use during Battle Phase")};
         return row;
     }
-    PopupButton use = compactButton(QStringLiteral("USE"), icon::flash, 0xFF388E3C,
+    PopupButton use = compactButton(QStringLiteral("USE"), icon::flash, theme::colors::popupConfirmButton,
                                     thenClose([&c, unit, slot] { c.onUseItem(unit, slot); }, actions));
     use.name = QStringLiteral("item:%1").arg(slot);
     row.action = std::move(use);
@@ -119,20 +123,21 @@ PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size
     const AbilityCheckResult check = MatchView(c).activatedAbilityCheck(*unit, index);
     PopupPanel row;
     row.icon = abilityCostGlyph(ability.costType());
-    row.iconColor = check.canUse ? 0xFFFFD54F : 0xFF9E9E9E;
+    row.iconColor = check.canUse ? theme::colors::popupAbilityIcon : theme::colors::secondaryText;
     row.title =
         ability.description().empty() ? abilityDisplayName(ability.effectType()) : menuText(ability.description());
-    row.titleColor = check.canUse ? 0xFFFFFFFF : 0xFFBDBDBD;
+    row.titleColor = check.canUse ? theme::colors::white : theme::colors::softText;
     row.titleLines = 2;
-    row.border = check.canUse ? 0xFFFFA000 : 0xFF757575;
+    row.border = check.canUse ? theme::colors::popupActivateButton : theme::colors::popupRowBorder;
     if (!check.canUse && check.reason)
-        row.notes.push_back({.text = menuText(*check.reason), .color = 0xFFE57373, .size = 10});
+        row.notes.push_back({.text = menuText(*check.reason), .color = theme::colors::popupRefusalText, .size = 10});
     std::function<void()> press;
     if (ability.costType() == AbilityCostType::discardCard)
         press = [&c] { c.interaction()->showUnitAbilitiesMenu(); };
     else
         press = thenClose([&c, unit, index] { c.onUseUnitAbility(unit, static_cast<std::int64_t>(index)); }, actions);
-    PopupButton use = compactButton(QStringLiteral("USE"), icon::flash, check.canUse ? 0xFFFFA000 : kGrey, press);
+    PopupButton use = compactButton(QStringLiteral("USE"), icon::flash,
+                                    check.canUse ? theme::colors::popupActivateButton : kGrey, press);
     use.enabled = check.canUse;
     use.reason = check.reason ? menuText(*check.reason) : QStringLiteral("Cannot use ability");
     use.name = QStringLiteral("ability:%1").arg(index);
@@ -158,25 +163,27 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
         input.abilityDiscardCardIndex().value_or(-1) < held ? input.abilityDiscardCardIndex().value_or(-1) : -1;
     model.kind = SelectionPopupModel::Kind::discardCard;
     model.title = QStringLiteral("Select Card to Discard");
-    model.accent = 0xFFFFC107;
-    model.blocks.emplace_back(PopupText{.text = menuText(first->description()), .color = 0xFFFFE082});
+    model.accent = theme::colors::popupDiscardAccent;
+    model.blocks.emplace_back(
+        PopupText{.text = menuText(first->description()), .color = theme::colors::popupPromptText});
     for (int index = 0; index < static_cast<int>(hand.size()); ++index) {
         const CardModel& card = *hand[static_cast<std::size_t>(index)];
         const bool picked = chosen == index;
         PopupPanel row;
         row.title = menuText(card.name) + QStringLiteral(" (%1⚡)").arg(card.cost);
-        row.titleColor = picked ? 0xFFFFFFFF : 0xFFE0E0E0;
-        row.fill = picked ? 0x99FF6F00 : 0x80424242;
-        row.border = picked ? 0xFFFFCA28 : 0xFF757575;
+        row.titleColor = picked ? theme::colors::white : theme::colors::lightText;
+        row.fill = picked ? theme::colors::popupPickedFill : theme::colors::popupUnpickedFill;
+        row.border = picked ? theme::colors::popupPickedBorder : theme::colors::popupRowBorder;
         row.borderWidth = picked ? 2 : 1;
         row.marker = picked;
         row.press = [&input, index] { input.selectAbilityDiscardCard(index); };
         model.blocks.emplace_back(std::move(row));
     }
     if (hand.empty())
-        model.blocks.emplace_back(PopupText{.text = QStringLiteral("No cards in hand!"), .color = 0xFFE57373});
+        model.blocks.emplace_back(
+            PopupText{.text = QStringLiteral("No cards in hand!"), .color = theme::colors::popupRefusalText});
     std::shared_ptr<const CardModel> discard = chosen >= 0 ? hand[static_cast<std::size_t>(chosen)] : nullptr;
-    PopupButton confirm = compactButton(QStringLiteral("CONFIRM"), icon::check, 0xFF388E3C,
+    PopupButton confirm = compactButton(QStringLiteral("CONFIRM"), icon::check, theme::colors::popupConfirmButton,
                                         thenClose(
                                             [&c, unit, abilityIndex, discard] {
                                                 c.onUseUnitAbility(unit, abilityIndex, discard);
@@ -237,23 +244,25 @@ void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
     }
     model.kind = SelectionPopupModel::Kind::mainPhaseUnit;
     model.title = menuText(unit->card->name);
-    model.accent = 0xFF009688;
+    model.accent = theme::colors::popupUnitAccent;
     if (unit->hasItemSlots()) {
         const std::vector<const EquippedItem*> items = unit->getAllEquippedItems();
         model.blocks.emplace_back(
             PopupText{.text = QStringLiteral("Items: %1/%2").arg(items.size()).arg(unit->itemSlotCount()),
-                      .color = 0xFF4DB6AC,
+                      .color = theme::colors::popupItemsHeading,
                       .bold = true,
                       .icon = icon::box});
         for (const auto& [slot, item] : unit->equippedItems)
             model.blocks.emplace_back(itemRow(c, unit, slot, item, actions));
         if (items.empty())
-            model.blocks.emplace_back(
-                PopupText{.text = QStringLiteral("No items equipped"), .color = 0xFF9E9E9E, .italic = true});
+            model.blocks.emplace_back(PopupText{
+                .text = QStringLiteral("No items equipped"), .color = theme::colors::secondaryText, .italic = true});
     }
     if (!abilities.empty()) {
-        model.blocks.emplace_back(
-            PopupText{.text = QStringLiteral("Abilities"), .color = 0xFFFFD54F, .bold = true, .icon = icon::sparkle});
+        model.blocks.emplace_back(PopupText{.text = QStringLiteral("Abilities"),
+                                            .color = theme::colors::popupAbilityIcon,
+                                            .bold = true,
+                                            .icon = icon::sparkle});
         for (std::size_t index = 0; index < abilities.size(); ++index)
             model.blocks.emplace_back(abilityRow(c, unit, index, abilities[index], actions));
     }
@@ -265,7 +274,7 @@ void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const Popup
     model.kind = SelectionPopupModel::Kind::items;
     model.frame = SelectionPopupModel::Frame::compactItems;
     model.title = QStringLiteral("Use Item");
-    model.accent = 0xFF26A69A;
+    model.accent = theme::colors::popupItemsAccent;
     const MatchView view(c);
     const int flow = view.seatAsSeen(view.currentSeat()).flow;
     BoardInteraction& input = *c.interaction();
@@ -304,7 +313,7 @@ void attackKindsMenu(SelectionPopupModel& model, UnifiedGameController& c, const
     model.kind = SelectionPopupModel::Kind::attackKinds;
     model.frame = SelectionPopupModel::Frame::compactAttack;
     model.title = QStringLiteral("Attack");
-    model.accent = 0xFFEF5350;
+    model.accent = theme::colors::popupAttackAccent;
     std::vector<PopupRowItem> kinds;
     std::vector<std::string> reaching;
     for (const std::string& kind : unit->basicAttackManifests) {
@@ -348,19 +357,21 @@ void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     model.kind = SelectionPopupModel::Kind::flowChoice;
     model.frame = SelectionPopupModel::Frame::compactAttack;
     model.title = QStringLiteral("Attack");
-    model.accent = 0xFFEF5350;
+    model.accent = theme::colors::popupAttackAccent;
     const int flow = view.seatAsSeen(unit->owner).flow;
     const std::int64_t low = ability->minCost().value_or(1);
     const std::int64_t high = ability->maxCost().value_or(3);
     const std::int64_t scale = ability->scaleEffect().value_or(1);
-    model.blocks.emplace_back(PopupText{.text = QStringLiteral("Lumenar Mend"), .color = 0xFF80CBC4, .bold = true});
-    model.blocks.emplace_back(PopupText{.text = QStringLiteral("Flow: %1").arg(flow), .color = 0xFF64B5F6});
+    model.blocks.emplace_back(
+        PopupText{.text = QStringLiteral("Lumenar Mend"), .color = theme::colors::popupMendTitle, .bold = true});
+    model.blocks.emplace_back(
+        PopupText{.text = QStringLiteral("Flow: %1").arg(flow), .color = theme::colors::popupFlowText});
     for (std::int64_t amount = low; amount <= high; ++amount) {
         PopupButton choice;
         choice.form = PopupButton::Form::wide;
         choice.label = QStringLiteral("%1 Flow → Heal %2 HP").arg(amount).arg(scale * amount);
         choice.enabled = flow >= amount;
-        choice.color = choice.enabled ? 0xFF00796B : 0xFF424242;
+        choice.color = choice.enabled ? theme::colors::popupItemAccent : theme::colors::plainButton;
         choice.reason = QStringLiteral("Not enough Flow");
         choice.press = [&c, amount] { c.personInput().onAbilityCostSelected(static_cast<int>(amount)); };
         model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(choice)});
@@ -373,24 +384,24 @@ void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
                         const SelectionPopupActions& actions) {
     model.kind = SelectionPopupModel::Kind::berserk;
     model.title = menuText(unit->card->name);
-    model.accent = 0xFFFF5722;
+    model.accent = theme::colors::popupBerserkAccent;
     model.blocks.emplace_back(
         PopupBadge{.text = unit->hasStatus("feral") ? QStringLiteral("FERAL") : QStringLiteral("BERSERKED"),
                    .icon = icon::mind,
-                   .color = 0xFFFF8A65,
-                   .fill = 0xCCBF360C,
-                   .border = 0xFFFF7043});
+                   .color = theme::colors::popupBerserkText,
+                   .fill = theme::colors::popupBerserkFill,
+                   .border = theme::colors::popupBerserkBorder});
     const bool acting = MatchView(c).phase() == GamePhase::battlePhase && c.currentBattleUnit() &&
                         c.currentBattleUnit()->instanceId == unit->instanceId;
     model.blocks.emplace_back(PopupText{
         .text = acting ? QStringLiteral("Acting autonomously...") : QStringLiteral("This unit acts on its own"),
-        .color = 0xFFBDBDBD,
+        .color = theme::colors::softText,
         .italic = true});
     model.blocks.emplace_back(PopupText{.text = QStringLiteral("HP %1/%2 • SPD %3")
                                                     .arg(unit->currentHp)
                                                     .arg(unit->maxHp())
                                                     .arg(unit->effectiveSpeedWithItems()),
-                                        .color = 0xDDFFFFFF});
+                                        .color = theme::colors::popupNoteText});
     model.blocks.emplace_back(std::vector<PopupRowItem>{closeButton(c, actions, PopupButton::Form::compact)});
 }
 

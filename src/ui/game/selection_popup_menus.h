@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "ui/game/selection_popup_model.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -47,7 +48,7 @@ constexpr char16_t rotateRight = 0xe41a;  // rotate_right
 constexpr char16_t warning = 0xe002;      // a trap's warning triangle
 }  // namespace icon
 
-constexpr quint32 kGrey = 0xFF616161;
+constexpr quint32 kGrey = theme::colors::popupButtonOff;
 
 // A press that ends with the popup closing.
 std::function<void()> thenClose(std::function<void()> action, const SelectionPopupActions& actions);

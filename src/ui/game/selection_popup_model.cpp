@@ -9,6 +9,7 @@
 #include "rules/activated_ability_system.h"
 #include "rules/combat_system.h"
 #include "ui/game/selection_popup_menus.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -29,12 +30,12 @@ struct CastKind {
 
 CastKind castKindOf(const CardModel& card, bool handTribute) {
     if (handTribute && card.requiresTribute())
-        return {popupIcon::groupRemove, 0xFFD32F2F};
+        return {popupIcon::groupRemove, theme::colors::popupTributeCast};
     if (card.isUnit())
-        return {popupIcon::plusCircle, 0xFF388E3C};
+        return {popupIcon::plusCircle, theme::colors::popupUnitCast};
     if (card.isItem())
-        return {popupIcon::shield, 0xFF00796B};
-    return {popupIcon::wand, 0xFF7B1FA2};
+        return {popupIcon::shield, theme::colors::popupItemAccent};
+    return {popupIcon::wand, theme::colors::popupSpellCast};
 }
 
 PopupButton largeButton(const QString& label, char16_t glyph, quint32 color) {
@@ -49,8 +50,8 @@ PopupButton largeButton(const QString& label, char16_t glyph, quint32 color) {
 PopupBadge flowCostBadge(int cost) {
     return PopupBadge{.form = PopupBadge::Form::flowCost,
                       .text = QStringLiteral("%1 Flow").arg(cost),
-                      .color = 0xFFFFFFFF,
-                      .fill = 0xFF1565C0};
+                      .color = theme::colors::white,
+                      .fill = theme::colors::costBadge};
 }
 
 void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
@@ -58,7 +59,7 @@ void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popu
     const MatchView view(c);
     model.kind = SelectionPopupModel::Kind::enemy;
     model.title = popupText(unit->card->name);
-    model.accent = 0xFFF44336;
+    model.accent = theme::colors::popupEnemyAccent;
     const UnitVisibilityState visibility = view.visibilityOf(*unit);
     QString label;
     QString stats;
@@ -80,8 +81,9 @@ void enemyPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popu
                     .arg(printed ? QString::number(printed->hp) : QStringLiteral("?"));
     }
     const bool seen = visibility == UnitVisibilityState::visible;
-    model.blocks.emplace_back(PopupText{
-        .text = label + QStringLiteral(" • ") + stats, .color = seen ? 0x99FFFFFF : 0xFFFFCC80, .italic = !seen});
+    model.blocks.emplace_back(PopupText{.text = label + QStringLiteral(" • ") + stats,
+                                        .color = seen ? theme::colors::popupMutedText : theme::colors::popupUnknownText,
+                                        .italic = !seen});
     model.blocks.emplace_back(
         std::vector<PopupRowItem>{popup_menus::closeButton(c, actions, PopupButton::Form::iconOnly)});
 }
@@ -102,14 +104,16 @@ std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usa
     if (type == "none")
         return std::nullopt;
     PopupBadge chip;
-    quint32 color = 0xFF9E9E9E;
+    quint32 color = theme::colors::secondaryText;
     chip.icon = popupIcon::question;
     if (type == "pay_flow" || type == "discard_card" || type == "sacrifice_hp") {
         chip.text = QString::number(ability.costAmount());
-        color = type == "pay_flow" ? 0xFF42A5F5 : type == "discard_card" ? 0xFFFFA726 : 0xFFEF5350;
+        color = type == "pay_flow"       ? theme::colors::popupFlowCost
+                : type == "discard_card" ? theme::colors::popupDiscardCost
+                                         : theme::colors::popupHealthCost;
         chip.icon = type == "pay_flow" ? popupIcon::bolt : type == "discard_card" ? popupIcon::cards : popupIcon::heart;
     } else if (type == "tap") {
-        color = 0xFFFFCA28;
+        color = theme::colors::popupTapCost;
         chip.icon = popupIcon::pauseCircle;
     }
     if (usable) {
@@ -117,9 +121,9 @@ std::optional<PopupBadge> abilityCostChip(const BattleAbility& ability, bool usa
         chip.fill = (color & 0x00FFFFFF) | 0x4D000000;
         chip.border = (color & 0x00FFFFFF) | 0x99000000;
     } else {
-        chip.color = 0x61FFFFFF;
-        chip.fill = 0x339E9E9E;
-        chip.border = 0x4D9E9E9E;
+        chip.color = theme::colors::popupOffChipText;
+        chip.fill = theme::colors::popupOffChipFill;
+        chip.border = theme::colors::popupOffChipBorder;
     }
     return chip;
 }
@@ -149,20 +153,20 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
 
     model.kind = SelectionPopupModel::Kind::battle;
     model.title = popupText(unit->card->name);
-    model.accent = 0xFF2196F3;
+    model.accent = theme::colors::popupOwnAccent;
     PopupButton move;
     move.label = QStringLiteral("MOVE");
     move.icon = popupIcon::walk;
     move.enabled = canMove;
     move.active = input.showMoves();
-    move.color = input.showMoves() ? 0xFF4CAF50 : 0xFF546E7A;
+    move.color = input.showMoves() ? theme::colors::popupMoveOn : theme::colors::popupMoveOff;
     move.reason = QStringLiteral("Already moved");
     move.press = thenClose([&input] { input.toggleMoves(); }, actions);
 
     PopupButton attack;
     attack.icon = popupIcon::crosshair;
     attack.active = input.showAttacks();
-    attack.color = input.showAttacks() ? 0xFFE53935 : 0xFFC62828;
+    attack.color = input.showAttacks() ? theme::colors::popupAttackOn : theme::colors::popupAttackOff;
     attack.enabled = canAttack;
     if (severalKinds) {
         attack.label = QStringLiteral("ATTACK...");
@@ -187,7 +191,7 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         ability.label = QStringLiteral("ABILITY");
         ability.icon = popupIcon::sparkle;
         ability.enabled = check.canUse;
-        ability.color = check.canUse ? 0xFF7B1FA2 : kGrey;
+        ability.color = check.canUse ? theme::colors::popupSpellCast : kGrey;
         ability.reason = check.reason ? popupText(*check.reason) : QStringLiteral("Cannot use ability");
         ability.chip = abilityCostChip(*battleAbility, check.canUse);
         ability.press = [&c, unit] { spawnDetached(c.personInput().onUseBattleAbility(unit), "SelectionPopup"); };
@@ -197,14 +201,14 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         PopupButton items;
         items.label = QStringLiteral("ITEMS");
         items.icon = popupIcon::box;
-        items.color = 0xFF00796B;
+        items.color = theme::colors::popupItemAccent;
         items.press = [&input] { input.showItemsMenu(); };
         second.emplace_back(std::move(items));
     }
     PopupButton wait;
     wait.label = QStringLiteral("WAIT");
     wait.icon = popupIcon::hourglass;
-    wait.color = 0xFFF57C00;
+    wait.color = theme::colors::popupWaitButton;
     wait.press = thenClose([&c] { c.personInput().onWaitBattleAction(); }, actions);
     second.emplace_back(std::move(wait));
     model.blocks.emplace_back(std::move(second));
@@ -234,9 +238,9 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
         model.blocks.emplace_back(PopupBadge{.form = PopupBadge::Form::banner,
                                              .text = QStringLiteral("ALREADY EQUIPPED"),
                                              .icon = popupIcon::link,
-                                             .color = 0xFFFFB74D,
-                                             .fill = 0xCCE65100,
-                                             .border = 0xFFFB8C00});
+                                             .color = theme::colors::popupWarningText,
+                                             .fill = theme::colors::popupWarningFill,
+                                             .border = theme::colors::popupWarningBorder});
     std::vector<PopupRowItem> row;
     if (castable || equipped)
         row.emplace_back(flowCostBadge(cost));
@@ -257,7 +261,8 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
         const bool cells = !c.personInput().getValidTrapCells(*card).empty();
         const bool canSet = cells && current.flow >= trapCost;
         row.emplace_back(flowCostBadge(trapCost));
-        PopupButton set = largeButton(QStringLiteral("SET TRAP"), popupIcon::warning, canSet ? 0xFF7B1FA2 : kGrey);
+        PopupButton set =
+            largeButton(QStringLiteral("SET TRAP"), popupIcon::warning, canSet ? theme::colors::popupSpellCast : kGrey);
         set.enabled = canSet;
         set.reason = !cells ? QStringLiteral("No valid trap positions") : QStringLiteral("Not enough Flow");
         set.press = thenClose([&c] { c.personInput().onCastCard(); }, actions);
@@ -281,13 +286,15 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
         };
     };
     if (activatableSocket) {
-        PopupButton activate = largeButton(QStringLiteral("ACTIVATE"), popupIcon::eye, emptySlot ? 0xFFFFA000 : kGrey);
+        PopupButton activate = largeButton(QStringLiteral("ACTIVATE"), popupIcon::eye,
+                                           emptySlot ? theme::colors::popupActivateButton : kGrey);
         activate.enabled = emptySlot;
         activate.reason = QStringLiteral("No empty socket slots");
         activate.press = socketPress(true);
         row.emplace_back(std::move(activate));
     }
-    PopupButton socket = largeButton(QStringLiteral("SOCKET"), popupIcon::chip, emptySlot ? 0xFF00838F : kGrey);
+    PopupButton socket =
+        largeButton(QStringLiteral("SOCKET"), popupIcon::chip, emptySlot ? theme::colors::popupSocketButton : kGrey);
     socket.enabled = emptySlot;
     socket.reason = QStringLiteral("No empty socket slots");
     socket.press = socketPress(false);
@@ -316,9 +323,9 @@ void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const S
     model.blocks.emplace_back(PopupBadge{.form = PopupBadge::Form::socket,
                                          .text = QStringLiteral("Socket %1 (Face-Down)").arg(slot + 1),
                                          .icon = popupIcon::chip,
-                                         .color = 0xFF80DEEA,
-                                         .fill = 0xFF006064,
-                                         .border = 0xFF26C6DA});
+                                         .color = theme::colors::popupSocketText,
+                                         .fill = theme::colors::popupSocketFill,
+                                         .border = theme::colors::popupSocketBorder});
     const CastKind kind = castKindOf(card, false);
     PopupButton cast = largeButton(QStringLiteral("CAST"), kind.glyph, affordable ? kind.color : kGrey);
     cast.enabled = affordable;
@@ -335,7 +342,7 @@ void wallPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popup
     PopupButton demolish;
     demolish.label = QStringLiteral("DEMOLISH");
     demolish.icon = popupIcon::brokenImage;
-    demolish.color = 0xFFC62828;
+    demolish.color = theme::colors::popupAttackOff;
     demolish.press = thenClose([&c, unit] { c.onDemolishWall(unit); }, actions);
     model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(demolish)});
 }
@@ -382,10 +389,10 @@ std::vector<QString> SelectionPopupModel::texts() const {
 
 quint32 karmaAccent(const std::string& karma) {
     if (karma == "white")
-        return 0xFFFFC107;
+        return theme::colors::karmaWhite;
     if (karma == "black")
-        return 0xFF673AB7;
-    return 0xFF9E9E9E;
+        return theme::colors::karmaBlackMark;
+    return theme::colors::secondaryText;
 }
 
 SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const SelectionPopupActions& actions) {

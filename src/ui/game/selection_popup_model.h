@@ -8,6 +8,7 @@
 #include <vector>
 
 #include <QString>
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -26,9 +27,9 @@ struct PopupBadge {
     Form form = Form::chip;
     QString text{};
     char16_t icon = 0;
-    quint32 color = 0xFFFFFFFF;  // icon and text
-    quint32 fill = 0;            // 0: none
-    quint32 border = 0;          // 0: none
+    quint32 color = theme::colors::white;  // icon and text
+    quint32 fill = 0;                      // 0: none
+    quint32 border = 0;                    // 0: none
     QString tooltip{};
 };
 
@@ -47,7 +48,7 @@ struct PopupButton {
     Form form = Form::normal;
     QString label{};
     char16_t icon = 0;
-    quint32 color = 0xFF616161;
+    quint32 color = theme::colors::popupButtonOff;
     quint32 border = 0;  // 0: none (the prompts' buttons)
     bool enabled = true;
     bool active = false;
@@ -69,7 +70,7 @@ struct PopupButton {
 // A line of text.
 struct PopupText {
     QString text{};
-    quint32 color = 0x99FFFFFF;
+    quint32 color = theme::colors::popupMutedText;
     bool bold = false;
     bool italic = false;
     int size = 11;
@@ -80,13 +81,13 @@ struct PopupText {
 struct PopupPanel {
     QString glyph{};    // an emoji glyph, or
     char16_t icon = 0;  // an icon
-    quint32 iconColor = 0xFFFFFFFF;
+    quint32 iconColor = theme::colors::white;
     QString title{};
-    quint32 titleColor = 0xFFFFFFFF;
+    quint32 titleColor = theme::colors::white;
     int titleLines = 1;  // cut with an ellipsis beyond
     std::vector<PopupText> notes{};
-    quint32 fill = 0xB3424242;
-    quint32 border = 0xFF757575;
+    quint32 fill = theme::colors::popupRowFill;
+    quint32 border = theme::colors::popupRowBorder;
     double borderWidth = 1;
     // The round marker of a choice, empty or checked.
     std::optional<bool> marker{};
@@ -124,7 +125,7 @@ struct SelectionPopupModel {
     Kind kind = Kind::none;
     Frame frame = Frame::normal;
     QString title{};
-    quint32 accent = 0xFF9E9E9E;
+    quint32 accent = theme::colors::secondaryText;
     std::vector<PopupBlock> blocks{};
     // Done once after the frame in which the popup was shown (a sole attack kind is chosen by itself).
     std::function<void()> afterFrame{};

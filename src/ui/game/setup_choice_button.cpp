@@ -6,12 +6,13 @@
 #include <QPainter>
 
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kSetupOffGrey = 0xFF9E9E9E;
-constexpr quint32 kSetupOffBorder = 0xFF616161;
+constexpr quint32 kSetupOffGrey = theme::colors::secondaryText;
+constexpr quint32 kSetupOffBorder = theme::colors::setupChoiceOffBorder;
 
 }  // namespace
 
@@ -83,7 +84,7 @@ void SetupChoiceButton::paintRow(QPainter& painter) {
         painter.drawRoundedRect(box, radius, radius);
     } else if (underMouse() && isEnabled()) {
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(255, 255, 255, 12));
+        painter.setBrush(theme::argb(theme::colors::setupChoiceFill));
         painter.drawRoundedRect(box, radius, radius);
     }
     if (hasFocus()) {

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QString>
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -45,9 +46,9 @@ private:
     bool showsSubtitle_ = true;
     bool sideBySide_ = false;
     double scale_ = 1;
-    quint32 primary_ = 0xFFFF9800;
-    quint32 accent_ = 0xFFFFB74D;
-    quint32 chipColor_ = 0xFFFFB74D;
+    quint32 primary_ = theme::colors::modeFullPrimary;
+    quint32 accent_ = theme::colors::modeFullAccent;
+    quint32 chipColor_ = theme::colors::modeFullAccent;
     char16_t icon_ = 0;
 };
 

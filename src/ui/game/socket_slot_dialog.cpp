@@ -9,6 +9,7 @@
 #include "model/socketed_card.h"
 #include "ui/game/selection_popup.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -23,7 +24,9 @@ constexpr char16_t kBoltGlyph = 0xea0b;
 constexpr char16_t kFlashGlyph = 0xe3e7;
 constexpr char16_t kLoopGlyph = 0xe040;
 constexpr char16_t kArrowGlyph = 0xe5c8;  // arrow_forward
-constexpr std::array<quint32, 5> kSlotColors{0xFF00BCD4, 0xFF9C27B0, 0xFFFF9800, 0xFF4CAF50, 0xFFE91E63};
+constexpr std::array<quint32, 5> kSlotColors{theme::colors::slotCyan, theme::colors::slotPurple,
+                                             theme::colors::slotOrange, theme::colors::slotGreen,
+                                             theme::colors::slotPink};
 
 // One slot of the dialog: a numbered disc, then "Empty - Click to assign" and an arrow in the slot's
 // colour, or the occupant's name tagged "OCCUPIED" in greys (no tap).
@@ -47,8 +50,9 @@ protected:
         const bool empty = isEnabled();
         const QColor slot = theme::argb(color());
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.setPen(empty ? QPen(slot, 2) : QPen(theme::argb(0xFF757575), 1));
-        painter.setBrush(empty ? theme::withAlpha(slot, underMouse() ? 0.3 : 0.15) : theme::argb(0xFF424242));
+        painter.setPen(empty ? QPen(slot, 2) : QPen(theme::argb(theme::colors::slotTakenOutline), 1));
+        painter.setBrush(empty ? theme::withAlpha(slot, underMouse() ? 0.3 : 0.15)
+                               : theme::argb(theme::colors::slotTakenFill));
         painter.drawRoundedRect(box, 8, 8);
         if (hasFocus()) {
             painter.setPen(QPen(theme::argb(theme::colors::focusRing), 1, Qt::DashLine));
@@ -57,16 +61,16 @@ protected:
         }
         const QRectF disc(box.left() + 12, box.center().y() - 16, 32, 32);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(empty ? slot : theme::argb(0xFF616161));
+        painter.setBrush(empty ? slot : theme::argb(theme::colors::slotTakenBadge));
         painter.drawEllipse(disc);
-        painter.setPen(empty ? QColor(Qt::white) : theme::argb(0xFF9E9E9E));
-        painter.setFont(theme::plainFont(14, true));
+        painter.setPen(empty ? QColor(Qt::white) : theme::argb(theme::colors::secondaryText));
+        painter.setFont(theme::plainFont(theme::type::control, true));
         painter.drawText(disc, Qt::AlignCenter, QString::number(index_ + 1));
         double x = disc.right() + 12;
         const double right = box.right() - 12;
         if (empty) {
             painter.setPen(slot);
-            QFont label = theme::plainFont(13);
+            QFont label = theme::plainFont(theme::type::detail);
             label.setWeight(QFont::Medium);
             painter.setFont(label);
             painter.drawText(QRectF(x, box.top(), right - x - 22, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
@@ -76,22 +80,22 @@ protected:
                              theme::icon(kArrowGlyph));
             return;
         }
-        painter.setPen(theme::argb(0xFF9E9E9E));
+        painter.setPen(theme::argb(theme::colors::secondaryText));
         painter.setFont(theme::iconFont(16));
         painter.drawText(QRectF(x, box.top(), 16, box.height()), Qt::AlignCenter,
                          theme::icon(oneShot_ ? kFlashGlyph : kLoopGlyph));
         x += 24;
-        const QFont tagFont = theme::plainFont(10, true);
+        const QFont tagFont = theme::plainFont(theme::type::tag, true);
         const double tagWidth = QFontMetricsF(tagFont).horizontalAdvance(QStringLiteral("OCCUPIED")) + 12;
         const QRectF tag(right - tagWidth, box.center().y() - 9, tagWidth, 18);
-        const QFont name = theme::plainFont(13);
+        const QFont name = theme::plainFont(theme::type::detail);
         painter.setFont(name);
         painter.drawText(QRectF(x, box.top(), tag.left() - 8 - x, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetricsF(name).elidedText(text(), Qt::ElideRight, tag.left() - 8 - x));
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::argb(0xFF616161));
+        painter.setBrush(theme::argb(theme::colors::slotTakenBadge));
         painter.drawRoundedRect(tag, 4, 4);
-        painter.setPen(theme::argb(0xFFBDBDBD));
+        painter.setPen(theme::argb(theme::colors::softText));
         painter.setFont(tagFont);
         painter.drawText(tag, Qt::AlignCenter, QStringLiteral("OCCUPIED"));
     }
@@ -128,7 +132,7 @@ SocketSlotDialog::SocketSlotDialog(const PlayerState& player, const CardModel& c
         });
         slots_[static_cast<std::size_t>(slot)] = row;
     }
-    cancel_ = new GameActionButton(QStringLiteral("Cancel"), 0, 0x00000000, this);
+    cancel_ = new GameActionButton(QStringLiteral("Cancel"), 0, theme::colors::transparent, this);
     cancel_->setLook(GameActionButton::Look{.labelSize = 13, .paddingX = 12, .paddingY = 6, .displayFont = false});
     connect(cancel_, &QAbstractButton::clicked, this, [this] {
         hide();
@@ -160,10 +164,10 @@ void SocketSlotDialog::resizeEvent(QResizeEvent*) {
 void SocketSlotDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 150));
+    painter.fillRect(rect(), theme::argb(theme::colors::slotDialogShade));
     const QRectF frame = box();
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::argb(0xFF212121));
+    painter.setBrush(theme::argb(theme::colors::slotDialogFill));
     painter.drawRoundedRect(frame, 12, 12);
     const QColor karma = theme::argb(karma_);
     const double left = frame.left() + kDialogPad;
@@ -174,18 +178,18 @@ void SocketSlotDialog::paintEvent(QPaintEvent*) {
     painter.setFont(theme::iconFont(24));
     painter.drawText(QRectF(left, y, 24, 40), Qt::AlignCenter, theme::icon(kBoltGlyph));
     painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(18, true));
+    painter.setFont(theme::plainFont(theme::type::section, true));
     painter.drawText(QRectF(left + 32, y, inner - 32, 22), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("Select Socket Slot"));
-    painter.setPen(theme::argb(0xFFBDBDBD));
-    painter.setFont(theme::plainFont(14));
+    painter.setPen(theme::argb(theme::colors::softText));
+    painter.setFont(theme::plainFont(theme::type::control));
     painter.drawText(QRectF(left + 32, y + 22, inner - 32, 18), Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(cardName_, Qt::ElideRight, static_cast<int>(inner - 32)));
     y += kTitleHeight;
     // The card box.
     const QRectF card(left, y, inner, kCardBoxHeight - 6);
     painter.setPen(QPen(theme::withAlpha(karma, 0.5), 1));
-    painter.setBrush(theme::argb(0xFF303030));
+    painter.setBrush(theme::argb(theme::colors::slotDialogStrip));
     painter.drawRoundedRect(card, 8, 8);
     painter.setPen(karma);
     painter.setFont(theme::iconFont(28));
@@ -194,17 +198,17 @@ void SocketSlotDialog::paintEvent(QPaintEvent*) {
     const double textLeft = card.left() + 12 + 28 + 12;
     const double textWidth = card.right() - 12 - textLeft;
     painter.setPen(Qt::white);
-    painter.setFont(theme::plainFont(14, true));
+    painter.setFont(theme::plainFont(theme::type::control, true));
     painter.drawText(QRectF(textLeft, card.top() + 10, textWidth, 20), Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(cardName_, Qt::ElideRight, static_cast<int>(textWidth)));
-    painter.setFont(theme::plainFont(12));
-    painter.setPen(theme::argb(0xFFBDBDBD));
+    painter.setFont(theme::plainFont(theme::type::small));
+    painter.setPen(theme::argb(theme::colors::softText));
     painter.drawText(QRectF(textLeft, card.top() + 30, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, cardKind_);
-    painter.setPen(theme::argb(0xFF9E9E9E));
+    painter.setPen(theme::argb(theme::colors::secondaryText));
     painter.drawText(QRectF(textLeft, card.top() + 47, textWidth, 16), Qt::AlignLeft | Qt::AlignVCenter, costLine_);
     y += kCardBoxHeight + 16;
-    painter.setPen(theme::argb(0xFFE0E0E0));
-    painter.setFont(theme::plainFont(12, true));
+    painter.setPen(theme::argb(theme::colors::lightText));
+    painter.setFont(theme::plainFont(theme::type::small, true));
     painter.drawText(QRectF(left, y, inner, 18), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Choose a slot:"));
 }
 

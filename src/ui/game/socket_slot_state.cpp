@@ -5,6 +5,7 @@
 
 #include "model/card_model.h"
 #include "model/socketed_card.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -24,11 +25,11 @@ quint32 atOpacity(quint32 color, double opacity) {
 }
 
 quint32 sideShade900(bool isPlayer2) {
-    return isPlayer2 ? 0xFFB71C1C : 0xFF0D47A1;
+    return isPlayer2 ? theme::colors::socketSideTwoFill : theme::colors::socketSideOneFill;
 }
 
 quint32 sideShade700(bool isPlayer2) {
-    return isPlayer2 ? 0xFFD32F2F : 0xFF1976D2;
+    return isPlayer2 ? theme::colors::socketSideTwoEdge : theme::colors::socketSideOneEdge;
 }
 
 bool isMainPhaseOfOwner(const SocketSlotView& view) {
@@ -48,7 +49,7 @@ SocketSlotState computeSocketSlotState(const SocketSlotView& view) {
     const SocketedCard& socketed = *view.socketed;
     if (view.isOpponent && !socketed.isFaceUp) {
         state.kind = SocketSlotState::Case::hidden;
-        state.background = atOpacity(0xFF424242, 0.60);
+        state.background = atOpacity(theme::colors::socketEmptyFill, 0.60);
         state.icon = kIconHelpFilled;
         return state;
     }
@@ -60,34 +61,34 @@ SocketSlotState computeSocketSlotState(const SocketSlotView& view) {
     state.showsSwitch = isMainPhaseOfOwner(view) && config && config->oneShot && !socketed.isFaceUp;
     if (!card.isSocket()) {
         state.kind = SocketSlotState::Case::notSocketCard;
-        state.background = 0xFF424242;
+        state.background = theme::colors::socketEmptyFill;
         state.icon = kIconHelpOutline;
-        state.accent = 0xFF9E9E9E;
+        state.accent = theme::colors::secondaryText;
     } else if (config && !config->oneShot && socketed.isFaceUp) {
         state.kind = SocketSlotState::Case::continuousFaceUp;
-        state.background = atOpacity(0xFF006064, 0.60);
+        state.background = atOpacity(theme::colors::socketSealedFill, 0.60);
         state.icon = kIconInfinity;
-        state.accent = 0xFF00BCD4;
+        state.accent = theme::colors::socketSealedAccent;
     } else if (!config || !config->oneShot) {
         state.kind = SocketSlotState::Case::notTrigger;
-        state.background = 0xFF424242;
+        state.background = theme::colors::socketEmptyFill;
         state.icon = kIconChip;
-        state.accent = 0xFF9E9E9E;
+        state.accent = theme::colors::secondaryText;
     } else if (!socketed.isEnabled) {
         state.kind = SocketSlotState::Case::disabled;
-        state.background = atOpacity(0xFFB71C1C, 0.40);
+        state.background = atOpacity(theme::colors::socketSideTwoFill, 0.40);
         state.icon = kIconNoEntry;
-        state.accent = 0xFFF44336;
+        state.accent = theme::colors::socketRefused;
     } else if (socketed.isInCooldown) {
         state.kind = SocketSlotState::Case::coolingDown;
-        state.background = atOpacity(0xFF616161, 0.50);
+        state.background = atOpacity(theme::colors::socketUsedFill, 0.50);
         state.icon = kIconHourglass;
-        state.accent = 0xFFBDBDBD;
+        state.accent = theme::colors::softText;
     } else {
         state.kind = SocketSlotState::Case::readyTrigger;
-        state.background = atOpacity(0xFFFF6F00, 0.50);
+        state.background = atOpacity(theme::colors::socketChosenFill, 0.50);
         state.icon = kIconBolt;
-        state.accent = 0xFFFFC107;
+        state.accent = theme::colors::socketChosenAccent;
     }
     return state;
 }
@@ -105,14 +106,14 @@ bool isCastableFromSlot(const SocketSlotView& view, const SocketSlotState& state
 
 SocketSlotBorder socketSlotBorder(const SocketSlotView& view, const SocketSlotState& state) {
     if (view.selectedTarget)
-        return {0xFF4CAF50, 2, atOpacity(0xFF4CAF50, 0.60), 8, 2};
+        return {theme::colors::socketReady, 2, atOpacity(theme::colors::socketReady, 0.60), 8, 2};
     if (view.validTarget)
-        return {0xFFF44336, 2, atOpacity(0xFFF44336, 0.60), 8, 2};
+        return {theme::colors::socketRefused, 2, atOpacity(theme::colors::socketRefused, 0.60), 8, 2};
     const bool empty = !view.socketed;
     if (empty && view.hasTapAction)
-        return {0xFF26C6DA, 1.5, atOpacity(0xFF00BCD4, 0.20), 4, 0};
+        return {theme::colors::socketFrame, 1.5, atOpacity(theme::colors::socketSealedAccent, 0.20), 4, 0};
     if (isCastableFromSlot(view, state))
-        return {0xFF66BB6A, 1.5, atOpacity(0xFF4CAF50, 0.30), 4, 0};
+        return {theme::colors::socketLiveEdge, 1.5, atOpacity(theme::colors::socketReady, 0.30), 4, 0};
     if (!empty)
         return {atOpacity(state.accent.value_or(sideShade700(view.isPlayer2)), 0.70), 1, std::nullopt, 0, 0};
     return {sideShade700(view.isPlayer2), 1, std::nullopt, 0, 0};

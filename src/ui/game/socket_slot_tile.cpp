@@ -15,6 +15,7 @@
 #include "ui/card_art_cache.h"
 #include "ui/game/box_shadow.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -66,14 +67,16 @@ void paintSeverance(QPainter& painter, const QSizeF& size, double t) {
     painter.setClipRect(QRectF(0, 0, w, h));
     // Veil.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::withAlpha(theme::argb(0xFF0D0221), 0.95 * clamp01(ramp(t, 0.15, 0.75, 0.25))));
+    painter.setBrush(
+        theme::withAlpha(theme::argb(theme::colors::socketAnimBackdrop), 0.95 * clamp01(ramp(t, 0.15, 0.75, 0.25))));
     painter.drawRoundedRect(QRectF(0, 0, w, h), 4, 4);
     // Ring.
     if (t > 0.05 && t < 0.85) {
         const double v = clamp01((t - 0.05) / 0.8);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(
-            QPen(theme::withAlpha(theme::argb(0xFF7B2FBE), 0.6 * clamp01(ramp(v, 0.3, 0.7, 0.3))), 2.5 - 1.5 * v));
+            QPen(theme::withAlpha(theme::argb(theme::colors::socketAnimGlow), 0.6 * clamp01(ramp(v, 0.3, 0.7, 0.3))),
+                 2.5 - 1.5 * v));
         const double r = radius * (0.5 + 0.4 * v);
         painter.drawEllipse(centre, r, r);
     }
@@ -89,9 +92,10 @@ void paintSeverance(QPainter& painter, const QSizeF& size, double t) {
         lens.quadTo(centre.x() - e, centre.y(), centre.x(), centre.y() - r);
         lens.closeSubpath();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::withAlpha(theme::argb(0xFF1A0033), 0.9 * clamp01(o)));
+        painter.setBrush(theme::withAlpha(theme::argb(theme::colors::socketAnimBox), 0.9 * clamp01(o)));
         painter.drawPath(lens);
-        QColor edge = blend(0xFFB388FF, 0xFFE0E0E0, std::sin(3 * std::numbers::pi * v) * 0.5 + 0.5);
+        QColor edge = blend(theme::colors::socketAnimEdge, theme::colors::lightText,
+                            std::sin(3 * std::numbers::pi * v) * 0.5 + 0.5);
         painter.setPen(QPen(theme::withAlpha(edge, 0.9 * clamp01(o)), 1.8));
         painter.setBrush(Qt::NoBrush);
         painter.drawPath(lens);
@@ -110,7 +114,8 @@ void paintSeverance(QPainter& painter, const QSizeF& size, double t) {
             const double angle = 2 * std::numbers::pi * i / 8 + 0.4 * j;
             const double start = v * radius * (0.5 + 0.8 * d);
             const double end = start + (0.3 + 0.3 * g) * radius * (1 - 0.6 * v);
-            QColor color = i % 2 ? blend(0xFF9C27B0, 0xFFCE93D8, mix) : blend(0xFFB0BEC5, 0xFFE0E0E0, mix);
+            QColor color = i % 2 ? blend(theme::colors::socketSparkPurple, theme::colors::socketSparkLilac, mix)
+                                 : blend(theme::colors::socketSparkSilver, theme::colors::lightText, mix);
             color.setAlpha(static_cast<int>(std::lround(255 * 0.8 * clamp01(ramp(v, 0.2, 0.6, 0.4)))));
             QPen pen(color, 1.2 + 0.8 * widthDraw);
             pen.setCapStyle(Qt::RoundCap);
@@ -131,7 +136,7 @@ void paintSeverance(QPainter& painter, const QSizeF& size, double t) {
             const double z = draw(generator);
             const double mix = draw(generator);
             const double k = (1 + 2 * z) * (1 - 0.5 * v);
-            QColor color = blend(0xFFE1BEE7, 0xFFFFFFFF, mix);
+            QColor color = blend(theme::colors::socketSparkPale, theme::colors::white, mix);
             color.setAlpha(static_cast<int>(std::lround(255 * 0.9 * clamp01(ramp(v, 0.15, 0.55, 0.45)))));
             const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle)) * distance;
             QPainterPath diamond;
@@ -150,7 +155,7 @@ void paintSeverance(QPainter& painter, const QSizeF& size, double t) {
         const double rho = 0.3 * radius * (1 + 0.5 * v);
         QRadialGradient flash(centre, rho);
         flash.setColorAt(0, theme::withAlpha(Qt::white, 0.8 * clamp01(m)));
-        flash.setColorAt(0.5, theme::withAlpha(theme::argb(0xFFB388FF), 0.4 * clamp01(m)));
+        flash.setColorAt(0.5, theme::withAlpha(theme::argb(theme::colors::socketAnimEdge), 0.4 * clamp01(m)));
         flash.setColorAt(1, Qt::transparent);
         painter.setPen(Qt::NoPen);
         painter.setBrush(flash);
@@ -158,7 +163,8 @@ void paintSeverance(QPainter& painter, const QSizeF& size, double t) {
     }
     // Edge.
     painter.setBrush(Qt::NoBrush);
-    painter.setPen(QPen(theme::withAlpha(theme::argb(0xFF7C4DFF), 0.7 * clamp01(ramp(t, 0.1, 0.8, 0.2))), 1.5));
+    painter.setPen(
+        QPen(theme::withAlpha(theme::argb(theme::colors::socketAnimRing), 0.7 * clamp01(ramp(t, 0.1, 0.8, 0.2))), 1.5));
     painter.drawRoundedRect(QRectF(0.5, 0.5, w - 1, h - 1), 4, 4);
     painter.restore();
 }
@@ -245,9 +251,9 @@ void SocketSlotTile::paintTile(QPainter& painter) {
         paintBoxShadow(painter, tile, 4, BoxShadow{theme::argb(*border.glow), border.glowSpread, border.glowBlur, {}});
     quint32 background = state_.background;
     if (view_.selectedTarget)
-        background = 0x801B5E20;
+        background = theme::colors::socketLiveFill;
     else if (view_.validTarget)
-        background = 0x66B71C1C;
+        background = theme::colors::socketSpentFill;
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::argb(background));
     painter.drawRoundedRect(tile, 4, 4);
@@ -284,8 +290,9 @@ void SocketSlotTile::paintTile(QPainter& painter) {
             painter.drawImage(tile.topLeft(), artTile_);
             painter.restore();
         } else {
-            const quint32 karma =
-                card.karma == "white" ? 0xFFFFC107 : (card.karma == "black" ? 0xFF673AB7 : 0xFF9E9E9E);
+            const quint32 karma = card.karma == "white" ? theme::colors::karmaWhite
+                                                        : (card.karma == "black" ? theme::colors::karmaBlackMark
+                                                                                 : theme::colors::secondaryText);
             painter.setFont(theme::iconFont(tile.width() / 2));
             painter.setPen(theme::withAlpha(theme::argb(karma), dimmed ? 0.15 : 0.25));
             painter.drawText(tile, Qt::AlignCenter, theme::icon(cardKindIcon(card)));
@@ -299,7 +306,7 @@ void SocketSlotTile::paintTile(QPainter& painter) {
     const double iconSize = disc - 2 * inset * disc / ((isCompact ? 14 : 20) + 2 * inset);
     const QRectF discRect(tile.center().x() - disc / 2, tile.center().y() - disc / 2, disc, disc);
     if (occupied) {
-        painter.setBrush(QColor(0, 0, 0, 138));
+        painter.setBrush(theme::argb(theme::colors::socketCover));
         painter.drawEllipse(discRect);
     }
     if (iconSize >= 5) {
@@ -328,7 +335,7 @@ void SocketSlotTile::paintTile(QPainter& painter) {
         const QRectF dot(tile.right() - 2 - d, tile.top() + 2, d, d);
         paintBoxShadow(painter, dot, d / 2, BoxShadow{theme::withAlpha(theme::argb(*state_.accent), 0.4), 0, 3, {}});
         painter.setBrush(theme::argb(*state_.accent));
-        painter.setPen(QPen(QColor(0, 0, 0, 97), 1));
+        painter.setPen(QPen(theme::argb(theme::colors::socketMarkShadow), 1));
         painter.drawEllipse(dot);
     }
     // Slot number, where the tile has room for it beside the disc.
@@ -341,9 +348,9 @@ void SocketSlotTile::paintTile(QPainter& painter) {
         const QSizeF box = QFontMetricsF(font).size(0, number) + QSizeF(4, 0);
         const QRectF label(tile.left() + 2, tile.bottom() - 1 - box.height(), box.width(), box.height());
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 138));
+        painter.setBrush(theme::argb(theme::colors::socketCover));
         painter.drawRoundedRect(label, 2, 2);
-        painter.setPen(QColor(255, 255, 255, 138));
+        painter.setPen(theme::argb(theme::colors::socketMarkText));
         painter.drawText(label, Qt::AlignCenter, number);
     }
     // Hidden marker.
@@ -351,10 +358,10 @@ void SocketSlotTile::paintTile(QPainter& painter) {
         const double size = isCompact ? 8 : 10;
         const QRectF marker(tile.left() + 2, tile.top() + 2, size + 4, size + 4);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 138));
+        painter.setBrush(theme::argb(theme::colors::socketCover));
         painter.drawRoundedRect(marker, 3, 3);
         painter.setFont(theme::iconFont(size));
-        painter.setPen(QColor(255, 255, 255, 97));
+        painter.setPen(theme::argb(theme::colors::popupOffChipText));
         painter.drawText(marker, Qt::AlignCenter, theme::icon(kTileEyeOff));
     }
     // Border.
@@ -367,13 +374,13 @@ void SocketSlotTile::paintSwitch(QPainter& painter) {
     const QRectF disc = switchRect();
     QRadialGradient fill(disc.center() + QPointF(-0.3 * disc.width() / 2, -0.3 * disc.height() / 2), disc.width() / 2);
     const bool on = state_.isEnabled;
-    fill.setColorAt(0, theme::argb(on ? 0xFFFFD54F : 0xFF9E9E9E));
-    fill.setColorAt(1, theme::argb(on ? 0xFFFFA000 : 0xFF424242));
+    fill.setColorAt(0, theme::argb(on ? theme::colors::socketSwitchOnTop : theme::colors::secondaryText));
+    fill.setColorAt(1, theme::argb(on ? theme::colors::socketSwitchOnBottom : theme::colors::socketSwitchOffBottom));
     painter.setBrush(fill);
-    painter.setPen(QPen(theme::argb(on ? 0xFFFFE082 : 0xFF757575), 1.5));
+    painter.setPen(QPen(theme::argb(on ? theme::colors::socketSwitchOnEdge : theme::colors::socketSwitchOffEdge), 1.5));
     painter.drawEllipse(disc);
     painter.setFont(theme::iconFont(10));
-    painter.setPen(theme::argb(on ? 0xFFFFFFFF : 0xFFBDBDBD));
+    painter.setPen(theme::argb(on ? theme::colors::white : theme::colors::socketSwitchOffText));
     painter.drawText(disc, Qt::AlignCenter, theme::icon(kTilePowerOn));
 }
 

@@ -4,6 +4,7 @@
 
 #include "model/player_state.h"
 #include "ui/game/socket_slot_tile.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -99,7 +100,7 @@ void SocketZonesWidget::paintEvent(QPaintEvent*) {
     font.setPixelSize(layout_.form == SocketZoneLayout::Form::countOnly ? 7 : static_cast<int>(layout_.labelSize));
     font.setBold(layout_.form != SocketZoneLayout::Form::countOnly);
     painter.setFont(font);
-    painter.setPen(QColor(238, 238, 238, 138));
+    painter.setPen(theme::argb(theme::colors::socketZoneLabel));
     if (layout_.form == SocketZoneLayout::Form::countOnly) {
         const QRectF box = QRectF(rect()).adjusted(2, 2, -2, -2);
         painter.drawText(box, Qt::AlignCenter,

@@ -2,6 +2,7 @@
 
 #include "controller/match_view.h"
 #include "controller/unified_game_controller.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -132,7 +133,7 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
     PopupButton button;
     button.label = compact ? QStringLiteral("X") : QStringLiteral("CANCEL");
     button.icon = stripGlyphs::close;
-    button.color = 0x00000000;
+    button.color = theme::colors::transparent;
     button.border = 0;
     button.press = std::move(cancel);
     strip.buttons.push_back(std::move(button));

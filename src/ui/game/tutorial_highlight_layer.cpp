@@ -6,6 +6,7 @@
 
 #include "ui/shell/easing.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -53,8 +54,10 @@ double TutorialHighlightLayer::glowValue() const {
 }
 
 std::array<BoxShadow, 2> TutorialHighlightLayer::glowShadows(double v) {
-    return {BoxShadow{theme::withAlpha(theme::argb(0xFF80DEEA), 0.35 + 0.45 * v), 3 + 6 * v, 18 + 14 * v, {}},
-            BoxShadow{theme::withAlpha(QColor(Qt::white), 0.18 + 0.25 * v), 1 + 3 * v, 10 + 8 * v, {}}};
+    return {
+        BoxShadow{
+            theme::withAlpha(theme::argb(theme::colors::tutorialGlow), 0.35 + 0.45 * v), 3 + 6 * v, 18 + 14 * v, {}},
+        BoxShadow{theme::withAlpha(QColor(Qt::white), 0.18 + 0.25 * v), 1 + 3 * v, 10 + 8 * v, {}}};
 }
 
 void TutorialHighlightLayer::paintEvent(QPaintEvent* event) {
@@ -63,7 +66,7 @@ void TutorialHighlightLayer::paintEvent(QPaintEvent* event) {
     // The veils first, so that the glow lies over the neighbouring panels' edges.
     for (int i = 0; i < static_cast<int>(frames_.size()); ++i)
         if (isVeiled(i))
-            painter.fillRect(frames_[static_cast<size_t>(i)], QColor(0, 0, 0, 140));
+            painter.fillRect(frames_[static_cast<size_t>(i)], theme::argb(theme::colors::tutorialShade));
     for (int i = 0; i < static_cast<int>(frames_.size()); ++i) {
         if (!glows(i))
             continue;

@@ -25,11 +25,12 @@
 #include "ui/game/socket_slot_dialog.h"
 #include "ui/game/tutorial_highlight_layer.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kPanelFill = 0xFF212121;
+constexpr quint32 kPanelFill = theme::colors::gamePanelFill;
 
 }  // namespace
 

@@ -1,12 +1,18 @@
 #include "ui/settings/layout_preview.h"
 
+#include <QFontMetricsF>
 #include <QPainter>
+#include <algorithm>
 #include <cmath>
 
 #include "ui/theme.h"
 
 namespace quorvane {
 namespace {
+
+// The smallest a panel's label shrinks to, and the room it keeps from the panel's sides.
+constexpr double kMinLabelPoints = 5.0;
+constexpr double kLabelMargin = 2.0;
 
 // Whole percent for the preview's labels, halves upwards.
 QString wholePercent(double value) {
@@ -115,6 +121,10 @@ void LayoutPreview::paintEvent(QPaintEvent*) {
         QFont font = this->font();
         font.setPointSizeF(panel.fontSize);
         font.setBold(true);
+        // A narrow panel (the action column) takes its label smaller rather than cut at both sides.
+        while (font.pointSizeF() > kMinLabelPoints &&
+               QFontMetricsF(font).size(0, panel.label).width() > r.width() - 2 * kLabelMargin)
+            font.setPointSizeF(std::max(kMinLabelPoints, font.pointSizeF() - 0.5));
         painter.setFont(font);
         painter.setPen(theme::withAlpha(Qt::white, 0.9));
         painter.drawText(r, Qt::AlignCenter, panel.label);

@@ -209,7 +209,7 @@ QCoro::Task<void> StoryGameplayScreen::startBattle(StoryScene scene) {
                                             matchSources_.makeContext ? matchSources_.makeContext() : nullptr);
     battleSceneId_ = scene.id;
     StoryBattle* battle = battle_.get();
-    battle->onFinished = [this](bool) { onBattleFinished(); };
+    battle->setOnFinished([this](bool) { onBattleFinished(); });
     rebuild();
     try {
         co_await battle->start(pool_);

@@ -9,6 +9,7 @@
 #include "ui/game/box_shadow.h"
 #include "ui/game/card_face_painter.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -32,19 +33,19 @@ int activationDim(double alpha) {
 ActivationTypeLook ActivationTypeLook::of(CardActivationType type) {
     switch (type) {
         case CardActivationType::summon:
-            return {QStringLiteral("SUMMONING"), 0xe147, 0xFF4CAF50};
+            return {QStringLiteral("SUMMONING"), 0xe147, theme::colors::activationSummon};
         case CardActivationType::spell:
-            return {QStringLiteral("CASTING"), 0xe663, 0xFF2196F3};
+            return {QStringLiteral("CASTING"), 0xe663, theme::colors::activationCast};
         case CardActivationType::trap:
-            return {QStringLiteral("TRAP!"), 0xe002, 0xFF9C27B0};
+            return {QStringLiteral("TRAP!"), 0xe002, theme::colors::activationTrap};
         case CardActivationType::effect:
-            return {QStringLiteral("EFFECT"), 0xe3e7, 0xFFFF9800};
+            return {QStringLiteral("EFFECT"), 0xe3e7, theme::colors::activationEffect};
         case CardActivationType::equipment:
-            return {QStringLiteral("EQUIPPING"), 0xe9e0, 0xFF009688};
+            return {QStringLiteral("EQUIPPING"), 0xe9e0, theme::colors::activationEquip};
         case CardActivationType::socket:
-            return {QStringLiteral("SOCKETING"), 0xe9b0, 0xFFFFC107};
+            return {QStringLiteral("SOCKETING"), 0xe9b0, theme::colors::activationSocket};
     }
-    return {QStringLiteral("EFFECT"), 0xe3e7, 0xFFFF9800};
+    return {QStringLiteral("EFFECT"), 0xe3e7, theme::colors::activationEffect};
 }
 
 CardActivationAnnouncement::CardActivationAnnouncement(CardActivationDisplayInfo info, QString playerName,
@@ -150,11 +151,11 @@ void CardActivationAnnouncement::paintCard(QPainter& painter, const QRectF& card
     const QColor color = theme::argb(look.color);
     paintBoxShadow(painter, card, 20, activationCardShadow(color));
     painter.setPen(QPen(color, 4));
-    painter.setBrush(theme::withAlpha(theme::argb(0xFF1A1A2E), 0.98));
+    painter.setBrush(theme::withAlpha(theme::argb(theme::colors::activationBox), 0.98));
     painter.drawRoundedRect(card.adjusted(2, 2, -2, -2), 20, 20);
 
     double y = card.top() + kActivationPad;
-    QFont label = theme::plainFont(20, true);
+    QFont label = theme::plainFont(theme::type::panelTitle, true);
     label.setLetterSpacing(QFont::AbsoluteSpacing, 1.5);
     const double labelWidth = QFontMetricsF(label).horizontalAdvance(look.label);
     const double rowLeft = card.center().x() - (30 + kActivationGap + labelWidth) / 2;
@@ -165,8 +166,8 @@ void CardActivationAnnouncement::paintCard(QPainter& painter, const QRectF& card
     painter.drawText(QRectF(rowLeft + 30 + kActivationGap, y, labelWidth + 4, 30), Qt::AlignVCenter | Qt::AlignLeft,
                      look.label);
     y += 30 + 6;
-    painter.setPen(theme::argb(0xFFBDBDBD));
-    painter.setFont(theme::plainFont(16));
+    painter.setPen(theme::argb(theme::colors::softText));
+    painter.setFont(theme::plainFont(theme::type::lead));
     const QRectF nameBox(card.left() + kActivationPad, y, card.width() - 2 * kActivationPad, 22);
     painter.drawText(nameBox, Qt::AlignCenter,
                      QFontMetricsF(painter.font()).elidedText(playerName_, Qt::ElideRight, nameBox.width()));
@@ -174,8 +175,8 @@ void CardActivationAnnouncement::paintCard(QPainter& painter, const QRectF& card
     const QRectF face(card.center().x() - kFaceWidth / 2, y, kFaceWidth, kFaceHeight);
     if (concealed_) {
         QLinearGradient back(face.topLeft(), face.bottomRight());
-        back.setColorAt(0, theme::argb(0xFF4A148C));
-        back.setColorAt(1, theme::argb(0xFF1A1A2E));
+        back.setColorAt(0, theme::argb(theme::colors::activationArtTop));
+        back.setColorAt(1, theme::argb(theme::colors::activationBox));
         painter.setPen(QPen(color, 2));
         painter.setBrush(back);
         painter.drawRoundedRect(face.adjusted(1, 1, -1, -1), 10, 10);
@@ -189,12 +190,12 @@ void CardActivationAnnouncement::paintCard(QPainter& painter, const QRectF& card
     const QString chip = positionChipText();
     if (!chip.isEmpty()) {
         y += kActivationGap;
-        QFont chipFont = theme::plainFont(15);
+        QFont chipFont = theme::plainFont(theme::type::body);
         chipFont.setWeight(QFont::Medium);
         const double textWidth = QFontMetricsF(chipFont).horizontalAdvance(chip);
         const double chipWidth = 12 + 20 + 6 + textWidth + 12;
         const QRectF box(card.center().x() - chipWidth / 2, y, chipWidth, kChipHeight);
-        const QColor green = theme::argb(0xFF4CAF50);
+        const QColor green = theme::argb(theme::colors::activationSummon);
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme::withAlpha(green, 0.2));
         painter.drawRoundedRect(box, 8, 8);

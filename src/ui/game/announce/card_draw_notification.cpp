@@ -8,6 +8,7 @@
 
 #include "ui/game/box_shadow.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -15,27 +16,29 @@ namespace {
 constexpr double kDrawPadX = 24, kDrawPadY = 14, kDrawIcon = 28, kDrawGap = 12, kDrawTextMax = 380;
 
 QFont drawSourceFont() {
-    QFont font = theme::plainFont(15, true);
+    QFont font = theme::plainFont(theme::type::body, true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 0.5);
     return font;
 }
 
 QFont drawMessageFont() {
-    return theme::plainFont(13);
+    return theme::plainFont(theme::type::detail);
 }
 
 QFont drawBadgeFont() {
-    return theme::plainFont(14, true);
+    return theme::plainFont(theme::type::control, true);
 }
 
 }  // namespace
 
 DrawNotificationTheme DrawNotificationTheme::of(const std::string& vfxId) {
     if (vfxId.find("gold") != std::string::npos)
-        return {0xFFFFD700, 0xFFFFA000, 0xFF8B6914, 0xe263};  // monetization_on
+        return {theme::colors::drawTreasure, theme::colors::drawTreasureMain, theme::colors::drawTreasureDeep,
+                0xe263};  // monetization_on
     if (vfxId.find("dark") != std::string::npos)
-        return {0xFF9C27B0, 0xFF6A1B9A, 0xFF4A148C, 0xe65f};  // auto_awesome
-    return {0xFF4FC3F7, 0xFF0288D1, 0xFF01579B, 0xe41d};      // style
+        return {theme::colors::drawSpecial, theme::colors::drawSpecialMain, theme::colors::drawSpecialDeep,
+                0xe65f};  // auto_awesome
+    return {theme::colors::drawPlain, theme::colors::drawPlainMain, theme::colors::drawPlainDeep, 0xe41d};  // style
 }
 
 DrawNotificationTiming DrawNotificationTiming::of(const NotificationPopupConfig& config) {
@@ -140,7 +143,7 @@ void CardDrawNotificationOverlay::paintEvent(QPaintEvent*) {
     painter.setOpacity(alpha);
 
     const QColor primary = theme::argb(theme_.primary);
-    paintBoxShadow(painter, box, 12, BoxShadow{QColor(0, 0, 0, 77), 0, 10, {0, 4}});
+    paintBoxShadow(painter, box, 12, BoxShadow{theme::argb(theme::colors::drawShadow), 0, 10, {0, 4}});
     paintBoxShadow(painter, box, 12, BoxShadow{theme::withAlpha(primary, 0.4), 4, 20, {}});
     QLinearGradient fill(box.topLeft(), box.bottomRight());
     fill.setColorAt(0, theme::withAlpha(theme::argb(theme_.dark), 0.92));
@@ -161,12 +164,12 @@ void CardDrawNotificationOverlay::paintEvent(QPaintEvent*) {
     const double textTop = row.center().y() - (source.height() + 2 + message.height()) / 2;
     painter.setFont(drawSourceFont());
     const QString sourceText = source.elidedText(texts_.source, Qt::ElideRight, textWidth);
-    painter.setPen(QColor(0, 0, 0, 138));
+    painter.setPen(theme::argb(theme::colors::drawTextShadow));
     painter.drawText(QRectF(textLeft + 1, textTop + 1, textWidth, source.height()), Qt::AlignLeft, sourceText);
     painter.setPen(primary);
     painter.drawText(QRectF(textLeft, textTop, textWidth, source.height()), Qt::AlignLeft, sourceText);
     painter.setFont(drawMessageFont());
-    painter.setPen(QColor(255, 255, 255, 230));
+    painter.setPen(theme::argb(theme::colors::drawText));
     painter.drawText(QRectF(textLeft, textTop + source.height() + 2, textWidth, message.height()), Qt::AlignLeft,
                      message.elidedText(texts_.message, Qt::ElideRight, textWidth));
 

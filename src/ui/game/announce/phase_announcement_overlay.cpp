@@ -8,6 +8,7 @@
 
 #include "ui/game/box_shadow.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -80,23 +81,25 @@ PhaseAnnouncementLook PhaseAnnouncementLook::of(GamePhase phase, const std::opti
     switch (phase) {
         case GamePhase::mulligan:
             set("MULLIGAN PHASE", QString::fromUtf8("Review hand before placement (1⚡ to redraw)"), phaseIcons::refresh,
-                0xFF7B1FA2, 0xFF311B92, 0xFFBA68C8);
+                theme::colors::phaseStandby, theme::colors::phaseStartDeep, theme::colors::phaseStandbyLight);
             break;
         case GamePhase::setup:
-            set("SETUP", QStringLiteral("Place your King and Castle"), phaseIcons::wrench, 0xFF0097A7, 0xFF006064,
-                0xFF4DD0E1);
+            set("SETUP", QStringLiteral("Place your King and Castle"), phaseIcons::wrench, theme::colors::phaseSetup,
+                theme::colors::phaseSetupDeep, theme::colors::phaseSetupLight);
             break;
         case GamePhase::standbyPhase:
-            set("STANDBY PHASE", QStringLiteral("Prepare for battle"), phaseIcons::hourglass, 0xFF7B1FA2, 0xFF4A148C,
-                0xFFBA68C8);
+            set("STANDBY PHASE", QStringLiteral("Prepare for battle"), phaseIcons::hourglass,
+                theme::colors::phaseStandby, theme::colors::phaseStandbyDeep, theme::colors::phaseStandbyLight);
             break;
         case GamePhase::drawPhase:
-            set("DRAW PHASE", QStringLiteral("Draw a card"), phaseIcons::cards, 0xFF1976D2, 0xFF0D47A1, 0xFF64B5F6);
+            set("DRAW PHASE", QStringLiteral("Draw a card"), phaseIcons::cards, theme::colors::phaseDraw,
+                theme::colors::phaseDrawDeep, theme::colors::phaseDrawLight);
             break;
         case GamePhase::mainPhase:
             set("MAIN PHASE",
                 playerName ? *playerName + QStringLiteral("'s Turn") : QStringLiteral("Play cards from hand"),
-                phaseIcons::fighter, 0xFF388E3C, 0xFF1B5E20, 0xFF81C784);
+                phaseIcons::fighter, theme::colors::phaseMain, theme::colors::phaseMainDeep,
+                theme::colors::phaseMainLight);
             if (playerName) {
                 look.playerTag = currentPlayer == Player::player1 ? QStringLiteral("P1") : QStringLiteral("P2");
                 look.dayNightIcon = isDay.value_or(true) ? phaseIcons::sun : phaseIcons::moon;
@@ -104,22 +107,25 @@ PhaseAnnouncementLook PhaseAnnouncementLook::of(GamePhase phase, const std::opti
             }
             break;
         case GamePhase::preCombatPhase:
-            set("PRE-COMBAT", QStringLiteral("Quick spells & traps"), phaseIcons::shield, 0xFFF57C00, 0xFFE65100,
-                0xFFFFB74D);
+            set("PRE-COMBAT", QStringLiteral("Quick spells & traps"), phaseIcons::shield, theme::colors::phaseEnd,
+                theme::colors::phaseEndDeep, theme::colors::phaseEndLight);
             break;
         case GamePhase::battlePhase:
-            set("BATTLE PHASE", QStringLiteral("Units act in speed order"), phaseIcons::crosshair, 0xFFD32F2F,
-                0xFFB71C1C, 0xFFE57373);
+            set("BATTLE PHASE", QStringLiteral("Units act in speed order"), phaseIcons::crosshair,
+                theme::colors::phaseBattle, theme::colors::phaseBattleDeep, theme::colors::phaseBattleLight);
             break;
         case GamePhase::postCombatPhase:
-            set("POST-COMBAT", QStringLiteral("Triggered effects resolve"), phaseIcons::healing, 0xFF00796B, 0xFF004D40,
-                0xFF4DB6AC);
+            set("POST-COMBAT", QStringLiteral("Triggered effects resolve"), phaseIcons::healing,
+                theme::colors::phasePostCombat, theme::colors::phasePostCombatDeep,
+                theme::colors::phasePostCombatLight);
             break;
         case GamePhase::endPhase:
-            set("END PHASE", QStringLiteral("Turn concludes"), phaseIcons::moon, 0xFFF57C00, 0xFFE65100, 0xFFFFB74D);
+            set("END PHASE", QStringLiteral("Turn concludes"), phaseIcons::moon, theme::colors::phaseEnd,
+                theme::colors::phaseEndDeep, theme::colors::phaseEndLight);
             break;
         case GamePhase::gameOver:
-            set("GAME OVER", std::nullopt, phaseIcons::trophy, 0xFFFFA000, 0xFFFF6F00, 0xFFFFD54F);
+            set("GAME OVER", std::nullopt, phaseIcons::trophy, theme::colors::phaseGameOver,
+                theme::colors::phaseGameOverDeep, theme::colors::phaseGameOverLight);
             break;
     }
     // A name given outside the main phase reads as the title (no look has a line for it).
@@ -220,10 +226,10 @@ void PhaseAnnouncementOverlay::paintCard(QPainter& painter, const QRectF& card) 
         const double rowWidth = 28 + kPhaseGap + tagMetrics.horizontalAdvance(*look_.playerTag);
         const double rowHeight = std::max(28.0, tagMetrics.height());
         const double left = column.center().x() - rowWidth / 2;
-        painter.setPen(theme::argb(look_.isDay ? 0xFFFFD54F : 0xFF90CAF9));
+        painter.setPen(theme::argb(look_.isDay ? theme::colors::phaseGameOverLight : theme::colors::phaseNightIcon));
         painter.setFont(theme::iconFont(28));
         painter.drawText(QRectF(left, y, 28, rowHeight), Qt::AlignCenter, theme::icon(*look_.dayNightIcon));
-        painter.setPen(theme::argb(look_.isDay ? 0xFFFFE082 : 0xFF90CAF9));
+        painter.setPen(theme::argb(look_.isDay ? theme::colors::phaseDayGlow : theme::colors::phaseNightIcon));
         painter.setFont(phaseTagFont());
         painter.drawText(QRectF(left + 28 + kPhaseGap, y, rowWidth - 28 - kPhaseGap + 4, rowHeight),
                          Qt::AlignVCenter | Qt::AlignLeft, *look_.playerTag);
@@ -242,14 +248,14 @@ void PhaseAnnouncementOverlay::paintCard(QPainter& painter, const QRectF& card) 
         for (const QPointF offset : {QPointF(-1.5, 0), QPointF(1.5, 0), QPointF(0, -1.5), QPointF(0, 1.5)})
             painter.drawText(largeBox.translated(offset), Qt::AlignCenter, look_.largeLine());
     }
-    painter.setPen(QColor(0, 0, 0, 138));
+    painter.setPen(theme::argb(theme::colors::phaseTitleShadow));
     painter.drawText(largeBox.translated(2, 2), Qt::AlignCenter, look_.largeLine());
     painter.setPen(Qt::white);
     painter.drawText(largeBox, Qt::AlignCenter, look_.largeLine());
     y += largeMetrics.height() + kPhaseGap;
     if (!look_.smallLine().isEmpty()) {
         painter.setFont(phaseSmallFont(look_.hasPlayerName));
-        painter.setPen(QColor(255, 255, 255, 204));
+        painter.setPen(theme::argb(theme::colors::phaseTitleText));
         painter.drawText(QRectF(card.left(), y, card.width(), QFontMetricsF(painter.font()).height()), Qt::AlignCenter,
                          look_.smallLine());
     }

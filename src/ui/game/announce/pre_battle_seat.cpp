@@ -12,12 +12,13 @@
 #include "ui/game/card_face_painter.h"
 #include "ui/game/player_portrait.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kSunColor = 0xFFFFC107, kSunSecond = 0xFFFF9800;
-constexpr quint32 kMoonColor = 0xFF2196F3, kMoonSecond = 0xFF3F51B5;
+constexpr quint32 kSunColor = theme::colors::seatSun, kSunSecond = theme::colors::seatSunSecond;
+constexpr quint32 kMoonColor = theme::colors::seatMoon, kMoonSecond = theme::colors::seatMoonSecond;
 constexpr char16_t kIntroSun = 0xe430, kIntroMoon = 0xe3a8, kIntroPerson = 0xe7fd, kIntroLayers = 0xe53b,
                    kIntroSparkle = 0xe65f, kIntroImage = 0xe3f4;
 
@@ -108,7 +109,7 @@ void paintCardDisplay(QPainter& painter, double left, double top, const CardMode
             painter.setRenderHint(QPainter::SmoothPixmapTransform);
             painter.drawImage(target, picture);
         } else {
-            painter.fillRect(art, theme::argb(0xFF424242));
+            painter.fillRect(art, theme::argb(theme::colors::seatEmptyArt));
             painter.setPen(theme::withAlpha(color, 0.5));
             painter.setFont(theme::iconFont(clampTo(96 * s, 32, 96)));
             painter.drawText(art, Qt::AlignCenter, theme::icon(kIntroImage));
@@ -151,7 +152,7 @@ void paintCardDisplay(QPainter& painter, double left, double top, const CardMode
 void paintRelicBanner(QPainter& painter, double centerX, double top, double maxWidth, const CardModel& relic,
                       const PanelSizes& z) {
     const double s = z.s;
-    const QColor amber = theme::argb(0xFFFFC107);
+    const QColor amber = theme::argb(theme::colors::seatSun);
     const QFont labelFont = introFont(z.relicLabel, true, 2 * s), nameFont = introFont(z.relicName, true);
     const QFontMetricsF label(labelFont), name(nameFont);
     const QString text = QString::fromStdString(relic.name);
@@ -162,7 +163,7 @@ void paintRelicBanner(QPainter& painter, double centerX, double top, double maxW
                      40 * s + z.relicIcon + 8 * s + textWidth, z.relicBanner());
     paintBoxShadow(painter, box, 24 * s, BoxShadow{theme::withAlpha(amber, 0.15), 2 * s, 12 * s, {}});
     painter.setPen(QPen(theme::withAlpha(amber, 0.5), 1));
-    painter.setBrush(QColor(0, 0, 0, 77));
+    painter.setBrush(theme::argb(theme::colors::seatShadow));
     painter.drawRoundedRect(box, 24 * s, 24 * s);
     const QRectF row = box.adjusted(20 * s, 10 * s, -20 * s, -10 * s);
     painter.setPen(amber);
@@ -174,7 +175,7 @@ void paintRelicBanner(QPainter& painter, double centerX, double top, double maxW
     painter.setPen(theme::withAlpha(amber, 0.7));
     painter.setFont(labelFont);
     painter.drawText(QRectF(textLeft, textTop, textWidth + 4 * s, label.height()), Qt::AlignLeft, "RELIC");
-    painter.setPen(QColor(255, 255, 255, 230));
+    painter.setPen(theme::argb(theme::colors::seatName));
     painter.setFont(nameFont);
     painter.drawText(QRectF(textLeft, textTop + label.height(), textWidth, name.height()), Qt::AlignLeft,
                      name.elidedText(text, Qt::ElideRight, textWidth));
@@ -190,14 +191,14 @@ void paintDeckChip(QPainter& painter, double centerX, double top, double maxWidt
     const double width = 40 * s + z.deckIcon + 8 * s + textWidth;
     const QRectF box(centerX - width / 2, top, width, z.deckChip());
     painter.setPen(QPen(theme::withAlpha(color, 0.3), 1));
-    painter.setBrush(QColor(0, 0, 0, 77));
+    painter.setBrush(theme::argb(theme::colors::seatShadow));
     painter.drawRoundedRect(box, 24 * s, 24 * s);
     const QRectF row = box.adjusted(20 * s, 10 * s, -20 * s, -10 * s);
     painter.setPen(theme::withAlpha(color, 0.8));
     painter.setFont(theme::iconFont(z.deckIcon));
     painter.drawText(QRectF(row.left(), row.top(), z.deckIcon, row.height()), Qt::AlignCenter,
                      theme::icon(kIntroLayers));
-    painter.setPen(QColor(255, 255, 255, 204));
+    painter.setPen(theme::argb(theme::colors::seatDetail));
     painter.setFont(font);
     painter.drawText(QRectF(row.left() + z.deckIcon + 8 * s, row.top(), textWidth, row.height()),
                      Qt::AlignVCenter | Qt::AlignLeft, metrics.elidedText(text, Qt::ElideRight, textWidth));
@@ -317,27 +318,27 @@ QPixmap paintPreBattleVs(const PreBattleMetrics& m, QSizeF column, qreal deviceP
     double y = (size.height() - (2 * lineHeight + 32 * s + diameter)) / 2;
     QLinearGradient down(0, y, 0, y + lineHeight);
     down.setColorAt(0, Qt::transparent);
-    down.setColorAt(1, QColor(255, 255, 255, 128));
+    down.setColorAt(1, theme::argb(theme::colors::seatShine));
     painter.fillRect(QRectF(cx - lineWidth / 2, y, lineWidth, lineHeight), down);
     y += lineHeight + 16 * s;
     const QRectF circle(cx - diameter / 2, y, diameter, diameter);
     paintBoxShadow(painter, circle, diameter / 2,
-                   BoxShadow{theme::withAlpha(theme::argb(0xFFD32F2F), 0.5), 16 * s, 60 * s, {}});
+                   BoxShadow{theme::withAlpha(theme::argb(theme::colors::versusFill), 0.5), 16 * s, 60 * s, {}});
     QRadialGradient fill(circle.center(), diameter / 2);
-    fill.setColorAt(0, theme::argb(0xFFD32F2F));
-    fill.setColorAt(1, theme::argb(0xFFB71C1C));
+    fill.setColorAt(0, theme::argb(theme::colors::versusFill));
+    fill.setColorAt(1, theme::argb(theme::colors::versusDeep));
     const double border = clampTo(8 * s, 2, 8);
-    painter.setPen(QPen(theme::argb(0xFFE57373), border));
+    painter.setPen(QPen(theme::argb(theme::colors::versusOutline), border));
     painter.setBrush(fill);
     painter.drawEllipse(circle.adjusted(border / 2, border / 2, -border / 2, -border / 2));
     painter.setFont(font);
-    painter.setPen(QColor(0, 0, 0, 138));
+    painter.setPen(theme::argb(theme::colors::versusShadow));
     painter.drawText(circle.translated(4 * s, 4 * s), Qt::AlignCenter, QStringLiteral("VS"));
     painter.setPen(Qt::white);
     painter.drawText(circle, Qt::AlignCenter, QStringLiteral("VS"));
     y += diameter + 16 * s;
     QLinearGradient up(0, y, 0, y + lineHeight);
-    up.setColorAt(0, QColor(255, 255, 255, 128));
+    up.setColorAt(0, theme::argb(theme::colors::seatShine));
     up.setColorAt(1, Qt::transparent);
     painter.fillRect(QRectF(cx - lineWidth / 2, y, lineWidth, lineHeight), up);
     return pixmap;

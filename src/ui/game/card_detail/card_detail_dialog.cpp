@@ -17,6 +17,7 @@
 #include "ui/game/box_shadow.h"
 #include "ui/game/card_detail/card_detail_sections.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -34,7 +35,7 @@ QPushButton* detailButton(char16_t icon, const QString& text, quint32 color, QWi
     glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* caption = new QLabel(text, button);
     caption->setObjectName(QStringLiteral("caption"));
-    caption->setFont(theme::plainFont(14, true));
+    caption->setFont(theme::plainFont(theme::type::control, true));
     caption->setAttribute(Qt::WA_TransparentForMouseEvents);
     row->addStretch();
     row->addWidget(glyph);
@@ -43,12 +44,12 @@ QPushButton* detailButton(char16_t icon, const QString& text, quint32 color, QWi
     button->setMinimumHeight(40);
     button->setCursor(Qt::PointingHandCursor);
     button->setAccessibleName(text);
-    button->setStyleSheet(
-        QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px; }"
-                       "QPushButton:disabled { background: %2; }"
-                       "QLabel { color: white; background: transparent; }"
-                       "QPushButton:disabled QLabel { color: %3; }")
-            .arg(card_detail::css(color), card_detail::css(0xFF424242), card_detail::css(0xFFFFFFFF, 0.5)));
+    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; border: none; border-radius: 6px; }"
+                                         "QPushButton:disabled { background: %2; }"
+                                         "QLabel { color: white; background: transparent; }"
+                                         "QPushButton:disabled QLabel { color: %3; }")
+                              .arg(card_detail::css(color), card_detail::css(theme::colors::detailButtonOutline),
+                                   card_detail::css(theme::colors::white, 0.5)));
     return button;
 }
 
@@ -66,24 +67,24 @@ QString CardDetailDialog::formatSpeed(int speed) {
 
 quint32 CardDetailDialog::karmaColor(const std::string& karma) {
     if (karma == "white")
-        return 0xFFFFC107;
+        return theme::colors::karmaWhite;
     if (karma == "black")
-        return 0xFF673AB7;
-    return 0xFF9E9E9E;
+        return theme::colors::karmaBlackMark;
+    return theme::colors::secondaryText;
 }
 
 quint32 CardDetailDialog::rarityColor(const std::string& rarity) {
     if (rarity == "common")
-        return 0xFFBDBDBD;
+        return theme::colors::detailCommon;
     if (rarity == "uncommon")
-        return 0xFF66BB6A;
+        return theme::colors::detailUncommon;
     if (rarity == "rare")
-        return 0xFF42A5F5;
+        return theme::colors::detailRare;
     if (rarity == "epic")
-        return 0xFFAB47BC;
+        return theme::colors::detailEpic;
     if (rarity == "legendary")
-        return 0xFFFFA726;
-    return 0xFF9E9E9E;
+        return theme::colors::detailLegendary;
+    return theme::colors::secondaryText;
 }
 
 CardDetailDialog::CardDetailDialog(CardDetailOptions options, QWidget* parent)
@@ -117,14 +118,14 @@ CardDetailDialog::CardDetailDialog(CardDetailOptions options, QWidget* parent)
         buttons->setContentsMargins(12, 12, 12, 12);
         buttons->setSpacing(8);
         if (options_.showDiscardButton) {
-            discard_ = detailButton(kDetailDelete, QStringLiteral("Discard"), 0xFFC62828, box_);
+            discard_ = detailButton(kDetailDelete, QStringLiteral("Discard"), theme::colors::detailDiscardButton, box_);
             connect(discard_, &QPushButton::clicked, this, [this] { closeThen(options_.onDiscard); });
             buttons->addWidget(discard_, 1);
         }
         if (options_.showPlayButton) {
             play_ =
                 detailButton(kDetailPlay, options_.canAfford ? QStringLiteral("Play") : QStringLiteral("Can't Afford"),
-                             0xFF388E3C, box_);
+                             theme::colors::detailPlayButton, box_);
             play_->setEnabled(options_.canAfford);
             connect(play_, &QPushButton::clicked, this, [this] { closeThen(options_.onPlay); });
             buttons->addWidget(play_, 1);
@@ -170,7 +171,7 @@ void CardDetailDialog::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(box_->geometry());
     paintBoxShadow(painter, box, 16, BoxShadow{theme::withAlpha(karma, 0.3), 5, 20, {}});
     painter.setPen(QPen(karma, 3));
-    painter.setBrush(theme::argb(0xFF212121));
+    painter.setBrush(theme::argb(theme::colors::detailBoxFill));
     painter.drawRoundedRect(box.adjusted(1.5, 1.5, -1.5, -1.5), 16, 16);
 }
 

@@ -13,6 +13,7 @@
 #include "ui/game/socket_slot_tile.h"
 #include "ui/player_words.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane::card_detail {
 namespace {
@@ -62,22 +63,23 @@ QWidget* header(const CardModel& card, quint32 karma, QWidget* parent) {
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 12, 12, 12);
     row->setSpacing(12);
-    QLabel* cost = label(QString::number(card.cost), 0xFFFFFFFF, 1, 18, true, box);
+    QLabel* cost = label(QString::number(card.cost), theme::colors::white, 1, 18, true, box);
     cost->setAlignment(Qt::AlignCenter);
     cost->setFixedSize(40, 40);
-    cost->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 20px;").arg(css(0xFF1976D2)));
+    cost->setStyleSheet(
+        QStringLiteral("color: white; background: %1; border-radius: 20px;").arg(css(theme::colors::detailCostBadge)));
     row->addWidget(cost, 0, Qt::AlignVCenter);
     auto* column = new QVBoxLayout;
     column->setSpacing(2);
-    QLabel* name = label(QString::fromStdString(card.name), 0xFFFFFFFF, 1, 18, true, box);
+    QLabel* name = label(QString::fromStdString(card.name), theme::colors::white, 1, 18, true, box);
     name->setWordWrap(true);
     column->addWidget(name);
     QString type = QStringLiteral("<span style=\"color:%1; font-weight:700\">%2</span>")
                        .arg(css(karma), upperIdWords(card.type).toHtmlEscaped());
     if (card.subtype && !card.subtype->empty())
         type += QStringLiteral("<span style=\"color:%1\"> • %2</span>")
-                    .arg(css(0xFFFFFFFF, 0.6), QString::fromStdString(*card.subtype).toHtmlEscaped());
-    QLabel* typeLine = label(type, 0xFFFFFFFF, 1, 11, false, box);
+                    .arg(css(theme::colors::white, 0.6), QString::fromStdString(*card.subtype).toHtmlEscaped());
+    QLabel* typeLine = label(type, theme::colors::white, 1, 11, false, box);
     typeLine->setTextFormat(Qt::RichText);
     column->addWidget(typeLine);
     row->addLayout(column, 1);
@@ -86,7 +88,8 @@ QWidget* header(const CardModel& card, quint32 karma, QWidget* parent) {
     close->setFont(theme::iconFont(22));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
-    close->setStyleSheet(QStringLiteral("color: %1; background: transparent; border: none;").arg(css(0xFFFFFFFF, 0.7)));
+    close->setStyleSheet(
+        QStringLiteral("color: %1; background: transparent; border: none;").arg(css(theme::colors::white, 0.7)));
     row->addWidget(close, 0, Qt::AlignTop);
     return box;
 }
@@ -104,16 +107,18 @@ QWidget* banner(const QString& name, quint32 fill, double fillOpacity, quint32 e
 }
 
 QWidget* equippedBanner(QWidget* parent) {
-    QWidget* box = banner(QStringLiteral("equippedBanner"), 0xFFE65100, 1, 0xFFFB8C00, 2, 8, parent);
+    QWidget* box = banner(QStringLiteral("equippedBanner"), theme::colors::detailEquippedFill, 1,
+                          theme::colors::detailEquippedOutline, 2, 8, parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 8, 12, 8);
     row->setSpacing(8);
-    row->addWidget(iconLabel(kDetailLink, 0xFFFFB74D, 18, box));
+    row->addWidget(iconLabel(kDetailLink, theme::colors::detailEquippedText, 18, box));
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    column->addWidget(label(QStringLiteral("ALREADY EQUIPPED"), 0xFFFFB74D, 1, 11, true, box, 1));
-    QLabel* text =
-        label(QStringLiteral("This possessed item is bound to a unit on the field"), 0xFFFFCC80, 1, 10, false, box);
+    column->addWidget(
+        label(QStringLiteral("ALREADY EQUIPPED"), theme::colors::detailEquippedText, 1, 11, true, box, 1));
+    QLabel* text = label(QStringLiteral("This possessed item is bound to a unit on the field"),
+                         theme::colors::detailEquippedNote, 1, 10, false, box);
     text->setWordWrap(true);
     column->addWidget(text);
     row->addLayout(column, 1);
@@ -121,13 +126,15 @@ QWidget* equippedBanner(QWidget* parent) {
 }
 
 QWidget* possessedBanner(QWidget* parent) {
-    QWidget* box = banner(QStringLiteral("possessedBanner"), 0xFF4A148C, 0.5, 0xFF8E24AA, 1, 6, parent);
+    QWidget* box = banner(QStringLiteral("possessedBanner"), theme::colors::detailPossessedFill, 0.5,
+                          theme::colors::detailPossessedOutline, 1, 6, parent);
     auto* row = new QHBoxLayout(box);
     row->setContentsMargins(12, 6, 12, 6);
     row->setSpacing(6);
-    row->addWidget(iconLabel(kDetailSparkle, 0xFFBA68C8, 14, box));
-    row->addWidget(label(QStringLiteral("POSSESSED ITEM"), 0xFFBA68C8, 1, 10, true, box, 0.5));
-    QLabel* note = label(QStringLiteral("• Returns to hand when unequipped"), 0xFFCE93D8, 1, 9, false, box);
+    row->addWidget(iconLabel(kDetailSparkle, theme::colors::detailPossessedText, 14, box));
+    row->addWidget(label(QStringLiteral("POSSESSED ITEM"), theme::colors::detailPossessedText, 1, 10, true, box, 0.5));
+    QLabel* note = label(QStringLiteral("• Returns to hand when unequipped"), theme::colors::detailPossessedNote, 1, 9,
+                         false, box);
     row->addWidget(note, 1);
     return box;
 }
@@ -199,7 +206,7 @@ QWidget* chip(char16_t icon, const QString& text, quint32 color, QWidget* parent
     row->setContentsMargins(8, 4, 8, 4);
     row->setSpacing(4);
     row->addWidget(iconLabel(icon, color, 14, box));
-    QLabel* name = label(text, 0xFFFFFFFF, 0.9, 10, true, box);
+    QLabel* name = label(text, theme::colors::white, 0.9, 10, true, box);
     name->setObjectName(QStringLiteral("chipText"));
     row->addWidget(name);
     return box;
@@ -207,31 +214,36 @@ QWidget* chip(char16_t icon, const QString& text, quint32 color, QWidget* parent
 
 QWidget* stats(const CardModel& card, QWidget* parent) {
     const CardStats& s = *card.stats;
-    QWidget* box = styledBox(QStringLiteral("detailStats"),
-                             QStringLiteral("background: %1; border-radius: 8px;").arg(css(0xFF000000, 0.38)), parent);
+    QWidget* box =
+        styledBox(QStringLiteral("detailStats"),
+                  QStringLiteral("background: %1; border-radius: 8px;").arg(css(theme::colors::black, 0.38)), parent);
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(0);
     auto* numbers = new QHBoxLayout;
-    numbers->addWidget(statColumn(QString::number(s.hp), QStringLiteral("HP"), 0xFFF44336, box), 1);
-    numbers->addWidget(
-        statColumn(CardDetailDialog::formatSpeed(s.speed.value_or(0)), QStringLiteral("SPD"), 0xFFFFEB3B, box), 1);
-    numbers->addWidget(statColumn(QString::number(s.move.value_or(0)), QStringLiteral("MOV"), 0xFF9C27B0, box), 1);
-    numbers->addWidget(statColumn(QString::number(s.attackRange.value_or(0)), QStringLiteral("RNG"), 0xFFFF9800, box),
+    numbers->addWidget(statColumn(QString::number(s.hp), QStringLiteral("HP"), theme::colors::detailHp, box), 1);
+    numbers->addWidget(statColumn(CardDetailDialog::formatSpeed(s.speed.value_or(0)), QStringLiteral("SPD"),
+                                  theme::colors::detailSpeed, box),
                        1);
+    numbers->addWidget(
+        statColumn(QString::number(s.move.value_or(0)), QStringLiteral("MOV"), theme::colors::detailMove, box), 1);
+    numbers->addWidget(
+        statColumn(QString::number(s.attackRange.value_or(0)), QStringLiteral("RNG"), theme::colors::detailRange, box),
+        1);
     column->addLayout(numbers);
     if (s.hasWaterMovement()) {
         column->addSpacing(8);
-        column->addWidget(centredRow({iconLabel(kDetailWater, 0xFF4DD0E1, 14, box),
-                                      label(QStringLiteral("Water Movement Only"), 0xFF4DD0E1, 1, 11, false, box)},
-                                     4, box));
+        column->addWidget(
+            centredRow({iconLabel(kDetailWater, theme::colors::detailWater, 14, box),
+                        label(QStringLiteral("Water Movement Only"), theme::colors::detailWater, 1, 11, false, box)},
+                       4, box));
     }
     if (s.hasPlacementTerrain()) {
         column->addSpacing(4);
-        column->addWidget(centredRow(
-            {iconLabel(kDetailAnchor, 0xFF64B5F6, 14, box),
-             label(QStringLiteral("Must be placed on water (requires builder)"), 0xFF64B5F6, 1, 11, false, box)},
-            4, box));
+        column->addWidget(centredRow({iconLabel(kDetailAnchor, theme::colors::detailPlacement, 14, box),
+                                      label(QStringLiteral("Must be placed on water (requires builder)"),
+                                            theme::colors::detailPlacement, 1, 11, false, box)},
+                                     4, box));
     }
     if (s.suit) {
         const quint32 color = cardSuitColor(*s.suit);
@@ -266,15 +278,16 @@ QWidget* stats(const CardModel& card, QWidget* parent) {
         column->addSpacing(8);
         column->addWidget(centredRow({sign}, 0, box));
     }
-    if (QWidget* atk = manifestRow(QStringLiteral("ATK"), s.manifestAtk(), 0xFFFF9800, false, box)) {
+    if (QWidget* atk = manifestRow(QStringLiteral("ATK"), s.manifestAtk(), theme::colors::detailAttack, false, box)) {
         column->addSpacing(8);
         column->addWidget(atk);
     }
-    if (QWidget* def = manifestRow(QStringLiteral("DEF"), s.manifestDef(), 0xFF2196F3, false, box)) {
+    if (QWidget* def = manifestRow(QStringLiteral("DEF"), s.manifestDef(), theme::colors::detailDefense, false, box)) {
         column->addSpacing(4);
         column->addWidget(def);
     }
-    if (QWidget* eff = manifestRow(QStringLiteral("EFF"), s.effectiveness(), 0xFF00BCD4, true, box)) {
+    if (QWidget* eff =
+            manifestRow(QStringLiteral("EFF"), s.effectiveness(), theme::colors::detailEffectiveness, true, box)) {
         column->addSpacing(4);
         column->addWidget(eff);
     }
@@ -285,8 +298,9 @@ QWidget* stats(const CardModel& card, QWidget* parent) {
             names << QString::fromStdString(kind);
         QLabel* line = label(QStringLiteral("<span style=\"color:%1\">Attack Type: </span>"
                                             "<span style=\"color:%2; font-weight:700\">%3</span>")
-                                 .arg(css(0xFFFFFFFF, 0.54), css(0xFFFFB74D), names.join(QStringLiteral(", "))),
-                             0xFFFFFFFF, 1, 10, false, box);
+                                 .arg(css(theme::colors::white, 0.54), css(theme::colors::detailEquippedText),
+                                      names.join(QStringLiteral(", "))),
+                             theme::colors::white, 1, 10, false, box);
         line->setTextFormat(Qt::RichText);
         line->setWordWrap(true);
         column->addSpacing(8);
@@ -302,18 +316,18 @@ QWidget* structureChips(const CardModel& card, QWidget* parent) {
     layout->setSpacing(6);
     layout->addWidget(chip(kDetailBuilding,
                            card.subtype && !card.subtype->empty() ? upper(*card.subtype) : QStringLiteral("STRUCTURE"),
-                           0xFF795548, row));
+                           theme::colors::detailWood, row));
     if (card.material) {
         const std::string& m = *card.material;
-        const auto [icon, color] = m == "wood"     ? std::pair{kDetailPark, 0xFF795548u}
-                                   : m == "stone"  ? std::pair{kDetailTerrain, 0xFF607D8Bu}
-                                   : m == "arcane" ? std::pair{kDetailWand, 0xFF9C27B0u}
-                                   : m == "metal"  ? std::pair{kDetailHardware, 0xFF9E9E9Eu}
-                                                   : std::pair{kDetailCategory, 0xFF9E9E9Eu};
+        const auto [icon, color] = m == "wood"     ? std::pair{kDetailPark, theme::colors::detailWood}
+                                   : m == "stone"  ? std::pair{kDetailTerrain, theme::colors::detailStone}
+                                   : m == "arcane" ? std::pair{kDetailWand, theme::colors::detailArcane}
+                                   : m == "metal"  ? std::pair{kDetailHardware, theme::colors::secondaryText}
+                                                   : std::pair{kDetailCategory, theme::colors::secondaryText};
         layout->addWidget(chip(icon, upper(m), color, row));
     }
     if (card.stats->highVision > 0)
-        layout->addWidget(chip(kDetailTower, QStringLiteral("TOWER"), 0xFF009688, row));
+        layout->addWidget(chip(kDetailTower, QStringLiteral("TOWER"), theme::colors::detailTower, row));
     layout->addStretch();
     return row;
 }
@@ -332,35 +346,35 @@ QWidget* effects(const CardModel& card, QWidget* parent) {
     auto* column = new QVBoxLayout(box);
     column->setContentsMargins(12, 12, 12, 12);
     column->setSpacing(0);
-    column->addWidget(label(QStringLiteral("Effects:"), 0xFFFFFFFF, 0.54, 11, true, box, 1));
+    column->addWidget(label(QStringLiteral("Effects:"), theme::colors::white, 0.54, 11, true, box, 1));
     column->addSpacing(8);
     int index = 0;
     for (const CardEffect& effect : card.effects) {
         const QString name = QStringLiteral("effect%1").arg(index++);
         QWidget* item = styledBox(name,
                                   QStringLiteral("background: %1; border: 1px solid %2; border-radius: 6px;")
-                                      .arg(css(0xFF000000, 0.26), css(0xFFFFFFFF, 0.12)),
+                                      .arg(css(theme::colors::black, 0.26), css(theme::colors::white, 0.12)),
                                   box);
         auto* inner = new QVBoxLayout(item);
         inner->setContentsMargins(8, 8, 8, 8);
         inner->setSpacing(4);
         auto* top = new QHBoxLayout;
         top->setSpacing(6);
-        QLabel* trigger = label(upperIdWords(effect.trigger), 0xFFFFFFFF, 1, 9, true, item);
-        trigger->setStyleSheet(
-            QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 2px 6px;").arg(css(0xFFEF6C00)));
+        QLabel* trigger = label(upperIdWords(effect.trigger), theme::colors::white, 1, 9, true, item);
+        trigger->setStyleSheet(QStringLiteral("color: white; background: %1; border-radius: 4px; padding: 2px 6px;")
+                                   .arg(css(theme::colors::detailTrigger)));
         top->addWidget(trigger, 0);
         if (effect.condition && effect.condition->is_string() && !effect.condition->get<std::string>().empty()) {
             QLabel* condition =
-                label(QStringLiteral("IF: ") + QString::fromStdString(effect.condition->get<std::string>()), 0xFFFFF176,
-                      1, 10, false, item);
+                label(QStringLiteral("IF: ") + QString::fromStdString(effect.condition->get<std::string>()),
+                      theme::colors::detailCondition, 1, 10, false, item);
             condition->setWordWrap(true);
             top->addWidget(condition, 1);
         } else {
             top->addStretch(1);
         }
         inner->addLayout(top);
-        QLabel* text = label(QString::fromStdString(effect.description), 0xFFFFFFFF, 0.7, 11, false, item);
+        QLabel* text = label(QString::fromStdString(effect.description), theme::colors::white, 0.7, 11, false, item);
         text->setWordWrap(true);
         inner->addWidget(text);
         column->addWidget(item);
@@ -414,20 +428,21 @@ QWidget* buildContent(const CardModel& card, bool isAlreadyEquipped, QWidget* pa
         column->addWidget(padded(stats(card, content), 12, 0, 12, 0, content));
     if (card.stats && card.stats->isStructure)
         column->addWidget(structureChips(card, content));
-    column->addWidget(centredRow({badge(upper(card.karma), karma, content),
-                                  badge(upper(card.rarity), CardDetailDialog::rarityColor(card.rarity), content),
-                                  badge(QString::fromStdString(card.cardNumber), 0xFF9E9E9E, content)},
-                                 8, content));
+    column->addWidget(
+        centredRow({badge(upper(card.karma), karma, content),
+                    badge(upper(card.rarity), CardDetailDialog::rarityColor(card.rarity), content),
+                    badge(QString::fromStdString(card.cardNumber), theme::colors::secondaryText, content)},
+                   8, content));
     column->itemAt(column->count() - 1)->widget()->setContentsMargins(12, 12, 12, 12);
     if (card.flavorText && !card.flavorText->empty()) {
         QWidget* box = styledBox(QStringLiteral("detailFlavor"),
                                  QStringLiteral("background: %1; border: 1px solid %2; border-radius: 8px;")
-                                     .arg(css(0xFF000000, 0.12), css(0xFFFFFFFF, 0.1)),
+                                     .arg(css(theme::colors::black, 0.12), css(theme::colors::white, 0.1)),
                                  content);
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(12, 12, 12, 12);
         QLabel* text = label(QStringLiteral("\"") + QString::fromStdString(*card.flavorText) + QStringLiteral("\""),
-                             0xFFFFFFFF, 0.38, 12, false, box, 0, true);
+                             theme::colors::white, 0.38, 12, false, box, 0, true);
         text->setWordWrap(true);
         layout->addWidget(text);
         column->addWidget(padded(box, 12, 0, 12, 8, content));
@@ -435,12 +450,12 @@ QWidget* buildContent(const CardModel& card, bool isAlreadyEquipped, QWidget* pa
     if (!card.effects.empty()) {
         column->addWidget(effects(card, content));
     } else if (!card.description.empty()) {
-        QWidget* box =
-            styledBox(QStringLiteral("detailDescription"),
-                      QStringLiteral("background: %1; border-radius: 8px;").arg(css(0xFF000000, 0.26)), content);
+        QWidget* box = styledBox(
+            QStringLiteral("detailDescription"),
+            QStringLiteral("background: %1; border-radius: 8px;").arg(css(theme::colors::black, 0.26)), content);
         auto* layout = new QVBoxLayout(box);
         layout->setContentsMargins(12, 12, 12, 12);
-        QLabel* text = label(QString::fromStdString(card.description), 0xFFFFFFFF, 0.7, 13, false, box);
+        QLabel* text = label(QString::fromStdString(card.description), theme::colors::white, 0.7, 13, false, box);
         text->setWordWrap(true);
         text->setObjectName(QStringLiteral("descriptionText"));
         layout->addWidget(text);

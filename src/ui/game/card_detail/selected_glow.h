@@ -8,6 +8,7 @@
 #include <QRectF>
 
 #include "ui/shell/animation_controller.h"
+#include "ui/theme_game.h"
 
 class QPainter;
 
@@ -31,7 +32,7 @@ class SelectedGlow : public QObject {
     Q_OBJECT
 
 public:
-    static constexpr quint32 kDefaultColor = 0xFF80DEEA;
+    static constexpr quint32 kDefaultColor = theme::colors::selectedGlow;
     static constexpr int kPulseMs = 1500;
     static constexpr int kSteps = 16;
 

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "content/animation_config.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -29,12 +30,13 @@ quint32 animationSpeedColor(double multiplier) {
         double upTo;
         quint32 color;
     };
-    static constexpr Band kBands[] = {{0.125, 0xFF2E7D32}, {0.25, 0xFF43A047}, {0.5, 0xFF7CB342},
-                                      {0.75, 0xFFC0CA33},  {1.25, 0xFFFB8C00}, {1.5, 0xFFF4511E}};
+    static constexpr Band kBands[] = {{0.125, theme::colors::speedSlowest}, {0.25, theme::colors::speedSlower},
+                                      {0.5, theme::colors::speedSlow},      {0.75, theme::colors::speedNormal},
+                                      {1.25, theme::colors::speedFast},     {1.5, theme::colors::speedFaster}};
     for (const Band& band : kBands)
         if (multiplier <= band.upTo)
             return band.color;
-    return 0xFFE53935;
+    return theme::colors::speedFastest;
 }
 
 }  // namespace quorvane

@@ -16,6 +16,7 @@
 #include "ui/game/debug/debug_hover_text.h"
 #include "ui/game/selection_popup.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -28,7 +29,7 @@ constexpr double kBoxMargin = 8;
 constexpr double kButtonHeight = 20;
 constexpr double kPlayerLineHeight = 12;
 constexpr double kSpeedBoxHeight = 50;
-constexpr quint32 kOrange300 = 0xFFFFB74D;
+constexpr quint32 kOrange300 = theme::colors::debugAmber;
 
 QFont debugMonospace(double pixels) {
     QFont font = QFontDatabase::systemFont(QFontDatabase::FixedFont);
@@ -37,7 +38,7 @@ QFont debugMonospace(double pixels) {
 }
 
 GameActionButton* miniButton(const QString& label, QWidget* parent) {
-    auto* button = new GameActionButton(label, 0, 0xFF424242, parent);
+    auto* button = new GameActionButton(label, 0, theme::colors::debugButton, parent);
     GameActionButton::Look look;
     look.labelSize = 8;
     look.radius = 4;
@@ -78,10 +79,10 @@ DebugSectionWidget::DebugSectionWidget(const MatchView& view, QWidget* parent)
     text_->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: rgba(0, 0, 0, 97); color: rgba(255, 255, 255, "
                        "179); border-radius: 4px; padding: 4px; }"));
-    text_->verticalScrollBar()->setStyleSheet(
-        QStringLiteral("QScrollBar:vertical { width: 4px; background: "
-                       "transparent; } QScrollBar::handle:vertical { "
-                       "background: #616161; border-radius: 2px; }"));
+    text_->verticalScrollBar()->setStyleSheet(QStringLiteral("QScrollBar:vertical { width: 4px; background: "
+                                                             "transparent; } QScrollBar::handle:vertical { "
+                                                             "background: %1; border-radius: 2px; }")
+                                                  .arg(theme::css(theme::colors::divider)));
     connect(&AnimationConfig::instance(), &AnimationConfig::changed, this, &DebugSectionWidget::followSpeed);
     setActions({}, {});
     followSpeed();
@@ -94,7 +95,7 @@ void DebugSectionWidget::setActions(std::function<void()> onDrawCard, std::funct
     for (auto [button, action] :
          {std::pair{draw_, static_cast<bool>(onDrawCard_)}, std::pair{flow_, static_cast<bool>(onAddFlow_)}}) {
         button->setEnabled(action);
-        button->setColor(action ? 0xFFE65100 : 0xFF424242);
+        button->setColor(action ? theme::colors::debugArmedButton : theme::colors::debugButton);
     }
 }
 
@@ -184,19 +185,19 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(kBoxMargin + 0.5, 0.5, -kBoxMargin - 0.5, -0.5);
-    painter.setPen(QPen(theme::argb(0xFFEF6C00), 1));
-    painter.setBrush(QColor(0, 0, 0, 138));
+    painter.setPen(QPen(theme::argb(theme::colors::debugOutline), 1));
+    painter.setBrush(theme::argb(theme::colors::debugFill));
     painter.drawRoundedRect(box, 8, 8);
     const QRectF content = box.adjusted(kBoxPadding, kBoxPadding, -kBoxPadding, -kBoxPadding);
     painter.setClipRect(box);
 
     painter.setPen(theme::argb(kOrange300));
-    painter.setFont(theme::plainFont(8, false));
+    painter.setFont(theme::plainFont(theme::type::fine, false));
     painter.drawText(QRectF(content.left(), content.top(), 20, kButtonHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QStringLiteral("🔧"));
 
     if (showsPlayerLine_) {
-        painter.setPen(QColor(255, 255, 255, 153));
+        painter.setPen(theme::argb(theme::colors::debugText));
         painter.setFont(debugMonospace(9));
         const QRectF lineBox(content.left(), content.top() + kButtonHeight + 4, content.width(), kPlayerLineHeight);
         painter.drawText(
@@ -206,12 +207,12 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
 
     // The speed box: header with its badge, the slider (a child) and the scale under it.
     const QColor color = theme::argb(speedColor());
-    painter.setPen(QPen(theme::withAlpha(theme::argb(0xFFE65100), 0.5), 1));
-    painter.setBrush(QColor(0, 0, 0, 66));
+    painter.setPen(QPen(theme::withAlpha(theme::argb(theme::colors::debugArmedButton), 0.5), 1));
+    painter.setBrush(theme::argb(theme::colors::debugInnerFill));
     painter.drawRoundedRect(speedBox_, 4, 4);
     const QRectF header(speedBox_.left() + 4, speedBox_.top() + 4, speedBox_.width() - 8, 14);
     const QString badge = speedBadge();
-    const QFont badgeFont = theme::plainFont(8, true);
+    const QFont badgeFont = theme::plainFont(theme::type::fine, true);
     const double badgeWidth = QFontMetricsF(badgeFont).horizontalAdvance(badge) + 8;
     const QRectF badgeBox(header.right() - badgeWidth, header.top(), badgeWidth, header.height());
     painter.setPen(Qt::NoPen);
@@ -224,18 +225,18 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     painter.setFont(theme::iconFont(12));
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter,
                      theme::icon(0xe9e4));  // speed
-    painter.setFont(theme::plainFont(9, true));
+    painter.setFont(theme::plainFont(theme::type::note, true));
     const QRectF title(header.left() + 14, header.top(), badgeBox.left() - header.left() - 16, header.height());
     painter.drawText(title, Qt::AlignLeft | Qt::AlignVCenter,
                      painter.fontMetrics().elidedText(QStringLiteral("Speed"), Qt::ElideRight,
                                                       static_cast<int>(std::max(0.0, title.width()))));
     const QRectF scale(speedBox_.left() + 4, speedBox_.bottom() - 4 - 9, speedBox_.width() - 8, 9);
-    painter.setFont(theme::plainFont(7, false));
-    painter.setPen(theme::argb(0xFF81C784));
+    painter.setFont(theme::plainFont(theme::type::mark, false));
+    painter.setPen(theme::argb(theme::colors::debugPassed));
     painter.drawText(scale, Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("16x"));
-    painter.setPen(QColor(255, 255, 255, 138));
+    painter.setPen(theme::argb(theme::colors::debugQuietText));
     painter.drawText(scale, Qt::AlignHCenter | Qt::AlignVCenter, QStringLiteral("1x"));
-    painter.setPen(theme::argb(0xFFE57373));
+    painter.setPen(theme::argb(theme::colors::debugFailed));
     painter.drawText(scale, Qt::AlignRight | Qt::AlignVCenter, QStringLiteral("0.5x"));
 }
 

@@ -3,6 +3,7 @@
 #include <QPainter>
 
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -21,10 +22,10 @@ UISettingsButton::UISettingsButton(std::function<void()> onOpen, QWidget* parent
 void UISettingsButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::argb(0xFF616161), 1));
+    painter.setPen(QPen(theme::argb(theme::colors::divider), 1));
     painter.setBrush(QColor(0, 0, 0, underMouse() ? 160 : 128));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
-    painter.setPen(theme::argb(0xFFBDBDBD));
+    painter.setPen(theme::argb(theme::colors::softText));
     painter.setFont(theme::iconFont(20));
     painter.drawText(rect(), Qt::AlignCenter, theme::icon(0xe429));  // tune
 }

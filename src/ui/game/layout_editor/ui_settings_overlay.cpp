@@ -18,14 +18,15 @@
 #include "ui/settings/settings_widgets.h"
 #include "ui/settings/ui_settings_screen.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
 constexpr int kEditorInset = 16;
-constexpr quint32 kEditorFill = 0xFF212121;
-constexpr quint32 kEditorBorder = 0xFF616161;
-constexpr quint32 kEditorTeal = 0xFF00796B;
+constexpr quint32 kEditorFill = theme::colors::layoutEditorFill;
+constexpr quint32 kEditorBorder = theme::colors::divider;
+constexpr quint32 kEditorTeal = theme::colors::layoutEditorTeal;
 
 QLabel* editorIcon(char16_t icon, double size, const QString& color) {
     auto* label = new QLabel(theme::icon(icon));
@@ -42,9 +43,10 @@ QWidget* editorSection(char16_t icon, const QString& title, QVBoxLayout*& conten
     layout->setSpacing(8);
     auto* header = new QHBoxLayout();
     header->setSpacing(6);
-    header->addWidget(editorIcon(icon, 16, QStringLiteral("#BDBDBD")));
+    header->addWidget(editorIcon(icon, 16, theme::css(theme::colors::softText)));
     auto* name = new QLabel(title);
-    name->setStyleSheet(QStringLiteral("color: #E0E0E0; font-size: 13px; font-weight: bold;"));
+    name->setStyleSheet(
+        QStringLiteral("color: %1; font-size: 13px; font-weight: bold;").arg(theme::css(theme::colors::lightText)));
     header->addWidget(name, 1);
     layout->addLayout(header);
     auto* box = new QWidget();
@@ -84,7 +86,7 @@ void UISettingsOverlay::build() {
     // Header: icon, title and the close button.
     auto* header = new QHBoxLayout();
     header->setContentsMargins(16, 12, 8, 12);
-    header->addWidget(editorIcon(0xe429, 20, QStringLiteral("#4DB6AC")));
+    header->addWidget(editorIcon(0xe429, 20, theme::css(theme::colors::layoutEditorHeading)));
     header->addSpacing(8);
     auto* title = new QLabel(QStringLiteral("UI Layout"));
     title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
@@ -106,7 +108,7 @@ void UISettingsOverlay::build() {
     auto* divider = new QWidget();
     divider->setFixedHeight(1);
     divider->setAttribute(Qt::WA_StyledBackground);
-    divider->setStyleSheet(QStringLiteral("background: #616161;"));
+    divider->setStyleSheet(QStringLiteral("background: %1;").arg(theme::css(theme::colors::divider)));
     column->addWidget(divider);
 
     // The scrolling sections.
@@ -114,11 +116,11 @@ void UISettingsOverlay::build() {
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { width: 6px; background: transparent; margin: 2px; }"
-                       "QScrollBar::handle:vertical { background: #616161; border-radius: 3px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+    scroll->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                         "QScrollBar:vertical { width: 6px; background: transparent; margin: 2px; }"
+                                         "QScrollBar::handle:vertical { background: %1; border-radius: 3px; }"
+                                         "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
+                              .arg(theme::css(theme::colors::divider)));
     auto* sections = new QWidget();
     auto* list = new QVBoxLayout(sections);
     list->setContentsMargins(16, 16, 16, 16);
@@ -157,39 +159,40 @@ void UISettingsOverlay::build() {
     };
     list->addWidget(editorSection(0xe8d4, QStringLiteral("Horizontal Layout"), content));
     addSlider(
-        content, 0xFF2196F3, QStringLiteral("Info Panel"), 8, 25, false, false,
+        content, theme::colors::layoutInfoPanel, QStringLiteral("Info Panel"), 8, 25, false, false,
         [&settings](double v) { settings.setInfoPanelPercent(v); },
         [&settings] { return settings.infoPanelPercent(); });
     addSlider(
-        content, 0xFF4CAF50, QStringLiteral("Game Board"), 40, 80, false, true,
+        content, theme::colors::layoutBoard, QStringLiteral("Game Board"), 40, 80, false, true,
         [&settings](double v) { settings.setBoardPercent(v); }, [&settings] { return settings.boardPercent(); });
     addSlider(
-        content, 0xFFF44336, QStringLiteral("Player Panel"), 8, 25, false, false,
+        content, theme::colors::layoutPlayerPanel, QStringLiteral("Player Panel"), 8, 25, false, false,
         [&settings](double v) { settings.setPlayerPanelPercent(v); },
         [&settings] { return settings.playerPanelPercent(); });
     addSlider(
-        content, 0xFFFF9800, QStringLiteral("Action Panel"), 120, 300, true, false,
+        content, theme::colors::layoutActionPanel, QStringLiteral("Action Panel"), 120, 300, true, false,
         [&settings](double v) { settings.setActionPanelWidth(v); },
         [&settings] { return settings.actionPanelWidth(); });
 
     list->addWidget(editorSection(0xe8d5, QStringLiteral("Vertical Layout"), content));
     addSlider(
-        content, 0xFF009688, QStringLiteral("Game Area"), 60, 85, false, false,
+        content, theme::colors::layoutGameArea, QStringLiteral("Game Area"), 60, 85, false, false,
         [&settings](double v) { settings.setGameAreaPercent(v); }, [&settings] { return settings.gameAreaPercent(); });
     addSlider(
-        content, 0xFF9C27B0, QStringLiteral("Hand Area"), 15, 40, false, false,
+        content, theme::colors::layoutHand, QStringLiteral("Hand Area"), 15, 40, false, false,
         [&settings](double v) { settings.setHandAreaPercent(v); }, [&settings] { return settings.handAreaPercent(); });
 
     list->addWidget(editorSection(0xe8b8, QStringLiteral("Advanced"), content));
     auto* lockRow = new QHBoxLayout();
     auto* lockLabel = new QLabel(QStringLiteral("Lock Board Aspect Ratio"));
-    lockLabel->setStyleSheet(QStringLiteral("color: #E0E0E0; font-size: 13px;"));
+    lockLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(theme::css(theme::colors::lightText)));
     lockSwitch_ = new QCheckBox();
     lockSwitch_->setAccessibleName(lockLabel->text());
     lockSwitch_->setCursor(Qt::PointingHandCursor);
     lockSwitch_->setStyleSheet(
-        QStringLiteral("QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px; background: #616161; }"
-                       "QCheckBox::indicator:checked { background: #009688; }"));
+        QStringLiteral("QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px; background: %1; }"
+                       "QCheckBox::indicator:checked { background: %2; }")
+            .arg(theme::css(theme::colors::divider), theme::css(theme::colors::layoutGameArea)));
     connect(lockSwitch_, &QCheckBox::toggled, this,
             [](bool locked) { UISettings::instance().setLockAspectRatio(locked); });
     lockRow->addWidget(lockLabel, 1);
@@ -200,11 +203,11 @@ void UISettingsOverlay::build() {
     unlocked->setContentsMargins(0, 0, 0, 0);
     unlocked->setSpacing(10);
     addSlider(
-        unlocked, 0xFF81C784, QStringLiteral("Board Width"), 40, 80, false, false,
+        unlocked, theme::colors::layoutEditorBoardWidth, QStringLiteral("Board Width"), 40, 80, false, false,
         [&settings](double v) { settings.setBoardWidthPercent(v); },
         [&settings] { return settings.boardWidthPercent(); });
     addSlider(
-        unlocked, 0xFF43A047, QStringLiteral("Board Height"), 40, 80, false, false,
+        unlocked, theme::colors::layoutEditorBoardHeight, QStringLiteral("Board Height"), 40, 80, false, false,
         [&settings](double v) { settings.setBoardHeightPercent(v); },
         [&settings] { return settings.boardHeightPercent(); });
     content->addWidget(unlockedSliders_);
@@ -219,16 +222,16 @@ void UISettingsOverlay::build() {
                        "border-bottom-left-radius: 14px; border-bottom-right-radius: 14px; }"));
     auto* buttons = new QHBoxLayout(footer);
     buttons->setContentsMargins(16, 12, 16, 12);
-    reset_ = new QPushButton(theme::iconImage(0xe5d5, theme::argb(0xFFE0E0E0)), QStringLiteral("Reset"));
+    reset_ = new QPushButton(theme::iconImage(0xe5d5, theme::argb(theme::colors::lightText)), QStringLiteral("Reset"));
     reset_->setCursor(Qt::PointingHandCursor);
-    reset_->setStyleSheet(
-        QStringLiteral("QPushButton { color: #E0E0E0; background: transparent; border: 1px solid "
-                       "#757575; border-radius: 6px; padding: 8px 14px; }"));
+    reset_->setStyleSheet(QStringLiteral("QPushButton { color: %1; background: transparent; border: 1px solid "
+                                         "%2; border-radius: 6px; padding: 8px 14px; }")
+                              .arg(theme::css(theme::colors::lightText), theme::css(theme::colors::faintText)));
     save_ = new QPushButton(theme::iconImage(0xe161, Qt::white), QStringLiteral("Save"));
     save_->setCursor(Qt::PointingHandCursor);
-    save_->setStyleSheet(
-        QStringLiteral("QPushButton { color: white; background: #00796B; border: none; "
-                       "border-radius: 6px; padding: 8px 18px; font-weight: bold; }"));
+    save_->setStyleSheet(QStringLiteral("QPushButton { color: white; background: %1; border: none; "
+                                        "border-radius: 6px; padding: 8px 18px; font-weight: bold; }")
+                             .arg(theme::css(theme::colors::layoutEditorTeal)));
     connect(reset_, &QPushButton::clicked, this, [this] {
         // Marks the change through the notification; nothing is written yet.
         UISettings::instance().reset();
@@ -272,11 +275,14 @@ void UISettingsOverlay::refresh() {
     for (auto& [preset, chip] : chips_) {
         const bool selected = settings.preset() == preset;
         chip->setEnabled(preset != UIPreset::custom || selected);
-        chip->setStyleSheet(selected ? QStringLiteral("QPushButton { background: #00796B; color: white; font-weight: "
-                                                      "bold; font-size: 12px; border: none; border-radius: 14px; "
-                                                      "padding: 5px 8px; }")
-                                     : QStringLiteral("QPushButton { background: #424242; color: #E0E0E0; font-size: "
-                                                      "12px; border: none; border-radius: 14px; padding: 5px 8px; }"));
+        chip->setStyleSheet(
+            selected ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: "
+                                      "bold; font-size: 12px; border: none; border-radius: 14px; "
+                                      "padding: 5px 8px; }")
+                           .arg(theme::css(theme::colors::layoutEditorTeal))
+                     : QStringLiteral("QPushButton { background: %1; color: %2; font-size: "
+                                      "12px; border: none; border-radius: 14px; padding: 5px 8px; }")
+                           .arg(theme::css(theme::colors::plainButton), theme::css(theme::colors::lightText)));
     }
     sliders_.at(QStringLiteral("Info Panel"))->setValue(settings.infoPanelPercent());
     sliders_.at(QStringLiteral("Game Board"))->setValue(settings.boardPercent());
@@ -310,9 +316,9 @@ void UISettingsOverlay::mousePressEvent(QMouseEvent* event) {
 void UISettingsOverlay::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0, 0, 0, 77));
+    painter.fillRect(rect(), theme::argb(theme::colors::layoutEditorShade));
     const QRectF panel = QRectF(panelRect()).adjusted(1, 1, -1, -1);
-    paintBoxShadow(painter, panel, 16, BoxShadow{QColor(0, 0, 0, 128), 0, 20, {}});
+    paintBoxShadow(painter, panel, 16, BoxShadow{theme::argb(theme::colors::layoutEditorShadow), 0, 20, {}});
     painter.setPen(QPen(theme::argb(kEditorBorder), 2));
     painter.setBrush(theme::withAlpha(theme::argb(kEditorFill), 0.95));
     painter.drawRoundedRect(panel, 16, 16);

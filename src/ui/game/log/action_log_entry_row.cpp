@@ -7,6 +7,7 @@
 #include "foundation/enum_names.h"
 #include "ui/game/log/card_thumbnail.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -144,10 +145,10 @@ void ActionLogEntryRow::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(kRowMarginX, kRowMarginY, -kRowMarginX, -kRowMarginY);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(theme::withAlpha(theme::argb(0xFF212121), 0.5));
+    painter.setBrush(theme::withAlpha(theme::argb(theme::colors::logRowFill), 0.5));
     painter.drawRoundedRect(box, 3, 3);
     painter.fillRect(QRectF(box.left(), box.top(), kStripe, box.height()),
-                     theme::argb(entry_.isPlayer1 ? 0xFF42A5F5 : 0xFFEF5350));
+                     theme::argb(entry_.isPlayer1 ? theme::colors::logSideOne : theme::colors::logSideTwo));
 
     const QColor color = theme::argb(entry_.color());
     const double left = box.left() + kStripe + kRowPaddingX;
@@ -171,7 +172,7 @@ void ActionLogEntryRow::paintEvent(QPaintEvent*) {
     if (entry_.details) {
         const QFont detailsFont = logRowFont(8, QFont::Normal);
         const QString details = QString::fromStdString(*entry_.details);
-        painter.setPen(theme::argb(0xFFBDBDBD));
+        painter.setPen(theme::argb(theme::colors::softText));
         painter.setFont(detailsFont);
         painter.drawText(QRectF(textLeft, top + messageHeight, w, wrappedHeight(details, detailsFont, w, 1.1)),
                          Qt::TextWordWrap | Qt::AlignLeft | Qt::AlignVCenter, details);

@@ -6,6 +6,7 @@
 #include "model/card_model.h"
 #include "ui/card_art_cache.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -42,7 +43,7 @@ void CardThumbnail::paintEvent(QPaintEvent*) {
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -1.5);
     // The small shadow: black at 30 %, one pixel down.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 77));
+    painter.setBrush(theme::argb(theme::colors::thumbnailShadow));
     painter.drawRoundedRect(box.translated(0, 1), 2, 2);
     QPainterPath outline;
     outline.addRoundedRect(box, 2, 2);
@@ -60,16 +61,16 @@ void CardThumbnail::paintEvent(QPaintEvent*) {
         }
         painter.drawImage(box.topLeft(), picture_);
     } else {
-        painter.fillRect(box, theme::argb(0xFF424242));
+        painter.fillRect(box, theme::argb(theme::colors::thumbnailEmpty));
         QFont font;
         font.setPixelSize(9);
         font.setBold(true);
         painter.setFont(font);
-        painter.setPen(QColor(255, 255, 255, 138));
+        painter.setPen(theme::argb(theme::colors::thumbnailIcon));
         painter.drawText(box, Qt::AlignCenter, initial());
     }
     painter.restore();
-    painter.setPen(QPen(QColor(255, 255, 255, 61), 0.5));
+    painter.setPen(QPen(theme::argb(theme::colors::thumbnailEdge), 0.5));
     painter.setBrush(Qt::NoBrush);
     painter.drawPath(outline);
 }

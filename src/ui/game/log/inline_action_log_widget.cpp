@@ -14,15 +14,16 @@
 #include "presentation/game_action_log.h"
 #include "ui/game/log/action_log_entry_row.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
 constexpr double kLogHeaderHeight = 6 + 14 + 4;
-constexpr quint32 kLogGrey500 = 0xFF9E9E9E;
-constexpr quint32 kLogGrey600 = 0xFF757575;
-constexpr quint32 kLogGrey700 = 0xFF616161;
-constexpr quint32 kLogGrey800 = 0xFF424242;
+constexpr quint32 kLogGrey500 = theme::colors::secondaryText;
+constexpr quint32 kLogGrey600 = theme::colors::faintText;
+constexpr quint32 kLogGrey700 = theme::colors::logRule;
+constexpr quint32 kLogGrey800 = theme::colors::logFill;
 
 }  // namespace
 
@@ -40,11 +41,11 @@ InlineActionLogWidget::InlineActionLogWidget(const GameActionLog& log, BoardInte
     scroll_->setWidgetResizable(true);
     scroll_->setFrameShape(QFrame::NoFrame);
     scroll_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    scroll_->setStyleSheet(
-        QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
-                       "QScrollBar:vertical { width: 4px; background: transparent; }"
-                       "QScrollBar::handle:vertical { background: #616161; border-radius: 2px; }"
-                       "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }"));
+    scroll_->setStyleSheet(QStringLiteral("QScrollArea, QScrollArea > QWidget > QWidget { background: transparent; }"
+                                          "QScrollBar:vertical { width: 4px; background: transparent; }"
+                                          "QScrollBar::handle:vertical { background: %1; border-radius: 2px; }"
+                                          "QScrollBar::add-line, QScrollBar::sub-line { height: 0; }")
+                               .arg(theme::css(theme::colors::logRule)));
     connect(&log_, &GameActionLog::changed, this, &InlineActionLogWidget::onLogChanged);
     connect(&scrollAnimation_, &AnimationController::ticked, this, [this] {
         QScrollBar* bar = scroll_->verticalScrollBar();
@@ -122,7 +123,7 @@ void InlineActionLogWidget::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(theme::argb(kLogGrey800), 1));
-    painter.setBrush(QColor(0, 0, 0, 66));
+    painter.setBrush(theme::argb(theme::colors::logShade));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     if (rows_.empty()) {
         const QRectF middle(0, height() / 2.0 - 22, width(), 24);
@@ -131,7 +132,7 @@ void InlineActionLogWidget::paintEvent(QPaintEvent*) {
         if (height() >= 60)
             painter.drawText(middle, Qt::AlignCenter, theme::icon(0xe889));  // history
         painter.setPen(theme::argb(kLogGrey600));
-        painter.setFont(theme::plainFont(10, false));
+        painter.setFont(theme::plainFont(theme::type::tag, false));
         painter.drawText(height() >= 60 ? middle.translated(0, 28) : QRectF(rect()), Qt::AlignCenter,
                          QStringLiteral("No actions yet"));
         return;
@@ -140,10 +141,10 @@ void InlineActionLogWidget::paintEvent(QPaintEvent*) {
     painter.setPen(theme::argb(kLogGrey500));
     painter.setFont(theme::iconFont(12));
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter, theme::icon(0xe889));
-    painter.setFont(theme::plainFont(9, true));
+    painter.setFont(theme::plainFont(theme::type::note, true));
     painter.drawText(header.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Action Log"));
     painter.setPen(theme::argb(kLogGrey600));
-    painter.setFont(theme::plainFont(8, false));
+    painter.setFont(theme::plainFont(theme::type::fine, false));
     painter.drawText(header, Qt::AlignRight | Qt::AlignVCenter, QString::number(rows_.size()));
     painter.fillRect(QRectF(0, kLogHeaderHeight, width(), 1), theme::argb(kLogGrey800));
 }

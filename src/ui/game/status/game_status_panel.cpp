@@ -7,6 +7,7 @@
 
 #include "ui/game/status/lumenar_phase_indicator.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -117,7 +118,7 @@ void GameStatusPanel::paintEvent(QPaintEvent*) {
         painter.drawText(QRectF(x, 0, dotWidth, lineHeight), Qt::AlignCenter, dot);
         x += dotWidth;
         painter.setFont(cycleFont);
-        painter.setPen(theme::argb(0xFFBDBDBD));
+        painter.setPen(theme::argb(theme::colors::softText));
         painter.drawText(QRectF(x, 0, cycleWidth + 2, lineHeight), Qt::AlignLeft | Qt::AlignVCenter, cycle);
     }
 
@@ -141,7 +142,7 @@ void GameStatusPanel::paintEvent(QPaintEvent*) {
             break;
         }
         case GameStatusMode::aiVsAi: {
-            const QColor blue = theme::argb(0xFF2196F3);
+            const QColor blue = theme::argb(theme::colors::statusTurnBlue);
             paintStatusBox(painter, last, theme::withAlpha(blue, 0.15), theme::withAlpha(blue, 0.3),
                            theme::argb(texts_.lastColor), 0xe8f4, texts_.lastLine,
                            statusFont(sizes.smallFont, QFont::Bold, 0.5), sizes.icon, sizes.paddingY,
@@ -150,10 +151,10 @@ void GameStatusPanel::paintEvent(QPaintEvent*) {
         }
         case GameStatusMode::storyMode: {
             QLinearGradient gradient(last.topLeft(), last.topRight());
-            gradient.setColorAt(0, theme::argb(0xFF7B1FA2));
-            gradient.setColorAt(1, theme::argb(0xFF4A148C));
-            paintStatusBox(painter, last, gradient, QColor(0, 0, 0, 0), Qt::white, 0xe865, texts_.lastLine,
-                           statusFont(sizes.storyFont, QFont::Bold, 1), sizes.icon, sizes.paddingY,
+            gradient.setColorAt(0, theme::argb(theme::colors::statusLastTop));
+            gradient.setColorAt(1, theme::argb(theme::colors::statusLastBottom));
+            paintStatusBox(painter, last, gradient, theme::argb(theme::colors::transparent), Qt::white, 0xe865,
+                           texts_.lastLine, statusFont(sizes.storyFont, QFont::Bold, 1), sizes.icon, sizes.paddingY,
                            sizes.badgePaddingX);
             break;
         }

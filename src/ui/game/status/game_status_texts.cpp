@@ -5,6 +5,7 @@
 #include "model/game_state.h"
 #include "ui/game/board_view_model.h"
 #include "ui/layout_clamp.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -33,17 +34,22 @@ QString formatPhaseName(std::string_view valueName) {
 PhaseChipLook phaseChipLook(GamePhase phase) {
     switch (phase) {
         case GamePhase::battlePhase:
-            return {QStringLiteral("BATTLE PHASE"), 0xea0b, 0xFFC62828, 0xFFEF9A9A};  // bolt
+            return {QStringLiteral("BATTLE PHASE"), 0xea0b, theme::colors::statusBattle,
+                    theme::colors::statusBattleText};  // bolt
         case GamePhase::mainPhase:
-            return {QStringLiteral("MAIN PHASE"), 0xeae9, 0xFF2E7D32, 0xFFA5D6A7};  // sports_martial_arts
+            return {QStringLiteral("MAIN PHASE"), 0xeae9, theme::colors::statusMain,
+                    theme::colors::statusMainText};  // sports_martial_arts
         case GamePhase::setup:
-            return {QStringLiteral("SETUP"), 0xe3ec, 0xFF1565C0, 0xFF90CAF9};  // grid_on
+            return {QStringLiteral("SETUP"), 0xe3ec, theme::colors::statusSetup,
+                    theme::colors::statusSetupText};  // grid_on
         case GamePhase::mulligan:
-            return {QStringLiteral("MULLIGAN"), 0xe8d4, 0xFF00695C, 0xFF80CBC4};  // swap_horiz
+            return {QStringLiteral("MULLIGAN"), 0xe8d4, theme::colors::statusMulligan,
+                    theme::colors::statusMulliganText};  // swap_horiz
         case GamePhase::gameOver:
-            return {QStringLiteral("GAME OVER"), 0xea23, 0xFFFF8F00, 0xFFFFE082};  // emoji_events
+            return {QStringLiteral("GAME OVER"), 0xea23, theme::colors::statusGameOver,
+                    theme::colors::statusGameOverText};  // emoji_events
         default:
-            return {formatPhaseName(enumName(phase)), 0, 0xFF424242, 0xFFE0E0E0};
+            return {formatPhaseName(enumName(phase)), 0, theme::colors::statusOther, theme::colors::lightText};
     }
 }
 
@@ -59,7 +65,7 @@ GameStatusTexts statusTextsOf(int turn, GamePhase phase, Player current, const s
     texts.phase = phaseChipLook(phase);
     texts.mode = mode;
     const bool localTurn = localPlayer && *localPlayer == current;
-    texts.lastColor = localTurn ? 0xFF4CAF50 : 0xFFFF9800;
+    texts.lastColor = localTurn ? theme::colors::statusOwnTurn : theme::colors::statusOpponentTurn;
     switch (mode) {
         case GameStatusMode::playerVsAi:
             texts.lastLine = localTurn ? QStringLiteral("YOUR TURN") : QStringLiteral("AI THINKING...");
@@ -69,17 +75,17 @@ GameStatusTexts statusTextsOf(int turn, GamePhase phase, Player current, const s
             break;
         case GameStatusMode::aiVsAi:
             texts.lastLine = QStringLiteral("SPECTATING");
-            texts.lastColor = 0xFF64B5F6;
+            texts.lastColor = theme::colors::statusNote;
             break;
         case GameStatusMode::storyMode:
             texts.lastLine = QStringLiteral("STORY MODE");
-            texts.lastColor = 0xFFFFFFFF;
+            texts.lastColor = theme::colors::white;
             break;
     }
     // Once the match is over nobody's turn runs: the result banner tells who won.
     if (phase == GamePhase::gameOver && (mode == GameStatusMode::playerVsAi || mode == GameStatusMode::multiplayer)) {
         texts.lastLine = QStringLiteral("MATCH OVER");
-        texts.lastColor = 0xFF9E9E9E;
+        texts.lastColor = theme::colors::secondaryText;
     }
     return texts;
 }

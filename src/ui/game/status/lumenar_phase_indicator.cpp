@@ -8,14 +8,15 @@
 
 #include "ui/game/status/game_status_texts.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kSunAccent = 0xFFFFC107;
-constexpr quint32 kMoonAccent = 0xFF64B5F6;
-constexpr quint32 kSunBackground = 0xFFFF6F00;
-constexpr quint32 kMoonBackground = 0xFF1A237E;
+constexpr quint32 kSunAccent = theme::colors::lumenarSun;
+constexpr quint32 kMoonAccent = theme::colors::lumenarMoon;
+constexpr quint32 kSunBackground = theme::colors::lumenarSunBackdrop;
+constexpr quint32 kMoonBackground = theme::colors::lumenarMoonBackdrop;
 
 QFont indicatorFont(double pixels, bool bold, double spacing = 0) {
     QFont font;

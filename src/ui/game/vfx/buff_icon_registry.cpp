@@ -1,4 +1,5 @@
 #include "ui/game/vfx/buff_icon_registry.h"
+#include "ui/theme_game.h"
 
 #include <string_view>
 #include <unordered_map>
@@ -14,7 +15,7 @@ constexpr char16_t kSpeed = 0xe9e4, kContentCut = 0xe14e, kAutoAwesome = 0xe65f,
                    kRadioChecked = 0xe837, kFlashOn = 0xe3e7, kSecurity = 0xe32a, kAir = 0xefd8,
                    kHourglassBottom = 0xea5c, kRemoveRedEye = 0xe417, kWater = 0xf084, kFitnessCenter = 0xeb43,
                    kSelfImprovement = 0xea78, kCoronavirus = 0xf221;
-constexpr Argb kGreen = 0xFF4CAF50;
+constexpr Argb kGreen = theme::colors::buffIcon;
 
 const std::unordered_map<std::string_view, BuffIconEntry>& iconsById() {
     static const std::unordered_map<std::string_view, BuffIconEntry> table{
@@ -31,12 +32,12 @@ const std::unordered_map<std::string_view, BuffIconEntry>& iconsById() {
         {"debuff_rooted", {kPark, {}}},
         {"debuff_curse_weakness", {kTrendingDown, {}}},
         {"debuff_poison", {kScience, {}}},
-        {"debuff_bleed", {kWaterDrop, 0xFFE53935}},
+        {"debuff_bleed", {kWaterDrop, theme::colors::bleedIcon}},
         {"debuff_stun", {kStar, {}}},
         {"debuff_silence", {kVolumeOff, {}}},
         {"debuff_blind", {kVisibilityOff, {}}},
         {"aura_heal", {kFavorite, kGreen}},
-        {"aura_atk", {kLocalFire, 0xFFFF5722}},
+        {"aura_atk", {kLocalFire, theme::colors::attackAuraIcon}},
         {"buff_aura", {kRadioChecked, {}}},
         {"buff_regen", {kFavorite, kGreen}},
         {"buff_power", {kFlashOn, {}}},

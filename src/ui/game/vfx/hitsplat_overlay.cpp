@@ -8,6 +8,7 @@
 #include "foundation/clock.h"
 #include "ui/shell/easing.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -149,7 +150,7 @@ void HitsplatOverlay::paintEvent(QPaintEvent*) {
             painter.drawEllipse(QPointF(0, 0), 1.0, 1.0);
             painter.restore();
         }
-        painter.setPen(QColor(0, 0, 0, 200));
+        painter.setPen(theme::argb(theme::colors::hitShadow));
         for (const QPointF offset : {QPointF(-1, 0), QPointF(1, 0), QPointF(0, -1), QPointF(0, 1.5)})
             painter.drawStaticText(topLeft + offset, text);
         painter.setPen(theme::argb(style.primaryColor));

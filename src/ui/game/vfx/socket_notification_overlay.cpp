@@ -9,6 +9,7 @@
 #include "ui/game/vfx/socket_popup_card.h"
 #include "ui/shell/easing.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 
@@ -119,7 +120,7 @@ void SocketNotificationOverlay::paintEvent(QPaintEvent*) {
         const QRectF box(-rest.width() / 2, -rest.height() / 2, rest.width(), rest.height());
         // The glow in the karma's colour and a drop shadow under the card.
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 70));
+        painter.setBrush(theme::argb(theme::colors::socketNoticeShade));
         painter.drawRoundedRect(box.translated(0, 3).adjusted(-1, -1, 1, 1), 11, 11);
         painter.setBrush(Qt::NoBrush);
         painter.setPen(QPen(theme::withAlpha(glow, glow.alphaF() * 0.5), 4));

@@ -9,6 +9,7 @@
 #include "model/card_model.h"
 #include "ui/card_art_cache.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -75,10 +76,10 @@ void drawBanner(QPainter& painter, const QColor& karma) {
     painter.setPen(QPen(karma, 2));
     painter.setBrush(fill);
     painter.drawPath(path);
-    QFont font = theme::plainFont(12, true);
+    QFont font = theme::plainFont(theme::type::small, true);
     font.setLetterSpacing(QFont::AbsoluteSpacing, 2);
     painter.setFont(font);
-    painter.setPen(QColor(0, 0, 0, 138));
+    painter.setPen(theme::argb(theme::colors::socketPopupShadow));
     painter.drawText(box.translated(1, 1), Qt::AlignCenter, QStringLiteral("TRIGGERED!"));
     painter.setPen(Qt::white);
     painter.drawText(box, Qt::AlignCenter, QStringLiteral("TRIGGERED!"));
@@ -86,48 +87,48 @@ void drawBanner(QPainter& painter, const QColor& karma) {
 
 void drawPreview(QPainter& painter, const SocketNotificationEvent& event, const QColor& karma, double top) {
     const QRectF box(0, top, SocketPopupCard::kWidth, SocketPopupCard::kPreviewHeight);
-    painter.fillRect(box, popupColor(0xFF212121));
+    painter.fillRect(box, popupColor(theme::colors::socketPopupFill));
     const CardModel* card = event.card.get();
     if (card) {
         CardArtCache& art = CardArtCache::instance();
         if (card->art && !card->art->imagePath.empty() && art.hasPicture(card->art->imagePath)) {
             drawCovering(painter, box, art.picture(card->art->imagePath));
         } else {
-            painter.fillRect(box, popupColor(0xFF424242));
+            painter.fillRect(box, popupColor(theme::colors::socketPopupEmptyArt));
             painter.setFont(theme::iconFont(40));
-            painter.setPen(popupColor(0xFF757575));
+            painter.setPen(popupColor(theme::colors::socketPopupEmptyIcon));
             painter.drawText(box, Qt::AlignCenter, theme::icon(kCardsIcon));
         }
     } else {
         QLinearGradient fill(box.topLeft(), box.bottomLeft());
         fill.setColorAt(0, theme::withAlpha(karma, 0.3));
-        fill.setColorAt(1, QColor(0, 0, 0, 204));
+        fill.setColorAt(1, theme::argb(theme::colors::socketPopupFoot));
         painter.fillRect(box, fill);
     }
     QLinearGradient shade(box.topLeft(), box.bottomLeft());
-    shade.setColorAt(0.4, QColor(0, 0, 0, 0));
-    shade.setColorAt(1.0, QColor(0, 0, 0, 179));
+    shade.setColorAt(0.4, theme::argb(theme::colors::transparent));
+    shade.setColorAt(1.0, theme::argb(theme::colors::socketPopupShade));
     painter.fillRect(box, shade);
     painter.fillRect(QRectF(box.left(), box.top(), 2, box.height()), karma);
     painter.fillRect(QRectF(box.right() - 2, box.top(), 2, box.height()), karma);
     // The type icon, top left.
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0, 0, 0, 138));
+    painter.setBrush(theme::argb(theme::colors::socketPopupShadow));
     painter.drawRoundedRect(QRectF(box.left() + 4, box.top() + 4, 22, 22), 4, 4);
     painter.setFont(theme::iconFont(14));
     painter.setPen(karma);
     painter.drawText(QRectF(box.left() + 4, box.top() + 4, 22, 22), Qt::AlignCenter,
                      theme::icon(SocketPopupCard::typeIcon(event)));
     if (card) {
-        const QFont costFont = theme::plainFont(11, true);
+        const QFont costFont = theme::plainFont(theme::type::caption, true);
         const QString cost = QString::number(card->cost);
         const double width = 6 + 12 + 2 + QFontMetricsF(costFont).horizontalAdvance(cost) + 6;
         const QRectF badge(box.right() - 4 - width, box.top() + 4, width, 18);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, 138));
+        painter.setBrush(theme::argb(theme::colors::socketPopupShadow));
         painter.drawRoundedRect(badge, 4, 4);
         painter.setFont(theme::iconFont(12));
-        painter.setPen(popupColor(0xFFFFD54F));
+        painter.setPen(popupColor(theme::colors::socketPopupMark));
         painter.drawText(QRectF(badge.left() + 6, badge.top(), 12, badge.height()), Qt::AlignCenter,
                          theme::icon(kBoltIcon));
         painter.setFont(costFont);
@@ -135,8 +136,8 @@ void drawPreview(QPainter& painter, const SocketNotificationEvent& event, const 
         painter.drawText(QRectF(badge.left() + 20, badge.top(), width - 26, badge.height()), Qt::AlignCenter, cost);
     }
     const QRectF name(box.left() + 4, box.top() + 30, box.width() - 8, box.height() - 34);
-    const QFont nameFont = theme::plainFont(12, true);
-    painter.setPen(QColor(0, 0, 0, 160));
+    const QFont nameFont = theme::plainFont(theme::type::small, true);
+    painter.setPen(theme::argb(theme::colors::socketPopupTextShadow));
     drawTwoLines(painter, name.translated(0, 1), QString::fromStdString(event.cardName), nameFont);
     painter.setPen(Qt::white);
     drawTwoLines(painter, name, QString::fromStdString(event.cardName), nameFont);
@@ -156,7 +157,7 @@ void drawDescription(QPainter& painter, const SocketNotificationEvent& event, do
     painter.setPen(QPen(popupColor(style.borderColor), 2));
     painter.setBrush(popupColor(style.backgroundColor));
     painter.drawPath(path);
-    QFont font = theme::plainFont(10);
+    QFont font = theme::plainFont(theme::type::tag);
     font.setItalic(true);
     painter.setPen(popupColor(style.textColor));
     drawTwoLines(painter, box.adjusted(8, 6, -8, -6), QString::fromStdString(*event.effectText), font);

@@ -10,13 +10,14 @@
 
 #include "ui/game/vfx/buff_icon_registry.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
 constexpr double kPi = std::numbers::pi;
-constexpr Argb kDarkSoul = 0xFF1A0033;
-constexpr Argb kSoulRing = 0xFF2D0050;
+constexpr Argb kDarkSoul = theme::colors::overlaySoulDark;
+constexpr Argb kSoulRing = theme::colors::overlaySoulRing;
 
 QColor overlayColor(Argb color, double opacity = 1.0) {
     return theme::withAlpha(theme::argb(color), std::clamp(opacity, 0.0, 1.0));
@@ -443,9 +444,9 @@ void MultiUnitOverlayPainter::paintFlames(QPainter& painter, const UnitOverlay& 
     const double cellWidth = frame.cellSize.width();
     const double flicker = 0.7 + 0.3 * std::sin(2 * kPi * 1.2 * time);
     disc(painter, centre, 0.55 * cellWidth,
-         cache_.radial({{0, overlayColor(0xFFFF6600, 0.15)},
-                        {0.5, overlayColor(0xFFFF3300, 0.08)},
-                        {1, overlayColor(0xFFFF0000, 0)}}),
+         cache_.radial({{0, overlayColor(theme::colors::overlayFlame, 0.15)},
+                        {0.5, overlayColor(theme::colors::overlayEmber, 0.08)},
+                        {1, overlayColor(theme::colors::overlayDeepRed, 0)}}),
          flicker);
     const double ring = 0.38 * cellWidth;
     painter.setPen(Qt::NoPen);
@@ -463,8 +464,9 @@ void MultiUnitOverlayPainter::paintFlames(QPainter& painter, const UnitOverlay& 
         outer.quadTo(QPointF(base.x() + 0.6 * halfWidth, base.y() - 0.6 * height),
                      QPointF(base.x() + halfWidth, base.y()));
         outer.closeSubpath();
-        painter.setBrush(
-            withOpacity(mix(overlayColor(0xFFFF3300), overlayColor(0xFFFF6600), strength), 0.5 + 0.3 * strength));
+        painter.setBrush(withOpacity(
+            mix(overlayColor(theme::colors::overlayEmber), overlayColor(theme::colors::overlayFlame), strength),
+            0.5 + 0.3 * strength));
         painter.drawPath(outer);
         const double inner = 0.7 * height;
         QPainterPath core(QPointF(base.x() - 0.5 * halfWidth, base.y()));
@@ -472,8 +474,9 @@ void MultiUnitOverlayPainter::paintFlames(QPainter& painter, const UnitOverlay& 
         core.quadTo(QPointF(base.x() + 0.2 * halfWidth, base.y() - 0.65 * inner),
                     QPointF(base.x() + 0.5 * halfWidth, base.y()));
         core.closeSubpath();
-        painter.setBrush(
-            withOpacity(mix(overlayColor(0xFFFFCC00), overlayColor(0xFFFFFFCC), 0.6 * strength), 0.6 + 0.3 * strength));
+        painter.setBrush(withOpacity(
+            mix(overlayColor(theme::colors::overlayGold), overlayColor(theme::colors::overlayPaleGold), 0.6 * strength),
+            0.6 + 0.3 * strength));
         painter.drawPath(core);
     }
     for (int j = 0; j < 6; ++j) {
@@ -488,28 +491,29 @@ void MultiUnitOverlayPainter::paintFlames(QPainter& painter, const UnitOverlay& 
         const double angle = 2 * kPi * j / 6 + 0.3 * time;
         const QPointF at = centre + QPointF(std::cos(angle), std::sin(angle)) * 0.8 * ring +
                            QPointF(4 * life * std::sin(2 * j + 3 * time), -15 * life);
-        halo(painter, at, r, r, mix(overlayColor(0xFFFFAA00), overlayColor(0xFFFF3300), life),
+        halo(painter, at, r, r,
+             mix(overlayColor(theme::colors::overlaySpark), overlayColor(theme::colors::overlayEmber), life),
              std::round(0.8 * fade * 255) / 255);
     }
     // The flame badge.
     const QPointF at(8, 6);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(overlayColor(0xFF331100, 0.7));
+    painter.setBrush(overlayColor(theme::colors::overlayAsh, 0.7));
     painter.drawRoundedRect(QRectF(at.x() - 4.5, at.y() - 3.5, 9, 7), 2, 2);
     QPainterPath flame(at + QPointF(-1.5, 1.5));
     flame.quadTo(at + QPointF(-1, -1), at + QPointF(0, -2.5));
     flame.quadTo(at + QPointF(1, -1), at + QPointF(1.5, 1.5));
     flame.closeSubpath();
-    painter.setBrush(overlayColor(0xFFFF6600, 0.9));
+    painter.setBrush(overlayColor(theme::colors::overlayFlame, 0.9));
     painter.drawPath(flame);
     QPainterPath inner(at + QPointF(-0.75, 1));
     inner.quadTo(at + QPointF(-0.25, 0), at + QPointF(0, -1));
     inner.quadTo(at + QPointF(0.25, 0), at + QPointF(0.75, 1));
     inner.closeSubpath();
-    painter.setBrush(overlayColor(0xFFFFCC00, 0.9));
+    painter.setBrush(overlayColor(theme::colors::overlayGold, 0.9));
     painter.drawPath(inner);
     if (overlay.value > 1)
-        paintMiniBadge(painter, at + QPointF(5, 1), overlay.value, overlayColor(0xFFFF6600));
+        paintMiniBadge(painter, at + QPointF(5, 1), overlay.value, overlayColor(theme::colors::overlayFlame));
 }
 
 void MultiUnitOverlayPainter::paintStatus(QPainter& painter, const UnitOverlay& overlay, double time) {
@@ -545,9 +549,9 @@ void MultiUnitOverlayPainter::paintStatus(QPainter& painter, const UnitOverlay& 
         drop.quadTo(mark + QPointF(-4, -1), mark + QPointF(0, -4));
         drop.closeSubpath();
         painter.setPen(Qt::NoPen);
-        painter.setBrush(overlayColor(0xFFFF9800, 0.9 * pulse));
+        painter.setBrush(overlayColor(theme::colors::overlayMarkPulse, 0.9 * pulse));
         painter.drawPath(drop);
-        halo(painter, mark, 2, 2, overlayColor(0xFFFFEB3B), 0.6 * pulse);
+        halo(painter, mark, 2, 2, overlayColor(theme::colors::overlayMarkHalo), 0.6 * pulse);
     }
     if (overlay.value > 1)
         paintMiniBadge(painter, QPointF(24, 11), overlay.value, color);

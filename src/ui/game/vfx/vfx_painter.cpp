@@ -11,6 +11,7 @@
 
 #include "ui/game/vfx/vfx_easing.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -297,14 +298,14 @@ VfxPainter::SuitLook VfxPainter::suitLook(const std::string& suit) {
     std::string lower = suit;
     std::transform(lower.begin(), lower.end(), lower.begin(), [](unsigned char c) { return std::tolower(c); });
     if (lower == "diamonds")
-        return {QStringLiteral("\u2666"), 0xFFE53935};
+        return {QStringLiteral("\u2666"), theme::colors::suitDiamonds};
     if (lower == "hearts")
-        return {QStringLiteral("\u2665"), 0xFFE91E63};
+        return {QStringLiteral("\u2665"), theme::colors::suitHearts};
     if (lower == "clubs")
-        return {QStringLiteral("\u2663"), 0xFF1E88E5};
+        return {QStringLiteral("\u2663"), theme::colors::suitClubs};
     if (lower == "spades")
-        return {QStringLiteral("\u2660"), 0xFF7E57C2};
-    return {QStringLiteral("?"), 0xFF9E9E9E};
+        return {QStringLiteral("\u2660"), theme::colors::suitSpades};
+    return {QStringLiteral("?"), theme::colors::secondaryText};
 }
 
 VfxPainter::SuitPhase VfxPainter::suitPhase(double q) {

@@ -5,6 +5,7 @@
 
 #include "controller/board_interaction.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -13,16 +14,16 @@ constexpr int kVisionHeaderHeight = 14;
 constexpr int kVisionButtonHeight = 20;
 constexpr double kVisionPaddingX = 8;
 constexpr double kVisionPaddingY = 6;
-constexpr quint32 kVisionPurple300 = 0xFFBA68C8;
+constexpr quint32 kVisionPurple300 = theme::colors::visionPurple;
 
 struct VisionChoice {
     const char* label;
     SpectatorVisionMode mode;
     quint32 color;
 };
-constexpr VisionChoice kVisionChoices[] = {{"All", SpectatorVisionMode::showAll, 0xFF388E3C},
-                                           {"P1", SpectatorVisionMode::player1Vision, 0xFF1976D2},
-                                           {"P2", SpectatorVisionMode::player2Vision, 0xFFD32F2F}};
+constexpr VisionChoice kVisionChoices[] = {{"All", SpectatorVisionMode::showAll, theme::colors::visionAll},
+                                           {"P1", SpectatorVisionMode::player1Vision, theme::colors::visionPlayerOne},
+                                           {"P2", SpectatorVisionMode::player2Vision, theme::colors::visionPlayerTwo}};
 
 QFont visionFont(bool bold) {
     QFont font;
@@ -49,9 +50,9 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(theme::argb(isChecked() ? color_ : 0xFF424242));
+        painter.setBrush(theme::argb(isChecked() ? color_ : theme::colors::plainButton));
         painter.drawRoundedRect(QRectF(rect()), 3, 3);
-        painter.setPen(isChecked() ? QColor(Qt::white) : theme::argb(0xFF9E9E9E));
+        painter.setPen(isChecked() ? QColor(Qt::white) : theme::argb(theme::colors::secondaryText));
         painter.setFont(visionFont(isChecked()));
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
@@ -113,8 +114,8 @@ void SpectatorVisionToggle::place() {
 void SpectatorVisionToggle::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.setPen(QPen(theme::argb(0xFF7B1FA2), 1));
-    painter.setBrush(theme::withAlpha(theme::argb(0xFF4A148C), 0.3));
+    painter.setPen(QPen(theme::argb(theme::colors::visionBoxOutline), 1));
+    painter.setBrush(theme::withAlpha(theme::argb(theme::colors::visionBoxFill), 0.3));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter.setPen(theme::argb(kVisionPurple300));
     painter.setFont(theme::iconFont(12));
