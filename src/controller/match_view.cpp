@@ -43,7 +43,7 @@ Player MatchView::personsSeat() const {
 }
 
 bool MatchView::isSpectating() const {
-    return controller_.interaction()->isSpectatorMode();
+    return controller_.interaction()->selection().isSpectatorMode;
 }
 
 bool MatchView::mayLookInto(Player seat) const {
@@ -170,7 +170,7 @@ const MatchView::UnitRef& MatchView::currentBattleUnit() const {
 }
 
 bool MatchView::isWaitingForPlacement() const {
-    return controller_.interaction()->placementCard() || controller_.pendingPlacementCard();
+    return controller_.interaction()->pendingPlacement() || controller_.pendingPlacementCard();
 }
 
 const std::map<std::string, VisualPosition>& MatchView::movingUnits() const {

@@ -71,7 +71,8 @@ void ActionPanel::refresh() {
         return;
     const BoardInteraction& input = view.input();
     const bool myTurn = view.currentSeat() == input.humanPlayer();
-    tribute_ = input.tributeCard() != nullptr;
+    const auto* tribute = input.activeMode<input_mode::TributeSelection>();
+    tribute_ = tribute && tribute->card;
     const bool narrow = isNarrow();
     // A summoned unit waiting for its cell holds the turn: the button says so and waits.
     const bool placing = controller_.placementHoldsTheTurn();
@@ -96,7 +97,7 @@ void ActionPanel::refresh() {
     cancelTribute_->setVisible(tribute_);
     summon_->setVisible(tribute_);
     if (tribute_) {
-        const bool enough = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
+        const bool enough = static_cast<int>(tribute->picks.size()) >= tribute->required;
         summon_->setEnabled(enough);
         summon_->setColor(enough ? 0xFF388E3C : 0xFF616161);
     }
@@ -216,8 +217,9 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     const double margin = clampSize(12 * s, 4, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     // A paint can come between the end of a tribute or a unit's battle turn and the refresh that follows it.
-    if (tribute_ && input.tributeCard()) {
-        paintTribute(painter, input);
+    const auto* tribute = input.activeMode<input_mode::TributeSelection>();
+    if (tribute_ && tribute && tribute->card) {
+        paintTribute(painter, *tribute);
         return;
     }
     painter.setPen(Qt::NoPen);
@@ -246,13 +248,13 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     }
 }
 
-void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input) {
+void ActionPanel::paintTribute(QPainter& painter, const input_mode::TributeSelection& tribute) {
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double v = clampSize(height() / 600.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 6, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-    const int chosen = static_cast<int>(input.selectedTributeUnits().size());
-    const int required = input.requiredTributeCount();
+    const int chosen = static_cast<int>(tribute.picks.size());
+    const int required = tribute.required;
     const bool enough = chosen >= required;
     const auto elided = [&](const QString& text, double width) {
         return painter.fontMetrics().elidedText(text, Qt::ElideRight, static_cast<int>(width));
@@ -282,7 +284,7 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
     painter.setPen(Qt::white);
     painter.setFont(theme::plainFont(clampSize(13 * s, 9, 13), true));
     const QRectF name = title.adjusted(6, 30, -6, -4);
-    painter.drawText(name, Qt::AlignCenter, elided(QString::fromStdString(input.tributeCard()->name), name.width()));
+    painter.drawText(name, Qt::AlignCenter, elided(QString::fromStdString(tribute.card->name), name.width()));
 
     // Counter.
     const QRectF counter(inner.left(), title.bottom() + clampSize(16 * v, 4, 16), inner.width(),
@@ -300,9 +302,8 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
                      QStringLiteral("units selected"));
 
     // Instruction box: an info icon and the words, and the cost as the card states it.
-    const QString cost = input.tributeCard()->castCost
-                             ? QString::fromStdString(input.tributeCard()->castCost->displayString())
-                             : QString();
+    const QString cost =
+        tribute.card->castCost ? QString::fromStdString(tribute.card->castCost->displayString()) : QString();
     const QFont words = theme::plainFont(11);
     const double textLeft = inner.left() + 8 + 16 + 6;
     const QRectF wordsBox(textLeft, counter.bottom() + 12 + 6, inner.right() - 8 - textLeft, 200);
@@ -339,7 +340,7 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
         painter.drawText(QRectF(inner.left(), y, inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("Selected for Sacrifice:"));
         y += 20;
-        for (const auto& unit : input.selectedTributeUnits()) {
+        for (const auto& unit : tribute.picks) {
             if (y + 22 > rowsEnd)
                 break;
             const QRectF row(inner.left(), y, inner.width(), 22);

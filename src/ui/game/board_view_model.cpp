@@ -89,9 +89,9 @@ struct BoardInputs {
           currentSeat(owner.currentSeat()),
           hideSetupBanner(hideSetup),
           selected(owner.input().selectedUnit()) {
-        if (selected && input.showMoves())
+        if (selected && input.selection().showMoves)
             moveCells = owner.moveCells(selected);
-        if (selected && input.showAttacks()) {
+        if (selected && input.selection().showAttacks) {
             attackTargets = owner.attackTargetsOf(selected);
             upgradeCells = owner.attackableUpgradeCells(selected);
             attackerManifests = selected->card->effectiveBasicAttackManifests();
@@ -106,13 +106,13 @@ struct BoardInputs {
                     cardSize(current.castleCard ? current.castleCard.get() : builtinCastleCardFor(currentSeat).get());
         }
         deploying = phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
-        deploySize = cardSize(input.placementCard().get());
+        deploySize = cardSize(input.pendingPlacement() ? input.pendingPlacement()->card.get() : nullptr);
         const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
-        if (aim && aim->unit && !aim->unitTargeting && input.hoveredPosition() &&
-            listHasCell(aim->cells, *input.hoveredPosition())) {
+        if (aim && aim->unit && !aim->unitTargeting && input.selection().hoveredPosition &&
+            listHasCell(aim->cells, *input.selection().hoveredPosition)) {
             const std::optional<BattleAbility> ability = owner.battleAbilityOf(aim->unit);
             if (ability && ability->effectType() == "line_aoe_damage")
-                linePreview = owner.abilityLineCells(*aim->unit, *ability, *input.hoveredPosition());
+                linePreview = owner.abilityLineCells(*aim->unit, *ability, *input.selection().hoveredPosition);
         }
     }
 
@@ -122,9 +122,9 @@ struct BoardInputs {
 
     // The chosen attack kind's range reaches the cell (none chosen: always).
     bool chosenKindReaches(Position cell) const {
-        if (!input.selectedManifest())
+        if (!input.selection().selectedManifest)
             return true;
-        const std::int64_t range = selected->getAttackRangeForManifest(*input.selectedManifest());
+        const std::int64_t range = selected->getAttackRangeForManifest(*input.selection().selectedManifest);
         int nearest = cell.attackDistanceTo(selected->position);
         for (const Position& covered : selected->getOccupiedPositions())
             nearest = std::min(nearest, cell.attackDistanceTo(covered));
@@ -145,21 +145,20 @@ struct BoardInputs {
     }
 
     bool hoverPreview(Position cell) const {
-        if (!input.hoveredPosition())
+        if (!input.selection().hoveredPosition)
             return false;
-        const Position hovered = *input.hoveredPosition();
+        const Position hovered = *input.selection().hoveredPosition;
         if (phase == GamePhase::setup)
             return !setupCells.empty() && footprintPreview(setupCells, hovered, cell, setupSize).value_or(false);
-        if (input.placementCard()) {
-            if (const std::optional<bool> inside =
-                    footprintPreview(input.validPlacementPositions(), hovered, cell, deploySize))
+        if (const std::optional<PendingUnitPlacement>& placing = input.pendingPlacement(); placing && placing->card) {
+            if (const std::optional<bool> inside = footprintPreview(placing->cells, hovered, cell, deploySize))
                 return *inside;
             if (deploySize.width == 1 && deploySize.height == 1)
                 return false;
         }
         if (!linePreview.empty() && listHasCell(linePreview, cell))
             return true;
-        if (selected && input.showMoves()) {
+        if (selected && input.selection().showMoves) {
             const Size2 size{static_cast<int>(selected->width), static_cast<int>(selected->height)};
             return footprintPreview(moveCells, hovered, cell, size).value_or(false);
         }
@@ -242,26 +241,32 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     // The highlight, by its fixed order.
     const BoardInteraction& input = in.input;
     const bool selectionCovers = in.selected && in.selected->occupiesPosition(at);
-    const bool attackTarget = in.selected && input.showAttacks() && in.isAttackTarget(at);
-    const bool attackableUpgrade = in.selected && input.showAttacks() && !attackTarget && in.isAttackableUpgrade(at);
-    const std::vector<BoardUnit>& spellTargets = input.validSpellTargets();
-    const bool spellUnitTarget = std::any_of(spellTargets.begin(), spellTargets.end(),
-                                             [&](const BoardUnit& target) { return target->position == at; });
-    const bool spellCellTarget = (input.spellTileTargetingCard() && input.isValidSpellPlacementPosition(at)) ||
-                                 (input.trapPlacementCard() && input.isValidTrapPosition(at));
+    const bool attackTarget = in.selected && input.selection().showAttacks && in.isAttackTarget(at);
+    const bool attackableUpgrade =
+        in.selected && input.selection().showAttacks && !attackTarget && in.isAttackableUpgrade(at);
+    const auto* spell = input.activeMode<input_mode::UnitTargeting>();
+    const bool spellUnitTarget = spell && std::any_of(spell->candidates.begin(), spell->candidates.end(),
+                                                      [&](const BoardUnit& target) { return target->position == at; });
+    const auto* spellCell = input.activeMode<input_mode::CellTargeting>();
+    const auto* trap = input.activeMode<input_mode::TrapPlacement>();
+    const bool spellCellTarget =
+        (spellCell && spellCell->card && spellCell->allows(at)) || (trap && trap->card && trap->allows(at));
     const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
     const bool aiming = aim && aim->unit;
-    const bool abilityCellTarget = aiming && !aim->unitTargeting && input.isValidBattleAbilityPosition(at);
-    const bool abilityUnitTarget = aiming && aim->unitTargeting && shown && input.isValidBattleAbilityTarget(shown);
-    const bool abilityPlacement =
-        input.activatedAbilityPlacementUnit() && input.isValidActivatedAbilityPlacementPosition(at);
-    const bool tributing = input.tributeCard() && shown;
-    const bool swapping = input.swapTargetingCard() && shown;
+    const bool abilityCellTarget = aiming && !aim->unitTargeting && aim->allows(at);
+    const bool abilityUnitTarget = aiming && aim->unitTargeting && shown && aim->allows(shown);
+    const auto* placing = input.activeMode<input_mode::AbilityPlacementTargeting>();
+    const bool abilityPlacement = placing && placing->unit && placing->allows(at);
+    const auto* tribute = input.activeMode<input_mode::TributeSelection>();
+    const auto* swap = input.activeMode<input_mode::SwapTargeting>();
+    const bool tributing = tribute && tribute->card && shown;
+    const bool swapping = swap && swap->card && shown;
     const bool setupTarget = in.phase == GamePhase::setup && !in.hideSetupBanner && !in.setupCells.empty() &&
                              candidateCovers(in.setupCells, at, in.setupSize);
-    const bool deployTarget = in.deploying && candidateCovers(input.validPlacementPositions(), at, in.deploySize);
+    const bool deployTarget =
+        in.deploying && input.pendingPlacement() && candidateCovers(input.pendingPlacement()->cells, at, in.deploySize);
     const bool moveTarget = [&] {
-        if (!in.selected || !input.showMoves())
+        if (!in.selected || !input.selection().showMoves)
             return false;
         const Size2 size{static_cast<int>(in.selected->width), static_cast<int>(in.selected->height)};
         if (size.width == 1 && size.height == 1)
@@ -279,13 +284,13 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
         cell.highlight = CellHighlight::effectTarget;
     else if (abilityPlacement)
         cell.highlight = CellHighlight::abilityPlacement;
-    else if (tributing && input.isTributeSelected(shown))
+    else if (tributing && tribute->picked(shown))
         cell.highlight = CellHighlight::tributeChosen;
-    else if (tributing && input.isValidTributeTarget(shown))
+    else if (tributing && tribute->allows(shown))
         cell.highlight = CellHighlight::tributeCandidate;
-    else if (swapping && input.isSwapSelected(shown))
+    else if (swapping && swap->picked(shown))
         cell.highlight = CellHighlight::swapChosen;
-    else if (swapping && input.isValidSwapTarget(shown))
+    else if (swapping && swap->allows(shown))
         cell.highlight = CellHighlight::swapCandidate;
     else if (moveTarget)
         cell.highlight = CellHighlight::moveTarget;
@@ -305,10 +310,10 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
         look.hasReadyAction = !remembered && !look.isActiveUnit && hasReadyAction(in, *shown);
         look.isEffectTarget = spellUnitTarget || (abilityCellTarget && cell.hoverPreview);
         look.isAttackTarget = attackTarget;
-        look.isTributeTarget = tributing && input.isValidTributeTarget(shown);
-        look.isTributeSelected = tributing && input.isTributeSelected(shown);
-        look.isSwapTarget = swapping && input.isValidSwapTarget(shown);
-        look.isSwapSelected = swapping && input.isSwapSelected(shown);
+        look.isTributeTarget = tributing && tribute->allows(shown);
+        look.isTributeSelected = tributing && tribute->picked(shown);
+        look.isSwapTarget = swapping && swap->allows(shown);
+        look.isSwapSelected = swapping && swap->picked(shown);
         cell.activeBorder = look.isActiveUnit;
         cell.unit = std::move(look);
     }

@@ -27,16 +27,17 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         HandCardModel entry;
         entry.card = card;
         entry.cost = view.costOf(*card);
-        entry.selected = input.selectedCardIndex() == at;
+        entry.selected = input.selection().selectedCardIndex == at;
         entry.affordable = flow >= entry.cost;
         entry.possessedEquipped = view.isEquipped(*card);
         entry.possessedLoose =
             card->isItem() && card->itemConfig && card->itemConfig->possessed && !entry.possessedEquipped;
         entry.playable = view.canPlay(*card);
-        const bool choosing = input.discardCostCard() != nullptr;
-        entry.beingCast = choosing && input.discardCostCardIndex() == at;
+        const auto* discard = input.activeMode<input_mode::DiscardCostSelection>();
+        const bool choosing = discard && discard->card;
+        entry.beingCast = choosing && discard->castCardIndex == at;
         entry.discardCandidate = choosing && !entry.beingCast;
-        entry.discardChosen = input.isDiscardSelected(at);
+        entry.discardChosen = discard && discard->picked(at);
         entry.storyGlow = model.storyMatch && entry.playable;
         if (!firstAffordable && entry.affordable)
             firstAffordable = at;

@@ -134,15 +134,15 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     const bool canAttack = !unit->hasAttacked && !spentOnItem && unit->canDeclareAttacks() && !targets.empty();
     const bool severalKinds = hasMultipleAttackOptions(*unit);
 
-    if (input.isChoosingAbilityCost()) {
+    if (input.activeMode<input_mode::AbilityCostChoice>()) {
         popup_menus::flowChooser(model, c, unit);
         return;
     }
-    if (input.isAttackTypeMenuOpen() && severalKinds) {
+    if (input.selection().isAttackTypeMenuOpen && severalKinds) {
         popup_menus::attackKindsMenu(model, c, unit, targets);
         return;
     }
-    if (input.isItemsMenuOpen() && popup_menus::hasItemForBattle(*unit)) {
+    if (input.selection().isItemsMenuOpen && popup_menus::hasItemForBattle(*unit)) {
         popup_menus::itemsMenu(model, c, unit, actions);
         return;
     }
@@ -154,19 +154,19 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     move.label = QStringLiteral("MOVE");
     move.icon = popupIcon::walk;
     move.enabled = canMove;
-    move.active = input.showMoves();
-    move.color = input.showMoves() ? 0xFF4CAF50 : 0xFF546E7A;
+    move.active = input.selection().showMoves;
+    move.color = input.selection().showMoves ? 0xFF4CAF50 : 0xFF546E7A;
     move.reason = QStringLiteral("Already moved");
     move.press = thenClose([&input] { input.toggleMoves(); }, actions);
 
     PopupButton attack;
     attack.icon = popupIcon::crosshair;
-    attack.active = input.showAttacks();
-    attack.color = input.showAttacks() ? 0xFFE53935 : 0xFFC62828;
+    attack.active = input.selection().showAttacks;
+    attack.color = input.selection().showAttacks ? 0xFFE53935 : 0xFFC62828;
     attack.enabled = canAttack;
     if (severalKinds) {
         attack.label = QStringLiteral("ATTACK...");
-        attack.press = [&input] { input.showAttackTypeSelection(); };
+        attack.press = [&input] { input.setMenuOpen(UnitMenu::attackType, true); };
     } else {
         attack.label = QStringLiteral("ATTACK");
         if (canAttack) {
@@ -198,7 +198,7 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         items.label = QStringLiteral("ITEMS");
         items.icon = popupIcon::box;
         items.color = 0xFF00796B;
-        items.press = [&input] { input.showItemsMenu(); };
+        items.press = [&input] { input.setMenuOpen(UnitMenu::items, true); };
         second.emplace_back(std::move(items));
     }
     PopupButton wait;
@@ -298,7 +298,7 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
 
 void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
     const MatchView view(c);
-    const int slot = *c.interaction()->selectedSocketIndex();
+    const int slot = *c.interaction()->selection().selectedSocketIndex;
     const PlayerState owner = view.seatAsSeen(view.personsSeat());
     if (slot < 0 || slot >= static_cast<int>(owner.sockets.size()) || !owner.sockets[static_cast<std::size_t>(slot)])
         return;
@@ -394,13 +394,13 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
     if (!view.hasMatch())
         return model;
     BoardInteraction& input = *c.interaction();
-    if (input.isSpectatorMode())
+    if (input.selection().isSpectatorMode)
         return model;
-    if (input.battleAbilityUnit() && !input.isChoosingAbilityCost())
+    if (const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>(); aim && aim->unit)
         return model;
     const bool humansTurn = view.currentSeat() == input.humanPlayer();
     if (const PopupUnit unit = input.selectedUnit()) {
-        if (input.selectedIsEnemy()) {
+        if (input.selection().selectedIsEnemy) {
             enemyPopup(model, c, unit, actions);
             return model;
         }
@@ -436,7 +436,7 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             cardPopup(model, c, actions);
         return model;
     }
-    if (input.selectedSocketIndex() && humansTurn)
+    if (input.selection().selectedSocketIndex && humansTurn)
         socketedPopup(model, c, actions);
     return model;
 }

@@ -284,10 +284,11 @@ void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
 void UnifiedGameScreenBody::refreshPopup() {
     const MatchView view(controller_);
     const BoardInteraction& input = view.input();
-    const bool selected = input.selectedUnit() || input.selectedCard() || input.selectedSocketIndex();
+    const bool selected = input.selectedUnit() || input.selectedCard() || input.selection().selectedSocketIndex;
     // While a hand card's detail is open its popup waits behind it, hidden, and comes back when it closes.
-    const bool show = selected && view.selectedElementRect() && !input.showMoves() && !input.showAttacks() &&
-                      !input.isPlacingUnit() && !showingIntro_ && !hand_->detailDialog();
+    const bool show = selected && view.selectedElementRect() && !input.selection().showMoves &&
+                      !input.selection().showAttacks && !input.pendingPlacement() && !showingIntro_ &&
+                      !hand_->detailDialog();
     SelectionPopupModel model;
     if (show) {
         SelectionPopupActions actions;

@@ -130,8 +130,8 @@ std::string debugHoverText(const MatchView& view) {
     const BoardInteraction& input = view.input();
     if (const auto card = input.hoveredCard())
         return debugCardText(*card);
-    if (input.hoveredPosition())
-        return tileText(view, *input.hoveredPosition());
+    if (input.selection().hoveredPosition)
+        return tileText(view, *input.selection().hoveredPosition);
     return "Hover over a tile or card";
 }
 

@@ -92,7 +92,7 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
     };
 
     if (view.phase() == GamePhase::setup) {
-        const PlayerState& person = input.humanPlayerState();
+        const PlayerState person = view.seatAsSeen(view.personsSeat());
         if (view.setupSubPhase() == SetupSubPhase::placeChampion && person.championCard)
             return showCard(person.championCard, std::string("Place Your Champion"));
         if (view.setupSubPhase() == SetupSubPhase::placeCastle && person.castleCard)
@@ -100,7 +100,8 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
     }
 
     // A building remembered in fog on the selected cell, whatever stands there now (or nothing).
-    const UnitRef building = input.selectedPosition() ? view.rememberedBuildingAt(*input.selectedPosition()) : nullptr;
+    const UnitRef building =
+        input.selection().selectedPosition ? view.rememberedBuildingAt(*input.selection().selectedPosition) : nullptr;
     if (building && !input.selectedUnit()) {
         const auto copy = view.lastSeen(*building);
         choice.kind = Kind::enemyUnit;
@@ -117,7 +118,7 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
             shown->kind = Kind::ownUnit;
             shown->unit = live;
         } else {
-            shown = choiceForEnemy(view, live, *input.selectedPosition());
+            shown = choiceForEnemy(view, live, *input.selection().selectedPosition);
         }
         if (shown) {
             shown->personsUnit = shown->unit->owner == input.humanPlayer();
@@ -134,12 +135,12 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         choice.signature = "hand|" + choiceCardKey(card.get());
         return choice;
     }
-    if (input.viewingCard())
-        return showCard(input.viewingCard(), input.viewingCardLabel());
-    if (input.selectedTile()) {
+    if (input.selection().viewingCard)
+        return showCard(input.selection().viewingCard, input.selection().viewingCardLabel);
+    if (input.selection().selectedTile) {
         choice.kind = Kind::tile;
-        choice.cell = input.selectedTile();
-        choice.signature = "tile|" + TileInfoPanel::digest(view, *input.selectedTile());
+        choice.cell = input.selection().selectedTile;
+        choice.signature = "tile|" + TileInfoPanel::digest(view, *input.selection().selectedTile);
         return choice;
     }
     choice.signature = "placeholder";
