@@ -30,8 +30,30 @@ const GameState& MatchView::game() const {
     return rules().state();
 }
 
-const BoardInteraction& MatchView::input() const {
-    return *controller_.interaction();
+const PersonInputMode& MatchView::inputMode() const {
+    static const PersonInputMode kIdle;
+    return mayLookInto(personsSeat()) ? controller_.interaction()->inputMode() : kIdle;
+}
+
+const PersonSelection& MatchView::selection() const {
+    return controller_.interaction()->selection();
+}
+
+MatchView::UnitRef MatchView::selectedUnit() const {
+    return controller_.interaction()->selectedUnit();
+}
+
+MatchView::CardRef MatchView::selectedCard() const {
+    return mayLookInto(personsSeat()) ? controller_.interaction()->selectedCard() : nullptr;
+}
+
+MatchView::CardRef MatchView::hoveredCard() const {
+    return mayLookInto(personsSeat()) ? controller_.interaction()->hoveredCard() : nullptr;
+}
+
+const std::optional<PendingUnitPlacement>& MatchView::pendingPlacement() const {
+    static const std::optional<PendingUnitPlacement> kNone;
+    return mayLookInto(personsSeat()) ? controller_.interaction()->pendingPlacement() : kNone;
 }
 
 std::optional<Player> MatchView::viewer() const {

@@ -69,9 +69,8 @@ void ActionPanel::refresh() {
     const MatchView view(controller_);
     if (!view.hasMatch())
         return;
-    const BoardInteraction& input = view.input();
-    const bool myTurn = view.currentSeat() == input.humanPlayer();
-    const auto* tribute = input.activeMode<input_mode::TributeSelection>();
+    const bool myTurn = view.currentSeat() == view.personsSeat();
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.inputMode());
     tribute_ = tribute && tribute->card;
     const bool narrow = isNarrow();
     // A summoned unit waiting for its cell holds the turn: the button says so and waits.
@@ -107,7 +106,7 @@ void ActionPanel::refresh() {
     if (tribute_)
         vision_->hide();
     log_->setVisible(!tribute_);
-    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::playerVsAi, input.humanPlayer(), isShort()),
+    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::playerVsAi, view.personsSeat(), isShort()),
                        clampSize(width() / 200.0, 0.5, 1.0));
     place();
     update();
@@ -212,12 +211,11 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!view.hasMatch())
         return;
-    const BoardInteraction& input = view.input();
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 4, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     // A paint can come between the end of a tribute or a unit's battle turn and the refresh that follows it.
-    const auto* tribute = input.activeMode<input_mode::TributeSelection>();
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.inputMode());
     if (tribute_ && tribute && tribute->card) {
         paintTribute(painter, *tribute);
         return;

@@ -66,7 +66,6 @@ std::optional<bool> footprintPreview(const std::vector<Position>& anchors, Posit
 // What one build of the board needs to know, each list asked of the rules once.
 struct BoardInputs {
     const MatchView& view;
-    const BoardInteraction& input;
     GamePhase phase;
     Player currentSeat;
     bool hideSetupBanner = false;
@@ -84,14 +83,13 @@ struct BoardInputs {
 
     BoardInputs(const MatchView& owner, bool hideSetup)
         : view(owner),
-          input(owner.input()),
           phase(owner.phase()),
           currentSeat(owner.currentSeat()),
           hideSetupBanner(hideSetup),
-          selected(owner.input().selectedUnit()) {
-        if (selected && input.selection().showMoves)
+          selected(owner.selectedUnit()) {
+        if (selected && view.selection().showMoves)
             moveCells = owner.moveCells(selected);
-        if (selected && input.selection().showAttacks) {
+        if (selected && view.selection().showAttacks) {
             attackTargets = owner.attackTargetsOf(selected);
             upgradeCells = owner.attackableUpgradeCells(selected);
             attackerManifests = selected->card->effectiveBasicAttackManifests();
@@ -106,13 +104,13 @@ struct BoardInputs {
                     cardSize(current.castleCard ? current.castleCard.get() : builtinCastleCardFor(currentSeat).get());
         }
         deploying = phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
-        deploySize = cardSize(input.pendingPlacement() ? input.pendingPlacement()->card.get() : nullptr);
-        const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
-        if (aim && aim->unit && !aim->unitTargeting && input.selection().hoveredPosition &&
-            listHasCell(aim->cells, *input.selection().hoveredPosition)) {
+        deploySize = cardSize(view.pendingPlacement() ? view.pendingPlacement()->card.get() : nullptr);
+        const auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&view.inputMode());
+        if (aim && aim->unit && !aim->unitTargeting && view.selection().hoveredPosition &&
+            listHasCell(aim->cells, *view.selection().hoveredPosition)) {
             const std::optional<BattleAbility> ability = owner.battleAbilityOf(aim->unit);
             if (ability && ability->effectType() == "line_aoe_damage")
-                linePreview = owner.abilityLineCells(*aim->unit, *ability, *input.selection().hoveredPosition);
+                linePreview = owner.abilityLineCells(*aim->unit, *ability, *view.selection().hoveredPosition);
         }
     }
 
@@ -122,9 +120,9 @@ struct BoardInputs {
 
     // The chosen attack kind's range reaches the cell (none chosen: always).
     bool chosenKindReaches(Position cell) const {
-        if (!input.selection().selectedManifest)
+        if (!view.selection().selectedManifest)
             return true;
-        const std::int64_t range = selected->getAttackRangeForManifest(*input.selection().selectedManifest);
+        const std::int64_t range = selected->getAttackRangeForManifest(*view.selection().selectedManifest);
         int nearest = cell.attackDistanceTo(selected->position);
         for (const Position& covered : selected->getOccupiedPositions())
             nearest = std::min(nearest, cell.attackDistanceTo(covered));
@@ -145,12 +143,12 @@ struct BoardInputs {
     }
 
     bool hoverPreview(Position cell) const {
-        if (!input.selection().hoveredPosition)
+        if (!view.selection().hoveredPosition)
             return false;
-        const Position hovered = *input.selection().hoveredPosition;
+        const Position hovered = *view.selection().hoveredPosition;
         if (phase == GamePhase::setup)
             return !setupCells.empty() && footprintPreview(setupCells, hovered, cell, setupSize).value_or(false);
-        if (const std::optional<PendingUnitPlacement>& placing = input.pendingPlacement(); placing && placing->card) {
+        if (const std::optional<PendingUnitPlacement>& placing = view.pendingPlacement(); placing && placing->card) {
             if (const std::optional<bool> inside = footprintPreview(placing->cells, hovered, cell, deploySize))
                 return *inside;
             if (deploySize.width == 1 && deploySize.height == 1)
@@ -158,7 +156,7 @@ struct BoardInputs {
         }
         if (!linePreview.empty() && listHasCell(linePreview, cell))
             return true;
-        if (selected && input.selection().showMoves) {
+        if (selected && view.selection().showMoves) {
             const Size2 size{static_cast<int>(selected->width), static_cast<int>(selected->height)};
             return footprintPreview(moveCells, hovered, cell, size).value_or(false);
         }
@@ -204,11 +202,11 @@ UnitLook lookOf(const BoardInputs& in, const UnitOnBoard& unit) {
 
 // Whether the human player's unit still has something to do this phase.
 bool hasReadyAction(const BoardInputs& in, const UnitOnBoard& unit) {
-    if (unit.owner != in.input.humanPlayer())
+    if (unit.owner != in.view.personsSeat())
         return false;
     if (in.phase == GamePhase::battlePhase)
         return unit.canDeclareAttacks() && !unit.hasAttacked && !unit.isTapped;
-    if (in.phase != GamePhase::mainPhase || in.currentSeat != in.input.humanPlayer())
+    if (in.phase != GamePhase::mainPhase || in.currentSeat != in.view.personsSeat())
         return false;
     const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(unit);
     for (std::size_t index = 0; index < abilities.size(); ++index)
@@ -239,34 +237,34 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     cell.bush = shown && tile && tile->providesConcealment();
 
     // The highlight, by its fixed order.
-    const BoardInteraction& input = in.input;
+    const MatchView& view = in.view;
     const bool selectionCovers = in.selected && in.selected->occupiesPosition(at);
-    const bool attackTarget = in.selected && input.selection().showAttacks && in.isAttackTarget(at);
+    const bool attackTarget = in.selected && view.selection().showAttacks && in.isAttackTarget(at);
     const bool attackableUpgrade =
-        in.selected && input.selection().showAttacks && !attackTarget && in.isAttackableUpgrade(at);
-    const auto* spell = input.activeMode<input_mode::UnitTargeting>();
+        in.selected && view.selection().showAttacks && !attackTarget && in.isAttackableUpgrade(at);
+    const auto* spell = std::get_if<input_mode::UnitTargeting>(&view.inputMode());
     const bool spellUnitTarget = spell && std::any_of(spell->candidates.begin(), spell->candidates.end(),
                                                       [&](const BoardUnit& target) { return target->position == at; });
-    const auto* spellCell = input.activeMode<input_mode::CellTargeting>();
-    const auto* trap = input.activeMode<input_mode::TrapPlacement>();
+    const auto* spellCell = std::get_if<input_mode::CellTargeting>(&view.inputMode());
+    const auto* trap = std::get_if<input_mode::TrapPlacement>(&view.inputMode());
     const bool spellCellTarget =
         (spellCell && spellCell->card && spellCell->allows(at)) || (trap && trap->card && trap->allows(at));
-    const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
+    const auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&view.inputMode());
     const bool aiming = aim && aim->unit;
     const bool abilityCellTarget = aiming && !aim->unitTargeting && aim->allows(at);
     const bool abilityUnitTarget = aiming && aim->unitTargeting && shown && aim->allows(shown);
-    const auto* placing = input.activeMode<input_mode::AbilityPlacementTargeting>();
+    const auto* placing = std::get_if<input_mode::AbilityPlacementTargeting>(&view.inputMode());
     const bool abilityPlacement = placing && placing->unit && placing->allows(at);
-    const auto* tribute = input.activeMode<input_mode::TributeSelection>();
-    const auto* swap = input.activeMode<input_mode::SwapTargeting>();
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.inputMode());
+    const auto* swap = std::get_if<input_mode::SwapTargeting>(&view.inputMode());
     const bool tributing = tribute && tribute->card && shown;
     const bool swapping = swap && swap->card && shown;
     const bool setupTarget = in.phase == GamePhase::setup && !in.hideSetupBanner && !in.setupCells.empty() &&
                              candidateCovers(in.setupCells, at, in.setupSize);
     const bool deployTarget =
-        in.deploying && input.pendingPlacement() && candidateCovers(input.pendingPlacement()->cells, at, in.deploySize);
+        in.deploying && view.pendingPlacement() && candidateCovers(view.pendingPlacement()->cells, at, in.deploySize);
     const bool moveTarget = [&] {
-        if (!in.selected || !input.selection().showMoves)
+        if (!in.selected || !view.selection().showMoves)
             return false;
         const Size2 size{static_cast<int>(in.selected->width), static_cast<int>(in.selected->height)};
         if (size.width == 1 && size.height == 1)
@@ -304,7 +302,7 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
         const MatchView::KnownUnit lastSeen = remembered ? in.view.lastSeen(*shown) : nullptr;
         UnitLook look = lookOf(in, lastSeen ? *lastSeen : *shown);
         look.remembered = remembered;
-        const bool own = shown->owner == input.humanPlayer();
+        const bool own = shown->owner == view.personsSeat();
         look.isActiveUnit =
             own && in.view.currentBattleUnit() && in.view.currentBattleUnit()->instanceId == shown->instanceId;
         look.hasReadyAction = !remembered && !look.isActiveUnit && hasReadyAction(in, *shown);

@@ -315,8 +315,8 @@ void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!index)
         return;
     // A second press seen as a click of its own put the card back: it is selected again, once.
-    if (view.input().selection().selectedCardIndex != index &&
-        !view.input().activeMode<input_mode::DiscardCostSelection>())
+    if (view.selection().selectedCardIndex != index &&
+        !std::get_if<input_mode::DiscardCostSelection>(&view.inputMode()))
         tapCard(*index);
     openCardDetail(*index);
 }

@@ -98,15 +98,14 @@ void PlayerPanel::refresh() {
     const MatchView view(controller_);
     if (view.isDisposed() || !view.hasMatch())
         return;
-    const BoardInteraction& input = view.input();
     // Who looks: in a spectated match the seat of the vision mode (nobody under show-all).
     const bool everyoneSees =
-        input.selection().isSpectatorMode && input.selection().visionMode == SpectatorVisionMode::showAll;
-    Player viewer = input.humanPlayer();
-    if (input.selection().isSpectatorMode)
-        viewer = input.selection().visionMode == SpectatorVisionMode::player2Vision ? Player::player2 : Player::player1;
-    const auto* single = input.activeMode<input_mode::SocketTargeting>();
-    const auto* dual = input.activeMode<input_mode::DualSocketTargeting>();
+        view.selection().isSpectatorMode && view.selection().visionMode == SpectatorVisionMode::showAll;
+    Player viewer = view.personsSeat();
+    if (view.selection().isSpectatorMode)
+        viewer = view.selection().visionMode == SpectatorVisionMode::player2Vision ? Player::player2 : Player::player1;
+    const auto* single = std::get_if<input_mode::SocketTargeting>(&view.inputMode());
+    const auto* dual = std::get_if<input_mode::DualSocketTargeting>(&view.inputMode());
     const bool singleTargeting = single && single->card;
     const bool dualTargeting = dual && dual->card;
     for (const Player seat : {Player::player1, Player::player2}) {

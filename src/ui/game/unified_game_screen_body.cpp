@@ -271,7 +271,7 @@ void UnifiedGameScreenBody::openDiscardDialog() {
 
 void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
     const MatchView view(controller_);
-    const auto card = view.hasMatch() ? view.input().selectedCard() : nullptr;
+    const auto card = view.hasMatch() ? view.selectedCard() : nullptr;
     if (!card)
         return;
     delete socketDialog_.data();
@@ -283,11 +283,10 @@ void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
 
 void UnifiedGameScreenBody::refreshPopup() {
     const MatchView view(controller_);
-    const BoardInteraction& input = view.input();
-    const bool selected = input.selectedUnit() || input.selectedCard() || input.selection().selectedSocketIndex;
+    const bool selected = view.selectedUnit() || view.selectedCard() || view.selection().selectedSocketIndex;
     // While a hand card's detail is open its popup waits behind it, hidden, and comes back when it closes.
-    const bool show = selected && view.selectedElementRect() && !input.selection().showMoves &&
-                      !input.selection().showAttacks && !input.pendingPlacement() && !showingIntro_ &&
+    const bool show = selected && view.selectedElementRect() && !view.selection().showMoves &&
+                      !view.selection().showAttacks && !view.pendingPlacement() && !showingIntro_ &&
                       !hand_->detailDialog();
     SelectionPopupModel model;
     if (show) {

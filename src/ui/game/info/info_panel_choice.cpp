@@ -80,7 +80,6 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         choice.signature = "placeholder";
         return choice;
     }
-    const BoardInteraction& input = view.input();
     const std::optional<Player> viewer = view.viewer();
 
     const auto showCard = [&](std::shared_ptr<const CardModel> card, std::optional<std::string> label) {
@@ -101,27 +100,27 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
 
     // A building remembered in fog on the selected cell, whatever stands there now (or nothing).
     const UnitRef building =
-        input.selection().selectedPosition ? view.rememberedBuildingAt(*input.selection().selectedPosition) : nullptr;
-    if (building && !input.selectedUnit()) {
+        view.selection().selectedPosition ? view.rememberedBuildingAt(*view.selection().selectedPosition) : nullptr;
+    if (building && !view.selectedUnit()) {
         const auto copy = view.lastSeen(*building);
         choice.kind = Kind::enemyUnit;
         choice.visibility = UnitVisibilityState::fogged;
         choice.unit = copy ? copy : std::shared_ptr<const UnitOnBoard>(building);
-        choice.personsUnit = choice.unit->owner == input.humanPlayer();
+        choice.personsUnit = choice.unit->owner == view.personsSeat();
         choice.signature = "enemy|remembered|" + unitInfoDigest(*choice.unit);
         return choice;
     }
-    if (const UnitRef live = input.selectedUnit()) {
+    if (const UnitRef live = view.selectedUnit()) {
         std::optional<InfoPanelChoice> shown;
         if (!viewer || live->owner == *viewer) {
             shown = InfoPanelChoice{};
             shown->kind = Kind::ownUnit;
             shown->unit = live;
         } else {
-            shown = choiceForEnemy(view, live, *input.selection().selectedPosition);
+            shown = choiceForEnemy(view, live, *view.selection().selectedPosition);
         }
         if (shown) {
-            shown->personsUnit = shown->unit->owner == input.humanPlayer();
+            shown->personsUnit = shown->unit->owner == view.personsSeat();
             shown->signature = std::string(shown->kind == Kind::ownUnit ? "own|" : "enemy|") +
                                std::to_string(static_cast<int>(shown->visibility)) + "|" +
                                (shown->personsUnit ? "mine|" : "theirs|") + unitInfoDigest(*shown->unit);
@@ -129,18 +128,18 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         }
     }
 
-    if (const auto card = input.selectedCard()) {
+    if (const auto card = view.selectedCard()) {
         choice.kind = Kind::handCard;
         choice.card = card;
         choice.signature = "hand|" + choiceCardKey(card.get());
         return choice;
     }
-    if (input.selection().viewingCard)
-        return showCard(input.selection().viewingCard, input.selection().viewingCardLabel);
-    if (input.selection().selectedTile) {
+    if (view.selection().viewingCard)
+        return showCard(view.selection().viewingCard, view.selection().viewingCardLabel);
+    if (view.selection().selectedTile) {
         choice.kind = Kind::tile;
-        choice.cell = input.selection().selectedTile;
-        choice.signature = "tile|" + TileInfoPanel::digest(view, *input.selection().selectedTile);
+        choice.cell = view.selection().selectedTile;
+        choice.signature = "tile|" + TileInfoPanel::digest(view, *view.selection().selectedTile);
         return choice;
     }
     choice.signature = "placeholder";
