@@ -102,7 +102,7 @@ void PersonInput::onCastCard() {
             return refuse("No valid targets for " + card->name);
         c_.interaction()->start(input_mode::UnitTargeting{card, std::move(units)});
     } else if (card->requiresFaceUpLumenarSocketTarget()) {
-        std::vector<SocketReference> slots = getValidFaceUpLumenarSocketTargets();
+        std::vector<SocketReference> slots = getValidLumenarSocketTargets(true);
         if (slots.empty())
             return refuse("No face-up lumenar socket targets");
         c_.interaction()->start(input_mode::SocketTargeting{card, std::move(slots)});
@@ -241,22 +241,14 @@ std::vector<UnitRef> PersonInput::getValidSwapTargets() const {
     return units;
 }
 
-std::vector<SocketReference> PersonInput::getValidLumenarSocketTargets() const {
+std::vector<SocketReference> PersonInput::getValidLumenarSocketTargets(bool faceUpOnly) const {
     const GameState& game = c_.match().state();
     std::vector<SocketReference> slots;
     for (int slot = 0; slot < static_cast<int>(PlayerState::kSocketSlotCount); ++slot)
         for (const Player owner : {Player::player1, Player::player2})
-            if (game.getPlayerState(owner).sockets[static_cast<std::size_t>(slot)])
+            if (const auto& socketed = game.getPlayerState(owner).sockets[static_cast<std::size_t>(slot)];
+                socketed && (!faceUpOnly || socketed->isFaceUp))
                 slots.push_back({owner, slot});
-    return slots;
-}
-
-std::vector<SocketReference> PersonInput::getValidFaceUpLumenarSocketTargets() const {
-    const GameState& game = c_.match().state();
-    std::vector<SocketReference> slots = getValidLumenarSocketTargets();
-    std::erase_if(slots, [&game](const SocketReference& slot) {
-        return !game.getPlayerState(slot.owner).sockets[static_cast<std::size_t>(slot.slotIndex)]->isFaceUp;
-    });
     return slots;
 }
 

@@ -201,7 +201,7 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     EXPECT_EQ(modeOr<input_mode::SocketTargeting>(input()).card, severance);
     EXPECT_EQ(modeOr<input_mode::SocketTargeting>(input()).candidates,
               (std::vector<SocketReference>{{Player::player1, 0}, {Player::player2, 1}}));
-    EXPECT_EQ(controller().personInput().getValidFaceUpLumenarSocketTargets(),
+    EXPECT_EQ(controller().personInput().getValidLumenarSocketTargets(true),
               (std::vector<SocketReference>{{Player::player1, 0}}));
     input().clearSelection();
 
