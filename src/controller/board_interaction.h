@@ -1,17 +1,15 @@
 #pragma once
 
-#include <array>
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <utility>
 #include <variant>
 #include <vector>
 
 #include "controller/person_input_mode.h"
-#include "foundation/enum_names.h"
+#include "controller/person_selection.h"
 #include "model/card_model.h"
 #include "model/game_enums.h"
 #include "model/position.h"
@@ -23,32 +21,18 @@ class GameManager;
 struct PlayerState;
 class UnitOnBoard;
 
-// Whose vision a spectator sees.
-enum class SpectatorVisionMode { showAll, player1Vision, player2Vision };
-
-template <>
-struct EnumTraits<SpectatorVisionMode> {
-    static constexpr std::string_view typeName = "SpectatorVisionMode";
-    static constexpr std::array values{
-        std::pair{SpectatorVisionMode::showAll, std::string_view("showAll")},
-        std::pair{SpectatorVisionMode::player1Vision, std::string_view("player1Vision")},
-        std::pair{SpectatorVisionMode::player2Vision, std::string_view("player2Vision")}};
-};
-
 // The board-interaction state of one running match: what the person has picked on the game screen and
 // which targeting or selection mode is active. It holds no rules: the controller computes candidate
-// lists and hands them over when a mode starts; the state stores them and answers membership questions.
+// lists and hands them over when a mode starts; the state stores them and the mode answers membership.
 //
 // One mode at a time: the active mode is one `PersonInputMode` (idle or one targeting or selection mode
 // with its own card, candidates, picks and limits), so starting a mode ends any other. The selections
-// (board, hand, inspected cell, socket for casting, viewed card), the move and attack modes and the unit
-// menus are no such mode and stay beside it, as does a summoned unit waiting for its cell. The readers
-// named after each mode's data answer empty, none or 0 while that mode is not the active one.
+// (`PersonSelection`: board, hand, inspected cell, socket for casting, viewed card, the move and attack
+// modes, the unit menus, hover) are no such mode and stay beside it, as does a summoned unit waiting for
+// its cell.
 //
-// It is no change notifier itself: every operation that changes it (all but the getters, the membership
-// questions, `setSelectedUnit` and the writes marked silent) ends by calling `onChanged` exactly once.
-// The field setters (`setSelectedPosition`, `setActingBattleUnit`...) and the writes marked silent call nothing;
-// the writer notifies.
+// It is no change notifier itself: every operation that changes it (all but the readers and the writes
+// marked silent) ends by calling `onChanged` exactly once; after a silent write the writer notifies.
 class BoardInteraction {
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
@@ -59,126 +43,40 @@ public:
     BoardInteraction(const BoardInteraction&) = delete;
     BoardInteraction& operator=(const BoardInteraction&) = delete;
 
-    // ---- What the person has picked (no change callback) ----
-    // The setters are silent: the writer notifies.
+    // ---- Readers (no change callback) ----
 
-    const GameManager& gameManager() const { return gameManager_; }
     Player humanPlayer() const { return humanPlayer_; }
     // The log of the match's actions as this person reads it.
     GameActionLog& actionLog() { return actionLog_; }
     const GameActionLog& actionLog() const { return actionLog_; }
-    // The board cell picked (a unit's anchor or an empty cell).
-    const std::optional<Position>& selectedPosition() const { return selectedPosition_; }
-    void setSelectedPosition(std::optional<Position> value) { selectedPosition_ = std::move(value); }
-    bool selectedIsEnemy() const { return selectedIsEnemy_; }
-    // The picked card of the person's hand.
-    const std::optional<int>& selectedCardIndex() const { return selectedCardIndex_; }
-    // The cell being inspected.
-    const std::optional<Position>& selectedTile() const { return selectedTile_; }
-    // The move mode of the selected unit.
-    bool showMoves() const { return showMoves_; }
-    // The attack mode of the selected unit.
-    bool showAttacks() const { return showAttacks_; }
-    bool showDebugOverlay() const { return showDebugOverlay_; }
-    void setShowDebugOverlay(bool value) { showDebugOverlay_ = value; }
-    // The card shown in the detail, and whose it is.
-    const CardRef& viewingCard() const { return viewingCard_; }
-    const std::optional<std::string>& viewingCardLabel() const { return viewingCardLabel_; }
-    const std::optional<Position>& hoveredPosition() const { return hoveredPosition_; }
-    const std::optional<int>& hoveredCardIndex() const { return hoveredCardIndex_; }
-    bool isSpectatorMode() const { return isSpectatorMode_; }
-    void setIsSpectatorMode(bool value) { isSpectatorMode_ = value; }
-    SpectatorVisionMode visionMode() const { return visionMode_; }
-    const std::optional<int>& selectedSocketIndex() const { return selectedSocketIndex_; }
-    // The attack type chosen for the attack mode.
-    const std::optional<std::string>& selectedManifest() const { return selectedManifest_; }
-    bool isAttackTypeMenuOpen() const { return isAttackTypeMenuOpen_; }
-    bool isItemsMenuOpen() const { return isItemsMenuOpen_; }
-    bool isUnitAbilitiesMenuOpen() const { return isUnitAbilitiesMenuOpen_; }
-    const std::optional<int>& abilityDiscardCardIndex() const { return abilityDiscardCardIndex_; }
-    // The unit whose battle turn a person here plays.
-    const UnitRef& actingBattleUnit() const { return actingBattleUnit_; }
-    void setActingBattleUnit(UnitRef value) { actingBattleUnit_ = std::move(value); }
-
-    // ---- Getters (no change callback) ----
-
-    // The unit the match state holds on `selectedPosition` (any cell of a footprint finds it), or null.
+    // What the person has picked beside the active mode, read whole.
+    const PersonSelection& selection() const { return selection_; }
+    // The unit the match state holds on the selected cell (any cell of a footprint finds it), or null.
     UnitRef selectedUnit() const;
-    // Stores the unit's anchor cell, or none for null; calls no callback.
-    void setSelectedUnit(const UnitRef& unit);
-    const PlayerState& humanPlayerState() const;
-    const std::vector<CardRef>& currentHand() const;
-    // The hand card at the index, null when the index lies outside the hand.
+    // The hand card at the selected or hovered index, null when the index lies outside the hand.
     CardRef selectedCard() const;
     CardRef hoveredCard() const;
     // `humanPlayer` outside spectator mode; in it the chosen seat, none for `showAll` (nothing fogged).
     std::optional<Player> visionPlayer() const;
-
-    // ---- The active mode (no change callback) ----
-
+    // The unit whose battle turn a person here plays.
+    const UnitRef& actingBattleUnit() const { return actingBattleUnit_; }
+    // The active mode, and the active mode when it is a `Mode` (else null); each mode answers whether a
+    // unit, cell or slot is among its candidates or picks.
     const PersonInputMode& inputMode() const { return mode_; }
-    // The active mode when it is a `Mode`, else null.
     template <typename Mode>
     const Mode* activeMode() const {
         return std::get_if<Mode>(&mode_);
     }
     bool isIdle() const { return std::holds_alternative<input_mode::Idle>(mode_); }
-
-    // Each mode's data by name, empty (null, none, 0) while another mode is active.
-    CardRef spellTargetingCard() const;
-    const std::vector<UnitRef>& validSpellTargets() const;
-    CardRef spellTileTargetingCard() const;
-    const std::vector<Position>& validSpellPlacementPositions() const;
-    CardRef trapPlacementCard() const;
-    const std::vector<Position>& validTrapPositions() const;
-    CardRef swapTargetingCard() const;
-    const std::vector<UnitRef>& validSwapTargets() const;
-    const std::vector<UnitRef>& selectedSwapUnits() const;
-    CardRef lumenarSocketTargetingCard() const;
-    const std::vector<SocketReference>& validLumenarSocketTargets() const;
-    CardRef dualLumenarSocketTargetingCard() const;
-    const std::vector<SocketReference>& validDualSocketTargets() const;
-    const std::vector<SocketReference>& selectedDualSocketTargets() const;
-    CardRef tributeCard() const;
-    const std::vector<UnitRef>& validTributeTargets() const;
-    const std::vector<UnitRef>& selectedTributeUnits() const;
-    int requiredTributeCount() const;
-    CardRef discardCostCard() const;
-    std::optional<int> discardCostCardIndex() const;
-    int requiredDiscardCount() const;
-    const std::vector<int>& selectedDiscardIndices() const;
-    // The Flow-amount popup is open.
-    bool isChoosingAbilityCost() const;
-    // The amount chosen in that popup, kept while the ability is aimed.
-    std::optional<int> chosenAbilityCost() const;
-    // The unit of the open Flow-amount popup or of battle-ability targeting.
-    UnitRef battleAbilityUnit() const;
-    const std::vector<Position>& validBattleAbilityPositions() const;
-    const std::vector<UnitRef>& validBattleAbilityTargets() const;
-    bool isBattleAbilityUnitTargeting() const;
-    UnitRef activatedAbilityPlacementUnit() const;
-    std::optional<int> activatedAbilityIndex() const;
-    const std::vector<Position>& validActivatedAbilityPlacementPositions() const;
-
     // The summoned unit card waiting for its cell, beside any mode.
-    CardRef placementCard() const;
-    const std::vector<Position>& validPlacementPositions() const;
-    bool isPlacingUnit() const { return placement_.has_value(); }
+    const std::optional<PendingUnitPlacement>& pendingPlacement() const { return placement_; }
 
-    // ---- Membership questions ----
+    // ---- Silent writes (the writer notifies) ----
 
-    bool isValidSpellTarget(const UnitRef& unit) const;  // this very unit object
-    bool isValidSwapTarget(const UnitRef& unit) const;   // same instance id
-    bool isSwapSelected(const UnitRef& unit) const;
-    bool isValidTributeTarget(const UnitRef& unit) const;  // same anchor cell
-    bool isTributeSelected(const UnitRef& unit) const;
-    bool isValidBattleAbilityTarget(const UnitRef& unit) const;  // same anchor cell
-    bool isValidBattleAbilityPosition(Position cell) const;
-    bool isValidSpellPlacementPosition(Position cell) const;
-    bool isValidTrapPosition(Position cell) const;
-    bool isValidActivatedAbilityPlacementPosition(Position cell) const;
-    bool isValidDualSocketTarget(Player owner, int slotIndex) const;
-    bool isDiscardSelected(int index) const;
+    void setActingBattleUnit(UnitRef value) { actingBattleUnit_ = std::move(value); }
+    // The selected cell, none for nothing.
+    void setSelectedPosition(std::optional<Position> value) { selection_.selectedPosition = std::move(value); }
+    void setShowDebugOverlay(bool value) { selection_.showDebugOverlay = value; }
 
     // ---- Selection, menus and hover ----
 
@@ -190,69 +88,53 @@ public:
     void toggleMoves();
     void toggleAttacks();
     void selectAttackType(std::string manifest);
-    void showAttackTypeSelection();
-    void cancelAttackTypeSelection();
-    void showItemsMenu();
-    void hideItemsMenu();
-    void showUnitAbilitiesMenu();
-    void hideUnitAbilitiesMenu();
+    // Opening the attack-type menu ends the move and attack modes, the chosen attack type and the items
+    // menu; opening the items menu the move and attack modes, the attack-type menu and the chosen attack
+    // type; opening the abilities menu all these and the ability's discard pick. Closing the attack-type
+    // menu drops the chosen attack type, closing the abilities menu the discard pick.
+    void setMenuOpen(UnitMenu menu, bool open);
     void selectAbilityDiscardCard(int index);
     void setHoveredPosition(std::optional<Position> cell);
     void setHoveredCardIndex(std::optional<int> index);
     void enableSpectatorMode();
     void setVisionMode(SpectatorVisionMode mode);
 
-    // ---- Starting a mode ----
+    // ---- Starting and ending a mode ----
 
-    void startSpellTargeting(CardRef card, std::vector<UnitRef> units);
-    void startSpellTileTargeting(CardRef card, std::vector<Position> cells);
-    void startTrapPlacement(CardRef card, std::vector<Position> cells);
-    void startSwapTargeting(CardRef card, std::vector<UnitRef> units);
-    void startLumenarSocketTargeting(CardRef card, std::vector<SocketReference> references);
-    void startDualLumenarSocketTargeting(CardRef card, std::vector<SocketReference> references);
-    void startDiscardCostSelection(CardRef card, int castCardIndex, int count);
-    void startTributeSelection(CardRef card, std::vector<UnitRef> units, int count);
-    void startBattleAbilityUnitTargeting(UnitRef unit, std::vector<UnitRef> targets);
-    void startBattleAbilityTargeting(UnitRef unit, std::vector<Position> cells);
-    void startActivatedAbilityPlacementTargeting(UnitRef unit, int abilityIndex, std::vector<Position> cells);
-
-    // Silent (no change callback), as the battle-phase input writes them: the Flow-amount popup opens
-    // for the unit; an amount chosen there keeps the unit, now aimed at nothing until targeting starts;
-    // abandoning ends the popup or the ability's targeting.
-    void startAbilityCostChoice(UnitRef unit);
+    // Makes `mode` the active mode, ending any other. What else it clears depends on the mode: a card's
+    // targeting the board selection, the inspected cell, the move and attack modes and the viewed card; a
+    // discard cost the hand selection; a tribute the board and hand selection, the inspected cell, the
+    // move and attack modes and the menus; a unit's ability targeting all of these and the viewed card, and
+    // a battle ability's targeting keeps the Flow amount already chosen for it. Starting the Flow-amount
+    // popup (`AbilityCostChoice`) is silent, as the battle-phase input writes it.
+    void start(PersonInputMode mode);
+    // Ends the active mode when it is a `Mode` (another active mode stays) and clears its selections: a
+    // card's targeting also the hand selection and the viewed card (unit targeting also the socket picked
+    // for casting); socket targeting also ends two-socket and swap targeting, and battle-ability targeting
+    // and the Flow-amount popup end each other.
+    template <typename Mode>
+    void cancel() {
+        cancelKind(PersonInputMode(std::in_place_type<Mode>));
+    }
+    // Silent: an amount chosen in the Flow-amount popup keeps the unit, now aimed at nothing until
+    // targeting starts; abandoning ends the popup or the ability's targeting.
     void chooseAbilityCost(int amount);
     void abandonBattleAbility();
-
     // Silent: a summoned unit card waits for one of the cells, or waits no more.
     void startUnitPlacement(CardRef card, std::vector<Position> cells);
     void endUnitPlacement();
 
     // ---- Picking within a mode ----
 
-    // Nothing at all (no callback) for a unit that is no candidate; otherwise removes a picked unit or
-    // adds one while fewer than `requiredTributeCount` are picked.
-    void toggleTributeSelection(const UnitRef& unit);
-    // Removes a picked unit or adds one while fewer than 2 are picked; the candidates are not tested.
-    void toggleSwapSelection(const UnitRef& unit);
-    void toggleDualSocketSelection(Player owner, int slotIndex);
-    // Nothing at all (no callback) for the index of the card being cast.
-    void toggleDiscardSelection(int index);
-
-    // ---- Ending a mode ----
-
-    // Each cancel ends its own mode only (another active mode stays) and clears its selections.
-    void cancelSpellTargeting();
-    void cancelSpellTileTargeting();
-    void cancelTrapPlacement();
-    void cancelSwapTargeting();
-    void cancelDualLumenarSocketTargeting();
-    // Also ends two-socket or swap targeting.
-    void cancelLumenarSocketTargeting();
-    void cancelTributeSelection();
-    void cancelDiscardCostSelection();
-    // Also ends the Flow-amount popup.
-    void cancelBattleAbilityTargeting();
-    void cancelActivatedAbilityPlacementTargeting();
+    // In tribute selection: nothing at all (no callback) for a unit that is no candidate; otherwise
+    // removes a picked unit or adds one while fewer than required are picked. In swap targeting: removes a
+    // picked unit or adds one while fewer than 2 are picked; the candidates are not tested.
+    void togglePick(const UnitRef& unit);
+    // In two-socket targeting: removes a picked slot or adds one while fewer than 2 are picked.
+    void togglePick(SocketReference socket);
+    // In discard-cost selection: nothing at all (no callback) for the index of the card being cast;
+    // otherwise removes a picked index or adds one while fewer than required are picked.
+    void togglePick(int handIndex);
 
     // Ends the active mode and every menu (a summoned unit waiting for its cell keeps waiting: only
     // `endUnitPlacement` ends that); unless `keepViewingCard` it also
@@ -264,6 +146,9 @@ public:
 
 private:
     void changed() const;
+    const PlayerState& humanPlayerState() const;
+    const std::vector<CardRef>& currentHand() const;
+    void cancelKind(const PersonInputMode& kind);
     void resetForUnitAbilityMode();
     void clearBoardSelection();
     void clearMoveAndAttack();
@@ -282,25 +167,7 @@ private:
     std::function<void()> onChanged_;
     Player humanPlayer_;
     GameActionLog actionLog_;
-    std::optional<Position> selectedPosition_;
-    bool selectedIsEnemy_ = false;
-    std::optional<int> selectedCardIndex_;
-    std::optional<Position> selectedTile_;
-    bool showMoves_ = false;
-    bool showAttacks_ = false;
-    bool showDebugOverlay_ = true;
-    CardRef viewingCard_;
-    std::optional<std::string> viewingCardLabel_;
-    std::optional<Position> hoveredPosition_;
-    std::optional<int> hoveredCardIndex_;
-    bool isSpectatorMode_ = false;
-    SpectatorVisionMode visionMode_ = SpectatorVisionMode::showAll;
-    std::optional<int> selectedSocketIndex_;
-    std::optional<std::string> selectedManifest_;
-    bool isAttackTypeMenuOpen_ = false;
-    bool isItemsMenuOpen_ = false;
-    bool isUnitAbilitiesMenuOpen_ = false;
-    std::optional<int> abilityDiscardCardIndex_;
+    PersonSelection selection_;
     UnitRef actingBattleUnit_;
     PersonInputMode mode_;
     std::optional<PendingUnitPlacement> placement_;

@@ -104,11 +104,11 @@ void UnifiedGameController::handleActivationResolved(const CardActivation& activ
         pendingPlacementCard_ = activation.card;
         state_->startUnitPlacement(activation.card, match().validSummonPlacements(*activation.card, activation.player));
         std::string cells;
-        for (const Position& cell : state_->validPlacementPositions())
+        for (const Position& cell : state_->pendingPlacement()->cells)
             cells += (cells.empty() ? "" : ", ") + cell.toString();
         logAs("Placement", "Valid positions for " + activation.card->name +
                                " (activator=" + displayForm(activation.player) +
-                               "): " + std::to_string(state_->validPlacementPositions().size()) + " tiles: " + cells);
+                               "): " + std::to_string(state_->pendingPlacement()->cells.size()) + " tiles: " + cells);
     }
     notify();
 }

@@ -201,7 +201,7 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
                 onError_("No valid placement positions");
             return;
         }
-        state_->startActivatedAbilityPlacementTargeting(unit, static_cast<int>(abilityIndex), std::move(cells));
+        state_->start(input_mode::AbilityPlacementTargeting{unit, static_cast<int>(abilityIndex), std::move(cells)});
         notify();
         return;
     }
@@ -234,7 +234,8 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
     if (showActivationOverlay_)
         return;
     // The trap being placed, else the selected hand card.
-    const CardRef card = state_->trapPlacementCard() ? state_->trapPlacementCard() : state_->selectedCard();
+    const auto* trap = state_->activeMode<input_mode::TrapPlacement>();
+    const CardRef card = trap && trap->card ? trap->card : state_->selectedCard();
     if (!card || !card->isTrap())
         return;
     const game_action::PlaceTrap action{personsSeat(), card, cell};

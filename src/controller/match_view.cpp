@@ -30,8 +30,30 @@ const GameState& MatchView::game() const {
     return rules().state();
 }
 
-const BoardInteraction& MatchView::input() const {
-    return *controller_.interaction();
+const PersonInputMode& MatchView::inputMode() const {
+    static const PersonInputMode kIdle;
+    return mayLookInto(personsSeat()) ? controller_.interaction()->inputMode() : kIdle;
+}
+
+const PersonSelection& MatchView::selection() const {
+    return controller_.interaction()->selection();
+}
+
+MatchView::UnitRef MatchView::selectedUnit() const {
+    return controller_.interaction()->selectedUnit();
+}
+
+MatchView::CardRef MatchView::selectedCard() const {
+    return mayLookInto(personsSeat()) ? controller_.interaction()->selectedCard() : nullptr;
+}
+
+MatchView::CardRef MatchView::hoveredCard() const {
+    return mayLookInto(personsSeat()) ? controller_.interaction()->hoveredCard() : nullptr;
+}
+
+const std::optional<PendingUnitPlacement>& MatchView::pendingPlacement() const {
+    static const std::optional<PendingUnitPlacement> kNone;
+    return mayLookInto(personsSeat()) ? controller_.interaction()->pendingPlacement() : kNone;
 }
 
 std::optional<Player> MatchView::viewer() const {
@@ -43,7 +65,7 @@ Player MatchView::personsSeat() const {
 }
 
 bool MatchView::isSpectating() const {
-    return controller_.interaction()->isSpectatorMode();
+    return controller_.interaction()->selection().isSpectatorMode;
 }
 
 bool MatchView::mayLookInto(Player seat) const {
@@ -170,7 +192,7 @@ const MatchView::UnitRef& MatchView::currentBattleUnit() const {
 }
 
 bool MatchView::isWaitingForPlacement() const {
-    return controller_.interaction()->placementCard() || controller_.pendingPlacementCard();
+    return controller_.interaction()->pendingPlacement() || controller_.pendingPlacementCard();
 }
 
 const std::map<std::string, VisualPosition>& MatchView::movingUnits() const {

@@ -10,6 +10,8 @@
 #include <QMetaObject>
 #include <QObject>
 
+#include "controller/person_input_mode.h"
+#include "controller/person_selection.h"
 #include "controller/unified_game_controller.h"
 #include "model/card_activation.h"
 #include "model/fog_memory.h"
@@ -54,8 +56,6 @@ public:
     bool hasMatch() const;
     bool isDisposed() const;
     const GameModeConfig& config() const;
-    // The person's board-interaction state (selection, hover, targeting modes, the action log).
-    const BoardInteraction& input() const;
 
     // ---- The viewer ----
 
@@ -127,6 +127,21 @@ public:
     // The traps on the cell the viewer may know of: its own and the other seat's revealed ones (all
     // without a viewer).
     std::vector<const TileTrap*> trapsAt(Position cell) const;
+
+    // ---- The person's interaction ----
+
+    // The active targeting or selection mode of the person (idle for a viewer who may not look into the
+    // person's hand), and what the person has picked and hovers.
+    const PersonInputMode& inputMode() const;
+    const PersonSelection& selection() const;
+    // The unit on the selected cell, or null.
+    UnitRef selectedUnit() const;
+    // The selected and the hovered card of the person's hand, null for a viewer who may not look into it.
+    CardRef selectedCard() const;
+    CardRef hoveredCard() const;
+    // The person's summoned unit card waiting for its cell (none for a viewer who may not look into the
+    // person's hand).
+    const std::optional<PendingUnitPlacement>& pendingPlacement() const;
 
     // ---- The person's turn ----
 

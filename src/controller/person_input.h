@@ -47,13 +47,6 @@ public:
     void onCellSecondaryTap(Position cell);
     // Where the board drew the selected element; moves of at most 1 pixel on every edge are ignored.
     void onSelectedElementPositionChanged(QRectF rect);
-    // Selects a unit clicked outside every mode (enemies only while visible or fogged to the local seat).
-    void handleUnitSelection(const UnitRef& unit);
-    // Places the current player's champion or castle during set-up.
-    QCoro::Task<void> handleSetupTap(Position cell);
-    void onEquipItem(const CardRef& item, const UnitRef& unit);
-    // Uses the activated ability being placed at the cell (person_input_cell_taps_confirm.cpp).
-    void executeActivatedAbilityPlacement(Position cell);
 
     // ---- Battle-phase input (person_input_battle.cpp) ----
 
@@ -64,8 +57,6 @@ public:
     QCoro::Task<void> onUseBattleAbility(UnitRef unit);
     void onAbilityCostSelected(int amount);
     void onAbilityCostCancelled();
-    // Uses the aimed battle ability of the state's `battleAbilityUnit` at the cell.
-    QCoro::Task<void> executeBattleAbility(Position cell);
 
     // ---- What the turn loop waits for from a person (person_input_prompts.cpp) ----
 
@@ -113,13 +104,12 @@ public:
     void castSpellWithTarget(const CardRef& card, const UnitRef& target);
     std::vector<UnitRef> getValidSpellTargets(const CardModel& card) const;
     std::vector<Position> getValidSpellPlacementPositions(const CardModel& card) const;
-    std::vector<Position> getValidVisibleTilePositions() const;
     // The cells where the person may set the trap card now, as the person sees the board: a unit of the
     // other seat the person cannot see keeps no cell out.
     std::vector<Position> getValidTrapCells(const CardModel& card) const;
     std::vector<UnitRef> getValidSwapTargets() const;
-    std::vector<SocketReference> getValidLumenarSocketTargets() const;
-    std::vector<SocketReference> getValidFaceUpLumenarSocketTargets() const;
+    // The socket slots holding a card, of both seats; only the face-up ones when asked.
+    std::vector<SocketReference> getValidLumenarSocketTargets(bool faceUpOnly = false) const;
     void confirmTributeSelection();
     void cancelTributeSelection();
     void confirmDiscardCostAndCast();
@@ -127,7 +117,6 @@ public:
     void confirmSpellTilePlacement(Position cell);
     void confirmLumenarSocketTarget(Player owner, int slot);
     void handleDualLumenarSocketSelection(Player owner, int slot);
-    void confirmDualLumenarSocketTarget();
 
     // ---- Socket operations (person_input_sockets.cpp) ----
 
@@ -138,10 +127,21 @@ public:
     void onSocketCardTap(const CardRef& card, const std::string& label);
     void onToggleSocketEnabled(int slot);
     void onCastFromSocket(int slot);
-    void playFaceUpContinuousSocketActivation(const CardRef& card, Player seat);
     void showFaceUpSocketBanner(const CardRef& card, Player seat);
 
 private:
+    // Selects a unit clicked outside every mode (enemies only while visible or fogged to the local seat).
+    void handleUnitSelection(const UnitRef& unit);
+    // Places the current player's champion or castle during set-up.
+    QCoro::Task<void> handleSetupTap(Position cell);
+    void onEquipItem(const CardRef& item, const UnitRef& unit);
+    // Uses the activated ability being placed at the cell (person_input_cell_taps_confirm.cpp).
+    void executeActivatedAbilityPlacement(Position cell);
+    // Uses the aimed battle ability of the open ability's unit at the cell.
+    QCoro::Task<void> executeBattleAbility(Position cell);
+    std::vector<Position> getValidVisibleTilePositions() const;
+    void confirmDualLumenarSocketTarget();
+    void playFaceUpContinuousSocketActivation(const CardRef& card, Player seat);
     bool isUnitMoving() const;
     bool isLocalSeat(Player seat) const;
     // The unit may be shown to the local seat: its own, or visible or fogged to it.

@@ -68,7 +68,7 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
     }
     BoardInteraction& board = *c_.interaction();
     if (ability->isVariableCost()) {
-        board.startAbilityCostChoice(unit);
+        board.start(input_mode::AbilityCostChoice{unit});
         c_.log("Variable-cost ability - showing cost selection popup");
     } else if (ability->requiresTargeting()) {
         std::vector<UnitRef> targets = c_.match().getBattleAbilityTargets(unit);
@@ -78,7 +78,7 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
             co_return;
         }
         const std::size_t count = targets.size();
-        board.startBattleAbilityUnitTargeting(unit, std::move(targets));
+        board.start(input_mode::BattleAbilityTargeting{unit, std::move(targets), {}, true, std::nullopt});
         c_.log("Battle ability unit targeting started - " + std::to_string(count) + " valid targets");
     } else if (ability->requiresDirectionSelection()) {
         std::vector<Position> cells = c_.match().getBattleAbilityLinePositions(unit);
@@ -88,7 +88,7 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
             co_return;
         }
         const std::size_t count = cells.size();
-        board.startBattleAbilityTargeting(unit, std::move(cells));
+        board.start(input_mode::BattleAbilityTargeting{unit, {}, std::move(cells), false, std::nullopt});
         c_.log("Line AOE direction targeting started - " + std::to_string(count) + " tiles");
     } else if (ability->requiresPlacement()) {
         std::vector<Position> cells = c_.match().getBattleAbilityPlacements(unit);
@@ -98,7 +98,7 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
             co_return;
         }
         const std::size_t count = cells.size();
-        board.startBattleAbilityTargeting(unit, std::move(cells));
+        board.start(input_mode::BattleAbilityTargeting{unit, {}, std::move(cells), false, std::nullopt});
         c_.log("Battle ability tile targeting started - " + std::to_string(count) + " valid positions");
     } else {
         const game_action::UseBattleAbility action{c_.personsSeat(), unit->instanceId};
@@ -120,10 +120,22 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
     c_.notify();
 }
 
+namespace {
+
+// The unit of the open Flow-amount popup or of the battle ability being aimed, or null.
+PersonInput::UnitRef battleAbilityUnitOf(const BoardInteraction& board) {
+    if (const auto* choice = board.activeMode<input_mode::AbilityCostChoice>())
+        return choice->unit;
+    const auto* aim = board.activeMode<input_mode::BattleAbilityTargeting>();
+    return aim ? aim->unit : nullptr;
+}
+
+}  // namespace
+
 void PersonInput::onAbilityCostSelected(int amount) {
     BoardInteraction& board = *c_.interaction();
     board.chooseAbilityCost(amount);
-    const UnitRef unit = board.battleAbilityUnit();
+    const UnitRef unit = battleAbilityUnitOf(board);
     const std::optional<BattleAbility> ability = unit ? c_.match().getUnitBattleAbility(unit) : std::nullopt;
     if (!ability)
         return;
@@ -135,7 +147,7 @@ void PersonInput::onAbilityCostSelected(int amount) {
             board.abandonBattleAbility();
         } else {
             const std::size_t count = targets.size();
-            board.startBattleAbilityUnitTargeting(unit, std::move(targets));
+            board.start(input_mode::BattleAbilityTargeting{unit, std::move(targets), {}, true, std::nullopt});
             c_.log("Variable-cost ability (" + std::to_string(amount) + " Flow) - targeting " + std::to_string(count) +
                    " valid targets");
         }
@@ -152,26 +164,27 @@ void PersonInput::onAbilityCostCancelled() {
 
 QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
     BoardInteraction& board = *c_.interaction();
-    const UnitRef unit = board.battleAbilityUnit();
+    const UnitRef unit = battleAbilityUnitOf(board);
     if (!unit) {
-        board.cancelBattleAbilityTargeting();
+        board.cancel<input_mode::BattleAbilityTargeting>();
         co_return;
     }
     const std::optional<BattleAbility> ability = c_.match().getUnitBattleAbility(unit);
     if (!ability) {
-        board.cancelBattleAbilityTargeting();
+        board.cancel<input_mode::BattleAbilityTargeting>();
         co_return;
     }
     // A variable cost executed at once has no candidate list: the unit's own cell stands for it.
-    const bool aimed = !board.validBattleAbilityTargets().empty() || !board.validBattleAbilityPositions().empty();
-    if (aimed && board.isBattleAbilityUnitTargeting()) {
-        if (!board.isValidBattleAbilityTarget(c_.match().state().getUnitAt(cell))) {
+    const auto* aim = board.activeMode<input_mode::BattleAbilityTargeting>();
+    const bool aimed = aim && (!aim->targets.empty() || !aim->cells.empty());
+    if (aimed && aim->unitTargeting) {
+        if (!aim->allows(c_.match().state().getUnitAt(cell))) {
             if (c_.onError())
                 c_.onError()("Invalid target");
             c_.notify();
             co_return;
         }
-    } else if (aimed && !board.isValidBattleAbilityPosition(cell)) {
+    } else if (aimed && !aim->allows(cell)) {
         if (c_.onError())
             c_.onError()("Invalid position");
         c_.notify();
@@ -183,14 +196,14 @@ QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
         if (hand.empty()) {
             if (c_.onError())
                 c_.onError()("No cards to discard");
-            board.cancelBattleAbilityTargeting();
+            board.cancel<input_mode::BattleAbilityTargeting>();
             c_.notify();
             co_return;
         }
         discard = hand.front();
     }
-    const std::optional<int> amount = board.chosenAbilityCost();
-    board.cancelBattleAbilityTargeting();
+    const std::optional<int> amount = aim ? aim->chosenCost : std::nullopt;
+    board.cancel<input_mode::BattleAbilityTargeting>();
     c_.notify();
     const std::optional<std::int64_t> chosen = amount ? std::optional<std::int64_t>(*amount) : std::nullopt;
     // The peer pays the same cost: the discarded card and the chosen amount travel with the action.
@@ -200,7 +213,7 @@ QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
     if (!error) {
         c_.broadcastAction(action);
         c_.match().apply(game_action::EndBattleTurn{unit->owner, false});
-        board.cancelBattleAbilityTargeting();
+        board.cancel<input_mode::BattleAbilityTargeting>();
         board.clearSelection(true);
         c_.setCurrentBattleUnit(nullptr);
         board.setActingBattleUnit(nullptr);
@@ -209,7 +222,7 @@ QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
     } else {
         if (c_.onError())
             c_.onError()(*error);
-        board.cancelBattleAbilityTargeting();
+        board.cancel<input_mode::BattleAbilityTargeting>();
     }
     c_.notify();
 }

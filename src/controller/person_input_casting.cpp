@@ -78,58 +78,59 @@ void PersonInput::onCastCard() {
         std::vector<Position> cells = getValidTrapCells(*card);
         if (cells.empty())
             return refuse("No valid trap positions for " + card->name);
-        c_.interaction()->startTrapPlacement(card, std::move(cells));
+        c_.interaction()->start(input_mode::TrapPlacement{card, std::move(cells)});
     } else if (card->requiresTribute()) {
         std::vector<UnitRef> candidates = c_.match().validTributeTargets(*card, seat);
         const int required = card->castCost ? card->castCost->count : 0;
         if (static_cast<int>(candidates.size()) < required)
             return refuse("Not enough units to tribute (need " + std::to_string(required) + ", have " +
                           std::to_string(candidates.size()) + ")");
-        c_.interaction()->startTributeSelection(card, std::move(candidates), required);
+        c_.interaction()->start(input_mode::TributeSelection{card, std::move(candidates), {}, required});
     } else if (card->requiresDiscard()) {
-        if (!c_.interaction()->selectedCardIndex())
+        if (!c_.interaction()->selection().selectedCardIndex)
             return;
         const int required = card->castCost->count;
         const int available = static_cast<int>(game.getPlayerState(seat).hand.size()) - 1;
         if (available < required)
             return refuse("Need " + std::to_string(required) + " card(s) to discard (have " +
                           std::to_string(available) + ")");
-        c_.interaction()->startDiscardCostSelection(card, *c_.interaction()->selectedCardIndex(), required);
+        c_.interaction()->start(
+            input_mode::DiscardCostSelection{card, *c_.interaction()->selection().selectedCardIndex, required, {}});
     } else if (card->isItem()) {
         std::vector<UnitRef> units = game.getPlayerUnits(c_.interaction()->humanPlayer());
         if (units.empty())
             return refuse("No valid targets for " + card->name);
-        c_.interaction()->startSpellTargeting(card, std::move(units));
+        c_.interaction()->start(input_mode::UnitTargeting{card, std::move(units)});
     } else if (card->requiresFaceUpLumenarSocketTarget()) {
-        std::vector<SocketReference> slots = getValidFaceUpLumenarSocketTargets();
+        std::vector<SocketReference> slots = getValidLumenarSocketTargets(true);
         if (slots.empty())
             return refuse("No face-up lumenar socket targets");
-        c_.interaction()->startLumenarSocketTargeting(card, std::move(slots));
+        c_.interaction()->start(input_mode::SocketTargeting{card, std::move(slots)});
     } else if (card->requiresLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidLumenarSocketTargets();
         if (slots.empty())
             return refuse("No valid lumenar socket targets");
-        c_.interaction()->startLumenarSocketTargeting(card, std::move(slots));
+        c_.interaction()->start(input_mode::SocketTargeting{card, std::move(slots)});
     } else if (card->requiresDualLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidLumenarSocketTargets();
         if (slots.size() < 2)
             return refuse("Need at least 2 socketed cards to cast");
-        c_.interaction()->startDualLumenarSocketTargeting(card, std::move(slots));
+        c_.interaction()->start(input_mode::DualSocketTargeting{card, std::move(slots), {}});
     } else if (card->requiresSwapTarget()) {
         std::vector<UnitRef> units = getValidSwapTargets();
         if (units.size() < 2)
             return refuse("Not enough valid units to swap (need at least 2)");
-        c_.interaction()->startSwapTargeting(card, std::move(units));
+        c_.interaction()->start(input_mode::SwapTargeting{card, std::move(units), {}});
     } else if (card->requiresVisibleTileTarget()) {
         std::vector<Position> cells = getValidVisibleTilePositions();
         if (cells.empty())
             return refuse("No visible tiles to target");
-        c_.interaction()->startSpellTileTargeting(card, std::move(cells));
+        c_.interaction()->start(input_mode::CellTargeting{card, std::move(cells)});
     } else if (card->requiresTilePlacement()) {
         std::vector<Position> cells = getValidSpellPlacementPositions(*card);
         if (cells.empty())
             return refuse("No valid placement positions");
-        c_.interaction()->startSpellTileTargeting(card, std::move(cells));
+        c_.interaction()->start(input_mode::CellTargeting{card, std::move(cells)});
     } else {
         const bool karmicBalance =
             std::any_of(card->effects.begin(), card->effects.end(),
@@ -145,7 +146,7 @@ void PersonInput::onCastCard() {
         std::vector<UnitRef> targets = getValidSpellTargets(*card);
         if (targets.empty())
             return refuse("No valid targets for " + card->name);
-        c_.interaction()->startSpellTargeting(card, std::move(targets));
+        c_.interaction()->start(input_mode::UnitTargeting{card, std::move(targets)});
     }
     c_.setSelectedElementRect({});
     c_.notify();
@@ -157,7 +158,10 @@ void PersonInput::castSpellWithTarget(const CardRef& card, const UnitRef& target
     // The aimed card of a cast from a socket leaves its slot now.
     const std::optional<PendingSocketCast> socketCast = std::exchange(pendingSocketCast, std::nullopt);
     if (socketCast && socketCast->card == card) {
-        const auto& slot = c_.interaction()->humanPlayerState().sockets[static_cast<std::size_t>(socketCast->slot)];
+        const auto& slot = c_.match()
+                               .state()
+                               .getPlayerState(c_.interaction()->humanPlayer())
+                               .sockets[static_cast<std::size_t>(socketCast->slot)];
         if (slot && slot->card == card) {
             castFromSocketNow(socketCast->slot, card, {.targetUnit = target});
             c_.interaction()->clearSelection(true);
@@ -237,22 +241,14 @@ std::vector<UnitRef> PersonInput::getValidSwapTargets() const {
     return units;
 }
 
-std::vector<SocketReference> PersonInput::getValidLumenarSocketTargets() const {
+std::vector<SocketReference> PersonInput::getValidLumenarSocketTargets(bool faceUpOnly) const {
     const GameState& game = c_.match().state();
     std::vector<SocketReference> slots;
     for (int slot = 0; slot < static_cast<int>(PlayerState::kSocketSlotCount); ++slot)
         for (const Player owner : {Player::player1, Player::player2})
-            if (game.getPlayerState(owner).sockets[static_cast<std::size_t>(slot)])
+            if (const auto& socketed = game.getPlayerState(owner).sockets[static_cast<std::size_t>(slot)];
+                socketed && (!faceUpOnly || socketed->isFaceUp))
                 slots.push_back({owner, slot});
-    return slots;
-}
-
-std::vector<SocketReference> PersonInput::getValidFaceUpLumenarSocketTargets() const {
-    const GameState& game = c_.match().state();
-    std::vector<SocketReference> slots = getValidLumenarSocketTargets();
-    std::erase_if(slots, [&game](const SocketReference& slot) {
-        return !game.getPlayerState(slot.owner).sockets[static_cast<std::size_t>(slot.slotIndex)]->isFaceUp;
-    });
     return slots;
 }
 
@@ -344,13 +340,13 @@ void PersonInput::confirmTributeSelection() {
     const CardRef card = tribute->card;
     if (auto refusal = c_.playFromHand(card, {.tributeUnits = tribute->picks}))
         return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->cancelTributeSelection();
+    c_.interaction()->cancel<input_mode::TributeSelection>();
     c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::cancelTributeSelection() {
-    c_.interaction()->cancelTributeSelection();
+    c_.interaction()->cancel<input_mode::TributeSelection>();
     c_.setSelectedElementRect({});
     c_.notify();
 }
@@ -365,7 +361,7 @@ void PersonInput::confirmDiscardCostAndCast() {
                                     c_.interaction()->humanPlayer());
     const CardRef card = discard->card;
     std::vector<int> picks = discard->picks;
-    c_.interaction()->cancelDiscardCostSelection();
+    c_.interaction()->cancel<input_mode::DiscardCostSelection>();
     if (auto refusal = c_.playFromHand(card, {.discardedCardIndices = std::move(picks)}))
         return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
     c_.interaction()->clearSelection(true);
@@ -382,7 +378,7 @@ void PersonInput::confirmSwapSelection() {
     const CardRef card = swap->card;
     if (auto refusal = c_.playFromHand(card, {.targetUnit = swap->picks[0], .swapTargetUnit = swap->picks[1]}))
         return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->cancelSwapTargeting();
+    c_.interaction()->cancel<input_mode::SwapTargeting>();
     c_.setSelectedElementRect({});
     c_.notify();
 }
@@ -391,12 +387,12 @@ void PersonInput::confirmSpellTilePlacement(Position cell) {
     const auto* aim = c_.interaction()->activeMode<input_mode::CellTargeting>();
     if (!aim || !aim->card)
         return;
-    if (!c_.interaction()->isValidSpellPlacementPosition(cell))
+    if (!aim->allows(cell))
         return c_.reportActionError("Invalid placement position", c_.interaction()->humanPlayer());
     const CardRef card = aim->card;
     if (auto refusal = c_.playFromHand(card, {.targetPosition = cell}))
         return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->cancelSpellTileTargeting();
+    c_.interaction()->cancel<input_mode::CellTargeting>();
     c_.setSelectedElementRect({});
     c_.notify();
 }
@@ -408,17 +404,17 @@ void PersonInput::confirmLumenarSocketTarget(Player owner, int slot) {
     const CardRef card = aim->card;
     if (auto refusal = c_.playFromHand(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
         return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->cancelLumenarSocketTargeting();
+    c_.interaction()->cancel<input_mode::SocketTargeting>();
     c_.setSelectedElementRect({});
     c_.notify();
 }
 
 void PersonInput::handleDualLumenarSocketSelection(Player owner, int slot) {
-    if (!c_.interaction()->activeMode<input_mode::DualSocketTargeting>() ||
-        !c_.interaction()->isValidDualSocketTarget(owner, slot))
+    const auto* aim = c_.interaction()->activeMode<input_mode::DualSocketTargeting>();
+    if (!aim || !aim->allows({owner, slot}))
         return;
-    c_.interaction()->toggleDualSocketSelection(owner, slot);
-    if (c_.interaction()->selectedDualSocketTargets().size() >= 2)
+    c_.interaction()->togglePick(SocketReference{owner, slot});
+    if (aim->picks.size() >= 2)
         confirmDualLumenarSocketTarget();
     c_.notify();
 }
@@ -435,7 +431,7 @@ void PersonInput::confirmDualLumenarSocketTarget() {
                                               .targetSocketOwner2 = second.owner,
                                               .targetSocketSlot2 = second.slotIndex}))
         return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->cancelDualLumenarSocketTargeting();
+    c_.interaction()->cancel<input_mode::DualSocketTargeting>();
     c_.setSelectedElementRect({});
     c_.notify();
 }

@@ -76,13 +76,13 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
     // picks and the Flow-amount popup are answered elsewhere and leave the click to what follows.
     if (const auto* aim = board.activeMode<input_mode::UnitTargeting>()) {
         if (!unit) {
-            board.cancelSpellTargeting();
+            board.cancel<input_mode::UnitTargeting>();
             showTo(c_.onError(), "Targeting cancelled");
-        } else if (!board.isValidSpellTarget(unit)) {
+        } else if (!aim->allows(unit)) {
             showTo(c_.onError(), "Invalid target");
         } else {
             const CardRef card = aim->card;
-            board.cancelSpellTargeting();
+            board.cancel<input_mode::UnitTargeting>();
             if (card->isItem())
                 onEquipItem(card, unit);
             else
@@ -91,11 +91,11 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
         co_return;
     }
 
-    if (board.activeMode<input_mode::AbilityPlacementTargeting>()) {
-        if (board.isValidActivatedAbilityPlacementPosition(cell)) {
+    if (const auto* placing = board.activeMode<input_mode::AbilityPlacementTargeting>()) {
+        if (placing->allows(cell)) {
             executeActivatedAbilityPlacement(cell);
         } else {
-            board.cancelActivatedAbilityPlacementTargeting();
+            board.cancel<input_mode::AbilityPlacementTargeting>();
             showTo(c_.onError(), "Ability placement cancelled");
             c_.notify();
         }
@@ -103,37 +103,36 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
     }
 
     if (const auto* aim = board.activeMode<input_mode::BattleAbilityTargeting>()) {
-        const bool valid = aim->unitTargeting ? unit && board.isValidBattleAbilityTarget(unit)
-                                              : board.isValidBattleAbilityPosition(cell);
+        const bool valid = aim->unitTargeting ? aim->allows(unit) : aim->allows(cell);
         if (valid) {
             co_await executeBattleAbility(cell);
         } else {
-            board.cancelBattleAbilityTargeting();
+            board.cancel<input_mode::BattleAbilityTargeting>();
             showTo(c_.onError(), "Battle ability cancelled");
             c_.notify();
         }
         co_return;
     }
 
-    if (board.activeMode<input_mode::TributeSelection>()) {
+    if (const auto* tribute = board.activeMode<input_mode::TributeSelection>()) {
         if (!unit) {
             cancelTributeSelection();
             showTo(c_.onError(), "Tribute selection cancelled");
-        } else if (board.isValidTributeTarget(unit)) {
-            board.toggleTributeSelection(unit);
+        } else if (tribute->allows(unit)) {
+            board.togglePick(unit);
             c_.notify();
         }
         co_return;
     }
 
-    if (board.activeMode<input_mode::SwapTargeting>()) {
+    if (const auto* swap = board.activeMode<input_mode::SwapTargeting>()) {
         if (!unit) {
-            board.cancelSwapTargeting();
+            board.cancel<input_mode::SwapTargeting>();
             showTo(c_.onError(), "Swap targeting cancelled");
             c_.notify();
-        } else if (board.isValidSwapTarget(unit)) {
-            board.toggleSwapSelection(unit);
-            if (board.selectedSwapUnits().size() == 2)
+        } else if (swap->allows(unit)) {
+            board.togglePick(unit);
+            if (board.activeMode<input_mode::SwapTargeting>()->picks.size() == 2)
                 confirmSwapSelection();
             else
                 c_.notify();
@@ -141,22 +140,22 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
         co_return;
     }
 
-    if (board.activeMode<input_mode::TrapPlacement>()) {
-        if (board.isValidTrapPosition(cell)) {
+    if (const auto* trap = board.activeMode<input_mode::TrapPlacement>()) {
+        if (trap->allows(cell)) {
             c_.onPlaceTrap(cell);
         } else {
-            board.cancelTrapPlacement();
+            board.cancel<input_mode::TrapPlacement>();
             showTo(c_.onError(), "Trap placement cancelled");
             c_.notify();
         }
         co_return;
     }
 
-    if (board.activeMode<input_mode::CellTargeting>()) {
-        if (board.isValidSpellPlacementPosition(cell)) {
+    if (const auto* aimAtCell = board.activeMode<input_mode::CellTargeting>()) {
+        if (aimAtCell->allows(cell)) {
             confirmSpellTilePlacement(cell);
         } else {
-            board.cancelSpellTileTargeting();
+            board.cancel<input_mode::CellTargeting>();
             showTo(c_.onError(), "Tile targeting cancelled");
             c_.notify();
         }
@@ -177,7 +176,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
         co_return;
 
     const UnitRef selected = board.selectedUnit();
-    if (board.showMoves() && selected) {
+    if (board.selection().showMoves && selected) {
         if (tapAcrossBattleTurn(selected))
             co_return;
         const std::vector<Position> allowed = c_.match().getValidMovePositions(selected);
@@ -195,7 +194,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
         showTo(c_.onError(), "Cannot move there");
     }
 
-    if (board.showAttacks() && selected) {
+    if (board.selection().showAttacks && selected) {
         if (tapAcrossBattleTurn(selected))
             co_return;
         std::optional<GameAction> attack;
@@ -209,7 +208,7 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
                 failure = co_await c_.guarded(ActionResult::finish(std::move(started)));
             }
         } else {
-            const std::optional<std::string> manifest = board.selectedManifest();
+            const std::optional<std::string> manifest = board.selection().selectedManifest;
             if (manifest && selected->getAttackRangeForManifest(*manifest) <
                                 selected->attackDistanceTo(selected->nearestCellOf(*unit))) {
                 showTo(c_.onError(), "Target out of " + *manifest + " range");
@@ -262,7 +261,9 @@ void PersonInput::placePendingUnit(Position cell) {
     const CardRef card = c_.pendingPlacementCard();
     const auto [width, height] = placementSizeOf(*card);
     Position anchor = cell;
-    const std::vector<Position>& anchors = c_.interaction()->validPlacementPositions();
+    static const std::vector<Position> kNoAnchors;
+    const std::optional<PendingUnitPlacement>& pending = c_.interaction()->pendingPlacement();
+    const std::vector<Position>& anchors = pending ? pending->cells : kNoAnchors;
     if ((width > 1 || height > 1) && !listsCell(anchors, cell)) {
         const std::optional<Position> snapped = snapToAnchor(cell, anchors, width, height);
         if (!snapped) {

@@ -12,7 +12,7 @@ void PersonInput::executeActivatedAbilityPlacement(Position cell) {
         return;
     const UnitRef unit = placement->unit;
     const int index = placement->abilityIndex;
-    board.cancelActivatedAbilityPlacementTargeting();
+    board.cancel<input_mode::AbilityPlacementTargeting>();
     const game_action::ActivateAbility action{c_.personsSeat(), unit->instanceId, index, cell};
     if (std::optional<std::string> error = c_.match().apply(action).error()) {
         if (c_.onError())

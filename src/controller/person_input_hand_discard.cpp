@@ -12,7 +12,7 @@ namespace quorvane {
 std::optional<std::string> PersonInput::handDiscardRefusal(int handIndex) const {
     if (c_.disposed || !c_.match().hasMatch() || !c_.interaction())
         return std::string("No match");
-    if (c_.interaction()->isSpectatorMode())
+    if (c_.interaction()->selection().isSpectatorMode)
         return std::string("Spectators cannot discard");
     // The peer takes a discard only at the hand limit.
     if (c_.config().isNetworked())
@@ -43,7 +43,8 @@ std::optional<std::string> PersonInput::discardFromHand(int handIndex) {
                                       GameActionExtras{card, std::nullopt, std::nullopt, seat == Player::player1});
     c_.log("Discard from hand: " + card->name + " by " + player.name);
     // A selection at or after the card would now name another card.
-    if (c_.interaction()->selectedCardIndex() && *c_.interaction()->selectedCardIndex() >= handIndex)
+    if (c_.interaction()->selection().selectedCardIndex &&
+        *c_.interaction()->selection().selectedCardIndex >= handIndex)
         c_.interaction()->clearSelection();
     c_.notify();
     return std::nullopt;

@@ -23,7 +23,9 @@ struct SocketReference {
 
 // The targeting and selection modes of the person's input. Each mode holds its own card or unit, the
 // candidates computed when it started and the picks made so far; the modes that a board click serves
-// are marked. At most one mode is active: `PersonInputMode` holds it, or `Idle`.
+// are marked. `allows` answers whether a unit, cell or slot is among the candidates and `picked` whether it
+// is among the picks, each mode matching units as it says. At most one mode is active: `PersonInputMode` holds it, or
+// `Idle`.
 namespace input_mode {
 
 using ModeUnitRef = std::shared_ptr<UnitOnBoard>;
@@ -36,18 +38,24 @@ struct Idle {};
 struct UnitTargeting {
     ModeCardRef card;
     std::vector<ModeUnitRef> candidates;  // matched as the very objects
+
+    bool allows(const ModeUnitRef& unit) const;
 };
 
 // A spell aimed at a cell. Board click.
 struct CellTargeting {
     ModeCardRef card;
     std::vector<Position> candidates;
+
+    bool allows(Position cell) const;
 };
 
 // A trap card set face down on a cell; nothing is paid before the cell is clicked. Board click.
 struct TrapPlacement {
     ModeCardRef card;
     std::vector<Position> candidates;
+
+    bool allows(Position cell) const;
 };
 
 // A spell that swaps two units. Board click; confirmed by the second pick.
@@ -55,12 +63,17 @@ struct SwapTargeting {
     ModeCardRef card;
     std::vector<ModeUnitRef> candidates;  // matched by instance id
     std::vector<ModeUnitRef> picks;       // at most 2, in order of picking
+
+    bool allows(const ModeUnitRef& unit) const;
+    bool picked(const ModeUnitRef& unit) const;
 };
 
 // A spell aimed at one socket slot, picked on the player panels.
 struct SocketTargeting {
     ModeCardRef card;
     std::vector<SocketReference> candidates;
+
+    bool allows(SocketReference socket) const;
 };
 
 // A spell aimed at two socket slots, picked on the player panels.
@@ -68,6 +81,9 @@ struct DualSocketTargeting {
     ModeCardRef card;
     std::vector<SocketReference> candidates;
     std::vector<SocketReference> picks;  // at most 2, in order of picking
+
+    bool allows(SocketReference socket) const;
+    bool picked(SocketReference socket) const;
 };
 
 // The units a card's cast cost sacrifices. Board click; confirmed on the action panel.
@@ -76,6 +92,9 @@ struct TributeSelection {
     std::vector<ModeUnitRef> candidates;  // matched by anchor cell
     std::vector<ModeUnitRef> picks;
     int required = 0;
+
+    bool allows(const ModeUnitRef& unit) const;
+    bool picked(const ModeUnitRef& unit) const;
 };
 
 // The hand cards a card's cast cost discards, picked on the hand.
@@ -84,6 +103,8 @@ struct DiscardCostSelection {
     int castCardIndex = 0;  // the card's own hand index, which cannot be picked
     int required = 0;
     std::vector<int> picks;
+
+    bool picked(int handIndex) const;
 };
 
 // The Flow-amount popup of a variable-cost battle ability is open.
@@ -99,6 +120,9 @@ struct BattleAbilityTargeting {
     std::vector<Position> cells;       // direction or placement targeting
     bool unitTargeting = false;
     std::optional<int> chosenCost;
+
+    bool allows(const ModeUnitRef& unit) const;
+    bool allows(Position cell) const;
 };
 
 // The cell of a unit's activated ability that places a token. Board click.
@@ -106,6 +130,8 @@ struct AbilityPlacementTargeting {
     ModeUnitRef unit;
     int abilityIndex = 0;
     std::vector<Position> cells;
+
+    bool allows(Position cell) const;
 };
 
 }  // namespace input_mode

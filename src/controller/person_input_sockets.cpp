@@ -94,7 +94,7 @@ void PersonInput::onCastFromSocket(int slot) {
     if (c_.pendingPlacementCard())
         return c_.reportActionError("Place summoned unit first", c_.interaction()->humanPlayer());
     const GameState& game = c_.match().state();
-    const PlayerState& player = c_.interaction()->humanPlayerState();
+    const PlayerState& player = c_.match().state().getPlayerState(c_.interaction()->humanPlayer());
     if (slot < 0 || slot >= static_cast<int>(PlayerState::kSocketSlotCount) ||
         !player.sockets[static_cast<std::size_t>(slot)])
         return c_.reportActionError("No card in that socket", c_.interaction()->humanPlayer());
@@ -118,7 +118,7 @@ void PersonInput::onCastFromSocket(int slot) {
         } else {
             // The card leaves its slot when the cast starts: a cancelled targeting leaves it where it is.
             pendingSocketCast = PendingSocketCast{slot, card};
-            c_.interaction()->startSpellTargeting(card, std::move(targets));
+            c_.interaction()->start(input_mode::UnitTargeting{card, std::move(targets)});
         }
     } else {
         castFromSocketNow(slot, card, {});

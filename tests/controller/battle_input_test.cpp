@@ -6,6 +6,7 @@
 
 #include "controller_fixture.h"
 #include "net/game_action_message.h"
+#include "support/active_mode.h"
 #include "support/game_manager_probe.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -51,7 +52,8 @@ protected:
     void expectTurnEnded() {
         EXPECT_FALSE(controller().currentBattleUnit());
         EXPECT_FALSE(board().actingBattleUnit());
-        EXPECT_FALSE(board().battleAbilityUnit());
+        EXPECT_FALSE(board().activeMode<input_mode::BattleAbilityTargeting>() ||
+                     board().activeMode<input_mode::AbilityCostChoice>());
         EXPECT_FALSE(controller().selectedElementRect());
     }
 
@@ -71,7 +73,7 @@ TEST_F(BattleInputTest, PersonsUnitIsSelectedAndTheBoardAskedForItsRectangleAgai
     EXPECT_EQ(controller().currentBattleUnit(), knight);
     EXPECT_EQ(board().actingBattleUnit(), knight);
     EXPECT_EQ(board().selectedUnit(), knight);
-    EXPECT_FALSE(board().selectedIsEnemy());
+    EXPECT_FALSE(board().selection().selectedIsEnemy);
     EXPECT_FALSE(controller().selectedElementRect());
     EXPECT_GT(harness->changes, before);
     EXPECT_GT(controller().selectionAnchorRequest(), request);
@@ -92,11 +94,11 @@ TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {
         board().setVisionMode(c.mode);
         match().visiblePositions[Player::player2].insert({3, 3});
         controller().personInput().handleBattlePhaseUnitTurn(lurker);
-        EXPECT_EQ(board().viewingCard() != nullptr, c.shown) << enumName(c.mode);
+        EXPECT_EQ(board().selection().viewingCard != nullptr, c.shown) << enumName(c.mode);
         if (c.shown) {
-            EXPECT_EQ(board().viewingCardLabel(), controller().match().getPlayerName(Player::player2));
+            EXPECT_EQ(board().selection().viewingCardLabel, controller().match().getPlayerName(Player::player2));
         }
-        EXPECT_FALSE(board().selectedPosition()) << "a computer's unit is never selected";
+        EXPECT_FALSE(board().selection().selectedPosition) << "a computer's unit is never selected";
     }
 }
 
@@ -132,7 +134,8 @@ TEST_F(BattleInputTest, AbilityButtonRefusals) {
     runTask(controller().personInput().onUseBattleAbility(plain));
     EXPECT_EQ(harness->errors, (std::vector<std::string>{"Not this unit's turn", "No valid targets in range",
                                                          "Unit has no battle ability"}));
-    EXPECT_FALSE(board().battleAbilityUnit());
+    EXPECT_FALSE(board().activeMode<input_mode::BattleAbilityTargeting>() ||
+                 board().activeMode<input_mode::AbilityCostChoice>());
 }
 
 TEST_F(BattleInputTest, UnitTargetedAbilityIsAimedThenUsedOnTheClickedCandidate) {
@@ -141,9 +144,9 @@ TEST_F(BattleInputTest, UnitTargetedAbilityIsAimedThenUsedOnTheClickedCandidate)
     act(witch);
     runTask(controller().personInput().onUseBattleAbility(witch));
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
-    EXPECT_EQ(board().battleAbilityUnit(), witch);
-    EXPECT_TRUE(board().isBattleAbilityUnitTargeting());
-    EXPECT_TRUE(board().isValidBattleAbilityTarget(victim));
+    EXPECT_EQ(modeOr<input_mode::BattleAbilityTargeting>(board()).unit, witch);
+    EXPECT_TRUE(modeOr<input_mode::BattleAbilityTargeting>(board()).unitTargeting);
+    EXPECT_TRUE(modeOr<input_mode::BattleAbilityTargeting>(board()).allows(victim));
     EXPECT_TRUE(harness->printed("Battle ability unit targeting started - 1 valid targets"));
 
     tap({8, 4});
@@ -163,13 +166,13 @@ TEST_F(BattleInputTest, VariableCostAmountTravelsWithTheAimedAbility) {
     hurt->currentHp = 5;
     act(healer);
     runTask(controller().personInput().onUseBattleAbility(healer));
-    EXPECT_TRUE(board().isChoosingAbilityCost());
-    EXPECT_EQ(board().battleAbilityUnit(), healer);
+    EXPECT_TRUE(board().activeMode<input_mode::AbilityCostChoice>());
+    EXPECT_EQ(modeOr<input_mode::AbilityCostChoice>(board()).unit, healer);
 
     controller().personInput().onAbilityCostSelected(2);
-    EXPECT_FALSE(board().isChoosingAbilityCost());
-    EXPECT_EQ(board().chosenAbilityCost(), 2);
-    ASSERT_TRUE(board().isValidBattleAbilityTarget(hurt));
+    EXPECT_FALSE(board().activeMode<input_mode::AbilityCostChoice>());
+    EXPECT_EQ(modeOr<input_mode::BattleAbilityTargeting>(board()).chosenCost, 2);
+    ASSERT_TRUE(modeOr<input_mode::BattleAbilityTargeting>(board()).allows(hurt));
     tap({9, 5});
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
     EXPECT_EQ(match().player1.flow, 3);
@@ -185,8 +188,9 @@ TEST_F(BattleInputTest, CancellingTheCostChoiceDropsTheAbility) {
     act(healer);
     runTask(controller().personInput().onUseBattleAbility(healer));
     controller().personInput().onAbilityCostCancelled();
-    EXPECT_FALSE(board().isChoosingAbilityCost());
-    EXPECT_FALSE(board().battleAbilityUnit());
+    EXPECT_FALSE(board().activeMode<input_mode::AbilityCostChoice>());
+    EXPECT_FALSE(board().activeMode<input_mode::BattleAbilityTargeting>() ||
+                 board().activeMode<input_mode::AbilityCostChoice>());
     EXPECT_EQ(controller().currentBattleUnit(), healer) << "the unit may still act";
 }
 
@@ -197,7 +201,7 @@ TEST_F(BattleInputTest, VariableCostAbilityNotAimedAtUnitsIsUsedAtOnceOnTheUnits
     auto golem = harness->place(std::make_shared<const CardModel>(CardModel::fromJson(json)), Player::player1, {9, 4});
     act(golem);
     runTask(controller().personInput().onUseBattleAbility(golem));
-    ASSERT_TRUE(board().isChoosingAbilityCost());
+    ASSERT_TRUE(board().activeMode<input_mode::AbilityCostChoice>());
     controller().personInput().onAbilityCostSelected(2);
     harness->advance(1);
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
@@ -227,13 +231,15 @@ TEST_F(BattleInputTest, DiscardCostWithAnEmptiedHandEndsTheAimWithoutUsingIt) {
     auto imp = harness->place(packagedCard("minor_arcana/unit_black_009"), Player::player1, {9, 4});
     act(imp);
     runTask(controller().personInput().onUseBattleAbility(imp));
-    ASSERT_FALSE(board().validBattleAbilityPositions().empty()) << (harness->errors.empty() ? "" : harness->errors[0]);
-    const Position cell = board().validBattleAbilityPositions().front();
+    ASSERT_FALSE(modeOr<input_mode::BattleAbilityTargeting>(board()).cells.empty())
+        << (harness->errors.empty() ? "" : harness->errors[0]);
+    const Position cell = modeOr<input_mode::BattleAbilityTargeting>(board()).cells.front();
     const std::size_t units = match().unitsById.size();
     match().player1.hand.clear();
     tap(cell);
     EXPECT_EQ(harness->errors, std::vector<std::string>{"No cards to discard"});
-    EXPECT_FALSE(board().battleAbilityUnit());
+    EXPECT_FALSE(board().activeMode<input_mode::BattleAbilityTargeting>() ||
+                 board().activeMode<input_mode::AbilityCostChoice>());
     EXPECT_EQ(match().unitsById.size(), units);
     EXPECT_EQ(controller().currentBattleUnit(), imp) << "the turn stays open";
     EXPECT_TRUE(actions().empty());
@@ -242,11 +248,11 @@ TEST_F(BattleInputTest, DiscardCostWithAnEmptiedHandEndsTheAimWithoutUsingIt) {
 TEST_F(BattleInputTest, ChosenDamageKindArmsTheAttack) {
     auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
     act(knight);
-    board().showAttackTypeSelection();
+    board().setMenuOpen(UnitMenu::attackType, true);
     controller().personInput().onAttackTypeSelected("pierce");
-    EXPECT_EQ(board().selectedManifest(), "pierce");
-    EXPECT_TRUE(board().showAttacks());
-    EXPECT_FALSE(board().isAttackTypeMenuOpen());
+    EXPECT_EQ(board().selection().selectedManifest, "pierce");
+    EXPECT_TRUE(board().selection().showAttacks);
+    EXPECT_FALSE(board().selection().isAttackTypeMenuOpen);
 }
 
 // While a berserk unit's turn runs by itself, the person's wait, move and ability reach nothing, and its

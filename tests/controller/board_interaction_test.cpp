@@ -7,6 +7,7 @@
 
 #include "controller/board_interaction.h"
 #include "controller_fixture.h"
+#include "support/active_mode.h"
 #include "support/match_fixture.h"
 
 namespace quorvane::testing {
@@ -35,7 +36,7 @@ TEST_F(BoardInteractionTest, SelectedUnitFollowsTheBoardAndSelectedCardTheHand) 
     state->setSelectedPosition(Position{8, 8});  // a footprint cell, not the anchor
     EXPECT_EQ(state->selectedUnit(), big);
     state->selectUnit(big);
-    EXPECT_EQ(state->selectedPosition(), (Position{7, 7}));
+    EXPECT_EQ(state->selection().selectedPosition, (Position{7, 7}));
     match().unindexUnit(*big);
     EXPECT_EQ(state->selectedUnit(), nullptr) << "the unit left the cell";
     auto other = harness->place(makeUnitCard(), Player::player2, {7, 7});
@@ -46,7 +47,7 @@ TEST_F(BoardInteractionTest, SelectedUnitFollowsTheBoardAndSelectedCardTheHand) 
     state->selectCard(static_cast<int>(hand.size()) - 1);
     state->setHoveredCardIndex(static_cast<int>(hand.size()) - 1);
     EXPECT_EQ(state->selectedCard(), hand.back());
-    EXPECT_FALSE(state->selectedPosition()) << "selecting a card drops the board selection";
+    EXPECT_FALSE(state->selection().selectedPosition) << "selecting a card drops the board selection";
     hand.pop_back();
     EXPECT_EQ(state->selectedCard(), nullptr);
     EXPECT_EQ(state->hoveredCard(), nullptr);
@@ -60,41 +61,43 @@ TEST_F(BoardInteractionTest, PicksStopAtTheirLimitButStillReport) {
     for (int col : {3, 5, 7})
         units.push_back(harness->place(makeUnitCard(), Player::player1, {7, col}));
 
-    state->startSwapTargeting(card, units);
+    state->start(input_mode::SwapTargeting{card, units, {}});
     for (const UnitRef& unit : units)
-        state->toggleSwapSelection(unit);
-    EXPECT_EQ(state->selectedSwapUnits(), (std::vector<UnitRef>{units[0], units[1]}));
-    state->toggleSwapSelection(units[0]);
-    EXPECT_EQ(state->selectedSwapUnits(), (std::vector<UnitRef>{units[1]})) << "a second pick removes it";
+        state->togglePick(unit);
+    EXPECT_EQ(modeOr<input_mode::SwapTargeting>(*state).picks, (std::vector<UnitRef>{units[0], units[1]}));
+    state->togglePick(units[0]);
+    EXPECT_EQ(modeOr<input_mode::SwapTargeting>(*state).picks, (std::vector<UnitRef>{units[1]}))
+        << "a second pick removes it";
 
-    state->startDualLumenarSocketTargeting(card, {{Player::player1, 0}, {Player::player2, 1}, {Player::player2, 2}});
-    state->toggleDualSocketSelection(Player::player1, 0);
-    state->toggleDualSocketSelection(Player::player2, 1);
-    state->toggleDualSocketSelection(Player::player2, 2);
-    EXPECT_EQ(state->selectedDualSocketTargets(),
+    state->start(
+        input_mode::DualSocketTargeting{card, {{Player::player1, 0}, {Player::player2, 1}, {Player::player2, 2}}, {}});
+    state->togglePick(SocketReference{Player::player1, 0});
+    state->togglePick(SocketReference{Player::player2, 1});
+    state->togglePick(SocketReference{Player::player2, 2});
+    EXPECT_EQ(modeOr<input_mode::DualSocketTargeting>(*state).picks,
               (std::vector<SocketReference>{{Player::player1, 0}, {Player::player2, 1}}));
-    EXPECT_TRUE(state->isValidDualSocketTarget(Player::player2, 2));
-    EXPECT_FALSE(state->isValidDualSocketTarget(Player::player1, 2));
+    EXPECT_TRUE(modeOr<input_mode::DualSocketTargeting>(*state).allows({Player::player2, 2}));
+    EXPECT_FALSE(modeOr<input_mode::DualSocketTargeting>(*state).allows({Player::player1, 2}));
 
-    state->startTributeSelection(card, {units[0], units[1]}, 1);
-    state->toggleTributeSelection(units[0]);
-    state->toggleTributeSelection(units[1]);
-    EXPECT_EQ(state->selectedTributeUnits(), (std::vector<UnitRef>{units[0]}));
+    state->start(input_mode::TributeSelection{card, {units[0], units[1]}, {}, 1});
+    state->togglePick(units[0]);
+    state->togglePick(units[1]);
+    EXPECT_EQ(modeOr<input_mode::TributeSelection>(*state).picks, (std::vector<UnitRef>{units[0]}));
     // Each tap above reported, also those that added nothing; a unit that is no candidate changes nothing
     // and stays silent, as does the discard pick of the card being cast below.
     int before = callbacks;
-    state->toggleTributeSelection(units[2]);
+    state->togglePick(units[2]);
     EXPECT_EQ(callbacks, before);
-    EXPECT_EQ(state->selectedTributeUnits().size(), 1u);
+    EXPECT_EQ(modeOr<input_mode::TributeSelection>(*state).picks.size(), 1u);
 
-    state->startDiscardCostSelection(card, 2, 1);
-    state->toggleDiscardSelection(0);
-    state->toggleDiscardSelection(1);
-    EXPECT_EQ(state->selectedDiscardIndices(), (std::vector<int>{0}));
+    state->start(input_mode::DiscardCostSelection{card, 2, 1, {}});
+    state->togglePick(0);
+    state->togglePick(1);
+    EXPECT_EQ(modeOr<input_mode::DiscardCostSelection>(*state).picks, (std::vector<int>{0}));
     before = callbacks;
-    state->toggleDiscardSelection(2);
+    state->togglePick(2);
     EXPECT_EQ(callbacks, before);
-    EXPECT_EQ(state->selectedDiscardIndices().size(), 1u);
+    EXPECT_EQ(modeOr<input_mode::DiscardCostSelection>(*state).picks.size(), 1u);
 }
 
 TEST_F(BoardInteractionTest, CandidatesMatchByIdentityIdOrAnchorAsEachModeDefines) {
@@ -103,18 +106,18 @@ TEST_F(BoardInteractionTest, CandidatesMatchByIdentityIdOrAnchorAsEachModeDefine
     auto twin = std::make_shared<UnitOnBoard>(unit->card, unit->instanceId, unit->owner, unit->position);
     auto sameCellOtherId = std::make_shared<UnitOnBoard>(unit->card, "other", unit->owner, unit->position);
 
-    state->startSpellTargeting(makeSpellCard(), {unit});
-    EXPECT_TRUE(state->isValidSpellTarget(unit));
-    EXPECT_FALSE(state->isValidSpellTarget(twin)) << "unit targeting holds the very object";
-    state->startSwapTargeting(makeSpellCard(), {unit});
-    EXPECT_TRUE(state->isValidSwapTarget(twin));
-    EXPECT_FALSE(state->isValidSwapTarget(sameCellOtherId));
-    state->startTributeSelection(makeSpellCard(), {unit}, 1);
-    EXPECT_TRUE(state->isValidTributeTarget(sameCellOtherId)) << "tribute compares anchors";
-    state->startBattleAbilityUnitTargeting(unit, {unit});
-    EXPECT_TRUE(state->isValidBattleAbilityTarget(sameCellOtherId));
-    EXPECT_FALSE(state->spellTargetingCard()) << "starting a mode ends the one before";
-    EXPECT_FALSE(state->isValidTributeTarget(unit));
+    state->start(input_mode::UnitTargeting{makeSpellCard(), {unit}});
+    EXPECT_TRUE(modeOr<input_mode::UnitTargeting>(*state).allows(unit));
+    EXPECT_FALSE(modeOr<input_mode::UnitTargeting>(*state).allows(twin)) << "unit targeting holds the very object";
+    state->start(input_mode::SwapTargeting{makeSpellCard(), {unit}, {}});
+    EXPECT_TRUE(modeOr<input_mode::SwapTargeting>(*state).allows(twin));
+    EXPECT_FALSE(modeOr<input_mode::SwapTargeting>(*state).allows(sameCellOtherId));
+    state->start(input_mode::TributeSelection{makeSpellCard(), {unit}, {}, 1});
+    EXPECT_TRUE(modeOr<input_mode::TributeSelection>(*state).allows(sameCellOtherId)) << "tribute compares anchors";
+    state->start(input_mode::BattleAbilityTargeting{unit, {unit}, {}, true, std::nullopt});
+    EXPECT_TRUE(modeOr<input_mode::BattleAbilityTargeting>(*state).allows(sameCellOtherId));
+    EXPECT_FALSE(modeOr<input_mode::UnitTargeting>(*state).card) << "starting a mode ends the one before";
+    EXPECT_FALSE(modeOr<input_mode::TributeSelection>(*state).allows(unit));
 }
 
 // Every start of a mode ends whichever mode was active, its candidates and picks with it; a summoned unit
@@ -126,64 +129,96 @@ TEST_F(BoardInteractionTest, StartingAModeEndsWhicheverModeWasActive) {
     struct Mode {
         const char* name;
         std::function<void()> start;
-        std::function<bool()> active;  // through the readers named after the mode's data
+        std::function<bool()> active;  // through the mode's own data and membership
     };
     const std::vector<Mode> modes{
-        {"unit targeting", [&] { state->startSpellTargeting(card, {unit}); },
-         [&] { return state->spellTargetingCard() && state->isValidSpellTarget(unit); }},
-        {"cell targeting",
+        {"unit targeting",
          [&] {
-             state->startSpellTileTargeting(card, {{5, 5}});
+             state->start(input_mode::UnitTargeting{card, {unit}});
          },
          [&] {
-             return state->spellTileTargetingCard() && state->isValidSpellPlacementPosition({5, 5});
+             return modeOr<input_mode::UnitTargeting>(*state).card &&
+                    modeOr<input_mode::UnitTargeting>(*state).allows(unit);
+         }},
+        {"cell targeting",
+         [&] {
+             state->start(input_mode::CellTargeting{card, {{5, 5}}});
+         },
+         [&] {
+             return modeOr<input_mode::CellTargeting>(*state).card &&
+                    modeOr<input_mode::CellTargeting>(*state).allows({5, 5});
          }},
         {"swap",
          [&] {
-             state->startSwapTargeting(card, {unit, other});
-             state->toggleSwapSelection(unit);
+             state->start(input_mode::SwapTargeting{card, {unit, other}, {}});
+             state->togglePick(unit);
          },
-         [&] { return state->swapTargetingCard() && state->isSwapSelected(unit); }},
+         [&] {
+             return modeOr<input_mode::SwapTargeting>(*state).card &&
+                    modeOr<input_mode::SwapTargeting>(*state).picked(unit);
+         }},
         {"socket",
          [&] {
-             state->startLumenarSocketTargeting(card, {{Player::player2, 0}});
+             state->start(input_mode::SocketTargeting{card, {{Player::player2, 0}}});
          },
-         [&] { return state->lumenarSocketTargetingCard() && !state->validLumenarSocketTargets().empty(); }},
+         [&] {
+             return modeOr<input_mode::SocketTargeting>(*state).card &&
+                    !modeOr<input_mode::SocketTargeting>(*state).candidates.empty();
+         }},
         {"two sockets",
          [&] {
-             state->startDualLumenarSocketTargeting(card, {{Player::player2, 0}, {Player::player2, 1}});
-             state->toggleDualSocketSelection(Player::player2, 0);
+             state->start(input_mode::DualSocketTargeting{card, {{Player::player2, 0}, {Player::player2, 1}}, {}});
+             state->togglePick(SocketReference{Player::player2, 0});
          },
-         [&] { return state->dualLumenarSocketTargetingCard() && state->selectedDualSocketTargets().size() == 1; }},
+         [&] {
+             return modeOr<input_mode::DualSocketTargeting>(*state).card &&
+                    modeOr<input_mode::DualSocketTargeting>(*state).picks.size() == 1;
+         }},
         {"tribute",
          [&] {
-             state->startTributeSelection(card, {unit}, 1);
-             state->toggleTributeSelection(unit);
+             state->start(input_mode::TributeSelection{card, {unit}, {}, 1});
+             state->togglePick(unit);
          },
-         [&] { return state->tributeCard() && state->isTributeSelected(unit) && state->requiredTributeCount() == 1; }},
+         [&] {
+             return modeOr<input_mode::TributeSelection>(*state).card &&
+                    modeOr<input_mode::TributeSelection>(*state).picked(unit) &&
+                    modeOr<input_mode::TributeSelection>(*state).required == 1;
+         }},
         {"discard cost",
          [&] {
-             state->startDiscardCostSelection(card, 0, 1);
-             state->toggleDiscardSelection(1);
+             state->start(input_mode::DiscardCostSelection{card, 0, 1, {}});
+             state->togglePick(1);
          },
-         [&] { return state->discardCostCard() && state->isDiscardSelected(1) && state->requiredDiscardCount() == 1; }},
-        {"ability cost", [&] { state->startAbilityCostChoice(unit); },
-         [&] { return state->isChoosingAbilityCost() && state->battleAbilityUnit() == unit; }},
-        {"ability unit aim", [&] { state->startBattleAbilityUnitTargeting(unit, {unit}); },
-         [&] { return state->isBattleAbilityUnitTargeting() && state->isValidBattleAbilityTarget(unit); }},
+         [&] {
+             return modeOr<input_mode::DiscardCostSelection>(*state).card &&
+                    modeOr<input_mode::DiscardCostSelection>(*state).picked(1) &&
+                    modeOr<input_mode::DiscardCostSelection>(*state).required == 1;
+         }},
+        {"ability cost", [&] { state->start(input_mode::AbilityCostChoice{unit}); },
+         [&] { return modeOr<input_mode::AbilityCostChoice>(*state).unit == unit; }},
+        {"ability unit aim",
+         [&] {
+             state->start(input_mode::BattleAbilityTargeting{unit, {unit}, {}, true, std::nullopt});
+         },
+         [&] {
+             return modeOr<input_mode::BattleAbilityTargeting>(*state).unitTargeting &&
+                    modeOr<input_mode::BattleAbilityTargeting>(*state).allows(unit);
+         }},
         {"ability cell aim",
          [&] {
-             state->startBattleAbilityTargeting(unit, {{6, 7}});
+             state->start(input_mode::BattleAbilityTargeting{unit, {}, {{6, 7}}, false, std::nullopt});
          },
          [&] {
-             return state->battleAbilityUnit() && state->isValidBattleAbilityPosition({6, 7});
+             return modeOr<input_mode::BattleAbilityTargeting>(*state).unit &&
+                    modeOr<input_mode::BattleAbilityTargeting>(*state).allows({6, 7});
          }},
         {"ability placement",
          [&] {
-             state->startActivatedAbilityPlacementTargeting(unit, 0, {{6, 6}});
+             state->start(input_mode::AbilityPlacementTargeting{unit, 0, {{6, 6}}});
          },
          [&] {
-             return state->activatedAbilityPlacementUnit() && state->isValidActivatedAbilityPlacementPosition({6, 6});
+             return modeOr<input_mode::AbilityPlacementTargeting>(*state).unit &&
+                    modeOr<input_mode::AbilityPlacementTargeting>(*state).allows({6, 6});
          }},
     };
     for (const Mode& before : modes)
@@ -197,7 +232,8 @@ TEST_F(BoardInteractionTest, StartingAModeEndsWhicheverModeWasActive) {
             if (&before != &after) {
                 EXPECT_FALSE(before.active()) << before.name << " stays beside " << after.name;
             }
-            EXPECT_EQ(state->placementCard(), card) << "the waiting unit outlasts " << after.name;
+            EXPECT_EQ(state->pendingPlacement().value_or(PendingUnitPlacement{}).card, card)
+                << "the waiting unit outlasts " << after.name;
         }
 }
 
@@ -209,13 +245,13 @@ TEST_F(BoardInteractionTest, ClearSelectionEndsEveryModeButTheWaitingPlacementAn
         state->selectUnit(unit);
         state->toggleAttacks();
         state->selectAttackType("slash");
-        state->startSwapTargeting(card, {unit});
+        state->start(input_mode::SwapTargeting{card, {unit}, {}});
         state->selectUnit(unit);
-        state->startTributeSelection(card, {unit}, 1);
+        state->start(input_mode::TributeSelection{card, {unit}, {}, 1});
         state->setViewingCard(card, std::nullopt);
         state->selectUnit(unit);
-        state->startDiscardCostSelection(card, 0, 1);
-        state->startAbilityCostChoice(unit);
+        state->start(input_mode::DiscardCostSelection{card, 0, 1, {}});
+        state->start(input_mode::AbilityCostChoice{unit});
         state->chooseAbilityCost(3);
         state->startUnitPlacement(card, {{7, 8}});
         state->setActingBattleUnit(unit);
@@ -226,28 +262,28 @@ TEST_F(BoardInteractionTest, ClearSelectionEndsEveryModeButTheWaitingPlacementAn
     state->clearSelection(true);
     EXPECT_EQ(callbacks, before + 1);
     EXPECT_EQ(state->selectedUnit(), unit);
-    EXPECT_EQ(state->viewingCard(), card);
-    EXPECT_FALSE(state->showAttacks());
-    EXPECT_FALSE(state->selectedManifest());
-    EXPECT_FALSE(state->swapTargetingCard());
-    EXPECT_FALSE(state->tributeCard());
-    EXPECT_EQ(state->requiredTributeCount(), 0);
-    EXPECT_FALSE(state->discardCostCard());
-    EXPECT_FALSE(state->isChoosingAbilityCost());
-    EXPECT_FALSE(state->chosenAbilityCost());
+    EXPECT_EQ(state->selection().viewingCard, card);
+    EXPECT_FALSE(state->selection().showAttacks);
+    EXPECT_FALSE(state->selection().selectedManifest);
+    EXPECT_FALSE(modeOr<input_mode::SwapTargeting>(*state).card);
+    EXPECT_FALSE(modeOr<input_mode::TributeSelection>(*state).card);
+    EXPECT_EQ(modeOr<input_mode::TributeSelection>(*state).required, 0);
+    EXPECT_FALSE(modeOr<input_mode::DiscardCostSelection>(*state).card);
+    EXPECT_FALSE(state->activeMode<input_mode::AbilityCostChoice>());
+    EXPECT_FALSE(modeOr<input_mode::BattleAbilityTargeting>(*state).chosenCost);
     // The summoned unit still waits for its cell (the card has left the hand): its cells stay offered.
-    EXPECT_EQ(state->placementCard(), card);
-    EXPECT_EQ(state->validPlacementPositions(), (std::vector<Position>{{7, 8}}));
+    EXPECT_EQ(state->pendingPlacement().value_or(PendingUnitPlacement{}).card, card);
+    EXPECT_EQ(state->pendingPlacement().value_or(PendingUnitPlacement{}).cells, (std::vector<Position>{{7, 8}}));
     EXPECT_EQ(state->actingBattleUnit(), unit);
-    EXPECT_EQ(state->hoveredPosition(), (Position{1, 1}));
+    EXPECT_EQ(state->selection().hoveredPosition, (Position{1, 1}));
 
     state->clearSelection();
-    EXPECT_FALSE(state->selectedPosition());
-    EXPECT_FALSE(state->viewingCard());
+    EXPECT_FALSE(state->selection().selectedPosition);
+    EXPECT_FALSE(state->selection().viewingCard);
     EXPECT_EQ(state->actingBattleUnit(), unit);
-    EXPECT_TRUE(state->isPlacingUnit()) << "a click that deselects a hand card leaves the placement";
+    EXPECT_TRUE(state->pendingPlacement().has_value()) << "a click that deselects a hand card leaves the placement";
     state->endUnitPlacement();
-    EXPECT_FALSE(state->isPlacingUnit());
+    EXPECT_FALSE(state->pendingPlacement().has_value());
 }
 
 // A cancel ends its own mode and leaves another: cancelling single-socket targeting also ends two-socket
@@ -261,29 +297,29 @@ TEST_F(BoardInteractionTest, ACancelEndsOnlyTheModesItNames) {
         std::function<void()> cancel;
         bool ends;
     };
-    const auto socket = [&] { state->startLumenarSocketTargeting(card, {{Player::player2, 0}}); };
-    const auto dual = [&] { state->startDualLumenarSocketTargeting(card, {{Player::player2, 0}}); };
-    const auto swap = [&] { state->startSwapTargeting(card, {unit}); };
-    const auto cells = [&] { state->startSpellTileTargeting(card, {{5, 5}}); };
-    const auto tribute = [&] { state->startTributeSelection(card, {unit}, 1); };
-    const auto costChoice = [&] { state->startAbilityCostChoice(unit); };
-    const auto cancelSocket = [&] { state->cancelLumenarSocketTargeting(); };
-    const auto cancelAbility = [&] { state->cancelBattleAbilityTargeting(); };
+    const auto socket = [&] { state->start(input_mode::SocketTargeting{card, {{Player::player2, 0}}}); };
+    const auto dual = [&] { state->start(input_mode::DualSocketTargeting{card, {{Player::player2, 0}}, {}}); };
+    const auto swap = [&] { state->start(input_mode::SwapTargeting{card, {unit}, {}}); };
+    const auto cells = [&] { state->start(input_mode::CellTargeting{card, {{5, 5}}}); };
+    const auto tribute = [&] { state->start(input_mode::TributeSelection{card, {unit}, {}, 1}); };
+    const auto costChoice = [&] { state->start(input_mode::AbilityCostChoice{unit}); };
+    const auto cancelSocket = [&] { state->cancel<input_mode::SocketTargeting>(); };
+    const auto cancelAbility = [&] { state->cancel<input_mode::BattleAbilityTargeting>(); };
     const std::vector<Case> cases{
         {"socket by the socket cancel", socket, cancelSocket, true},
         {"two sockets by the socket cancel", dual, cancelSocket, true},
         {"swap by the socket cancel", swap, cancelSocket, true},
         {"cells by the socket cancel", cells, cancelSocket, false},
-        {"two sockets by its own cancel", dual, [&] { state->cancelDualLumenarSocketTargeting(); }, true},
-        {"socket by the two-socket cancel", socket, [&] { state->cancelDualLumenarSocketTargeting(); }, false},
-        {"tribute by the unit-aim cancel", tribute, [&] { state->cancelSpellTargeting(); }, false},
-        {"tribute by its own cancel", tribute, [&] { state->cancelTributeSelection(); }, true},
+        {"two sockets by its own cancel", dual, [&] { state->cancel<input_mode::DualSocketTargeting>(); }, true},
+        {"socket by the two-socket cancel", socket, [&] { state->cancel<input_mode::DualSocketTargeting>(); }, false},
+        {"tribute by the unit-aim cancel", tribute, [&] { state->cancel<input_mode::UnitTargeting>(); }, false},
+        {"tribute by its own cancel", tribute, [&] { state->cancel<input_mode::TributeSelection>(); }, true},
         {"cost popup by the ability cancel", costChoice, cancelAbility, true},
         {"cost popup by abandoning", costChoice, [&] { state->abandonBattleAbility(); }, true},
         {"tribute by abandoning an ability", tribute, [&] { state->abandonBattleAbility(); }, false},
         {"ability placement by the ability cancel",
          [&] {
-             state->startActivatedAbilityPlacementTargeting(unit, 0, {{6, 6}});
+             state->start(input_mode::AbilityPlacementTargeting{unit, 0, {{6, 6}}});
          },
          cancelAbility, false},
     };
@@ -332,14 +368,14 @@ TEST_F(BoardInteractionTest, SocketCastShowsTheSocketedCardAndDropsOtherAims) {
     me.hand.push_back(socketCard);
     ASSERT_TRUE(me.socketCard(socketCard, 3, 1, true));
     auto unit = harness->place(makeUnitCard(), Player::player1, {7, 7});
-    state->startSpellTargeting(makeSpellCard(), {unit});
+    state->start(input_mode::UnitTargeting{makeSpellCard(), {unit}});
     state->selectSocketedCardForCast(3);
-    EXPECT_EQ(state->selectedSocketIndex(), 3);
-    EXPECT_EQ(state->viewingCard(), socketCard);
-    EXPECT_EQ(state->viewingCardLabel(), me.name);
-    EXPECT_FALSE(state->spellTargetingCard());
+    EXPECT_EQ(state->selection().selectedSocketIndex, 3);
+    EXPECT_EQ(state->selection().viewingCard, socketCard);
+    EXPECT_EQ(state->selection().viewingCardLabel, me.name);
+    EXPECT_FALSE(modeOr<input_mode::UnitTargeting>(*state).card);
     state->selectSocketedCardForCast(4);
-    EXPECT_EQ(state->viewingCard(), socketCard) << "an empty slot leaves the viewed card";
+    EXPECT_EQ(state->selection().viewingCard, socketCard) << "an empty slot leaves the viewed card";
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include "content/animation_config.h"
 #include "controller_fixture.h"
 #include "net/game_action_message.h"
+#include "support/active_mode.h"
 #include "support/game_manager_probe.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
@@ -82,8 +83,8 @@ TEST_F(CardActivationDisplayTest, ComputersPlayIsShownUnsentAndItsDisplayEndsByT
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), card));
 
     EXPECT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(match.input().viewingCard(), card);
-    EXPECT_EQ(match.input().viewingCardLabel(), facade().getPlayerName(Player::player2));
+    EXPECT_EQ(match.input().selection().viewingCard, card);
+    EXPECT_EQ(match.input().selection().viewingCardLabel, facade().getPlayerName(Player::player2));
     EXPECT_EQ(match.harness.sounds, std::vector<std::string>{"card_play"});
     EXPECT_TRUE(sent.empty());
 
@@ -107,8 +108,8 @@ TEST_F(CardActivationDisplayTest, AnotherSeatsTrapIsNeverShownInTheInfoPanel) {
     match.state().player2.hand = {trap};
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), trap, {.targetPosition = Position{3, 7}}));
     ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_FALSE(match.input().viewingCard());
-    EXPECT_FALSE(match.input().viewingCardLabel());
+    EXPECT_FALSE(match.input().selection().viewingCard);
+    EXPECT_FALSE(match.input().selection().viewingCardLabel);
     EXPECT_FALSE(match.input().selectedCard());
     match.harness.advance(3000);
     ASSERT_FALSE(GameManagerProbe::resolveCurrentActivation(facade()));
@@ -116,8 +117,8 @@ TEST_F(CardActivationDisplayTest, AnotherSeatsTrapIsNeverShownInTheInfoPanel) {
     match.state().currentPlayer = Player::player1;
     match.hold({makeSpellCard(), trap});
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), trap, {.targetPosition = Position{11, 7}}));
-    EXPECT_EQ(match.input().viewingCard(), trap);
-    EXPECT_FALSE(match.input().selectedCardIndex());
+    EXPECT_EQ(match.input().selection().viewingCard, trap);
+    EXPECT_FALSE(match.input().selection().selectedCardIndex);
 }
 
 TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheActivatingSeatsCells) {
@@ -128,11 +129,11 @@ TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheAc
     EXPECT_TRUE(sentActions().empty());  // its summon is sent when it is placed
     match.harness.advance(3000);
     EXPECT_EQ(controller().pendingPlacementCard(), knight);
-    EXPECT_TRUE(match.input().isPlacingUnit());
-    EXPECT_EQ(match.input().placementCard(), knight);
+    EXPECT_TRUE(match.input().pendingPlacement().has_value());
+    EXPECT_EQ(match.input().pendingPlacement().value_or(PendingUnitPlacement{}).card, knight);
     const auto cells = facade().validSummonPlacements(*knight, Player::player1);
     ASSERT_FALSE(cells.empty());
-    EXPECT_EQ(match.input().validPlacementPositions(), cells);
+    EXPECT_EQ(match.input().pendingPlacement().value_or(PendingUnitPlacement{}).cells, cells);
     EXPECT_TRUE(match.harness.printed("[Placement] Valid positions for " + knight->name + " (activator="));
 
     // The computer's unit card shows, resolves, and leaves nothing to place here.
@@ -144,7 +145,7 @@ TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheAc
     match.harness.advance(3000);
     ASSERT_FALSE(GameManagerProbe::resolveCurrentActivation(facade()));
     EXPECT_FALSE(controller().pendingPlacementCard());
-    EXPECT_FALSE(match.input().isPlacingUnit());
+    EXPECT_FALSE(match.input().pendingPlacement().has_value());
 }
 
 // A play that arrives while another is shown waits behind it; when the first resolves it is shown and

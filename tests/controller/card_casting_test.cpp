@@ -8,6 +8,7 @@
 
 #include "content/animation_config.h"
 #include "controller_fixture.h"
+#include "support/active_mode.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -113,8 +114,8 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
         const CardRef card = castingCard(c.file);
         cast(card);
         EXPECT_TRUE(match().harness.errors.empty()) << c.file << ": " << match().harness.errors.front();
-        EXPECT_EQ(input().spellTargetingCard(), card) << c.file;
-        EXPECT_EQ(namesOf(input().validSpellTargets()), c.candidates) << c.file;
+        EXPECT_EQ(modeOr<input_mode::UnitTargeting>(input()).card, card) << c.file;
+        EXPECT_EQ(namesOf(modeOr<input_mode::UnitTargeting>(input()).candidates), c.candidates) << c.file;
         EXPECT_FALSE(controller().showActivationOverlay());
         input().clearSelection();
     }
@@ -122,7 +123,7 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
     // The cell tap ends the targeting and casts at the picked unit.
     const CardRef bolt = castingCard("spell_black_046");
     cast(bolt);
-    input().cancelSpellTargeting();
+    input().cancel<input_mode::UnitTargeting>();
     controller().personInput().castSpellWithTarget(bolt, raider());
     ASSERT_TRUE(controller().showActivationOverlay());
     EXPECT_EQ(controller().currentActivation()->targetUnit, raider());
@@ -137,13 +138,13 @@ TEST_F(CardCastingTest, AConcealedEnemyIsNoCandidate) {
     ASSERT_TRUE(game().isVisibleTo(shade->position, Player::player1));
     const CardRef bolt = castingCard("spell_black_046");
     cast(bolt);
-    EXPECT_EQ(namesOf(input().validSpellTargets()), std::vector<std::string>{"Raider"});
+    EXPECT_EQ(namesOf(modeOr<input_mode::UnitTargeting>(input()).candidates), std::vector<std::string>{"Raider"});
 
     input().clearSelection();
     game().removeUnit(raider());
     match().see();
     cast(bolt);
-    EXPECT_FALSE(input().spellTargetingCard());
+    EXPECT_FALSE(modeOr<input_mode::UnitTargeting>(input()).card);
     EXPECT_EQ(errors(), std::vector<std::string>{"No valid targets for " + bolt->name});
 }
 
@@ -151,8 +152,8 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     // Cell targeting: a visible-cell spell offers every seen cell, row by row.
     const CardRef meteor = castingCard("spell_neutral_meteor_call");
     cast(meteor);
-    EXPECT_EQ(input().spellTileTargetingCard(), meteor);
-    const auto& seen = input().validSpellPlacementPositions();
+    EXPECT_EQ(modeOr<input_mode::CellTargeting>(input()).card, meteor);
+    const auto& seen = modeOr<input_mode::CellTargeting>(input()).candidates;
     ASSERT_FALSE(seen.empty());
     EXPECT_TRUE(std::is_sorted(seen.begin(), seen.end(),
                                [](Position a, Position b) { return a.row != b.row ? a.row < b.row : a.col < b.col; }));
@@ -181,8 +182,8 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     for (const TileCase& c : tiles) {
         const CardRef card = castingCard(c.file);
         cast(card);
-        EXPECT_EQ(input().spellTileTargetingCard(), card) << c.file;
-        const auto& cells = input().validSpellPlacementPositions();
+        EXPECT_EQ(modeOr<input_mode::CellTargeting>(input()).card, card) << c.file;
+        const auto& cells = modeOr<input_mode::CellTargeting>(input()).candidates;
         EXPECT_FALSE(cells.empty()) << c.file;
         EXPECT_TRUE(std::all_of(cells.begin(), cells.end(), c.allowed)) << c.file;
         input().clearSelection();
@@ -190,32 +191,33 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
 
     const CardRef swap = castingCard("spell_neutral_planar_swap");
     cast(swap);
-    EXPECT_EQ(input().swapTargetingCard(), swap);
-    EXPECT_EQ(namesOf(input().validSwapTargets()), (std::vector<std::string>{"Guard", "Medic", "Raider"}));
+    EXPECT_EQ(modeOr<input_mode::SwapTargeting>(input()).card, swap);
+    EXPECT_EQ(namesOf(modeOr<input_mode::SwapTargeting>(input()).candidates),
+              (std::vector<std::string>{"Guard", "Medic", "Raider"}));
     input().clearSelection();
 
     const CardRef severance = castingCard("spell_neutral_lumenar_severance");
     cast(severance);
-    EXPECT_EQ(input().lumenarSocketTargetingCard(), severance);
-    EXPECT_EQ(input().validLumenarSocketTargets(),
+    EXPECT_EQ(modeOr<input_mode::SocketTargeting>(input()).card, severance);
+    EXPECT_EQ(modeOr<input_mode::SocketTargeting>(input()).candidates,
               (std::vector<SocketReference>{{Player::player1, 0}, {Player::player2, 1}}));
-    EXPECT_EQ(controller().personInput().getValidFaceUpLumenarSocketTargets(),
+    EXPECT_EQ(controller().personInput().getValidLumenarSocketTargets(true),
               (std::vector<SocketReference>{{Player::player1, 0}}));
     input().clearSelection();
 
     // Two sockets on the whole board: picking both confirms without a separate button.
     const CardRef twin = castingCard("spell_neutral_twin_severance");
     cast(twin);
-    EXPECT_EQ(input().dualLumenarSocketTargetingCard(), twin);
+    EXPECT_EQ(modeOr<input_mode::DualSocketTargeting>(input()).card, twin);
     controller().personInput().handleDualLumenarSocketSelection(Player::player1, 3);  // no candidate: nothing
-    EXPECT_TRUE(input().selectedDualSocketTargets().empty());
+    EXPECT_TRUE(modeOr<input_mode::DualSocketTargeting>(input()).picks.empty());
     controller().personInput().handleDualLumenarSocketSelection(Player::player2, 1);
     EXPECT_FALSE(controller().showActivationOverlay());
     controller().personInput().handleDualLumenarSocketSelection(Player::player1, 0);
     ASSERT_TRUE(controller().showActivationOverlay());
     EXPECT_EQ(controller().currentActivation()->targetSocketOwner, Player::player2);
     EXPECT_EQ(controller().currentActivation()->targetSocketSlot2, 0);
-    EXPECT_FALSE(input().dualLumenarSocketTargetingCard());
+    EXPECT_FALSE(modeOr<input_mode::DualSocketTargeting>(input()).card);
 }
 
 TEST_F(CardCastingTest, UntargetedCardsAreCastAtOnce) {
@@ -290,9 +292,10 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
         cast(card);
         EXPECT_EQ(errors(), std::vector<std::string>{c.message}) << c.file;
         EXPECT_FALSE(controller().showActivationOverlay()) << c.file;
-        EXPECT_FALSE(input().spellTargetingCard() || input().spellTileTargetingCard() || input().swapTargetingCard() ||
-                     input().tributeCard() || input().lumenarSocketTargetingCard() ||
-                     input().dualLumenarSocketTargetingCard())
+        EXPECT_FALSE(
+            modeOr<input_mode::UnitTargeting>(input()).card || modeOr<input_mode::CellTargeting>(input()).card ||
+            modeOr<input_mode::SwapTargeting>(input()).card || modeOr<input_mode::TributeSelection>(input()).card ||
+            modeOr<input_mode::SocketTargeting>(input()).card || modeOr<input_mode::DualSocketTargeting>(input()).card)
             << c.file;
         EXPECT_EQ(game().player1.flow, 10) << c.file;
     }
@@ -314,15 +317,15 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
 TEST_F(CardCastingTest, CastingAnotherCardEndsTheModeOfTheFirst) {
     const CardRef overlord = castingCard("unit_black_036");
     cast(overlord);
-    ASSERT_EQ(input().tributeCard(), overlord);
-    input().toggleTributeSelection(guard());
-    input().toggleTributeSelection(medic());
+    ASSERT_EQ(modeOr<input_mode::TributeSelection>(input()).card, overlord);
+    input().togglePick(guard());
+    input().togglePick(medic());
 
     const CardRef hex = castingCard("spell_black_046");
     cast(hex);
-    ASSERT_EQ(input().spellTargetingCard(), hex);
-    EXPECT_FALSE(input().tributeCard());
-    EXPECT_FALSE(input().isTributeSelected(guard()));
+    ASSERT_EQ(modeOr<input_mode::UnitTargeting>(input()).card, hex);
+    EXPECT_FALSE(modeOr<input_mode::TributeSelection>(input()).card);
+    EXPECT_FALSE(modeOr<input_mode::TributeSelection>(input()).picked(guard()));
 
     runTask(controller().personInput().onCellTap({5, 10}, nullptr));
     EXPECT_EQ(errors(), std::vector<std::string>{"Targeting cancelled"});
@@ -337,45 +340,46 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     const CardRef bargain = castingCard("spell_black_050");
     cast(bargain, 0);
     EXPECT_EQ(errors(), std::vector<std::string>{"Need 1 card(s) to discard (have 0)"});
-    EXPECT_FALSE(input().discardCostCard());
+    EXPECT_FALSE(modeOr<input_mode::DiscardCostSelection>(input()).card);
     cast(bargain, 1);
-    ASSERT_EQ(input().discardCostCard(), bargain);
-    EXPECT_EQ(input().discardCostCardIndex(), 0);
+    ASSERT_EQ(modeOr<input_mode::DiscardCostSelection>(input()).card, bargain);
+    EXPECT_EQ(modeOr<input_mode::DiscardCostSelection>(input()).castCardIndex, 0);
     controller().personInput().confirmDiscardCostAndCast();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 1 card(s) to discard"});
-    EXPECT_EQ(input().discardCostCard(), bargain);
-    input().toggleDiscardSelection(1);
+    EXPECT_EQ(modeOr<input_mode::DiscardCostSelection>(input()).card, bargain);
+    input().togglePick(1);
     controller().personInput().confirmDiscardCostAndCast();
     ASSERT_TRUE(controller().showActivationOverlay());
     EXPECT_EQ(controller().currentActivation()->discardedCardIndices, std::vector<int>{1});
-    EXPECT_FALSE(input().discardCostCard());
+    EXPECT_FALSE(modeOr<input_mode::DiscardCostSelection>(input()).card);
 
     // Tribute: the candidates are the eligible units; a refused confirmation keeps the picks.
     rebuild();
     const CardRef overlord = castingCard("unit_black_036");
     cast(overlord);
-    ASSERT_EQ(input().tributeCard(), overlord);
-    EXPECT_EQ(input().requiredTributeCount(), 2);
-    EXPECT_EQ(namesOf(input().validTributeTargets()), (std::vector<std::string>{"Guard", "Medic"}));
-    input().toggleTributeSelection(board->guard);
+    ASSERT_EQ(modeOr<input_mode::TributeSelection>(input()).card, overlord);
+    EXPECT_EQ(modeOr<input_mode::TributeSelection>(input()).required, 2);
+    EXPECT_EQ(namesOf(modeOr<input_mode::TributeSelection>(input()).candidates),
+              (std::vector<std::string>{"Guard", "Medic"}));
+    input().togglePick(board->guard);
     controller().personInput().confirmTributeSelection();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 2 units to tribute"});
-    EXPECT_EQ(input().selectedTributeUnits().size(), 1u);
-    input().toggleTributeSelection(board->medic);
+    EXPECT_EQ(modeOr<input_mode::TributeSelection>(input()).picks.size(), 1u);
+    input().togglePick(board->medic);
     controller().personInput().confirmTributeSelection();
     ASSERT_TRUE(controller().showActivationOverlay());
     EXPECT_EQ(controller().currentActivation()->tributeUnits->size(), 2u);
-    EXPECT_FALSE(input().tributeCard());
+    EXPECT_FALSE(modeOr<input_mode::TributeSelection>(input()).card);
 
     // Swap and cell confirmations refuse incomplete or foreign picks and keep their mode.
     rebuild();
     const CardRef swap = castingCard("spell_neutral_planar_swap");
     cast(swap);
-    input().toggleSwapSelection(board->guard);
+    input().togglePick(board->guard);
     controller().personInput().confirmSwapSelection();
     EXPECT_EQ(errors(), std::vector<std::string>{"Select 2 units to swap"});
-    EXPECT_EQ(input().swapTargetingCard(), swap);
-    input().toggleSwapSelection(board->raider);
+    EXPECT_EQ(modeOr<input_mode::SwapTargeting>(input()).card, swap);
+    input().togglePick(board->raider);
     controller().personInput().confirmSwapSelection();
     ASSERT_TRUE(controller().showActivationOverlay());
     EXPECT_EQ(controller().currentActivation()->swapTargetUnit, board->raider);
@@ -385,12 +389,12 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     cast(barricade);
     controller().personInput().confirmSpellTilePlacement({0, 0});
     EXPECT_EQ(errors(), std::vector<std::string>{"Invalid placement position"});
-    EXPECT_EQ(input().spellTileTargetingCard(), barricade);
-    const Position cell = input().validSpellPlacementPositions().front();
+    EXPECT_EQ(modeOr<input_mode::CellTargeting>(input()).card, barricade);
+    const Position cell = modeOr<input_mode::CellTargeting>(input()).candidates.front();
     controller().personInput().confirmSpellTilePlacement(cell);
     ASSERT_TRUE(controller().showActivationOverlay());
     EXPECT_EQ(controller().currentActivation()->targetPosition, cell);
-    EXPECT_FALSE(input().spellTileTargetingCard());
+    EXPECT_FALSE(modeOr<input_mode::CellTargeting>(input()).card);
 }
 
 }  // namespace

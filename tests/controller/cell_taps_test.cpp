@@ -8,6 +8,7 @@
 #include "controller_fixture.h"
 #include "model/footprint.h"
 #include "net/game_action_message.h"
+#include "support/active_mode.h"
 #include "support/game_manager_probe.h"
 #include "support/match_digest.h"
 #include "support/match_fixture.h"
@@ -107,10 +108,10 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         const int changes = harness->changes;
         runTask(controller().personInput().onCellTap(c.clicked->position, c.clicked));
         if (c.selected) {
-            EXPECT_EQ(board().selectedPosition(), c.selected);
-            EXPECT_EQ(board().selectedIsEnemy(), c.enemy);
+            EXPECT_EQ(board().selection().selectedPosition, c.selected);
+            EXPECT_EQ(board().selection().selectedIsEnemy, c.enemy);
         } else {
-            EXPECT_EQ(board().selectedPosition(), (Position{8, 4}));
+            EXPECT_EQ(board().selection().selectedPosition, (Position{8, 4}));
             EXPECT_EQ(harness->changes, changes);
         }
         EXPECT_EQ(own->position, (Position{8, 4}));
@@ -126,8 +127,8 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     match().player1.cardsAwaitingPlacement.push_back(big);  // its summon resolved without a cell
     controller().setPendingPlacementCard(big);
     board().startUnitPlacement(big, controller().match().validSummonPlacements(*big));
-    ASSERT_FALSE(board().validPlacementPositions().empty());
-    const Position anchor = board().validPlacementPositions().front();
+    ASSERT_FALSE(board().pendingPlacement().value_or(PendingUnitPlacement{}).cells.empty());
+    const Position anchor = board().pendingPlacement().value_or(PendingUnitPlacement{}).cells.front();
     // The lower right cell of the first anchor's footprint is no anchor itself when nothing lies below.
     const Position inside{anchor.row + 1, anchor.col + 1};
 
@@ -136,8 +137,9 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     EXPECT_TRUE(controller().pendingPlacementCard());
 
     const bool insideIsAnchor =
-        std::find(board().validPlacementPositions().begin(), board().validPlacementPositions().end(), inside) !=
-        board().validPlacementPositions().end();
+        std::find(board().pendingPlacement().value_or(PendingUnitPlacement{}).cells.begin(),
+                  board().pendingPlacement().value_or(PendingUnitPlacement{}).cells.end(),
+                  inside) != board().pendingPlacement().value_or(PendingUnitPlacement{}).cells.end();
     tap(insideIsAnchor ? anchor : inside);
     const UnitRef placed = match().getUnitAt(anchor);
     ASSERT_TRUE(placed);
@@ -145,8 +147,8 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     EXPECT_EQ(placed->position, anchor) << "the click snapped to the anchor that covers it";
     EXPECT_EQ(own->position, (Position{8, 4})) << "the armed move waited";
     EXPECT_FALSE(controller().pendingPlacementCard());
-    EXPECT_FALSE(board().isPlacingUnit());
-    EXPECT_TRUE(board().validPlacementPositions().empty());
+    EXPECT_FALSE(board().pendingPlacement().has_value());
+    EXPECT_TRUE(board().pendingPlacement().value_or(PendingUnitPlacement{}).cells.empty());
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0], GameActionMessage::summon("unit_big", std::nullopt, anchor.row, anchor.col));
 
@@ -182,70 +184,85 @@ TEST_F(CellTapTest, TargetingModesAcceptTheirCandidatesAndEndOnAMissedClick) {
     };
     const std::vector<Case> cases{
         {"unit targeting, no candidate",
-         [&] { board().startSpellTargeting(spell, {target}); },
+         [&] {
+             board().start(input_mode::UnitTargeting{spell, {target}});
+         },
          {8, 6},
          "Invalid target",
-         [&] { return board().spellTargetingCard() != nullptr; }},
+         [&] { return modeOr<input_mode::UnitTargeting>(board()).card != nullptr; }},
         {"unit targeting, empty cell",
-         [&] { board().startSpellTargeting(spell, {target}); },
+         [&] {
+             board().start(input_mode::UnitTargeting{spell, {target}});
+         },
          {9, 9},
          "Targeting cancelled",
-         [&] { return board().spellTargetingCard() != nullptr; }},
+         [&] { return modeOr<input_mode::UnitTargeting>(board()).card != nullptr; }},
         {"tile targeting, outside",
          [&] {
-             board().startSpellTileTargeting(spell, {{9, 9}});
+             board().start(input_mode::CellTargeting{spell, {{9, 9}}});
          },
          {8, 6},
          "Tile targeting cancelled",
-         [&] { return board().spellTileTargetingCard() != nullptr; }},
+         [&] { return modeOr<input_mode::CellTargeting>(board()).card != nullptr; }},
         {"swap, empty cell",
          [&] {
-             board().startSwapTargeting(spell, {target, bystander});
+             board().start(input_mode::SwapTargeting{spell, {target, bystander}, {}});
          },
          {9, 9},
          "Swap targeting cancelled",
-         [&] { return board().swapTargetingCard() != nullptr; }},
+         [&] { return modeOr<input_mode::SwapTargeting>(board()).card != nullptr; }},
         {"swap, candidate",
          [&] {
-             board().startSwapTargeting(spell, {target, bystander});
+             board().start(input_mode::SwapTargeting{spell, {target, bystander}, {}});
          },
          {8, 4},
          std::nullopt,
-         [&] { return board().isSwapSelected(target); }},
+         [&] { return modeOr<input_mode::SwapTargeting>(board()).picked(target); }},
         {"swap, no candidate",
-         [&] { board().startSwapTargeting(spell, {target}); },
+         [&] {
+             board().start(input_mode::SwapTargeting{spell, {target}, {}});
+         },
          {8, 6},
          std::nullopt,
-         [&] { return board().swapTargetingCard() != nullptr && board().selectedSwapUnits().empty(); }},
+         [&] {
+             return modeOr<input_mode::SwapTargeting>(board()).card != nullptr &&
+                    modeOr<input_mode::SwapTargeting>(board()).picks.empty();
+         }},
         {"tribute, empty cell",
-         [&] { board().startTributeSelection(spell, {target}, 1); },
+         [&] {
+             board().start(input_mode::TributeSelection{spell, {target}, {}, 1});
+         },
          {9, 9},
          "Tribute selection cancelled",
-         [&] { return board().tributeCard() != nullptr; }},
+         [&] { return modeOr<input_mode::TributeSelection>(board()).card != nullptr; }},
         {"tribute, candidate",
-         [&] { board().startTributeSelection(spell, {target}, 1); },
+         [&] {
+             board().start(input_mode::TributeSelection{spell, {target}, {}, 1});
+         },
          {8, 4},
          std::nullopt,
-         [&] { return board().isTributeSelected(target); }},
+         [&] { return modeOr<input_mode::TributeSelection>(board()).picked(target); }},
         {"ability placement, outside",
          [&] {
-             board().startActivatedAbilityPlacementTargeting(target, 0, {{9, 9}});
+             board().start(input_mode::AbilityPlacementTargeting{target, 0, {{9, 9}}});
          },
          {9, 8},
          "Ability placement cancelled",
-         [&] { return board().activatedAbilityPlacementUnit() != nullptr; }},
+         [&] { return modeOr<input_mode::AbilityPlacementTargeting>(board()).unit != nullptr; }},
         {"battle ability cell, outside",
          [&] {
-             board().startBattleAbilityTargeting(target, {{9, 9}});
+             board().start(input_mode::BattleAbilityTargeting{target, {}, {{9, 9}}, false, std::nullopt});
          },
          {9, 8},
          "Battle ability cancelled",
-         [&] { return board().battleAbilityUnit() != nullptr; }},
+         [&] { return modeOr<input_mode::BattleAbilityTargeting>(board()).unit != nullptr; }},
         {"battle ability unit, no candidate",
-         [&] { board().startBattleAbilityUnitTargeting(target, {target}); },
+         [&] {
+             board().start(input_mode::BattleAbilityTargeting{target, {target}, {}, true, std::nullopt});
+         },
          {8, 6},
          "Battle ability cancelled",
-         [&] { return board().battleAbilityUnit() != nullptr; }},
+         [&] { return modeOr<input_mode::BattleAbilityTargeting>(board()).unit != nullptr; }},
     };
     const bool expectActive[] = {true, false, false, false, true, true, false, true, false, false, false};
     for (std::size_t i = 0; i < cases.size(); ++i) {
@@ -260,7 +277,7 @@ TEST_F(CellTapTest, TargetingModesAcceptTheirCandidatesAndEndOnAMissedClick) {
         else
             EXPECT_TRUE(harness->errors.empty());
         EXPECT_EQ(kase.stillActive(), expectActive[i]);
-        EXPECT_FALSE(board().selectedPosition()) << "a targeting click selects nothing";
+        EXPECT_FALSE(board().selection().selectedPosition) << "a targeting click selects nothing";
     }
     EXPECT_TRUE(c.onError() != nullptr);
     EXPECT_TRUE(actions().empty());
@@ -271,10 +288,10 @@ TEST_F(CellTapTest, ItemAimedAtACandidateIsEquippedAndSent) {
     auto sword = makeItemCard({.id = "item_sword"});
     match().player1.hand.push_back(sword);
     const int index = static_cast<int>(match().player1.hand.size()) - 1;
-    board().startSpellTargeting(sword, {knight});
+    board().start(input_mode::UnitTargeting{sword, {knight}});
     tap({8, 4});
     ASSERT_TRUE(harness->errors.empty()) << harness->errors.front();
-    EXPECT_FALSE(board().spellTargetingCard());
+    EXPECT_FALSE(modeOr<input_mode::UnitTargeting>(board()).card);
     EXPECT_FALSE(knight->equippedItems.empty());
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0].action, "equip_item");
@@ -330,7 +347,7 @@ TEST_F(CellTapTest, MissedMoveShowsTheReasonThenSelectsWhatWasClicked) {
     board().toggleMoves();
     tap({5, 12});
     EXPECT_EQ(harness->errors, std::vector<std::string>{"Cannot move there"});
-    EXPECT_FALSE(board().selectedPosition()) << "an empty cell clears the selection";
+    EXPECT_FALSE(board().selection().selectedPosition) << "an empty cell clears the selection";
 
     board().selectUnit(runner);
     board().toggleMoves();
@@ -353,8 +370,8 @@ TEST_F(CellTapTest, OnlyTheActingUnitMovesOrAttacksInTheBattlePhase) {
         controller().setSelectedElementRect(QRectF(0, 0, 10, 10));
         tap(attack ? Position{8, 6} : Position{10, 6});
         EXPECT_EQ(harness->errors, std::vector<std::string>{"Not this unit's turn"});
-        EXPECT_FALSE(board().selectedPosition());
-        EXPECT_FALSE(board().showMoves() || board().showAttacks());
+        EXPECT_FALSE(board().selection().selectedPosition);
+        EXPECT_FALSE(board().selection().showMoves || board().selection().showAttacks);
         EXPECT_FALSE(controller().selectedElementRect());
     }
     EXPECT_EQ(enemy->currentHp, enemy->card->stats->hp);
@@ -388,7 +405,7 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
     tap({9, 8});
     EXPECT_EQ(harness->errors, std::vector<std::string>{"Target out of slash range"});
     EXPECT_EQ(beyond->currentHp, 30);
-    EXPECT_TRUE(board().showAttacks()) << "nothing changed";
+    EXPECT_TRUE(board().selection().showAttacks) << "nothing changed";
 
     tap({9, 7});
     ASSERT_EQ(harness->errors.size(), 1u) << harness->errors.back();
@@ -398,7 +415,7 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
     EXPECT_FALSE(controller().currentBattleUnit());
     EXPECT_FALSE(board().actingBattleUnit());
     EXPECT_EQ(board().selectedUnit(), attacker) << "the attacker stays shown";
-    EXPECT_FALSE(board().showAttacks());
+    EXPECT_FALSE(board().selection().showAttacks);
 }
 
 // In a match played here only the seat whose set-up it is places, through the door like a tap.
@@ -484,8 +501,8 @@ TEST_F(CellTapTest, SecondaryClickInspectsTheTile) {
     board().selectUnit(own);
     controller().setSelectedElementRect(QRectF(0, 0, 1, 1));
     controller().personInput().onCellSecondaryTap({5, 5});
-    EXPECT_EQ(board().selectedTile(), (Position{5, 5}));
-    EXPECT_FALSE(board().selectedPosition());
+    EXPECT_EQ(board().selection().selectedTile, (Position{5, 5}));
+    EXPECT_FALSE(board().selection().selectedPosition);
     EXPECT_FALSE(controller().selectedElementRect());
 }
 

@@ -9,6 +9,7 @@
 #include "foundation/task_guard.h"
 #include "net/game_action_message.h"
 #include "net/match_messages.h"
+#include "support/active_mode.h"
 #include "support/game_manager_probe.h"
 #include "support/packaged_cards.h"
 
@@ -121,14 +122,14 @@ TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
         c.endTurn();
         ASSERT_TRUE(c.endTurnQueued());
         if (placing)
-            match.input().startActivatedAbilityPlacementTargeting(
-                match.harness.place(match.state().player1.championCard, Player::player1, Position{12, 3}), 0, {});
+            match.input().start(input_mode::AbilityPlacementTargeting{
+                match.harness.place(match.state().player1.championCard, Player::player1, Position{12, 3}), 0, {}});
         running->complete();
         match.harness.advance(200);
         EXPECT_FALSE(c.endTurnQueued());
         EXPECT_EQ(match.harness.printed("_executeEndTurn"), !placing) << "placing " << placing;
         EXPECT_EQ(match.harness.printed("abilityPlacement=true, discard=false"), placing);
-        match.input().cancelActivatedAbilityPlacementTargeting();
+        match.input().cancel<input_mode::AbilityPlacementTargeting>();
     }
 }
 
@@ -145,14 +146,15 @@ TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheT
     const std::size_t unitsBefore = match.state().getPlayerUnits(Player::player1).size();
 
     c.onUseUnitAbility(caller, 0);
-    ASSERT_EQ(c.interaction()->activatedAbilityPlacementUnit(), caller) << (errors.empty() ? "" : errors.front());
-    ASSERT_FALSE(c.interaction()->validActivatedAbilityPlacementPositions().empty());
+    ASSERT_EQ(modeOr<input_mode::AbilityPlacementTargeting>(*c.interaction()).unit, caller)
+        << (errors.empty() ? "" : errors.front());
+    ASSERT_FALSE(modeOr<input_mode::AbilityPlacementTargeting>(*c.interaction()).cells.empty());
     EXPECT_TRUE(sent.empty()) << "nothing is used before the cell is chosen";
-    const Position cell = c.interaction()->validActivatedAbilityPlacementPositions().front();
+    const Position cell = modeOr<input_mode::AbilityPlacementTargeting>(*c.interaction()).cells.front();
     runTask(c.personInput().onCellTap(cell, nullptr));
 
     EXPECT_TRUE(errors.empty()) << errors.front();
-    EXPECT_FALSE(c.interaction()->activatedAbilityPlacementUnit());
+    EXPECT_FALSE(modeOr<input_mode::AbilityPlacementTargeting>(*c.interaction()).unit);
     EXPECT_EQ(match.state().getPlayerUnits(Player::player1).size(), unitsBefore + 1);
     ASSERT_TRUE(match.state().getUnitAt(cell));
     ASSERT_EQ(sent.size(), 1u);
@@ -167,7 +169,7 @@ TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheT
     for (const Position around : {Position{0, 1}, Position{1, 0}})
         match.harness.place(packagedCard("minor_arcana/unit_black_040"), Player::player1, around);
     c.onUseUnitAbility(boxed, 0);
-    EXPECT_FALSE(c.interaction()->activatedAbilityPlacementUnit());
+    EXPECT_FALSE(modeOr<input_mode::AbilityPlacementTargeting>(*c.interaction()).unit);
     EXPECT_EQ(errors, std::vector<std::string>{"No valid placement positions"});
 }
 

@@ -94,7 +94,8 @@ TEST_F(MatchViewTest, GivesOutASeatsSideWithoutTheCardsTheViewerMayNotSee) {
     EXPECT_EQ(cardsOf(shown), cardsOf(game().player2));
 }
 
-// A screen has no way through the view to the whole match, and so to the other seat's hand.
+// A screen has no way through the view to the whole match or the person's whole interaction, and so to
+// the other seat's hand.
 template <typename View>
 concept HandsOutTheMatch = requires(const View& view) {
     view.match();
@@ -107,6 +108,12 @@ concept HandsOutTheMatch = requires(const View& view) {
 }
 || requires(const View& view) {
     view.state();
+}
+|| requires(const View& view) {
+    view.input();
+}
+|| requires(const View& view) {
+    view.interaction();
 };
 static_assert(!HandsOutTheMatch<MatchView>);
 
@@ -158,10 +165,29 @@ TEST_F(MatchViewTest, NoReaderGivesOutACardOfTheOtherSeatsHand) {
                  cards.push_back(info->card);
              return cards;
          }},
+        {"the person's interaction",
+         [](const MatchView& view) {
+             Cards cards{view.selectedCard(), view.hoveredCard(), view.selection().viewingCard};
+             std::visit(
+                 [&cards](const auto& mode) {
+                     if constexpr (requires { mode.card; })
+                         cards.push_back(mode.card);
+                 },
+                 view.inputMode());
+             if (view.pendingPlacement())
+                 cards.push_back(view.pendingPlacement()->card);
+             return cards;
+         }},
     };
     GameState& arranged = controller().match().arrangeState();
     for (PlayerState* seat : {&arranged.player1, &arranged.player2})
         ASSERT_TRUE(seat->socketCard(seat->hand[0], 0, 1, false));
+    // The person (seat 1) pays a card's discard cost, has picked and hovers cards of their hand: none of
+    // which a spectator following seat 2 may see.
+    BoardInteraction& person = *controller().interaction();
+    person.start(input_mode::DiscardCostSelection{game().player1.hand[1], 1, 1, {}});
+    person.selectCard(1);
+    person.setHoveredCardIndex(1);
 
     const std::vector<std::pair<Player, std::function<void()>>> viewers = {
         {Player::player1, [] {}},

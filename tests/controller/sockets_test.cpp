@@ -7,6 +7,7 @@
 #include "content/animation_config.h"
 #include "controller_fixture.h"
 #include "net/game_action_message.h"
+#include "support/active_mode.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -251,11 +252,11 @@ TEST_F(SocketsTest, AimedCastFromASocketKeepsTheCardUntilItStartsAndItsCancelRet
     socketDirectly(2, bolt);
 
     controller().personInput().onCastFromSocket(2);
-    ASSERT_EQ(input().spellTargetingCard(), bolt);
+    ASSERT_EQ(modeOr<input_mode::UnitTargeting>(input()).card, bolt);
     EXPECT_EQ(person().sockets[2]->card, bolt);
     runTask(controller().personInput().onCellTap({10, 10}, nullptr));
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"Targeting cancelled"});
-    EXPECT_FALSE(input().spellTargetingCard());
+    EXPECT_FALSE(modeOr<input_mode::UnitTargeting>(input()).card);
     ASSERT_TRUE(person().sockets[2]);
     EXPECT_EQ(person().sockets[2]->card, bolt);
     EXPECT_TRUE(person().scrapPile.empty());

@@ -189,69 +189,71 @@ std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameContro
         return decision(PersonDecision::Kind::cancelMode);
     }
     using Kind = PersonDecision::Kind;
-    if (board.isChoosingAbilityCost()) {
-        const std::optional<BattleAbility> ability = c.match().getUnitBattleAbility(board.battleAbilityUnit());
+    namespace mode = input_mode;
+    if (const auto* choice = board.activeMode<mode::AbilityCostChoice>()) {
+        const std::optional<BattleAbility> ability = c.match().getUnitBattleAbility(choice->unit);
         PersonDecision cost = decision(Kind::chooseAbilityCost);
         cost.index = static_cast<int>(ability ? ability->minCost().value_or(1) : 1);
         return answered("ability cost", cost);
     }
-    if (board.battleAbilityUnit()) {
-        if (board.isBattleAbilityUnitTargeting() && !board.validBattleAbilityTargets().empty())
-            return answered("battle ability unit", tapOn(board.validBattleAbilityTargets().front()->position));
-        if (!board.isBattleAbilityUnitTargeting() && !board.validBattleAbilityPositions().empty())
-            return answered("battle ability cell", tapOn(board.validBattleAbilityPositions().front()));
+    if (const auto* aim = board.activeMode<mode::BattleAbilityTargeting>(); aim && aim->unit) {
+        if (aim->unitTargeting && !aim->targets.empty())
+            return answered("battle ability unit", tapOn(aim->targets.front()->position));
+        if (!aim->unitTargeting && !aim->cells.empty())
+            return answered("battle ability cell", tapOn(aim->cells.front()));
         return decision(Kind::cancelMode);
     }
-    if (board.spellTargetingCard() && board.spellTargetingCard()->isItem()) {
+    if (const auto* spell = board.activeMode<mode::UnitTargeting>(); spell && spell->card->isItem()) {
         // The first offered unit that can wear it.
-        const std::vector<UnitRef> wearers = c.match().validEquipTargets(*board.spellTargetingCard());
-        for (const UnitRef& unit : board.validSpellTargets())
+        const std::vector<UnitRef> wearers = c.match().validEquipTargets(*spell->card);
+        for (const UnitRef& unit : spell->candidates)
             if (std::find(wearers.begin(), wearers.end(), unit) != wearers.end())
                 return answered("item unit", tapOn(unit->position));
         return decision(Kind::cancelMode);
     }
-    if (board.spellTargetingCard() && !board.validSpellTargets().empty())
-        return answered("spell unit", tapOn(board.validSpellTargets().front()->position));
-    if (board.spellTileTargetingCard() && !board.validSpellPlacementPositions().empty())
-        return answered("spell cell", tapOn(board.validSpellPlacementPositions().front()));
-    if (board.trapPlacementCard() && !board.validTrapPositions().empty())
-        return answered("trap cell", tapOn(board.validTrapPositions().front()));
-    if (board.swapTargetingCard() && board.validSwapTargets().size() > board.selectedSwapUnits().size()) {
+    if (const auto* spell = board.activeMode<mode::UnitTargeting>(); spell && !spell->candidates.empty())
+        return answered("spell unit", tapOn(spell->candidates.front()->position));
+    if (const auto* spell = board.activeMode<mode::CellTargeting>(); spell && !spell->candidates.empty())
+        return answered("spell cell", tapOn(spell->candidates.front()));
+    if (const auto* trap = board.activeMode<mode::TrapPlacement>(); trap && !trap->candidates.empty())
+        return answered("trap cell", tapOn(trap->candidates.front()));
+    if (const auto* swap = board.activeMode<mode::SwapTargeting>();
+        swap && swap->candidates.size() > swap->picks.size()) {
         // The next candidate not chosen yet.
-        for (const UnitRef& unit : board.validSwapTargets())
-            if (!board.isSwapSelected(unit))
+        for (const UnitRef& unit : swap->candidates)
+            if (!swap->picked(unit))
                 return answered("swap", tapOn(unit->position));
     }
-    if (board.tributeCard()) {
-        if (static_cast<int>(board.selectedTributeUnits().size()) >= board.requiredTributeCount())
+    if (const auto* tribute = board.activeMode<mode::TributeSelection>()) {
+        if (static_cast<int>(tribute->picks.size()) >= tribute->required)
             return answered("tribute", decision(Kind::confirmTribute));
-        for (const UnitRef& unit : board.validTributeTargets())
-            if (!board.isTributeSelected(unit))
+        for (const UnitRef& unit : tribute->candidates)
+            if (!tribute->picked(unit))
                 return tapOn(unit->position);
         return decision(Kind::cancelMode);
     }
-    if (board.discardCostCard()) {
+    if (const auto* discard = board.activeMode<mode::DiscardCostSelection>()) {
         PersonDecision pay = decision(Kind::confirmDiscardCost);
-        const int held = static_cast<int>(board.currentHand().size());
-        for (int index = 0; index < held && static_cast<int>(pay.indices.size()) < board.requiredDiscardCount();
-             ++index)
-            if (index != board.discardCostCardIndex())
+        const int held = static_cast<int>(c.match().state().getPlayerState(board.humanPlayer()).hand.size());
+        for (int index = 0; index < held && static_cast<int>(pay.indices.size()) < discard->required; ++index)
+            if (index != discard->castCardIndex)
                 pay.indices.push_back(index);
         return answered("discard cost", pay);
     }
-    if (board.lumenarSocketTargetingCard() || board.dualLumenarSocketTargetingCard()) {
+    const auto* single = board.activeMode<mode::SocketTargeting>();
+    const auto* dual = board.activeMode<mode::DualSocketTargeting>();
+    if (single || dual) {
         if (!plays_.socketTargeting)
             return decision(Kind::cancelMode);
-        if (board.lumenarSocketTargetingCard() && !board.validLumenarSocketTargets().empty()) {
+        if (single && !single->candidates.empty()) {
             PersonDecision pick = decision(Kind::pickSocket);
-            pick.owner = board.validLumenarSocketTargets().front().owner;
-            pick.slot = board.validLumenarSocketTargets().front().slotIndex;
+            pick.owner = single->candidates.front().owner;
+            pick.slot = single->candidates.front().slotIndex;
             return answered("socket", pick);
         }
-        if (board.dualLumenarSocketTargetingCard()) {
-            for (const SocketReference& slot : board.validDualSocketTargets()) {
-                if (std::find(board.selectedDualSocketTargets().begin(), board.selectedDualSocketTargets().end(),
-                              slot) != board.selectedDualSocketTargets().end())
+        if (dual) {
+            for (const SocketReference& slot : dual->candidates) {
+                if (dual->picked(slot))
                     continue;
                 PersonDecision pick = decision(Kind::pickDualSocket);
                 pick.owner = slot.owner;
@@ -261,8 +263,8 @@ std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameContro
         }
         return decision(Kind::cancelMode);
     }
-    if (board.activatedAbilityPlacementUnit() && !board.validActivatedAbilityPlacementPositions().empty())
-        return answered("ability placement", tapOn(board.validActivatedAbilityPlacementPositions().front()));
+    if (const auto* placing = board.activeMode<mode::AbilityPlacementTargeting>(); placing && !placing->cells.empty())
+        return answered("ability placement", tapOn(placing->cells.front()));
     return decision(Kind::cancelMode);
 }
 
@@ -442,7 +444,7 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
             // As by clicks: the trap's mode starts, then its cell is tapped.
             board.selectCard(decision.index);
             c_.personInput().onCastCard();
-            if (board.trapPlacementCard())
+            if (board.activeMode<input_mode::TrapPlacement>())
                 tap(decision.cell);
             return;
         case Kind::useUnitAbility: {
@@ -466,7 +468,7 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
             return;
         case Kind::confirmDiscardCost:
             for (const int index : decision.indices)
-                board.toggleDiscardSelection(index);
+                board.togglePick(index);
             c_.personInput().confirmDiscardCostAndCast();
             return;
         case Kind::pickSocket:

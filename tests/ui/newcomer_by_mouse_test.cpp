@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include "controller/controller_fixture.h"
+#include "support/active_mode.h"
 #include "support/match_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/scripted_person.h"
@@ -222,7 +223,7 @@ TEST_F(NewcomerByMouseTest, ATrapIsSetAndALongDiscardChoiceScrollsInAMatchFromTh
     EXPECT_EQ(me().hand.size(), hand.size());
     driver->clickHandCardOnce(0);
     press(QStringLiteral("SET TRAP"));
-    const std::vector<Position> cells = c().interaction()->validTrapPositions();
+    const std::vector<Position> cells = modeOr<input_mode::TrapPlacement>(*c().interaction()).candidates;
     ASSERT_FALSE(cells.empty());
     driver->clickCellAt(cells.front());
     EXPECT_TRUE(arrange().getTile(cells.front())->getTrapForPlayer(c().interaction()->humanPlayer()));

@@ -111,7 +111,7 @@ void AIControlPanel::refresh() {
         vision_->refresh();
     {
         const QSignalBlocker block(overlay_);
-        overlay_->setChecked(controller_.interaction() && controller_.interaction()->showDebugOverlay());
+        overlay_->setChecked(controller_.interaction() && controller_.interaction()->selection().showDebugOverlay);
     }
     place();
     update();

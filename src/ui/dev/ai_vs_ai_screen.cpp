@@ -126,7 +126,7 @@ QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<UnifiedGameContr
             co_return;
         if (controller->interaction()) {
             // The spectator's view: the board and log follow the chosen seat's sight.
-            if (controller->config().isSpectator && !controller->interaction()->isSpectatorMode())
+            if (controller->config().isSpectator && !controller->interaction()->selection().isSpectatorMode)
                 controller->interaction()->enableSpectatorMode();
             controller->interaction()->setVisionMode(choices_.vision);
         }
@@ -196,7 +196,7 @@ void AIvsAIUnifiedScreen::dropMatch(bool keepVision) {
     if (!controller_)
         return;
     if (keepVision && controller_->interaction())
-        choices_.vision = controller_->interaction()->visionMode();
+        choices_.vision = controller_->interaction()->selection().visionMode;
     controller_->setOnError(nullptr);
     controller_->setOnAutoRestart(nullptr);
     controller_->dispose();

@@ -59,8 +59,8 @@ QString ScenarioActionPanel::cycleChipText() const {
 QString ScenarioActionPanel::tributeCounterText() const {
     if (!tribute_)
         return {};
-    const BoardInteraction& input = *controller_.interaction();
-    return QStringLiteral("%1 / %2").arg(input.selectedTributeUnits().size()).arg(input.requiredTributeCount());
+    const auto* tribute = controller_.interaction()->activeMode<input_mode::TributeSelection>();
+    return tribute ? QStringLiteral("%1 / %2").arg(tribute->picks.size()).arg(tribute->required) : QString();
 }
 
 GameActionButton* ScenarioActionPanel::button(const QString& label) const {
@@ -71,7 +71,9 @@ GameActionButton* ScenarioActionPanel::button(const QString& label) const {
 }
 
 void ScenarioActionPanel::refresh() {
-    tribute_ = controller_.interaction() && controller_.interaction()->tributeCard() != nullptr;
+    const auto* tribute =
+        controller_.interaction() ? controller_.interaction()->activeMode<input_mode::TributeSelection>() : nullptr;
+    tribute_ = tribute && tribute->card;
     restart_->setVisible(!tribute_);
     back_->setVisible(!tribute_);
     cancel_->setVisible(tribute_);
@@ -79,8 +81,7 @@ void ScenarioActionPanel::refresh() {
     if (log_)
         log_->setVisible(!tribute_);
     if (tribute_) {
-        const BoardInteraction& input = *controller_.interaction();
-        const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
+        const bool ready = static_cast<int>(tribute->picks.size()) >= tribute->required;
         summon_->setEnabled(ready);
         summon_->setColor(ready ? kSummonReady : kSummonWaiting);
     }
@@ -133,9 +134,10 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const double margin = 12;
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-    if (tribute_) {
-        const BoardInteraction& input = *controller_.interaction();
-        const bool ready = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
+    const auto* tribute =
+        controller_.interaction() ? controller_.interaction()->activeMode<input_mode::TributeSelection>() : nullptr;
+    if (tribute_ && tribute && tribute->card) {
+        const bool ready = static_cast<int>(tribute->picks.size()) >= tribute->required;
         const QRectF header(inner.left(), inner.top(), inner.width(), 56);
         painter.setPen(theme::argb(theme::colors::tributeOutline));
         painter.setBrush(theme::withAlpha(theme::argb(theme::colors::tributeFill), 0.6));
@@ -145,8 +147,8 @@ void ScenarioActionPanel::paintEvent(QPaintEvent*) {
         painter.drawText(header.adjusted(0, 4, 0, -28), Qt::AlignCenter, QStringLiteral("TRIBUTE SUMMON"));
         painter.setPen(Qt::white);
         painter.drawText(header.adjusted(4, 28, -4, -4), Qt::AlignCenter,
-                         painter.fontMetrics().elidedText(QString::fromStdString(input.tributeCard()->name),
-                                                          Qt::ElideRight, int(header.width() - 8)));
+                         painter.fontMetrics().elidedText(QString::fromStdString(tribute->card->name), Qt::ElideRight,
+                                                          int(header.width() - 8)));
         const QRectF counter(inner.left(), header.bottom() + 16, inner.width(), 90);
         painter.setPen(QPen(theme::argb(ready ? theme::colors::tributeReady : theme::colors::tributeWaiting), 3));
         painter.setBrush(ready ? theme::withAlpha(theme::argb(theme::colors::tributeReadyFill), 0.5)

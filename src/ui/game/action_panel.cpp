@@ -70,9 +70,9 @@ void ActionPanel::refresh() {
     const MatchView view(controller_);
     if (!view.hasMatch())
         return;
-    const BoardInteraction& input = view.input();
-    const bool myTurn = view.currentSeat() == input.humanPlayer();
-    tribute_ = input.tributeCard() != nullptr;
+    const bool myTurn = view.currentSeat() == view.personsSeat();
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.inputMode());
+    tribute_ = tribute && tribute->card;
     const bool narrow = isNarrow();
     // A summoned unit waiting for its cell holds the turn: the button says so and waits.
     const bool placing = controller_.placementHoldsTheTurn();
@@ -97,7 +97,7 @@ void ActionPanel::refresh() {
     cancelTribute_->setVisible(tribute_);
     summon_->setVisible(tribute_);
     if (tribute_) {
-        const bool enough = static_cast<int>(input.selectedTributeUnits().size()) >= input.requiredTributeCount();
+        const bool enough = static_cast<int>(tribute->picks.size()) >= tribute->required;
         summon_->setEnabled(enough);
         summon_->setColor(enough ? theme::colors::endTurnButton : theme::colors::heldButton);
     }
@@ -107,7 +107,7 @@ void ActionPanel::refresh() {
     if (tribute_)
         vision_->hide();
     log_->setVisible(!tribute_);
-    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::playerVsAi, input.humanPlayer(), isShort()),
+    status_->setStatus(makeGameStatusTexts(view, GameStatusMode::playerVsAi, view.personsSeat(), isShort()),
                        clampSize(width() / 200.0, 0.5, 1.0));
     place();
     update();
@@ -212,13 +212,13 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     if (!view.hasMatch())
         return;
-    const BoardInteraction& input = view.input();
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 4, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
     // A paint can come between the end of a tribute or a unit's battle turn and the refresh that follows it.
-    if (tribute_ && input.tributeCard()) {
-        paintTribute(painter, input);
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.inputMode());
+    if (tribute_ && tribute && tribute->card) {
+        paintTribute(painter, *tribute);
         return;
     }
     painter.setPen(Qt::NoPen);
@@ -247,13 +247,13 @@ void ActionPanel::paintEvent(QPaintEvent*) {
     }
 }
 
-void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input) {
+void ActionPanel::paintTribute(QPainter& painter, const input_mode::TributeSelection& tribute) {
     const double s = clampSize(width() / 200.0, 0.5, 1.0);
     const double v = clampSize(height() / 600.0, 0.5, 1.0);
     const double margin = clampSize(12 * s, 6, 12);
     const QRectF inner = QRectF(rect()).adjusted(margin, margin, -margin, -margin);
-    const int chosen = static_cast<int>(input.selectedTributeUnits().size());
-    const int required = input.requiredTributeCount();
+    const int chosen = static_cast<int>(tribute.picks.size());
+    const int required = tribute.required;
     const bool enough = chosen >= required;
     const auto elided = [&](const QString& text, double width) {
         return painter.fontMetrics().elidedText(text, Qt::ElideRight, static_cast<int>(width));
@@ -283,7 +283,7 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
     painter.setPen(Qt::white);
     painter.setFont(theme::plainFont(clampSize(13 * s, 9, 13), true));
     const QRectF name = title.adjusted(6, 30, -6, -4);
-    painter.drawText(name, Qt::AlignCenter, elided(QString::fromStdString(input.tributeCard()->name), name.width()));
+    painter.drawText(name, Qt::AlignCenter, elided(QString::fromStdString(tribute.card->name), name.width()));
 
     // Counter.
     const QRectF counter(inner.left(), title.bottom() + clampSize(16 * v, 4, 16), inner.width(),
@@ -303,9 +303,8 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
                      QStringLiteral("units selected"));
 
     // Instruction box: an info icon and the words, and the cost as the card states it.
-    const QString cost = input.tributeCard()->castCost
-                             ? QString::fromStdString(input.tributeCard()->castCost->displayString())
-                             : QString();
+    const QString cost =
+        tribute.card->castCost ? QString::fromStdString(tribute.card->castCost->displayString()) : QString();
     const QFont words = theme::plainFont(theme::type::caption);
     const double textLeft = inner.left() + 8 + 16 + 6;
     const QRectF wordsBox(textLeft, counter.bottom() + 12 + 6, inner.right() - 8 - textLeft, 200);
@@ -342,7 +341,7 @@ void ActionPanel::paintTribute(QPainter& painter, const BoardInteraction& input)
         painter.drawText(QRectF(inner.left(), y, inner.width(), 16), Qt::AlignLeft | Qt::AlignVCenter,
                          QStringLiteral("Selected for Sacrifice:"));
         y += 20;
-        for (const auto& unit : input.selectedTributeUnits()) {
+        for (const auto& unit : tribute.picks) {
             if (y + 22 > rowsEnd)
                 break;
             const QRectF row(inner.left(), y, inner.width(), 22);

@@ -8,7 +8,9 @@ class QPainter;
 
 namespace quorvane {
 
-class BoardInteraction;
+namespace input_mode {
+struct TributeSelection;
+}  // namespace input_mode
 class DebugSectionWidget;
 class GameActionButton;
 class GameStatusPanel;
@@ -50,7 +52,7 @@ private:
     void makeStateBlocks();
     bool showsActingUnit() const;
     void placeTributeButtons(double margin, double inner);
-    void paintTribute(QPainter& painter, const BoardInteraction& input);
+    void paintTribute(QPainter& painter, const input_mode::TributeSelection& tribute);
     GameActionButton* add(const QString& label, char16_t icon, quint32 color, std::function<void()> press);
 
     UnifiedGameController& controller_;

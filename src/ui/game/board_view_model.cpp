@@ -67,7 +67,6 @@ std::optional<bool> footprintPreview(const std::vector<Position>& anchors, Posit
 // What one build of the board needs to know, each list asked of the rules once.
 struct BoardInputs {
     const MatchView& view;
-    const BoardInteraction& input;
     GamePhase phase;
     Player currentSeat;
     bool hideSetupBanner = false;
@@ -85,14 +84,13 @@ struct BoardInputs {
 
     BoardInputs(const MatchView& owner, bool hideSetup)
         : view(owner),
-          input(owner.input()),
           phase(owner.phase()),
           currentSeat(owner.currentSeat()),
           hideSetupBanner(hideSetup),
-          selected(owner.input().selectedUnit()) {
-        if (selected && input.showMoves())
+          selected(owner.selectedUnit()) {
+        if (selected && view.selection().showMoves)
             moveCells = owner.moveCells(selected);
-        if (selected && input.showAttacks()) {
+        if (selected && view.selection().showAttacks) {
             attackTargets = owner.attackTargetsOf(selected);
             upgradeCells = owner.attackableUpgradeCells(selected);
             attackerManifests = selected->card->effectiveBasicAttackManifests();
@@ -107,13 +105,13 @@ struct BoardInputs {
                     cardSize(current.castleCard ? current.castleCard.get() : builtinCastleCardFor(currentSeat).get());
         }
         deploying = phase == GamePhase::mainPhase && owner.isWaitingForPlacement();
-        deploySize = cardSize(input.placementCard().get());
-        const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
-        if (aim && aim->unit && !aim->unitTargeting && input.hoveredPosition() &&
-            listHasCell(aim->cells, *input.hoveredPosition())) {
+        deploySize = cardSize(view.pendingPlacement() ? view.pendingPlacement()->card.get() : nullptr);
+        const auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&view.inputMode());
+        if (aim && aim->unit && !aim->unitTargeting && view.selection().hoveredPosition &&
+            listHasCell(aim->cells, *view.selection().hoveredPosition)) {
             const std::optional<BattleAbility> ability = owner.battleAbilityOf(aim->unit);
             if (ability && ability->effectType() == "line_aoe_damage")
-                linePreview = owner.abilityLineCells(*aim->unit, *ability, *input.hoveredPosition());
+                linePreview = owner.abilityLineCells(*aim->unit, *ability, *view.selection().hoveredPosition);
         }
     }
 
@@ -123,9 +121,9 @@ struct BoardInputs {
 
     // The chosen attack kind's range reaches the cell (none chosen: always).
     bool chosenKindReaches(Position cell) const {
-        if (!input.selectedManifest())
+        if (!view.selection().selectedManifest)
             return true;
-        const std::int64_t range = selected->getAttackRangeForManifest(*input.selectedManifest());
+        const std::int64_t range = selected->getAttackRangeForManifest(*view.selection().selectedManifest);
         int nearest = cell.attackDistanceTo(selected->position);
         for (const Position& covered : selected->getOccupiedPositions())
             nearest = std::min(nearest, cell.attackDistanceTo(covered));
@@ -146,21 +144,20 @@ struct BoardInputs {
     }
 
     bool hoverPreview(Position cell) const {
-        if (!input.hoveredPosition())
+        if (!view.selection().hoveredPosition)
             return false;
-        const Position hovered = *input.hoveredPosition();
+        const Position hovered = *view.selection().hoveredPosition;
         if (phase == GamePhase::setup)
             return !setupCells.empty() && footprintPreview(setupCells, hovered, cell, setupSize).value_or(false);
-        if (input.placementCard()) {
-            if (const std::optional<bool> inside =
-                    footprintPreview(input.validPlacementPositions(), hovered, cell, deploySize))
+        if (const std::optional<PendingUnitPlacement>& placing = view.pendingPlacement(); placing && placing->card) {
+            if (const std::optional<bool> inside = footprintPreview(placing->cells, hovered, cell, deploySize))
                 return *inside;
             if (deploySize.width == 1 && deploySize.height == 1)
                 return false;
         }
         if (!linePreview.empty() && listHasCell(linePreview, cell))
             return true;
-        if (selected && input.showMoves()) {
+        if (selected && view.selection().showMoves) {
             const Size2 size{static_cast<int>(selected->width), static_cast<int>(selected->height)};
             return footprintPreview(moveCells, hovered, cell, size).value_or(false);
         }
@@ -206,11 +203,11 @@ UnitLook lookOf(const BoardInputs& in, const UnitOnBoard& unit) {
 
 // Whether the human player's unit still has something to do this phase.
 bool hasReadyAction(const BoardInputs& in, const UnitOnBoard& unit) {
-    if (unit.owner != in.input.humanPlayer())
+    if (unit.owner != in.view.personsSeat())
         return false;
     if (in.phase == GamePhase::battlePhase)
         return unit.canDeclareAttacks() && !unit.hasAttacked && !unit.isTapped;
-    if (in.phase != GamePhase::mainPhase || in.currentSeat != in.input.humanPlayer())
+    if (in.phase != GamePhase::mainPhase || in.currentSeat != in.view.personsSeat())
         return false;
     const auto abilities = ActivatedAbilitySystem::getActivatedAbilities(unit);
     for (std::size_t index = 0; index < abilities.size(); ++index)
@@ -241,28 +238,34 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
     cell.bush = shown && tile && tile->providesConcealment();
 
     // The highlight, by its fixed order.
-    const BoardInteraction& input = in.input;
+    const MatchView& view = in.view;
     const bool selectionCovers = in.selected && in.selected->occupiesPosition(at);
-    const bool attackTarget = in.selected && input.showAttacks() && in.isAttackTarget(at);
-    const bool attackableUpgrade = in.selected && input.showAttacks() && !attackTarget && in.isAttackableUpgrade(at);
-    const std::vector<BoardUnit>& spellTargets = input.validSpellTargets();
-    const bool spellUnitTarget = std::any_of(spellTargets.begin(), spellTargets.end(),
-                                             [&](const BoardUnit& target) { return target->position == at; });
-    const bool spellCellTarget = (input.spellTileTargetingCard() && input.isValidSpellPlacementPosition(at)) ||
-                                 (input.trapPlacementCard() && input.isValidTrapPosition(at));
-    const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>();
+    const bool attackTarget = in.selected && view.selection().showAttacks && in.isAttackTarget(at);
+    const bool attackableUpgrade =
+        in.selected && view.selection().showAttacks && !attackTarget && in.isAttackableUpgrade(at);
+    const auto* spell = std::get_if<input_mode::UnitTargeting>(&view.inputMode());
+    const bool spellUnitTarget = spell && std::any_of(spell->candidates.begin(), spell->candidates.end(),
+                                                      [&](const BoardUnit& target) { return target->position == at; });
+    const auto* spellCell = std::get_if<input_mode::CellTargeting>(&view.inputMode());
+    const auto* trap = std::get_if<input_mode::TrapPlacement>(&view.inputMode());
+    const bool spellCellTarget =
+        (spellCell && spellCell->card && spellCell->allows(at)) || (trap && trap->card && trap->allows(at));
+    const auto* aim = std::get_if<input_mode::BattleAbilityTargeting>(&view.inputMode());
     const bool aiming = aim && aim->unit;
-    const bool abilityCellTarget = aiming && !aim->unitTargeting && input.isValidBattleAbilityPosition(at);
-    const bool abilityUnitTarget = aiming && aim->unitTargeting && shown && input.isValidBattleAbilityTarget(shown);
-    const bool abilityPlacement =
-        input.activatedAbilityPlacementUnit() && input.isValidActivatedAbilityPlacementPosition(at);
-    const bool tributing = input.tributeCard() && shown;
-    const bool swapping = input.swapTargetingCard() && shown;
+    const bool abilityCellTarget = aiming && !aim->unitTargeting && aim->allows(at);
+    const bool abilityUnitTarget = aiming && aim->unitTargeting && shown && aim->allows(shown);
+    const auto* placing = std::get_if<input_mode::AbilityPlacementTargeting>(&view.inputMode());
+    const bool abilityPlacement = placing && placing->unit && placing->allows(at);
+    const auto* tribute = std::get_if<input_mode::TributeSelection>(&view.inputMode());
+    const auto* swap = std::get_if<input_mode::SwapTargeting>(&view.inputMode());
+    const bool tributing = tribute && tribute->card && shown;
+    const bool swapping = swap && swap->card && shown;
     const bool setupTarget = in.phase == GamePhase::setup && !in.hideSetupBanner && !in.setupCells.empty() &&
                              candidateCovers(in.setupCells, at, in.setupSize);
-    const bool deployTarget = in.deploying && candidateCovers(input.validPlacementPositions(), at, in.deploySize);
+    const bool deployTarget =
+        in.deploying && view.pendingPlacement() && candidateCovers(view.pendingPlacement()->cells, at, in.deploySize);
     const bool moveTarget = [&] {
-        if (!in.selected || !input.showMoves())
+        if (!in.selected || !view.selection().showMoves)
             return false;
         const Size2 size{static_cast<int>(in.selected->width), static_cast<int>(in.selected->height)};
         if (size.width == 1 && size.height == 1)
@@ -280,13 +283,13 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
         cell.highlight = CellHighlight::effectTarget;
     else if (abilityPlacement)
         cell.highlight = CellHighlight::abilityPlacement;
-    else if (tributing && input.isTributeSelected(shown))
+    else if (tributing && tribute->picked(shown))
         cell.highlight = CellHighlight::tributeChosen;
-    else if (tributing && input.isValidTributeTarget(shown))
+    else if (tributing && tribute->allows(shown))
         cell.highlight = CellHighlight::tributeCandidate;
-    else if (swapping && input.isSwapSelected(shown))
+    else if (swapping && swap->picked(shown))
         cell.highlight = CellHighlight::swapChosen;
-    else if (swapping && input.isValidSwapTarget(shown))
+    else if (swapping && swap->allows(shown))
         cell.highlight = CellHighlight::swapCandidate;
     else if (moveTarget)
         cell.highlight = CellHighlight::moveTarget;
@@ -300,16 +303,16 @@ void fillCell(const BoardInputs& in, BoardCellModel& cell, bool moon) {
         const MatchView::KnownUnit lastSeen = remembered ? in.view.lastSeen(*shown) : nullptr;
         UnitLook look = lookOf(in, lastSeen ? *lastSeen : *shown);
         look.remembered = remembered;
-        const bool own = shown->owner == input.humanPlayer();
+        const bool own = shown->owner == view.personsSeat();
         look.isActiveUnit =
             own && in.view.currentBattleUnit() && in.view.currentBattleUnit()->instanceId == shown->instanceId;
         look.hasReadyAction = !remembered && !look.isActiveUnit && hasReadyAction(in, *shown);
         look.isEffectTarget = spellUnitTarget || (abilityCellTarget && cell.hoverPreview);
         look.isAttackTarget = attackTarget;
-        look.isTributeTarget = tributing && input.isValidTributeTarget(shown);
-        look.isTributeSelected = tributing && input.isTributeSelected(shown);
-        look.isSwapTarget = swapping && input.isValidSwapTarget(shown);
-        look.isSwapSelected = swapping && input.isSwapSelected(shown);
+        look.isTributeTarget = tributing && tribute->allows(shown);
+        look.isTributeSelected = tributing && tribute->picked(shown);
+        look.isSwapTarget = swapping && swap->allows(shown);
+        look.isSwapSelected = swapping && swap->picked(shown);
         cell.activeBorder = look.isActiveUnit;
         cell.unit = std::move(look);
     }

@@ -62,7 +62,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
     using Kind = GamePrompt::Kind;
     using Shape = GamePrompt::Shape;
 
-    if (view.phase() == GamePhase::setup && !hideSetupBanner && !input.isSpectatorMode()) {
+    if (view.phase() == GamePhase::setup && !hideSetupBanner && !input.selection().isSpectatorMode) {
         // Waiting while the other side places its pieces.
         const bool waiting = view.currentSeat() != human;
         if (waiting)
@@ -75,7 +75,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
             add(Kind::setup, Shape::centred, promptPalettes::amber, glyphs::castle, QStringLiteral("Place Your CASTLE"),
                 QStringLiteral("Click a tile in your back row"));
     }
-    if (view.phase() == GamePhase::mulligan && !input.isSpectatorMode()) {
+    if (view.phase() == GamePhase::mulligan && !input.selection().isSpectatorMode) {
         const PlayerState& own = c.localPlayerState();
         const bool waiting = c.config().isNetworked() && own.mulliganUsed;
         GamePrompt& mulligan =

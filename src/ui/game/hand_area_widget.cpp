@@ -320,7 +320,8 @@ void HandAreaWidget::mouseDoubleClickEvent(QMouseEvent* event) {
     if (!index)
         return;
     // A second press seen as a click of its own put the card back: it is selected again, once.
-    if (view.input().selectedCardIndex() != index && !view.input().discardCostCard())
+    if (view.selection().selectedCardIndex != index &&
+        !std::get_if<input_mode::DiscardCostSelection>(&view.inputMode()))
         tapCard(*index);
     openCardDetail(*index);
 }
@@ -386,9 +387,9 @@ void HandAreaWidget::tapCard(int index) {
         Log::line("HandArea", "Blocked card tap - pending unit placement");
         return;
     }
-    if (input.discardCostCard()) {
-        input.toggleDiscardSelection(index);
-        if (static_cast<int>(input.selectedDiscardIndices().size()) >= input.requiredDiscardCount())
+    if (const auto* discard = input.activeMode<input_mode::DiscardCostSelection>()) {
+        input.togglePick(index);
+        if (static_cast<int>(discard->picks.size()) >= discard->required)
             controller_.personInput().confirmDiscardCostAndCast();
         return;
     }
@@ -397,7 +398,7 @@ void HandAreaWidget::tapCard(int index) {
         hintBounce_.stop();
         update();
     }
-    const bool wasSelected = input.selectedCardIndex() == index;
+    const bool wasSelected = input.selection().selectedCardIndex == index;
     Log::line("HandArea", "Card tapped at index " + std::to_string(index) + ", isMyTurn=" +
                               (model_.myTurn ? "true" : "false") + ", isSelected=" + (wasSelected ? "true" : "false"));
     if (wasSelected) {

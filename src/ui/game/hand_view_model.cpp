@@ -9,7 +9,6 @@ HandViewModel makeHandViewModel(const MatchView& view) {
     HandViewModel model;
     if (!view.hasMatch())
         return model;
-    const BoardInteraction& input = view.input();
     model.viewed = view.viewedSeat();
     model.myTurn = view.currentSeat() == model.viewed;
     model.mainPhase = view.phase() == GamePhase::mainPhase;
@@ -27,16 +26,17 @@ HandViewModel makeHandViewModel(const MatchView& view) {
         HandCardModel entry;
         entry.card = card;
         entry.cost = view.costOf(*card);
-        entry.selected = input.selectedCardIndex() == at;
+        entry.selected = view.selection().selectedCardIndex == at;
         entry.affordable = flow >= entry.cost;
         entry.possessedEquipped = view.isEquipped(*card);
         entry.possessedLoose =
             card->isItem() && card->itemConfig && card->itemConfig->possessed && !entry.possessedEquipped;
         entry.playable = view.canPlay(*card);
-        const bool choosing = input.discardCostCard() != nullptr;
-        entry.beingCast = choosing && input.discardCostCardIndex() == at;
+        const auto* discard = std::get_if<input_mode::DiscardCostSelection>(&view.inputMode());
+        const bool choosing = discard && discard->card;
+        entry.beingCast = choosing && discard->castCardIndex == at;
         entry.discardCandidate = choosing && !entry.beingCast;
-        entry.discardChosen = input.isDiscardSelected(at);
+        entry.discardChosen = discard && discard->picked(at);
         entry.storyGlow = model.storyMatch && entry.playable;
         if (!firstAffordable && entry.affordable)
             firstAffordable = at;

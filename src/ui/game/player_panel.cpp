@@ -98,14 +98,16 @@ void PlayerPanel::refresh() {
     const MatchView view(controller_);
     if (view.isDisposed() || !view.hasMatch())
         return;
-    const BoardInteraction& input = view.input();
     // Who looks: in a spectated match the seat of the vision mode (nobody under show-all).
-    const bool everyoneSees = input.isSpectatorMode() && input.visionMode() == SpectatorVisionMode::showAll;
-    Player viewer = input.humanPlayer();
-    if (input.isSpectatorMode())
-        viewer = input.visionMode() == SpectatorVisionMode::player2Vision ? Player::player2 : Player::player1;
-    const bool singleTargeting = input.lumenarSocketTargetingCard() != nullptr;
-    const bool dualTargeting = input.dualLumenarSocketTargetingCard() != nullptr;
+    const bool everyoneSees =
+        view.selection().isSpectatorMode && view.selection().visionMode == SpectatorVisionMode::showAll;
+    Player viewer = view.personsSeat();
+    if (view.selection().isSpectatorMode)
+        viewer = view.selection().visionMode == SpectatorVisionMode::player2Vision ? Player::player2 : Player::player1;
+    const auto* single = std::get_if<input_mode::SocketTargeting>(&view.inputMode());
+    const auto* dual = std::get_if<input_mode::DualSocketTargeting>(&view.inputMode());
+    const bool singleTargeting = single && single->card;
+    const bool dualTargeting = dual && dual->card;
     for (const Player seat : {Player::player1, Player::player2}) {
         const bool isPlayer2 = seat == Player::player2;
         const bool isOpponent = !everyoneSees && viewer != seat;
@@ -147,15 +149,15 @@ void PlayerPanel::refresh() {
         };
         zone.isSocketTargeting = singleTargeting;
         if (singleTargeting) {
-            zone.validSocketTargets = slotsOf(input.validLumenarSocketTargets(), seat);
+            zone.validSocketTargets = slotsOf(single->candidates, seat);
             zone.onTargetTap = [this, seat](int slot) {
                 controller_.personInput().confirmLumenarSocketTarget(seat, slot);
             };
         }
         zone.isDualSocketTargeting = dualTargeting;
         if (dualTargeting) {
-            zone.validDualSocketTargets = slotsOf(input.validDualSocketTargets(), seat);
-            zone.selectedDualSocketTargets = slotsOf(input.selectedDualSocketTargets(), seat);
+            zone.validDualSocketTargets = slotsOf(dual->candidates, seat);
+            zone.selectedDualSocketTargets = slotsOf(dual->picks, seat);
             zone.onDualTargetTap = [this, seat](int slot) {
                 controller_.personInput().handleDualLumenarSocketSelection(seat, slot);
             };

@@ -133,7 +133,7 @@ PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size
         row.notes.push_back({.text = menuText(*check.reason), .color = theme::colors::popupRefusalText, .size = 10});
     std::function<void()> press;
     if (ability.costType() == AbilityCostType::discardCard)
-        press = [&c] { c.interaction()->showUnitAbilitiesMenu(); };
+        press = [&c] { c.interaction()->setMenuOpen(UnitMenu::abilities, true); };
     else
         press = thenClose([&c, unit, index] { c.onUseUnitAbility(unit, static_cast<std::int64_t>(index)); }, actions);
     PopupButton use = compactButton(QStringLiteral("USE"), icon::flash,
@@ -159,8 +159,9 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
     const std::vector<MatchView::CardRef>& hand = view.handOf(view.currentSeat());
     // The chosen card's index, or -1.
     const int held = static_cast<int>(hand.size());
-    const int chosen =
-        input.abilityDiscardCardIndex().value_or(-1) < held ? input.abilityDiscardCardIndex().value_or(-1) : -1;
+    const int chosen = input.selection().abilityDiscardCardIndex.value_or(-1) < held
+                           ? input.selection().abilityDiscardCardIndex.value_or(-1)
+                           : -1;
     model.kind = SelectionPopupModel::Kind::discardCard;
     model.title = QStringLiteral("Select Card to Discard");
     model.accent = theme::colors::popupDiscardAccent;
@@ -187,7 +188,7 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
                                         thenClose(
                                             [&c, unit, abilityIndex, discard] {
                                                 c.onUseUnitAbility(unit, abilityIndex, discard);
-                                                c.interaction()->hideUnitAbilitiesMenu();
+                                                c.interaction()->setMenuOpen(UnitMenu::abilities, false);
                                             },
                                             actions));
     confirm.enabled = discard != nullptr;
@@ -195,7 +196,7 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
     PopupButton cancel = compactButton(QStringLiteral("CANCEL"), icon::close, kGrey,
                                        thenClose(
                                            [&input] {
-                                               input.hideUnitAbilitiesMenu();
+                                               input.setMenuOpen(UnitMenu::abilities, false);
                                                input.clearSelection();
                                            },
                                            actions));
@@ -238,7 +239,7 @@ PopupButton closeButton(UnifiedGameController& c, const SelectionPopupActions& a
 void mainPhaseUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit,
                         const SelectionPopupActions& actions) {
     const std::vector<ActivatedAbility> abilities = ActivatedAbilitySystem::getActivatedAbilities(*unit);
-    if (c.interaction()->isUnitAbilitiesMenuOpen() && !abilities.empty()) {
+    if (c.interaction()->selection().isUnitAbilitiesMenuOpen && !abilities.empty()) {
         discardCardMenu(model, c, unit, abilities, actions);
         return;
     }
@@ -294,7 +295,7 @@ void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const Popup
         use.press = thenClose(
             [&c, &input, unit, slot = slot] {
                 c.onUseItem(unit, slot);
-                input.hideItemsMenu();
+                input.setMenuOpen(UnitMenu::items, false);
             },
             actions);
         model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(use)});
@@ -302,7 +303,7 @@ void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const Popup
     model.blocks.emplace_back(std::vector<PopupRowItem>{compactButton(QStringLiteral("CANCEL"), icon::close, kGrey,
                                                                       thenClose(
                                                                           [&input] {
-                                                                              input.hideItemsMenu();
+                                                                              input.setMenuOpen(UnitMenu::items, false);
                                                                               input.clearSelection();
                                                                           },
                                                                           actions))});
@@ -345,8 +346,9 @@ void attackKindsMenu(SelectionPopupModel& model, UnifiedGameController& c, const
         for (PopupRowItem& kind : kinds)
             model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(kind)});
     }
-    model.blocks.emplace_back(std::vector<PopupRowItem>{compactButton(
-        QStringLiteral("CANCEL"), icon::close, kGrey, [&c] { c.interaction()->cancelAttackTypeSelection(); })});
+    model.blocks.emplace_back(
+        std::vector<PopupRowItem>{compactButton(QStringLiteral("CANCEL"), icon::close, kGrey,
+                                                [&c] { c.interaction()->setMenuOpen(UnitMenu::attackType, false); })});
 }
 
 void flowChooser(SelectionPopupModel& model, UnifiedGameController& c, const PopupUnit& unit) {

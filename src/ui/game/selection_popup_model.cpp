@@ -138,15 +138,15 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     const bool canAttack = !unit->hasAttacked && !spentOnItem && unit->canDeclareAttacks() && !targets.empty();
     const bool severalKinds = hasMultipleAttackOptions(*unit);
 
-    if (input.isChoosingAbilityCost()) {
+    if (input.activeMode<input_mode::AbilityCostChoice>()) {
         popup_menus::flowChooser(model, c, unit);
         return;
     }
-    if (input.isAttackTypeMenuOpen() && severalKinds) {
+    if (input.selection().isAttackTypeMenuOpen && severalKinds) {
         popup_menus::attackKindsMenu(model, c, unit, targets);
         return;
     }
-    if (input.isItemsMenuOpen() && popup_menus::hasItemForBattle(*unit)) {
+    if (input.selection().isItemsMenuOpen && popup_menus::hasItemForBattle(*unit)) {
         popup_menus::itemsMenu(model, c, unit, actions);
         return;
     }
@@ -158,19 +158,19 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
     move.label = QStringLiteral("MOVE");
     move.icon = popupIcon::walk;
     move.enabled = canMove;
-    move.active = input.showMoves();
-    move.color = input.showMoves() ? theme::colors::popupMoveOn : theme::colors::popupMoveOff;
+    move.active = input.selection().showMoves;
+    move.color = input.selection().showMoves ? theme::colors::popupMoveOn : theme::colors::popupMoveOff;
     move.reason = QStringLiteral("Already moved");
     move.press = thenClose([&input] { input.toggleMoves(); }, actions);
 
     PopupButton attack;
     attack.icon = popupIcon::crosshair;
-    attack.active = input.showAttacks();
-    attack.color = input.showAttacks() ? theme::colors::popupAttackOn : theme::colors::popupAttackOff;
+    attack.active = input.selection().showAttacks;
+    attack.color = input.selection().showAttacks ? theme::colors::popupAttackOn : theme::colors::popupAttackOff;
     attack.enabled = canAttack;
     if (severalKinds) {
         attack.label = QStringLiteral("ATTACK...");
-        attack.press = [&input] { input.showAttackTypeSelection(); };
+        attack.press = [&input] { input.setMenuOpen(UnitMenu::attackType, true); };
     } else {
         attack.label = QStringLiteral("ATTACK");
         if (canAttack) {
@@ -202,7 +202,7 @@ void battlePopup(SelectionPopupModel& model, UnifiedGameController& c, const Pop
         items.label = QStringLiteral("ITEMS");
         items.icon = popupIcon::box;
         items.color = theme::colors::popupItemAccent;
-        items.press = [&input] { input.showItemsMenu(); };
+        items.press = [&input] { input.setMenuOpen(UnitMenu::items, true); };
         second.emplace_back(std::move(items));
     }
     PopupButton wait;
@@ -305,7 +305,7 @@ void cardPopup(SelectionPopupModel& model, UnifiedGameController& c, const Selec
 
 void socketedPopup(SelectionPopupModel& model, UnifiedGameController& c, const SelectionPopupActions& actions) {
     const MatchView view(c);
-    const int slot = *c.interaction()->selectedSocketIndex();
+    const int slot = *c.interaction()->selection().selectedSocketIndex;
     const PlayerState owner = view.seatAsSeen(view.personsSeat());
     if (slot < 0 || slot >= static_cast<int>(owner.sockets.size()) || !owner.sockets[static_cast<std::size_t>(slot)])
         return;
@@ -401,13 +401,13 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
     if (!view.hasMatch())
         return model;
     BoardInteraction& input = *c.interaction();
-    if (input.isSpectatorMode())
+    if (input.selection().isSpectatorMode)
         return model;
-    if (input.battleAbilityUnit() && !input.isChoosingAbilityCost())
+    if (const auto* aim = input.activeMode<input_mode::BattleAbilityTargeting>(); aim && aim->unit)
         return model;
     const bool humansTurn = view.currentSeat() == input.humanPlayer();
     if (const PopupUnit unit = input.selectedUnit()) {
-        if (input.selectedIsEnemy()) {
+        if (input.selection().selectedIsEnemy) {
             enemyPopup(model, c, unit, actions);
             return model;
         }
@@ -443,7 +443,7 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             cardPopup(model, c, actions);
         return model;
     }
-    if (input.selectedSocketIndex() && humansTurn)
+    if (input.selection().selectedSocketIndex && humansTurn)
         socketedPopup(model, c, actions);
     return model;
 }

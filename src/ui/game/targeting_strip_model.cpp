@@ -49,42 +49,42 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
         strip.subtitle = aim->card->isItem() ? QStringLiteral("Click one of your highlighted units to equip it")
                                              : QStringLiteral("Click a highlighted unit");
         strip.count = aim->candidates.size();
-        cancel = [&input] { input.cancelSpellTargeting(); };
+        cancel = [&input] { input.cancel<input_mode::UnitTargeting>(); };
     } else if (const auto* cells = input.activeMode<input_mode::CellTargeting>()) {
         strip.kind = Kind::cellTargeting;
         strip.icon = stripGlyphs::crosshair;
         label("TARGETING: ", cells->card->name);
         strip.subtitle = QStringLiteral("Click a highlighted tile");
         strip.count = cells->candidates.size();
-        cancel = [&input] { input.cancelSpellTileTargeting(); };
+        cancel = [&input] { input.cancel<input_mode::CellTargeting>(); };
     } else if (const auto* trap = input.activeMode<input_mode::TrapPlacement>()) {
         strip.kind = Kind::cellTargeting;
         strip.icon = stripGlyphs::crosshair;
         label("SET TRAP: ", trap->card->name);
         strip.subtitle = QStringLiteral("Click a highlighted tile to set the trap face down");
         strip.count = trap->candidates.size();
-        cancel = [&input] { input.cancelTrapPlacement(); };
+        cancel = [&input] { input.cancel<input_mode::TrapPlacement>(); };
     } else if (const auto* swap = input.activeMode<input_mode::SwapTargeting>()) {
         strip.kind = Kind::swapTargeting;
         strip.icon = stripGlyphs::swap;
         label("SWAP: ", swap->card->name);
         strip.subtitle = QStringLiteral("Click two highlighted units to swap") + chosenOf(swap->picks.size(), 2);
         strip.count = swap->candidates.size();
-        cancel = [&input] { input.cancelSwapTargeting(); };
+        cancel = [&input] { input.cancel<input_mode::SwapTargeting>(); };
     } else if (const auto* socket = input.activeMode<input_mode::SocketTargeting>()) {
         strip.kind = Kind::socketTargeting;
         strip.icon = stripGlyphs::crosshair;
         label("TARGETING: ", socket->card->name);
         strip.subtitle = QStringLiteral("Click a highlighted socket slot");
         strip.count = socket->candidates.size();
-        cancel = [&input] { input.cancelLumenarSocketTargeting(); };
+        cancel = [&input] { input.cancel<input_mode::SocketTargeting>(); };
     } else if (const auto* dual = input.activeMode<input_mode::DualSocketTargeting>()) {
         strip.kind = Kind::socketTargeting;
         strip.icon = stripGlyphs::crosshair;
         label("TARGETING: ", dual->card->name);
         strip.subtitle = QStringLiteral("Click two highlighted socket slots") + chosenOf(dual->picks.size(), 2);
         strip.count = dual->candidates.size();
-        cancel = [&input] { input.cancelDualLumenarSocketTargeting(); };
+        cancel = [&input] { input.cancel<input_mode::DualSocketTargeting>(); };
     } else if (const auto* tribute = input.activeMode<input_mode::TributeSelection>()) {
         strip.kind = Kind::tributeSelection;
         strip.icon = stripGlyphs::removeCircle;
@@ -101,8 +101,9 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
         strip.subtitle = QStringLiteral("Click ") + ofCount(discard->required, "card", "cards") +
                          QStringLiteral(" in your hand to discard") +
                          chosenOf(discard->picks.size(), discard->required);
-        strip.count = MatchView(c).hasMatch() ? std::max<std::size_t>(input.currentHand().size(), 1) - 1 : 0;
-        cancel = [&input] { input.cancelDiscardCostSelection(); };
+        const MatchView view(c);
+        strip.count = view.hasMatch() ? std::max<std::size_t>(view.handSize(input.humanPlayer()), 1) - 1 : 0;
+        cancel = [&input] { input.cancel<input_mode::DiscardCostSelection>(); };
     } else if (const auto* choice = input.activeMode<input_mode::AbilityCostChoice>()) {
         strip.kind = Kind::abilityCost;
         strip.icon = stripGlyphs::bolt;
@@ -119,14 +120,14 @@ std::optional<GamePrompt> makeTargetingStrip(UnifiedGameController& c, bool comp
         strip.subtitle = ability->unitTargeting ? QStringLiteral("Click a highlighted unit")
                                                 : QStringLiteral("Click a highlighted tile");
         strip.count = ability->unitTargeting ? ability->targets.size() : ability->cells.size();
-        cancel = [&input] { input.cancelBattleAbilityTargeting(); };
+        cancel = [&input] { input.cancel<input_mode::BattleAbilityTargeting>(); };
     } else if (const auto* placement = input.activeMode<input_mode::AbilityPlacementTargeting>()) {
         strip.kind = Kind::abilityPlacement;
         strip.icon = stripGlyphs::mapPin;
         label("ABILITY: ", placement->unit->card->name);
         strip.subtitle = QStringLiteral("Click a highlighted tile to place");
         strip.count = placement->cells.size();
-        cancel = [&input] { input.cancelActivatedAbilityPlacementTargeting(); };
+        cancel = [&input] { input.cancel<input_mode::AbilityPlacementTargeting>(); };
     } else {
         return std::nullopt;
     }

@@ -272,7 +272,7 @@ void UnifiedGameScreenBody::openDiscardDialog() {
 
 void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
     const MatchView view(controller_);
-    const auto card = view.hasMatch() ? view.input().selectedCard() : nullptr;
+    const auto card = view.hasMatch() ? view.selectedCard() : nullptr;
     if (!card)
         return;
     delete socketDialog_.data();
@@ -284,11 +284,11 @@ void UnifiedGameScreenBody::chooseSocketSlot(std::function<void(int)> onSlot) {
 
 void UnifiedGameScreenBody::refreshPopup() {
     const MatchView view(controller_);
-    const BoardInteraction& input = view.input();
-    const bool selected = input.selectedUnit() || input.selectedCard() || input.selectedSocketIndex();
+    const bool selected = view.selectedUnit() || view.selectedCard() || view.selection().selectedSocketIndex;
     // While a hand card's detail is open its popup waits behind it, hidden, and comes back when it closes.
-    const bool show = selected && view.selectedElementRect() && !input.showMoves() && !input.showAttacks() &&
-                      !input.isPlacingUnit() && !showingIntro_ && !hand_->detailDialog();
+    const bool show = selected && view.selectedElementRect() && !view.selection().showMoves &&
+                      !view.selection().showAttacks && !view.pendingPlacement() && !showingIntro_ &&
+                      !hand_->detailDialog();
     SelectionPopupModel model;
     if (show) {
         SelectionPopupActions actions;

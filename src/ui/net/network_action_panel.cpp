@@ -66,7 +66,7 @@ void NetworkActionPanel::refresh() {
 
     endTurn_->setVisible(myTurn && main);
     const bool placingUnit = controller_.pendingPlacementCard() != nullptr;
-    const bool placingAbility = input.activatedAbilityPlacementUnit() != nullptr;
+    const bool placingAbility = input.activeMode<input_mode::AbilityPlacementTargeting>() != nullptr;
     if (placingUnit || placingAbility) {
         endTurn_->setText(placingUnit ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
                                       : (narrow ? QStringLiteral("SELECT") : QStringLiteral("SELECT TILE")));

@@ -144,10 +144,10 @@ TEST_F(AIvsAIScreenTest, TheChosenVisionCarriesIntoTheMatchAndBackAfterNewGame) 
     EXPECT_TRUE(screen.setupView()->visionOption("P2 Vision")->isChecked());
     click(screen.setupView()->startButton());
     ASSERT_TRUE(waitForMatch(screen));
-    EXPECT_EQ(screen.controller()->interaction()->visionMode(), SpectatorVisionMode::player2Vision);
+    EXPECT_EQ(screen.controller()->interaction()->selection().visionMode, SpectatorVisionMode::player2Vision);
     AIControlPanel& panel = *screen.controlPanel();
     click(panel.visionToggle()->button("All"));
-    EXPECT_EQ(screen.controller()->interaction()->visionMode(), SpectatorVisionMode::showAll);
+    EXPECT_EQ(screen.controller()->interaction()->selection().visionMode, SpectatorVisionMode::showAll);
     click(panel.button("New Game"));
     advance(10);
     EXPECT_EQ(screen.view(), AIvsAIUnifiedScreen::View::setup);

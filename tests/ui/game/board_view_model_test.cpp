@@ -86,12 +86,13 @@ TEST_F(BoardViewModelTest, SwapCandidatesAndTheChosenUnitAreMarkedOnTheUnitItsel
     const UnitRef first = place(Player::player1, {13, 3});
     const UnitRef second = place(Player::player1, {13, 5});
     place(Player::player1, {13, 7});
-    match.input().startSwapTargeting(packagedCard("minor_arcana/spell_neutral_planar_swap"), {first, second});
+    match.input().start(
+        input_mode::SwapTargeting{packagedCard("minor_arcana/spell_neutral_planar_swap"), {first, second}, {}});
     BoardViewModel board = look();
     ASSERT_TRUE(board.at({13, 3}).unit && board.at({13, 7}).unit);
     EXPECT_EQ(UnitArtPainter::markOf(*board.at({13, 3}).unit), UnitMark::swapTarget);
     EXPECT_EQ(UnitArtPainter::markOf(*board.at({13, 7}).unit), UnitMark::none);
-    match.input().toggleSwapSelection(first);
+    match.input().togglePick(first);
     board = look();
     EXPECT_EQ(UnitArtPainter::markOf(*board.at({13, 3}).unit), UnitMark::swapSelected);
     EXPECT_EQ(UnitArtPainter::markOf(*board.at({13, 5}).unit), UnitMark::swapTarget);

@@ -114,7 +114,7 @@ protected:
 
 TEST_F(HandDetailTest, ADoubleClickSelectsTheCardOnceAndOpensOneDetail) {
     doubleClickCard(1);
-    EXPECT_EQ(match.input().selectedCardIndex(), 1);
+    EXPECT_EQ(match.input().selection().selectedCardIndex, 1);
     ASSERT_EQ(dialogs().size(), 1);
     EXPECT_EQ(dialogs().front()->options().card, match.state().player1.hand[1]);
     EXPECT_TRUE(body->hand()->glow().isPulsing());
@@ -146,7 +146,7 @@ TEST_F(HandDetailTest, NoDiscardOffTheTurnOrForASpectator) {
     processEvents();
 
     // A spectator watching the computer's seat on its own turn sees no Discard, and the controller refuses.
-    match.input().setIsSpectatorMode(true);
+    match.input().enableSpectatorMode();
     match.state().currentPlayer = Player::player1;
     body->refreshNow();
     body->hand()->openCardDetail(0);

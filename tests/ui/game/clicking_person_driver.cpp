@@ -1,4 +1,5 @@
 #include "clicking_person_driver.h"
+#include "support/active_mode.h"
 
 #include <algorithm>
 
@@ -82,8 +83,8 @@ void ClickingPersonDriver::clickHandCard(int index) {
         return;
     }
     // A click on the selected card puts it back: it is chosen afresh.
-    if (body_.controller().interaction()->selectedCardIndex() == index &&
-        !body_.controller().interaction()->discardCostCard())
+    if (body_.controller().interaction()->selection().selectedCardIndex == index &&
+        !modeOr<input_mode::DiscardCostSelection>(*body_.controller().interaction()).card)
         clickAt(hand, box.center().toPoint());
     clickAt(hand, box.center().toPoint());
 }
@@ -138,8 +139,9 @@ void ClickingPersonDriver::cancel() {
     for (int row = 0; row < 15; ++row)
         for (int col = 0; col < 15; ++col) {
             const Position cell{row, col};
-            if (!c.match().state().getUnitAt(cell) && !input.isValidSpellPlacementPosition(cell) &&
-                !input.isValidActivatedAbilityPlacementPosition(cell) && !input.isValidBattleAbilityPosition(cell))
+            if (!c.match().state().getUnitAt(cell) && !modeOr<input_mode::CellTargeting>(input).allows(cell) &&
+                !modeOr<input_mode::AbilityPlacementTargeting>(input).allows(cell) &&
+                !modeOr<input_mode::BattleAbilityTargeting>(input).allows(cell))
                 return clickCell(cell);
         }
 }
@@ -276,7 +278,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
             if (decision.manifest) {
                 press(QStringLiteral("ATTACK..."));
                 // A sole kind in reach is chosen by itself.
-                if (!body_.controller().interaction()->showAttacks())
+                if (!body_.controller().interaction()->selection().showAttacks)
                     press(QString::fromStdString(getManifestDisplayName(*decision.manifest)).toUpper());
             } else {
                 press(QStringLiteral("ATTACK"));

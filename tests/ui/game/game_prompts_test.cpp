@@ -4,6 +4,7 @@
 
 #include "content/ui_settings.h"
 #include "controller/controller_fixture.h"
+#include "support/active_mode.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/game_board_widget.h"
 #include "ui/game/game_prompt_layout.h"
@@ -79,7 +80,7 @@ TEST_F(GamePromptsTest, BannersLetThePointerThroughToTheBoardExceptOnTheirButton
         card.type = "spell";
         card.stats.reset();
     });
-    match.input().startSpellTargeting(spark, {});
+    match.input().start(input_mode::UnitTargeting{spark, {}});
     match.harness->setPendingPlacementCard(makeUnitCard({}, [](CardModel& card) { card.name = "Scout"; }));
     showBody({1280, 720});
 
@@ -107,7 +108,7 @@ TEST_F(GamePromptsTest, BannersLetThePointerThroughToTheBoardExceptOnTheirButton
     EXPECT_TRUE(strip->contains(QRectF(cancel->geometry()).center()));
     EXPECT_EQ(body->childAt(cancel->geometry().center()), cancel);
     QTest::mouseClick(cancel, Qt::LeftButton, {}, cancel->rect().center());
-    EXPECT_EQ(match.input().spellTargetingCard(), nullptr);
+    EXPECT_EQ(modeOr<input_mode::UnitTargeting>(match.input()).card, nullptr);
 }
 
 TEST_F(GamePromptsTest, ALowWindowStacksTheMulliganButtonsAndNoFlowDisablesTheMulligan) {

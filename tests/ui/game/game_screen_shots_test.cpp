@@ -245,16 +245,16 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
                 card.type = "spell";
                 card.stats.reset();
             });
-            c.interaction()->startSpellTargeting(spell, game.getPlayerUnits(Player::player1));
+            c.interaction()->start(input_mode::UnitTargeting{spell, game.getPlayerUnits(Player::player1)});
             advance(10);
             shoot(screen, QStringLiteral("06_targeting"));
-            c.interaction()->cancelSpellTargeting();
+            c.interaction()->cancel<input_mode::UnitTargeting>();
             auto titan = makeUnitCard({}, [](CardModel& card) { card.name = "Tribute Titan"; });
-            c.interaction()->startTributeSelection(titan, game.getPlayerUnits(Player::player1), 1);
-            c.interaction()->toggleTributeSelection(own);
+            c.interaction()->start(input_mode::TributeSelection{titan, game.getPlayerUnits(Player::player1), {}, 1});
+            c.interaction()->togglePick(own);
             advance(10);
             shoot(screen, QStringLiteral("07_tribute"));
-            c.interaction()->cancelTributeSelection();
+            c.interaction()->cancel<input_mode::TributeSelection>();
             // The acting unit in the upper half: the banner moves to the bottom, clear of it.
             UnitRef enemy = game.player2.champion;
             if (enemy) {
@@ -458,12 +458,12 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         }
         // Targeting a socket: the valid slots of both rows in red.
         auto shatter = socketCard("Shatter", "spell", std::nullopt);
-        c.interaction()->startLumenarSocketTargeting(
-            shatter, {{Player::player2, 0}, {Player::player2, 2}, {Player::player1, 1}});
+        c.interaction()->start(
+            input_mode::SocketTargeting{shatter, {{Player::player2, 0}, {Player::player2, 2}, {Player::player1, 1}}});
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("12_socket_targeting"));
-        c.interaction()->cancelLumenarSocketTargeting();
+        c.interaction()->cancel<input_mode::SocketTargeting>();
         // A card leaving its slot, its severance mid-run.
         game.player1.sockets[1].reset();
         c.notify();

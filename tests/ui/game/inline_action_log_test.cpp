@@ -117,8 +117,8 @@ TEST_F(InlineActionLogTest, AThumbnailShowsArtOrTheInitialAndAClickOpensTheCard)
     log.log(ActionCategory::spell, "Enemy cast Wyvern", {.card = enemyCard, .isPlayer1 = false});
     ASSERT_EQ(view.rows().size(), 1u);
     view.rows().front()->sideThumbnails().front()->click();
-    EXPECT_EQ(match.input().viewingCard(), enemyCard);
-    EXPECT_EQ(match.input().viewingCardLabel(), std::optional<std::string>("Wyvern"));
+    EXPECT_EQ(match.input().selection().viewingCard, enemyCard);
+    EXPECT_EQ(match.input().selection().viewingCardLabel, std::optional<std::string>("Wyvern"));
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "clicking_person_driver.h"
 #include "controller/controller_fixture.h"
 #include "controller/match_view.h"
+#include "support/active_mode.h"
 #include "support/packaged_cards.h"
 #include "support/scripted_person.h"
 #include "support/unit_fixtures.h"
@@ -163,7 +164,7 @@ TEST_F(PersonInputClicksTest, EndTurnWaitsUntilTheSummonedUnitIsPlaced) {
     EXPECT_EQ(c().pendingPlacementCard(), imp);
 
     // Placed, the unit stands on the board and END TURN ends the turn.
-    driver->clickCellAt(c().interaction()->validPlacementPositions().front());
+    driver->clickCellAt(c().interaction()->pendingPlacement().value_or(PendingUnitPlacement{}).cells.front());
     EXPECT_EQ(c().pendingPlacementCard(), nullptr);
     const auto units = c().match().state().getPlayerUnits(c().interaction()->humanPlayer());
     EXPECT_TRUE(std::any_of(units.begin(), units.end(), [&](const UnitRef& unit) { return unit->card == imp; }));
@@ -284,7 +285,7 @@ TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelRe
         press(QStringLiteral("SET TRAP"));
     };
     ASSERT_NO_FATAL_FAILURE(aim());
-    const std::vector<Position> cells = c().interaction()->validTrapPositions();
+    const std::vector<Position> cells = modeOr<input_mode::TrapPlacement>(*c().interaction()).candidates;
     ASSERT_FALSE(cells.empty());
     EXPECT_NE(std::find(cells.begin(), cells.end(), *hidden), cells.end());
     const GamePrompt* shown = strip();
@@ -305,7 +306,7 @@ TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelRe
 
     // A click on a highlighted cell sets the trap there and pays for it.
     ASSERT_NO_FATAL_FAILURE(aim());
-    const Position cell = c().interaction()->validTrapPositions().back();
+    const Position cell = modeOr<input_mode::TrapPlacement>(*c().interaction()).candidates.back();
     driver->clickCellAt(cell);
     EXPECT_TRUE(c().interaction()->isIdle());
     EXPECT_EQ(strip(), nullptr);
@@ -328,8 +329,8 @@ TEST_F(PersonInputClicksTest, TheCardThatSlidesIntoACastCardsPlaceOpensItsPopupA
     const auto imp = packagedCard("minor_arcana/unit_black_009");
     ASSERT_NO_FATAL_FAILURE(startInMainPhase({burst, imp}));
     castHandCard(0);
-    ASSERT_FALSE(c().interaction()->validSpellTargets().empty());
-    driver->clickCellAt(c().interaction()->validSpellTargets().front()->position);
+    ASSERT_FALSE(modeOr<input_mode::UnitTargeting>(*c().interaction()).candidates.empty());
+    driver->clickCellAt(modeOr<input_mode::UnitTargeting>(*c().interaction()).candidates.front()->position);
     ASSERT_TRUE(waitFor([&] { return me().hand.size() == 1 && !c().isAnyAnimationActive(); }));
     settle();
     EXPECT_FALSE(body().hand()->model().cards.empty() || body().hand()->model().cards.front().selected)
@@ -359,47 +360,56 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
         const char* label;
     };
     const std::vector<Case> cases = {
-        {"unit", [&] { input.startSpellTargeting(spell, {unit}); }, GamePrompt::Kind::spellTargeting,
-         "TARGETING: Aimed Spell"},
+        {"unit",
+         [&] {
+             input.start(input_mode::UnitTargeting{spell, {unit}});
+         },
+         GamePrompt::Kind::spellTargeting, "TARGETING: Aimed Spell"},
         {"cell",
          [&] {
-             input.startSpellTileTargeting(spell, {{7, 7}});
+             input.start(input_mode::CellTargeting{spell, {{7, 7}}});
          },
          GamePrompt::Kind::cellTargeting, "TARGETING: Aimed Spell"},
         {"swap",
          [&] {
-             input.startSwapTargeting(spell, {unit, unit});
+             input.start(input_mode::SwapTargeting{spell, {unit, unit}, {}});
          },
          GamePrompt::Kind::swapTargeting, "SWAP: Aimed Spell"},
         {"socket",
          [&] {
-             input.startLumenarSocketTargeting(spell, {{Player::player2, 0}});
+             input.start(input_mode::SocketTargeting{spell, {{Player::player2, 0}}});
          },
          GamePrompt::Kind::socketTargeting, "TARGETING: Aimed Spell"},
         {"two sockets",
          [&] {
-             input.startDualLumenarSocketTargeting(spell, {{Player::player2, 0}, {Player::player1, 1}});
+             input.start(input_mode::DualSocketTargeting{spell, {{Player::player2, 0}, {Player::player1, 1}}, {}});
          },
          GamePrompt::Kind::socketTargeting, "TARGETING: Aimed Spell"},
-        {"tribute", [&] { input.startTributeSelection(spell, {unit}, 1); }, GamePrompt::Kind::tributeSelection,
-         "TRIBUTE: Aimed Spell"},
-        {"discard cost", [&] { input.startDiscardCostSelection(spell, 0, 2); }, GamePrompt::Kind::discardCost,
-         "DISCARD COST: Aimed Spell"},
-        {"flow amount", [&] { input.startAbilityCostChoice(unit); }, GamePrompt::Kind::abilityCost,
+        {"tribute",
+         [&] {
+             input.start(input_mode::TributeSelection{spell, {unit}, {}, 1});
+         },
+         GamePrompt::Kind::tributeSelection, "TRIBUTE: Aimed Spell"},
+        {"discard cost",
+         [&] {
+             input.start(input_mode::DiscardCostSelection{spell, 0, 2, {}});
+         },
+         GamePrompt::Kind::discardCost, "DISCARD COST: Aimed Spell"},
+        {"flow amount", [&] { input.start(input_mode::AbilityCostChoice{unit}); }, GamePrompt::Kind::abilityCost,
          "BATTLE ABILITY: Adept"},
         {"battle ability",
          [&] {
-             input.startBattleAbilityTargeting(unit, {{11, 7}});
+             input.start(input_mode::BattleAbilityTargeting{unit, {}, {{11, 7}}, false, std::nullopt});
          },
          GamePrompt::Kind::abilityTargeting, "BATTLE ABILITY: Adept"},
         {"trap",
          [&] {
-             input.startTrapPlacement(spell, {{7, 7}});
+             input.start(input_mode::TrapPlacement{spell, {{7, 7}}});
          },
          GamePrompt::Kind::cellTargeting, "SET TRAP: Aimed Spell"},
         {"ability placement",
          [&] {
-             input.startActivatedAbilityPlacementTargeting(unit, 0, {{11, 7}});
+             input.start(input_mode::AbilityPlacementTargeting{unit, 0, {{11, 7}}});
          },
          GamePrompt::Kind::abilityPlacement, "ABILITY: Adept"},
     };
@@ -424,7 +434,7 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
         EXPECT_FALSE(makeTargetingStrip(c, false)) << mode.name;
     }
     // The counts: two picks still to make, two cards that may pay the discard.
-    input.startDiscardCostSelection(spell, 0, 2);
+    input.start(input_mode::DiscardCostSelection{spell, 0, 2, {}});
     EXPECT_EQ(makeTargetingStrip(c, false)->count, 2u);
     EXPECT_EQ(makeTargetingStrip(c, false)->subtitle,
               QStringLiteral("Click 2 cards in your hand to discard (0 of 2 chosen)"));

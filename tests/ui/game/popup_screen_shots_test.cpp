@@ -12,6 +12,7 @@
 #include "ai/ai_personality.h"
 #include "controller/controller_fixture.h"
 #include "rules/vision_pass.h"
+#include "support/active_mode.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
 #include "ui/game/debug_gameplay_screen.h"
@@ -180,7 +181,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         c.setCurrentBattleUnit(duelist);
         c.match().arrangeBattleUnit(duelist);
         select(body, duelist);
-        c.interaction()->showAttackTypeSelection();
+        c.interaction()->setMenuOpen(UnitMenu::attackType, true);
         advance(10);
         body.refreshNow();
         shoot(screen, QStringLiteral("p05_attack_kinds"));
@@ -196,7 +197,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         c.setCurrentBattleUnit(king);
         c.match().arrangeBattleUnit(king);
         select(body, king);
-        c.interaction()->startAbilityCostChoice(king);
+        c.interaction()->start(input_mode::AbilityCostChoice{king});
         c.notify();
         advance(10);
         body.refreshNow();
@@ -224,9 +225,9 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
             set->click();
         advance(10);
         body.refreshNow();
-        ASSERT_TRUE(c.interaction()->trapPlacementCard());
+        ASSERT_TRUE(modeOr<input_mode::TrapPlacement>(*c.interaction()).card);
         shoot(screen, QStringLiteral("p10_set_trap_cells"));
-        c.interaction()->cancelTrapPlacement();
+        c.interaction()->cancel<input_mode::TrapPlacement>();
         game.player1.hand.erase(game.player1.hand.begin());
 
         // The discard-card menu over a full hand: taller than a popup may be, it scrolls.

@@ -253,8 +253,8 @@ protected:
             ", selected " +
             (c.interaction()->selectedUnit() ? c.interaction()->selectedUnit()->card->name : std::string("none")) +
             ", anchor " + (c.selectedElementRect() ? "set" : "none") + ", move mode " +
-            (c.interaction()->showMoves() ? "on" : "off") + ", attack mode " +
-            (c.interaction()->showAttacks() ? "on" : "off") + ", berserk " +
+            (c.interaction()->selection().showMoves ? "on" : "off") + ", attack mode " +
+            (c.interaction()->selection().showAttacks ? "on" : "off") + ", berserk " +
             (c.currentBattleUnit() && c.match().isUnderBerserkAction(c.currentBattleUnit()) ? "yes" : "no") +
             ", waiting banner " + (c.mirror().remoteActingStatus() ? "yes" : "no") + ", overlay " +
             (c.showActivationOverlay() ? "yes" : "no") + ", discard asked " +

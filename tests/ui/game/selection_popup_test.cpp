@@ -133,7 +133,7 @@ TEST_F(SelectionPopupTest, NoPopupOffTheTurnOrForASpectatorButAnEnemyStillShowsW
     shown.setModel(fogged);
     EXPECT_GE(shown.width(), QFontMetrics(popupTextFont(*line)).horizontalAdvance(line->text) + 24);
 
-    match.input().setIsSpectatorMode(true);
+    match.input().enableSpectatorMode();
     EXPECT_EQ(popup().kind, SelectionPopupModel::Kind::none);
 }
 
@@ -248,7 +248,7 @@ TEST_F(SelectionPopupTest, AnAbilityThatCostsADiscardTakesTheChosenCard) {
 
     match.state().player1.hand.clear();
     match.input().selectUnit(unit);
-    match.input().showUnitAbilitiesMenu();
+    match.input().setMenuOpen(UnitMenu::abilities, true);
     model = popup();
     EXPECT_TRUE(hasText(model, QStringLiteral("No cards in hand!")));
     EXPECT_FALSE(model.button(QStringLiteral("CONFIRM"))->enabled);
@@ -263,7 +263,7 @@ TEST_F(SelectionPopupTest, ATallPopupScrollsSoThatEveryButtonCanBeReached) {
         hand.push_back(makeSpellCard(1, "neutral", "spare_" + std::to_string(index)));
     match.state().player1.hand = hand;
     match.input().selectUnit(unit);
-    match.input().showUnitAbilitiesMenu();
+    match.input().setMenuOpen(UnitMenu::abilities, true);
     QWidget window;
     window.resize(1280, 720);
     SelectionPopup shown(&window);
@@ -292,7 +292,7 @@ TEST_F(SelectionPopupTest, ATallPopupScrollsSoThatEveryButtonCanBeReached) {
     processEvents();
     QTest::mouseClick(shown.panels()[9], Qt::LeftButton, {}, shown.panels()[9]->rect().center());
     processEvents();
-    EXPECT_EQ(match.input().abilityDiscardCardIndex(), 9);
+    EXPECT_EQ(match.input().selection().abilityDiscardCardIndex, 9);
 }
 
 // A spell aimed at an enemy may not be cast at one its seat cannot see.
@@ -347,7 +347,7 @@ TEST_F(SelectionPopupTest, AttackKindsAndFlowAmountsSayWhatTheyDo) {
     match.harness->setCurrentBattleUnit(archer);
     match.harness->match().arrangeBattleUnit(archer);
     match.input().selectUnit(archer);
-    match.input().showAttackTypeSelection();
+    match.input().setMenuOpen(UnitMenu::attackType, true);
     SelectionPopupModel model = popup();
     ASSERT_EQ(model.kind, SelectionPopupModel::Kind::attackKinds);
     const PopupButton* stab = model.button(QStringLiteral("STAB"));
@@ -357,11 +357,11 @@ TEST_F(SelectionPopupTest, AttackKindsAndFlowAmountsSayWhatTheyDo) {
     EXPECT_EQ(stab->range, 3);
     ASSERT_TRUE(model.afterFrame) << "the sole kind is chosen by itself";
     model.afterFrame();
-    EXPECT_EQ(match.input().selectedManifest(), std::optional<std::string>("stab"));
-    EXPECT_TRUE(match.input().showAttacks());
+    EXPECT_EQ(match.input().selection().selectedManifest, std::optional<std::string>("stab"));
+    EXPECT_TRUE(match.input().selection().showAttacks);
 
     match.harness.place(makeUnitCard({}), Player::player2, {9, 8});
-    match.input().showAttackTypeSelection();
+    match.input().setMenuOpen(UnitMenu::attackType, true);
     model = popup();
     EXPECT_FALSE(model.afterFrame);
     const auto* pair = std::get_if<std::vector<PopupRowItem>>(&model.blocks.front());
@@ -372,7 +372,7 @@ TEST_F(SelectionPopupTest, AttackKindsAndFlowAmountsSayWhatTheyDo) {
     const UnitRef king = match.harness.place(packagedCard("minor_arcana/hero_king_hearts"), Player::player1, {12, 2});
     match.harness->setCurrentBattleUnit(king);
     match.input().selectUnit(king);
-    match.input().startAbilityCostChoice(king);
+    match.input().start(input_mode::AbilityCostChoice{king});
     game.player1.flow = 2;
     model = popup();
     ASSERT_EQ(model.kind, SelectionPopupModel::Kind::flowChoice);

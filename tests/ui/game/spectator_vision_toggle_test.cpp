@@ -41,7 +41,7 @@ TEST_F(SpectatorVisionToggleTest, ChoosingP2TurnsTheBoardToPlayerTwosFog) {
     EXPECT_TRUE(makeBoardViewModel(*match.harness).at({13, 0}).visible) << "All: nothing fogged";
 
     toggle.button("P2")->click();
-    EXPECT_EQ(match.input().visionMode(), SpectatorVisionMode::player2Vision);
+    EXPECT_EQ(match.input().selection().visionMode, SpectatorVisionMode::player2Vision);
     EXPECT_TRUE(toggle.button("P2")->isChecked());
     EXPECT_FALSE(toggle.button("All")->isChecked());
     const BoardViewModel board = makeBoardViewModel(*match.harness);

@@ -96,32 +96,47 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
         std::function<void()> start;
     };
     const std::vector<Mode> modes = {
-        {"unit", [&] { input.startSpellTargeting(unmaking, c.personInput().getValidSpellTargets(*unmaking)); }},
+        {"unit",
+         [&] {
+             input.start(input_mode::UnitTargeting{unmaking, c.personInput().getValidSpellTargets(*unmaking)});
+         }},
         {"tile",
          [&] {
-             input.startSpellTileTargeting(barricade, c.personInput().getValidSpellPlacementPositions(*barricade));
+             input.start(
+                 input_mode::CellTargeting{barricade, c.personInput().getValidSpellPlacementPositions(*barricade)});
          }},
         {"trap",
          [&] {
-             input.startTrapPlacement(snare, {{0, 7}, {1, 7}});
+             input.start(input_mode::TrapPlacement{snare, {{0, 7}, {1, 7}}});
          }},
-        {"swap", [&] { input.startSwapTargeting(swap, c.personInput().getValidSwapTargets()); }},
-        {"socket", [&] { input.startLumenarSocketTargeting(rain, c.personInput().getValidLumenarSocketTargets()); }},
+        {"swap",
+         [&] {
+             input.start(input_mode::SwapTargeting{swap, c.personInput().getValidSwapTargets(), {}});
+         }},
+        {"socket",
+         [&] {
+             input.start(input_mode::SocketTargeting{rain, c.personInput().getValidLumenarSocketTargets()});
+         }},
         {"two_sockets",
-         [&] { input.startDualLumenarSocketTargeting(rain, c.personInput().getValidLumenarSocketTargets()); }},
+         [&] {
+             input.start(input_mode::DualSocketTargeting{rain, c.personInput().getValidLumenarSocketTargets(), {}});
+         }},
         {"tribute",
          [&] {
-             input.startTributeSelection(imp, {own1, own2}, 2);
+             input.start(input_mode::TributeSelection{imp, {own1, own2}, {}, 2});
          }},
-        {"discard_cost", [&] { input.startDiscardCostSelection(rain, 4, 2); }},
-        {"flow_amount", [&] { input.startAbilityCostChoice(own1); }},
+        {"discard_cost",
+         [&] {
+             input.start(input_mode::DiscardCostSelection{rain, 4, 2, {}});
+         }},
+        {"flow_amount", [&] { input.start(input_mode::AbilityCostChoice{own1}); }},
         {"battle_ability",
          [&] {
-             input.startBattleAbilityTargeting(own1, {{0, 6}, {10, 6}, {9, 6}});
+             input.start(input_mode::BattleAbilityTargeting{own1, {}, {{0, 6}, {10, 6}, {9, 6}}, false, std::nullopt});
          }},
         {"ability_placement",
          [&] {
-             input.startActivatedAbilityPlacementTargeting(own2, 0, {{13, 8}, {13, 9}});
+             input.start(input_mode::AbilityPlacementTargeting{own2, 0, {{13, 8}, {13, 9}}});
          }},
         // The acting unit's banner shows too, and stands clear of the strip.
         {"battle_ability_acting",
@@ -129,7 +144,7 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
              game.phase = GamePhase::battlePhase;
              c.setCurrentBattleUnit(own1);
              c.match().arrangeBattleUnit(own1);
-             input.startBattleAbilityTargeting(own1, {{0, 6}, {10, 6}});
+             input.start(input_mode::BattleAbilityTargeting{own1, {}, {{0, 6}, {10, 6}}, false, std::nullopt});
          }},
     };
     for (const QSize size : {QSize(1280, 720), QSize(1920, 1080)}) {
@@ -177,7 +192,7 @@ TEST_F(TargetingStripShots, AClickOnAHighlightedTopRowCellUnderTheStripSetsTheTr
     match.hold({snare});
     const auto body = screenBody(QSize(1280, 720));
     match.input().clearSelection();
-    match.input().startTrapPlacement(snare, {{0, 7}});
+    match.input().start(input_mode::TrapPlacement{snare, {{0, 7}}});
     settle(*body);
     ASSERT_EQ(stripBoxes(*body).size(), 1u);
     const QPointF at = cellInBody(*body, {0, 7}).center();

@@ -29,7 +29,7 @@ TEST_F(TributePanelTest, CancelAndSummonReadWholeAtBothWindowSizes) {
     });
     const auto first = match.harness.place(makeUnitCard(), Player::player1, {12, 2});
     const auto second = match.harness.place(makeUnitCard(), Player::player1, {12, 3});
-    match.input().startTributeSelection(titan, {first, second}, 2);
+    match.input().start(input_mode::TributeSelection{titan, {first, second}, {}, 2});
     for (const QSize window : {QSize(1280, 720), QSize(1920, 1080)}) {
         SCOPED_TRACE(window.width());
         const GameScreenLayout layout = GameScreenLayout::compute(QSizeF(window), UISettings::instance());
@@ -47,12 +47,12 @@ TEST_F(TributePanelTest, CancelAndSummonReadWholeAtBothWindowSizes) {
             EXPECT_LE(button->sizeHint().width(), button->width()) << label.toStdString() << " is cut";
         }
         EXPECT_FALSE(panel.button(QStringLiteral("Summon"))->isEnabled());
-        match.input().toggleTributeSelection(first);
-        match.input().toggleTributeSelection(second);
+        match.input().togglePick(first);
+        match.input().togglePick(second);
         panel.refresh();
         EXPECT_TRUE(panel.button(QStringLiteral("Summon"))->isEnabled());
-        match.input().toggleTributeSelection(second);
-        match.input().toggleTributeSelection(first);
+        match.input().togglePick(second);
+        match.input().togglePick(first);
     }
 }
 

@@ -86,13 +86,13 @@ TEST_F(NetworkActionPanelTest, EndTurnIsHeldWhileAUnitOrAnAbilityWaitsForItsCell
     EXPECT_EQ(panel->endTurnButton()->text(), "PLACE");
 
     match.harness->setPendingPlacementCard(nullptr);
-    match.input().startActivatedAbilityPlacementTargeting(
-        match.harness.place(match.state().player1.championCard, Player::player1, Position{7, 7}), 0, {});
+    match.input().start(input_mode::AbilityPlacementTargeting{
+        match.harness.place(match.state().player1.championCard, Player::player1, Position{7, 7}), 0, {}});
     show(200, 700);
     EXPECT_EQ(panel->endTurnButton()->text(), "SELECT TILE");
     EXPECT_FALSE(panel->endTurnButton()->isEnabled());
 
-    match.input().cancelActivatedAbilityPlacementTargeting();
+    match.input().cancel<input_mode::AbilityPlacementTargeting>();
     panel->refresh();
     EXPECT_EQ(panel->endTurnButton()->text(), "END TURN");
 }

@@ -127,11 +127,10 @@ std::string debugPlayerLine(const MatchView& view, Player human) {
 std::string debugHoverText(const MatchView& view) {
     if (!view.hasMatch())
         return "Hover over a tile or card";
-    const BoardInteraction& input = view.input();
-    if (const auto card = input.hoveredCard())
+    if (const auto card = view.hoveredCard())
         return debugCardText(*card);
-    if (input.hoveredPosition())
-        return tileText(view, *input.hoveredPosition());
+    if (view.selection().hoveredPosition)
+        return tileText(view, *view.selection().hoveredPosition);
     return "Hover over a tile or card";
 }
 

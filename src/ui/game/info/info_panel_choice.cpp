@@ -80,7 +80,6 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         choice.signature = "placeholder";
         return choice;
     }
-    const BoardInteraction& input = view.input();
     const std::optional<Player> viewer = view.viewer();
 
     const auto showCard = [&](std::shared_ptr<const CardModel> card, std::optional<std::string> label) {
@@ -92,7 +91,7 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
     };
 
     if (view.phase() == GamePhase::setup) {
-        const PlayerState& person = input.humanPlayerState();
+        const PlayerState person = view.seatAsSeen(view.personsSeat());
         if (view.setupSubPhase() == SetupSubPhase::placeChampion && person.championCard)
             return showCard(person.championCard, std::string("Place Your Champion"));
         if (view.setupSubPhase() == SetupSubPhase::placeCastle && person.castleCard)
@@ -100,27 +99,28 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
     }
 
     // A building remembered in fog on the selected cell, whatever stands there now (or nothing).
-    const UnitRef building = input.selectedPosition() ? view.rememberedBuildingAt(*input.selectedPosition()) : nullptr;
-    if (building && !input.selectedUnit()) {
+    const UnitRef building =
+        view.selection().selectedPosition ? view.rememberedBuildingAt(*view.selection().selectedPosition) : nullptr;
+    if (building && !view.selectedUnit()) {
         const auto copy = view.lastSeen(*building);
         choice.kind = Kind::enemyUnit;
         choice.visibility = UnitVisibilityState::fogged;
         choice.unit = copy ? copy : std::shared_ptr<const UnitOnBoard>(building);
-        choice.personsUnit = choice.unit->owner == input.humanPlayer();
+        choice.personsUnit = choice.unit->owner == view.personsSeat();
         choice.signature = "enemy|remembered|" + unitInfoDigest(*choice.unit);
         return choice;
     }
-    if (const UnitRef live = input.selectedUnit()) {
+    if (const UnitRef live = view.selectedUnit()) {
         std::optional<InfoPanelChoice> shown;
         if (!viewer || live->owner == *viewer) {
             shown = InfoPanelChoice{};
             shown->kind = Kind::ownUnit;
             shown->unit = live;
         } else {
-            shown = choiceForEnemy(view, live, *input.selectedPosition());
+            shown = choiceForEnemy(view, live, *view.selection().selectedPosition);
         }
         if (shown) {
-            shown->personsUnit = shown->unit->owner == input.humanPlayer();
+            shown->personsUnit = shown->unit->owner == view.personsSeat();
             shown->signature = std::string(shown->kind == Kind::ownUnit ? "own|" : "enemy|") +
                                std::to_string(static_cast<int>(shown->visibility)) + "|" +
                                (shown->personsUnit ? "mine|" : "theirs|") + unitInfoDigest(*shown->unit);
@@ -128,18 +128,18 @@ InfoPanelChoice InfoPanelChoice::of(const MatchView& view) {
         }
     }
 
-    if (const auto card = input.selectedCard()) {
+    if (const auto card = view.selectedCard()) {
         choice.kind = Kind::handCard;
         choice.card = card;
         choice.signature = "hand|" + choiceCardKey(card.get());
         return choice;
     }
-    if (input.viewingCard())
-        return showCard(input.viewingCard(), input.viewingCardLabel());
-    if (input.selectedTile()) {
+    if (view.selection().viewingCard)
+        return showCard(view.selection().viewingCard, view.selection().viewingCardLabel);
+    if (view.selection().selectedTile) {
         choice.kind = Kind::tile;
-        choice.cell = input.selectedTile();
-        choice.signature = "tile|" + TileInfoPanel::digest(view, *input.selectedTile());
+        choice.cell = view.selection().selectedTile;
+        choice.signature = "tile|" + TileInfoPanel::digest(view, *view.selection().selectedTile);
         return choice;
     }
     choice.signature = "placeholder";

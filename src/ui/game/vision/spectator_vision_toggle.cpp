@@ -86,15 +86,15 @@ QAbstractButton* SpectatorVisionToggle::button(const QString& label) const {
 }
 
 int SpectatorVisionToggle::preferredHeight() const {
-    return state_.isSpectatorMode()
+    return state_.selection().isSpectatorMode
                ? static_cast<int>(2 * kVisionPaddingY) + kVisionHeaderHeight + 4 + kVisionButtonHeight
                : 0;
 }
 
 void SpectatorVisionToggle::refresh() {
-    setVisible(state_.isSpectatorMode());
+    setVisible(state_.selection().isSpectatorMode);
     for (std::size_t i = 0; i < buttons_.size(); ++i)
-        buttons_[i]->setChecked(state_.visionMode() == kVisionChoices[i].mode);
+        buttons_[i]->setChecked(state_.selection().visionMode == kVisionChoices[i].mode);
 }
 
 void SpectatorVisionToggle::resizeEvent(QResizeEvent*) {
