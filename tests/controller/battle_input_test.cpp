@@ -49,10 +49,10 @@ protected:
         return out;
     }
     void expectTurnEnded() {
-        EXPECT_FALSE(controller().currentBattleUnit());
+        EXPECT_FALSE(controller().focus().currentBattleUnit());
         EXPECT_FALSE(board().actingBattleUnit());
         EXPECT_FALSE(board().battleAbilityUnit());
-        EXPECT_FALSE(controller().selectedElementRect());
+        EXPECT_FALSE(controller().focus().selectedElementRect());
     }
 
     VirtualTime time;
@@ -64,17 +64,17 @@ TEST_F(BattleInputTest, PersonsUnitIsSelectedAndTheBoardAskedForItsRectangleAgai
     auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
     // Selected already (clicked last in the main phase): the selection does not change, the request does.
     board().selectUnit(knight);
-    controller().setSelectedElementRect(QRectF(0, 0, 5, 5));
+    controller().focus().setSelectedElementRect(QRectF(0, 0, 5, 5));
     const int before = harness->changes;
-    const std::uint64_t request = controller().selectionAnchorRequest();
+    const std::uint64_t request = controller().focus().selectionAnchorRequest();
     act(knight);
-    EXPECT_EQ(controller().currentBattleUnit(), knight);
+    EXPECT_EQ(controller().focus().currentBattleUnit(), knight);
     EXPECT_EQ(board().actingBattleUnit(), knight);
     EXPECT_EQ(board().selectedUnit(), knight);
     EXPECT_FALSE(board().selectedIsEnemy());
-    EXPECT_FALSE(controller().selectedElementRect());
+    EXPECT_FALSE(controller().focus().selectedElementRect());
     EXPECT_GT(harness->changes, before);
-    EXPECT_GT(controller().selectionAnchorRequest(), request);
+    EXPECT_GT(controller().focus().selectionAnchorRequest(), request);
 }
 
 TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {
@@ -103,13 +103,13 @@ TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {
 TEST_F(BattleInputTest, WaitingIsIgnoredWhileSomethingShowsAndOtherwiseEndsTheTurn) {
     auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
     act(knight);
-    controller().setAnnouncingPhase(GamePhase::battlePhase);
+    controller().overlays().setAnnouncingPhase(GamePhase::battlePhase);
     controller().personInput().onWaitBattleAction();
-    controller().setAnnouncingPhase({});
-    controller().setShowActivationOverlay(true);
+    controller().overlays().setAnnouncingPhase({});
+    controller().overlays().setShowActivationOverlay(true);
     controller().personInput().onWaitBattleAction();
-    controller().setShowActivationOverlay(false);
-    EXPECT_EQ(controller().currentBattleUnit(), knight);
+    controller().overlays().setShowActivationOverlay(false);
+    EXPECT_EQ(controller().focus().currentBattleUnit(), knight);
     EXPECT_TRUE(actions().empty());
 
     controller().personInput().onWaitBattleAction();
@@ -187,7 +187,7 @@ TEST_F(BattleInputTest, CancellingTheCostChoiceDropsTheAbility) {
     controller().personInput().onAbilityCostCancelled();
     EXPECT_FALSE(board().isChoosingAbilityCost());
     EXPECT_FALSE(board().battleAbilityUnit());
-    EXPECT_EQ(controller().currentBattleUnit(), healer) << "the unit may still act";
+    EXPECT_EQ(controller().focus().currentBattleUnit(), healer) << "the unit may still act";
 }
 
 TEST_F(BattleInputTest, VariableCostAbilityNotAimedAtUnitsIsUsedAtOnceOnTheUnitsCell) {
@@ -235,7 +235,7 @@ TEST_F(BattleInputTest, DiscardCostWithAnEmptiedHandEndsTheAimWithoutUsingIt) {
     EXPECT_EQ(harness->errors, std::vector<std::string>{"No cards to discard"});
     EXPECT_FALSE(board().battleAbilityUnit());
     EXPECT_EQ(match().unitsById.size(), units);
-    EXPECT_EQ(controller().currentBattleUnit(), imp) << "the turn stays open";
+    EXPECT_EQ(controller().focus().currentBattleUnit(), imp) << "the turn stays open";
     EXPECT_TRUE(actions().empty());
 }
 

@@ -115,7 +115,7 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
         EXPECT_TRUE(match().harness.errors.empty()) << c.file << ": " << match().harness.errors.front();
         EXPECT_EQ(input().spellTargetingCard(), card) << c.file;
         EXPECT_EQ(namesOf(input().validSpellTargets()), c.candidates) << c.file;
-        EXPECT_FALSE(controller().showActivationOverlay());
+        EXPECT_FALSE(controller().overlays().showActivationOverlay());
         input().clearSelection();
     }
 
@@ -124,8 +124,8 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
     cast(bolt);
     input().cancelSpellTargeting();
     controller().personInput().castSpellWithTarget(bolt, raider());
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->targetUnit, raider());
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->targetUnit, raider());
 }
 
 // An enemy its seat cannot see for invisibility stands on a seen cell: it is no candidate, and with no
@@ -210,11 +210,11 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     controller().personInput().handleDualLumenarSocketSelection(Player::player1, 3);  // no candidate: nothing
     EXPECT_TRUE(input().selectedDualSocketTargets().empty());
     controller().personInput().handleDualLumenarSocketSelection(Player::player2, 1);
-    EXPECT_FALSE(controller().showActivationOverlay());
+    EXPECT_FALSE(controller().overlays().showActivationOverlay());
     controller().personInput().handleDualLumenarSocketSelection(Player::player1, 0);
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->targetSocketOwner, Player::player2);
-    EXPECT_EQ(controller().currentActivation()->targetSocketSlot2, 0);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->targetSocketOwner, Player::player2);
+    EXPECT_EQ(controller().overlays().currentActivation()->targetSocketSlot2, 0);
     EXPECT_FALSE(input().dualLumenarSocketTargetingCard());
 }
 
@@ -223,12 +223,12 @@ TEST_F(CardCastingTest, UntargetedCardsAreCastAtOnce) {
         AnimationConfig::resetForTesting();
         const CardRef card = castingCard(file);
         cast(card);
-        ASSERT_TRUE(controller().showActivationOverlay()) << file;
-        EXPECT_EQ(controller().currentActivation()->card, card);
-        EXPECT_FALSE(controller().currentActivation()->targetUnit);
+        ASSERT_TRUE(controller().overlays().showActivationOverlay()) << file;
+        EXPECT_EQ(controller().overlays().currentActivation()->card, card);
+        EXPECT_FALSE(controller().overlays().currentActivation()->targetUnit);
         match().harness.advance(3000);
-        EXPECT_FALSE(controller().showActivationOverlay()) << file;
-        controller().setPendingPlacementCard(nullptr);
+        EXPECT_FALSE(controller().overlays().showActivationOverlay()) << file;
+        controller().focus().setPendingPlacementCard(nullptr);
         input().clearSelection();
     }
 }
@@ -289,7 +289,7 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
         const CardRef card = castingCard(c.file);
         cast(card);
         EXPECT_EQ(errors(), std::vector<std::string>{c.message}) << c.file;
-        EXPECT_FALSE(controller().showActivationOverlay()) << c.file;
+        EXPECT_FALSE(controller().overlays().showActivationOverlay()) << c.file;
         EXPECT_FALSE(input().spellTargetingCard() || input().spellTileTargetingCard() || input().swapTargetingCard() ||
                      input().tributeCard() || input().lumenarSocketTargetingCard() ||
                      input().dualLumenarSocketTargetingCard())
@@ -299,14 +299,14 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
 
     // While a summoned unit waits for its cell, nothing else is cast; while a play shows, input waits.
     rebuild();
-    controller().setPendingPlacementCard(castingCard("unit_black_009"));
+    controller().focus().setPendingPlacementCard(castingCard("unit_black_009"));
     cast(castingCard("spell_black_054"));
     EXPECT_EQ(errors(), std::vector<std::string>{"Place summoned unit first"});
-    controller().setPendingPlacementCard(nullptr);
-    controller().setShowActivationOverlay(true);
+    controller().focus().setPendingPlacementCard(nullptr);
+    controller().overlays().setShowActivationOverlay(true);
     cast(castingCard("spell_black_054"));
     EXPECT_TRUE(errors().empty());
-    EXPECT_FALSE(controller().currentActivation());
+    EXPECT_FALSE(controller().overlays().currentActivation());
 }
 
 // One mode at a time: casting another card while a tribute is being chosen ends the tribute with its
@@ -328,7 +328,7 @@ TEST_F(CardCastingTest, CastingAnotherCardEndsTheModeOfTheFirst) {
     EXPECT_EQ(errors(), std::vector<std::string>{"Targeting cancelled"});
     EXPECT_TRUE(input().isIdle());
     controller().personInput().confirmTributeSelection();
-    EXPECT_FALSE(controller().showActivationOverlay()) << "the ended tribute cannot be confirmed";
+    EXPECT_FALSE(controller().overlays().showActivationOverlay()) << "the ended tribute cannot be confirmed";
     EXPECT_EQ(game().player1.flow, 10);
 }
 
@@ -346,8 +346,8 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     EXPECT_EQ(input().discardCostCard(), bargain);
     input().toggleDiscardSelection(1);
     controller().personInput().confirmDiscardCostAndCast();
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->discardedCardIndices, std::vector<int>{1});
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->discardedCardIndices, std::vector<int>{1});
     EXPECT_FALSE(input().discardCostCard());
 
     // Tribute: the candidates are the eligible units; a refused confirmation keeps the picks.
@@ -363,8 +363,8 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     EXPECT_EQ(input().selectedTributeUnits().size(), 1u);
     input().toggleTributeSelection(board->medic);
     controller().personInput().confirmTributeSelection();
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->tributeUnits->size(), 2u);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->tributeUnits->size(), 2u);
     EXPECT_FALSE(input().tributeCard());
 
     // Swap and cell confirmations refuse incomplete or foreign picks and keep their mode.
@@ -377,8 +377,8 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     EXPECT_EQ(input().swapTargetingCard(), swap);
     input().toggleSwapSelection(board->raider);
     controller().personInput().confirmSwapSelection();
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->swapTargetUnit, board->raider);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->swapTargetUnit, board->raider);
 
     rebuild();
     const CardRef barricade = castingCard("spell_neutral_stone_barricade");
@@ -388,8 +388,8 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     EXPECT_EQ(input().spellTileTargetingCard(), barricade);
     const Position cell = input().validSpellPlacementPositions().front();
     controller().personInput().confirmSpellTilePlacement(cell);
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->targetPosition, cell);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->targetPosition, cell);
     EXPECT_FALSE(input().spellTileTargetingCard());
 }
 

@@ -45,7 +45,7 @@ protected:
     void act(const UnitRef& unit) {
         match().phase = GamePhase::battlePhase;
         (controller().match()).arrangeBattleUnit(unit);
-        controller().setCurrentBattleUnit(unit);
+        controller().focus().setCurrentBattleUnit(unit);
         board().setActingBattleUnit(unit);
     }
     void seeAll(Player seat) {
@@ -73,13 +73,16 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         bool enemy = false;
     };
     const std::vector<Case> cases{
-        {"input locked", [](auto& c) { c.setTapFilter([] { return true; }); }, own, std::nullopt},
-        {"phase announced", [](auto& c) { c.setAnnouncingPhase(GamePhase::battlePhase); }, own, std::nullopt},
-        {"shift announced", [](auto& c) { c.setShowingLumenarShift(true); }, own, std::nullopt},
+        {"input locked", [](auto& c) { c.screenHooks().tapFilter = [] { return true; }; }, own, std::nullopt},
+        {"phase announced", [](auto& c) { c.overlays().setAnnouncingPhase(GamePhase::battlePhase); }, own,
+         std::nullopt},
+        {"shift announced", [](auto& c) { c.overlays().setShowingLumenarShift(true); }, own, std::nullopt},
         {"unit moving", [](auto& c) { c.movementAnimator()->isAnimating = true; }, own, std::nullopt},
-        {"activation shows: own", [](auto& c) { c.setShowActivationOverlay(true); }, own, Position{8, 4}},
-        {"activation shows: seen enemy", [](auto& c) { c.setShowActivationOverlay(true); }, seen, Position{6, 4}, true},
-        {"activation shows: unknown enemy", [](auto& c) { c.setShowActivationOverlay(true); }, hidden, std::nullopt},
+        {"activation shows: own", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, own, Position{8, 4}},
+        {"activation shows: seen enemy", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, seen,
+         Position{6, 4}, true},
+        {"activation shows: unknown enemy", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, hidden,
+         std::nullopt},
         {"remote unit acts",
          [](auto& c) {
              c.mirror().setRemoteActingStatus(std::pair{std::string("t"), std::string("t")});
@@ -88,11 +91,11 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        controller().setTapFilter(nullptr);
-        controller().setAnnouncingPhase({});
-        controller().setShowingLumenarShift({});
+        controller().screenHooks().tapFilter = nullptr;
+        controller().overlays().setAnnouncingPhase({});
+        controller().overlays().setShowingLumenarShift({});
         controller().movementAnimator()->isAnimating = false;
-        controller().setShowActivationOverlay(false);
+        controller().overlays().setShowActivationOverlay(false);
         controller().mirror().setRemoteActingStatus(std::nullopt);
         board().clearSelection();
         c.arrange(controller());
@@ -119,7 +122,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     board().selectUnit(own);
     board().toggleMoves();
     match().player1.cardsAwaitingPlacement.push_back(big);  // its summon resolved without a cell
-    controller().setPendingPlacementCard(big);
+    controller().focus().setPendingPlacementCard(big);
     board().startUnitPlacement(big, controller().match().validSummonPlacements(*big));
     ASSERT_FALSE(board().validPlacementPositions().empty());
     const Position anchor = board().validPlacementPositions().front();
@@ -128,7 +131,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
 
     tap({0, 0});
     EXPECT_EQ(harness->errors.back(), "Not enough room for this unit here");
-    EXPECT_TRUE(controller().pendingPlacementCard());
+    EXPECT_TRUE(controller().focus().pendingPlacementCard());
 
     const bool insideIsAnchor =
         std::find(board().validPlacementPositions().begin(), board().validPlacementPositions().end(), inside) !=
@@ -139,7 +142,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     EXPECT_EQ(placed->card, big);
     EXPECT_EQ(placed->position, anchor) << "the click snapped to the anchor that covers it";
     EXPECT_EQ(own->position, (Position{8, 4})) << "the armed move waited";
-    EXPECT_FALSE(controller().pendingPlacementCard());
+    EXPECT_FALSE(controller().focus().pendingPlacementCard());
     EXPECT_FALSE(board().isPlacingUnit());
     EXPECT_TRUE(board().validPlacementPositions().empty());
     ASSERT_EQ(actions().size(), 1u);
@@ -156,10 +159,10 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
 TEST_F(CellTapTest, PlacementRefusedByTheMatchStaysPending) {
     auto card = makeUnitCard();
     match().player1.cardsAwaitingPlacement.push_back(card);
-    controller().setPendingPlacementCard(card);
+    controller().focus().setPendingPlacementCard(card);
     tap({2, 7});  // the other seat's side: no deployment zone of the current player
     EXPECT_EQ(harness->errors, (std::vector<std::string>{"Can only place units in your deployment zone"}));
-    EXPECT_EQ(controller().pendingPlacementCard(), card);
+    EXPECT_EQ(controller().focus().pendingPlacementCard(), card);
     EXPECT_TRUE(actions().empty());
 }
 
@@ -257,7 +260,7 @@ TEST_F(CellTapTest, TargetingModesAcceptTheirCandidatesAndEndOnAMissedClick) {
         EXPECT_EQ(kase.stillActive(), expectActive[i]);
         EXPECT_FALSE(board().selectedPosition()) << "a targeting click selects nothing";
     }
-    EXPECT_TRUE(c.onError() != nullptr);
+    EXPECT_TRUE(c.screenHooks().onError != nullptr);
     EXPECT_TRUE(actions().empty());
 }
 
@@ -345,12 +348,12 @@ TEST_F(CellTapTest, OnlyTheActingUnitMovesOrAttacksInTheBattlePhase) {
         harness->errors.clear();
         board().selectUnit(idle);
         attack ? board().toggleAttacks() : board().toggleMoves();
-        controller().setSelectedElementRect(QRectF(0, 0, 10, 10));
+        controller().focus().setSelectedElementRect(QRectF(0, 0, 10, 10));
         tap(attack ? Position{8, 6} : Position{10, 6});
         EXPECT_EQ(harness->errors, std::vector<std::string>{"Not this unit's turn"});
         EXPECT_FALSE(board().selectedPosition());
         EXPECT_FALSE(board().showMoves() || board().showAttacks());
-        EXPECT_FALSE(controller().selectedElementRect());
+        EXPECT_FALSE(controller().focus().selectedElementRect());
     }
     EXPECT_EQ(enemy->currentHp, enemy->card->stats->hp);
     EXPECT_EQ(idle->position, (Position{9, 6}));
@@ -390,7 +393,7 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
     EXPECT_LT(near->currentHp, 30);
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0], GameActionMessage::attack(attacker->instanceId, near->instanceId, "slash"));
-    EXPECT_FALSE(controller().currentBattleUnit());
+    EXPECT_FALSE(controller().focus().currentBattleUnit());
     EXPECT_FALSE(board().actingBattleUnit());
     EXPECT_EQ(board().selectedUnit(), attacker) << "the attacker stays shown";
     EXPECT_FALSE(board().showAttacks());
@@ -461,7 +464,7 @@ TEST_F(CellTapTest, SetUpPlacesTheChampionOnTheCellAndTheCastleAtTheCoveringAnch
     EXPECT_EQ(sentActions[1], GameActionMessage::placeCastle(expected.row, expected.col));
     EXPECT_EQ(std::count(harness->sounds.begin(), harness->sounds.end(), "unit_summon_white"), 1);
     EXPECT_EQ(std::count(harness->sounds.begin(), harness->sounds.end(), "unit_summon_neutral"), 1);
-    EXPECT_TRUE(controller().turnProcessingStarted()) << "the computer placed at once, so set-up is complete";
+    EXPECT_TRUE(controller().status().turnProcessingStarted()) << "the computer placed at once, so set-up is complete";
 }
 
 TEST_F(CellTapTest, PopupAnchorIgnoresMovesOfAtMostOnePixel) {
@@ -471,17 +474,17 @@ TEST_F(CellTapTest, PopupAnchorIgnoresMovesOfAtMostOnePixel) {
     EXPECT_EQ(harness->changes, changes);
     controller().personInput().onSelectedElementPositionChanged(QRectF(10, 10, 41.5, 40));
     EXPECT_EQ(harness->changes, changes + 1);
-    EXPECT_EQ(controller().selectedElementRect(), QRectF(10, 10, 41.5, 40));
+    EXPECT_EQ(controller().focus().selectedElementRect(), QRectF(10, 10, 41.5, 40));
 }
 
 TEST_F(CellTapTest, SecondaryClickInspectsTheTile) {
     auto own = harness->place(makeUnitCard(), Player::player1, {8, 4});
     board().selectUnit(own);
-    controller().setSelectedElementRect(QRectF(0, 0, 1, 1));
+    controller().focus().setSelectedElementRect(QRectF(0, 0, 1, 1));
     controller().personInput().onCellSecondaryTap({5, 5});
     EXPECT_EQ(board().selectedTile(), (Position{5, 5}));
     EXPECT_FALSE(board().selectedPosition());
-    EXPECT_FALSE(controller().selectedElementRect());
+    EXPECT_FALSE(controller().focus().selectedElementRect());
 }
 
 }  // namespace

@@ -108,7 +108,7 @@ PopupPanel itemRow(UnifiedGameController& c, const PopupUnit& unit, std::int64_t
         return row;
     }
     PopupButton use = compactButton(QStringLiteral("USE"), icon::flash, 0xFF388E3C,
-                                    thenClose([&c, unit, slot] { c.onUseItem(unit, slot); }, actions));
+                                    thenClose([&c, unit, slot] { c.actions().onUseItem(unit, slot); }, actions));
     use.name = QStringLiteral("item:%1").arg(slot);
     row.action = std::move(use);
     return row;
@@ -131,7 +131,8 @@ PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size
     if (ability.costType() == AbilityCostType::discardCard)
         press = [&c] { c.interaction()->showUnitAbilitiesMenu(); };
     else
-        press = thenClose([&c, unit, index] { c.onUseUnitAbility(unit, static_cast<std::int64_t>(index)); }, actions);
+        press = thenClose([&c, unit, index] { c.actions().onUseUnitAbility(unit, static_cast<std::int64_t>(index)); },
+                          actions);
     PopupButton use = compactButton(QStringLiteral("USE"), icon::flash, check.canUse ? 0xFFFFA000 : kGrey, press);
     use.enabled = check.canUse;
     use.reason = check.reason ? menuText(*check.reason) : QStringLiteral("Cannot use ability");
@@ -179,7 +180,7 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
     PopupButton confirm = compactButton(QStringLiteral("CONFIRM"), icon::check, 0xFF388E3C,
                                         thenClose(
                                             [&c, unit, abilityIndex, discard] {
-                                                c.onUseUnitAbility(unit, abilityIndex, discard);
+                                                c.actions().onUseUnitAbility(unit, abilityIndex, discard);
                                                 c.interaction()->hideUnitAbilitiesMenu();
                                             },
                                             actions));
@@ -284,7 +285,7 @@ void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const Popup
         use.name = QStringLiteral("item:%1").arg(slot);
         use.press = thenClose(
             [&c, &input, unit, slot = slot] {
-                c.onUseItem(unit, slot);
+                c.actions().onUseItem(unit, slot);
                 input.hideItemsMenu();
             },
             actions);
@@ -380,8 +381,8 @@ void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
                    .color = 0xFFFF8A65,
                    .fill = 0xCCBF360C,
                    .border = 0xFFFF7043});
-    const bool acting = MatchView(c).phase() == GamePhase::battlePhase && c.currentBattleUnit() &&
-                        c.currentBattleUnit()->instanceId == unit->instanceId;
+    const bool acting = MatchView(c).phase() == GamePhase::battlePhase && c.focus().currentBattleUnit() &&
+                        c.focus().currentBattleUnit()->instanceId == unit->instanceId;
     model.blocks.emplace_back(PopupText{
         .text = acting ? QStringLiteral("Acting autonomously...") : QStringLiteral("This unit acts on its own"),
         .color = 0xFFBDBDBD,
