@@ -80,7 +80,7 @@ struct MidGame {
             if (unit->category != UnitCategory::unit)
                 continue;
             controller->match().arrangeBattleUnit(unit);
-            controller->setCurrentBattleUnit(unit);
+            controller->focus().setCurrentBattleUnit(unit);
             controller->interaction()->selectUnit(unit);
             controller->interaction()->toggleMoves();
             break;

@@ -54,7 +54,7 @@ struct Seat {
             std::move(config), std::make_shared<MatchContext>(clock, std::make_shared<Random>(1)));
     }
     GameState& state() { return controller->match().arrangeState(); }
-    Player seat() { return UnifiedGameController::seatOf(controller->config().localPlayerNumber); }
+    Player seat() { return seatOf(controller->config().localPlayerNumber); }
 
     std::unique_ptr<UnifiedGameController> controller;
     std::unique_ptr<NetworkMatchLink> link;

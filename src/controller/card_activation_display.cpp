@@ -11,9 +11,7 @@ namespace quorvane {
 namespace {}  // namespace
 
 bool UnifiedGameController::isLocalActivationSeat(Player seat) const {
-    if (config_.isNetworked())
-        return seatNumber(seat) == config_.localPlayerNumber;
-    return config_.isHumanSeat(seatNumber(seat));
+    return isPlayedHere(config_, seatNumber(seat));
 }
 
 void UnifiedGameController::handleActivationStarted(const CardActivation& activation) {
@@ -24,14 +22,15 @@ void UnifiedGameController::handleActivationStarted(const CardActivation& activa
                                 std::string(enumName(activation.type)) + "), localPlayer=" +
                                 std::to_string(config_.localPlayerNumber) + ", isLocal=" + (local ? "true" : "false"));
     selectActivatedCard(activation);
-    currentActivation_ = activation;
-    showActivationOverlay_ = true;
+    overlays_.setCurrentActivation(activation);
+    overlays_.setShowActivationOverlay(true);
     if (!config_.isNetworked() || local)
         playSpot("card_play");
 
     // The mark of a cast from a socket belongs to this start alone; that cast is sent by its caster, which
     // read its card off the slot before the cast took it.
-    const bool fromSocket = std::exchange(castFromSocketSlot_, std::nullopt).has_value();
+    const bool fromSocket = focus_.castFromSocketSlot().has_value();
+    focus_.setCastFromSocketSlot(std::nullopt);
     if (local && !fromSocket) {
         const CardRef& card = activation.card;
         const CardActivationTargets& targets = activation;
@@ -56,7 +55,7 @@ void UnifiedGameController::startActivationDisplayTimer(bool resolveWhenDone) {
         AnimationConfig::instance().activationDisplayDuration().count(), CardActivationManager::kDisplayWaitCapMs);
     const std::uint64_t display = ++activationDisplayNumber;
     activationDisplayTimer.startSingleShot(displayMs, [this, display, resolveWhenDone] {
-        if (display != activationDisplayNumber || !showActivationOverlay_)
+        if (display != activationDisplayNumber || !overlays_.showActivationOverlay())
             return;
         match().signalActivationDisplayComplete();
         if (resolveWhenDone)
@@ -78,30 +77,30 @@ void UnifiedGameController::selectActivatedCard(const CardActivation& activation
 }
 
 void UnifiedGameController::resolveActivation() {
-    if (!showActivationOverlay_)
+    if (!overlays_.showActivationOverlay())
         return;
     // The match's play on display resolves, as its own seat's (a socket banner may show over it).
     const std::optional<CardActivation>& shown = match().activations().currentActivation();
     const Player seat = shown ? shown->player : state_->humanPlayer();
     if (std::optional<std::string> error = match().apply(game_action::ResolveActivation{seat}).error()) {
-        if (onError_)
-            onError_(*error);
+        if (hooks_.onError)
+            hooks_.onError(*error);
     }
     // An activation that waited behind the resolved one is on display now, with its own timer: it
     // stays shown until it resolves in turn.
     if (!match().activations().currentActivation()) {
-        showActivationOverlay_ = false;
-        currentActivation_.reset();
+        overlays_.setShowActivationOverlay(false);
+        overlays_.setCurrentActivation(std::nullopt);
     }
     notify();
 }
 
 void UnifiedGameController::handleActivationResolved(const CardActivation& activation) {
-    showActivationOverlay_ = false;
-    currentActivation_.reset();
+    overlays_.setShowActivationOverlay(false);
+    overlays_.setCurrentActivation(std::nullopt);
     // A summon that named its cell has placed its unit already.
     if (isLocalActivationSeat(activation.player) && activation.card->isUnit() && !activation.targetPosition) {
-        pendingPlacementCard_ = activation.card;
+        focus_.setPendingPlacementCard(activation.card);
         state_->startUnitPlacement(activation.card, match().validSummonPlacements(*activation.card, activation.player));
         std::string cells;
         for (const Position& cell : state_->pendingPlacement()->cells)

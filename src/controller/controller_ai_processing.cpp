@@ -1,3 +1,4 @@
+#include "controller/match_seats.h"
 #include "controller/unified_game_controller.h"
 
 #include "net/game_action_message.h"
@@ -10,14 +11,14 @@ constexpr std::int64_t kPausePollMs = 100;
 }
 
 QCoro::Task<void> UnifiedGameController::waitWhilePaused() {
-    while (isPaused_)
+    while (status_.isPaused())
         co_await guarded(clock().delay(kPausePollMs));
 }
 
 QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
     co_await waitWhilePaused();
     const Player seat = match().state().currentPlayer;
-    if (AIController* ai = computerPlayerOf(seat)) {
+    if (AIController* ai = session_.computerPlayerOf(seat)) {
         if (config_.isNetworked())
             ai->onAction = [this](const GameActionMessage& action) { broadcastLocalAction(action); };
         co_await awaitGuarded(ai->processTurn());
@@ -26,7 +27,7 @@ QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
             broadcastAction(game_action::EndPhase{seat});
     }
     if (seat == Player::player2)
-        ++aiTurnCount_;
+        status_.setAiTurnCount(status_.aiTurnCount() + 1);
     if (isGameOver(match().state()))
         handleGameOver();
     notify();
@@ -35,12 +36,12 @@ QCoro::Task<void> UnifiedGameController::processAIMainPhase() {
 QCoro::Task<void> UnifiedGameController::processAIBattleUnit(UnitRef unit) {
     co_await waitWhilePaused();
     if (config_.scenario && !config_.scenario->aiEnabled) {
-        co_await guarded(clock().delay(kScenarioIdleUnitMs));
+        co_await guarded(clock().delay(ComputerSeat::kScenarioIdleUnitMs));
         match().apply(game_action::EndBattleTurn{unit->owner, true});
         notify();
         co_return;
     }
-    if (AIController* ai = computerPlayerOf(unit->owner)) {
+    if (AIController* ai = session_.computerPlayerOf(unit->owner)) {
         // The unit's actions go to the peer together once its turn is over: a step away after an attack
         // then reaches the peer with the attack, before the peer's next unit acts.
         auto turnActions = std::make_shared<std::vector<GameActionMessage>>();

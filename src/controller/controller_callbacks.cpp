@@ -33,7 +33,7 @@ void UnifiedGameController::wireCallbacks() {
     log("Setting onBattlePhaseUnitTurn callback");
     log("onBattlePhaseUnitTurn is now: set");
     for (Player seat : {Player::player1, Player::player2}) {
-        if (AIController* ai = computerPlayerOf(seat))
+        if (AIController* ai = session_.computerPlayerOf(seat))
             ai->waitsForAnimations = true;
     }
     log("wireCallbacks complete");
@@ -41,15 +41,15 @@ void UnifiedGameController::wireCallbacks() {
 
 void UnifiedGameController::handlePhaseChanged(GamePhase phase) {
     // A unit's battle turn ends with its phase: the next battle phase starts with nobody acting.
-    currentBattleUnit_.reset();
+    focus_.setCurrentBattleUnit(nullptr);
     state_->setActingBattleUnit({});
     if (phase == GamePhase::gameOver && !result().handled)
         handleGameOver();
     if (std::optional<std::string> spot = phaseSpot(phase))
         playSpot(*spot);
     if (phase == GamePhase::gameOver) {
-        if (audio_.stopMusic)
-            audio_.stopMusic();
+        if (hooks_.audio.stopMusic)
+            hooks_.audio.stopMusic();
         if (result().handled) {
             // By seat: a draw is a victory for nobody, and two seats of the same name stay two seats.
             const std::optional<Player>& winner = result().winnerSeat;
@@ -66,7 +66,7 @@ void UnifiedGameController::handlePhaseChanged(GamePhase phase) {
 QCoro::Task<bool> UnifiedGameController::requestDiscard(Player seat) {
     discardCompleter = std::make_unique<Completer<bool>>();
     auto answer = discardCompleter->future();
-    pendingDiscardPlayer_ = &match().state().getPlayerState(seat);
+    dialogs_.setPendingDiscardPlayer(&match().state().getPlayerState(seat));
     notify();
     const bool discarded = co_await guarded(std::move(answer));
     co_return discarded;
@@ -78,7 +78,7 @@ QCoro::Task<PokerGambitDialogResult> UnifiedGameController::requestPokerGambit(P
         request.revealOnly = true;
     pokerGambitCompleter = std::make_unique<Completer<PokerGambitDialogResult>>();
     auto answer = pokerGambitCompleter->future();
-    pendingPokerGambit_ = request;
+    dialogs_.setPendingPokerGambit(request);
     if (computerOnly) {
         // A reveal that nobody closes (no screen shows it) closes by itself.
         Completer<PokerGambitDialogResult>* pending = pokerGambitCompleter.get();
@@ -93,10 +93,10 @@ QCoro::Task<PokerGambitDialogResult> UnifiedGameController::requestPokerGambit(P
 }
 
 QCoro::Task<void> UnifiedGameController::networkStart() {
-    if (!config_.isNetworked() || turnProcessingStarted_)
+    if (!config_.isNetworked() || status_.turnProcessingStarted())
         co_return;
-    turnProcessingStarted_ = true;
-    co_await showRelicActivation();
+    status_.setTurnProcessingStarted(true);
+    co_await overlays_.showRelicActivation();
     lifetime.check();
     spawnDetached(match().startTurnProcessing(), "UnifiedGameController");
     notify();

@@ -5,10 +5,6 @@
 
 namespace quorvane {
 
-namespace {
-constexpr int kAutoRestartSeconds = 10;
-}
-
 void UnifiedGameController::handleGameOver() {
     // The result is recorded once per match: the computer, remote and phase handlers may all see the
     // match end, and only the first records it, tells the peer and starts the countdown.
@@ -30,37 +26,13 @@ void UnifiedGameController::handleGameOver() {
     if (config_.networkMode == NetworkMode::lanHost)
         broadcastLocalAction(GameOverMessage{winnerNumber, result().reason.value_or("Game over")});
     if (config_.autoRestart)
-        startAutoRestartCountdown();
+        gameOver_.startAutoRestartCountdown();
     // Nothing is aimed, placed or chosen once the match is over.
     state_->clearSelection(true);
     state_->endUnitPlacement();
-    pendingPlacementCard_ = nullptr;
-    selectedElementRect_.reset();
+    focus_.setPendingPlacementCard(nullptr);
+    focus_.setSelectedElementRect(std::nullopt);
     notify();
-}
-
-void UnifiedGameController::startAutoRestartCountdown() {
-    cancelAutoRestartCountdown();
-    autoRestartCountdown_ = kAutoRestartSeconds;
-    notify();
-    autoRestartTimer.startPeriodic(1000, [this] {
-        if (!autoRestartCountdown_ || *autoRestartCountdown_ <= 0) {
-            autoRestartTimer.cancel();
-            return;
-        }
-        --*autoRestartCountdown_;
-        notify();
-        if (*autoRestartCountdown_ == 0) {
-            autoRestartTimer.cancel();
-            if (onAutoRestart_)
-                onAutoRestart_();
-        }
-    });
-}
-
-void UnifiedGameController::cancelAutoRestartCountdown() {
-    autoRestartTimer.cancel();
-    autoRestartCountdown_.reset();
 }
 
 }  // namespace quorvane

@@ -7,12 +7,12 @@ namespace quorvane {
 
 bool ControllerMatchHooks::isNonLocalTurn() const {
     const UnifiedGameController& c = controller_;
-    return c.config().isNonLocalTurn(UnifiedGameController::seatNumber(c.match().state().currentPlayer));
+    return c.config().isNonLocalTurn(seatNumber(c.match().state().currentPlayer));
 }
 
 bool ControllerMatchHooks::isPlayedElsewhere(Player seat) const {
     const UnifiedGameController& c = controller_;
-    const int number = UnifiedGameController::seatNumber(seat);
+    const int number = seatNumber(seat);
     const MatchSeat::Kind kind = c.session().seat(seat).kind();
     const bool computer = !c.config().isHumanSeat(number);
     const bool remote = kind == MatchSeat::Kind::remote;
@@ -31,7 +31,7 @@ QCoro::Task<void> ControllerMatchHooks::playMainPhaseElsewhere() {
 
 QCoro::Task<void> ControllerMatchHooks::playBattleUnitElsewhere(UnitRef unit) {
     UnifiedGameController& c = controller_;
-    const int owner = UnifiedGameController::seatNumber(unit->owner);
+    const int owner = seatNumber(unit->owner);
     MatchSeat& seat = c.session().seat(unit->owner);
     const bool remote = seat.kind() == MatchSeat::Kind::remote;
     c.logAs("Callbacks",
@@ -58,11 +58,11 @@ QCoro::Task<PokerGambitDialogResult> ControllerMatchHooks::pokerGambitChoice(Pok
 }
 
 QCoro::Task<void> ControllerMatchHooks::announcePhase(GamePhase phase) {
-    return controller_.showPhaseAnnouncement(phase);
+    return controller_.overlays_.showPhaseAnnouncement(phase);
 }
 
 QCoro::Task<void> ControllerMatchHooks::announceLumenarShift(bool isSun) {
-    return controller_.showLumenarShift(isSun);
+    return controller_.overlays().showLumenarShift(isSun);
 }
 
 QCoro::Task<void> ControllerMatchHooks::presentationSettled() {
@@ -86,7 +86,7 @@ QCoro::Task<void> ControllerMatchHooks::abilityShown(AbilityShown ability) {
 void ControllerMatchHooks::drawShown(const DrawVfxInfo& info, Player seat) {
     if (controller_.isDisposed())
         return;
-    spawnDetached(controller_.showDrawNotification(info, seat), "UnifiedGameController");
+    spawnDetached(controller_.overlays_.showDrawNotification(info, seat), "UnifiedGameController");
 }
 
 void ControllerMatchHooks::specialNotification(const CardRef& card, Position cell, const std::string& text,
@@ -100,7 +100,7 @@ void ControllerMatchHooks::specialNotification(const CardRef& card, Position cel
     if (popup && popup->is_object())
         info.popupConfig = NotificationPopupConfig::fromJson(*popup);
     info.position = cell;
-    spawnDetached(controller_.showDrawNotification(std::move(info), seat), "UnifiedGameController");
+    spawnDetached(controller_.overlays_.showDrawNotification(std::move(info), seat), "UnifiedGameController");
 }
 
 void ControllerMatchHooks::activationStarted(const CardActivation& activation) {
@@ -120,8 +120,7 @@ void ControllerMatchHooks::gameStarted() {
 
 void ControllerMatchHooks::turnStarted(Player seat) {
     UnifiedGameController& c = controller_;
-    c.playSpot(c.config().isNonLocalTurn(UnifiedGameController::seatNumber(seat)) ? "turn_start_opponent"
-                                                                                  : "turn_start_player");
+    c.playSpot(c.config().isNonLocalTurn(seatNumber(seat)) ? "turn_start_opponent" : "turn_start_player");
     c.notify();
 }
 

@@ -1,3 +1,4 @@
+#include "controller/match_seats.h"
 #include "controller/unified_game_controller.h"
 
 #include "net/game_action_message.h"
@@ -53,10 +54,10 @@ QCoro::Task<void> UnifiedGameController::processRemoteMainPhase() {
     notify();
     if (session_.remoteSeat()) {
         const bool inTime =
-            co_await awaitWithin(session_.remoteSeat()->processRemoteMainPhase(), kRemoteMainPhaseLimitMs);
+            co_await awaitWithin(session_.remoteSeat()->processRemoteMainPhase(), RemoteMatchSeat::kMainPhaseLimitMs);
         if (!inTime) {
-            logAs("NetworkProcessing",
-                  "Remote main phase timed out after " + std::to_string(kRemoteMainPhaseLimitMs / 1000) + " s");
+            logAs("NetworkProcessing", "Remote main phase timed out after " +
+                                           std::to_string(RemoteMatchSeat::kMainPhaseLimitMs / 1000) + " s");
             endMatchForSilentPeer();
         }
     }
@@ -71,7 +72,7 @@ void UnifiedGameController::endMatchForSilentPeer() {
     const GameState& state = match().state();
     const std::string name = match().getPlayerName(state.currentPlayer);
     const std::string reason =
-        name + " did not respond for " + std::to_string(kRemoteMainPhaseLimitMs / 1000) + " seconds";
+        name + " did not respond for " + std::to_string(RemoteMatchSeat::kMainPhaseLimitMs / 1000) + " seconds";
     const Player local = opponentOf(state.currentPlayer);
     session_.recordResult(local, match().getPlayerName(local), reason);
     // The loop stops after this main phase.
@@ -80,8 +81,8 @@ void UnifiedGameController::endMatchForSilentPeer() {
         broadcastLocalAction(GameOverMessage{seatNumber(local), reason});
     if (RemoteSeat* remote = session_.remoteSeat())
         remote->dispose();
-    if (onError_)
-        onError_(reason + ": the match was ended.");
+    if (hooks_.onError)
+        hooks_.onError(reason + ": the match was ended.");
 }
 
 QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
@@ -120,11 +121,11 @@ QCoro::Task<void> UnifiedGameController::processRemoteBattleUnit(UnitRef unit) {
             std::pair{shownName + " is acting...", match().getPlayerName(unit->owner) + "'s Unit"});
     notify();
     if (session_.remoteSeat()) {
-        const bool inTime =
-            co_await awaitWithin(session_.remoteSeat()->processRemoteBattleUnit(unit), kRemoteBattleUnitLimitMs);
+        const bool inTime = co_await awaitWithin(session_.remoteSeat()->processRemoteBattleUnit(unit),
+                                                 RemoteMatchSeat::kBattleUnitLimitMs);
         if (!inTime)
             logAs("NetworkProcessing", "Remote unit " + unitText + " sent nothing for " +
-                                           std::to_string(kRemoteBattleUnitLimitMs / 1000) + " s: it waits");
+                                           std::to_string(RemoteMatchSeat::kBattleUnitLimitMs / 1000) + " s: it waits");
     }
     mirror_.setRemoteActingStatus(std::nullopt);
     if (isGameOver(match().state()))

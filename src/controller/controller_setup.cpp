@@ -13,32 +13,32 @@ QCoro::Task<void> UnifiedGameController::initialize(CardPool cardPool) {
         throw;
     } catch (const std::exception& error) {
         log(std::string("ERROR: ") + error.what());
-        initError_ = std::string("Failed to initialize: ") + error.what();
-        isInitializing_ = false;
+        status_.setInitError(std::string("Failed to initialize: ") + error.what());
+        status_.setIsInitializing(false);
         notify();
     }
 }
 
 QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     log("initialize() called");
-    isInitializing_ = true;
-    initError_.reset();
-    statusMessage_ = "Initializing game...";
-    turnProcessingStarted_ = false;
-    announcingPhase_.reset();
-    showingLumenarShift_.reset();
-    relicActivationActive_ = false;
+    status_.setIsInitializing(true);
+    status_.setInitError(std::nullopt);
+    status_.setStatusMessage("Initializing game...");
+    status_.setTurnProcessingStarted(false);
+    overlays_.setAnnouncingPhase(std::nullopt);
+    overlays_.setShowingLumenarShift(std::nullopt);
+    overlays_.setRelicActivationActive(false);
     mirror_.setRemoteActingStatus(std::nullopt);
-    endTurnQueued_ = false;
-    aiTurnCount_ = 0;
+    status_.setEndTurnQueued(false);
+    status_.setAiTurnCount(0);
     session_.clearResult();
-    resultBannerMinimized_ = false;
-    cancelAutoRestartCountdown();
+    gameOver_.setResultBannerMinimized(false);
+    gameOver_.cancelAutoRestartCountdown();
     notify();
 
     MatchSetup setup = session_.chooseSetup(cardPool, config_, "UnifiedGameController");
 
-    statusMessage_ = "Loading AI personalities...";
+    status_.setStatusMessage("Loading AI personalities...");
     notify();
     AIPersonalityManager::instance().loadAll();
     lifetime.check();
@@ -58,13 +58,13 @@ QCoro::Task<void> UnifiedGameController::runInitialize(CardPool cardPool) {
     if (config_.scenario)
         applyScenario(*config_.scenario, cardPool);
 
-    isInitializing_ = false;
-    statusMessage_ = "Game ready!";
+    status_.setIsInitializing(false);
+    status_.setStatusMessage("Game ready!");
     notify();
-    if (audio_.setMusicContext)
-        audio_.setMusicContext("gameplay_battle");
+    if (hooks_.audio.setMusicContext)
+        hooks_.audio.setMusicContext("gameplay_battle");
     if (config_.showPreBattleIntro)
-        spawnDetached(showPreBattleIntro(), "UnifiedGameController");
+        spawnDetached(overlays_.showPreBattleIntro(), "UnifiedGameController");
     co_return;
 }
 

@@ -17,19 +17,20 @@ const char* flagText(bool value) {
 }  // namespace
 
 QCoro::Task<void> UnifiedGameController::startTurnProcessing() {
-    if (turnProcessingStarted_ || !match().hasMatch())
+    if (status_.turnProcessingStarted() || !match().hasMatch())
         co_return;
-    turnProcessingStarted_ = true;
-    co_await showRelicActivation();
+    status_.setTurnProcessingStarted(true);
+    co_await overlays_.showRelicActivation();
     lifetime.check();
     spawnDetached(match().startTurnProcessing(), "UnifiedGameController");
     notify();
 }
 
 bool UnifiedGameController::isAnyAnimationActive() const {
-    return announcingPhase_ || showActivationOverlay_ || showingLumenarShift_ || showingPreBattleIntro_ ||
-           relicActivationActive_ || activeDrawNotification_ ||
-           presentation_->animations().animationQueue().hasActiveAnimations() || !animatingPositions_.empty();
+    return overlays_.announcingPhase() || overlays_.showActivationOverlay() || overlays_.showingLumenarShift() ||
+           overlays_.showingPreBattleIntro() || overlays_.relicActivationActive() ||
+           overlays_.activeDrawNotification() || presentation_->animations().animationQueue().hasActiveAnimations() ||
+           !focus_.animatingPositions().empty();
 }
 
 QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
@@ -45,19 +46,19 @@ QCoro::Task<void> UnifiedGameController::waitForAllAnimationsAndOverlays() {
             labels += (labels.empty() ? "" : ", ") + label;
         log(std::string("WARNING: Animation wait timed out after 15s, proceeding with phase transition anyway. "
                         "Active: announcingPhase=") +
-            (announcingPhase_ ? std::string(enumName(*announcingPhase_)) : "null") +
-            ", showActivationOverlay=" + flagText(showActivationOverlay_) +
-            ", showingLumenarShift=" + (showingLumenarShift_ ? flagText(*showingLumenarShift_) : "null") +
-            ", showingPreBattleIntro=" + flagText(showingPreBattleIntro_) +
-            ", relicActivationActive=" + flagText(relicActivationActive_) +
-            ", activeDrawNotification=" + flagText(activeDrawNotification_.has_value()) + ", animationQueue=[" +
-            labels + "], movementAnimating=" + flagText(!animatingPositions_.empty()));
+            (overlays_.announcingPhase() ? std::string(enumName(*overlays_.announcingPhase())) : "null") +
+            ", showActivationOverlay=" + flagText(overlays_.showActivationOverlay()) + ", showingLumenarShift=" +
+            (overlays_.showingLumenarShift() ? flagText(*overlays_.showingLumenarShift()) : "null") +
+            ", showingPreBattleIntro=" + flagText(overlays_.showingPreBattleIntro()) +
+            ", relicActivationActive=" + flagText(overlays_.relicActivationActive()) +
+            ", activeDrawNotification=" + flagText(overlays_.activeDrawNotification().has_value()) +
+            ", animationQueue=[" + labels + "], movementAnimating=" + flagText(!focus_.animatingPositions().empty()));
     }
 }
 
 bool UnifiedGameController::placementHoldsTheTurn() const {
-    return pendingPlacementCard_ && match().hasMatch() &&
-           !match().validSummonPlacements(*pendingPlacementCard_, personsSeat()).empty();
+    return focus_.pendingPlacementCard() && match().hasMatch() &&
+           !match().validSummonPlacements(*focus_.pendingPlacementCard(), personsSeat()).empty();
 }
 
 void UnifiedGameController::endTurn() {
@@ -65,13 +66,13 @@ void UnifiedGameController::endTurn() {
         reportActionError("Place summoned unit first", personsSeat());
         return;
     }
-    if (pendingPlacementCard_) {
+    if (focus_.pendingPlacementCard()) {
         // No cell is left for it: the card stays with the summons waiting for a cell, and the turn goes on.
-        logAs("TurnControl", "No cell left for " + pendingPlacementCard_->name + "; the turn ends without it");
-        pendingPlacementCard_ = nullptr;
+        logAs("TurnControl", "No cell left for " + focus_.pendingPlacementCard()->name + "; the turn ends without it");
+        focus_.setPendingPlacementCard(nullptr);
         state_->endUnitPlacement();
     }
-    if (endTurnQueued_) {
+    if (status_.endTurnQueued()) {
         logAs("TurnControl", "endTurn: already queued, ignoring");
         return;
     }
@@ -79,31 +80,32 @@ void UnifiedGameController::endTurn() {
         executeEndTurn();
         return;
     }
-    logAs("TurnControl", std::string("endTurn: animations active, queueing (announcing=") +
-                             (announcingPhase_ ? std::string(enumName(*announcingPhase_)) : "null") +
-                             ", overlay=" + flagText(showActivationOverlay_) +
-                             ", shift=" + (showingLumenarShift_ ? flagText(*showingLumenarShift_) : "null") +
-                             ", intro=" + flagText(showingPreBattleIntro_) +
-                             ", drawNotif=" + flagText(activeDrawNotification_.has_value()) + ")");
-    endTurnQueued_ = true;
+    logAs("TurnControl",
+          std::string("endTurn: animations active, queueing (announcing=") +
+              (overlays_.announcingPhase() ? std::string(enumName(*overlays_.announcingPhase())) : "null") +
+              ", overlay=" + flagText(overlays_.showActivationOverlay()) +
+              ", shift=" + (overlays_.showingLumenarShift() ? flagText(*overlays_.showingLumenarShift()) : "null") +
+              ", intro=" + flagText(overlays_.showingPreBattleIntro()) +
+              ", drawNotif=" + flagText(overlays_.activeDrawNotification().has_value()) + ")");
+    status_.setEndTurnQueued(true);
     notify();
     spawnDetached(waitAndExecuteEndTurn(), "UnifiedGameController");
 }
 
 QCoro::Task<void> UnifiedGameController::waitAndExecuteEndTurn() {
     co_await waitForAllAnimationsAndOverlays();
-    if (!endTurnQueued_)
+    if (!status_.endTurnQueued())
         co_return;
-    endTurnQueued_ = false;
+    status_.setEndTurnQueued(false);
     const bool abilityPlacement = state_->activeMode<input_mode::AbilityPlacementTargeting>() != nullptr;
-    if (!pendingPlacementCard_ && !abilityPlacement && !pendingDiscardPlayer_) {
+    if (!focus_.pendingPlacementCard() && !abilityPlacement && !dialogs_.pendingDiscardPlayer()) {
         executeEndTurn();
         co_return;
     }
     logAs("TurnControl", std::string("Queued end-turn cancelled: pending interaction still active (placement=") +
-                             (pendingPlacementCard_ ? pendingPlacementCard_->name : "null") +
+                             (focus_.pendingPlacementCard() ? focus_.pendingPlacementCard()->name : "null") +
                              ", abilityPlacement=" + flagText(abilityPlacement) +
-                             ", discard=" + flagText(pendingDiscardPlayer_ != nullptr) + ")");
+                             ", discard=" + flagText(dialogs_.pendingDiscardPlayer() != nullptr) + ")");
     notify();
 }
 
@@ -134,13 +136,13 @@ void UnifiedGameController::executeEndTurn() {
         // in its socket slot) and nothing paid.
         personInput_.pendingSocketCast.reset();
         this->state_->clearSelection(true);
-        selectedElementRect_.reset();
+        focus_.setSelectedElementRect(std::nullopt);
     }
     notify();
 }
 
 void UnifiedGameController::endMulliganPhase() {
-    if (announcingPhase_ || !match().isInMulliganPhase())
+    if (overlays_.announcingPhase() || !match().isInMulliganPhase())
         return;
     const game_action::MulliganDone kept{localSeat(), false};
     match().apply(kept);
@@ -150,13 +152,13 @@ void UnifiedGameController::endMulliganPhase() {
 }
 
 void UnifiedGameController::doMulligan() {
-    if (announcingPhase_ || !match().hasMatch())
+    if (overlays_.announcingPhase() || !match().hasMatch())
         return;
     // A seeded match redraws from the seed and the seat, as the peer's copy does.
     const game_action::MulliganDone redrawn{localSeat(), true};
     if (std::optional<std::string> error = match().apply(redrawn).error()) {
-        if (onError_)
-            onError_(*error);
+        if (hooks_.onError)
+            hooks_.onError(*error);
         return;
     }
     broadcastAction(redrawn);
@@ -165,7 +167,7 @@ void UnifiedGameController::doMulligan() {
 }
 
 void UnifiedGameController::togglePause() {
-    isPaused_ = !isPaused_;
+    status_.setPaused(!status_.isPaused());
     notify();
 }
 
@@ -179,8 +181,8 @@ void UnifiedGameController::onDemolishWall(const UnitRef& wall) {
     const std::optional<GameActionMessage> message = game_action_codec::encode(action, state);
     if (std::optional<std::string> error = match().apply(action).error()) {
         logAs("DemolishWall", "ERROR: " + *error);
-        if (onError_)
-            onError_(*error);
+        if (hooks_.onError)
+            hooks_.onError(*error);
         return;
     }
     logAs("DemolishWall", "Success - wall removed");
@@ -197,8 +199,8 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
         abilities[static_cast<std::size_t>(abilityIndex)].effectType() == "summon_token") {
         std::vector<Position> cells = match().getValidActivatedAbilityPlacements(unit, abilityIndex);
         if (cells.empty()) {
-            if (onError_)
-                onError_("No valid placement positions");
+            if (hooks_.onError)
+                hooks_.onError("No valid placement positions");
             return;
         }
         state_->start(input_mode::AbilityPlacementTargeting{unit, static_cast<int>(abilityIndex), std::move(cells)});
@@ -207,23 +209,23 @@ void UnifiedGameController::onUseUnitAbility(const UnitRef& unit, std::int64_t a
     }
     const game_action::ActivateAbility action{personsSeat(), unit->instanceId, abilityIndex, {}, discardCard};
     if (std::optional<std::string> error = match().apply(action).error()) {
-        if (onError_)
-            onError_(*error);
+        if (hooks_.onError)
+            hooks_.onError(*error);
         return;
     }
     broadcastAction(action);
     state_->clearSelection(true);
-    selectedElementRect_.reset();
+    focus_.setSelectedElementRect(std::nullopt);
     notify();
 }
 
 void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
-    if (showActivationOverlay_)
+    if (overlays_.showActivationOverlay())
         return;
     const game_action::UseItem action{personsSeat(), unit->instanceId, slot};
     if (std::optional<std::string> error = match().apply(action).error()) {
-        if (onError_)
-            onError_(*error);
+        if (hooks_.onError)
+            hooks_.onError(*error);
         return;
     }
     broadcastAction(action);
@@ -231,7 +233,7 @@ void UnifiedGameController::onUseItem(const UnitRef& unit, std::int64_t slot) {
 }
 
 void UnifiedGameController::onPlaceTrap(Position cell) {
-    if (showActivationOverlay_)
+    if (overlays_.showActivationOverlay())
         return;
     // The trap being placed, else the selected hand card.
     const auto* trap = state_->activeMode<input_mode::TrapPlacement>();
@@ -242,8 +244,8 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
     // Read while the card is still in the hand.
     const std::optional<GameActionMessage> message = game_action_codec::encode(action, match().state());
     if (std::optional<std::string> error = match().apply(action).error()) {
-        if (onError_)
-            onError_(*error);
+        if (hooks_.onError)
+            hooks_.onError(*error);
         return;
     }
     logAs("TurnControl", "Placed trap " + card->name + " at " + cell.toString());
@@ -253,12 +255,12 @@ void UnifiedGameController::onPlaceTrap(Position cell) {
 }
 
 void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot) {
-    if (showActivationOverlay_)
+    if (overlays_.showActivationOverlay())
         return;
     const game_action::UnequipItem action{personsSeat(), unit->instanceId, slot};
     if (std::optional<std::string> error = match().apply(action).error()) {
-        if (onError_)
-            onError_(*error);
+        if (hooks_.onError)
+            hooks_.onError(*error);
         return;
     }
     broadcastAction(action);
@@ -266,13 +268,13 @@ void UnifiedGameController::onUnequipItem(const UnitRef& unit, std::int64_t slot
 }
 
 void UnifiedGameController::debugAddFlow() {
-    if (!debugAidsEnabled_ || !match().hasMatch())
+    if (!status_.debugAidsEnabled() || !match().hasMatch())
         return;
     const Player seat = seatOf(config_.viewingSeat());
     const int flow = match().state().getPlayerState(seat).flow;
     if (std::optional<std::string> error = match().setFlow(seat, std::int64_t{flow} + 1, FlowCap::ignore)) {
-        if (onError_)
-            onError_(*error);
+        if (hooks_.onError)
+            hooks_.onError(*error);
         return;
     }
     logAs("Debug", "Added 1 flow. Current: " + std::to_string(match().state().getPlayerState(seat).flow));
@@ -280,12 +282,12 @@ void UnifiedGameController::debugAddFlow() {
 }
 
 void UnifiedGameController::debugDrawCard() {
-    if (!debugAidsEnabled_ || !match().hasMatch())
+    if (!status_.debugAidsEnabled() || !match().hasMatch())
         return;
     const Player seat = seatOf(config_.viewingSeat());
     if (std::optional<std::string> error = match().drawCardToHand(seat)) {
-        if (onError_)
-            onError_(*error);
+        if (hooks_.onError)
+            hooks_.onError(*error);
         return;
     }
     logAs("Debug", "Drew card: " + match().state().getPlayerState(seat).hand.back()->name);

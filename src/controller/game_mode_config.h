@@ -118,4 +118,9 @@ struct GameModeConfig {
     PersonalityRef personalityOf(int seat) const { return seat == 1 ? player1Personality : player2Personality; }
 };
 
+// This client plays the seat (1 or 2): in a networked match its own seat, else a seat a person plays.
+inline bool isPlayedHere(const GameModeConfig& config, int seat) {
+    return config.isNetworked() ? seat == config.localPlayerNumber : config.isHumanSeat(seat);
+}
+
 }  // namespace quorvane

@@ -11,6 +11,14 @@ namespace quorvane {
 class AIController;
 class UnitOnBoard;
 
+// A seat's number as the configuration and the network messages give it (1 or 2), and the seat of a number.
+inline int seatNumber(Player seat) {
+    return seat == Player::player1 ? 1 : 2;
+}
+inline Player seatOf(int number) {
+    return number == 1 ? Player::player1 : Player::player2;
+}
+
 // One seat of a match as the match controller plays it: a person here, this client's computer or the
 // network peer. The turn loop asks the acting seat to play its main phase, its unit's battle turn or its
 // hand-limit discard, whoever plays it.

@@ -29,6 +29,9 @@ private:
 // Owns the seat's computer player (none before the match is set up).
 class ComputerSeat final : public MatchSeat {
 public:
+    // The pause of a computer unit that a scenario keeps from acting.
+    static constexpr std::int64_t kScenarioIdleUnitMs = 100;
+
     ComputerSeat(UnifiedGameController& controller, std::unique_ptr<AIController> computer);
     ~ComputerSeat() override;
 
@@ -47,6 +50,11 @@ private:
 // The peer's seat: the controller waits, bounded, on the remote player the network match link hands over.
 class RemoteMatchSeat final : public MatchSeat {
 public:
+    // Limits on a silent peer: the match ends after `kMainPhaseLimitMs` of its main phase, a unit's battle
+    // turn after `kBattleUnitLimitMs` (the unit then waits).
+    static constexpr std::int64_t kMainPhaseLimitMs = 120'000;
+    static constexpr std::int64_t kBattleUnitLimitMs = 30'000;
+
     explicit RemoteMatchSeat(UnifiedGameController& controller) : controller_(controller) {}
 
     Kind kind() const override { return Kind::remote; }

@@ -28,7 +28,7 @@ void MatchSession::createSeats(UnifiedGameController& controller, bool withCompu
     const GameModeConfig& config = controller.config();
     const AIConfig runSettings = AIConfig::matchSeatDefaults();
     for (int number : {1, 2}) {
-        const Player player = UnifiedGameController::seatOf(number);
+        const Player player = seatOf(number);
         std::unique_ptr<MatchSeat>& seat = seats_[number - 1];
         if (config.isRemoteSeat(number)) {
             seat = std::make_unique<RemoteMatchSeat>(controller);

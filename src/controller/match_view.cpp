@@ -188,92 +188,93 @@ std::vector<const TileTrap*> MatchView::trapsAt(Position cell) const {
 }
 
 const MatchView::UnitRef& MatchView::currentBattleUnit() const {
-    return controller_.currentBattleUnit();
+    return controller_.focus().currentBattleUnit();
 }
 
 bool MatchView::isWaitingForPlacement() const {
-    return controller_.interaction()->pendingPlacement() || controller_.pendingPlacementCard();
+    return controller_.interaction()->pendingPlacement() || controller_.focus().pendingPlacementCard();
 }
 
 const std::map<std::string, VisualPosition>& MatchView::movingUnits() const {
-    return controller_.animatingPositions();
+    return controller_.focus().animatingPositions();
 }
 
 const std::string& MatchView::statusMessage() const {
-    return controller_.statusMessage();
+    return controller_.status().statusMessage();
 }
 
 const std::optional<QRectF>& MatchView::selectedElementRect() const {
-    return controller_.selectedElementRect();
+    return controller_.focus().selectedElementRect();
 }
 
 bool MatchView::showingPreBattleIntro() const {
-    return controller_.showingPreBattleIntro();
+    return controller_.overlays().showingPreBattleIntro();
 }
 
 const std::optional<GamePhase>& MatchView::announcingPhase() const {
-    return controller_.announcingPhase();
+    return controller_.overlays().announcingPhase();
 }
 
 const std::optional<std::string>& MatchView::announcingPlayerName() const {
-    return controller_.announcingPlayerName();
+    return controller_.overlays().announcingPlayerName();
 }
 
 const std::optional<bool>& MatchView::showingLumenarShift() const {
-    return controller_.showingLumenarShift();
+    return controller_.overlays().showingLumenarShift();
 }
 
 bool MatchView::relicActivationActive() const {
-    return controller_.relicActivationActive();
+    return controller_.overlays().relicActivationActive();
 }
 
 const std::optional<DrawVfxInfo>& MatchView::activeDrawNotification() const {
-    return controller_.activeDrawNotification();
+    return controller_.overlays().activeDrawNotification();
 }
 
 const std::optional<std::string>& MatchView::drawNotificationPlayerName() const {
-    return controller_.drawNotificationPlayerName();
+    return controller_.overlays().drawNotificationPlayerName();
 }
 
 const CardActivation* MatchView::shownActivation() const {
-    return controller_.showActivationOverlay() && controller_.currentActivation() ? &*controller_.currentActivation()
-                                                                                  : nullptr;
+    return controller_.overlays().showActivationOverlay() && controller_.overlays().currentActivation()
+               ? &*controller_.overlays().currentActivation()
+               : nullptr;
 }
 
 const std::optional<PokerGambitState>& MatchView::pendingPokerGambit() const {
-    return controller_.pendingPokerGambit();
+    return controller_.dialogs().pendingPokerGambit();
 }
 
 const std::optional<Player>& MatchView::winnerSeat() const {
-    return controller_.result().winnerSeat;
+    return controller_.session().result().winnerSeat;
 }
 
 const std::optional<std::string>& MatchView::winnerName() const {
-    return controller_.result().winnerName;
+    return controller_.session().result().winnerName;
 }
 
 const std::optional<std::string>& MatchView::gameOverReason() const {
-    return controller_.result().reason;
+    return controller_.session().result().reason;
 }
 
 const std::optional<int>& MatchView::eloChange() const {
-    return controller_.result().eloChange;
+    return controller_.session().result().eloChange;
 }
 
 const std::optional<int>& MatchView::newElo() const {
-    return controller_.result().newElo;
+    return controller_.session().result().newElo;
 }
 
 const std::optional<int>& MatchView::autoRestartCountdown() const {
-    return controller_.autoRestartCountdown();
+    return controller_.gameOver().autoRestartCountdown();
 }
 
 bool MatchView::resultBannerMinimized() const {
-    return controller_.resultBannerMinimized();
+    return controller_.gameOver().resultBannerMinimized();
 }
 
 const std::vector<std::string>& MatchView::battleLogLines() const {
-    return controller_.battleLogLines();
+    return controller_.status().battleLogLines();
 }
 
 int MatchView::turnNumber() const {

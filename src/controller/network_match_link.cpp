@@ -22,7 +22,7 @@ std::string optionalNumber(const std::optional<int>& number) {
 NetworkMatchLink::NetworkMatchLink(UnifiedGameController& controller, Send send)
     : controller_(controller), bridge_(controller.match()) {
     const int local = controller.config().localPlayerNumber;
-    const Player remoteSeat = UnifiedGameController::seatOf(local == 1 ? 2 : 1);
+    const Player remoteSeat = seatOf(local == 1 ? 2 : 1);
     remote_ = std::make_unique<RemotePlayerController>(controller.match(), remoteSeat, send);
     controller.session().setRemoteSeat(remote_.get());
     controller.mirror().setSender(std::move(send));
@@ -120,7 +120,7 @@ void NetworkMatchLink::handlePeerMessage(const GameMessage& message) {
 void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {
     GameManager& game = controller_.match();
     if (message.winner == 1 || message.winner == 2) {
-        const Player winner = UnifiedGameController::seatOf(message.winner);
+        const Player winner = seatOf(message.winner);
         controller_.session().recordResult(winner, game.hasMatch() ? game.getPlayerName(winner) : std::string(),
                                            outsideText(message.reason));
     } else {
@@ -132,7 +132,7 @@ void NetworkMatchLink::recordPeerResult(const GameOverMessage& message) {
 bool NetworkMatchLink::handleOpponentDisconnected() {
     if (controller_.isDisposed())
         return false;
-    const bool hadResult = controller_.result().winnerName.has_value();
+    const bool hadResult = controller_.session().result().winnerName.has_value();
     if (!peerGone_) {
         peerGone_ = true;
         controller_.mirror().setSender(nullptr);
@@ -142,7 +142,7 @@ bool NetworkMatchLink::handleOpponentDisconnected() {
     }
     if (hadResult)
         return false;
-    const Player local = UnifiedGameController::seatOf(controller_.config().localPlayerNumber);
+    const Player local = seatOf(controller_.config().localPlayerNumber);
     controller_.session().recordResult(local,
                                        controller_.match().hasMatch()
                                            ? controller_.match().getPlayerName(local)
@@ -153,7 +153,7 @@ bool NetworkMatchLink::handleOpponentDisconnected() {
 }
 
 bool NetworkMatchLink::handleConnectionLost() {
-    if (controller_.result().winnerName || controller_.isDisposed())
+    if (controller_.session().result().winnerName || controller_.isDisposed())
         return false;
     remote_->dispose();
     controller_.notify();

@@ -46,13 +46,13 @@ QCoro::Task<std::optional<std::string>> OnlineBotSeat::start(GameModeConfig conf
                                                              CardPool pool, std::shared_ptr<MatchContext> context) {
     controller_ = std::make_shared<UnifiedGameController>(std::move(config), std::move(context));
     if (role_ == Role::headless)
-        controller_->setAudio(ControllerAudio{});
+        controller_->screenHooks().audio = ControllerAudio{};
     if (std::optional<std::string> failure = NetworkGameStart::adopt(*controller_, start, pool))
         co_return failure;
     const std::shared_ptr<UnifiedGameController> controller = controller_;
     co_await guard_(controller->initialize(std::move(pool)));
-    if (controller->initError())
-        co_return controller->initError();
+    if (controller->status().initError())
+        co_return controller->status().initError();
     link_ =
         std::make_unique<NetworkMatchLink>(*controller, [this](const GameMessage& message) { sendToServer(message); });
     co_return std::nullopt;
@@ -87,7 +87,7 @@ void OnlineBotSeat::handleMessage(const GameMessage& message) {
 
 std::optional<Position> OnlineBotSeat::place(bool champion, Random& random) {
     GameManager& game = controller_->match();
-    const Player seat = UnifiedGameController::seatOf(controller_->config().localPlayerNumber);
+    const Player seat = seatOf(controller_->config().localPlayerNumber);
     const std::vector<Position> cells = champion ? game.validChampionPositions(seat) : game.validCastlePositions(seat);
     const char* what = champion ? "champion" : "castle";
     if (cells.empty()) {
@@ -113,7 +113,7 @@ QCoro::Task<void> OnlineBotSeat::playMulliganAndSetup() {
         co_return;
     const std::shared_ptr<UnifiedGameController> controller = controller_;
     GameManager& game = controller->match();
-    const Player seat = UnifiedGameController::seatOf(controller->config().localPlayerNumber);
+    const Player seat = seatOf(controller->config().localPlayerNumber);
     const game_action::MulliganDone kept{seat, false};
     game.apply(kept);
     sendAction(kept);

@@ -11,7 +11,7 @@ void PersonInput::handleBattlePhaseUnitTurn(UnitRef unit) {
         // The unit may be selected already (the person clicked it last): the board is asked for its
         // rectangle afresh, so that the popup opens beside it.
         c_.setSelectedElementRect({});
-        ++c_.selectionAnchorRequest_;
+        c_.focus_.raiseSelectionAnchor();
         c_.interaction()->selectUnit(unit, false);
     } else {
         const std::optional<Player> viewer = c_.interaction()->visionPlayer();

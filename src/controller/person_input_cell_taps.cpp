@@ -299,7 +299,7 @@ void PersonInput::handleUnitSelection(const UnitRef& unit) {
         if (!keepAnchor)
             c_.setSelectedElementRect({});
         else if (!c_.selectedElementRect())
-            ++c_.selectionAnchorRequest_;
+            c_.focus_.raiseSelectionAnchor();
     } else {
         if (mayInspect(*unit))
             board.selectUnit(unit, true);

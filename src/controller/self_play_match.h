@@ -88,12 +88,12 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
     context->diagnostics = options.diagnostics;
     UnifiedGameController controller(
         GameModeConfig::aiVsAi(false, options.player1Personality, options.player2Personality), context);
-    controller.setAudio({});
+    controller.screenHooks().audio = {};
     SelfPlayResult result;
 
     co_await controller.initialize(std::move(pool));
-    if (controller.initError()) {
-        result.reason = *controller.initError();
+    if (controller.status().initError()) {
+        result.reason = *controller.status().initError();
         co_return result;
     }
     const GameState* state = controller.match().hasMatch() ? &controller.match().state() : nullptr;
@@ -120,16 +120,16 @@ inline QCoro::Task<SelfPlayResult> playSelfMatch(std::vector<std::shared_ptr<con
     }
 
     // What the spectated-match screen does once the match is ready.
-    controller.endMulliganPhase();
+    controller.actions().endMulliganPhase();
     co_await controller.startTurnProcessing();
-    while (!controller.result().handled && state->phase != GamePhase::gameOver &&
+    while (!controller.session().result().handled && state->phase != GamePhase::gameOver &&
            state->turnNumber <= options.maxCycles)
         co_await selfPlayWait(clock, 1000);
 
-    result.finished = controller.result().handled || state->phase == GamePhase::gameOver;
+    result.finished = controller.session().result().handled || state->phase == GamePhase::gameOver;
     result.cycles = state->turnNumber;
-    result.winner = controller.result().winnerName.value_or("");
-    result.reason = controller.result().reason.value_or("");
+    result.winner = controller.session().result().winnerName.value_or("");
+    result.reason = controller.session().result().reason.value_or("");
     result.actionLog = state->log;
     controller.dispose();
     co_return result;

@@ -134,9 +134,9 @@ QCoro::Task<void> StoryBattle::start(CardPool pool) {
     GameManager& game = controller->match();
     bridge_ = std::make_unique<StoryGameBridge>(game, pool);
     bridge_->attach(story_);
-    controller->setTapFilter([this] {
+    controller->screenHooks().tapFilter = [this] {
         return story_.isStoryInputLocked() || (story_.isBattleBeatSequenceActive() && story_.isShowingDialogue());
-    });
+    };
     applyConfig(game.arrangeState(), config_, pool, *game.matchContext().random);
     hookTurnStartFlow();
     QObject::connect(controller.get(), &UnifiedGameController::changed, controller.get(),
@@ -145,7 +145,7 @@ QCoro::Task<void> StoryBattle::start(CardPool pool) {
 
     if (std::find(config_.disableFeatures.begin(), config_.disableFeatures.end(), "mulligan") !=
         config_.disableFeatures.end())
-        controller->endMulliganPhase();
+        controller->actions().endMulliganPhase();
     spawnDetached(waitForIntroThenReady(!config_.skipSetup), "StoryGameplay");
     if (config_.skipSetup)
         spawnDetached(controller->startTurnProcessing(), "StoryGameplay");
@@ -179,7 +179,7 @@ QCoro::Task<void> StoryBattle::waitForIntroThenReady(bool withSetupEvent) {
                     controller_->config().showPreBattleIntro;
          ++i)
         co_await guard_(clock.delay(50));
-    if (controller_->showingPreBattleIntro() &&
+    if (controller_->overlays().showingPreBattleIntro() &&
         controller_->overlays().completion(OverlayQueue::Kind::preBattleIntro) &&
         !controller_->overlays().completion(OverlayQueue::Kind::preBattleIntro)->isCompleted()) {
         printStoryLine("Waiting for pre-battle intro to finish...");
@@ -198,9 +198,9 @@ void StoryBattle::onControllerChanged() {
     if (completed_ || !controller_ || !controller_->match().hasMatch())
         return;
     // The controller records the winner before it tells of the game over.
-    if (controller_->match().state().phase != GamePhase::gameOver || !controller_->result().winnerName)
+    if (controller_->match().state().phase != GamePhase::gameOver || !controller_->session().result().winnerName)
         return;
-    const std::string winner = controller_->result().winnerName.value_or("");
+    const std::string winner = controller_->session().result().winnerName.value_or("");
     complete(winner == "Player 1" || winner == controller_->match().getPlayerName(Player::player1));
 }
 

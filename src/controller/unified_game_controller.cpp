@@ -36,11 +36,10 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::sha
       context_(matchContext ? std::move(matchContext) : defaultControllerContext()),
       matchHooks_(std::make_unique<ControllerMatchHooks>(*this)),
       session_(context_, matchHooks_.get()),
-      debugAidsEnabled_(AppModeConfig::showDebugSection()),
       pokerRevealTimer(context_->clock),
       activationDisplayTimer(context_->clock),
-      socketBannerTimer(context_->clock),
-      autoRestartTimer(context_->clock) {
+      socketBannerTimer(context_->clock) {
+    status_.setDebugAidsEnabled(AppModeConfig::showDebugSection());
     session_.createSeats(*this, false);
     resetInteractionState(Player::player1);
 }
@@ -68,25 +67,25 @@ void UnifiedGameController::notify() {
 void UnifiedGameController::dispose() {
     if (disposed)
         return;
-    endTurnQueued_ = false;
-    cancelAutoRestartCountdown();
+    status_.setEndTurnQueued(false);
+    gameOver_.cancelAutoRestartCountdown();
     if (movementAnimator_)
         movementAnimator_->cleanup();
     pokerRevealTimer.cancel();
     activationDisplayTimer.cancel();
     socketBannerTimer.cancel();
-    if (audio_.stopMusic)
-        audio_.stopMusic();
+    if (hooks_.audio.stopMusic)
+        hooks_.audio.stopMusic();
     // Nothing of the disposed match reaches the controller any more: the loop ends, every guarded wait
     // of the controller ends without resuming its rest, and the screen's callbacks are dropped.
     match().stopLoop();
     lifetime.dispose();
     disposed = true;
-    onError_ = nullptr;
+    hooks_.onError = nullptr;
     mirror_.setSender(nullptr);
-    tapFilter_ = nullptr;
-    onAutoRestart_ = nullptr;
-    audio_ = {};
+    hooks_.tapFilter = nullptr;
+    hooks_.onAutoRestart = nullptr;
+    hooks_.audio = {};
     // A computer turn still running ends at its next wait and touches nothing after.
     session_.stopSeats();
     // A computer turn waiting for the shown play's display (capped only on the match's clock, which no
@@ -132,13 +131,13 @@ void UnifiedGameController::reportActionError(const std::string& text, Player ac
         log("Action of " + std::string(enumName(actor)) + " refused: " + text);
         return;
     }
-    if (onError_)
-        onError_(text);
+    if (hooks_.onError)
+        hooks_.onError(text);
 }
 
 void UnifiedGameController::playSpot(const std::string& spot) const {
-    if (audio_.playSpot)
-        audio_.playSpot(spot);
+    if (hooks_.audio.playSpot)
+        hooks_.audio.playSpot(spot);
 }
 
 void UnifiedGameController::log(const std::string& line) const {
@@ -150,7 +149,7 @@ void UnifiedGameController::logAs(std::string_view component, const std::string&
 }
 
 void UnifiedGameController::answerDiscard(bool discarded) {
-    pendingDiscardPlayer_ = nullptr;
+    dialogs_.setPendingDiscardPlayer(nullptr);
     // Back in the main phase: the peer hears of its end with the next END TURN.
     if (!discarded)
         endPhaseAfterDiscard_ = false;
@@ -159,20 +158,16 @@ void UnifiedGameController::answerDiscard(bool discarded) {
 }
 
 void UnifiedGameController::discardToHandLimit(const CardRef& card) {
-    if (pendingDiscardPlayer_)
-        match().apply(game_action::Discard{pendingDiscardPlayer_->player, {card}});
+    if (dialogs_.pendingDiscardPlayer())
+        match().apply(game_action::Discard{dialogs_.pendingDiscardPlayer()->player, {card}});
     notify();
 }
 
 void UnifiedGameController::answerPokerGambit(PokerGambitDialogResult result) {
-    pendingPokerGambit_.reset();
+    dialogs_.setPendingPokerGambit(std::nullopt);
     pokerRevealTimer.cancel();
     if (pokerGambitCompleter)
         pokerGambitCompleter->complete(std::move(result));
-}
-
-std::int64_t UnifiedGameController::overlayDurationMs(std::int64_t baseMs) const {
-    return std::lround(static_cast<double>(baseMs) / config_.speedFactor);
 }
 
 }  // namespace quorvane

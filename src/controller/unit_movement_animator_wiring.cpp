@@ -15,7 +15,7 @@ void UnifiedGameController::createMovementAnimator() {
         match(),
         [this](const VisualPosition& position) {
             if (movementAnimator_ && movementAnimator_->movingUnit()) {
-                animatingPositions_[movementAnimator_->movingUnit()->instanceId] = position;
+                focus_.animatingPositions()[movementAnimator_->movingUnit()->instanceId] = position;
                 notify();
             }
         },
@@ -27,7 +27,7 @@ void UnifiedGameController::createMovementAnimator() {
 void UnifiedGameController::handleMovementComplete(bool success, const std::optional<std::string>& message,
                                                    const UnitRef& unit, std::optional<Position> target) {
     if (unit)
-        animatingPositions_.erase(unit->instanceId);
+        focus_.animatingPositions().erase(unit->instanceId);
     const std::optional<Player> actor = std::exchange(movementActor, std::nullopt);
     if (movementCompleter) {
         // The waiter resumes on a later turn of the event loop, after the board below is updated.
@@ -39,8 +39,8 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
         // A refusal of the computer's or the peer's move is logged; a person's is shown.
         if (actor)
             reportActionError(*message, *actor);
-        else if (onError_)
-            onError_(*message);
+        else if (hooks_.onError)
+            hooks_.onError(*message);
     } else if (success && target && match().hasMatch()) {
         const UnitRef& moved = match().state().getUnitAt(*target);
         // A berserk unit's own move goes on with its berserk turn, which ends it.
@@ -52,8 +52,8 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
                 ability && BattleAbilitySystem::canUseBattleAbility(*moved, match().state()).canUse;
             if (canAttack || canUseAbility || moved->hasActivatableItems()) {
                 // Its popup opens again beside its new cell.
-                selectedElementRect_.reset();
-                ++selectionAnchorRequest_;
+                focus_.setSelectedElementRect(std::nullopt);
+                focus_.raiseSelectionAnchor();
                 state_->selectUnit(moved, false);
                 notify();
                 return;
@@ -65,9 +65,9 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
         }
     }
     state_->clearSelection(true);
-    currentBattleUnit_.reset();
+    focus_.setCurrentBattleUnit(nullptr);
     state_->setActingBattleUnit({});
-    selectedElementRect_.reset();
+    focus_.setSelectedElementRect(std::nullopt);
     notify();
 }
 

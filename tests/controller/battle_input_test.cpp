@@ -50,11 +50,11 @@ protected:
         return out;
     }
     void expectTurnEnded() {
-        EXPECT_FALSE(controller().currentBattleUnit());
+        EXPECT_FALSE(controller().focus().currentBattleUnit());
         EXPECT_FALSE(board().actingBattleUnit());
         EXPECT_FALSE(board().activeMode<input_mode::BattleAbilityTargeting>() ||
                      board().activeMode<input_mode::AbilityCostChoice>());
-        EXPECT_FALSE(controller().selectedElementRect());
+        EXPECT_FALSE(controller().focus().selectedElementRect());
     }
 
     VirtualTime time;
@@ -66,17 +66,17 @@ TEST_F(BattleInputTest, PersonsUnitIsSelectedAndTheBoardAskedForItsRectangleAgai
     auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
     // Selected already (clicked last in the main phase): the selection does not change, the request does.
     board().selectUnit(knight);
-    controller().setSelectedElementRect(QRectF(0, 0, 5, 5));
+    controller().focus().setSelectedElementRect(QRectF(0, 0, 5, 5));
     const int before = harness->changes;
-    const std::uint64_t request = controller().selectionAnchorRequest();
+    const std::uint64_t request = controller().focus().selectionAnchorRequest();
     act(knight);
-    EXPECT_EQ(controller().currentBattleUnit(), knight);
+    EXPECT_EQ(controller().focus().currentBattleUnit(), knight);
     EXPECT_EQ(board().actingBattleUnit(), knight);
     EXPECT_EQ(board().selectedUnit(), knight);
     EXPECT_FALSE(board().selection().selectedIsEnemy);
-    EXPECT_FALSE(controller().selectedElementRect());
+    EXPECT_FALSE(controller().focus().selectedElementRect());
     EXPECT_GT(harness->changes, before);
-    EXPECT_GT(controller().selectionAnchorRequest(), request);
+    EXPECT_GT(controller().focus().selectionAnchorRequest(), request);
 }
 
 TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {
@@ -105,13 +105,13 @@ TEST_F(BattleInputTest, SpectatorSeesAUnitsCardOnlyWhenTheChosenVisionSeesIt) {
 TEST_F(BattleInputTest, WaitingIsIgnoredWhileSomethingShowsAndOtherwiseEndsTheTurn) {
     auto knight = harness->place(makeUnitCard(), Player::player1, {9, 4});
     act(knight);
-    controller().setAnnouncingPhase(GamePhase::battlePhase);
+    controller().overlays().setAnnouncingPhase(GamePhase::battlePhase);
     controller().personInput().onWaitBattleAction();
-    controller().setAnnouncingPhase({});
-    controller().setShowActivationOverlay(true);
+    controller().overlays().setAnnouncingPhase({});
+    controller().overlays().setShowActivationOverlay(true);
     controller().personInput().onWaitBattleAction();
-    controller().setShowActivationOverlay(false);
-    EXPECT_EQ(controller().currentBattleUnit(), knight);
+    controller().overlays().setShowActivationOverlay(false);
+    EXPECT_EQ(controller().focus().currentBattleUnit(), knight);
     EXPECT_TRUE(actions().empty());
 
     controller().personInput().onWaitBattleAction();
@@ -191,7 +191,7 @@ TEST_F(BattleInputTest, CancellingTheCostChoiceDropsTheAbility) {
     EXPECT_FALSE(board().activeMode<input_mode::AbilityCostChoice>());
     EXPECT_FALSE(board().activeMode<input_mode::BattleAbilityTargeting>() ||
                  board().activeMode<input_mode::AbilityCostChoice>());
-    EXPECT_EQ(controller().currentBattleUnit(), healer) << "the unit may still act";
+    EXPECT_EQ(controller().focus().currentBattleUnit(), healer) << "the unit may still act";
 }
 
 TEST_F(BattleInputTest, VariableCostAbilityNotAimedAtUnitsIsUsedAtOnceOnTheUnitsCell) {
@@ -241,7 +241,7 @@ TEST_F(BattleInputTest, DiscardCostWithAnEmptiedHandEndsTheAimWithoutUsingIt) {
     EXPECT_FALSE(board().activeMode<input_mode::BattleAbilityTargeting>() ||
                  board().activeMode<input_mode::AbilityCostChoice>());
     EXPECT_EQ(match().unitsById.size(), units);
-    EXPECT_EQ(controller().currentBattleUnit(), imp) << "the turn stays open";
+    EXPECT_EQ(controller().focus().currentBattleUnit(), imp) << "the turn stays open";
     EXPECT_TRUE(actions().empty());
 }
 

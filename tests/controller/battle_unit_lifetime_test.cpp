@@ -33,7 +33,7 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
         if (phase == GamePhase::battlePhase && last != GamePhase::battlePhase)
             ++battlePhases;
         last = phase;
-        const auto& acting = controller.currentBattleUnit();
+        const auto& acting = controller.focus().currentBattleUnit();
         if (!acting)
             return;
         const auto order = controller.match().battleOrder();
@@ -43,17 +43,17 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
     });
     // The person (seat 1) keeps the hand, places the champion and the castle on the first cells offered,
     // ends each main phase and lets each of its units wait.
-    controller.endMulliganPhase();
+    controller.actions().endMulliganPhase();
     for (int waited = 0; waited < 600'000 && battlePhases < 3; waited += 100) {
         GameState& game = controller.match().arrangeState();
         if (game.phase == GamePhase::gameOver)
             break;
-        const bool persons = game.currentPlayer == Player::player1 && !controller.announcingPhase();
+        const bool persons = game.currentPlayer == Player::player1 && !controller.overlays().announcingPhase();
         if (controller.personInput().discardRequestSeat()) {
             PlayerState& person = game.player1;
             for (int extra = person.cardsToDiscard(); extra > 0 && !person.hand.empty(); --extra)
                 person.discardCard(person.hand.back());
-            controller.answerDiscard(true);
+            controller.actions().answerDiscard(true);
         } else if (game.phase == GamePhase::setup && persons) {
             const auto cells = controller.match().setupSubPhase() == SetupSubPhase::placeChampion
                                    ? controller.match().validChampionPositions()
@@ -61,9 +61,9 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
             if (!cells.empty())
                 spawnDetached(controller.personInput().onCellTap(cells.front(), nullptr), "test");
         } else if (game.phase == GamePhase::mainPhase && persons && controller.match().turns().hasActionCompleter()) {
-            controller.endTurn();
-        } else if (game.phase == GamePhase::battlePhase && controller.currentBattleUnit() &&
-                   controller.currentBattleUnit()->owner == Player::player1) {
+            controller.actions().endTurn();
+        } else if (game.phase == GamePhase::battlePhase && controller.focus().currentBattleUnit() &&
+                   controller.focus().currentBattleUnit()->owner == Player::player1) {
             controller.personInput().onWaitBattleAction();
         }
         harness.advance(100);
@@ -72,7 +72,7 @@ TEST(BattleUnitLifetimeTest, TheActingUnitNeverOutlivesItsBattlePhase) {
                                << controller.match().state().turnNumber << " discard "
                                << (controller.personInput().discardRequestSeat().has_value()) << " seat "
                                << enumName(controller.match().state().currentPlayer) << " announcing "
-                               << controller.announcingPhase().has_value() << " completer "
+                               << controller.overlays().announcingPhase().has_value() << " completer "
                                << controller.match().turns().hasActionCompleter();
     EXPECT_TRUE(stale.empty()) << stale.front();
 }
@@ -86,13 +86,13 @@ TEST(BattleUnitLifetimeTest, APhaseChangeEndsTheLastUnitsTurn) {
     const auto enemy = match.harness.place(makeUnitCard(), Player::player2, {3, 3});
     match.state().phase = GamePhase::battlePhase;
     controller.personInput().handleBattlePhaseUnitTurn(enemy);
-    ASSERT_EQ(controller.currentBattleUnit(), enemy);
+    ASSERT_EQ(controller.focus().currentBattleUnit(), enemy);
     TurnHooks& hooks = GameManagerProbe::turnHooks(GameManagerProbe::turns(controller.match()));
     for (const GamePhase next : {GamePhase::endPhase, GamePhase::battlePhase}) {
         controller.personInput().handleBattlePhaseUnitTurn(enemy);
         match.state().phase = next;
         hooks.phaseChanged(next);
-        EXPECT_EQ(controller.currentBattleUnit(), nullptr) << enumName(next);
+        EXPECT_EQ(controller.focus().currentBattleUnit(), nullptr) << enumName(next);
         EXPECT_EQ(match.input().actingBattleUnit(), nullptr) << enumName(next);
     }
 }

@@ -56,8 +56,8 @@ TEST_F(CardActivationDisplayTest, PersonsPlayShowsIsSentAndResolvesAfterTheDispl
         person.harness->personInput().onCastCard();
 
         UnifiedGameController& shown = *person.harness;
-        ASSERT_TRUE(shown.showActivationOverlay()) << c.multiplier;
-        EXPECT_EQ(shown.currentActivation()->card, card);
+        ASSERT_TRUE(shown.overlays().showActivationOverlay()) << c.multiplier;
+        EXPECT_EQ(shown.overlays().currentActivation()->card, card);
         EXPECT_EQ(person.harness.sounds, std::vector<std::string>{"card_play"});
         ASSERT_EQ(actions.size(), 1u);
         const auto& cast = *actions[0].getIf<GameActionMessage>();
@@ -66,10 +66,10 @@ TEST_F(CardActivationDisplayTest, PersonsPlayShowsIsSentAndResolvesAfterTheDispl
         EXPECT_EQ(cast.cardId, card->id);
 
         person.harness.advance(c.resolvesAtMs - 1);
-        EXPECT_TRUE(shown.showActivationOverlay()) << c.multiplier;
+        EXPECT_TRUE(shown.overlays().showActivationOverlay()) << c.multiplier;
         person.harness.advance(1);
-        EXPECT_FALSE(shown.showActivationOverlay()) << c.multiplier;
-        EXPECT_FALSE(shown.currentActivation());
+        EXPECT_FALSE(shown.overlays().showActivationOverlay()) << c.multiplier;
+        EXPECT_FALSE(shown.overlays().currentActivation());
         EXPECT_EQ(person.state().player1.scrapPile.back(), card);
     }
 }
@@ -82,7 +82,7 @@ TEST_F(CardActivationDisplayTest, ComputersPlayIsShownUnsentAndItsDisplayEndsByT
     game.player2.hand = {card};
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), card));
 
-    EXPECT_TRUE(controller().showActivationOverlay());
+    EXPECT_TRUE(controller().overlays().showActivationOverlay());
     EXPECT_EQ(match.input().selection().viewingCard, card);
     EXPECT_EQ(match.input().selection().viewingCardLabel, facade().getPlayerName(Player::player2));
     EXPECT_EQ(match.harness.sounds, std::vector<std::string>{"card_play"});
@@ -92,11 +92,11 @@ TEST_F(CardActivationDisplayTest, ComputersPlayIsShownUnsentAndItsDisplayEndsByT
     const std::int64_t start = time.clock().nowMs();
     runTask(facade().waitForActivationDisplay());
     EXPECT_EQ(time.clock().nowMs() - start, 3000);
-    EXPECT_TRUE(controller().showActivationOverlay());
+    EXPECT_TRUE(controller().overlays().showActivationOverlay());
     EXPECT_EQ(game.player2.hand.size(), 1u);
     ASSERT_FALSE(GameManagerProbe::resolveCurrentActivation(facade()));
-    EXPECT_FALSE(controller().showActivationOverlay());
-    EXPECT_FALSE(controller().pendingPlacementCard());
+    EXPECT_FALSE(controller().overlays().showActivationOverlay());
+    EXPECT_FALSE(controller().focus().pendingPlacementCard());
 }
 
 // The info panel shows another seat's play as it is shown on the board: a trap is set face down, so its
@@ -107,7 +107,7 @@ TEST_F(CardActivationDisplayTest, AnotherSeatsTrapIsNeverShownInTheInfoPanel) {
     match.state().currentPlayer = Player::player2;
     match.state().player2.hand = {trap};
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), trap, {.targetPosition = Position{3, 7}}));
-    ASSERT_TRUE(controller().showActivationOverlay());
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
     EXPECT_FALSE(match.input().selection().viewingCard);
     EXPECT_FALSE(match.input().selection().viewingCardLabel);
     EXPECT_FALSE(match.input().selectedCard());
@@ -125,10 +125,10 @@ TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheAc
     auto knight = packagedCard("minor_arcana/unit_black_009");
     match.hold({knight});
     controller().personInput().onCastCard();
-    ASSERT_TRUE(controller().showActivationOverlay());
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
     EXPECT_TRUE(sentActions().empty());  // its summon is sent when it is placed
     match.harness.advance(3000);
-    EXPECT_EQ(controller().pendingPlacementCard(), knight);
+    EXPECT_EQ(controller().focus().pendingPlacementCard(), knight);
     EXPECT_TRUE(match.input().pendingPlacement().has_value());
     EXPECT_EQ(match.input().pendingPlacement().value_or(PendingUnitPlacement{}).card, knight);
     const auto cells = facade().validSummonPlacements(*knight, Player::player1);
@@ -137,14 +137,14 @@ TEST_F(CardActivationDisplayTest, OnlyThePersonsUnitCardWaitsForPlacementOnTheAc
     EXPECT_TRUE(match.harness.printed("[Placement] Valid positions for " + knight->name + " (activator="));
 
     // The computer's unit card shows, resolves, and leaves nothing to place here.
-    controller().setPendingPlacementCard(nullptr);
+    controller().focus().setPendingPlacementCard(nullptr);
     match.input().endUnitPlacement();
     match.state().currentPlayer = Player::player2;
     match.state().player2.hand = {knight};
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), knight));
     match.harness.advance(3000);
     ASSERT_FALSE(GameManagerProbe::resolveCurrentActivation(facade()));
-    EXPECT_FALSE(controller().pendingPlacementCard());
+    EXPECT_FALSE(controller().focus().pendingPlacementCard());
     EXPECT_FALSE(match.input().pendingPlacement().has_value());
 }
 
@@ -157,19 +157,19 @@ TEST_F(CardActivationDisplayTest, PlayQueuedBehindTheShownOneIsShownAndResolvedA
     match.see();
     match.hold({first, second});
     controller().personInput().onCastCard();
-    ASSERT_TRUE(controller().showActivationOverlay());
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
     ASSERT_FALSE(GameManagerProbe::startCardActivation(facade(), second, {.targetUnit = ally}));
     EXPECT_EQ(match.state().player1.flow, 10 - first->cost - second->cost);
-    EXPECT_EQ(controller().currentActivation()->card, first);
+    EXPECT_EQ(controller().overlays().currentActivation()->card, first);
 
     match.harness.advance(3000);
-    ASSERT_TRUE(controller().showActivationOverlay());
-    ASSERT_TRUE(controller().currentActivation());
-    EXPECT_EQ(controller().currentActivation()->card, second);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    ASSERT_TRUE(controller().overlays().currentActivation());
+    EXPECT_EQ(controller().overlays().currentActivation()->card, second);
     EXPECT_EQ(match.state().player1.scrapPile, std::vector<std::shared_ptr<const CardModel>>{first});
 
     match.harness.advance(3000);
-    EXPECT_FALSE(controller().showActivationOverlay());
+    EXPECT_FALSE(controller().overlays().showActivationOverlay());
     EXPECT_FALSE(facade().activations().currentActivation());
     EXPECT_EQ(match.state().player1.scrapPile.back(), second);
     EXPECT_TRUE(match.state().player1.hand.empty());

@@ -116,7 +116,7 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
         EXPECT_TRUE(match().harness.errors.empty()) << c.file << ": " << match().harness.errors.front();
         EXPECT_EQ(modeOr<input_mode::UnitTargeting>(input()).card, card) << c.file;
         EXPECT_EQ(namesOf(modeOr<input_mode::UnitTargeting>(input()).candidates), c.candidates) << c.file;
-        EXPECT_FALSE(controller().showActivationOverlay());
+        EXPECT_FALSE(controller().overlays().showActivationOverlay());
         input().clearSelection();
     }
 
@@ -125,8 +125,8 @@ TEST_F(CardCastingTest, UnitTargetingOffersTheCandidatesOfTheCardsTarget) {
     cast(bolt);
     input().cancel<input_mode::UnitTargeting>();
     controller().personInput().castSpellWithTarget(bolt, raider());
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->targetUnit, raider());
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->targetUnit, raider());
 }
 
 // An enemy its seat cannot see for invisibility stands on a seen cell: it is no candidate, and with no
@@ -212,11 +212,11 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     controller().personInput().handleDualLumenarSocketSelection(Player::player1, 3);  // no candidate: nothing
     EXPECT_TRUE(modeOr<input_mode::DualSocketTargeting>(input()).picks.empty());
     controller().personInput().handleDualLumenarSocketSelection(Player::player2, 1);
-    EXPECT_FALSE(controller().showActivationOverlay());
+    EXPECT_FALSE(controller().overlays().showActivationOverlay());
     controller().personInput().handleDualLumenarSocketSelection(Player::player1, 0);
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->targetSocketOwner, Player::player2);
-    EXPECT_EQ(controller().currentActivation()->targetSocketSlot2, 0);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->targetSocketOwner, Player::player2);
+    EXPECT_EQ(controller().overlays().currentActivation()->targetSocketSlot2, 0);
     EXPECT_FALSE(modeOr<input_mode::DualSocketTargeting>(input()).card);
 }
 
@@ -225,12 +225,12 @@ TEST_F(CardCastingTest, UntargetedCardsAreCastAtOnce) {
         AnimationConfig::resetForTesting();
         const CardRef card = castingCard(file);
         cast(card);
-        ASSERT_TRUE(controller().showActivationOverlay()) << file;
-        EXPECT_EQ(controller().currentActivation()->card, card);
-        EXPECT_FALSE(controller().currentActivation()->targetUnit);
+        ASSERT_TRUE(controller().overlays().showActivationOverlay()) << file;
+        EXPECT_EQ(controller().overlays().currentActivation()->card, card);
+        EXPECT_FALSE(controller().overlays().currentActivation()->targetUnit);
         match().harness.advance(3000);
-        EXPECT_FALSE(controller().showActivationOverlay()) << file;
-        controller().setPendingPlacementCard(nullptr);
+        EXPECT_FALSE(controller().overlays().showActivationOverlay()) << file;
+        controller().focus().setPendingPlacementCard(nullptr);
         input().clearSelection();
     }
 }
@@ -291,7 +291,7 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
         const CardRef card = castingCard(c.file);
         cast(card);
         EXPECT_EQ(errors(), std::vector<std::string>{c.message}) << c.file;
-        EXPECT_FALSE(controller().showActivationOverlay()) << c.file;
+        EXPECT_FALSE(controller().overlays().showActivationOverlay()) << c.file;
         EXPECT_FALSE(
             modeOr<input_mode::UnitTargeting>(input()).card || modeOr<input_mode::CellTargeting>(input()).card ||
             modeOr<input_mode::SwapTargeting>(input()).card || modeOr<input_mode::TributeSelection>(input()).card ||
@@ -302,14 +302,14 @@ TEST_F(CardCastingTest, RefusalsNameWhatIsMissingAndChangeNothing) {
 
     // While a summoned unit waits for its cell, nothing else is cast; while a play shows, input waits.
     rebuild();
-    controller().setPendingPlacementCard(castingCard("unit_black_009"));
+    controller().focus().setPendingPlacementCard(castingCard("unit_black_009"));
     cast(castingCard("spell_black_054"));
     EXPECT_EQ(errors(), std::vector<std::string>{"Place summoned unit first"});
-    controller().setPendingPlacementCard(nullptr);
-    controller().setShowActivationOverlay(true);
+    controller().focus().setPendingPlacementCard(nullptr);
+    controller().overlays().setShowActivationOverlay(true);
     cast(castingCard("spell_black_054"));
     EXPECT_TRUE(errors().empty());
-    EXPECT_FALSE(controller().currentActivation());
+    EXPECT_FALSE(controller().overlays().currentActivation());
 }
 
 // One mode at a time: casting another card while a tribute is being chosen ends the tribute with its
@@ -331,7 +331,7 @@ TEST_F(CardCastingTest, CastingAnotherCardEndsTheModeOfTheFirst) {
     EXPECT_EQ(errors(), std::vector<std::string>{"Targeting cancelled"});
     EXPECT_TRUE(input().isIdle());
     controller().personInput().confirmTributeSelection();
-    EXPECT_FALSE(controller().showActivationOverlay()) << "the ended tribute cannot be confirmed";
+    EXPECT_FALSE(controller().overlays().showActivationOverlay()) << "the ended tribute cannot be confirmed";
     EXPECT_EQ(game().player1.flow, 10);
 }
 
@@ -349,8 +349,8 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     EXPECT_EQ(modeOr<input_mode::DiscardCostSelection>(input()).card, bargain);
     input().togglePick(1);
     controller().personInput().confirmDiscardCostAndCast();
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->discardedCardIndices, std::vector<int>{1});
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->discardedCardIndices, std::vector<int>{1});
     EXPECT_FALSE(modeOr<input_mode::DiscardCostSelection>(input()).card);
 
     // Tribute: the candidates are the eligible units; a refused confirmation keeps the picks.
@@ -367,8 +367,8 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     EXPECT_EQ(modeOr<input_mode::TributeSelection>(input()).picks.size(), 1u);
     input().togglePick(board->medic);
     controller().personInput().confirmTributeSelection();
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->tributeUnits->size(), 2u);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->tributeUnits->size(), 2u);
     EXPECT_FALSE(modeOr<input_mode::TributeSelection>(input()).card);
 
     // Swap and cell confirmations refuse incomplete or foreign picks and keep their mode.
@@ -381,8 +381,8 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     EXPECT_EQ(modeOr<input_mode::SwapTargeting>(input()).card, swap);
     input().togglePick(board->raider);
     controller().personInput().confirmSwapSelection();
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->swapTargetUnit, board->raider);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->swapTargetUnit, board->raider);
 
     rebuild();
     const CardRef barricade = castingCard("spell_neutral_stone_barricade");
@@ -392,8 +392,8 @@ TEST_F(CardCastingTest, CastCostSelectionsCountWhatIsNeededAndKeepTheirPicksWhen
     EXPECT_EQ(modeOr<input_mode::CellTargeting>(input()).card, barricade);
     const Position cell = modeOr<input_mode::CellTargeting>(input()).candidates.front();
     controller().personInput().confirmSpellTilePlacement(cell);
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->targetPosition, cell);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->targetPosition, cell);
     EXPECT_FALSE(modeOr<input_mode::CellTargeting>(input()).card);
 }
 

@@ -46,7 +46,7 @@ protected:
     void act(const UnitRef& unit) {
         match().phase = GamePhase::battlePhase;
         (controller().match()).arrangeBattleUnit(unit);
-        controller().setCurrentBattleUnit(unit);
+        controller().focus().setCurrentBattleUnit(unit);
         board().setActingBattleUnit(unit);
     }
     void seeAll(Player seat) {
@@ -75,17 +75,17 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
     };
     const std::vector<Case> cases{
         {"input locked", [](auto& c) { c.setTapFilter([] { return true; }); }, own, std::nullopt},
-        {"phase announced", [](auto& c) { c.setAnnouncingPhase(GamePhase::battlePhase); }, own, std::nullopt},
-        {"shift announced", [](auto& c) { c.setShowingLumenarShift(true); }, own, std::nullopt},
+        {"phase announced", [](auto& c) { c.overlays().setAnnouncingPhase(GamePhase::battlePhase); }, own, std::nullopt},
+        {"shift announced", [](auto& c) { c.overlays().setShowingLumenarShift(true); }, own, std::nullopt},
         {"unit moving",
          [&](auto& c) {
              c.movementAnimator()->startMovement(own, {7, 4});
              EXPECT_TRUE(c.movementAnimator()->isAnimating());
          },
          own, std::nullopt},
-        {"activation shows: own", [](auto& c) { c.setShowActivationOverlay(true); }, own, Position{8, 4}},
-        {"activation shows: seen enemy", [](auto& c) { c.setShowActivationOverlay(true); }, seen, Position{6, 4}, true},
-        {"activation shows: unknown enemy", [](auto& c) { c.setShowActivationOverlay(true); }, hidden, std::nullopt},
+        {"activation shows: own", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, own, Position{8, 4}},
+        {"activation shows: seen enemy", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, seen, Position{6, 4}, true},
+        {"activation shows: unknown enemy", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, hidden, std::nullopt},
         {"remote unit acts",
          [](auto& c) {
              c.mirror().setRemoteActingStatus(std::pair{std::string("t"), std::string("t")});
@@ -95,10 +95,10 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         controller().setTapFilter(nullptr);
-        controller().setAnnouncingPhase({});
-        controller().setShowingLumenarShift({});
+        controller().overlays().setAnnouncingPhase({});
+        controller().overlays().setShowingLumenarShift({});
         controller().movementAnimator()->cleanup();
-        controller().setShowActivationOverlay(false);
+        controller().overlays().setShowActivationOverlay(false);
         controller().mirror().setRemoteActingStatus(std::nullopt);
         board().clearSelection();
         c.arrange(controller());
@@ -125,7 +125,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     board().selectUnit(own);
     board().toggleMoves();
     match().player1.cardsAwaitingPlacement.push_back(big);  // its summon resolved without a cell
-    controller().setPendingPlacementCard(big);
+    controller().focus().setPendingPlacementCard(big);
     board().startUnitPlacement(big, controller().match().validSummonPlacements(*big));
     ASSERT_FALSE(board().pendingPlacement().value_or(PendingUnitPlacement{}).cells.empty());
     const Position anchor = board().pendingPlacement().value_or(PendingUnitPlacement{}).cells.front();
@@ -134,7 +134,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
 
     tap({0, 0});
     EXPECT_EQ(harness->errors.back(), "Not enough room for this unit here");
-    EXPECT_TRUE(controller().pendingPlacementCard());
+    EXPECT_TRUE(controller().focus().pendingPlacementCard());
 
     const bool insideIsAnchor =
         std::find(board().pendingPlacement().value_or(PendingUnitPlacement{}).cells.begin(),
@@ -146,7 +146,7 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
     EXPECT_EQ(placed->card, big);
     EXPECT_EQ(placed->position, anchor) << "the click snapped to the anchor that covers it";
     EXPECT_EQ(own->position, (Position{8, 4})) << "the armed move waited";
-    EXPECT_FALSE(controller().pendingPlacementCard());
+    EXPECT_FALSE(controller().focus().pendingPlacementCard());
     EXPECT_FALSE(board().pendingPlacement().has_value());
     EXPECT_TRUE(board().pendingPlacement().value_or(PendingUnitPlacement{}).cells.empty());
     ASSERT_EQ(actions().size(), 1u);
@@ -163,10 +163,10 @@ TEST_F(CellTapTest, SummonedUnitWaitingForPlacementTakesTheClick) {
 TEST_F(CellTapTest, PlacementRefusedByTheMatchStaysPending) {
     auto card = makeUnitCard();
     match().player1.cardsAwaitingPlacement.push_back(card);
-    controller().setPendingPlacementCard(card);
+    controller().focus().setPendingPlacementCard(card);
     tap({2, 7});  // the other seat's side: no deployment zone of the current player
     EXPECT_EQ(harness->errors, (std::vector<std::string>{"Can only place units in your deployment zone"}));
-    EXPECT_EQ(controller().pendingPlacementCard(), card);
+    EXPECT_EQ(controller().focus().pendingPlacementCard(), card);
     EXPECT_TRUE(actions().empty());
 }
 
@@ -279,7 +279,7 @@ TEST_F(CellTapTest, TargetingModesAcceptTheirCandidatesAndEndOnAMissedClick) {
         EXPECT_EQ(kase.stillActive(), expectActive[i]);
         EXPECT_FALSE(board().selection().selectedPosition) << "a targeting click selects nothing";
     }
-    EXPECT_TRUE(c.onError() != nullptr);
+    EXPECT_TRUE(c.screenHooks().onError != nullptr);
     EXPECT_TRUE(actions().empty());
 }
 
@@ -367,12 +367,12 @@ TEST_F(CellTapTest, OnlyTheActingUnitMovesOrAttacksInTheBattlePhase) {
         harness->errors.clear();
         board().selectUnit(idle);
         attack ? board().toggleAttacks() : board().toggleMoves();
-        controller().setSelectedElementRect(QRectF(0, 0, 10, 10));
+        controller().focus().setSelectedElementRect(QRectF(0, 0, 10, 10));
         tap(attack ? Position{8, 6} : Position{10, 6});
         EXPECT_EQ(harness->errors, std::vector<std::string>{"Not this unit's turn"});
         EXPECT_FALSE(board().selection().selectedPosition);
         EXPECT_FALSE(board().selection().showMoves || board().selection().showAttacks);
-        EXPECT_FALSE(controller().selectedElementRect());
+        EXPECT_FALSE(controller().focus().selectedElementRect());
     }
     EXPECT_EQ(enemy->currentHp, enemy->card->stats->hp);
     EXPECT_EQ(idle->position, (Position{9, 6}));
@@ -412,7 +412,7 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
     EXPECT_LT(near->currentHp, 30);
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0], GameActionMessage::attack(attacker->instanceId, near->instanceId, "slash"));
-    EXPECT_FALSE(controller().currentBattleUnit());
+    EXPECT_FALSE(controller().focus().currentBattleUnit());
     EXPECT_FALSE(board().actingBattleUnit());
     EXPECT_EQ(board().selectedUnit(), attacker) << "the attacker stays shown";
     EXPECT_FALSE(board().selection().showAttacks);
@@ -483,7 +483,7 @@ TEST_F(CellTapTest, SetUpPlacesTheChampionOnTheCellAndTheCastleAtTheCoveringAnch
     EXPECT_EQ(sentActions[1], GameActionMessage::placeCastle(expected.row, expected.col));
     EXPECT_EQ(std::count(harness->sounds.begin(), harness->sounds.end(), "unit_summon_white"), 1);
     EXPECT_EQ(std::count(harness->sounds.begin(), harness->sounds.end(), "unit_summon_neutral"), 1);
-    EXPECT_TRUE(controller().turnProcessingStarted()) << "the computer placed at once, so set-up is complete";
+    EXPECT_TRUE(controller().status().turnProcessingStarted()) << "the computer placed at once, so set-up is complete";
 }
 
 TEST_F(CellTapTest, PopupAnchorIgnoresMovesOfAtMostOnePixel) {
@@ -493,17 +493,17 @@ TEST_F(CellTapTest, PopupAnchorIgnoresMovesOfAtMostOnePixel) {
     EXPECT_EQ(harness->changes, changes);
     controller().personInput().onSelectedElementPositionChanged(QRectF(10, 10, 41.5, 40));
     EXPECT_EQ(harness->changes, changes + 1);
-    EXPECT_EQ(controller().selectedElementRect(), QRectF(10, 10, 41.5, 40));
+    EXPECT_EQ(controller().focus().selectedElementRect(), QRectF(10, 10, 41.5, 40));
 }
 
 TEST_F(CellTapTest, SecondaryClickInspectsTheTile) {
     auto own = harness->place(makeUnitCard(), Player::player1, {8, 4});
     board().selectUnit(own);
-    controller().setSelectedElementRect(QRectF(0, 0, 1, 1));
+    controller().focus().setSelectedElementRect(QRectF(0, 0, 1, 1));
     controller().personInput().onCellSecondaryTap({5, 5});
     EXPECT_EQ(board().selection().selectedTile, (Position{5, 5}));
     EXPECT_FALSE(board().selection().selectedPosition);
-    EXPECT_FALSE(controller().selectedElementRect());
+    EXPECT_FALSE(controller().focus().selectedElementRect());
 }
 
 }  // namespace

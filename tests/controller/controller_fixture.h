@@ -65,10 +65,12 @@ public:
         context = std::make_shared<MatchContext>(clock, std::make_shared<Random>(seed));
         context->diagnostics = [this](const std::string& line) { console.push_back(line); };
         controller = std::make_unique<UnifiedGameController>(std::move(config), context);
-        controller->setOnError([this](const std::string& text) { errors.push_back(text); });
-        controller->audio().playSpot = [this](const std::string& spot) { sounds.push_back(spot); };
-        controller->audio().setMusicContext = [this](const std::string& music) { sounds.push_back("music:" + music); };
-        controller->audio().stopMusic = [this] { sounds.push_back("music:stop"); };
+        controller->screenHooks().onError = [this](const std::string& text) { errors.push_back(text); };
+        controller->screenHooks().audio.playSpot = [this](const std::string& spot) { sounds.push_back(spot); };
+        controller->screenHooks().audio.setMusicContext = [this](const std::string& music) {
+            sounds.push_back("music:" + music);
+        };
+        controller->screenHooks().audio.stopMusic = [this] { sounds.push_back("music:stop"); };
         QObject::connect(controller.get(), &UnifiedGameController::changed, [this] { ++changes; });
     }
 

@@ -78,8 +78,8 @@ TEST_F(ControllerGameOverTest, ResultAndClosingSoundGoBySeat) {
         for (Player seat : c.fallen)
             fell(seat);
         phaseChangesTo(GamePhase::gameOver);
-        EXPECT_EQ((*harness)->result().winnerName, c.winner) << c.config.modeName;
-        EXPECT_EQ((*harness)->result().reason, c.reason) << c.config.modeName;
+        EXPECT_EQ((*harness)->session().result().winnerName, c.winner) << c.config.modeName;
+        EXPECT_EQ((*harness)->session().result().reason, c.reason) << c.config.modeName;
         ASSERT_GE(harness->sounds.size(), 2u);
         EXPECT_EQ(harness->sounds.back(), c.sound) << c.config.modeName << " " << c.winner;
         EXPECT_EQ(harness->sounds[harness->sounds.size() - 2], "music:stop");
@@ -102,15 +102,15 @@ TEST_F(ControllerGameOverTest, LanHostTellsThePeerOnceEvenWhenSeveralHandlersSee
     ASSERT_EQ(results.size(), 1u);
     EXPECT_EQ(results[0].winner, 0);
     EXPECT_EQ(results[0].reason, "Both players lost simultaneously!");
-    EXPECT_FALSE((*harness)->result().winnerSeat);
+    EXPECT_FALSE((*harness)->session().result().winnerSeat);
 }
 
 TEST_F(ControllerGameOverTest, ForcedEndWithNobodyBeatenRecordsSeatOne) {
     std::vector<GameMessage> sent;
     start(GameModeConfig::storyMode("The Road", nullptr)).sendActionsTo(sent);
     phaseChangesTo(GamePhase::gameOver);
-    EXPECT_EQ((*harness)->result().winnerName, "Player");
-    EXPECT_EQ((*harness)->result().reason, "Game over");
+    EXPECT_EQ((*harness)->session().result().winnerName, "Player");
+    EXPECT_EQ((*harness)->session().result().reason, "Game over");
     EXPECT_EQ(harness->sounds.back(), "game_victory");
     EXPECT_TRUE(sent.empty());  // only a LAN host sends the result
 }
@@ -118,13 +118,13 @@ TEST_F(ControllerGameOverTest, ForcedEndWithNobodyBeatenRecordsSeatOne) {
 TEST_F(ControllerGameOverTest, SpectatedMatchCountsDownAndAsksForARestartOnce) {
     start(GameModeConfig::aiVsAi(true, nullptr, nullptr));
     int restarts = 0;
-    (*harness)->setOnAutoRestart([&] { ++restarts; });
+    (*harness)->screenHooks().onAutoRestart = [&] { ++restarts; };
     fell(Player::player2);
     (*harness)->handleGameOver();
-    std::vector<int> shown{*(*harness)->autoRestartCountdown()};
+    std::vector<int> shown{*(*harness)->gameOver().autoRestartCountdown()};
     for (int second = 0; second < 12; ++second) {
         harness->advance(1000);
-        shown.push_back(*(*harness)->autoRestartCountdown());
+        shown.push_back(*(*harness)->gameOver().autoRestartCountdown());
     }
     EXPECT_EQ(shown, (std::vector<int>{10, 9, 8, 7, 6, 5, 4, 3, 2, 1, 0, 0, 0}));
     EXPECT_EQ(restarts, 1);
@@ -133,13 +133,13 @@ TEST_F(ControllerGameOverTest, SpectatedMatchCountsDownAndAsksForARestartOnce) {
 TEST_F(ControllerGameOverTest, CancelledCountdownStopsAndDisappears) {
     start(GameModeConfig::aiVsAi(true, nullptr, nullptr));
     int restarts = 0;
-    (*harness)->setOnAutoRestart([&] { ++restarts; });
-    (*harness)->startAutoRestartCountdown();
+    (*harness)->screenHooks().onAutoRestart = [&] { ++restarts; };
+    (*harness)->gameOver().startAutoRestartCountdown();
     harness->advance(6500);
-    EXPECT_EQ((*harness)->autoRestartCountdown(), 4);
-    (*harness)->cancelAutoRestartCountdown();
+    EXPECT_EQ((*harness)->gameOver().autoRestartCountdown(), 4);
+    (*harness)->gameOver().cancelAutoRestartCountdown();
     harness->advance(20'000);
-    EXPECT_FALSE((*harness)->autoRestartCountdown());
+    EXPECT_FALSE((*harness)->gameOver().autoRestartCountdown());
     EXPECT_EQ(restarts, 0);
 }
 

@@ -35,40 +35,40 @@ protected:
 
 TEST_F(ControllerOverlayTest, DurationsAreDividedByTheSpeedAndRounded) {
     initialize(3.0);
-    EXPECT_EQ(controller().overlayDurationMs(UnifiedGameController::kPreBattleIntroMs), 2267);
+    EXPECT_EQ(controller().overlays().durationMs(TimedOverlays::kPreBattleIntroMs), 2267);
     initialize(4.0);
-    EXPECT_EQ(controller().overlayDurationMs(UnifiedGameController::kPhaseAnnouncementMs), 500);
+    EXPECT_EQ(controller().overlays().durationMs(TimedOverlays::kPhaseAnnouncementMs), 500);
 }
 
 TEST_F(ControllerOverlayTest, PhaseAnnouncementLastsTwoSecondsAndTheSamePhaseIsAnnouncedOnce) {
     initialize();
     const std::int64_t start = time.clock().nowMs();
-    show(controller().showPhaseAnnouncement(GamePhase::mainPhase));
-    EXPECT_EQ(controller().announcingPhase(), GamePhase::mainPhase);
-    EXPECT_EQ(controller().announcingPlayerName(), "AI Alpha");
-    runTask(controller().showPhaseAnnouncement(GamePhase::mainPhase));  // returns at once
+    show(controller().overlays().showPhaseAnnouncement(GamePhase::mainPhase));
+    EXPECT_EQ(controller().overlays().announcingPhase(), GamePhase::mainPhase);
+    EXPECT_EQ(controller().overlays().announcingPlayerName(), "AI Alpha");
+    runTask(controller().overlays().showPhaseAnnouncement(GamePhase::mainPhase));  // returns at once
     EXPECT_EQ(time.clock().nowMs(), start);
-    runTask(controller().showPhaseAnnouncement(GamePhase::drawPhase));  // never announced
-    EXPECT_EQ(controller().announcingPhase(), GamePhase::mainPhase);
+    runTask(controller().overlays().showPhaseAnnouncement(GamePhase::drawPhase));  // never announced
+    EXPECT_EQ(controller().overlays().announcingPhase(), GamePhase::mainPhase);
     harness->advance(1999);
-    EXPECT_TRUE(controller().announcingPhase());
+    EXPECT_TRUE(controller().overlays().announcingPhase());
     harness->advance(1);
-    EXPECT_FALSE(controller().announcingPhase());
-    EXPECT_FALSE(controller().announcingPlayerName());
+    EXPECT_FALSE(controller().overlays().announcingPhase());
+    EXPECT_FALSE(controller().overlays().announcingPlayerName());
 }
 
 TEST_F(ControllerOverlayTest, ScreenMayEndAnOverlayEarlyAndItCompletesOnce) {
     initialize();
-    show(controller().showPreBattleIntro());
-    ASSERT_TRUE(controller().showingPreBattleIntro());
+    show(controller().overlays().showPreBattleIntro());
+    ASSERT_TRUE(controller().overlays().showingPreBattleIntro());
     int wakes = 0;
     spawnDetached(countWake(controller().overlays().completion(OverlayQueue::Kind::preBattleIntro)->future(), wakes),
                   "test");
-    controller().onPreBattleIntroComplete();
-    controller().onPreBattleIntroComplete();
+    controller().actions().onPreBattleIntroComplete();
+    controller().actions().onPreBattleIntroComplete();
     harness->advance(10'000);  // the timer fires too, and changes nothing
     EXPECT_EQ(wakes, 1);
-    EXPECT_FALSE(controller().showingPreBattleIntro());
+    EXPECT_FALSE(controller().overlays().showingPreBattleIntro());
 }
 
 TEST_F(ControllerOverlayTest, DrawNotificationsQueueAndLastAsTheirPopupSays) {
@@ -82,22 +82,22 @@ TEST_F(ControllerOverlayTest, DrawNotificationsQueueAndLastAsTheirPopupSays) {
     DrawVfxInfo plain;
     plain.cardName = "Plain";
     const std::int64_t start = time.clock().nowMs();
-    show(controller().showDrawNotification(quick, Player::player1));
-    show(controller().showDrawNotification(plain, Player::player2));
-    EXPECT_EQ(controller().activeDrawNotification()->cardName, "Quick");
+    show(controller().overlays().showDrawNotification(quick, Player::player1));
+    show(controller().overlays().showDrawNotification(plain, Player::player2));
+    EXPECT_EQ(controller().overlays().activeDrawNotification()->cardName, "Quick");
     harness->advance(900);
-    ASSERT_TRUE(controller().activeDrawNotification());
-    EXPECT_EQ(controller().activeDrawNotification()->cardName, "Plain");
-    EXPECT_EQ(controller().drawNotificationPlayerName(), "AI Opponent");
+    ASSERT_TRUE(controller().overlays().activeDrawNotification());
+    EXPECT_EQ(controller().overlays().activeDrawNotification()->cardName, "Plain");
+    EXPECT_EQ(controller().overlays().drawNotificationPlayerName(), "AI Opponent");
     harness->advance(2100);  // the defaults: 400 + 1200 + 300 + 200
-    EXPECT_FALSE(controller().activeDrawNotification());
+    EXPECT_FALSE(controller().overlays().activeDrawNotification());
     EXPECT_EQ(time.clock().nowMs() - start, 3000);
 }
 
 TEST_F(ControllerOverlayTest, DisposingWhileOverlaysShowCompletesEachOnceAndStopsEverything) {
     initialize();
-    show(controller().showPreBattleIntro());
-    show(controller().showLumenarShift(true));
+    show(controller().overlays().showPreBattleIntro());
+    show(controller().overlays().showLumenarShift(true));
     int introWakes = 0, shiftWakes = 0;
     spawnDetached(
         countWake(controller().overlays().completion(OverlayQueue::Kind::preBattleIntro)->future(), introWakes),
@@ -112,8 +112,9 @@ TEST_F(ControllerOverlayTest, DisposingWhileOverlaysShowCompletesEachOnceAndStop
     EXPECT_EQ(harness->sounds.size(), soundsAtDispose);
     EXPECT_EQ(introWakes, 1);
     EXPECT_EQ(shiftWakes, 1);
-    EXPECT_EQ(harness->changes, changesBefore);         // nothing is published after dispose
-    EXPECT_TRUE(controller().showingPreBattleIntro());  // the disposed controller's fields are left as they were
+    EXPECT_EQ(harness->changes, changesBefore);  // nothing is published after dispose
+    EXPECT_TRUE(
+        controller().overlays().showingPreBattleIntro());  // the disposed controller's fields are left as they were
 }
 
 TEST_F(ControllerOverlayTest, RelicDisplayShowsOnlyWhenASeatHasARelic) {
@@ -122,13 +123,13 @@ TEST_F(ControllerOverlayTest, RelicDisplayShowsOnlyWhenASeatHasARelic) {
     GameState& state = controller().match().arrangeState();
     state.player1.relicCard.reset();
     state.player2.relicCard.reset();
-    runTask(controller().showRelicActivation());
+    runTask(controller().overlays().showRelicActivation());
     EXPECT_EQ(time.clock().nowMs(), start);
     state.player2.relicCard = state.player2.championCard;
-    show(controller().showRelicActivation());
-    EXPECT_TRUE(controller().relicActivationActive());
+    show(controller().overlays().showRelicActivation());
+    EXPECT_TRUE(controller().overlays().relicActivationActive());
     harness->advance(2000);
-    EXPECT_FALSE(controller().relicActivationActive());
+    EXPECT_FALSE(controller().overlays().relicActivationActive());
 }
 
 }  // namespace

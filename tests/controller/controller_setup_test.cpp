@@ -57,18 +57,17 @@ TEST_F(ControllerSetupTest, EveryModeSetsUpAMatchFromThePool) {
         ControllerHarness harness(time.clock(), mode);
         harness.initialize();
         UnifiedGameController& controller = *harness;
-        ASSERT_FALSE(controller.initError()) << mode.modeName << ": " << *controller.initError();
-        EXPECT_FALSE(controller.isInitializing());
-        EXPECT_EQ(controller.statusMessage(), "Game ready!");
+        ASSERT_FALSE(controller.status().initError()) << mode.modeName << ": " << *controller.status().initError();
+        EXPECT_FALSE(controller.status().isInitializing());
+        EXPECT_EQ(controller.status().statusMessage(), "Game ready!");
         const GameState& state = controller.match().state();
         EXPECT_EQ(state.phase, GamePhase::mulligan) << mode.modeName;
         for (int seat : {1, 2}) {
-            const PlayerState& player = state.getPlayerState(UnifiedGameController::seatOf(seat));
+            const PlayerState& player = state.getPlayerState(seatOf(seat));
             EXPECT_TRUE(isHero(*player.championCard)) << mode.modeName;
             EXPECT_EQ(player.hand.size(), 4u) << mode.modeName;
             EXPECT_GE(player.deck.size() + 4, 60u) << mode.modeName;
-            EXPECT_EQ(controller.computerPlayerOf(UnifiedGameController::seatOf(seat)) != nullptr,
-                      mode.isComputerSeat(seat))
+            EXPECT_EQ(controller.session().computerPlayerOf(seatOf(seat)) != nullptr, mode.isComputerSeat(seat))
                 << mode.modeName << " seat " << seat;
         }
         EXPECT_EQ(harness.sounds.back(), "music:gameplay_battle");
@@ -107,10 +106,10 @@ TEST_F(ControllerSetupTest, RunSettingsOfTheFacadeAndTheComputerSeats) {
                               GameModeConfig::aiVsAi(false, std::make_shared<const AIPersonality>(thrifty), nullptr));
     EXPECT_EQ(harness->match().runSettings(), GameManager::idleAIConfig());
     harness.initialize();
-    ASSERT_FALSE(harness->initError());
+    ASSERT_FALSE(harness->status().initError());
     EXPECT_EQ(harness->match().runSettings(), AIConfig::matchSeatDefaults());
-    const AIController* seat1 = harness->computerPlayerOf(Player::player1);
-    const AIController* seat2 = harness->computerPlayerOf(Player::player2);
+    const AIController* seat1 = harness->session().computerPlayerOf(Player::player1);
+    const AIController* seat2 = harness->session().computerPlayerOf(Player::player2);
     ASSERT_TRUE(seat1 && seat2);
     EXPECT_EQ(seat1->config(), thrifty.toAIConfig());
     EXPECT_EQ(seat1->config().maxUnitsPerTurn, 3);
@@ -145,10 +144,10 @@ TEST_F(ControllerSetupTest, PoolWithoutHeroesFailsWithAClearError) {
     }
     ControllerHarness harness(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr));
     harness.initialize(pool);
-    ASSERT_TRUE(harness->initError());
-    EXPECT_TRUE(harness->initError()->starts_with("Failed to initialize: "));
-    EXPECT_NE(harness->initError()->find("No Hero cards found in card pool"), std::string::npos);
-    EXPECT_FALSE(harness->isInitializing());
+    ASSERT_TRUE(harness->status().initError());
+    EXPECT_TRUE(harness->status().initError()->starts_with("Failed to initialize: "));
+    EXPECT_NE(harness->status().initError()->find("No Hero cards found in card pool"), std::string::npos);
+    EXPECT_FALSE(harness->status().isInitializing());
 }
 
 TEST_F(ControllerSetupTest, OneHeroAndOneCastleServeBothSeats) {

@@ -46,8 +46,9 @@ TEST_F(ControllerStorePoolTest, EveryModeInitialisesWithThePoolFromTheStore) {
     for (const GameModeConfig& mode : modes) {
         ControllerHarness harness(time.clock(), mode);
         harness.initialize(pool);
-        EXPECT_FALSE(harness->initError()) << mode.modeName << ": " << harness->initError().value_or("");
-        EXPECT_EQ(harness->statusMessage(), "Game ready!") << mode.modeName;
+        EXPECT_FALSE(harness->status().initError())
+            << mode.modeName << ": " << harness->status().initError().value_or("");
+        EXPECT_EQ(harness->status().statusMessage(), "Game ready!") << mode.modeName;
         EXPECT_TRUE(harness->match().arrangeState().player1.championCard) << mode.modeName;
     }
 }

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/match_seats.h"
 #include "controller_fixture.h"
 #include "foundation/task_guard.h"
 #include "net/game_action_message.h"
@@ -39,19 +40,19 @@ protected:
 TEST_F(ControllerTurnControlTest, EndPhaseGoesToThePeerOnlyWhenTheMatchAcceptedIt) {
     std::vector<GameMessage> sent;
     make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
-    controller().endTurn();  // still in the mulligan: refused, so nothing is sent
+    controller().actions().endTurn();  // still in the mulligan: refused, so nothing is sent
     EXPECT_TRUE(actionsOf(sent).empty());
 
     // The local seat finishes its set-up as the computer would; the peer's seat is marked done by hand.
     GameManager& game = controller().match();
     game.arrangeState().player2.mulliganUsed = true;
-    controller().endMulliganPhase();
+    controller().actions().endMulliganPhase();
     GameManagerProbe::setSetupSeatIsAI(game, Player::player1, true);
     GameManagerProbe::setup(game).aiAutoPlaceSetup();
-    ASSERT_TRUE(runUntil([&] { return controller().turnProcessingStarted(); }));
+    ASSERT_TRUE(runUntil([&] { return controller().status().turnProcessingStarted(); }));
     ASSERT_TRUE(runUntil([&] { return game.turns().hasActionCompleter(); }));
     sent.clear();
-    controller().endTurn();
+    controller().actions().endTurn();
     EXPECT_EQ(actionsOf(sent), std::vector<std::string>{"end_phase"});
 }
 
@@ -65,11 +66,11 @@ TEST_F(ControllerTurnControlTest, SilentPeerEndsTheMatchForBothAfterTheLimit) {
     bool returned = false;
     spawnDetached(
         [](UnifiedGameController& c, bool& flag) -> QCoro::Task<void> {
-            co_await c.processRemoteMainPhase();
+            co_await c.session().seat(Player::player2).playMainPhase();
             flag = true;
         }(controller(), returned),
         "test");
-    harness->advance(UnifiedGameController::kRemoteMainPhaseLimitMs - 1);
+    harness->advance(RemoteMatchSeat::kMainPhaseLimitMs - 1);
     EXPECT_EQ(peer.mainPhases, 1);
     EXPECT_FALSE(returned);
     EXPECT_TRUE(harness->errors.empty());
@@ -79,9 +80,9 @@ TEST_F(ControllerTurnControlTest, SilentPeerEndsTheMatchForBothAfterTheLimit) {
     EXPECT_EQ(harness->errors[0], "Bo did not respond for 120 seconds: the match was ended.");
     // The two copies of the match can no longer agree: it ends for both, the waiting seat winning.
     EXPECT_EQ(state.phase, GamePhase::gameOver);
-    EXPECT_TRUE(controller().result().handled);
-    EXPECT_EQ(controller().result().winnerName, "Ann");
-    EXPECT_EQ(controller().result().reason, "Bo did not respond for 120 seconds");
+    EXPECT_TRUE(controller().session().result().handled);
+    EXPECT_EQ(controller().session().result().winnerName, "Ann");
+    EXPECT_EQ(controller().session().result().reason, "Bo did not respond for 120 seconds");
     ASSERT_FALSE(sent.empty());
     EXPECT_EQ(sent.back(), GameMessage(GameOverMessage{1, "Bo did not respond for 120 seconds"}));
     EXPECT_EQ(peer.disposals, 1);
@@ -96,7 +97,7 @@ TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHidden
     bool returned = false;
     spawnDetached(
         [](UnifiedGameController& c, UnitRef u, bool& flag) -> QCoro::Task<void> {
-            co_await c.processRemoteBattleUnit(u);
+            co_await c.session().seat(Player::player2).playBattleUnit(u);
             flag = true;
         }(controller(), unit, returned),
         "test");
@@ -104,7 +105,7 @@ TEST_F(ControllerTurnControlTest, SilentPeerUnitWaitsAfterThirtySecondsAndHidden
     ASSERT_TRUE(controller().mirror().remoteActingStatus());
     EXPECT_EQ(controller().mirror().remoteActingStatus()->first, "Enemy unit is acting...");
     EXPECT_EQ(controller().mirror().remoteActingStatus()->second, "Bo's Unit");
-    harness->advance(UnifiedGameController::kRemoteBattleUnitLimitMs);
+    harness->advance(RemoteMatchSeat::kBattleUnitLimitMs);
     EXPECT_TRUE(returned);
     EXPECT_FALSE(controller().mirror().remoteActingStatus());
 }
@@ -119,14 +120,14 @@ TEST(QueuedEndTurn, IsDroppedWhileAnActivatedAbilityPlacementIsOpen) {
         match.harness.console.clear();
         const AnimationQueue::Registration running =
             c.presentation().animations().animationQueue().registerAnimation("test");
-        c.endTurn();
-        ASSERT_TRUE(c.endTurnQueued());
+        c.actions().endTurn();
+        ASSERT_TRUE(c.status().endTurnQueued());
         if (placing)
             match.input().start(input_mode::AbilityPlacementTargeting{
                 match.harness.place(match.state().player1.championCard, Player::player1, Position{12, 3}), 0, {}});
         running->complete();
         match.harness.advance(200);
-        EXPECT_FALSE(c.endTurnQueued());
+        EXPECT_FALSE(c.status().endTurnQueued());
         EXPECT_EQ(match.harness.printed("_executeEndTurn"), !placing) << "placing " << placing;
         EXPECT_EQ(match.harness.printed("abilityPlacement=true, discard=false"), placing);
         match.input().cancel<input_mode::AbilityPlacementTargeting>();
@@ -141,11 +142,11 @@ TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheT
     std::vector<GameMessage> sent;
     match.harness.sendActionsTo(sent);
     std::vector<std::string> errors;
-    c.setOnError([&errors](const std::string& text) { errors.push_back(text); });
+    c.screenHooks().onError = [&errors](const std::string& text) { errors.push_back(text); };
     const UnitRef caller = match.harness.place(packagedCard("minor_arcana/unit_black_040"), Player::player1, {10, 4});
     const std::size_t unitsBefore = match.state().getPlayerUnits(Player::player1).size();
 
-    c.onUseUnitAbility(caller, 0);
+    c.actions().onUseUnitAbility(caller, 0);
     ASSERT_EQ(modeOr<input_mode::AbilityPlacementTargeting>(*c.interaction()).unit, caller)
         << (errors.empty() ? "" : errors.front());
     ASSERT_FALSE(modeOr<input_mode::AbilityPlacementTargeting>(*c.interaction()).cells.empty());
@@ -168,7 +169,7 @@ TEST(ActivatedAbilityPlacement, ATokenAbilityOffersItsCellsAndTheClickPlacesTheT
     const UnitRef boxed = match.harness.place(packagedCard("minor_arcana/unit_black_040"), Player::player1, {0, 0});
     for (const Position around : {Position{0, 1}, Position{1, 0}})
         match.harness.place(packagedCard("minor_arcana/unit_black_040"), Player::player1, around);
-    c.onUseUnitAbility(boxed, 0);
+    c.actions().onUseUnitAbility(boxed, 0);
     EXPECT_FALSE(modeOr<input_mode::AbilityPlacementTargeting>(*c.interaction()).unit);
     EXPECT_EQ(errors, std::vector<std::string>{"No valid placement positions"});
 }
@@ -177,14 +178,14 @@ TEST_F(ControllerTurnControlTest, PausedComputerStartsItsMainPhaseOnlyAfterThePa
     make(GameModeConfig::aiVsAi(false, nullptr, nullptr));
     controller().match().arrangeState().currentPlayer = Player::player2;
     const int changesBefore = harness->changes;
-    controller().togglePause();
+    controller().actions().togglePause();
     EXPECT_EQ(harness->changes, changesBefore + 1);  // the screen hears of the pause at once
-    spawnDetached(controller().processAIMainPhase(), "test");
+    spawnDetached(controller().session().seat(Player::player2).playMainPhase(), "test");
     harness->advance(5000);
-    EXPECT_EQ(controller().aiTurnCount(), 0);
-    controller().togglePause();
+    EXPECT_EQ(controller().status().aiTurnCount(), 0);
+    controller().actions().togglePause();
     harness->advance(60'000);  // the computer's own pacing between its actions
-    EXPECT_EQ(controller().aiTurnCount(), 1);
+    EXPECT_EQ(controller().status().aiTurnCount(), 1);
 }
 
 TEST_F(ControllerTurnControlTest, DevelopmentAidsWorkOnlyInTheDebugAppMode) {
@@ -192,35 +193,35 @@ TEST_F(ControllerTurnControlTest, DevelopmentAidsWorkOnlyInTheDebugAppMode) {
     PlayerState& player = controller().match().arrangeState().player1;
     const int flow = player.flow;
     const std::size_t hand = player.hand.size();
-    controller().setDebugAidsEnabled(false);
-    controller().debugAddFlow();
-    controller().debugDrawCard();
+    controller().status().setDebugAidsEnabled(false);
+    controller().actions().debugAddFlow();
+    controller().actions().debugDrawCard();
     EXPECT_EQ(player.flow, flow);
     EXPECT_EQ(player.hand.size(), hand);
-    controller().setDebugAidsEnabled(true);
+    controller().status().setDebugAidsEnabled(true);
     player.flow = player.flowCap;
     const std::uint64_t arranged = GameManagerProbe::arrangeCalls(controller().match());
-    controller().debugAddFlow();
-    controller().debugDrawCard();
+    controller().actions().debugAddFlow();
+    controller().actions().debugDrawCard();
     EXPECT_EQ(GameManagerProbe::arrangeCalls(controller().match()), arranged) << "the aids edit, never arrange";
     EXPECT_EQ(player.flow, player.flowCap + 1) << "no cap";
     EXPECT_EQ(player.hand.size(), hand + 1);
     player.deck.clear();
-    controller().debugDrawCard();
+    controller().actions().debugDrawCard();
     EXPECT_EQ(harness->errors, std::vector<std::string>{"Deck is empty!"});
 }
 
 TEST_F(ControllerTurnControlTest, ActionsAreSentAsTheirMessagesExceptKindsThatStayHere) {
     std::vector<GameMessage> sent;
     make(GameModeConfig::lanHost("Ann", "Bo")).sendActionsTo(sent);
-    controller().broadcastAction(game_action::EndMulligan{Player::player1});
+    controller().mirror().broadcastAction(game_action::EndMulligan{Player::player1}, controller().match().state());
     EXPECT_TRUE(sent.empty());
-    controller().broadcastAction(game_action::ToggleSocket{Player::player1, 2});
+    controller().mirror().broadcastAction(game_action::ToggleSocket{Player::player1, 2}, controller().match().state());
     ASSERT_EQ(sent.size(), 1u);
     EXPECT_EQ(sent[0].get<GameActionMessage>(), (GameActionMessage{.action = "toggle_socket", .slotIndex = 2}));
 
     controller().mirror().setSender(nullptr);
-    controller().broadcastAction(game_action::EndPhase{Player::player1});
+    controller().mirror().broadcastAction(game_action::EndPhase{Player::player1}, controller().match().state());
     EXPECT_TRUE(
         harness->printed("[Network] WARNING: broadcastLocalAction called but onLocalAction is NULL! "
                          "Message: game_action"));

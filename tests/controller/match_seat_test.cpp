@@ -57,7 +57,7 @@ TEST_F(MatchSeatTest, EachModeGivesEachSeatItsKind) {
             EXPECT_EQ(seat.isPlayedElsewhere(), kind != SeatKind::person) << c.mode << ", " << displayForm(player);
             // Only a computer seat has a computer player, and it is the one the controller names.
             EXPECT_EQ(seat.computer() != nullptr, kind == SeatKind::computer) << c.mode << ", " << displayForm(player);
-            EXPECT_EQ((*harness)->computerPlayerOf(player), seat.computer()) << c.mode;
+            EXPECT_EQ((*harness)->session().computerPlayerOf(player), seat.computer()) << c.mode;
         }
     }
 }
@@ -77,7 +77,7 @@ TEST_F(MatchSeatTest, PersonAndPeerSeatsAnswerTheTurnLoop) {
     harness->advance(0);
     EXPECT_EQ(c.personInput().discardRequestSeat(), Player::player1);
     EXPECT_FALSE(discarded);
-    c.answerDiscard(false);
+    c.actions().answerDiscard(false);
     harness->advance(0);
     EXPECT_EQ(discarded, false);
 
@@ -130,7 +130,7 @@ TEST_F(MatchSeatTest, ComputerSeatPlaysItsMainPhaseAndIsNeverAskedToDiscard) {
     spawnDetached(markDone(computer.playMainPhase(), done), "test");
     harness->advance(60'000);  // the computer's own pacing between its actions
     EXPECT_TRUE(done);
-    EXPECT_EQ(c.aiTurnCount(), 1);
+    EXPECT_EQ(c.status().aiTurnCount(), 1);
 }
 
 }  // namespace

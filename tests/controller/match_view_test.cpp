@@ -21,7 +21,7 @@ protected:
         config.showPreBattleIntro = false;
         harness = std::make_unique<ControllerHarness>(time.clock(), std::move(config));
         harness->initialize();
-        ASSERT_FALSE((*harness)->initError());
+        ASSERT_FALSE((*harness)->status().initError());
         ASSERT_FALSE(game().player1.hand.empty());
         ASSERT_FALSE(game().player2.hand.empty());
     }
@@ -314,7 +314,7 @@ TEST_F(MatchViewBoardTest, AUnitBeingMovedIsJudgedWhereItIsDrawn) {
     ASSERT_FALSE(view().sees({0, 14}));
     ASSERT_TRUE(view().sees({11, 0}));
     // The drawn positions are the movement animator's to write; the test stands in for it.
-    auto& moving = const_cast<std::map<std::string, VisualPosition>&>(match.harness->animatingPositions());
+    auto& moving = const_cast<std::map<std::string, VisualPosition>&>(match.harness->focus().animatingPositions());
 
     moving[walker->instanceId] = VisualPosition{10.6, 0.4};  // drawn nearest (11, 0), in sight
     EXPECT_EQ(view().unitInSight(walker->instanceId), walker);

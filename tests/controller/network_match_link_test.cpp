@@ -101,12 +101,12 @@ TEST(NetworkMatchLink, PeerMessagesAreRoutedByKind) {
 
     // The host's result is the match's: a winner by seat, anything else a draw.
     client.link->handlePeerMessage(GameOverMessage{2, "Champion defeated"});
-    EXPECT_EQ(controller.result().winnerName, "Client");
-    EXPECT_EQ(controller.result().winnerSeat, Player::player2);
-    EXPECT_EQ(controller.result().reason, "Champion defeated");
+    EXPECT_EQ(controller.session().result().winnerName, "Client");
+    EXPECT_EQ(controller.session().result().winnerSeat, Player::player2);
+    EXPECT_EQ(controller.session().result().reason, "Champion defeated");
     client.link->handlePeerMessage(GameOverMessage{0, "Both fell"});
-    EXPECT_EQ(controller.result().winnerName, "Draw");
-    EXPECT_FALSE(controller.result().winnerSeat);
+    EXPECT_EQ(controller.session().result().winnerName, "Draw");
+    EXPECT_FALSE(controller.session().result().winnerSeat);
 }
 
 TEST(NetworkMatchLink, APeerGoneForGoodEndsTheMatchForThisSeatOnce) {
@@ -114,16 +114,16 @@ TEST(NetworkMatchLink, APeerGoneForGoodEndsTheMatchForThisSeatOnce) {
     LinkedClient client(time);
     UnifiedGameController& controller = *client.harness;
     EXPECT_TRUE(client.link->handleOpponentDisconnected());
-    EXPECT_EQ(controller.result().winnerName, "Client");
-    EXPECT_EQ(controller.result().winnerSeat, Player::player2);
-    EXPECT_EQ(controller.result().reason, "Opponent disconnected");
+    EXPECT_EQ(controller.session().result().winnerName, "Client");
+    EXPECT_EQ(controller.session().result().winnerSeat, Player::player2);
+    EXPECT_EQ(controller.session().result().reason, "Opponent disconnected");
     EXPECT_FALSE(client.link->handleOpponentDisconnected()) << "the match already has its result";
 
     LinkedClient ended(time);
     ended.link->handlePeerMessage(GameOverMessage{1, "Champion defeated"});
     EXPECT_FALSE(ended.link->handleOpponentDisconnected());
-    EXPECT_EQ(ended.harness->result().winnerName, "Host");
-    EXPECT_EQ(ended.harness->result().reason, "Champion defeated");
+    EXPECT_EQ(ended.harness->session().result().winnerName, "Host");
+    EXPECT_EQ(ended.harness->session().result().reason, "Champion defeated");
 }
 
 // Once the peer has left, whoever reaches its seat plays no further: its actions, as a client's or as a

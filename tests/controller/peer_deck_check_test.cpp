@@ -108,7 +108,7 @@ TEST(PeerDeckCheck, TheHostsMatchPlaysThePeersCardsOnThePeersSeat) {
     config.remoteSeatCards = std::get<GameModeConfig::SeatCards>(PeerDeckCheck::check(ready, pool));
     ControllerHarness harness(time.clock(), config);
     harness.initialize(pool);
-    ASSERT_FALSE(harness->initError());
+    ASSERT_FALSE(harness->status().initError());
     const GameState& game = harness->match().state();
     EXPECT_EQ(game.player2.championCard->id, cards.champion);
     EXPECT_EQ(game.player2.castleCard->id, cards.castle);

@@ -53,8 +53,8 @@ PersonMatchResult playPersonMatch(std::uint64_t seed, GameModeConfig config) {
     harness.sendActionsTo(sent);
     harness.initialize();
     PersonMatchResult result;
-    if (harness->initError()) {
-        result.where = *harness->initError();
+    if (harness->status().initError()) {
+        result.where = *harness->status().initError();
         return result;
     }
     ScriptedPerson person;
@@ -65,11 +65,12 @@ PersonMatchResult playPersonMatch(std::uint64_t seed, GameModeConfig config) {
             driver.carryOut(*decision);
         harness.advance(50);
     }
-    result.over = match.phase == GamePhase::gameOver && harness->result().winnerName.has_value();
+    result.over = match.phase == GamePhase::gameOver && harness->session().result().winnerName.has_value();
     result.cycle = match.turnNumber;
     result.where = displayForm(match.phase) + ", current " + displayForm(match.currentPlayer) + ", battle unit " +
-                   (harness->currentBattleUnit() ? harness->currentBattleUnit()->card->name : "none") + ", placing " +
-                   (harness->pendingPlacementCard() ? harness->pendingPlacementCard()->name : "none");
+                   (harness->focus().currentBattleUnit() ? harness->focus().currentBattleUnit()->card->name : "none") +
+                   ", placing " +
+                   (harness->focus().pendingPlacementCard() ? harness->focus().pendingPlacementCard()->name : "none");
     result.actions = countActions(sent);
     result.modes = person.modesAnswered();
     return result;

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "controller/match_seats.h"
 #include "controller_fixture.h"
 #include "model/board_layout.h"
 #include "scenarios/scenario_library.h"
@@ -91,7 +92,8 @@ TEST(ScenarioMatchTest, EveryScenarioPutsEveryPieceWhereItSays) {
     VirtualTime time;
     for (const ScenarioDefinition& scenario : ScenarioLibrary::scenarios()) {
         ScenarioMatch match(time.clock(), scenario);
-        ASSERT_FALSE(match.harness->initError()) << scenario.id << ": " << *match.harness->initError();
+        ASSERT_FALSE(match.harness->status().initError())
+            << scenario.id << ": " << *match.harness->status().initError();
         EXPECT_EQ(missingPieces(scenario, match.state()), std::vector<std::string>{}) << scenario.id;
         EXPECT_FALSE(match.harness.printed("refused")) << scenario.id;
         EXPECT_FALSE(match.harness.printed("not in the card pool")) << scenario.id;
@@ -257,7 +259,7 @@ std::vector<BattleTurn> playBattleLoop(ScenarioMatch& match) {
         if (unit && (turns.empty() || turns.back().unit != unit))
             turns.push_back({unit, Clock::instance().nowMs()});
         if (unit && unit->owner == Player::player1 && match.turns().isWaitingForBattleAction() &&
-            !match.harness->announcingPhase())
+            !match.harness->overlays().announcingPhase())
             match.harness->personInput().onWaitBattleAction();
         if (!turns.empty() && !match.turns().isProcessingTurn())
             break;
@@ -294,7 +296,7 @@ TEST(ScenarioMatchTest, WithoutAiThePersonPlaysEveryOwnUnitAndComputerUnitsWaitA
         if (turns[i].unit->owner != Player::player2)
             continue;
         ++computerTurns;
-        EXPECT_EQ(turns[i + 1].beganMs - turns[i].beganMs, UnifiedGameController::kScenarioIdleUnitMs + 200)
+        EXPECT_EQ(turns[i + 1].beganMs - turns[i].beganMs, ComputerSeat::kScenarioIdleUnitMs + 200)
             << turns[i].unit->card->name;
     }
     EXPECT_GE(computerTurns, 1);
@@ -321,7 +323,7 @@ TEST(ScenarioMatchTest, AConcludedMatchEndsThePersonsBattleWait) {
     ScenarioMatch match(time.clock(), libraryScenario("scripted_ai_dynamic_low_hp"));
     const std::int64_t limit = Clock::instance().nowMs() + 60'000;
     while (Clock::instance().nowMs() < limit &&
-           !(match.turns().isWaitingForBattleAction() && !match.harness->announcingPhase()))
+           !(match.turns().isWaitingForBattleAction() && !match.harness->overlays().announcingPhase()))
         match.harness.advance(1);
     ASSERT_TRUE(match.turns().isWaitingForBattleAction());
 

@@ -98,8 +98,8 @@ TEST(SelfPlay, AMatchDestroyedMidBattleLeavesNoTaskThatReachesIt) {
     VirtualTime time;
     ControllerHarness match(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr), 243);
     match.initialize();
-    ASSERT_FALSE(match->initError());
-    match->endMulliganPhase();
+    ASSERT_FALSE(match->status().initError());
+    match->actions().endMulliganPhase();
     runTask(match->startTurnProcessing());
     const GameState& state = match->match().state();
     const TurnManager& turns = match->match().turns();
@@ -124,8 +124,8 @@ TEST(SelfPlay, DisposingARunningMatchAtAnyMomentLeavesNoDetachedTaskParked) {
         {
             ControllerHarness match(time.clock(), GameModeConfig::aiVsAi(false, nullptr, nullptr), 243);
             match.initialize();
-            ASSERT_FALSE(match->initError());
-            match->endMulliganPhase();
+            ASSERT_FALSE(match->status().initError());
+            match->actions().endMulliganPhase();
             runTask(match->startTurnProcessing());
             match.advance(at);
             match->dispose();

@@ -93,7 +93,7 @@ TEST_F(SocketsTest, SocketingSendsLogsAndShowsTheFaceTheSlotHolds) {
         const GameActionSnapshot log = fresh.harness->interaction()->actionLog().actions();
         ASSERT_EQ(log.size(), 1u);
         EXPECT_EQ(log[0].message.find("activated") != std::string::npos, c.faceUp) << log[0].message;
-        EXPECT_EQ(fresh.harness->showActivationOverlay(), c.faceUp && c.continuous);
+        EXPECT_EQ(fresh.harness->overlays().showActivationOverlay(), c.faceUp && c.continuous);
         EXPECT_FALSE(fresh.input().selectedCard());
     }
 
@@ -113,23 +113,23 @@ TEST_F(SocketsTest, SlotClickSocketsContinuousCardsFaceUpWithABannerForTheDispla
     match.hold({sigil, banner});
     controller().personInput().onSocketSlotTap(0);
     EXPECT_FALSE(person().sockets[0]->isFaceUp);
-    EXPECT_FALSE(controller().showActivationOverlay());
+    EXPECT_FALSE(controller().overlays().showActivationOverlay());
 
     match.input().selectCard(0);
     controller().personInput().onSocketSlotTap(1);
     ASSERT_TRUE(person().sockets[1]->isFaceUp);
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->type, CardActivationType::socket);
-    EXPECT_EQ(controller().currentActivation()->card, banner);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->type, CardActivationType::socket);
+    EXPECT_EQ(controller().overlays().currentActivation()->card, banner);
     // While the banner shows, socketing waits.
     match.hold({makeSpellCard()});
     controller().personInput().onSocketSlotTap(3);
     EXPECT_FALSE(person().sockets[3]);
     match.harness.advance(2999);
-    EXPECT_TRUE(controller().showActivationOverlay());
+    EXPECT_TRUE(controller().overlays().showActivationOverlay());
     match.harness.advance(1);
-    EXPECT_FALSE(controller().showActivationOverlay());
-    EXPECT_FALSE(controller().currentActivation());
+    EXPECT_FALSE(controller().overlays().showActivationOverlay());
+    EXPECT_FALSE(controller().overlays().currentActivation());
 }
 
 TEST_F(SocketsTest, BannerTimerLeavesALaterActivationShown) {
@@ -138,12 +138,12 @@ TEST_F(SocketsTest, BannerTimerLeavesALaterActivationShown) {
     // The person's play replaces the banner; the banner's end changes nothing of it.
     const CardRef tide = socketTestCard("spell_black_054");
     match.hold({tide});
-    controller().setShowActivationOverlay(false);
+    controller().overlays().setShowActivationOverlay(false);
     controller().personInput().onCastCard();
-    ASSERT_EQ(controller().currentActivation()->card, tide);
+    ASSERT_EQ(controller().overlays().currentActivation()->card, tide);
     match.harness.advance(2500);
-    EXPECT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->card, tide);
+    EXPECT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->card, tide);
 }
 
 TEST_F(SocketsTest, SocketingRefusalsChangeNothing) {
@@ -152,7 +152,7 @@ TEST_F(SocketsTest, SocketingRefusalsChangeNothing) {
         std::function<void()> prepare;
     };
     const std::vector<Case> cases{
-        {"Place summoned unit first", [this] { controller().setPendingPlacementCard(sigil); }},
+        {"Place summoned unit first", [this] { controller().focus().setPendingPlacementCard(sigil); }},
         {"No card selected", [this] { input().clearSelection(); }},
         {"Can only socket cards during Main Phase", [this] { match.state().phase = GamePhase::battlePhase; }},
         {"Not your turn", [this] { match.state().currentPlayer = Player::player2; }},
@@ -167,7 +167,7 @@ TEST_F(SocketsTest, SocketingRefusalsChangeNothing) {
         EXPECT_EQ(match.harness.errors, std::vector<std::string>{c.message});
         EXPECT_EQ(person().hand, std::vector<CardRef>{banner});
         EXPECT_TRUE(sent.empty());
-        controller().setPendingPlacementCard(nullptr);
+        controller().focus().setPendingPlacementCard(nullptr);
         match.state().phase = GamePhase::mainPhase;
         match.state().currentPlayer = Player::player1;
         person().sockets[0].reset();
@@ -222,7 +222,7 @@ TEST_F(SocketsTest, CastFromASocketIsSentAsSuchAndARefusedOneIsScrappedWithoutLe
     EXPECT_EQ(match.harness.errors, std::vector<std::string>{"No visible enemy units to target"});
     EXPECT_FALSE(person().sockets[1]);
     EXPECT_EQ(person().scrapPile, std::vector<CardRef>{storm});
-    EXPECT_FALSE(controller().castFromSocketSlot());
+    EXPECT_FALSE(controller().focus().castFromSocketSlot());
     const CardRef handTide = socketTestCard("spell_black_054");
     match.hold({handTide});
     controller().personInput().onCastCard();
@@ -232,7 +232,7 @@ TEST_F(SocketsTest, CastFromASocketIsSentAsSuchAndARefusedOneIsScrappedWithoutLe
 
     controller().personInput().onCastFromSocket(0);
     EXPECT_FALSE(person().sockets[0]);
-    ASSERT_TRUE(controller().showActivationOverlay());
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
     ASSERT_EQ(actions().size(), 2u);
     EXPECT_EQ(actions()[1].action, "cast_from_socket");
     EXPECT_EQ(actions()[1].slotIndex, 0);
@@ -270,8 +270,8 @@ TEST_F(SocketsTest, AimedCastFromASocketKeepsTheCardUntilItStartsAndItsCancelRet
     controller().personInput().onCastFromSocket(2);
     runTask(controller().personInput().onCellTap(raider->position, raider));
     EXPECT_FALSE(person().sockets[2]);
-    ASSERT_TRUE(controller().showActivationOverlay());
-    EXPECT_EQ(controller().currentActivation()->targetUnit, raider);
+    ASSERT_TRUE(controller().overlays().showActivationOverlay());
+    EXPECT_EQ(controller().overlays().currentActivation()->targetUnit, raider);
     ASSERT_EQ(actions().size(), 2u);
     EXPECT_EQ(actions()[1].action, "cast_from_socket");
     EXPECT_EQ(actions()[1].slotIndex, 2);

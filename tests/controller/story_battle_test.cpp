@@ -125,10 +125,10 @@ TEST_F(StoryBattleTest, TheStoryHearsTheMatchAfterTheIntroAndTheSetUpOnlyWhenNot
         config.disableFeatures = {"mulligan"};
         start(config);
         EXPECT_FALSE(battle->isUiReady());
-        advance(UnifiedGameController::kPreBattleIntroMs + 1000);
+        advance(TimedOverlays::kPreBattleIntroMs + 1000);
         EXPECT_TRUE(battle->isUiReady());
         EXPECT_EQ(std::count(events.begin(), events.end(), TriggerType::setupChampion), skipSetup ? 0 : 1);
-        EXPECT_EQ(battle->controller()->turnProcessingStarted(), skipSetup);
+        EXPECT_EQ(battle->controller()->status().turnProcessingStarted(), skipSetup);
         battle.reset();
         events.clear();
     }

@@ -375,13 +375,13 @@ TEST_P(StoryBridgeForcedEndTest, RecordsItsWinnerAndLeadsToItsPostBattleBeats) {
     spawnDetached(harness->startTurnProcessing(), "test");
     harness.advance(20000);
 
-    EXPECT_TRUE(harness->result().handled);
-    ASSERT_EQ(harness->result().winnerSeat, c.winner);
+    EXPECT_TRUE(harness->session().result().handled);
+    ASSERT_EQ(harness->session().result().winnerSeat, c.winner);
     EXPECT_EQ(match().phase, GamePhase::gameOver);
     EXPECT_FALSE(game().turns().isProcessingTurn()) << "the turn loop ended";
 
     bridge->detach();
-    story.onBattleComplete(*harness->result().winnerSeat == Player::player1);
+    story.onBattleComplete(*harness->session().result().winnerSeat == Player::player1);
     settleStory();
     EXPECT_EQ(currentBeatId(), c.postBattleBeat);
 }

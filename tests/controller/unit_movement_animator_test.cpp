@@ -189,13 +189,13 @@ TEST_F(UnitMovementAnimatorTest, ControllerDrawsMovesOneAfterAnotherAndStopsWhen
     spawnDetached(record(controller.moveUnitAnimated(walker, {10, 4}), first), "test");
     spawnDetached(record(controller.moveUnitAnimated(runner, {10, 2}), second), "test");
     harness->advance(100);
-    ASSERT_EQ(controller.animatingPositions().count(walker->instanceId), 1u);
-    EXPECT_EQ(controller.animatingPositions().count(runner->instanceId), 0u);
+    ASSERT_EQ(controller.focus().animatingPositions().count(walker->instanceId), 1u);
+    EXPECT_EQ(controller.focus().animatingPositions().count(runner->instanceId), 0u);
     harness->advance(300);
     ASSERT_TRUE(first);
     EXPECT_FALSE(*first);
     EXPECT_EQ(walker->position, Position(10, 4));
-    EXPECT_EQ(controller.animatingPositions().count(walker->instanceId), 0u);
+    EXPECT_EQ(controller.focus().animatingPositions().count(walker->instanceId), 0u);
     EXPECT_FALSE(second);
 
     // The second move waits for the first; it fails at its end (not the acting unit), which is

@@ -31,7 +31,7 @@ struct LanSide {
     LanSide(Clock& clock, GameModeConfig config) : harness(clock, std::move(config)) {}
 
     GameState& state() { return harness->match().arrangeState(); }
-    Player localSeat() { return UnifiedGameController::seatOf(harness->config().localPlayerNumber); }
+    Player localSeat() { return seatOf(harness->config().localPlayerNumber); }
 
     ControllerHarness harness;
     std::unique_ptr<SlotTurnHooks> turnHooks;  // in front of the match's own, while the side lasts
@@ -172,7 +172,7 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
         hostSide.link->handleClientAction(action);
     };
     hostSide.harness.initialize(pool);
-    EXPECT_FALSE(hostSide.harness->initError());
+    EXPECT_FALSE(hostSide.harness->status().initError());
     recordShifts(hostSide, outcome.hostShifts);
 
     // The client waits for it, then builds the same match.
@@ -196,7 +196,7 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
         return outcome;
     EXPECT_EQ(NetworkGameStart::adopt(*clientSide.harness, *start, pool), std::nullopt);
     clientSide.harness.initialize(pool);
-    EXPECT_FALSE(clientSide.harness->initError());
+    EXPECT_FALSE(clientSide.harness->status().initError());
     recordShifts(clientSide, outcome.clientShifts);
     clientSide.link = std::make_unique<NetworkMatchLink>(*clientSide.harness, [&](const GameMessage& message) {
         if (message.is<GameActionMessage>())
@@ -242,10 +242,10 @@ LanMatchOutcome playHeadlessLanMatch(const LanMatchPlan& plan) {
         outcome.hostHand.push_back(card->id);
     for (const auto& card : clientSide.state().player1.hand)
         outcome.clientHand.push_back(card->id);
-    outcome.hostWinner = hostSide.harness->result().winnerSeat;
-    outcome.clientWinner = clientSide.harness->result().winnerSeat;
-    outcome.hostReason = hostSide.harness->result().reason;
-    outcome.clientReason = clientSide.harness->result().reason;
+    outcome.hostWinner = hostSide.harness->session().result().winnerSeat;
+    outcome.clientWinner = clientSide.harness->session().result().winnerSeat;
+    outcome.hostReason = hostSide.harness->session().result().reason;
+    outcome.clientReason = clientSide.harness->session().result().reason;
     outcome.hostSteps = combatSteps(hostSide.harness.console);
     outcome.clientSteps = combatSteps(clientSide.harness.console);
     outcome.host = seatRecordOf(*hostSide.harness);

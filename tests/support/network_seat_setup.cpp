@@ -21,7 +21,7 @@ std::optional<std::string> NetworkSeatSetup::step(UnifiedGameController& control
     if (!game.hasMatch())
         return std::nullopt;
     GameState& state = game.arrangeState();
-    const Player seat = UnifiedGameController::seatOf(controller.config().localPlayerNumber);
+    const Player seat = seatOf(controller.config().localPlayerNumber);
     if (!kept_ && state.phase == GamePhase::mulligan) {
         kept_ = true;
         state.getPlayerState(seat).mulliganUsed = true;

@@ -134,8 +134,8 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
             discard.indices.push_back(index);
         return discard;
     }
-    if (c.pendingPokerGambit()) {
-        const PokerGambitState& poker = *c.pendingPokerGambit();
+    if (c.dialogs().pendingPokerGambit()) {
+        const PokerGambitState& poker = *c.dialogs().pendingPokerGambit();
         // The request is told from seat 1's side.
         const int comparison = kPersonSeat == Player::player1 ? poker.comparison : -poker.comparison;
         if (comparison <= 0 || poker.revealOnly)
@@ -144,14 +144,15 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
         keep.indices = {4, 3, 2};
         return keep;
     }
-    if (c.isAnyAnimationActive() || c.endTurnQueued())
+    if (c.isAnyAnimationActive() || c.status().endTurnQueued())
         return std::nullopt;
     if (c.match().isInMulliganPhase())
         return decision(PersonDecision::Kind::keepHand);
     if (c.match().isInSetup())
         return setUp(c);
-    if (c.pendingPlacementCard()) {
-        const std::vector<Position> cells = c.match().validSummonPlacements(*c.pendingPlacementCard(), kPersonSeat);
+    if (c.focus().pendingPlacementCard()) {
+        const std::vector<Position> cells =
+            c.match().validSummonPlacements(*c.focus().pendingPlacementCard(), kPersonSeat);
         if (cells.empty())
             return std::nullopt;
         return tapOn(cells.back());
@@ -165,8 +166,8 @@ std::optional<PersonDecision> ScriptedPerson::decide(const UnifiedGameController
         match.phase == GamePhase::mainPhase)
         return mainPhase(c);
     // A berserked unit acts by itself: the screen offers nothing for it.
-    if (c.currentBattleUnit() && c.currentBattleUnit()->owner == kPersonSeat && match.phase == GamePhase::battlePhase &&
-        !c.currentBattleUnit()->isBerserked())
+    if (c.focus().currentBattleUnit() && c.focus().currentBattleUnit()->owner == kPersonSeat &&
+        match.phase == GamePhase::battlePhase && !c.focus().currentBattleUnit()->isBerserked())
         return battleTurn(c);
     return std::nullopt;
 }
@@ -363,7 +364,7 @@ std::optional<PersonDecision> ScriptedPerson::playCard(const UnifiedGameControll
 
 std::optional<PersonDecision> ScriptedPerson::battleTurn(const UnifiedGameController& c) {
     const GameState& match = c.match().state();
-    const UnitRef unit = c.currentBattleUnit();
+    const UnitRef unit = c.focus().currentBattleUnit();
     // Each kind of action is tried once a turn: a refused one is not asked again.
     const std::string turn = unit->instanceId + "@" + std::to_string(match.turnNumber);
     const auto firstTry = [this, &turn](const char* action) { return battleTries_.insert(turn + action).second; };
@@ -427,7 +428,7 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
     BoardInteraction& board = *c_.interaction();
     switch (decision.kind) {
         case Kind::keepHand:
-            c_.endMulliganPhase();
+            c_.actions().endMulliganPhase();
             return;
         case Kind::tapCell:
             tap(decision.cell);
@@ -451,11 +452,11 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
             const auto& hand = c_.match().state().player1.hand;
             const UnifiedGameController::CardRef discard =
                 decision.indices.empty() ? nullptr : hand[static_cast<std::size_t>(decision.indices.front())];
-            c_.onUseUnitAbility(decision.unit, decision.index, discard);
+            c_.actions().onUseUnitAbility(decision.unit, decision.index, discard);
             return;
         }
         case Kind::useItem:
-            c_.onUseItem(decision.unit, decision.slot);
+            c_.actions().onUseItem(decision.unit, decision.slot);
             return;
         case Kind::useBattleAbility:
             run(c_.personInput().onUseBattleAbility(decision.unit));
@@ -486,10 +487,12 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
                 ADD_FAILURE() << "discard refused: " << *refusal;
             return;
         case Kind::dismissPoker:
-            c_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, c_.interaction()->humanPlayer()});
+            c_.actions().answerPokerGambit(
+                PokerGambitDialogResult{std::nullopt, true, c_.interaction()->humanPlayer()});
             return;
         case Kind::pickPoker:
-            c_.answerPokerGambit(PokerGambitDialogResult{decision.indices, false, c_.interaction()->humanPlayer()});
+            c_.actions().answerPokerGambit(
+                PokerGambitDialogResult{decision.indices, false, c_.interaction()->humanPlayer()});
             return;
         case Kind::continueStandby:
             c_.personInput().continueStandbyPhase();
@@ -514,7 +517,7 @@ void ControllerPersonDriver::carryOut(const PersonDecision& decision) {
             c_.personInput().onWaitBattleAction();
             return;
         case Kind::endTurn:
-            c_.endTurn();
+            c_.actions().endTurn();
             return;
     }
 }

@@ -83,7 +83,8 @@ TEST_F(DemoClientTest, FromTheSplashThroughPlayDemoToAMatchAgainstTheComputer) {
     EXPECT_TRUE(c.config().isHumanSeat(1)) << "the person plays the other seat";
     EXPECT_TRUE(screen->body()->isVisible());
     // The match gets going: the opening hand is dealt and waits for the person's answer.
-    ASSERT_TRUE(waitFor([&] { return !c.showingPreBattleIntro() && c.match().state().phase == GamePhase::mulligan; }));
+    ASSERT_TRUE(waitFor(
+        [&] { return !c.overlays().showingPreBattleIntro() && c.match().state().phase == GamePhase::mulligan; }));
     EXPECT_EQ(c.match().state().player1.hand.size(), 4u);
 }
 

@@ -30,7 +30,7 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
     pause_->setStyleSheet(QStringLiteral("QToolButton { color: white; background: %1; border-radius: 22px; }")
                               .arg(theme::css(theme::colors::pauseButton)));
     connect(pause_, &QAbstractButton::clicked, this, [this] {
-        controller_.togglePause();
+        controller_.actions().togglePause();
         refresh();
     });
     running_ = new QLabel(this);
@@ -94,7 +94,7 @@ GameActionButton* AIControlPanel::button(const QString& label) const {
 void AIControlPanel::refresh() {
     if (const MatchView view(controller_); view.hasMatch())
         status_->setStatus(makeGameStatusTexts(view, GameStatusMode::aiVsAi, std::nullopt, height() < 400), 1.0);
-    const bool paused = controller_.isPaused();
+    const bool paused = controller_.status().isPaused();
     pause_->setText(theme::icon(paused ? 0xe037 : 0xe034));  // play_arrow, pause
     pause_->setToolTip(paused ? QStringLiteral("Resume") : QStringLiteral("Pause"));
     pause_->setAccessibleName(pause_->toolTip());

@@ -90,20 +90,20 @@ void AIvsAIUnifiedScreen::startGame() {
         GameModeConfig::aiVsAi(choices_.autoRestart, player1, player2, choices_.speed), context);
     controller_ = controller;
     const std::weak_ptr<bool> alive = alive_;
-    controller->setOnError([this, alive](const std::string& text) {
+    controller->screenHooks().onError = [this, alive](const std::string& text) {
         if (!alive.expired())
             showError(text);
-    });
+    };
     MatchView(*controller).onChanged(this, [this] { scheduleRebuild(); });
-    controller->setOnAutoRestart([this, alive] {
+    controller->screenHooks().onAutoRestart = [this, alive] {
         if (!alive.expired())
             autoRestartGame();
-    });
-    controller->battleLogLines().clear();
+    };
+    controller->status().battleLogLines().clear();
     // Lines printed from here until this match is dropped go to its battle log as well.
     UnifiedGameController* kept = controller.get();
     capture_ = std::make_unique<ConsoleLineCapture>([kept](const std::string& line) {
-        kept->battleLogLines().push_back(battleLogEntry(QTime::currentTime(), line));
+        kept->status().battleLogLines().push_back(battleLogEntry(QTime::currentTime(), line));
     });
     rebuild();
     spawnDetached(runMatch(controller, generation_), "AIvsAI");
@@ -131,7 +131,7 @@ QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<UnifiedGameContr
             controller->interaction()->setVisionMode(choices_.vision);
         }
         rebuild();
-        if (!controller->initError())
+        if (!controller->status().initError())
             runSetupAndStart();
     } catch (const TaskCancelled&) {
         throw;
@@ -139,8 +139,8 @@ QCoro::Task<void> AIvsAIUnifiedScreen::runMatch(std::shared_ptr<UnifiedGameContr
         Log::line("AIvsAI", std::string("Match failed to start: ") + error.what());
         if (!current())
             co_return;
-        controller->setInitError(std::string("Failed to initialize: ") + error.what());
-        controller->setIsInitializing(false);
+        controller->status().setInitError(std::string("Failed to initialize: ") + error.what());
+        controller->status().setIsInitializing(false);
         rebuild();
     }
 }
@@ -151,7 +151,7 @@ void AIvsAIUnifiedScreen::runSetupAndStart() {
     UnifiedGameController& controller = *controller_;
     for (Player seat : {Player::player1, Player::player2})
         controller.match().apply(game_action::MulliganDone{seat, false});
-    controller.endMulliganPhase();
+    controller.actions().endMulliganPhase();
     if (const MatchView view(controller); view.hasMatch() && view.phase() == GamePhase::setup) {
         // The champion of the seat placing now on its fixed cell, then its castle; refusals are ignored.
         const Player seat = view.currentSeat();
@@ -197,8 +197,8 @@ void AIvsAIUnifiedScreen::dropMatch(bool keepVision) {
         return;
     if (keepVision && controller_->interaction())
         choices_.vision = controller_->interaction()->selection().visionMode;
-    controller_->setOnError(nullptr);
-    controller_->setOnAutoRestart(nullptr);
+    controller_->screenHooks().onError = nullptr;
+    controller_->screenHooks().onAutoRestart = nullptr;
     controller_->dispose();
     // The controller may be the one calling (its countdown): it is let go on a later turn, by the later-work
     // queue, which the program drains at quit. No event of Qt's own may hold it: one still queued at the end
@@ -222,8 +222,8 @@ void AIvsAIUnifiedScreen::rebuild() {
         next = View::loading;
     else if (setupShown_)
         next = View::setup;
-    else if (controller_ && !controller_->isInitializing())
-        next = controller_->initError() ? View::error : View::match;
+    else if (controller_ && !controller_->status().isInitializing())
+        next = controller_->status().initError() ? View::error : View::match;
     view_ = next;
     if (next != View::match && body_) {
         body_->hide();
@@ -233,17 +233,17 @@ void AIvsAIUnifiedScreen::rebuild() {
     }
     page_->clearButtons();
     if (next == View::loading) {
-        page_->setContent(
-            QStringLiteral("AI vs AI"), 0, {},
-            {{controller_ ? QString::fromStdString(controller_->statusMessage()) : QStringLiteral("Loading..."),
-              theme::colors::loadingNote}});
+        page_->setContent(QStringLiteral("AI vs AI"), 0, {},
+                          {{controller_ ? QString::fromStdString(controller_->status().statusMessage())
+                                        : QStringLiteral("Loading..."),
+                            theme::colors::loadingNote}});
     } else if (next == View::setup) {
         page_->setContent(QStringLiteral("AI vs AI - Setup"), 0, {}, {});
         setup_->refresh();
     } else if (next == View::error) {
-        page_->setContent(
-            QStringLiteral("AI vs AI - Error"), 0xe000, {},
-            {{QString::fromStdString(controller_->initError().value_or("Unknown error")), theme::colors::errorText}});
+        page_->setContent(QStringLiteral("AI vs AI - Error"), 0xe000, {},
+                          {{QString::fromStdString(controller_->status().initError().value_or("Unknown error")),
+                            theme::colors::errorText}});
         connect(page_->addButton(QStringLiteral("Retry"), theme::icons::refresh, theme::colors::devRetryButton),
                 &QAbstractButton::clicked, this, [this] { QTimer::singleShot(0, this, [this] { startGame(); }); });
         connect(page_->addButton(QStringLiteral("Back to Menu"), theme::icons::arrowBack, theme::colors::plainButton),

@@ -494,10 +494,10 @@ QCoro::Task<void> OnlineBotTestScreen::startBots(std::shared_ptr<Run> run) {
     if (failure)
         throw BotTestFailure(*failure);
     UnifiedGameController& controller = *run->viewer->controller();
-    controller.setOnError([this, alive](const std::string& text) {
+    controller.screenHooks().onError = [this, alive](const std::string& text) {
         if (!alive.expired() && isVisible())
             message_->showMessage(QString::fromStdString(text));
-    });
+    };
     MatchView(controller).onChanged(this, [this] { scheduleRebuild(); });
     run->viewerLinked = true;
     for (const GameMessage& early : std::exchange(run->viewerEarly, {}))

@@ -40,7 +40,7 @@ void ScenarioGameplayScreen::dropMatch() {
     body_ = nullptr;
     panel_ = nullptr;
     if (controller_) {
-        controller_->setOnError(nullptr);
+        controller_->screenHooks().onError = nullptr;
         controller_->dispose();
         controller_.reset();
     }
@@ -76,10 +76,10 @@ QCoro::Task<void> ScenarioGameplayScreen::initializeScenario(std::uint64_t gener
         auto controller = std::make_shared<UnifiedGameController>(
             GameModeConfig::scenarioMatch(scenario_), sources_.makeContext ? sources_.makeContext() : nullptr);
         controller_ = controller;
-        controller->setOnError([this, alive](const std::string& text) {
+        controller->screenHooks().onError = [this, alive](const std::string& text) {
             if (!alive.expired())
                 showError(text);
-        });
+        };
         MatchView(*controller).onChanged(this, [this] { scheduleRebuild(); });
         UnifiedGameController::CardPool pool;
         if (sources_.loadCards)
@@ -122,11 +122,11 @@ void ScenarioGameplayScreen::rebuild() {
         next = View::loading;
     else if (error_)
         next = View::error;
-    else if (!controller_ || controller_->isInitializing())
+    else if (!controller_ || controller_->status().isInitializing())
         next = View::loading;
-    else if (controller_->initError())
+    else if (controller_->status().initError())
         next = View::error;
-    else if (controller_->result().winnerName)
+    else if (controller_->session().result().winnerName)
         next = View::gameOver;
 
     if (next != View::match && body_) {
@@ -142,15 +142,15 @@ void ScenarioGameplayScreen::rebuild() {
     switch (next) {
         case View::loading:
             page_->setContent(title, 0, {},
-                              {{controller_ ? QString::fromStdString(controller_->statusMessage())
+                              {{controller_ ? QString::fromStdString(controller_->status().statusMessage())
                                             : QStringLiteral("Loading scenario..."),
                                 theme::colors::loadingNote}});
             break;
         case View::error: {
-            const QString text =
-                QString::fromStdString(error_                                    ? *error_
-                                       : controller_ && controller_->initError() ? *controller_->initError()
-                                                                                 : "Unknown error");
+            const QString text = QString::fromStdString(error_ ? *error_
+                                                        : controller_ && controller_->status().initError()
+                                                            ? *controller_->status().initError()
+                                                            : "Unknown error");
             page_->setContent(title, 0xe000, {}, {{text, theme::colors::errorText}});
             connect(page_->addButton(QStringLiteral("Retry"), theme::icons::refresh, theme::colors::devRetryButton),
                     &QAbstractButton::clicked, this, [this] { later(&ScenarioGameplayScreen::restartScenario); });
@@ -160,12 +160,12 @@ void ScenarioGameplayScreen::rebuild() {
         }
         case View::gameOver: {
             const bool success =
-                controller_->result().winnerName == controller_->match().getPlayerName(Player::player1);
+                controller_->session().result().winnerName == controller_->match().getPlayerName(Player::player1);
             const quint32 color = success ? theme::colors::scenarioWon : theme::colors::scenarioLost;
             page_->setContent(
                 title, 0, success ? QStringLiteral("✅") : QStringLiteral("❌"),
                 {{success ? QStringLiteral("Scenario Complete!") : QStringLiteral("Scenario Failed"), color, 28, true},
-                 {QStringLiteral("Turns: %1").arg(controller_->aiTurnCount()), theme::colors::softText, 16}});
+                 {QStringLiteral("Turns: %1").arg(controller_->status().aiTurnCount()), theme::colors::softText, 16}});
             connect(page_->addButton(QStringLiteral("Retry"), theme::icons::refresh, theme::colors::devRetryButton),
                     &QAbstractButton::clicked, this, [this] { later(&ScenarioGameplayScreen::restartScenario); });
             connect(page_->addButton(QStringLiteral("Back to Scenarios"), theme::icons::arrowBack,
@@ -188,7 +188,7 @@ void ScenarioGameplayScreen::rebuild() {
                 connect(body_, &UnifiedGameScreenBody::refreshed, panel_, &ScenarioActionPanel::refresh);
                 // A recorded winner brings the game-over view at once.
                 connect(&controller, &UnifiedGameController::changed, body_, [this] {
-                    if (controller_ && controller_->result().winnerName)
+                    if (controller_ && controller_->session().result().winnerName)
                         scheduleRebuild();
                 });
                 body_->setGeometry(rect());

@@ -29,7 +29,7 @@ constexpr quint32 kTributeOutline = theme::colors::tributeTitle;
 ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()> onNewGame,
                          std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
-    endTurn_ = add(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, [this] { controller_.endTurn(); });
+    endTurn_ = add(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, [this] { controller_.actions().endTurn(); });
     makeStateBlocks();
     if (AppModeConfig::showDebugSection())
         debug_ = new DebugSectionWidget(controller_, this);
@@ -87,7 +87,8 @@ void ActionPanel::refresh() {
     if (debug_) {
         debug_->setVisible(!tribute_ && !isVeryShort());
         if (myTurn)
-            debug_->setActions([this] { controller_.debugDrawCard(); }, [this] { controller_.debugAddFlow(); });
+            debug_->setActions([this] { controller_.actions().debugDrawCard(); },
+                               [this] { controller_.actions().debugAddFlow(); });
         else
             debug_->setActions({}, {});
         debug_->refresh();

@@ -160,7 +160,7 @@ void DebugGameplayScreen::dropMatch() {
     body_ = nullptr;
     actionPanel_ = nullptr;
     if (controller_) {
-        controller_->setOnError(nullptr);
+        controller_->screenHooks().onError = nullptr;
         controller_->disconnect(this);
         controller_->dispose();
         controller_.reset();
@@ -202,15 +202,15 @@ QCoro::Task<void> DebugGameplayScreen::runStart() {
                                                               choice.champion, choice.deckCards);
         controller_ = std::make_unique<UnifiedGameController>(std::move(config),
                                                               sources_.makeContext ? sources_.makeContext() : nullptr);
-        controller_->setOnError([this, alive](const std::string& text) {
+        controller_->screenHooks().onError = [this, alive](const std::string& text) {
             if (!alive.expired() && *alive.lock())
                 showError(text);
-        });
+        };
         MatchView(*controller_).onChanged(this, [this, alive] {
             if (!alive.expired() && *alive.lock())
                 update();
         });
-        controller_->setDebugAidsEnabled(true);
+        controller_->status().setDebugAidsEnabled(true);
         update();
         co_await controller_->initialize(std::move(pool));
         if (!current())
@@ -219,7 +219,7 @@ QCoro::Task<void> DebugGameplayScreen::runStart() {
         devLogInfo("[DebugGameplay] Game started - Human: Player." +
                    std::string(choice.personIsPlayer1 ? "player1" : "player2") +
                    ", AI: " + choice.personality->character.name);
-        if (!controller_->initError())
+        if (!controller_->status().initError())
             showGame();
         placeChildren();
         update();
@@ -265,7 +265,7 @@ void DebugGameplayScreen::resizeEvent(QResizeEvent*) {
 }
 
 void DebugGameplayScreen::placeChildren() {
-    const bool failed = !loading_ && (error_ || (controller_ && controller_->initError()));
+    const bool failed = !loading_ && (error_ || (controller_ && controller_->status().initError()));
     retry_->setVisible(failed);
     back_->setVisible(failed);
     const int middle = (height() + PageTitleBar::kHeight) / 2;
@@ -284,7 +284,7 @@ void DebugGameplayScreen::placeChildren() {
 void DebugGameplayScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    const bool failed = !loading_ && (error_ || (controller_ && controller_->initError()));
+    const bool failed = !loading_ && (error_ || (controller_ && controller_->status().initError()));
     if (!loading_ && !failed && body_)
         return;
     painter.fillRect(rect(), theme::argb(theme::colors::devBackground));
@@ -292,10 +292,10 @@ void DebugGameplayScreen::paintEvent(QPaintEvent*) {
     painter.setFont(theme::plainFont(theme::type::lead));
     if (failed) {
         painter.setPen(theme::argb(theme::colors::errorText));
-        const QString text =
-            QString::fromStdString(error_                                    ? *error_
-                                   : controller_ && controller_->initError() ? *controller_->initError()
-                                                                             : "Unknown error");
+        const QString text = QString::fromStdString(error_ ? *error_
+                                                    : controller_ && controller_->status().initError()
+                                                        ? *controller_->status().initError()
+                                                        : "Unknown error");
         painter.drawText(QRect(16, below.center().y() - 40, width() - 32, 80), Qt::AlignCenter | Qt::TextWordWrap,
                          text);
     } else {

@@ -87,7 +87,7 @@ void GameBoardWidget::refresh() {
     }
     if (model_.selectedUnitId != reportedUnitId_ ||
         (!model_.selectedUnitId.empty() && before.selectedCells != model_.selectedCells) ||
-        (!model_.selectedUnitId.empty() && controller_.selectionAnchorRequest() != reportedAnchorRequest_))
+        (!model_.selectedUnitId.empty() && controller_.focus().selectionAnchorRequest() != reportedAnchorRequest_))
         QTimer::singleShot(0, this, [this] { reportSelection(); });
 }
 
@@ -279,7 +279,7 @@ void GameBoardWidget::reportSelection() {
         return;
     }
     reportedUnitId_ = model_.selectedUnitId;
-    reportedAnchorRequest_ = controller_.selectionAnchorRequest();
+    reportedAnchorRequest_ = controller_.focus().selectionAnchorRequest();
     for (const Position& cell : model_.selectedCells) {
         const QRectF box = geometry_.cellRect(cell);
         const QPointF topLeft = mapTo(window(), box.topLeft().toPoint());

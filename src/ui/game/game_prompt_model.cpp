@@ -76,7 +76,7 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
                 QStringLiteral("Click a tile in your back row"));
     }
     if (view.phase() == GamePhase::mulligan && !input.selection().isSpectatorMode) {
-        const PlayerState& own = c.localPlayerState();
+        const PlayerState& own = c.match().state().getPlayerState(c.localSeat());
         const bool waiting = c.config().isNetworked() && own.mulliganUsed;
         GamePrompt& mulligan =
             add(Kind::mulligan, Shape::mulligan, waiting ? promptPalettes::blueGrey : promptPalettes::purple,
@@ -87,14 +87,14 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         if (!waiting) {
             mulligan.buttons.push_back(promptButton(QStringLiteral("KEEP HAND"), glyphs::checkCircle,
                                                     promptPalettes::green.shade600, promptPalettes::green.shade300,
-                                                    [&c] { c.endMulliganPhase(); }));
+                                                    [&c] { c.actions().endMulliganPhase(); }));
             if (!own.mulliganUsed) {
                 const bool affordable = own.flow > 0;
                 mulligan.buttons.push_back(promptButton(
                     QStringLiteral("MULLIGAN (1⚡)"), glyphs::refresh,
                     affordable ? promptPalettes::deepPurple.base : promptPalettes::grey.shade700,
                     affordable ? promptPalettes::deepPurple.shade300 : promptPalettes::grey.base,
-                    [&c] { c.doMulligan(); }, affordable));
+                    [&c] { c.actions().doMulligan(); }, affordable));
             }
         }
     }
@@ -118,9 +118,9 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
         add(Kind::waiting, Shape::centred, promptPalettes::blueGrey, glyphs::hourglass,
             QString::fromStdString(c.mirror().remoteActingStatus()->second),
             QString::fromStdString(c.mirror().remoteActingStatus()->first));
-    if (c.pendingPlacementCard())
+    if (c.focus().pendingPlacementCard())
         add(Kind::pendingPlacement, Shape::centred, promptPalettes::green, glyphs::mapPin,
-            QStringLiteral("Place ") + QString::fromStdString(c.pendingPlacementCard()->name),
+            QStringLiteral("Place ") + QString::fromStdString(c.focus().pendingPlacementCard()->name),
             QStringLiteral("Click a tile in your deployment zone"));
     // The active aiming or choosing mode's strip, with what to click, its count and its cancel.
     if (std::optional<GamePrompt> strip = makeTargetingStrip(c, compactStrip))
@@ -146,8 +146,8 @@ std::vector<GamePrompt> makeGamePrompts(UnifiedGameController& c, bool hideSetup
                     promptPalettes::purple.shade300, [&c, index] { c.personInput().useResponseEffect(index); }));
         }
     }
-    if (c.showingLumenarShift()) {
-        const bool sun = *c.showingLumenarShift();
+    if (c.overlays().showingLumenarShift()) {
+        const bool sun = *c.overlays().showingLumenarShift();
         add(Kind::lumenarShift, Shape::shift, sun ? promptPalettes::amber : promptPalettes::indigo,
             sun ? glyphs::sun : glyphs::moon, sun ? QStringLiteral("SUN PHASE") : QStringLiteral("MOON PHASE"),
             QStringLiteral("Cycle %1 begins").arg((view.turnNumber() - 1) / 6 + 1));

@@ -61,12 +61,12 @@ GameResultBanner::GameResultBanner(UnifiedGameController& controller, std::funct
     minimize_->setToolTip(QStringLiteral("Minimize to inspect game state"));
     minimize_->setAccessibleName(QStringLiteral("Minimize"));
     connect(minimize_, &QAbstractButton::clicked, this, [this] {
-        controller_.setResultBannerMinimized(!controller_.resultBannerMinimized());
+        controller_.gameOver().setResultBannerMinimized(!controller_.gameOver().resultBannerMinimized());
         controller_.notify();
     });
     cancel_ = new GameActionButton(QStringLiteral("CANCEL"), 0xe5c9, theme::colors::transparent, this);
     connect(cancel_, &QAbstractButton::clicked, this, [this] {
-        controller_.cancelAutoRestartCountdown();
+        controller_.gameOver().cancelAutoRestartCountdown();
         controller_.notify();
     });
     if (view().config().isSpectator) {
@@ -284,7 +284,7 @@ void GameResultBanner::resizeEvent(QResizeEvent*) {
 void GameResultBanner::mouseReleaseEvent(QMouseEvent* event) {
     // The pill brings the card back; clicks on the dimming layer go nowhere.
     if (minimized_ && event->button() == Qt::LeftButton) {
-        controller_.setResultBannerMinimized(false);
+        controller_.gameOver().setResultBannerMinimized(false);
         controller_.notify();
     }
     event->accept();

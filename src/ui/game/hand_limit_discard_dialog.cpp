@@ -83,7 +83,7 @@ HandLimitDiscardDialog::HandLimitDiscardDialog(UnifiedGameController& controller
 
 HandLimitDiscardDialog::~HandLimitDiscardDialog() {
     if (!answered_ && alive_ && !controller_.isDisposed() && controller_.personInput().discardRequestSeat())
-        controller_.answerDiscard(false);
+        controller_.actions().answerDiscard(false);
 }
 
 int HandLimitDiscardDialog::needed() const {
@@ -133,8 +133,8 @@ void HandLimitDiscardDialog::confirm() {
     if (answered_)
         return;
     if (const std::optional<std::string> refused = controller_.personInput().discardForHandLimit(picks_)) {
-        if (controller_.onError())
-            controller_.onError()(*refused);
+        if (controller_.screenHooks().onError)
+            controller_.screenHooks().onError(*refused);
         return;
     }
     close(true);
@@ -143,7 +143,7 @@ void HandLimitDiscardDialog::confirm() {
 void HandLimitDiscardDialog::backToGame() {
     if (answered_)
         return;
-    controller_.answerDiscard(false);
+    controller_.actions().answerDiscard(false);
     close(false);
 }
 

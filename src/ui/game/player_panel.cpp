@@ -74,9 +74,9 @@ void PlayerPanel::placeBlocks() {
 std::shared_ptr<const AIPersonality> PlayerPanel::personalityOf(Player seat) {
     const MatchView view(controller_);
     const std::size_t index = seat == Player::player1 ? 0 : 1;
-    AIController* computer = controller_.computerPlayerOf(seat);
+    AIController* computer = controller_.session().computerPlayerOf(seat);
     if (!computer)
-        return view.config().personalityOf(UnifiedGameController::seatNumber(seat));
+        return view.config().personalityOf(seatNumber(seat));
     // A copy of the computer's personality, made again only when the computer has another one.
     const AIPersonality* source = &computer->personality();
     if (personalitySource_[index] != source || !personalityCopy_[index]) {

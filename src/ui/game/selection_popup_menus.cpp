@@ -112,7 +112,7 @@ PopupPanel itemRow(UnifiedGameController& c, const PopupUnit& unit, std::int64_t
         return row;
     }
     PopupButton use = compactButton(QStringLiteral("USE"), icon::flash, theme::colors::popupConfirmButton,
-                                    thenClose([&c, unit, slot] { c.onUseItem(unit, slot); }, actions));
+                                    thenClose([&c, unit, slot] { c.actions().onUseItem(unit, slot); }, actions));
     use.name = QStringLiteral("item:%1").arg(slot);
     row.action = std::move(use);
     return row;
@@ -135,7 +135,8 @@ PopupPanel abilityRow(UnifiedGameController& c, const PopupUnit& unit, std::size
     if (ability.costType() == AbilityCostType::discardCard)
         press = [&c] { c.interaction()->setMenuOpen(UnitMenu::abilities, true); };
     else
-        press = thenClose([&c, unit, index] { c.onUseUnitAbility(unit, static_cast<std::int64_t>(index)); }, actions);
+        press = thenClose([&c, unit, index] { c.actions().onUseUnitAbility(unit, static_cast<std::int64_t>(index)); },
+                          actions);
     PopupButton use = compactButton(QStringLiteral("USE"), icon::flash,
                                     check.canUse ? theme::colors::popupActivateButton : kGrey, press);
     use.enabled = check.canUse;
@@ -187,7 +188,7 @@ void discardCardMenu(SelectionPopupModel& model, UnifiedGameController& c, const
     PopupButton confirm = compactButton(QStringLiteral("CONFIRM"), icon::check, theme::colors::popupConfirmButton,
                                         thenClose(
                                             [&c, unit, abilityIndex, discard] {
-                                                c.onUseUnitAbility(unit, abilityIndex, discard);
+                                                c.actions().onUseUnitAbility(unit, abilityIndex, discard);
                                                 c.interaction()->setMenuOpen(UnitMenu::abilities, false);
                                             },
                                             actions));
@@ -294,7 +295,7 @@ void itemsMenu(SelectionPopupModel& model, UnifiedGameController& c, const Popup
         use.name = QStringLiteral("item:%1").arg(slot);
         use.press = thenClose(
             [&c, &input, unit, slot = slot] {
-                c.onUseItem(unit, slot);
+                c.actions().onUseItem(unit, slot);
                 input.setMenuOpen(UnitMenu::items, false);
             },
             actions);
@@ -393,8 +394,8 @@ void berserkedUnitPopup(SelectionPopupModel& model, UnifiedGameController& c, co
                    .color = theme::colors::popupBerserkText,
                    .fill = theme::colors::popupBerserkFill,
                    .border = theme::colors::popupBerserkBorder});
-    const bool acting = MatchView(c).phase() == GamePhase::battlePhase && c.currentBattleUnit() &&
-                        c.currentBattleUnit()->instanceId == unit->instanceId;
+    const bool acting = MatchView(c).phase() == GamePhase::battlePhase && c.focus().currentBattleUnit() &&
+                        c.focus().currentBattleUnit()->instanceId == unit->instanceId;
     model.blocks.emplace_back(PopupText{
         .text = acting ? QStringLiteral("Acting autonomously...") : QStringLiteral("This unit acts on its own"),
         .color = theme::colors::softText,

@@ -343,7 +343,7 @@ void wallPopup(SelectionPopupModel& model, UnifiedGameController& c, const Popup
     demolish.label = QStringLiteral("DEMOLISH");
     demolish.icon = popupIcon::brokenImage;
     demolish.color = theme::colors::popupAttackOff;
-    demolish.press = thenClose([&c, unit] { c.onDemolishWall(unit); }, actions);
+    demolish.press = thenClose([&c, unit] { c.actions().onDemolishWall(unit); }, actions);
     model.blocks.emplace_back(std::vector<PopupRowItem>{std::move(demolish)});
 }
 
@@ -433,7 +433,7 @@ SelectionPopupModel makeSelectionPopupModel(UnifiedGameController& c, const Sele
             ownUnitPopup(model, c, unit, QStringLiteral("No actions in the main phase"), actions);
         if (view.phase() != GamePhase::battlePhase)
             return model;
-        if (!c.currentBattleUnit() || c.currentBattleUnit()->instanceId != unit->instanceId)
+        if (!c.focus().currentBattleUnit() || c.focus().currentBattleUnit()->instanceId != unit->instanceId)
             return model;
         battlePopup(model, c, unit, actions);
         return model;

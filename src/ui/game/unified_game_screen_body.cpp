@@ -68,10 +68,10 @@ UnifiedGameScreenBody::~UnifiedGameScreenBody() {
     delete overlays_;
     // A taken discard request that never reached its dialog: the screen is closing, the player went back.
     if (discardWaiting_ && alive_ && !controller_.isDisposed())
-        controller_.answerDiscard(false);
+        controller_.actions().answerDiscard(false);
     // A poker hand taken and not answered: no picks.
     if ((pokerScheduled_ || pokerDialog_) && alive_ && !controller_.isDisposed() && view.pendingPokerGambit())
-        controller_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, view.personsSeat()});
+        controller_.actions().answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, view.personsSeat()});
 }
 
 void UnifiedGameScreenBody::setTutorialHighlightPanel(const std::optional<QString>& panel) {
@@ -232,7 +232,7 @@ void UnifiedGameScreenBody::openPokerDialog() {
         return;
     const Player person = view.personsSeat();
     if (!isVisible()) {
-        controller_.answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, person});
+        controller_.actions().answerPokerGambit(PokerGambitDialogResult{std::nullopt, true, person});
         return;
     }
     // The person sees their own seat's hand as theirs.
@@ -248,7 +248,7 @@ void UnifiedGameScreenBody::openPokerDialog() {
             if (!alive_ || controller_.isDisposed() || !MatchView(controller_).pendingPokerGambit())
                 return;
             const bool skipped = !picks.has_value();
-            controller_.answerPokerGambit(PokerGambitDialogResult{std::move(picks), skipped, person});
+            controller_.actions().answerPokerGambit(PokerGambitDialogResult{std::move(picks), skipped, person});
         },
         this);
     pokerDialog_->setGeometry(rect());
@@ -261,7 +261,7 @@ void UnifiedGameScreenBody::openDiscardDialog() {
     if (!alive_ || controller_.isDisposed())
         return;
     if (!isVisible()) {
-        controller_.answerDiscard(false);
+        controller_.actions().answerDiscard(false);
         return;
     }
     discardDialog_ = new HandLimitDiscardDialog(controller_, this);
@@ -293,7 +293,7 @@ void UnifiedGameScreenBody::refreshPopup() {
     if (show) {
         SelectionPopupActions actions;
         actions.onClose = [this] {
-            controller_.setSelectedElementRect({});
+            controller_.focus().setSelectedElementRect({});
             controller_.notify();
         };
         actions.chooseSocketSlot = [this](std::function<void(int)> onSlot) { chooseSocketSlot(std::move(onSlot)); };

@@ -122,7 +122,7 @@ MultiplayerGameScreen::~MultiplayerGameScreen() {
     body_ = nullptr;
     link_.reset();
     if (controller_) {
-        controller_->setOnError(nullptr);
+        controller_->screenHooks().onError = nullptr;
         controller_->dispose();
     }
     if (lanHost_) {
@@ -211,10 +211,10 @@ void MultiplayerGameScreen::makeController(GameModeConfig config) {
     controller_ = std::make_unique<UnifiedGameController>(std::move(config),
                                                           sources_.makeContext ? sources_.makeContext() : nullptr);
     const std::weak_ptr<bool> alive = alive_;
-    controller_->setOnError([this, alive](const std::string& text) {
+    controller_->screenHooks().onError = [this, alive](const std::string& text) {
         if (matchScreenShown(alive))
             showMessage(text);
-    });
+    };
     // Once the game screen body is shown it draws the match; the screen itself paints only around it.
     MatchView(*controller_).onChanged(this, [this, alive] {
         if (matchScreenShown(alive) && !body_)
@@ -246,8 +246,8 @@ QCoro::Task<void> MultiplayerGameScreen::runSetup() {
         }
         if (!matchScreenShown(alive) || error_)
             co_return;
-        if (controller_ && controller_->initError()) {
-            fail(*controller_->initError());
+        if (controller_ && controller_->status().initError()) {
+            fail(*controller_->status().initError());
             co_return;
         }
         loading_ = false;
@@ -326,7 +326,7 @@ QCoro::Task<void> MultiplayerGameScreen::setUpHost(const std::vector<MatchCard>&
     }
     setStatus("Initializing game...");
     co_await controller_->initialize(pool);
-    if (!matchScreenShown(alive) || controller_->initError())
+    if (!matchScreenShown(alive) || controller_->status().initError())
         co_return;
     const int clientSeat = controller_->config().localPlayerNumber == 1 ? 2 : 1;
     const GameStartMessage start = NetworkGameStart::fromMatch(controller_->match().state(), clientSeat, seed);
@@ -366,7 +366,7 @@ QCoro::Task<void> MultiplayerGameScreen::setUpClient(const std::vector<MatchCard
     }
     setStatus("Initializing game...");
     co_await controller_->initialize(pool);
-    if (!matchScreenShown(alive) || controller_->initError())
+    if (!matchScreenShown(alive) || controller_->status().initError())
         co_return;
     if (connection_) {
         link_ = std::make_unique<NetworkMatchLink>(*controller_,
@@ -426,7 +426,7 @@ QCoro::Task<void> MultiplayerGameScreen::fetchRatingChange() {
             co_return;
         controller_->session().recordRating(profile.currentElo, profile.currentElo - before);
         log("Online", "ELO updated: " + std::to_string(before) + " → " + std::to_string(profile.currentElo) + " (" +
-                          ratingChangeText(*controller_->result().eloChange) + ")");
+                          ratingChangeText(*controller_->session().result().eloChange) + ")");
         controller_->notify();
         update();
     } catch (const std::exception& error) {

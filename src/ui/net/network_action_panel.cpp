@@ -26,7 +26,7 @@ NetworkActionPanel::NetworkActionPanel(UnifiedGameController& controller, std::f
                                        QWidget* parent)
     : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
     endTurn_ = new GameActionButton(QStringLiteral("END TURN"), 0xe044, kEndTurnGreen, this);
-    connect(endTurn_, &QAbstractButton::clicked, this, [this] { controller_.endTurn(); });
+    connect(endTurn_, &QAbstractButton::clicked, this, [this] { controller_.actions().endTurn(); });
     leave_ =
         new GameActionButton(QStringLiteral("Disconnect"), theme::icons::logout, theme::colors::leaveMatchButton, this);
     connect(leave_, &QAbstractButton::clicked, this, [onLeave = std::move(onLeave)] {
@@ -65,7 +65,7 @@ void NetworkActionPanel::refresh() {
     const bool narrow = isNarrow();
 
     endTurn_->setVisible(myTurn && main);
-    const bool placingUnit = controller_.pendingPlacementCard() != nullptr;
+    const bool placingUnit = controller_.focus().pendingPlacementCard() != nullptr;
     const bool placingAbility = input.activeMode<input_mode::AbilityPlacementTargeting>() != nullptr;
     if (placingUnit || placingAbility) {
         endTurn_->setText(placingUnit ? (narrow ? QStringLiteral("PLACE") : QStringLiteral("PLACE UNIT"))
@@ -80,9 +80,9 @@ void NetworkActionPanel::refresh() {
     waiting_ = !myTurn && main ? (narrow ? QStringLiteral("WAITING...") : opponentName() + QStringLiteral("'s Turn"))
                                : QString();
     acting_.clear();
-    if (view.phase() == GamePhase::battlePhase && controller_.currentBattleUnit() &&
-        controller_.currentBattleUnit()->owner == input.humanPlayer())
-        acting_ = QString::fromStdString(controller_.currentBattleUnit()->card->name);
+    if (view.phase() == GamePhase::battlePhase && controller_.focus().currentBattleUnit() &&
+        controller_.focus().currentBattleUnit()->owner == input.humanPlayer())
+        acting_ = QString::fromStdString(controller_.focus().currentBattleUnit()->card->name);
     leave_->setText(narrow ? QStringLiteral("Leave") : QStringLiteral("Disconnect"));
     status_->setStatus(makeGameStatusTexts(view, GameStatusMode::multiplayer, input.humanPlayer(), isShort()), scale());
     place();

@@ -224,10 +224,10 @@ QCoro::Task<void> StoryGameplayScreen::startBattle(StoryScene scene) {
     }
     if (alive.expired() || battle_.get() != battle || !battle->controller())
         co_return;
-    battle->controller()->setOnError([this](const std::string& text) {
+    battle->controller()->screenHooks().onError = [this](const std::string& text) {
         if (isShown())
             message_->showMessage(QString::fromStdString(text), MessageBar::kErrorColor);
-    });
+    };
     rebuild();
 }
 
@@ -333,7 +333,7 @@ void StoryGameplayScreen::rebuild() {
         next = View::loading;
     else if (error_)
         next = View::error;
-    else if (battle_ && battle_->controller() && !battle_->controller()->isInitializing() && battle_->bridge())
+    else if (battle_ && battle_->controller() && !battle_->controller()->status().isInitializing() && battle_->bridge())
         next = View::battle;
     view_ = next;
 
@@ -362,7 +362,7 @@ void StoryGameplayScreen::rebuild() {
                     [this] {
                         setEndTurnHighlight(false);
                         if (battle_ && battle_->controller())
-                            battle_->controller()->endTurn();
+                            battle_->controller()->actions().endTurn();
                     },
                     [this] { openExitConfirmation(); }, parent);
                 return actionPanel_;

@@ -192,7 +192,7 @@ int runQuitProbe(int argc, char** argv, QElapsedTimer& sinceClose) {
         for (UnifiedGameController* controller : now)
             controllers.emplace_back(controller);
         std::string at;
-        if (withMatch && !now.front()->isInitializing()) {
+        if (withMatch && !now.front()->status().isInitializing()) {
             const GameState& game = now.front()->match().state();
             at = " (cycle " + std::to_string(game.turnNumber) + ", " + std::string(displayForm(game.phase)) + ")";
         }

@@ -77,9 +77,9 @@ TEST_F(AIvsAIScreenTest, ASeededMatchStartedFromTheSetUpEndsAsTheHeadlessMatch) 
     EXPECT_EQ(c.config().player1Personality, offered[1]);
     EXPECT_TRUE(c.config().isSpectator);
     EXPECT_EQ(imports, std::vector<bool>{true}) << "every match imports the whole pool again";
-    ASSERT_TRUE(waitFor([&] { return c.result().winnerName.has_value(); }, 20'000, 500));
-    const std::string winner = *c.result().winnerName;
-    const std::string reason = c.result().reason.value_or("");
+    ASSERT_TRUE(waitFor([&] { return c.session().result().winnerName.has_value(); }, 20'000, 500));
+    const std::string winner = *c.session().result().winnerName;
+    const std::string reason = c.session().result().reason.value_or("");
     const int cycles = c.match().state().turnNumber;
 
     selfplay::SelfPlayOptions options;
@@ -114,7 +114,7 @@ TEST_F(AIvsAIScreenTest, AutomaticRestartCountsDownAndDrawsRandomSidesAgain) {
     ASSERT_NE(screen.body()->resultBanner(), nullptr);
     std::vector<int> counted;
     for (int second = 0; second < 10 && first; ++second) {
-        counted.push_back(first->autoRestartCountdown().value_or(-1));
+        counted.push_back(first->gameOver().autoRestartCountdown().value_or(-1));
         EXPECT_TRUE(screen.body()->resultBanner()->cancelButton()->isVisible());
         advance(1000);
     }
@@ -135,7 +135,7 @@ TEST_F(AIvsAIScreenTest, AutomaticRestartCountsDownAndDrawsRandomSidesAgain) {
     QPointer<UnifiedGameController> kept = screen.controller();
     advance(12'000);
     EXPECT_EQ(screen.controller(), kept.data());
-    EXPECT_FALSE(kept->autoRestartCountdown());
+    EXPECT_FALSE(kept->gameOver().autoRestartCountdown());
 }
 
 TEST_F(AIvsAIScreenTest, TheChosenVisionCarriesIntoTheMatchAndBackAfterNewGame) {
@@ -163,7 +163,7 @@ TEST_F(AIvsAIScreenTest, ControlPanelPausesAndItsSpeedStopsAtTheMultipliersBound
     AIControlPanel& panel = *screen.controlPanel();
     EXPECT_EQ(panel.runningText(), "RUNNING");
     click(panel.pauseButton());
-    EXPECT_TRUE(screen.controller()->isPaused());
+    EXPECT_TRUE(screen.controller()->status().isPaused());
     EXPECT_EQ(panel.runningText(), "PAUSED");
     EXPECT_EQ(panel.pauseButton()->toolTip(), "Resume");
     panel.speedSlider()->setFocus();
@@ -178,7 +178,7 @@ TEST_F(AIvsAIScreenTest, ConsoleLinesGoToTheHeldMatchesLogOnlyWhileItIsHeld) {
     AIvsAIUnifiedScreen* screen = openScreen();
     click(screen->setupView()->startButton());
     ASSERT_TRUE(waitForMatch(*screen));
-    const std::vector<std::string>& log = screen->controller()->battleLogLines();
+    const std::vector<std::string>& log = screen->controller()->status().battleLogLines();
     ASSERT_FALSE(log.empty());
     EXPECT_TRUE(std::regex_match(log.front(),
                                  std::regex(R"(\[\d\d:\d\d:\d\d\.\d{3}\] \[CardLoader\] Imported the packaged cards)")))
@@ -233,7 +233,7 @@ TEST_F(AIvsAIScreenTest, ClosingAtEachAwaitOfTheStartLeavesTheClosedScreenAlone)
     ASSERT_TRUE(starting);
     bool closed = false;
     QObject::connect(starting, &UnifiedGameController::changed, [&] {
-        if (!closed && starting->statusMessage() == "Loading AI personalities...") {
+        if (!closed && starting->status().statusMessage() == "Loading AI personalities...") {
             closed = true;
             delete initialising;
         }

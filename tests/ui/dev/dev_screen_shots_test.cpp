@@ -77,7 +77,7 @@ TEST_F(DevScreenShots, WritesEveryScreenAtBothSizes) {
         save(router, "dev_04_runner_tribute");
         UnifiedGameController& c = *runner->controller();
         c.personInput().cancelTributeSelection();
-        c.setAiTurnCount(4);
+        c.status().setAiTurnCount(4);
         c.session().arrangeResult().winnerSeat = Player::player2;
         c.session().arrangeResult().winnerName = c.match().getPlayerName(Player::player2);
         c.notify();
@@ -107,7 +107,7 @@ TEST_F(DevScreenShots, WritesEveryScreenAtBothSizes) {
         waitFor([&] { return spectated->controller()->match().state().turnNumber >= 3; }, 400, 500);
         save(router, "dev_07_ai_vs_ai_running");
         spectated->controller()->handleGameOver();
-        spectated->controller()->battleLogLines().resize(3);
+        spectated->controller()->status().battleLogLines().resize(3);
         advance(10);
         save(router, "dev_08_ai_vs_ai_result");
         router.pop();

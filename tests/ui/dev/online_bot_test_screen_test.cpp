@@ -130,7 +130,7 @@ protected:
             return false;
         const GameState& state = viewer->match().state();
         return state.phase == GamePhase::mulligan &&
-               state.getPlayerState(UnifiedGameController::seatOf(viewer->config().localPlayerNumber)).mulliganUsed;
+               state.getPlayerState(seatOf(viewer->config().localPlayerNumber)).mulliganUsed;
     }
     void pass(std::int64_t ms) {
         for (std::int64_t done = 0; done < ms; done += 50) {
@@ -231,10 +231,11 @@ TEST_F(OnlineBotTestScreenTest, PlaysBothSeatsOfOneMatchUntilTheServersResult) {
 
     server.game().endMatch(room, 2, "Castle destroyed");
     UnifiedGameController* headless = screen->headlessController();
-    ASSERT_TRUE(settle([&] { return viewer->result().winnerName && headless->result().winnerName; }));
-    EXPECT_EQ(viewer->result().winnerSeat, Player::player2);
-    EXPECT_EQ(headless->result().winnerSeat, Player::player2);
-    EXPECT_EQ(viewer->result().reason, "Castle destroyed");
+    ASSERT_TRUE(
+        settle([&] { return viewer->session().result().winnerName && headless->session().result().winnerName; }));
+    EXPECT_EQ(viewer->session().result().winnerSeat, Player::player2);
+    EXPECT_EQ(headless->session().result().winnerSeat, Player::player2);
+    EXPECT_EQ(viewer->session().result().reason, "Castle destroyed");
     EXPECT_TRUE(botLogHas(screen->log(), "GAME OVER: winner=2, reason=Castle destroyed"));
     EXPECT_TRUE(botLogHas(screen->log(), "[HeadlessBot] Game over: winner=2"));
 

@@ -148,7 +148,7 @@ TEST_F(ScenarioRunnerTest, TheGameOverViewTellsSuccessOnlyForASeatOneWin) {
         ASSERT_NE(screen, nullptr) << outcome.name;
         ASSERT_EQ(screen->view(), ScenarioGameplayScreen::View::match) << outcome.name;
         UnifiedGameController& c = *screen->controller();
-        c.setAiTurnCount(3);
+        c.status().setAiTurnCount(3);
         c.session().arrangeResult().winnerSeat = outcome.winner;
         c.session().arrangeResult().winnerName =
             outcome.winner ? c.match().getPlayerName(*outcome.winner) : std::string("Draw");
@@ -218,7 +218,7 @@ TEST_F(ScenarioRunnerTest, ClosingWhileTheControllerInitialisesLeavesTheClosedSc
     ASSERT_TRUE(closedDuring);
     bool closed = false;
     QObject::connect(closedDuring, &UnifiedGameController::changed, [&] {
-        if (closedDuring->statusMessage() == "Loading AI personalities..." && !closed) {
+        if (closedDuring->status().statusMessage() == "Loading AI personalities..." && !closed) {
             closed = true;
             runner()->close();
         }
@@ -242,7 +242,7 @@ TEST_F(ScenarioRunnerTest, ARestartWhileTheComputerActsStartsCleanFromTheScenari
     const auto personWaits = [](UnifiedGameController& c) {
         const TurnManager& turns = c.match().turns();
         if (turns.currentBattleUnit() && turns.currentBattleUnit()->owner == Player::player1 &&
-            turns.isWaitingForBattleAction() && !c.announcingPhase())
+            turns.isWaitingForBattleAction() && !c.overlays().announcingPhase())
             c.personInput().onWaitBattleAction();
     };
     ASSERT_TRUE(waitFor(
@@ -258,7 +258,7 @@ TEST_F(ScenarioRunnerTest, ARestartWhileTheComputerActsStartsCleanFromTheScenari
     waitFor([&] { return screen->view() == ScenarioGameplayScreen::View::match; });
     ASSERT_EQ(oldDisposedFirst, true);
     UnifiedGameController& fresh = *screen->controller();
-    EXPECT_EQ(fresh.aiTurnCount(), 0);
+    EXPECT_EQ(fresh.status().aiTurnCount(), 0);
 
     // A headless match of the same scenario started now runs alongside: nothing of the old match reaches
     // the new one, so both go the same way.

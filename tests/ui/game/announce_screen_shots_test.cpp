@@ -91,19 +91,19 @@ TEST_F(AnnounceScreenShots, WritesEveryMomentAtBothSizes) {
         // Seat 2's main phase in a Moon cycle, then the battle phase.
         match.state().turnNumber = 4;
         match.state().currentPlayer = Player::player2;
-        c.setAnnouncingPhase(GamePhase::mainPhase);
-        c.setAnnouncingPlayerName("Morgana");
+        c.overlays().setAnnouncingPhase(GamePhase::mainPhase);
+        c.overlays().setAnnouncingPlayerName("Morgana");
         c.overlays().completion(OverlayQueue::Kind::phaseAnnouncement) = std::make_shared<Completer<void>>();
         body.refreshNow();
         ASSERT_TRUE(overlays.phase());
         overlays.phase()->freezeAt(0.5);
         shoot(body, QStringLiteral("41_phase_main_seat2_moon"));
-        c.setAnnouncingPhase(GamePhase::battlePhase);
+        c.overlays().setAnnouncingPhase(GamePhase::battlePhase);
         c.overlays().completion(OverlayQueue::Kind::phaseAnnouncement) = std::make_shared<Completer<void>>();
         body.refreshNow();
         overlays.phase()->freezeAt(0.5);
         shoot(body, QStringLiteral("42_phase_battle"));
-        c.setAnnouncingPhase({});
+        c.overlays().setAnnouncingPhase({});
         match.state().turnNumber = 1;
         match.state().currentPlayer = Player::player1;
         body.refreshNow();
@@ -133,8 +133,8 @@ TEST_F(AnnounceScreenShots, WritesEveryMomentAtBothSizes) {
             overlays.activation()->freezeAt(0.5);
             shoot(body, QStringLiteral("43_activation_%1").arg(QString::fromUtf8(play.name)));
             GameManagerProbe::activations(c.match()).reset();
-            c.setShowActivationOverlay(false);
-            c.setCurrentActivation({});
+            c.overlays().setShowActivationOverlay(false);
+            c.overlays().setCurrentActivation({});
             body.refreshNow();
         }
 
@@ -146,15 +146,15 @@ TEST_F(AnnounceScreenShots, WritesEveryMomentAtBothSizes) {
             draw.cardName = std::string(id) == "card_draw" ? "Scholar's Tower" : "Treasure Vault";
             if (draw.cardCount == 0)
                 draw.message = "Found 3 gold in the vault";
-            c.setActiveDrawNotification(draw);
-            c.setDrawNotificationPlayerName("Sun Player");
+            c.overlays().setActiveDrawNotification(draw);
+            c.overlays().setDrawNotificationPlayerName("Sun Player");
             c.overlays().completion(OverlayQueue::Kind::drawNotification) = std::make_shared<Completer<void>>();
             body.refreshNow();
             ASSERT_TRUE(overlays.draw());
             overlays.draw()->freezeAt(0.5);
             shoot(body, QStringLiteral("44_draw_%1").arg(QString::fromUtf8(id)));
         }
-        c.setActiveDrawNotification({});
+        c.overlays().setActiveDrawNotification({});
         body.refreshNow();
 
         // The card detail of a unit (from the hand, with its glow), a spell and a possessed item.

@@ -200,7 +200,7 @@ TEST_F(BoardViewModelTest, TheReadyMarkGoesOnceTheUnitsAbilityIsSpentForTheTurn)
         ASSERT_TRUE(board.at(at).unit);
         EXPECT_EQ(board.at(at).unit->hasReadyAction, ready) << hand.size() << " cards in hand";
         const std::size_t held = hand.size();
-        match.harness->onUseUnitAbility(unit, 0, hand.front());
+        match.harness->actions().onUseUnitAbility(unit, 0, hand.front());
         EXPECT_EQ(hand.size(), ready ? held - 1 : held) << "the ability is used only while it may be";
         EXPECT_EQ(match.harness.errors.size(), ready ? 0u : 1u);
     }

@@ -240,7 +240,7 @@ void ClickingPersonDriver::carryOut(const PersonDecision& decision) {
         }
         case Kind::dismissPoker:
             // The dialog closes by itself once it has shown the result.
-            runTask(untilOnClock(clock_, [this] { return !body_.controller().pendingPokerGambit(); }));
+            runTask(untilOnClock(clock_, [this] { return !body_.controller().dialogs().pendingPokerGambit(); }));
             return settleScreen();
         case Kind::pickPoker: {
             runTask(

@@ -56,8 +56,8 @@ protected:
     GameScreenOverlays& overlays() { return *body->overlays(); }
     std::shared_ptr<Completer<void>> announce(GamePhase phase) {
         auto completer = std::make_shared<Completer<void>>();
-        c().setAnnouncingPhase(phase);
-        c().setAnnouncingPlayerName("You");
+        c().overlays().setAnnouncingPhase(phase);
+        c().overlays().setAnnouncingPlayerName("You");
         c().overlays().completion(OverlayQueue::Kind::phaseAnnouncement) = completer;
         body->refreshNow();
         return completer;
@@ -83,7 +83,7 @@ TEST_F(GameOverlaysTest, EachAnnouncedPhaseGetsItsOwnCardWhichReportsItsEndOnce)
     ASSERT_TRUE(overlays().phase());
     EXPECT_EQ(overlays().phase()->look().largeLine(), QStringLiteral("BATTLE PHASE"));
     // Cleared by the controller (its fallback ran out): removed, and its wait is answered then.
-    c().setAnnouncingPhase({});
+    c().overlays().setAnnouncingPhase({});
     body->refreshNow();
     EXPECT_FALSE(overlays().phase());
     EXPECT_TRUE(second->isCompleted());
@@ -120,7 +120,7 @@ TEST_F(GameOverlaysTest, TheDrawNoticeLiesOverTheBoardAndReportsToItsWait) {
     draw.vfxId = "card_draw_gold";
     draw.cardCount = 2;
     draw.cardName = "Treasure Vault";
-    c().setActiveDrawNotification(draw);
+    c().overlays().setActiveDrawNotification(draw);
     c().overlays().completion(OverlayQueue::Kind::drawNotification) = completer;
     body->refreshNow();
     CardDrawNotificationOverlay* notice = overlays().draw();
@@ -146,8 +146,8 @@ TEST_F(GameOverlaysTest, ASummonShowsItsCellOnlyToWhoMaySeeIt) {
     EXPECT_EQ(overlays().activation()->positionChipText(), QString());
     EXPECT_EQ(overlays().activation()->durationMs(), 3000);
     GameManagerProbe::activations(c().match()).reset();
-    c().setShowActivationOverlay(false);
-    c().setCurrentActivation({});
+    c().overlays().setShowActivationOverlay(false);
+    c().overlays().setCurrentActivation({});
     body->refreshNow();
     EXPECT_FALSE(overlays().activation());
 
@@ -168,8 +168,8 @@ TEST_F(GameOverlaysTest, AnotherSeatsTrapShowsOnlyItsBack) {
         ASSERT_TRUE(overlays().activation());
         EXPECT_EQ(overlays().activation()->isConcealed(), seat == Player::player2) << enumName(seat);
         GameManagerProbe::activations(c().match()).reset();
-        c().setShowActivationOverlay(false);
-        c().setCurrentActivation({});
+        c().overlays().setShowActivationOverlay(false);
+        c().overlays().setCurrentActivation({});
         body->refreshNow();
     }
 }

@@ -81,7 +81,7 @@ TEST_F(GamePromptsTest, BannersLetThePointerThroughToTheBoardExceptOnTheirButton
         card.stats.reset();
     });
     match.input().start(input_mode::UnitTargeting{spark, {}});
-    match.harness->setPendingPlacementCard(makeUnitCard({}, [](CardModel& card) { card.name = "Scout"; }));
+    match.harness->focus().setPendingPlacementCard(makeUnitCard({}, [](CardModel& card) { card.name = "Scout"; }));
     showBody({1280, 720});
 
     // The targeting strip runs across the top from the left edge to the action panel.

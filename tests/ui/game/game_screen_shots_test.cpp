@@ -121,13 +121,14 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         UnifiedGameController& c = *screen.controller();
         UnifiedGameScreenBody& body = *screen.body();
         ASSERT_TRUE(waitFor([&] {
-            return !c.showingPreBattleIntro() && body.prompts()->button(QStringLiteral("KEEP HAND")) != nullptr;
+            return !c.overlays().showingPreBattleIntro() &&
+                   body.prompts()->button(QStringLiteral("KEEP HAND")) != nullptr;
         }));
         shoot(screen, QStringLiteral("02_mulligan"));
         body.prompts()->button(QStringLiteral("KEEP HAND"))->click();
         ASSERT_TRUE(waitFor([&] {
             return c.match().state().phase == GamePhase::setup && c.match().state().currentPlayer == Player::player1 &&
-                   !c.announcingPhase();
+                   !c.overlays().announcingPhase();
         }));
         const auto champions = c.match().validChampionPositions();
         ASSERT_FALSE(champions.empty());
@@ -138,7 +139,8 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         // Let the person place both pieces and the match reach the person's main phase.
         ASSERT_TRUE(waitFor([&] {
             GameState& game = c.match().arrangeState();
-            if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 && !c.announcingPhase()) {
+            if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 &&
+                !c.overlays().announcingPhase()) {
                 const auto cells = c.match().setupSubPhase() == SetupSubPhase::placeChampion
                                        ? c.match().validChampionPositions()
                                        : c.match().validCastlePositions();
@@ -146,7 +148,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
                     spawnDetached(c.personInput().onCellTap(cells.front(), nullptr), "shots");
             }
             return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 &&
-                   !c.announcingPhase() && c.match().turns().hasActionCompleter();
+                   !c.overlays().announcingPhase() && c.match().turns().hasActionCompleter();
         }));
 
         // A match in progress: units of both seats with their numbers beside the castles and walls,
@@ -234,7 +236,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         UnitRef own = game.player1.champion;
         if (own) {
             game.phase = GamePhase::battlePhase;
-            c.setCurrentBattleUnit(own);
+            c.focus().setCurrentBattleUnit(own);
             c.interaction()->selectUnit(own);
             body.refreshNow();
             advance(10);
@@ -258,12 +260,12 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             // The acting unit in the upper half: the banner moves to the bottom, clear of it.
             UnitRef enemy = game.player2.champion;
             if (enemy) {
-                c.setCurrentBattleUnit(enemy);
+                c.focus().setCurrentBattleUnit(enemy);
                 body.refreshNow();
                 advance(10);
                 shoot(screen, QStringLiteral("07b_battle_banner_enemy"));
             }
-            c.setCurrentBattleUnit(nullptr);
+            c.focus().setCurrentBattleUnit(nullptr);
             game.phase = GamePhase::mainPhase;
         }
         // The info panel's kinds: an enemy seen, then remembered, a cell, a card shown on request, and
@@ -362,21 +364,21 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         advance(10);
         shoot(screen, QStringLiteral("16_info_placeholder"));
         // A summoned unit waiting for its cell, and the waiting banner of a peer's unit.
-        c.setPendingPlacementCard(game.player1.hand.empty() ? nullptr : game.player1.hand.front());
+        c.focus().setPendingPlacementCard(game.player1.hand.empty() ? nullptr : game.player1.hand.front());
         c.mirror().setRemoteActingStatus(
             std::make_pair(std::string("Enemy unit is acting..."), std::string("Opponent's Unit")));
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("07c_centred_banners"));
-        c.setPendingPlacementCard(nullptr);
+        c.focus().setPendingPlacementCard(nullptr);
         c.mirror().setRemoteActingStatus(std::nullopt);
         // A Lumenar shift to the Moon half.
-        c.setShowingLumenarShift(false);
+        c.overlays().setShowingLumenarShift(false);
         c.notify();
         advance(10);
         body.prompts()->settle();
         shoot(screen, QStringLiteral("07d_lumenar_shift"));
-        c.setShowingLumenarShift({});
+        c.overlays().setShowingLumenarShift({});
         c.notify();
         advance(10);
         // The action panel's blocks at its widths and heights, with a few log entries and a hovered unit.
@@ -520,7 +522,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
             std::move(*GameManagerProbe::turnHooks(GameManagerProbe::turns(c.match())).handLimitDiscard(game.player1));
         advance(10);
         shoot(screen, QStringLiteral("08_discard_dialog"));
-        c.answerDiscard(false);
+        c.actions().answerDiscard(false);
         // The result, full and minimised.
         c.session().arrangeResult().winnerName = game.player1.name;
         c.session().arrangeResult().winnerSeat = Player::player1;
@@ -528,7 +530,7 @@ TEST_F(GameScreenShots, WritesEveryStateAtBothSizes) {
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("09_result_full"));
-        c.setResultBannerMinimized(true);
+        c.gameOver().setResultBannerMinimized(true);
         c.notify();
         advance(10);
         shoot(screen, QStringLiteral("10_result_minimised"));

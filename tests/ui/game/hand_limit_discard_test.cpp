@@ -153,7 +153,7 @@ TEST_F(HandLimitDiscardTest, ARequestTakenByABodyThatIsGoneIsAnsweredFalse) {
     auto answer = ask();
     auto* body = new UnifiedGameScreenBody(*match.harness, {}, {});
     body->refreshNow();  // takes the request; the dialog would open after this frame
-    EXPECT_EQ(match.harness->pendingDiscardPlayer(), nullptr);
+    EXPECT_EQ(match.harness->dialogs().pendingDiscardPlayer(), nullptr);
     delete body;
     EXPECT_FALSE(runTask(std::move(answer)));
 }

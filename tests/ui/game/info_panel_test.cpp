@@ -286,7 +286,7 @@ TEST_F(InfoPanelTest, RebuildsOnlyWhenWhatItShowsChanges) {
     for (int col = 0; col < 8; ++col)
         match.input().setHoveredPosition(Position{10, col});
     // The drawn positions are the movement animator's to write; the test stands in for it.
-    auto& moving = const_cast<std::map<std::string, VisualPosition>&>(match.harness->animatingPositions());
+    auto& moving = const_cast<std::map<std::string, VisualPosition>&>(match.harness->focus().animatingPositions());
     moving[other->instanceId] = VisualPosition{13.5, 3};
     match.harness->notify();
     settle();

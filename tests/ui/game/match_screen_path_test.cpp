@@ -131,7 +131,7 @@ TEST_F(MatchScreenTest, MenuDialogScreenMatchAndBackToTheMenuThroughRealWidgets)
         },
         60'000))
         << "phase " << displayForm(c.match().state().phase) << ", current "
-        << displayForm(c.match().state().currentPlayer) << ", queued " << c.endTurnQueued() << ", animating "
+        << displayForm(c.match().state().currentPlayer) << ", queued " << c.status().endTurnQueued() << ", animating "
         << c.isAnyAnimationActive();
 
     click(screen->actionPanel()->button(QStringLiteral("Back to Menu")));

@@ -150,7 +150,7 @@ TEST_F(PersonInputClicksTest, EndTurnWaitsUntilTheSummonedUnitIsPlaced) {
     const auto imp = packagedCard("minor_arcana/unit_black_009");
     ASSERT_NO_FATAL_FAILURE(startInMainPhase({imp}));
     castHandCard(0);
-    ASSERT_TRUE(waitFor([&] { return c().pendingPlacementCard() != nullptr && !c().isAnyAnimationActive(); }));
+    ASSERT_TRUE(waitFor([&] { return c().focus().pendingPlacementCard() != nullptr && !c().isAnyAnimationActive(); }));
     const int flowAfterCast = me().flow;
 
     // The turn cannot end while the card is between the hand and the board: the button says what is asked.
@@ -158,14 +158,14 @@ TEST_F(PersonInputClicksTest, EndTurnWaitsUntilTheSummonedUnitIsPlaced) {
     GameActionButton* held = visibleButton(QStringLiteral("PLACE UNIT"));
     ASSERT_NE(held, nullptr);
     EXPECT_FALSE(held->isEnabled());
-    c().endTurn();
+    c().actions().endTurn();
     advance(1000);
     EXPECT_TRUE(personsMainPhase()) << "the turn ended with the unit unplaced";
-    EXPECT_EQ(c().pendingPlacementCard(), imp);
+    EXPECT_EQ(c().focus().pendingPlacementCard(), imp);
 
     // Placed, the unit stands on the board and END TURN ends the turn.
     driver->clickCellAt(c().interaction()->pendingPlacement().value_or(PendingUnitPlacement{}).cells.front());
-    EXPECT_EQ(c().pendingPlacementCard(), nullptr);
+    EXPECT_EQ(c().focus().pendingPlacementCard(), nullptr);
     const auto units = c().match().state().getPlayerUnits(c().interaction()->humanPlayer());
     EXPECT_TRUE(std::any_of(units.begin(), units.end(), [&](const UnitRef& unit) { return unit->card == imp; }));
     EXPECT_EQ(me().flow, flowAfterCast);
@@ -196,10 +196,11 @@ TEST_F(PersonInputClicksTest, TheActingUnitsPopupOpensAlsoWhenItWasSelectedBefor
     press(QStringLiteral("END TURN"));
     // Whatever the computer shows meanwhile, the unit is selected again until its turn begins.
     ASSERT_TRUE(waitFor([&] {
-        if (!c().currentBattleUnit() && c().interaction()->selectedUnit() != swift && c().interaction()->isIdle() &&
-            !c().announcingPhase() && !c().showActivationOverlay() && !c().showingLumenarShift())
+        if (!c().focus().currentBattleUnit() && c().interaction()->selectedUnit() != swift &&
+            c().interaction()->isIdle() && !c().overlays().announcingPhase() &&
+            !c().overlays().showActivationOverlay() && !c().overlays().showingLumenarShift())
             driver->clickCellAt(swift->position);
-        return c().currentBattleUnit() == swift && !c().isAnyAnimationActive();
+        return c().focus().currentBattleUnit() == swift && !c().isAnyAnimationActive();
     })) << "the swift unit never acted";
     settle();
     EXPECT_TRUE(popupShows());
@@ -207,13 +208,13 @@ TEST_F(PersonInputClicksTest, TheActingUnitsPopupOpensAlsoWhenItWasSelectedBefor
     EXPECT_NE(body().popup()->button(QStringLiteral("WAIT")), nullptr);
 
     // With its popup gone, a click on the acting unit brings it back.
-    c().setSelectedElementRect({});
+    c().focus().setSelectedElementRect({});
     settle();
     EXPECT_FALSE(popupShows());
     driver->clickCellAt(swift->position);
     EXPECT_TRUE(popupShows());
     press(QStringLiteral("WAIT"));
-    EXPECT_EQ(c().currentBattleUnit(), nullptr);
+    EXPECT_EQ(c().focus().currentBattleUnit(), nullptr);
 }
 
 TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTheCard) {

@@ -35,8 +35,8 @@ struct PlayedMatch {
 void record(PlayedMatch& played, UnifiedGameController& c, const std::vector<GameMessage>& sent) {
     const GameState& match = c.match().state();
     played.over = match.phase == GamePhase::gameOver;
-    played.winnerSeat = c.result().winnerSeat;
-    played.winnerName = c.result().winnerName;
+    played.winnerSeat = c.session().result().winnerSeat;
+    played.winnerName = c.session().result().winnerName;
     for (const ActionLogEntry& line : c.interaction()->actionLog().actions())
         played.log.push_back(line.message);
     for (const GameMessage& message : sent)
@@ -152,8 +152,8 @@ protected:
         std::vector<GameMessage> sent;
         harness.sendActionsTo(sent);
         harness.initialize();
-        if (harness->initError()) {
-            played.where = *harness->initError();
+        if (harness->status().initError()) {
+            played.where = *harness->status().initError();
             return played;
         }
         ScriptedPerson person;

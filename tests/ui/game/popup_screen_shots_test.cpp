@@ -81,10 +81,11 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         UnifiedGameController& c = *screen.controller();
         UnifiedGameScreenBody& body = *screen.body();
         ASSERT_TRUE(waitFor([&] {
-            if (!c.showingPreBattleIntro() && c.match().isInMulliganPhase())
-                c.endMulliganPhase();
+            if (!c.overlays().showingPreBattleIntro() && c.match().isInMulliganPhase())
+                c.actions().endMulliganPhase();
             GameState& game = c.match().arrangeState();
-            if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 && !c.announcingPhase()) {
+            if (game.phase == GamePhase::setup && game.currentPlayer == Player::player1 &&
+                !c.overlays().announcingPhase()) {
                 const auto cells = c.match().setupSubPhase() == SetupSubPhase::placeChampion
                                        ? c.match().validChampionPositions()
                                        : c.match().validCastlePositions();
@@ -92,7 +93,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
                     spawnDetached(c.personInput().onCellTap(cells.front(), nullptr), "popup shots");
             }
             return game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 &&
-                   !c.announcingPhase() && c.match().turns().hasActionCompleter();
+                   !c.overlays().announcingPhase() && c.match().turns().hasActionCompleter();
         }));
         GameState& game = c.match().arrangeState();
         game.player1.flow = 4;
@@ -148,7 +149,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         // The battle popup with ITEMS, then the items menu: the horn paid for, the drum not.
         champion->equippedItems.insert_or_assign(0, EquippedItem(drum));
         game.phase = GamePhase::battlePhase;
-        c.setCurrentBattleUnit(champion);
+        c.focus().setCurrentBattleUnit(champion);
         c.match().arrangeBattleUnit(champion);
         select(body, champion);
         shoot(screen, QStringLiteral("p03_battle_popup_items"));
@@ -178,7 +179,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         ASSERT_TRUE(game.placeUnit(duelist, {7, 7}));
         ASSERT_TRUE(game.placeUnit(target, {6, 7}));
         calculateVision(game, Player::player1);
-        c.setCurrentBattleUnit(duelist);
+        c.focus().setCurrentBattleUnit(duelist);
         c.match().arrangeBattleUnit(duelist);
         select(body, duelist);
         c.interaction()->setMenuOpen(UnitMenu::attackType, true);
@@ -194,7 +195,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
                                                   game.generateInstanceId("shot"), Player::player1, Position(7, 7));
         ASSERT_TRUE(game.placeUnit(king, {7, 7}));
         game.player1.flow = 2;
-        c.setCurrentBattleUnit(king);
+        c.focus().setCurrentBattleUnit(king);
         c.match().arrangeBattleUnit(king);
         select(body, king);
         c.interaction()->start(input_mode::AbilityCostChoice{king});
@@ -211,7 +212,7 @@ TEST_F(PopupScreenShots, WritesTheMenusAtBothSizes) {
         shoot(screen, QStringLiteral("p07_berserk_popup"));
         c.interaction()->clearSelection();
         game.removeUnit(king);
-        c.setCurrentBattleUnit(nullptr);
+        c.focus().setCurrentBattleUnit(nullptr);
         game.phase = GamePhase::mainPhase;
 
         // A trap card's popup, then the cells it may be set on with the strip that says what to click.

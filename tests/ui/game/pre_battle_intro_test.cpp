@@ -49,7 +49,7 @@ TEST_F(PreBattleIntroTest, TheIntroShowsAloneOnBlackThenThePanelsFadeIn) {
     ASSERT_TRUE(screen.body());
     UnifiedGameScreenBody& body = *screen.body();
     UnifiedGameController& c = *screen.controller();
-    ASSERT_TRUE(c.showingPreBattleIntro());
+    ASSERT_TRUE(c.overlays().showingPreBattleIntro());
     PreBattleOverlay* intro = body.overlays()->intro();
     ASSERT_TRUE(intro);
     // Held mid-way, so that what is painted does not depend on how far the wall clock moved its frames.
@@ -87,9 +87,9 @@ TEST_F(PreBattleIntroTest, TheIntroShowsAloneOnBlackThenThePanelsFadeIn) {
     processEvents();
 
     // The intro's end (here the controller's own bound on it) shows the game, fading in from black.
-    for (int waited = 0; waited < 200 && c.showingPreBattleIntro(); ++waited)
+    for (int waited = 0; waited < 200 && c.overlays().showingPreBattleIntro(); ++waited)
         advance(50);
-    ASSERT_FALSE(c.showingPreBattleIntro());
+    ASSERT_FALSE(c.overlays().showingPreBattleIntro());
     EXPECT_FALSE(body.overlays()->intro());
     EXPECT_TRUE(body.board()->isVisible());
     EXPECT_EQ(body.overlays()->fadeIns(), 1);

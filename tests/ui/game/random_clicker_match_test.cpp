@@ -245,23 +245,23 @@ protected:
         std::string text =
             "cycle " + std::to_string(state.turnNumber) + ", " + displayForm(state.phase) + ", current " +
             displayForm(state.currentPlayer) + ", mode index " + std::to_string(c.interaction()->inputMode().index()) +
-            (c.pendingPlacementCard() ? ", placing " + c.pendingPlacementCard()->name : "") +
-            (c.currentBattleUnit()
-                 ? ", acting " + c.currentBattleUnit()->card->name + " of " +
-                       displayForm(c.currentBattleUnit()->owner) + " at " + c.currentBattleUnit()->position.toString()
-                 : "") +
+            (c.focus().pendingPlacementCard() ? ", placing " + c.focus().pendingPlacementCard()->name : "") +
+            (c.focus().currentBattleUnit() ? ", acting " + c.focus().currentBattleUnit()->card->name + " of " +
+                                                 displayForm(c.focus().currentBattleUnit()->owner) + " at " +
+                                                 c.focus().currentBattleUnit()->position.toString()
+                                           : "") +
             ", selected " +
             (c.interaction()->selectedUnit() ? c.interaction()->selectedUnit()->card->name : std::string("none")) +
-            ", anchor " + (c.selectedElementRect() ? "set" : "none") + ", move mode " +
+            ", anchor " + (c.focus().selectedElementRect() ? "set" : "none") + ", move mode " +
             (c.interaction()->selection().showMoves ? "on" : "off") + ", attack mode " +
             (c.interaction()->selection().showAttacks ? "on" : "off") + ", berserk " +
-            (c.currentBattleUnit() && c.match().isUnderBerserkAction(c.currentBattleUnit()) ? "yes" : "no") +
+            (c.focus().currentBattleUnit() && c.match().isUnderBerserkAction(c.focus().currentBattleUnit()) ? "yes" : "no") +
             ", waiting banner " + (c.mirror().remoteActingStatus() ? "yes" : "no") + ", overlay " +
-            (c.showActivationOverlay() ? "yes" : "no") + ", discard asked " +
+            (c.overlays().showActivationOverlay() ? "yes" : "no") + ", discard asked " +
             (c.personInput().discardRequestSeat() ? "yes" : "no") + ", loop waits " +
             (c.match().turns().hasActionCompleter() ? "yes" : "no") + ", end queued " +
-            (c.endTurnQueued() ? "yes" : "no") + ", busy " + (c.isAnyAnimationActive() ? "yes" : "no") + ", prompt " +
-            (c.personInput().personPrompt() ? "yes" : "no") + "; offered:";
+            (c.status().endTurnQueued() ? "yes" : "no") + ", busy " + (c.isAnyAnimationActive() ? "yes" : "no") +
+            ", prompt " + (c.personInput().personPrompt() ? "yes" : "no") + "; offered:";
         for (const auto& kind : kinds)
             for (const OfferedClick& click : kind)
                 text += " [" + click.what + "]";
@@ -355,7 +355,7 @@ protected:
                 return cycles < kClickerCycleLimit ? std::string()
                                                    : "no game over by cycle " + std::to_string(kClickerCycleLimit);
             // The decks are counted once they are dealt and the match runs.
-            if (!dealt && c.turnProcessingStarted()) {
+            if (!dealt && c.status().turnProcessingStarted()) {
                 dealt = cardCensus(c.match(), true);
                 invariants.emplace(state);
             }
@@ -373,9 +373,9 @@ protected:
             if (dealt) {
                 std::map<std::string, int> census = cardCensus(c.match());
                 // The poker gambit holds the top cards of both decks until its winner has chosen.
-                if (c.pendingPokerGambit())
-                    for (const auto* hand :
-                         {&c.pendingPokerGambit()->playerCards, &c.pendingPokerGambit()->opponentCards})
+                if (c.dialogs().pendingPokerGambit())
+                    for (const auto* hand : {&c.dialogs().pendingPokerGambit()->playerCards,
+                                             &c.dialogs().pendingPokerGambit()->opponentCards})
                         for (const PokerCard& card : *hand)
                             ++census[card.card->id];
                 const std::string lost = lostCards(*dealt, census);

@@ -56,7 +56,7 @@ TEST_F(ReadmePicture, WritesTheGameScreenInTheMiddleOfAMatch) {
             continue;
         const GameState& game = c->match().state();
         ready = game.turnNumber >= 3 && game.phase == GamePhase::mainPhase && game.currentPlayer == Player::player1 &&
-                !c->announcingPhase() && fightersOf(game, Player::player1) >= 3 &&
+                !c->overlays().announcingPhase() && fightersOf(game, Player::player1) >= 3 &&
                 fightersOf(game, Player::player2) >= 2;
         if (!ready)
             if (const auto decision = person.decide(*c))

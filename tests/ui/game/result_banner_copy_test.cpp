@@ -37,7 +37,7 @@ protected:
 };
 
 TEST_F(ResultBannerCopyTest, CopiesTheLogWithItsHeaderAndEndMarker) {
-    harness->battleLogLines() = {"[10:00:00.001] a", "[10:00:00.002] b", "[10:00:00.003] c"};
+    harness->status().battleLogLines() = {"[10:00:00.001] a", "[10:00:00.002] b", "[10:00:00.003] c"};
     GameResultBanner banner(*harness, {}, {}, &parent);
     copy(banner);
     const QString text = QGuiApplication::clipboard()->text();

@@ -141,7 +141,7 @@ TEST_F(SelectionPopupTest, TheActingUnitsBattlePopupSaysWhyItCannotMoveOrAttack)
     GameState& game = match.state();
     game.phase = GamePhase::battlePhase;
     const UnitRef unit = match.harness.place(makeUnitCard({}), Player::player1, {12, 2});
-    match.harness->setCurrentBattleUnit(unit);
+    match.harness->focus().setCurrentBattleUnit(unit);
     match.input().selectUnit(unit);
     SelectionPopupModel model = popup();
     ASSERT_EQ(model.kind, SelectionPopupModel::Kind::battle);
@@ -190,7 +190,7 @@ TEST_F(SelectionPopupTest, AnItemIsUsedFromThePopupOfThePhaseItIsFor) {
 
     GameState& game = match.state();
     game.phase = GamePhase::battlePhase;
-    match.harness->setCurrentBattleUnit(unit);
+    match.harness->focus().setCurrentBattleUnit(unit);
     match.input().selectUnit(unit);
     model = popup();
     ASSERT_EQ(model.kind, SelectionPopupModel::Kind::battle);
@@ -316,7 +316,7 @@ TEST_F(SelectionPopupTest, AConcealedEnemyIsNoReasonToAttack) {
         Player::player1, {9, 7});
     const UnitRef shade = match.harness.place(makeUnitCard({}), Player::player2, {8, 7});
     shade->addStatusEffect("Invisible");
-    match.harness->setCurrentBattleUnit(unit);
+    match.harness->focus().setCurrentBattleUnit(unit);
     match.harness->match().arrangeBattleUnit(unit);
     match.input().selectUnit(unit);
     EXPECT_EQ(reasonOf(popup(), "ATTACK"), QStringLiteral("No enemies in range"));
@@ -344,7 +344,7 @@ TEST_F(SelectionPopupTest, AttackKindsAndFlowAmountsSayWhatTheyDo) {
                                                             }),
                                                Player::player1, {9, 7});
     match.harness.place(makeUnitCard({}), Player::player2, {7, 7});
-    match.harness->setCurrentBattleUnit(archer);
+    match.harness->focus().setCurrentBattleUnit(archer);
     match.harness->match().arrangeBattleUnit(archer);
     match.input().selectUnit(archer);
     match.input().setMenuOpen(UnitMenu::attackType, true);
@@ -370,7 +370,7 @@ TEST_F(SelectionPopupTest, AttackKindsAndFlowAmountsSayWhatTheyDo) {
 
     // The Flow chooser of a variable cost: 1 to 3 Flow, healing twice that, with 2 Flow held.
     const UnitRef king = match.harness.place(packagedCard("minor_arcana/hero_king_hearts"), Player::player1, {12, 2});
-    match.harness->setCurrentBattleUnit(king);
+    match.harness->focus().setCurrentBattleUnit(king);
     match.input().selectUnit(king);
     match.input().start(input_mode::AbilityCostChoice{king});
     game.player1.flow = 2;
@@ -396,7 +396,7 @@ TEST_F(SelectionPopupTest, ABerserkedUnitTellsItActsOnItsOwn) {
     EXPECT_TRUE(hasText(model, QStringLiteral("This unit acts on its own")));
     EXPECT_TRUE(hasText(model, QStringLiteral("HP 7/12 • SPD 4")));
     match.state().phase = GamePhase::battlePhase;
-    match.harness->setCurrentBattleUnit(unit);
+    match.harness->focus().setCurrentBattleUnit(unit);
     EXPECT_TRUE(hasText(popup(), QStringLiteral("Acting autonomously...")));
 }
 

@@ -142,7 +142,7 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
         {"battle_ability_acting",
          [&] {
              game.phase = GamePhase::battlePhase;
-             c.setCurrentBattleUnit(own1);
+             c.focus().setCurrentBattleUnit(own1);
              c.match().arrangeBattleUnit(own1);
              input.start(input_mode::BattleAbilityTargeting{own1, {}, {{0, 6}, {10, 6}}, false, std::nullopt});
          }},
@@ -179,7 +179,7 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
         // Once the mode ends the board takes its whole place again.
         input.clearSelection();
         game.phase = GamePhase::mainPhase;
-        c.setCurrentBattleUnit(nullptr);
+        c.focus().setCurrentBattleUnit(nullptr);
         settle(*body);
         EXPECT_TRUE(stripBoxes(*body).empty());
         EXPECT_EQ(QRectF(body->board()->QWidget::geometry()), boardBefore);

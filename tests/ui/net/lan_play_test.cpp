@@ -158,9 +158,10 @@ TEST_F(LanPlayTest, AJoinerTapsTheAnnouncedGameAndBothWindowsPlayTheSameMatch) {
         << "host at cycle " << hostGame.turnNumber << " after " << real.elapsed() << " ms";
     ASSERT_EQ(clientGame.phase, GamePhase::gameOver) << "client at cycle " << clientGame.turnNumber;
     EXPECT_EQ(unitsOf(hostGame), unitsOf(clientGame));
-    EXPECT_EQ(hostSide.result().winnerSeat, clientSide.result().winnerSeat);
-    EXPECT_EQ(hostSide.result().reason, clientSide.result().reason);
-    EXPECT_EQ(hostSide.result().reason->find(" did not respond "), std::string::npos) << *hostSide.result().reason;
+    EXPECT_EQ(hostSide.session().result().winnerSeat, clientSide.session().result().winnerSeat);
+    EXPECT_EQ(hostSide.session().result().reason, clientSide.session().result().reason);
+    EXPECT_EQ(hostSide.session().result().reason->find(" did not respond "), std::string::npos)
+        << *hostSide.session().result().reason;
     // The host's person sees its own plays worded from its seat ("casts", "placed", the discards it
     // chose); every other line both sides write alike.
     const auto shared = [](std::vector<std::string> lines) {
@@ -296,9 +297,9 @@ TEST_F(LanPlayTest, ATypedAddressJoinsAMoonHostThatPlaysTheJoinersDeckAndSeesItL
     advance(10);
     EXPECT_EQ(joinWindow.page<LanModeScreen>(), setup);  // back on the setup, choices kept
     ASSERT_TRUE(advanceUntil([&] { return hostMatch->opponentLeftDialog() != nullptr; }, 5'000));
-    EXPECT_EQ(hostSide.result().reason, "Opponent disconnected");
-    EXPECT_EQ(hostSide.result().winnerName, "<img src=x>");
-    EXPECT_EQ(hostSide.result().winnerSeat, Player::player2);
+    EXPECT_EQ(hostSide.session().result().reason, "Opponent disconnected");
+    EXPECT_EQ(hostSide.session().result().winnerName, "<img src=x>");
+    EXPECT_EQ(hostSide.session().result().winnerSeat, Player::player2);
     shoot(hostWindow.router, "opponent_disconnected");
     OpponentLeftDialog* dialog = hostMatch->opponentLeftDialog();
     QTest::mouseClick(dialog, Qt::LeftButton, {}, QPoint(5, 5));
@@ -372,12 +373,12 @@ TEST_F(LanJoinAgainstAHostTest, AGameStartSentAtOnceIsKeptAndTheHostsResultIsRec
     over.reason = "Both castles fell";
     ++hostSent;
     lanHost.sendToClient(over);
-    ASSERT_TRUE(advanceUntil([&] { return match->controller()->result().winnerName.has_value(); }, 5'000));
-    EXPECT_EQ(match->controller()->result().winnerName, "Draw");
+    ASSERT_TRUE(advanceUntil([&] { return match->controller()->session().result().winnerName.has_value(); }, 5'000));
+    EXPECT_EQ(match->controller()->session().result().winnerName, "Draw");
     lanHost.stopHosting();
     advance(500);
-    EXPECT_EQ(match->controller()->result().winnerName, "Draw");
-    EXPECT_EQ(match->controller()->result().reason, "Both castles fell");
+    EXPECT_EQ(match->controller()->session().result().winnerName, "Draw");
+    EXPECT_EQ(match->controller()->session().result().reason, "Both castles fell");
     EXPECT_EQ(match->opponentLeftDialog(), nullptr);
 }
 
@@ -444,8 +445,8 @@ bool lanJoinersMainPhase(const UnifiedGameController& host) {
 }
 
 bool lanUnitActsOf(const UnifiedGameController& host, Player owner) {
-    return host.match().state().phase == GamePhase::battlePhase && host.currentBattleUnit() &&
-           host.currentBattleUnit()->owner == owner;
+    return host.match().state().phase == GamePhase::battlePhase && host.focus().currentBattleUnit() &&
+           host.focus().currentBattleUnit()->owner == owner;
 }
 
 // Each moment is an entry of its own, so that they run side by side.

@@ -55,7 +55,7 @@ TEST_F(NetworkActionPanelTest, NarrowPanelsShortenEveryLabel) {
 TEST_F(NetworkActionPanelTest, ShortPanelsDropTheDividerAndTheActingNote) {
     const UnitRef own = match.harness.place(match.state().player1.championCard, Player::player1, Position{7, 7});
     match.state().phase = GamePhase::battlePhase;
-    match.harness->setCurrentBattleUnit(own);
+    match.harness->focus().setCurrentBattleUnit(own);
     show(200, 700);
     EXPECT_TRUE(panel->showsDivider());
     EXPECT_EQ(panel->actingUnitName(), QString::fromStdString(own->card->name));
@@ -69,7 +69,7 @@ TEST_F(NetworkActionPanelTest, ShortPanelsDropTheDividerAndTheActingNote) {
 
     // The opponent's acting unit shows neither the button nor the box.
     const UnitRef theirs = match.harness.place(match.state().player2.championCard, Player::player2, Position{3, 3});
-    match.harness->setCurrentBattleUnit(theirs);
+    match.harness->focus().setCurrentBattleUnit(theirs);
     panel->refresh();
     EXPECT_TRUE(panel->actingUnitName().isEmpty());
     EXPECT_FALSE(panel->endTurnButton()->isVisibleTo(panel.get()));
@@ -78,14 +78,14 @@ TEST_F(NetworkActionPanelTest, ShortPanelsDropTheDividerAndTheActingNote) {
 TEST_F(NetworkActionPanelTest, EndTurnIsHeldWhileAUnitOrAnAbilityWaitsForItsCell) {
     show(200, 700);
     ASSERT_TRUE(panel->endTurnButton()->isEnabled());
-    match.harness->setPendingPlacementCard(match.state().player1.championCard);
+    match.harness->focus().setPendingPlacementCard(match.state().player1.championCard);
     panel->refresh();
     EXPECT_EQ(panel->endTurnButton()->text(), "PLACE UNIT");
     EXPECT_FALSE(panel->endTurnButton()->isEnabled());
     show(140, 700);
     EXPECT_EQ(panel->endTurnButton()->text(), "PLACE");
 
-    match.harness->setPendingPlacementCard(nullptr);
+    match.harness->focus().setPendingPlacementCard(nullptr);
     match.input().start(input_mode::AbilityPlacementTargeting{
         match.harness.place(match.state().player1.championCard, Player::player1, Position{7, 7}), 0, {}});
     show(200, 700);

@@ -106,8 +106,8 @@ TEST_F(OnlineMatchTest, BothSeatsBuildTheServersMatchAndShowTheResultAndThenThei
 
     server.game().endMatch(room, 1, "Castle destroyed");
     for (MultiplayerGameScreen* match : matches)
-        ASSERT_TRUE(settle([&] { return match->controller()->result().winnerName.has_value(); }));
-    EXPECT_EQ(matches[0]->controller()->result().reason, "Castle destroyed");
+        ASSERT_TRUE(settle([&] { return match->controller()->session().result().winnerName.has_value(); }));
+    EXPECT_EQ(matches[0]->controller()->session().result().reason, "Castle destroyed");
     std::vector<GameResultBanner*> banners;
     for (MultiplayerGameScreen* match : matches) {
         processEvents();
@@ -121,10 +121,12 @@ TEST_F(OnlineMatchTest, BothSeatsBuildTheServersMatchAndShowTheResultAndThenThei
 
     // About 2 s later each seat reads its new rating.
     pass(MultiplayerGameScreen::kRatingFetchDelayMs - 100);
-    EXPECT_FALSE(matches[0]->controller()->result().eloChange);
+    EXPECT_FALSE(matches[0]->controller()->session().result().eloChange);
     pass(200);
-    ASSERT_TRUE(settle(
-        [&] { return matches[0]->controller()->result().eloChange && matches[1]->controller()->result().eloChange; }));
+    ASSERT_TRUE(settle([&] {
+        return matches[0]->controller()->session().result().eloChange &&
+               matches[1]->controller()->session().result().eloChange;
+    }));
     processEvents();
     EXPECT_EQ(banners[0]->ratingLine(), "ELO: 1016 (+16)");
     EXPECT_EQ(banners[1]->ratingLine(), "ELO: 984 (-16)");
@@ -151,8 +153,8 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     std::array<NetworkSeatSetup, 2> setups;
     std::array<Random, 2> cells{Random(matchSeed + 1), Random(matchSeed + 2)};
     const auto bothEnded = [&] {
-        return played.result && matches[0]->controller()->result().winnerName &&
-               matches[1]->controller()->result().winnerName;
+        return played.result && matches[0]->controller()->session().result().winnerName &&
+               matches[1]->controller()->session().result().winnerName;
     };
     QElapsedTimer real;
     real.start();
@@ -174,13 +176,14 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     std::vector<GameResultBanner*> banners;
     for (MultiplayerGameScreen* match : matches) {
         UnifiedGameController& side = *match->controller();
-        EXPECT_EQ(side.result().winnerSeat, over.winner);
+        EXPECT_EQ(side.session().result().winnerSeat, over.winner);
         // The stand-in's result names the seats by their accounts. A window whose own copy came to its end
         // first words the reason with its own names, and a window that rejoined its room knows its
         // opponent only as "Player".
         const GameOverResult own = checkGameOver(side.match().state());
-        EXPECT_TRUE(side.result().reason == over.reason || (own.isOver && side.result().reason == own.reason))
-            << *side.result().reason;
+        EXPECT_TRUE(side.session().result().reason == over.reason ||
+                    (own.isOver && side.session().result().reason == own.reason))
+            << *side.session().result().reason;
         processEvents();
         auto* banner = match->findChild<GameResultBanner*>();
         ASSERT_TRUE(banner && banner->isVisible());
@@ -189,7 +192,8 @@ TEST_P(OnlineComputerMatchTest, ComputerSeatsPlayTheServersMatchToItsOwnEndAndBo
     // Each window reads its new rating a little after the stand-in's result reached it, which may come after
     // its own copy ended.
     const auto bothRated = [&] {
-        return matches[0]->controller()->result().eloChange && matches[1]->controller()->result().eloChange;
+        return matches[0]->controller()->session().result().eloChange &&
+               matches[1]->controller()->session().result().eloChange;
     };
     real.restart();
     while (!bothRated() && real.elapsed() < 60'000)
@@ -229,7 +233,7 @@ TEST_F(OnlineMatchTest, ALostConnectionRecordsNoWinnerAndOffersToLeave) {
     OpponentLeftDialog* dialog = matches[0]->opponentLeftDialog();
     EXPECT_EQ(dialog->title().toStdString(), "Connection Lost");
     EXPECT_EQ(dialog->text().toStdString(), "The connection to the game server was lost.");
-    EXPECT_FALSE(matches[0]->controller()->result().winnerName);
+    EXPECT_FALSE(matches[0]->controller()->session().result().winnerName);
     EXPECT_FALSE(matches[1]->opponentLeftDialog());
     QTest::mouseClick(dialog->returnButton(), Qt::LeftButton);
     ASSERT_TRUE(settle([&] { return windows[0]->page<MultiplayerGameScreen>() == nullptr; }));

@@ -49,13 +49,11 @@ std::string meetingSnapshot(const GameState& state) {
 class ClickedSeat {
 public:
     explicit ClickedSeat(MultiplayerGameScreen& match)
-        : body_(*match.body()),
-          c_(*match.controller()),
-          seat_(UnifiedGameController::seatOf(c_.config().localPlayerNumber)) {}
+        : body_(*match.body()), c_(*match.controller()), seat_(seatOf(c_.config().localPlayerNumber)) {}
 
     void step() {
         const GameState& state = c_.match().state();
-        if (state.phase == GamePhase::gameOver || c_.isAnyAnimationActive() || c_.endTurnQueued())
+        if (state.phase == GamePhase::gameOver || c_.isAnyAnimationActive() || c_.status().endTurnQueued())
             return;
         if (c_.match().isInMulliganPhase()) {
             press(QStringLiteral("KEEP HAND"));
@@ -71,8 +69,9 @@ public:
                 clickCell(cells.front());
             return;
         }
-        if (c_.pendingPlacementCard()) {
-            const std::vector<Position> cells = c_.match().validSummonPlacements(*c_.pendingPlacementCard(), seat_);
+        if (c_.focus().pendingPlacementCard()) {
+            const std::vector<Position> cells =
+                c_.match().validSummonPlacements(*c_.focus().pendingPlacementCard(), seat_);
             if (!cells.empty())
                 clickCell(cells.back());
             return;
@@ -90,7 +89,7 @@ public:
             press(QStringLiteral("END TURN"));
             return;
         }
-        const UnitRef unit = c_.currentBattleUnit();
+        const UnitRef unit = c_.focus().currentBattleUnit();
         if (state.phase == GamePhase::battlePhase && unit && unit->owner == seat_)
             battleTurn(*unit);
     }

@@ -147,7 +147,7 @@ void GameScreenOverlays::refreshIntro() {
         [alive = alive_, wait = std::weak_ptr(controller_.overlays().completion(OverlayQueue::Kind::preBattleIntro))] {
             if (alive && !alive->isDisposed() &&
                 isCurrentWait(alive->overlays().completion(OverlayQueue::Kind::preBattleIntro), wait))
-                alive->onPreBattleIntroComplete();
+                alive->actions().onPreBattleIntroComplete();
         },
         &body_);
     intro_->setGeometry(body_.rect());
@@ -181,7 +181,7 @@ void GameScreenOverlays::refreshPhase() {
          wait = std::weak_ptr(controller_.overlays().completion(OverlayQueue::Kind::phaseAnnouncement))] {
             if (alive && !alive->isDisposed() &&
                 isCurrentWait(alive->overlays().completion(OverlayQueue::Kind::phaseAnnouncement), wait))
-                alive->onAnnouncementComplete();
+                alive->actions().onAnnouncementComplete();
         },
         &body_);
     phase_->setGeometry(body_.rect());
@@ -209,7 +209,7 @@ void GameScreenOverlays::refreshActivation() {
         *info, name, static_cast<int>(AnimationConfig::instance().activationDisplayDuration().count()), [] {}, &body_);
     // Another seat's trap is set face down: its card is not shown.
     activation_->setConcealed(info->type == CardActivationType::trap &&
-                              !controller_.isLocalActivationSeat(shown->player));
+                              !isPlayedHere(controller_.config(), seatNumber(shown->player)));
     activation_->setGeometry(body_.rect());
     activation_->show();
     activation_->start();
@@ -235,7 +235,7 @@ void GameScreenOverlays::refreshDraw() {
          wait = std::weak_ptr(controller_.overlays().completion(OverlayQueue::Kind::drawNotification))] {
             if (alive && !alive->isDisposed() &&
                 isCurrentWait(alive->overlays().completion(OverlayQueue::Kind::drawNotification), wait))
-                alive->onDrawNotificationComplete();
+                alive->actions().onDrawNotificationComplete();
         },
         [board](Position cell) { return board->geometry().cellRect(cell).topLeft(); }, cellSize, &board_);
     draw_->setGeometry(board_.rect());

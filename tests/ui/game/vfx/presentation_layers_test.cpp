@@ -286,7 +286,7 @@ TEST_F(PresentationLayersTest, TheBoardShowsOverlaysOfUnitsTheViewerMaySee) {
     EXPECT_EQ(drawn.units.at(own->instanceId).origin, kBoard.cellOrigin(10, 1));
 
     // The drawn positions are the movement animator's to write; the test stands in for it.
-    auto& moving = const_cast<std::map<std::string, VisualPosition>&>(match.harness->animatingPositions());
+    auto& moving = const_cast<std::map<std::string, VisualPosition>&>(match.harness->focus().animatingPositions());
     moving[own->instanceId] = VisualPosition{9.5, 1.0};
     board.refresh();
     EXPECT_EQ(board.presentation()->overlays()->content().units.at(own->instanceId).origin,
