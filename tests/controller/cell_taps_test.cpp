@@ -74,7 +74,7 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
         bool enemy = false;
     };
     const std::vector<Case> cases{
-        {"input locked", [](auto& c) { c.setTapFilter([] { return true; }); }, own, std::nullopt},
+        {"input locked", [](auto& c) { c.screenHooks().tapFilter = [] { return true; }; }, own, std::nullopt},
         {"phase announced", [](auto& c) { c.overlays().setAnnouncingPhase(GamePhase::battlePhase); }, own, std::nullopt},
         {"shift announced", [](auto& c) { c.overlays().setShowingLumenarShift(true); }, own, std::nullopt},
         {"unit moving",
@@ -94,7 +94,7 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        controller().setTapFilter(nullptr);
+        controller().screenHooks().tapFilter = nullptr;
         controller().overlays().setAnnouncingPhase({});
         controller().overlays().setShowingLumenarShift({});
         controller().movementAnimator()->cleanup();
