@@ -21,6 +21,12 @@ bool sameOrigin(const QUrl& a, const QUrl& b) {
     return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && port(a) == port(b);
 }
 
+// A reply may still be emitting (its refused redirect aborts it from within `redirected`, which finishes it
+// and resumes the request at once): it is deleted once control is back in the event loop, never in its signal.
+struct DeleteReplyLater {
+    void operator()(QNetworkReply* reply) const { reply->deleteLater(); }
+};
+
 }  // namespace
 
 HttpJsonClient::HttpJsonClient() : manager_(std::make_unique<QNetworkAccessManager>()) {}
@@ -37,7 +43,7 @@ QCoro::Task<HttpReply> HttpJsonClient::send(std::string method, std::string url,
         request.setRawHeader(QByteArray::fromStdString(name), QByteArray::fromStdString(value));
     QByteArray payload = body ? QByteArray::fromStdString(*body) : QByteArray();
     bool refusedRedirect = false;  // outlives the reply, whose handler sets it
-    std::unique_ptr<QNetworkReply> reply(
+    std::unique_ptr<QNetworkReply, DeleteReplyLater> reply(
         manager_->sendCustomRequest(request, QByteArray::fromStdString(method), payload));
     QNetworkReply* watched = reply.get();
     QObject::connect(watched, &QNetworkReply::redirected, watched,
