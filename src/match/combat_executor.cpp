@@ -491,7 +491,7 @@ void CombatExecutor::returnToHand(const UnitRef& unit) {
     PlayerState& owner = gameState.getPlayerState(unit->owner);
     if (executor_support::isOnBoard(gameState, unit)) {
         gameState.unindexUnit(*unit);
-    } else if (unit->category != UnitCategory::building) {
+    } else if (gameState.scrapsCardOnRemoval(*unit)) {
         // The rules' attack already took it off the board and scrapped its card: the card leaves the pile.
         auto found = std::find(owner.scrapPile.rbegin(), owner.scrapPile.rend(), unit->card);
         if (found != owner.scrapPile.rend())

@@ -55,7 +55,7 @@ CardModel castleBase(std::string id, std::string name, std::string karma, std::s
 
 std::shared_ptr<const CardModel> builtinWallCard() {
     CardModel card;
-    card.id = "token_wall";
+    card.id = kWallCardId;
     card.name = "Wall";
     card.type = "unit";
     card.karma = "neutral";

@@ -12,6 +12,7 @@ namespace quorvane {
 // its Black Market ability). Every call builds a new card.
 
 // "token_wall": the structure placed on the 24 starting wall cells.
+inline constexpr const char* kWallCardId = "token_wall";
 // The board's starting wall, as its card file describes it; the packaged wall picture.
 inline constexpr const char* kWallArtPath = "assets/card_art/tokens/token_wall.png";
 std::shared_ptr<const CardModel> builtinWallCard();

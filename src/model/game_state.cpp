@@ -182,8 +182,17 @@ void GameState::removeUnit(const UnitRef& entry) {
     if (!unit)
         return;
     unindexUnit(*unit);
-    if (unit->category != UnitCategory::building)
+    if (scrapsCardOnRemoval(*unit))
         getPlayerState(unit->owner).scrapPile.push_back(unit->card);
+}
+
+bool GameState::scrapsCardOnRemoval(const UnitOnBoard& unit) const {
+    if (unit.category != UnitCategory::building)
+        return true;
+    // A structure played from a deck is a building too, and its card is its owner's like any other.
+    const bool castle = unit.isCastle() || getPlayerState(unit.owner).castle.get() == &unit;
+    const bool wall = unit.card->id == kWallCardId;
+    return !castle && !wall;
 }
 
 void GameState::placeStartingWalls(std::shared_ptr<const CardModel> wallCard) {

@@ -148,8 +148,13 @@ public:
     // `position` (also when refused), then indexes it when every cell of its footprint lies on the
     // board, has an enterable tile and is free.
     bool placeUnit(const UnitRef& unit, Position position);
-    // Takes the unit off the board; its card goes to its owner's scrap pile unless it is a building.
+    // Takes the unit off the board; its card goes to its owner's scrap pile unless the unit is a castle
+    // or a wall, which no deck holds.
     void removeUnit(const UnitRef& unit);
+    // Whether the unit's card goes to the scrap pile when the unit leaves the board: every unit's,
+    // champion's, token's and structure's but a castle's (its "is_castle" card or the seat's castle)
+    // and a wall's (the wall card).
+    bool scrapsCardOnRemoval(const UnitOnBoard& unit) const;
     // Both seats' 12 walls, without the placement tests. A null card uses the built-in wall.
     void placeStartingWalls(std::shared_ptr<const CardModel> wallCard = nullptr);
     // Rebuilds the item bonus layer of every unit that carries items, for the current Sun or Moon.

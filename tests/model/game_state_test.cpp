@@ -126,17 +126,46 @@ TEST_F(GameStateTest, PlacementDiagnosticsGoToTheMatchsLogSlotOnly) {
     EXPECT_EQ(lines, expected);
 }
 
-TEST_F(GameStateTest, RemoveUnitScrapsEverythingButBuildings) {
-    auto champion = match.placeChampion(Player::player1, {13, 7});
-    auto castle = match.placeCastle(Player::player2, {1, 7});
-    auto soldier = match.place({.owner = Player::player2, .at = {5, 5}});
-    state.removeUnit(champion);
-    state.removeUnit(castle);
-    state.removeUnit(soldier);
-    EXPECT_TRUE(state.unitsById.empty());
-    EXPECT_TRUE(state.unitsByPosition.empty());
-    EXPECT_EQ(state.player1.scrapPile, std::vector{champion->card});
-    EXPECT_EQ(state.player2.scrapPile, std::vector{soldier->card});
+// Every card a deck dealt goes to its owner's scrap pile when its unit leaves the board, a structure
+// (a building on the board) included; the starting walls and the castles belong to no deck.
+TEST_F(GameStateTest, RemoveUnitScrapsEveryDeckCardButWallsAndCastles) {
+    state.placeStartingWalls();
+    const UnitRef wall = state.getUnitById("player2_wall_12");
+    ASSERT_NE(wall, nullptr);
+    const struct {
+        const char* what;
+        UnitRef unit;
+        bool scrapped;
+    } cases[] = {
+        {"unit", match.place({.owner = Player::player2, .at = {5, 5}}), true},
+        {"champion", match.placeChampion(Player::player2, {3, 3}), true},
+        {"deck structure",
+         match.place({.card = {.name = "Rolling Bulwark", .isStructure = true},
+                      .owner = Player::player2,
+                      .at = {6, 6},
+                      .placement = {.category = UnitCategory::building, .blocksMovement = true}}),
+         true},
+        {"wall", wall, false},
+        {"castle", match.placeCastle(Player::player2, {1, 7}), false},
+        // A castle card the pool left without its flag is still the seat's castle.
+        {"unflagged castle",
+         match.place({.card = {.name = "Keep", .isStructure = true},
+                      .owner = Player::player1,
+                      .at = {13, 7},
+                      .placement = {.category = UnitCategory::building}}),
+         false},
+    };
+    state.player1.castle = cases[5].unit;
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.what);
+        auto& scrap = state.getPlayerState(entry.unit->owner).scrapPile;
+        scrap.clear();
+        state.removeUnit(entry.unit);
+        EXPECT_EQ(state.getUnitById(entry.unit->instanceId), nullptr);
+        EXPECT_EQ(state.getUnitAt(entry.unit->position), nullptr);
+        EXPECT_EQ(scrap,
+                  entry.scrapped ? std::vector{entry.unit->card} : std::vector<std::shared_ptr<const CardModel>>{});
+    }
 }
 
 TEST_F(GameStateTest, StartingWallsAreNamedAndIndexedPlayer1First) {

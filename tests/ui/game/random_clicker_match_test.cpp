@@ -259,9 +259,10 @@ protected:
             ", waiting banner " + (c.mirror().remoteActingStatus() ? "yes" : "no") + ", overlay " +
             (c.overlays().showActivationOverlay() ? "yes" : "no") + ", discard asked " +
             (c.personInput().discardRequestSeat() ? "yes" : "no") + ", loop waits " +
-            (c.match().turns().hasActionCompleter() ? "yes" : "no") + ", end queued " +
-            (c.status().endTurnQueued() ? "yes" : "no") + ", busy " + (c.isAnyAnimationActive() ? "yes" : "no") +
-            ", prompt " + (c.personInput().personPrompt() ? "yes" : "no") + "; offered:";
+            (c.match().turns().hasActionCompleter() || c.match().turns().isWaitingForBattleAction() ? "yes" : "no") +
+            ", end queued " + (c.status().endTurnQueued() ? "yes" : "no") + ", busy " +
+            (c.isAnyAnimationActive() ? "yes" : "no") + ", prompt " + (c.personInput().personPrompt() ? "yes" : "no") +
+            "; offered:";
         for (const auto& kind : kinds)
             for (const OfferedClick& click : kind)
                 text += " [" + click.what + "]";
