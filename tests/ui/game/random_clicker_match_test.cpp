@@ -1,10 +1,11 @@
 // A seeded random clicker plays whole matches against the computer on the real game screen, clicking only
 // what the screen offers: highlighted cells and the cells of the person's own units, enabled buttons
-// (popups, prompts, strips, dialogs, the action panel: END TURN and the rest, but not leaving the match nor
-// the development aids), hand cards, socket slots and the rows of the open dialogs. A match fails when it
-// stands still for 30 s of match time (nothing the screen offers moves it on) and when a card of the decks
-// is lost or doubled (every card in exactly one place after every click). CI plays the first cycle of one
-// seed; QUORVANE_CLICKER_SEEDS=<n> plays n whole matches (from QUORVANE_CLICKER_FIRST_SEED, default 1).
+// (popups, prompts, strips, dialogs, the action panel: END TURN and the rest, but not leaving the match,
+// starting another nor the development aids), hand cards, socket slots and the rows of the open dialogs.
+// A match fails when it stands still for 30 s of match time (nothing the screen offers moves it on) and
+// when a card of the decks is lost or doubled (every card in exactly one place after every click). CI
+// plays the first cycle of one seed; QUORVANE_CLICKER_SEEDS=<n> plays n whole matches (from
+// QUORVANE_CLICKER_FIRST_SEED, default 1).
 //
 // A seed replays: the match, the computer and the clicker draw from seeded generators, every wait runs on
 // the virtual clock, and so do the view animations (the announcements end on it, not on the wall clock).
@@ -36,6 +37,7 @@
 #include "ui/game/debug_gameplay_screen.h"
 #include "ui/game/discard_card_row.h"
 #include "ui/game/game_board_widget.h"
+#include "ui/game/game_result_banner.h"
 #include "ui/game/hand_area_widget.h"
 #include "ui/game/hand_limit_discard_dialog.h"
 #include "ui/game/player_panel.h"
@@ -197,14 +199,15 @@ protected:
         }
         std::vector<OfferedClick> buttons, hand, cells, others;
         const UnifiedGameController& c = body.controller();
-        const auto developmentAid = [](QWidget* widget) {
+        // The development aids, and the result's RESTART and BACK: the clicker plays one match to its end.
+        const auto notPlayed = [](QWidget* widget) {
             for (; widget; widget = widget->parentWidget())
-                if (qobject_cast<DebugSectionWidget*>(widget))
+                if (qobject_cast<DebugSectionWidget*>(widget) || qobject_cast<GameResultBanner*>(widget))
                     return true;
             return false;
         };
         for (GameActionButton* button : body.findChildren<GameActionButton*>()) {
-            if (!button->isVisible() || !button->isEnabled() || developmentAid(button))
+            if (!button->isVisible() || !button->isEnabled() || notPlayed(button))
                 continue;
             const QString label = button->text();
             if (label.startsWith(QStringLiteral("New")) || label.startsWith(QStringLiteral("Back")))
@@ -262,6 +265,7 @@ protected:
             (c.match().turns().hasActionCompleter() || c.match().turns().isWaitingForBattleAction() ? "yes" : "no") +
             ", end queued " + (c.status().endTurnQueued() ? "yes" : "no") + ", busy " +
             (c.isAnyAnimationActive() ? "yes" : "no") + ", prompt " + (c.personInput().personPrompt() ? "yes" : "no") +
+            ", result " + (c.session().result().winnerName ? "shown" : "none") +
             "; offered:";
         for (const auto& kind : kinds)
             for (const OfferedClick& click : kind)
@@ -348,6 +352,7 @@ protected:
         std::int64_t lastProgress = time.clock().nowMs();
         int clicksSinceProgress = 0;
         std::string lastClick = "none";
+        const QPointer<UnifiedGameScreenBody> played = &body;
         for (int click = 0; click < kClickerClickLimit && state.phase != GamePhase::gameOver; ++click) {
             if (state.turnNumber != lastCycle_ && cycles > 1)
                 std::cout << "seed " << seed << ": cycle " << state.turnNumber << std::endl;
@@ -371,6 +376,9 @@ protected:
             }
             // Clicks come quickly, so that a match stands still only when no click moves it on.
             advance(10);
+            // The screen still shows the match the clicker plays: nothing it clicked dropped it for another.
+            if (!played)
+                return "the match was dropped after a click on " + lastClick;
             if (dealt) {
                 std::map<std::string, int> census = cardCensus(c.match());
                 // The poker gambit holds the top cards of both decks until its winner has chosen.
