@@ -2,10 +2,10 @@
 // what the screen offers: highlighted cells and the cells of the person's own units, enabled buttons
 // (popups, prompts, strips, dialogs, the action panel: END TURN and the rest, but not leaving the match,
 // starting another nor the development aids), hand cards, socket slots and the rows of the open dialogs.
-// A match fails when it stands still for 30 s of match time (nothing the screen offers moves it on) and
-// when a card of the decks is lost or doubled (every card in exactly one place after every click). CI
-// plays the first cycle of one seed; QUORVANE_CLICKER_SEEDS=<n> plays n whole matches (from
-// QUORVANE_CLICKER_FIRST_SEED, default 1).
+// A match fails when it stands still for 30 s of match time and then nothing the screen offers moves it on
+// (the clicker tries each offered click in turn, three times over, before it gives up), and when a card of the decks is
+// lost or doubled (every card in exactly one place after every click). CI plays the first cycle of one seed;
+// QUORVANE_CLICKER_SEEDS=<n> plays n whole matches (from QUORVANE_CLICKER_FIRST_SEED, default 1).
 //
 // A seed replays: the match, the computer and the clicker draw from seeded generators, every wait runs on
 // the virtual clock, and so do the view animations (the announcements end on it, not on the wall clock).
@@ -18,6 +18,7 @@
 #include <iostream>
 #include <map>
 #include <memory>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -58,6 +59,8 @@ namespace {
 constexpr int kClickerCiSeeds = 1;
 constexpr int kClickerCiCycles = 1;
 constexpr std::int64_t kClickerStandStillMs = 30'000;
+// A match that stands still is failed only once every click offered has been tried this many times over.
+constexpr int kClickerSweepPasses = 3;
 constexpr int kClickerCycleLimit = 80;
 // A long match of a clicker that wins nothing takes a few thousand clicks a cycle.
 constexpr int kClickerClickLimit = 250'000;
@@ -258,15 +261,15 @@ protected:
             ", anchor " + (c.focus().selectedElementRect() ? "set" : "none") + ", move mode " +
             (c.interaction()->selection().showMoves ? "on" : "off") + ", attack mode " +
             (c.interaction()->selection().showAttacks ? "on" : "off") + ", berserk " +
-            (c.focus().currentBattleUnit() && c.match().isUnderBerserkAction(c.focus().currentBattleUnit()) ? "yes" : "no") +
+            (c.focus().currentBattleUnit() && c.match().isUnderBerserkAction(c.focus().currentBattleUnit()) ? "yes"
+                                                                                                            : "no") +
             ", waiting banner " + (c.mirror().remoteActingStatus() ? "yes" : "no") + ", overlay " +
             (c.overlays().showActivationOverlay() ? "yes" : "no") + ", discard asked " +
             (c.personInput().discardRequestSeat() ? "yes" : "no") + ", loop waits " +
             (c.match().turns().hasActionCompleter() || c.match().turns().isWaitingForBattleAction() ? "yes" : "no") +
             ", end queued " + (c.status().endTurnQueued() ? "yes" : "no") + ", busy " +
             (c.isAnyAnimationActive() ? "yes" : "no") + ", prompt " + (c.personInput().personPrompt() ? "yes" : "no") +
-            ", result " + (c.session().result().winnerName ? "shown" : "none") +
-            "; offered:";
+            ", result " + (c.session().result().winnerName ? "shown" : "none") + "; offered:";
         for (const auto& kind : kinds)
             for (const OfferedClick& click : kind)
                 text += " [" + click.what + "]";
@@ -352,6 +355,9 @@ protected:
         std::int64_t lastProgress = time.clock().nowMs();
         int clicksSinceProgress = 0;
         std::string lastClick = "none";
+        // After 30 s standing still: the pass of trying each offered click once (0: clicking at random).
+        int sweepPass = 0;
+        std::set<std::string> triedInSweep;
         const QPointer<UnifiedGameScreenBody> played = &body;
         for (int click = 0; click < kClickerClickLimit && state.phase != GamePhase::gameOver; ++click) {
             if (state.turnNumber != lastCycle_ && cycles > 1)
@@ -366,12 +372,32 @@ protected:
                 invariants.emplace(state);
             }
             const std::vector<std::vector<OfferedClick>> kinds = offered(body);
-            if (!kinds.empty()) {
+            // Standing still, the clicker tries each thing offered in turn instead of drawing at random.
+            const OfferedClick* chosen = nullptr;
+            if (sweepPass > 0) {
+                for (const auto& kind : kinds)
+                    for (const OfferedClick& click : kind)
+                        if (!chosen && triedInSweep.insert(click.what).second)
+                            chosen = &click;
+                if (kinds.empty())
+                    return "the match stood still for 30 s (" + std::to_string(clicksSinceProgress) +
+                           " clicks), and the screen offers nothing, at " + describe(c, kinds);
+                if (!chosen) {
+                    if (++sweepPass > kClickerSweepPasses)
+                        return "the match stood still for 30 s (" + std::to_string(clicksSinceProgress) +
+                               " clicks), and trying everything offered " + std::to_string(kClickerSweepPasses) +
+                               " times moved nothing, at " + describe(c, kinds);
+                    triedInSweep.clear();
+                    continue;
+                }
+            } else if (!kinds.empty()) {
                 const std::vector<OfferedClick>& kind = kinds[random.nextInt(static_cast<int>(kinds.size()))];
-                const OfferedClick& chosen = kind[random.nextInt(static_cast<int>(kind.size()))];
-                lastClick = chosen.what;
-                if (chosen.widget)
-                    driver.clickWidget(chosen.widget, chosen.at);
+                chosen = &kind[random.nextInt(static_cast<int>(kind.size()))];
+            }
+            if (chosen) {
+                lastClick = chosen->what;
+                if (chosen->widget)
+                    driver.clickWidget(chosen->widget, chosen->at);
                 ++clicksSinceProgress;
             }
             // Clicks come quickly, so that a match stands still only when no click moves it on.
@@ -412,9 +438,10 @@ protected:
                 key = now;
                 lastProgress = time.clock().nowMs();
                 clicksSinceProgress = 0;
-            } else if (time.clock().nowMs() - lastProgress > kClickerStandStillMs) {
-                return "the match stood still for 30 s (" + std::to_string(clicksSinceProgress) + " clicks) at " +
-                       describe(c, kinds);
+                sweepPass = 0;
+            } else if (sweepPass == 0 && time.clock().nowMs() - lastProgress > kClickerStandStillMs) {
+                sweepPass = 1;
+                triedInSweep.clear();
             }
         }
         return state.phase == GamePhase::gameOver ? std::string() : "no game over after the click limit";
