@@ -75,7 +75,8 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
     };
     const std::vector<Case> cases{
         {"input locked", [](auto& c) { c.screenHooks().tapFilter = [] { return true; }; }, own, std::nullopt},
-        {"phase announced", [](auto& c) { c.overlays().setAnnouncingPhase(GamePhase::battlePhase); }, own, std::nullopt},
+        {"phase announced", [](auto& c) { c.overlays().setAnnouncingPhase(GamePhase::battlePhase); }, own,
+         std::nullopt},
         {"shift announced", [](auto& c) { c.overlays().setShowingLumenarShift(true); }, own, std::nullopt},
         {"unit moving",
          [&](auto& c) {
@@ -84,8 +85,10 @@ TEST_F(CellTapTest, ClicksWaitForWhatIsOnScreen) {
          },
          own, std::nullopt},
         {"activation shows: own", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, own, Position{8, 4}},
-        {"activation shows: seen enemy", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, seen, Position{6, 4}, true},
-        {"activation shows: unknown enemy", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, hidden, std::nullopt},
+        {"activation shows: seen enemy", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, seen,
+         Position{6, 4}, true},
+        {"activation shows: unknown enemy", [](auto& c) { c.overlays().setShowActivationOverlay(true); }, hidden,
+         std::nullopt},
         {"remote unit acts",
          [](auto& c) {
              c.mirror().setRemoteActingStatus(std::pair{std::string("t"), std::string("t")});

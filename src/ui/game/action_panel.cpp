@@ -29,7 +29,8 @@ constexpr quint32 kTributeOutline = theme::colors::tributeTitle;
 ActionPanel::ActionPanel(UnifiedGameController& controller, std::function<void()> onNewGame,
                          std::function<void()> onBack, QWidget* parent)
     : QWidget(parent), controller_(controller), status_(new GameStatusPanel(this)) {
-    endTurn_ = add(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton, [this] { controller_.actions().endTurn(); });
+    endTurn_ = add(QStringLiteral("END TURN"), 0xe044, theme::colors::endTurnButton,
+                   [this] { controller_.actions().endTurn(); });
     makeStateBlocks();
     if (AppModeConfig::showDebugSection())
         debug_ = new DebugSectionWidget(controller_, this);
