@@ -134,9 +134,7 @@ void UnifiedGameController::executeEndTurn() {
     if (accepted && applied) {
         // No aiming mode outlives the turn: each ends as its CANCEL would, the card still in the hand (or
         // in its socket slot) and nothing paid.
-        personInput_.pendingSocketCast.reset();
-        this->state_->clearSelection(true);
-        focus_.setSelectedElementRect(std::nullopt);
+        personInput_.cancelAiming();
     }
     notify();
 }

@@ -10,7 +10,9 @@
 #include <QRectF>
 
 #include "chain/activatable_effect.h"
+#include "controller/person_input_host.h"
 #include "controller/person_input_mode.h"
+#include "foundation/clock.h"
 #include "model/card_activation.h"
 #include "model/card_model.h"
 #include "model/game_enums.h"
@@ -18,23 +20,54 @@
 
 namespace quorvane {
 
-class UnifiedGameController;
+class BoardFocus;
+class BoardInteraction;
+class DialogRequests;
+class GameManager;
+class GameScreenActions;
+class MatchStatus;
+class NetworkMirror;
+class TaskGuard;
+class TimedOverlays;
+class UnitMovementAnimator;
 class UnitOnBoard;
+struct GameModeConfig;
+struct GameScreenHooks;
 struct PlayerState;
 
 // The person's input of one game screen: the board clicks, card casting and its targeting and selection
 // modes, the battle-phase input of the person's units, the socket operations, what the turn loop waits
-// for from a person and the person's own discard. It writes the controller's board-interaction state and
-// acts through the match's one door; refusals reach the person through the controller's `onError`.
-// Owned by the controller (`UnifiedGameController::personInput()`), whose parts it uses.
+// for from a person and the person's own discard. It writes the board-interaction state and acts
+// through the match's one door; refusals reach the person through the screen's `onError`. Owned by the
+// game controller (`UnifiedGameController::personInput()`), which hands it the parts it reads and sets
+// and answers the operations of `PersonInputHost`.
 class PersonInput {
-    friend class UnifiedGameController;
-
 public:
     using UnitRef = std::shared_ptr<UnitOnBoard>;
     using CardRef = std::shared_ptr<const CardModel>;
 
-    explicit PersonInput(UnifiedGameController& controller) : c_(controller) {}
+    // What the person's input reads and sets; each outlives it.
+    struct Parts {
+        const GameModeConfig& config;
+        GameManager& match;
+        // Replaced when the match is set up: read through the owner's pointer at each use.
+        const std::unique_ptr<BoardInteraction>& board;
+        const std::unique_ptr<UnitMovementAnimator>& movement;
+        TimedOverlays& overlays;
+        DialogRequests& dialogs;
+        BoardFocus& focus;
+        const MatchStatus& status;
+        NetworkMirror& mirror;
+        // The screen's error callback and click filter.
+        const GameScreenHooks& hooks;
+        // The trap placement and the answer to a hand-limit discard.
+        GameScreenActions& actions;
+        // Ends the waits of the person's input when the controller is disposed.
+        TaskGuard& lifetime;
+        Clock& clock;
+    };
+
+    PersonInput(PersonInputHost& host, const Parts& parts);
     PersonInput(const PersonInput&) = delete;
     PersonInput& operator=(const PersonInput&) = delete;
 
@@ -100,6 +133,9 @@ public:
 
     // Plays the selected hand card at once or enters the targeting or selection mode it needs.
     void onCastCard();
+    // Ends every aiming mode as its cancel would, the card still in the hand or in its socket slot and
+    // nothing paid: no aiming outlives the turn.
+    void cancelAiming();
     // Starts the activation of the card with the target unit (none for an untargeted card).
     void castSpellWithTarget(const CardRef& card, const UnitRef& target);
     std::vector<UnitRef> getValidSpellTargets(const CardModel& card) const;
@@ -163,7 +199,24 @@ private:
     // Starts the play of the human player's socketed card; a refusal scraps the card.
     void castFromSocketNow(int slot, const CardRef& card, CardActivationTargets targets);
 
-    UnifiedGameController& c_;
+    PersonInputHost& host_;
+    const GameModeConfig& config_;
+    GameManager& match_;
+    const std::unique_ptr<BoardInteraction>& board_;
+    const std::unique_ptr<UnitMovementAnimator>& movement_;
+    TimedOverlays& overlays_;
+    DialogRequests& dialogs_;
+    BoardFocus& focus_;
+    const MatchStatus& status_;
+    NetworkMirror& mirror_;
+    const GameScreenHooks& hooks_;
+    GameScreenActions& actions_;
+    TaskGuard& lifetime_;
+    // The seat of the hand-limit discard request taken by the screen.
+    std::optional<Player> takenDiscardSeat_;
+    // The face-up socket banner's own time: a banner never ends or delays a card play's display.
+    ScopedTimer socketBannerTimer_;
+    std::uint64_t socketBannerNumber_ = 0;
 };
 
 }  // namespace quorvane

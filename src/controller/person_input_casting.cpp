@@ -1,8 +1,11 @@
 #include <algorithm>
 
 #include "ai/ai_tactics.h"
+#include "controller/board_focus.h"
+#include "controller/board_interaction.h"
 #include "controller/person_input.h"
-#include "controller/unified_game_controller.h"
+#include "controller/timed_overlays.h"
+#include "match/game_manager.h"
 #include "match/trap_setting.h"
 #include "model/board_layout.h"
 #include "rules/builder_placement.h"
@@ -55,20 +58,18 @@ void appendUnitsWhere(std::vector<UnitRef>& into, const Units& units, bool (*kee
 // ---- Casting ----
 
 void PersonInput::onCastCard() {
-    if (c_.showActivationOverlay())
+    if (overlays_.showActivationOverlay())
         return;
-    if (c_.pendingPlacementCard())
-        return c_.reportActionError("Place summoned unit first", c_.interaction()->humanPlayer());
-    const CardRef card = c_.interaction()->selectedCard();
+    if (focus_.pendingPlacementCard())
+        return host_.reportActionError("Place summoned unit first", board_->humanPlayer());
+    const CardRef card = board_->selectedCard();
     if (!card)
         return;
     // A socketed card that waited for its target is no longer being cast.
     pendingSocketCast.reset();
-    const GameState& game = c_.match().state();
+    const GameState& game = match_.state();
     const Player seat = game.currentPlayer;
-    const auto refuse = [this](const std::string& text) {
-        c_.reportActionError(text, c_.interaction()->humanPlayer());
-    };
+    const auto refuse = [this](const std::string& text) { host_.reportActionError(text, board_->humanPlayer()); };
 
     if (card->isTrap()) {
         // Nothing is paid before the cell is clicked: the trap is set through `onPlaceTrap`.
@@ -78,59 +79,58 @@ void PersonInput::onCastCard() {
         std::vector<Position> cells = getValidTrapCells(*card);
         if (cells.empty())
             return refuse("No valid trap positions for " + card->name);
-        c_.interaction()->start(input_mode::TrapPlacement{card, std::move(cells)});
+        board_->start(input_mode::TrapPlacement{card, std::move(cells)});
     } else if (card->requiresTribute()) {
-        std::vector<UnitRef> candidates = c_.match().validTributeTargets(*card, seat);
+        std::vector<UnitRef> candidates = match_.validTributeTargets(*card, seat);
         const int required = card->castCost ? card->castCost->count : 0;
         if (static_cast<int>(candidates.size()) < required)
             return refuse("Not enough units to tribute (need " + std::to_string(required) + ", have " +
                           std::to_string(candidates.size()) + ")");
-        c_.interaction()->start(input_mode::TributeSelection{card, std::move(candidates), {}, required});
+        board_->start(input_mode::TributeSelection{card, std::move(candidates), {}, required});
     } else if (card->requiresDiscard()) {
-        if (!c_.interaction()->selection().selectedCardIndex)
+        if (!board_->selection().selectedCardIndex)
             return;
         const int required = card->castCost->count;
         const int available = static_cast<int>(game.getPlayerState(seat).hand.size()) - 1;
         if (available < required)
             return refuse("Need " + std::to_string(required) + " card(s) to discard (have " +
                           std::to_string(available) + ")");
-        c_.interaction()->start(
-            input_mode::DiscardCostSelection{card, *c_.interaction()->selection().selectedCardIndex, required, {}});
+        board_->start(input_mode::DiscardCostSelection{card, *board_->selection().selectedCardIndex, required, {}});
     } else if (card->isItem()) {
-        std::vector<UnitRef> units = game.getPlayerUnits(c_.interaction()->humanPlayer());
+        std::vector<UnitRef> units = game.getPlayerUnits(board_->humanPlayer());
         if (units.empty())
             return refuse("No valid targets for " + card->name);
-        c_.interaction()->start(input_mode::UnitTargeting{card, std::move(units)});
+        board_->start(input_mode::UnitTargeting{card, std::move(units)});
     } else if (card->requiresFaceUpLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidLumenarSocketTargets(true);
         if (slots.empty())
             return refuse("No face-up lumenar socket targets");
-        c_.interaction()->start(input_mode::SocketTargeting{card, std::move(slots)});
+        board_->start(input_mode::SocketTargeting{card, std::move(slots)});
     } else if (card->requiresLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidLumenarSocketTargets();
         if (slots.empty())
             return refuse("No valid lumenar socket targets");
-        c_.interaction()->start(input_mode::SocketTargeting{card, std::move(slots)});
+        board_->start(input_mode::SocketTargeting{card, std::move(slots)});
     } else if (card->requiresDualLumenarSocketTarget()) {
         std::vector<SocketReference> slots = getValidLumenarSocketTargets();
         if (slots.size() < 2)
             return refuse("Need at least 2 socketed cards to cast");
-        c_.interaction()->start(input_mode::DualSocketTargeting{card, std::move(slots), {}});
+        board_->start(input_mode::DualSocketTargeting{card, std::move(slots), {}});
     } else if (card->requiresSwapTarget()) {
         std::vector<UnitRef> units = getValidSwapTargets();
         if (units.size() < 2)
             return refuse("Not enough valid units to swap (need at least 2)");
-        c_.interaction()->start(input_mode::SwapTargeting{card, std::move(units), {}});
+        board_->start(input_mode::SwapTargeting{card, std::move(units), {}});
     } else if (card->requiresVisibleTileTarget()) {
         std::vector<Position> cells = getValidVisibleTilePositions();
         if (cells.empty())
             return refuse("No visible tiles to target");
-        c_.interaction()->start(input_mode::CellTargeting{card, std::move(cells)});
+        board_->start(input_mode::CellTargeting{card, std::move(cells)});
     } else if (card->requiresTilePlacement()) {
         std::vector<Position> cells = getValidSpellPlacementPositions(*card);
         if (cells.empty())
             return refuse("No valid placement positions");
-        c_.interaction()->start(input_mode::CellTargeting{card, std::move(cells)});
+        board_->start(input_mode::CellTargeting{card, std::move(cells)});
     } else {
         const bool karmicBalance =
             std::any_of(card->effects.begin(), card->effects.end(),
@@ -139,17 +139,17 @@ void PersonInput::onCastCard() {
             return refuse("Both scrap piles are empty");
         // A unit needs a cell whether or not it also aims at a unit: a unit that has none would wait for a
         // placement that no click can give.
-        if (card->isUnit() && c_.match().validSummonPlacements(*card, seat).empty())
+        if (card->isUnit() && match_.validSummonPlacements(*card, seat).empty())
             return refuse("No valid placement positions for " + card->name);
         if (!card->requiresUnitTarget())
             return castSpellWithTarget(card, nullptr);
         std::vector<UnitRef> targets = getValidSpellTargets(*card);
         if (targets.empty())
             return refuse("No valid targets for " + card->name);
-        c_.interaction()->start(input_mode::UnitTargeting{card, std::move(targets)});
+        board_->start(input_mode::UnitTargeting{card, std::move(targets)});
     }
-    c_.setSelectedElementRect({});
-    c_.notify();
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 void PersonInput::castSpellWithTarget(const CardRef& card, const UnitRef& target) {
@@ -158,23 +158,21 @@ void PersonInput::castSpellWithTarget(const CardRef& card, const UnitRef& target
     // The aimed card of a cast from a socket leaves its slot now.
     const std::optional<PendingSocketCast> socketCast = std::exchange(pendingSocketCast, std::nullopt);
     if (socketCast && socketCast->card == card) {
-        const auto& slot = c_.match()
-                               .state()
-                               .getPlayerState(c_.interaction()->humanPlayer())
-                               .sockets[static_cast<std::size_t>(socketCast->slot)];
+        const auto& slot =
+            match_.state().getPlayerState(board_->humanPlayer()).sockets[static_cast<std::size_t>(socketCast->slot)];
         if (slot && slot->card == card) {
             castFromSocketNow(socketCast->slot, card, {.targetUnit = target});
-            c_.interaction()->clearSelection(true);
-            c_.setSelectedElementRect({});
-            c_.notify();
+            board_->clearSelection(true);
+            focus_.setSelectedElementRect({});
+            host_.notify();
             return;
         }
     }
-    if (std::optional<std::string> refusal = c_.playFromHand(card, {.targetUnit = target}))
-        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->clearSelection(true);
-    c_.setSelectedElementRect({});
-    c_.notify();
+    if (std::optional<std::string> refusal = host_.playFromHand(card, {.targetUnit = target}))
+        return host_.reportActionError(*refusal, board_->humanPlayer());
+    board_->clearSelection(true);
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 // ---- Candidates ----
@@ -184,7 +182,7 @@ std::vector<UnitRef> PersonInput::getValidSpellTargets(const CardModel& card) co
     const std::optional<std::string> requirement = card.targetingRequirement();
     if (!requirement)
         return units;
-    const GameState& game = c_.match().state();
+    const GameState& game = match_.state();
     const Player seat = game.currentPlayer;
     const Player opponent = otherSeat(seat);
     const auto visibleEnemies = [&game, seat, opponent] {
@@ -230,19 +228,19 @@ std::vector<UnitRef> PersonInput::getValidSpellTargets(const CardModel& card) co
 }
 
 std::vector<UnitRef> PersonInput::getValidSwapTargets() const {
-    const GameState& game = c_.match().state();
+    const GameState& game = match_.state();
     const auto swappable = [](const UnitOnBoard& unit) {
         return unit.category != UnitCategory::champion && unit.category != UnitCategory::building &&
                !castingIsStructure(unit);
     };
     std::vector<UnitRef> units;
-    appendUnitsWhere(units, game.getPlayerUnits(c_.interaction()->humanPlayer()), swappable);
-    appendUnitsWhere(units, game.getVisibleEnemyUnits(c_.interaction()->humanPlayer()), swappable);
+    appendUnitsWhere(units, game.getPlayerUnits(board_->humanPlayer()), swappable);
+    appendUnitsWhere(units, game.getVisibleEnemyUnits(board_->humanPlayer()), swappable);
     return units;
 }
 
 std::vector<SocketReference> PersonInput::getValidLumenarSocketTargets(bool faceUpOnly) const {
-    const GameState& game = c_.match().state();
+    const GameState& game = match_.state();
     std::vector<SocketReference> slots;
     for (int slot = 0; slot < static_cast<int>(PlayerState::kSocketSlotCount); ++slot)
         for (const Player owner : {Player::player1, Player::player2})
@@ -253,8 +251,8 @@ std::vector<SocketReference> PersonInput::getValidLumenarSocketTargets(bool face
 }
 
 std::vector<Position> PersonInput::getValidTrapCells(const CardModel& card) const {
-    const GameState& game = c_.match().state();
-    const Player seat = c_.interaction()->humanPlayer();
+    const GameState& game = match_.state();
+    const Player seat = board_->humanPlayer();
     GameState::UnitsByPosition seen = game.unitsByPosition;
     std::erase_if(seen, [&game, seat](const auto& entry) {
         const UnitRef& unit = entry.second;
@@ -265,7 +263,7 @@ std::vector<Position> PersonInput::getValidTrapCells(const CardModel& card) cons
 }
 
 std::vector<Position> PersonInput::getValidVisibleTilePositions() const {
-    const GameState& game = c_.match().state();
+    const GameState& game = match_.state();
     std::vector<Position> cells;
     for (int row = 0; row < board_layout::kBoardSize; ++row)
         for (int col = 0; col < board_layout::kBoardSize; ++col)
@@ -275,7 +273,7 @@ std::vector<Position> PersonInput::getValidVisibleTilePositions() const {
 }
 
 std::vector<Position> PersonInput::getValidSpellPlacementPositions(const CardModel& card) const {
-    const GameState& game = c_.match().state();
+    const GameState& game = match_.state();
     const Player seat = game.currentPlayer;
     std::vector<Position> cells;
     const auto usable = [&game, seat](Position cell) {
@@ -318,7 +316,7 @@ std::vector<Position> PersonInput::getValidSpellPlacementPositions(const CardMod
                 cells.push_back(cell);
         }
     if (const std::optional<std::string> tokenId = AITactics::getTokenIdFromStructureSpell(card)) {
-        const CardRef token = c_.match().tokenCard(*tokenId);
+        const CardRef token = match_.tokenCard(*tokenId);
         for (Position cell :
              getBuilderPlacementPositions(seat, game, token ? token->material : std::optional<std::string>{}))
             addCastingCell(cells, cell);
@@ -329,111 +327,111 @@ std::vector<Position> PersonInput::getValidSpellPlacementPositions(const CardMod
 // ---- Confirmations ----
 
 void PersonInput::confirmTributeSelection() {
-    const auto* tribute = c_.interaction()->activeMode<input_mode::TributeSelection>();
+    const auto* tribute = board_->activeMode<input_mode::TributeSelection>();
     if (!tribute || !tribute->card)
         return;
     const int required = tribute->required;
     if (static_cast<int>(tribute->picks.size()) < required)
-        return c_.reportActionError("Select " + std::to_string(required) + " units to tribute",
-                                    c_.interaction()->humanPlayer());
+        return host_.reportActionError("Select " + std::to_string(required) + " units to tribute",
+                                       board_->humanPlayer());
     // A copy: the activation may change the state while it starts.
     const CardRef card = tribute->card;
-    if (auto refusal = c_.playFromHand(card, {.tributeUnits = tribute->picks}))
-        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->cancel<input_mode::TributeSelection>();
-    c_.setSelectedElementRect({});
-    c_.notify();
+    if (auto refusal = host_.playFromHand(card, {.tributeUnits = tribute->picks}))
+        return host_.reportActionError(*refusal, board_->humanPlayer());
+    board_->cancel<input_mode::TributeSelection>();
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 void PersonInput::cancelTributeSelection() {
-    c_.interaction()->cancel<input_mode::TributeSelection>();
-    c_.setSelectedElementRect({});
-    c_.notify();
+    board_->cancel<input_mode::TributeSelection>();
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 void PersonInput::confirmDiscardCostAndCast() {
-    const auto* discard = c_.interaction()->activeMode<input_mode::DiscardCostSelection>();
+    const auto* discard = board_->activeMode<input_mode::DiscardCostSelection>();
     if (!discard || !discard->card)
         return;
     const int required = discard->required;
     if (static_cast<int>(discard->picks.size()) < required)
-        return c_.reportActionError("Select " + std::to_string(required) + " card(s) to discard",
-                                    c_.interaction()->humanPlayer());
+        return host_.reportActionError("Select " + std::to_string(required) + " card(s) to discard",
+                                       board_->humanPlayer());
     const CardRef card = discard->card;
     std::vector<int> picks = discard->picks;
-    c_.interaction()->cancel<input_mode::DiscardCostSelection>();
-    if (auto refusal = c_.playFromHand(card, {.discardedCardIndices = std::move(picks)}))
-        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->clearSelection(true);
-    c_.setSelectedElementRect({});
-    c_.notify();
+    board_->cancel<input_mode::DiscardCostSelection>();
+    if (auto refusal = host_.playFromHand(card, {.discardedCardIndices = std::move(picks)}))
+        return host_.reportActionError(*refusal, board_->humanPlayer());
+    board_->clearSelection(true);
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 void PersonInput::confirmSwapSelection() {
-    const auto* swap = c_.interaction()->activeMode<input_mode::SwapTargeting>();
+    const auto* swap = board_->activeMode<input_mode::SwapTargeting>();
     if (!swap || !swap->card)
         return;
     if (swap->picks.size() < 2)
-        return c_.reportActionError("Select 2 units to swap", c_.interaction()->humanPlayer());
+        return host_.reportActionError("Select 2 units to swap", board_->humanPlayer());
     const CardRef card = swap->card;
-    if (auto refusal = c_.playFromHand(card, {.targetUnit = swap->picks[0], .swapTargetUnit = swap->picks[1]}))
-        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->cancel<input_mode::SwapTargeting>();
-    c_.setSelectedElementRect({});
-    c_.notify();
+    if (auto refusal = host_.playFromHand(card, {.targetUnit = swap->picks[0], .swapTargetUnit = swap->picks[1]}))
+        return host_.reportActionError(*refusal, board_->humanPlayer());
+    board_->cancel<input_mode::SwapTargeting>();
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 void PersonInput::confirmSpellTilePlacement(Position cell) {
-    const auto* aim = c_.interaction()->activeMode<input_mode::CellTargeting>();
+    const auto* aim = board_->activeMode<input_mode::CellTargeting>();
     if (!aim || !aim->card)
         return;
     if (!aim->allows(cell))
-        return c_.reportActionError("Invalid placement position", c_.interaction()->humanPlayer());
+        return host_.reportActionError("Invalid placement position", board_->humanPlayer());
     const CardRef card = aim->card;
-    if (auto refusal = c_.playFromHand(card, {.targetPosition = cell}))
-        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->cancel<input_mode::CellTargeting>();
-    c_.setSelectedElementRect({});
-    c_.notify();
+    if (auto refusal = host_.playFromHand(card, {.targetPosition = cell}))
+        return host_.reportActionError(*refusal, board_->humanPlayer());
+    board_->cancel<input_mode::CellTargeting>();
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 void PersonInput::confirmLumenarSocketTarget(Player owner, int slot) {
-    const auto* aim = c_.interaction()->activeMode<input_mode::SocketTargeting>();
+    const auto* aim = board_->activeMode<input_mode::SocketTargeting>();
     if (!aim || !aim->card)
         return;
     const CardRef card = aim->card;
-    if (auto refusal = c_.playFromHand(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
-        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->cancel<input_mode::SocketTargeting>();
-    c_.setSelectedElementRect({});
-    c_.notify();
+    if (auto refusal = host_.playFromHand(card, {.targetSocketOwner = owner, .targetSocketSlot = slot}))
+        return host_.reportActionError(*refusal, board_->humanPlayer());
+    board_->cancel<input_mode::SocketTargeting>();
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 void PersonInput::handleDualLumenarSocketSelection(Player owner, int slot) {
-    const auto* aim = c_.interaction()->activeMode<input_mode::DualSocketTargeting>();
+    const auto* aim = board_->activeMode<input_mode::DualSocketTargeting>();
     if (!aim || !aim->allows({owner, slot}))
         return;
-    c_.interaction()->togglePick(SocketReference{owner, slot});
+    board_->togglePick(SocketReference{owner, slot});
     if (aim->picks.size() >= 2)
         confirmDualLumenarSocketTarget();
-    c_.notify();
+    host_.notify();
 }
 
 void PersonInput::confirmDualLumenarSocketTarget() {
-    const auto* aim = c_.interaction()->activeMode<input_mode::DualSocketTargeting>();
+    const auto* aim = board_->activeMode<input_mode::DualSocketTargeting>();
     if (!aim || !aim->card || aim->picks.size() < 2)
         return;
     const SocketReference first = aim->picks[0];
     const SocketReference second = aim->picks[1];
     const CardRef card = aim->card;
-    if (auto refusal = c_.playFromHand(card, {.targetSocketOwner = first.owner,
-                                              .targetSocketSlot = first.slotIndex,
-                                              .targetSocketOwner2 = second.owner,
-                                              .targetSocketSlot2 = second.slotIndex}))
-        return c_.reportActionError(*refusal, c_.interaction()->humanPlayer());
-    c_.interaction()->cancel<input_mode::DualSocketTargeting>();
-    c_.setSelectedElementRect({});
-    c_.notify();
+    if (auto refusal = host_.playFromHand(card, {.targetSocketOwner = first.owner,
+                                                 .targetSocketSlot = first.slotIndex,
+                                                 .targetSocketOwner2 = second.owner,
+                                                 .targetSocketSlot2 = second.slotIndex}))
+        return host_.reportActionError(*refusal, board_->humanPlayer());
+    board_->cancel<input_mode::DualSocketTargeting>();
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 }  // namespace quorvane

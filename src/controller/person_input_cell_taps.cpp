@@ -1,8 +1,18 @@
 #include <algorithm>
 #include <cmath>
 
+#include "controller/board_focus.h"
+#include "controller/board_interaction.h"
+#include "controller/game_mode_config.h"
+#include "controller/game_screen_actions.h"
+#include "controller/game_screen_hooks.h"
+#include "controller/match_status.h"
+#include "controller/network_mirror.h"
 #include "controller/person_input.h"
-#include "controller/unified_game_controller.h"
+#include "controller/timed_overlays.h"
+#include "controller/unit_movement_animator.h"
+#include "foundation/task_guard.h"
+#include "match/game_manager.h"
 #include "model/footprint.h"
 #include "net/game_action_codec.h"
 
@@ -29,18 +39,17 @@ void showTo(const std::function<void(const std::string&)>& onError, const std::s
 }  // namespace
 
 bool PersonInput::isUnitMoving() const {
-    return c_.movementAnimator() && c_.movementAnimator()->isAnimating();
+    return movement_ && movement_->isAnimating();
 }
 
 bool PersonInput::isLocalSeat(Player seat) const {
-    return seat == c_.seatOf(c_.config().viewingSeat());
+    return seat == seatOf(config_.viewingSeat());
 }
 
 bool PersonInput::mayInspect(const UnitOnBoard& unit) const {
     if (isLocalSeat(unit.owner))
         return true;
-    const UnitVisibilityState visibility =
-        c_.match().state().getUnitVisibilityState(unit, c_.seatOf(c_.config().viewingSeat()));
+    const UnitVisibilityState visibility = match_.state().getUnitVisibilityState(unit, seatOf(config_.viewingSeat()));
     return visibility == UnitVisibilityState::visible || visibility == UnitVisibilityState::fogged;
 }
 
@@ -54,22 +63,22 @@ std::optional<Position> PersonInput::snapToAnchor(Position cell, const std::vect
 }
 
 QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
-    if (c_.tapFilter() && c_.tapFilter())
+    if (hooks_.tapFilter && hooks_.tapFilter)
         co_return;
-    if (!c_.match().hasMatch())
+    if (!match_.hasMatch())
         co_return;
-    BoardInteraction& board = *c_.interaction();
+    BoardInteraction& board = *board_;
 
     // While a remote unit acts or a card activation shows, a click only inspects visible units.
-    if (c_.mirror_.remoteActingStatus() || c_.showActivationOverlay()) {
+    if (mirror_.remoteActingStatus() || overlays_.showActivationOverlay()) {
         if (!unit || !mayInspect(*unit))
             co_return;
         board.selectUnit(unit, !isLocalSeat(unit->owner));
-        c_.setSelectedElementRect({});
-        c_.notify();
+        focus_.setSelectedElementRect({});
+        host_.notify();
         co_return;
     }
-    if (c_.announcingPhase() || c_.showingLumenarShift())
+    if (overlays_.announcingPhase() || overlays_.showingLumenarShift())
         co_return;
 
     // The active mode takes the click when the board serves it; the socket modes, the discard-cost
@@ -77,9 +86,9 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
     if (const auto* aim = board.activeMode<input_mode::UnitTargeting>()) {
         if (!unit) {
             board.cancel<input_mode::UnitTargeting>();
-            showTo(c_.onError(), "Targeting cancelled");
+            showTo(hooks_.onError, "Targeting cancelled");
         } else if (!aim->allows(unit)) {
-            showTo(c_.onError(), "Invalid target");
+            showTo(hooks_.onError, "Invalid target");
         } else {
             const CardRef card = aim->card;
             board.cancel<input_mode::UnitTargeting>();
@@ -96,8 +105,8 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             executeActivatedAbilityPlacement(cell);
         } else {
             board.cancel<input_mode::AbilityPlacementTargeting>();
-            showTo(c_.onError(), "Ability placement cancelled");
-            c_.notify();
+            showTo(hooks_.onError, "Ability placement cancelled");
+            host_.notify();
         }
         co_return;
     }
@@ -108,8 +117,8 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             co_await executeBattleAbility(cell);
         } else {
             board.cancel<input_mode::BattleAbilityTargeting>();
-            showTo(c_.onError(), "Battle ability cancelled");
-            c_.notify();
+            showTo(hooks_.onError, "Battle ability cancelled");
+            host_.notify();
         }
         co_return;
     }
@@ -117,10 +126,10 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
     if (const auto* tribute = board.activeMode<input_mode::TributeSelection>()) {
         if (!unit) {
             cancelTributeSelection();
-            showTo(c_.onError(), "Tribute selection cancelled");
+            showTo(hooks_.onError, "Tribute selection cancelled");
         } else if (tribute->allows(unit)) {
             board.togglePick(unit);
-            c_.notify();
+            host_.notify();
         }
         co_return;
     }
@@ -128,25 +137,25 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
     if (const auto* swap = board.activeMode<input_mode::SwapTargeting>()) {
         if (!unit) {
             board.cancel<input_mode::SwapTargeting>();
-            showTo(c_.onError(), "Swap targeting cancelled");
-            c_.notify();
+            showTo(hooks_.onError, "Swap targeting cancelled");
+            host_.notify();
         } else if (swap->allows(unit)) {
             board.togglePick(unit);
             if (board.activeMode<input_mode::SwapTargeting>()->picks.size() == 2)
                 confirmSwapSelection();
             else
-                c_.notify();
+                host_.notify();
         }
         co_return;
     }
 
     if (const auto* trap = board.activeMode<input_mode::TrapPlacement>()) {
         if (trap->allows(cell)) {
-            c_.onPlaceTrap(cell);
+            actions_.onPlaceTrap(cell);
         } else {
             board.cancel<input_mode::TrapPlacement>();
-            showTo(c_.onError(), "Trap placement cancelled");
-            c_.notify();
+            showTo(hooks_.onError, "Trap placement cancelled");
+            host_.notify();
         }
         co_return;
     }
@@ -156,18 +165,18 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
             confirmSpellTilePlacement(cell);
         } else {
             board.cancel<input_mode::CellTargeting>();
-            showTo(c_.onError(), "Tile targeting cancelled");
-            c_.notify();
+            showTo(hooks_.onError, "Tile targeting cancelled");
+            host_.notify();
         }
         co_return;
     }
 
-    if (c_.match().isInSetup()) {
+    if (match_.isInSetup()) {
         co_await handleSetupTap(cell);
         co_return;
     }
 
-    if (c_.pendingPlacementCard()) {
+    if (focus_.pendingPlacementCard()) {
         placePendingUnit(cell);
         co_return;
     }
@@ -179,19 +188,20 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
     if (board.selection().showMoves && selected) {
         if (tapAcrossBattleTurn(selected))
             co_return;
-        const std::vector<Position> allowed = c_.match().getValidMovePositions(selected);
+        const std::vector<Position> allowed = match_.getValidMovePositions(selected);
         std::optional<Position> target;
         if (listsCell(allowed, cell))
             target = cell;
         else if (selected->width > 1 || selected->height > 1)
             target = snapToAnchor(cell, allowed, static_cast<int>(selected->width), static_cast<int>(selected->height));
         if (target) {
-            c_.broadcastAction(game_action::Move{c_.personsSeat(), selected->instanceId, *target});
-            if (c_.movementAnimator())
-                c_.movementAnimator()->startMovement(selected, *target);
+            mirror_.broadcastAction(game_action::Move{host_.personsSeat(), selected->instanceId, *target},
+                                    match_.state());
+            if (movement_)
+                movement_->startMovement(selected, *target);
             co_return;
         }
-        showTo(c_.onError(), "Cannot move there");
+        showTo(hooks_.onError, "Cannot move there");
     }
 
     if (board.selection().showAttacks && selected) {
@@ -200,29 +210,29 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
         std::optional<GameAction> attack;
         std::optional<std::string> failure;
         if (!unit) {
-            const Tile* tile = c_.match().state().getTile(cell);
-            if (tile && tile->upgrade && listsCell(c_.match().getAttackableTileUpgradePositions(selected), cell)) {
-                attack = game_action::AttackTileUpgrade{c_.personsSeat(), selected->instanceId, cell};
+            const Tile* tile = match_.state().getTile(cell);
+            if (tile && tile->upgrade && listsCell(match_.getAttackableTileUpgradePositions(selected), cell)) {
+                attack = game_action::AttackTileUpgrade{host_.personsSeat(), selected->instanceId, cell};
                 // Named before the wait: a temporary of the action must not live across it.
-                ActionResult started = c_.match().apply(*attack);
-                failure = co_await c_.guarded(ActionResult::finish(std::move(started)));
+                ActionResult started = match_.apply(*attack);
+                failure = co_await lifetime_(ActionResult::finish(std::move(started)));
             }
         } else {
             const std::optional<std::string> manifest = board.selection().selectedManifest;
             if (manifest && selected->getAttackRangeForManifest(*manifest) <
                                 selected->attackDistanceTo(selected->nearestCellOf(*unit))) {
-                showTo(c_.onError(), "Target out of " + *manifest + " range");
+                showTo(hooks_.onError, "Target out of " + *manifest + " range");
                 co_return;
             }
-            attack = game_action::Attack{c_.personsSeat(), selected->instanceId, unit->instanceId, manifest};
-            ActionResult started = c_.match().apply(*attack);
-            failure = co_await c_.guarded(ActionResult::finish(std::move(started)));
+            attack = game_action::Attack{host_.personsSeat(), selected->instanceId, unit->instanceId, manifest};
+            ActionResult started = match_.apply(*attack);
+            failure = co_await lifetime_(ActionResult::finish(std::move(started)));
         }
         if (attack && failure) {
-            showTo(c_.onError(), *failure);
+            showTo(hooks_.onError, *failure);
         } else if (attack) {
-            c_.broadcastAction(*attack);
-            c_.match().apply(game_action::EndBattleTurn{selected->owner, false});
+            mirror_.broadcastAction(*attack, match_.state());
+            match_.apply(game_action::EndBattleTurn{selected->owner, false});
             endPersonsBattleAction();
             co_return;
         }
@@ -230,64 +240,64 @@ QCoro::Task<void> PersonInput::onCellTap(Position cell, UnitRef unit) {
 
     if (!unit) {
         board.clearSelection();
-        c_.setSelectedElementRect({});
-        c_.notify();
+        focus_.setSelectedElementRect({});
+        host_.notify();
         co_return;
     }
     handleUnitSelection(unit);
 }
 
 bool PersonInput::tapAcrossBattleTurn(const UnitRef& selected) {
-    if (c_.match().state().phase != GamePhase::battlePhase)
+    if (match_.state().phase != GamePhase::battlePhase)
         return false;
-    if (selected == c_.currentBattleUnit())
+    if (selected == focus_.currentBattleUnit())
         return refusedWhileBerserk(selected);
-    showTo(c_.onError(), "Not this unit's turn");
-    c_.interaction()->clearSelection();
-    c_.setSelectedElementRect({});
-    c_.notify();
+    showTo(hooks_.onError, "Not this unit's turn");
+    board_->clearSelection();
+    focus_.setSelectedElementRect({});
+    host_.notify();
     return true;
 }
 
 void PersonInput::endPersonsBattleAction() {
-    c_.interaction()->clearSelection(true);
-    c_.setCurrentBattleUnit(nullptr);
-    c_.interaction()->setActingBattleUnit(nullptr);
-    c_.setSelectedElementRect({});
-    c_.notify();
+    board_->clearSelection(true);
+    focus_.setCurrentBattleUnit(nullptr);
+    board_->setActingBattleUnit(nullptr);
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 void PersonInput::placePendingUnit(Position cell) {
-    const CardRef card = c_.pendingPlacementCard();
+    const CardRef card = focus_.pendingPlacementCard();
     const auto [width, height] = placementSizeOf(*card);
     Position anchor = cell;
     static const std::vector<Position> kNoAnchors;
-    const std::optional<PendingUnitPlacement>& pending = c_.interaction()->pendingPlacement();
+    const std::optional<PendingUnitPlacement>& pending = board_->pendingPlacement();
     const std::vector<Position>& anchors = pending ? pending->cells : kNoAnchors;
     if ((width > 1 || height > 1) && !listsCell(anchors, cell)) {
         const std::optional<Position> snapped = snapToAnchor(cell, anchors, width, height);
         if (!snapped) {
-            showTo(c_.onError(), "Not enough room for this unit here");
+            showTo(hooks_.onError, "Not enough room for this unit here");
             return;
         }
         anchor = *snapped;
     }
-    const game_action::PlaceAfterCast action{c_.personsSeat(), card, anchor};
-    if (std::optional<std::string> error = c_.match().apply(action).error()) {
-        showTo(c_.onError(), *error);
+    const game_action::PlaceAfterCast action{host_.personsSeat(), card, anchor};
+    if (std::optional<std::string> error = match_.apply(action).error()) {
+        showTo(hooks_.onError, *error);
         return;
     }
-    c_.broadcastAction(action);
-    c_.setPendingPlacementCard(nullptr);
-    c_.interaction()->endUnitPlacement();
-    c_.notify();
+    mirror_.broadcastAction(action, match_.state());
+    focus_.setPendingPlacementCard(nullptr);
+    board_->endUnitPlacement();
+    host_.notify();
 }
 
 void PersonInput::handleUnitSelection(const UnitRef& unit) {
-    BoardInteraction& board = *c_.interaction();
+    BoardInteraction& board = *board_;
     if (isLocalSeat(unit->owner)) {
         board.selectUnit(unit, false);
-        const GamePhase phase = c_.match().state().phase;
+        const GamePhase phase = match_.state().phase;
         // Every own unit has a popup in the main phase (its actions, or what it is and CLOSE); in the
         // battle phase only the acting unit. A click on such a unit opens its popup again, also when the
         // unit was selected already and its popup closed.
@@ -295,19 +305,19 @@ void PersonInput::handleUnitSelection(const UnitRef& unit) {
         if (phase == GamePhase::mainPhase)
             keepAnchor = true;
         else if (phase == GamePhase::battlePhase)
-            keepAnchor = unit == c_.currentBattleUnit();
+            keepAnchor = unit == focus_.currentBattleUnit();
         if (!keepAnchor)
-            c_.setSelectedElementRect({});
-        else if (!c_.selectedElementRect())
-            c_.focus_.raiseSelectionAnchor();
+            focus_.setSelectedElementRect({});
+        else if (!focus_.selectedElementRect())
+            focus_.raiseSelectionAnchor();
     } else {
         if (mayInspect(*unit))
             board.selectUnit(unit, true);
         else
             board.clearSelection();
-        c_.setSelectedElementRect({});
+        focus_.setSelectedElementRect({});
     }
-    c_.notify();
+    host_.notify();
 }
 
 namespace {
@@ -331,36 +341,36 @@ Position resolveSetupAnchor(Position cell, const std::vector<Position>& anchors,
 }  // namespace
 
 QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
-    GameManager& game = c_.match();
+    GameManager& game = match_;
     const GameState& match = game.state();
     const Player seat = match.currentPlayer;
     switch (game.setupSubPhase()) {
         case SetupSubPhase::placeChampion: {
             const CardRef champion = match.getPlayerState(seat).championCard;
             const Position anchor = resolveSetupAnchor(cell, game.validChampionPositions(), champion.get());
-            const game_action::PlaceChampion action{c_.personsSeat(), anchor};
+            const game_action::PlaceChampion action{host_.personsSeat(), anchor};
             if (std::optional<std::string> error = game.apply(action).error()) {
-                showTo(c_.onError(), *error);
+                showTo(hooks_.onError, *error);
                 co_return;
             }
-            c_.playSpot("unit_summon_white");
-            c_.broadcastAction(action);
-            c_.notify();
+            host_.playSpot("unit_summon_white");
+            mirror_.broadcastAction(action, match_.state());
+            host_.notify();
             co_return;
         }
         case SetupSubPhase::placeCastle: {
             const CardRef castle = match.getCastleCardForPlayer(seat);
             const Position anchor = resolveSetupAnchor(cell, game.validCastlePositions(), castle.get());
-            const game_action::PlaceCastle action{c_.personsSeat(), anchor};
+            const game_action::PlaceCastle action{host_.personsSeat(), anchor};
             if (std::optional<std::string> error = game.apply(action).error()) {
-                showTo(c_.onError(), *error);
+                showTo(hooks_.onError, *error);
                 co_return;
             }
-            c_.playSpot("unit_summon_neutral");
-            c_.broadcastAction(action);
-            c_.notify();
-            if (!c_.turnProcessingStarted() && game.setupSubPhase() == SetupSubPhase::complete)
-                co_await c_.startTurnProcessing();
+            host_.playSpot("unit_summon_neutral");
+            mirror_.broadcastAction(action, match_.state());
+            host_.notify();
+            if (!status_.turnProcessingStarted() && game.setupSubPhase() == SetupSubPhase::complete)
+                co_await host_.startTurnProcessing();
             co_return;
         }
         case SetupSubPhase::complete:
@@ -369,35 +379,35 @@ QCoro::Task<void> PersonInput::handleSetupTap(Position cell) {
 }
 
 void PersonInput::onEquipItem(const CardRef& item, const UnitRef& unit) {
-    const game_action::EquipNow action{c_.personsSeat(), item, unit ? unit->instanceId : std::string()};
+    const game_action::EquipNow action{host_.personsSeat(), item, unit ? unit->instanceId : std::string()};
     // Read while the item is still in the hand.
-    const std::optional<GameActionMessage> message = game_action_codec::encode(action, c_.match().state());
-    if (std::optional<std::string> error = c_.match().apply(action).error()) {
-        showTo(c_.onError(), *error);
+    const std::optional<GameActionMessage> message = game_action_codec::encode(action, match_.state());
+    if (std::optional<std::string> error = match_.apply(action).error()) {
+        showTo(hooks_.onError, *error);
         return;
     }
-    c_.broadcastLocalAction(*message);
-    c_.interaction()->clearSelection(true);
-    c_.setSelectedElementRect({});
-    c_.notify();
+    mirror_.broadcastLocalAction(*message);
+    board_->clearSelection(true);
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 void PersonInput::onCellSecondaryTap(Position cell) {
-    c_.interaction()->selectTile(cell);
-    c_.setSelectedElementRect({});
-    c_.notify();
+    board_->selectTile(cell);
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 void PersonInput::onSelectedElementPositionChanged(QRectF rect) {
-    if (c_.selectedElementRect()) {
-        const QRectF& stored = *c_.selectedElementRect();
+    if (focus_.selectedElementRect()) {
+        const QRectF& stored = *focus_.selectedElementRect();
         const auto near = [](qreal a, qreal b) { return std::abs(a - b) <= 1.0; };
         if (near(stored.left(), rect.left()) && near(stored.top(), rect.top()) && near(stored.right(), rect.right()) &&
             near(stored.bottom(), rect.bottom()))
             return;
     }
-    c_.setSelectedElementRect(rect);
-    c_.notify();
+    focus_.setSelectedElementRect(rect);
+    host_.notify();
 }
 
 }  // namespace quorvane

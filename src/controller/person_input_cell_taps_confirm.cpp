@@ -1,28 +1,32 @@
+#include "controller/board_focus.h"
+#include "controller/board_interaction.h"
+#include "controller/game_screen_hooks.h"
+#include "controller/network_mirror.h"
 #include "controller/person_input.h"
-#include "controller/unified_game_controller.h"
+#include "match/game_manager.h"
 
 namespace quorvane {
 
 // Activated-ability placement: the board click that picks the cell hands it over here.
 
 void PersonInput::executeActivatedAbilityPlacement(Position cell) {
-    BoardInteraction& board = *c_.interaction();
+    BoardInteraction& board = *board_;
     const auto* placement = board.activeMode<input_mode::AbilityPlacementTargeting>();
     if (!placement || !placement->unit)
         return;
     const UnitRef unit = placement->unit;
     const int index = placement->abilityIndex;
     board.cancel<input_mode::AbilityPlacementTargeting>();
-    const game_action::ActivateAbility action{c_.personsSeat(), unit->instanceId, index, cell};
-    if (std::optional<std::string> error = c_.match().apply(action).error()) {
-        if (c_.onError())
-            c_.onError()(*error);
+    const game_action::ActivateAbility action{host_.personsSeat(), unit->instanceId, index, cell};
+    if (std::optional<std::string> error = match_.apply(action).error()) {
+        if (hooks_.onError)
+            hooks_.onError(*error);
         return;
     }
-    c_.broadcastAction(action);
+    mirror_.broadcastAction(action, match_.state());
     board.clearSelection(true);
-    c_.setSelectedElementRect({});
-    c_.notify();
+    focus_.setSelectedElementRect({});
+    host_.notify();
 }
 
 }  // namespace quorvane

@@ -1,7 +1,9 @@
 #include <algorithm>
 
+#include "controller/board_interaction.h"
+#include "controller/game_mode_config.h"
 #include "controller/person_input.h"
-#include "controller/unified_game_controller.h"
+#include "match/game_manager.h"
 #include "model/game_state.h"
 
 // The person's own discard of a hand card, offered by the card detail: checked here, made through the
@@ -10,15 +12,15 @@
 namespace quorvane {
 
 std::optional<std::string> PersonInput::handDiscardRefusal(int handIndex) const {
-    if (c_.disposed || !c_.match().hasMatch() || !c_.interaction())
+    if (host_.isDisposed() || !match_.hasMatch() || !board_)
         return std::string("No match");
-    if (c_.interaction()->selection().isSpectatorMode)
+    if (board_->selection().isSpectatorMode)
         return std::string("Spectators cannot discard");
     // The peer takes a discard only at the hand limit.
-    if (c_.config().isNetworked())
+    if (config_.isNetworked())
         return std::string("Cannot discard in a network match");
-    const GameState& game = c_.match().state();
-    const Player seat = c_.interaction()->humanPlayer();
+    const GameState& game = match_.state();
+    const Player seat = board_->humanPlayer();
     if (game.currentPlayer != seat || game.phase != GamePhase::mainPhase)
         return std::string("Can only discard in your main phase");
     const PlayerState& player = game.getPlayerState(seat);
@@ -34,19 +36,18 @@ std::optional<std::string> PersonInput::handDiscardRefusal(int handIndex) const 
 std::optional<std::string> PersonInput::discardFromHand(int handIndex) {
     if (std::optional<std::string> refusal = handDiscardRefusal(handIndex))
         return refusal;
-    const Player seat = c_.interaction()->humanPlayer();
-    const PlayerState& player = c_.match().state().getPlayerState(seat);
+    const Player seat = board_->humanPlayer();
+    const PlayerState& player = match_.state().getPlayerState(seat);
     const auto card = player.hand[static_cast<std::size_t>(handIndex)];
-    if (std::optional<std::string> refusal = c_.match().apply(game_action::DiscardChosen{seat, handIndex}).error())
+    if (std::optional<std::string> refusal = match_.apply(game_action::DiscardChosen{seat, handIndex}).error())
         return refusal;
-    c_.interaction()->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
-                                      GameActionExtras{card, std::nullopt, std::nullopt, seat == Player::player1});
-    c_.log("Discard from hand: " + card->name + " by " + player.name);
+    board_->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
+                            GameActionExtras{card, std::nullopt, std::nullopt, seat == Player::player1});
+    host_.log("Discard from hand: " + card->name + " by " + player.name);
     // A selection at or after the card would now name another card.
-    if (c_.interaction()->selection().selectedCardIndex &&
-        *c_.interaction()->selection().selectedCardIndex >= handIndex)
-        c_.interaction()->clearSelection();
-    c_.notify();
+    if (board_->selection().selectedCardIndex && *board_->selection().selectedCardIndex >= handIndex)
+        board_->clearSelection();
+    host_.notify();
     return std::nullopt;
 }
 

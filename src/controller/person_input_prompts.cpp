@@ -6,35 +6,42 @@
 #include <set>
 #include <utility>
 
+#include "controller/board_interaction.h"
+#include "controller/dialog_requests.h"
+#include "controller/game_mode_config.h"
+#include "controller/game_screen_actions.h"
+#include "controller/game_screen_hooks.h"
+#include "controller/match_seat.h"
+#include "controller/network_mirror.h"
 #include "controller/person_input.h"
-#include "controller/unified_game_controller.h"
+#include "match/game_manager.h"
 #include "model/game_state.h"
 #include "net/game_action_codec.h"
 
 namespace quorvane {
 
 std::optional<Player> PersonInput::discardRequestSeat() const {
-    if (!c_.discardCompleter || c_.discardCompleter->isCompleted())
+    if (!host_.discardAwaited())
         return std::nullopt;
-    if (c_.pendingDiscardPlayer())
-        return c_.pendingDiscardPlayer()->player;
-    return c_.takenDiscardSeat;
+    if (dialogs_.pendingDiscardPlayer())
+        return dialogs_.pendingDiscardPlayer()->player;
+    return takenDiscardSeat_;
 }
 
 const PlayerState* PersonInput::takeDiscardRequest() {
-    if (!c_.pendingDiscardPlayer() || !c_.discardCompleter || c_.discardCompleter->isCompleted())
+    if (!dialogs_.pendingDiscardPlayer() || !host_.discardAwaited())
         return nullptr;
-    const PlayerState* player = c_.pendingDiscardPlayer();
-    c_.setPendingDiscardPlayer(nullptr);
-    c_.takenDiscardSeat = player->player;
+    const PlayerState* player = dialogs_.pendingDiscardPlayer();
+    dialogs_.setPendingDiscardPlayer(nullptr);
+    takenDiscardSeat_ = player->player;
     return player;
 }
 
 std::optional<std::string> PersonInput::discardForHandLimit(const std::vector<int>& handIndices) {
     const std::optional<Player> seat = discardRequestSeat();
-    if (!seat || !c_.match().hasMatch())
+    if (!seat || !match_.hasMatch())
         return std::string("No discard is asked for");
-    const PlayerState& player = c_.match().state().getPlayerState(*seat);
+    const PlayerState& player = match_.state().getPlayerState(*seat);
     const std::size_t held = player.hand.size();
     const std::set<int> chosen(handIndices.begin(), handIndices.end());
     if (chosen.size() != handIndices.size())
@@ -52,38 +59,37 @@ std::optional<std::string> PersonInput::discardForHandLimit(const std::vector<in
         cards.push_back(player.hand[static_cast<std::size_t>(*index)]);
     const game_action::DiscardAt discard{*seat, std::vector<int>(chosen.rbegin(), chosen.rend())};
     // Read while the cards are still in the hand: the peer is told their ids.
-    const std::optional<GameActionMessage> message = game_action_codec::encode(discard, c_.match().state());
-    if (std::optional<std::string> error = c_.match().apply(discard).error())
+    const std::optional<GameActionMessage> message = game_action_codec::encode(discard, match_.state());
+    if (std::optional<std::string> error = match_.apply(discard).error())
         return error;
     for (const CardRef& card : cards) {
-        c_.interaction()->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
-                                          GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
+        board_->actionLog().log(ActionCategory::card, player.name + " discards " + card->name,
+                                GameActionExtras{card, std::nullopt, std::nullopt, *seat == Player::player1});
     }
-    c_.log("Hand-limit discard of " + std::to_string(cards.size()) + " card(s) by " + player.name);
+    host_.log("Hand-limit discard of " + std::to_string(cards.size()) + " card(s) by " + player.name);
     if (!cards.empty())
-        c_.broadcastLocalAction(*message);
-    if (std::exchange(c_.endPhaseAfterDiscard_, false))
-        c_.broadcastAction(game_action::EndPhase{*seat});
-    c_.takenDiscardSeat.reset();
-    c_.answerDiscard(true);
-    c_.notify();
+        mirror_.broadcastLocalAction(*message);
+    host_.releaseEndPhaseHeldForDiscard(*seat);
+    takenDiscardSeat_.reset();
+    actions_.answerDiscard(true);
+    host_.notify();
     return std::nullopt;
 }
 
 std::optional<PersonInput::PersonPrompt> PersonInput::personPrompt() const {
-    if (!c_.match().hasMatch() || c_.disposed)
+    if (!match_.hasMatch() || host_.isDisposed())
         return std::nullopt;
-    const GameState& game = c_.match().state();
+    const GameState& game = match_.state();
     if (game.phase == GamePhase::gameOver)
         return std::nullopt;
-    if (c_.match().responses().hasActiveWindow()) {
-        const std::optional<Player> holder = c_.match().responses().priorityPlayer();
-        if (holder && isLocalSeat(*holder) && c_.config().isHumanSeat(c_.seatNumber(*holder)))
-            return PersonPrompt{PersonPrompt::Kind::response, *holder, c_.match().responses().poolOf(*holder)};
+    if (match_.responses().hasActiveWindow()) {
+        const std::optional<Player> holder = match_.responses().priorityPlayer();
+        if (holder && isLocalSeat(*holder) && config_.isHumanSeat(seatNumber(*holder)))
+            return PersonPrompt{PersonPrompt::Kind::response, *holder, match_.responses().poolOf(*holder)};
         return std::nullopt;
     }
     if (game.phase == GamePhase::standbyPhase && isLocalSeat(game.currentPlayer) &&
-        c_.config().isHumanSeat(c_.seatNumber(game.currentPlayer)) && c_.match().turns().isWaitingForStandbyEnd())
+        config_.isHumanSeat(seatNumber(game.currentPlayer)) && match_.turns().isWaitingForStandbyEnd())
         return PersonPrompt{PersonPrompt::Kind::standby, game.currentPlayer, {}};
     return std::nullopt;
 }
@@ -92,18 +98,18 @@ void PersonInput::continueStandbyPhase() {
     const std::optional<PersonPrompt> prompt = personPrompt();
     if (!prompt || prompt->kind != PersonPrompt::Kind::standby)
         return;
-    c_.log("Standby phase continued by " + displayForm(prompt->seat));
-    c_.match().apply(game_action::EndStandby{prompt->seat});
-    c_.notify();
+    host_.log("Standby phase continued by " + displayForm(prompt->seat));
+    match_.apply(game_action::EndStandby{prompt->seat});
+    host_.notify();
 }
 
 void PersonInput::passResponseWindow() {
     const std::optional<PersonPrompt> prompt = personPrompt();
     if (!prompt || prompt->kind != PersonPrompt::Kind::response)
         return;
-    c_.log("Response window passed by " + displayForm(prompt->seat));
-    c_.match().apply(game_action::PassPriority{prompt->seat});
-    c_.notify();
+    host_.log("Response window passed by " + displayForm(prompt->seat));
+    match_.apply(game_action::PassPriority{prompt->seat});
+    host_.notify();
 }
 
 std::optional<std::string> PersonInput::useResponseEffect(std::size_t index) {
@@ -120,16 +126,16 @@ std::optional<std::string> PersonInput::useResponseEffect(std::size_t index) {
         if (enemy || ally || aim.find("unit") != std::string::npos) {
             const Player side =
                 enemy ? (prompt->seat == Player::player1 ? Player::player2 : Player::player1) : prompt->seat;
-            const auto units = c_.match().state().getPlayerUnits(side);
+            const auto units = match_.state().getPlayerUnits(side);
             if (!units.empty())
                 targetId = units.front()->instanceId;
         }
     }
     std::optional<std::string> refused =
-        c_.match().apply(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
-    if (refused && c_.onError())
-        c_.onError()(*refused);
-    c_.notify();
+        match_.apply(game_action::UseResponse{prompt->seat, index, std::move(targetId)}).error();
+    if (refused && hooks_.onError)
+        hooks_.onError(*refused);
+    host_.notify();
     return refused;
 }
 

@@ -37,8 +37,7 @@ UnifiedGameController::UnifiedGameController(GameModeConfig modeConfig, std::sha
       matchHooks_(std::make_unique<ControllerMatchHooks>(*this)),
       session_(context_, matchHooks_.get()),
       pokerRevealTimer(context_->clock),
-      activationDisplayTimer(context_->clock),
-      socketBannerTimer(context_->clock) {
+      activationDisplayTimer(context_->clock) {
     status_.setDebugAidsEnabled(AppModeConfig::showDebugSection());
     session_.createSeats(*this, false);
     resetInteractionState(Player::player1);
@@ -73,7 +72,6 @@ void UnifiedGameController::dispose() {
         movementAnimator_->cleanup();
     pokerRevealTimer.cancel();
     activationDisplayTimer.cancel();
-    socketBannerTimer.cancel();
     if (hooks_.audio.stopMusic)
         hooks_.audio.stopMusic();
     // Nothing of the disposed match reaches the controller any more: the loop ends, every guarded wait
@@ -155,6 +153,11 @@ void UnifiedGameController::answerDiscard(bool discarded) {
         endPhaseAfterDiscard_ = false;
     if (discardCompleter)
         discardCompleter->complete(discarded);
+}
+
+void UnifiedGameController::releaseEndPhaseHeldForDiscard(Player seat) {
+    if (std::exchange(endPhaseAfterDiscard_, false))
+        broadcastAction(game_action::EndPhase{seat});
 }
 
 void UnifiedGameController::discardToHandLimit(const CardRef& card) {

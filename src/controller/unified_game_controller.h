@@ -31,6 +31,7 @@
 #include "controller/network_mirror.h"
 #include "controller/overlay_queue.h"
 #include "controller/person_input.h"
+#include "controller/person_input_host.h"
 #include "controller/remote_seat.h"
 #include "controller/timed_overlays.h"
 #include "controller/unit_movement_animator.h"
@@ -62,13 +63,12 @@ class Random;
 //
 // `dispose` ends everything the controller started: the turn loop, its timers, its sounds and the
 // callbacks of the screen; no coroutine of the controller resumes afterwards.
-class UnifiedGameController : public QObject, private GameScreenActions {
+class UnifiedGameController : public QObject, private GameScreenActions, private PersonInputHost {
     Q_OBJECT
     friend class ControllerMatchHooks;
     friend class PersonSeat;
     friend class ComputerSeat;
     friend class RemoteMatchSeat;
-    friend class PersonInput;
 
 public:
     using CardRef = std::shared_ptr<const CardModel>;
@@ -88,13 +88,13 @@ public:
     // `status().initError()`.
     QCoro::Task<void> initialize(CardPool cardPool);
     void dispose();
-    bool isDisposed() const { return disposed; }
+    bool isDisposed() const override { return disposed; }
     // Emits `changed()`; nothing once disposed.
-    void notify();
+    void notify() override;
 
     // ---- Turn loop (controller_turn_control.cpp) ----
 
-    QCoro::Task<void> startTurnProcessing();
+    QCoro::Task<void> startTurnProcessing() override;
     // The move of the computer players and of berserk units. Returns the refusal or failure text; a
     // refusal of a person's unit is also shown through `onError`, one of the computer's is logged.
     QCoro::Task<std::optional<std::string>> moveUnitAnimated(std::shared_ptr<UnitOnBoard> unit, Position target);
@@ -218,27 +218,6 @@ private:
     const PlayerState& localPlayerState() const;
     const MatchResult& result() const { return session_.result(); }
 
-    // ---- What the person's input reads and sets of the parts (person_input_*.cpp) ----
-
-    const std::function<void(const std::string&)>& onError() const { return hooks_.onError; }
-    const std::function<bool()>& tapFilter() const { return hooks_.tapFilter; }
-    bool turnProcessingStarted() const { return status_.turnProcessingStarted(); }
-    const std::optional<GamePhase>& announcingPhase() const { return overlays_.announcingPhase(); }
-    const std::optional<bool>& showingLumenarShift() const { return overlays_.showingLumenarShift(); }
-    bool showActivationOverlay() const { return overlays_.showActivationOverlay(); }
-    void setShowActivationOverlay(bool value) { overlays_.setShowActivationOverlay(value); }
-    void setCurrentActivation(std::optional<CardActivation> value) { overlays_.setCurrentActivation(std::move(value)); }
-    const PlayerState* pendingDiscardPlayer() const { return dialogs_.pendingDiscardPlayer(); }
-    void setPendingDiscardPlayer(const PlayerState* value) { dialogs_.setPendingDiscardPlayer(value); }
-    const UnitRef& currentBattleUnit() const { return focus_.currentBattleUnit(); }
-    void setCurrentBattleUnit(UnitRef value) { focus_.setCurrentBattleUnit(std::move(value)); }
-    const std::optional<QRectF>& selectedElementRect() const { return focus_.selectedElementRect(); }
-    void setSelectedElementRect(std::optional<QRectF> value) { focus_.setSelectedElementRect(value); }
-    const std::optional<int>& castFromSocketSlot() const { return focus_.castFromSocketSlot(); }
-    void setCastFromSocketSlot(std::optional<int> value) { focus_.setCastFromSocketSlot(value); }
-    const CardRef& pendingPlacementCard() const { return focus_.pendingPlacementCard(); }
-    void setPendingPlacementCard(CardRef value) { focus_.setPendingPlacementCard(std::move(value)); }
-
     GameModeConfig config_;
     std::shared_ptr<MatchContext> context_;
     std::shared_ptr<MatchPresentation> presentation_ =
@@ -296,9 +275,9 @@ private:
 
     // A failure of an action by `actor`: shown through `onError` when a person here plays that seat,
     // logged when this client's computer or the peer does.
-    void reportActionError(const std::string& text, Player actor);
-    void playSpot(const std::string& spot) const;
-    void log(const std::string& line) const;
+    void reportActionError(const std::string& text, Player actor) override;
+    void playSpot(const std::string& spot) const override;
+    void log(const std::string& line) const override;
     void logAs(std::string_view component, const std::string& line) const;
     Clock& clock() const { return context_->clock; }
     template <typename Awaitable>
@@ -309,7 +288,9 @@ private:
     // the rest of the controller's coroutine never resumes once the controller is disposed.
     QCoro::Task<void> awaitGuarded(QCoro::Task<void> task);
 
-    PersonInput personInput_{*this};
+    PersonInput personInput_{
+        *this, PersonInput::Parts{config_, session_.match(), state_, movementAnimator_, overlays_, dialogs_, focus_,
+                                  status_, mirror_, hooks_, *this, lifetime, context_->clock}};
     // The animated move that runs, completed with its refusal or failure text (none on success), and the
     // seat whose unit it moves.
     std::shared_ptr<Completer<std::optional<std::string>>> movementCompleter;
@@ -318,22 +299,20 @@ private:
     void handleMovementComplete(bool success, const std::optional<std::string>& message, const UnitRef& unit,
                                 std::optional<Position> target);
     std::unique_ptr<Completer<bool>> discardCompleter;
-    // The seat of the discard request taken by the screen (person_input_prompts.cpp).
-    std::optional<Player> takenDiscardSeat;
+    bool discardAwaited() const override { return discardCompleter && !discardCompleter->isCompleted(); }
+    void releaseEndPhaseHeldForDiscard(Player seat) override;
+    std::uint64_t shownPlayNumber() const override { return activationDisplayNumber; }
     std::unique_ptr<Completer<PokerGambitDialogResult>> pokerGambitCompleter;
     ScopedTimer pokerRevealTimer;
     // The display time of the shown activation; each display has its own number, so that a timer never
     // ends a later display.
     ScopedTimer activationDisplayTimer;
     std::uint64_t activationDisplayNumber = 0;
-    // The face-up socket banner's own time: a banner never ends or delays a card play's display.
-    ScopedTimer socketBannerTimer;
-    std::uint64_t socketBannerNumber = 0;
     // The seat a person's action here is made for: the person's own, or the current one when two people
     // share this client.
-    Player personsSeat() const;
+    Player personsSeat() const override;
     // A person's play of a hand card through the match's one door: a summon, an item or another card.
-    std::optional<std::string> playFromHand(const CardRef& card, CardActivationTargets targets);
+    std::optional<std::string> playFromHand(const CardRef& card, CardActivationTargets targets) override;
     void startActivationDisplayTimer(bool resolveWhenDone);
 };
 
