@@ -58,8 +58,6 @@ public:
     CardRef hoveredCard() const;
     // `humanPlayer` outside spectator mode; in it the chosen seat, none for `showAll` (nothing fogged).
     std::optional<Player> visionPlayer() const;
-    // The unit whose battle turn a person here plays.
-    const UnitRef& actingBattleUnit() const { return actingBattleUnit_; }
     // The active mode, and the active mode when it is a `Mode` (else null); each mode answers whether a
     // unit, cell or slot is among its candidates or picks.
     const PersonInputMode& inputMode() const { return mode_; }
@@ -67,13 +65,11 @@ public:
     const Mode* activeMode() const {
         return std::get_if<Mode>(&mode_);
     }
-    bool isIdle() const { return std::holds_alternative<input_mode::Idle>(mode_); }
     // The summoned unit card waiting for its cell, beside any mode.
     const std::optional<PendingUnitPlacement>& pendingPlacement() const { return placement_; }
 
     // ---- Silent writes (the writer notifies) ----
 
-    void setActingBattleUnit(UnitRef value) { actingBattleUnit_ = std::move(value); }
     // The selected cell, none for nothing.
     void setSelectedPosition(std::optional<Position> value) { selection_.selectedPosition = std::move(value); }
     void setShowDebugOverlay(bool value) { selection_.showDebugOverlay = value; }
@@ -141,7 +137,7 @@ public:
     // empties the board and hand selection, the inspected cell and the viewed card. With
     // `keepViewingCard` the board selection and the inspected cell stay, and a selected hand card becomes
     // the viewed card: a card that has just left the hand is shown still, and the card that slides into
-    // its place is not selected. Hover, spectator settings and `actingBattleUnit` stay.
+    // its place is not selected. Hover and the spectator settings stay.
     void clearSelection(bool keepViewingCard = false);
 
 private:
@@ -168,7 +164,6 @@ private:
     Player humanPlayer_;
     GameActionLog actionLog_;
     PersonSelection selection_;
-    UnitRef actingBattleUnit_;
     PersonInputMode mode_;
     std::optional<PendingUnitPlacement> placement_;
     // The card `selectCard` chose, as it was then (the index may name another card once it has left).

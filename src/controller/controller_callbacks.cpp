@@ -42,7 +42,6 @@ void UnifiedGameController::wireCallbacks() {
 void UnifiedGameController::handlePhaseChanged(GamePhase phase) {
     // A unit's battle turn ends with its phase: the next battle phase starts with nobody acting.
     focus_.setCurrentBattleUnit(nullptr);
-    state_->setActingBattleUnit({});
     if (phase == GamePhase::gameOver && !result().handled)
         handleGameOver();
     if (std::optional<std::string> spot = phaseSpot(phase))

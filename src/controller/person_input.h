@@ -138,14 +138,9 @@ public:
     void cancelAiming();
     // Starts the activation of the card with the target unit (none for an untargeted card).
     void castSpellWithTarget(const CardRef& card, const UnitRef& target);
-    std::vector<UnitRef> getValidSpellTargets(const CardModel& card) const;
-    std::vector<Position> getValidSpellPlacementPositions(const CardModel& card) const;
     // The cells where the person may set the trap card now, as the person sees the board: a unit of the
     // other seat the person cannot see keeps no cell out.
     std::vector<Position> getValidTrapCells(const CardModel& card) const;
-    std::vector<UnitRef> getValidSwapTargets() const;
-    // The socket slots holding a card, of both seats; only the face-up ones when asked.
-    std::vector<SocketReference> getValidLumenarSocketTargets(bool faceUpOnly = false) const;
     void confirmTributeSelection();
     void cancelTributeSelection();
     void confirmDiscardCostAndCast();
@@ -175,7 +170,6 @@ private:
     void executeActivatedAbilityPlacement(Position cell);
     // Uses the aimed battle ability of the open ability's unit at the cell.
     QCoro::Task<void> executeBattleAbility(Position cell);
-    std::vector<Position> getValidVisibleTilePositions() const;
     void confirmDualLumenarSocketTarget();
     void playFaceUpContinuousSocketActivation(const CardRef& card, Player seat);
     bool isUnitMoving() const;

@@ -12,7 +12,6 @@ namespace quorvane {
 
 void PersonInput::handleBattlePhaseUnitTurn(UnitRef unit) {
     focus_.setCurrentBattleUnit(unit);
-    board_->setActingBattleUnit(unit);
     const bool person = unit->owner == Player::player1 ? config_.player1IsHuman : config_.player2IsHuman;
     if (person) {
         // The unit may be selected already (the person clicked it last): the board is asked for its
@@ -119,7 +118,6 @@ QCoro::Task<void> PersonInput::onUseBattleAbility(UnitRef unit) {
             match_.apply(game_action::EndBattleTurn{unit->owner, false});
             board_->clearSelection(true);
             focus_.setCurrentBattleUnit(nullptr);
-            board_->setActingBattleUnit(nullptr);
             focus_.setSelectedElementRect({});
             host_.log("Self-only battle ability executed successfully");
         }
@@ -223,7 +221,6 @@ QCoro::Task<void> PersonInput::executeBattleAbility(Position cell) {
         board.cancel<input_mode::BattleAbilityTargeting>();
         board.clearSelection(true);
         focus_.setCurrentBattleUnit(nullptr);
-        board.setActingBattleUnit(nullptr);
         focus_.setSelectedElementRect({});
         host_.log("Battle ability executed successfully at " + cell.toString());
     } else {

@@ -262,7 +262,6 @@ bool PersonInput::tapAcrossBattleTurn(const UnitRef& selected) {
 void PersonInput::endPersonsBattleAction() {
     board_->clearSelection(true);
     focus_.setCurrentBattleUnit(nullptr);
-    board_->setActingBattleUnit(nullptr);
     focus_.setSelectedElementRect({});
     host_.notify();
 }

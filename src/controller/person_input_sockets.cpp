@@ -3,6 +3,7 @@
 #include "content/animation_config.h"
 #include "controller/board_focus.h"
 #include "controller/board_interaction.h"
+#include "controller/casting_candidates.h"
 #include "controller/game_mode_config.h"
 #include "controller/match_seat.h"
 #include "controller/network_mirror.h"
@@ -115,7 +116,7 @@ void PersonInput::onCastFromSocket(int slot) {
 
     pendingSocketCast.reset();
     if (card->requiresUnitTarget()) {
-        std::vector<UnitRef> targets = getValidSpellTargets(*card);
+        std::vector<UnitRef> targets = casting_candidates::spellTargets(game, *card);
         if (targets.empty()) {
             match_.apply(game_action::ScrapSocket{board_->humanPlayer(), slot});
             host_.reportActionError("No valid targets for " + card->name, board_->humanPlayer());

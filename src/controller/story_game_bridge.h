@@ -54,10 +54,6 @@ public:
 
     // The battle view is ready in a match that plays its set-up.
     void emitSetupChampionEvent();
-    void notifyUnitSummoned(const UnitOnBoard& unit);
-    void notifyUnitDeath(const UnitOnBoard& deadUnit, const UnitOnBoard* killer);
-    void notifyAttackDeclared(const UnitOnBoard& attacker, const UnitOnBoard& defender);
-    void notifySpellCast(const CardModel& card, Player caster);
 
     // ---- Operations of scripted actions ----
 
@@ -91,11 +87,6 @@ public:
     void playSound(const std::string& soundId);
     void screenShake(double intensity);
 
-    // Bookkeeping of the highlight actions; no view draws them.
-    const PositionUnorderedSet& highlightedTiles() const { return highlightedTiles_; }
-    const PositionUnorderedSet& highlightedUnits() const { return highlightedUnits_; }
-    const std::set<std::int64_t>& highlightedCards(Player player) const { return highlightedCards_.at(player); }
-
     // What plays a sound effect; the default plays it through the process-wide sound facade.
     void setSoundPlayer(std::function<void(const std::string&)> player) { playSound_ = std::move(player); }
     // Told when a seat's turn-start effects have run, while attached (a battle renews its scripted Flow).
@@ -107,6 +98,11 @@ public:
 
 private:
     class Watcher;
+    // What the watcher sees of the match, told to the story.
+    void notifyUnitSummoned(const UnitOnBoard& unit);
+    void notifyUnitDeath(const UnitOnBoard& deadUnit, const UnitOnBoard* killer);
+    void notifyAttackDeclared(const UnitOnBoard& attacker, const UnitOnBoard& defender);
+    void notifySpellCast(const CardModel& card, Player caster);
     QCoro::Task<void> completeChampionThenEmitCastle();
     void emit(const StoryGameEvent& event);
     void checkUnitCounts();
@@ -121,6 +117,7 @@ private:
     std::map<std::string, CardRef> cards_;
     QPointer<StoryController> controller_;
     std::unique_ptr<Watcher> watcher_;
+    // Bookkeeping of the highlight actions; no view draws them.
     PositionUnorderedSet highlightedTiles_;
     PositionUnorderedSet highlightedUnits_;
     std::map<Player, std::set<std::int64_t>> highlightedCards_{{Player::player1, {}}, {Player::player2, {}}};

@@ -101,12 +101,6 @@ public:
     // A summoned unit waits for its cell and a cell is free for it: the turn cannot end yet.
     bool placementHoldsTheTurn() const;
     bool isAnyAnimationActive() const;
-    // Lays the scenario over the match `initialize` has just built: hands, scrap piles, Flow, gold and
-    // turn, terrain, champions and castles, units, socket cards, then the phase (a battle-phase scenario
-    // starts its battle loop `kScenarioBattleStartMs` later). Card ids the pool lacks and refused
-    // placements are logged and skipped; a starting wall on a cell a scenario names for a piece gives way
-    // (controller_scenario.cpp).
-    void applyScenario(const ScenarioDefinition& scenario, const CardPool& cardPool);
     // Records the result once, tells the peer and starts the countdown of an automatic restart.
     void handleGameOver();
     // The seat this client plays (the mulligan seat).
@@ -142,7 +136,6 @@ public:
     TimedOverlays& overlays() { return overlays_; }
     const TimedOverlays& overlays() const { return overlays_; }
     const DialogRequests& dialogs() const { return dialogs_; }
-    DialogRequests& dialogs() { return dialogs_; }
     const BoardFocus& focus() const { return focus_; }
     BoardFocus& focus() { return focus_; }
     const MatchStatus& status() const { return status_; }
@@ -150,7 +143,6 @@ public:
     const GameOverDisplay& gameOver() const { return gameOver_; }
     GameOverDisplay& gameOver() { return gameOver_; }
     // The screen's callbacks and audio, set by the screen that shows the match.
-    const GameScreenHooks& screenHooks() const { return hooks_; }
     GameScreenHooks& screenHooks() { return hooks_; }
 
 Q_SIGNALS:
@@ -256,6 +248,12 @@ private:
     // controller_setup.cpp
     QCoro::Task<void> runInitialize(CardPool cardPool);
     void createComputerPlayers();
+    // Lays the scenario over the match `initialize` has just built: hands, scrap piles, Flow, gold and
+    // turn, terrain, champions and castles, units, socket cards, then the phase (a battle-phase scenario
+    // starts its battle loop `kScenarioBattleStartMs` later). Card ids the pool lacks and refused
+    // placements are logged and skipped; a starting wall on a cell a scenario names for a piece gives way
+    // (controller_scenario.cpp).
+    void applyScenario(const ScenarioDefinition& scenario, const CardPool& cardPool);
 
     // controller_callbacks.cpp
     void wireCallbacks();

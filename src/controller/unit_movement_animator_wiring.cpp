@@ -66,7 +66,6 @@ void UnifiedGameController::handleMovementComplete(bool success, const std::opti
     }
     state_->clearSelection(true);
     focus_.setCurrentBattleUnit(nullptr);
-    state_->setActingBattleUnit({});
     focus_.setSelectedElementRect(std::nullopt);
     notify();
 }

@@ -51,7 +51,6 @@ protected:
     }
     void expectTurnEnded() {
         EXPECT_FALSE(controller().focus().currentBattleUnit());
-        EXPECT_FALSE(board().actingBattleUnit());
         EXPECT_FALSE(board().activeMode<input_mode::BattleAbilityTargeting>() ||
                      board().activeMode<input_mode::AbilityCostChoice>());
         EXPECT_FALSE(controller().focus().selectedElementRect());
@@ -71,7 +70,6 @@ TEST_F(BattleInputTest, PersonsUnitIsSelectedAndTheBoardAskedForItsRectangleAgai
     const std::uint64_t request = controller().focus().selectionAnchorRequest();
     act(knight);
     EXPECT_EQ(controller().focus().currentBattleUnit(), knight);
-    EXPECT_EQ(board().actingBattleUnit(), knight);
     EXPECT_EQ(board().selectedUnit(), knight);
     EXPECT_FALSE(board().selection().selectedIsEnemy);
     EXPECT_FALSE(controller().focus().selectedElementRect());

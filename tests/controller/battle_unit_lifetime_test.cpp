@@ -93,7 +93,6 @@ TEST(BattleUnitLifetimeTest, APhaseChangeEndsTheLastUnitsTurn) {
         match.state().phase = next;
         hooks.phaseChanged(next);
         EXPECT_EQ(controller.focus().currentBattleUnit(), nullptr) << enumName(next);
-        EXPECT_EQ(match.input().actingBattleUnit(), nullptr) << enumName(next);
     }
 }
 

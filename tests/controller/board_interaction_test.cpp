@@ -254,7 +254,6 @@ TEST_F(BoardInteractionTest, ClearSelectionEndsEveryModeButTheWaitingPlacementAn
         state->start(input_mode::AbilityCostChoice{unit});
         state->chooseAbilityCost(3);
         state->startUnitPlacement(card, {{7, 8}});
-        state->setActingBattleUnit(unit);
         state->setHoveredPosition(Position{1, 1});
     };
     startEverything();
@@ -274,13 +273,11 @@ TEST_F(BoardInteractionTest, ClearSelectionEndsEveryModeButTheWaitingPlacementAn
     // The summoned unit still waits for its cell (the card has left the hand): its cells stay offered.
     EXPECT_EQ(state->pendingPlacement().value_or(PendingUnitPlacement{}).card, card);
     EXPECT_EQ(state->pendingPlacement().value_or(PendingUnitPlacement{}).cells, (std::vector<Position>{{7, 8}}));
-    EXPECT_EQ(state->actingBattleUnit(), unit);
     EXPECT_EQ(state->selection().hoveredPosition, (Position{1, 1}));
 
     state->clearSelection();
     EXPECT_FALSE(state->selection().selectedPosition);
     EXPECT_FALSE(state->selection().viewingCard);
-    EXPECT_EQ(state->actingBattleUnit(), unit);
     EXPECT_TRUE(state->pendingPlacement().has_value()) << "a click that deselects a hand card leaves the placement";
     state->endUnitPlacement();
     EXPECT_FALSE(state->pendingPlacement().has_value());
@@ -326,10 +323,10 @@ TEST_F(BoardInteractionTest, ACancelEndsOnlyTheModesItNames) {
     for (const Case& c : cases) {
         state->clearSelection();
         c.start();
-        ASSERT_FALSE(state->isIdle()) << c.name;
+        ASSERT_FALSE(state->activeMode<input_mode::Idle>() != nullptr) << c.name;
         const std::size_t started = state->inputMode().index();
         c.cancel();
-        EXPECT_EQ(state->isIdle(), c.ends) << c.name;
+        EXPECT_EQ(state->activeMode<input_mode::Idle>() != nullptr, c.ends) << c.name;
         if (!c.ends) {
             EXPECT_EQ(state->inputMode().index(), started) << c.name;
         }

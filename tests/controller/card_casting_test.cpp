@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "content/animation_config.h"
+#include "controller/casting_candidates.h"
 #include "controller_fixture.h"
 #include "support/active_mode.h"
 #include "support/match_fixture.h"
@@ -201,7 +202,7 @@ TEST_F(CardCastingTest, CellSwapAndSocketModesStartWithTheirCandidates) {
     EXPECT_EQ(modeOr<input_mode::SocketTargeting>(input()).card, severance);
     EXPECT_EQ(modeOr<input_mode::SocketTargeting>(input()).candidates,
               (std::vector<SocketReference>{{Player::player1, 0}, {Player::player2, 1}}));
-    EXPECT_EQ(controller().personInput().getValidLumenarSocketTargets(true),
+    EXPECT_EQ(casting_candidates::socketTargets(controller().match().state(), true),
               (std::vector<SocketReference>{{Player::player1, 0}}));
     input().clearSelection();
 
@@ -329,7 +330,7 @@ TEST_F(CardCastingTest, CastingAnotherCardEndsTheModeOfTheFirst) {
 
     runTask(controller().personInput().onCellTap({5, 10}, nullptr));
     EXPECT_EQ(errors(), std::vector<std::string>{"Targeting cancelled"});
-    EXPECT_TRUE(input().isIdle());
+    EXPECT_TRUE(input().activeMode<input_mode::Idle>());
     controller().personInput().confirmTributeSelection();
     EXPECT_FALSE(controller().overlays().showActivationOverlay()) << "the ended tribute cannot be confirmed";
     EXPECT_EQ(game().player1.flow, 10);

@@ -47,7 +47,6 @@ protected:
         match().phase = GamePhase::battlePhase;
         (controller().match()).arrangeBattleUnit(unit);
         controller().focus().setCurrentBattleUnit(unit);
-        board().setActingBattleUnit(unit);
     }
     void seeAll(Player seat) {
         for (int row = 0; row < 15; ++row)
@@ -416,7 +415,6 @@ TEST_F(CellTapTest, AttackTestsTheChosenDamageKindsRangeFromTheNearestCell) {
     ASSERT_EQ(actions().size(), 1u);
     EXPECT_EQ(actions()[0], GameActionMessage::attack(attacker->instanceId, near->instanceId, "slash"));
     EXPECT_FALSE(controller().focus().currentBattleUnit());
-    EXPECT_FALSE(board().actingBattleUnit());
     EXPECT_EQ(board().selectedUnit(), attacker) << "the attacker stays shown";
     EXPECT_FALSE(board().selection().showAttacks);
 }

@@ -179,7 +179,7 @@ PersonDecision ScriptedPerson::answered(const std::string& mode, PersonDecision 
 
 std::optional<PersonDecision> ScriptedPerson::answerMode(const UnifiedGameController& c) {
     const BoardInteraction& board = *c.interaction();
-    const bool open = !board.isIdle();
+    const bool open = !board.activeMode<input_mode::Idle>();
     if (!open) {
         stuck_ = 0;
         return std::nullopt;

@@ -218,7 +218,7 @@ TEST_F(NewcomerByMouseTest, ATrapIsSetAndALongDiscardChoiceScrollsInAMatchFromTh
     EXPECT_TRUE(strip()->subtitle.startsWith(QStringLiteral("Click")));
     shoot(QStringLiteral("trap_strip"));
     press(QStringLiteral("CANCEL"));
-    EXPECT_TRUE(c().interaction()->isIdle());
+    EXPECT_TRUE(c().interaction()->activeMode<input_mode::Idle>());
     EXPECT_EQ(strip(), nullptr);
     EXPECT_EQ(me().hand.size(), hand.size());
     driver->clickHandCardOnce(0);

@@ -197,7 +197,7 @@ TEST_F(PersonInputClicksTest, TheActingUnitsPopupOpensAlsoWhenItWasSelectedBefor
     // Whatever the computer shows meanwhile, the unit is selected again until its turn begins.
     ASSERT_TRUE(waitFor([&] {
         if (!c().focus().currentBattleUnit() && c().interaction()->selectedUnit() != swift &&
-            c().interaction()->isIdle() && !c().overlays().announcingPhase() &&
+            c().interaction()->activeMode<input_mode::Idle>() && !c().overlays().announcingPhase() &&
             !c().overlays().showActivationOverlay() && !c().overlays().showingLumenarShift())
             driver->clickCellAt(swift->position);
         return c().focus().currentBattleUnit() == swift && !c().isAnyAnimationActive();
@@ -243,7 +243,7 @@ TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTh
         ASSERT_TRUE(shown->count);
         EXPECT_GT(*shown->count, 0u) << aim.label;
         press(QStringLiteral("CANCEL"));
-        EXPECT_TRUE(c().interaction()->isIdle()) << aim.label;
+        EXPECT_TRUE(c().interaction()->activeMode<input_mode::Idle>()) << aim.label;
         EXPECT_EQ(strip(), nullptr) << aim.label;
         EXPECT_EQ(me().hand.size(), 2u) << aim.label;
         EXPECT_EQ(me().flow, 10) << aim.label;
@@ -253,7 +253,7 @@ TEST_F(PersonInputClicksTest, CellAndSwapSpellsShowTheirStripAndItsCancelKeepsTh
     castHandCard(0);
     ASSERT_NE(strip(), nullptr);
     press(QStringLiteral("END TURN"));
-    EXPECT_TRUE(c().interaction()->isIdle());
+    EXPECT_TRUE(c().interaction()->activeMode<input_mode::Idle>());
     EXPECT_EQ(strip(), nullptr);
     EXPECT_NE(std::find(me().hand.begin(), me().hand.end(), barricade), me().hand.end());
     EXPECT_FALSE(personsMainPhase());
@@ -299,7 +299,7 @@ TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelRe
 
     // CANCEL: the card and the Flow stay as they were.
     press(QStringLiteral("CANCEL"));
-    EXPECT_TRUE(c().interaction()->isIdle());
+    EXPECT_TRUE(c().interaction()->activeMode<input_mode::Idle>());
     EXPECT_EQ(strip(), nullptr);
     EXPECT_EQ(me().hand, std::vector<std::shared_ptr<const CardModel>>{snare});
     EXPECT_EQ(me().flow, 10);
@@ -309,7 +309,7 @@ TEST_F(PersonInputClicksTest, ATrapIsSetFaceDownOnAHighlightedCellAndItsCancelRe
     ASSERT_NO_FATAL_FAILURE(aim());
     const Position cell = modeOr<input_mode::TrapPlacement>(*c().interaction()).candidates.back();
     driver->clickCellAt(cell);
-    EXPECT_TRUE(c().interaction()->isIdle());
+    EXPECT_TRUE(c().interaction()->activeMode<input_mode::Idle>());
     EXPECT_EQ(strip(), nullptr);
     EXPECT_TRUE(me().hand.empty());
     EXPECT_EQ(me().flow, 10 - snare->cost);
@@ -416,7 +416,7 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
     };
     for (const Case& mode : cases) {
         mode.start();
-        ASSERT_FALSE(input.isIdle()) << mode.name;
+        ASSERT_FALSE(input.activeMode<input_mode::Idle>()) << mode.name;
         const std::optional<GamePrompt> strip = makeTargetingStrip(c, false);
         ASSERT_TRUE(strip) << mode.name;
         EXPECT_EQ(strip->kind, mode.kind) << mode.name;
@@ -431,7 +431,7 @@ TEST(TargetingStrip, EveryModeHasItsStripWithAnInstructionAndACancel) {
         EXPECT_EQ(compact->buttons.front().label, QStringLiteral("X")) << mode.name;
         EXPECT_FALSE(compact->title.contains(QLatin1Char(':'))) << mode.name;
         strip->buttons.front().press();
-        EXPECT_TRUE(input.isIdle()) << mode.name;
+        EXPECT_TRUE(input.activeMode<input_mode::Idle>()) << mode.name;
         EXPECT_FALSE(makeTargetingStrip(c, false)) << mode.name;
     }
     // The counts: two picks still to make, two cards that may pay the discard.

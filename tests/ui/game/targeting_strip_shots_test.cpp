@@ -11,6 +11,7 @@
 #include <QDir>
 
 #include "clicking_person_driver.h"
+#include "controller/casting_candidates.h"
 #include "controller/controller_fixture.h"
 #include "support/packaged_cards.h"
 #include "support/unit_fixtures.h"
@@ -98,12 +99,13 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
     const std::vector<Mode> modes = {
         {"unit",
          [&] {
-             input.start(input_mode::UnitTargeting{unmaking, c.personInput().getValidSpellTargets(*unmaking)});
+             input.start(
+                 input_mode::UnitTargeting{unmaking, casting_candidates::spellTargets(c.match().state(), *unmaking)});
          }},
         {"tile",
          [&] {
              input.start(
-                 input_mode::CellTargeting{barricade, c.personInput().getValidSpellPlacementPositions(*barricade)});
+                 input_mode::CellTargeting{barricade, casting_candidates::spellPlacementCells(c.match(), *barricade)});
          }},
         {"trap",
          [&] {
@@ -111,15 +113,17 @@ TEST_F(TargetingStripShots, EveryModesStripLeavesEveryBoardCellInSightAtBothSize
          }},
         {"swap",
          [&] {
-             input.start(input_mode::SwapTargeting{swap, c.personInput().getValidSwapTargets(), {}});
+             input.start(input_mode::SwapTargeting{
+                 swap, casting_candidates::swapTargets(c.match().state(), input.humanPlayer()), {}});
          }},
         {"socket",
          [&] {
-             input.start(input_mode::SocketTargeting{rain, c.personInput().getValidLumenarSocketTargets()});
+             input.start(input_mode::SocketTargeting{rain, casting_candidates::socketTargets(c.match().state())});
          }},
         {"two_sockets",
          [&] {
-             input.start(input_mode::DualSocketTargeting{rain, c.personInput().getValidLumenarSocketTargets(), {}});
+             input.start(
+                 input_mode::DualSocketTargeting{rain, casting_candidates::socketTargets(c.match().state()), {}});
          }},
         {"tribute",
          [&] {
@@ -200,7 +204,7 @@ TEST_F(TargetingStripShots, AClickOnAHighlightedTopRowCellUnderTheStripSetsTheTr
     ASSERT_NE(hit, nullptr);
     ClickingPersonDriver driver(*body, time.clock());
     driver.clickWidget(hit, hit->mapFrom(body.get(), at.toPoint()));
-    EXPECT_TRUE(match.input().isIdle());
+    EXPECT_TRUE(match.input().activeMode<input_mode::Idle>());
     EXPECT_TRUE(match.state().getTile({0, 7})->getTrapForPlayer(Player::player1));
     EXPECT_TRUE(stripBoxes(*body).empty());
 }
