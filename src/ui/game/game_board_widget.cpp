@@ -192,7 +192,7 @@ void GameBoardWidget::rebuildTiles() {
     for (const BoardCellModel& cell : model_.cells) {
         const QRectF box = geometry_.cellRect(cell.position);
         painter.fillRect(box, theme::argb(cell.fill));
-        const std::optional<Tile> tile = view.hasMatch() ? view.tileAt(cell.position) : std::nullopt;
+        const std::optional<Tile> tile = view.hasMatch() ? view.board().tileAt(cell.position) : std::nullopt;
         if (!tile)
             continue;
         const std::optional<std::string_view> variant =

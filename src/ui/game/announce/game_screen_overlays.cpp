@@ -54,7 +54,7 @@ GameScreenOverlays::GameScreenOverlays(UnifiedGameController& controller, QWidge
       alive_(&controller),
       body_(body),
       board_(board),
-      wasShowingIntro_(MatchView(controller).showingPreBattleIntro()) {
+      wasShowingIntro_(MatchView(controller).overlays().showingPreBattleIntro()) {
     veil_ = new ContentFadeVeil(fadeIn_, &body_);
     veil_->hide();
     connect(&fadeIn_, &AnimationController::ticked, this, [this] {
@@ -107,8 +107,8 @@ void GameScreenOverlays::refresh() {
 
 void GameScreenOverlays::refreshIntro() {
     const MatchView view(controller_);
-    const bool showing = view.showingPreBattleIntro() && view.hasMatch();
-    if (wasShowingIntro_ && !view.showingPreBattleIntro()) {
+    const bool showing = view.overlays().showingPreBattleIntro() && view.hasMatch();
+    if (wasShowingIntro_ && !view.overlays().showingPreBattleIntro()) {
         fadeIn_.stop();
         fadeIn_.setValue(0);
         fadeIn_.start(AnimationController::Mode::once);
@@ -116,7 +116,7 @@ void GameScreenOverlays::refreshIntro() {
         veil_->setGeometry(body_.rect());
         veil_->show();
     }
-    wasShowingIntro_ = view.showingPreBattleIntro();
+    wasShowingIntro_ = view.overlays().showingPreBattleIntro();
     const void* key = controller_.overlays().completion(OverlayQueue::Kind::preBattleIntro).get();
     if (!showing || key != introKey_)
         removeOverlay(intro_);
@@ -158,19 +158,19 @@ void GameScreenOverlays::refreshIntro() {
 void GameScreenOverlays::refreshPhase() {
     const MatchView view(controller_);
     const void* key = controller_.overlays().completion(OverlayQueue::Kind::phaseAnnouncement).get();
-    const bool showing = view.announcingPhase().has_value() && !view.showingPreBattleIntro();
+    const bool showing = view.overlays().announcingPhase().has_value() && !view.overlays().showingPreBattleIntro();
     if (!showing || key != phaseKey_)
         removeOverlay(phase_);
     if (!showing || phase_)
         return;
     phaseKey_ = key;
-    const GamePhase phase = *view.announcingPhase();
+    const GamePhase phase = *view.overlays().announcingPhase();
     std::optional<QString> name;
     std::optional<Player> current;
     std::optional<bool> isDay;
     if (phase == GamePhase::mainPhase && view.hasMatch()) {
-        if (view.announcingPlayerName())
-            name = QString::fromStdString(*view.announcingPlayerName());
+        if (view.overlays().announcingPlayerName())
+            name = QString::fromStdString(*view.overlays().announcingPlayerName());
         current = view.currentSeat();
         isDay = view.isSunCycle();
     }
@@ -191,10 +191,10 @@ void GameScreenOverlays::refreshPhase() {
 
 void GameScreenOverlays::refreshActivation() {
     const MatchView seen(controller_);
-    const CardActivation* shown = seen.shownActivation();
+    const CardActivation* shown = seen.overlays().shownActivation();
     std::optional<CardActivationDisplayInfo> info;
-    if (shown && seen.hasMatch() && !seen.showingPreBattleIntro())
-        info = seen.shownActivationInfo();
+    if (shown && seen.hasMatch() && !seen.overlays().showingPreBattleIntro())
+        info = seen.overlays().shownActivationInfo();
     const auto key = info ? std::tuple<const void*, int, int>(shown->card.get(), static_cast<int>(shown->player),
                                                               static_cast<int>(shown->type))
                           : std::tuple<const void*, int, int>(nullptr, -1, -1);
@@ -218,19 +218,20 @@ void GameScreenOverlays::refreshActivation() {
 void GameScreenOverlays::refreshDraw() {
     const MatchView view(controller_);
     const void* key = controller_.overlays().completion(OverlayQueue::Kind::drawNotification).get();
-    const bool showing = view.activeDrawNotification().has_value() && !view.showingPreBattleIntro();
+    const bool showing =
+        view.overlays().activeDrawNotification().has_value() && !view.overlays().showingPreBattleIntro();
     if (!showing || key != drawKey_)
         removeOverlay(draw_);
     if (!showing || draw_)
         return;
     drawKey_ = key;
-    const QString player = view.drawNotificationPlayerName()
-                               ? QString::fromStdString(*view.drawNotificationPlayerName())
+    const QString player = view.overlays().drawNotificationPlayerName()
+                               ? QString::fromStdString(*view.overlays().drawNotificationPlayerName())
                                : QStringLiteral("Opponent");
     GameBoardWidget* board = &board_;
     const double cellSize = board_.geometry().cellRect(Position(0, 0)).width();
     draw_ = new CardDrawNotificationOverlay(
-        *view.activeDrawNotification(), player,
+        *view.overlays().activeDrawNotification(), player,
         [alive = alive_,
          wait = std::weak_ptr(controller_.overlays().completion(OverlayQueue::Kind::drawNotification))] {
             if (alive && !alive->isDisposed() &&
