@@ -13,6 +13,7 @@
 #include "foundation/asset_bundle.h"
 #include "foundation/log.h"
 #include "foundation/outside_text.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 
@@ -122,7 +123,7 @@ const QImage& CardArtCache::placeholder() {
             Log::line("CardArt", "No placeholder at \"" + std::string(kPlaceholderPath) + "\" (" + reason +
                                      "); showing a plain card");
             image = QImage(240, 336, QImage::Format_RGB32);
-            image->fill(QColor(44, 34, 70));
+            image->fill(theme::argb(theme::colors::placeholderArt));
         }
         placeholder_ = std::move(image);
     }

@@ -18,7 +18,7 @@ namespace quorvane {
 namespace {
 
 QString dialogButtonStyle(quint32 color) {
-    const QColor fill = color == 0 ? QColor(0x42, 0x42, 0x42) : theme::argb(color);
+    const QColor fill = theme::argb(color == 0 ? theme::colors::plainButton : color);
     return QStringLiteral(
                "QPushButton { background: %1; color: white; border: none; border-radius: 6px; "
                "padding: 8px 16px; font-weight: bold; }"
@@ -50,9 +50,9 @@ InWindowDialog::InWindowDialog(QWidget* page, const QString& title, const QStrin
     setFocusPolicy(Qt::StrongFocus);
     box_ = new QFrame(this);
     box_->setObjectName(QStringLiteral("dialogBox"));
-    box_->setStyleSheet(
-        QStringLiteral("QFrame#dialogBox { background: #2B2930; border-radius: 16px; }"
-                       "QLabel { color: #E6E1E5; }"));
+    box_->setStyleSheet(QStringLiteral("QFrame#dialogBox { background: %1; border-radius: 16px; }"
+                                       "QLabel { color: %2; }")
+                            .arg(theme::css(theme::colors::dialogFill), theme::css(theme::colors::dialogLabel)));
     content_ = new QVBoxLayout(box_);
     content_->setContentsMargins(24, 22, 24, 18);
     content_->setSpacing(14);
@@ -147,7 +147,7 @@ bool InWindowDialog::eventFilter(QObject* watched, QEvent* event) {
 
 void InWindowDialog::paintEvent(QPaintEvent*) {
     QPainter painter(this);
-    painter.fillRect(rect(), QColor(0, 0, 0, 138));
+    painter.fillRect(rect(), theme::argb(theme::colors::dialogShade));
 }
 
 void InWindowDialog::mousePressEvent(QMouseEvent* event) {

@@ -22,7 +22,8 @@ bool MessageBar::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void MessageBar::showMessage(const QString& text, quint32 color, int durationMs) {
-    setStyleSheet(QStringLiteral("QLabel { background: #%1; color: white; padding: 14px 16px; font-size: 14px; }")
+    setStyleSheet((QStringLiteral("QLabel { background: #%1; color: white; padding: 14px 16px; ") +
+                   theme::fontSize(theme::type::control) + QStringLiteral(" }"))
                       .arg(color & 0xFFFFFF, 6, 16, QLatin1Char('0')));
     setText(text);
     place();

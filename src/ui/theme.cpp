@@ -33,6 +33,14 @@ QString textStyle(quint32 argb) {
     return QStringLiteral("color: %1;").arg(css(argb));
 }
 
+QString fontSize(double pixels) {
+    return QStringLiteral("font-size: %1px;").arg(pixels);
+}
+
+QString fontSizePoints(double points) {
+    return QStringLiteral("font-size: %1pt;").arg(points);
+}
+
 QColor lerp(const QColor& a, const QColor& b, double f) {
     auto mix = [f](float x, float y) { return std::clamp(x + (y - x) * static_cast<float>(f), 0.0f, 1.0f); };
     QColor out;
@@ -122,7 +130,7 @@ QPixmap iconPixmap(char16_t codePoint, const QColor& color) {
     pixmap.fill(Qt::transparent);
     QPainter painter(&pixmap);
     painter.setPen(color);
-    painter.setFont(iconFont(36));
+    painter.setFont(iconFont(iconSize::picture));
     painter.drawText(pixmap.rect(), Qt::AlignCenter, icon(codePoint));
     return pixmap;
 }

@@ -14,6 +14,18 @@ inline QColor argb(quint32 value) {
     return QColor::fromRgba(value);
 }
 
+// The colour of `value` with an alpha of 0 to 255 in place of its own.
+inline QColor argb(quint32 value, int alpha) {
+    QColor color = QColor::fromRgba(value);
+    color.setAlpha(alpha);
+    return color;
+}
+
+// The ARGB value of `value` with an alpha of 0 to 255 in place of its own.
+constexpr quint32 argbWithAlpha(quint32 value, quint32 alpha) {
+    return (value & 0x00FFFFFFu) | (alpha << 24);
+}
+
 // `color` with its alpha replaced by `alpha` (0 to 1).
 QColor withAlpha(QColor color, double alpha);
 
@@ -34,6 +46,12 @@ inline constexpr quint32 dialogFill = 0xFF2B2930;
 inline constexpr quint32 dialogText = 0xFFE6E0E9;
 inline constexpr quint32 surfaceText = dialogText;
 inline constexpr quint32 divider = 0xFF616161;
+// A dialog's labels.
+inline constexpr quint32 dialogLabel = 0xFFE6E1E5;
+// The plain card drawn when a card's picture and the placeholder picture are both missing.
+inline constexpr quint32 placeholderArt = 0xFF2C2246;
+// The soft shadow under the streamed pointer.
+inline constexpr quint32 cursorShadow = 0x66000000;
 // Texts and icons on dark pages by weight: soft, faint, faded (an empty list's icon), a value that stands
 // out, and the green and orange of what is ready and what is not.
 inline constexpr quint32 softText = 0xFFBDBDBD;
@@ -167,6 +185,33 @@ inline constexpr quint32 storyDetail = 0xFFBDBDBD;
 inline constexpr quint32 storyNote = 0xFFFFCC80;
 inline constexpr quint32 storyPlayButton = 0xFF7B1FA2;
 inline constexpr quint32 storySkipButton = 0xFFE65100;
+// The story's characters: each speaker's colour, the colours their figures and portraits are drawn in, a speaker
+// without one, and the tab of such a speaker.
+inline constexpr quint32 storyEris = 0xFFE91E63;
+inline constexpr quint32 storyEmpress = 0xFF9C27B0;
+inline constexpr quint32 storyFool = 0xFFFFEB3B;
+inline constexpr quint32 storyMagician = 0xFF2196F3;
+inline constexpr quint32 storyNarrator = 0xFF9E9E9E;
+inline constexpr quint32 storyPlayer = 0xFF4CAF50;
+inline constexpr quint32 storyFoolFigure = 0xFFFFC107;
+inline constexpr quint32 storyOtherFigure = storyNarrator;
+inline constexpr quint32 storyErisPortrait = storyMagician;
+inline constexpr quint32 storyMagicianPortrait = 0xFFF44336;
+inline constexpr quint32 storyUnknownSpeaker = 0xFFFFFFFF;
+inline constexpr quint32 storyUnknownSpeakerTab = 0xFF616161;
+// The story's scenes drawn without a picture (the tops and bottoms of their gradients) and the vignette over a scene.
+inline constexpr quint32 sceneIndigo = 0xFF1A237E;
+inline constexpr quint32 sceneBrown = 0xFF3E2723;
+inline constexpr quint32 scenePurple = 0xFF4A148C;
+inline constexpr quint32 sceneRed = 0xFFB71C1C;
+inline constexpr quint32 sceneLibrary = 0xFF4E342E;
+inline constexpr quint32 sceneGreen = 0xFF1B5E20;
+inline constexpr quint32 sceneAmber = 0xFFFF6F00;
+inline constexpr quint32 sceneCyan = 0xFF006064;
+inline constexpr quint32 sceneGrey = 0xFF212121;
+inline constexpr quint32 sceneBlack = 0xFF000000;
+inline constexpr quint32 vignetteMiddle = 0x4D000000;
+inline constexpr quint32 vignetteEdge = 0x99000000;
 inline constexpr quint32 white = 0xFFFFFFFF;
 inline constexpr quint32 black = 0xFF000000;
 // The avatar builder: its backdrop and the doll's, the chips of the slots and of the doll's views (fill,
@@ -412,6 +457,60 @@ inline constexpr quint32 summonReady = endTurnButton;
 inline constexpr quint32 summonWaiting = heldButton;
 inline constexpr quint32 sunChip = amber;
 inline constexpr quint32 moonChip = 0xFF3F51B5;
+// The scenario browser's tags (a battle phase, a main phase, the computer acting, a scripted computer, items,
+// sockets, units, a sandbox) and categories (several attacks, combat, spells, movement, items, a scripted computer,
+// sockets, battle abilities, any other).
+inline constexpr quint32 tagBattlePhase = 0xFFF44336;
+inline constexpr quint32 tagMainPhase = 0xFF2196F3;
+inline constexpr quint32 tagComputerActs = 0xFFFF9800;
+inline constexpr quint32 tagScriptedComputer = 0xFF00BCD4;
+inline constexpr quint32 tagItems = 0xFF795548;
+inline constexpr quint32 tagSockets = 0xFF9C27B0;
+inline constexpr quint32 tagUnits = 0xFF4CAF50;
+inline constexpr quint32 tagSandbox = 0xFF009688;
+inline constexpr quint32 categoryMultiAttack = 0xFFFF9800;
+inline constexpr quint32 categoryCombat = 0xFFF44336;
+inline constexpr quint32 categorySpells = 0xFF9C27B0;
+inline constexpr quint32 categoryMovement = 0xFF2196F3;
+inline constexpr quint32 categoryItems = 0xFF795548;
+inline constexpr quint32 categoryScriptedComputer = 0xFF00BCD4;
+inline constexpr quint32 categorySockets = 0xFF673AB7;
+inline constexpr quint32 categoryBattleAbilities = 0xFFFFC107;
+inline constexpr quint32 categoryOther = tagSandbox;
+// The plain development match page: its title bar, the loading ring, the Flow badge, the action bar, each side's
+// bar, the chips (champion's health, deck, hand), the board, the rows (the opponent's, the middle, one's own), a
+// chosen, a move and an attack cell, the units' figures and icons (one's own and the opponent's), the hand strip,
+// a card, the text on a chosen card, the karma marks (white, black, any other) and the buttons (move, attack, end
+// turn, back).
+inline constexpr quint32 devPlayTitleBar = 0xFF1A237E;
+inline constexpr quint32 devPlaySpinner = 0xFF90CAF9;
+inline constexpr quint32 devPlayFlowBadge = 0xFF1976D2;
+inline constexpr quint32 devPlayActionBar = 0xFF212121;
+inline constexpr quint32 devPlaySideOne = 0xFF0D47A1;
+inline constexpr quint32 devPlaySideTwo = 0xFFB71C1C;
+inline constexpr quint32 devPlayHealthChip = 0xFF2E7D32;
+inline constexpr quint32 devPlayDeckChip = 0xFFEF6C00;
+inline constexpr quint32 devPlayHandChip = 0xFF6A1B9A;
+inline constexpr quint32 devPlayBoard = 0xFF0A0A0A;
+inline constexpr quint32 devPlayTheirRows = 0xFF4E1A1A;
+inline constexpr quint32 devPlayMiddleRows = 0xFF303030;
+inline constexpr quint32 devPlayOwnRows = 0xFF1A2A4E;
+inline constexpr quint32 devPlayChosen = 0xFFFFB300;
+inline constexpr quint32 devPlayMoveCell = 0xFF2E7D32;
+inline constexpr quint32 devPlayAttackCell = 0xFFC62828;
+inline constexpr quint32 devPlayOwnFigures = 0xFF90CAF9;
+inline constexpr quint32 devPlayTheirFigures = 0xFFEF9A9A;
+inline constexpr quint32 devPlayOwnIcon = 0xFF42A5F5;
+inline constexpr quint32 devPlayHandStrip = 0xFF1B1B1B;
+inline constexpr quint32 devPlayCard = 0xFF424242;
+inline constexpr quint32 devPlayChosenText = 0xFF212121;
+inline constexpr quint32 devPlayKarmaWhite = 0xFFFFB300;
+inline constexpr quint32 devPlayKarmaBlack = 0xFF4A148C;
+inline constexpr quint32 devPlayKarmaOther = 0xFF2196F3;
+inline constexpr quint32 devPlayMove = 0xFF1565C0;
+inline constexpr quint32 devPlayAttack = 0xFFC62828;
+inline constexpr quint32 devPlayEndTurn = 0xFF2E7D32;
+inline constexpr quint32 devPlayBack = 0xFF424242;
 // The online bot test: its section headings and signal icon, its log (fill, text, outline, scroll bar and
 // handle), its form's fields and their outline, the chosen entry of a list, its header's fill, the Start
 // button and the Stop control.
@@ -481,12 +580,50 @@ inline constexpr double detail = 13;      // a line of details under a name
 inline constexpr double small = 12;       // the parts of a list entry
 inline constexpr double message = 14;     // a message bar's text
 inline constexpr double statusIcon = 56;  // the large icon over a page's error or status text
+// The finer and larger sizes of a match's screen and its dialogs.
+inline constexpr double mark = 7;         // a figure inside a small badge
+inline constexpr double fine = 8;         // the finest print: a slot's tag, a figure under a thumbnail
+inline constexpr double note = 9;         // a note under a line, a chip's text on a card
+inline constexpr double tag = 10;         // a badge's or a chip's text
+inline constexpr double caption = 11;     // a caption or a short label
+inline constexpr double control = 14;     // a button's or a row's label
+inline constexpr double panelTitle = 20;  // the title of a dialog or a panel over the board
+inline constexpr double banner = 22;      // the title of a banner or an announcement
+inline constexpr double display = 28;     // a large figure or a result's title
+inline constexpr double cardTitle = 17;   // the title of a choice card
+inline constexpr double timer = 44;       // a running clock that fills a page's middle
+// Sizes the settings pages give in points rather than pixels.
+inline constexpr double settingsTitlePoints = 18;     // a settings page's heading and a row's title
+inline constexpr double settingsHeadingPoints = 16;   // a layout section's heading
+inline constexpr double settingsSubtitlePoints = 12;  // the line under a heading, a description
+inline constexpr double logPoints = 11;               // a log in the fixed-width font
 }  // namespace type
+
+// Icon sizes in pixels, by role. An icon beside a line of text takes the text's size from `type`.
+namespace iconSize {
+inline constexpr double button = 20;           // the icon of a small button, a row's chevron or a status mark
+inline constexpr double control = 22;          // a close or stop control, a search field's or a list row's icon
+inline constexpr double bar = type::pageIcon;  // an icon of a title bar or of a panel's header row
+inline constexpr double tile = 26;             // the icon of a tile or of an episode's button
+inline constexpr double panel = 28;            // a panel's leading icon or a large round button's
+inline constexpr double card = 30;             // the icon on a card of a list or an announcement's kind
+inline constexpr double dialog = 34;           // a dialog's heading icon
+inline constexpr double picture = 36;          // an icon drawn as a button's picture, a heading's signal icon
+inline constexpr double emptyList = 40;        // the icon of an empty list
+inline constexpr double emptyPage = 48;        // the icon of an empty page or of a picture that is missing
+inline constexpr double placeholder = 64;      // an icon that stands in for a picture or leads an announcement
+inline constexpr double announcement = 72;     // the icon of a large announcement or of a page's state
+inline constexpr double hero = 80;             // the large icon that heads a page
+inline constexpr double figure = 100;          // the icon that stands in for a character's picture
+}  // namespace iconSize
 
 // A colour (ARGB) as a style sheet writes it: "rgba(r, g, b, a)".
 QString css(quint32 argb);
 // A style sheet that sets the text colour: "color: rgba(r, g, b, a);".
 QString textStyle(quint32 argb);
+// A style sheet that sets the font size: "font-size: Npx;", and in points: "font-size: Npt;".
+QString fontSize(double pixels);
+QString fontSizePoints(double points);
 
 // Fusion style with a dark palette derived from the seed colour.
 void apply(QApplication& application);

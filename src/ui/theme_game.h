@@ -575,17 +575,133 @@ inline constexpr quint32 lumenarSun = 0xFFFFC107;
 inline constexpr quint32 lumenarMoon = 0xFF64B5F6;
 inline constexpr quint32 lumenarSunBackdrop = 0xFFFF6F00;
 inline constexpr quint32 lumenarMoonBackdrop = 0xFF1A237E;
+// The info panel beside the board: its dim and soft texts, a raised and a lowered figure, a hero's and another unit's
+// accent, the aura's purple and its light text, the shields' cyan and light cyan, a buff's green and a debuff's red,
+// an effect's trigger chip and condition, the items' brown, the attacks' orange, a burning mark, the black karma, a
+// status chip's text, a subtype chip's text and fill, the water notes, the night vision line, a card's cost badge and
+// its type line, the cast costs (discard, sacrifice, health, any other), a socket's continuous and trigger badges, a
+// possessed item, the figures (health, attack, defence, speed, movement, vision), the tile's orange, a structure's
+// health, a warning, the owners' blue and red and the veil's icon.
+inline constexpr quint32 infoDimText = 0x99FFFFFF;
+inline constexpr quint32 infoSoftText = 0xB3FFFFFF;
+inline constexpr quint32 infoRaised = 0xFF81C784;
+inline constexpr quint32 infoLowered = 0xFFE57373;
+inline constexpr quint32 infoHeroAccent = 0xFFFFC107;
+inline constexpr quint32 infoUnitAccent = 0xFF009688;
+inline constexpr quint32 infoAura = 0xFF9C27B0;
+inline constexpr quint32 infoAuraText = 0xFFCE93D8;
+inline constexpr quint32 infoShield = 0xFF00BCD4;
+inline constexpr quint32 infoShieldText = 0xFF80DEEA;
+inline constexpr quint32 infoBuff = 0xFF4CAF50;
+inline constexpr quint32 infoDebuff = 0xFFF44336;
+inline constexpr quint32 infoTriggerChip = 0xFFEF6C00;
+inline constexpr quint32 infoCondition = 0xFFFFF176;
+inline constexpr quint32 infoItems = 0xFFA1887F;
+inline constexpr quint32 infoAttacks = 0xFFFFB74D;
+inline constexpr quint32 infoBurning = 0xFFFF9800;
+inline constexpr quint32 infoKarmaBlack = 0xFF673AB7;
+inline constexpr quint32 infoStatusText = 0xFFE1BEE7;
+inline constexpr quint32 infoSubtypeText = 0xFFCFD8DC;
+inline constexpr quint32 infoSubtypeFill = 0xFF607D8B;
+inline constexpr quint32 infoWaterNote = infoShieldText;
+inline constexpr quint32 infoPlacementNote = 0xFF90CAF9;
+inline constexpr quint32 infoNightVision = 0xFF9FA8DA;
+inline constexpr quint32 infoCostBadge = 0xFF1976D2;
+inline constexpr quint32 infoTypeLine = 0x80FFFFFF;
+inline constexpr quint32 infoOtherCost = 0xFFFFEB3B;
+inline constexpr quint32 infoSacrificeCost = 0xFFF44336;
+inline constexpr quint32 infoDiscardCost = 0xFFFF9800;
+inline constexpr quint32 infoHealthCost = 0xFFE91E63;
+inline constexpr quint32 infoContinuous = 0xFF00BCD4;
+inline constexpr quint32 infoTrigger = 0xFFFFC107;
+inline constexpr quint32 infoPossessed = 0xFF9C27B0;
+inline constexpr quint32 infoHealth = 0xFFF44336;
+inline constexpr quint32 infoAttack = 0xFFFF9800;
+inline constexpr quint32 infoDefense = 0xFF2196F3;
+inline constexpr quint32 infoSpeed = 0xFF4CAF50;
+inline constexpr quint32 infoMovement = 0xFF9C27B0;
+inline constexpr quint32 infoVision = 0xFF00BCD4;
+inline constexpr quint32 infoEffectiveness = 0xFF00BCD4;
+inline constexpr quint32 infoTileAccent = 0xFFFF9800;
+inline constexpr quint32 infoStructureHealth = 0xFFFFD54F;
+inline constexpr quint32 infoWarning = 0xFFE57373;
+inline constexpr quint32 infoOwnUnit = 0xFF2196F3;
+inline constexpr quint32 infoOtherUnit = 0xFFF44336;
+inline constexpr quint32 infoTileOutline = 0x3DFFFFFF;
+inline constexpr quint32 infoTileIcon = infoSoftText;
+inline constexpr quint32 infoVeilIcon = 0x61FFFFFF;
+inline constexpr quint32 infoPanelFill = 0xFF212121;
+inline constexpr quint32 infoFaintText = 0x3DFFFFFF;
+inline constexpr quint32 infoHintText = 0x61FFFFFF;
+inline constexpr quint32 infoUnseenEnemy = 0xFFFF9800;
+// A unit on the board: the owners' colours, a structure's body, frame and icon, the champion's star, and the frames
+// and glows of its marks (the acting unit, a moving one, a tribute chosen and offered, a swap chosen and offered, an
+// attack's and an effect's target, a unit ready to act).
+inline constexpr quint32 unitSideOne = 0xFF2196F3;
+inline constexpr quint32 unitSideTwo = 0xFFF44336;
+inline constexpr quint32 unitStructureBody = 0xFF8B7355;
+inline constexpr quint32 unitStructureFrame = 0xFF5C4A3D;
+inline constexpr quint32 unitStructureIcon = 0xFF6B5344;
+inline constexpr quint32 unitStar = 0xFFFFC107;
+inline constexpr quint32 unitActiveFrame = 0xFFFFC107;
+inline constexpr quint32 unitActiveGlow = 0xFFFF9800;
+inline constexpr quint32 unitFrameLight = 0xFFFFFFFF;
+inline constexpr quint32 unitMovingFrame = 0xFF18FFFF;
+inline constexpr quint32 unitTributeFrame = 0xFFF44336;
+inline constexpr quint32 unitTributeGlow = 0xFFFF5252;
+inline constexpr quint32 unitAttackTargetFrame = 0xFFFFEB3B;
+inline constexpr quint32 unitAttackTargetGlow = 0xFFFFAB40;
+inline constexpr quint32 unitEffectTargetFrame = 0xFFE040FB;
+inline constexpr quint32 unitEffectTargetGlow = 0xFF9C27B0;
+inline constexpr quint32 unitReadyFrame = 0xFF69F0AE;
+inline constexpr quint32 unitSwapChosenFrame = 0xFF64FFDA;
+inline constexpr quint32 unitSwapTargetFrame = 0xFF1DE9B6;
+// The shades over a match's widgets: a set-up choice under the mouse and at rest, the layout button under the mouse
+// and at rest, a socket slot's figure (filled and empty), its cover (dimmed and not) and its label when dimmed.
+inline constexpr quint32 setupChoiceHoverShade = 0x6E000000;
+inline constexpr quint32 setupChoiceShade = 0x46000000;
+inline constexpr quint32 layoutButtonHoverShade = 0xA0000000;
+inline constexpr quint32 layoutButtonShade = 0x80000000;
+inline constexpr quint32 socketSlotFilledText = 0xB3FFFFFF;
+inline constexpr quint32 socketSlotEmptyText = 0x3DFFFFFF;
+inline constexpr quint32 socketSlotDimCover = 0x66000000;
+inline constexpr quint32 socketSlotCover = 0xB3000000;
+inline constexpr quint32 socketSlotDimText = 0x61FFFFFF;
+// A choice list over a match: its field's shade, its held text, its list's fill.
+inline constexpr quint32 choiceListShade = 0x5A000000;
+inline constexpr quint32 choiceListHeld = 0xFF9E9E9E;
+inline constexpr quint32 choiceListFill = 0xFF212121;
+// The debug speed slider's groove and the ring of its pressed handle.
+inline constexpr quint32 debugSliderGroove = 0xFF616161;
+inline constexpr quint32 debugSliderRing = 0x33FF9800;
 }  // namespace quorvane::theme::colors
 
-// The type sizes of a match's screen, in pixels, besides those of theme.h (small, detail, body, lead, section).
-namespace quorvane::theme::type {
-inline constexpr double mark = 7;         // a figure inside a small badge
-inline constexpr double fine = 8;         // the finest print: a slot's tag, a figure under a thumbnail
-inline constexpr double note = 9;         // a note under a line, a chip's text on a card
-inline constexpr double tag = 10;         // a badge's or a chip's text
-inline constexpr double caption = 11;     // a caption or a short label
-inline constexpr double control = 14;     // a button's or a row's label
-inline constexpr double panelTitle = 20;  // the title of a dialog or a panel over the board
-inline constexpr double banner = 22;      // the title of a banner or an announcement
-inline constexpr double display = 28;     // a large figure or a result's title
-}  // namespace quorvane::theme::type
+namespace quorvane::theme {
+
+// The shades of one palette colour that the banners over the board use (ARGB).
+struct PromptPalette {
+    quint32 shade200 = 0;
+    quint32 shade300 = 0;
+    quint32 base = 0;
+    quint32 shade600 = 0;
+    quint32 shade700 = 0;
+    quint32 shade800 = 0;
+    quint32 shade900 = 0;
+};
+
+// The banners' palettes.
+namespace promptPalettes {
+inline constexpr PromptPalette blueGrey{0, 0xFF90A4AE, 0xFF607D8B, 0, 0xFF455A64, 0, 0xFF263238};
+inline constexpr PromptPalette green{0, 0xFF81C784, 0xFF4CAF50, 0xFF43A047, 0xFF388E3C, 0, 0xFF1B5E20};
+inline constexpr PromptPalette cyan{0, 0xFF4DD0E1, 0xFF00BCD4, 0, 0xFF0097A7, 0, 0xFF006064};
+inline constexpr PromptPalette amber{0xFFFFE082, 0xFFFFD54F, 0xFFFFC107, 0, 0xFFFFA000, 0xFFFF8F00, 0xFFFF6F00};
+inline constexpr PromptPalette indigo{0xFF9FA8DA, 0xFF7986CB, 0xFF3F51B5, 0, 0xFF303F9F, 0, 0xFF1A237E};
+inline constexpr PromptPalette purple{0, 0xFFBA68C8, 0xFF9C27B0, 0, 0xFF7B1FA2, 0, 0xFF4A148C};
+inline constexpr PromptPalette deepPurple{0, 0xFF9575CD, 0xFF673AB7, 0, 0, 0, 0};
+inline constexpr PromptPalette blue{0, 0xFF64B5F6, 0xFF2196F3, 0, 0, 0xFF1565C0, 0};
+inline constexpr PromptPalette red{0, 0xFFE57373, 0xFFF44336, 0, 0, 0xFFC62828, 0};
+inline constexpr PromptPalette grey{0, 0, 0xFF9E9E9E, 0, 0xFF616161, 0, 0};
+inline constexpr PromptPalette teal{0, 0xFF4DB6AC, 0xFF009688, 0, 0xFF00796B, 0, 0xFF004D40};
+}  // namespace promptPalettes
+
+}  // namespace quorvane::theme

@@ -41,7 +41,7 @@ void AvatarSlotTile::paintEvent(QPaintEvent*) {
     painter.drawRoundedRect(box, 8, 8);
     const bool worn = !itemName_.isEmpty();
     painter.setPen(worn ? theme::argb(theme::colors::wornSlotIcon) : theme::argb(theme::colors::emptySlotIcon));
-    painter.setFont(theme::iconFont(20));
+    painter.setFont(theme::iconFont(theme::iconSize::button));
     painter.drawText(QRectF(box.left() + 6, box.top(), 26, box.height()), Qt::AlignCenter,
                      theme::icon(avatarSlotIcon(slot_)));
     const double textLeft = box.left() + 38;
@@ -54,7 +54,7 @@ void AvatarSlotTile::paintEvent(QPaintEvent*) {
         painter.setFont(theme::plainFont(10));
         painter.drawText(QRectF(textLeft, box.top() + 22, textWidth, 16), Qt::AlignVCenter,
                          painter.fontMetrics().elidedText(itemName_, Qt::ElideRight, static_cast<int>(textWidth)));
-        painter.setFont(theme::iconFont(14));
+        painter.setFont(theme::iconFont(theme::type::control));
         painter.drawText(QRectF(box.right() - 20, box.top(), 16, box.height()), Qt::AlignCenter, theme::icon(0xe5cd));
     } else {
         painter.drawText(QRectF(textLeft, box.top(), textWidth, box.height()), Qt::AlignVCenter,
@@ -88,7 +88,8 @@ EquippedSidebar::EquippedSidebar(AvatarBuilderController& controller, QWidget* p
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(4, 8, 4, 4);
     auto* heading = new QLabel(QStringLiteral("Equipped"), this);
-    heading->setStyleSheet(QStringLiteral("color: white; font-weight: bold; font-size: 14px; padding-left: 6px;"));
+    heading->setStyleSheet(QStringLiteral("color: white; font-weight: bold; ") + theme::fontSize(theme::type::control) +
+                           QStringLiteral(" padding-left: 6px;"));
     column->addWidget(heading);
     auto* scroll = new QScrollArea(this);
     scroll->setFrameShape(QFrame::NoFrame);

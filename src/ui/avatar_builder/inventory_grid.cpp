@@ -134,7 +134,7 @@ InventoryGrid::InventoryGrid(AvatarBuilderController& controller, QWidget* paren
     auto* emptyColumn = new QVBoxLayout(empty_);
     emptyColumn->addStretch(1);
     emptyIcon_ = new QLabel(empty_);
-    emptyIcon_->setFont(theme::iconFont(48));
+    emptyIcon_->setFont(theme::iconFont(theme::iconSize::emptyPage));
     emptyIcon_->setAlignment(Qt::AlignCenter);
     emptyIcon_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::emptySlotIcon)));
     emptyColumn->addWidget(emptyIcon_);

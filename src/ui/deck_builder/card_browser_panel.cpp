@@ -28,13 +28,13 @@ CardBrowserPanel::CardBrowserPanel(DeckBuilderController& controller, QWidget* p
     count_->setStyleSheet(theme::textStyle(theme::colors::softText));
     bar->addWidget(count_);
     auto* mouse = new QLabel(theme::icon(theme::icons::mouse), this);
-    mouse->setFont(theme::iconFont(14));
+    mouse->setFont(theme::iconFont(theme::type::control));
     mouse->setStyleSheet(theme::textStyle(theme::colors::faintText));
     bar->addSpacing(12);
     bar->addWidget(mouse);
     auto* hint = new QLabel(QStringLiteral("Right-click to view details"), this);
-    hint->setStyleSheet(theme::textStyle(theme::colors::faintText) +
-                        QStringLiteral(" font-size: 11px; font-style: italic;"));
+    hint->setStyleSheet(theme::textStyle(theme::colors::faintText) + QStringLiteral(" ") +
+                        theme::fontSize(theme::type::caption) + QStringLiteral(" font-style: italic;"));
     bar->addWidget(hint);
     bar->addStretch(1);
     auto* sortLabel = new QLabel(QStringLiteral("Sort: "), this);

@@ -147,7 +147,7 @@ CardChoicePicker::CardChoicePicker(Kind kind, DeckBuilderController& controller,
     row->setContentsMargins(10, 6, 10, 6);
     row->setSpacing(6);
     auto* icon = new QLabel(theme::icon(champion ? theme::icons::person : 0xe84f), this);
-    icon->setFont(theme::iconFont(18));
+    icon->setFont(theme::iconFont(theme::type::section));
     icon->setStyleSheet(theme::textStyle(theme::colors::softText));
     row->addWidget(icon);
     auto* label = new QLabel(champion ? QStringLiteral("Champion:") : QStringLiteral("Castle:"), this);
@@ -176,7 +176,7 @@ CardChoicePicker::CardChoicePicker(Kind kind, DeckBuilderController& controller,
     connect(clear_, &QToolButton::clicked, this, [this] { choose(QString()); });
     row->addWidget(clear_);
     status_ = new QLabel(this);
-    status_->setFont(theme::iconFont(20));
+    status_->setFont(theme::iconFont(theme::iconSize::button));
     row->addWidget(status_);
     refresh();
 }
@@ -222,7 +222,7 @@ void CardChoicePicker::paintEvent(QPaintEvent*) {
     painter.setRenderHint(QPainter::Antialiasing);
     const QColor frame = hasChoice_ ? theme::argb(theme::colors::validText) : theme::argb(theme::colors::invalidText);
     painter.setPen(QPen(frame, 1.5));
-    painter.setBrush(QColor(frame.red(), frame.green(), frame.blue(), 18));
+    painter.setBrush(theme::argb(frame.rgba(), 18));
     painter.drawRoundedRect(QRectF(rect()).adjusted(4, 2, -4, -2), 8, 8);
 }
 

@@ -43,14 +43,15 @@ CardGrid::CardGrid(DeckBuilderController& controller, QWidget* parent) : QWidget
     auto* column = new QVBoxLayout(empty_);
     column->addStretch(1);
     auto* symbol = new QLabel(theme::icon(0xe8b6), empty_);
-    symbol->setFont(theme::iconFont(64));
+    symbol->setFont(theme::iconFont(theme::iconSize::placeholder));
     symbol->setAlignment(Qt::AlignCenter);
     symbol->setStyleSheet(theme::textStyle(theme::colors::fadedIcon));
     column->addWidget(symbol);
     emptyText_ = new QLabel(empty_);
     emptyText_->setTextFormat(Qt::PlainText);
     emptyText_->setAlignment(Qt::AlignCenter);
-    emptyText_->setStyleSheet(theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 16px;"));
+    emptyText_->setStyleSheet(theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" ") +
+                              theme::fontSize(theme::type::lead));
     column->addWidget(emptyText_);
     emptyClear_ = new QPushButton(QStringLiteral("Clear Filters"), empty_);
     emptyClear_->setCursor(Qt::PointingHandCursor);

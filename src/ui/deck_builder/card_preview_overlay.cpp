@@ -40,8 +40,9 @@ QLabel* previewText(const QString& text, const QString& style, QWidget* parent) 
 
 QLabel* previewBadge(const QString& text, QColor color, QWidget* parent) {
     return previewText(text,
-                       QStringLiteral("color: %1; background: rgba(%2,%3,%4,0.18); border: 1px solid %1; "
-                                      "border-radius: 6px; padding: 1px 6px; font-size: 11px; font-weight: bold;")
+                       (QStringLiteral("color: %1; background: rgba(%2,%3,%4,0.18); border: 1px solid %1; "
+                                       "border-radius: 6px; padding: 1px 6px; ") +
+                        theme::fontSize(theme::type::caption) + QStringLiteral(" font-weight: bold;"))
                            .arg(color.name())
                            .arg(color.red())
                            .arg(color.green())
@@ -50,8 +51,11 @@ QLabel* previewBadge(const QString& text, QColor color, QWidget* parent) {
 }
 
 QLabel* previewTitle(const QString& text, const QString& color, QWidget* parent) {
-    return previewText(
-        text, QStringLiteral("color: %1; font-weight: bold; font-size: 12px; letter-spacing: 1px;").arg(color), parent);
+    return previewText(text,
+                       (QStringLiteral("color: %1; font-weight: bold; ") + theme::fontSize(theme::type::small) +
+                        QStringLiteral(" letter-spacing: 1px;"))
+                           .arg(color),
+                       parent);
 }
 
 // A box with a tinted fill and border holding a row of the given labels.
@@ -149,7 +153,7 @@ void CardPreviewOverlay::build(const DeckDraft* draft) {
     body->setSpacing(10);
     body->addWidget(buildArt());
     auto* description =
-        previewText(QString::fromStdString(card_->description), QStringLiteral("font-size: 13px;"), inner);
+        previewText(QString::fromStdString(card_->description), theme::fontSize(theme::type::detail), inner);
     description->setWordWrap(true);
     body->addWidget(description);
     if (card_->flavorText) {
@@ -210,8 +214,8 @@ QWidget* CardPreviewOverlay::buildHeader() {
     row->setContentsMargins(0, 0, 0, 0);
     row->setSpacing(10);
     auto* cost = previewText(QString::number(card_->cost),
-                             QStringLiteral("background: %1; color: white; border-radius: 20px; font-size: 18px; "
-                                            "font-weight: bold;")
+                             (QStringLiteral("background: %1; color: white; border-radius: 20px; ") +
+                              theme::fontSize(theme::type::section) + QStringLiteral(" font-weight: bold;"))
                                  .arg(theme::css(theme::colors::costBadge)),
                              header);
     cost->setObjectName(QStringLiteral("cost"));
@@ -221,7 +225,9 @@ QWidget* CardPreviewOverlay::buildHeader() {
     auto* titles = new QVBoxLayout();
     titles->setSpacing(4);
     auto* name = previewText(QString::fromStdString(card_->name),
-                             QStringLiteral("color: white; font-size: 18px; font-weight: bold;"), header);
+                             QStringLiteral("color: white; ") + theme::fontSize(theme::type::section) +
+                                 QStringLiteral(" font-weight: bold;"),
+                             header);
     name->setWordWrap(true);
     titles->addWidget(name);
     auto* badges = new QHBoxLayout();
@@ -277,19 +283,21 @@ QWidget* CardPreviewOverlay::buildArt() {
         grid->addWidget(fallback, 0, 0, Qt::AlignCenter);
     }
     if (card_->art && card_->art->isTemp) {
-        auto* temp = previewText(QStringLiteral("TEMP ART"),
-                                 QStringLiteral("background: %1; color: white; font-weight: bold; font-size: 10px; "
-                                                "padding: 2px 6px; border-radius: 4px;")
-                                     .arg(theme::css(theme::colors::tempArtMark)),
-                                 art);
+        auto* temp =
+            previewText(QStringLiteral("TEMP ART"),
+                        (QStringLiteral("background: %1; color: white; font-weight: bold; ") +
+                         theme::fontSize(theme::type::tag) + QStringLiteral(" padding: 2px 6px; border-radius: 4px;"))
+                            .arg(theme::css(theme::colors::tempArtMark)),
+                        art);
         grid->addWidget(temp, 0, 0, Qt::AlignTop | Qt::AlignRight);
     }
     if (card_->art && card_->art->artist) {
-        auto* artist = previewText(QStringLiteral("🎨 ") + QString::fromStdString(*card_->art->artist),
-                                   QStringLiteral("background: rgba(0,0,0,0.7); color: %1; font-size: 10px; "
-                                                  "padding: 2px 6px; border-radius: 4px;")
-                                       .arg(theme::css(theme::colors::lightText)),
-                                   art);
+        auto* artist =
+            previewText(QStringLiteral("🎨 ") + QString::fromStdString(*card_->art->artist),
+                        (QStringLiteral("background: rgba(0,0,0,0.7); color: %1; ") +
+                         theme::fontSize(theme::type::tag) + QStringLiteral(" padding: 2px 6px; border-radius: 4px;"))
+                            .arg(theme::css(theme::colors::lightText)),
+                        art);
         grid->addWidget(artist, 0, 0, Qt::AlignBottom | Qt::AlignRight);
     }
     return art;
@@ -370,7 +378,10 @@ void CardPreviewOverlay::addStats(QVBoxLayout* body) {
             auto* row = new QHBoxLayout(box);
             row->addWidget(
                 previewText(QString::fromUtf8(zodiac->symbol.data(), static_cast<int>(zodiac->symbol.size())),
-                            QStringLiteral("color: %1; font-size: 22px; border: none;").arg(color.name()), box));
+                            (QStringLiteral("color: %1; ") + theme::fontSize(theme::type::banner) +
+                             QStringLiteral(" border: none;"))
+                                .arg(color.name()),
+                            box));
             auto* names = new QVBoxLayout();
             names->addWidget(
                 previewText(QString::fromUtf8(zodiac->name.data(), static_cast<int>(zodiac->name.size())),

@@ -111,7 +111,7 @@ void DeckBuilderScreen::build() {
     chipCount_ = new QLabel(chip);
     chipRow->addWidget(chipCount_);
     chipIcon_ = new QLabel(chip);
-    chipIcon_->setFont(theme::iconFont(16));
+    chipIcon_->setFont(theme::iconFont(theme::type::lead));
     chipRow->addWidget(chipIcon_);
     titleBar_->addTrailing(chip);
     for (const auto& entry : kTitleActions) {
@@ -140,7 +140,7 @@ void DeckBuilderScreen::build() {
     auto* errorColumn = new QVBoxLayout(error);
     errorColumn->addStretch(1);
     auto* errorIcon = new QLabel(theme::icon(0xe000), error);
-    errorIcon->setFont(theme::iconFont(48));
+    errorIcon->setFont(theme::iconFont(theme::iconSize::emptyPage));
     errorIcon->setAlignment(Qt::AlignCenter);
     errorIcon->setStyleSheet(theme::textStyle(theme::colors::errorIcon));
     errorColumn->addWidget(errorIcon);

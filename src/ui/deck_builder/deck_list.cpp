@@ -106,8 +106,8 @@ DeckList::DeckList(DeckBuilderController& controller, QWidget* parent) : QWidget
     auto* headingRow = new QHBoxLayout(heading_);
     headingRow->setContentsMargins(2, 0, 0, 0);
     auto* title = new QLabel(QStringLiteral("Cards in Deck"), heading_);
-    title->setStyleSheet(theme::textStyle(theme::colors::lightText) +
-                         QStringLiteral(" font-weight: bold; font-size: 14px;"));
+    title->setStyleSheet(theme::textStyle(theme::colors::lightText) + QStringLiteral(" font-weight: bold; ") +
+                         theme::fontSize(theme::type::control));
     headingRow->addWidget(title);
     headingRow->addStretch(1);
     clearAll_ = new QPushButton(QStringLiteral("Clear All"), heading_);
@@ -122,15 +122,16 @@ DeckList::DeckList(DeckBuilderController& controller, QWidget* parent) : QWidget
     empty_ = new QWidget(this);
     auto* emptyColumn = new QVBoxLayout(empty_);
     auto* inbox = new QLabel(theme::icon(0xe156), empty_);
-    inbox->setFont(theme::iconFont(40));
+    inbox->setFont(theme::iconFont(theme::iconSize::emptyList));
     inbox->setAlignment(Qt::AlignCenter);
     inbox->setStyleSheet(theme::textStyle(theme::colors::fadedIcon));
     emptyColumn->addWidget(inbox);
     for (const auto& [text, style] :
-         {std::pair{"No cards in deck yet",
-                    theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 14px;")},
-          std::pair{"Click cards in the browser to add them",
-                    theme::textStyle(theme::colors::faintText) + QStringLiteral(" font-size: 12px;")}}) {
+         {std::pair{"No cards in deck yet", theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" ") +
+                                                theme::fontSize(theme::type::control)},
+          std::pair{"Click cards in the browser to add them", theme::textStyle(theme::colors::faintText) +
+                                                                  QStringLiteral(" ") +
+                                                                  theme::fontSize(theme::type::small)}}) {
         auto* label = new QLabel(QString::fromUtf8(text), empty_);
         label->setAlignment(Qt::AlignCenter);
         label->setStyleSheet(style);

@@ -33,7 +33,8 @@ DeckPanel::DeckPanel(DeckBuilderController& controller, QWidget* parent) : QWidg
     headerColumn->setSpacing(6);
     auto* titleRow = new QHBoxLayout();
     auto* title = new QLabel(QStringLiteral("Your Deck"), header);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold; background: transparent;"));
+    title->setStyleSheet(QStringLiteral("color: white; ") + theme::fontSize(theme::type::section) +
+                         QStringLiteral(" font-weight: bold; background: transparent;"));
     titleRow->addWidget(title);
     titleRow->addStretch(1);
     badge_ = new QLabel(header);
@@ -41,7 +42,7 @@ DeckPanel::DeckPanel(DeckBuilderController& controller, QWidget* parent) : QWidg
     headerColumn->addLayout(titleRow);
     auto* statusRow = new QHBoxLayout();
     statusIcon_ = new QLabel(header);
-    statusIcon_->setFont(theme::iconFont(16));
+    statusIcon_->setFont(theme::iconFont(theme::type::lead));
     statusRow->addWidget(statusIcon_);
     status_ = new QLabel(header);
     statusRow->addWidget(status_);

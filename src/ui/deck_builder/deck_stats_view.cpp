@@ -77,7 +77,7 @@ void DeckStatsView::paintEvent(QPaintEvent*) {
     const double width = panel.width() - 24;
     double y = panel.top() + 10;
     painter.setPen(theme::argb(theme::colors::lightText));
-    painter.setFont(theme::iconFont(16));
+    painter.setFont(theme::iconFont(theme::type::lead));
     painter.drawText(QRectF(left, y, 20, 20), Qt::AlignCenter, theme::icon(0xe26b));
     painter.setFont(theme::plainFont(13, true));
     painter.drawText(QRectF(left + 24, y, width - 24, 20), Qt::AlignVCenter, QStringLiteral("Deck Statistics"));

@@ -51,7 +51,7 @@ public:
         line->setContentsMargins(10, 8, 6, 8);
         const bool valid = rowInteger(row, "is_valid") == 1;
         auto* status = new QLabel(theme::icon(valid ? 0xe86c : 0xe002), this);
-        status->setFont(theme::iconFont(22));
+        status->setFont(theme::iconFont(theme::iconSize::control));
         status->setStyleSheet(valid ? theme::textStyle(theme::colors::validText)
                                     : theme::textStyle(theme::colors::invalidText));
         line->addWidget(status);

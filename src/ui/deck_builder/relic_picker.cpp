@@ -36,8 +36,9 @@ QLabel* plainLabel(const QString& text, const QString& style, QWidget* parent) {
 QLabel* chipLabel(const QString& text, quint32 color, QWidget* parent) {
     const QColor c = theme::argb(color);
     auto* chip = plainLabel(text,
-                            QStringLiteral("color: %1; background: rgba(%2,%3,%4,0.2); border: 1px solid %1; "
-                                           "border-radius: 8px; padding: 1px 6px; font-size: 11px;")
+                            (QStringLiteral("color: %1; background: rgba(%2,%3,%4,0.2); border: 1px solid %1; "
+                                            "border-radius: 8px; padding: 1px 6px; ") +
+                             theme::fontSize(theme::type::caption))
                                 .arg(c.name())
                                 .arg(c.red())
                                 .arg(c.green())
@@ -56,7 +57,7 @@ RelicPicker::RelicPicker(DeckBuilderController& controller, QWidget* parent) : Q
     column->setSpacing(4);
     auto* header = new QHBoxLayout();
     auto* icon = new QLabel(theme::icon(0xe838), this);
-    icon->setFont(theme::iconFont(18));
+    icon->setFont(theme::iconFont(theme::type::section));
     icon->setStyleSheet(theme::textStyle(theme::colors::relicIcon));
     header->addWidget(icon);
     auto* label = plainLabel(QStringLiteral("Relic:"),
@@ -76,7 +77,7 @@ RelicPicker::RelicPicker(DeckBuilderController& controller, QWidget* parent) : Q
     connect(remove_, &QToolButton::clicked, this, [this] { controller_.selectRelic(std::nullopt); });
     header->addWidget(remove_);
     status_ = new QLabel(this);
-    status_->setFont(theme::iconFont(20));
+    status_->setFont(theme::iconFont(theme::iconSize::button));
     header->addWidget(status_);
     column->addLayout(header);
     details_ = new QWidget(this);
@@ -134,7 +135,7 @@ void RelicPicker::refresh() {
             continue;
         auto* line = new QHBoxLayout();
         auto* icon = new QLabel(theme::icon(relicEffectIcon(effect.effect)), details_);
-        icon->setFont(theme::iconFont(14));
+        icon->setFont(theme::iconFont(theme::type::control));
         icon->setStyleSheet(theme::textStyle(theme::colors::relicIcon));
         line->addWidget(icon);
         auto* text = plainLabel(QString::fromStdString(effect.description), theme::textStyle(theme::colors::lightText),

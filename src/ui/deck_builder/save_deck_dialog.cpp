@@ -14,7 +14,8 @@ SaveDeckDialog::SaveDeckDialog(QWidget* page, const QString& initialName)
     auto* column = new QVBoxLayout(body);
     column->setContentsMargins(0, 0, 0, 0);
     auto* label = new QLabel(QStringLiteral("Deck Name"), body);
-    label->setStyleSheet(theme::textStyle(theme::colors::softText) + QStringLiteral(" font-size: 12px;"));
+    label->setStyleSheet(theme::textStyle(theme::colors::softText) + QStringLiteral(" ") +
+                         theme::fontSize(theme::type::small));
     column->addWidget(label);
     field_ = new QLineEdit(initialName, body);
     field_->setPlaceholderText(QStringLiteral("Enter a name for your deck"));
@@ -25,7 +26,8 @@ SaveDeckDialog::SaveDeckDialog(QWidget* page, const QString& initialName)
     connect(field_, &QLineEdit::returnPressed, this, &SaveDeckDialog::save);
     column->addWidget(field_);
     auto* note = new QLabel(QStringLiteral("If a deck with this name exists, it will be overwritten."), body);
-    note->setStyleSheet(theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 11px;"));
+    note->setStyleSheet(theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" ") +
+                        theme::fontSize(theme::type::caption));
     note->setWordWrap(true);
     column->addWidget(note);
     setBody(body);

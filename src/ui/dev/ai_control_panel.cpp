@@ -26,7 +26,7 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
                                std::function<void()> onBack, std::function<void()> onChanged, QWidget* parent)
     : QWidget(parent), controller_(controller), onChanged_(std::move(onChanged)), status_(new GameStatusPanel(this)) {
     pause_ = new QToolButton(this);
-    pause_->setFont(theme::iconFont(28));
+    pause_->setFont(theme::iconFont(theme::iconSize::panel));
     pause_->setStyleSheet(QStringLiteral("QToolButton { color: white; background: %1; border-radius: 22px; }")
                               .arg(theme::css(theme::colors::pauseButton)));
     connect(pause_, &QAbstractButton::clicked, this, [this] {
@@ -36,13 +36,14 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
     running_ = new QLabel(this);
     running_->setAlignment(Qt::AlignCenter);
     speedCaption_ = new QLabel(QStringLiteral("Speed"), this);
-    speedCaption_->setStyleSheet(theme::textStyle(theme::colors::softText) + QStringLiteral(" font-size: 12px;"));
+    speedCaption_->setStyleSheet(theme::textStyle(theme::colors::softText) + QStringLiteral(" ") +
+                                 theme::fontSize(theme::type::small));
     speed_ = new QSlider(Qt::Horizontal, this);
     speed_->setRange(0, kSpeedSteps);
     speed_->setPageStep(1);
     speedValue_ = new QLabel(this);
-    speedValue_->setStyleSheet(theme::textStyle(theme::colors::valueText) +
-                               QStringLiteral(" font-size: 12px; font-weight: bold;"));
+    speedValue_->setStyleSheet(theme::textStyle(theme::colors::valueText) + QStringLiteral(" ") +
+                               theme::fontSize(theme::type::small) + QStringLiteral(" font-weight: bold;"));
     connect(speed_, &QSlider::valueChanged, this, [this](int step) {
         AnimationConfig::instance().setSpeedMultiplier(speedAtStep(step));
         refresh();
@@ -55,7 +56,8 @@ AIControlPanel::AIControlPanel(UnifiedGameController& controller, std::function<
     }
     overlay_ = new QCheckBox(QStringLiteral("Debug Overlay"), this);
     overlay_->setStyleSheet(
-        QStringLiteral("QCheckBox { color: %1; font-size: 12px; }").arg(theme::css(theme::colors::lightText)));
+        (QStringLiteral("QCheckBox { color: %1; ") + theme::fontSize(theme::type::small) + QStringLiteral(" }"))
+            .arg(theme::css(theme::colors::lightText)));
     connect(overlay_, &QCheckBox::toggled, this, [this](bool on) {
         if (controller_.interaction())
             controller_.interaction()->setShowDebugOverlay(on);
@@ -100,7 +102,7 @@ void AIControlPanel::refresh() {
     pause_->setAccessibleName(pause_->toolTip());
     running_->setText(paused ? QStringLiteral("PAUSED") : QStringLiteral("RUNNING"));
     running_->setStyleSheet(theme::textStyle(paused ? theme::colors::pausedText : theme::colors::runningText) +
-                            QStringLiteral(" font-weight: bold; font-size: 12px;"));
+                            QStringLiteral(" font-weight: bold; ") + theme::fontSize(theme::type::small));
     const double multiplier = AnimationConfig::instance().speedMultiplier();
     {
         const QSignalBlocker block(speed_);

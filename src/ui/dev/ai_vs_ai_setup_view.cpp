@@ -42,11 +42,9 @@ QWidget* setupPanel(QWidget* parent) {
 }
 
 QString switchStyle(quint32 on) {
-    return QStringLiteral(
-               "QCheckBox { color: %2; font-size: 13px; }"
-               "QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px;"
-               " background: %3; }"
-               "QCheckBox::indicator:checked { background: %1; }")
+    return (QStringLiteral("QCheckBox { color: %2; ") + theme::fontSize(theme::type::detail) +
+            QStringLiteral(" }QCheckBox::indicator { width: 34px; height: 18px; border-radius: 9px; background: %3; "
+                           "}QCheckBox::indicator:checked { background: %1; }"))
         .arg(setupCss(on), setupCss(theme::colors::lightText), setupCss(theme::colors::setupSwitchTrack));
 }
 
@@ -74,22 +72,24 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
     auto* column = new QVBoxLayout(columnBox);
     column->setSpacing(14);
 
-    column->addWidget(setupLabel(
-        QStringLiteral("🤖  AI vs AI Battle  🤖"),
-        QStringLiteral("color: white; font-size: 26px; font-weight: bold; qproperty-alignment: AlignCenter;"),
-        columnBox));
+    column->addWidget(setupLabel(QStringLiteral("🤖  AI vs AI Battle  🤖"),
+                                 QStringLiteral("color: white; ") + theme::fontSize(theme::type::heading) +
+                                     QStringLiteral(" font-weight: bold; qproperty-alignment: AlignCenter;"),
+                                 columnBox));
     column->addWidget(sideCard(1, QStringLiteral("Player 1 (Blue)"), kPlayer1Blue));
-    column->addWidget(
-        setupLabel(QStringLiteral("VS"),
-                   theme::textStyle(theme::colors::secondaryText) +
-                       QStringLiteral(" font-size: 20px; font-weight: bold; qproperty-alignment: AlignCenter;"),
-                   columnBox));
+    column->addWidget(setupLabel(QStringLiteral("VS"),
+                                 theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" ") +
+                                     theme::fontSize(theme::type::pageTitle) +
+                                     QStringLiteral(" font-weight: bold; qproperty-alignment: AlignCenter;"),
+                                 columnBox));
     column->addWidget(sideCard(2, QStringLiteral("Player 2 (Red)"), kPlayer2Red));
 
     QWidget* speedPanel = setupPanel(columnBox);
     auto* speedColumn = new QVBoxLayout(speedPanel);
-    speedColumn->addWidget(setupLabel(QStringLiteral("Game Speed"),
-                                      QStringLiteral("color: white; font-size: 15px; font-weight: bold;"), speedPanel));
+    speedColumn->addWidget(setupLabel(
+        QStringLiteral("Game Speed"),
+        QStringLiteral("color: white; ") + theme::fontSize(theme::type::body) + QStringLiteral(" font-weight: bold;"),
+        speedPanel));
     auto* speedRow = new QHBoxLayout;
     speedRow->addWidget(setupLabel(QStringLiteral("0.5x"), theme::textStyle(theme::colors::secondaryText), speedPanel));
     speed_ = new QSlider(Qt::Horizontal, speedPanel);
@@ -114,15 +114,17 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
     autoRestartPanel_ = setupPanel(columnBox);
     auto* restartRow = new QHBoxLayout(autoRestartPanel_);
     auto* replay = setupLabel(theme::icon(0xe042), theme::textStyle(theme::colors::valueText), autoRestartPanel_);
-    replay->setFont(theme::iconFont(24));
+    replay->setFont(theme::iconFont(theme::iconSize::bar));
     restartRow->addWidget(replay);
     auto* restartTexts = new QVBoxLayout;
-    restartTexts->addWidget(setupLabel(QStringLiteral("Auto-Restart"),
-                                       QStringLiteral("color: white; font-size: 15px; font-weight: bold;"),
-                                       autoRestartPanel_));
+    restartTexts->addWidget(setupLabel(
+        QStringLiteral("Auto-Restart"),
+        QStringLiteral("color: white; ") + theme::fontSize(theme::type::body) + QStringLiteral(" font-weight: bold;"),
+        autoRestartPanel_));
     restartTexts->addWidget(setupLabel(
         QStringLiteral("Automatically start a new game after 10 seconds"),
-        theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 12px;"), autoRestartPanel_));
+        theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" ") + theme::fontSize(theme::type::small),
+        autoRestartPanel_));
     restartRow->addLayout(restartTexts, 1);
     autoRestart_ = new QCheckBox(autoRestartPanel_);
     autoRestart_->setStyleSheet(switchStyle(kAmber));
@@ -136,13 +138,16 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
 
     QWidget* visionPanel = setupPanel(columnBox);
     auto* visionColumn = new QVBoxLayout(visionPanel);
-    auto* visionTitle = setupLabel(QStringLiteral("<span style=\"font-family:'%1'\">%2</span> Spectator Vision")
-                                       .arg(theme::iconFont(16).family(), theme::icon(0xe8f4)),
-                                   QStringLiteral("color: white; font-size: 15px; font-weight: bold;"), visionPanel);
+    auto* visionTitle = setupLabel(
+        QStringLiteral("<span style=\"font-family:'%1'\">%2</span> Spectator Vision")
+            .arg(theme::iconFont(theme::type::lead).family(), theme::icon(0xe8f4)),
+        QStringLiteral("color: white; ") + theme::fontSize(theme::type::body) + QStringLiteral(" font-weight: bold;"),
+        visionPanel);
     visionColumn->addWidget(visionTitle);
-    visionColumn->addWidget(
-        setupLabel(QStringLiteral("Choose what you see during the game"),
-                   theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 12px;"), visionPanel));
+    visionColumn->addWidget(setupLabel(
+        QStringLiteral("Choose what you see during the game"),
+        theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" ") + theme::fontSize(theme::type::small),
+        visionPanel));
     auto* visionRow = new QHBoxLayout;
     for (std::size_t i = 0; i < kSetupVisionChoices.size(); ++i) {
         const SetupVisionChoice choice = kSetupVisionChoices[i];
@@ -170,11 +175,12 @@ AIvsAISetupView::AIvsAISetupView(AIvsAIChoices& choices, std::function<void()> o
     start_->setIcon(theme::iconImage(0xe037, Qt::white));  // play_arrow
     start_->setIconSize(QSize(24, 24));
     start_->setMinimumHeight(52);
-    start_->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: white; font-size: 18px;"
-                                         " font-weight: bold; border-radius: 10px; }"
-                                         "QPushButton:disabled { background: %2; color: %3; }")
-                              .arg(setupCss(theme::colors::success), setupCss(theme::colors::plainButton),
-                                   setupCss(theme::colors::faintText)));
+    start_->setStyleSheet(
+        (QStringLiteral("QPushButton { background: %1; color: white; ") + theme::fontSize(theme::type::section) +
+         QStringLiteral(
+             " font-weight: bold; border-radius: 10px; }QPushButton:disabled { background: %2; color: %3; }"))
+            .arg(setupCss(theme::colors::success), setupCss(theme::colors::plainButton),
+                 setupCss(theme::colors::faintText)));
     connect(start_, &QPushButton::clicked, this, [onStart = std::move(onStart)] {
         if (onStart)
             onStart();
@@ -188,11 +194,14 @@ QWidget* AIvsAISetupView::sideCard(int seat, const QString& title, quint32 color
     QWidget* card = setupPanel(this);
     auto* column = new QVBoxLayout(card);
     auto* head = new QHBoxLayout;
-    head->addWidget(
-        setupLabel(title, QStringLiteral("color: %1; font-size: 17px; font-weight: bold;").arg(setupCss(color)), card),
-        1);
+    head->addWidget(setupLabel(title,
+                               (QStringLiteral("color: %1; ") + theme::fontSize(theme::type::cardTitle) +
+                                QStringLiteral(" font-weight: bold;"))
+                                   .arg(setupCss(color)),
+                               card),
+                    1);
     auto* shuffle = setupLabel(theme::icon(0xe043), theme::textStyle(theme::colors::valueText), card);
-    shuffle->setFont(theme::iconFont(18));
+    shuffle->setFont(theme::iconFont(theme::type::section));
     head->addWidget(shuffle);
     auto* random = new QCheckBox(QStringLiteral("Random"), card);
     random->setStyleSheet(switchStyle(kAmber));
@@ -202,7 +211,9 @@ QWidget* AIvsAISetupView::sideCard(int seat, const QString& title, quint32 color
     list->setStyleSheet(QStringLiteral("QComboBox { background: %1; color: white; padding: 6px; border-radius: 6px; }")
                             .arg(setupCss(theme::colors::setupFieldFill)));
     column->addWidget(list);
-    auto* note = setupLabel({}, theme::textStyle(theme::colors::softText) + QStringLiteral(" font-size: 12px;"), card);
+    auto* note = setupLabel(
+        {}, theme::textStyle(theme::colors::softText) + QStringLiteral(" ") + theme::fontSize(theme::type::small),
+        card);
     column->addWidget(note);
     (seat == 1 ? list1_ : list2_) = list;
     (seat == 1 ? random1_ : random2_) = random;
@@ -256,7 +267,8 @@ void AIvsAISetupView::refresh() {
         if (random)
             note->setText(
                 QStringLiteral("<span style=\"font-family:'%1'; color:%3\">%2</span> Random personality each game")
-                    .arg(theme::iconFont(14).family(), theme::icon(0xe043), setupCss(theme::colors::valueText)));
+                    .arg(theme::iconFont(theme::type::control).family(), theme::icon(0xe043),
+                         setupCss(theme::colors::valueText)));
         else
             note->setText(chosen ? QString::fromStdString(chosen->character.lore.shortBio).toHtmlEscaped() : QString());
         note->setVisible(!note->text().isEmpty());

@@ -111,7 +111,7 @@ void DevPage::paintEvent(QPaintEvent*) {
     } else if (icon_) {
         // The error sign in red, any other icon in lavender.
         painter.setPen(theme::argb(icon_ == kErrorSign ? theme::colors::missingText : theme::colors::lightLavender));
-        painter.setFont(theme::iconFont(64));
+        painter.setFont(theme::iconFont(theme::iconSize::placeholder));
         painter.drawText(iconBox, Qt::AlignCenter, theme::icon(icon_));
     } else {
         painter.setPen(QPen(theme::argb(theme::colors::lavender), 4, Qt::SolidLine, Qt::RoundCap));

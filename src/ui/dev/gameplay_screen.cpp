@@ -61,12 +61,12 @@ const char* legacyPhaseLabel(GamePhase phase) {
 
 QColor legacyKarmaColour(const std::string& karma) {
     if (karma == "white")
-        return QColor(0xFF, 0xB3, 0x00);
+        return theme::argb(theme::colors::devPlayKarmaWhite);
     if (karma == "black")
-        return QColor(0x4A, 0x14, 0x8C);
+        return theme::argb(theme::colors::devPlayKarmaBlack);
     if (karma == "neutral")
         return theme::argb(theme::colors::secondaryText);
-    return QColor(0x21, 0x96, 0xF3);
+    return theme::argb(theme::colors::devPlayKarmaOther);
 }
 
 }  // namespace
@@ -83,10 +83,10 @@ GameplayScreen::GameplayScreen(DatabaseHelper* store, QWidget* parent) : QWidget
         button->hide();
         return button;
     };
-    move_ = add(QStringLiteral("Move"), 0xe536, 0xFF1565C0);
-    attack_ = add(QStringLiteral("Attack"), 0xe55c, 0xFFC62828);
-    endTurn_ = add(QStringLiteral("End Turn"), 0xe5ca, 0xFF2E7D32);
-    backToMenu_ = add(QStringLiteral("Back to Menu"), 0, 0xFF424242);
+    move_ = add(QStringLiteral("Move"), 0xe536, theme::colors::devPlayMove);
+    attack_ = add(QStringLiteral("Attack"), 0xe55c, theme::colors::devPlayAttack);
+    endTurn_ = add(QStringLiteral("End Turn"), 0xe5ca, theme::colors::devPlayEndTurn);
+    backToMenu_ = add(QStringLiteral("Back to Menu"), 0, theme::colors::devPlayBack);
     connect(move_, &QAbstractButton::clicked, this, [this] {
         moveMode_ = !moveMode_;
         attackMode_ = false;
@@ -354,14 +354,14 @@ void GameplayScreen::mousePressEvent(QMouseEvent* event) {
 void GameplayScreen::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
-    painter.fillRect(rect(), QColor(0x12, 0x12, 0x12));
+    painter.fillRect(rect(), theme::argb(theme::colors::devBackground));
     const QRect title(0, 0, width(), kBoardTitleHeight);
-    painter.fillRect(title, QColor(0x1A, 0x23, 0x7E));
+    painter.fillRect(title, theme::argb(theme::colors::devPlayTitleBar));
     painter.setPen(Qt::white);
     painter.setFont(theme::plainFont(20, true));
     painter.drawText(title.adjusted(16, 0, -16, 0), Qt::AlignLeft | Qt::AlignVCenter, titleText());
     if (view() == View::loading) {
-        painter.setPen(QPen(QColor(0x90, 0xCA, 0xF9), 4, Qt::SolidLine, Qt::RoundCap));
+        painter.setPen(QPen(theme::argb(theme::colors::devPlaySpinner), 4, Qt::SolidLine, Qt::RoundCap));
         painter.drawArc(QRectF(width() / 2.0 - 20, height() / 2.0 - 20, 40, 40), 90 * 16, -270 * 16);
         return;
     }
@@ -378,7 +378,7 @@ void GameplayScreen::paintEvent(QPaintEvent*) {
     const int badgeWidth = painter.fontMetrics().horizontalAdvance(flow) + 24;
     const QRectF badge(width() - badgeWidth - 16, 12, badgeWidth, 32);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(QColor(0x19, 0x76, 0xD2));
+    painter.setBrush(theme::argb(theme::colors::devPlayFlowBadge));
     painter.drawRoundedRect(badge, 16, 16);
     painter.setPen(Qt::white);
     painter.drawText(badge, Qt::AlignCenter, flow);
@@ -388,7 +388,7 @@ void GameplayScreen::paintEvent(QPaintEvent*) {
     paintInfoBar(painter, true);
     paintHand(painter);
     const QRect bar(0, height() - kActionBarHeight, width(), kActionBarHeight);
-    painter.fillRect(bar, QColor(0x21, 0x21, 0x21));
+    painter.fillRect(bar, theme::argb(theme::colors::devPlayActionBar));
     painter.setPen(theme::argb(theme::colors::fadedIcon));
     painter.drawLine(bar.topLeft(), bar.topRight());
     painter.setPen(Qt::white);
@@ -398,7 +398,8 @@ void GameplayScreen::paintEvent(QPaintEvent*) {
 
 void GameplayScreen::paintInfoBar(QPainter& painter, bool player1) const {
     const QRect bar = barRect(player1);
-    painter.fillRect(bar, player1 ? QColor(0x0D, 0x47, 0xA1) : QColor(0xB7, 0x1C, 0x1C).darker(150));
+    painter.fillRect(bar, player1 ? theme::argb(theme::colors::devPlaySideOne)
+                                  : theme::argb(theme::colors::devPlaySideTwo).darker(150));
     const PlayerState& player = player1 ? game_->state().player1 : game_->state().player2;
     painter.setPen(Qt::white);
     painter.setFont(theme::plainFont(16, true));
@@ -413,36 +414,36 @@ void GameplayScreen::paintInfoBar(QPainter& painter, bool player1) const {
         painter.setBrush(colour);
         painter.drawRoundedRect(box, 12, 12);
         painter.setPen(Qt::white);
-        painter.setFont(theme::iconFont(16));
+        painter.setFont(theme::iconFont(theme::type::lead));
         painter.drawText(box.adjusted(6, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, theme::icon(icon));
         painter.setFont(theme::plainFont(13, true));
         painter.drawText(box.adjusted(26, 0, -8, 0), Qt::AlignLeft | Qt::AlignVCenter, text);
         x += w + 8;
     };
     if (player.champion && player.champion->currentHp > 0 && player.champion->card->stats)
-        chip(QColor(0x2E, 0x7D, 0x32), 0xe87d,
+        chip(theme::argb(theme::colors::devPlayHealthChip), 0xe87d,
              QStringLiteral("%1/%2").arg(player.champion->currentHp).arg(player.champion->card->stats->hp));
-    chip(QColor(0xEF, 0x6C, 0x00), 0xe865, QString::number(player.deck.size()));
-    chip(QColor(0x6A, 0x1B, 0x9A), 0xe41d, QString::number(player.hand.size()));
+    chip(theme::argb(theme::colors::devPlayDeckChip), 0xe865, QString::number(player.deck.size()));
+    chip(theme::argb(theme::colors::devPlayHandChip), 0xe41d, QString::number(player.hand.size()));
 }
 
 void GameplayScreen::paintBoard(QPainter& painter) const {
     const QRect board = boardRect().adjusted(-kBoardMargin, -kBoardMargin, kBoardMargin, kBoardMargin);
-    painter.fillRect(board, QColor(0x0A, 0x0A, 0x0A));
+    painter.fillRect(board, theme::argb(theme::colors::devPlayBoard));
     const GameState& state = game_->state();
     for (int index = 0; index < kGridSize * kGridSize; ++index) {
         const Position cell(index / kGridSize, index % kGridSize);
         const QRect box = cellRect(cell);
         const std::string fill = cellFill(cell);
-        QColor colour = cell.row <= 2   ? QColor(0x4E, 0x1A, 0x1A)
-                        : cell.row <= 5 ? QColor(0x30, 0x30, 0x30)
-                                        : QColor(0x1A, 0x2A, 0x4E);
+        QColor colour = theme::argb(cell.row <= 2   ? theme::colors::devPlayTheirRows
+                                    : cell.row <= 5 ? theme::colors::devPlayMiddleRows
+                                                    : theme::colors::devPlayOwnRows);
         if (fill == "selected")
-            colour = QColor(0xFF, 0xB3, 0x00);
+            colour = theme::argb(theme::colors::devPlayChosen);
         else if (fill == "move")
-            colour = QColor(0x2E, 0x7D, 0x32);
+            colour = theme::argb(theme::colors::devPlayMoveCell);
         else if (fill == "attack")
-            colour = QColor(0xC6, 0x28, 0x28);
+            colour = theme::argb(theme::colors::devPlayAttackCell);
         painter.fillRect(box, colour);
         painter.setPen(theme::argb(theme::colors::faintText));
         painter.setBrush(Qt::NoBrush);
@@ -453,14 +454,15 @@ void GameplayScreen::paintBoard(QPainter& painter) const {
         const bool mine = unit->owner == Player::player1;
         const QRect third(box.left(), box.top() + box.height() / 6, box.width(), box.height() / 4);
         painter.setFont(theme::plainFont(8, true));
-        painter.setPen(mine ? QColor(0x90, 0xCA, 0xF9) : QColor(0xEF, 0x9A, 0x9A));
+        painter.setPen(mine ? theme::argb(theme::colors::devPlayOwnFigures)
+                            : theme::argb(theme::colors::devPlayTheirFigures));
         painter.drawText(third, Qt::AlignCenter, QStringLiteral("%1/%2").arg(unit->atk).arg(unit->def));
         painter.setPen(Qt::white);
         painter.setFont(theme::plainFont(8));
         painter.drawText(third.translated(0, third.height()), Qt::AlignCenter,
                          QStringLiteral("❤%1").arg(unit->currentHp));
-        painter.setFont(theme::iconFont(16));
-        painter.setPen(mine ? QColor(0x42, 0xA5, 0xF5) : theme::argb(theme::colors::errorText));
+        painter.setFont(theme::iconFont(theme::type::lead));
+        painter.setPen(mine ? theme::argb(theme::colors::devPlayOwnIcon) : theme::argb(theme::colors::errorText));
         painter.drawText(third.translated(0, 2 * third.height()), Qt::AlignCenter,
                          theme::icon(unit->card->isStartingUnit.value_or(false) ? char16_t(0xe838) : char16_t(0xe7fd)));
     }
@@ -470,7 +472,7 @@ void GameplayScreen::paintHand(QPainter& painter) const {
     const GameState& state = game_->state();
     const PlayerState& current = state.currentPlayer == Player::player1 ? state.player1 : state.player2;
     const QRect strip = handRect();
-    painter.fillRect(strip, QColor(0x1B, 0x1B, 0x1B));
+    painter.fillRect(strip, theme::argb(theme::colors::devPlayHandStrip));
     if (current.hand.empty()) {
         painter.setPen(theme::argb(theme::colors::secondaryText));
         painter.setFont(theme::plainFont(14));
@@ -483,7 +485,8 @@ void GameplayScreen::paintHand(QPainter& painter) const {
         const QRectF box = handCardRect(index);
         const QColor karma = legacyKarmaColour(card->karma);
         painter.setPen(QPen(karma, 2));
-        painter.setBrush(card == selectedCard_ ? QColor(0xFF, 0xB3, 0x00) : QColor(0x42, 0x42, 0x42));
+        painter.setBrush(card == selectedCard_ ? theme::argb(theme::colors::devPlayChosen)
+                                               : theme::argb(theme::colors::devPlayCard));
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), 8, 8);
         const QRectF circle(box.center().x() - 12, box.top() + 6, 24, 24);
         painter.setPen(Qt::NoPen);
@@ -493,7 +496,8 @@ void GameplayScreen::paintHand(QPainter& painter) const {
         painter.setFont(theme::plainFont(11, true));
         painter.drawText(circle, Qt::AlignCenter, QString::number(card->cost));
         // Dark text on the selected card's amber fill, white on the grey one.
-        painter.setPen(card == selectedCard_ ? QColor(0x21, 0x21, 0x21) : QColor(Qt::white));
+        painter.setPen(card == selectedCard_ ? theme::argb(theme::colors::devPlayChosenText)
+                                             : theme::argb(theme::colors::white));
         painter.setFont(theme::plainFont(10));
         const QRectF nameBox(box.left() + 4, circle.bottom() + 4, box.width() - 8, 28);
         const QString name = painter.fontMetrics().elidedText(QString::fromStdString(card->name), Qt::ElideRight,

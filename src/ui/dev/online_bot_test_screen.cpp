@@ -53,8 +53,8 @@ std::string botFailureText(const std::exception& error) {
 
 QLabel* botSectionHeader(const QString& title, QWidget* parent) {
     auto* label = new QLabel(title, parent);
-    label->setStyleSheet(theme::textStyle(theme::colors::botAccent) +
-                         QStringLiteral(" font-size: 16px; font-weight: bold; padding-top: 12px;"));
+    label->setStyleSheet(theme::textStyle(theme::colors::botAccent) + QStringLiteral(" ") +
+                         theme::fontSize(theme::type::lead) + QStringLiteral(" font-weight: bold; padding-top: 12px;"));
     return label;
 }
 
@@ -145,7 +145,7 @@ OnlineBotTestScreen::OnlineBotTestScreen(QWidget* parent)
     logBox_->setReadOnly(true);
     logBox_->setObjectName(QStringLiteral("botTestLog"));
     QFont mono = QFontDatabase::systemFont(QFontDatabase::FixedFont);
-    mono.setPointSize(11);
+    mono.setPointSize(theme::type::logPoints);
     logBox_->setFont(mono);
     logBox_->setStyleSheet(
         QStringLiteral("QPlainTextEdit { background: %1; color: %2; border: 1px solid %3; } "
@@ -221,10 +221,11 @@ void OnlineBotTestScreen::buildForm() {
         QStringLiteral("background: %1; border-radius: 10px;").arg(theme::css(theme::colors::botHeaderFill)));
     auto* headerRow = new QHBoxLayout(header);
     auto* wifi = new QLabel(theme::icon(kWifiIcon), header);
-    wifi->setFont(theme::iconFont(36));
+    wifi->setFont(theme::iconFont(theme::iconSize::picture));
     wifi->setStyleSheet(theme::textStyle(theme::colors::botAccent));
     auto* title = new QLabel(QStringLiteral("Online Bot Test"), header);
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 22px; font-weight: bold;"));
+    title->setStyleSheet(QStringLiteral("color: white; ") + theme::fontSize(theme::type::banner) +
+                         QStringLiteral(" font-weight: bold;"));
     headerRow->addWidget(wifi);
     headerRow->addWidget(title, 1);
     layout->addWidget(header);
@@ -621,7 +622,7 @@ QWidget* OnlineBotTestScreen::buildActionPanel(QWidget* parent) {
     auto* row = new QHBoxLayout(header);
     row->setContentsMargins(0, 0, 0, 0);
     auto* wifi = new QLabel(theme::icon(kWifiIcon), header);
-    wifi->setFont(theme::iconFont(20));
+    wifi->setFont(theme::iconFont(theme::iconSize::button));
     wifi->setStyleSheet(theme::textStyle(theme::colors::botAccent) + QStringLiteral(" background: transparent;"));
     auto* label = new BotPanelTitle(QStringLiteral("Online Bot Test"), header);
     QFont bold = label->font();
@@ -631,7 +632,7 @@ QWidget* OnlineBotTestScreen::buildActionPanel(QWidget* parent) {
     label->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     auto* stop = new QToolButton(header);
     stop->setText(theme::icon(kStopIcon));
-    stop->setFont(theme::iconFont(22));
+    stop->setFont(theme::iconFont(theme::iconSize::control));
     stop->setToolTip(QStringLiteral("Stop Test"));
     stop->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; }")
                             .arg(theme::css(theme::colors::botStop)));

@@ -80,40 +80,40 @@ QString scenarioCountLine(std::size_t passing, std::size_t all) {
 ScenarioLook scenarioTagLook(ScenarioTag tag) {
     switch (tag) {
         case ScenarioTag::battlePhase:
-            return {0xFFF44336, 0xea0b};  // bolt
+            return {theme::colors::tagBattlePhase, 0xea0b};  // bolt
         case ScenarioTag::mainPhase:
-            return {0xFF2196F3, 0xe037};  // play_arrow
+            return {theme::colors::tagMainPhase, 0xe037};  // play_arrow
         case ScenarioTag::aiActive:
-            return {0xFFFF9800, 0xe859};  // robot
+            return {theme::colors::tagComputerActs, 0xe859};  // robot
         case ScenarioTag::scriptedAI:
-            return {0xFF00BCD4, 0xe86f};  // code
+            return {theme::colors::tagScriptedComputer, 0xe86f};  // code
         case ScenarioTag::hasItems:
-            return {0xFF795548, 0xf19e};  // backpack
+            return {theme::colors::tagItems, 0xf19e};  // backpack
         case ScenarioTag::hasSockets:
-            return {0xFF9C27B0, 0xe8d0};  // stars
+            return {theme::colors::tagSockets, 0xe8d0};  // stars
         case ScenarioTag::hasUnits:
-            return {0xFF4CAF50, 0xe7ef};  // group
+            return {theme::colors::tagUnits, 0xe7ef};  // group
         case ScenarioTag::sandbox:
-            return {0xFF009688, theme::icons::flask};
+            return {theme::colors::tagSandbox, theme::icons::flask};
     }
-    return {0xFF009688, theme::icons::flask};
+    return {theme::colors::tagSandbox, theme::icons::flask};
 }
 
 ScenarioLook scenarioCategoryLook(const std::string& category) {
     static const std::array<std::pair<const char*, ScenarioLook>, 8> looks{{
-        {"Multi-Attack", {0xFFFF9800, 0xea0b}},
-        {"Combat", {0xFFF44336, 0xeb43}},
-        {"Spells", {0xFF9C27B0, 0xe65f}},
-        {"Movement", {0xFF2196F3, 0xe536}},
-        {"Item System", {0xFF795548, 0xf19e}},
-        {"Scripted AI", {0xFF00BCD4, 0xe859}},
-        {"Sockets", {0xFF673AB7, 0xe8d0}},
-        {"Battle Abilities", {0xFFFFC107, 0xea0b}},
+        {"Multi-Attack", {theme::colors::categoryMultiAttack, 0xea0b}},
+        {"Combat", {theme::colors::categoryCombat, 0xeb43}},
+        {"Spells", {theme::colors::categorySpells, 0xe65f}},
+        {"Movement", {theme::colors::categoryMovement, 0xe536}},
+        {"Item System", {theme::colors::categoryItems, 0xf19e}},
+        {"Scripted AI", {theme::colors::categoryScriptedComputer, 0xe859}},
+        {"Sockets", {theme::colors::categorySockets, 0xe8d0}},
+        {"Battle Abilities", {theme::colors::categoryBattleAbilities, 0xea0b}},
     }};
     for (const auto& [name, look] : looks)
         if (category == name)
             return look;
-    return {0xFF009688, theme::icons::flask};
+    return {theme::colors::categoryOther, theme::icons::flask};
 }
 
 }  // namespace quorvane

@@ -31,11 +31,11 @@ QString hexColor(quint32 argb) {
 
 QString chipStyle(quint32 color) {
     const QColor shade = theme::argb(color);
-    return QStringLiteral(
-               "QPushButton { background: %5; color: %6; border: 1px solid transparent;"
-               " border-radius: 14px; padding: 4px 12px; font-size: 13px; }"
-               "QPushButton:checked { background: rgba(%1, %2, %3, 60); color: %4; border: 1px solid %4;"
-               " font-weight: bold; }")
+    return (QStringLiteral("QPushButton { background: %5; color: %6; border: 1px solid transparent; border-radius: "
+                           "14px; padding: 4px 12px; ") +
+            theme::fontSize(theme::type::detail) +
+            QStringLiteral(" }QPushButton:checked { background: rgba(%1, %2, %3, 60); color: %4; border: 1px solid %4; "
+                           "font-weight: bold; }"))
         .arg(shade.red())
         .arg(shade.green())
         .arg(shade.blue())
@@ -65,7 +65,7 @@ QScrollArea* chipRow(QWidget* parent, QHBoxLayout*& row) {
 QToolButton* iconButton(char16_t icon, const QString& tooltip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(theme::icon(icon));
-    button->setFont(theme::iconFont(22));
+    button->setFont(theme::iconFont(theme::iconSize::control));
     button->setToolTip(tooltip);
     button->setAccessibleName(tooltip);
     button->setAutoRaise(true);
@@ -100,7 +100,7 @@ void ScenarioEntryCard::paintEvent(QPaintEvent*) {
     painter.setBrush(theme::withAlpha(theme::argb(look.color), 0.25));
     painter.drawRoundedRect(tile, 8, 8);
     painter.setPen(theme::argb(look.color));
-    painter.setFont(theme::iconFont(28));
+    painter.setFont(theme::iconFont(theme::iconSize::panel));
     const bool battle = std::string(enumName(scenario_.startingPhase)).find("battle") != std::string::npos;
     painter.drawText(tile, Qt::AlignCenter, theme::icon(battle ? 0xea0b : theme::icons::flask));
 
@@ -141,14 +141,14 @@ void ScenarioEntryCard::paintEvent(QPaintEvent*) {
         painter.setBrush(theme::withAlpha(theme::argb(tagLook.color), 0.18));
         painter.drawRoundedRect(box, 4, 4);
         painter.setPen(theme::argb(tagLook.color));
-        painter.setFont(theme::iconFont(11));
+        painter.setFont(theme::iconFont(theme::type::caption));
         painter.drawText(QRectF(box.left() + 4, box.top(), 14, 18), Qt::AlignCenter, theme::icon(tagLook.icon));
         painter.setFont(theme::plainFont(10, true));
         painter.drawText(box.adjusted(20, 0, -4, 0), Qt::AlignLeft | Qt::AlignVCenter, label);
         x += w + 6;
     }
     painter.setPen(theme::argb(theme::colors::scenarioPlayMark));
-    painter.setFont(theme::iconFont(30));
+    painter.setFont(theme::iconFont(theme::iconSize::card));
     painter.drawText(QRectF(card.right() - 46, card.top(), 40, card.height()), Qt::AlignCenter,
                      theme::icon(0xe038));  // play_circle_outline
 }
@@ -172,12 +172,13 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
     search_ = new QLineEdit(searchBox);
     search_->setPlaceholderText(QStringLiteral("Search scenarios..."));
     search_->setStyleSheet(
-        QStringLiteral("QLineEdit { background: %1; color: white; border: 1px solid %2;"
-                       " border-radius: 8px; padding: 8px; font-size: 14px; }")
+        (QStringLiteral(
+             "QLineEdit { background: %1; color: white; border: 1px solid %2; border-radius: 8px; padding: 8px; ") +
+         theme::fontSize(theme::type::control) + QStringLiteral(" }"))
             .arg(hexColor(theme::colors::browserFieldFill), hexColor(theme::colors::browserFieldOutline)));
     searchClear_ = iconButton(0xe5cd, QStringLiteral("Clear search"), searchBox);
     auto* searchIcon = new QLabel(theme::icon(0xe8b6), searchBox);
-    searchIcon->setFont(theme::iconFont(22));
+    searchIcon->setFont(theme::iconFont(theme::iconSize::control));
     searchIcon->setStyleSheet(theme::textStyle(theme::colors::secondaryText));
     searchRow->addWidget(searchIcon);
     searchRow->addWidget(search_);
@@ -223,11 +224,13 @@ ScenarioTestScreen::ScenarioTestScreen(QWidget* parent) : QWidget(parent) {
     auto* countRow = new QHBoxLayout(countBox);
     countRow->setContentsMargins(16, 4, 12, 4);
     count_ = new QLabel(countBox);
-    count_->setStyleSheet(theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" font-size: 13px;"));
+    count_->setStyleSheet(theme::textStyle(theme::colors::secondaryText) + QStringLiteral(" ") +
+                          theme::fontSize(theme::type::detail));
     countClear_ = new QPushButton(theme::icon(0xe5cd) + QStringLiteral(" Clear"), countBox);
     countClear_->setText(QStringLiteral("Clear"));
     countClear_->setFlat(true);
-    countClear_->setStyleSheet(QStringLiteral("QPushButton { color: %1; border: none; font-size: 13px; }")
+    countClear_->setStyleSheet((QStringLiteral("QPushButton { color: %1; border: none; ") +
+                                theme::fontSize(theme::type::detail) + QStringLiteral(" }"))
                                    .arg(hexColor(theme::colors::lightLavender)));
     countRow->addWidget(count_);
     countRow->addStretch();
@@ -256,7 +259,7 @@ QPushButton* ScenarioTestScreen::makeChip(const QString& label, QWidget* parent)
     chip->setCheckable(true);
     // Room for the bold label of a selected chip.
     QFont bold = chip->font();
-    bold.setPixelSize(13);
+    bold.setPixelSize(theme::type::detail);
     bold.setBold(true);
     chip->setMinimumWidth(QFontMetrics(bold).horizontalAdvance(label) + 32);
     chip->setCursor(Qt::PointingHandCursor);
@@ -349,18 +352,19 @@ void ScenarioTestScreen::rebuildList() {
         auto* emptyColumn = new QVBoxLayout(empty_);
         emptyColumn->setAlignment(Qt::AlignCenter);
         auto* icon = new QLabel(theme::icon(filtering ? 0xea76 : theme::icons::flask), empty_);  // search_off
-        icon->setFont(theme::iconFont(64));
+        icon->setFont(theme::iconFont(theme::iconSize::placeholder));
         icon->setStyleSheet(theme::textStyle(theme::colors::fadedIcon));
         icon->setAlignment(Qt::AlignCenter);
         emptyTitle_ = new QLabel(
             filtering ? QStringLiteral("No matching scenarios") : QStringLiteral("No scenarios defined"), empty_);
-        emptyTitle_->setStyleSheet(theme::textStyle(theme::colors::softText) +
-                                   QStringLiteral(" font-size: 18px; font-weight: bold;"));
+        emptyTitle_->setStyleSheet(theme::textStyle(theme::colors::softText) + QStringLiteral(" ") +
+                                   theme::fontSize(theme::type::section) + QStringLiteral(" font-weight: bold;"));
         emptyTitle_->setAlignment(Qt::AlignCenter);
         emptyHint_ = new QLabel(filtering ? QStringLiteral("Try adjusting your search or filters")
                                           : QStringLiteral("Add scenarios in scenario_definitions"),
                                 empty_);
-        emptyHint_->setStyleSheet(theme::textStyle(theme::colors::faintText) + QStringLiteral(" font-size: 13px;"));
+        emptyHint_->setStyleSheet(theme::textStyle(theme::colors::faintText) + QStringLiteral(" ") +
+                                  theme::fontSize(theme::type::detail));
         emptyHint_->setAlignment(Qt::AlignCenter);
         emptyColumn->addWidget(icon);
         emptyColumn->addWidget(emptyTitle_);
@@ -368,9 +372,9 @@ void ScenarioTestScreen::rebuildList() {
         if (filtering) {
             emptyClear_ = new QPushButton(QStringLiteral("Clear Filters"), empty_);
             emptyClear_->setFlat(true);
-            emptyClear_->setStyleSheet(
-                QStringLiteral("QPushButton { color: %1; border: none; font-size: 14px; padding: 8px; }")
-                    .arg(hexColor(theme::colors::lightLavender)));
+            emptyClear_->setStyleSheet((QStringLiteral("QPushButton { color: %1; border: none; ") +
+                                        theme::fontSize(theme::type::control) + QStringLiteral(" padding: 8px; }"))
+                                           .arg(hexColor(theme::colors::lightLavender)));
             connect(emptyClear_, &QPushButton::clicked, this, [this] {
                 QMetaObject::invokeMethod(
                     this, [this] { clearFilters(); }, Qt::QueuedConnection);
@@ -386,12 +390,15 @@ void ScenarioTestScreen::rebuildList() {
             const ScenarioLook look = scenarioCategoryLook(section.category);
             auto* header = new QLabel(content);
             header->setTextFormat(Qt::RichText);
-            header->setText(QStringLiteral("<span style=\"font-family:'%1'; font-size:20px; color:%2\">%3</span>"
-                                           "&nbsp;&nbsp;<span style=\"font-size:18px; font-weight:bold; color:%2\">"
-                                           "%4</span>&nbsp;&nbsp;<span style=\"font-size:12px; color:%2;"
-                                           " background:#33%5\">&nbsp;%6&nbsp;</span>")
-                                .arg(theme::iconFont(20).family(), hexColor(look.color), theme::icon(look.icon),
-                                     QString::fromStdString(section.category).toHtmlEscaped(),
+            header->setText((QStringLiteral("<span style=\"font-family:'%1'; ") +
+                             theme::fontSize(theme::type::pageTitle) +
+                             QStringLiteral(" color:%2\">%3</span>&nbsp;&nbsp;<span style=\"") +
+                             theme::fontSize(theme::type::section) +
+                             QStringLiteral(" font-weight:bold; color:%2\">%4</span>&nbsp;&nbsp;<span style=\"") +
+                             theme::fontSize(theme::type::small) +
+                             QStringLiteral(" color:%2; background:#33%5\">&nbsp;%6&nbsp;</span>"))
+                                .arg(theme::iconFont(theme::iconSize::button).family(), hexColor(look.color),
+                                     theme::icon(look.icon), QString::fromStdString(section.category).toHtmlEscaped(),
                                      hexColor(look.color).mid(1))
                                 .arg(section.scenarios.size()));
             header->setContentsMargins(4, 14, 0, 4);
@@ -446,8 +453,8 @@ InWindowDialog* ScenarioTestScreen::showHelpDialog() {
         row->setTextFormat(Qt::RichText);
         row->setText(QStringLiteral("<span style=\"font-family:'%1'; color:%2\">%3</span> "
                                     "<span style=\"color:%2\">%4</span>")
-                         .arg(theme::iconFont(14).family(), hexColor(look.color), theme::icon(look.icon),
-                              QString::fromUtf8(scenarioTagLabel(tag))));
+                         .arg(theme::iconFont(theme::type::control).family(), hexColor(look.color),
+                              theme::icon(look.icon), QString::fromUtf8(scenarioTagLabel(tag))));
         lines->addWidget(row);
     }
     text(QStringLiteral("Adding Scenarios:"), true);

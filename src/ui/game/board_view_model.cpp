@@ -19,7 +19,7 @@ constexpr double kFogHidden = 0.85;
 constexpr double kMoonTint = 0.15;
 
 quint32 withOpacity(quint32 rgb, double opacity) {
-    return (static_cast<quint32>(std::lround(opacity * 255)) << 24) | (rgb & 0x00FFFFFFu);
+    return theme::argbWithAlpha(rgb, static_cast<quint32>(std::lround(opacity * 255)));
 }
 
 struct Size2 {

@@ -216,7 +216,7 @@ void paintCardFace(QPainter& painter, const QRectF& box, const CardModel& card, 
     paintBoxShadow(painter, box, radius, faceShadow(karma, u));
     QPainterPath outline;
     outline.addRoundedRect(box, radius, radius);
-    painter.fillPath(outline, look.background ? theme::argb(look.background) : QColor(Qt::black));
+    painter.fillPath(outline, look.background ? theme::argb(look.background) : theme::argb(theme::colors::black));
 
     // The content, clipped to the rounded box; at half strength when dimmed.
     painter.save();

@@ -31,8 +31,8 @@ void ChoiceListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     painter->setFont(option.font);
     if (!note.isEmpty()) {
         noteWidth = QFontMetricsF(option.font).horizontalAdvance(note) + 8;
-        const QColor color =
-            index.data(kNoteColorRole).isValid() ? index.data(kNoteColorRole).value<QColor>() : QColor(Qt::white);
+        const QColor color = index.data(kNoteColorRole).isValid() ? index.data(kNoteColorRole).value<QColor>()
+                                                                  : theme::argb(theme::colors::white);
         painter->setPen(color);
         painter->drawText(text, Qt::AlignRight | Qt::AlignVCenter, note);
     }

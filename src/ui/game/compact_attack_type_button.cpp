@@ -55,14 +55,14 @@ void CompactAttackTypeButton::paintEvent(QPaintEvent*) {
         painter.setBrush(Qt::NoBrush);
         painter.drawRoundedRect(box.adjusted(2, 2, -2, -2), 6, 6);
     }
-    const QColor ink = hovered_ ? QColor(Qt::white) : kind;
+    const QColor ink = hovered_ ? theme::argb(theme::colors::white) : kind;
     const QFont name = theme::plainFont(theme::type::caption, true);
     const QFontMetricsF metrics(name);
     const double lineTop = box.top() + 4;
     const double first = 14 + 4 + metrics.horizontalAdvance(text());
     double x = box.center().x() - first / 2;
     painter.setPen(ink);
-    painter.setFont(theme::iconFont(14));
+    painter.setFont(theme::iconFont(theme::type::control));
     painter.drawText(QRectF(x, lineTop, 14, 18), Qt::AlignCenter, theme::icon(glyph()));
     painter.setFont(name);
     painter.drawText(QRectF(x + 18, lineTop, box.right() - x - 18, 18), Qt::AlignLeft | Qt::AlignVCenter, text());
@@ -80,7 +80,7 @@ void CompactAttackTypeButton::paintEvent(QPaintEvent*) {
     painter.drawText(QRectF(x, y, smallMetrics.horizontalAdvance(atk) + 1, 16), Qt::AlignLeft | Qt::AlignVCenter, atk);
     x += smallMetrics.horizontalAdvance(atk) + 2;
     painter.setPen(theme::argb(theme::colors::secondaryText));
-    painter.setFont(theme::iconFont(11));
+    painter.setFont(theme::iconFont(theme::type::caption));
     painter.drawText(QRectF(x, y, 11, 16), Qt::AlignCenter, theme::icon(kCrosshairGlyph));
     x += 11 + 10;
     painter.drawText(QRectF(x, y, 11, 16), Qt::AlignCenter, theme::icon(kTargetGlyph));

@@ -59,7 +59,7 @@ void DiscardCardRow::paintEvent(QPaintEvent*) {
     }
 
     double x = box.left() + 8;
-    painter.setFont(theme::iconFont(22));
+    painter.setFont(theme::iconFont(theme::iconSize::control));
     painter.setPen(picked ? theme::argb(kPickedRed) : theme::argb(theme::colors::discardRowText));
     painter.drawText(QRectF(x, box.top(), 24, box.height()), Qt::AlignCenter,
                      theme::icon(picked ? kCheckedBox : kEmptyBox));
@@ -75,7 +75,7 @@ void DiscardCardRow::paintEvent(QPaintEvent*) {
     x += 34;
 
     const char16_t kind = card.isUnit() ? kPersonIcon : card.type == "spell" ? kWandIcon : kWarningIcon;
-    painter.setFont(theme::iconFont(20));
+    painter.setFont(theme::iconFont(theme::iconSize::button));
     painter.setPen(karma);
     painter.drawText(QRectF(x, box.top(), 22, box.height()), Qt::AlignCenter, theme::icon(kind));
     x += 30;

@@ -134,11 +134,11 @@ void FlowDisplay::paintHeader(QPainter& painter, const QRectF& box, bool narrow)
 void FlowDisplay::paintOneLine(QPainter& painter, const QRectF& box) const {
     const QColor accent = FlowDisplay::accent(isPlayer2_);
     std::vector<FlowRun> runs;
-    runs.push_back({theme::iconFont(9), accent, theme::icon(kFlowBolt), 0});
+    runs.push_back({theme::iconFont(theme::type::note), accent, theme::icon(kFlowBolt), 0});
     runs.push_back({theme::plainFont(theme::type::note, true), accent,
                     QStringLiteral("%1/%2").arg(values_.flow).arg(values_.cap), 0});
     if (values_.showsGold) {
-        runs.push_back({theme::iconFont(9), accent, theme::icon(kFlowCoin), 6});
+        runs.push_back({theme::iconFont(theme::type::note), accent, theme::icon(kFlowCoin), 6});
         runs.push_back({theme::plainFont(theme::type::note, true), accent, QString::number(values_.gold), 0});
     }
     paintFlowRuns(painter, box, std::move(runs));

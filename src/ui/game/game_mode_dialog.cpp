@@ -39,13 +39,14 @@ QString cssColor(quint32 argb, double opacity = 1.0) {
 
 // Light text on a dark field and a dark list, whatever the surrounding palette and style sheets.
 void styleChoiceList(QComboBox& list, quint32 primary, quint32 accent) {
-    list.setStyleSheet(
-        QStringLiteral("QComboBox { color: #FFFFFF; background: rgba(0, 0, 0, 90); border: 1px solid %1;"
-                       " border-radius: 6px; padding: 2px 8px; }"
-                       "QComboBox:disabled { color: #9E9E9E; }"
-                       "QComboBox QAbstractItemView { color: #FFFFFF; background: #212121; border: 1px solid %1;"
-                       " selection-background-color: %2; selection-color: #FFFFFF; outline: 0; }")
-            .arg(cssColor(accent, 0.3), cssColor(primary, 0.3)));
+    list.setStyleSheet(QStringLiteral("QComboBox { color: %3; background: %4; border: 1px solid %1;"
+                                      " border-radius: 6px; padding: 2px 8px; }"
+                                      "QComboBox:disabled { color: %5; }"
+                                      "QComboBox QAbstractItemView { color: %3; background: %6; border: 1px solid %1;"
+                                      " selection-background-color: %2; selection-color: %3; outline: 0; }")
+                           .arg(cssColor(accent, 0.3), cssColor(primary, 0.3), theme::css(theme::colors::white),
+                                theme::css(theme::colors::choiceListShade), theme::css(theme::colors::choiceListHeld),
+                                theme::css(theme::colors::choiceListFill)));
     QPalette palette = list.palette();
     palette.setColor(QPalette::PlaceholderText, theme::argb(theme::colors::secondaryText));
     palette.setColor(QPalette::Text, Qt::white);

@@ -3,32 +3,13 @@
 #include <QRectF>
 #include <QSizeF>
 
+#include "ui/theme_game.h"
+
 namespace quorvane {
 
-// The shades of one palette colour that the banners use (ARGB).
-struct PromptPalette {
-    quint32 shade200 = 0;
-    quint32 shade300 = 0;
-    quint32 base = 0;
-    quint32 shade600 = 0;
-    quint32 shade700 = 0;
-    quint32 shade800 = 0;
-    quint32 shade900 = 0;
-};
-
-namespace promptPalettes {
-inline constexpr PromptPalette blueGrey{0, 0xFF90A4AE, 0xFF607D8B, 0, 0xFF455A64, 0, 0xFF263238};
-inline constexpr PromptPalette green{0, 0xFF81C784, 0xFF4CAF50, 0xFF43A047, 0xFF388E3C, 0, 0xFF1B5E20};
-inline constexpr PromptPalette cyan{0, 0xFF4DD0E1, 0xFF00BCD4, 0, 0xFF0097A7, 0, 0xFF006064};
-inline constexpr PromptPalette amber{0xFFFFE082, 0xFFFFD54F, 0xFFFFC107, 0, 0xFFFFA000, 0xFFFF8F00, 0xFFFF6F00};
-inline constexpr PromptPalette indigo{0xFF9FA8DA, 0xFF7986CB, 0xFF3F51B5, 0, 0xFF303F9F, 0, 0xFF1A237E};
-inline constexpr PromptPalette purple{0, 0xFFBA68C8, 0xFF9C27B0, 0, 0xFF7B1FA2, 0, 0xFF4A148C};
-inline constexpr PromptPalette deepPurple{0, 0xFF9575CD, 0xFF673AB7, 0, 0, 0, 0};
-inline constexpr PromptPalette blue{0, 0xFF64B5F6, 0xFF2196F3, 0, 0, 0xFF1565C0, 0};
-inline constexpr PromptPalette red{0, 0xFFE57373, 0xFFF44336, 0, 0, 0xFFC62828, 0};
-inline constexpr PromptPalette grey{0, 0, 0xFF9E9E9E, 0, 0xFF616161, 0, 0};
-inline constexpr PromptPalette teal{0, 0xFF4DB6AC, 0xFF009688, 0, 0xFF00796B, 0, 0xFF004D40};
-}  // namespace promptPalettes
+// The banners' palettes come from the theme.
+using PromptPalette = theme::PromptPalette;
+namespace promptPalettes = theme::promptPalettes;
 
 // The two scale factors of the banners for a body W by H: the width scale sw = clamp(W / 800, 0.5, 1) and
 // the banner scale s = min(sw, clamp(H / 900, 0.5, 1)).

@@ -99,7 +99,7 @@ GameActionButton::Look centredButtonLook(double s, quint32 border) {
 namespace {
 
 QColor whiteAt(double opacity) {
-    return QColor(255, 255, 255, static_cast<int>(std::lround(opacity * 255)));
+    return theme::argb(theme::colors::white, static_cast<int>(std::lround(opacity * 255)));
 }
 
 void fillCard(QPainter& painter, const QRectF& box, double radius, const QBrush& fill, QColor border,
@@ -255,7 +255,7 @@ void paintTargetingStrip(QPainter& painter, const GamePrompt& p, const QRectF& b
         const QFont instruction = promptFont(m.labelSize, false);
         const int room = static_cast<int>(labelRight - instructionLeft);
         painter.setFont(instruction);
-        painter.setPen(theme::withAlpha(QColor(Qt::white), 0.85));
+        painter.setPen(theme::withAlpha(theme::argb(theme::colors::white), 0.85));
         painter.drawText(QRectF(instructionLeft, row.top(), room, row.height()), Qt::AlignLeft | Qt::AlignVCenter,
                          QFontMetrics(instruction).elidedText(p.subtitle, Qt::ElideRight, room));
     }

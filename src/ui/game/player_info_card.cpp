@@ -143,7 +143,7 @@ double PlayerInfoCard::paintHpBadge(QPainter* painter, QPointF at, double height
     painter->setPen(Qt::NoPen);
     painter->setBrush(theme::argb(hpBadgeColor(hp.present, hp.current, lowAt, color, lowColor)));
     painter->drawRoundedRect(badge, 3, 3);
-    const QColor text = hp.present ? QColor(Qt::white) : theme::argb(theme::colors::infoCardMissing);
+    const QColor text = hp.present ? theme::argb(theme::colors::white) : theme::argb(theme::colors::infoCardMissing);
     painter->setPen(text);
     painter->setFont(symbolFont);
     const double symbolWidth = QFontMetricsF(symbolFont).horizontalAdvance(symbol);
@@ -167,7 +167,8 @@ void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny)
         item.paint = [=](QPainter& p, QPointF at, double h) {
             const QColor iconColor =
                 warning ? theme::argb(theme::colors::infoCardWarning) : theme::argb(theme::colors::infoCardIcon);
-            const QColor textColor = warning ? theme::argb(theme::colors::infoCardWarning) : QColor(Qt::white);
+            const QColor textColor =
+                warning ? theme::argb(theme::colors::infoCardWarning) : theme::argb(theme::colors::white);
             const double iconSize = small ? 7 : 10;
             p.setFont(iconFont);
             p.setPen(iconColor);
@@ -229,7 +230,7 @@ void PlayerInfoCard::paintStats(QPainter& painter, const QRectF& box, bool tiny)
             p.setBrush(theme::argb(theme::colors::infoCardRelicFill));
             p.setPen(QPen(theme::argb(theme::colors::castleLow), 1));
             p.drawRoundedRect(badge, 3, 3);
-            p.setFont(theme::iconFont(10));
+            p.setFont(theme::iconFont(theme::type::tag));
             p.setPen(theme::argb(theme::colors::infoCardRelicText));
             p.drawText(QRectF(badge.left() + 3, badge.top(), 10, badge.height()), Qt::AlignCenter, theme::icon(kBin));
             p.setFont(valueFont);

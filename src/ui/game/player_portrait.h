@@ -23,7 +23,7 @@ struct AIPersonality;
 // A colour text as the portraits read it: the first "#" removed, "FF" put in front, read as hex, the
 // alpha, red, green and blue taken from bits 24, 16, 8 and 0. None for an empty or unreadable text.
 std::optional<QColor> parsePortraitFrameColor(const std::string& text);
-// The same, grey 0xFF9E9E9E for a text that cannot be read.
+// The same, the theme's secondary grey for a text that cannot be read.
 QColor parseComputerPortraitColor(const std::string& text);
 // The packaged path of a portrait: the path itself when it starts with "assets/", else under it.
 std::string portraitAssetPath(const std::string& portraitPath);

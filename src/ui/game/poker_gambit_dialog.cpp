@@ -243,7 +243,7 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
     painter.setFont(theme::plainFont(theme::type::lead, true));
     QRectF titleBox(column.left(), column.top() + 8, column.width(), 22);
     if (wins) {
-        painter.setFont(theme::iconFont(18));
+        painter.setFont(theme::iconFont(theme::type::section));
         painter.setPen(theme::argb(theme::colors::karmaWhite));
         const double w = QFontMetricsF(theme::plainFont(theme::type::lead, true)).horizontalAdvance(title);
         painter.drawText(QRectF(column.center().x() - w / 2 - 24, titleBox.top(), 20, 22), Qt::AlignCenter,
@@ -266,7 +266,7 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
         const double w = QFontMetricsF(hintFont).horizontalAdvance(hint) + 18;
         const double left = column.center().x() - w / 2;
         painter.setPen(theme::argb(theme::colors::pokerText));
-        painter.setFont(theme::iconFont(14));
+        painter.setFont(theme::iconFont(theme::type::control));
         painter.drawText(QRectF(left, column.top() + 54, 14, 20), Qt::AlignCenter, theme::icon(kPokerPointer));
         painter.setFont(hintFont);
         painter.drawText(QRectF(left + 18, column.top() + 54, w, 20), Qt::AlignLeft | Qt::AlignVCenter, hint);
@@ -281,7 +281,7 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
             painter.setBrush(theme::argb(theme::colors::pokerSlotFill));
             painter.setPen(QPen(theme::argb(theme::colors::pokerHandOutline), 1));
             painter.drawRoundedRect(row, 6, 6);
-            painter.setFont(theme::iconFont(18));
+            painter.setFont(theme::iconFont(theme::type::section));
             painter.setPen(theme::argb(theme::colors::pokerQuietText));
             painter.drawText(QRectF(row.left() + 8, row.top(), 20, row.height()), Qt::AlignCenter,
                              theme::icon(kPokerCard));
@@ -344,7 +344,7 @@ void PokerGambitDialog::paintColumn(QPainter& painter, bool own) {
             painter.drawText(chip, Qt::AlignCenter, type);
         }
         if (!pickable) {
-            painter.setFont(theme::iconFont(16));
+            painter.setFont(theme::iconFont(theme::type::lead));
             painter.setPen(theme::argb(theme::colors::pokerNote));
             painter.drawText(QRectF(row.right() - 26, row.top(), 20, row.height()), Qt::AlignCenter,
                              theme::icon(kPokerInfo));
@@ -368,7 +368,7 @@ void PokerGambitDialog::paintEvent(QPaintEvent*) {
     const QString header = QStringLiteral("JOKER'S GAMBIT");
     const double headerWidth = QFontMetricsF(headerFont).horizontalAdvance(header);
     const QRectF headerBox(frame.left(), frame.top() + 12, frame.width(), 32);
-    painter.setFont(theme::iconFont(24));
+    painter.setFont(theme::iconFont(theme::iconSize::bar));
     painter.setPen(theme::argb(theme::colors::pokerGold));
     painter.drawText(QRectF(frame.center().x() - headerWidth / 2 - 36, headerBox.top(), 28, 32), Qt::AlignCenter,
                      theme::icon(kPokerDice));
@@ -402,7 +402,7 @@ void PokerGambitDialog::paintEvent(QPaintEvent*) {
         painter.drawRoundedRect(banner, 8, 8);
         const QFont font = theme::plainFont(theme::type::body, true);
         const double w = QFontMetricsF(font).horizontalAdvance(resultText());
-        painter.setFont(theme::iconFont(22));
+        painter.setFont(theme::iconFont(theme::iconSize::control));
         painter.setPen(theme::argb(color));
         painter.drawText(QRectF(banner.center().x() - w / 2 - 30, banner.top(), 24, banner.height()), Qt::AlignCenter,
                          theme::icon(icon));

@@ -121,7 +121,7 @@ void PopupPanelRow::paintEvent(QPaintEvent*) {
             painter.setBrush(theme::argb(theme::colors::panelRowChosen));
             painter.drawEllipse(disc);
             painter.setPen(theme::argb(theme::colors::panelRowTick));
-            painter.setFont(theme::iconFont(13));
+            painter.setFont(theme::iconFont(theme::type::detail));
             painter.drawText(disc, Qt::AlignCenter, theme::icon(0xe5ca));
         } else {
             painter.setPen(QPen(theme::argb(theme::colors::secondaryText), 1.5));
@@ -134,7 +134,7 @@ void PopupPanelRow::paintEvent(QPaintEvent*) {
         painter.drawText(leading, Qt::AlignCenter, panel_.glyph);
     } else if (panel_.icon) {
         painter.setPen(theme::argb(panel_.iconColor));
-        painter.setFont(theme::iconFont(18));
+        painter.setFont(theme::iconFont(theme::type::section));
         painter.drawText(leading, Qt::AlignCenter, theme::icon(panel_.icon));
     }
     const QRectF text = textBox();

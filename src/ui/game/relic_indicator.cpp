@@ -117,12 +117,12 @@ void RelicIndicator::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(shown.border, shown.borderWidth));
     painter.drawRoundedRect(box, 3, 3);
     const QRectF inner = box.adjusted(3, 1, -3, -1);
-    painter.setFont(theme::iconFont(8));
+    painter.setFont(theme::iconFont(theme::type::fine));
     painter.setPen(shown.icon);
     painter.drawText(QRectF(inner.left(), inner.top(), 8, inner.height()), Qt::AlignCenter,
                      theme::icon(kRelicSparkles));
     QFont font;
-    font.setPixelSize(7);
+    font.setPixelSize(theme::type::mark);
     font.setWeight(shown.bold ? QFont::Bold : QFont::Medium);
     painter.setFont(font);
     painter.setPen(shown.text);

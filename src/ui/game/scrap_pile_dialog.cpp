@@ -50,7 +50,7 @@ protected:
         painter.setFont(theme::plainFont(theme::type::small, true));
         painter.drawText(cost, Qt::AlignCenter, QString::number(card.cost));
         const char16_t icon = card.isUnit() ? kScrapPerson : (card.type == "spell" ? kScrapWand : kScrapHelpOutline);
-        painter.setFont(theme::iconFont(20));
+        painter.setFont(theme::iconFont(theme::iconSize::button));
         painter.setPen(karma);
         painter.drawText(QRectF(cost.right() + 12, inner.top(), 20, inner.height()), Qt::AlignCenter,
                          theme::icon(icon));
@@ -149,7 +149,7 @@ void ScrapPileDialog::paintEvent(QPaintEvent*) {
     painter.setBrush(theme::argb(theme::colors::scrapBoxFill));
     painter.drawRoundedRect(box(), 12, 12);
     const QRectF frame = box().adjusted(16, 16, -16, -16);
-    painter.setFont(theme::iconFont(22));
+    painter.setFont(theme::iconFont(theme::iconSize::control));
     painter.setPen(theme::argb(theme::colors::scrapTitle));
     painter.drawText(QRectF(frame.left(), frame.top(), 24, 28), Qt::AlignCenter, theme::icon(kScrapBin));
     const QFont titleFont = theme::plainFont(theme::type::section, true);

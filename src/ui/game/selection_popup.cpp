@@ -131,7 +131,7 @@ void GameActionButton::paintEvent(QPaintEvent*) {
         painter.setPen(Qt::NoPen);
     painter.setBrush(fill);
     painter.drawRoundedRect(box, look_.radius, look_.radius);
-    QColor ink = isEnabled() ? QColor(Qt::white) : theme::argb(theme::colors::popupOffChipText);
+    QColor ink = isEnabled() ? theme::argb(theme::colors::white) : theme::argb(theme::colors::popupOffChipText);
     ink.setAlphaF(static_cast<float>(ink.alphaF() * look_.inkOpacity));
     painter.setPen(ink);
     const QFont font = labelFont();
@@ -520,7 +520,7 @@ void SelectionPopup::paintEvent(QPaintEvent*) {
         // A 14 px icon and the title in 11 px bold.
         const char16_t glyph = model_.frame == SelectionPopupModel::Frame::compactAttack ? 0xe55c : 0xe1a1;
         painter.setPen(accent);
-        painter.setFont(theme::iconFont(14));
+        painter.setFont(theme::iconFont(theme::type::control));
         painter.drawText(QRectF(margins.left(), 8, 14, 16), Qt::AlignCenter, theme::icon(glyph));
         painter.setFont(theme::plainFont(theme::type::caption, true));
         painter.drawText(QRectF(margins.left() + 18, 8, width() - margins.left() - 26, 16),

@@ -113,7 +113,7 @@ void SetupChoiceButton::paintRow(QPainter& painter) {
     const double top = (height() - labelHeight - subHeight) / 2;
     const double textWidth = width() - textLeft - 8;
     painter.setFont(label);
-    painter.setPen(isEnabled() ? QColor(Qt::white) : theme::argb(kSetupOffGrey));
+    painter.setPen(isEnabled() ? theme::argb(theme::colors::white) : theme::argb(kSetupOffGrey));
     painter.drawText(QRectF(textLeft, top, textWidth, labelHeight), Qt::AlignLeft | Qt::AlignVCenter,
                      QFontMetricsF(label).elidedText(text(), Qt::ElideRight, textWidth));
     if (subtitle) {
@@ -132,7 +132,8 @@ void SetupChoiceButton::paintChip(QPainter& painter) {
         painter.setBrush(theme::withAlpha(theme::argb(primary_), 0.2));
     } else {
         painter.setPen(QPen(theme::argb(kSetupOffBorder), 1));
-        painter.setBrush(QColor(0, 0, 0, underMouse() ? 110 : 70));
+        painter.setBrush(
+            theme::argb(underMouse() ? theme::colors::setupChoiceHoverShade : theme::colors::setupChoiceShade));
     }
     painter.drawRoundedRect(box, radius, radius);
     if (hasFocus()) {
@@ -141,7 +142,7 @@ void SetupChoiceButton::paintChip(QPainter& painter) {
         painter.drawRoundedRect(box.adjusted(1, 1, -1, -1), radius, radius);
     }
     const QColor iconColor = chosen_ ? theme::argb(chipColor_) : theme::argb(kSetupOffGrey);
-    const QColor labelColor = chosen_ ? QColor(Qt::white) : theme::argb(kSetupOffGrey);
+    const QColor labelColor = chosen_ ? theme::argb(theme::colors::white) : theme::argb(kSetupOffGrey);
     const double iconSize = std::max(14.0, 22 * scale_);
     QFont label = theme::plainFont(std::max(10.0, 12 * scale_));
     label.setWeight(chosen_ ? QFont::DemiBold : QFont::Normal);

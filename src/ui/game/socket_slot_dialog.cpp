@@ -63,7 +63,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(empty ? slot : theme::argb(theme::colors::slotTakenBadge));
         painter.drawEllipse(disc);
-        painter.setPen(empty ? QColor(Qt::white) : theme::argb(theme::colors::secondaryText));
+        painter.setPen(empty ? theme::argb(theme::colors::white) : theme::argb(theme::colors::secondaryText));
         painter.setFont(theme::plainFont(theme::type::control, true));
         painter.drawText(disc, Qt::AlignCenter, QString::number(index_ + 1));
         double x = disc.right() + 12;
@@ -75,13 +75,13 @@ protected:
             painter.setFont(label);
             painter.drawText(QRectF(x, box.top(), right - x - 22, box.height()), Qt::AlignLeft | Qt::AlignVCenter,
                              QStringLiteral("Empty - Click to assign"));
-            painter.setFont(theme::iconFont(16));
+            painter.setFont(theme::iconFont(theme::type::lead));
             painter.drawText(QRectF(right - 16, box.top(), 16, box.height()), Qt::AlignCenter,
                              theme::icon(kArrowGlyph));
             return;
         }
         painter.setPen(theme::argb(theme::colors::secondaryText));
-        painter.setFont(theme::iconFont(16));
+        painter.setFont(theme::iconFont(theme::type::lead));
         painter.drawText(QRectF(x, box.top(), 16, box.height()), Qt::AlignCenter,
                          theme::icon(oneShot_ ? kFlashGlyph : kLoopGlyph));
         x += 24;
@@ -175,7 +175,7 @@ void SocketSlotDialog::paintEvent(QPaintEvent*) {
     double y = frame.top() + kDialogPad;
     // The title: a bolt in the card's karma colour beside "Select Socket Slot" over the card's name.
     painter.setPen(karma);
-    painter.setFont(theme::iconFont(24));
+    painter.setFont(theme::iconFont(theme::iconSize::bar));
     painter.drawText(QRectF(left, y, 24, 40), Qt::AlignCenter, theme::icon(kBoltGlyph));
     painter.setPen(Qt::white);
     painter.setFont(theme::plainFont(theme::type::section, true));
@@ -192,7 +192,7 @@ void SocketSlotDialog::paintEvent(QPaintEvent*) {
     painter.setBrush(theme::argb(theme::colors::slotDialogStrip));
     painter.drawRoundedRect(card, 8, 8);
     painter.setPen(karma);
-    painter.setFont(theme::iconFont(28));
+    painter.setFont(theme::iconFont(theme::iconSize::panel));
     painter.drawText(QRectF(card.left() + 12, card.top(), 28, card.height()), Qt::AlignCenter,
                      theme::icon(oneShot_ ? kFlashGlyph : kLoopGlyph));
     const double textLeft = card.left() + 12 + 28 + 12;

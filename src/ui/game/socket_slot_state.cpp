@@ -21,7 +21,7 @@ constexpr char16_t kIconHourglass = 0xe88b;
 constexpr char16_t kIconBolt = 0xe3e7;
 
 quint32 atOpacity(quint32 color, double opacity) {
-    return (color & 0x00FFFFFFu) | (static_cast<quint32>(std::lround(opacity * 255)) << 24);
+    return theme::argbWithAlpha(color, static_cast<quint32>(std::lround(opacity * 255)));
 }
 
 quint32 sideShade900(bool isPlayer2) {

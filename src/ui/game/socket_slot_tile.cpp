@@ -311,20 +311,21 @@ void SocketSlotTile::paintTile(QPainter& painter) {
     }
     if (iconSize >= 5) {
         painter.setFont(theme::iconFont(iconSize));
-        painter.setPen(QColor(255, 255, 255, occupied ? 179 : 61));
+        painter.setPen(
+            theme::argb(occupied ? theme::colors::socketSlotFilledText : theme::colors::socketSlotEmptyText));
         painter.drawText(discRect, Qt::AlignCenter, theme::icon(state_.icon));
     }
     // Name label.
     if (showArt && !isCompact) {
         QFont font;
-        font.setPixelSize(7);
+        font.setPixelSize(theme::type::mark);
         font.setBold(true);
         painter.setFont(font);
         const QRectF band(tile.left() + 1, tile.bottom() - 10 - 10, tile.width() - 2, 10);
         painter.setPen(Qt::NoPen);
-        painter.setBrush(QColor(0, 0, 0, dimmed ? 102 : 179));
+        painter.setBrush(theme::argb(dimmed ? theme::colors::socketSlotDimCover : theme::colors::socketSlotCover));
         painter.drawRoundedRect(band, 2, 2);
-        painter.setPen(QColor(255, 255, 255, dimmed ? 97 : 255));
+        painter.setPen(theme::argb(dimmed ? theme::colors::socketSlotDimText : theme::colors::white));
         const QString name =
             QFontMetricsF(font).elidedText(QString::fromStdString(state_.card->name), Qt::ElideRight, band.width() - 2);
         painter.drawText(band, Qt::AlignCenter, name);
@@ -341,7 +342,7 @@ void SocketSlotTile::paintTile(QPainter& painter) {
     // Slot number, where the tile has room for it beside the disc.
     if (tile.height() >= 24) {
         QFont font;
-        font.setPixelSize(isCompact ? 7 : 8);
+        font.setPixelSize(isCompact ? theme::type::mark : theme::type::fine);
         font.setBold(true);
         painter.setFont(font);
         const QString number = QString::number(view_.slot + 1);
@@ -379,7 +380,7 @@ void SocketSlotTile::paintSwitch(QPainter& painter) {
     painter.setBrush(fill);
     painter.setPen(QPen(theme::argb(on ? theme::colors::socketSwitchOnEdge : theme::colors::socketSwitchOffEdge), 1.5));
     painter.drawEllipse(disc);
-    painter.setFont(theme::iconFont(10));
+    painter.setFont(theme::iconFont(theme::type::tag));
     painter.setPen(theme::argb(on ? theme::colors::white : theme::colors::socketSwitchOffText));
     painter.drawText(disc, Qt::AlignCenter, theme::icon(kTilePowerOn));
 }

@@ -97,7 +97,8 @@ void SocketZonesWidget::paintEvent(QPaintEvent*) {
         return;
     QPainter painter(this);
     QFont font;
-    font.setPixelSize(layout_.form == SocketZoneLayout::Form::countOnly ? 7 : static_cast<int>(layout_.labelSize));
+    font.setPixelSize(layout_.form == SocketZoneLayout::Form::countOnly ? static_cast<int>(theme::type::mark)
+                                                                        : static_cast<int>(layout_.labelSize));
     font.setBold(layout_.form != SocketZoneLayout::Form::countOnly);
     painter.setFont(font);
     painter.setPen(theme::argb(theme::colors::socketZoneLabel));

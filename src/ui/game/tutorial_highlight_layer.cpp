@@ -57,7 +57,7 @@ std::array<BoxShadow, 2> TutorialHighlightLayer::glowShadows(double v) {
     return {
         BoxShadow{
             theme::withAlpha(theme::argb(theme::colors::tutorialGlow), 0.35 + 0.45 * v), 3 + 6 * v, 18 + 14 * v, {}},
-        BoxShadow{theme::withAlpha(QColor(Qt::white), 0.18 + 0.25 * v), 1 + 3 * v, 10 + 8 * v, {}}};
+        BoxShadow{theme::withAlpha(theme::argb(theme::colors::white), 0.18 + 0.25 * v), 1 + 3 * v, 10 + 8 * v, {}}};
 }
 
 void TutorialHighlightLayer::paintEvent(QPaintEvent* event) {

@@ -15,10 +15,10 @@
 namespace quorvane {
 namespace {
 
-constexpr quint32 kUnitStructureBody = 0xFF8B7355;
-constexpr quint32 kUnitStructureFrame = 0xFF5C4A3D;
-constexpr quint32 kUnitStructureIcon = 0xFF6B5344;
-constexpr quint32 kUnitStarColor = 0xFFFFC107;
+constexpr quint32 kUnitStructureBody = theme::colors::unitStructureBody;
+constexpr quint32 kUnitStructureFrame = theme::colors::unitStructureFrame;
+constexpr quint32 kUnitStructureIcon = theme::colors::unitStructureIcon;
+constexpr quint32 kUnitStarColor = theme::colors::unitStar;
 constexpr char16_t kUnitStarIcon = 0xe838;
 constexpr char16_t kUnitCastleIcon = 0xeab1;
 constexpr char16_t kUnitShieldIcon = 0xe9e0;
@@ -99,7 +99,7 @@ void paintUnitFootBar(QPainter& painter, const QRectF& box, double opacity, QCha
     const QFontMetricsF metrics = QFontMetricsF(painter.fontMetrics());
     const double barHeight = std::min(box.height(), metrics.ascent() + metrics.descent() + 3);
     const QRectF fill(box.left(), box.bottom() - barHeight, box.width(), barHeight);
-    painter.fillRect(fill, QColor(0, 0, 0, static_cast<int>(std::lround(opacity * 255))));
+    painter.fillRect(fill, theme::argb(theme::colors::black, static_cast<int>(std::lround(opacity * 255))));
     const QRectF bar = fill.adjusted(0, 0, 0, -1);
     const QFont iconFont = theme::iconFont(iconSize);
     const double iconWidth = icon.isNull() ? 0 : QFontMetricsF(iconFont).horizontalAdvance(icon) + gap;
@@ -254,10 +254,13 @@ UnitMark UnitArtPainter::markOf(const UnitLook& look) {
 }
 
 UnitArtPainter::Frame UnitArtPainter::frameOf(UnitMark mark, Player owner) {
-    constexpr quint32 amber = 0xFFFFC107, orange = 0xFFFF9800, white = 0xFFFFFFFF, cyanAccent = 0xFF18FFFF,
-                      red = 0xFFF44336, redAccent = 0xFFFF5252, yellow = 0xFFFFEB3B, orangeAccent = 0xFFFFAB40,
-                      purpleAccent = 0xFFE040FB, purple = 0xFF9C27B0, greenAccent = 0xFF69F0AE, tealAccent = 0xFF64FFDA,
-                      teal = 0xFF1DE9B6;
+    namespace colors = theme::colors;
+    constexpr quint32 amber = colors::unitActiveFrame, orange = colors::unitActiveGlow, white = colors::unitFrameLight,
+                      cyanAccent = colors::unitMovingFrame, red = colors::unitTributeFrame,
+                      redAccent = colors::unitTributeGlow, yellow = colors::unitAttackTargetFrame,
+                      orangeAccent = colors::unitAttackTargetGlow, purpleAccent = colors::unitEffectTargetFrame,
+                      purple = colors::unitEffectTargetGlow, greenAccent = colors::unitReadyFrame,
+                      tealAccent = colors::unitSwapChosenFrame, teal = colors::unitSwapTargetFrame;
     switch (mark) {
         case UnitMark::activeUnit:
             return {amber,

@@ -8,6 +8,7 @@
 
 #include "ui/game/board_view_model.h"
 #include "ui/game/box_shadow.h"
+#include "ui/theme_game.h"
 
 class QPainter;
 
@@ -58,8 +59,8 @@ public:
     static void paint(QPainter& painter, const QRectF& box, const UnitLook& look);
 
     // Seat colours of unit art.
-    static constexpr quint32 kPlayer1 = 0xFF2196F3;
-    static constexpr quint32 kPlayer2 = 0xFFF44336;
+    static constexpr quint32 kPlayer1 = theme::colors::unitSideOne;
+    static constexpr quint32 kPlayer2 = theme::colors::unitSideTwo;
 };
 
 }  // namespace quorvane

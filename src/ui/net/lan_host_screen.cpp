@@ -163,7 +163,7 @@ void LanHostScreen::refresh() {
     // Each address line starts with a computer icon; the room line has none.
     QStringList info{QStringLiteral("Connection Info")};
     const QString computer = QStringLiteral("<span style=\"font-family:'%1'\">%2</span> ")
-                                 .arg(theme::iconFont(16).family(), theme::icon(0xe30a));
+                                 .arg(theme::iconFont(theme::type::lead).family(), theme::icon(0xe30a));
     for (const QString& line : connectionLines())
         info << (line.startsWith(QStringLiteral("Room: ")) ? QString() : computer) + line.toHtmlEscaped();
     info_->setText(info.join(QStringLiteral("<br>")));
@@ -212,12 +212,12 @@ void LanHostScreen::paintEvent(QPaintEvent*) {
         painter.drawArc(QRectF(iconBox).adjusted(30, 30, -30, -30), 90 * 16, 270 * 16);
     } else if (error_) {
         painter.setPen(theme::argb(theme::colors::errorText));
-        painter.setFont(theme::iconFont(64));
+        painter.setFont(theme::iconFont(theme::iconSize::placeholder));
         painter.drawText(QRect(width() / 2 - 50, errorLabel_->y() - 100, 100, 90), Qt::AlignCenter,
                          theme::icon(0xe000));
     } else {
         painter.setPen(theme::argb(connectedName_ ? theme::colors::lanHostGreen : theme::colors::lanJoinedText));
-        painter.setFont(theme::iconFont(80));
+        painter.setFont(theme::iconFont(theme::iconSize::hero));
         painter.drawText(iconBox, Qt::AlignCenter, theme::icon(connectedName_ ? 0xe7fb : 0xe1e2));
     }
 }

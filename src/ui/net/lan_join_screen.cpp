@@ -68,8 +68,9 @@ LanJoinScreen::LanJoinScreen(LanPlayChoice choice, QWidget* parent)
     errorLabel_->setTextFormat(Qt::PlainText);
     errorLabel_->setWordWrap(true);
     errorLabel_->setStyleSheet(
-        QStringLiteral("QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 10px;"
-                       " font-size: 14px; }")
+        (QStringLiteral(
+             "QLabel { color: %1; background: %2; border: 1px solid %3; border-radius: 6px; padding: 10px; ") +
+         theme::fontSize(theme::type::control) + QStringLiteral(" }"))
             .arg(theme::css(theme::colors::errorBoxText), theme::css(theme::colors::lanErrorBoxFill),
                  theme::css(theme::colors::errorBoxBorder)));
     titleBar_ = new PageTitleBar(QStringLiteral("Join LAN Game"), this);

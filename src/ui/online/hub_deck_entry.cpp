@@ -50,7 +50,7 @@ void HubDeckEntry::paintEvent(QPaintEvent*) {
     painter.setPen(QPen(selected_ ? accent : theme::argb(theme::colors::slateBorder), selected_ ? 2 : 1));
     painter.setBrush(selected_ ? theme::withAlpha(accent, 0.18) : theme::argb(theme::colors::entryFill));
     painter.drawRoundedRect(box, 8, 8);
-    painter.setFont(theme::iconFont(22));
+    painter.setFont(theme::iconFont(theme::iconSize::control));
     painter.setPen(selected_ ? accent : theme::argb(theme::colors::slateText));
     painter.drawText(QRectF(box.left() + 8, box.top(), 32, box.height()), Qt::AlignCenter,
                      theme::icon(selected_ ? 0xe837 : 0xe836));
@@ -68,7 +68,7 @@ void HubDeckEntry::paintEvent(QPaintEvent*) {
         const QColor colour =
             absent ? theme::argb(theme::colors::missingText) : theme::argb(theme::colors::lightSlateText);
         painter.setPen(colour);
-        painter.setFont(theme::iconFont(13));
+        painter.setFont(theme::iconFont(theme::type::detail));
         painter.drawText(QRectF(x, y, 16, 20), Qt::AlignCenter, theme::icon(icon));
         x += 18;
         painter.setFont(theme::plainFont(theme::type::small));

@@ -46,8 +46,8 @@ LobbyCard::LobbyCard(const LobbyInfo& lobby, const QString& age, QWidget* parent
                                                 .arg(theme::type::section));
     title_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     title_->setWordWrap(false);
-    host_ = online_frame::plainLabel(
-        this, QStringLiteral("color: %1; font-size: 14px;").arg(theme::css(theme::colors::lightSlateText)));
+    host_ = online_frame::plainLabel(this, (QStringLiteral("color: %1; ") + theme::fontSize(theme::type::control))
+                                               .arg(theme::css(theme::colors::lightSlateText)));
     host_->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     host_->setWordWrap(false);
     host_->setText(hostName_);
@@ -134,7 +134,7 @@ LobbyBrowserScreen::LobbyBrowserScreen(std::vector<StoredDeck> decks, int select
     listLayout_->addStretch(1);
     scroll_->setWidget(list_);
     stateIcon_ = online_frame::plainLabel(this, QString());
-    stateIcon_->setFont(theme::iconFont(72));
+    stateIcon_->setFont(theme::iconFont(theme::iconSize::announcement));
     stateTitle_ = online_frame::plainLabel(
         this,
         QStringLiteral("color: %1; font-size: %2px;").arg(theme::css(theme::colors::white)).arg(theme::type::name));

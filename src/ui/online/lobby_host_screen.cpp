@@ -28,7 +28,8 @@ LobbyHostScreen::LobbyHostScreen(std::string serverDeckId, std::optional<std::in
       lobbyName_(std::move(lobbyName)),
       poll_(sources_.clock ? *sources_.clock : Clock::instance()),
       start_(sources_.clock ? *sources_.clock : Clock::instance()) {
-    title_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 28px; font-weight: bold;"));
+    title_ = online_frame::plainLabel(this, QStringLiteral("color: white; ") + theme::fontSize(theme::type::display) +
+                                                QStringLiteral(" font-weight: bold;"));
     title_->setText(QString::fromStdString(lobbyName_));
     connected_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px;")
                                                     .arg(theme::css(theme::colors::joinedText))

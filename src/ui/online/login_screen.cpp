@@ -233,7 +233,7 @@ void LoginScreen::paintEvent(QPaintEvent*) {
     painter.fillRect(rect(), theme::argb(theme::colors::loginBackground));
     const QRectF column((width() - std::min(kLoginColumnWidth, width() - 32)) / 2.0, kLoginBarHeight + 16,
                         std::min(kLoginColumnWidth, width() - 32), 120);
-    painter.setFont(theme::iconFont(56));
+    painter.setFont(theme::iconFont(theme::type::statusIcon));
     painter.setPen(theme::argb(theme::colors::loginIcon));
     painter.drawText(QRectF(column.left(), column.top(), column.width(), 64), Qt::AlignCenter, theme::icon(0xe853));
     painter.setFont(theme::displayFont(24, 700));

@@ -41,7 +41,9 @@ MatchmakingScreen::MatchmakingScreen(std::string serverDeckId, std::optional<std
       castleCardId_(std::move(castleCardId)),
       matchmaking_(sources_.accountService(), sources_.clock),
       ticker_(sources_.clock ? *sources_.clock : Clock::instance()) {
-    elapsedLabel_ = online_frame::plainLabel(this, QStringLiteral("color: white; font-size: 44px; font-weight: bold;"));
+    elapsedLabel_ =
+        online_frame::plainLabel(this, QStringLiteral("color: white; ") + theme::fontSize(theme::type::timer) +
+                                           QStringLiteral(" font-weight: bold;"));
     eloRange_ = online_frame::plainLabel(this, QStringLiteral("color: %1; font-size: %2px;")
                                                    .arg(theme::css(theme::colors::lightSlateText))
                                                    .arg(theme::type::lead));

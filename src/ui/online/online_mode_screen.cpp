@@ -146,7 +146,7 @@ void OnlineModeScreen::buildLoggedOut() {
     auto* outLayout = new QVBoxLayout(loggedOut_);
     outLayout->setAlignment(Qt::AlignCenter);
     auto* cloud = hubLabel(theme::icon(theme::icons::cloud), hubColour(theme::colors::hubAccent), loggedOut_);
-    cloud->setFont(theme::iconFont(80));
+    cloud->setFont(theme::iconFont(theme::iconSize::hero));
     cloud->setAlignment(Qt::AlignCenter);
     auto* heading = hubLabel(QStringLiteral("Online Multiplayer"), hubColour(theme::colors::white), loggedOut_);
     heading->setFont(theme::displayFont(theme::type::heading, 700));

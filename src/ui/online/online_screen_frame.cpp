@@ -18,7 +18,7 @@ void paintPulsingIcon(QPainter& painter, QPointF center, char16_t icon, quint32 
     painter.scale(scale, scale);
     painter.setOpacity(0.5 + 0.5 * pulse);
     painter.setPen(theme::argb(color));
-    painter.setFont(theme::iconFont(80));
+    painter.setFont(theme::iconFont(theme::iconSize::hero));
     painter.drawText(QRectF(-60, -60, 120, 120), Qt::AlignCenter, theme::icon(icon));
     painter.restore();
 }

@@ -87,7 +87,7 @@ SettingsScreen::SettingsScreen(QWidget* parent) : QWidget(parent), fullscreenAwa
     SettingsTile* panels = addTile(layout, icons::aspectRatio, QStringLiteral("Panel Sizes"),
                                    QStringLiteral("Adjust board, panels, and hand sizes"));
     auto* chevron = new QLabel(theme::icon(icons::chevronRight));
-    chevron->setFont(theme::iconFont(24));
+    chevron->setFont(theme::iconFont(theme::iconSize::bar));
     chevron->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::secondaryText)));
     panels->setTrailing(chevron);
     panels->setTapAction([this] { openLayoutSettings(); });

@@ -40,11 +40,12 @@ SettingsSection::SettingsSection(char16_t icon, const QString& title, QColor col
     layout->setSpacing(8);
     auto* header = new QHBoxLayout();
     auto* iconLabel = new QLabel(theme::icon(icon), this);
-    iconLabel->setFont(theme::iconFont(22));
+    iconLabel->setFont(theme::iconFont(theme::iconSize::control));
     auto* titleLabel = new QLabel(title, this);
     QString colorCss = QStringLiteral("color: %1;").arg(headerColor.name());
     iconLabel->setStyleSheet(colorCss);
-    titleLabel->setStyleSheet(colorCss + QStringLiteral(" font-size: 18pt; font-weight: bold;"));
+    titleLabel->setStyleSheet(colorCss + QStringLiteral(" ") + theme::fontSizePoints(theme::type::settingsTitlePoints) +
+                              QStringLiteral(" font-weight: bold;"));
     header->addWidget(iconLabel);
     header->addWidget(titleLabel, 1);
     layout->addLayout(header);
@@ -64,12 +65,12 @@ SettingsTile::SettingsTile(char16_t icon, const QString& title, const QString& s
     layout_->setContentsMargins(16, 10, 16, 10);
     layout_->setSpacing(16);
     icon_ = new QLabel(this);
-    icon_->setFont(theme::iconFont(24));
+    icon_->setFont(theme::iconFont(theme::iconSize::bar));
     icon_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::settingsRowIcon)));
     icon_->setFixedWidth(28);
     setIcon(icon);
     title_ = new QLabel(title, this);
-    title_->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+    title_->setStyleSheet(QStringLiteral("color: white; ") + theme::fontSize(theme::type::body));
     subtitle_ = new QLabel(subtitle, this);
     subtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::secondaryText)));
     subtitle_->setFont(theme::plainFont(theme::type::detail));

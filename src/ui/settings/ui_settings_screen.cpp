@@ -39,11 +39,13 @@ QWidget* makeSection(char16_t icon, const QString& title, const QString& subtitl
     layout->setSpacing(0);
     auto* header = new QHBoxLayout();
     auto* iconLabel = new QLabel(theme::icon(icon));
-    iconLabel->setFont(theme::iconFont(20));
+    iconLabel->setFont(theme::iconFont(theme::iconSize::button));
     iconLabel->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::lightText)));
     auto* titleLabel = new QLabel(title);
-    titleLabel->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 16pt; font-weight: bold;").arg(theme::css(theme::colors::lightText)));
+    titleLabel->setStyleSheet((QStringLiteral("color: %1; ") +
+                               theme::fontSizePoints(theme::type::settingsHeadingPoints) +
+                               QStringLiteral(" font-weight: bold;"))
+                                  .arg(theme::css(theme::colors::lightText)));
     header->addWidget(iconLabel);
     header->addSpacing(8);
     header->addWidget(titleLabel, 1);
@@ -51,7 +53,8 @@ QWidget* makeSection(char16_t icon, const QString& title, const QString& subtitl
     if (!subtitle.isEmpty()) {
         layout->addSpacing(4);
         auto* sub = new QLabel(subtitle);
-        sub->setStyleSheet(QStringLiteral("color: %1; font-size: 12pt;").arg(theme::css(theme::colors::secondaryText)));
+        sub->setStyleSheet((QStringLiteral("color: %1; ") + theme::fontSizePoints(theme::type::settingsSubtitlePoints))
+                               .arg(theme::css(theme::colors::secondaryText)));
         layout->addWidget(sub);
     }
     layout->addSpacing(12);
@@ -171,9 +174,11 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     leftLayout->setContentsMargins(16, 16, 16, 16);
     leftLayout->setSpacing(0);
     auto* heading = new QLabel(QStringLiteral("Live Preview"));
-    heading->setStyleSheet(QStringLiteral("font-size: 18pt; font-weight: bold; color: white;"));
+    heading->setStyleSheet(theme::fontSizePoints(theme::type::settingsTitlePoints) +
+                           QStringLiteral(" font-weight: bold; color: white;"));
     auto* hint = new QLabel(QStringLiteral("Shows how your game screen will look"));
-    hint->setStyleSheet(QStringLiteral("font-size: 12pt; color: %1;").arg(theme::css(theme::colors::secondaryText)));
+    hint->setStyleSheet((theme::fontSizePoints(theme::type::settingsSubtitlePoints) + QStringLiteral(" color: %1;"))
+                            .arg(theme::css(theme::colors::secondaryText)));
     leftLayout->addWidget(heading);
     leftLayout->addSpacing(8);
     leftLayout->addWidget(hint);
@@ -219,7 +224,9 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     }
     content->addLayout(grid);
     description_ = new QLabel();
-    description_->setStyleSheet(QStringLiteral("color: %1; font-size: 12pt; font-style: italic;")
+    description_->setStyleSheet((QStringLiteral("color: %1; ") +
+                                 theme::fontSizePoints(theme::type::settingsSubtitlePoints) +
+                                 QStringLiteral(" font-style: italic;"))
                                     .arg(theme::css(theme::colors::secondaryText)));
     content->addWidget(description_);
 
@@ -261,7 +268,7 @@ UISettingsScreen::UISettingsScreen(QWidget* parent) : QWidget(parent), fullscree
     auto* lockRow = new QHBoxLayout();
     auto* lockTexts = new QVBoxLayout();
     auto* lockTitle = new QLabel(QStringLiteral("Lock Board Aspect Ratio"));
-    lockTitle->setStyleSheet(QStringLiteral("color: white; font-size: 15px;"));
+    lockTitle->setStyleSheet(QStringLiteral("color: white; ") + theme::fontSize(theme::type::body));
     lockSubtitle_ = new QLabel();
     lockSubtitle_->setStyleSheet(QStringLiteral("color: %1;").arg(theme::css(theme::colors::secondaryText)));
     lockSubtitle_->setFont(theme::plainFont(theme::type::detail));

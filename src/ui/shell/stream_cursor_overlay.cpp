@@ -5,6 +5,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
+#include "ui/theme.h"
+
 namespace quorvane {
 namespace {
 
@@ -16,7 +18,7 @@ QPolygonF diamondPolygon() {
     return QPolygonF({{0, -10}, {7, 0}, {0, 10}, {-7, 0}});
 }
 
-const QColor kShadow = QColor::fromRgba(0x66000000);
+const QColor kShadow = theme::argb(theme::colors::cursorShadow);
 
 void paintShape(QPainter& painter, const QPolygonF& shape) {
     // A soft shadow (two widened passes stand in for a small blur), then the black outline and white fill.

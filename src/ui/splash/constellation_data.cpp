@@ -1,5 +1,7 @@
 #include "ui/splash/constellation_data.h"
 
+#include "ui/splash/splash_palette.h"
+
 namespace quorvane {
 
 const std::map<std::string, ConstellationPattern>& constellationPatterns() {
@@ -177,21 +179,21 @@ QColor spectralColor(const std::string& spectralClass) {
     char letter = spectralClass.empty() ? '?' : spectralClass[0];
     switch (letter) {
         case 'O':
-            return QColor::fromRgba(0xFF9BB0FF);
+            return QColor::fromRgba(splash::palette::starO);
         case 'B':
-            return QColor::fromRgba(0xFFAABFFF);
+            return QColor::fromRgba(splash::palette::starB);
         case 'A':
-            return QColor::fromRgba(0xFFCAD7FF);
+            return QColor::fromRgba(splash::palette::starA);
         case 'F':
-            return QColor::fromRgba(0xFFF8F7FF);
+            return QColor::fromRgba(splash::palette::starF);
         case 'G':
-            return QColor::fromRgba(0xFFFFF4EA);
+            return QColor::fromRgba(splash::palette::starG);
         case 'K':
-            return QColor::fromRgba(0xFFFFD2A1);
+            return QColor::fromRgba(splash::palette::starK);
         case 'M':
-            return QColor::fromRgba(0xFFFFCC6F);
+            return QColor::fromRgba(splash::palette::starM);
         default:
-            return QColor::fromRgba(0xFFF8F7FF);
+            return QColor::fromRgba(splash::palette::starOther);
     }
 }
 

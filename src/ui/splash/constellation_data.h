@@ -34,7 +34,7 @@ struct ConstellationPattern {
 // The twelve zodiac figures, by lower-case key ("aries" .. "pisces").
 const std::map<std::string, ConstellationPattern>& constellationPatterns();
 
-// The colour of a star by the first letter of its spectral class; unknown letters draw in 0xFFF8F7FF.
+// The colour of a star by the first letter of its spectral class; unknown letters draw as class F.
 QColor spectralColor(const std::string& spectralClass);
 
 }  // namespace quorvane

@@ -10,6 +10,7 @@
 
 #include "foundation/random.h"
 #include "ui/splash/splash_painters.h"
+#include "ui/splash/splash_palette.h"
 #include "ui/splash/splash_shape_mask.h"
 #include "ui/theme.h"
 
@@ -188,21 +189,21 @@ void drawNumeral(QPainter& painter, QPointF centre, double r, const SplashMoon& 
 
 void drawDysnomia(const PassPainter& pen, const SplashMoon& moon, QPointF centre, double r, double k, double m) {
     QPainter& painter = pen.painter;
-    pen.circle(centre, 4 * r, withAlpha(argb(0xFFFF0000), 0.15 * k * m), 3.5 * r);
-    pen.circle(centre, 2.5 * r, withAlpha(argb(0xFF8B0000), 0.25 * k * m), 2 * r);
-    pen.circle(centre, 1.5 * r, withAlpha(argb(0xFF8B0000), 0.35 * k * m), 0.8 * r);
-    pen.circle(centre, r, argb(0xFF0A0A0A), 0);
+    pen.circle(centre, 4 * r, withAlpha(argb(palette::dysnomiaHalo), 0.15 * k * m), 3.5 * r);
+    pen.circle(centre, 2.5 * r, withAlpha(argb(palette::dysnomia), 0.25 * k * m), 2 * r);
+    pen.circle(centre, 1.5 * r, withAlpha(argb(palette::dysnomia), 0.35 * k * m), 0.8 * r);
+    pen.circle(centre, r, argb(palette::dysnomiaCore), 0);
     if (!pen.crisp())
         return;
     paintKeptGradientDisc(painter, centre, 1.02 * r, keptDiscKey(moon, 2), k * m, [](QPointF at, double radius) {
         QRadialGradient rim(at, radius);
         rim.setColorAt(0.0, Qt::transparent);
         rim.setColorAt(0.85, Qt::transparent);
-        rim.setColorAt(1.0, withAlpha(argb(0xFF8B0000), 0.6));
+        rim.setColorAt(1.0, withAlpha(argb(palette::dysnomia), 0.6));
         return rim;
     });
-    paintSoftCircle(painter, centre + QPointF(-0.3 * r, -0.3 * r), 0.15 * r, withAlpha(argb(0xFF330000), 0.4 * k * m),
-                    0.1 * r);
+    paintSoftCircle(painter, centre + QPointF(-0.3 * r, -0.3 * r), 0.15 * r,
+                    withAlpha(argb(palette::dysnomiaShade), 0.4 * k * m), 0.1 * r);
 }
 
 }  // namespace
@@ -224,10 +225,10 @@ void paintPlanet(QPainter& painter, QSizeF size, double q, PaintPass pass) {
     double r = planetRadius(size);
     QPointF p = planetCentre(size);
     double c = (std::sin(kTwoPi * q) + 1.0) / 2.0;
-    QColor f1 = lerp(argb(0xFF2D1B4E), argb(0xFFF3E5F5), c);
-    QColor f2 = lerp(argb(0xFF1A0F2E), argb(0xFFE1BEE7), c);
-    QColor f3 = lerp(argb(0xFF0D0816), argb(0xFFCE93D8), c);
-    QColor glow = lerp(argb(0xFF7C4DFF), Qt::white, c);
+    QColor f1 = lerp(argb(palette::planetOuterNight), argb(palette::planetOuterDay), c);
+    QColor f2 = lerp(argb(palette::planetMiddleNight), argb(palette::planetMiddleDay), c);
+    QColor f3 = lerp(argb(palette::planetInnerNight), argb(palette::planetInnerDay), c);
+    QColor glow = lerp(argb(palette::planetGlow), Qt::white, c);
     double f = 0.8 + 0.4 * c;
 
     const PassPainter pen{painter, pass};
@@ -249,7 +250,7 @@ void paintPlanet(QPainter& painter, QSizeF size, double q, PaintPass pass) {
     paintGradientDisc(painter, p, r, body);
 
     Random spots(42);
-    QColor spotColor = withAlpha(lerp(argb(0xFF1A0F2E), argb(0xFFCE93D8), c), 0.3 - 0.15 * c);
+    QColor spotColor = withAlpha(lerp(argb(palette::planetSpotNight), argb(palette::planetSpotDay), c), 0.3 - 0.15 * c);
     for (int i = 0; i < 12; ++i) {
         double d1 = spots.nextDouble(), d2 = spots.nextDouble(), d3 = spots.nextDouble();
         double angle = kTwoPi * d1;
@@ -261,7 +262,7 @@ void paintPlanet(QPainter& painter, QSizeF size, double q, PaintPass pass) {
         paintSoftCircle(painter, at, s, spotColor, 0.5 * s);
     }
 
-    QColor band = withAlpha(lerp(argb(0xFF3D2066), argb(0xFFB39DDB), c), 0.15);
+    QColor band = withAlpha(lerp(argb(palette::planetBandNight), argb(palette::planetBandDay), c), 0.15);
     for (int j = 0; j < 4; ++j) {
         double y = p.y() - 0.6 * r + 0.25 * r * j;
         if (y >= h)
@@ -280,7 +281,8 @@ void paintPlanet(QPainter& painter, QSizeF size, double q, PaintPass pass) {
     // on screen (y down), i.e. from 144° through -108° in Qt's terms.
     highlight.arcMoveTo(circle, 144.0);
     highlight.arcTo(circle, 144.0, -108.0);
-    painter.strokePath(highlight, QPen(withAlpha(lerp(argb(0xFFE1BEE7), Qt::white, c), 0.08 + 0.15 * c), 0.03 * r));
+    painter.strokePath(highlight,
+                       QPen(withAlpha(lerp(argb(palette::planetHighlight), Qt::white, c), 0.08 + 0.15 * c), 0.03 * r));
 }
 
 MoonPose moonPose(const SplashMoon& moon, QSizeF size, double orbit) {

@@ -4,34 +4,35 @@
 #include <numbers>
 
 #include "foundation/random.h"
+#include "ui/splash/splash_palette.h"
 
 namespace quorvane {
 
 const std::array<MoonTableRow, 23>& moonTable() {
     static const std::array<MoonTableRow, 23> table = {{
-        {"The Fool", "0", 0xFF9B59B6},
-        {"The Magician", "I", 0xFFE74C3C},
-        {"The High Priestess", "II", 0xFF3498DB},
-        {"The Empress", "III", 0xFF2ECC71},
-        {"The Emperor", "IV", 0xFFE67E22},
-        {"The Hierophant", "V", 0xFFF1C40F},
-        {"The Lovers", "VI", 0xFFE91E63},
-        {"The Chariot", "VII", 0xFF95A5A6},
-        {"Strength", "VIII", 0xFFFF5722},
-        {"The Hermit", "IX", 0xFF607D8B},
-        {"Wheel of Fortune", "X", 0xFF9C27B0},
-        {"Justice", "XI", 0xFF00BCD4},
-        {"The Hanged Man", "XII", 0xFF8BC34A},
-        {"Death", "XIII", 0xFF000000},
-        {"Temperance", "XIV", 0xFF03A9F4},
-        {"The Devil", "XV", 0xFF9E9E9E},
-        {"The Tower", "XVI", 0xFFFF9800},
-        {"The Star", "XVII", 0xFF00BCD4},
-        {"The Moon", "XVIII", 0xFF9575CD},
-        {"The Sun", "XIX", 0xFFFFC107},
-        {"Judgement", "XX", 0xFFFF5722},
-        {"The World", "XXI", 0xFF4CAF50},
-        {"Dysnomia", "", 0xFF8B0000},
+        {"The Fool", "0", splash::palette::fool},
+        {"The Magician", "I", splash::palette::magician},
+        {"The High Priestess", "II", splash::palette::highPriestess},
+        {"The Empress", "III", splash::palette::empress},
+        {"The Emperor", "IV", splash::palette::emperor},
+        {"The Hierophant", "V", splash::palette::hierophant},
+        {"The Lovers", "VI", splash::palette::lovers},
+        {"The Chariot", "VII", splash::palette::chariot},
+        {"Strength", "VIII", splash::palette::strength},
+        {"The Hermit", "IX", splash::palette::hermit},
+        {"Wheel of Fortune", "X", splash::palette::wheelOfFortune},
+        {"Justice", "XI", splash::palette::justice},
+        {"The Hanged Man", "XII", splash::palette::hangedMan},
+        {"Death", "XIII", splash::palette::death},
+        {"Temperance", "XIV", splash::palette::temperance},
+        {"The Devil", "XV", splash::palette::devil},
+        {"The Tower", "XVI", splash::palette::tower},
+        {"The Star", "XVII", splash::palette::star},
+        {"The Moon", "XVIII", splash::palette::moon},
+        {"The Sun", "XIX", splash::palette::sun},
+        {"Judgement", "XX", splash::palette::judgement},
+        {"The World", "XXI", splash::palette::world},
+        {"Dysnomia", "", splash::palette::dysnomia},
     }};
     return table;
 }
@@ -84,7 +85,7 @@ SplashScene SplashScene::generate(Random& random) {
         scene.shootingStars.push_back(shooting);
     }
 
-    static constexpr quint32 nebulaColors[] = {0xFF4A148C, 0xFF1A237E, 0xFF880E4F};
+    static constexpr const quint32(&nebulaColors)[3] = splash::palette::nebulae;
     for (int i = 0; i < 3; ++i) {
         SplashNebula nebula{};
         nebula.x = 0.1 + 0.8 * rand();
@@ -126,7 +127,8 @@ SplashScene SplashScene::generate(Random& random) {
         moon.size = 0.018 + 0.012 * rand();
         scene.moons.push_back(moon);
     }
-    scene.moons.push_back({kDysnomiaIndex, "", QColor::fromRgba(0xFF8B0000), 0.35, 0.0, -3.0, 0.0, 0.027});
+    scene.moons.push_back(
+        {kDysnomiaIndex, "", QColor::fromRgba(splash::palette::dysnomia), 0.35, 0.0, -3.0, 0.0, 0.027});
 
     for (const ConstellationPlacement& placement : constellationPlacements()) {
         SplashConstellation constellation{};

@@ -102,7 +102,7 @@ void SplashScreen::showErrorDialog(const QString& error) {
                            .arg(theme::css(theme::colors::dialogFill), theme::css(theme::colors::dialogText)));
     auto* layout = new QVBoxLayout(box);
     auto* title = new QLabel(i18n("errors.unknown"), box);
-    title->setStyleSheet(QStringLiteral("font-size: 20px; font-weight: bold;"));
+    title->setStyleSheet(theme::fontSize(theme::type::pageTitle) + QStringLiteral(" font-weight: bold;"));
     auto* text = new QLabel(i18n("errors.unknown") + QStringLiteral(": ") + error, box);
     text->setTextFormat(Qt::PlainText);
     text->setWordWrap(true);
@@ -497,7 +497,7 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
         painter.setBrush(Qt::NoBrush);
         painter.drawArc(spinner, static_cast<int>(-turn * 360 * 16), 100 * 16);
         QFont loading = font();
-        loading.setPixelSize(14);
+        loading.setPixelSize(theme::type::control);
         loading.setLetterSpacing(QFont::AbsoluteSpacing, 2);
         painter.setFont(loading);
         painter.setPen(argb(theme::colors::lightLavender));
@@ -506,7 +506,7 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     } else {
         double p = pressButton_.value();
         QFont prompt = font();
-        prompt.setPixelSize(18);
+        prompt.setPixelSize(theme::type::section);
         prompt.setWeight(QFont::DemiBold);
         prompt.setLetterSpacing(QFont::AbsoluteSpacing, 3);
         painter.save();
@@ -525,7 +525,7 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
     painter.save();
     painter.setOpacity(exit.uiFade);
     QFont versionFont = font();
-    versionFont.setPixelSize(12);
+    versionFont.setPixelSize(theme::type::small);
     QFontMetricsF metrics(versionFont);
     double right = size.width() - 16;
     double bottom = size.height() - 16;
@@ -536,7 +536,7 @@ void SplashScreen::paintForeground(QPainter& painter, QSizeF size) {
                      Qt::AlignRight | Qt::AlignVCenter, versionText());
     if (AppModeConfig::isDemo()) {
         QFont badgeFont = font();
-        badgeFont.setPixelSize(11);
+        badgeFont.setPixelSize(theme::type::caption);
         badgeFont.setBold(true);
         badgeFont.setLetterSpacing(QFont::AbsoluteSpacing, 2);
         QFontMetricsF badgeMetrics(badgeFont);

@@ -11,6 +11,7 @@
 #include "foundation/random.h"
 #include "ui/splash/constellation_data.h"
 #include "ui/splash/splash_painters.h"
+#include "ui/splash/splash_palette.h"
 #include "ui/theme.h"
 
 namespace quorvane::splash {
@@ -246,7 +247,7 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
     QPointF c(0.85 * w, 0.12 * h);
     double u = 0.018 * w;
     double p = sunPulse(t);
-    QColor light = argb(0xFFFFF8E1);
+    QColor light = argb(palette::sunLight);
     // The rays turn every frame; the glow, flares and disc change only slowly with the pulse.
     const bool haze = parts == SunParts::all || parts == SunParts::glow || parts == SunParts::haze;
     const bool glow = parts == SunParts::all || parts == SunParts::glow || parts == SunParts::disc;
@@ -259,8 +260,8 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
 
     if (haze) {
         QRadialGradient wash(c, 1.2 * std::min(w, h));
-        wash.setColorAt(0.0, withAlpha(argb(0xFFFFF3E0), 0.04 * p));
-        wash.setColorAt(0.3, withAlpha(argb(0xFFFFE0B2), 0.02 * p));
+        wash.setColorAt(0.0, withAlpha(argb(palette::sunWashInner), 0.04 * p));
+        wash.setColorAt(0.3, withAlpha(argb(palette::sunWashOuter), 0.02 * p));
         wash.setColorAt(1.0, Qt::transparent);
         painter.fillRect(QRectF(QPointF(0, 0), size), wash);
     }
@@ -270,7 +271,7 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
     QPointF d = length > 0 ? toCentre / length : QPointF();
     static constexpr double distances[] = {0.15, 0.3, 0.5, 0.7, 0.85};
     static constexpr double sizes[] = {0.4, 0.25, 0.6, 0.2, 0.35};
-    static constexpr quint32 colors[] = {0xFFFFEB3B, 0xFFFF9800, 0xFFE1BEE7, 0xFF81D4FA, 0xFFFFCC80};
+    static constexpr const quint32(&colors)[5] = palette::sunFlares;
     for (int i = 0; i < 5 && glow; ++i) {
         QPointF at = c + d * 0.4 * w * distances[i];
         if (at.x() < 0 || at.x() > w || at.y() < 0 || at.y() > h)
@@ -303,9 +304,9 @@ void paintDistantSun(QPainter& painter, QSizeF size, double t, SunParts parts) {
 
     QRadialGradient disc(c, u);
     disc.setColorAt(0.0, Qt::white);
-    disc.setColorAt(0.3, argb(0xFFFFFDE7));
-    disc.setColorAt(0.7, argb(0xFFFFEB3B));
-    disc.setColorAt(1.0, argb(0xFFFF9800));
+    disc.setColorAt(0.3, argb(palette::sunDiscInner));
+    disc.setColorAt(0.7, argb(palette::sunDiscMiddle));
+    disc.setColorAt(1.0, argb(palette::sunDiscEdge));
     painter.setPen(Qt::NoPen);
     paintGradientDisc(painter, c, u, disc);
 
@@ -345,7 +346,7 @@ const StarHalos& starHalos(QPointF at, double size, const QColor& color) {
 
 void paintStarField(QPainter& painter, QSizeF size, const std::vector<SplashStar>& stars, double t, PaintPass pass) {
     PassPainter pen{painter, pass};
-    QColor violet = argb(0xFFB388FF);
+    QColor violet = argb(palette::starHalo);
     const double opacity = painter.opacity();
     // Scaled (as in the exit's zoom), the halos are painted as they are.
     const bool blit = painter.transform().type() <= QTransform::TxTranslate;
@@ -450,10 +451,10 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
         QColor accent;
         double k = 0.0;
         if (isPisces) {
-            accent = lerp(argb(0xFFFFD700), argb(0xFFFF8C00), night);
+            accent = lerp(argb(palette::piscesDay), argb(palette::piscesNight), night);
             k = night;
         } else if (isAquarius) {
-            accent = lerp(argb(0xFF87CEEB), argb(0xFFE0FFFF), l);
+            accent = lerp(argb(palette::aquariusDay), argb(palette::aquariusNight), l);
             k = l;
         }
         if (accented)
@@ -510,7 +511,7 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
             pen.circle(at, 1.8 * r, withAlpha(color, 0.5 * wgt), 1.2 * r);
             pen.circle(at, 0.6 * r, withAlpha(color, 0.9 * wgt), 0);
             if (star.magnitude < 2.0 || accented) {
-                QColor sparkle = accented ? accent : QColor(Qt::white);
+                QColor sparkle = accented ? accent : argb(theme::colors::white);
                 double b = accented ? 0.8 * (isPisces ? night : l) : (2.0 - star.magnitude) / 2.0;
                 if (pen.crisp())
                     paintSoftCircle(painter, at, 0.3 * r, withAlpha(sparkle, wgt * b * 0.7), 0.2 * r);
@@ -533,7 +534,7 @@ void paintConstellations(QPainter& painter, QSizeF size, const std::vector<Splas
                         double phi = std::fmod(static_cast<double>(j) / starCount + 0.5 * kk + 0.5 * t, 1.0);
                         QPointF at = p + (qq - p) * phi;
                         double f = std::sin(std::numbers::pi * phi) * (0.8 * l + 0.2) * 0.9;
-                        QColor color = lerp(argb(0xFFFFD700), argb(0xFF00CED1), phi);
+                        QColor color = lerp(argb(palette::linkStart), argb(palette::linkEnd), phi);
                         pen.circle(at, 2, withAlpha(color, 0.6 * f), 2.5);
                         pen.circle(at, 0.8, withAlpha(color, f), 0);
                     }

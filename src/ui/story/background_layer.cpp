@@ -10,6 +10,7 @@
 #include "foundation/asset_bundle.h"
 #include "ui/shell/animation_controller.h"
 #include "ui/shell/easing.h"
+#include "ui/theme.h"
 
 namespace quorvane {
 namespace {
@@ -57,20 +58,21 @@ std::pair<QColor, QColor> BackgroundLayer::fallbackGradient(const std::string& b
         quint32 top;
         quint32 bottom;
     };
-    static constexpr std::array<Entry, 10> table{{{"academy_entrance", 0xFF1A237E, 0xFF000000},
-                                                  {"training_grounds", 0xFF3E2723, 0xFF212121},
-                                                  {"headmistress_chamber", 0xFF4A148C, 0xFF000000},
-                                                  {"battle_arena", 0xFFB71C1C, 0xFF000000},
-                                                  {"library", 0xFF4E342E, 0xFF212121},
-                                                  {"courtyard", 0xFF1B5E20, 0xFF212121},
-                                                  {"starfield", 0xFF000000, 0xFF1A237E},
-                                                  {"void", 0xFF000000, 0xFF000000},
-                                                  {"throne_room", 0xFFFF6F00, 0xFF000000},
-                                                  {"crystal_chamber", 0xFF006064, 0xFF4A148C}}};
+    namespace colors = theme::colors;
+    static constexpr std::array<Entry, 10> table{{{"academy_entrance", colors::sceneIndigo, colors::sceneBlack},
+                                                  {"training_grounds", colors::sceneBrown, colors::sceneGrey},
+                                                  {"headmistress_chamber", colors::scenePurple, colors::sceneBlack},
+                                                  {"battle_arena", colors::sceneRed, colors::sceneBlack},
+                                                  {"library", colors::sceneLibrary, colors::sceneGrey},
+                                                  {"courtyard", colors::sceneGreen, colors::sceneGrey},
+                                                  {"starfield", colors::sceneBlack, colors::sceneIndigo},
+                                                  {"void", colors::sceneBlack, colors::sceneBlack},
+                                                  {"throne_room", colors::sceneAmber, colors::sceneBlack},
+                                                  {"crystal_chamber", colors::sceneCyan, colors::scenePurple}}};
     for (const Entry& entry : table)
         if (backgroundId == entry.id)
             return {QColor::fromRgba(entry.top), QColor::fromRgba(entry.bottom)};
-    return {QColor(0x21, 0x21, 0x21), QColor(Qt::black)};
+    return {theme::argb(theme::colors::sceneGrey), theme::argb(theme::colors::sceneBlack)};
 }
 
 void BackgroundLayer::setBackground(const std::optional<std::string>& backgroundId) {
@@ -137,10 +139,10 @@ void BackgroundLayer::paintEvent(QPaintEvent*) {
     const QRectF area = rect();
     const double radius = 1.2 * std::min(area.width(), area.height());
     QRadialGradient vignette(area.center(), radius);
-    vignette.setColorAt(0.0, QColor(0, 0, 0, 0));
-    vignette.setColorAt(0.3, QColor(0, 0, 0, 0));
-    vignette.setColorAt(0.7, QColor(0, 0, 0, 77));
-    vignette.setColorAt(1.0, QColor(0, 0, 0, 153));
+    vignette.setColorAt(0.0, theme::argb(theme::colors::transparent));
+    vignette.setColorAt(0.3, theme::argb(theme::colors::transparent));
+    vignette.setColorAt(0.7, theme::argb(theme::colors::vignetteMiddle));
+    vignette.setColorAt(1.0, theme::argb(theme::colors::vignetteEdge));
     painter.fillRect(area, vignette);
 }
 

@@ -96,7 +96,7 @@ void CharacterLayer::paintCharacterCard(QPainter& painter, const QRectF& card,
     const double scale = card.width() / kSpriteSize.width();
     const QPointF centre = card.center();
     painter.setPen(color);
-    painter.setFont(theme::iconFont(100 * scale));
+    painter.setFont(theme::iconFont(theme::iconSize::figure * scale));
     painter.drawText(QRectF(card.left(), centre.y() - 110 * scale, card.width(), 110 * scale), Qt::AlignCenter,
                      QString(QChar(look.icon)));
     painter.setFont(theme::plainFont(18 * scale, true));

@@ -6,6 +6,8 @@
 #include <sstream>
 #include <vector>
 
+#include "ui/theme.h"
+
 namespace quorvane {
 namespace {
 
@@ -49,17 +51,18 @@ CharacterMetadata CharacterMetadata::getMetadata(const std::string& id) {
         const char* name;
         quint32 color;
     };
-    static constexpr std::array<Entry, 6> table{{{"eris", "Eris The Discord", 0xFFE91E63},
-                                                 {"empress", "The Empress III", 0xFF9C27B0},
-                                                 {"fool", "Zephyr 0 - The Fool", 0xFFFFEB3B},
-                                                 {"magician", "Cipher I - The Magician", 0xFF2196F3},
-                                                 {"narrator", "", 0xFF9E9E9E},
-                                                 {"player", "You", 0xFF4CAF50}}};
+    namespace colors = theme::colors;
+    static constexpr std::array<Entry, 6> table{{{"eris", "Eris The Discord", colors::storyEris},
+                                                 {"empress", "The Empress III", colors::storyEmpress},
+                                                 {"fool", "Zephyr 0 - The Fool", colors::storyFool},
+                                                 {"magician", "Cipher I - The Magician", colors::storyMagician},
+                                                 {"narrator", "", colors::storyNarrator},
+                                                 {"player", "You", colors::storyPlayer}}};
     const std::string key = lowerId(id);
     for (const Entry& entry : table)
         if (key == entry.id)
             return {entry.id, entry.name, QColor::fromRgba(entry.color)};
-    return {id, formatCharacterName(id), QColor(Qt::white)};
+    return {id, formatCharacterName(id), theme::argb(theme::colors::storyUnknownSpeaker)};
 }
 
 std::string formatCharacterName(const std::string& id) {
@@ -100,22 +103,22 @@ CharacterPosition parseCharacterPosition(const std::string& text) {
 CharacterLook stageLookOf(const std::string& characterId) {
     const std::string key = lowerId(characterId);
     if (key == "empress" || key == "the_empress")
-        return {kStoryFlowerIcon, QColor(0x9C, 0x27, 0xB0)};
+        return {kStoryFlowerIcon, theme::argb(theme::colors::storyEmpress)};
     if (key == "fool" || key == "the_fool")
-        return {kStorySmileIcon, QColor(0xFF, 0xC1, 0x07)};
+        return {kStorySmileIcon, theme::argb(theme::colors::storyFoolFigure)};
     if (key == "magician" || key == "the_magician")
-        return {kStoryWandIcon, QColor(0x21, 0x96, 0xF3)};
+        return {kStoryWandIcon, theme::argb(theme::colors::storyMagician)};
     if (key == "eris")
-        return {kStorySparklesIcon, QColor(0xE9, 0x1E, 0x63)};
-    return {kStoryPersonIcon, QColor(0x9E, 0x9E, 0x9E)};
+        return {kStorySparklesIcon, theme::argb(theme::colors::storyEris)};
+    return {kStoryPersonIcon, theme::argb(theme::colors::storyOtherFigure)};
 }
 
 CharacterLook portraitLookOf(const std::string& characterId) {
     const std::string key = lowerId(characterId);
     if (key == "eris")
-        return {kStorySparklesIcon, QColor(0x21, 0x96, 0xF3)};
+        return {kStorySparklesIcon, theme::argb(theme::colors::storyErisPortrait)};
     if (key == "magician" || key == "the_magician")
-        return {kStoryWandIcon, QColor(0xF4, 0x43, 0x36)};
+        return {kStoryWandIcon, theme::argb(theme::colors::storyMagicianPortrait)};
     return stageLookOf(characterId);
 }
 

@@ -101,7 +101,7 @@ void ChoiceButton::paintEvent(QPaintEvent*) {
                      QFontMetricsF(painter.font()).elidedText(text(), Qt::ElideRight, textRect.width()));
 
     painter.setPen(look.chevron);
-    painter.setFont(theme::iconFont(26));
+    painter.setFont(theme::iconFont(theme::iconSize::tile));
     painter.drawText(QRectF(box.right() - 40, box.top(), 32, box.height()), Qt::AlignCenter,
                      QString(QChar(kChevronIcon)));
 }

@@ -19,7 +19,7 @@ namespace {
 constexpr double kBoxRadius = 12;
 constexpr char16_t kArrowDownIcon = 0xe313;  // keyboard_arrow_down
 const QColor kNarratorBorder(0x75, 0x75, 0x75);
-const QColor kNoMetadataColor(0x61, 0x61, 0x61);
+const QColor kNoMetadataColor = theme::argb(theme::colors::storyUnknownSpeakerTab);
 
 }  // namespace
 
@@ -47,7 +47,7 @@ QString DialogueBox::speakerNameOf(const std::string& speakerId) {
 
 QColor DialogueBox::speakerColorOf(const std::string& speakerId) {
     const QColor color = CharacterMetadata::getMetadata(speakerId).color;
-    if (color == QColor(Qt::white))
+    if (color == theme::argb(theme::colors::storyUnknownSpeaker))
         return kNoMetadataColor;
     return QColor::fromHslF(color.hslHueF(), color.hslSaturationF(), 0.35);
 }
@@ -209,7 +209,7 @@ void DialogueBox::paintEvent(QPaintEvent*) {
     if (isArrowVisible()) {
         painter.setOpacity(blink_->value());
         painter.setPen(border.lighter(180));
-        painter.setFont(theme::iconFont(28));
+        painter.setFont(theme::iconFont(theme::iconSize::panel));
         painter.drawText(QRectF(box.right() - 48, box.bottom() - 40, 36, 36), Qt::AlignCenter,
                          QString(QChar(kArrowDownIcon)));
     }

@@ -47,7 +47,7 @@ public:
 
     // "narrator" -> "Narrator"; a character with metadata -> its display name.
     static QString speakerNameOf(const std::string& speakerId);
-    // The metadata colour at lightness 0.35; white (no metadata) gives #616161.
+    // The metadata colour at lightness 0.35; white (no metadata) gives the theme's grey of an unknown speaker's tab.
     static QColor speakerColorOf(const std::string& speakerId);
 
     QSize sizeHint() const override;

@@ -46,7 +46,7 @@ void CharacterPortrait::paintEvent(QPaintEvent*) {
         painter.drawPath(shape);
     }
     painter.setPen(look.color);
-    painter.setFont(theme::iconFont(80));
+    painter.setFont(theme::iconFont(theme::iconSize::hero));
     painter.drawText(QRectF(card.left(), card.top() + 30, card.width(), 100), Qt::AlignCenter,
                      QString(QChar(look.icon)));
     painter.setFont(theme::plainFont(16, true));

@@ -34,7 +34,7 @@ char16_t badgeIcon(EpisodeStatus status) {
 QToolButton* episodeIconButton(char16_t icon, quint32 color, const QString& tooltip, QWidget* parent) {
     auto* button = new QToolButton(parent);
     button->setText(theme::icon(icon));
-    button->setFont(theme::iconFont(26));
+    button->setFont(theme::iconFont(theme::iconSize::tile));
     button->setToolTip(tooltip);
     button->setCursor(Qt::PointingHandCursor);
     button->setStyleSheet(QStringLiteral("QToolButton { color: %1; background: transparent; border: none; }")
@@ -133,7 +133,7 @@ void EpisodeCard::paintEvent(QPaintEvent*) {
     painter.setBrush(theme::withAlpha(status, locked ? 0.35 : 0.9));
     painter.drawEllipse(circle);
     painter.setPen(Qt::white);
-    painter.setFont(theme::iconFont(26));
+    painter.setFont(theme::iconFont(theme::iconSize::tile));
     painter.drawText(circle, Qt::AlignCenter, theme::icon(badgeIcon(progress_.status)));
 
     double right = box.right() - 16;

@@ -183,7 +183,7 @@ void IllustrationOverlay::paintEvent(QPaintEvent*) {
         painter.drawImage(frame, raster_);
     } else if (missing_) {
         painter.setPen(theme::argb(theme::colors::secondaryText));
-        painter.setFont(theme::iconFont(48));
+        painter.setFont(theme::iconFont(theme::iconSize::emptyPage));
         painter.drawText(QRectF(frame.left(), frame.top() + 20, frame.width(), 60), Qt::AlignCenter,
                          QString(QChar(kBrokenImageIcon)));
         painter.setFont(theme::plainFont(13));

@@ -39,7 +39,7 @@ QWidget* footerPanel(const std::vector<char16_t>& headingIcons, const QString& h
     auto* headingRow = new QHBoxLayout;
     for (char16_t icon : headingIcons) {
         auto* mark = footerLabel(theme::icon(icon), 20, accent, false, panel);
-        mark->setFont(theme::iconFont(20));
+        mark->setFont(theme::iconFont(theme::iconSize::button));
         mark->setWordWrap(false);
         headingRow->addWidget(mark);
     }
@@ -82,7 +82,7 @@ StoryDemoFooter::StoryDemoFooter(QWidget* parent) : QWidget(parent) {
 QStringList StoryDemoFooter::texts() const {
     QStringList result;
     for (const QLabel* label : findChildren<QLabel*>())
-        if (label->font().family() != theme::iconFont(12).family())
+        if (label->font().family() != theme::iconFont(theme::type::small).family())
             result.push_back(label->text());
     return result;
 }

@@ -57,7 +57,7 @@ StoryGameplayScreen::StoryGameplayScreen(std::string episodeId, bool skipDialogu
     info_ = new StoryInfoPanel(this);
     back_ = new QToolButton(this);
     back_->setText(theme::icon(theme::icons::arrowBack));
-    back_->setFont(theme::iconFont(24));
+    back_->setFont(theme::iconFont(theme::iconSize::bar));
     back_->setToolTip(QStringLiteral("Exit Story"));
     Router::markBackControl(back_);
     back_->setStyleSheet(QStringLiteral(

@@ -234,7 +234,7 @@ QWidget* StoryModeScreen::buildList() {
     auto* headerLayout = new QHBoxLayout(header);
     headerLayout->setContentsMargins(0, 0, 0, 8);
     auto* icon = storyListLabel(theme::icon(0xea19), 40, theme::colors::storyLilac, false, header);
-    icon->setFont(theme::iconFont(40));
+    icon->setFont(theme::iconFont(theme::iconSize::emptyList));
     icon->setFixedWidth(56);
     headerLayout->addWidget(icon, 0, Qt::AlignTop);
     auto* texts = new QVBoxLayout;

@@ -115,7 +115,7 @@ void CardActivationAnnouncement::paintEvent(QPaintEvent* event) {
     const double t = progress();
     const double alpha = std::clamp(opacity().valueAt(t), 0.0, 1.0);
     QPainter painter(this);
-    paintBackdrop(painter, event->rect(), QColor(0, 0, 0, activationDim(alpha)));
+    paintBackdrop(painter, event->rect(), theme::argb(theme::colors::black, activationDim(alpha)));
     if (alpha <= 0 || !info_.card)
         return;
     // The card is drawn once into a picture; each frame moves, scales and fades that picture.
@@ -160,7 +160,7 @@ void CardActivationAnnouncement::paintCard(QPainter& painter, const QRectF& card
     const double labelWidth = QFontMetricsF(label).horizontalAdvance(look.label);
     const double rowLeft = card.center().x() - (30 + kActivationGap + labelWidth) / 2;
     painter.setPen(color);
-    painter.setFont(theme::iconFont(30));
+    painter.setFont(theme::iconFont(theme::iconSize::card));
     painter.drawText(QRectF(rowLeft, y, 30, 30), Qt::AlignCenter, theme::icon(look.icon));
     painter.setFont(label);
     painter.drawText(QRectF(rowLeft + 30 + kActivationGap, y, labelWidth + 4, 30), Qt::AlignVCenter | Qt::AlignLeft,
@@ -181,7 +181,7 @@ void CardActivationAnnouncement::paintCard(QPainter& painter, const QRectF& card
         painter.setBrush(back);
         painter.drawRoundedRect(face.adjusted(1, 1, -1, -1), 10, 10);
         painter.setPen(theme::withAlpha(color, 0.8));
-        painter.setFont(theme::iconFont(72));
+        painter.setFont(theme::iconFont(theme::iconSize::announcement));
         painter.drawText(face, Qt::AlignCenter, theme::icon(kHiddenCard));
     } else {
         paintCardFace(painter, face, *info_.card, CardFaceLook{});
@@ -200,7 +200,7 @@ void CardActivationAnnouncement::paintCard(QPainter& painter, const QRectF& card
         painter.setBrush(theme::withAlpha(green, 0.2));
         painter.drawRoundedRect(box, 8, 8);
         painter.setPen(green);
-        painter.setFont(theme::iconFont(20));
+        painter.setFont(theme::iconFont(theme::iconSize::button));
         painter.drawText(QRectF(box.left() + 12, box.top(), 20, box.height()), Qt::AlignCenter,
                          theme::icon(kPlaceMarker));
         painter.setFont(chipFont);

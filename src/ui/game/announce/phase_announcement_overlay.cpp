@@ -227,7 +227,7 @@ void PhaseAnnouncementOverlay::paintCard(QPainter& painter, const QRectF& card) 
         const double rowHeight = std::max(28.0, tagMetrics.height());
         const double left = column.center().x() - rowWidth / 2;
         painter.setPen(theme::argb(look_.isDay ? theme::colors::phaseGameOverLight : theme::colors::phaseNightIcon));
-        painter.setFont(theme::iconFont(28));
+        painter.setFont(theme::iconFont(theme::iconSize::panel));
         painter.drawText(QRectF(left, y, 28, rowHeight), Qt::AlignCenter, theme::icon(*look_.dayNightIcon));
         painter.setPen(theme::argb(look_.isDay ? theme::colors::phaseDayGlow : theme::colors::phaseNightIcon));
         painter.setFont(phaseTagFont());
@@ -236,7 +236,7 @@ void PhaseAnnouncementOverlay::paintCard(QPainter& painter, const QRectF& card) 
         y += rowHeight + kPhaseGap;
     }
     painter.setPen(Qt::white);
-    painter.setFont(theme::iconFont(64));
+    painter.setFont(theme::iconFont(theme::iconSize::placeholder));
     painter.drawText(QRectF(column.left(), y, column.width(), 64), Qt::AlignCenter, theme::icon(look_.icon));
     y += 64 + kPhaseGap;
 

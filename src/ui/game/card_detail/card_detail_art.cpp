@@ -45,7 +45,7 @@ void CardDetailArt::paintEvent(QPaintEvent*) {
         return;
     }
     painter.setPen(karma);
-    painter.setFont(theme::iconFont(64));
+    painter.setFont(theme::iconFont(theme::iconSize::placeholder));
     painter.drawText(box, Qt::AlignCenter, theme::icon(cardKindIcon(card_)));
 }
 

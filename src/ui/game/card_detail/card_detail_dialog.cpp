@@ -31,7 +31,7 @@ QPushButton* detailButton(char16_t icon, const QString& text, quint32 color, QWi
     row->setContentsMargins(8, 0, 8, 0);
     row->setSpacing(6);
     auto* glyph = new QLabel(theme::icon(icon), button);
-    glyph->setFont(theme::iconFont(18));
+    glyph->setFont(theme::iconFont(theme::type::section));
     glyph->setAttribute(Qt::WA_TransparentForMouseEvents);
     auto* caption = new QLabel(text, button);
     caption->setObjectName(QStringLiteral("caption"));

@@ -85,7 +85,7 @@ QWidget* header(const CardModel& card, quint32 karma, QWidget* parent) {
     row->addLayout(column, 1);
     auto* close = new QPushButton(theme::icon(kDetailClose), box);
     close->setObjectName(QStringLiteral("closeButton"));
-    close->setFont(theme::iconFont(22));
+    close->setFont(theme::iconFont(theme::iconSize::control));
     close->setFlat(true);
     close->setCursor(Qt::PointingHandCursor);
     close->setStyleSheet(

@@ -147,13 +147,14 @@ void DebugSectionWidget::followSpeed() {
     followingSpeed_ = false;
     const QColor color = theme::argb(animationSpeedColor(m));
     slider_->setStyleSheet(
-        QStringLiteral("QSlider::groove:horizontal { height: 4px; background: #616161; border-radius: 2px; }"
+        QStringLiteral("QSlider::groove:horizontal { height: 4px; background: %2; border-radius: 2px; }"
                        "QSlider::sub-page:horizontal { background: %1; border-radius: 2px; }"
                        "QSlider::handle:horizontal { background: white; width: 12px; height: 12px; margin: -4px 0; "
                        "border-radius: 6px; }"
-                       "QSlider::handle:horizontal:pressed { border: 3px solid rgba(255, 152, 0, 51); margin: -7px "
+                       "QSlider::handle:horizontal:pressed { border: 3px solid %3; margin: -7px "
                        "-3px; }")
-            .arg(color.name()));
+            .arg(color.name(), theme::css(theme::colors::debugSliderGroove),
+                 theme::css(theme::colors::debugSliderRing)));
     update();
 }
 
@@ -222,7 +223,7 @@ void DebugSectionWidget::paintEvent(QPaintEvent*) {
     painter.setFont(badgeFont);
     painter.drawText(badgeBox, Qt::AlignCenter, badge);
     painter.setPen(theme::argb(kOrange300));
-    painter.setFont(theme::iconFont(12));
+    painter.setFont(theme::iconFont(theme::type::small));
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter,
                      theme::icon(0xe9e4));  // speed
     painter.setFont(theme::plainFont(theme::type::note, true));

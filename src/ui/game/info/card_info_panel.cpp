@@ -9,6 +9,7 @@
 #include "ui/game/info/info_sections.h"
 #include "ui/game/info/unit_panel_parts.h"
 #include "ui/player_words.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -53,13 +54,13 @@ QWidget* cardPanelBadge(const InfoSections& sections, quint32 color, const QStri
 }
 
 QWidget* cardPanelCastCost(const InfoSections& sections, const CastCost& cost) {
-    quint32 color = 0xFFFFEB3B;
+    quint32 color = theme::colors::infoOtherCost;
     if (cost.type == "sacrifice_units")
-        color = 0xFFF44336;
+        color = theme::colors::infoSacrificeCost;
     else if (cost.type == "discard_cards")
-        color = 0xFFFF9800;
+        color = theme::colors::infoDiscardCost;
     else if (cost.type == "pay_hp")
-        color = 0xFFE91E63;
+        color = theme::colors::infoHealthCost;
     QWidget* badge =
         cardPanelBadge(sections, color, QStringLiteral("CAST COST"), QString::fromStdString(cost.displayString()));
     badge->setObjectName(QStringLiteral("castCost"));
@@ -109,11 +110,11 @@ QWidget* CardInfoPanel::build(const CardModel& card, bool viewing, const std::op
     auto* row = new QHBoxLayout(nameRow);
     row->setContentsMargins(0, 0, 0, 0);
     const int side = static_cast<int>(28 * scale.scale);
-    QLabel* cost = sections.chip(QString::number(card.cost), 13, 0xFFFFFFFF,
-                                 InfoSections::tint(0xFF1976D2, 1.0, -1, side / 2), 0, 0, true);
+    QLabel* cost = sections.chip(QString::number(card.cost), 13, theme::colors::white,
+                                 InfoSections::tint(theme::colors::infoCostBadge, 1.0, -1, side / 2), 0, 0, true);
     cost->setFixedSize(side, side);
     cost->setAlignment(Qt::AlignCenter);
-    QLabel* name = sections.text(QString::fromStdString(card.name), 16, 0xFFFFFFFF, true);
+    QLabel* name = sections.text(QString::fromStdString(card.name), 16, theme::colors::white, true);
     name->setObjectName(QStringLiteral("name"));
     name->setAlignment(Qt::AlignCenter);
     row->addWidget(cost);
@@ -122,7 +123,7 @@ QWidget* CardInfoPanel::build(const CardModel& card, bool viewing, const std::op
     QString type = upperIdWords(card.type);
     if (card.isItem() && card.itemConfig && card.itemConfig->slotType)
         type = upperIdWords(*card.itemConfig->slotType) + " " + type;
-    QLabel* typeLabel = sections.text(type, 10, 0x80FFFFFF);
+    QLabel* typeLabel = sections.text(type, 10, theme::colors::infoTypeLine);
     typeLabel->setAlignment(Qt::AlignCenter);
     add(2, typeLabel);
 
@@ -133,15 +134,15 @@ QWidget* CardInfoPanel::build(const CardModel& card, bool viewing, const std::op
         add(6, sections.subtypes(*card.unitSubtypes));
     if (card.isSocket()) {
         const bool continuous = card.socketConfig && !card.socketConfig->oneShot;
-        add(6, continuous ? cardPanelBadge(sections, 0xFF00BCD4, QStringLiteral("CONTINUOUS"),
+        add(6, continuous ? cardPanelBadge(sections, theme::colors::infoContinuous, QStringLiteral("CONTINUOUS"),
                                            QStringLiteral("Passive effect while socketed"))
-                          : cardPanelBadge(sections, 0xFFFFC107, QStringLiteral("TRIGGER"),
+                          : cardPanelBadge(sections, theme::colors::infoTrigger, QStringLiteral("TRIGGER"),
                                            QStringLiteral("One-shot activation")));
     }
     if (!viewing && card.isItem() && card.itemConfig && card.itemConfig->possessed) {
         const int hp = card.itemConfig->possessedHp.value_or(0);
         add(6, cardPanelBadge(
-                   sections, 0xFF9C27B0, QStringLiteral("POSSESSED"),
+                   sections, theme::colors::infoPossessed, QStringLiteral("POSSESSED"),
                    hp >= 1 ? QStringLiteral("HP: %1 - Unique").arg(hp) : QStringLiteral("Unique equipped item")));
     }
     if (card.isUnit() && card.stats) {

@@ -11,11 +11,12 @@
 #include "ui/game/info/info_sections.h"
 #include "ui/game/info/unit_panel_parts.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kEnemyOrange = 0xFFFF9800;
+constexpr quint32 kEnemyOrange = theme::colors::infoUnseenEnemy;
 
 // The veil over the whole panel: a rounded shade with the icon in its middle; clicks pass through.
 class EnemyVeil : public QWidget {
@@ -34,8 +35,8 @@ protected:
         const double radius = 8 * scale_.scale;
         QPainterPath path;
         path.addRoundedRect(QRectF(rect()), radius, radius);
-        painter.fillPath(path, QColor(0, 0, 0, static_cast<int>(opacity_ * 255 + 0.5)));
-        painter.setPen(QColor(255, 255, 255, 97));
+        painter.fillPath(path, theme::argb(theme::colors::black, static_cast<int>(opacity_ * 255 + 0.5)));
+        painter.setPen(theme::argb(theme::colors::infoVeilIcon));
         painter.setFont(theme::iconFont(scale_.icon(32)));
         painter.drawText(rect(), Qt::AlignCenter, theme::icon(icon_));
     }

@@ -24,6 +24,7 @@
 #include "ui/game/info/info_text_label.h"
 #include "ui/player_words.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
@@ -58,22 +59,22 @@ constexpr char16_t virus = 0xe868;  // bug_report
 constexpr char16_t flame = 0xe80e;
 }  // namespace secGlyph
 
-constexpr quint32 kSecDimWhite = 0x99FFFFFF;
-constexpr quint32 kSecLightGreen = 0xFF81C784;
-constexpr quint32 kSecLightRed = 0xFFE57373;
-constexpr quint32 kSecAmber = 0xFFFFC107;
-constexpr quint32 kSecTeal = 0xFF009688;
-constexpr quint32 kSecPurple = 0xFF9C27B0;
-constexpr quint32 kSecLightPurple = 0xFFCE93D8;
-constexpr quint32 kSecCyan = 0xFF00BCD4;
-constexpr quint32 kSecLightCyan = 0xFF80DEEA;
-constexpr quint32 kSecGreen = 0xFF4CAF50;
-constexpr quint32 kSecTriggerChip = 0xFFEF6C00;
+constexpr quint32 kSecDimWhite = theme::colors::infoDimText;
+constexpr quint32 kSecLightGreen = theme::colors::infoRaised;
+constexpr quint32 kSecLightRed = theme::colors::infoLowered;
+constexpr quint32 kSecAmber = theme::colors::infoHeroAccent;
+constexpr quint32 kSecTeal = theme::colors::infoUnitAccent;
+constexpr quint32 kSecPurple = theme::colors::infoAura;
+constexpr quint32 kSecLightPurple = theme::colors::infoAuraText;
+constexpr quint32 kSecCyan = theme::colors::infoShield;
+constexpr quint32 kSecLightCyan = theme::colors::infoShieldText;
+constexpr quint32 kSecGreen = theme::colors::infoBuff;
+constexpr quint32 kSecTriggerChip = theme::colors::infoTriggerChip;
 constexpr int kAuraChipWidth = 150;
-constexpr quint32 kSecConditionYellow = 0xFFFFF176;
-constexpr quint32 kSecRed = 0xFFF44336;
-constexpr quint32 kSecBrown = 0xFFA1887F;
-constexpr quint32 kSecLightOrange = 0xFFFFB74D;
+constexpr quint32 kSecConditionYellow = theme::colors::infoCondition;
+constexpr quint32 kSecRed = theme::colors::infoDebuff;
+constexpr quint32 kSecBrown = theme::colors::infoItems;
+constexpr quint32 kSecLightOrange = theme::colors::infoAttacks;
 
 QString secIconSpan(char16_t icon, double px, quint32 color) {
     return QStringLiteral("<span style=\"font-family:'Material Icons'; font-size:%1px; color:%2\">%3</span>")
@@ -94,13 +95,13 @@ struct SecSlotType {
 
 SecSlotType secSlotType(const std::string& type) {
     if (type == "weapon")
-        return {0xFFFF9800, secGlyph::gavel, QStringLiteral("Weapon")};
+        return {theme::colors::weaponSlot, secGlyph::gavel, QStringLiteral("Weapon")};
     if (type == "armor")
-        return {0xFF2196F3, secGlyph::shield, QStringLiteral("Armor")};
+        return {theme::colors::armorSlot, secGlyph::shield, QStringLiteral("Armor")};
     if (type == "accessory")
-        return {0xFF9C27B0, secGlyph::diamond, QStringLiteral("Accessory")};
+        return {theme::colors::accessorySlot, secGlyph::diamond, QStringLiteral("Accessory")};
     if (type == "consumable")
-        return {0xFF4CAF50, secGlyph::glass, QStringLiteral("Consumable")};
+        return {theme::colors::consumableSlot, secGlyph::glass, QStringLiteral("Consumable")};
     if (type == "any")
         return {kSecBrown, secGlyph::outlined, QStringLiteral("Any")};
     return {kSecBrown, secGlyph::outlined, QString::fromStdString(InfoStatRows::capitalize(type))};
@@ -230,10 +231,10 @@ std::string InfoSections::suitSign(const std::string& suit) {
 
 quint32 InfoSections::karmaColor(const std::string& karma) {
     if (karma == "white")
-        return 0xFFFFC107;
+        return theme::colors::karmaWhite;
     if (karma == "black")
-        return 0xFF673AB7;
-    return 0xFF9E9E9E;
+        return theme::colors::infoKarmaBlack;
+    return theme::colors::karmaNeutral;
 }
 
 QLabel* InfoSections::text(const QString& content, double fontSize, quint32 color, bool bold, bool italic) const {
@@ -281,10 +282,11 @@ QLabel* InfoSections::line(std::vector<InfoRun> runs, const InfoBox& box, double
 }
 
 InfoBox InfoSections::tint(quint32 color, double fill, double border, double radius) {
-    return InfoBox{.fill = theme::withAlpha(theme::argb(color), fill),
-                   .border = border < 0 ? QColor(Qt::transparent) : theme::withAlpha(theme::argb(color), border),
-                   .borderWidth = border < 0 ? 0.0 : 1.0,
-                   .radius = radius};
+    return InfoBox{
+        .fill = theme::withAlpha(theme::argb(color), fill),
+        .border = border < 0 ? theme::argb(theme::colors::transparent) : theme::withAlpha(theme::argb(color), border),
+        .borderWidth = border < 0 ? 0.0 : 1.0,
+        .radius = radius};
 }
 
 QWidget* InfoSections::gap(double height) const {
@@ -356,7 +358,7 @@ QWidget* InfoSections::nameHeader(const std::string& name, const std::string& su
     auto* layout = new QVBoxLayout(column);
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(2);
-    QLabel* title = text(QString::fromStdString(name), 16, 0xFFFFFFFF, true);
+    QLabel* title = text(QString::fromStdString(name), 16, theme::colors::white, true);
     title->setObjectName(QStringLiteral("name"));
     title->setAlignment(Qt::AlignCenter);
     QLabel* under = text(QString::fromStdString(subtitle), 11, color, false, italic);
@@ -397,7 +399,8 @@ QWidget* InfoSections::subtypes(const std::vector<std::string>& names) const {
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
     for (const std::string& name : names) {
-        flow->addWidget(chip(secUpper(name), 9, 0xFFCFD8DC, tint(0xFF607D8B, 0.35, -1, scale_.size(8)), 6, 2, true));
+        flow->addWidget(chip(secUpper(name), 9, theme::colors::infoSubtypeText,
+                             tint(theme::colors::infoSubtypeFill, 0.35, -1, scale_.size(8)), 6, 2, true));
     }
     return run;
 }
@@ -462,7 +465,7 @@ QWidget* InfoSections::zodiac(const std::string& sign) const {
 }
 
 QWidget* InfoSections::coreStats(const std::vector<InfoStatRows::Figure>& figures) const {
-    auto* row = new InfoBoxFrame(tint(0xFF000000, 0.3, -1, scale_.size(8)));
+    auto* row = new InfoBoxFrame(tint(theme::colors::black, 0.3, -1, scale_.size(8)));
     row->setObjectName(QStringLiteral("coreStats"));
     auto* layout = new QHBoxLayout(row);
     const int pad = static_cast<int>(std::lround(scale_.padding(6)));
@@ -486,7 +489,7 @@ QWidget* InfoSections::coreStats(const std::vector<InfoStatRows::Figure>& figure
         value->setAlignment(Qt::AlignCenter);
         value->setObjectName(QString::fromStdString("stat_" + figure.label));
         value->setProperty("modification", static_cast<int>(figure.modification));
-        QLabel* label = line({words(QString::fromStdString(figure.label), 9, (color & 0x00FFFFFFu) | 0xB3000000u)});
+        QLabel* label = line({words(QString::fromStdString(figure.label), 9, theme::argbWithAlpha(color, 0xB3))});
         label->setAlignment(Qt::AlignCenter);
         column->addWidget(value);
         column->addWidget(label);
@@ -503,15 +506,16 @@ QWidget* InfoSections::terrain(const CardStats& stats) const {
     layout->setContentsMargins(0, 0, 0, 0);
     layout->setSpacing(static_cast<int>(std::lround(scale_.padding(4))));
     if (stats.hasWaterMovement()) {
-        QLabel* line = text(secIconSpan(secGlyph::water, scale_.icon(14), 0xFF80DEEA) + " Water Movement Only", 11,
-                            0xFF80DEEA, false, true);
+        QLabel* line =
+            text(secIconSpan(secGlyph::water, scale_.icon(14), theme::colors::infoWaterNote) + " Water Movement Only",
+                 11, theme::colors::infoWaterNote, false, true);
         line->setTextFormat(Qt::RichText);
         layout->addWidget(line);
     }
     if (stats.hasPlacementTerrain()) {
-        QLabel* line = text(
-            secIconSpan(secGlyph::anchor, scale_.icon(14), 0xFF90CAF9) + " Must be placed on water (requires builder)",
-            11, 0xFF90CAF9, false, true);
+        QLabel* line = text(secIconSpan(secGlyph::anchor, scale_.icon(14), theme::colors::infoPlacementNote) +
+                                " Must be placed on water (requires builder)",
+                            11, theme::colors::infoPlacementNote, false, true);
         line->setTextFormat(Qt::RichText);
         layout->addWidget(line);
     }
@@ -519,14 +523,14 @@ QWidget* InfoSections::terrain(const CardStats& stats) const {
 }
 
 QWidget* InfoSections::nightVision() const {
-    return line(
-        {glyph(secGlyph::moon, 14, 0xFF9FA8DA), words(QStringLiteral(" Night Vision"), 11, 0xFF9FA8DA, false, true)});
+    return line({glyph(secGlyph::moon, 14, theme::colors::infoNightVision),
+                 words(QStringLiteral(" Night Vision"), 11, theme::colors::infoNightVision, false, true)});
 }
 
 QWidget* InfoSections::manifest(const std::vector<InfoStatRows::ManifestRow>& rows) const {
     if (rows.empty())
         return nullptr;
-    auto* table = new InfoBoxFrame(tint(0xFF000000, 0.3, -1, scale_.size(8)));
+    auto* table = new InfoBoxFrame(tint(theme::colors::black, 0.3, -1, scale_.size(8)));
     table->setObjectName(QStringLiteral("manifest"));
     auto* layout = new QVBoxLayout(table);
     const int pad = static_cast<int>(std::lround(scale_.padding(6)));
@@ -544,7 +548,7 @@ QWidget* InfoSections::manifest(const std::vector<InfoStatRows::ManifestRow>& ro
         auto* run = new QWidget;
         auto* flow = new InfoFlowLayout(scale_.padding(6), run);
         for (const InfoStatRows::ManifestEntry& entry : row.entries) {
-            quint32 color = (row.color & 0x00FFFFFFu) | 0xE6000000u;
+            quint32 color = theme::argbWithAlpha(row.color, 0xE6);
             std::vector<InfoRun> runs;
             if (entry.modification == StatModification::buffed) {
                 color = kSecLightGreen;
@@ -602,7 +606,8 @@ QWidget* InfoSections::statuses(const std::vector<std::string>& names) const {
     auto* run = new QWidget;
     auto* flow = new InfoFlowLayout(scale_.padding(4), run);
     for (const std::string& name : names) {
-        QLabel* status = chip(QString::fromStdString(name), 10, 0xFFE1BEE7, tint(kSecPurple, 0.3, -1, 4), 6, 1);
+        QLabel* status =
+            chip(QString::fromStdString(name), 10, theme::colors::infoStatusText, tint(kSecPurple, 0.3, -1, 4), 6, 1);
         status->setObjectName(QStringLiteral("statusChip"));
         flow->addWidget(status);
     }
@@ -618,10 +623,10 @@ QWidget* InfoSections::shields(const std::vector<ShieldInstance>& list) const {
                               : shield.type == ShieldType::timed  ? secGlyph::timer
                                                                   : secGlyph::infinity;
         std::vector<InfoRun> runs{
-            glyph(icon, 12, kSecLightCyan), words(QStringLiteral(" "), 10, 0xFFFFFFFF),
-            words(QString::fromStdString(InfoChipTexts::shieldText(shield)), 10, 0xFFFFFFFF, true)};
+            glyph(icon, 12, kSecLightCyan), words(QStringLiteral(" "), 10, theme::colors::white),
+            words(QString::fromStdString(InfoChipTexts::shieldText(shield)), 10, theme::colors::white, true)};
         if (shield.manifestFilter && !shield.manifestFilter->empty()) {
-            runs.push_back(words(QStringLiteral(" "), 10, 0xFFFFFFFF));
+            runs.push_back(words(QStringLiteral(" "), 10, theme::colors::white));
             runs.push_back(glyph(secGlyph::funnel, 10, kSecLightCyan));
         }
         QLabel* item = line(std::move(runs), tint(kSecCyan, 0.2, 0.5, scale_.size(6)), 6, 2);
@@ -695,7 +700,7 @@ QWidget* InfoSections::buffs(const std::vector<const BuffDebuffInstance*>& list,
             runs.push_back(words(QStringLiteral(" (%1)").arg(QString::fromStdString(*code)), 8, wordColor));
         if (buff->dotDamage && *buff->dotDamage > 0) {
             runs.push_back(words(QStringLiteral(" "), 10, wordColor));
-            runs.push_back(glyph(secGlyph::fire, 10, 0xFFFF9800));
+            runs.push_back(glyph(secGlyph::fire, 10, theme::colors::infoBurning));
         }
         InfoBox look = tint(fillColor, 0.2, 0.6, scale_.size(6));
         look.border = theme::withAlpha(theme::argb(category), 0.6);
@@ -732,7 +737,7 @@ QWidget* InfoSections::itemSlots(const UnitOnBoard& unit) const {
         flow->addWidget(icon);
     }
     QVBoxLayout* inner = nullptr;
-    QWidget* frame = box(0xFF795548, 0.15, 0.4, &inner);
+    QWidget* frame = box(theme::colors::itemType, 0.15, 0.4, &inner);
     frame->setObjectName(QStringLiteral("items"));
     auto* header = new QHBoxLayout;
     header->addWidget(iconLabel(secGlyph::box, 14, kSecBrown));
@@ -748,7 +753,7 @@ QWidget* InfoSections::cardItemSlots(const CardStats& stats) const {
     if (stats.itemSlots < 1)
         return nullptr;
     QVBoxLayout* inner = nullptr;
-    QWidget* frame = box(0xFF795548, 0.15, 0.4, &inner);
+    QWidget* frame = box(theme::colors::itemType, 0.15, 0.4, &inner);
     frame->setObjectName(QStringLiteral("items"));
     auto* header = new QHBoxLayout;
     header->addWidget(iconLabel(secGlyph::box, 14, kSecBrown));
@@ -772,17 +777,17 @@ QWidget* InfoSections::cardItemSlots(const CardStats& stats) const {
 
 QWidget* InfoSections::description(const std::string& content) const {
     QVBoxLayout* inner = nullptr;
-    QWidget* frame = box(0xFF000000, 0.3, 0.0, &inner);
+    QWidget* frame = box(theme::colors::black, 0.3, 0.0, &inner);
     frame->setObjectName(QStringLiteral("description"));
-    inner->addWidget(text(QString::fromStdString(content), 11, 0xB3FFFFFF));
+    inner->addWidget(text(QString::fromStdString(content), 11, theme::colors::infoSoftText));
     return frame;
 }
 
 QWidget* InfoSections::flavor(const std::string& content) const {
     QVBoxLayout* inner = nullptr;
-    QWidget* frame = box(0xFFFFFFFF, 0.04, 0.15, &inner);
+    QWidget* frame = box(theme::colors::white, 0.04, 0.15, &inner);
     frame->setObjectName(QStringLiteral("flavor"));
-    inner->addWidget(text("\"" + QString::fromStdString(content) + "\"", 11, 0x99FFFFFF, false, true));
+    inner->addWidget(text("\"" + QString::fromStdString(content) + "\"", 11, kSecDimWhite, false, true));
     return frame;
 }
 
@@ -809,8 +814,8 @@ QWidget* InfoSections::effects(const std::vector<CardEffect>& list) const {
             head->setSpacing(static_cast<int>(std::lround(scale_.padding(6))));
             if (!effect.trigger.empty()) {
                 QLabel* trigger =
-                    chip(upperIdWords(effect.trigger), 9, 0xFFFFFFFF, tint(kSecTriggerChip, 1.0, -1, scale_.size(4)),
-                         scale_.padding(6), scale_.padding(2), true);
+                    chip(upperIdWords(effect.trigger), 9, theme::colors::white,
+                         tint(kSecTriggerChip, 1.0, -1, scale_.size(4)), scale_.padding(6), scale_.padding(2), true);
                 trigger->setObjectName(QStringLiteral("triggerChip"));
                 head->addWidget(trigger, 0, Qt::AlignTop);
             }
@@ -824,7 +829,7 @@ QWidget* InfoSections::effects(const std::vector<CardEffect>& list) const {
             inner->addLayout(head);
         }
         if (!effect.description.empty())
-            inner->addWidget(text(QString::fromStdString(effect.description), 10, 0xB3FFFFFF));
+            inner->addWidget(text(QString::fromStdString(effect.description), 10, theme::colors::infoSoftText));
         layout->addWidget(frame);
     }
     return column;

@@ -6,17 +6,18 @@
 #include "model/card_model.h"
 #include "model/unit_on_board.h"
 #include "model/vision_rules.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kRowsHpRed = 0xFFF44336;
-constexpr quint32 kRowsSpeedGreen = 0xFF4CAF50;
-constexpr quint32 kRowsMovePurple = 0xFF9C27B0;
-constexpr quint32 kRowsVisionCyan = 0xFF00BCD4;
-constexpr quint32 kRowsAtkOrange = 0xFFFF9800;
-constexpr quint32 kRowsDefBlue = 0xFF2196F3;
-constexpr quint32 kRowsEffCyan = 0xFF00BCD4;
+constexpr quint32 kRowsHpRed = theme::colors::infoHealth;
+constexpr quint32 kRowsSpeedGreen = theme::colors::infoSpeed;
+constexpr quint32 kRowsMovePurple = theme::colors::infoMovement;
+constexpr quint32 kRowsVisionCyan = theme::colors::infoVision;
+constexpr quint32 kRowsAtkOrange = theme::colors::infoAttack;
+constexpr quint32 kRowsDefBlue = theme::colors::infoDefense;
+constexpr quint32 kRowsEffCyan = theme::colors::infoEffectiveness;
 constexpr int kRowsDefaultVision = 5;
 
 std::optional<std::int64_t> rowsWiden(std::optional<int> value) {

@@ -17,11 +17,12 @@
 #include "ui/game/info/info_panel_choice.h"
 #include "ui/game/info/info_sections.h"
 #include "ui/theme.h"
+#include "ui/theme_game.h"
 
 namespace quorvane {
 namespace {
 
-constexpr quint32 kTileOrange = 0xFFFF9800;
+constexpr quint32 kTileOrange = theme::colors::infoTileAccent;
 const InfoSections kTileSections{InfoPanelScale{}};
 
 InfoBox tilePreviewBox(quint32 color) {
@@ -59,16 +60,14 @@ protected:
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         const QRectF box = QRectF(rect()).adjusted(1, 1, -1, -1);
-        painter.setPen(QPen(QColor(255, 255, 255, 61), 2));
+        painter.setPen(QPen(theme::argb(theme::colors::infoTileOutline), 2));
         painter.setBrush(theme::argb(color_));
         painter.drawRoundedRect(box, 8, 8);
-        painter.setPen(QColor(255, 255, 255, 179));
-        painter.setFont(theme::iconFont(48));
+        painter.setPen(theme::argb(theme::colors::infoTileIcon));
+        painter.setFont(theme::iconFont(theme::iconSize::emptyPage));
         const QRectF iconBox(box.center().x() - 30, box.center().y() - 44, 60, 56);
         painter.drawText(iconBox, Qt::AlignCenter, theme::icon(icon_));
-        QFont font;
-        font.setPixelSize(14);
-        font.setBold(true);
+        QFont font = theme::plainFont(theme::type::control, true);
         painter.setFont(font);
         painter.setPen(Qt::white);
         painter.drawText(QRectF(box.left(), iconBox.bottom() + 8, box.width(), 20), Qt::AlignHCenter | Qt::AlignTop,
@@ -109,7 +108,7 @@ public:
         row->setSpacing(10);
         auto* square = new InfoChipLabel(theme::icon(unit.category == UnitCategory::champion ? 0xe838 : 0xe7fd),
                                          InfoSections::tint(color, 0.2, -1, 4), 0, 0);
-        square->setFont(theme::iconFont(24));
+        square->setFont(theme::iconFont(theme::iconSize::bar));
         tileTextColor(square, theme::argb(color));
         square->setFixedSize(40, 40);
         square->setAlignment(Qt::AlignCenter);
@@ -122,14 +121,14 @@ public:
         auto* name = new TileElidedName(QString::fromStdString(card.name));
         name->setObjectName(QStringLiteral("name"));
         QFont bold = name->font();
-        bold.setPixelSize(12);
+        bold.setPixelSize(theme::type::small);
         bold.setBold(true);
         name->setFont(bold);
         tileTextColor(name, Qt::white);
         name->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
         nameRow->addWidget(name, 1);
         QLabel* karmaIcon = new QLabel(theme::icon(card.karma == "white" ? 0xe430 : 0xe3a8));
-        karmaIcon->setFont(theme::iconFont(12));
+        karmaIcon->setFont(theme::iconFont(theme::type::small));
         tileTextColor(karmaIcon, theme::argb(karma));
         nameRow->addWidget(karmaIcon);
         column->addLayout(nameRow);
@@ -138,8 +137,9 @@ public:
         const StatMap def = unit.effectiveManifestDef();
         const auto mini = [&](const char* label, std::int64_t value, quint32 tint) {
             QLabel* item =
-                kTileSections.text(QStringLiteral("<span style=\"color:%1; font-size:9px\">%2: </span><b>%3</b>")
+                kTileSections.text(QStringLiteral("<span style=\"color:%1; font-size:%2px\">%3: </span><b>%4</b>")
                                        .arg(InfoSections::css(tint, 0.7))
+                                       .arg(theme::type::note)
                                        .arg(QString::fromLatin1(label))
                                        .arg(value),
                                    10, tint);
@@ -149,13 +149,13 @@ public:
             item->setProperty("value", static_cast<qlonglong>(value));
             stats->addWidget(item);
         };
-        mini("HP", unit.currentHp, 0xFFF44336);
-        mini("ATK", atk.empty() ? 0 : atk.begin()->second, 0xFFFF9800);
-        mini("DEF", def.empty() ? 0 : def.begin()->second, 0xFF2196F3);
+        mini("HP", unit.currentHp, theme::colors::infoHealth);
+        mini("ATK", atk.empty() ? 0 : atk.begin()->second, theme::colors::infoAttack);
+        mini("DEF", def.empty() ? 0 : def.begin()->second, theme::colors::infoDefense);
         column->addLayout(stats);
         row->addLayout(column, 1);
         auto* chevron = new QLabel(theme::icon(theme::icons::chevronRight));
-        chevron->setFont(theme::iconFont(20));
+        chevron->setFont(theme::iconFont(theme::iconSize::button));
         tileTextColor(chevron, theme::withAlpha(theme::argb(color), 0.6));
         row->addWidget(chevron);
     }
@@ -234,44 +234,44 @@ QWidget* TileInfoPanel::build(const MatchView& view, Position cell,
     layout->addWidget(new TileCard(tileColor(tile), tileIcon(tile), cell));
     layout->addSpacing(8);
     QLabel* heading =
-        s.text(QString::fromStdString(tile ? title(*tile) : std::string("NO TILE")), 16, 0xFFFFFFFF, true);
+        s.text(QString::fromStdString(tile ? title(*tile) : std::string("NO TILE")), 16, theme::colors::white, true);
     heading->setObjectName(QStringLiteral("tileTitle"));
     heading->setAlignment(Qt::AlignCenter);
     layout->addWidget(heading);
     if (tile && tile->upgrade) {
         layout->addSpacing(4);
-        QLabel* hp =
-            s.text(QStringLiteral("HP: %1/%2").arg(tile->upgrade->hp).arg(tile->upgrade->maxHp), 12, 0xFFFFD54F);
+        QLabel* hp = s.text(QStringLiteral("HP: %1/%2").arg(tile->upgrade->hp).arg(tile->upgrade->maxHp), 12,
+                            theme::colors::infoStructureHealth);
         hp->setObjectName(QStringLiteral("upgradeHp"));
         hp->setAlignment(Qt::AlignCenter);
         layout->addWidget(hp);
         if (tile->upgrade->owner) {
             QLabel* owner = s.text(*tile->upgrade->owner == Player::player1 ? QStringLiteral("Owner: Player 1")
                                                                             : QStringLiteral("Owner: Player 2"),
-                                   11, 0x99FFFFFF);
+                                   11, theme::colors::infoDimText);
             owner->setAlignment(Qt::AlignCenter);
             layout->addWidget(owner);
         }
     }
     layout->addSpacing(8);
-    auto* details = new InfoBoxFrame(InfoSections::tint(0xFF000000, 0.38, -1, 6));
+    auto* details = new InfoBoxFrame(InfoSections::tint(theme::colors::black, 0.38, -1, 6));
     details->setObjectName(QStringLiteral("tileDetails"));
     auto* lines = new QVBoxLayout(details);
     lines->setContentsMargins(12, 12, 12, 12);
     lines->setSpacing(4);
-    lines->addWidget(s.text(QStringLiteral("Position: ") + tilePosition(cell), 11, 0xFFFFFFFF));
+    lines->addWidget(s.text(QStringLiteral("Position: ") + tilePosition(cell), 11, theme::colors::white));
     QString effects;
     if (tile)
         for (const std::string& effect : tile->effects)
             effects += (effects.isEmpty() ? "" : ", ") + QString::fromStdString(effect);
-    QLabel* effectLine =
-        s.text(QStringLiteral("Effects: ") + (effects.isEmpty() ? QStringLiteral("None") : effects), 11, 0xFFFFFFFF);
+    QLabel* effectLine = s.text(QStringLiteral("Effects: ") + (effects.isEmpty() ? QStringLiteral("None") : effects),
+                                11, theme::colors::white);
     effectLine->setObjectName(QStringLiteral("tileEffects"));
     lines->addWidget(effectLine);
     for (const TileTrap* trap : seen.traps) {
         QLabel* line =
             s.text(QString::fromStdString("Trap: " + trap->cardName + " (" + std::string(enumName(trap->owner)) + ")"),
-                   11, 0xFFE57373);
+                   11, theme::colors::infoWarning);
         line->setObjectName(QStringLiteral("tileTrap"));
         lines->addWidget(line);
     }
@@ -281,15 +281,16 @@ QWidget* TileInfoPanel::build(const MatchView& view, Position cell,
         QLabel* caption = seen.lastKnown
                               ? s.text(QStringLiteral("Unit on Tile: <span style=\"color:%1\">(Last Known)</span>")
                                            .arg(InfoSections::css(kTileOrange)),
-                                       11, 0x99FFFFFF)
-                              : s.text(QStringLiteral("Unit on Tile:"), 11, 0x99FFFFFF);
+                                       11, theme::colors::infoDimText)
+                              : s.text(QStringLiteral("Unit on Tile:"), 11, theme::colors::infoDimText);
         caption->setObjectName(QStringLiteral("unitCaption"));
         caption->setTextFormat(Qt::RichText);
         layout->addWidget(caption);
         layout->addSpacing(4);
         const std::shared_ptr<UnitOnBoard> unit = seen.unit;
-        layout->addWidget(
-            new TileUnitPreview(*seen.shown, seen.personsUnit ? 0xFF2196F3 : 0xFFF44336, [onSelect, unit] {
+        layout->addWidget(new TileUnitPreview(
+            *seen.shown, seen.personsUnit ? theme::colors::infoOwnUnit : theme::colors::infoOtherUnit,
+            [onSelect, unit] {
                 if (onSelect)
                     onSelect(unit);
             }));

@@ -5,6 +5,8 @@
 
 #include <QtGlobal>
 
+#include "ui/theme_game.h"
+
 class QVBoxLayout;
 class QWidget;
 
@@ -18,8 +20,8 @@ class UnitOnBoard;
 // column they fill, the terrain notes and the card's closing texts.
 class UnitPanelParts {
 public:
-    static constexpr quint32 kPersonBlue = 0xFF2196F3;
-    static constexpr quint32 kOtherRed = 0xFFF44336;
+    static constexpr quint32 kPersonBlue = theme::colors::infoOwnUnit;
+    static constexpr quint32 kOtherRed = theme::colors::infoOtherUnit;
 
     static quint32 ownerColor(bool personsUnit) { return personsUnit ? kPersonBlue : kOtherRed; }
     // A star for a champion, a person for any other unit.

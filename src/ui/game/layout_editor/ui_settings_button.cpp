@@ -23,10 +23,11 @@ void UISettingsButton::paintEvent(QPaintEvent*) {
     QPainter painter(this);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(theme::argb(theme::colors::divider), 1));
-    painter.setBrush(QColor(0, 0, 0, underMouse() ? 160 : 128));
+    painter.setBrush(
+        theme::argb(underMouse() ? theme::colors::layoutButtonHoverShade : theme::colors::layoutButtonShade));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 8, 8);
     painter.setPen(theme::argb(theme::colors::softText));
-    painter.setFont(theme::iconFont(20));
+    painter.setFont(theme::iconFont(theme::iconSize::button));
     painter.drawText(rect(), Qt::AlignCenter, theme::icon(0xe429));  // tune
 }
 

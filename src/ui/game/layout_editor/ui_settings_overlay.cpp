@@ -46,7 +46,8 @@ QWidget* editorSection(char16_t icon, const QString& title, QVBoxLayout*& conten
     header->addWidget(editorIcon(icon, 16, theme::css(theme::colors::softText)));
     auto* name = new QLabel(title);
     name->setStyleSheet(
-        QStringLiteral("color: %1; font-size: 13px; font-weight: bold;").arg(theme::css(theme::colors::lightText)));
+        (QStringLiteral("color: %1; ") + theme::fontSize(theme::type::detail) + QStringLiteral(" font-weight: bold;"))
+            .arg(theme::css(theme::colors::lightText)));
     header->addWidget(name, 1);
     layout->addLayout(header);
     auto* box = new QWidget();
@@ -77,7 +78,8 @@ UISettingsOverlay::~UISettingsOverlay() {
 }
 
 void UISettingsOverlay::build() {
-    setStyleSheet(QStringLiteral("QLabel { color: white; font-size: 12px; }"));
+    setStyleSheet(QStringLiteral("QLabel { color: white; ") + theme::fontSize(theme::type::small) +
+                  QStringLiteral(" }"));
     panel_ = new QWidget(this);
     auto* column = new QVBoxLayout(panel_);
     column->setContentsMargins(2, 2, 2, 2);
@@ -89,11 +91,12 @@ void UISettingsOverlay::build() {
     header->addWidget(editorIcon(0xe429, 20, theme::css(theme::colors::layoutEditorHeading)));
     header->addSpacing(8);
     auto* title = new QLabel(QStringLiteral("UI Layout"));
-    title->setStyleSheet(QStringLiteral("color: white; font-size: 18px; font-weight: bold;"));
+    title->setStyleSheet(QStringLiteral("color: white; ") + theme::fontSize(theme::type::section) +
+                         QStringLiteral(" font-weight: bold;"));
     header->addWidget(title, 1);
     auto* close = new QToolButton();
     close->setText(theme::icon(0xe5cd));
-    close->setFont(theme::iconFont(20));
+    close->setFont(theme::iconFont(theme::iconSize::button));
     close->setToolTip(QStringLiteral("Close"));
     close->setCursor(Qt::PointingHandCursor);
     close->setAutoRaise(true);
@@ -185,7 +188,8 @@ void UISettingsOverlay::build() {
     list->addWidget(editorSection(0xe8b8, QStringLiteral("Advanced"), content));
     auto* lockRow = new QHBoxLayout();
     auto* lockLabel = new QLabel(QStringLiteral("Lock Board Aspect Ratio"));
-    lockLabel->setStyleSheet(QStringLiteral("color: %1; font-size: 13px;").arg(theme::css(theme::colors::lightText)));
+    lockLabel->setStyleSheet((QStringLiteral("color: %1; ") + theme::fontSize(theme::type::detail))
+                                 .arg(theme::css(theme::colors::lightText)));
     lockSwitch_ = new QCheckBox();
     lockSwitch_->setAccessibleName(lockLabel->text());
     lockSwitch_->setCursor(Qt::PointingHandCursor);
@@ -276,13 +280,14 @@ void UISettingsOverlay::refresh() {
         const bool selected = settings.preset() == preset;
         chip->setEnabled(preset != UIPreset::custom || selected);
         chip->setStyleSheet(
-            selected ? QStringLiteral("QPushButton { background: %1; color: white; font-weight: "
-                                      "bold; font-size: 12px; border: none; border-radius: 14px; "
-                                      "padding: 5px 8px; }")
-                           .arg(theme::css(theme::colors::layoutEditorTeal))
-                     : QStringLiteral("QPushButton { background: %1; color: %2; font-size: "
-                                      "12px; border: none; border-radius: 14px; padding: 5px 8px; }")
-                           .arg(theme::css(theme::colors::plainButton), theme::css(theme::colors::lightText)));
+            selected
+                ? (QStringLiteral("QPushButton { background: %1; color: white; font-weight: bold; ") +
+                   theme::fontSize(theme::type::small) +
+                   QStringLiteral(" border: none; border-radius: 14px; padding: 5px 8px; }"))
+                      .arg(theme::css(theme::colors::layoutEditorTeal))
+                : (QStringLiteral("QPushButton { background: %1; color: %2; ") + theme::fontSize(theme::type::small) +
+                   QStringLiteral(" border: none; border-radius: 14px; padding: 5px 8px; }"))
+                      .arg(theme::css(theme::colors::plainButton), theme::css(theme::colors::lightText)));
     }
     sliders_.at(QStringLiteral("Info Panel"))->setValue(settings.infoPanelPercent());
     sliders_.at(QStringLiteral("Game Board"))->setValue(settings.boardPercent());

@@ -157,7 +157,7 @@ void ActionLogEntryRow::paintEvent(QPaintEvent*) {
     painter.setBrush(theme::withAlpha(color, 0.2));
     painter.drawRoundedRect(iconBox, 3, 3);
     painter.setPen(color);
-    painter.setFont(theme::iconFont(10));
+    painter.setFont(theme::iconFont(theme::type::tag));
     painter.drawText(iconBox, Qt::AlignCenter, theme::icon(categoryIcon(entry_.category)));
 
     const double textLeft = left + kIconBox + kIconGap;

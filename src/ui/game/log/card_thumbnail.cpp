@@ -63,7 +63,7 @@ void CardThumbnail::paintEvent(QPaintEvent*) {
     } else {
         painter.fillRect(box, theme::argb(theme::colors::thumbnailEmpty));
         QFont font;
-        font.setPixelSize(9);
+        font.setPixelSize(theme::type::note);
         font.setBold(true);
         painter.setFont(font);
         painter.setPen(theme::argb(theme::colors::thumbnailIcon));

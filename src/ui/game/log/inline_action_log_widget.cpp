@@ -128,7 +128,7 @@ void InlineActionLogWidget::paintEvent(QPaintEvent*) {
     if (rows_.empty()) {
         const QRectF middle(0, height() / 2.0 - 22, width(), 24);
         painter.setPen(theme::argb(kLogGrey700));
-        painter.setFont(theme::iconFont(24));
+        painter.setFont(theme::iconFont(theme::iconSize::bar));
         if (height() >= 60)
             painter.drawText(middle, Qt::AlignCenter, theme::icon(0xe889));  // history
         painter.setPen(theme::argb(kLogGrey600));
@@ -139,7 +139,7 @@ void InlineActionLogWidget::paintEvent(QPaintEvent*) {
     }
     const QRectF header(8, 6, width() - 16, 14);
     painter.setPen(theme::argb(kLogGrey500));
-    painter.setFont(theme::iconFont(12));
+    painter.setFont(theme::iconFont(theme::type::small));
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter, theme::icon(0xe889));
     painter.setFont(theme::plainFont(theme::type::note, true));
     painter.drawText(header.adjusted(16, 0, 0, 0), Qt::AlignLeft | Qt::AlignVCenter, QStringLiteral("Action Log"));

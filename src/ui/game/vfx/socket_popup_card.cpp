@@ -95,7 +95,7 @@ void drawPreview(QPainter& painter, const SocketNotificationEvent& event, const 
             drawCovering(painter, box, art.picture(card->art->imagePath));
         } else {
             painter.fillRect(box, popupColor(theme::colors::socketPopupEmptyArt));
-            painter.setFont(theme::iconFont(40));
+            painter.setFont(theme::iconFont(theme::iconSize::emptyList));
             painter.setPen(popupColor(theme::colors::socketPopupEmptyIcon));
             painter.drawText(box, Qt::AlignCenter, theme::icon(kCardsIcon));
         }
@@ -115,7 +115,7 @@ void drawPreview(QPainter& painter, const SocketNotificationEvent& event, const 
     painter.setPen(Qt::NoPen);
     painter.setBrush(theme::argb(theme::colors::socketPopupShadow));
     painter.drawRoundedRect(QRectF(box.left() + 4, box.top() + 4, 22, 22), 4, 4);
-    painter.setFont(theme::iconFont(14));
+    painter.setFont(theme::iconFont(theme::type::control));
     painter.setPen(karma);
     painter.drawText(QRectF(box.left() + 4, box.top() + 4, 22, 22), Qt::AlignCenter,
                      theme::icon(SocketPopupCard::typeIcon(event)));
@@ -127,7 +127,7 @@ void drawPreview(QPainter& painter, const SocketNotificationEvent& event, const 
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme::argb(theme::colors::socketPopupShadow));
         painter.drawRoundedRect(badge, 4, 4);
-        painter.setFont(theme::iconFont(12));
+        painter.setFont(theme::iconFont(theme::type::small));
         painter.setPen(popupColor(theme::colors::socketPopupMark));
         painter.drawText(QRectF(badge.left() + 6, badge.top(), 12, badge.height()), Qt::AlignCenter,
                          theme::icon(kBoltIcon));

@@ -27,7 +27,7 @@ constexpr VisionChoice kVisionChoices[] = {{"All", SpectatorVisionMode::showAll,
 
 QFont visionFont(bool bold) {
     QFont font;
-    font.setPixelSize(10);
+    font.setPixelSize(theme::type::tag);
     font.setBold(bold);
     return font;
 }
@@ -52,7 +52,7 @@ protected:
         painter.setPen(Qt::NoPen);
         painter.setBrush(theme::argb(isChecked() ? color_ : theme::colors::plainButton));
         painter.drawRoundedRect(QRectF(rect()), 3, 3);
-        painter.setPen(isChecked() ? QColor(Qt::white) : theme::argb(theme::colors::secondaryText));
+        painter.setPen(isChecked() ? theme::argb(theme::colors::white) : theme::argb(theme::colors::secondaryText));
         painter.setFont(visionFont(isChecked()));
         painter.drawText(rect(), Qt::AlignCenter, text());
     }
@@ -118,7 +118,7 @@ void SpectatorVisionToggle::paintEvent(QPaintEvent*) {
     painter.setBrush(theme::withAlpha(theme::argb(theme::colors::visionBoxFill), 0.3));
     painter.drawRoundedRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5), 6, 6);
     painter.setPen(theme::argb(kVisionPurple300));
-    painter.setFont(theme::iconFont(12));
+    painter.setFont(theme::iconFont(theme::type::small));
     const QRectF header(kVisionPaddingX, kVisionPaddingY, width() - 2 * kVisionPaddingX, kVisionHeaderHeight);
     painter.drawText(QRectF(header.left(), header.top(), 12, header.height()), Qt::AlignCenter,
                      theme::icon(0xe8f4));  // visibility
