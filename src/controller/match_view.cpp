@@ -22,6 +22,19 @@ const GameModeConfig& MatchView::config() const {
     return controller_.config();
 }
 
+const QObject* MatchView::guard() const {
+    return &controller_;
+}
+
+bool MatchView::isPaused() const {
+    return controller_.status().isPaused();
+}
+
+const AIPersonality* MatchView::computerPersonality(Player seat) const {
+    const AIController* computer = controller_.session().computerPlayerOf(seat);
+    return computer ? &computer->personality() : nullptr;
+}
+
 const GameManager& MatchView::rules() const {
     return controller_.match();
 }
@@ -195,6 +208,14 @@ bool MatchView::isWaitingForPlacement() const {
     return controller_.interaction()->pendingPlacement() || controller_.focus().pendingPlacementCard();
 }
 
+bool MatchView::paidUnitWaitsForCell() const {
+    return controller_.focus().pendingPlacementCard() != nullptr;
+}
+
+bool MatchView::placementHoldsTheTurn() const {
+    return controller_.placementHoldsTheTurn();
+}
+
 const std::map<std::string, VisualPosition>& MatchView::movingUnits() const {
     return controller_.focus().animatingPositions();
 }
@@ -205,6 +226,14 @@ const std::string& MatchView::statusMessage() const {
 
 const std::optional<QRectF>& MatchView::selectedElementRect() const {
     return controller_.focus().selectedElementRect();
+}
+
+std::uint64_t MatchView::selectionAnchorRequest() const {
+    return controller_.focus().selectionAnchorRequest();
+}
+
+const OverlayQueue::Completion& MatchView::overlayWait(OverlayQueue::Kind kind) const {
+    return controller_.overlays().completion(kind);
 }
 
 bool MatchView::showingPreBattleIntro() const {

@@ -56,6 +56,13 @@ public:
     bool hasMatch() const;
     bool isDisposed() const;
     const GameModeConfig& config() const;
+    // Lives as long as the match behind the view: a `QPointer` to it tells a late callback whether the
+    // view may still be read.
+    const QObject* guard() const;
+    // The computer's turns are paused.
+    bool isPaused() const;
+    // The personality of this client's computer playing the seat, or null when no computer plays it here.
+    const AIPersonality* computerPersonality(Player seat) const;
 
     // ---- The viewer ----
 
@@ -149,11 +156,17 @@ public:
     const UnitRef& currentBattleUnit() const;
     // A unit card waits for its cell (chosen, or paid and not yet placed).
     bool isWaitingForPlacement() const;
+    // A summoned unit card is paid for and waits for its cell.
+    bool paidUnitWaitsForCell() const;
+    // A paid unit waits for its cell and one is free for it: the turn cannot end yet.
+    bool placementHoldsTheTurn() const;
     // The drawn position of each unit being moved, by instance id.
     const std::map<std::string, VisualPosition>& movingUnits() const;
     const std::string& statusMessage() const;
     // Where the board last drew the selected element: the selection popup's anchor, none while closed.
     const std::optional<QRectF>& selectedElementRect() const;
+    // Changes each time the selected unit's cells are asked for again (the board then reports them anew).
+    std::uint64_t selectionAnchorRequest() const;
 
     // ---- The rules' questions, for the viewed seat ----
 
@@ -200,6 +213,9 @@ public:
 
     // ---- Timed overlays ----
 
+    // The wait of the kind's latest overlay (null before the first): a screen keys its display on it and
+    // reports the end only while it is still the latest.
+    const OverlayQueue::Completion& overlayWait(OverlayQueue::Kind kind) const;
     bool showingPreBattleIntro() const;
     const std::optional<GamePhase>& announcingPhase() const;
     const std::optional<std::string>& announcingPlayerName() const;
